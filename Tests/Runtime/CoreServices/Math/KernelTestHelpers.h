@@ -30,19 +30,6 @@ inline std::string SetName(VectorInstructionSet set)
     return set == kVectorInstructionsFMA ? "FMA" : "SSE2";
 }
 
-// The scalar formulas the kernels must match (up to the last bits that fused multiply-add changes).
-inline void ReferencePoint(const Matrix4x4f& m, const float* p, float* out)
-{
-    for (int r = 0; r < 3; ++r)
-        out[r] = m.Get(r, 0) * p[0] + m.Get(r, 1) * p[1] + m.Get(r, 2) * p[2] + m.Get(r, 3);
-}
-
-inline void ReferenceDirection(const Matrix4x4f& m, const float* d, float* out)
-{
-    for (int r = 0; r < 3; ++r)
-        out[r] = m.Get(r, 0) * d[0] + m.Get(r, 1) * d[1] + m.Get(r, 2) * d[2];
-}
-
 inline float ReadFloat(const uint8_t* p)
 {
     float f;
@@ -50,16 +37,27 @@ inline float ReadFloat(const uint8_t* p)
     return f;
 }
 
-inline void ReadFloats(const uint8_t* p, float* out, int count)
+// The scalar formulas the kernels must match, up to the last bits that fused multiply-add changes:
+// out must hold matrix * (in, 1) for a point and the 3x3 of the matrix times in for a direction, where
+// in and out are three floats each.
+inline void ExpectTransformed(const Matrix4x4f& m, const uint8_t* in, const uint8_t* out, bool point, const std::string& where)
 {
-    std::memcpy(out, p, sizeof(float) * count);
+    const float v[3] = {ReadFloat(in), ReadFloat(in + 4), ReadFloat(in + 8)};
+    for (int r = 0; r < 3; ++r)
+    {
+        const float expected = m.Get(r, 0) * v[0] + m.Get(r, 1) * v[1] + m.Get(r, 2) * v[2] + (point ? m.Get(r, 3) : 0.0f);
+        EXPECT_NEAR(expected, ReadFloat(out + 4 * r), 1e-4f) << where << " component " << r;
+    }
 }
 
-// Compares count floats at p with the expected values within a tolerance.
-inline void ExpectFloatsNear(const float* expected, const uint8_t* p, int count, const std::string& where)
+inline void ExpectPoint(const Matrix4x4f& m, const uint8_t* in, const uint8_t* out, const std::string& where)
 {
-    for (int i = 0; i < count; ++i)
-        EXPECT_NEAR(expected[i], ReadFloat(p + 4 * i), 1e-4f) << where << " float " << i;
+    ExpectTransformed(m, in, out, true, where);
+}
+
+inline void ExpectDirection(const Matrix4x4f& m, const uint8_t* in, const uint8_t* out, const std::string& where)
+{
+    ExpectTransformed(m, in, out, false, where);
 }
 
 const uint8_t kGuardByte = 0xCD;

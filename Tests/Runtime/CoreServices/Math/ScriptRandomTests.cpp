@@ -24,31 +24,34 @@ ScriptRandom GeneratorYielding(uint32_t word)
     return r;
 }
 
-TEST(ScriptRandomTests, SeedZeroGoldenSequence)
+TEST(ScriptRandomTests, GoldenStatesAndSequences)
 {
-    ScriptRandom r;
-    r.SetSeed(0);
-    EXPECT_EQ(0u, r.x);
-    EXPECT_EQ(1u, r.y);
-    EXPECT_EQ(0x6C078966u, r.z);
-    EXPECT_EQ(0x714ACB3Fu, r.w);
-    EXPECT_EQ(0x714AC516u, r.NextUInt32());
-    EXPECT_EQ(0x714AC336u, r.NextUInt32());
-    EXPECT_EQ(0x215638C0u, r.NextUInt32());
+    struct Case
+    {
+        int32_t seed;
+        uint32_t state[4];
+        uint32_t words[3];
+        int wordCount;
+    };
+    const Case cases[] = {
+        {0, {0, 1, 0x6C078966u, 0x714ACB3Fu}, {0x714AC516u, 0x714AC336u, 0x215638C0u}, 3},
+        {1, {1, 0x6C078966u, 0x714ACB3Fu, 0xDBFFE6DCu}, {0xDBFFF5AAu}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptRandom r;
+        r.SetSeed(c.seed);
+        EXPECT_EQ(c.state[0], r.x) << c.seed;
+        EXPECT_EQ(c.state[1], r.y) << c.seed;
+        EXPECT_EQ(c.state[2], r.z) << c.seed;
+        EXPECT_EQ(c.state[3], r.w) << c.seed;
+        for (int i = 0; i < c.wordCount; ++i)
+            EXPECT_EQ(c.words[i], r.NextUInt32()) << c.seed << " word " << i;
+    }
 
+    ScriptRandom r;
     r.SetSeed(0);
     EXPECT_EQ(0.58413965f, r.GetFloat());
-}
-
-TEST(ScriptRandomTests, SeedOneGoldenState)
-{
-    ScriptRandom r;
-    r.SetSeed(1);
-    EXPECT_EQ(1u, r.x);
-    EXPECT_EQ(0x6C078966u, r.y);
-    EXPECT_EQ(0x714ACB3Fu, r.z);
-    EXPECT_EQ(0xDBFFE6DCu, r.w);
-    EXPECT_EQ(0xDBFFF5AAu, r.NextUInt32());
 }
 
 TEST(ScriptRandomTests, NegativeSeedUsesItsBits)

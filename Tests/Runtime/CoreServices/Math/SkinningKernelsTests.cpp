@@ -101,21 +101,14 @@ void CheckSkinKernel(SkinVerticesFunc kernel, int row, int channels, int count, 
         const uint8_t* in = source.data() + v * size;
         const uint8_t* out = destination.Data() + v * size;
         const std::string at = where + " vertex " + std::to_string(v);
-        float input[3], expected[3];
-        ReadFloats(in, input, 3);
-        ReferencePoint(m, input, expected);
-        ExpectFloatsNear(expected, out, 3, at + " position");
+        ExpectPoint(m, in, out, at + " position");
         if (channels >= kSkinPositionNormal)
         {
-            ReadFloats(in + 12, input, 3);
-            ReferenceDirection(m, input, expected);
-            ExpectFloatsNear(expected, out + 12, 3, at + " normal");
+            ExpectDirection(m, in + 12, out + 12, at + " normal");
         }
         if (channels == kSkinPositionNormalTangent)
         {
-            ReadFloats(in + 24, input, 3);
-            ReferenceDirection(m, input, expected);
-            ExpectFloatsNear(expected, out + 24, 3, at + " tangent");
+            ExpectDirection(m, in + 24, out + 24, at + " tangent");
             EXPECT_EQ(0, std::memcmp(in + 36, out + 36, 4)) << at << " tangent w";
         }
     }

@@ -58,25 +58,18 @@ void CheckStridedMember(TransformVerticesStridedFunc kernel, int member, int cou
         const uint8_t* in = source.data() + v * l.sourceStride;
         const uint8_t* out = destination.Data() + v * l.destinationStride;
         const std::string at = where + " vertex " + std::to_string(v);
-        float input[4], expected[3];
-        ReadFloats(in, input, 3);
-        ReferencePoint(m, input, expected);
-        ExpectFloatsNear(expected, out, 3, at + " position");
+        ExpectPoint(m, in, out, at + " position");
         out += 12;
         if (l.normal)
         {
-            ReadFloats(in + 12, input, 3);
-            ReferenceDirection(m, input, expected);
-            ExpectFloatsNear(expected, out, 3, at + " normal");
+            ExpectDirection(m, in + 12, out, at + " normal");
             out += 12;
         }
         EXPECT_EQ(0, std::memcmp(in + l.extraOffset, out, l.extra)) << at << " extra bytes";
         out += l.extra;
         if (l.tangent)
         {
-            ReadFloats(in + l.tangentOffset, input, 4);
-            ReferenceDirection(m, input, expected);
-            ExpectFloatsNear(expected, out, 3, at + " tangent");
+            ExpectDirection(m, in + l.tangentOffset, out, at + " tangent");
             EXPECT_EQ(0, std::memcmp(in + l.tangentOffset + 12, out + 12, 4)) << at << " tangent w";
         }
     }
@@ -156,10 +149,7 @@ void CheckSpriteKernel(TransformSpriteVerticesFunc kernel, const SpriteKernel& k
         const uint8_t* in = source.data() + v * kSpriteSourceVertexSize;
         const uint8_t* out = destination.Data() + v * k.destinationStride;
         const std::string at = where + " vertex " + std::to_string(v);
-        float position[3], expected[3];
-        ReadFloats(in, position, 3);
-        ReferencePoint(m, position, expected);
-        ExpectFloatsNear(expected, out, 3, at + " position");
+        ExpectPoint(m, in, out, at + " position");
         out += 12;
         if (k.normal)
         {
