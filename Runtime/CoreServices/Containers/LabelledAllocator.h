@@ -12,6 +12,13 @@ class stl_allocator
 {
 public:
     typedef T value_type;
+    // The classic allocator names, for containers that still use them (sparsehash).
+    typedef T* pointer;
+    typedef const T* const_pointer;
+    typedef T& reference;
+    typedef const T& const_reference;
+    typedef size_t size_type;
+    typedef ptrdiff_t difference_type;
 
     template<class U>
     struct rebind
@@ -36,6 +43,7 @@ public:
         return static_cast<T*>(block);
     }
     void deallocate(T* block, size_t) noexcept { FreeWithLabelNoThrow(block, Label); }
+    size_type max_size() const noexcept { return static_cast<size_t>(-1) / sizeof(T); }
 
     template<class U>
     bool operator==(const stl_allocator<U, Label, Alignment>&) const noexcept
