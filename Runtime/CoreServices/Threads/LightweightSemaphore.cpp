@@ -12,15 +12,16 @@ int32_t LightweightSemaphore::SignalTarget(int32_t old, int32_t n, int64_t maxim
 
 void LightweightSemaphore::Signal(int32_t n)
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    int32_t old = m_Count.load(std::memory_order_relaxed);
+    // Sequentially consistent read and exchange: everything written before the signal is seen
+    // by the thread that takes the permit.
+    int32_t old = m_Count.load(std::memory_order_seq_cst);
     int32_t target;
     do
     {
         target = SignalTarget(old, n, m_MaximumCount);
         if (target == old)
             return;
-    } while (!m_Count.compare_exchange_weak(old, target, std::memory_order_acq_rel));
+    } while (!m_Count.compare_exchange_weak(old, target, std::memory_order_seq_cst));
 
     for (int64_t value = old; value < target; ++value)
     {
@@ -31,13 +32,13 @@ void LightweightSemaphore::Signal(int32_t n)
 
 void LightweightSemaphore::WaitForSignal()
 {
-    int32_t old = m_Count.load(std::memory_order_relaxed);
+    int32_t old = m_Count.load(std::memory_order_seq_cst);
     do
     {
         if (old == -2147483647)
             return;
-    } while (!m_Count.compare_exchange_weak(old, old - 1, std::memory_order_acq_rel));
+    } while (!m_Count.compare_exchange_weak(old, old - 1, std::memory_order_seq_cst));
+    // The kernel semaphore orders the wake-up after the signaller's writes.
     if (old <= 0)
         m_Semaphore.WaitForSignal();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
 }
