@@ -60,6 +60,12 @@ public:
     {
         Shard& shard = ShardOf(pointer);
         shard.lock.Lock();
+        if (!shard.bitmap.Contains(pointer))
+        {
+            // Not one of ours: nothing may be resized or counted here.
+            shard.lock.Unlock();
+            return nullptr;
+        }
         void* result = resize(pointer);
         if (result == nullptr)
         {
