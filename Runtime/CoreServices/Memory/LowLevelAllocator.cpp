@@ -1,0 +1,38 @@
+#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
+
+#include "Runtime/CoreServices/Logging/LogSink.h"
+
+#include <cstdlib>
+#include <cstring>
+
+void* LowLevelAllocator::Malloc(size_t size)
+{
+    return malloc(size);
+}
+
+void* LowLevelAllocator::Realloc(void* pointer, size_t size, size_t oldSize)
+{
+    (void)oldSize;
+    return realloc(pointer, size);
+}
+
+void LowLevelAllocator::Free(void* pointer, size_t size)
+{
+    (void)size;
+    if (pointer != nullptr)
+        free(pointer);
+}
+
+void* LowLevelAllocator::CallocArray(size_t count, size_t elementSize)
+{
+    size_t total = 0;
+    if (count != 0 && __builtin_mul_overflow(count, elementSize, &total))
+    {
+        LogSink("Overflow in memory allocator.", 0, "", 849, 0x11, 0, 0);
+        return nullptr;
+    }
+    void* memory = malloc(total);
+    if (memory != nullptr)
+        memset(memory, 0, total);
+    return memory;
+}

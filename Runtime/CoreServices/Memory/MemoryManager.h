@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Runtime/CoreServices/Memory/MemoryLabel.h"
+#include "Runtime/CoreServices/Threads/Mutex.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class BaseAllocator;
+class StackAllocator;
+template<class Allocator>
+class TLSAllocator;
+
+// Option bits of an allocation request.
+enum AllocateOptions : int32_t
+{
+    kAllocateOptionNone = 0,
+    // Return null instead of reporting out of memory.
+    kAllocateOptionReturnNullIfOutOfMemory = 1,
+};
+
+// Binds every memory label to an allocator and routes requests to it. Until the main thread's
+// ThreadInitialize creates the allocators (and again after its ThreadCleanup) everything goes to
+// the bootstrap allocator "ALLOC_FALLBACK". Created by the first allocation of the process.
+class MemoryLabelManager
+{
+public:
+    static constexpr int kMaxAllocators = 16;
+
+    MemoryLabelManager();
+    MemoryLabelManager(const MemoryLabelManager&) = delete;
+    MemoryLabelManager& operator=(const MemoryLabelManager&) = delete;
+
+    void* Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+    void Deallocate(void* pointer, MemoryLabel label);
+    void* Reallocate(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                     int line);
+
+    // The allocator bound to the label; null for a custom label without one.
+    BaseAllocator* GetAllocator(MemoryLabel label) const;
+    BaseAllocator* GetAllocatorContainingPtr(const void* pointer) const;
+
+    // Per-thread set-up (the thread's temporary stack; on the main thread the first call also
+    // creates the allocators) and clean-up (on the main thread it shuts the manager down).
+    void ThreadInitialize(size_t stackSize);
+    void ThreadCleanup();
+    void FrameMaintenance(bool cleanup);
+    // Resizes the calling thread's temporary stack block (only while it is empty).
+    void SetTempAllocatorSize(size_t size);
+    void ThreadTempAllocFrameMaintenance();
+    // Appends "Memory overview" and one line per registered allocator.
+    void PrintMemoryOverview(std::string& text) const;
+
+    // Binds an allocator to a free custom label; -1 when all 512 are taken.
+    MemoryLabel AddCustomLabel(BaseAllocator* allocator);
+    void RemoveCustomLabel(MemoryLabel label);
+
+    bool IsActive() const { return m_Active.load(std::memory_order_acquire); }
+    bool UsesDebugAllocator() const { return m_UsesDebugAllocator; }
+    int32_t GetBootstrapTempCount() const { return m_BootstrapTempCount.load(std::memory_order_relaxed); }
+    BaseAllocator* GetBootstrapAllocator() const { return m_BootstrapAllocator; }
+    int GetAllocatorCount() const { return m_AllocatorCount; }
+    BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
+
+    // Writes the overview into the buffer (cut at its end); returns the length written.
+    size_t FormatMemoryOverview(char* buffer, size_t capacity) const;
+
+private:
+    void CreateAllocators();
+    void RegisterAllocator(BaseAllocator* allocator);
+    void BindLabel(MemoryLabel label, BaseAllocator* allocator);
+    void FreeByOwner(void* pointer);
+    BaseAllocator* GetAllocatorForLabel(int32_t label) const;
+
+    int32_t m_AllocatorCount;
+    BaseAllocator* m_Allocators[kMaxAllocators];
+    bool m_AllocatorsCreated;
+    std::atomic<bool> m_Active;
+    bool m_UsesDebugAllocator;
+    TLSAllocator<StackAllocator>* m_TlsAllocator;
+    BaseAllocator* m_BootstrapAllocator;
+    std::atomic<int32_t> m_BootstrapTempCount;
+    mutable Mutex m_CustomLabelMutex;
+    uint32_t m_CustomFreeHead;
+    std::atomic<uintptr_t> m_CustomLabels[kCustomMemoryLabelCount];
+    BaseAllocator* m_LabelAllocators[kBuiltinMemoryLabelCount];
+};
+
+MemoryLabelManager& GetMemoryLabelManager();
+
+void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+// Options 0; the label comes before the alignment.
+void* AllocateForNewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line);
+void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options,
+                          const char* file, int line);
+void FreeWithLabel(void* pointer, MemoryLabel label);
+void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept;
+
+// The out-of-memory report: console, then the log (mode 0x8011).
+void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <pthread.h>
+
+// Recursive lock: the thread that holds it may lock it again and must unlock it as often.
+class Mutex
+{
+public:
+    Mutex();
+    ~Mutex();
+    Mutex(const Mutex&) = delete;
+    Mutex& operator=(const Mutex&) = delete;
+
+    void Lock();
+    void Unlock();
+    // True when the lock was taken.
+    bool TryLock();
+
+private:
+    pthread_mutex_t m_Mutex;
+};
+
+class ScopedMutexLock
+{
+public:
+    explicit ScopedMutexLock(Mutex& mutex) : m_Mutex(&mutex) { m_Mutex->Lock(); }
+    ~ScopedMutexLock() { m_Mutex->Unlock(); }
+    ScopedMutexLock(const ScopedMutexLock&) = delete;
+    ScopedMutexLock& operator=(const ScopedMutexLock&) = delete;
+
+private:
+    Mutex* m_Mutex;
+};

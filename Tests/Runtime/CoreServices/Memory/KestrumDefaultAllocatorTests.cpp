@@ -1,0 +1,283 @@
+#include "Runtime/CoreServices/Memory/AddressBitmap.h"
+#include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/CoreServices/Memory/KestrumDefaultAllocatorImpl.h"
+#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// A system-heap wrapper that records what it hands out and frees, and can refuse Realloc or
+// return resized blocks at a chosen offset from 16-byte alignment.
+struct RecordingLowLevel
+{
+    struct Event
+    {
+        char kind;  // 'm' Malloc, 'r' Realloc, 'f' Free, 'c' CallocArray
+        size_t size;
+        void* pointer;
+    };
+    static inline std::vector<Event> events;
+    static inline bool refuseRealloc = false;
+    // When set, Realloc gives a fresh block whose address is 8 bytes past 16-byte alignment.
+    static inline bool reallocOffByEight = false;
+    static inline std::vector<void*> offsetBlocks;
+
+    static void* Malloc(size_t size)
+    {
+        void* pointer = malloc(size);
+        events.push_back({'m', size, pointer});
+        return pointer;
+    }
+    static void* Realloc(void* pointer, size_t size, size_t oldSize)
+    {
+        if (refuseRealloc)
+            return nullptr;
+        if (reallocOffByEight)
+        {
+            char* base = static_cast<char*>(malloc(size + 16));
+            offsetBlocks.push_back(base);
+            char* moved = base + 8;
+            memcpy(moved, pointer, oldSize < size ? oldSize : size);
+            Free(pointer, 0);
+            events.push_back({'r', size, moved});
+            return moved;
+        }
+        void* result = realloc(pointer, size);
+        events.push_back({'r', size, result});
+        return result;
+    }
+    static void Free(void* pointer, size_t size)
+    {
+        events.push_back({'f', size, pointer});
+        for (void*& base : offsetBlocks)
+        {
+            if (static_cast<char*>(base) + 8 == pointer)
+            {
+                free(base);
+                base = nullptr;
+                return;
+            }
+        }
+        free(pointer);
+    }
+    static void* CallocArray(size_t count, size_t elementSize)
+    {
+        void* pointer = calloc(count, elementSize);
+        events.push_back({'c', count * elementSize, pointer});
+        return pointer;
+    }
+    static void Reset()
+    {
+        events.clear();
+        refuseRealloc = false;
+        reallocOffByEight = false;
+    }
+};
+
+typedef KestrumDefaultAllocator<RecordingLowLevel> TestAllocator;
+typedef AddressBitmap<RecordingLowLevel> TestBitmap;
+
+constexpr size_t kAllTables = TestBitmap::kRootTableBytes + TestBitmap::kLevel2TableBytes +
+                              TestBitmap::kLevel3TableBytes + TestBitmap::kLeafTableBytes;
+
+class DefaultAllocatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { RecordingLowLevel::Reset(); }
+    void TearDown() override { RecordingLowLevel::Reset(); }
+};
+
+TEST_F(DefaultAllocatorTest, HeaderAndPaddingLayout)
+{
+    TestAllocator allocator("TEST");
+    unsigned char* pointer = static_cast<unsigned char*>(allocator.Allocate(32, 16));
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_EQ(RecordingLowLevel::events[0].kind, 'm');
+    EXPECT_EQ(RecordingLowLevel::events[0].size, 32u + 15 + 8);
+    unsigned char* raw = static_cast<unsigned char*>(RecordingLowLevel::events[0].pointer);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(raw) % 16, 0u) << "the system heap gives 16-byte aligned blocks";
+
+    // 8 bytes of padding: 0xAA, the last four holding the length; then the header word.
+    EXPECT_EQ(pointer, raw + 16);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(raw[i], 0xAA);
+    int32_t padding;
+    memcpy(&padding, pointer - 12, 4);
+    EXPECT_EQ(padding, 8);
+    uint64_t header;
+    memcpy(&header, pointer - 8, 8);
+    EXPECT_EQ(header, 32u * 2 + 1);
+    EXPECT_EQ(allocator.GetPtrSize(pointer), 32u);
+    allocator.Deallocate(pointer);
+}
+
+TEST_F(DefaultAllocatorTest, StatisticsAndTablesFollowTheOnlyBlock)
+{
+    TestAllocator allocator("TEST");
+    void* pointer = allocator.Allocate(100, 16);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 100u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 100u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 123u);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 23 + kAllTables);
+    EXPECT_TRUE(allocator.Contains(pointer));
+
+    RecordingLowLevel::events.clear();
+    allocator.Deallocate(pointer);
+    // Leaf, level 3, level 2 and root go, in that order, then the block itself.
+    std::vector<size_t> freed;
+    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
+    {
+        if (event.kind == 'f')
+            freed.push_back(event.size);
+    }
+    EXPECT_EQ(freed, (std::vector<size_t>{TestBitmap::kLeafTableBytes, TestBitmap::kLevel3TableBytes,
+                                          TestBitmap::kLevel2TableBytes, TestBitmap::kRootTableBytes, 0}));
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 100u);
+    EXPECT_FALSE(allocator.Contains(pointer));
+}
+
+TEST_F(DefaultAllocatorTest, ReallocateWithNewPaddingMovesTheData)
+{
+    TestAllocator allocator("TEST");
+    unsigned char* pointer = static_cast<unsigned char*>(allocator.Allocate(40, 16));
+    for (int i = 0; i < 40; ++i)
+        pointer[i] = static_cast<unsigned char>(i * 3);
+    RecordingLowLevel::reallocOffByEight = true;
+    unsigned char* moved = static_cast<unsigned char*>(allocator.Reallocate(pointer, 64, 16));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % 16, 0u);
+    uint64_t header;
+    memcpy(&header, moved - 8, 8);
+    EXPECT_EQ(header, 64u * 2) << "an 8-past-aligned raw block needs no padding";
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(moved[i], static_cast<unsigned char>(i * 3));
+    EXPECT_TRUE(allocator.Contains(moved));
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 64u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+    allocator.Deallocate(moved);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+}
+
+TEST_F(DefaultAllocatorTest, FailedReallocateLeavesTheOldBlockOwnedAndFreeable)
+{
+    TestAllocator allocator("TEST");
+    char* pointer = static_cast<char*>(allocator.Allocate(48, 16));
+    memset(pointer, 'k', 48);
+    const size_t bookkeeping = allocator.GetBookkeepingMemorySize();
+    RecordingLowLevel::refuseRealloc = true;
+    EXPECT_EQ(allocator.Reallocate(pointer, 4096, 16), nullptr);
+    EXPECT_TRUE(allocator.Contains(pointer));
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 48u);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), bookkeeping);
+    EXPECT_EQ(pointer[47], 'k');
+    // Freed through the allocator, from its raw start (the address sanitizer checks this).
+    EXPECT_TRUE(allocator.TryDeallocate(pointer));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+}
+
+TEST_F(DefaultAllocatorTest, ContainsAnswersOnlyForItsOwnBlocks)
+{
+    TestAllocator allocator("TEST");
+    int onStack = 0;
+    void* foreign = malloc(64);
+    void* pointer = allocator.Allocate(16, 16);
+    EXPECT_FALSE(allocator.Contains(&onStack));
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_FALSE(allocator.TryDeallocate(foreign));
+    EXPECT_TRUE(allocator.Contains(pointer));
+    allocator.Deallocate(pointer);
+    free(foreign);
+}
+
+TEST(AddressBitmap, EveryRegionStaysFindable)
+{
+    // Addresses from nine distinct 4 GiB regions: the region table grows past its five
+    // built-in entries, and every address stays findable. No memory at these addresses is touched.
+    TestBitmap bitmap;
+    std::vector<const void*> addresses;
+    for (uint64_t region = 1; region <= 9; ++region)
+        addresses.push_back(reinterpret_cast<const void*>((region << 32) + 0x12340 + region * 16));
+    for (const void* address : addresses)
+        EXPECT_TRUE(bitmap.Insert(address));
+    for (const void* address : addresses)
+        EXPECT_TRUE(bitmap.Contains(address));
+    EXPECT_FALSE(bitmap.Contains(reinterpret_cast<const void*>((10ull << 32) + 0x12340)));
+    EXPECT_FALSE(bitmap.Contains(reinterpret_cast<const char*>(addresses[0]) + 16));
+    for (const void* address : addresses)
+        EXPECT_TRUE(bitmap.Remove(address));
+    for (const void* address : addresses)
+        EXPECT_FALSE(bitmap.Contains(address));
+    EXPECT_FALSE(bitmap.Remove(addresses[0]));
+}
+
+TEST(AddressBitmap, NeighboursShareTablesAndEmptyRegionsAreReused)
+{
+    TestBitmap bitmap;
+    const char* base = reinterpret_cast<const char*>(0x7f0000000000ull);
+    ASSERT_TRUE(bitmap.Insert(base));
+    const size_t oneBlock = bitmap.GetTableBytes();
+    EXPECT_EQ(oneBlock, kAllTables);
+    ASSERT_TRUE(bitmap.Insert(base + 16));
+    EXPECT_EQ(bitmap.GetTableBytes(), oneBlock) << "same leaf";
+    ASSERT_TRUE(bitmap.Insert(base + 8192));
+    EXPECT_EQ(bitmap.GetTableBytes(), oneBlock + TestBitmap::kLeafTableBytes) << "next leaf";
+    EXPECT_TRUE(bitmap.Remove(base));
+    EXPECT_TRUE(bitmap.Contains(base + 16));
+    EXPECT_TRUE(bitmap.Remove(base + 16));
+    EXPECT_TRUE(bitmap.Remove(base + 8192));
+    EXPECT_EQ(bitmap.GetTableBytes(), 0u);
+
+    // Five other regions fill the built-in table once the first one is empty again.
+    for (uint64_t region = 1; region <= 5; ++region)
+        ASSERT_TRUE(bitmap.Insert(reinterpret_cast<const void*>(region << 32)));
+    EXPECT_EQ(bitmap.GetTableBytes(), 5 * kAllTables);
+}
+
+TEST(IphoneNewLabelAllocator, OwnershipNeverTouchesForeignMemory)
+{
+    IphoneNewLabelAllocator allocator;
+    int onStack = 0;
+    void* foreign = malloc(32);
+    void* pointer = allocator.Allocate(24, 16);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer) % 16, 0u);
+    // Asking the system heap about these would be undefined (the address sanitizer reports it).
+    EXPECT_FALSE(allocator.Contains(&onStack));
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_FALSE(allocator.TryDeallocate(foreign));
+    EXPECT_TRUE(allocator.Contains(pointer));
+    EXPECT_GE(allocator.GetPtrSize(pointer), 24u);
+
+    memset(pointer, 7, 24);
+    char* grown = static_cast<char*>(allocator.Reallocate(pointer, 4000, 16));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown[23], 7);
+    EXPECT_TRUE(allocator.Contains(grown));
+    EXPECT_TRUE(allocator.TryDeallocate(grown));
+    EXPECT_FALSE(allocator.Contains(grown));
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    free(foreign);
+}
+
+TEST(LowLevelAllocator, ZeroFilledArrayRefusesOverflow)
+{
+    int* values = static_cast<int*>(LowLevelAllocator::CallocArray(8, sizeof(int)));
+    ASSERT_NE(values, nullptr);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(values[i], 0);
+    LowLevelAllocator::Free(values, 0);
+    EXPECT_EQ(LowLevelAllocator::CallocArray(SIZE_MAX / 2, 4), nullptr);
+}
+}

@@ -1,0 +1,415 @@
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/DebugAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/StackAllocator.h"
+#include "Runtime/CoreServices/Memory/TLSAllocator.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/CoreServices/Utilities/CommandLine.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kestrum::test::ConsoleCapture;
+
+size_t PowerOfTwoAtLeast(int alignment)
+{
+    size_t value = 16;
+    while (value < static_cast<size_t>(alignment))
+        value *= 2;
+    return value;
+}
+using kestrum::test::EnsureMemoryManagerStarted;
+
+// An allocator that records every call; it serves from the system heap or refuses on demand.
+class RecordingAllocator : public BaseAllocator
+{
+public:
+    struct Call
+    {
+        std::string operation;
+        size_t size;
+        int alignment;
+    };
+
+    RecordingAllocator() : BaseAllocator("RECORDING") {}
+    ~RecordingAllocator() override
+    {
+        for (auto& [pointer, size] : m_Blocks)
+            free(pointer);
+    }
+
+    void* Allocate(size_t size, int alignment) override
+    {
+        calls.push_back({"Allocate", size, alignment});
+        if (refuse)
+            return nullptr;
+        void* pointer = nullptr;
+        if (posix_memalign(&pointer, PowerOfTwoAtLeast(alignment), size) != 0)
+            return nullptr;
+        m_Blocks[pointer] = size;
+        return pointer;
+    }
+    void* Reallocate(void* pointer, size_t size, int alignment) override
+    {
+        calls.push_back({"Reallocate", size, alignment});
+        if (refuse)
+            return nullptr;
+        void* block = nullptr;
+        if (posix_memalign(&block, PowerOfTwoAtLeast(alignment), size) != 0)
+            return nullptr;
+        memcpy(block, pointer, std::min(size, m_Blocks[pointer]));
+        free(pointer);
+        m_Blocks.erase(pointer);
+        m_Blocks[block] = size;
+        return block;
+    }
+    void Deallocate(void* pointer) override
+    {
+        calls.push_back({"Deallocate", 0, 0});
+        m_Blocks.erase(pointer);
+        free(pointer);
+    }
+    bool Contains(const void* pointer) const override { return m_Blocks.count(const_cast<void*>(pointer)) != 0; }
+    size_t GetPtrSize(const void* pointer) const override { return m_Blocks.at(const_cast<void*>(pointer)); }
+
+    std::vector<Call> calls;
+    bool refuse = false;
+
+private:
+    std::map<void*, size_t> m_Blocks;
+};
+
+class CustomLabelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureMemoryManagerStarted();
+        label = GetMemoryLabelManager().AddCustomLabel(&allocator);
+        ASSERT_GE(ToInt(label), kFirstCustomMemoryLabel);
+    }
+    void TearDown() override { GetMemoryLabelManager().RemoveCustomLabel(label); }
+
+    RecordingAllocator allocator;
+    MemoryLabel label = MemoryLabel::Default;
+};
+
+constexpr size_t kOverflowingSize = SIZE_MAX - 60000 + 1;  // 2^64 - 60000
+constexpr size_t kPassingSize = SIZE_MAX - 70000 + 1;      // 2^64 - 70000
+
+struct BoundaryRow
+{
+    const char* name;
+    bool reallocate;     // through ReallocateWithLabel with a live block
+    size_t size;
+    int alignment;
+    int options;
+    bool refuse;         // the allocator gives null
+    const char* expectedCall; // null: the allocator is not called
+    size_t expectedSize;
+    int expectedAlignment;
+    int expectedLogLine;  // 0: nothing logged
+    int expectedLogLevel; // console level: 0 error, 2 warning
+};
+
+const BoundaryRow kBoundaryRows[] = {
+    {"size 0 becomes 1", false, 0, 4, 0, false, "Allocate", 1, 16, 0, 0},
+    {"alignment 40 becomes 48", false, 100, 40, 0, false, "Allocate", 100, 48, 0, 0},
+    {"alignment 64 stays", false, 100, 64, 0, false, "Allocate", 100, 64, 0, 0},
+    {"overflow is an error", false, kOverflowingSize, 16, 0, false, nullptr, 0, 0, 1088, 0},
+    {"overflow may fail is a warning", false, kOverflowingSize, 16, 1, false, nullptr, 0, 0, 1092, 2},
+    {"just below overflow reaches the allocator", false, kPassingSize, 16, 1, true, "Allocate", kPassingSize, 16, 0, 0},
+    {"refusal without bit 0 reports", false, kPassingSize, 16, 0, true, "Allocate", kPassingSize, 16, 1046, 0},
+    {"realloc overflow is an error", true, kOverflowingSize, 16, 0, false, nullptr, 0, 0, 1166, 0},
+    {"realloc overflow may fail is a warning", true, kOverflowingSize, 16, 1, false, nullptr, 0, 0, 1170, 2},
+    {"realloc rounds the alignment", true, 200, 4, 0, false, "Reallocate", 200, 16, 0, 0},
+    {"realloc size 0 frees", true, 0, 16, 0, false, "Deallocate", 0, 0, 0, 0},
+};
+
+TEST_F(CustomLabelTest, AllocateAndReallocateBoundaries)
+{
+    for (const BoundaryRow& row : kBoundaryRows)
+    {
+        SCOPED_TRACE(row.name);
+        void* block = nullptr;
+        if (row.reallocate)
+        {
+            block = AllocateWithLabel(64, 16, label, 0, "test", 1);
+            ASSERT_NE(block, nullptr);
+            memset(block, 0x5A, 64);
+        }
+        allocator.calls.clear();
+        allocator.refuse = row.refuse;
+        ConsoleCapture console;
+
+        void* result = row.reallocate
+                           ? ReallocateWithLabel(block, row.size, row.alignment, label, row.options, "test", 7)
+                           : AllocateWithLabel(row.size, row.alignment, label, row.options, "test", 7);
+
+        if (row.expectedCall == nullptr)
+        {
+            EXPECT_TRUE(allocator.calls.empty());
+        }
+        else
+        {
+            ASSERT_EQ(allocator.calls.size(), 1u);
+            EXPECT_EQ(allocator.calls[0].operation, row.expectedCall);
+            EXPECT_EQ(allocator.calls[0].size, row.expectedSize);
+            EXPECT_EQ(allocator.calls[0].alignment, row.expectedAlignment);
+        }
+        const bool shouldSucceed = row.expectedCall != nullptr && !row.refuse &&
+                                   std::string(row.expectedCall) != "Deallocate";
+        EXPECT_EQ(result != nullptr, shouldSucceed);
+
+        if (row.expectedLogLine == 0)
+        {
+            EXPECT_EQ(console.Text(), "");
+        }
+        else
+        {
+            const std::string line = "Line: " + std::to_string(row.expectedLogLine) + ")";
+            bool found = false;
+            for (const ConsoleCapture::Line& entry : console.Entries())
+            {
+                if (entry.text.find(line) != std::string::npos)
+                {
+                    found = true;
+                    EXPECT_EQ(entry.level, row.expectedLogLevel);
+                }
+            }
+            EXPECT_TRUE(found) << console.Text();
+        }
+
+        allocator.refuse = false;
+        if (result != nullptr)
+            FreeWithLabel(result, label);
+        else if (block != nullptr && std::string(row.expectedCall ? row.expectedCall : "") != "Deallocate")
+        {
+            // A failed reallocation leaves the block as it was.
+            EXPECT_EQ(static_cast<unsigned char*>(block)[63], 0x5A);
+            FreeWithLabel(block, label);
+        }
+    }
+}
+
+TEST_F(CustomLabelTest, OutOfMemoryReportNamesSizeLabelAndPlace)
+{
+    allocator.refuse = true;
+    ConsoleCapture console;
+    EXPECT_EQ(AllocateWithLabel(kPassingSize, 16, label, 0, "Widget.cpp", 77), nullptr);
+    const std::string text = console.Text();
+    EXPECT_NE(text.find("Could not allocate memory: System out of memory!\n"
+                        "Trying to allocate: 18446744073709481616B with 16 alignment. MemoryLabel: Custom\n"
+                        "Allocation happend at: Line:77 in Widget.cpp\n"
+                        "Memory overview\n\n[ ALLOC_DEFAULT ] used: "),
+              std::string::npos)
+        << text;
+    // Printed to the console, then logged as an error at line 1046.
+    ASSERT_EQ(console.Entries().size(), 2u);
+    EXPECT_EQ(console.Entries()[0].level, 5);
+    EXPECT_NE(console.Entries()[1].text.find("(Filename:  Line: 1046)"), std::string::npos);
+}
+
+TEST_F(CustomLabelTest, NullAndForeignFrees)
+{
+    FreeWithLabel(nullptr, label);
+    EXPECT_TRUE(allocator.calls.empty());
+
+    // A custom label's block freed with another label is found by the owner search.
+    void* block = AllocateWithLabel(48, 16, label, 0, "test", 1);
+    allocator.calls.clear();
+    FreeWithLabel(block, MemoryLabel::Default);
+    ASSERT_EQ(allocator.calls.size(), 1u);
+    EXPECT_EQ(allocator.calls[0].operation, "Deallocate");
+}
+
+TEST(MemoryManager, CrossLabelFreeIsServedByTheOwner)
+{
+    EnsureMemoryManagerStarted();
+    MemoryLabelManager& manager = GetMemoryLabelManager();
+    BaseAllocator* gfx = manager.GetAllocator(MemoryLabel::Texture);
+    ASSERT_STREQ(gfx->GetName(), "ALLOC_GFX");
+    EXPECT_STREQ(manager.GetAllocator(MemoryLabel::Particles)->GetName(), "ALLOC_DEFAULT");
+    const size_t usedBefore = gfx->GetAllocatedMemorySize();
+
+    void* texture = AllocateWithLabel(1000, 16, MemoryLabel::Texture, 0, __FILE__, __LINE__);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(gfx->GetAllocatedMemorySize(), usedBefore + 1000);
+    EXPECT_EQ(manager.GetAllocatorContainingPtr(texture), gfx);
+
+    FreeWithLabel(texture, MemoryLabel::Default);
+    EXPECT_EQ(gfx->GetAllocatedMemorySize(), usedBefore);
+    EXPECT_FALSE(gfx->Contains(texture));
+}
+
+TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
+{
+    EnsureMemoryManagerStarted();
+    char* block = static_cast<char*>(AllocateWithLabel(32, 16, MemoryLabel::Texture, 0, __FILE__, __LINE__));
+    for (int i = 0; i < 32; ++i)
+        block[i] = static_cast<char>(i);
+    char* moved = static_cast<char*>(ReallocateWithLabel(block, 64, 16, MemoryLabel::Default, 0, __FILE__, __LINE__));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(GetMemoryLabelManager().GetAllocatorContainingPtr(moved),
+              GetMemoryLabelManager().GetAllocator(MemoryLabel::Default));
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(moved[i], static_cast<char>(i));
+    FreeWithLabel(moved, MemoryLabel::Default);
+}
+
+TEST(MemoryManager, ReallocateNullAllocatesAndSizeZeroFrees)
+{
+    EnsureMemoryManagerStarted();
+    void* block = ReallocateWithLabel(nullptr, 40, 16, MemoryLabel::Utility, 0, __FILE__, __LINE__);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(GetMemoryLabelManager().GetAllocator(MemoryLabel::Utility)->Contains(block));
+    EXPECT_EQ(ReallocateWithLabel(block, 0, 16, MemoryLabel::Utility, 0, __FILE__, __LINE__), nullptr);
+    EXPECT_FALSE(GetMemoryLabelManager().GetAllocator(MemoryLabel::Utility)->Contains(block));
+}
+
+TEST(MemoryManager, ThrowingNewNeverReturnsNull)
+{
+    EnsureMemoryManagerStarted();
+    ConsoleCapture console;
+    // Hidden from the compiler, which would warn about the size.
+    volatile size_t huge = kOverflowingSize;
+    void* result = nullptr;
+    EXPECT_THROW(result = ::operator new(huge), std::bad_alloc);
+    EXPECT_THROW(result = ::operator new[](huge), std::bad_alloc);
+    EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(console.Count("Overflow in memory allocator."), 3);
+}
+
+// The configurations below need a process of their own: the allocators are created once.
+class MemoryManagerSetup : public ::testing::Test
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+    static std::string AllocatorNames()
+    {
+        MemoryLabelManager& manager = GetMemoryLabelManager();
+        std::string names;
+        for (int i = 0; i < manager.GetAllocatorCount(); ++i)
+            names += std::string(i ? "," : "") + manager.GetRegisteredAllocator(i)->GetName();
+        return names;
+    }
+
+    // Runs the check in a fresh process; it prints its findings, which must match.
+    template<class Check>
+    static void InFreshProcess(Check check, const char* expected)
+    {
+        EXPECT_EXIT(
+            {
+                fprintf(stderr, "%s\n", check().c_str());
+                fflush(stderr);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), expected);
+    }
+};
+
+TEST_F(MemoryManagerSetup, NormalSetUpListsSevenAllocatorsInOrder)
+{
+    InFreshProcess(
+        [] {
+            SetCurrentThreadAsMainThread();
+            GetMemoryLabelManager().ThreadInitialize(0);
+            std::string overview;
+            GetMemoryLabelManager().PrintMemoryOverview(overview);
+            std::string check = AllocatorNames();
+            if (overview.rfind("Memory overview\n\n[ ALLOC_DEFAULT ] used: ", 0) != 0)
+                check += " bad overview";
+            return check;
+        },
+        "^ALLOC_DEFAULT,ALLOC_TEMP_JOB,IOS new_delete,ALLOC_GAMEOBJECT,ALLOC_GFX,ALLOC_PROFILER,ALLOC_TEMP_THREAD\n");
+}
+
+TEST_F(MemoryManagerSetup, DebugAllocatorServesEveryLabel)
+{
+    InFreshProcess(
+        [] {
+            static const char* arguments[] = {"player", "-DebugAllocator", "1"};
+            ParseCommandLine(3, arguments);
+            SetCurrentThreadAsMainThread();
+            MemoryLabelManager& manager = GetMemoryLabelManager();
+            manager.ThreadInitialize(0);
+            std::string check = AllocatorNames();
+            DebugAllocator* debug = static_cast<DebugAllocator*>(manager.GetRegisteredAllocator(0));
+            check += " mode " + std::to_string(debug->GetProtectionMode());
+            for (int label = 0; label < kBuiltinMemoryLabelCount; ++label)
+            {
+                void* block = AllocateWithLabel(0, 16, ToMemoryLabel(label), 0, __FILE__, __LINE__);
+                if (manager.GetAllocatorContainingPtr(block) != debug || debug->GetPtrSize(block) != 1)
+                    check += " label " + std::to_string(label) + " not served";
+                FreeWithLabel(block, ToMemoryLabel(label));
+            }
+            void* object = ::operator new(0);
+            check += " new(0) " + std::to_string(debug->GetPtrSize(object));
+            ::operator delete(object);
+            check += " live " + std::to_string(debug->GetNumberOfAllocations());
+            return check;
+        },
+        "^ALLOC_DEBUG,ALLOC_TEMP_THREAD mode 1 new\\(0\\) 4 live [0-9]+\n");
+}
+
+TEST_F(MemoryManagerSetup, BootstrapBlockIsFreedAfterSetUp)
+{
+    InFreshProcess(
+        [] {
+            MemoryLabelManager& manager = GetMemoryLabelManager();
+            BaseAllocator* bootstrap = manager.GetBootstrapAllocator();
+            void* early = AllocateWithLabel(100, 16, MemoryLabel::Default, 0, __FILE__, __LINE__);
+            void* temp = AllocateWithLabel(10, 16, MemoryLabel::TempJobAlloc, 0, __FILE__, __LINE__);
+            std::string check = std::string(bootstrap->GetName()) + " temp " +
+                                std::to_string(manager.GetBootstrapTempCount());
+            FreeWithLabel(temp, MemoryLabel::TempJobAlloc);
+            check += "," + std::to_string(manager.GetBootstrapTempCount());
+            const size_t used = bootstrap->GetAllocatedMemorySize();
+
+            SetCurrentThreadAsMainThread();
+            manager.ThreadInitialize(0);
+            FreeWithLabel(early, MemoryLabel::Default);
+            check += bootstrap->Contains(early) ? " still owned" : " freed";
+            check += " used drop " + std::to_string(used - bootstrap->GetAllocatedMemorySize());
+            return check;
+        },
+        "^ALLOC_FALLBACK temp 1,0 freed used drop 100\n");
+}
+
+TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)
+{
+    InFreshProcess(
+        [] {
+            SetCurrentThreadAsMainThread();
+            MemoryLabelManager& manager = GetMemoryLabelManager();
+            manager.ThreadInitialize(0);
+            std::string check = manager.IsActive() ? "active" : "inactive";
+            void* temp = AllocateWithLabel(64, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
+            FreeWithLabel(temp, MemoryLabel::TempAlloc);
+            manager.FrameMaintenance(true);
+            manager.ThreadCleanup();
+            check += manager.IsActive() ? " active" : " inactive";
+            check += " " + std::to_string(manager.GetAllocatorCount());
+            check += manager.GetAllocator(MemoryLabel::Texture) == manager.GetBootstrapAllocator() ? " bootstrap" : " other";
+            // A later set-up on the main thread does not create the allocators again.
+            manager.ThreadInitialize(0);
+            check += " " + std::to_string(manager.GetAllocatorCount());
+            void* late = AllocateWithLabel(64, 16, MemoryLabel::Default, 0, __FILE__, __LINE__);
+            check += manager.GetBootstrapAllocator()->Contains(late) ? " late bootstrap" : " late elsewhere";
+            FreeWithLabel(late, MemoryLabel::Default);
+            return check;
+        },
+        "^active inactive 0 bootstrap 0 late bootstrap\n");
+}
+}
