@@ -1,4 +1,9 @@
-#include "Benchmarks/BenchmarkRatio.h"
+// The benchmark program's entry: sets the engine's memory up as the player does, runs the
+// benchmarks, then prints each registered candidate / baseline ratio.
+
+#include "Benchmarks/BenchmarkRatios.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,65 +15,66 @@
 
 namespace
 {
-std::vector<std::pair<std::string, std::string>>& Baselines()
+std::vector<std::pair<std::string, std::string>>& Ratios()
 {
-    static std::vector<std::pair<std::string, std::string>> pairs;
-    return pairs;
+    static std::vector<std::pair<std::string, std::string>> ratios;
+    return ratios;
 }
 
-// The console report, followed by one ratio line per benchmark run that has a baseline run.
-class RatioReporter : public benchmark::ConsoleReporter
+class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
+        ConsoleReporter::ReportRuns(runs);
     }
 
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [benchmarkName, baselineName] : Baselines())
-        {
-            for (const auto& [name, time] : m_Times)
-            {
-                if (name.compare(0, benchmarkName.size(), benchmarkName) != 0 ||
-                    (name.size() > benchmarkName.size() && name[benchmarkName.size()] != '/'))
-                    continue;
-                const std::string baseline = baselineName + name.substr(benchmarkName.size());
-                const auto found = m_Times.find(baseline);
-                if (found == m_Times.end() || time <= 0)
-                    continue;
-                printf("ratio %s vs %s: %.2f (baseline time / time; above 1 is faster)\n", name.c_str(),
-                       baseline.c_str(), found->second / time);
-            }
-        }
-        fflush(stdout);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
+    std::map<std::string, double> times;
 };
 }
 
-bool RegisterBenchmarkBaseline(const char* benchmark, const char* baseline)
+void RegisterBenchmarkRatio(const char* candidate, const char* baseline)
 {
-    Baselines().emplace_back(benchmark, baseline);
-    return true;
+    Ratios().emplace_back(candidate, baseline);
 }
 
 int main(int argc, char** argv)
 {
+    SetCurrentThreadAsMainThread();
+    GetMemoryLabelManager().ThreadInitialize(0);
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    bool header = false;
+    for (const auto& [candidate, baseline] : Ratios())
+    {
+        for (const auto& [name, time] : reporter.times)
+        {
+            if (name.compare(0, candidate.size(), candidate) != 0)
+                continue;
+            const std::string suffix = name.substr(candidate.size());
+            if (!suffix.empty() && suffix[0] != '/')
+                continue;
+            const auto found = reporter.times.find(baseline + suffix);
+            if (found == reporter.times.end() || found->second <= 0)
+                continue;
+            if (!header)
+            {
+                printf("\nRatios (candidate time / baseline time, lower is better)\n");
+                header = true;
+            }
+            printf("  %-48s / %-36s %6.2f\n", name.c_str(), (baseline + suffix).c_str(), time / found->second);
+        }
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,7 @@
 // malloc: each thread keeps 256 live blocks and replaces a random one per iteration with a block
 // of a random size from 16 B to 64 KiB (log-uniform, so small blocks dominate as they do in use).
 
-#include "Benchmarks/BenchmarkRatio.h"
+#include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
 
@@ -81,18 +81,18 @@ void RandomReplace(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-void PooledHeapRandomReplace(benchmark::State& state)
+void PooledHeap_RandomReplace(benchmark::State& state)
 {
     RandomReplace<PooledHeap>(state);
 }
 
-void SystemMallocRandomReplace(benchmark::State& state)
+void Malloc_RandomReplace(benchmark::State& state)
 {
     RandomReplace<SystemMalloc>(state);
 }
-
-BENCHMARK(SystemMallocRandomReplace)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(PooledHeapRandomReplace)->Threads(1)->Threads(4)->UseRealTime();
-
-const bool s_Registered = RegisterBenchmarkBaseline("PooledHeapRandomReplace", "SystemMallocRandomReplace");
 }
+
+BENCHMARK(Malloc_RandomReplace)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(PooledHeap_RandomReplace)->Threads(1)->Threads(4)->UseRealTime();
+
+KS_BENCHMARK_RATIO(PooledHeap_RandomReplace, Malloc_RandomReplace);
