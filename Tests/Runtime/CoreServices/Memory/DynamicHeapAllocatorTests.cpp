@@ -122,6 +122,51 @@ TEST(DynamicHeapAllocator, RequestsAreRoutedByTheirShareOfAPool)
     }
 }
 
+TEST(DynamicHeapAllocator, AQuarterPoolOrMoreAsksOnlyTheFirstPool)
+{
+    FallbackHeap heap;
+    // Pool A fills with 200 KiB blocks; the block that does not fit makes pool B, now first.
+    std::vector<void*> inA;
+    void* firstInB = nullptr;
+    while (firstInB == nullptr)
+    {
+        void* block = heap.Allocate(200 * KiB, 16);
+        if (heap.GetPoolCount() == 1)
+            inA.push_back(block);
+        else
+            firstInB = block;
+    }
+    ASSERT_GE(inA.size(), 2u);
+    std::vector<void*> inB = {firstInB};
+    while (inB.size() < inA.size())
+        inB.push_back(heap.Allocate(200 * KiB, 16));
+    // Two neighbours freed in A leave room for 300 KiB there, but not in the first pool B.
+    heap.Deallocate(inA[0]);
+    heap.Deallocate(inA[1]);
+    ASSERT_EQ(heap.GetPoolCount(), 2);
+    const size_t reserved = heap.GetReservedMemorySize();
+
+    void* large = heap.Allocate(300 * KiB, 16);
+    EXPECT_EQ(heap.GetPtrSize(large), 300 * KiB); // a large block: the requested size
+    EXPECT_EQ(heap.GetReservedMemorySize(), reserved + 300 * KiB);
+
+    // Below a quarter pool every pool is asked: A serves it.
+    void* pooled = heap.Allocate(200 * KiB, 16);
+    EXPECT_EQ(heap.GetPtrSize(pooled), tlsf_block_size(pooled));
+    EXPECT_EQ(heap.GetPoolCount(), 2);
+    EXPECT_EQ(heap.GetReservedMemorySize(), reserved + 300 * KiB);
+    EXPECT_TRUE(heap.CheckIntegrity());
+
+    for (void* block : {large, pooled})
+        heap.Deallocate(block);
+    for (size_t i = 2; i < inA.size(); ++i)
+        heap.Deallocate(inA[i]);
+    for (void* block : inB)
+        heap.Deallocate(block);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedMemorySize(), 0u);
+}
+
 TEST(DynamicHeapAllocator, PooledBlocksAreRoundedToTheirSizeClass)
 {
     struct Case
