@@ -21,24 +21,17 @@ void* SystemAllocate(size_t size, int alignment)
     }
     return malloc(size);
 }
-}
 
-bool IphoneNewLabelAllocator::Register(const void* pointer)
+size_t NoSize(const void*)
 {
-    ScopedMutexLock lock(m_Mutex);
-    return m_Bitmap.Insert(pointer);
+    return 0;
 }
-
-bool IphoneNewLabelAllocator::Unregister(const void* pointer)
-{
-    ScopedMutexLock lock(m_Mutex);
-    return m_Bitmap.Remove(pointer);
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, int alignment)
 {
     void* pointer = SystemAllocate(size, alignment);
-    if (pointer != nullptr && !Register(pointer))
+    if (pointer != nullptr && !m_Blocks.Add(pointer, 0))
     {
         free(pointer);
         return nullptr;
@@ -71,7 +64,7 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    Unregister(pointer);
+    m_Blocks.Remove(pointer, &NoSize);
     free(pointer);
 }
 
@@ -79,7 +72,7 @@ bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    if (!Unregister(pointer))
+    if (!m_Blocks.Remove(pointer, &NoSize))
         return false;
     free(pointer);
     return true;
@@ -87,10 +80,7 @@ bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
 
 bool IphoneNewLabelAllocator::Contains(const void* pointer) const
 {
-    if (pointer == nullptr)
-        return false;
-    ScopedMutexLock lock(m_Mutex);
-    return m_Bitmap.Contains(pointer);
+    return pointer != nullptr && m_Blocks.Contains(pointer);
 }
 
 size_t IphoneNewLabelAllocator::GetPtrSize(const void* pointer) const

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/AddressBitmap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/BlockRegistry.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
-#include "Runtime/CoreServices/Threads/Mutex.h"
 
 // The allocator behind global operator new and delete ("IOS new_delete"): system heap blocks
 // without a header. Ownership is decided from an address bitmap of the blocks it handed out, so
@@ -11,7 +10,7 @@
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
-    IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete") {}
+    IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete"), m_Blocks(0) {}
     ~IphoneNewLabelAllocator() override = default;
 
     void* Allocate(size_t size, int alignment) override;
@@ -22,9 +21,5 @@ public:
     size_t GetPtrSize(const void* pointer) const override;
 
 private:
-    bool Register(const void* pointer);
-    bool Unregister(const void* pointer);
-
-    mutable Mutex m_Mutex;
-    AddressBitmap<LowLevelAllocator> m_Bitmap;
+    BlockRegistry<LowLevelAllocator, false> m_Blocks;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/AddressBitmap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Memory/BlockRegistry.h"
 
 // Blocks straight from the system heap, each with an 8-byte header (size x 2, plus 1 when
 // alignment padding precedes it), registered in an address bitmap so that the allocator can
@@ -17,7 +16,7 @@ public:
     // Bytes charged per block for the header and the bitmap.
     static constexpr size_t kBlockBookkeeping = 23;
 
-    explicit KestrumDefaultAllocator(const char* name) : BaseAllocator(name) {}
+    explicit KestrumDefaultAllocator(const char* name) : BaseAllocator(name), m_Blocks(kBlockBookkeeping) {}
     ~KestrumDefaultAllocator() override = default;
 
     void* Allocate(size_t size, int alignment) override;
@@ -27,6 +26,12 @@ public:
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
 
+    size_t GetAllocatedMemorySize() const override { return m_Blocks.GetUsed(); }
+    size_t GetReservedMemorySize() const override { return m_Blocks.GetReserved(); }
+    size_t GetPeakAllocatedMemorySize() const override { return m_Blocks.GetPeak(); }
+    size_t GetBookkeepingMemorySize() const override { return m_Blocks.GetBookkeeping(); }
+    int32_t GetNumberOfAllocations() const override { return m_Blocks.GetCount(); }
+
     // Header helpers (shared with allocators that use the same block layout).
     static size_t RawSizeFor(size_t size, size_t alignment) { return size + alignment - 1 + 8; }
     static char* WriteHeader(char* raw, size_t size, size_t alignment);
@@ -34,12 +39,9 @@ public:
     static size_t ReadPadding(const void* pointer);
 
 private:
-    bool RegisterLocked(const void* pointer, size_t size);
-    bool UnregisterLocked(const void* pointer);
     void FreeRaw(void* pointer);
 
-    mutable Mutex m_Mutex;
-    AddressBitmap<LLAlloc> m_Bitmap;
+    BlockRegistry<LLAlloc> m_Blocks;
 };
 
 class LowLevelAllocator;

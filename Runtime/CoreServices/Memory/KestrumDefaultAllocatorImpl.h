@@ -45,33 +45,6 @@ size_t KestrumDefaultAllocator<LLAlloc>::ReadPadding(const void* pointer)
 }
 
 template<class LLAlloc>
-bool KestrumDefaultAllocator<LLAlloc>::RegisterLocked(const void* pointer, size_t size)
-{
-    const size_t tablesBefore = m_Bitmap.GetTableBytes();
-    if (!m_Bitmap.Insert(pointer))
-        return false;
-    Add(m_BookkeepingBytes, m_Bitmap.GetTableBytes() - tablesBefore + kBlockBookkeeping);
-    AddUsed(size);
-    Add(m_NumberOfAllocations, 1);
-    Add(m_ReservedBytes, size + kBlockBookkeeping);
-    return true;
-}
-
-template<class LLAlloc>
-bool KestrumDefaultAllocator<LLAlloc>::UnregisterLocked(const void* pointer)
-{
-    const size_t tablesBefore = m_Bitmap.GetTableBytes();
-    if (!m_Bitmap.Remove(pointer))
-        return false;
-    const size_t size = ReadSize(pointer);
-    Sub(m_BookkeepingBytes, tablesBefore - m_Bitmap.GetTableBytes() + kBlockBookkeeping);
-    Sub(m_UsedBytes, size);
-    Sub(m_NumberOfAllocations, 1);
-    Sub(m_ReservedBytes, size + kBlockBookkeeping);
-    return true;
-}
-
-template<class LLAlloc>
 void KestrumDefaultAllocator<LLAlloc>::FreeRaw(void* pointer)
 {
     char* raw = static_cast<char*>(pointer) - 8 - ReadPadding(pointer);
@@ -89,12 +62,7 @@ void* KestrumDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
     if (raw == nullptr)
         return nullptr;
     char* pointer = WriteHeader(raw, size, align);
-    bool registered;
-    {
-        ScopedMutexLock lock(m_Mutex);
-        registered = RegisterLocked(pointer, size);
-    }
-    if (!registered)
+    if (!m_Blocks.Add(pointer, size))
     {
         LLAlloc::Free(raw, rawSize);
         return nullptr;
@@ -117,37 +85,16 @@ void* KestrumDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, i
     char* oldRaw = static_cast<char*>(pointer) - 8 - oldPadding;
 
     // The old block stays registered until the system has resized it: when that fails the
-    // caller still owns the old block and must be able to free it through this allocator. The
-    // lock is held throughout so that no other thread registers the released address meanwhile.
-    ScopedMutexLock lock(m_Mutex);
-    char* raw = static_cast<char*>(LLAlloc::Realloc(oldRaw, rawSize, RawSizeFor(oldSize, align)));
-    if (raw == nullptr)
-        return nullptr;
-
-    const size_t padding = (align - 1) & (0 - reinterpret_cast<uintptr_t>(raw) - 8);
-    if (padding != oldPadding)
-        memmove(raw + padding + 8, raw + oldPadding + 8, size < oldSize ? size : oldSize);
-    char* newPointer = WriteHeader(raw, size, align);
-
-    const size_t tablesBefore = m_Bitmap.GetTableBytes();
-    if (newPointer != pointer)
-    {
-        if (!m_Bitmap.Insert(newPointer))
-        {
-            // The data now lives only in a block that cannot be registered, and the old block
-            // is gone: nothing sound is left to return.
-            LogSink("Could not register a reallocated block: out of memory.", 0, "", 0, 0x11, 0, 0);
-            abort();
-        }
-        m_Bitmap.Remove(pointer);
-    }
-    Add(m_BookkeepingBytes, m_Bitmap.GetTableBytes());
-    Sub(m_BookkeepingBytes, tablesBefore);
-    Sub(m_UsedBytes, oldSize);
-    Sub(m_ReservedBytes, oldSize);
-    AddUsed(size);
-    Add(m_ReservedBytes, size);
-    return newPointer;
+    // caller still owns the old block and frees it through this allocator.
+    return m_Blocks.Resize(pointer, oldSize, size, [&](void*) -> void* {
+        char* raw = static_cast<char*>(LLAlloc::Realloc(oldRaw, rawSize, RawSizeFor(oldSize, align)));
+        if (raw == nullptr)
+            return nullptr;
+        const size_t padding = (align - 1) & (0 - reinterpret_cast<uintptr_t>(raw) - 8);
+        if (padding != oldPadding)
+            memmove(raw + padding + 8, raw + oldPadding + 8, size < oldSize ? size : oldSize);
+        return WriteHeader(raw, size, align);
+    });
 }
 
 template<class LLAlloc>
@@ -155,10 +102,7 @@ void KestrumDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    {
-        ScopedMutexLock lock(m_Mutex);
-        UnregisterLocked(pointer);
-    }
+    m_Blocks.Remove(pointer, &ReadSize);
     FreeRaw(pointer);
 }
 
@@ -167,11 +111,8 @@ bool KestrumDefaultAllocator<LLAlloc>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    {
-        ScopedMutexLock lock(m_Mutex);
-        if (!UnregisterLocked(pointer))
-            return false;
-    }
+    if (!m_Blocks.Remove(pointer, &ReadSize))
+        return false;
     FreeRaw(pointer);
     return true;
 }
@@ -179,10 +120,7 @@ bool KestrumDefaultAllocator<LLAlloc>::TryDeallocate(void* pointer)
 template<class LLAlloc>
 bool KestrumDefaultAllocator<LLAlloc>::Contains(const void* pointer) const
 {
-    if (pointer == nullptr)
-        return false;
-    ScopedMutexLock lock(m_Mutex);
-    return m_Bitmap.Contains(pointer);
+    return pointer != nullptr && m_Blocks.Contains(pointer);
 }
 
 template<class LLAlloc>

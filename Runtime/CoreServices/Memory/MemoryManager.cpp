@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/DebugAllocator.h"
+#include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
 #include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/CoreServices/Memory/KestrumDefaultAllocator.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
@@ -20,7 +21,7 @@
 namespace
 {
 // The manager and every allocator object it creates for itself live here, one after another.
-constexpr size_t kStaticRegionSize = 32 * 1024;
+constexpr size_t kStaticRegionSize = 64 * 1024;
 alignas(64) unsigned char s_StaticRegion[kStaticRegionSize];
 size_t s_StaticRegionUsed = 0;
 
@@ -39,10 +40,11 @@ std::atomic<int> s_ManagerState{0}; // 0 none, 1 being built, 2 ready
 
 typedef KestrumDefaultAllocator<LowLevelAllocator> DefaultAllocator;
 
-// The heap behind every request made before the allocators exist and after they are gone.
+// The heap behind every request made before the allocators exist and after they are gone:
+// 1 MiB pools, no small/large split, locking on.
 BaseAllocator* CreateBootstrapAllocator()
 {
-    return PlaceInStaticRegion<DefaultAllocator>("ALLOC_FALLBACK");
+    return PlaceInStaticRegion<DynamicHeapAllocator<LowLevelAllocator>>(1024 * 1024, 0, true, "ALLOC_FALLBACK");
 }
 
 constexpr size_t kOverflowMargin = 65536;

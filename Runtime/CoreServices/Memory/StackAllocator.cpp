@@ -188,10 +188,16 @@ size_t StackAllocator::GetPtrSize(const void* pointer) const
 
 size_t StackAllocator::GrownBlockSize(size_t blockSize, size_t peakOverflow)
 {
-    const size_t target = blockSize + peakOverflow;
+    constexpr size_t kStep = 1024 * 1024;
+    size_t target;
+    if (__builtin_add_overflow(blockSize, peakOverflow, &target) || target > SIZE_MAX - kStep)
+        return SIZE_MAX;
+    // Doubling from 1 while at most 1 MiB (which ends at 2 MiB), then whole steps of 1 MiB.
+    if (target > 2 * kStep)
+        return (target + kStep - 1) / kStep * kStep;
     size_t size = 1;
     while (size < target)
-        size = size <= 1024 * 1024 ? size * 2 : size + 1024 * 1024;
+        size *= 2;
     return size;
 }
 

@@ -116,7 +116,19 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t need, size_t size, int 
         return nullptr;
     }
     const uint64_t frame = static_cast<uint64_t>(m_FrameIndex.load(std::memory_order_relaxed));
-    return Place(raw, size, alignment, 1u << 8, frame);
+    void* pointer = Place(raw, size, alignment, 1u << 8, frame);
+    bool recorded;
+    {
+        ScopedMutexLock lock(m_Mutex);
+        recorded = m_OverflowBlocks.Insert(pointer);
+    }
+    if (!recorded)
+    {
+        FreeWithLabel(raw, MemoryLabel::TempOverflow);
+        m_OverflowCount.fetch_sub(1, std::memory_order_acq_rel);
+        return nullptr;
+    }
+    return pointer;
 }
 
 void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment)
@@ -172,6 +184,10 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 
     if ((tag & (1u << 8)) != 0)
     {
+        {
+            ScopedMutexLock lock(m_Mutex);
+            m_OverflowBlocks.Remove(pointer);
+        }
         const uint64_t distance = (tag >> 9) & 0x7FFFFF;
         FreeWithLabel(static_cast<char*>(pointer) - distance, MemoryLabel::TempOverflow);
         m_OverflowCount.fetch_sub(1, std::memory_order_acq_rel);
@@ -221,7 +237,10 @@ bool ThreadsafeLinearAllocator::Contains(const void* pointer) const
             return true;
     }
     if (m_OverflowCount.load(std::memory_order_acquire) > 0)
-        return GetMemoryLabelManager().GetAllocator(MemoryLabel::TempOverflow)->Contains(pointer);
+    {
+        ScopedMutexLock lock(m_Mutex);
+        return m_OverflowBlocks.Contains(pointer);
+    }
     return false;
 }
 

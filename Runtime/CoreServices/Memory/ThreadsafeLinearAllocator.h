@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Runtime/CoreServices/Memory/AddressBitmap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 
 #include <atomic>
@@ -56,6 +58,9 @@ private:
     std::atomic<int32_t> m_OverflowCount;
     int32_t m_BlockSize;
     int32_t m_MaxBlocks;
-    Mutex m_Mutex;
+    mutable Mutex m_Mutex;
     std::atomic<int32_t> m_FrameIndex;
+    // The live allocations served by the overflow label, so that Contains can answer for them
+    // (their user pointers are not block starts of the overflow allocator). Under m_Mutex.
+    AddressBitmap<LowLevelAllocator> m_OverflowBlocks;
 };

@@ -49,6 +49,18 @@ void BasicCoreString<Label>::SetLong(char* block, size_t blockSize, size_t lengt
 }
 
 template<MemoryLabel Label>
+void BasicCoreString<Label>::SetLength(size_t length)
+{
+    if (!IsLong())
+    {
+        SetShort(length);
+        return;
+    }
+    m_Long.length = length;
+    m_Long.data[length] = '\0';
+}
+
+template<MemoryLabel Label>
 void BasicCoreString<Label>::Release()
 {
     if (IsLong())
@@ -145,18 +157,9 @@ BasicCoreString<Label>& BasicCoreString<Label>::assign(const char* bytes, size_t
         ThrowLengthError();
     if (length <= capacity())
     {
-        char* text = data();
         if (length != 0)
-            memmove(text, bytes, length);
-        if (IsLong())
-        {
-            m_Long.length = length;
-            text[length] = '\0';
-        }
-        else
-        {
-            SetShort(length);
-        }
+            memmove(data(), bytes, length);
+        SetLength(length);
         return *this;
     }
     // The bytes may lie in the old block: it is freed only after the copy.
@@ -178,18 +181,9 @@ BasicCoreString<Label>& BasicCoreString<Label>::Append(const char* bytes, size_t
     const size_t newLength = oldLength + length;
     if (oldCapacity - oldLength >= length)
     {
-        char* text = data();
         if (length != 0)
-            memmove(text + oldLength, bytes, length);
-        if (IsLong())
-        {
-            m_Long.length = newLength;
-            text[newLength] = '\0';
-        }
-        else
-        {
-            SetShort(newLength);
-        }
+            memmove(data() + oldLength, bytes, length);
+        SetLength(newLength);
         return *this;
     }
 
@@ -222,15 +216,7 @@ BasicCoreString<Label>& BasicCoreString<Label>::Append(const char* text)
 template<MemoryLabel Label>
 void BasicCoreString<Label>::clear()
 {
-    if (IsLong())
-    {
-        m_Long.length = 0;
-        m_Long.data[0] = '\0';
-    }
-    else
-    {
-        SetShort(0);
-    }
+    SetLength(0);
 }
 
 namespace

@@ -76,6 +76,8 @@ private:
     size_t BlockSize() const { return static_cast<size_t>(m_Long.capacityWord & ~kLongFlag); }
     void SetShort(size_t length);
     void SetLong(char* block, size_t blockSize, size_t length);
+    // The new length (within the capacity) and its terminating NUL, in either form.
+    void SetLength(size_t length);
     void Release();
     // Fills an empty short string with a copy of the bytes.
     void Initialize(const char* bytes, size_t length);

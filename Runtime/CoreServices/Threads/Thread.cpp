@@ -185,7 +185,6 @@ void* Thread::ThreadMain(void* argument)
 
     void* result = thread->m_Entry(thread->m_UserData);
     thread->m_Running.store(false, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
 
     GetMemoryLabelManager().ThreadCleanup();
     return result;

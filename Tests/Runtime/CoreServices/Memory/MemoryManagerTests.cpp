@@ -376,15 +376,18 @@ TEST_F(MemoryManagerSetup, BootstrapBlockIsFreedAfterSetUp)
             FreeWithLabel(temp, MemoryLabel::TempJobAlloc);
             check += "," + std::to_string(manager.GetBootstrapTempCount());
             const size_t used = bootstrap->GetAllocatedMemorySize();
+            const int32_t live = bootstrap->GetNumberOfAllocations();
 
             SetCurrentThreadAsMainThread();
             manager.ThreadInitialize(0);
             FreeWithLabel(early, MemoryLabel::Default);
-            check += bootstrap->Contains(early) ? " still owned" : " freed";
-            check += " used drop " + std::to_string(used - bootstrap->GetAllocatedMemorySize());
+            // The bootstrap heap charges the pooled block's size: 100 bytes rounded to 112.
+            const size_t usedDrop = used - bootstrap->GetAllocatedMemorySize();
+            const int32_t liveDrop = live - bootstrap->GetNumberOfAllocations();
+            check += " live drop " + std::to_string(liveDrop) + " used drop " + std::to_string(usedDrop);
             return check;
         },
-        "^ALLOC_FALLBACK temp 1,0 freed used drop 100\n");
+        "^ALLOC_FALLBACK temp 1,0 live drop 1 used drop 112\n");
 }
 
 TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)

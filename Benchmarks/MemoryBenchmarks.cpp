@@ -1,0 +1,114 @@
+// The labelled allocation path against the system allocator: mixed sizes from 16 B to 4 KiB,
+// in batches, on 1 and 4 threads.
+
+#include "Benchmarks/BenchmarkRatios.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr int kBatch = 64;
+constexpr int kSizes = 1024;
+
+// Sizes spread evenly over the logarithm of 16 B .. 4 KiB, in a fixed pseudo-random order.
+const std::vector<size_t>& MixedSizes()
+{
+    static const std::vector<size_t> sizes = [] {
+        std::vector<size_t> result(kSizes);
+        uint32_t state = 12345;
+        for (size_t& size : result)
+        {
+            state = state * 1664525u + 1013904223u;
+            const double exponent = 4.0 + 8.0 * (state >> 8) / double(1u << 24);
+            size = static_cast<size_t>(std::pow(2.0, exponent));
+        }
+        return result;
+    }();
+    return sizes;
+}
+
+// Engine threads have a temporary stack; benchmark threads get one the same way.
+struct ThreadScope
+{
+    ThreadScope() { GetMemoryLabelManager().ThreadInitialize(0); }
+    ~ThreadScope()
+    {
+        if (!CurrentThreadIsMainThread())
+            GetMemoryLabelManager().ThreadCleanup();
+    }
+};
+
+// Allocates a batch and frees it: in allocation order (FIFO), or in reverse (LIFO, the way
+// temporary memory is used).
+template<class Allocate, class Free>
+void RunBatches(benchmark::State& state, bool reverse, Allocate allocate, Free free)
+{
+    ThreadScope scope;
+    const std::vector<size_t>& sizes = MixedSizes();
+    void* blocks[kBatch];
+    size_t next = static_cast<size_t>(state.thread_index()) * 97;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            blocks[i] = allocate(sizes[next++ % kSizes]);
+            benchmark::DoNotOptimize(blocks[i]);
+        }
+        if (reverse)
+            for (int i = kBatch - 1; i >= 0; --i)
+                free(blocks[i]);
+        else
+            for (int i = 0; i < kBatch; ++i)
+                free(blocks[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void Malloc_Mixed(benchmark::State& state)
+{
+    RunBatches(state, false, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+}
+
+void LabelDefault_Mixed(benchmark::State& state)
+{
+    RunBatches(
+        state, false,
+        [](size_t size) { return AllocateWithLabel(size, 16, MemoryLabel::Default, 0, __FILE__, __LINE__); },
+        [](void* p) { FreeWithLabel(p, MemoryLabel::Default); });
+}
+
+void MallocLifo_Mixed(benchmark::State& state)
+{
+    RunBatches(state, true, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+}
+
+void TempAlloc_Mixed(benchmark::State& state)
+{
+    RunBatches(
+        state, true,
+        [](size_t size) { return AllocateWithLabel(size, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__); },
+        [](void* p) { FreeWithLabel(p, MemoryLabel::TempAlloc); });
+}
+
+void NewDelete_Mixed(benchmark::State& state)
+{
+    RunBatches(
+        state, false, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
+}
+}
+
+BENCHMARK(Malloc_Mixed)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(LabelDefault_Mixed)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(NewDelete_Mixed)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(MallocLifo_Mixed)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(TempAlloc_Mixed)->Threads(1)->Threads(4)->UseRealTime();
+
+KS_BENCHMARK_RATIO(LabelDefault_Mixed, Malloc_Mixed);
+KS_BENCHMARK_RATIO(NewDelete_Mixed, Malloc_Mixed);
+KS_BENCHMARK_RATIO(TempAlloc_Mixed, MallocLifo_Mixed);

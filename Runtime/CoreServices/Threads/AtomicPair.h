@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+// A {pointer, tag} pair read and written as one 16-byte unit with the processor's 16-byte
+// compare-and-swap (cmpxchg16b; the build passes -mcx16). The tag changes with every update of
+// the lock-free containers, so a pointer that comes back between a read and a store does not
+// fool the store.
+class alignas(16) AtomicPair
+{
+public:
+    struct Value
+    {
+        void* pointer;
+        uint64_t tag;
+    };
+
+    AtomicPair() { Clear(); }
+    AtomicPair(const AtomicPair&) = delete;
+    AtomicPair& operator=(const AtomicPair&) = delete;
+
+    // Stores {null, 0}.
+    void Clear() { Store(nullptr, 0); }
+    void* LoadPointer() const { return Load().pointer; }
+    uint64_t LoadTag() const { return Load().tag; }
+    // Both halves, read together (acquire).
+    Value Load() const;
+    void Store(void* pointer, uint64_t tag);
+    // Stores {null, tag} and returns the old pointer.
+    void* TakeAndSetTag(uint64_t tag);
+    // While the tag equals the given one: writes the current pointer into *previous and tries to
+    // store {newPointer, tag}. True on success; false as soon as the tag differs.
+    bool ReplaceIfTag(void* newPointer, void** previous, uint64_t tag);
+    // If the pair is {pointer, tag}: stores {null, tag + 1} and returns the pointer; else null.
+    void* TakeIfEqual(void* pointer, uint64_t tag);
+    // Strong compare-and-swap of both halves; on failure `expected` receives the current value.
+    bool CompareExchange(Value& expected, Value desired);
+
+private:
+    static unsigned __int128 Pack(Value value)
+    {
+        return (static_cast<unsigned __int128>(value.tag) << 64) | reinterpret_cast<uintptr_t>(value.pointer);
+    }
+    static Value Unpack(unsigned __int128 bits)
+    {
+        return Value{reinterpret_cast<void*>(static_cast<uintptr_t>(bits)), static_cast<uint64_t>(bits >> 64)};
+    }
+
+    mutable unsigned __int128 m_Bits;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Classes/Kestrum/Semaphore.h"
+
+#include <atomic>
+#include <cstdint>
+
+// A counting semaphore that enters the kernel only when a thread must sleep or be woken. The
+// count is the number of permits when positive and minus the number of waiters when negative.
+class LightweightSemaphore
+{
+public:
+    explicit LightweightSemaphore(int64_t maximumCount = INT32_MAX) : m_Count(0), m_MaximumCount(maximumCount) {}
+    LightweightSemaphore(const LightweightSemaphore&) = delete;
+    LightweightSemaphore& operator=(const LightweightSemaphore&) = delete;
+
+    // Wakes waiters and adds permits, n in all; more than the maximum becomes the maximum.
+    void Signal(int32_t n = 1);
+    void WaitForSignal();
+
+    int32_t GetCount() const { return m_Count.load(std::memory_order_acquire); }
+
+    // The count that Signal(n) leaves behind a count of `old`.
+    static int32_t SignalTarget(int32_t old, int32_t n, int64_t maximumCount);
+
+private:
+    std::atomic<int32_t> m_Count;
+    int64_t m_MaximumCount;
+    Semaphore m_Semaphore;
+};

@@ -1,0 +1,218 @@
+#include "Classes/Kestrum/PlatformFolders.h"
+#include "Classes/Kestrum/PlatformIdentifiers.h"
+#include "Classes/Kestrum/PlatformServices.h"
+#include "Classes/Kestrum/Semaphore.h"
+#include "Classes/Kestrum/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ftw.h>
+#include <pthread.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// A private temporary folder, removed with its contents; sets or clears environment variables
+// for the test's duration.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        char pattern[] = "/tmp/kestrum-classes-XXXXXX";
+        m_Path = mkdtemp(pattern);
+    }
+    ~TemporaryFolder()
+    {
+        nftw(m_Path.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
+             FTW_DEPTH | FTW_PHYS);
+    }
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_Name(name)
+    {
+        const char* old = getenv(name);
+        m_HadValue = old != nullptr;
+        if (m_HadValue)
+            m_Old = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_HadValue)
+            setenv(m_Name.c_str(), m_Old.c_str(), 1);
+        else
+            unsetenv(m_Name.c_str());
+    }
+
+private:
+    std::string m_Name;
+    std::string m_Old;
+    bool m_HadValue = false;
+};
+
+TEST(PlatformServices, ProcessorCountAndTime)
+{
+    EXPECT_EQ(GetProcessorCount(), static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    const double first = GetTimeSinceStartup();
+    usleep(2000);
+    const double second = GetTimeSinceStartup();
+    EXPECT_GE(first, 0.0);
+    EXPECT_GT(second, first);
+    NotifySceneChange();
+}
+
+TEST(PlatformFolders, FromTheEnvironment)
+{
+    ScopedEnvironment bundle("KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper");
+    {
+        ScopedEnvironment data("XDG_DATA_HOME", "/data/home");
+        ScopedEnvironment cache("XDG_CACHE_HOME", "/cache/home");
+        EXPECT_EQ(FindDocumentsFolder(), "/data/home/com.example.tapper");
+        EXPECT_EQ(FindCachesFolder(), "/cache/home/com.example.tapper");
+    }
+    {
+        // Unset or relative variables fall back to the home folder.
+        ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+        ScopedEnvironment cache("XDG_CACHE_HOME", "relative/path");
+        ScopedEnvironment home("HOME", "/home/player");
+        EXPECT_EQ(FindDocumentsFolder(), "/home/player/.local/share/com.example.tapper");
+        EXPECT_EQ(FindCachesFolder(), "/home/player/.cache/com.example.tapper");
+    }
+    {
+        ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+        ScopedEnvironment home("HOME", nullptr);
+        EXPECT_EQ(FindDocumentsFolder(), "");
+    }
+    // The cached lookups give the same answer every time.
+    EXPECT_EQ(&GetDocumentsFolder(), &GetDocumentsFolder());
+    EXPECT_EQ(GetCachesFolder(), GetCachesFolder());
+}
+
+TEST(PlatformIdentifiers, BundleAndAdvertisingIdentifiers)
+{
+    {
+        ScopedEnvironment bundle("KESTRUM_BUNDLE_IDENTIFIER", nullptr);
+        EXPECT_EQ(GetConfiguredBundleIdentifier(), "com.kestrum.player");
+    }
+    ScopedEnvironment bundle("KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper");
+    std::string stored;
+    EXPECT_EQ(GetBundleIdentifier(stored), "com.example.tapper");
+    EXPECT_EQ(stored, "com.example.tapper");
+    stored = "already.set";
+    EXPECT_EQ(GetBundleIdentifier(stored), "already.set");
+
+    std::string identifier = "stale";
+    bool tracking = true;
+    EXPECT_TRUE(QueryAdvertisingIdentifier(identifier, tracking));
+    EXPECT_EQ(identifier, "");
+    EXPECT_FALSE(tracking);
+}
+
+TEST(PlatformIdentifiers, GUIDsAreRandomVersionFour)
+{
+    std::set<std::string> seen;
+    for (int i = 0; i < 64; ++i)
+    {
+        uint8_t bytes[16];
+        ASSERT_TRUE(CreateGUID(bytes));
+        EXPECT_EQ(bytes[6] >> 4, 4);
+        EXPECT_EQ(bytes[8] >> 6, 2);
+        seen.insert(std::string(reinterpret_cast<char*>(bytes), 16));
+    }
+    EXPECT_EQ(seen.size(), 64u);
+}
+
+class UserDefaultsTest : public ::testing::Test
+{
+protected:
+    TemporaryFolder folder;
+    ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
+    ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper"};
+};
+
+TEST_F(UserDefaultsTest, ValuesSurviveInAPrivateFile)
+{
+    EXPECT_EQ(GetUserDefaultsPath(), folder.Path() + "/com.example.tapper/UserDefaults.txt");
+    EXPECT_EQ(GetUserDefaultString("missing", "fallback"), "fallback");
+
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } rows[] = {
+        {"plain", "value"},
+        {"a=b", "c=d"},
+        {"line\nbreak", "two\nlines\r\n"},
+        {"back\\slash", "\\n is not a line break"},
+        {"", "empty key"},
+        {"empty value", ""},
+    };
+    for (const auto& row : rows)
+        ASSERT_TRUE(SetUserDefaultString(row.key, row.value));
+    ASSERT_TRUE(SetUserDefaultString("plain", "replaced"));
+    for (const auto& row : rows)
+    {
+        const std::string expected = std::string(row.key) == "plain" ? "replaced" : row.value;
+        EXPECT_EQ(GetUserDefaultString(row.key, "?"), expected) << row.key;
+    }
+
+    struct stat info;
+    ASSERT_EQ(stat(GetUserDefaultsPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(access((GetUserDefaultsPath() + ".tmp").c_str(), F_OK), 0) << "no temporary file is left";
+}
+
+TEST_F(UserDefaultsTest, UnwritableStoreReportsFailure)
+{
+    // The bundle folder's place is taken by a file, so no store can be written there.
+    const std::string blocker = folder.Path() + "/com.example.tapper";
+    FILE* file = fopen(blocker.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_FALSE(SetUserDefaultString("key", "value"));
+    EXPECT_EQ(GetUserDefaultString("key", "default"), "default");
+}
+
+TEST(Semaphore, SignalReleasesAWaiter)
+{
+    Semaphore semaphore;
+    semaphore.Signal();
+    semaphore.WaitForSignal(); // a permit is there: no blocking
+
+    struct Shared
+    {
+        Semaphore semaphore;
+        bool done = false;
+    } shared;
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, nullptr,
+                  [](void* data) -> void* {
+                      Shared* s = static_cast<Shared*>(data);
+                      s->semaphore.WaitForSignal();
+                      s->done = true;
+                      return nullptr;
+                  },
+                  &shared),
+              0);
+    shared.semaphore.Signal();
+    pthread_join(thread, nullptr);
+    EXPECT_TRUE(shared.done);
+}
+}
