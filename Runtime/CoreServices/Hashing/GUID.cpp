@@ -1,5 +1,8 @@
 #include "Runtime/CoreServices/Hashing/GUID.h"
 
+#include "Classes/Kestrum/PlatformIdentifiers.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+
 #include <cstring>
 
 std::string FormatGUID(const KestrumGUID& guid)
@@ -14,4 +17,17 @@ std::string FormatGUID(const KestrumGUID& guid)
         text[2 * i + 1] = kDigits[bytes[i] >> 4];
     }
     return text;
+}
+
+KestrumGUID CreateGUID()
+{
+    KestrumGUID guid;
+    uint8_t bytes[16];
+    if (!CreateGUID(bytes))
+    {
+        ErrorString("CreateGUID: the platform gave no random bytes.");
+        return guid;
+    }
+    memcpy(guid.data, bytes, sizeof(bytes));
+    return guid;
 }

@@ -21,3 +21,7 @@ static_assert(sizeof(KestrumGUID) == 16, "a GUID is 16 bytes");
 // 32 lower-case hexadecimal digits: each word from its least significant nibble to its most
 // significant, so each byte in memory order gives its low digit, then its high digit.
 std::string FormatGUID(const KestrumGUID& guid);
+
+// A new random GUID from the platform's UUID service; all zero (not valid), with an error logged,
+// when the platform gives no randomness.
+KestrumGUID CreateGUID();

@@ -205,3 +205,19 @@ TEST(HashTest, GuidAndHashTextsDifferInDigitOrder)
     EXPECT_FALSE(hash.IsValid());
 }
 }
+
+namespace
+{
+TEST(HashTest, CreatedGuidsAreRandomVersionFourUuids)
+{
+    const KestrumGUID a = CreateGUID();
+    const KestrumGUID b = CreateGUID();
+    EXPECT_TRUE(a.IsValid());
+    EXPECT_FALSE(a == b);
+    uint8_t bytes[16];
+    memcpy(bytes, a.data, sizeof(bytes));
+    EXPECT_EQ(bytes[6] >> 4, 4);
+    EXPECT_EQ(bytes[8] >> 6, 2);
+    EXPECT_EQ(FormatGUID(a).size(), 32u);
+}
+}
