@@ -152,40 +152,24 @@ TEST(HashTest, MurmurHashVectors)
     }
 }
 
-// FNV-1a as it is usually written, over unsigned bytes, with the same final steps.
-uint32_t UnsignedByteStringHash(const char* text)
-{
-    uint32_t h = 2166136261u;
-    for (; *text != '\0'; ++text)
-        h = (h ^ static_cast<uint8_t>(*text)) * 16777619u;
-    h += h << 13;
-    h ^= h >> 7;
-    h += h << 3;
-    h ^= h >> 17;
-    h += h << 5;
-    return h;
-}
-
 TEST(HashTest, StringHashSignExtendsHighBytes)
 {
-    // The empty text: the offset basis through the final steps.
-    uint32_t empty = 0x811c9dc5u;
-    empty += empty << 13;
-    empty ^= empty >> 7;
-    empty += empty << 3;
-    empty ^= empty >> 17;
-    empty += empty << 5;
-    EXPECT_EQ(ComputeStringHash(""), empty);
-    // ASCII texts agree with the unsigned-byte form; 0xC3 is mixed in as 0xFFFFFFC3.
-    EXPECT_EQ(ComputeStringHash("Horizontal"), UnsignedByteStringHash("Horizontal"));
-    EXPECT_NE(ComputeStringHash("\xC3\xA9t\xC3\xA9"), UnsignedByteStringHash("\xC3\xA9t\xC3\xA9"));
-    uint32_t manual = (2166136261u ^ 0xFFFFFFC3u) * 16777619u;
-    manual += manual << 13;
-    manual ^= manual >> 7;
-    manual += manual << 3;
-    manual ^= manual >> 17;
-    manual += manual << 5;
-    EXPECT_EQ(ComputeStringHash("\xC3"), manual);
+    // Computed independently. The unsigned-byte form of FNV-1a with the same final steps agrees on
+    // ASCII texts but gives 0x00b6ed67 for "\xC3" and 0x54e1d48f for "\xC3\xA9t\xC3\xA9": bytes of
+    // 0x80 and above are mixed in sign-extended (0xC3 as 0xFFFFFFC3).
+    const struct
+    {
+        const char* text;
+        uint32_t hash;
+    } vectors[] = {
+        {"", 0x5902879eu},
+        {"Horizontal", 0xf9ffccc3u},
+        {"\xC3", 0x63d01b94u},
+        {"\xC3\xA9t\xC3\xA9", 0xe8e3898fu},
+    };
+    for (const auto& vector : vectors)
+        EXPECT_EQ(ComputeStringHash(vector.text), vector.hash) << vector.text;
+    EXPECT_EQ(ComputeStringHash(nullptr), ComputeStringHash(""));
 }
 
 TEST(HashTest, GuidAndHashTextsDifferInDigitOrder)
