@@ -9,7 +9,7 @@ enum LogModeBits : int32_t
     kLogModeError = 0x1,
     kLogModeAssert = 0x2,
     kLogModeLog = 0x4,
-    // Together: the console text always carries file and line.
+    // Both of these make the console text carry file and line even without stack traces.
     kLogModeScriptingError = 0x100,
     kLogModeWarning = 0x200,
     // The script pre-processing hook leaves the printed trace without the file-and-line suffix.
