@@ -127,15 +127,20 @@ void FileEntry::Release()
     m_Data = nullptr;
 }
 
-const char* FileEntry::GetLastPathComponent() const
+const char* FindLastPathComponent(const char* path)
 {
-    const char* slash = strrchr(m_Path, '/');
+    const char* slash = strrchr(path, '/');
     if (slash != nullptr)
         return slash + 1;
-    const char* backslash = strrchr(m_Path, '\\');
+    const char* backslash = strrchr(path, '\\');
     if (backslash != nullptr)
         return backslash + 1;
-    return m_Path;
+    return path;
+}
+
+const char* FileEntry::GetLastPathComponent() const
+{
+    return FindLastPathComponent(m_Path);
 }
 
 bool FileEntry::Exists()

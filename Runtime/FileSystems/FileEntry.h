@@ -142,6 +142,9 @@ struct FileEntryInfo
 
 typedef std::vector<FileEntryInfo, stl_allocator<FileEntryInfo, MemoryLabel::DynamicArray>> FileEntryInfoList;
 
+// The text after the last "/", else after the last "\", else the whole path; inside the path.
+const char* FindLastPathComponent(const char* path);
+
 // Whether a listing keeps the record under the filter flags: the type flags first, the name
 // flags only for records the type flags kept.
 bool PassesEnumerationFilter(const FileEntryInfo& info, uint32_t flags);

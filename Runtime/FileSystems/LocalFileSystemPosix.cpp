@@ -264,13 +264,7 @@ bool LocalFileSystemPosix::GetParentDirectory(const char* path, std::string& par
 
 const char* LocalFileSystemPosix::GetLastPathComponent(const char* path)
 {
-    const char* slash = strrchr(path, '/');
-    if (slash != nullptr)
-        return slash + 1;
-    const char* backslash = strrchr(path, '\\');
-    if (backslash != nullptr)
-        return backslash + 1;
-    return path;
+    return FindLastPathComponent(path);
 }
 
 bool LocalFileSystemPosix::IsDirectory(FileEntry& entry)
