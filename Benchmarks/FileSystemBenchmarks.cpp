@@ -3,7 +3,6 @@
 // threads.
 
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/FileSystems/HandlerChain.h"
 
@@ -34,8 +33,7 @@ const char* const kPaths[] = {"/var/app/Data/level0", "archive:/CAB-1/CAB-1", "m
 
 FileSystem& MountedFileSystem()
 {
-    static FileSystem& fileSystem = [] () -> FileSystem& {
-        SetCurrentThreadAsMainThread();
+    static FileSystem& fileSystem = []() -> FileSystem& {
         FileSystem& created = CreateFileSystem();
         created.Mount(&s_Catalog);
         created.Mount(&s_Memory);
