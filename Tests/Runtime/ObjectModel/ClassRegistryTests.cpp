@@ -259,6 +259,10 @@ TEST_F(ClassRegistryTest, ADuplicateDeclarationIsLoggedOnceAndTheSecondCallbacks
     EXPECT_EQ(g_CallbackTrace, 1100);
     // Declaring the slot empty again leaves nothing behind for other tests.
     ClassRegistry::DeclareClass(326, nullptr, nullptr, nullptr, nullptr);
+
+    // A negative ID has no slot in the table: it is refused.
+    ClassRegistry::DeclareClass(-1, &FirstRegistration, nullptr, nullptr, nullptr);
+    EXPECT_EQ(console.Count("ClassID: -1 cannot be declared."), 1);
 }
 
 TEST_F(ClassRegistryTest, RecordsOfBuiltClassesCarryTheirSizeAndFactory)
