@@ -26,15 +26,26 @@ class RecordingReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions (--benchmark_repetitions=N), the median of each benchmark stands
+        // for it, so that a burst of load on the machine does not decide a ratio.
         for (const Run& run : runs)
         {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                times[name] = run.GetAdjustedRealTime();
+                medians[name] = true;
+            }
+            else if (run.run_type == Run::RT_Iteration && !medians[name])
+                times[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     std::map<std::string, double> times;
+    std::map<std::string, bool> medians;
 };
 }
 
