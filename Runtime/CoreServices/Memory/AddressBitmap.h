@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,8 +12,9 @@
 // last block below it. Regions are keyed by the high 32 bits of the address; the table of
 // regions grows as needed, so every registered block stays findable.
 //
-// The leaves used last are remembered by address, so most registrations and removals touch one
-// leaf and no upper table. Not thread-safe: the owner locks around it.
+// The level-3 tables used last are remembered by the 256 KiB range they cover, so most
+// registrations and removals go straight to their leaf without a region search or an upper
+// table. Not thread-safe: the owner locks around it.
 template<class LLAlloc>
 class AddressBitmap
 {
@@ -32,21 +34,22 @@ public:
     bool Insert(const void* pointer)
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-        Leaf* leaf = CachedLeaf(address);
-        if (leaf == nullptr)
+        Leaf* leaf;
+        Level3* level3 = CachedLevel3(address);
+        if (__builtin_expect(level3 != nullptr, 1))
         {
-            leaf = FindOrCreateLeaf(address);
-            if (leaf == nullptr)
-                return false;
-            Remember(address, leaf);
+            leaf = level3->children[Level3Index(address)];
+            if (__builtin_expect(leaf == nullptr, 0))
+                leaf = AddLeaf(level3, address);
         }
+        else
+            leaf = FindOrCreateLeaf(address);
+        if (__builtin_expect(leaf == nullptr, 0))
+            return false;
         uint32_t& word = leaf->words[WordIndex(address)];
         const uint32_t bit = Bit(address);
-        if ((word & bit) == 0)
-        {
-            word |= bit;
-            ++leaf->count;
-        }
+        leaf->count += (word & bit) == 0;
+        word |= bit;
         return true;
     }
 
@@ -54,35 +57,41 @@ public:
     bool Remove(const void* pointer)
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-        Leaf* leaf = CachedLeaf(address);
-        if (leaf == nullptr)
+        Level3* level3 = CachedLevel3(address);
+        if (__builtin_expect(level3 == nullptr, 0))
         {
-            leaf = FindLeaf(address);
-            if (leaf == nullptr)
+            level3 = FindLevel3(address);
+            if (level3 == nullptr)
                 return false;
-            Remember(address, leaf);
+            Remember(address, level3);
         }
+        Leaf* leaf = level3->children[Level3Index(address)];
+        if (leaf == nullptr)
+            return false;
         uint32_t& word = leaf->words[WordIndex(address)];
         const uint32_t bit = Bit(address);
         if ((word & bit) == 0)
             return false;
         word &= ~bit;
-        if (--leaf->count == 0)
-            FreeLeaf(address);
+        if (__builtin_expect(--leaf->count == 0, 0))
+            FreeLeaf(level3, address);
         return true;
     }
 
     bool Contains(const void* pointer) const
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-        const Leaf* leaf = CachedLeaf(address);
-        if (leaf == nullptr)
-            leaf = FindLeaf(address);
+        const Level3* level3 = CachedLevel3(address);
+        if (level3 == nullptr)
+            level3 = FindLevel3(address);
+        if (level3 == nullptr)
+            return false;
+        const Leaf* leaf = level3->children[Level3Index(address)];
         return leaf != nullptr && (leaf->words[WordIndex(address)] & Bit(address)) != 0;
     }
 
-    // Bytes of every table and region record currently held.
-    size_t GetTableBytes() const { return m_TableBytes; }
+    // Bytes of every table and region record currently held; may be read from any thread.
+    size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
 
 private:
     struct Leaf
@@ -116,12 +125,12 @@ private:
         Root* root;
     };
 
-    // Remembered leaves, by the 8 KiB range they cover.
-    static constexpr int kCachedLeaves = 16;
+    // Remembered level-3 tables, by the 256 KiB range they cover.
+    static constexpr int kCachedTables = 8;
     struct CacheEntry
     {
         uintptr_t range = ~uintptr_t(0);
-        Leaf* leaf = nullptr;
+        Level3* table = nullptr;
     };
 
     static uint32_t High(uintptr_t address) { return static_cast<uint32_t>(static_cast<uint64_t>(address) >> 32); }
@@ -131,16 +140,16 @@ private:
     static unsigned WordIndex(uintptr_t address) { return (address >> 9) & 15; }
     static uint32_t Bit(uintptr_t address) { return 1u << ((address >> 4) & 31); }
 
-    Leaf* CachedLeaf(uintptr_t address) const
+    Level3* CachedLevel3(uintptr_t address) const
     {
-        const uintptr_t range = address >> 13;
-        const CacheEntry& entry = m_Cache[range % kCachedLeaves];
-        return entry.range == range ? entry.leaf : nullptr;
+        const uintptr_t range = address >> 18;
+        const CacheEntry& entry = m_Cache[range % kCachedTables];
+        return entry.range == range ? entry.table : nullptr;
     }
-    void Remember(uintptr_t address, Leaf* leaf)
+    void Remember(uintptr_t address, Level3* table)
     {
-        const uintptr_t range = address >> 13;
-        m_Cache[range % kCachedLeaves] = CacheEntry{range, leaf};
+        const uintptr_t range = address >> 18;
+        m_Cache[range % kCachedTables] = CacheEntry{range, table};
     }
 
     // A zero-filled table. Taken as a plain block and cleared here: the system heap serves
@@ -152,34 +161,43 @@ private:
         if (table == nullptr)
             return nullptr;
         memset(static_cast<void*>(table), 0, sizeof(T));
-        m_TableBytes += sizeof(T);
+        ChangeTableBytes(sizeof(T), 0);
         return table;
     }
 
     template<class T>
     void FreeTable(T* table)
     {
-        m_TableBytes -= sizeof(T);
+        ChangeTableBytes(0, sizeof(T));
         LLAlloc::Free(table, sizeof(T));
+    }
+
+    // Only the owner (under its lock) changes the count; others may read it.
+    void ChangeTableBytes(size_t add, size_t subtract)
+    {
+        m_TableBytes.store(m_TableBytes.load(std::memory_order_relaxed) + add - subtract, std::memory_order_relaxed);
     }
 
     Region* FindRegion(uint32_t high) const;
     Region* FindOrClaimRegion(uint32_t high);
-    Leaf* FindLeaf(uintptr_t address) const;
-    Leaf* FindOrCreateLeaf(uintptr_t address);
-    void FreeLeaf(uintptr_t address);
+    [[gnu::noinline]] Level3* FindLevel3(uintptr_t address) const;
+    // Finds or builds the path to the address's leaf and remembers its level-3 table.
+    [[gnu::noinline]] Leaf* FindOrCreateLeaf(uintptr_t address);
+    [[gnu::noinline]] Leaf* AddLeaf(Level3* level3, uintptr_t address);
+    // Frees the address's empty leaf and every table above it that is left empty.
+    [[gnu::noinline]] void FreeLeaf(Level3* level3, uintptr_t address);
     void ReleaseEmptyExtraRegions();
     bool IsInline(const Region* region) const
     {
         return reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(m_Inline) < sizeof(m_Inline);
     }
 
-    CacheEntry m_Cache[kCachedLeaves];
+    CacheEntry m_Cache[kCachedTables];
     Region m_Inline[kInlineRegionCount] = {};
     Region* m_Extra = nullptr;
     uint32_t m_ExtraCount = 0;
     uint32_t m_ExtraCapacity = 0;
-    size_t m_TableBytes = 0;
+    std::atomic<size_t> m_TableBytes{0};
 };
 
 template<class LLAlloc>
@@ -215,7 +233,7 @@ AddressBitmap<LLAlloc>::~AddressBitmap()
         freeRegion(m_Extra[i]);
     if (m_Extra != nullptr)
     {
-        m_TableBytes -= m_ExtraCapacity * sizeof(Region);
+        ChangeTableBytes(0, m_ExtraCapacity * sizeof(Region));
         LLAlloc::Free(m_Extra, m_ExtraCapacity * sizeof(Region));
     }
 }
@@ -269,7 +287,7 @@ typename AddressBitmap<LLAlloc>::Region* AddressBitmap<LLAlloc>::FindOrClaimRegi
                 memcpy(grown, m_Extra, m_ExtraCount * sizeof(Region));
                 LLAlloc::Free(m_Extra, m_ExtraCapacity * sizeof(Region));
             }
-            m_TableBytes += (capacity - m_ExtraCapacity) * sizeof(Region);
+            ChangeTableBytes((capacity - m_ExtraCapacity) * sizeof(Region), 0);
             m_Extra = grown;
             m_ExtraCapacity = capacity;
         }
@@ -281,7 +299,7 @@ typename AddressBitmap<LLAlloc>::Region* AddressBitmap<LLAlloc>::FindOrClaimRegi
 }
 
 template<class LLAlloc>
-typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindLeaf(uintptr_t address) const
+typename AddressBitmap<LLAlloc>::Level3* AddressBitmap<LLAlloc>::FindLevel3(uintptr_t address) const
 {
     const Region* region = FindRegion(High(address));
     if (region == nullptr || region->root == nullptr)
@@ -289,10 +307,18 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindLeaf(uintptr_
     const Level2* level2 = region->root->children[RootIndex(address)];
     if (level2 == nullptr)
         return nullptr;
-    const Level3* level3 = level2->children[Level2Index(address)];
-    if (level3 == nullptr)
+    return level2->children[Level2Index(address)];
+}
+
+template<class LLAlloc>
+typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::AddLeaf(Level3* level3, uintptr_t address)
+{
+    Leaf* leaf = NewTable<Leaf>();
+    if (leaf == nullptr)
         return nullptr;
-    return level3->children[Level3Index(address)];
+    level3->children[Level3Index(address)] = leaf;
+    ++level3->count;
+    return leaf;
 }
 
 template<class LLAlloc>
@@ -308,7 +334,10 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(
     Level3* level3 = level2 != nullptr ? level2->children[Level2Index(address)] : nullptr;
     Leaf* leaf = level3 != nullptr ? level3->children[Level3Index(address)] : nullptr;
     if (leaf != nullptr)
+    {
+        Remember(address, level3);
         return leaf;
+    }
 
     Root* newRoot = root == nullptr ? NewTable<Root>() : nullptr;
     Level2* newLevel2 = level2 == nullptr ? NewTable<Level2>() : nullptr;
@@ -343,24 +372,24 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(
     }
     level3->children[Level3Index(address)] = newLeaf;
     ++level3->count;
+    Remember(address, level3);
     return newLeaf;
 }
 
 template<class LLAlloc>
-void AddressBitmap<LLAlloc>::FreeLeaf(uintptr_t address)
+void AddressBitmap<LLAlloc>::FreeLeaf(Level3* level3, uintptr_t address)
 {
-    CacheEntry& entry = m_Cache[(address >> 13) % kCachedLeaves];
-    if (entry.range == address >> 13)
-        entry = CacheEntry{};
-
-    Region* region = FindRegion(High(address));
-    Root* root = region->root;
-    Level2* level2 = root->children[RootIndex(address)];
-    Level3* level3 = level2->children[Level2Index(address)];
     FreeTable(level3->children[Level3Index(address)]);
     level3->children[Level3Index(address)] = nullptr;
     if (--level3->count != 0)
         return;
+
+    CacheEntry& entry = m_Cache[(address >> 18) % kCachedTables];
+    if (entry.range == address >> 18)
+        entry = CacheEntry{};
+    Region* region = FindRegion(High(address));
+    Root* root = region->root;
+    Level2* level2 = root->children[RootIndex(address)];
     FreeTable(level3);
     level2->children[Level2Index(address)] = nullptr;
     if (--level2->count != 0)
@@ -384,7 +413,7 @@ void AddressBitmap<LLAlloc>::ReleaseEmptyExtraRegions()
         if (m_Extra[i].root != nullptr)
             return;
     }
-    m_TableBytes -= m_ExtraCapacity * sizeof(Region);
+    ChangeTableBytes(0, m_ExtraCapacity * sizeof(Region));
     LLAlloc::Free(m_Extra, m_ExtraCapacity * sizeof(Region));
     m_Extra = nullptr;
     m_ExtraCount = 0;

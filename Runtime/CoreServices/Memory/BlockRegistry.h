@@ -28,7 +28,11 @@ public:
     static constexpr int kShardCount = 16;
 
     // perBlockBytes is charged to bookkeeping and reserved bytes for every block.
-    explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes) {}
+    explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes)
+    {
+        for (int i = 0; i < kShardCount; ++i)
+            m_Shards[i].bit = 1u << i;
+    }
     BlockRegistry(const BlockRegistry&) = delete;
     BlockRegistry& operator=(const BlockRegistry&) = delete;
 
@@ -37,28 +41,30 @@ public:
     {
         Shard& shard = ShardOf(pointer);
         shard.lock.Lock();
-        if (!InsertLocked(shard, pointer))
+        if (__builtin_expect(!shard.bitmap.Insert(pointer), 0))
         {
             shard.lock.Unlock();
             return false;
         }
         const bool charged = TryChargeLocked(shard, size);
         shard.lock.Unlock();
-        if (!charged)
+        if (__builtin_expect(!charged, 0))
             ChargeSlow(shard, size);
         return true;
     }
 
-    // False when the block is not registered here. sizeOf(pointer) gives the block's size.
+    // False when the block is not registered here. sizeOf(pointer) gives the block's size; it
+    // is asked only once the block is known to be registered.
     template<class SizeOf>
     bool Remove(const void* pointer, SizeOf sizeOf)
     {
         Shard& shard = ShardOf(pointer);
-        ScopedSpinLock lock(shard.lock);
-        if (!RemoveLocked(shard, pointer))
-            return false;
-        ReleaseLocked(shard, sizeOf(pointer));
-        return true;
+        shard.lock.Lock();
+        const bool removed = shard.bitmap.Remove(pointer);
+        if (removed)
+            ReleaseLocked(shard, sizeOf(pointer));
+        shard.lock.Unlock();
+        return removed;
     }
 
     bool Contains(const void* pointer) const
@@ -100,7 +106,7 @@ public:
                 ChargeSlow(shard, newSize - oldSize, false);
             return result;
         }
-        RemoveLocked(shard, pointer);
+        shard.bitmap.Remove(pointer);
         ReleaseLocked(shard, oldSize);
         shard.lock.Unlock();
         if (!Add(result, newSize))
@@ -116,7 +122,13 @@ public:
     size_t GetUsed() const { return Sum(&Shard::used); }
     size_t GetPeak() const { return m_Peak.load(std::memory_order_relaxed); }
     size_t GetReserved() const { return GetUsed() + m_PerBlockBytes * Sum(&Shard::count); }
-    size_t GetBookkeeping() const { return Sum(&Shard::tableBytes) + m_PerBlockBytes * Sum(&Shard::count); }
+    size_t GetBookkeeping() const
+    {
+        size_t tables = 0;
+        for (const Shard& shard : m_Shards)
+            tables += shard.bitmap.GetTableBytes();
+        return tables + m_PerBlockBytes * Sum(&Shard::count);
+    }
     int32_t GetCount() const { return static_cast<int32_t>(Sum(&Shard::count)); }
 
 private:
@@ -126,9 +138,9 @@ private:
         // Written under the lock, read from anywhere.
         std::atomic<size_t> used{0};
         std::atomic<size_t> count{0};
-        std::atomic<size_t> tableBytes{0};
         // Bytes this shard may still hand out without reaching the peak (under the lock).
         size_t headroom = 0;
+        uint32_t bit = 0; // this shard's bit among the headroom holders
         AddressBitmap<LLAlloc> bitmap;
     };
 
@@ -142,34 +154,7 @@ private:
     Shard& ShardOf(const void* pointer) const
     {
         const uint64_t range = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 26;
-        return m_Shards[(range ^ (range >> 4) ^ (range >> 8) ^ (range >> 12) ^ (range >> 16)) % kShardCount];
-    }
-    uint32_t BitOf(const Shard& shard) const { return 1u << (&shard - m_Shards); }
-
-    bool InsertLocked(Shard& shard, const void* pointer)
-    {
-        const size_t tables = shard.bitmap.GetTableBytes();
-        if (!shard.bitmap.Insert(pointer))
-            return false;
-        if constexpr (kStatistics)
-        {
-            if (shard.bitmap.GetTableBytes() != tables)
-                shard.tableBytes.store(shard.bitmap.GetTableBytes(), std::memory_order_relaxed);
-        }
-        return true;
-    }
-
-    bool RemoveLocked(Shard& shard, const void* pointer)
-    {
-        const size_t tables = shard.bitmap.GetTableBytes();
-        if (!shard.bitmap.Remove(pointer))
-            return false;
-        if constexpr (kStatistics)
-        {
-            if (shard.bitmap.GetTableBytes() != tables)
-                shard.tableBytes.store(shard.bitmap.GetTableBytes(), std::memory_order_relaxed);
-        }
-        return true;
+        return m_Shards[(range ^ (range >> 6) ^ (range >> 12)) % kShardCount];
     }
 
     // Counts a new block (or growth of one) when the shard's headroom covers it.
@@ -196,15 +181,12 @@ private:
             Change(shard.count, 0, 1);
         if (size == 0)
             return;
-        // A shard holding headroom is always marked (before the headroom is there), so that
-        // the slow path knows which shards it must look at.
-        if (shard.headroom == 0)
-            m_HeadroomHolders.fetch_or(BitOf(shard), std::memory_order_seq_cst);
+        MarkHolderLocked(shard);
         shard.headroom += size;
     }
 
     // Counts a block that its shard's headroom did not cover. No shard lock may be held.
-    void ChargeSlow(Shard& shard, size_t size, bool newBlock = true)
+    [[gnu::noinline]] void ChargeSlow(Shard& shard, size_t size, bool newBlock = true)
     {
         if constexpr (!kStatistics)
             return;
@@ -255,9 +237,18 @@ private:
     {
         if (bytes == 0)
             return;
-        if (shard.headroom == 0)
-            m_HeadroomHolders.fetch_or(BitOf(shard), std::memory_order_seq_cst);
+        MarkHolderLocked(shard);
         shard.headroom += bytes;
+    }
+
+    // A shard holding headroom is always marked (before the headroom is there), so that the
+    // slow path knows which shards it must look at. The mark is only taken away, under the
+    // shard's lock, once its headroom is gone; a mark may stay on a shard without headroom, so
+    // the shared word is written only when the mark is missing.
+    void MarkHolderLocked(Shard& shard)
+    {
+        if ((m_HeadroomHolders.load(std::memory_order_relaxed) & shard.bit) == 0)
+            m_HeadroomHolders.fetch_or(shard.bit, std::memory_order_seq_cst);
     }
 
     // Takes back the bytes over the peak, or half of the shard's headroom when that is more, so
@@ -270,7 +261,7 @@ private:
         shard.headroom -= taken;
         m_Committed -= taken;
         if (shard.headroom == 0)
-            m_HeadroomHolders.fetch_and(~BitOf(shard), std::memory_order_seq_cst);
+            m_HeadroomHolders.fetch_and(~shard.bit, std::memory_order_seq_cst);
     }
 
     size_t Sum(std::atomic<size_t> Shard::*field) const
