@@ -1,5 +1,6 @@
 // The benchmark program's entry: sets the engine's memory up as the player does, runs the
-// benchmarks, then prints each registered candidate / baseline ratio.
+// benchmarks, then prints each registered candidate / baseline ratio. On a busy machine, run
+// with --benchmark_repetitions=5: the ratios are then taken between medians.
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
