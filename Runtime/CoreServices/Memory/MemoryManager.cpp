@@ -238,6 +238,13 @@ void MemoryLabelManager::Deallocate(void* pointer, MemoryLabel label)
             return;
         value = ToInt(MemoryLabel::TempOverflow);
     }
+    // A TempOverflow block can predate set-up, when the bootstrap heap served it: its owner frees it.
+    if (value == ToInt(MemoryLabel::TempOverflow))
+    {
+        if (!m_LabelAllocators[value]->TryDeallocate(pointer))
+            FreeByOwner(pointer);
+        return;
+    }
     m_LabelAllocators[value]->Deallocate(pointer);
 }
 
