@@ -24,14 +24,6 @@ constexpr int32_t kMaxPathLookupDepth = 2000;
 // Nested FindDescendantByPath calls of the process (main thread only).
 int32_t s_PathLookupDepth = 0;
 
-Quaternionf NormalizeSafe(const Quaternionf& rotation)
-{
-    const float length = std::sqrt(Dot(rotation, rotation));
-    if (length < kRotationEpsilon)
-        return Quaternionf::Identity();
-    return rotation / length;
-}
-
 bool IsFinite(float value)
 {
     uint32_t bits;
@@ -120,6 +112,14 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
 }
 
 Transform::~Transform() = default;
+
+Quaternionf Transform::NormalizeRotationSafe(const Quaternionf& rotation)
+{
+    const float length = std::sqrt(Dot(rotation, rotation));
+    if (length < kRotationEpsilon)
+        return Quaternionf::Identity();
+    return rotation / length;
+}
 
 int32_t Transform::GetDynamicClassID() const
 {
@@ -211,7 +211,7 @@ void Transform::SetLocalRotation(const Quaternionf& rotation)
 
 void Transform::SetLocalRotationSafe(const Quaternionf& rotation)
 {
-    SetLocalRotation(NormalizeSafe(rotation));
+    SetLocalRotation(NormalizeRotationSafe(rotation));
 }
 
 void Transform::SetLocalScale(const Vector3f& scale)
@@ -225,7 +225,7 @@ void Transform::SetLocalScale(const Vector3f& scale)
 
 void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
 {
-    const Quaternionf normalized = NormalizeSafe(rotation);
+    const Quaternionf normalized = NormalizeRotationSafe(rotation);
     if (normalized == m_LocalRotation && position == m_LocalPosition && scale == m_LocalScale)
         return;
     m_LocalRotation = normalized;
@@ -682,7 +682,7 @@ void Transform::CheckConsistency()
     m_LocalPosition =
         Vector3f(FiniteOrZero(m_LocalPosition.x), FiniteOrZero(m_LocalPosition.y), FiniteOrZero(m_LocalPosition.z));
     m_LocalScale = Vector3f(FiniteOrZero(m_LocalScale.x), FiniteOrZero(m_LocalScale.y), FiniteOrZero(m_LocalScale.z));
-    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+    m_LocalRotation = NormalizeRotationSafe(m_LocalRotation);
 
     // A father chain that loops (a corrupted file) would never end any walk up or down the tree.
     BreakFatherCycle();

@@ -194,6 +194,8 @@ protected:
     Scene* m_Scene;
 
 private:
+    // The rotation divided by its length; a near-zero quaternion becomes the identity.
+    static Quaternionf NormalizeRotationSafe(const Quaternionf& rotation);
     // Breaks a father cycle read from a corrupted file by making this transform a root.
     void BreakFatherCycle();
     static uint32_t ComputeDeepWorldMatrix(Transform& transform, Matrix4x4f& matrix);

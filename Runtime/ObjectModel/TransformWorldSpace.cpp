@@ -8,7 +8,6 @@
 namespace
 {
 constexpr float kInverseScaleEpsilon = 1e-5f;
-constexpr float kRotationEpsilon = 1e-5f;
 
 Vector3f Multiply(const Matrix3x3f& m, const Vector3f& v)
 {
@@ -45,14 +44,6 @@ Vector3f InverseScale(const Vector3f& scale)
 {
     auto inverse = [](float s) { return std::fabs(s) > kInverseScaleEpsilon ? 1.0f / s : 0.0f; };
     return Vector3f(inverse(scale.x), inverse(scale.y), inverse(scale.z));
-}
-
-Quaternionf NormalizeSafe(const Quaternionf& rotation)
-{
-    const float length = std::sqrt(Dot(rotation, rotation));
-    if (length < kRotationEpsilon)
-        return Quaternionf::Identity();
-    return rotation / length;
 }
 
 // Bit 1 gives way to bit 2.
@@ -316,7 +307,7 @@ void Transform::SetPosition(const Vector3f& position)
 void Transform::SetRotationSafe(const Quaternionf& rotation)
 {
     const Quaternionf local = m_Father != nullptr ? Conjugate(m_Father->GetRotation()) * rotation : rotation;
-    SetLocalRotation(NormalizeSafe(local));
+    SetLocalRotation(NormalizeRotationSafe(local));
 }
 
 void Transform::SetRotation(const Quaternionf& rotation)
@@ -335,12 +326,12 @@ void Transform::SetPositionAndRotationNoNotify(const Vector3f& position, const Q
     if (m_Father != nullptr)
     {
         m_LocalPosition = m_Father->InverseTransformPoint(position);
-        m_LocalRotation = NormalizeSafe(Conjugate(m_Father->GetRotation()) * rotation);
+        m_LocalRotation = NormalizeRotationSafe(Conjugate(m_Father->GetRotation()) * rotation);
     }
     else
     {
         m_LocalPosition = position;
-        m_LocalRotation = NormalizeSafe(rotation);
+        m_LocalRotation = NormalizeRotationSafe(rotation);
     }
 }
 
