@@ -50,6 +50,8 @@ public:
     char operator[](size_t index) const { return c_str()[index]; }
     char& operator[](size_t index) { return data()[index]; }
     void clear();
+    // Keeps the first min(old, new) bytes; bytes added are zero.
+    void resize(size_t length);
 
     // Bytewise comparison with a NUL-terminated text; when one is a prefix of the other the
     // shorter orders first. Negative, 0 or positive.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Rect.h"
+#include "Runtime/Serialization/SerializeTraits.h"
+
+// Rectf: version 2, "x", "y", "width", "height" (each "float"), 16 bytes.
+template<>
+struct SerializeTraits<Rectf>
+{
+    typedef Rectf value_type;
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kIsContainer = false;
+    static constexpr bool kAcceptAnyStoredType = true;
+    static constexpr bool kMightContainReferences = false;
+    static constexpr bool kMemoryIsStreamLayout = true;
+    static constexpr size_t kMinimumStreamedSize = 16;
+
+    static const char* GetTypeString() { return GetCommonString(kCommonRectf); }
+
+    template<class TransferFunction>
+    static void Transfer(Rectf& data, TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.width, "width");
+        transfer.Transfer(data.height, "height");
+    }
+};
