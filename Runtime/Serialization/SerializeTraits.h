@@ -106,6 +106,9 @@ template<> struct SerializeTraits<int32_t> : BasicSerializeTraits<int32_t, kComm
 template<> struct SerializeTraits<uint32_t> : BasicSerializeTraits<uint32_t, kCommonUnsignedInt> {};
 template<> struct SerializeTraits<int64_t> : BasicSerializeTraits<int64_t, kCommonSInt64> {};
 template<> struct SerializeTraits<uint64_t> : BasicSerializeTraits<uint64_t, kCommonUInt64> {};
+// int64_t is long here; long long values are stored the same way.
+template<> struct SerializeTraits<long long> : BasicSerializeTraits<long long, kCommonSInt64> {};
+template<> struct SerializeTraits<unsigned long long> : BasicSerializeTraits<unsigned long long, kCommonUInt64> {};
 template<> struct SerializeTraits<float> : BasicSerializeTraits<float, kCommonFloat> {};
 template<> struct SerializeTraits<double> : BasicSerializeTraits<double, kCommonDouble> {};
 

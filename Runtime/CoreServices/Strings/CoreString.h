@@ -47,6 +47,10 @@ public:
     bool empty() const { return size() == 0; }
     // Characters that fit without a new block.
     size_t capacity() const { return IsLong() ? BlockSize() - 1 : kShortCapacity; }
+    char* begin() { return data(); }
+    char* end() { return data() + size(); }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
     char operator[](size_t index) const { return c_str()[index]; }
     char& operator[](size_t index) { return data()[index]; }
     void clear();
