@@ -545,3 +545,72 @@ TEST_F(ConvertingReaderTest, RenameRegistryHoldsTheEngineRows)
     EXPECT_EQ(registry.Find("Camera", "m_Depth"), nullptr);
 }
 }
+
+namespace
+{
+struct LookupLayout
+{
+    int32_t fixed = 1;
+    uint8_t aligned = 2;
+    std::vector<int32_t> list{3};
+    float other = 4.0f;
+    static const char* GetTypeString() { return "LookupLayout"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(fixed, "fixed");
+        transfer.Transfer(aligned, "aligned");
+        transfer.Align();
+        transfer.Transfer(list, "list");
+        transfer.Transfer(other, "other");
+    }
+};
+
+TEST_F(ConvertingReaderTest, LookupResults)
+{
+    LookupLayout layout;
+    const Bytes bytes = WriteStreamed(layout);
+    const TypeTree stored = BuildTypeTree(layout, "LookupLayout");
+    VectorCacheReader source(bytes, kTestBlockSize);
+    TypeTreeConvertingReader reader;
+    reader.Begin(stored, 0, bytes.size(), kNoTransferOptions, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
+    EXPECT_EQ(reader.BeginTransfer("Base", "LookupLayout", nullptr, true), TypeTreeConvertingReader::kFoundVariable);
+
+    struct Row
+    {
+        const char* name;
+        const char* type;
+        bool acceptAny;
+        int expected;
+        bool converter;
+        int64_t position;
+    };
+    const Row rows[] = {
+        {"fixed", "int", false, TypeTreeConvertingReader::kFoundFixedSize, false, 0},
+        {"aligned", "UInt8", false, TypeTreeConvertingReader::kFoundVariable, false, 4},
+        {"list", "vector", false, TypeTreeConvertingReader::kFoundVariable, false, 8},
+        {"list", "map", false, TypeTreeConvertingReader::kFoundOtherType, false, 8},
+        {"list", "map", true, TypeTreeConvertingReader::kFoundVariable, false, 8},
+        {"other", "double", false, TypeTreeConvertingReader::kFoundOtherType, true, 16},
+        {"other", "int", false, TypeTreeConvertingReader::kFoundOtherType, false, 16},
+        {"missing", "int", false, TypeTreeConvertingReader::kNotFound, false, -1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.name) + " as " + row.type);
+        ConversionFunction* converter = nullptr;
+        const int result = reader.BeginTransfer(row.name, row.type, &converter, row.acceptAny);
+        EXPECT_EQ(result, row.expected);
+        EXPECT_EQ(converter != nullptr, row.converter);
+        if (result != TypeTreeConvertingReader::kNotFound)
+        {
+            EXPECT_EQ(reader.GetCurrentPosition(), row.position);
+            EXPECT_EQ(reader.GetFieldDepth(), 2u);
+            reader.EndTransfer();
+        }
+        EXPECT_EQ(reader.GetFieldDepth(), 1u);
+    }
+    reader.EndTransfer();
+    EXPECT_EQ(reader.GetFieldDepth(), 0u);
+}
+}
