@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Serialization/BlockCacheReader.h"
-#include "Runtime/Serialization/InstanceIDConversion.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/SwapEndianBytes.h"
 #include "Runtime/Serialization/TransferBase.h"
@@ -105,7 +105,7 @@ public:
         int64_t pathID = 0;
         TransferBasicData(fileIndex);
         TransferBasicData(pathID);
-        instanceID = NeedsInstanceIDRemapping() ? ConvertFileAndPathIDToInstanceID(fileIndex, pathID) : fileIndex;
+        instanceID = NeedsInstanceIDRemapping() ? LocalFileAndPathIDToInstanceID(fileIndex, pathID) : fileIndex;
     }
 
     // A length-prefixed byte block: the count first, then TransferTypelessDataBytes reads (or,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Serialization/BlockCacheWriter.h"
-#include "Runtime/Serialization/InstanceIDConversion.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/TransferBase.h"
 
@@ -80,11 +80,11 @@ public:
 
     void TransferReference(int32_t& instanceID)
     {
-        FileAndPathID stored{instanceID, 0};
+        LocalSerializedObjectIdentifier stored{instanceID, 0};
         if (NeedsInstanceIDRemapping())
-            stored = ConvertInstanceIDToFileAndPathID(instanceID);
+            stored = InstanceIDToLocalFileAndPathID(instanceID);
         m_Cache.Write(stored.fileIndex);
-        m_Cache.Write(stored.pathID);
+        m_Cache.Write(stored.localIdentifier);
     }
 
     void TransferTypelessData(uint32_t& count, const char*, uint32_t = kNoTransferMetaFlags) { m_Cache.Write(count); }

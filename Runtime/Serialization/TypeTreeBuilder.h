@@ -15,6 +15,7 @@ public:
     static constexpr bool kIsRemapper = false;
     static constexpr bool kIsByteSwapping = false;
 
+    // The tree is reset to a single root: every pass describes one layout from scratch.
     explicit TypeTreeBuilder(TypeTree& tree, uint32_t options = kNoTransferOptions);
 
     // The object whose fields get byte offsets (fields whose data lies inside it).

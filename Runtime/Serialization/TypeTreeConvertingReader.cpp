@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
-#include "Runtime/Serialization/InstanceIDConversion.h"
+#include "Runtime/Serialization/PersistentManager.h"
 
 #include <climits>
 #include <cstring>
@@ -364,7 +364,7 @@ void TypeTreeConvertingReader::TransferReference(int32_t& instanceID)
     const bool pathIDRead = DidReadLastField();
     if (!fileIndexRead && !pathIDRead)
         return;
-    instanceID = NeedsInstanceIDRemapping() ? ConvertFileAndPathIDToInstanceID(fileIndex, pathID) : fileIndex;
+    instanceID = NeedsInstanceIDRemapping() ? LocalFileAndPathIDToInstanceID(fileIndex, pathID) : fileIndex;
 }
 
 void TypeTreeConvertingReader::TransferTypelessData(uint32_t& count, const char* name, uint32_t)

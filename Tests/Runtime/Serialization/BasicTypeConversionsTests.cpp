@@ -1,6 +1,6 @@
 #include "Runtime/Serialization/BasicTypeConversions.h"
 
-#include "Tests/Runtime/Serialization/SerializationTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/BlockCacheReader.h"
 #include "Runtime/Serialization/BlockCacheWriter.h"
 
-#include "Tests/Runtime/Serialization/SerializationTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Serialization/MathSerializeTraits.h"
-#include "Tests/Runtime/Serialization/SerializationTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

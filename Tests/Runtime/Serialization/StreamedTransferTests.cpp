@@ -1,10 +1,10 @@
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
-#include "Runtime/Serialization/InstanceIDConversion.h"
 #include "Runtime/Serialization/MathSerializeTraits.h"
 #include "Runtime/Serialization/StreamingInfo.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
-#include "Tests/Runtime/Serialization/SerializationTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
+#include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,24 +107,10 @@ TEST_F(StreamedTransferTest, BehaviourBytes)
     EXPECT_EQ(copied, (Bytes{1, 0, 0, 0}));
 }
 
-// Maps instance ID n * 100 + p to file n, path p.
-class TableConverter : public InstanceIDConverter
+TEST_F(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughThePersistentManager)
 {
-public:
-    int32_t FileAndPathIDToInstanceID(int32_t fileIndex, int64_t pathID) override
-    {
-        return fileIndex * 100 + static_cast<int32_t>(pathID);
-    }
-    FileAndPathID InstanceIDToFileAndPathID(int32_t instanceID) override
-    {
-        return FileAndPathID{instanceID / 100, instanceID % 100};
-    }
-};
-
-TEST_F(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughTheConverter)
-{
-    TableConverter converter;
-    InstanceIDConverter* previous = SetInstanceIDConverter(&converter);
+    FakePersistentManager manager;
+    manager.AddStoredObject(307, 18, 3, 7);
 
     BehaviourLayout behaviour;
     behaviour.m_GameObject.SetInstanceID(307);
@@ -136,20 +122,22 @@ TEST_F(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughTheConverter)
     ReadStreamed<StreamedReader>(read, bytes, kReferencesAsFileAndPathID);
     EXPECT_EQ(read.m_GameObject.GetInstanceID(), 307);
 
-    SetInstanceIDConverter(previous);
+    // A reference the manager does not know reads as null.
+    const Bytes unknown = {3, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    ReadStreamed<StreamedReader>(read, unknown, kReferencesAsFileAndPathID);
+    EXPECT_EQ(read.m_GameObject.GetInstanceID(), 0);
 }
 
-TEST_F(StreamedTransferTest, UnresolvableReferenceIsNullAndReported)
+TEST_F(StreamedTransferTest, WithoutAPersistentManagerStoredReferencesAreNull)
 {
-    InstanceIDConverter* previous = SetInstanceIDConverter(nullptr);
-    ConsoleCapture console;
+    ASSERT_EQ(GetPersistentManager(), nullptr);
     BehaviourLayout read;
     read.m_GameObject.SetInstanceID(55);
     const Bytes bytes = {3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
     ReadStreamed<StreamedReader>(read, bytes, kReferencesAsFileAndPathID);
     EXPECT_EQ(read.m_GameObject.GetInstanceID(), 0);
-    EXPECT_EQ(console.Count("cannot be resolved"), 1);
-    SetInstanceIDConverter(previous);
+    read.m_GameObject.SetInstanceID(55);
+    EXPECT_EQ(WriteStreamed(read, kReferencesAsFileAndPathID), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
 }
 
 // Everything at once, so that values cross the 16-byte blocks at every offset.

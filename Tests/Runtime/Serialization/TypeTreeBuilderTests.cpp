@@ -4,7 +4,7 @@
 #include "Runtime/Serialization/CommonStringTable.h"
 #include "Runtime/Serialization/StreamingInfo.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
-#include "Tests/Runtime/Serialization/SerializationTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

@@ -3,11 +3,11 @@
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
 #include "Runtime/Serialization/BasicTypeConversions.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
-#include "Runtime/Serialization/InstanceIDConversion.h"
 #include "Runtime/Serialization/MathSerializeTraits.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
-#include "Tests/Runtime/Serialization/SerializationTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
+#include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -487,19 +487,20 @@ TEST_F(ConvertingReaderTest, ReferencesWithAndWithoutFileAndPathIDs)
     EXPECT_EQ(read.m_GameObject.GetInstanceID(), -30);
     EXPECT_EQ(read.m_Enabled, 1);
 
-    class PlusOneConverter : public InstanceIDConverter
-    {
-    public:
-        int32_t FileAndPathIDToInstanceID(int32_t fileIndex, int64_t pathID) override
-        {
-            return fileIndex * 1000 + static_cast<int32_t>(pathID) + 1;
-        }
-        FileAndPathID InstanceIDToFileAndPathID(int32_t) override { return FileAndPathID{0, 0}; }
-    } converter;
-    InstanceIDConverter* previous = SetInstanceIDConverter(&converter);
-    Convert(old, read, "Behaviour", kReferencesAsFileAndPathID);
-    EXPECT_EQ(read.m_GameObject.GetInstanceID(), -30 * 1000 + 1);
-    SetInstanceIDConverter(previous);
+    // With file and path IDs the stored pair goes through the persistent manager.
+    FakePersistentManager manager;
+    manager.AddStoredObject(970, 18, 2, 5);
+    old.m_GameObject.SetInstanceID(970);
+    m_Bytes = WriteStreamed(old, kReferencesAsFileAndPathID);
+    read.m_GameObject.SetInstanceID(0);
+    ReadConverting(read, m_Stored, m_Bytes, "Behaviour", kReferencesAsFileAndPathID);
+    EXPECT_EQ(read.m_GameObject.GetInstanceID(), 970);
+
+    // The pair (-30, 0) has path ID 0: the null reference.
+    old.m_GameObject.SetInstanceID(-30);
+    m_Bytes = WriteStreamed(old);
+    ReadConverting(read, m_Stored, m_Bytes, "Behaviour", kReferencesAsFileAndPathID);
+    EXPECT_EQ(read.m_GameObject.GetInstanceID(), 0);
 }
 
 struct Typeless
