@@ -23,13 +23,6 @@ void Behaviour::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(Behaviour)
 
-template void Behaviour::Transfer<StreamedWriter>(StreamedWriter&);
-template void Behaviour::Transfer<StreamedReader>(StreamedReader&);
-template void Behaviour::Transfer<PPtrRemapper>(PPtrRemapper&);
-template void Behaviour::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);
-template void Behaviour::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);
-template void Behaviour::Transfer<TypeTreeConvertingReader>(TypeTreeConvertingReader&);
-
 // Abstract: no factory; the size bounds the type-tree builder's data range.
 const ClassImplementation kBehaviourImplementation = {nullptr, static_cast<int32_t>(sizeof(Behaviour)), nullptr,
                                                       nullptr, nullptr};

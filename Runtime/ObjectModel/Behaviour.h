@@ -15,14 +15,7 @@ public:
 
     int32_t GetDynamicClassID() const override;
 
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-    void Transfer(StreamedWriter& transfer) override;
-    void Transfer(StreamedReader& transfer) override;
-    void Transfer(PPtrRemapper& transfer) override;
-    void Transfer(TypeTreeBuilder& transfer) override;
-    void Transfer(SwappedStreamedReader& transfer) override;
-    void Transfer(TypeTreeConvertingReader& transfer) override;
+    DECLARE_OBJECT_TRANSFER()
 
     bool GetEnabled() const { return m_Enabled != 0; }
     // Whether the behaviour is in its manager now.

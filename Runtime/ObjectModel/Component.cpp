@@ -20,12 +20,5 @@ void Component::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(Component)
 
-template void Component::Transfer<StreamedWriter>(StreamedWriter&);
-template void Component::Transfer<StreamedReader>(StreamedReader&);
-template void Component::Transfer<PPtrRemapper>(PPtrRemapper&);
-template void Component::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);
-template void Component::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);
-template void Component::Transfer<TypeTreeConvertingReader>(TypeTreeConvertingReader&);
-
 const ClassImplementation kComponentImplementation = {
     &ProduceObjectOfClass<Component>, static_cast<int32_t>(sizeof(Component)), nullptr, nullptr, nullptr};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/Serialization/ObjectTransfer.h"
 #include "Runtime/Serialization/PPtr.h"
 
 class GameObject;
@@ -24,14 +25,7 @@ public:
 
     int32_t GetDynamicClassID() const override;
 
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-    void Transfer(StreamedWriter& transfer) override;
-    void Transfer(StreamedReader& transfer) override;
-    void Transfer(PPtrRemapper& transfer) override;
-    void Transfer(TypeTreeBuilder& transfer) override;
-    void Transfer(SwappedStreamedReader& transfer) override;
-    void Transfer(TypeTreeConvertingReader& transfer) override;
+    DECLARE_OBJECT_TRANSFER()
 
     // The game object the component is attached to (null reference when detached).
     PPtr<GameObject> GetGameObjectPtr() const { return m_GameObject; }

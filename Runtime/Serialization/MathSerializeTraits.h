@@ -5,15 +5,9 @@
 
 // Rectf: version 2, "x", "y", "width", "height" (each "float"), 16 bytes.
 template<>
-struct SerializeTraits<Rectf>
+struct SerializeTraits<Rectf> : SerializeTraitsProperties<false, true, false, true, 16>
 {
     typedef Rectf value_type;
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kIsContainer = false;
-    static constexpr bool kAcceptAnyStoredType = true;
-    static constexpr bool kMightContainReferences = false;
-    static constexpr bool kMemoryIsStreamLayout = true;
-    static constexpr size_t kMinimumStreamedSize = 16;
 
     static const char* GetTypeString() { return GetCommonString(kCommonRectf); }
 

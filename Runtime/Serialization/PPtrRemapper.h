@@ -14,16 +14,9 @@ public:
 
 // Ignores plain data and passes every object reference through a functor; with write-back on,
 // the returned instance ID replaces the reference.
-class PPtrRemapper final : public TransferBase
+class PPtrRemapper final : public TransferBase, public TransferKind<kKindRemapper>
 {
 public:
-    static constexpr bool kIsReading = false;
-    static constexpr bool kIsWriting = false;
-    static constexpr bool kIsTypeTreeBuilder = false;
-    static constexpr bool kIsConvertingReader = false;
-    static constexpr bool kIsRemapper = true;
-    static constexpr bool kIsByteSwapping = false;
-
     PPtrRemapper(GenerateIDFunctor* functor, bool writeBack, uint32_t options = kNoTransferOptions);
 
     template<class T>

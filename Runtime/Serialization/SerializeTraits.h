@@ -53,18 +53,28 @@ constexpr bool MightContainReferences()
 }
 }
 
+// What every traits record tells the transfer kinds: a basic value or not, whether the
+// converting reader enters it whatever its stored type name (structures and containers, whose
+// members are matched by name), whether a reference can be inside, whether its memory image is
+// its streamed form, and its smallest streamed length.
+template<bool kBasic, bool kAcceptAny, bool kReferences, bool kMemoryLayout, size_t kMinimumSize>
+struct SerializeTraitsProperties
+{
+    static constexpr bool kIsBasicType = kBasic;
+    static constexpr bool kAcceptAnyStoredType = kAcceptAny;
+    static constexpr bool kMightContainReferences = kReferences;
+    static constexpr bool kMemoryIsStreamLayout = kMemoryLayout;
+    static constexpr size_t kMinimumStreamedSize = kMinimumSize;
+};
+
 // A structure with its own Transfer member.
 template<class T, class Enable = void>
 struct SerializeTraits
+    : SerializeTraitsProperties<false, true, serialization_detail::MightContainReferences<T>(),
+                                serialization_detail::MemoryIsStreamLayout<T>(),
+                                serialization_detail::MinimumStreamedSizeOf<T>()>
 {
     typedef T value_type;
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kIsContainer = false;
-    // Structures are entered whatever their stored type name; their members are matched by name.
-    static constexpr bool kAcceptAnyStoredType = true;
-    static constexpr bool kMightContainReferences = serialization_detail::MightContainReferences<T>();
-    static constexpr bool kMemoryIsStreamLayout = serialization_detail::MemoryIsStreamLayout<T>();
-    static constexpr size_t kMinimumStreamedSize = serialization_detail::MinimumStreamedSizeOf<T>();
 
     static const char* GetTypeString() { return T::GetTypeString(); }
 
@@ -77,15 +87,9 @@ struct SerializeTraits
 
 // A basic value: one node of its width, read and written as its bytes.
 template<class T, CommonStringOffset kTypeName>
-struct BasicSerializeTraits
+struct BasicSerializeTraits : SerializeTraitsProperties<true, false, false, true, sizeof(T)>
 {
     typedef T value_type;
-    static constexpr bool kIsBasicType = true;
-    static constexpr bool kIsContainer = false;
-    static constexpr bool kAcceptAnyStoredType = false;
-    static constexpr bool kMightContainReferences = false;
-    static constexpr bool kMemoryIsStreamLayout = true;
-    static constexpr size_t kMinimumStreamedSize = sizeof(T);
 
     static const char* GetTypeString() { return GetCommonString(kTypeName); }
 
@@ -116,16 +120,11 @@ template<> struct SerializeTraits<double> : BasicSerializeTraits<double, kCommon
 // "size" and one "data" element; arrays of one-byte elements are followed by 4-byte alignment.
 template<class Container, class Element, CommonStringOffset kTypeName, uint32_t kArrayFlags = kNoTransferMetaFlags>
 struct ContainerSerializeTraitsBase
+    // At least the element count.
+    : SerializeTraitsProperties<false, true, SerializeTraits<Element>::kMightContainReferences, false, 4>
 {
     typedef Container value_type;
     typedef Element element_type;
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kIsContainer = true;
-    static constexpr bool kAcceptAnyStoredType = true;
-    static constexpr bool kMightContainReferences = SerializeTraits<Element>::kMightContainReferences;
-    static constexpr bool kMemoryIsStreamLayout = false;
-    // The element count.
-    static constexpr size_t kMinimumStreamedSize = 4;
     static constexpr bool kAlignAfterArray = SerializeTraits<Element>::kIsBasicType && sizeof(Element) == 1;
 
     static const char* GetTypeString() { return GetCommonString(kTypeName); }
@@ -210,16 +209,14 @@ struct SerializeTraits<BasicCoreString<Label>>
 // A pair: "pair" with "first" and "second".
 template<class First, class Second>
 struct SerializeTraits<std::pair<First, Second>>
+    : SerializeTraitsProperties<false, true,
+                                SerializeTraits<First>::kMightContainReferences ||
+                                    SerializeTraits<Second>::kMightContainReferences,
+                                false,
+                                SerializeTraits<First>::kMinimumStreamedSize +
+                                    SerializeTraits<Second>::kMinimumStreamedSize>
 {
     typedef std::pair<First, Second> value_type;
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kIsContainer = false;
-    static constexpr bool kAcceptAnyStoredType = true;
-    static constexpr bool kMightContainReferences =
-        SerializeTraits<First>::kMightContainReferences || SerializeTraits<Second>::kMightContainReferences;
-    static constexpr bool kMemoryIsStreamLayout = false;
-    static constexpr size_t kMinimumStreamedSize =
-        SerializeTraits<First>::kMinimumStreamedSize + SerializeTraits<Second>::kMinimumStreamedSize;
 
     static const char* GetTypeString() { return GetCommonString(kCommonPair); }
 

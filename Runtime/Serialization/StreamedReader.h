@@ -16,17 +16,10 @@ class SwappedStreamedReader;
 // Stored counts are checked before anything is allocated: a negative count, or one whose
 // elements cannot fit in the bytes left in the object, marks the stream corrupted and reads as 0.
 template<bool kSwap>
-class StreamedReaderBase : public TransferBase
+class StreamedReaderBase : public TransferBase, public TransferKind<kKindReading | (kSwap ? kKindByteSwapping : 0u)>
 {
 public:
     typedef std::conditional_t<kSwap, SwappedStreamedReader, StreamedReader> Self;
-
-    static constexpr bool kIsReading = true;
-    static constexpr bool kIsWriting = false;
-    static constexpr bool kIsTypeTreeBuilder = false;
-    static constexpr bool kIsConvertingReader = false;
-    static constexpr bool kIsRemapper = false;
-    static constexpr bool kIsByteSwapping = kSwap;
 
     explicit StreamedReaderBase(uint32_t options = kNoTransferOptions, MemoryLabel label = MemoryLabel::BaseObject)
         : TransferBase(options, label)

@@ -6,15 +6,9 @@
 #include "Runtime/Serialization/TransferBase.h"
 
 // Appends every visited field's bytes to a block-cached output stream in the machine's byte order.
-class StreamedWriter final : public TransferBase
+class StreamedWriter final : public TransferBase, public TransferKind<kKindWriting>
 {
 public:
-    static constexpr bool kIsReading = false;
-    static constexpr bool kIsWriting = true;
-    static constexpr bool kIsTypeTreeBuilder = false;
-    static constexpr bool kIsConvertingReader = false;
-    static constexpr bool kIsRemapper = false;
-    static constexpr bool kIsByteSwapping = false;
     // The running platform: the only target the writers here use.
     static constexpr int32_t kRunningPlatform = -2;
 

@@ -5,6 +5,28 @@
 
 #include <cstdint>
 
+// What a transfer kind does, for class transfers that depend on it (if constexpr).
+enum TransferKindBits : uint32_t
+{
+    kKindReading = 0x1,
+    kKindWriting = 0x2,
+    kKindTypeTreeBuilder = 0x4,
+    kKindConvertingReader = 0x8,
+    kKindRemapper = 0x10,
+    kKindByteSwapping = 0x20,
+};
+
+template<uint32_t kBits>
+struct TransferKind
+{
+    static constexpr bool kIsReading = (kBits & kKindReading) != 0;
+    static constexpr bool kIsWriting = (kBits & kKindWriting) != 0;
+    static constexpr bool kIsTypeTreeBuilder = (kBits & kKindTypeTreeBuilder) != 0;
+    static constexpr bool kIsConvertingReader = (kBits & kKindConvertingReader) != 0;
+    static constexpr bool kIsRemapper = (kBits & kKindRemapper) != 0;
+    static constexpr bool kIsByteSwapping = (kBits & kKindByteSwapping) != 0;
+};
+
 // State every transfer kind starts with: the options word, a context pointer (unused by the
 // kinds, always null) and the memory label that reading kinds give to containers they fill.
 class TransferBase

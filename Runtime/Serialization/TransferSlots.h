@@ -1,18 +1,15 @@
 #pragma once
 
-// The six transfer slots of an engine class, each running the class's one Transfer template with
-// its kind. The type-tree and converting slots wrap the class transfer in a root field "Base"
-// whose type name is the class name.
-//
-// A class declares its template and the six slot overrides:
-//   template<class TransferFunction> void Transfer(TransferFunction& transfer);
-//   void Transfer(StreamedWriter& transfer) override;  ... one per kind
-// and its source file, after the template's definition, says IMPLEMENT_OBJECT_TRANSFER(ClassName).
-// A class's template calls its base class's template as Base::template Transfer<...>(transfer)
-// (the base's slot would open a second "Base").
+// The six transfer slots of an engine class (declared with DECLARE_OBJECT_TRANSFER), each running
+// the class's one Transfer template with its kind. The type-tree and converting slots wrap the
+// class transfer in a root field "Base" whose type name is the class name. The class's source
+// file says IMPLEMENT_OBJECT_TRANSFER(ClassName) after the template's definition, which also
+// instantiates the template for every kind. A class's template calls its base class's template as
+// Base::template Transfer<...>(transfer) (the base's slot would open a second "Base").
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/ObjectTransfer.h"
 #include "Runtime/Serialization/PPtrRemapper.h"
 #include "Runtime/Serialization/StreamedReader.h"
 #include "Runtime/Serialization/StreamedWriter.h"
@@ -47,6 +44,12 @@ void TransferObjectConverting(T& object, TypeTreeConvertingReader& transfer)
 }
 
 #define IMPLEMENT_OBJECT_TRANSFER(ClassName)                                                                           \
+    template void ClassName::Transfer<StreamedWriter>(StreamedWriter&);                                                \
+    template void ClassName::Transfer<StreamedReader>(StreamedReader&);                                                \
+    template void ClassName::Transfer<PPtrRemapper>(PPtrRemapper&);                                                    \
+    template void ClassName::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);                                              \
+    template void ClassName::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);                                  \
+    template void ClassName::Transfer<TypeTreeConvertingReader>(TypeTreeConvertingReader&);                            \
     void ClassName::Transfer(StreamedWriter& transfer) { this->template Transfer<StreamedWriter>(transfer); }         \
     void ClassName::Transfer(StreamedReader& transfer) { this->template Transfer<StreamedReader>(transfer); }         \
     void ClassName::Transfer(PPtrRemapper& transfer) { this->template Transfer<PPtrRemapper>(transfer); }             \

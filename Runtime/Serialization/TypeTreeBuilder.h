@@ -5,16 +5,9 @@
 #include "Runtime/Serialization/TypeTree.h"
 
 // Describes a layout: every visited field adds a node to a TypeTree, in visiting order.
-class TypeTreeBuilder final : public TransferBase
+class TypeTreeBuilder final : public TransferBase, public TransferKind<kKindTypeTreeBuilder>
 {
 public:
-    static constexpr bool kIsReading = false;
-    static constexpr bool kIsWriting = false;
-    static constexpr bool kIsTypeTreeBuilder = true;
-    static constexpr bool kIsConvertingReader = false;
-    static constexpr bool kIsRemapper = false;
-    static constexpr bool kIsByteSwapping = false;
-
     // The tree is reset to a single root: every pass describes one layout from scratch.
     explicit TypeTreeBuilder(TypeTree& tree, uint32_t options = kNoTransferOptions);
 

@@ -19,16 +19,9 @@ typedef bool ConversionFunction(void* data, TypeTreeConvertingReader& reader);
 // Absent fields keep their values; stored fields nobody asks for are skipped. Positions are
 // 64-bit and checked against the object's end; stored counts that cannot fit in the object mark
 // the stream corrupted and read as 0.
-class TypeTreeConvertingReader final : public TransferBase
+class TypeTreeConvertingReader final : public TransferBase, public TransferKind<kKindReading | kKindConvertingReader>
 {
 public:
-    static constexpr bool kIsReading = true;
-    static constexpr bool kIsWriting = false;
-    static constexpr bool kIsTypeTreeBuilder = false;
-    static constexpr bool kIsConvertingReader = true;
-    static constexpr bool kIsRemapper = false;
-    static constexpr bool kIsByteSwapping = false;
-
     // Results of a field lookup.
     enum LookupResult
     {

@@ -11,6 +11,8 @@
 #include "Runtime/Serialization/TypeTreeBuilder.h"
 #include "Runtime/Serialization/TypeTreeConvertingReader.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -92,6 +94,19 @@ public:
 private:
     const Bytes& m_Bytes;
     size_t m_BlockSize;
+};
+
+// One field "value" of any type, under a root of type "Holder".
+template<class T>
+struct Holder
+{
+    T value{};
+    static const char* GetTypeString() { return "Holder"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(value, "value");
+    }
 };
 
 // Block size of the caches: small, so that values cross block edges.
@@ -206,6 +221,41 @@ inline std::string DescribeNode(const TypeTreeIterator& node)
     snprintf(text, sizeof(text), "%u %s %s size=%d index=%d flags=0x%x version=%u array=%u", stored.depth, node.Name(),
              node.Type(), stored.byteSize, stored.index, stored.metaFlags, stored.version, stored.isArray);
     return text;
+}
+
+// One expected node of a tree; byteOffset -2 is not checked.
+struct ExpectedNode
+{
+    const char* name;
+    const char* type;
+    int depth;
+    int index;
+    uint32_t flags;
+    int byteSize;
+    int byteOffset = -2;
+};
+
+inline std::vector<std::string> DescribeTree(const TypeTree& tree);
+
+inline void ExpectTypeTree(const TypeTree& tree, const std::vector<ExpectedNode>& expected)
+{
+    ASSERT_EQ(tree.GetNodeCount(), expected.size()) << ::testing::PrintToString(DescribeTree(tree));
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        const ExpectedNode& row = expected[i];
+        SCOPED_TRACE(DescribeNode(node));
+        EXPECT_STREQ(node.Name(), row.name);
+        EXPECT_STREQ(node.Type(), row.type);
+        EXPECT_EQ(node.GetNode().depth, row.depth);
+        EXPECT_EQ(node.GetNode().index, row.index);
+        EXPECT_EQ(node.GetNode().metaFlags, row.flags);
+        EXPECT_EQ(node.GetNode().byteSize, row.byteSize);
+        if (row.byteOffset != -2)
+        {
+            EXPECT_EQ(node.ByteOffset(), row.byteOffset);
+        }
+    }
 }
 
 inline std::vector<std::string> DescribeTree(const TypeTree& tree)

@@ -43,49 +43,13 @@ protected:
         return tree;
     }
 
-    static Bytes StreamOf(Object& object, uint32_t options = kNoTransferOptions)
-    {
-        Bytes bytes;
-        VectorCacheWriter sink(bytes, kTestBlockSize);
-        StreamedWriter writer(options);
-        writer.GetCachedWriter().Init(&sink);
-        object.Transfer(writer);
-        writer.GetCachedWriter().CompleteWriting();
-        return bytes;
-    }
 };
-
-struct NodeRow
-{
-    const char* name;
-    const char* type;
-    int depth;
-    int index;
-    uint32_t flags;
-    int byteSize;
-};
-
-void ExpectNodes(const TypeTree& tree, const std::vector<NodeRow>& rows)
-{
-    ASSERT_EQ(tree.GetNodeCount(), rows.size()) << ::testing::PrintToString(DescribeTree(tree));
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        const TypeTreeIterator node(&tree, i);
-        SCOPED_TRACE(DescribeNode(node));
-        EXPECT_STREQ(node.Name(), rows[i].name);
-        EXPECT_STREQ(node.Type(), rows[i].type);
-        EXPECT_EQ(node.GetNode().depth, rows[i].depth);
-        EXPECT_EQ(node.GetNode().index, rows[i].index);
-        EXPECT_EQ(node.GetNode().metaFlags, rows[i].flags);
-        EXPECT_EQ(node.GetNode().byteSize, rows[i].byteSize);
-    }
-}
 
 TEST_F(BehaviourTransferTest, BehaviourTreeThroughTheSlot)
 {
     TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
     const TypeTree tree = TreeOf(behaviour);
-    ExpectNodes(tree, {
+    ExpectTypeTree(tree, {
                           {"Base", "Behaviour", 0, 0, 0x8000, 13},
                           {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
                           {"m_FileID", "int", 2, 2, 0x10041, 4},
@@ -98,7 +62,7 @@ TEST_F(BehaviourTransferTest, BehaviourTreeThroughTheSlot)
     EXPECT_GT(TypeTreeIterator(&tree, 1).ByteOffset(), 0);
     EXPECT_GT(TypeTreeIterator(&tree, 4).ByteOffset(), TypeTreeIterator(&tree, 1).ByteOffset());
 
-    ExpectNodes(TreeOf(behaviour, kCopyingSerializedState), {
+    ExpectTypeTree(TreeOf(behaviour, kCopyingSerializedState), {
                                                                 {"Base", "Behaviour", 0, 0, 0x8000, 1},
                                                                 {"m_Enabled", "UInt8", 1, 1, 0x4101, 1},
                                                             });
@@ -108,13 +72,13 @@ TEST_F(BehaviourTransferTest, ComponentTreeThroughTheSlot)
 {
     Object* component = ClassRegistry::Produce(Component::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     ASSERT_NE(component, nullptr);
-    ExpectNodes(TreeOf(*component), {
+    ExpectTypeTree(TreeOf(*component), {
                                         {"Base", "Component", 0, 0, 0, 12},
                                         {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
                                         {"m_FileID", "int", 2, 2, 0x10041, 4},
                                         {"m_PathID", "SInt64", 2, 3, 0x10041, 8},
                                     });
-    ExpectNodes(TreeOf(*component, kCopyingSerializedState), {{"Base", "Component", 0, 0, 0, 0}});
+    ExpectTypeTree(TreeOf(*component, kCopyingSerializedState), {{"Base", "Component", 0, 0, 0, 0}});
     DeleteObjectImmediately(component);
 }
 
@@ -122,9 +86,9 @@ TEST_F(BehaviourTransferTest, BehaviourStreamsThroughTheSlots)
 {
     TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
     behaviour.SetGameObjectPtr(PPtr<GameObject>(-40));
-    const Bytes bytes = StreamOf(behaviour);
+    const Bytes bytes = WriteStreamed(behaviour);
     EXPECT_EQ(bytes, (Bytes{0xD8, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(StreamOf(behaviour, kCopyingSerializedState), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(WriteStreamed(behaviour, kCopyingSerializedState), (Bytes{1, 0, 0, 0}));
 
     TestBehaviour read(MemoryLabel::BaseObject, kCreateObjectDefault);
     read.SetEnabledByte(0);
@@ -150,7 +114,7 @@ TEST_F(BehaviourTransferTest, ConvertingSlotLooksUpBase)
 {
     TestBehaviour stored(MemoryLabel::BaseObject, kCreateObjectDefault);
     stored.SetGameObjectPtr(PPtr<GameObject>(-60));
-    const Bytes bytes = StreamOf(stored);
+    const Bytes bytes = WriteStreamed(stored);
     const TypeTree tree = TreeOf(stored);
 
     TestBehaviour read(MemoryLabel::BaseObject, kCreateObjectDefault);

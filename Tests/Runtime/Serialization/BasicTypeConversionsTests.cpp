@@ -24,18 +24,6 @@ protected:
     void TearDown() override { TypeTreeConvertingReader::ClearConverters(); }
 };
 
-template<class T>
-struct Holder
-{
-    T value;
-    static const char* GetTypeString() { return "Holder"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value, "value");
-    }
-};
-
 // Stores a value of type Stored (its bytes given as Bits, so that any byte can be stored under
 // any type name) and reads it into a field of type Expected whose bytes start as 0xAB. A boolean
 // result comes back as its byte.

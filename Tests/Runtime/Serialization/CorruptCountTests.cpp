@@ -80,18 +80,6 @@ protected:
     MemoryLabel label = MemoryLabel::Default;
 };
 
-template<class T>
-struct Holder
-{
-    T value;
-    static const char* GetTypeString() { return "Holder"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value, "value");
-    }
-};
-
 Bytes ObjectWithCount(int32_t count, bool bigEndian = false)
 {
     Bytes bytes(16, 0x11);
@@ -212,17 +200,6 @@ struct ArrayThenNumber
     {
         transfer.Transfer(rects, "rects");
         transfer.Transfer(entries, "entries");
-        transfer.Transfer(number, "number");
-    }
-};
-
-struct NumberOnly
-{
-    int32_t number = -1;
-    static const char* GetTypeString() { return "ArrayThenNumber"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
         transfer.Transfer(number, "number");
     }
 };

@@ -25,30 +25,6 @@ protected:
 };
 
 template<class T>
-struct Holder
-{
-    T value{};
-    static const char* GetTypeString() { return "Holder"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value, "value");
-    }
-};
-
-struct ByteThenAlign
-{
-    uint8_t flag = 7;
-    static const char* GetTypeString() { return "ByteThenAlign"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(flag, "flag");
-        transfer.Align();
-    }
-};
-
-template<class T>
 size_t StreamedSize(T value, uint32_t options = kNoTransferOptions)
 {
     return WriteStreamed(value, options).size();
@@ -368,43 +344,24 @@ TEST_F(StreamedTransferTest, ReadContainersEndWithExactlyTheStoredCount)
     EXPECT_EQ(fresh.value[2].index, 7u);
 }
 
-struct ImageLike
-{
-    uint32_t imageSize = 0;
-    std::vector<uint8_t> pixels;
-    int32_t after = 0;
-
-    static const char* GetTypeString() { return "ImageLike"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        uint32_t size = static_cast<uint32_t>(pixels.size());
-        transfer.TransferTypelessData(size, "image data");
-        if constexpr (TransferFunction::kIsReading)
-            pixels.resize(size);
-        transfer.TransferTypelessDataBytes(size, pixels.data());
-        transfer.Transfer(after, "after");
-    }
-};
-
 TEST_F(StreamedTransferTest, TypelessDataIsCountBytesAndAlignment)
 {
-    ImageLike image;
-    image.pixels = {1, 2, 3, 4, 5};
+    TypelessBlock image;
+    image.bytes = {1, 2, 3, 4, 5};
     image.after = 77;
     const Bytes bytes = WriteStreamed(image);
     EXPECT_EQ(bytes, (Bytes{5, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0, 77, 0, 0, 0}));
 
-    ImageLike read;
+    TypelessBlock read;
     ReadStreamed<StreamedReader>(read, bytes);
-    EXPECT_EQ(read.pixels, image.pixels);
+    EXPECT_EQ(read.bytes, image.bytes);
     EXPECT_EQ(read.after, 77);
 
     // Swapped: the count is reversed, the bytes are not.
     Bytes swapped = {0, 0, 0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 77};
-    ImageLike readSwapped;
+    TypelessBlock readSwapped;
     ReadStreamed<SwappedStreamedReader>(readSwapped, swapped);
-    EXPECT_EQ(readSwapped.pixels, image.pixels);
+    EXPECT_EQ(readSwapped.bytes, image.bytes);
     EXPECT_EQ(readSwapped.after, 77);
 }
 

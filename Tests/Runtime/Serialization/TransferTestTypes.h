@@ -56,4 +56,47 @@ struct NamedEntry
         transfer.Transfer(value, "value");
     }
 };
+
+// A byte followed by alignment.
+struct ByteThenAlign
+{
+    uint8_t flag = 7;
+    static const char* GetTypeString() { return "ByteThenAlign"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(flag, "flag");
+        transfer.Align();
+    }
+};
+
+// A length-prefixed byte block ("image data") and a number after it.
+struct TypelessBlock
+{
+    std::vector<uint8_t> bytes;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "TypelessBlock"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        uint32_t size = static_cast<uint32_t>(bytes.size());
+        transfer.TransferTypelessData(size, "image data");
+        if constexpr (TransferFunction::kIsReading)
+            bytes.resize(size);
+        transfer.TransferTypelessDataBytes(size, bytes.data());
+        transfer.Transfer(after, "after");
+    }
+};
+
+// Asks only for "number", whatever else is stored.
+struct NumberOnly
+{
+    int32_t number = -1;
+    static const char* GetTypeString() { return "NumberOnly"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(number, "number");
+    }
+};
 }

@@ -23,43 +23,11 @@ protected:
     void SetUp() override { EnsureMemoryManagerStarted(); }
 };
 
-struct ExpectedNode
-{
-    const char* name;
-    const char* type;
-    int depth;
-    int index;
-    uint32_t flags;
-    int byteSize;
-    int byteOffset; // -2: not checked
-};
-
-void ExpectTree(const TypeTree& tree, const std::vector<ExpectedNode>& expected)
-{
-    ASSERT_EQ(tree.GetNodeCount(), expected.size()) << ::testing::PrintToString(DescribeTree(tree));
-    for (size_t i = 0; i < expected.size(); ++i)
-    {
-        const TypeTreeIterator node(&tree, i);
-        const ExpectedNode& row = expected[i];
-        SCOPED_TRACE(DescribeNode(node));
-        EXPECT_STREQ(node.Name(), row.name);
-        EXPECT_STREQ(node.Type(), row.type);
-        EXPECT_EQ(node.GetNode().depth, row.depth);
-        EXPECT_EQ(node.GetNode().index, row.index);
-        EXPECT_EQ(node.GetNode().metaFlags, row.flags);
-        EXPECT_EQ(node.GetNode().byteSize, row.byteSize);
-        if (row.byteOffset != -2)
-        {
-            EXPECT_EQ(node.ByteOffset(), row.byteOffset);
-        }
-    }
-}
-
 TEST_F(TypeTreeBuilderTest, BehaviourTreeMatchesTheStoredLayout)
 {
     BehaviourLayout behaviour;
     const TypeTree tree = BuildTypeTree(behaviour, "Behaviour");
-    ExpectTree(tree, {
+    ExpectTypeTree(tree, {
                          {"Base", "Behaviour", 0, 0, 0x8000, 13, 0},
                          {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12, 0},
                          {"m_FileID", "int", 2, 2, 0x10041, 4, -1},
@@ -75,29 +43,17 @@ TEST_F(TypeTreeBuilderTest, CopyingLeavesTheGameObjectLinkOut)
 {
     BehaviourLayout behaviour;
     const TypeTree tree = BuildTypeTree(behaviour, "Behaviour", kCopyingSerializedState);
-    ExpectTree(tree, {
+    ExpectTypeTree(tree, {
                          {"Base", "Behaviour", 0, 0, 0x8000, 1, 0},
                          {"m_Enabled", "UInt8", 1, 1, 0x4101, 1, 4},
                      });
 }
 
-struct ByteThenAlign
-{
-    uint8_t flag = 0;
-    static const char* GetTypeString() { return "ByteThenAlign"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(flag, "flag");
-        transfer.Align();
-    }
-};
-
 TEST_F(TypeTreeBuilderTest, AlignMarksTheLastChildAndTheParent)
 {
     ByteThenAlign value;
     const TypeTree tree = BuildTypeTree(value, "ByteThenAlign");
-    ExpectTree(tree, {
+    ExpectTypeTree(tree, {
                          {"Base", "ByteThenAlign", 0, 0, 0x8000, 1, 0},
                          {"flag", "UInt8", 1, 1, 0x4000, 1, 0},
                      });
@@ -131,7 +87,7 @@ TEST_F(TypeTreeBuilderTest, AnArrayMakesEveryAncestorVariable)
 {
     Outer value;
     const TypeTree tree = BuildTypeTree(value, "Outer");
-    ExpectTree(tree, {
+    ExpectTypeTree(tree, {
                          {"Base", "Outer", 0, 0, 0, -1, 0},
                          {"count", "int", 1, 1, 0, 4, 0},
                          {"inner", "Inner", 1, 2, 0, -1, 8},
@@ -161,7 +117,7 @@ TEST_F(TypeTreeBuilderTest, StringsAreAlignedAndOwnNamesStoredOnce)
 {
     TwoNamedEntries value;
     const TypeTree tree = BuildTypeTree(value, "TwoNamedEntries");
-    ExpectTree(tree, {
+    ExpectTypeTree(tree, {
                          {"Base", "TwoNamedEntries", 0, 0, 0x8000, -1, 0},
                          {"left", "NamedEntry", 1, 1, 0x8000, -1, 0},
                          {"name", "string", 2, 2, 0x8000, -1, 0},
@@ -252,7 +208,7 @@ TEST_F(TypeTreeBuilderTest, TypelessDataAndStreamingInfoNodes)
 {
     ImageLike value;
     const TypeTree tree = BuildTypeTree(value, "ImageLike");
-    ExpectTree(tree, {
+    ExpectTypeTree(tree, {
                          {"Base", "ImageLike", 0, 0, 0x8000, -1, 0},
                          {"image data", "TypelessData", 1, 1, 0x4000, -1, -1},
                          {"size", "int", 2, 2, 0, 4, -1},
@@ -268,24 +224,13 @@ TEST_F(TypeTreeBuilderTest, TypelessDataAndStreamingInfoNodes)
     EXPECT_EQ(tree.GetNode(1).isArray, 1);
 }
 
-struct CurveHolder
-{
-    AnimationCurve curve;
-    static const char* GetTypeString() { return "CurveHolder"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(curve, "m_Curve");
-    }
-};
-
 TEST_F(TypeTreeBuilderTest, AnimationCurveTree)
 {
-    CurveHolder value;
-    const TypeTree tree = BuildTypeTree(value, "CurveHolder");
-    ExpectTree(tree, {
-                         {"Base", "CurveHolder", 0, 0, 0, -1, 0},
-                         {"m_Curve", "AnimationCurve", 1, 1, 0, -1, 0},
+    Holder<AnimationCurve> value;
+    const TypeTree tree = BuildTypeTree(value, "Holder");
+    ExpectTypeTree(tree, {
+                         {"Base", "Holder", 0, 0, 0, -1, 0},
+                         {"value", "AnimationCurve", 1, 1, 0, -1, 0},
                          {"m_Curve", "vector", 2, 2, 0x1, -1, -2},
                          {"Array", "Array", 3, 3, 0x1, -1, -1},
                          {"size", "int", 4, 4, 0x1, 4, -1},
@@ -302,24 +247,13 @@ TEST_F(TypeTreeBuilderTest, AnimationCurveTree)
     EXPECT_EQ(tree.GetNode(5).version, 1);
 }
 
-struct GlyphHolder
-{
-    CharacterInfo glyph;
-    static const char* GetTypeString() { return "GlyphHolder"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(glyph, "glyph");
-    }
-};
-
 TEST_F(TypeTreeBuilderTest, CharacterInfoTree)
 {
-    GlyphHolder value;
-    const TypeTree tree = BuildTypeTree(value, "GlyphHolder");
-    ExpectTree(tree, {
-                         {"Base", "GlyphHolder", 0, 0, 0x8000, 41, 0},
-                         {"glyph", "CharacterInfo", 1, 1, 0x8000, 41, 0},
+    Holder<CharacterInfo> value;
+    const TypeTree tree = BuildTypeTree(value, "Holder");
+    ExpectTypeTree(tree, {
+                         {"Base", "Holder", 0, 0, 0x8000, 41, 0},
+                         {"value", "CharacterInfo", 1, 1, 0x8000, 41, 0},
                          {"index", "unsigned int", 2, 2, 0, 4, 0},
                          {"uv", "Rectf", 2, 3, 0, 16, 4},
                          {"x", "float", 3, 4, 0, 4, 4},

@@ -162,18 +162,6 @@ TEST_F(ConvertingReaderTest, FieldsAskedForInReverseOrderAreAllFound)
     EXPECT_EQ(current.huge, -5);
 }
 
-template<class T>
-struct Holder
-{
-    T value{};
-    static const char* GetTypeString() { return "Holder"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value, "value");
-    }
-};
-
 // Skips needed to read a stored array of n string-holding entries in order.
 uint64_t SkipsToReadEntries(size_t count)
 {
@@ -337,21 +325,9 @@ TEST_F(ConvertingReaderTest, OtherByteOrderIsReversedOnRead)
     EXPECT_EQ(readFloats.value, floats.value);
 }
 
-struct AlignedStruct
-{
-    uint8_t flag = 9;
-    static const char* GetTypeString() { return "AlignedStruct"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(flag, "flag");
-        transfer.Align();
-    }
-};
-
 struct AlignedThenNumber
 {
-    AlignedStruct aligned;
+    ByteThenAlign aligned;
     int32_t number = 1234;
     static const char* GetTypeString() { return "AlignedThenNumber"; }
     template<class TransferFunction>
@@ -362,21 +338,10 @@ struct AlignedThenNumber
     }
 };
 
-struct OnlyNumber
-{
-    int32_t number = 0;
-    static const char* GetTypeString() { return "AlignedThenNumber"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(number, "number");
-    }
-};
-
 TEST_F(ConvertingReaderTest, AStructWithAlignmentIsNeverSkippedByItsByteSize)
 {
     AlignedThenNumber old;
-    OnlyNumber read;
+    NumberOnly read;
     Convert(old, read, "AlignedThenNumber");
     EXPECT_EQ(m_Stored.GetNode(1).byteSize, 1) << "the byte size counts only the byte";
     EXPECT_EQ(read.number, 1234);
@@ -503,30 +468,13 @@ TEST_F(ConvertingReaderTest, ReferencesWithAndWithoutFileAndPathIDs)
     EXPECT_EQ(read.m_GameObject.GetInstanceID(), 0);
 }
 
-struct Typeless
-{
-    std::vector<uint8_t> bytes;
-    int32_t after = 0;
-    static const char* GetTypeString() { return "Typeless"; }
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        uint32_t size = static_cast<uint32_t>(bytes.size());
-        transfer.TransferTypelessData(size, "image data");
-        if constexpr (TransferFunction::kIsReading)
-            bytes.resize(size);
-        transfer.TransferTypelessDataBytes(size, bytes.data());
-        transfer.Transfer(after, "after");
-    }
-};
-
 TEST_F(ConvertingReaderTest, TypelessDataCountThenBytes)
 {
-    Typeless old;
+    TypelessBlock old;
     old.bytes = {9, 8, 7, 6, 5, 4};
     old.after = -9;
-    Typeless read;
-    Convert(old, read, "Typeless");
+    TypelessBlock read;
+    Convert(old, read, "TypelessBlock");
     EXPECT_EQ(read.bytes, old.bytes);
     EXPECT_EQ(read.after, -9);
 }
