@@ -62,7 +62,7 @@ void BlockCacheWriter::WriteDirect(const void* source, size_t length)
 
 void BlockCacheWriter::Align()
 {
-    while (((m_Cursor - m_BlockBegin) & 3) != 0)
+    while ((GetPosition() & 3) != 0)
         Write<uint8_t>(0);
 }
 
