@@ -7,7 +7,8 @@
 
 // A component that can be switched on and off. It is in its manager exactly while it is enabled and
 // its game object is active in the hierarchy; the manager depends on the subclass, which says how
-// it enters and leaves it.
+// it enters and leaves it. Serialized: the component part, then "m_Enabled" ("UInt8", flags 0x101)
+// and alignment.
 class Behaviour : public Kestrum::Component
 {
 public:
@@ -19,6 +20,7 @@ public:
     // Joins or leaves the manager as the game object's active-in-hierarchy state says.
     void AwakeFromLoad(int32_t awakeMode) override;
     int32_t GetDynamicClassID() const override;
+    DECLARE_OBJECT_TRANSFER()
     // Leaves the manager when it is in it.
     void Deactivate(int32_t reason) override;
 

@@ -1,7 +1,7 @@
 #include "Runtime/ObjectModel/BuildClassList.h"
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/GameObject.h"

@@ -4,10 +4,11 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
+#include "Runtime/Serialization/TransferSlots.h"
 
 namespace Kestrum
 {
-Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode), m_GameObject(nullptr)
+Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
 {
 }
 
@@ -15,28 +16,39 @@ Component::~Component() = default;
 
 void Component::CheckConsistency()
 {
-    if (m_GameObject == nullptr || m_GameObject->GetComponentIndex(this) >= 0)
+    GameObject* gameObject = m_GameObject.Get();
+    if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
         return;
     ErrorString(Format("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()).c_str(),
-                m_GameObject->GetInstanceID());
-    m_GameObject->AddComponentInternal(this);
+                gameObject->GetInstanceID());
+    gameObject->AddComponentInternal(this);
 }
 
 const char* Component::GetName() const
 {
-    return m_GameObject != nullptr ? m_GameObject->GetName() : GetClassName();
+    const GameObject* gameObject = m_GameObject.Get();
+    return gameObject != nullptr ? gameObject->GetName() : GetClassName();
 }
 
 void Component::SetName(const char* name)
 {
-    if (m_GameObject != nullptr)
-        m_GameObject->SetName(name);
+    if (GameObject* gameObject = m_GameObject.Get())
+        gameObject->SetName(name);
 }
 
 int32_t Component::GetDynamicClassID() const
 {
     return kClassID;
 }
+
+template<class TransferFunction>
+void Component::Transfer(TransferFunction& transfer)
+{
+    if (!transfer.IsCopyingSerializedState())
+        transfer.Transfer(m_GameObject, "m_GameObject", kMetaOwnerLink | kMetaStrongReference | kMetaHideInEditor);
+}
+
+IMPLEMENT_OBJECT_TRANSFER(Component)
 
 uint32_t Component::GetSupportedMessages()
 {
@@ -57,13 +69,14 @@ void Component::Deactivate(int32_t)
 
 bool Component::IsActive() const
 {
-    return m_GameObject != nullptr && m_GameObject->IsActive();
+    const GameObject* gameObject = m_GameObject.Get();
+    return gameObject != nullptr && gameObject->IsActive();
 }
 
 void Component::SendMessage(const MessageIdentifier& message, MessageData& data)
 {
-    if (m_GameObject != nullptr)
-        m_GameObject->SendMessage(message, data);
+    if (GameObject* gameObject = m_GameObject.Get())
+        gameObject->SendMessage(message, data);
 }
 
 void Component::SendMessageToSelf(const MessageIdentifier& message, MessageData& data)

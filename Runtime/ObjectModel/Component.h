@@ -2,6 +2,8 @@
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/Serialization/ObjectTransfer.h"
+#include "Runtime/Serialization/PPtr.h"
 
 #include <cstdint>
 
@@ -23,7 +25,8 @@ namespace Kestrum
 class GameObject;
 
 // An object attached to exactly one game object. The game object keeps the component list and
-// sets the back pointer; a detached component has none.
+// sets the back pointer; a detached component has none. Serialized: "m_GameObject"
+// ("PPtr<GameObject>", flags 0x10041), left out while serialized state is copied between objects.
 class Component : public EditorExtension
 {
 public:
@@ -40,6 +43,8 @@ public:
     void SetName(const char* name) override;
     int32_t GetDynamicClassID() const override;
 
+    DECLARE_OBJECT_TRANSFER()
+
     // The engine messages this component wants its game object to route to it; OR-ed into the game
     // object's message mask.
     virtual uint32_t GetSupportedMessages();
@@ -50,7 +55,7 @@ public:
     // The component's game object left the hierarchy's active state, or the component is removed.
     virtual void Deactivate(int32_t reason);
 
-    GameObject* GetGameObjectPtr() const { return m_GameObject; }
+    GameObject* GetGameObjectPtr() const { return m_GameObject.Get(); }
     // The game object is active in the hierarchy; false while detached.
     bool IsActive() const;
     // Delivers the message to every component of the game object that handles it.
@@ -62,7 +67,7 @@ public:
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
 
 private:
-    GameObject* m_GameObject;
+    DirectPtr<GameObject> m_GameObject;
 };
 }
 

@@ -157,6 +157,12 @@ public:
     }
     iterator erase(iterator position) { return erase(position, position + 1); }
     void clear() { m_Size = 0; }
+    // Charges later growth to another label; only an array without a buffer of its own changes.
+    void set_memory_label(MemoryLabel label)
+    {
+        if (m_Data == nullptr || !owns_data())
+            m_Label = label;
+    }
 
     T* data() { return m_Data; }
     const T* data() const { return m_Data; }
