@@ -8,7 +8,9 @@
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/PPtr.h"
 #include "Runtime/Serialization/PostLoadAwakeQueue.h"
+#include "Runtime/Serialization/TransferSlots.h"
 
 #include <new>
 
@@ -139,6 +141,52 @@ int32_t GameObject::GetDynamicClassID() const
 {
     return kClassID;
 }
+
+const char* GameObject::ComponentPair::GetTypeString()
+{
+    return GetCommonString(kCommonPair);
+}
+
+template<class TransferFunction>
+void GameObject::ComponentPair::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(classID, GetCommonString(kCommonFirst));
+    DirectPtr<Component> reference(component);
+    transfer.Transfer(reference, GetCommonString(kCommonSecond));
+    component = reference.Get();
+}
+
+template<class TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(4);
+    if (!transfer.IsCopyingSerializedState())
+        transfer.Transfer(m_Component, "m_Component", kMetaOwnerLink | kMetaStrongReference | kMetaHideInEditor);
+    transfer.Transfer(m_Layer, "m_Layer");
+
+    // The name travels as an engine string; a stored name is kept under the label String.
+    CoreString name(GetName());
+    transfer.Transfer(name, "m_Name");
+    if constexpr (TransferFunction::kIsReading)
+    {
+        bool read = true;
+        if constexpr (TransferFunction::kIsConvertingReader)
+            read = transfer.DidReadLastField();
+        if (read)
+            m_Name = name;
+    }
+
+    transfer.Transfer(m_Tag, "m_Tag");
+    transfer.TransferWithTypeString(m_IsActive, "m_IsActive", GetCommonString(kCommonBool));
+    if constexpr (TransferFunction::kIsConvertingReader)
+    {
+        // Older files stored objects of asset files inactive.
+        if (transfer.IsStoredVersionAtMost(3) && IsPersistent())
+            m_IsActive = 1;
+    }
+}
+
+IMPLEMENT_OBJECT_TRANSFER(GameObject)
 
 bool GameObject::IsActive() const
 {

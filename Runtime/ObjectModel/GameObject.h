@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
+#include "Runtime/Serialization/ObjectTransfer.h"
 
 #include <cstdint>
 
@@ -27,10 +28,16 @@ public:
     static constexpr int32_t kClassID = 1;
 
     // The class ID is kept next to the pointer so that queries by class never touch a component.
+    // Serialized as "pair": "first" the class ID, "second" the reference ("PPtr<Component>").
     struct ComponentPair
     {
         int32_t classID;
         Component* component;
+
+        static constexpr size_t kMinimumStreamedSize = 16;
+        static const char* GetTypeString();
+        template<class TransferFunction>
+        void Transfer(TransferFunction& transfer);
     };
     typedef dynamic_array<ComponentPair> Container;
 
@@ -46,6 +53,10 @@ public:
     // Stores the hide flags and hands them to every component.
     void SetHideFlags(int32_t flags) override;
     int32_t GetDynamicClassID() const override;
+
+    // Serialized (version 4): "m_Component" (left out while serialized state is copied between
+    // objects), "m_Layer", "m_Name", "m_Tag", "m_IsActive".
+    DECLARE_OBJECT_TRANSFER()
 
     // Active in the hierarchy (cached): own flag set, not stored in a file, and the father's game
     // object active.
