@@ -1,6 +1,8 @@
 #include "Runtime/ObjectModel/BuildClassList.h"
 
+#include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 
 #include <array>
@@ -26,12 +28,12 @@ struct BuildClassListEntry
 constexpr BuildClassListEntry kBuildClassList[] = {
     {0, "Object", -1, true, nullptr},
     {1, "GameObject", 18, false, nullptr},
-    {2, "Component", 18, false, nullptr},
+    {2, "Component", 18, false, &kComponentImplementation},
     {3, "LevelGameManager", 9, true, nullptr},
     {4, "Transform", 2, false, nullptr},
     {5, "TimeManager", 6, false, nullptr},
     {6, "GlobalGameManager", 9, true, nullptr},
-    {8, "Behaviour", 2, true, nullptr},
+    {8, "Behaviour", 2, true, &kBehaviourImplementation},
     {9, "GameManager", 0, true, nullptr},
     {11, "AudioManager", 6, false, nullptr},
     {13, "InputManager", 6, false, nullptr},
