@@ -61,6 +61,16 @@ private:
     bool m_Released = false;
 };
 
+// Fills in a read command and requests it.
+void Request(AsyncReadCommand& command, const std::string& path, void* buffer, uint64_t size, uint64_t offset = 0)
+{
+    command.path = path.c_str();
+    command.buffer = buffer;
+    command.size = size;
+    command.offset = offset;
+    AsyncReadRequest(command);
+}
+
 class AsyncReadManagerTest : public ::testing::Test
 {
 protected:
@@ -79,11 +89,7 @@ protected:
     static int32_t ReadNow(AsyncReadCommand& command, const std::string& path, void* buffer, uint64_t size,
                            uint64_t offset)
     {
-        command.path = path.c_str();
-        command.buffer = buffer;
-        command.size = size;
-        command.offset = offset;
-        AsyncReadRequest(command);
+        Request(command, path, buffer, size, offset);
         AsyncReadWaitDone(command);
         return command.GetStatus();
     }
@@ -218,18 +224,12 @@ TEST(AsyncReadManagerShutdownTest, QueuedCommandsFailAndTheirWaitersWake)
 
     char heldBytes[4] = {};
     AsyncReadCommand held;
-    held.path = "slow:/held";
-    held.buffer = heldBytes;
-    held.size = 4;
-    AsyncReadRequest(held);
+    Request(held, "slow:/held", heldBytes, 4);
     slow.WaitUntilEntered();
 
     char queuedBytes[6] = {};
     AsyncReadCommand queued;
-    queued.path = "slow:/queued";
-    queued.buffer = queuedBytes;
-    queued.size = 6;
-    AsyncReadRequest(queued);
+    Request(queued, "slow:/queued", queuedBytes, 6);
     std::thread waiter([&queued] { AsyncReadWaitDone(queued); });
 
     // The held read is let go once shutdown has begun, which shows when a request fails at once.
