@@ -1,13 +1,17 @@
 #include "Runtime/CoreServices/Memory/DynamicHeapAllocatorLock.h"
 
+#include <chrono>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
 {
-// About as long as a heap operation takes; beyond that the holder is probably not running.
-constexpr int kSpinRounds = 2000;
+// A waiting thread spins for about as long as a run of heap operations takes, reading the lock
+// word ever more rarely so that the holder keeps its cache line; after that the holder is
+// probably not running, and the waiter sleeps.
+constexpr auto kSpinTime = std::chrono::microseconds(300);
+constexpr int kMaxPausesBetweenReads = 1024;
 
 uint32_t* FutexWord(std::atomic<uint32_t>& state)
 {
@@ -18,13 +22,17 @@ uint32_t* FutexWord(std::atomic<uint32_t>& state)
 
 void DynamicHeapAllocatorLock::LockContended()
 {
-    for (int round = 0; round < kSpinRounds; ++round)
+    const auto deadline = std::chrono::steady_clock::now() + kSpinTime;
+    for (int pauses = 1;; pauses = pauses < kMaxPausesBetweenReads ? pauses * 2 : pauses)
     {
-        __builtin_ia32_pause();
+        for (int i = 0; i < pauses; ++i)
+            __builtin_ia32_pause();
         uint32_t state = m_State.load(std::memory_order_relaxed);
         if (state == kFree &&
             m_State.compare_exchange_weak(state, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
             return;
+        if (pauses >= 64 && std::chrono::steady_clock::now() >= deadline)
+            break;
     }
     // Announce a sleeper, then sleep until the word changes; whoever takes the lock this way keeps
     // the announcement, so its unlock wakes the next sleeper.

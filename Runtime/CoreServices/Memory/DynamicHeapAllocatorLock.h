@@ -5,10 +5,10 @@
 #include <pthread.h>
 #include <type_traits>
 
-// The dynamic heap's recursive lock. Taking it when free costs one atomic exchange; a thread that
-// finds it held spins briefly (heap operations are short) and then sleeps in the kernel until the
-// holder lets go, so a holder that is descheduled or sleeping does not burn the other cores. The
-// thread that holds it may lock it again and must unlock it as often.
+// The dynamic heap's recursive lock. Taking it when free costs one compare-and-swap; a thread that
+// finds it held spins for a while (heap operations are short), then sleeps in the kernel until the
+// holder lets go, so a holder that is descheduled does not keep the other cores busy. The thread
+// that holds it may lock it again and must unlock it as often.
 class DynamicHeapAllocatorLock
 {
 public:
@@ -38,23 +38,6 @@ public:
         m_Owner.store(pthread_t(), std::memory_order_relaxed);
         if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
             WakeOne();
-    }
-
-    // True when the lock was taken (or is already held by the calling thread).
-    bool TryLock()
-    {
-        const pthread_t self = pthread_self();
-        if (m_Owner.load(std::memory_order_relaxed) == self)
-        {
-            ++m_Depth;
-            return true;
-        }
-        uint32_t expected = kFree;
-        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
-            return false;
-        m_Owner.store(self, std::memory_order_relaxed);
-        m_Depth = 1;
-        return true;
     }
 
 private:
