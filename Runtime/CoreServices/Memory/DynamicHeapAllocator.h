@@ -76,7 +76,7 @@ private:
     size_t m_SplitSize;
     PoolRecord m_SmallPools;
     PoolRecord m_LargePools;
-    mutable DynamicHeapAllocatorLock m_Mutex;
+    mutable DynamicHeapAllocatorLock m_Lock;
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeBlockRecord* m_LargeAllocations;

@@ -194,7 +194,7 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
         return nullptr;
     }
 
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     PoolRecord* list = rounded < m_SplitSize ? &m_SmallPools : &m_LargePools;
     PoolRecord* pool = nullptr;
     void* pointer = nullptr;
@@ -285,7 +285,7 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateLarge(size_t size, size_t alignment
     record->rawSize = rawSize;
     record->size = size;
 
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     record->next = m_LargeAllocations;
     m_LargeAllocations = record;
     Add(m_ReservedBytes, size);
@@ -325,7 +325,7 @@ bool DynamicHeapAllocator<LLAlloc>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     if (PoolRecord* pool = FindPool(pointer))
     {
         Sub(m_UsedBytes, tlsf_block_size(pointer));
@@ -351,7 +351,7 @@ bool DynamicHeapAllocator<LLAlloc>::TryDeallocate(void* pointer)
 template<class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer) const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThreadIsMainThread());
     if (FindPool(pointer) != nullptr)
         return true;
     for (const LargeBlockRecord* record = m_LargeAllocations; record != nullptr; record = record->next)
@@ -365,7 +365,7 @@ bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer) const
 template<class LLAlloc>
 size_t DynamicHeapAllocator<LLAlloc>::GetPtrSize(const void* pointer) const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThreadIsMainThread());
     if (FindPool(pointer) != nullptr)
         return tlsf_block_size(pointer);
     return dynamic_heap_detail::HeaderLayout::ReadSize(pointer);
@@ -382,7 +382,7 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int 
         return nullptr;
     }
     const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : 1;
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
 
     size_t oldSize;
     if (PoolRecord* pool = FindPool(pointer))
@@ -418,7 +418,7 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int 
 template<class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     bool sound = true;
     for (const PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {
@@ -435,7 +435,7 @@ bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
 template<class LLAlloc>
 int DynamicHeapAllocator<LLAlloc>::GetPoolCount() const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThreadIsMainThread());
     int count = 0;
     for (const PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {
