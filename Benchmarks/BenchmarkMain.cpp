@@ -1,5 +1,6 @@
 // The benchmark program's entry: sets the engine's memory up as the player does, runs the
-// benchmarks, then prints each registered candidate / baseline ratio.
+// benchmarks, then prints each registered candidate / baseline ratio. On a busy machine, run
+// with --benchmark_repetitions=5: the ratios are then taken between medians.
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -26,15 +27,26 @@ class RecordingReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions (--benchmark_repetitions=N), the median of each benchmark stands
+        // for it, so that a burst of load on the machine does not decide a ratio.
         for (const Run& run : runs)
         {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                times[name] = run.GetAdjustedRealTime();
+                medians[name] = true;
+            }
+            else if (run.run_type == Run::RT_Iteration && !medians[name])
+                times[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     std::map<std::string, double> times;
+    std::map<std::string, bool> medians;
 };
 }
 

@@ -1,5 +1,7 @@
 // The labelled allocation path against the system allocator: mixed sizes from 16 B to 4 KiB,
-// in batches, on 1 and 4 threads.
+// on 1 and 4 threads. "Mixed" allocates a batch and frees all of it, so every address range the
+// batch used empties again; "Window" keeps a window of live blocks and replaces the oldest one at
+// a time, the way a heap in use lives. Both sides get the same sizes in the same order.
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -70,6 +72,36 @@ void RunBatches(benchmark::State& state, bool reverse, Allocate allocate, Free f
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+// Keeps kWindow blocks alive; each step frees the oldest and allocates a new one in its place.
+// The window is not a divisor of the size cycle, so a freed block's size does not come back in
+// the next request (which would let every allocator simply hand the same block out again).
+constexpr int kWindow = 1000;
+
+template<class Allocate, class Free>
+void RunWindow(benchmark::State& state, Allocate allocate, Free free)
+{
+    ThreadScope scope;
+    const std::vector<size_t>& sizes = MixedSizes();
+    std::vector<void*> window(kWindow);
+    size_t next = static_cast<size_t>(state.thread_index()) * 97;
+    for (void*& block : window)
+        block = allocate(sizes[next++ % kSizes]);
+    size_t oldest = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            free(window[oldest]);
+            window[oldest] = allocate(sizes[next++ % kSizes]);
+            benchmark::DoNotOptimize(window[oldest]);
+            oldest = (oldest + 1) % kWindow;
+        }
+    }
+    for (void* block : window)
+        free(block);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
 void Malloc_Mixed(benchmark::State& state)
 {
     RunBatches(state, false, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
@@ -101,6 +133,24 @@ void NewDelete_Mixed(benchmark::State& state)
     RunBatches(
         state, false, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
 }
+
+
+void Malloc_Window(benchmark::State& state)
+{
+    RunWindow(state, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+}
+
+void LabelDefault_Window(benchmark::State& state)
+{
+    RunWindow(
+        state, [](size_t size) { return AllocateWithLabel(size, 16, MemoryLabel::Default, 0, __FILE__, __LINE__); },
+        [](void* p) { FreeWithLabel(p, MemoryLabel::Default); });
+}
+
+void NewDelete_Window(benchmark::State& state)
+{
+    RunWindow(state, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
+}
 }
 
 BENCHMARK(Malloc_Mixed)->Threads(1)->Threads(4)->UseRealTime();
@@ -108,7 +158,12 @@ BENCHMARK(LabelDefault_Mixed)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(NewDelete_Mixed)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(MallocLifo_Mixed)->Threads(1)->Threads(4)->UseRealTime();
 BENCHMARK(TempAlloc_Mixed)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(Malloc_Window)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(LabelDefault_Window)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(NewDelete_Window)->Threads(1)->Threads(4)->UseRealTime();
 
 KS_BENCHMARK_RATIO(LabelDefault_Mixed, Malloc_Mixed);
 KS_BENCHMARK_RATIO(NewDelete_Mixed, Malloc_Mixed);
 KS_BENCHMARK_RATIO(TempAlloc_Mixed, MallocLifo_Mixed);
+KS_BENCHMARK_RATIO(LabelDefault_Window, Malloc_Window);
+KS_BENCHMARK_RATIO(NewDelete_Window, Malloc_Window);

@@ -18,23 +18,24 @@ std::string BaseFolder(const char* variable, const char* homeFallback)
     return std::string(home) + "/" + homeFallback;
 }
 
-std::string ApplicationFolder(const char* variable, const char* homeFallback)
+}
+
+std::string FindApplicationFolder(const char* variable, const char* homeFallback)
 {
     const std::string base = BaseFolder(variable, homeFallback);
     if (base.empty())
         return base;
     return base + "/" + GetConfiguredBundleIdentifier();
 }
-}
 
 std::string FindDocumentsFolder()
 {
-    return ApplicationFolder("XDG_DATA_HOME", ".local/share");
+    return FindApplicationFolder("XDG_DATA_HOME", ".local/share");
 }
 
 std::string FindCachesFolder()
 {
-    return ApplicationFolder("XDG_CACHE_HOME", ".cache");
+    return FindApplicationFolder("XDG_CACHE_HOME", ".cache");
 }
 
 const std::string& GetDocumentsFolder()

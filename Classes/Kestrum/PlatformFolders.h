@@ -11,3 +11,7 @@ const std::string& GetCachesFolder();
 // The same lookups made afresh from the environment, without caching.
 std::string FindDocumentsFolder();
 std::string FindCachesFolder();
+
+// The application's folder in an XDG base folder: $variable when it holds an absolute path, else
+// $HOME/homeFallback, followed by the bundle identifier; empty without either.
+std::string FindApplicationFolder(const char* variable, const char* homeFallback);

@@ -148,6 +148,12 @@ public:
         return m_Data + position;
     }
     void clear() { m_Size = 0; }
+    // Charges later growth to another label; only an array without a buffer of its own changes.
+    void set_memory_label(MemoryLabel label)
+    {
+        if (m_Data == nullptr || !owns_data())
+            m_Label = label;
+    }
 
     T* data() { return m_Data; }
     const T* data() const { return m_Data; }

@@ -1,16 +1,31 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
+#include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/ObjectModel/CallbackRegistry.h"
+
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace
 {
 std::atomic<int32_t> s_stackTraceLogType{kStackTraceLogScriptOnly};
 std::atomic<ConsoleHookFunction> s_consoleHook{nullptr};
+std::atomic<LogPreprocessHook> s_preprocessHook{nullptr};
 
-// 1 while this thread is inside DispatchLogEntry: a message logged from inside the console
-// output (or, later, a log callback) is dropped instead of recursing.
+// Set while this thread is inside DispatchLogEntry: a message logged from inside a log callback
+// or the console output is dropped instead of recursing.
 thread_local bool t_insideDispatch = false;
+
+class DispatchGuard
+{
+public:
+    DispatchGuard() { t_insideDispatch = true; }
+    ~DispatchGuard() { t_insideDispatch = false; }
+    DispatchGuard(const DispatchGuard&) = delete;
+    DispatchGuard& operator=(const DispatchGuard&) = delete;
+};
 
 void PrintConsoleLevel(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void PrintConsoleLevel(int level, const char* format, ...)
@@ -20,19 +35,24 @@ void PrintConsoleLevel(int level, const char* format, ...)
     PrintConsoleV(level, format, arguments);
     va_end(arguments);
 }
+
+bool IsLineBreak(char character)
+{
+    return character == '\r' || character == '\n';
+}
 }
 
 int32_t GetLogTypeFromMode(int32_t mode)
 {
     if (mode & 0x20000)
-        return 4;
+        return kLogTypeException;
     if (mode & 0x102951)
-        return 0;
+        return kLogTypeError;
     if (mode & 0x200002)
-        return 1;
+        return kLogTypeAssert;
     if (mode & 0x1280)
-        return 2;
-    return 3;
+        return kLogTypeWarning;
+    return kLogTypeLog;
 }
 
 int32_t GetConsoleLevelFromMode(int32_t mode)
@@ -61,6 +81,16 @@ void SetConsoleHook(ConsoleHookFunction hook)
     s_consoleHook.store(hook, std::memory_order_release);
 }
 
+void SetLogPreprocessHook(LogPreprocessHook hook)
+{
+    s_preprocessHook.store(hook, std::memory_order_release);
+}
+
+LogPreprocessHook GetLogPreprocessHook()
+{
+    return s_preprocessHook.load(std::memory_order_acquire);
+}
+
 void PrintConsoleV(int level, const char* format, va_list arguments)
 {
     if (ConsoleHookFunction hook = s_consoleHook.load(std::memory_order_acquire))
@@ -87,14 +117,51 @@ void PrintConsole(const char* format, ...)
     va_end(arguments);
 }
 
+void PrintLongText(const char* text, int maxLineLength)
+{
+    if (text == nullptr)
+        return;
+    const size_t maximum = maxLineLength > 0 ? static_cast<size_t>(maxLineLength) : 1023;
+    const char* cursor = text;
+    while (IsLineBreak(*cursor))
+        ++cursor;
+    std::string piece;
+    while (*cursor != '\0')
+    {
+        size_t length = 0;
+        while (length < maximum && cursor[length] != '\0' && !IsLineBreak(cursor[length]))
+            ++length;
+        piece.assign(cursor, length);
+        PrintConsole("%s\n", piece.c_str());
+        cursor += length;
+        while (IsLineBreak(*cursor))
+            ++cursor;
+    }
+}
+
 void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t line, int32_t mode,
              int32_t instanceID, int32_t identifier)
 {
-    // Script stack traces join here once the script runtime installs its pre-processing hook;
-    // until then both traces stay empty.
-    const char* stackTrace = "";
-    const char* printedTrace = "";
-    DispatchLogEntry(message, stackTrace, printedTrace, errorNumber, file, line, mode, instanceID,
+    if (message == nullptr)
+        message = "";
+    if (file == nullptr)
+        file = "";
+
+    std::string stackTrace;
+    std::string printedTrace;
+    std::string fileName;
+    if (LogPreprocessHook hook = GetLogPreprocessHook())
+    {
+        fileName = file;
+        hook(std::string(message), stackTrace, printedTrace, errorNumber, fileName, line, mode, instanceID);
+        file = fileName.c_str();
+    }
+    if (GetStackTraceLogType() == kStackTraceLogNone)
+    {
+        stackTrace.clear();
+        printedTrace.clear();
+    }
+    DispatchLogEntry(message, stackTrace.c_str(), printedTrace.c_str(), errorNumber, file, line, mode, instanceID,
                      identifier);
 }
 
@@ -102,29 +169,37 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
                       int32_t errorNumber, const char* file, int32_t line, int32_t mode,
                       int32_t instanceID, int32_t identifier)
 {
-    (void)stackTrace;
     (void)instanceID;
     (void)identifier;
+    const int32_t logType = GetLogTypeFromMode(mode);
     if (t_insideDispatch)
         return;
-    t_insideDispatch = true;
+    DispatchGuard guard;
 
     if (message == nullptr)
         message = "";
-    if (file == nullptr)
-        file = "";
+    if (stackTrace == nullptr)
+        stackTrace = "";
     if (printedTrace == nullptr)
         printedTrace = "";
+    if (file == nullptr)
+        file = "";
 
+    const auto& callbacks = GetEngineCallbackRegistry().logMessage;
+    if (callbacks.GetCount() != 0)
+    {
+        const std::string messageText(message);
+        const std::string stackTraceText(stackTrace);
+        callbacks.Invoke(messageText, stackTraceText, logType, CurrentThreadIsMainThread());
+    }
+
+    // The console text is the message, a line break and the printed trace.
     const int level = GetConsoleLevelFromMode(mode);
     if (errorNumber != 0)
-        PrintConsoleLevel(level, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message,
-                          printedTrace, errorNumber, file, line);
+        PrintConsoleLevel(level, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message, printedTrace,
+                          errorNumber, file, line);
     else if (GetStackTraceLogType() != kStackTraceLogNone || (mode & 0x300) != 0)
-        PrintConsoleLevel(level, "%s\n%s \n(Filename: %s Line: %i)\n\n", message, printedTrace,
-                          file, line);
+        PrintConsoleLevel(level, "%s\n%s \n(Filename: %s Line: %i)\n\n", message, printedTrace, file, line);
     else
         PrintConsoleLevel(level, "%s\n", message);
-
-    t_insideDispatch = false;
 }

@@ -3,13 +3,30 @@
 #include <cstdarg>
 #include <cstdint>
 
-// Mode bits of a log entry (combinations are common: 0x11, 0x8011, 0x804...).
+// Mode bits of a log entry (combinations are common: 0x11, 0x8011, 0x804, 0x20104...).
 enum LogModeBits : int32_t
 {
     kLogModeError = 0x1,
     kLogModeAssert = 0x2,
     kLogModeLog = 0x4,
+    // Both of these make the console text carry file and line even without stack traces.
+    kLogModeScriptingError = 0x100,
     kLogModeWarning = 0x200,
+    // The script pre-processing hook leaves the printed trace without the file-and-line suffix.
+    kLogModeDontAddFileAndLineToTrace = 0x4000,
+    kLogModeScriptException = 0x20000,
+    // The script pre-processing hook does not extract a script stack trace.
+    kLogModeDontExtractStackTrace = 0x40000,
+};
+
+// Log types handed to log callbacks.
+enum LogType : int32_t
+{
+    kLogTypeError = 0,
+    kLogTypeAssert = 1,
+    kLogTypeWarning = 2,
+    kLogTypeLog = 3,
+    kLogTypeException = 4,
 };
 
 // Stack-trace log types chosen on the command line.
@@ -23,14 +40,30 @@ enum StackTraceLogType : int32_t
 // The console hook receives (level, format, arguments); returning 0 consumes the output.
 typedef int (*ConsoleHookFunction)(int level, const char* format, va_list arguments);
 
-// The one log function of the engine.
+// The one log function of the engine: lets the pre-processing hook attach a stack trace, applies
+// the stack-trace log type, hands the entry to the log callbacks and prints it. Callable from any
+// thread; a message logged from inside a log callback or the console output is dropped.
 void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t line, int32_t mode,
              int32_t instanceID, int32_t identifier);
 
-// Back end shared by LogSink and loggers that bring their own traces.
+// Back end shared by LogSink and loggers that bring their own traces (script exceptions).
 void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace,
                       int32_t errorNumber, const char* file, int32_t line, int32_t mode,
                       int32_t instanceID, int32_t identifier);
+
+// Shorthands of the common call sites: no error number, no file, line 0.
+inline void ErrorString(const char* message, int32_t instanceID = 0)
+{
+    LogSink(message, 0, "", 0, kLogModeError, instanceID, 0);
+}
+inline void WarningString(const char* message, int32_t instanceID = 0)
+{
+    LogSink(message, 0, "", 0, kLogModeWarning, instanceID, 0);
+}
+inline void LogString(const char* message, int32_t instanceID = 0)
+{
+    LogSink(message, 0, "", 0, kLogModeLog, instanceID, 0);
+}
 
 // Log type handed to log callbacks: 4 exception, 0 error, 1 assert, 2 warning, 3 log.
 int32_t GetLogTypeFromMode(int32_t mode);
@@ -45,3 +78,8 @@ void SetConsoleHook(ConsoleHookFunction hook);
 void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Console output at the given level: through the hook when set, else to standard output.
 void PrintConsoleV(int level, const char* format, va_list arguments);
+
+// Prints the text through PrintConsole one line at a time ("%s\n"), lines cut at maxLineLength
+// characters (-1, or any value below 1, means 1023). Leading line breaks and runs of CR and LF
+// between lines are skipped.
+void PrintLongText(const char* text, int maxLineLength = -1);

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 // Which 16-byte granules start a live block: a 4-level bitmap per 4 GiB region of the address
 // space (root: address bits 25-31, level 2: bits 18-24, level 3: bits 13-17, leaf: bits 4-12).
-// Tables exist only while blocks live below them. Regions are keyed by the high 32 bits of the
-// address; the table of regions grows as needed, so every registered block stays findable.
-// Not thread-safe: the owning allocator locks around it.
+// Tables exist only while blocks live below them: a leaf counts its live blocks, every other
+// table its live child tables, so a table is freed (leaf first, root last) together with the
+// last block below it. Regions are keyed by the high 32 bits of the address; the table of
+// regions grows as needed, so every registered block stays findable.
+//
+// The level-3 tables used last are remembered by the 256 KiB range they cover, so most
+// registrations and removals go straight to their leaf without a region search or an upper
+// table. Not thread-safe: the owner locks around it.
 template<class LLAlloc>
 class AddressBitmap
 {
@@ -25,33 +31,88 @@ public:
     AddressBitmap& operator=(const AddressBitmap&) = delete;
 
     // Sets the block's bit. False, with nothing changed, when a table cannot be allocated.
-    bool Insert(const void* pointer);
-    // Clears the block's bit and frees the tables it leaves empty. False when it was not set.
-    bool Remove(const void* pointer);
-    bool Contains(const void* pointer) const;
+    bool Insert(const void* pointer)
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        Leaf* leaf;
+        Level3* level3 = CachedLevel3(address);
+        if (__builtin_expect(level3 != nullptr, 1))
+        {
+            leaf = level3->children[Level3Index(address)];
+            if (__builtin_expect(leaf == nullptr, 0))
+                leaf = AddLeaf(level3, address);
+        }
+        else
+            leaf = FindOrCreateLeaf(address);
+        if (__builtin_expect(leaf == nullptr, 0))
+            return false;
+        uint32_t& word = leaf->words[WordIndex(address)];
+        const uint32_t bit = Bit(address);
+        leaf->count += (word & bit) == 0;
+        word |= bit;
+        return true;
+    }
 
-    // Bytes of every table and region record currently held.
-    size_t GetTableBytes() const { return m_TableBytes; }
+    // Clears the block's bit and frees the tables it leaves empty. False when it was not set.
+    bool Remove(const void* pointer)
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        Level3* level3 = CachedLevel3(address);
+        if (__builtin_expect(level3 == nullptr, 0))
+        {
+            level3 = FindLevel3(address);
+            if (level3 == nullptr)
+                return false;
+            Remember(address, level3);
+        }
+        Leaf* leaf = level3->children[Level3Index(address)];
+        if (leaf == nullptr)
+            return false;
+        uint32_t& word = leaf->words[WordIndex(address)];
+        const uint32_t bit = Bit(address);
+        if ((word & bit) == 0)
+            return false;
+        word &= ~bit;
+        if (__builtin_expect(--leaf->count == 0, 0))
+            FreeLeaf(level3, address);
+        return true;
+    }
+
+    bool Contains(const void* pointer) const
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        const Level3* level3 = CachedLevel3(address);
+        if (level3 == nullptr)
+            level3 = FindLevel3(address);
+        if (level3 == nullptr)
+            return false;
+        const Leaf* leaf = level3->children[Level3Index(address)];
+        return leaf != nullptr && (leaf->words[WordIndex(address)] & Bit(address)) != 0;
+    }
+
+    // Bytes of every table and region record currently held; may be read from any thread.
+    size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
 
 private:
     struct Leaf
     {
-        uint64_t count;
-        uint64_t words[16]; // 32 bits used in each
+        uint64_t count; // live blocks
+        uint32_t words[16];
+        uint64_t reserved[8]; // keeps the table at its full 17 words
     };
     struct Level3
     {
-        uint64_t count;
+        uint64_t count; // live leaves
         Leaf* children[32];
     };
     struct Level2
     {
-        uint64_t count;
+        uint64_t count; // live level-3 tables
         Level3* children[128];
     };
     struct Root
     {
-        uint64_t count;
+        uint64_t count; // live level-2 tables
         Level2* children[128];
     };
     static_assert(sizeof(Leaf) == kLeafTableBytes && sizeof(Level3) == kLevel3TableBytes &&
@@ -64,50 +125,79 @@ private:
         Root* root;
     };
 
-    struct Path
+    // Remembered level-3 tables, by the 256 KiB range they cover.
+    static constexpr int kCachedTables = 8;
+    struct CacheEntry
     {
-        uint32_t high;
-        unsigned rootIndex, level2Index, level3Index, wordIndex;
-        uint32_t bit;
+        uintptr_t range = ~uintptr_t(0);
+        Level3* table = nullptr;
     };
 
-    static Path MakePath(const void* pointer)
+    static uint32_t High(uintptr_t address) { return static_cast<uint32_t>(static_cast<uint64_t>(address) >> 32); }
+    static unsigned RootIndex(uintptr_t address) { return (address >> 25) & 127; }
+    static unsigned Level2Index(uintptr_t address) { return (address >> 18) & 127; }
+    static unsigned Level3Index(uintptr_t address) { return (address >> 13) & 31; }
+    static unsigned WordIndex(uintptr_t address) { return (address >> 9) & 15; }
+    static uint32_t Bit(uintptr_t address) { return 1u << ((address >> 4) & 31); }
+
+    Level3* CachedLevel3(uintptr_t address) const
     {
-        const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
-        Path path;
-        path.high = static_cast<uint32_t>(address >> 32);
-        path.rootIndex = (address >> 25) & 127;
-        path.level2Index = (address >> 18) & 127;
-        path.level3Index = (address >> 13) & 31;
-        path.wordIndex = (address >> 9) & 15;
-        path.bit = 1u << ((address >> 4) & 31);
-        return path;
+        const uintptr_t range = address >> 18;
+        const CacheEntry& entry = m_Cache[range % kCachedTables];
+        return entry.range == range ? entry.table : nullptr;
+    }
+    void Remember(uintptr_t address, Level3* table)
+    {
+        const uintptr_t range = address >> 18;
+        m_Cache[range % kCachedTables] = CacheEntry{range, table};
     }
 
+    // A zero-filled table. Taken as a plain block and cleared here: the system heap serves
+    // small plain blocks from its per-thread cache, while its zero-filling path does not.
     template<class T>
     T* NewTable()
     {
-        T* table = static_cast<T*>(LLAlloc::CallocArray(sizeof(T) / 8, 8));
-        if (table != nullptr)
-            m_TableBytes += sizeof(T);
+        T* table = static_cast<T*>(LLAlloc::Malloc(sizeof(T)));
+        if (table == nullptr)
+            return nullptr;
+        memset(static_cast<void*>(table), 0, sizeof(T));
+        ChangeTableBytes(sizeof(T), 0);
         return table;
     }
 
     template<class T>
     void FreeTable(T* table)
     {
-        m_TableBytes -= sizeof(T);
+        ChangeTableBytes(0, sizeof(T));
         LLAlloc::Free(table, sizeof(T));
+    }
+
+    // Only the owner (under its lock) changes the count; others may read it.
+    void ChangeTableBytes(size_t add, size_t subtract)
+    {
+        m_TableBytes.store(m_TableBytes.load(std::memory_order_relaxed) + add - subtract, std::memory_order_relaxed);
     }
 
     Region* FindRegion(uint32_t high) const;
     Region* FindOrClaimRegion(uint32_t high);
+    [[gnu::noinline]] Level3* FindLevel3(uintptr_t address) const;
+    // Finds or builds the path to the address's leaf and remembers its level-3 table.
+    [[gnu::noinline]] Leaf* FindOrCreateLeaf(uintptr_t address);
+    [[gnu::noinline]] Leaf* AddLeaf(Level3* level3, uintptr_t address);
+    // Frees the address's empty leaf and every table above it that is left empty.
+    [[gnu::noinline]] void FreeLeaf(Level3* level3, uintptr_t address);
+    void ReleaseEmptyExtraRegions();
+    bool IsInline(const Region* region) const
+    {
+        return reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(m_Inline) < sizeof(m_Inline);
+    }
 
+    CacheEntry m_Cache[kCachedTables];
     Region m_Inline[kInlineRegionCount] = {};
     Region* m_Extra = nullptr;
     uint32_t m_ExtraCount = 0;
     uint32_t m_ExtraCapacity = 0;
-    size_t m_TableBytes = 0;
+    std::atomic<size_t> m_TableBytes{0};
 };
 
 template<class LLAlloc>
@@ -143,7 +233,7 @@ AddressBitmap<LLAlloc>::~AddressBitmap()
         freeRegion(m_Extra[i]);
     if (m_Extra != nullptr)
     {
-        m_TableBytes -= m_ExtraCapacity * sizeof(Region);
+        ChangeTableBytes(0, m_ExtraCapacity * sizeof(Region));
         LLAlloc::Free(m_Extra, m_ExtraCapacity * sizeof(Region));
     }
 }
@@ -197,7 +287,7 @@ typename AddressBitmap<LLAlloc>::Region* AddressBitmap<LLAlloc>::FindOrClaimRegi
                 memcpy(grown, m_Extra, m_ExtraCount * sizeof(Region));
                 LLAlloc::Free(m_Extra, m_ExtraCapacity * sizeof(Region));
             }
-            m_TableBytes += (capacity - m_ExtraCapacity) * sizeof(Region);
+            ChangeTableBytes((capacity - m_ExtraCapacity) * sizeof(Region), 0);
             m_Extra = grown;
             m_ExtraCapacity = capacity;
         }
@@ -209,27 +299,52 @@ typename AddressBitmap<LLAlloc>::Region* AddressBitmap<LLAlloc>::FindOrClaimRegi
 }
 
 template<class LLAlloc>
-bool AddressBitmap<LLAlloc>::Insert(const void* pointer)
+typename AddressBitmap<LLAlloc>::Level3* AddressBitmap<LLAlloc>::FindLevel3(uintptr_t address) const
 {
-    const Path path = MakePath(pointer);
-    Region* region = FindOrClaimRegion(path.high);
+    const Region* region = FindRegion(High(address));
+    if (region == nullptr || region->root == nullptr)
+        return nullptr;
+    const Level2* level2 = region->root->children[RootIndex(address)];
+    if (level2 == nullptr)
+        return nullptr;
+    return level2->children[Level2Index(address)];
+}
+
+template<class LLAlloc>
+typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::AddLeaf(Level3* level3, uintptr_t address)
+{
+    Leaf* leaf = NewTable<Leaf>();
+    if (leaf == nullptr)
+        return nullptr;
+    level3->children[Level3Index(address)] = leaf;
+    ++level3->count;
+    return leaf;
+}
+
+template<class LLAlloc>
+typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(uintptr_t address)
+{
+    Region* region = FindOrClaimRegion(High(address));
     if (region == nullptr)
-        return false;
+        return nullptr;
 
     // Take every missing table first, so that a failure leaves the bitmap as it was.
     Root* root = region->root;
-    Level2* level2 = root != nullptr ? root->children[path.rootIndex] : nullptr;
-    Level3* level3 = level2 != nullptr ? level2->children[path.level2Index] : nullptr;
-    Leaf* leaf = level3 != nullptr ? level3->children[path.level3Index] : nullptr;
-    if (leaf != nullptr && (leaf->words[path.wordIndex] & path.bit) != 0)
-        return true;
+    Level2* level2 = root != nullptr ? root->children[RootIndex(address)] : nullptr;
+    Level3* level3 = level2 != nullptr ? level2->children[Level2Index(address)] : nullptr;
+    Leaf* leaf = level3 != nullptr ? level3->children[Level3Index(address)] : nullptr;
+    if (leaf != nullptr)
+    {
+        Remember(address, level3);
+        return leaf;
+    }
 
     Root* newRoot = root == nullptr ? NewTable<Root>() : nullptr;
     Level2* newLevel2 = level2 == nullptr ? NewTable<Level2>() : nullptr;
     Level3* newLevel3 = level3 == nullptr ? NewTable<Level3>() : nullptr;
-    Leaf* newLeaf = leaf == nullptr ? NewTable<Leaf>() : nullptr;
+    Leaf* newLeaf = NewTable<Leaf>();
     if ((root == nullptr && newRoot == nullptr) || (level2 == nullptr && newLevel2 == nullptr) ||
-        (level3 == nullptr && newLevel3 == nullptr) || (leaf == nullptr && newLeaf == nullptr))
+        (level3 == nullptr && newLevel3 == nullptr) || newLeaf == nullptr)
     {
         if (newRoot != nullptr)
             FreeTable(newRoot);
@@ -239,80 +354,68 @@ bool AddressBitmap<LLAlloc>::Insert(const void* pointer)
             FreeTable(newLevel3);
         if (newLeaf != nullptr)
             FreeTable(newLeaf);
-        return false;
+        if (region->root == nullptr && !IsInline(region))
+            ReleaseEmptyExtraRegions();
+        return nullptr;
     }
     if (newRoot != nullptr)
         region->root = root = newRoot;
     if (newLevel2 != nullptr)
-        root->children[path.rootIndex] = level2 = newLevel2;
+    {
+        root->children[RootIndex(address)] = level2 = newLevel2;
+        ++root->count;
+    }
     if (newLevel3 != nullptr)
-        level2->children[path.level2Index] = level3 = newLevel3;
-    if (newLeaf != nullptr)
-        level3->children[path.level3Index] = leaf = newLeaf;
-
-    ++root->count;
-    ++level2->count;
+    {
+        level2->children[Level2Index(address)] = level3 = newLevel3;
+        ++level2->count;
+    }
+    level3->children[Level3Index(address)] = newLeaf;
     ++level3->count;
-    ++leaf->count;
-    leaf->words[path.wordIndex] |= path.bit;
-    return true;
+    Remember(address, level3);
+    return newLeaf;
 }
 
 template<class LLAlloc>
-bool AddressBitmap<LLAlloc>::Remove(const void* pointer)
+void AddressBitmap<LLAlloc>::FreeLeaf(Level3* level3, uintptr_t address)
 {
-    const Path path = MakePath(pointer);
-    Region* region = FindRegion(path.high);
-    if (region == nullptr || region->root == nullptr)
-        return false;
+    FreeTable(level3->children[Level3Index(address)]);
+    level3->children[Level3Index(address)] = nullptr;
+    if (--level3->count != 0)
+        return;
+
+    CacheEntry& entry = m_Cache[(address >> 18) % kCachedTables];
+    if (entry.range == address >> 18)
+        entry = CacheEntry{};
+    Region* region = FindRegion(High(address));
     Root* root = region->root;
-    Level2* level2 = root->children[path.rootIndex];
-    if (level2 == nullptr)
-        return false;
-    Level3* level3 = level2->children[path.level2Index];
-    if (level3 == nullptr)
-        return false;
-    Leaf* leaf = level3->children[path.level3Index];
-    if (leaf == nullptr || (leaf->words[path.wordIndex] & path.bit) == 0)
-        return false;
-
-    leaf->words[path.wordIndex] &= ~path.bit;
-    if (--leaf->count == 0)
-    {
-        FreeTable(leaf);
-        level3->children[path.level3Index] = nullptr;
-    }
-    if (--level3->count == 0)
-    {
-        FreeTable(level3);
-        level2->children[path.level2Index] = nullptr;
-    }
-    if (--level2->count == 0)
-    {
-        FreeTable(level2);
-        root->children[path.rootIndex] = nullptr;
-    }
-    if (--root->count == 0)
-    {
-        FreeTable(root);
-        region->root = nullptr;
-    }
-    return true;
+    Level2* level2 = root->children[RootIndex(address)];
+    FreeTable(level3);
+    level2->children[Level2Index(address)] = nullptr;
+    if (--level2->count != 0)
+        return;
+    FreeTable(level2);
+    root->children[RootIndex(address)] = nullptr;
+    if (--root->count != 0)
+        return;
+    FreeTable(root);
+    region->root = nullptr;
+    if (!IsInline(region))
+        ReleaseEmptyExtraRegions();
 }
 
 template<class LLAlloc>
-bool AddressBitmap<LLAlloc>::Contains(const void* pointer) const
+void AddressBitmap<LLAlloc>::ReleaseEmptyExtraRegions()
 {
-    const Path path = MakePath(pointer);
-    const Region* region = FindRegion(path.high);
-    if (region == nullptr || region->root == nullptr)
-        return false;
-    const Level2* level2 = region->root->children[path.rootIndex];
-    if (level2 == nullptr)
-        return false;
-    const Level3* level3 = level2->children[path.level2Index];
-    if (level3 == nullptr)
-        return false;
-    const Leaf* leaf = level3->children[path.level3Index];
-    return leaf != nullptr && (leaf->words[path.wordIndex] & path.bit) != 0;
+    // The region records beyond the built-in ones go when none of them holds a table any more.
+    for (uint32_t i = 0; i < m_ExtraCount; ++i)
+    {
+        if (m_Extra[i].root != nullptr)
+            return;
+    }
+    ChangeTableBytes(0, m_ExtraCapacity * sizeof(Region));
+    LLAlloc::Free(m_Extra, m_ExtraCapacity * sizeof(Region));
+    m_Extra = nullptr;
+    m_ExtraCount = 0;
+    m_ExtraCapacity = 0;
 }

@@ -9,18 +9,30 @@
 #include <cstdint>
 #include <cstdlib>
 
-// The live blocks of an allocator and their statistics. The address space is split into shards
-// by 32 MiB range, each with its own lock, address bitmap and counters, so threads whose heaps
-// lie in different ranges (the system heap gives each thread its own arena) do not contend.
-// Used bytes and the peak are kept exact in two shared counters (when kKeepTotals).
-template<class LLAlloc, bool kKeepTotals = true>
+// The live blocks of an allocator and their statistics.
+//
+// The address space is split into shards by 64 MiB range (the size of the system heap's
+// per-thread arenas), each with its own lock, address bitmap and counters, so threads whose
+// heaps lie in different ranges do not share a cache line on the way in or out. Used bytes and
+// the block count are summed over the shards when read.
+//
+// The peak is kept exact without a shared counter on the hot path: every shard holds some
+// headroom below the peak, and an allocation that fits in its shard's headroom cannot make a
+// new peak. Frees give their bytes to the shard's headroom. Only a shard that runs out takes
+// the statistics lock: it takes headroom back from the other shards until the total fits under
+// the peak again, or until no shard holds any, when the total is exact and the new peak.
+template<class LLAlloc, bool kStatistics = true>
 class BlockRegistry
 {
 public:
     static constexpr int kShardCount = 16;
 
     // perBlockBytes is charged to bookkeeping and reserved bytes for every block.
-    explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes) {}
+    explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes)
+    {
+        for (int i = 0; i < kShardCount; ++i)
+            m_Shards[i].bit = 1u << i;
+    }
     BlockRegistry(const BlockRegistry&) = delete;
     BlockRegistry& operator=(const BlockRegistry&) = delete;
 
@@ -28,21 +40,31 @@ public:
     bool Add(const void* pointer, size_t size)
     {
         Shard& shard = ShardOf(pointer);
-        ScopedSpinLock lock(shard.lock);
-        return AddLocked(shard, pointer, size);
+        shard.lock.Lock();
+        if (__builtin_expect(!shard.bitmap.Insert(pointer), 0))
+        {
+            shard.lock.Unlock();
+            return false;
+        }
+        const bool charged = TryChargeLocked(shard, size);
+        shard.lock.Unlock();
+        if (__builtin_expect(!charged, 0))
+            ChargeSlow(shard, size);
+        return true;
     }
 
-    // False when the block is not registered here. size must be the block's size.
+    // False when the block is not registered here. sizeOf(pointer) gives the block's size; it
+    // is asked only once the block is known to be registered.
     template<class SizeOf>
     bool Remove(const void* pointer, SizeOf sizeOf)
     {
         Shard& shard = ShardOf(pointer);
-        ScopedSpinLock lock(shard.lock);
-        const size_t tables = shard.bitmap.GetTableBytes();
-        if (!shard.bitmap.Remove(pointer))
-            return false;
-        Forget(shard, tables, sizeOf(pointer));
-        return true;
+        shard.lock.Lock();
+        const bool removed = shard.bitmap.Remove(pointer);
+        if (removed)
+            ReleaseLocked(shard, sizeOf(pointer));
+        shard.lock.Unlock();
+        return removed;
     }
 
     bool Contains(const void* pointer) const
@@ -74,11 +96,18 @@ public:
         }
         if (result == pointer)
         {
-            ChangeUsed(shard, oldSize, newSize);
+            bool charged = true;
+            if (newSize >= oldSize)
+                charged = TryChargeLocked(shard, newSize - oldSize, false);
+            else
+                ReleaseLocked(shard, oldSize - newSize, false);
             shard.lock.Unlock();
+            if (!charged)
+                ChargeSlow(shard, newSize - oldSize, false);
             return result;
         }
-        RemoveLocked(shard, pointer, oldSize);
+        shard.bitmap.Remove(pointer);
+        ReleaseLocked(shard, oldSize);
         shard.lock.Unlock();
         if (!Add(result, newSize))
         {
@@ -90,21 +119,29 @@ public:
         return result;
     }
 
-    size_t GetUsed() const { return m_TotalUsed.load(std::memory_order_relaxed); }
+    size_t GetUsed() const { return Sum(&Shard::used); }
     size_t GetPeak() const { return m_Peak.load(std::memory_order_relaxed); }
-    size_t GetReserved() const { return Sum(&Shard::reserved); }
-    size_t GetBookkeeping() const { return Sum(&Shard::bookkeeping); }
+    size_t GetReserved() const { return GetUsed() + m_PerBlockBytes * Sum(&Shard::count); }
+    size_t GetBookkeeping() const
+    {
+        size_t tables = 0;
+        for (const Shard& shard : m_Shards)
+            tables += shard.bitmap.GetTableBytes();
+        return tables + m_PerBlockBytes * Sum(&Shard::count);
+    }
     int32_t GetCount() const { return static_cast<int32_t>(Sum(&Shard::count)); }
 
 private:
     struct alignas(64) Shard
     {
         mutable SpinLock lock;
-        AddressBitmap<LLAlloc> bitmap;
         // Written under the lock, read from anywhere.
-        std::atomic<size_t> reserved{0};
-        std::atomic<size_t> bookkeeping{0};
+        std::atomic<size_t> used{0};
         std::atomic<size_t> count{0};
+        // Bytes this shard may still hand out without reaching the peak (under the lock).
+        size_t headroom = 0;
+        uint32_t bit = 0; // this shard's bit among the headroom holders
+        AddressBitmap<LLAlloc> bitmap;
     };
 
     static void Change(std::atomic<size_t>& value, size_t add, size_t subtract)
@@ -112,64 +149,125 @@ private:
         value.store(value.load(std::memory_order_relaxed) + add - subtract, std::memory_order_relaxed);
     }
 
+    // Neighbouring 64 MiB ranges get different shards; higher address bits are folded in so
+    // that heaps laid out at large power-of-two strides spread over the shards too.
     Shard& ShardOf(const void* pointer) const
     {
-        const uint64_t range = reinterpret_cast<uintptr_t>(pointer) >> 25;
-        const uint32_t mixed = static_cast<uint32_t>(range * 0x9E3779B97F4A7C15ull >> 32);
-        return m_Shards[mixed >> (32 - 4)];
+        const uint64_t range = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 26;
+        return m_Shards[(range ^ (range >> 6) ^ (range >> 12)) % kShardCount];
     }
 
-    void AddUsed(size_t size)
+    // Counts a new block (or growth of one) when the shard's headroom covers it.
+    bool TryChargeLocked(Shard& shard, size_t size, bool newBlock = true)
     {
-        if constexpr (!kKeepTotals)
-            return;
-        const size_t used = m_TotalUsed.fetch_add(size, std::memory_order_relaxed) + size;
-        size_t peak = m_Peak.load(std::memory_order_relaxed);
-        while (used > peak && !m_Peak.compare_exchange_weak(peak, used, std::memory_order_relaxed))
-        {
-        }
-    }
-
-    bool AddLocked(Shard& shard, const void* pointer, size_t size)
-    {
-        const size_t tables = shard.bitmap.GetTableBytes();
-        if (!shard.bitmap.Insert(pointer))
+        if constexpr (!kStatistics)
+            return true;
+        if (size > shard.headroom)
             return false;
-        Change(shard.bookkeeping, shard.bitmap.GetTableBytes() - tables + m_PerBlockBytes, 0);
-        Change(shard.reserved, size + m_PerBlockBytes, 0);
-        Change(shard.count, 1, 0);
-        AddUsed(size);
+        shard.headroom -= size;
+        Change(shard.used, size, 0);
+        if (newBlock)
+            Change(shard.count, 1, 0);
         return true;
     }
 
-    void RemoveLocked(Shard& shard, const void* pointer, size_t size)
+    // Takes a block (or part of one) off the statistics; its bytes become the shard's headroom.
+    void ReleaseLocked(Shard& shard, size_t size, bool wholeBlock = true)
     {
-        const size_t tables = shard.bitmap.GetTableBytes();
-        shard.bitmap.Remove(pointer);
-        Forget(shard, tables, size);
+        if constexpr (!kStatistics)
+            return;
+        Change(shard.used, 0, size);
+        if (wholeBlock)
+            Change(shard.count, 0, 1);
+        if (size == 0)
+            return;
+        MarkHolderLocked(shard);
+        shard.headroom += size;
     }
 
-    // The statistics of a block whose bit was just cleared (tables: table bytes before).
-    void Forget(Shard& shard, size_t tables, size_t size)
+    // Counts a block that its shard's headroom did not cover. No shard lock may be held.
+    [[gnu::noinline]] void ChargeSlow(Shard& shard, size_t size, bool newBlock = true)
     {
-        Change(shard.bookkeeping, 0, tables - shard.bitmap.GetTableBytes() + m_PerBlockBytes);
-        Change(shard.reserved, 0, size + m_PerBlockBytes);
-        Change(shard.count, 0, 1);
-        if constexpr (kKeepTotals)
-            m_TotalUsed.fetch_sub(size, std::memory_order_relaxed);
+        if constexpr (!kStatistics)
+            return;
+        ScopedSpinLock statistics(m_StatisticsLock);
+        shard.lock.Lock();
+        if (TryChargeLocked(shard, size, newBlock))
+        {
+            // A free in the meantime made room.
+            shard.lock.Unlock();
+            return;
+        }
+        // m_Committed = used + headroom, summed over the shards; only changed here.
+        m_Committed += size - shard.headroom;
+        shard.headroom = 0;
+        Change(shard.used, size, 0);
+        if (newBlock)
+            Change(shard.count, 1, 0);
+        shard.lock.Unlock();
+
+        size_t peak = m_Peak.load(std::memory_order_relaxed);
+        while (m_Committed > peak)
+        {
+            // Over the peak unless other shards hold headroom: take it back from them.
+            const uint32_t holders = m_HeadroomHolders.load(std::memory_order_seq_cst);
+            if (holders == 0)
+            {
+                // No shard holds headroom, so m_Committed is exactly the bytes in use.
+                peak = m_Committed;
+                m_Peak.store(peak, std::memory_order_relaxed);
+                break;
+            }
+            for (int i = 0; i < kShardCount && m_Committed > peak; ++i)
+            {
+                if ((holders & (1u << i)) != 0)
+                    TakeHeadroom(m_Shards[i], m_Committed - peak);
+            }
+        }
+        if (m_Committed < peak)
+        {
+            // The room left below the peak goes to the shard that ran short.
+            ScopedSpinLock lock(shard.lock);
+            GiveHeadroomLocked(shard, peak - m_Committed);
+            m_Committed = peak;
+        }
     }
 
-    void ChangeUsed(Shard& shard, size_t oldSize, size_t newSize)
+    void GiveHeadroomLocked(Shard& shard, size_t bytes)
     {
-        Change(shard.reserved, newSize, oldSize);
-        if (newSize >= oldSize)
-            AddUsed(newSize - oldSize);
-        else if constexpr (kKeepTotals)
-            m_TotalUsed.fetch_sub(oldSize - newSize, std::memory_order_relaxed);
+        if (bytes == 0)
+            return;
+        MarkHolderLocked(shard);
+        shard.headroom += bytes;
+    }
+
+    // A shard holding headroom is always marked (before the headroom is there), so that the
+    // slow path knows which shards it must look at. The mark is only taken away, under the
+    // shard's lock, once its headroom is gone; a mark may stay on a shard without headroom, so
+    // the shared word is written only when the mark is missing.
+    void MarkHolderLocked(Shard& shard)
+    {
+        if ((m_HeadroomHolders.load(std::memory_order_relaxed) & shard.bit) == 0)
+            m_HeadroomHolders.fetch_or(shard.bit, std::memory_order_seq_cst);
+    }
+
+    // Takes back the bytes over the peak, or half of the shard's headroom when that is more, so
+    // that the shard running short keeps some room (with the statistics lock held).
+    void TakeHeadroom(Shard& shard, size_t over)
+    {
+        ScopedSpinLock lock(shard.lock);
+        const size_t wanted = over > shard.headroom / 2 ? over : shard.headroom / 2;
+        const size_t taken = shard.headroom < wanted ? shard.headroom : wanted;
+        shard.headroom -= taken;
+        m_Committed -= taken;
+        if (shard.headroom == 0)
+            m_HeadroomHolders.fetch_and(~shard.bit, std::memory_order_seq_cst);
     }
 
     size_t Sum(std::atomic<size_t> Shard::*field) const
     {
+        if constexpr (!kStatistics)
+            return 0;
         size_t total = 0;
         for (const Shard& shard : m_Shards)
             total += (shard.*field).load(std::memory_order_relaxed);
@@ -178,6 +276,9 @@ private:
 
     mutable Shard m_Shards[kShardCount];
     const size_t m_PerBlockBytes;
-    alignas(64) std::atomic<size_t> m_TotalUsed{0};
+    // The slow path's state, away from the shards.
+    alignas(64) SpinLock m_StatisticsLock;
+    size_t m_Committed = 0;
     std::atomic<size_t> m_Peak{0};
+    std::atomic<uint32_t> m_HeadroomHolders{0};
 };

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -8,7 +9,9 @@ namespace
 {
 void* SystemAllocate(size_t size, int alignment)
 {
-    if (alignment > 8)
+    // The system heap already aligns every block to 16 bytes; only larger alignments need the
+    // aligned entry.
+    if (alignment > static_cast<int>(alignof(std::max_align_t)))
     {
         // The system wants a power of two; rounded-up odd requests (48 for 40) get the next one.
         size_t systemAlignment = 16;

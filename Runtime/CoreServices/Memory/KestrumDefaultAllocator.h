@@ -39,7 +39,8 @@ public:
     static size_t ReadPadding(const void* pointer);
 
 private:
-    void FreeRaw(void* pointer);
+    // Gives the raw block of P, whose header word is given, back to the system.
+    static void FreeRaw(void* pointer, uint64_t header);
 
     BlockRegistry<LLAlloc> m_Blocks;
 };

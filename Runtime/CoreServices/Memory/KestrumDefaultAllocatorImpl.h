@@ -15,7 +15,14 @@ char* KestrumDefaultAllocator<LLAlloc>::WriteHeader(char* raw, size_t size, size
     char* pointer = raw + padding + 8;
     if (padding != 0)
     {
-        memset(raw, 0xAA, padding);
+        // The system heap's blocks are 16-byte aligned, so the padding is nearly always 8 bytes.
+        if (padding == 8)
+        {
+            const uint64_t fill = 0xAAAAAAAAAAAAAAAAull;
+            memcpy(raw, &fill, sizeof(fill));
+        }
+        else
+            memset(raw, 0xAA, padding);
         const int32_t length = static_cast<int32_t>(padding);
         memcpy(pointer - 12, &length, sizeof(length));
     }
@@ -45,9 +52,15 @@ size_t KestrumDefaultAllocator<LLAlloc>::ReadPadding(const void* pointer)
 }
 
 template<class LLAlloc>
-void KestrumDefaultAllocator<LLAlloc>::FreeRaw(void* pointer)
+void KestrumDefaultAllocator<LLAlloc>::FreeRaw(void* pointer, uint64_t header)
 {
-    char* raw = static_cast<char*>(pointer) - 8 - ReadPadding(pointer);
+    char* raw = static_cast<char*>(pointer) - 8;
+    if ((header & 1) != 0)
+    {
+        int32_t length;
+        memcpy(&length, raw - 4, sizeof(length));
+        raw -= length;
+    }
     LLAlloc::Free(raw, 0);
 }
 
@@ -100,10 +113,8 @@ void* KestrumDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, i
 template<class LLAlloc>
 void KestrumDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
 {
-    if (pointer == nullptr)
-        return;
-    m_Blocks.Remove(pointer, &ReadSize);
-    FreeRaw(pointer);
+    if (pointer != nullptr)
+        KestrumDefaultAllocator::TryDeallocate(pointer);
 }
 
 template<class LLAlloc>
@@ -111,9 +122,14 @@ bool KestrumDefaultAllocator<LLAlloc>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    if (!m_Blocks.Remove(pointer, &ReadSize))
+    // The header is read only once the bitmap says the block is ours.
+    uint64_t header = 0;
+    if (!m_Blocks.Remove(pointer, [&header](const void* block) {
+            memcpy(&header, static_cast<const char*>(block) - 8, sizeof(header));
+            return static_cast<size_t>(header / 2);
+        }))
         return false;
-    FreeRaw(pointer);
+    FreeRaw(pointer, header);
     return true;
 }
 

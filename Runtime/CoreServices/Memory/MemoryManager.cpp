@@ -79,7 +79,7 @@ void LogInvalidLabel(MemoryLabel label)
     LogSink(message, 0, "", 0, kLogModeError, 0, 0);
 }
 
-MemoryLabelManager& CreateManager()
+[[gnu::noinline]] MemoryLabelManager& CreateManager()
 {
     int expected = 0;
     if (s_ManagerState.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
@@ -94,12 +94,20 @@ MemoryLabelManager& CreateManager()
 }
 }
 
-MemoryLabelManager& GetMemoryLabelManager()
+namespace
+{
+inline MemoryLabelManager& Manager()
 {
     MemoryLabelManager* manager = s_Manager.load(std::memory_order_acquire);
     if (__builtin_expect(manager != nullptr, 1))
         return *manager;
     return CreateManager();
+}
+}
+
+MemoryLabelManager& GetMemoryLabelManager()
+{
+    return Manager();
 }
 
 MemoryLabelManager::MemoryLabelManager()
@@ -133,6 +141,26 @@ BaseAllocator* MemoryLabelManager::GetAllocator(MemoryLabel label) const
 
 void* MemoryLabelManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file,
                                    int line)
+{
+    // The common request: a regular built-in label, alignment 16 or less and a size that needs
+    // neither the zero-size nor the overflow rule. One table load and one virtual call.
+    const int32_t regular = ToInt(label) - ToInt(MemoryLabel::RegularLabels);
+    if (__builtin_expect(static_cast<uint32_t>(regular) < kBuiltinMemoryLabelCount - ToInt(MemoryLabel::RegularLabels) &&
+                             size - 1 < SIZE_MAX - 16 - kOverflowMargin && alignment <= 16 &&
+                             m_Active.load(std::memory_order_acquire),
+                         1))
+    {
+        if (void* pointer = m_LabelAllocators[ToInt(label)]->Allocate(size, 16))
+            return pointer;
+        if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+            OutOfMemoryError(size, 16, label, line, file);
+        return nullptr;
+    }
+    return AllocateGeneral(size, alignment, label, options, file, line);
+}
+
+void* MemoryLabelManager::AllocateGeneral(size_t size, int alignment, MemoryLabel label, int options,
+                                          const char* file, int line)
 {
     if (size == 0)
         size = 1;
@@ -180,6 +208,16 @@ void MemoryLabelManager::Deallocate(void* pointer, MemoryLabel label)
     if (pointer == nullptr)
         return;
     int32_t value = ToInt(label);
+    // The common free: a regular built-in label whose allocator owns the block.
+    if (__builtin_expect(static_cast<uint32_t>(value - ToInt(MemoryLabel::RegularLabels)) <
+                                 kBuiltinMemoryLabelCount - ToInt(MemoryLabel::RegularLabels) &&
+                             m_Active.load(std::memory_order_acquire),
+                         1))
+    {
+        if (__builtin_expect(!m_LabelAllocators[value]->TryDeallocate(pointer), 0))
+            FreeByOwner(pointer);
+        return;
+    }
     if (__builtin_expect(!m_Active.load(std::memory_order_acquire), 0))
     {
         if (value <= 3)
@@ -199,6 +237,13 @@ void MemoryLabelManager::Deallocate(void* pointer, MemoryLabel label)
         if (m_TlsAllocator->TryDeallocate(pointer))
             return;
         value = ToInt(MemoryLabel::TempOverflow);
+    }
+    // A TempOverflow block can predate set-up, when the bootstrap heap served it: its owner frees it.
+    if (value == ToInt(MemoryLabel::TempOverflow))
+    {
+        if (!m_LabelAllocators[value]->TryDeallocate(pointer))
+            FreeByOwner(pointer);
+        return;
     }
     m_LabelAllocators[value]->Deallocate(pointer);
 }
@@ -491,25 +536,25 @@ void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, c
 
 void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return GetMemoryLabelManager().Allocate(size, alignment, label, options, file, line);
+    return Manager().Allocate(size, alignment, label, options, file, line);
 }
 
 void* AllocateForNewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line)
 {
-    return GetMemoryLabelManager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    return Manager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options,
                           const char* file, int line)
 {
-    return GetMemoryLabelManager().Reallocate(pointer, size, alignment, label, options, file, line);
+    return Manager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
 void FreeWithLabel(void* pointer, MemoryLabel label)
 {
     if (pointer == nullptr)
         return;
-    GetMemoryLabelManager().Deallocate(pointer, label);
+    Manager().Deallocate(pointer, label);
 }
 
 void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept

@@ -68,6 +68,8 @@ public:
     size_t FormatMemoryOverview(char* buffer, size_t capacity) const;
 
 private:
+    // Allocate for every request the common path does not take.
+    void* AllocateGeneral(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
     void CreateAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     void BindLabel(MemoryLabel label, BaseAllocator* allocator);

@@ -219,6 +219,27 @@ void BasicCoreString<Label>::clear()
     SetLength(0);
 }
 
+template<MemoryLabel Label>
+void BasicCoreString<Label>::resize(size_t length)
+{
+    if (length > kMaxLength)
+        ThrowLengthError();
+    const size_t oldLength = size();
+    if (length <= capacity())
+    {
+        if (length > oldLength)
+            memset(data() + oldLength, 0, length - oldLength);
+        SetLength(length);
+        return;
+    }
+    const size_t blockSize = BlockSizeFor(length);
+    char* block = AllocateBlock<Label>(blockSize);
+    memcpy(block, data(), oldLength);
+    memset(block + oldLength, 0, length - oldLength);
+    Release();
+    SetLong(block, blockSize, length);
+}
+
 namespace
 {
 int CompareBytes(const char* left, size_t leftLength, const char* right, size_t rightLength)

@@ -47,9 +47,15 @@ public:
     bool empty() const { return size() == 0; }
     // Characters that fit without a new block.
     size_t capacity() const { return IsLong() ? BlockSize() - 1 : kShortCapacity; }
+    char* begin() { return data(); }
+    char* end() { return data() + size(); }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
     char operator[](size_t index) const { return c_str()[index]; }
     char& operator[](size_t index) { return data()[index]; }
     void clear();
+    // Keeps the first min(old, new) bytes; bytes added are zero.
+    void resize(size_t length);
 
     // Bytewise comparison with a NUL-terminated text; when one is a prefix of the other the
     // shorter orders first. Negative, 0 or positive.

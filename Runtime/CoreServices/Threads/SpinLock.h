@@ -10,7 +10,16 @@ class SpinLock
 public:
     void Lock()
     {
-        for (int spins = 0; m_Taken.exchange(true, std::memory_order_acquire); )
+        if (__builtin_expect(!m_Taken.exchange(true, std::memory_order_acquire), 1))
+            return;
+        LockContended();
+    }
+    void Unlock() { m_Taken.store(false, std::memory_order_release); }
+
+private:
+    [[gnu::noinline]] void LockContended()
+    {
+        for (int spins = 0; m_Taken.exchange(true, std::memory_order_acquire);)
         {
             while (m_Taken.load(std::memory_order_relaxed))
             {
@@ -21,9 +30,7 @@ public:
             }
         }
     }
-    void Unlock() { m_Taken.store(false, std::memory_order_release); }
 
-private:
     std::atomic<bool> m_Taken{false};
 };
 

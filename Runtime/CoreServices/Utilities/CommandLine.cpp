@@ -1,31 +1,20 @@
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-
-#include <cstring>
+#include "Runtime/CoreServices/Utilities/StringUtility.h"
 
 namespace
 {
 int s_argumentCount = 0;
 const char* const* s_arguments = nullptr;
-
-char ToLowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+bool s_batchMode = false;
+bool s_automated = false;
+bool s_nativeTestRun = false;
 
 // Does the argument read "-" + name, ignoring ASCII case?
 bool MatchesOption(const char* argument, const char* name)
 {
-    if (argument == nullptr || argument[0] != '-')
-        return false;
-    const char* a = argument + 1;
-    for (; *a != '\0' && *name != '\0'; ++a, ++name)
-    {
-        if (ToLowerAscii(*a) != ToLowerAscii(*name))
-            return false;
-    }
-    return *a == '\0' && *name == '\0';
+    return argument != nullptr && name != nullptr && argument[0] == '-' && StrICmp(argument + 1, name) == 0;
 }
 
 int FindOption(const char* name)
@@ -41,8 +30,12 @@ int FindOption(const char* name)
 
 void ParseCommandLine(int argumentCount, const char* const* arguments)
 {
-    s_argumentCount = arguments != nullptr ? argumentCount : 0;
+    s_argumentCount = arguments != nullptr && argumentCount > 0 ? argumentCount : 0;
     s_arguments = arguments;
+
+    s_batchMode = HasCommandLineOption("batchmode");
+    s_automated = HasCommandLineOption("automated");
+    s_nativeTestRun = HasCommandLineOption("runNativeTests");
 
     if (HasCommandLineOption("stackTraceLogType"))
     {
@@ -86,4 +79,19 @@ std::string GetFirstCommandLineValue(const char* name)
     if (value == nullptr || value[0] == '-')
         return std::string();
     return std::string(value);
+}
+
+bool IsBatchMode()
+{
+    return s_batchMode;
+}
+
+bool IsInteractiveSession()
+{
+    return !s_batchMode && !s_automated;
+}
+
+bool IsNativeTestRun()
+{
+    return s_nativeTestRun;
 }

@@ -3,6 +3,7 @@
 #include "Classes/Kestrum/PlatformServices.h"
 #include "Classes/Kestrum/Semaphore.h"
 #include "Classes/Kestrum/UserDefaults.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,54 +18,8 @@
 
 namespace
 {
-// A private temporary folder, removed with its contents; sets or clears environment variables
-// for the test's duration.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        char pattern[] = "/tmp/kestrum-classes-XXXXXX";
-        m_Path = mkdtemp(pattern);
-    }
-    ~TemporaryFolder()
-    {
-        nftw(m_Path.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
-             FTW_DEPTH | FTW_PHYS);
-    }
-    const std::string& Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
-
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_Name(name)
-    {
-        const char* old = getenv(name);
-        m_HadValue = old != nullptr;
-        if (m_HadValue)
-            m_Old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_HadValue)
-            setenv(m_Name.c_str(), m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name.c_str());
-    }
-
-private:
-    std::string m_Name;
-    std::string m_Old;
-    bool m_HadValue = false;
-};
+using kestrum::test::ScopedEnvironment;
+using kestrum::test::TemporaryFolder;
 
 TEST(PlatformServices, ProcessorCountAndTime)
 {

@@ -147,6 +147,49 @@ TEST_F(DefaultAllocatorTest, StatisticsAndTablesFollowTheOnlyBlock)
     EXPECT_FALSE(allocator.Contains(pointer));
 }
 
+TEST_F(DefaultAllocatorTest, StatisticsFollowEveryStep)
+{
+    // Frees leave room below the peak, growth past it makes a new one; resizes count their
+    // difference. Every step is checked against the running totals.
+    struct Step
+    {
+        char action; // 'a' allocate into slot, 'r' resize slot, 'f' free slot
+        int slot;
+        size_t size;
+        size_t used, peak;
+        int32_t count;
+    };
+    const Step steps[] = {
+        {'a', 0, 100, 100, 100, 1},  {'a', 1, 300, 400, 400, 2},  {'f', 0, 0, 300, 400, 1},
+        {'a', 2, 50, 350, 400, 2},   {'r', 1, 600, 650, 650, 2},  {'r', 1, 200, 250, 650, 2},
+        {'f', 2, 0, 200, 650, 1},    {'a', 3, 500, 700, 700, 2},  {'a', 0, 4000, 4700, 4700, 3},
+        {'f', 3, 0, 4200, 4700, 2},  {'r', 0, 4400, 4600, 4700, 2}, {'r', 0, 4600, 4800, 4800, 2},
+        {'f', 1, 0, 4600, 4800, 1},  {'f', 0, 0, 0, 4800, 0},
+    };
+    TestAllocator allocator("TEST");
+    void* slots[4] = {};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.action << " slot " << step.slot << " size " << step.size);
+        void*& slot = slots[step.slot];
+        if (step.action == 'a')
+            slot = allocator.Allocate(step.size, 16);
+        else if (step.action == 'r')
+            slot = allocator.Reallocate(slot, step.size, 16);
+        else
+            allocator.Deallocate(slot);
+        if (step.action != 'f')
+        {
+            ASSERT_NE(slot, nullptr);
+        }
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), step.used);
+        EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), step.peak);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), step.count);
+        EXPECT_EQ(allocator.GetReservedMemorySize(), step.used + 23 * static_cast<size_t>(step.count));
+    }
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+}
+
 TEST_F(DefaultAllocatorTest, ReallocateWithNewPaddingMovesTheData)
 {
     TestAllocator allocator("TEST");
@@ -243,6 +286,59 @@ TEST(AddressBitmap, NeighboursShareTablesAndEmptyRegionsAreReused)
     for (uint64_t region = 1; region <= 5; ++region)
         ASSERT_TRUE(bitmap.Insert(reinterpret_cast<const void*>(region << 32)));
     EXPECT_EQ(bitmap.GetTableBytes(), 5 * kAllTables);
+}
+
+TEST(AddressBitmap, RememberedTablesNeverOutliveTheirBlocks)
+{
+    // The bitmap remembers the tables it used last. These addresses share a remembered slot
+    // (the same 256 KiB range number modulo a power of two) or a range in another 4 GiB region;
+    // tables are freed and built again under them. No memory at these addresses is touched.
+    const uint64_t a = 0x7f0000040010ull;
+    const uint64_t sameSlot = a + (64ull << 18);       // another range, same remembered slot
+    const uint64_t otherRegion = a + (3ull << 32);     // same low bits, another region
+    const uint64_t neighbour = a + 8192;               // same level-3 table, next leaf
+    struct Step
+    {
+        char action; // 'i' insert, 'r' remove, 'c' contains
+        uint64_t address;
+        bool result;
+        size_t tableBytes;
+    };
+    const size_t path = kAllTables;
+    const size_t leaf = TestBitmap::kLeafTableBytes;
+    const size_t level3AndLeaf = TestBitmap::kLevel3TableBytes + leaf;
+    const Step steps[] = {
+        {'i', a, true, path},
+        {'r', a, true, 0},
+        {'c', a, false, 0},
+        {'i', a, true, path},
+        {'i', sameSlot, true, path + level3AndLeaf},
+        {'c', a, true, path + level3AndLeaf},
+        {'r', sameSlot, true, path},
+        {'i', otherRegion, true, 2 * path},
+        {'c', a, true, 2 * path},
+        {'c', otherRegion, true, 2 * path},
+        {'i', neighbour, true, 2 * path + leaf},
+        {'r', a, true, 2 * path},
+        {'c', neighbour, true, 2 * path},
+        {'r', neighbour, true, path},
+        {'r', neighbour, false, path},
+        {'i', a, true, 2 * path},
+        {'r', otherRegion, true, path},
+        {'r', a, true, 0},
+        {'c', otherRegion, false, 0},
+    };
+    TestBitmap bitmap;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.action << " " << std::hex << step.address);
+        const void* address = reinterpret_cast<const void*>(step.address);
+        const bool result = step.action == 'i'   ? bitmap.Insert(address)
+                            : step.action == 'r' ? bitmap.Remove(address)
+                                                 : bitmap.Contains(address);
+        EXPECT_EQ(result, step.result);
+        EXPECT_EQ(bitmap.GetTableBytes(), step.tableBytes);
+    }
 }
 
 TEST(IphoneNewLabelAllocator, OwnershipNeverTouchesForeignMemory)

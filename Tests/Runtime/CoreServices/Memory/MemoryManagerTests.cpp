@@ -371,6 +371,7 @@ TEST_F(MemoryManagerSetup, BootstrapBlockIsFreedAfterSetUp)
             BaseAllocator* bootstrap = manager.GetBootstrapAllocator();
             void* early = AllocateWithLabel(100, 16, MemoryLabel::Default, 0, __FILE__, __LINE__);
             void* temp = AllocateWithLabel(10, 16, MemoryLabel::TempJobAlloc, 0, __FILE__, __LINE__);
+            void* overflow = AllocateWithLabel(100, 16, MemoryLabel::TempOverflow, 0, __FILE__, __LINE__);
             std::string check = std::string(bootstrap->GetName()) + " temp " +
                                 std::to_string(manager.GetBootstrapTempCount());
             FreeWithLabel(temp, MemoryLabel::TempJobAlloc);
@@ -381,13 +382,14 @@ TEST_F(MemoryManagerSetup, BootstrapBlockIsFreedAfterSetUp)
             SetCurrentThreadAsMainThread();
             manager.ThreadInitialize(0);
             FreeWithLabel(early, MemoryLabel::Default);
-            // The bootstrap heap charges the pooled block's size: 100 bytes rounded to 112.
+            FreeWithLabel(overflow, MemoryLabel::TempOverflow);
+            // The bootstrap heap charges each pooled block's size: 100 bytes rounded to 112.
             const size_t usedDrop = used - bootstrap->GetAllocatedMemorySize();
             const int32_t liveDrop = live - bootstrap->GetNumberOfAllocations();
             check += " live drop " + std::to_string(liveDrop) + " used drop " + std::to_string(usedDrop);
             return check;
         },
-        "^ALLOC_FALLBACK temp 1,0 live drop 1 used drop 112\n");
+        "^ALLOC_FALLBACK temp 2,1 live drop 2 used drop 224\n");
 }
 
 TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)

@@ -35,6 +35,33 @@ TEST_F(CommandLineTest, OptionsIgnoreAsciiCase)
     EXPECT_TRUE(HasCommandLineOption("player") == false);
 }
 
+TEST_F(CommandLineTest, CoreFlags)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        bool batchMode;
+        bool interactive;
+        bool nativeTests;
+    } rows[] = {
+        {{"p"}, false, true, false},
+        {{"p", "-BatchMode"}, true, false, false},
+        {{"p", "--batchmode"}, false, true, false},
+        {{"p", "-AUTOMATED"}, false, false, false},
+        {{"p", "-runnativetests", "-batchmode"}, true, false, true},
+        // Argument 0 counts too.
+        {{"-runNativeTests"}, false, true, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.arguments.back());
+        Parse(row.arguments);
+        EXPECT_EQ(IsBatchMode(), row.batchMode);
+        EXPECT_EQ(IsInteractiveSession(), row.interactive);
+        EXPECT_EQ(IsNativeTestRun(), row.nativeTests);
+    }
+}
+
 TEST_F(CommandLineTest, ValuesRunToTheNextOption)
 {
     Parse({"prog", "-a", "1", "2", "-b", "3", "-a", "9"});

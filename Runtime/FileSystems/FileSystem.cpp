@@ -1,0 +1,232 @@
+#include "Runtime/FileSystems/FileSystem.h"
+
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/FileSystems/HandlerChain.h"
+#include "Runtime/FileSystems/LocalFileSystemiPhone.h"
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+struct FileSystem::MountState
+{
+    std::vector<FileSystemHandler*, stl_allocator<FileSystemHandler*, MemoryLabel::File>> mounted;
+    FileSystemHandler* root = nullptr;
+};
+
+namespace
+{
+std::atomic<FileSystem*> s_FileSystem{nullptr};
+std::atomic<PlayerDataArchiveFactory> s_PlayerDataArchiveFactory{nullptr};
+
+Mutex& CurrentDirectoryMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+// Held whole: a current directory cut short would make relative paths name other files.
+std::string& CurrentDirectory()
+{
+    static std::string directory;
+    return directory;
+}
+
+}
+
+std::shared_ptr<FileSystem::MountState> FileSystem::NewMountState()
+{
+    return std::allocate_shared<MountState>(stl_allocator<MountState, MemoryLabel::File>());
+}
+
+FileSystem::FileSystem() : m_Local(nullptr), m_PlayerDataArchive(nullptr), m_Chain(nullptr)
+{
+    m_Local = KS_NEW(LocalFileSystemiPhone, MemoryLabel::File)();
+    std::shared_ptr<MountState> state = NewMountState();
+    state->root = m_Local;
+    m_MountState = std::move(state);
+}
+
+FileSystem::~FileSystem()
+{
+    m_MountState.reset();
+    KS_DELETE(m_Chain, MemoryLabel::File);
+    KS_DELETE(m_PlayerDataArchive, MemoryLabel::File);
+    KS_DELETE(m_Local, MemoryLabel::File);
+}
+
+std::shared_ptr<const FileSystem::MountState> FileSystem::LoadMountState() const
+{
+    ScopedMutexLock lock(m_MountLock);
+    return m_MountState;
+}
+
+void FileSystem::PublishMountState(std::shared_ptr<const MountState> state)
+{
+    // The caller holds m_MountLock; the old snapshot lives on for lookups still walking it.
+    m_MountState = std::move(state);
+}
+
+FileSystemHandler* FileSystem::FindHandler(const char* path) const
+{
+    const std::shared_ptr<const MountState> state = LoadMountState();
+    for (auto it = state->mounted.rbegin(); it != state->mounted.rend(); ++it)
+    {
+        if ((*it)->OwnsPath(path))
+            return *it;
+    }
+    return state->root;
+}
+
+void FileSystem::Mount(FileSystemHandler* handler)
+{
+    if (handler == nullptr)
+        return;
+    ScopedMutexLock lock(m_MountLock);
+    std::shared_ptr<MountState> next = NewMountState();
+    *next = *m_MountState;
+    next->mounted.push_back(handler);
+    PublishMountState(std::move(next));
+}
+
+void FileSystem::Unmount(FileSystemHandler* handler)
+{
+    ScopedMutexLock lock(m_MountLock);
+    std::shared_ptr<MountState> next = NewMountState();
+    *next = *m_MountState;
+    next->mounted.erase(std::remove(next->mounted.begin(), next->mounted.end(), handler), next->mounted.end());
+    PublishMountState(std::move(next));
+}
+
+FileSystemHandler* FileSystem::GetRootHandler() const
+{
+    return LoadMountState()->root;
+}
+
+void FileSystem::SetPlayerDataArchiveFactory(PlayerDataArchiveFactory factory)
+{
+    s_PlayerDataArchiveFactory.store(factory, std::memory_order_release);
+}
+
+bool FileSystem::MountPlayerDataArchive(const char* dataFolder, const char* archivePath)
+{
+    FileEntry archive(archivePath);
+    if (archive.GetHandler() == nullptr || !archive.Exists())
+        return false;
+
+    ScopedMutexLock lock(m_Lock);
+    if (m_PlayerDataArchive != nullptr)
+    {
+        PrintConsole("Player data archive is already mounted!");
+        return false;
+    }
+    const PlayerDataArchiveFactory factory = s_PlayerDataArchiveFactory.load(std::memory_order_acquire);
+    FileSystemHandler* archiveHandler = factory != nullptr ? factory(dataFolder, archivePath) : nullptr;
+    if (archiveHandler == nullptr)
+    {
+        PrintConsole("Failed to install Player data archive: %s!", archivePath);
+        return false;
+    }
+
+    HandlerChain* chain = KS_NEW(HandlerChain, MemoryLabel::File)();
+    chain->Push(m_Local);
+    chain->Push(archiveHandler);
+    m_PlayerDataArchive = archiveHandler;
+    m_Chain = chain;
+    ScopedMutexLock mountLock(m_MountLock);
+    std::shared_ptr<MountState> next = NewMountState();
+    *next = *m_MountState;
+    next->root = chain;
+    PublishMountState(std::move(next));
+    return true;
+}
+
+std::string FileSystem::ToAbsolute(const char* path) const
+{
+    const std::shared_ptr<const MountState> state = LoadMountState();
+    for (auto it = state->mounted.rbegin(); it != state->mounted.rend(); ++it)
+    {
+        if ((*it)->IsAbsolute(path))
+            return path;
+    }
+    return m_Local->ToAbsolute(path);
+}
+
+bool FileSystem::IsAbsolute(const char* path) const
+{
+    const std::shared_ptr<const MountState> state = LoadMountState();
+    for (auto it = state->mounted.rbegin(); it != state->mounted.rend(); ++it)
+    {
+        if ((*it)->IsAbsolute(path))
+            return true;
+    }
+    return m_Local->IsAbsolute(path);
+}
+
+bool FileSystem::Delete(const char* path, bool recursive)
+{
+    FileEntry entry(path);
+    return entry.Delete(recursive);
+}
+
+bool FileSystem::Enumerate(const FileEntry& entry, FileEntryInfoList& list, bool recursive, uint32_t flags)
+{
+    FileSystemHandler* handler = FindHandler(entry.GetPath());
+    FileEntry folder;
+    if (handler == nullptr || !folder.SetPathOnly(entry.GetPath()))
+        return false;
+    handler->InitEntry(folder);
+    return handler->Enumerate(folder, list, recursive, flags);
+}
+
+std::string FileSystem::GetCurrentDirectory()
+{
+    ScopedMutexLock lock(CurrentDirectoryMutex());
+    return CurrentDirectory();
+}
+
+std::string FileSystem::SetCurrentDirectory(const char* path)
+{
+    ScopedMutexLock lock(CurrentDirectoryMutex());
+    std::string previous = std::move(CurrentDirectory());
+    CurrentDirectory() = path != nullptr ? path : "";
+    return previous;
+}
+
+std::string FileSystem::GetApplicationContentsPath() const
+{
+    return m_Local->GetApplicationContentsPath();
+}
+
+std::string FileSystem::GetLastErrorString() const
+{
+    return m_Local->GetLastErrorString();
+}
+
+bool FileSystem::GetAvailableDiskSpace(const char* path, uint64_t& bytes) const
+{
+    return m_Local->GetAvailableDiskSpace(path, bytes);
+}
+
+FileSystem* GetFileSystem()
+{
+    return s_FileSystem.load(std::memory_order_acquire);
+}
+
+FileSystem& CreateFileSystem()
+{
+    FileSystem* existing = s_FileSystem.load(std::memory_order_acquire);
+    if (existing != nullptr)
+        return *existing;
+    FileSystem* created = KS_NEW(FileSystem, MemoryLabel::File)();
+    s_FileSystem.store(created, std::memory_order_release);
+    return *created;
+}
+
+void DestroyFileSystem()
+{
+    FileSystem* fileSystem = s_FileSystem.exchange(nullptr, std::memory_order_acq_rel);
+    KS_DELETE(fileSystem, MemoryLabel::File);
+    FileSystem::SetCurrentDirectory("");
+}

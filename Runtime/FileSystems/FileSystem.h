@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/FileSystems/FileEntry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class FileSystemHandler;
+class LocalFileSystemHandler;
+class HandlerChain;
+
+// Creates the handler that serves the player data archive: its prefix is the data folder and the
+// archive file is mounted into it. Returns null, having cleaned up after itself, when the archive
+// cannot be installed. The handler is allocated with KS_NEW(..., MemoryLabel::File); the file
+// system owns it from then on.
+typedef FileSystemHandler* (*PlayerDataArchiveFactory)(const char* dataFolder, const char* archivePath);
+
+// The process-wide virtual file system: the local handler, the root handler that serves every
+// path no mounted handler claims, and the stack of mounted handlers (the newest is asked first).
+//
+// Handler lookups run on any thread while handlers are mounted and unmounted: the mounted list is
+// published as an immutable snapshot, replaced as a whole under a lock, so a lookup always walks a
+// consistent list and never holds a lock while it asks the handlers. A handler must stay alive
+// until no entry bound to it is in use; its owner unmounts it first and destroys it afterwards.
+class FileSystem
+{
+public:
+    FileSystem();
+    ~FileSystem();
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    // The newest mounted handler whose OwnsPath is true, else the root handler.
+    FileSystemHandler* FindHandler(const char* path) const;
+    // Appends the handler (null is ignored; the same handler may be mounted twice).
+    void Mount(FileSystemHandler* handler);
+    // Removes every occurrence, keeping the order of the others.
+    void Unmount(FileSystemHandler* handler);
+
+    // When the archive file exists: installs it through the archive factory and makes a chain of the
+    // local handler and the archive (asked first) the root handler. True when that happened.
+    bool MountPlayerDataArchive(const char* dataFolder, const char* archivePath);
+    static void SetPlayerDataArchiveFactory(PlayerDataArchiveFactory factory);
+
+    // The path unchanged when a mounted handler calls it absolute, else the local handler's form.
+    std::string ToAbsolute(const char* path) const;
+    bool IsAbsolute(const char* path) const;
+    bool Delete(const char* path, bool recursive);
+    // Lists the entry's path through the handler that owns it.
+    bool Enumerate(const FileEntry& entry, FileEntryInfoList& list, bool recursive, uint32_t flags);
+
+    // The process-wide current directory that relative paths are joined to; empty at start.
+    static std::string GetCurrentDirectory();
+    // Replaces it and returns the previous value.
+    static std::string SetCurrentDirectory(const char* path);
+
+    LocalFileSystemHandler* GetLocalFileSystem() const { return m_Local; }
+    FileSystemHandler* GetRootHandler() const;
+    FileSystemHandler* GetPlayerDataArchive() const { return m_PlayerDataArchive; }
+    // Forwarded to the local handler.
+    std::string GetApplicationContentsPath() const;
+    std::string GetLastErrorString() const;
+    bool GetAvailableDiskSpace(const char* path, uint64_t& bytes) const;
+
+private:
+    struct MountState;
+
+    static std::shared_ptr<MountState> NewMountState();
+    std::shared_ptr<const MountState> LoadMountState() const;
+    void PublishMountState(std::shared_ptr<const MountState> state);
+
+    LocalFileSystemHandler* m_Local;
+    FileSystemHandler* m_PlayerDataArchive;
+    HandlerChain* m_Chain;
+    // Guards the player data archive's installation.
+    Mutex m_Lock;
+    // Guards the snapshot pointer; writers also hold it while they build the next snapshot.
+    mutable Mutex m_MountLock;
+    std::shared_ptr<const MountState> m_MountState;
+};
+
+// The one file system; null before CreateFileSystem and after DestroyFileSystem.
+FileSystem* GetFileSystem();
+// Creates it (once; a second call returns the existing one).
+FileSystem& CreateFileSystem();
+// Destroys it with the handlers it owns and empties the current directory.
+void DestroyFileSystem();

@@ -1,0 +1,54 @@
+#include "Runtime/ObjectModel/InstanceIDMap.h"
+
+#include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
+#include "Runtime/CoreServices/Logging/Format.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/ObjectModel/Object.h"
+
+namespace
+{
+// Created after the class-registry maps (order 0) and so destroyed before them.
+RuntimeStatic<InstanceIDMap> s_InstanceIDMap(MemoryLabel::BaseObject, 16, "InstanceIDMap", "ObjectModel",
+                                             kRuntimeStaticCreateOnInitialize, 1);
+}
+
+// The library sizes the table for the expected element count at half occupancy: one element short
+// of half the bucket count gives exactly kInitialBucketCount buckets.
+InstanceIDMap::InstanceIDMap() : m_Map(kInitialBucketCount / 2 - 1)
+{
+    m_Map.set_empty_key(kEmptyKey);
+    m_Map.set_deleted_key(kDeletedKey);
+}
+
+bool InstanceIDMap::Insert(Object* object)
+{
+    const int32_t instanceID = object->GetInstanceID();
+    if (instanceID == 0 || instanceID == kEmptyKey || instanceID == kDeletedKey)
+    {
+        LogSink(Format("Instance ID %d cannot name an object; the object was not registered.", instanceID).c_str(), 0,
+                "", 0, kLogModeError, 0, 0);
+        return false;
+    }
+    const std::pair<iterator, bool> result = m_Map.insert(std::make_pair(instanceID, object));
+    if (!result.second && result.first->second != object)
+    {
+        LogSink(Format("Instance ID %d is already registered to another object; the new object was not registered.",
+                       instanceID)
+                    .c_str(),
+                0, "", 0, kLogModeError, instanceID, 0);
+        return false;
+    }
+    return true;
+}
+
+void InstanceIDMap::Erase(int32_t instanceID)
+{
+    if (instanceID == kEmptyKey || instanceID == kDeletedKey)
+        return;
+    m_Map.erase(instanceID);
+}
+
+InstanceIDMap* GetInstanceIDMap()
+{
+    return s_InstanceIDMap.Get();
+}

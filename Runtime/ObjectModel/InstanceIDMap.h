@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
+
+#include <sparsehash/dense_hash_map>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+class Object;
+
+// A published 32-bit integer mix: sequential instance IDs spread over the buckets.
+struct InstanceIDHash
+{
+    size_t operator()(int32_t instanceID) const
+    {
+        uint32_t a = static_cast<uint32_t>(instanceID);
+        a = a * 4097u + 0x7ED55D16u;
+        a = (a ^ 0xC761C23Cu) ^ (a >> 19);
+        a = a * 33u + 0x165667B1u;
+        a = (a + 0xD3A2646Cu) ^ (a << 9);
+        a = a * 9u + 0xFD7046C5u;
+        a = (a ^ 0xB55A4F09u) ^ (a >> 16);
+        return a;
+    }
+};
+
+// Instance ID -> object over a dense hash map (empty key -1, deleted key -2). Not locked: the
+// process-wide map is guarded by the object lock (Object.h).
+class InstanceIDMap
+{
+public:
+    typedef google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,
+                                   stl_allocator<std::pair<const int32_t, Object*>, MemoryLabel::STL>>
+        Map;
+    typedef Map::iterator iterator;
+    typedef Map::const_iterator const_iterator;
+
+    static constexpr int32_t kEmptyKey = -1;
+    static constexpr int32_t kDeletedKey = -2;
+    static constexpr size_t kInitialBucketCount = 131072;
+
+    InstanceIDMap();
+
+    // Enters (object's instance ID -> object). An ID that already names another object keeps it
+    // and the clash is logged as an error: it means two objects were given one ID. IDs that cannot
+    // name an object (0 and the two reserved keys) are refused with an error.
+    bool Insert(Object* object);
+    // Removes the ID; its bucket takes the deleted key.
+    void Erase(int32_t instanceID);
+
+    iterator Find(int32_t instanceID) { return m_Map.find(instanceID); }
+    const_iterator Find(int32_t instanceID) const { return m_Map.find(instanceID); }
+    iterator begin() { return m_Map.begin(); }
+    iterator end() { return m_Map.end(); }
+    const_iterator begin() const { return m_Map.begin(); }
+    const_iterator end() const { return m_Map.end(); }
+    size_t size() const { return m_Map.size(); }
+    size_t bucket_count() const { return m_Map.bucket_count(); }
+
+private:
+    Map m_Map;
+};
+
+// The process-wide map: created at the runtime initialisation and destroyed at its clean-up
+// (null outside that span).
+InstanceIDMap* GetInstanceIDMap();

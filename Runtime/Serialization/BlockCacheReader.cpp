@@ -1,0 +1,223 @@
+#include "Runtime/Serialization/BlockCacheReader.h"
+
+#include "Runtime/CoreServices/Logging/LogSink.h"
+
+#include <algorithm>
+#include <string>
+
+BlockCacheReader::BlockCacheReader()
+    : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Source(nullptr), m_BlockIndex(-1),
+      m_BlockSize(1), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(0), m_ResourceImages{nullptr, nullptr, nullptr}
+{
+}
+
+BlockCacheReader::~BlockCacheReader()
+{
+    UnlockBlock();
+}
+
+void BlockCacheReader::LockBlock(int32_t blockIndex)
+{
+    m_BlockIndex = blockIndex;
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    m_Source->LockCacheBlock(blockIndex, &begin, &end);
+    if (begin == nullptr || end < begin)
+        end = begin;
+    // Bytes beyond the object's range are never read on the fast path.
+    const uint64_t blockStart = static_cast<uint64_t>(blockIndex) * m_BlockSize;
+    if (blockStart >= m_RangeEnd)
+        end = begin;
+    else if (m_RangeEnd - blockStart < static_cast<uint64_t>(end - begin))
+        end = begin + (m_RangeEnd - blockStart);
+    m_BlockBegin = begin;
+    m_BlockEnd = end;
+    m_Cursor = begin;
+}
+
+void BlockCacheReader::UnlockBlock()
+{
+    if (m_Source != nullptr && m_BlockIndex >= 0)
+        m_Source->UnlockCacheBlock(m_BlockIndex);
+    m_BlockIndex = -1;
+}
+
+void BlockCacheReader::Init(CacheReaderBase* source, uint64_t position, uint64_t size)
+{
+    UnlockBlock();
+    m_Source = source;
+    m_OutOfBounds = 0;
+    m_BlockSize = source->GetCacheSize();
+    if (m_BlockSize == 0)
+        m_BlockSize = 1;
+    m_RangeStart = position;
+    m_RangeEnd = size <= UINT64_MAX - position ? position + size : UINT64_MAX;
+    LockBlock(static_cast<int32_t>(position / m_BlockSize));
+    SetPosition(position);
+}
+
+void BlockCacheReader::MarkCorrupted()
+{
+    if (m_OutOfBounds != 0)
+        return;
+    m_OutOfBounds = 1;
+    const std::string message = std::string("The file '") + (m_Source != nullptr ? m_Source->GetPathName().c_str() : "") +
+                                "' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]";
+    LogSink(message.c_str(), 0, "", 0, 0x8011, 0, 0);
+    // An empty window sends every later read to the zero-filling slow path.
+    m_BlockEnd = m_BlockBegin;
+    if (m_Cursor < m_BlockBegin)
+        m_Cursor = m_BlockBegin;
+}
+
+bool BlockCacheReader::CheckPositionInBounds(uint64_t position, uint64_t length)
+{
+    if (m_OutOfBounds != 0)
+        return false;
+    const uint64_t fileLength = m_Source->GetFileLength();
+    // Compared without adding, so a huge length cannot wrap around.
+    if (position > fileLength || length > fileLength - position || position < m_RangeStart ||
+        position > m_RangeEnd || length > m_RangeEnd - position)
+    {
+        MarkCorrupted();
+        return false;
+    }
+    return true;
+}
+
+void BlockCacheReader::SetPosition(uint64_t position)
+{
+    if (!CheckPositionInBounds(position, 0))
+        return;
+    const int32_t blockIndex = static_cast<int32_t>(position / m_BlockSize);
+    if (blockIndex != m_BlockIndex)
+    {
+        UnlockBlock();
+        LockBlock(blockIndex);
+    }
+    m_Cursor = m_BlockBegin + (position - static_cast<uint64_t>(blockIndex) * m_BlockSize);
+}
+
+void BlockCacheReader::ReadAcrossBlocks(void* destination, size_t length)
+{
+    const uint64_t position = GetPosition();
+    if (!CheckPositionInBounds(position, length))
+    {
+        memset(destination, 0, length);
+        return;
+    }
+    uint8_t* output = static_cast<uint8_t*>(destination);
+    size_t done = 0;
+    uint64_t current = position;
+    // Block by block until the value is complete (a value of at most one block spans two).
+    while (done < length)
+    {
+        SetPosition(current);
+        if (m_OutOfBounds != 0)
+        {
+            memset(output + done, 0, length - done);
+            return;
+        }
+        const size_t available = static_cast<size_t>(m_BlockEnd - m_Cursor);
+        if (available == 0)
+        {
+            // The source has fewer bytes than it claims: treat like any other bad position.
+            MarkCorrupted();
+            memset(output + done, 0, length - done);
+            return;
+        }
+        const size_t chunk = std::min(available, length - done);
+        memcpy(output + done, m_Cursor, chunk);
+        m_Cursor += chunk;
+        done += chunk;
+        current += chunk;
+    }
+}
+
+void BlockCacheReader::ReadAtAcrossBlocks(void* destination, size_t length, uint64_t position)
+{
+    SetPosition(position);
+    ReadAcrossBlocks(destination, length);
+}
+
+void BlockCacheReader::ReadDirect(void* destination, size_t length)
+{
+    if (m_Cursor + length <= m_BlockEnd)
+    {
+        memcpy(destination, m_Cursor, length);
+        m_Cursor += length;
+        return;
+    }
+    uint64_t position = GetPosition();
+    if (!CheckPositionInBounds(position, length))
+    {
+        memset(destination, 0, length);
+        return;
+    }
+    uint8_t* output = static_cast<uint8_t*>(destination);
+    // Up to the next block boundary through the cache.
+    if (position % m_BlockSize != 0)
+    {
+        const size_t head = static_cast<size_t>(std::min<uint64_t>(m_BlockSize - position % m_BlockSize, length));
+        ReadAcrossBlocks(output, head);
+        output += head;
+        position += head;
+        length -= head;
+    }
+    // Whole blocks straight from the source.
+    const uint64_t whole = length / m_BlockSize;
+    if (whole > 0 && m_OutOfBounds == 0)
+    {
+        const size_t bytes = static_cast<size_t>(whole * m_BlockSize);
+        m_Source->DirectRead(output, position, bytes);
+        output += bytes;
+        position += bytes;
+        length -= bytes;
+        SetPosition(position);
+    }
+    if (length > 0)
+        ReadAcrossBlocks(output, length);
+}
+
+void BlockCacheReader::ReadDirectAt(void* destination, size_t length, uint64_t position)
+{
+    SetPosition(position);
+    if (m_OutOfBounds != 0)
+    {
+        memset(destination, 0, length);
+        return;
+    }
+    ReadDirect(destination, length);
+}
+
+void BlockCacheReader::Skip(uint64_t length)
+{
+    if (m_Cursor <= m_BlockEnd && length <= static_cast<uint64_t>(m_BlockEnd - m_Cursor))
+    {
+        m_Cursor += length;
+        return;
+    }
+    const uint64_t position = GetPosition();
+    if (length > UINT64_MAX - position)
+    {
+        MarkCorrupted();
+        return;
+    }
+    SetPosition(position + length);
+}
+
+void BlockCacheReader::Align()
+{
+    const uint64_t position = GetPosition();
+    const uint64_t padding = (4 - (position & 3)) & 3;
+    if (padding != 0)
+        Skip(padding);
+}
+
+uint64_t BlockCacheReader::End()
+{
+    const uint64_t position = GetPosition();
+    CheckPositionInBounds(position, 0);
+    UnlockBlock();
+    return position;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Runtime/Serialization/CacheReaderBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The reading cursor of every binary transfer: reads values from a block source one block at a
+// time, within the byte range of one object. A value inside the current block is a compare and a
+// copy; everything else goes through the out-of-line slow paths, which check positions against
+// the source and the object's range. The first failed check logs the corruption message once and
+// marks the cursor out of bounds: from then on every read fills its destination with zeros.
+class BlockCacheReader
+{
+public:
+    BlockCacheReader();
+    ~BlockCacheReader();
+    BlockCacheReader(const BlockCacheReader&) = delete;
+    BlockCacheReader& operator=(const BlockCacheReader&) = delete;
+
+    // Opens the cursor on [position, position + size) of the source.
+    void Init(CacheReaderBase* source, uint64_t position, uint64_t size);
+    // Moves to an absolute position (checked against the range).
+    void SetPosition(uint64_t position);
+    uint64_t GetPosition() const
+    {
+        return static_cast<uint64_t>(m_Cursor - m_BlockBegin) + static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
+    }
+    // False (and the cursor marked out of bounds) when [position, position + length) leaves the
+    // source or the object's range.
+    bool CheckPositionInBounds(uint64_t position, uint64_t length);
+
+    template<class T>
+    void Read(T& value)
+    {
+        if (m_Cursor + sizeof(T) <= m_BlockEnd)
+        {
+            memcpy(&value, m_Cursor, sizeof(T));
+            m_Cursor += sizeof(T);
+        }
+        else
+        {
+            ReadAcrossBlocks(&value, sizeof(T));
+        }
+    }
+
+    // A read at an absolute position; the cursor ends behind the value.
+    template<class T>
+    void ReadAt(T& value, uint64_t position)
+    {
+        const uint64_t blockStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
+        if (m_BlockIndex >= 0 && position >= blockStart &&
+            position - blockStart + sizeof(T) <= static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
+        {
+            m_Cursor = m_BlockBegin + (position - blockStart);
+            memcpy(&value, m_Cursor, sizeof(T));
+            m_Cursor += sizeof(T);
+        }
+        else
+        {
+            ReadAtAcrossBlocks(&value, sizeof(T), position);
+        }
+    }
+
+    // The slow path for a length of at most one block.
+    void ReadAcrossBlocks(void* destination, size_t length);
+    // Any length; whole blocks are read straight from the source.
+    void ReadDirect(void* destination, size_t length);
+    // ReadDirect at an absolute position.
+    void ReadDirectAt(void* destination, size_t length, uint64_t position);
+    void Skip(uint64_t length);
+    // To the next multiple of 4 of the absolute position.
+    void Align();
+    // Returns the final position, checks it and unlocks the block.
+    uint64_t End();
+
+    // Logs the corruption message (once) and turns every later read into zero bytes. Readers call
+    // it for stored counts that cannot be right.
+    void MarkCorrupted();
+    bool IsOutOfBounds() const { return m_OutOfBounds != 0; }
+
+    uint64_t GetRangeStart() const { return m_RangeStart; }
+    uint64_t GetRangeEnd() const { return m_RangeEnd; }
+    // Bytes between the cursor and the end of the object's range.
+    uint64_t GetBytesLeft() const
+    {
+        const uint64_t position = GetPosition();
+        return position < m_RangeEnd ? m_RangeEnd - position : 0;
+    }
+    CacheReaderBase* GetSource() const { return m_Source; }
+
+    // The owning serialized file's resource images, copied in before an object is read; the
+    // cursor never reads them.
+    void SetResourceImages(void* first, void* second, void* third)
+    {
+        m_ResourceImages[0] = first;
+        m_ResourceImages[1] = second;
+        m_ResourceImages[2] = third;
+    }
+    void* GetResourceImage(int index) const { return m_ResourceImages[index]; }
+
+private:
+    void LockBlock(int32_t blockIndex);
+    void UnlockBlock();
+    void ReadAtAcrossBlocks(void* destination, size_t length, uint64_t position);
+
+    uint8_t* m_Cursor;
+    uint8_t* m_BlockBegin;
+    uint8_t* m_BlockEnd;
+    CacheReaderBase* m_Source;
+    int32_t m_BlockIndex;
+    uint64_t m_BlockSize;
+    uint64_t m_RangeStart;
+    uint64_t m_RangeEnd;
+    uint8_t m_OutOfBounds;
+    void* m_ResourceImages[3];
+};

@@ -1,0 +1,233 @@
+// Behaviour and Component through the object's transfer slots: golden trees and streams, the
+// "Base" wrapper, references resolved on reading.
+
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Serialization/PPtr.h"
+#include "Tests/Support/FakePersistentManager.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace kestrum::test;
+
+namespace
+{
+class TestBehaviour : public Behaviour
+{
+public:
+    TestBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    void SetEnabledByte(uint8_t value) { m_Enabled = value; }
+    uint8_t GetEnabledByte() const { return m_Enabled; }
+};
+
+class BehaviourTransferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureObjectModelStarted(); }
+
+    // The object's tree through its type-tree slot, with byte offsets inside the registered size.
+    static TypeTree TreeOf(Object& object, uint32_t options = kNoTransferOptions)
+    {
+        TypeTree tree;
+        TypeTreeBuilder builder(tree, options);
+        builder.SetObjectDataRange(&object, ClassRegistry::FindClass(object.GetDynamicClassID())->instanceSize);
+        object.Transfer(builder);
+        EXPECT_FALSE(builder.HasOpenNode());
+        return tree;
+    }
+
+};
+
+TEST_F(BehaviourTransferTest, BehaviourTreeThroughTheSlot)
+{
+    TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
+    const TypeTree tree = TreeOf(behaviour);
+    ExpectTypeTree(tree, {
+                          {"Base", "Behaviour", 0, 0, 0x8000, 13},
+                          {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
+                          {"m_FileID", "int", 2, 2, 0x10041, 4},
+                          {"m_PathID", "SInt64", 2, 3, 0x10041, 8},
+                          {"m_Enabled", "UInt8", 1, 4, 0x4101, 1},
+                      });
+    EXPECT_EQ(TypeTreeIterator(&tree, 0).ByteOffset(), 0);
+    EXPECT_EQ(TypeTreeIterator(&tree, 2).ByteOffset(), -1);
+    EXPECT_EQ(TypeTreeIterator(&tree, 3).ByteOffset(), -1);
+    EXPECT_GT(TypeTreeIterator(&tree, 1).ByteOffset(), 0);
+    EXPECT_GT(TypeTreeIterator(&tree, 4).ByteOffset(), TypeTreeIterator(&tree, 1).ByteOffset());
+
+    ExpectTypeTree(TreeOf(behaviour, kCopyingSerializedState), {
+                                                                {"Base", "Behaviour", 0, 0, 0x8000, 1},
+                                                                {"m_Enabled", "UInt8", 1, 1, 0x4101, 1},
+                                                            });
+}
+
+TEST_F(BehaviourTransferTest, ComponentTreeThroughTheSlot)
+{
+    Object* component = ClassRegistry::Produce(Component::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    ASSERT_NE(component, nullptr);
+    ExpectTypeTree(TreeOf(*component), {
+                                        {"Base", "Component", 0, 0, 0, 12},
+                                        {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
+                                        {"m_FileID", "int", 2, 2, 0x10041, 4},
+                                        {"m_PathID", "SInt64", 2, 3, 0x10041, 8},
+                                    });
+    ExpectTypeTree(TreeOf(*component, kCopyingSerializedState), {{"Base", "Component", 0, 0, 0, 0}});
+    DeleteObjectImmediately(component);
+}
+
+TEST_F(BehaviourTransferTest, BehaviourStreamsThroughTheSlots)
+{
+    TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
+    behaviour.SetGameObjectPtr(PPtr<GameObject>(-40));
+    const Bytes bytes = WriteStreamed(behaviour);
+    EXPECT_EQ(bytes, (Bytes{0xD8, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(WriteStreamed(behaviour, kCopyingSerializedState), (Bytes{1, 0, 0, 0}));
+
+    TestBehaviour read(MemoryLabel::BaseObject, kCreateObjectDefault);
+    read.SetEnabledByte(0);
+    VectorCacheReader source(bytes, kTestBlockSize);
+    StreamedReader reader;
+    reader.GetCachedReader().Init(&source, 0, bytes.size());
+    static_cast<Object&>(read).Transfer(reader);
+    EXPECT_EQ(reader.GetCachedReader().End(), 16u);
+    EXPECT_EQ(read.GetGameObjectPtr().GetInstanceID(), -40);
+    EXPECT_EQ(read.GetEnabledByte(), 1);
+
+    // Swapped: the same object written by a machine of the other byte order.
+    const Bytes swapped = {0xFF, 0xFF, 0xFF, 0xD7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    VectorCacheReader swappedSource(swapped, kTestBlockSize);
+    SwappedStreamedReader swappedReader;
+    swappedReader.GetCachedReader().Init(&swappedSource, 0, swapped.size());
+    static_cast<Object&>(read).Transfer(swappedReader);
+    EXPECT_EQ(read.GetGameObjectPtr().GetInstanceID(), -41);
+    EXPECT_EQ(read.GetEnabledByte(), 0);
+}
+
+TEST_F(BehaviourTransferTest, ConvertingSlotLooksUpBase)
+{
+    TestBehaviour stored(MemoryLabel::BaseObject, kCreateObjectDefault);
+    stored.SetGameObjectPtr(PPtr<GameObject>(-60));
+    const Bytes bytes = WriteStreamed(stored);
+    const TypeTree tree = TreeOf(stored);
+
+    TestBehaviour read(MemoryLabel::BaseObject, kCreateObjectDefault);
+    read.SetEnabledByte(0);
+    VectorCacheReader source(bytes, kTestBlockSize);
+    TypeTreeConvertingReader reader;
+    reader.Begin(tree, 0, bytes.size(), kNoTransferOptions, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
+    static_cast<Object&>(read).Transfer(reader);
+    EXPECT_EQ(reader.GetFieldDepth(), 0u) << "Base was opened and closed";
+    EXPECT_EQ(read.GetGameObjectPtr().GetInstanceID(), -60);
+    EXPECT_EQ(read.GetEnabledByte(), 1);
+}
+
+class RecordingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override
+    {
+        calls.emplace_back(instanceID, metaFlags);
+        return instanceID - 2;
+    }
+    std::vector<std::pair<int32_t, uint32_t>> calls;
+};
+
+TEST_F(BehaviourTransferTest, RemapperVisitsOnlyTheGameObjectLink)
+{
+    TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
+    behaviour.SetGameObjectPtr(PPtr<GameObject>(-70));
+    RecordingFunctor functor;
+    PPtrRemapper remapper(&functor, true);
+    static_cast<Object&>(behaviour).Transfer(remapper);
+    ASSERT_EQ(functor.calls.size(), 1u);
+    EXPECT_EQ(functor.calls[0], std::make_pair(-70, 0x10041u));
+    EXPECT_EQ(behaviour.GetGameObjectPtr().GetInstanceID(), -72);
+
+    RecordingFunctor copying;
+    PPtrRemapper copyRemapper(&copying, true, kCopyingSerializedState);
+    static_cast<Object&>(behaviour).Transfer(copyRemapper);
+    EXPECT_TRUE(copying.calls.empty());
+}
+
+TEST_F(BehaviourTransferTest, ReferencesResolveToObjectsOfTheirClass)
+{
+    Object* component = ClassRegistry::Produce(Component::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object* plain = ClassRegistry::Produce(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(plain, nullptr);
+
+    EXPECT_EQ(PPtr<Component>(component->GetInstanceID()).Deref(), component);
+    EXPECT_EQ(PPtr<EditorExtension>(component->GetInstanceID()).Deref(), component) << "a derived class is accepted";
+    EXPECT_EQ(PPtr<Component>(plain->GetInstanceID()).Deref(), nullptr) << "another class is not";
+    EXPECT_EQ(PPtr<Component>(0).Deref(), nullptr);
+    EXPECT_STREQ(PPtr<Component>::GetTypeString(), "PPtr<Component>");
+    EXPECT_EQ(PPtr<Component>::GetTypeString(), GetCommonString(CommonStringOffset(557))) << "a common name";
+    EXPECT_STREQ(PPtr<Behaviour>::GetTypeString(), "PPtr<Behaviour>");
+
+    const int32_t deletedID = component->GetInstanceID();
+    DeleteObjectImmediately(component);
+    EXPECT_EQ(PPtr<Component>(deletedID).Deref(), nullptr);
+    DeleteObjectImmediately(plain);
+}
+
+// A class that keeps its reference as a direct pointer.
+struct PointerHolder
+{
+    DirectPtr<EditorExtension> target;
+    static const char* GetTypeString() { return "PointerHolder"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(target, "target");
+    }
+};
+
+TEST_F(BehaviourTransferTest, DirectPointersResolveThroughTheLockedLoadOnlyWithTheOption)
+{
+    FakePersistentManager manager;
+    manager.AddStoredObject(100, EditorExtension::kClassID, 0, 5);
+    const Bytes stored = {0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+
+    // A read of a serialized file on the loading thread: the persistent manager's threaded read.
+    PointerHolder threaded;
+    ReadStreamed<StreamedReader>(threaded, stored, kReferencesAsFileAndPathID | kResolveReferencesWithLoad);
+    ASSERT_NE(threaded.target.Get(), nullptr);
+    EXPECT_EQ(threaded.target.Get()->GetInstanceID(), 100);
+    EXPECT_EQ(manager.threadedReadRequests, std::vector<int32_t>{100});
+    EXPECT_TRUE(manager.loadRequests.empty());
+    Object* readOnThread = threaded.target.Get();
+
+    // Without the option: the plain lookup, which loads a missing positive ID on the main thread.
+    PointerHolder plain;
+    ReadStreamed<StreamedReader>(plain, stored, kReferencesAsFileAndPathID);
+    ASSERT_NE(plain.target.Get(), nullptr);
+    EXPECT_EQ(manager.loadRequests, std::vector<int32_t>{100});
+
+    // Written back as the stored pair.
+    EXPECT_EQ(WriteStreamed(plain, kReferencesAsFileAndPathID), stored);
+
+    // A remapper writing back turns the returned ID into a pointer.
+    class ToNull : public GenerateIDFunctor
+    {
+    public:
+        int32_t GenerateInstanceID(int32_t, uint32_t) override { return 0; }
+    } toNull;
+    PPtrRemapper remapper(&toNull, true);
+    plain.Transfer(remapper);
+    EXPECT_EQ(plain.target.Get(), nullptr);
+
+    // The object loaded on the main thread is registered; the one read for the loading thread
+    // is a separate object that was never integrated.
+    Object* loaded = InstanceIDToObject(100);
+    EXPECT_NE(loaded, readOnThread);
+    DeleteObjectImmediately(loaded);
+    DeleteObjectImmediately(readOnThread);
+}
+}

@@ -1,0 +1,21 @@
+#include "Tests/Support/ObjectModelTestSupport.h"
+
+#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+#include "Runtime/ObjectModel/BuildClassList.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+
+namespace kestrum::test
+{
+void EnsureObjectModelStarted()
+{
+    static const bool started = [] {
+        EnsureMemoryManagerStarted();
+        ExecuteRuntimeInitializations();
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+        return true;
+    }();
+    (void)started;
+}
+}

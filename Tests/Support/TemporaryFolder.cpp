@@ -1,0 +1,43 @@
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+
+namespace kestrum::test
+{
+TemporaryFolder::TemporaryFolder()
+{
+    char pattern[] = "/tmp/kestrum-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_Path = made != nullptr ? made : "";
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    if (m_Path.empty())
+        return;
+    nftw(m_Path.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
+         FTW_DEPTH | FTW_PHYS);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : m_Name(name)
+{
+    const char* old = getenv(name);
+    m_HadValue = old != nullptr;
+    if (m_HadValue)
+        m_Old = old;
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_HadValue)
+        setenv(m_Name.c_str(), m_Old.c_str(), 1);
+    else
+        unsetenv(m_Name.c_str());
+}
+}
