@@ -118,12 +118,14 @@ void BlockCacheReader::ReadAcrossBlocks(void* destination, size_t length)
             memset(output + done, 0, length - done);
             return;
         }
-        const size_t available = static_cast<size_t>(m_BlockEnd - m_Cursor);
+        // The cursor lies beyond the end of a block shorter than its offset (an empty block).
+        const size_t available = m_Cursor < m_BlockEnd ? static_cast<size_t>(m_BlockEnd - m_Cursor) : 0;
         if (available == 0)
         {
-            // The source has fewer bytes than it claims: treat like any other bad position.
+            // The source has fewer bytes than it claims (a block that could not be read): treat
+            // like any other bad position, and give none of the value's bytes.
             MarkCorrupted();
-            memset(output + done, 0, length - done);
+            memset(output, 0, length);
             return;
         }
         const size_t chunk = std::min(available, length - done);
@@ -142,6 +144,8 @@ void BlockCacheReader::ReadAtAcrossBlocks(void* destination, size_t length, uint
 
 void BlockCacheReader::ReadDirect(void* destination, size_t length)
 {
+    if (length == 0)
+        return;
     if (m_Cursor + length <= m_BlockEnd)
     {
         memcpy(destination, m_Cursor, length);
@@ -169,7 +173,9 @@ void BlockCacheReader::ReadDirect(void* destination, size_t length)
     if (whole > 0 && m_OutOfBounds == 0)
     {
         const size_t bytes = static_cast<size_t>(whole * m_BlockSize);
-        m_Source->DirectRead(output, position, bytes);
+        // Bytes the source could not give (a failed read) count like bytes outside the file.
+        if (!m_Source->DirectRead(output, position, bytes))
+            MarkCorrupted();
         output += bytes;
         position += bytes;
         length -= bytes;

@@ -63,6 +63,9 @@ public:
         }
     }
 
+    // A 64-bit value at an absolute position (the converting reader's 64-bit fields).
+    void ReadUInt64At(uint64_t& value, uint64_t position) { ReadAt(value, position); }
+
     // The slow path for a length of at most one block.
     void ReadAcrossBlocks(void* destination, size_t length);
     // Any length; whole blocks are read straight from the source.

@@ -43,6 +43,8 @@ void BlockCacheWriter::WriteAcrossBlocks(const void* source, size_t length)
 
 void BlockCacheWriter::WriteDirect(const void* source, size_t length)
 {
+    if (length == 0)
+        return;
     if (m_Cursor + length < m_BlockEnd)
     {
         memcpy(m_Cursor, source, length);

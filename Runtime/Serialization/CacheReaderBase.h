@@ -10,8 +10,9 @@ class CacheReaderBase
 {
 public:
     virtual ~CacheReaderBase() = default;
-    // Copies size bytes starting at the absolute position, bypassing the cached blocks.
-    virtual void DirectRead(void* destination, uint64_t position, size_t size) = 0;
+    // Copies size bytes starting at the absolute position, bypassing the cached blocks. False when
+    // not every byte could be read; the bytes that were not read are then zero.
+    virtual bool DirectRead(void* destination, uint64_t position, size_t size) = 0;
     // Makes the block available and returns its bytes [begin, end); end - begin is the block size
     // except for the last block of the source.
     virtual void LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t** end) = 0;

@@ -105,6 +105,12 @@ void TypeTreeBuilder::SetVersion(int32_t version)
         m_Tree.GetNode(m_Current).version = static_cast<uint16_t>(version);
 }
 
+void TypeTreeBuilder::AddMetaFlag(uint32_t metaFlags)
+{
+    if (m_HasCurrent)
+        m_Tree.GetNode(m_Current).metaFlags |= metaFlags;
+}
+
 void TypeTreeBuilder::Align()
 {
     if (!m_HasCurrent)

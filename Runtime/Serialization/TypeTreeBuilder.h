@@ -25,6 +25,9 @@ public:
     void BeginArrayTransfer(const char* name, const char* typeName, const void* sizeAddress, uint32_t metaFlags);
     void EndArrayTransfer();
     void SetVersion(int32_t version);
+    // ORs flags into the current node: a value marking its own node. Children added afterwards
+    // inherit them like any parent's flags.
+    void AddMetaFlag(uint32_t metaFlags);
     // Marks the last closed child as aligned after and the current node as holding aligned data.
     void Align();
     // The byte size of the node just opened (basic values set their width).

@@ -61,7 +61,7 @@ class VectorCacheReader : public CacheReaderBase
 public:
     VectorCacheReader(const Bytes& bytes, size_t blockSize) : m_Bytes(bytes), m_BlockSize(blockSize) {}
 
-    void DirectRead(void* destination, uint64_t position, size_t size) override
+    bool DirectRead(void* destination, uint64_t position, size_t size) override
     {
         ++directReads;
         const size_t available = position < m_Bytes.size() ? m_Bytes.size() - position : 0;
@@ -69,6 +69,7 @@ public:
         if (copied != 0)
             memcpy(destination, m_Bytes.data() + position, copied);
         memset(static_cast<uint8_t*>(destination) + copied, 0, size - copied);
+        return copied == size;
     }
     void LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t** end) override
     {

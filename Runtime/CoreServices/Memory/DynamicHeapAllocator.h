@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Memory/DynamicHeapAllocatorLock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,10 @@
 // quarter pool that no pool can serve makes a new pool; a pool goes back to the system as soon as
 // its last block is freed. Large blocks carry the default allocator's 8-byte header.
 //
-// With locking every operation runs under one recursive mutex; without it the instance belongs to
-// one thread, and only Contains and GetPtrSize lock (when called off the main thread).
+// With locking every operation on the pools and the large-block list runs under one recursive lock;
+// system calls (large blocks, giving a pool back) and copies between blocks run outside it. Without
+// locking the instance belongs to one thread, and only Contains and GetPtrSize lock (when called
+// off the main thread).
 template<class LLAlloc>
 class DynamicHeapAllocator : public BaseAllocator
 {
@@ -60,15 +62,21 @@ private:
     // Makes a pool (halving its size while the system refuses) and puts it in front of the list.
     PoolRecord* CreatePool(PoolRecord* list, size_t requestSize);
     void ReleasePool(PoolRecord* pool);
+    // Takes the pool out of its list and its size out of the statistics.
+    void DetachPool(PoolRecord* pool);
+    static void FreePool(PoolRecord* pool);
     static void Unlink(PoolRecord* pool);
     static void LinkFront(PoolRecord* list, PoolRecord* pool);
     void* AllocateLarge(size_t size, size_t alignment);
-    bool FreeLarge(const void* pointer);
+    // Takes the large block with this user pointer out of the list and the statistics; null when
+    // there is none.
+    LargeBlockRecord* DetachLarge(const void* pointer);
+    static void FreeLarge(LargeBlockRecord* record);
 
     size_t m_SplitSize;
     PoolRecord m_SmallPools;
     PoolRecord m_LargePools;
-    mutable Mutex m_Mutex;
+    mutable DynamicHeapAllocatorLock m_Lock;
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeBlockRecord* m_LargeAllocations;

@@ -13,26 +13,28 @@
 #include <cstring>
 #include <initializer_list>
 
-// Holds the allocator's mutex when asked to.
+// Holds the allocator's lock when asked to, until Release or the end of the scope.
 template<class LLAlloc>
 class DynamicHeapAllocator<LLAlloc>::ConditionalLock
 {
 public:
-    ConditionalLock(Mutex& mutex, bool lock) : m_Mutex(lock ? &mutex : nullptr)
+    ConditionalLock(DynamicHeapAllocatorLock& lock, bool take) : m_Lock(take ? &lock : nullptr)
     {
-        if (m_Mutex != nullptr)
-            m_Mutex->Lock();
+        if (m_Lock != nullptr)
+            m_Lock->Lock();
     }
-    ~ConditionalLock()
+    ~ConditionalLock() { Release(); }
+    void Release()
     {
-        if (m_Mutex != nullptr)
-            m_Mutex->Unlock();
+        if (m_Lock != nullptr)
+            m_Lock->Unlock();
+        m_Lock = nullptr;
     }
     ConditionalLock(const ConditionalLock&) = delete;
     ConditionalLock& operator=(const ConditionalLock&) = delete;
 
 private:
-    Mutex* m_Mutex;
+    DynamicHeapAllocatorLock* m_Lock;
 };
 
 namespace dynamic_heap_detail
@@ -91,8 +93,7 @@ DynamicHeapAllocator<LLAlloc>::~DynamicHeapAllocator()
     {
         LargeBlockRecord* record = m_LargeAllocations;
         m_LargeAllocations = record->next;
-        LLAlloc::Free(record->raw, record->rawSize);
-        LLAlloc::Free(record, sizeof(LargeBlockRecord));
+        FreeLarge(record);
     }
 }
 
@@ -163,9 +164,21 @@ typename DynamicHeapAllocator<LLAlloc>::PoolRecord* DynamicHeapAllocator<LLAlloc
 template<class LLAlloc>
 void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolRecord* pool)
 {
+    DetachPool(pool);
+    FreePool(pool);
+}
+
+template<class LLAlloc>
+void DynamicHeapAllocator<LLAlloc>::DetachPool(PoolRecord* pool)
+{
     Unlink(pool);
     Sub(m_ReservedBytes, pool->size);
     tlsf_destroy(pool->control);
+}
+
+template<class LLAlloc>
+void DynamicHeapAllocator<LLAlloc>::FreePool(PoolRecord* pool)
+{
     LLAlloc::Free(pool->memory, pool->size);
     LLAlloc::Free(pool, sizeof(PoolRecord));
 }
@@ -174,8 +187,6 @@ template<class LLAlloc>
 void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
 {
     const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : 1;
-    ConditionalLock lock(m_Mutex, m_UseLocking);
-
     size_t rounded;
     if (!dynamic_heap_detail::RoundRequest(size, align, rounded))
     {
@@ -183,6 +194,7 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
         return nullptr;
     }
 
+    ConditionalLock lock(m_Lock, m_UseLocking);
     PoolRecord* list = rounded < m_SplitSize ? &m_SmallPools : &m_LargePools;
     PoolRecord* pool = nullptr;
     void* pointer = nullptr;
@@ -221,7 +233,10 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, int alignment)
         }
     }
     if (pointer == nullptr)
+    {
+        lock.Release();
         return AllocateLarge(size, align);
+    }
 
     ++pool->liveBlocks;
     AddUsed(tlsf_block_size(pointer));
@@ -265,11 +280,13 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateLarge(size_t size, size_t alignment
     }
 
     char* user = dynamic_heap_detail::HeaderLayout::WriteHeader(static_cast<char*>(raw), size, alignment);
-    record->next = m_LargeAllocations;
     record->raw = raw;
     record->user = user;
     record->rawSize = rawSize;
     record->size = size;
+
+    ConditionalLock lock(m_Lock, m_UseLocking);
+    record->next = m_LargeAllocations;
     m_LargeAllocations = record;
     Add(m_ReservedBytes, size);
     AddUsed(size);
@@ -279,7 +296,7 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateLarge(size_t size, size_t alignment
 }
 
 template<class LLAlloc>
-bool DynamicHeapAllocator<LLAlloc>::FreeLarge(const void* pointer)
+typename DynamicHeapAllocator<LLAlloc>::LargeBlockRecord* DynamicHeapAllocator<LLAlloc>::DetachLarge(const void* pointer)
 {
     for (LargeBlockRecord** link = &m_LargeAllocations; *link != nullptr; link = &(*link)->next)
     {
@@ -291,11 +308,16 @@ bool DynamicHeapAllocator<LLAlloc>::FreeLarge(const void* pointer)
         Sub(m_NumberOfAllocations, 1);
         *link = record->next;
         Sub(m_ReservedBytes, record->size);
-        LLAlloc::Free(record->raw, record->rawSize);
-        LLAlloc::Free(record, sizeof(LargeBlockRecord));
-        return true;
+        return record;
     }
-    return false;
+    return nullptr;
+}
+
+template<class LLAlloc>
+void DynamicHeapAllocator<LLAlloc>::FreeLarge(LargeBlockRecord* record)
+{
+    LLAlloc::Free(record->raw, record->rawSize);
+    LLAlloc::Free(record, sizeof(LargeBlockRecord));
 }
 
 template<class LLAlloc>
@@ -303,23 +325,33 @@ bool DynamicHeapAllocator<LLAlloc>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     if (PoolRecord* pool = FindPool(pointer))
     {
         Sub(m_UsedBytes, tlsf_block_size(pointer));
         Sub(m_NumberOfAllocations, 1);
         tlsf_free(pool->control, pointer);
         if (--pool->liveBlocks == 0)
-            ReleasePool(pool);
+        {
+            // The pool leaves the list under the lock; its memory goes back to the system after.
+            DetachPool(pool);
+            lock.Release();
+            FreePool(pool);
+        }
         return true;
     }
-    return FreeLarge(pointer);
+    LargeBlockRecord* record = DetachLarge(pointer);
+    lock.Release();
+    if (record == nullptr)
+        return false;
+    FreeLarge(record);
+    return true;
 }
 
 template<class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer) const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThreadIsMainThread());
     if (FindPool(pointer) != nullptr)
         return true;
     for (const LargeBlockRecord* record = m_LargeAllocations; record != nullptr; record = record->next)
@@ -333,7 +365,7 @@ bool DynamicHeapAllocator<LLAlloc>::Contains(const void* pointer) const
 template<class LLAlloc>
 size_t DynamicHeapAllocator<LLAlloc>::GetPtrSize(const void* pointer) const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThreadIsMainThread());
     if (FindPool(pointer) != nullptr)
         return tlsf_block_size(pointer);
     return dynamic_heap_detail::HeaderLayout::ReadSize(pointer);
@@ -350,7 +382,7 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int 
         return nullptr;
     }
     const size_t align = alignment > 0 ? static_cast<size_t>(alignment) : 1;
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
 
     size_t oldSize;
     if (PoolRecord* pool = FindPool(pointer))
@@ -372,6 +404,8 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int 
     {
         oldSize = dynamic_heap_detail::HeaderLayout::ReadSize(pointer);
     }
+    // The block stays the caller's until it is freed below, so the move needs no lock of its own.
+    lock.Release();
 
     void* result = Allocate(size, alignment);
     if (result == nullptr)
@@ -384,7 +418,7 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int 
 template<class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     bool sound = true;
     for (const PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {
@@ -401,7 +435,7 @@ bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
 template<class LLAlloc>
 int DynamicHeapAllocator<LLAlloc>::GetPoolCount() const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThreadIsMainThread());
     int count = 0;
     for (const PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {

@@ -1,11 +1,15 @@
-#include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
+#include "Runtime/CoreServices/Memory/DynamicHeapAllocatorImpl.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -13,6 +17,73 @@
 namespace
 {
 typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
+
+// A system heap whose requests of a gated size wait until the gate opens.
+struct GatedLowLevel
+{
+    static inline size_t gatedSize = SIZE_MAX;
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool waiting = false;
+    static inline bool open = false;
+
+    static void* Malloc(size_t size)
+    {
+        if (size == gatedSize)
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            waiting = true;
+            changed.notify_all();
+            changed.wait(lock, [] { return open; });
+        }
+        return malloc(size);
+    }
+    static void* Realloc(void* pointer, size_t size, size_t) { return realloc(pointer, size); }
+    static void Free(void* pointer, size_t) { free(pointer); }
+
+    static void WaitForWaiter()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [] { return waiting; });
+    }
+    static void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+}
+
+template class DynamicHeapAllocator<GatedLowLevel>;
+
+namespace
+{
+// While one thread waits for the system to give it a large block, the pools serve other threads.
+TEST(DynamicHeapAllocatorConcurrency, LargeBlocksComeFromTheSystemOutsideTheLock)
+{
+    constexpr size_t kLarge = 600 * 1024;
+    GatedLowLevel::gatedSize = kLarge + 16 - 1 + 8; // the large block's raw size
+    DynamicHeapAllocator<GatedLowLevel> heap(1024 * 1024, 0, true, "GATED");
+
+    std::thread large([&] { heap.Deallocate(heap.Allocate(kLarge, 16)); });
+    GatedLowLevel::WaitForWaiter();
+    auto pooled = std::async(std::launch::async, [&] {
+        void* block = heap.Allocate(100, 16);
+        const bool served = block != nullptr && heap.Contains(block);
+        heap.Deallocate(block);
+        return served;
+    });
+    // Held under the lock, the large request would keep this one waiting until the gate opens.
+    const bool finished = pooled.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    GatedLowLevel::Open();
+    large.join();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(pooled.get());
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(heap.GetPoolCount(), 0);
+}
 
 // Threads share one locked heap: every block keeps the pattern its thread wrote, and the pools
 // are consistent and empty at the end.

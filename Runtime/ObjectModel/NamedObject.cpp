@@ -1,0 +1,49 @@
+#include "Runtime/ObjectModel/NamedObject.h"
+
+#include "Runtime/Serialization/TransferSlots.h"
+
+#include <cstring>
+
+NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
+{
+}
+
+NamedObject::~NamedObject() = default;
+
+const char* NamedObject::GetName() const
+{
+    const char* text = m_Name.GetText();
+    return text != nullptr ? text : "";
+}
+
+void NamedObject::SetName(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    if (strcmp(name, GetName()) == 0)
+        return;
+    m_Name.SetText(name, GetMemoryLabel());
+}
+
+int32_t NamedObject::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+template<class TransferFunction>
+void NamedObject::Transfer(TransferFunction& transfer)
+{
+    // The name goes through an engine string: stored names are read under the label String.
+    CoreString name(GetName());
+    transfer.Transfer(name, "m_Name", kMetaHideInEditor);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        bool read = true;
+        if constexpr (TransferFunction::kIsConvertingReader)
+            read = transfer.DidReadLastField();
+        if (read)
+            m_Name.SetText(name.c_str(), MemoryLabel::String);
+    }
+}
+
+IMPLEMENT_OBJECT_TRANSFER(NamedObject)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/InternedString.h"
+#include "Runtime/Serialization/ObjectTransfer.h"
+
+// The base of the engine objects that carry a name of their own (the assets). Its one field,
+// "m_Name", is what every derived class transfers first.
+class NamedObject : public EditorExtension
+{
+public:
+    static constexpr int32_t kClassID = 130;
+
+    NamedObject(MemoryLabel label, ObjectCreationMode mode);
+    ~NamedObject() override;
+
+    // Never null.
+    const char* GetName() const override;
+    // A text equal to the current name changes nothing; a common name is shared, any other is
+    // copied into a block of the object's own memory label.
+    void SetName(const char* name) override;
+    int32_t GetDynamicClassID() const override;
+
+    // "m_Name" ("string", meta flag 0x1, aligned after its characters). Derived classes call
+    // NamedObject::Transfer<...> first in their own transfers.
+    DECLARE_OBJECT_TRANSFER()
+
+protected:
+    InternedString m_Name;
+};

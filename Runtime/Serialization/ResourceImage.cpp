@@ -1,0 +1,42 @@
+#include "Runtime/Serialization/ResourceImage.h"
+
+#include "Runtime/CoreServices/Logging/Format.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/FileSystems/FileAccessor.h"
+#include "Runtime/FileSystems/FileOperations.h"
+
+ResourceImage::ResourceImage(const char* path) : m_Data(nullptr), m_Size(0)
+{
+    const uint64_t size = GetFileLength(path);
+    if (size == 0)
+        return;
+    // The size is kept in 32 bits: a larger file is refused rather than cut.
+    if (size > UINT32_MAX)
+    {
+        ErrorString(Format("The resource file '%s' is too large to be read whole", path).c_str());
+        return;
+    }
+    m_Data = static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), 16, MemoryLabel::Resource,
+                                                     kAllocateOptionNone, __FILE__, __LINE__));
+    if (m_Data == nullptr)
+        return;
+    File file;
+    const bool opened = file.Open(path, kReadPermission, 0);
+    const uint64_t read = opened ? file.ReadAt(0, m_Data, size) : 0;
+    if (opened)
+        file.Close();
+    if (read != size)
+    {
+        ErrorString(Format("Could not read the resource file '%s'", path).c_str());
+        FreeWithLabel(m_Data, MemoryLabel::Resource);
+        m_Data = nullptr;
+        return;
+    }
+    m_Size = static_cast<uint32_t>(size);
+}
+
+ResourceImage::~ResourceImage()
+{
+    FreeWithLabel(m_Data, MemoryLabel::Resource);
+}

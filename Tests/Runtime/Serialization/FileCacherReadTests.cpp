@@ -1,0 +1,218 @@
+#include "Runtime/FileSystems/FileSystem.h"
+#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/BlockCacheReader.h"
+#include "Runtime/Serialization/FileCacherRead.h"
+#include "Tests/Support/FakeFileSystemHandler.h"
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using kestrum::test::ConsoleCapture;
+using kestrum::test::FakeFileSystemHandler;
+
+// Records every positioned read that reaches the file system.
+class RecordingFileSystemHandler : public FakeFileSystemHandler
+{
+public:
+    RecordingFileSystemHandler() : FakeFileSystemHandler("rec:/") {}
+
+    bool ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_ReadsMutex);
+            m_Reads.emplace_back(position, size);
+        }
+        return FakeFileSystemHandler::ReadAt(entry, position, size, buffer, bytesRead);
+    }
+    std::vector<std::pair<uint64_t, uint64_t>> Reads()
+    {
+        std::lock_guard<std::mutex> lock(m_ReadsMutex);
+        return m_Reads;
+    }
+
+private:
+    std::mutex m_ReadsMutex;
+    std::vector<std::pair<uint64_t, uint64_t>> m_Reads;
+};
+
+std::string Pattern(size_t length)
+{
+    std::string text(length, '\0');
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>((i * 131 + i / 256) & 0xFF);
+    return text;
+}
+
+class FileCacherReadTest : public ::testing::Test
+{
+protected:
+    FileCacherReadTest()
+    {
+        GetFileSystem()->Mount(&m_Files);
+        CreateAsyncReadManager();
+    }
+    ~FileCacherReadTest() override
+    {
+        DestroyAsyncReadManager();
+        GetFileSystem()->Unmount(&m_Files);
+    }
+
+    kestrum::test::ScopedFileSystem m_FileSystem;
+    RecordingFileSystemHandler m_Files;
+};
+
+TEST_F(FileCacherReadTest, ALocalFileReadsThroughTheCursorWithTinyBlocks)
+{
+    kestrum::test::TemporaryFolder folder;
+    const std::string path = folder.Path() + "/level0";
+    const std::string contents = Pattern(200);
+    kestrum::test::WriteWholeFile(path, contents);
+
+    FileCacherRead source(path.c_str(), 16);
+    EXPECT_EQ(source.GetFileLength(), 200u);
+    EXPECT_EQ(source.GetCacheSize(), 16u);
+    EXPECT_STREQ(source.GetPathName().c_str(), path.c_str());
+
+    BlockCacheReader reader;
+    reader.Init(&source, 10, 180);
+    std::string read;
+    for (int i = 0; i < 5; ++i)
+    {
+        uint32_t value = 0;
+        reader.Read(value);
+        read.append(reinterpret_cast<const char*>(&value), 4);
+    }
+    std::string bulk(150, '\0');
+    reader.ReadDirect(bulk.data(), bulk.size());
+    read += bulk;
+    EXPECT_EQ(reader.End(), 180u);
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(read, contents.substr(10, 170));
+}
+
+TEST_F(FileCacherReadTest, TheLastBlockIsShortAndStartsNoReadAhead)
+{
+    m_Files.AddFile("rec:/level0", Pattern(10000));
+    {
+        FileCacherRead source("rec:/level0", 7168);
+        uint8_t* begin = nullptr;
+        uint8_t* end = nullptr;
+        source.LockCacheBlock(0, &begin, &end);
+        EXPECT_EQ(end - begin, 7168);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(begin), 8), Pattern(8));
+        source.UnlockCacheBlock(0);
+        source.LockCacheBlock(1, &begin, &end);
+        EXPECT_EQ(end - begin, 2832);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(begin), 2832), Pattern(10000).substr(7168));
+        source.UnlockCacheBlock(1);
+        // Past the end: nothing to read, nothing asked of the file.
+        source.LockCacheBlock(2, &begin, &end);
+        EXPECT_EQ(end, begin);
+        source.UnlockCacheBlock(2);
+    }
+    const std::vector<std::pair<uint64_t, uint64_t>> expected = {{0, 7168}, {7168, 2832}};
+    EXPECT_EQ(m_Files.Reads(), expected) << "block 0, its read-ahead block 1, and nothing for block 1";
+}
+
+TEST_F(FileCacherReadTest, LongReadsGoAroundTheCacheInWholeBlocks)
+{
+    const std::string contents = Pattern(6 * 7168);
+    m_Files.AddFile("rec:/big", contents);
+    std::string read(3 * 7168 + 100, '\0');
+    {
+        FileCacherRead source("rec:/big", 7168);
+        BlockCacheReader reader;
+        reader.Init(&source, 0, contents.size());
+        reader.SetPosition(7168 * 2 + 10);
+        reader.ReadDirect(read.data(), read.size());
+        EXPECT_EQ(reader.GetPosition(), 7168u * 5 + 110);
+        EXPECT_FALSE(reader.IsOutOfBounds());
+        reader.End();
+    }
+    EXPECT_EQ(read, contents.substr(7168 * 2 + 10, read.size()));
+    int wholeBlockReads = 0;
+    for (const auto& [position, size] : m_Files.Reads())
+    {
+        if (size == 2 * 7168)
+        {
+            EXPECT_EQ(position, 3u * 7168);
+            ++wholeBlockReads;
+        }
+        else
+        {
+            EXPECT_EQ(size, 7168u) << "every other read is one block";
+        }
+    }
+    EXPECT_EQ(wholeBlockReads, 1) << "7158 bytes through the cache, 2 blocks at once, 110 through the cache";
+}
+
+// A block whose read fails is not handed out with the bytes the buffer held before: the cursor
+// treats it as a read outside the file.
+TEST_F(FileCacherReadTest, AFailedBlockReadGivesZerosAndOneMessage)
+{
+    m_Files.AddFile("rec:/damaged", Pattern(64));
+    m_Files.GetFaults().emptyReads = true;
+    FileCacherRead source("rec:/damaged", 16);
+    ConsoleCapture console;
+    BlockCacheReader reader;
+    reader.Init(&source, 0, 64);
+    reader.SetPosition(40);
+    uint32_t value = 0xFFFFFFFF;
+    reader.Read(value);
+    EXPECT_EQ(value, 0u);
+    EXPECT_TRUE(reader.IsOutOfBounds());
+    reader.SetPosition(0);
+    value = 0xFFFFFFFF;
+    reader.Read(value);
+    EXPECT_EQ(value, 0u) << "every later read is zero";
+    reader.End();
+    EXPECT_EQ(console.Count("The file 'rec:/damaged' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]"), 1);
+    EXPECT_EQ(console.Entries().size(), 1u);
+}
+
+TEST_F(FileCacherReadTest, ADirectReadPastTheEndReadsWhatExists)
+{
+    const std::string contents = Pattern(100);
+    m_Files.AddFile("rec:/short", contents);
+    FileCacherRead source("rec:/short", 16);
+    ConsoleCapture console;
+    std::string bytes(40, 'x');
+    EXPECT_FALSE(source.DirectRead(bytes.data(), 80, bytes.size()));
+    EXPECT_EQ(bytes, contents.substr(80) + std::string(20, '\0'));
+    EXPECT_FALSE(source.DirectRead(bytes.data(), 150, bytes.size()));
+    EXPECT_EQ(bytes, std::string(40, '\0'));
+    EXPECT_EQ(console.Count("m_FileSize - position < size"), 2);
+    for (const auto& [position, size] : m_Files.Reads())
+        EXPECT_LE(position + size, 100u) << "nothing past the end is asked of the file";
+
+    EXPECT_TRUE(source.DirectRead(bytes.data(), 60, bytes.size()));
+    EXPECT_EQ(bytes, contents.substr(60));
+    m_Files.GetFaults().emptyReads = true;
+    bytes.assign(40, 'x');
+    EXPECT_FALSE(source.DirectRead(bytes.data(), 0, bytes.size()));
+    EXPECT_EQ(bytes, std::string(40, '\0'));
+}
+
+TEST_F(FileCacherReadTest, DestructionClosesTheReadersCopyOfTheFile)
+{
+    m_Files.AddFile("rec:/a", Pattern(32));
+    for (int round = 1; round <= 2; ++round)
+    {
+        FileCacherRead source("rec:/a", 16);
+        uint8_t* begin = nullptr;
+        uint8_t* end = nullptr;
+        source.LockCacheBlock(0, &begin, &end);
+        source.UnlockCacheBlock(0);
+        EXPECT_EQ(m_Files.OpenAttempts(), round);
+    }
+}
+}
