@@ -119,12 +119,12 @@ void GameObject::Reset()
 
 const char* GameObject::GetName() const
 {
-    return m_Name.c_str();
+    return m_Name.GetText();
 }
 
 void GameObject::SetName(const char* name)
 {
-    m_Name = name != nullptr ? name : "";
+    m_Name.SetText(name != nullptr ? name : "", GetMemoryLabel());
 }
 
 void GameObject::SetHideFlags(int32_t flags)
@@ -173,7 +173,7 @@ void GameObject::Transfer(TransferFunction& transfer)
         if constexpr (TransferFunction::kIsConvertingReader)
             read = transfer.DidReadLastField();
         if (read)
-            m_Name = name;
+            m_Name.SetText(name.c_str(), MemoryLabel::String);
     }
 
     transfer.Transfer(m_Tag, "m_Tag");

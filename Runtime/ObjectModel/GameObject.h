@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/InternedString.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Serialization/ObjectTransfer.h"
 
@@ -138,7 +139,7 @@ private:
     uint8_t m_DestructionStarted;
     uint8_t m_ActivationRunning;
     uint32_t m_MessageMask;
-    CoreString m_Name;
+    InternedString m_Name;
     ListNode<GameObject> m_ActiveListNode;
 };
 

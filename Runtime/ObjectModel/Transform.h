@@ -67,6 +67,10 @@ public:
     uint32_t GetSupportedMessages() override;
     void SupportedMessagesDidChange(uint32_t mask) override;
 
+    // Serialized: the component part, "m_LocalRotation", "m_LocalPosition", "m_LocalScale", then the
+    // hierarchy links "m_Children" and "m_Father", which copies of serialized state leave out.
+    DECLARE_OBJECT_TRANSFER()
+
     // Local values. Setters compare exactly and do nothing when the value is unchanged.
     const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
     const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
@@ -194,6 +198,8 @@ protected:
     Scene* m_Scene;
 
 private:
+    template<class TransferFunction>
+    void TransferHierarchy(TransferFunction& transfer);
     // The rotation divided by its length; a near-zero quaternion becomes the identity.
     static Quaternionf NormalizeRotationSafe(const Quaternionf& rotation);
     // Breaks a father cycle read from a corrupted file by making this transform a root.
