@@ -55,33 +55,30 @@ void DestroyChain(std::vector<Transform*>& chain)
     }
 }
 
-void CachedMatrixAfterLeafChange(benchmark::State& state)
+// Moves one link of the chain each iteration and queries the leaf's world matrix.
+void QueryAfterMoving(benchmark::State& state, bool moveRoot)
 {
     std::vector<Transform*> chain = MakeChain();
+    Transform& moved = moveRoot ? *chain.front() : *chain.back();
     Transform& leaf = *chain.back();
     float x = 0.0f;
     for (auto _ : state)
     {
         x += 1.0f;
-        leaf.SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
+        moved.SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
         benchmark::DoNotOptimize(leaf.GetLocalToWorldMatrix());
     }
     DestroyChain(chain);
 }
 
+void CachedMatrixAfterLeafChange(benchmark::State& state)
+{
+    QueryAfterMoving(state, false);
+}
+
 void CachedMatrixAfterRootChange(benchmark::State& state)
 {
-    std::vector<Transform*> chain = MakeChain();
-    Transform& root = *chain.front();
-    Transform& leaf = *chain.back();
-    float x = 0.0f;
-    for (auto _ : state)
-    {
-        x += 1.0f;
-        root.SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
-        benchmark::DoNotOptimize(leaf.GetLocalToWorldMatrix());
-    }
-    DestroyChain(chain);
+    QueryAfterMoving(state, true);
 }
 
 void ProductOfLocalMatrices(benchmark::State& state)

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/InternedStringTransfer.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/RectTransform.h"
@@ -164,17 +165,7 @@ void GameObject::Transfer(TransferFunction& transfer)
         transfer.Transfer(m_Component, "m_Component", kMetaOwnerLink | kMetaStrongReference | kMetaHideInEditor);
     transfer.Transfer(m_Layer, "m_Layer");
 
-    // The name travels as an engine string; a stored name is kept under the label String.
-    CoreString name(GetName());
-    transfer.Transfer(name, "m_Name");
-    if constexpr (TransferFunction::kIsReading)
-    {
-        bool read = true;
-        if constexpr (TransferFunction::kIsConvertingReader)
-            read = transfer.DidReadLastField();
-        if (read)
-            m_Name.SetText(name.c_str(), MemoryLabel::String);
-    }
+    TransferInternedString(transfer, m_Name, "m_Name");
 
     transfer.Transfer(m_Tag, "m_Tag");
     transfer.TransferWithTypeString(m_IsActive, "m_IsActive", GetCommonString(kCommonBool));
