@@ -479,3 +479,26 @@ TEST_F(GameObjectTest, AddingAComponentMergesTransformsInFavourOfTheAddedOne)
     DestroyHierarchy(gameObject);
 }
 }
+
+namespace
+{
+TEST_F(GameObjectTest, AMergeNeverMakesTheKeptTransformItsOwnChild)
+{
+    // Corrupted data: the second transform of the object lists the first as its child.
+    GameObject* loaded = static_cast<GameObject*>(
+        ClassRegistry::Produce(GameObject::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    auto* kept = static_cast<Transform*>(AppendRaw(*loaded, Transform::kClassID, Transform::kClassID));
+    auto* duplicate = static_cast<Transform*>(AppendRaw(*loaded, Transform::kClassID, Transform::kClassID));
+    duplicate->GetChildrenInternal().push_back(kept);
+    kept->SetFatherInternal(duplicate);
+    LogRecorder log;
+
+    loaded->CheckConsistency();
+    ASSERT_EQ(loaded->GetComponentCount(), 1);
+    EXPECT_EQ(loaded->GetComponentAtIndex(0), kept);
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->GetChildrenCount(), 0u);
+    EXPECT_EQ(log.Messages(), (Strings{"GameObject has multiple Transform components! Merged into single one."}));
+    DestroyHierarchy(loaded);
+}
+}
