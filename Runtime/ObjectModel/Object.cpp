@@ -83,8 +83,7 @@ void InsertIntoInstanceIDMap(Object* object)
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
     {
-        LogSink("Objects cannot be registered before the runtime initialisation.", 0, "", 0, kLogModeError,
-                object->GetInstanceID(), 0);
+        ErrorString("Objects cannot be registered before the runtime initialisation.", object->GetInstanceID());
         return;
     }
     map->Insert(object);
