@@ -113,12 +113,6 @@ Object* FindInMap(int32_t instanceID)
     const InstanceIDMap::const_iterator found = map->Find(instanceID);
     return found != map->end() ? found->second : nullptr;
 }
-
-// The start of the allocation that holds the object.
-void* AllocationOf(Object* object)
-{
-    return dynamic_cast<void*>(object);
-}
 }
 
 Object::Object(MemoryLabel label, ObjectCreationMode)
@@ -468,10 +462,7 @@ void DeleteObjectUnlocked(Object* object)
 
 void DeleteObjectAfterCleanup(Object* object)
 {
-    const MemoryLabel label = object->GetMemoryLabel();
-    void* memory = AllocationOf(object);
-    object->~Object();
-    FreeWithLabel(memory, label);
+    KS_DELETE(object, object->GetMemoryLabel());
 }
 
 namespace
