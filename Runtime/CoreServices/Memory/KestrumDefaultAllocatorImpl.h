@@ -5,7 +5,6 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/KestrumDefaultAllocator.h"
 
-#include <cstdlib>
 #include <cstring>
 
 template<class LLAlloc>

@@ -92,10 +92,7 @@ void LogInvalidLabel(MemoryLabel label)
     }
     return *s_Manager.load(std::memory_order_acquire);
 }
-}
 
-namespace
-{
 inline MemoryLabelManager& Manager()
 {
     MemoryLabelManager* manager = s_Manager.load(std::memory_order_acquire);
