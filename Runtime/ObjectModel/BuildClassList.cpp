@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
 #include <cstddef>
@@ -50,7 +51,7 @@ constexpr BuildClassListEntry kBuildClassList[] = {
     {43, "Mesh", 130, false, nullptr},
     {47, "QualitySettings", 6, false, nullptr},
     {48, "Shader", 49, false, nullptr},
-    {49, "TextAsset", 130, false, nullptr},
+    {49, "TextAsset", 130, false, &kTextAssetImplementation},
     {50, "Rigidbody2D", 2, false, nullptr},
     {53, "Collider2D", 8, true, nullptr},
     {54, "Rigidbody", 2, false, nullptr},
