@@ -22,14 +22,20 @@ namespace
 constexpr int32_t kReadModeResolveWithLoad = 1;
 constexpr int32_t kAllHideFlags = 0x3F;
 
-// Reads through the streamed kinds over [position, position + size) and returns the bytes read.
+// Reads through a streamed kind over [position, position + size) and reports a length that
+// differs from the stored one. A read that ran out of the object's bytes was already reported by
+// the cursor (as corruption) and stopped there: nothing more is logged for it.
 template<class Reader>
-uint64_t ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source, uint64_t position, uint32_t size)
+void ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source, uint64_t position,
+                        const ObjectInfo& info)
 {
     BlockCacheReader& cursor = reader.GetCachedReader();
-    cursor.Init(&source, position, size);
+    cursor.Init(&source, position, info.byteSize);
     object.Transfer(reader);
-    return cursor.End() - position;
+    const bool overran = cursor.IsOutOfBounds();
+    const uint64_t read = cursor.End() - position;
+    if (!overran && read != info.byteSize)
+        ReportMismatchedSerialization(info.classID, info.byteSize, read, object);
 }
 }
 
@@ -197,18 +203,14 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
     else if (m_SwapEndian != 0)
     {
         SwappedStreamedReader reader(flags, label);
-        const uint64_t read = ReadStreamedObject(object, reader, *m_Cacher, position, info->byteSize);
-        if (read != info->byteSize)
-            ReportMismatchedSerialization(info->classID, info->byteSize, read, object);
+        ReadStreamedObject(object, reader, *m_Cacher, position, *info);
     }
     else
     {
         StreamedReader reader(flags, label);
         reader.GetCachedReader().SetResourceImages(m_ResourceImages.images[0], m_ResourceImages.images[1],
                                                    m_ResourceImages.images[2]);
-        const uint64_t read = ReadStreamedObject(object, reader, *m_Cacher, position, info->byteSize);
-        if (read != info->byteSize)
-            ReportMismatchedSerialization(info->classID, info->byteSize, read, object);
+        ReadStreamedObject(object, reader, *m_Cacher, position, *info);
     }
 
     if (storedTypeTree != nullptr)
