@@ -2,9 +2,8 @@
 // unordered map holding the same objects; and object creation plus destruction through the class
 // registry against allocating, entering, removing and freeing an object of the same size by hand.
 
+#include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/ObjectModel/BuildClassList.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/Object.h"
@@ -21,17 +20,6 @@ namespace
 {
 constexpr int kLiveObjects = 1000000;
 
-void StartObjectModel()
-{
-    static const bool started = [] {
-        ExecuteRuntimeInitializations();
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-        return true;
-    }();
-    (void)started;
-}
-
 struct LiveObjects
 {
     std::vector<Object*> objects;
@@ -43,7 +31,7 @@ struct LiveObjects
 const LiveObjects& GetLiveObjects()
 {
     static const LiveObjects live = [] {
-        StartObjectModel();
+        StartBenchmarkObjectModel();
         LiveObjects result;
         result.objects.reserve(kLiveObjects);
         result.standardMap.reserve(kLiveObjects);

@@ -96,10 +96,17 @@ CoreString SerializedFile::GetPathName() const
 
 const ObjectInfo* SerializedFile::FindObject(int64_t localIdentifier) const
 {
-    const ObjectInfo* found =
-        std::lower_bound(m_Objects.begin(), m_Objects.end(), localIdentifier,
-                         [](const ObjectInfo& info, int64_t identifier) { return info.pathID < identifier; });
-    return found != m_Objects.end() && found->pathID == localIdentifier ? found : nullptr;
+    // A binary search whose steps are selects rather than branches: lookups of a whole file in
+    // table order would otherwise mispredict about half of the steps.
+    const ObjectInfo* first = m_Objects.begin();
+    size_t length = m_Objects.size();
+    while (length > 1)
+    {
+        const size_t half = length / 2;
+        first = first[half - 1].pathID < localIdentifier ? first + half : first;
+        length -= half;
+    }
+    return length == 1 && first->pathID == localIdentifier ? first : nullptr;
 }
 
 bool SerializedFile::IsAvailable(int64_t localIdentifier) const

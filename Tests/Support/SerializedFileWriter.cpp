@@ -421,30 +421,32 @@ Bytes SerializedFileWriter::Write(SerializedFileLayout* layoutOut) const
         metadata.WriteText(m_UserInformation);
 
     // Assemble: header, then either metadata and data (9+) or data and metadata (8 and earlier).
-    Bytes file(kHeaderSize, 0);
+    uint32_t areaStart;
     if (!dataAfterHeader)
     {
         layout.metadataStart = kHeaderSize;
         layout.metadataSize = metadata.Size();
-        file.insert(file.end(), metadata.bytes.begin(), metadata.bytes.end());
-        layout.dataOffset = AlignUp(static_cast<uint32_t>(file.size()), m_DataAlignment);
-        file.resize(layout.dataOffset, 0);
-        file.insert(file.end(), area.begin(), area.end());
-        for (uint32_t start : relativeStarts)
-            layout.objectStarts.push_back(layout.dataOffset + start);
+        layout.dataOffset = AlignUp(kHeaderSize + metadata.Size(), m_DataAlignment);
+        areaStart = layout.dataOffset;
+        layout.fileSize = areaStart + static_cast<uint32_t>(area.size());
     }
     else
     {
-        file.insert(file.end(), area.begin(), area.end());
-        for (uint32_t start : relativeStarts)
-            layout.objectStarts.push_back(areaBase + start);
-        file.push_back(m_BigEndian ? 1 : 0);
-        layout.metadataStart = static_cast<uint32_t>(file.size());
+        areaStart = areaBase;
+        // The endianness byte opens the metadata block, right after the last object.
+        layout.metadataStart = areaStart + static_cast<uint32_t>(area.size()) + 1;
         layout.metadataSize = metadata.Size() + 1;
-        file.insert(file.end(), metadata.bytes.begin(), metadata.bytes.end());
         layout.dataOffset = 0;
+        layout.fileSize = layout.metadataStart + metadata.Size();
     }
-    layout.fileSize = static_cast<uint32_t>(file.size());
+    for (uint32_t start : relativeStarts)
+        layout.objectStarts.push_back(areaStart + start);
+
+    Bytes file(layout.fileSize, 0);
+    std::copy(metadata.bytes.begin(), metadata.bytes.end(), file.begin() + layout.metadataStart);
+    std::copy(area.begin(), area.end(), file.begin() + areaStart);
+    if (dataAfterHeader)
+        file[layout.metadataStart - 1] = m_BigEndian ? 1 : 0;
 
     PatchBigEndian32(file, 0, layout.metadataSize);
     PatchBigEndian32(file, 4, layout.fileSize);
