@@ -1,5 +1,7 @@
 #include "Runtime/ObjectModel/Behaviour.h"
 
+#include "Runtime/ObjectModel/BehaviourManager.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Serialization/TransferSlots.h"
 
 Behaviour::Behaviour(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode), m_Enabled(1), m_InManager(0)
@@ -23,6 +25,66 @@ void Behaviour::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(Behaviour)
 
-// Abstract: no factory; the size bounds the type-tree builder's data range.
-const ClassImplementation kBehaviourImplementation = {nullptr, static_cast<int32_t>(sizeof(Behaviour)), nullptr,
-                                                      nullptr, nullptr};
+void Behaviour::AwakeFromLoad(int32_t awakeMode)
+{
+    Component::AwakeFromLoad(awakeMode);
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    ApplyEnabledState(gameObject != nullptr && gameObject->IsActive());
+}
+
+void Behaviour::Deactivate(int32_t reason)
+{
+    Component::Deactivate(reason);
+    if (!m_InManager)
+        return;
+    m_InManager = 0;
+    RemoveFromManager();
+}
+
+void Behaviour::Update()
+{
+}
+
+void Behaviour::FixedUpdate()
+{
+}
+
+void Behaviour::LateUpdate()
+{
+}
+
+void Behaviour::SetEnabled(bool enabled)
+{
+    if ((m_Enabled != 0) == enabled)
+        return;
+    m_Enabled = enabled ? 1 : 0;
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    ApplyEnabledState(gameObject != nullptr && gameObject->IsActive());
+}
+
+void Behaviour::ApplyEnabledState(bool active)
+{
+    if (active)
+    {
+        if (m_InManager == m_Enabled)
+            return;
+        if (m_Enabled)
+        {
+            m_InManager = 1;
+            AddToManager();
+        }
+        else
+        {
+            m_InManager = 0;
+            RemoveFromManager();
+        }
+        return;
+    }
+    if (!m_InManager)
+        return;
+    m_InManager = 0;
+    RemoveFromManager();
+}
+
+const ClassImplementation kBehaviourImplementation = {&ProduceAbstractClass, static_cast<int32_t>(sizeof(Behaviour)),
+                                                      &CreateBehaviourManagers, nullptr, &DestroyBehaviourManagers};

@@ -4,6 +4,9 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/RectTransform.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
@@ -28,10 +31,10 @@ struct BuildClassListEntry
 // Object leads the list as the common base; it is registered by the first class that needs it.
 constexpr BuildClassListEntry kBuildClassList[] = {
     {0, "Object", -1, true, nullptr},
-    {1, "GameObject", 18, false, nullptr},
+    {1, "GameObject", 18, false, &kGameObjectImplementation},
     {2, "Component", 18, false, &kComponentImplementation},
     {3, "LevelGameManager", 9, true, nullptr},
-    {4, "Transform", 2, false, nullptr},
+    {4, "Transform", 2, false, &kTransformImplementation},
     {5, "TimeManager", 6, false, nullptr},
     {6, "GlobalGameManager", 9, true, nullptr},
     {8, "Behaviour", 2, true, &kBehaviourImplementation},
@@ -106,7 +109,7 @@ constexpr BuildClassListEntry kBuildClassList[] = {
     {221, "AnimatorOverrideController", 93, false, nullptr},
     {222, "CanvasRenderer", 2, false, nullptr},
     {223, "Canvas", 8, false, nullptr},
-    {224, "RectTransform", 4, false, nullptr},
+    {224, "RectTransform", 4, false, &kRectTransformImplementation},
     {225, "CanvasGroup", 8, false, nullptr},
     {258, "LightProbes", 130, false, nullptr},
     {271, "SampleClip", 130, false, nullptr},

@@ -1,10 +1,40 @@
 #include "Runtime/ObjectModel/Component.h"
 
+#include "Runtime/CoreServices/Logging/Format.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/Serialization/TransferSlots.h"
 
-Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+namespace Kestrum
+{
+Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
+{
+}
 
 Component::~Component() = default;
+
+void Component::CheckConsistency()
+{
+    GameObject* gameObject = m_GameObject.Get();
+    if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
+        return;
+    ErrorString(Format("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()).c_str(),
+                gameObject->GetInstanceID());
+    gameObject->AddComponentInternal(this);
+}
+
+const char* Component::GetName() const
+{
+    const GameObject* gameObject = m_GameObject.Get();
+    return gameObject != nullptr ? gameObject->GetName() : GetClassName();
+}
+
+void Component::SetName(const char* name)
+{
+    if (GameObject* gameObject = m_GameObject.Get())
+        gameObject->SetName(name);
+}
 
 int32_t Component::GetDynamicClassID() const
 {
@@ -20,5 +50,46 @@ void Component::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(Component)
 
-const ClassImplementation kComponentImplementation = {
-    &ProduceObjectOfClass<Component>, static_cast<int32_t>(sizeof(Component)), nullptr, nullptr, nullptr};
+uint32_t Component::GetSupportedMessages()
+{
+    return 0;
+}
+
+void Component::SupportedMessagesDidChange(uint32_t)
+{
+}
+
+void Component::PrepareForDestruction()
+{
+}
+
+void Component::Deactivate(int32_t)
+{
+}
+
+bool Component::IsActive() const
+{
+    const GameObject* gameObject = m_GameObject.Get();
+    return gameObject != nullptr && gameObject->IsActive();
+}
+
+void Component::SendMessage(const MessageIdentifier& message, MessageData& data)
+{
+    if (GameObject* gameObject = m_GameObject.Get())
+        gameObject->SendMessage(message, data);
+}
+
+void Component::SendMessageToSelf(const MessageIdentifier& message, MessageData& data)
+{
+    const MessageHandler* handler = MessageHandler::Get();
+    if (handler == nullptr || message.messageID < 0)
+        return;
+    const int32_t classID = GetClassID();
+    if (handler->HasMessageCallback(classID, message.messageID))
+        handler->HandleMessage(classID, this, message.messageID, data);
+}
+}
+
+const ClassImplementation kComponentImplementation = {&ProduceObjectOfClass<Kestrum::Component>,
+                                                      static_cast<int32_t>(sizeof(Kestrum::Component)), nullptr,
+                                                      nullptr, nullptr};

@@ -1,20 +1,32 @@
 #pragma once
 
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/Serialization/ObjectTransfer.h"
 #include "Runtime/Serialization/PPtr.h"
 
-class GameObject;
+#include <cstdint>
 
-// GameObject is class 1; references to it can be stored before the class itself is built.
-template<>
-struct PPtrClassIDOf<GameObject>
+struct MessageIdentifier;
+struct MessageData;
+
+// Why a component is told to deactivate.
+enum DeactivateOperation : int32_t
 {
-    static constexpr int32_t value = 1;
+    kNormalDeactivate = 0,
+    // The component is being removed from its game object.
+    kWillRemoveComponentDeactivate = 1,
+    // The component's game object is being destroyed.
+    kWillDestroyGameObjectDeactivate = 2,
 };
 
-// An object attached to one game object. Serialized: "m_GameObject" ("PPtr<GameObject>", flags
-// 0x10041), left out while serialized state is copied between objects.
+namespace Kestrum
+{
+class GameObject;
+
+// An object attached to exactly one game object. The game object keeps the component list and
+// sets the back pointer; a detached component has none. Serialized: "m_GameObject"
+// ("PPtr<GameObject>", flags 0x10041), left out while serialized state is copied between objects.
 class Component : public EditorExtension
 {
 public:
@@ -23,16 +35,40 @@ public:
     Component(MemoryLabel label, ObjectCreationMode mode);
     ~Component() override;
 
+    // Puts the component back into its game object's list when that list lost it.
+    void CheckConsistency() override;
+    // The game object's name; the class name while detached.
+    const char* GetName() const override;
+    // Names the game object; nothing while detached.
+    void SetName(const char* name) override;
     int32_t GetDynamicClassID() const override;
 
     DECLARE_OBJECT_TRANSFER()
 
-    // The game object the component is attached to (null reference when detached).
-    PPtr<GameObject> GetGameObjectPtr() const { return m_GameObject; }
-    void SetGameObjectPtr(PPtr<GameObject> gameObject) { m_GameObject = gameObject; }
+    // The engine messages this component wants its game object to route to it; OR-ed into the game
+    // object's message mask.
+    virtual uint32_t GetSupportedMessages();
+    // The game object's message mask changed.
+    virtual void SupportedMessagesDidChange(uint32_t mask);
+    // Called before the component is destroyed.
+    virtual void PrepareForDestruction();
+    // The component's game object left the hierarchy's active state, or the component is removed.
+    virtual void Deactivate(int32_t reason);
 
-protected:
-    PPtr<GameObject> m_GameObject;
+    GameObject* GetGameObjectPtr() const { return m_GameObject.Get(); }
+    // The game object is active in the hierarchy; false while detached.
+    bool IsActive() const;
+    // Delivers the message to every component of the game object that handles it.
+    void SendMessage(const MessageIdentifier& message, MessageData& data);
+    // Delivers the message to this component alone when its class handles it.
+    void SendMessageToSelf(const MessageIdentifier& message, MessageData& data);
+
+    // Only the owning game object sets the back pointer.
+    void SetGameObjectInternal(GameObject* gameObject) { m_GameObject = gameObject; }
+
+private:
+    DirectPtr<GameObject> m_GameObject;
 };
+}
 
 extern const ClassImplementation kComponentImplementation;

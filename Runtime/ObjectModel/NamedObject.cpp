@@ -1,5 +1,6 @@
 #include "Runtime/ObjectModel/NamedObject.h"
 
+#include "Runtime/ObjectModel/InternedStringTransfer.h"
 #include "Runtime/Serialization/TransferSlots.h"
 
 #include <cstring>
@@ -33,17 +34,7 @@ int32_t NamedObject::GetDynamicClassID() const
 template<class TransferFunction>
 void NamedObject::Transfer(TransferFunction& transfer)
 {
-    // The name goes through an engine string: stored names are read under the label String.
-    CoreString name(GetName());
-    transfer.Transfer(name, "m_Name", kMetaHideInEditor);
-    if constexpr (TransferFunction::kIsReading)
-    {
-        bool read = true;
-        if constexpr (TransferFunction::kIsConvertingReader)
-            read = transfer.DidReadLastField();
-        if (read)
-            m_Name.SetText(name.c_str(), MemoryLabel::String);
-    }
+    TransferInternedString(transfer, m_Name, "m_Name", kMetaHideInEditor);
 }
 
 IMPLEMENT_OBJECT_TRANSFER(NamedObject)

@@ -147,6 +147,15 @@ public:
         m_Size += count;
         return m_Data + position;
     }
+    // Removes [first, last), keeping the order of the rest; returns the position after the removed.
+    iterator erase(iterator first, iterator last)
+    {
+        const size_t count = static_cast<size_t>(last - first);
+        memmove(first, last, static_cast<size_t>(end() - last) * sizeof(T));
+        m_Size -= count;
+        return first;
+    }
+    iterator erase(iterator position) { return erase(position, position + 1); }
     void clear() { m_Size = 0; }
     // An owned buffer is reallocated to exactly the size (freed when empty); a foreign one stays.
     void shrink_to_fit()

@@ -1,7 +1,7 @@
 #pragma once
 
-// Debug-build check of a caller's precondition inside the math code. A failed check is reported on
-// standard error with its expression, message, file and line, and execution goes on (callers keep a
+// Debug-build check of a caller's precondition inside the math code. A failed check is logged as an
+// assert with its expression, message, file and line, and execution goes on (callers keep a
 // defined fallback where one exists). Builds with NDEBUG compile the check away.
 
 void ReportMathAssertion(const char* expression, const char* message, const char* file, int line);

@@ -3,6 +3,7 @@
 
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Serialization/PPtr.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -10,13 +11,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 using namespace kestrum::test;
+using Kestrum::Component;
+using Kestrum::GameObject;
 
 namespace
 {
+// Little-endian bytes of an instance ID.
+Bytes BytesOf(int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    return Bytes{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                 static_cast<uint8_t>(bits >> 24)};
+}
+
+Bytes Concatenate(std::initializer_list<Bytes> parts)
+{
+    Bytes result;
+    for (const Bytes& part : parts)
+        result.insert(result.end(), part.begin(), part.end());
+    return result;
+}
+
 class TestBehaviour : public Behaviour
 {
 public:
@@ -31,6 +52,21 @@ class BehaviourTransferTest : public ::testing::Test
 {
 protected:
     void SetUp() override { EnsureObjectModelStarted(); }
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            DeleteObjectImmediately(gameObject);
+    }
+
+    // A registered game object for a component to point at.
+    GameObject* NewTarget()
+    {
+        m_GameObjects.push_back(static_cast<GameObject*>(
+            ClassRegistry::Produce(GameObject::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault)));
+        return m_GameObjects.back();
+    }
+
+    std::vector<GameObject*> m_GameObjects;
 
     // The object's tree through its type-tree slot, with byte offsets inside the registered size.
     static TypeTree TreeOf(Object& object, uint32_t options = kNoTransferOptions)
@@ -84,10 +120,11 @@ TEST_F(BehaviourTransferTest, ComponentTreeThroughTheSlot)
 
 TEST_F(BehaviourTransferTest, BehaviourStreamsThroughTheSlots)
 {
+    GameObject* target = NewTarget();
     TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
-    behaviour.SetGameObjectPtr(PPtr<GameObject>(-40));
+    behaviour.SetGameObjectInternal(target);
     const Bytes bytes = WriteStreamed(behaviour);
-    EXPECT_EQ(bytes, (Bytes{0xD8, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(bytes, Concatenate({BytesOf(target->GetInstanceID()), Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}}));
     EXPECT_EQ(WriteStreamed(behaviour, kCopyingSerializedState), (Bytes{1, 0, 0, 0}));
 
     TestBehaviour read(MemoryLabel::BaseObject, kCreateObjectDefault);
@@ -97,23 +134,32 @@ TEST_F(BehaviourTransferTest, BehaviourStreamsThroughTheSlots)
     reader.GetCachedReader().Init(&source, 0, bytes.size());
     static_cast<Object&>(read).Transfer(reader);
     EXPECT_EQ(reader.GetCachedReader().End(), 16u);
-    EXPECT_EQ(read.GetGameObjectPtr().GetInstanceID(), -40);
+    EXPECT_EQ(read.GetGameObjectPtr(), target);
     EXPECT_EQ(read.GetEnabledByte(), 1);
 
-    // Swapped: the same object written by a machine of the other byte order.
-    const Bytes swapped = {0xFF, 0xFF, 0xFF, 0xD7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Swapped: another game object written by a machine of the other byte order.
+    GameObject* other = NewTarget();
+    Bytes swappedID = BytesOf(other->GetInstanceID());
+    std::reverse(swappedID.begin(), swappedID.end());
+    const Bytes swapped = Concatenate({swappedID, Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
     VectorCacheReader swappedSource(swapped, kTestBlockSize);
     SwappedStreamedReader swappedReader;
     swappedReader.GetCachedReader().Init(&swappedSource, 0, swapped.size());
     static_cast<Object&>(read).Transfer(swappedReader);
-    EXPECT_EQ(read.GetGameObjectPtr().GetInstanceID(), -41);
+    EXPECT_EQ(read.GetGameObjectPtr(), other);
     EXPECT_EQ(read.GetEnabledByte(), 0);
+
+    // A stored ID without an object reads as no game object.
+    const Bytes dangling = Concatenate({BytesOf(-999998), Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}});
+    ReadStreamed<StreamedReader>(static_cast<Component&>(read), dangling);
+    EXPECT_EQ(read.GetGameObjectPtr(), nullptr);
 }
 
 TEST_F(BehaviourTransferTest, ConvertingSlotLooksUpBase)
 {
+    GameObject* target = NewTarget();
     TestBehaviour stored(MemoryLabel::BaseObject, kCreateObjectDefault);
-    stored.SetGameObjectPtr(PPtr<GameObject>(-60));
+    stored.SetGameObjectInternal(target);
     const Bytes bytes = WriteStreamed(stored);
     const TypeTree tree = TreeOf(stored);
 
@@ -124,7 +170,7 @@ TEST_F(BehaviourTransferTest, ConvertingSlotLooksUpBase)
     reader.Begin(tree, 0, bytes.size(), kNoTransferOptions, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
     static_cast<Object&>(read).Transfer(reader);
     EXPECT_EQ(reader.GetFieldDepth(), 0u) << "Base was opened and closed";
-    EXPECT_EQ(read.GetGameObjectPtr().GetInstanceID(), -60);
+    EXPECT_EQ(read.GetGameObjectPtr(), target);
     EXPECT_EQ(read.GetEnabledByte(), 1);
 }
 
@@ -141,14 +187,18 @@ public:
 
 TEST_F(BehaviourTransferTest, RemapperVisitsOnlyTheGameObjectLink)
 {
+    // Run-time IDs count down by 2: the functor's answer names the second game object.
+    GameObject* target = NewTarget();
+    GameObject* next = NewTarget();
+    ASSERT_EQ(next->GetInstanceID(), target->GetInstanceID() - 2);
     TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
-    behaviour.SetGameObjectPtr(PPtr<GameObject>(-70));
+    behaviour.SetGameObjectInternal(target);
     RecordingFunctor functor;
     PPtrRemapper remapper(&functor, true);
     static_cast<Object&>(behaviour).Transfer(remapper);
     ASSERT_EQ(functor.calls.size(), 1u);
-    EXPECT_EQ(functor.calls[0], std::make_pair(-70, 0x10041u));
-    EXPECT_EQ(behaviour.GetGameObjectPtr().GetInstanceID(), -72);
+    EXPECT_EQ(functor.calls[0], std::make_pair(target->GetInstanceID(), 0x10041u));
+    EXPECT_EQ(behaviour.GetGameObjectPtr(), next);
 
     RecordingFunctor copying;
     PPtrRemapper copyRemapper(&copying, true, kCopyingSerializedState);

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Matrix3x3.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Tests/Runtime/CoreServices/Math/MathTestHelpers.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +128,10 @@ TEST(RotationsTests, OrderOutOfRangeFallsBackToTheDefaultOrder)
     const Quaternionf expected = EulerToQuaternion(angles, kOrderZXY);
     for (int order : {6, 7, 255, -1})
     {
-        testing::internal::CaptureStderr();
+        kestrum::test::ConsoleCapture console;
         const Quaternionf q = EulerToQuaternion(angles, static_cast<RotationOrder>(order));
         const Vector3f back = QuaternionToEuler(expected, static_cast<RotationOrder>(order));
-        const std::string reported = testing::internal::GetCapturedStderr();
+        const std::string reported = console.Text();
         EXPECT_EQ(expected, q) << order;
         EXPECT_EQ(QuaternionToEuler(expected, kOrderZXY), back) << order;
 #ifndef NDEBUG

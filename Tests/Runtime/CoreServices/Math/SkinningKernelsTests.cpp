@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/VectorKernelSet.h"
 #include "Tests/Runtime/CoreServices/Math/KernelTestHelpers.h"
 #include "Tests/Runtime/CoreServices/Math/MathTestHelpers.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -204,15 +205,15 @@ TEST(SkinningKernelsTests, BoneIndexBeyondTheCountIsReportedInDebugBuilds)
     const int32_t index = 3;
     const float source[3] = {1, 2, 3};
     float out[3];
-    testing::internal::CaptureStderr();
+    kestrum::test::ConsoleCapture console;
     SkinVertices[SkinVerticesRow(1)][kSkinPosition](bones, source, source + 3, &index, out, 2);
-    const std::string reported = testing::internal::GetCapturedStderr();
+    const std::string reported = console.Text();
     EXPECT_NE(std::string::npos, reported.find("Bone index out of range")) << reported;
 
-    testing::internal::CaptureStderr();
+    console.Clear();
     const int32_t valid = 1;
     SkinVertices[SkinVerticesRow(1)][kSkinPosition](bones, source, source + 3, &valid, out, 2);
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", console.Text());
 }
 #endif
 } // namespace

@@ -1,0 +1,337 @@
+#include "Tests/Support/SceneGraphTestSupport.h"
+
+#include "Runtime/CoreServices/Logging/Format.h"
+#include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
+#include "Runtime/ObjectModel/BehaviourManager.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/MessageHandler.h"
+#include "Runtime/ObjectModel/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+
+using Kestrum::Component;
+using Kestrum::GameObject;
+
+namespace kestrum::test
+{
+namespace
+{
+std::string NameOf(const Component& component)
+{
+    const GameObject* gameObject = component.GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->GetName() : "<detached>";
+}
+
+void Record(const std::string& event)
+{
+    SceneGraphEvents().push_back(event);
+}
+
+void OnTransformChangedHandler(Object* receiver, int32_t, MessageData* data)
+{
+    RecordingComponent& component = *static_cast<RecordingComponent*>(receiver);
+    const int32_t mask = static_cast<int32_t>(data->value.integerValue);
+    Record(Format("changed %s 0x%x", NameOf(component).c_str(), mask));
+    if (component.onTransformChanged)
+        component.onTransformChanged(component, mask);
+}
+
+template<const MessageIdentifier* Message>
+void RecordMessage(Object* receiver, int32_t, MessageData*)
+{
+    Record(std::string(Message->name) + " " + NameOf(*static_cast<Component*>(receiver)));
+}
+
+void RegisterRecordingComponentClass()
+{
+    ClassRegistry::RegisterClass(RecordingComponent::kClassID, Component::kClassID, "RecordingComponent",
+                                 static_cast<int32_t>(sizeof(RecordingComponent)),
+                                 &ProduceObjectOfClass<RecordingComponent>, false);
+}
+
+void RegisterRecordingBehaviourClass()
+{
+    ClassRegistry::RegisterClass(RecordingBehaviour::kClassID, Behaviour::kClassID, "RecordingBehaviour",
+                                 static_cast<int32_t>(sizeof(RecordingBehaviour)),
+                                 &ProduceObjectOfClass<RecordingBehaviour>, false);
+}
+
+void RegisterRecordingComponentMessages()
+{
+    const int32_t classID = RecordingComponent::kClassID;
+    RegisterMessageHandler(classID, kOnTransformChanged, &OnTransformChangedHandler, kIntegerMessageParameter);
+    RegisterMessageHandler(classID, kOnTransformParentChanged, &RecordMessage<&kOnTransformParentChanged>, 0);
+    RegisterMessageHandler(classID, kOnBeforeTransformParentChanged, &RecordMessage<&kOnBeforeTransformParentChanged>,
+                           0);
+    RegisterMessageHandler(classID, kOnTransformChildrenChanged, &RecordMessage<&kOnTransformChildrenChanged>, 0);
+    RegisterMessageHandler(classID, kOnLayersChanged, &RecordMessage<&kOnLayersChanged>, 0);
+    RegisterMessageHandler(classID, kOnDidRemoveComponent, &RecordMessage<&kOnDidRemoveComponent>, 0);
+    RegisterMessageHandler(classID, kOnRectTransformDimensionsChange,
+                           &RecordMessage<&kOnRectTransformDimensionsChange>, 0);
+}
+
+// Log entries of the recorder that is alive.
+std::vector<LogRecorder::Entry>& RecordedLogEntries()
+{
+    static std::vector<LogRecorder::Entry> entries;
+    return entries;
+}
+
+void RecordLogEntry(const std::string& message, std::string&, std::string&, int32_t, std::string&, int32_t&,
+                    int32_t mode, int32_t instanceID)
+{
+    RecordedLogEntries().push_back(LogRecorder::Entry{message, mode, instanceID});
+}
+
+Component* AddUnchecked(GameObject& gameObject, int32_t classID, ScriptingClassPtr, CoreString*)
+{
+    ++ScopedTestAddComponent::callCount;
+    Object* object = ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    Component* component = static_cast<Component*>(object);
+    component->Reset();
+    gameObject.AddComponentInternal(component);
+    if (ClassRegistry::IsDerivedFrom(classID, Transform::kClassID))
+        gameObject.MergeDuplicateTransforms(classID == Transform::kClassID, true);
+    component->AwakeFromLoad(4);
+    return component;
+}
+}
+
+int ScopedTestAddComponent::callCount = 0;
+
+void EnsureSceneGraphStarted()
+{
+    static const bool started = [] {
+        EnsureObjectModelStarted();
+        ClassRegistry::DeclareClass(RecordingComponent::kClassID, &RegisterRecordingComponentClass,
+                                    &RegisterRecordingComponentMessages, nullptr, nullptr);
+        ClassRegistry::DeclareClass(RecordingBehaviour::kClassID, &RegisterRecordingBehaviourClass, nullptr, nullptr,
+                                    nullptr);
+        // Registers the classes declared above and rebuilds the derivation bits.
+        ClassRegistry::Initialize();
+        MessageHandler::Initialize();
+        ClassRegistry::CallPostInitializeCallbacks();
+        FinishMessageRegistration();
+        return true;
+    }();
+    (void)started;
+}
+
+std::vector<std::string>& SceneGraphEvents()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+std::vector<std::string> SceneGraphEventsStartingWith(const std::string& prefix)
+{
+    std::vector<std::string> result;
+    for (const std::string& event : SceneGraphEvents())
+    {
+        if (event.compare(0, prefix.size(), prefix) == 0)
+            result.push_back(event);
+    }
+    return result;
+}
+
+RecordingComponent::RecordingComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode)
+{
+}
+
+void RecordingComponent::AwakeFromLoad(int32_t awakeMode)
+{
+    Component::AwakeFromLoad(awakeMode);
+    Record(Format("awake %s %d", NameOf(*this).c_str(), awakeMode));
+    if (onAwake)
+        onAwake(*this, awakeMode);
+}
+
+void RecordingComponent::Deactivate(int32_t reason)
+{
+    Component::Deactivate(reason);
+    Record(Format("deactivate %s %d", NameOf(*this).c_str(), reason));
+    if (onDeactivate)
+        onDeactivate(*this, reason);
+}
+
+int32_t RecordingComponent::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+RecordingBehaviour::RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_UpdateNode(this)
+{
+}
+
+int32_t RecordingBehaviour::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+void RecordingBehaviour::Update()
+{
+    Record("update " + label);
+    if (onUpdate)
+        onUpdate(*this);
+}
+
+void RecordingBehaviour::FixedUpdate()
+{
+    Record("fixed " + label);
+}
+
+void RecordingBehaviour::LateUpdate()
+{
+    Record("late " + label);
+}
+
+void RecordingBehaviour::AddToManager()
+{
+    ++addCount;
+    GetBehaviourManager()->EnqueueBehaviour(m_UpdateNode, executionOrder);
+}
+
+void RecordingBehaviour::RemoveFromManager()
+{
+    ++removeCount;
+    m_UpdateNode.RemoveFromList();
+}
+
+GameObject* NewGameObject(const char* name, bool active)
+{
+    GameObject* gameObject = static_cast<GameObject*>(
+        ClassRegistry::Produce(GameObject::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    gameObject->Reset();
+    gameObject->SetName(name);
+    gameObject->AwakeFromLoad(4);
+    AddNewComponent(*gameObject, Transform::kClassID);
+    if (active)
+        gameObject->Activate();
+    return gameObject;
+}
+
+Component* AddNewComponent(GameObject& gameObject, int32_t classID)
+{
+    Component* component =
+        static_cast<Component*>(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    component->Reset();
+    gameObject.AddComponentInternal(component);
+    return component;
+}
+
+Transform& TransformOf(GameObject& gameObject)
+{
+    return *gameObject.QueryTransform();
+}
+
+void DestroyHierarchy(GameObject* gameObject)
+{
+    if (gameObject == nullptr)
+        return;
+    if (Transform* transform = gameObject->QueryTransform())
+    {
+        while (transform->GetChildrenCount() != 0)
+        {
+            Transform* child = transform->GetChild(transform->GetChildrenCount() - 1);
+            if (child->GetGameObjectPtr() != nullptr)
+            {
+                DestroyHierarchy(child->GetGameObjectPtr());
+            }
+            else
+            {
+                transform->RemoveChild(child);
+                DeleteObjectImmediately(child);
+            }
+        }
+        transform->RemoveFromParent(false);
+    }
+    while (gameObject->GetComponentCount() != 0)
+    {
+        Component* component = gameObject->GetComponentAtIndex(gameObject->GetComponentCount() - 1);
+        gameObject->RemoveComponentEntry(gameObject->GetComponentCount() - 1);
+        DeleteObjectImmediately(component);
+    }
+    DeleteObjectImmediately(gameObject);
+}
+
+TestSceneManager::TestSceneManager()
+{
+    SetSceneRootProvider(this);
+}
+
+TestSceneManager::~TestSceneManager()
+{
+    SetSceneRootProvider(nullptr);
+}
+
+Scene& TestSceneManager::AddScene()
+{
+    m_Scenes.push_back(std::make_unique<Scene>());
+    return *m_Scenes.back();
+}
+
+Scene* TestSceneManager::GetMostRecentlyAddedScene()
+{
+    return !m_Scenes.empty() ? m_Scenes.back().get() : m_Active;
+}
+
+Scene* TestSceneManager::GetActiveScene()
+{
+    return m_Active != nullptr ? m_Active : (!m_Scenes.empty() ? m_Scenes.back().get() : nullptr);
+}
+
+ScopedTestAddComponent::ScopedTestAddComponent()
+{
+    callCount = 0;
+    Kestrum::SetAddComponentFunction(&AddUnchecked);
+}
+
+ScopedTestAddComponent::~ScopedTestAddComponent()
+{
+    Kestrum::SetAddComponentFunction(nullptr);
+}
+
+LogRecorder::LogRecorder()
+{
+    RecordedLogEntries().clear();
+    SetLogPreprocessHook(&RecordLogEntry);
+}
+
+LogRecorder::~LogRecorder()
+{
+    SetLogPreprocessHook(nullptr);
+    RecordedLogEntries().clear();
+}
+
+const std::vector<LogRecorder::Entry>& LogRecorder::Entries() const
+{
+    return RecordedLogEntries();
+}
+
+int LogRecorder::Count(const std::string& text) const
+{
+    int count = 0;
+    for (const Entry& entry : RecordedLogEntries())
+    {
+        if (entry.message.find(text) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> LogRecorder::Messages() const
+{
+    std::vector<std::string> messages;
+    for (const Entry& entry : RecordedLogEntries())
+        messages.push_back(entry.message);
+    return messages;
+}
+
+void LogRecorder::Clear()
+{
+    RecordedLogEntries().clear();
+}
+}

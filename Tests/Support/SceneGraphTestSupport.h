@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Scene.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Transform;
+
+namespace kestrum::test
+{
+// Starts the object model (EnsureObjectModelStarted), adds the test classes below to the class
+// registry, assigns the message IDs, runs the classes' post-initialisations (active-object lists,
+// update managers, message handlers) and finishes the message registration. Once per process.
+void EnsureSceneGraphStarted();
+
+// Everything the test classes record, in order ("awake Child 8", "deactivate Root 2",
+// "changed Child 0x10b"...), named by their game object's name.
+std::vector<std::string>& SceneGraphEvents();
+// The recorded events that start with the prefix.
+std::vector<std::string> SceneGraphEventsStartingWith(const std::string& prefix);
+
+// A component that records its awakes, deactivations and the transform and hierarchy messages it
+// receives; hooks let a test act from inside those calls.
+class RecordingComponent : public Kestrum::Component
+{
+public:
+    static constexpr int32_t kClassID = 321;
+
+    RecordingComponent(MemoryLabel label, ObjectCreationMode mode);
+
+    void AwakeFromLoad(int32_t awakeMode) override;
+    void Deactivate(int32_t reason) override;
+    int32_t GetDynamicClassID() const override;
+
+    std::function<void(RecordingComponent&, int32_t)> onAwake;
+    std::function<void(RecordingComponent&, int32_t)> onDeactivate;
+    std::function<void(RecordingComponent&, int32_t)> onTransformChanged;
+};
+
+// A behaviour with one update-manager node that records its calls; the hook runs inside Update.
+class RecordingBehaviour : public Behaviour
+{
+public:
+    static constexpr int32_t kClassID = 322;
+
+    RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode);
+
+    int32_t GetDynamicClassID() const override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    int32_t executionOrder = 0;
+    std::string label;
+    std::function<void(RecordingBehaviour&)> onUpdate;
+    int addCount = 0;
+    int removeCount = 0;
+
+protected:
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+private:
+    ListNode<Behaviour> m_UpdateNode;
+};
+
+// A new game object with a Transform, named, awoken as created from code and activated when asked.
+Kestrum::GameObject* NewGameObject(const char* name, bool active = true);
+// A new component of the class (Reset, then attached through AddComponentInternal).
+Kestrum::Component* AddNewComponent(Kestrum::GameObject& gameObject, int32_t classID);
+template<class T>
+T* AddNewComponent(Kestrum::GameObject& gameObject)
+{
+    return static_cast<T*>(AddNewComponent(gameObject, T::kClassID));
+}
+Transform& TransformOf(Kestrum::GameObject& gameObject);
+// Deletes the game object, its components and its whole subtree.
+void DestroyHierarchy(Kestrum::GameObject* gameObject);
+
+// A scene manager for tests: owns its scenes, answers the most recent and the active one, and is the
+// installed scene-root provider while it lives.
+class TestSceneManager : public SceneRootProvider
+{
+public:
+    TestSceneManager();
+    ~TestSceneManager() override;
+
+    Scene& AddScene();
+    void SetActive(Scene* scene) { m_Active = scene; }
+
+    Scene* GetMostRecentlyAddedScene() override;
+    Scene* GetActiveScene() override;
+
+private:
+    std::vector<std::unique_ptr<Scene>> m_Scenes;
+    Scene* m_Active = nullptr;
+};
+
+// Installs, while it lives, an add operation that creates a component unchecked: produced, reset,
+// attached, transforms merged as the add operation does, awoken as created from code.
+class ScopedTestAddComponent
+{
+public:
+    ScopedTestAddComponent();
+    ~ScopedTestAddComponent();
+    ScopedTestAddComponent(const ScopedTestAddComponent&) = delete;
+    ScopedTestAddComponent& operator=(const ScopedTestAddComponent&) = delete;
+
+    static int callCount;
+};
+
+// Records every logged entry (message, mode bits, instance ID) while it lives; console output is
+// captured and kept quiet.
+class LogRecorder
+{
+public:
+    struct Entry
+    {
+        std::string message;
+        int32_t mode;
+        int32_t instanceID;
+    };
+
+    LogRecorder();
+    ~LogRecorder();
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    const std::vector<Entry>& Entries() const;
+    // Entries whose message contains the text.
+    int Count(const std::string& text) const;
+    // The messages in order.
+    std::vector<std::string> Messages() const;
+    void Clear();
+
+private:
+    ConsoleCapture m_Console;
+};
+}
