@@ -3,6 +3,7 @@
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Serialization/CollectReferencedObjects.h"
 #include "Runtime/Serialization/CopySerialized.h"
 #include "Runtime/Serialization/PPtr.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Serialization/TransferSlots.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 using namespace kestrum::test;
+using Kestrum::Component;
+using Kestrum::GameObject;
 
 namespace
 {
@@ -26,7 +30,11 @@ class LinkedComponent : public Component
 public:
     LinkedComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
     DECLARE_OBJECT_TRANSFER()
-    void AwakeFromLoad(int32_t mode) override { awakeModes.push_back(mode); }
+    void AwakeFromLoad(int32_t mode) override
+    {
+        Component::AwakeFromLoad(mode);
+        awakeModes.push_back(mode);
+    }
 
     PPtr<Object> strong;
     PPtr<Object> plain;
@@ -132,19 +140,27 @@ TEST_F(CopySerializedTest, ObjectsOfDifferentClassesAreLeftUntouched)
 
 TEST_F(CopySerializedTest, AComponentKeepsItsGameObjectAndSharesTheReferences)
 {
+    EnsureSceneGraphStarted();
+    GameObject* first = NewGameObject("first");
+    GameObject* second = NewGameObject("second");
+    LinkedComponent* source = static_cast<LinkedComponent*>(Object::RegisterWithNewInstanceID(
+        ProduceObjectOfClass<LinkedComponent>(MemoryLabel::BaseObject, kCreateObjectDefault)));
+    LinkedComponent* destination = static_cast<LinkedComponent*>(Object::RegisterWithNewInstanceID(
+        ProduceObjectOfClass<LinkedComponent>(MemoryLabel::BaseObject, kCreateObjectDefault)));
+    first->AddComponentInternal(source);
+    second->AddComponentInternal(destination);
     Registered<TextAsset> target;
-    Registered<LinkedComponent> source;
-    source->SetGameObjectPtr(PPtr<GameObject>(1000));
     source->strong = PPtr<Object>(target.ID());
-    source->plain = PPtr<Object>(target.ID());
+    source->plain = PPtr<Object>(first->GetInstanceID());
     source->number = 7;
-    Registered<LinkedComponent> destination;
-    destination->SetGameObjectPtr(PPtr<GameObject>(2000));
+
     CopySerialized(*source, *destination);
-    EXPECT_EQ(destination->GetGameObjectPtr().GetInstanceID(), 2000);
+    EXPECT_EQ(destination->GetGameObjectPtr(), second);
     EXPECT_EQ(destination->strong, source->strong);
     EXPECT_EQ(destination->plain, source->plain);
     EXPECT_EQ(destination->number, 7);
+    DestroyHierarchy(first);
+    DestroyHierarchy(second);
 }
 
 TEST_F(CopySerializedTest, InstanceLayoutsMustMatch)
