@@ -74,7 +74,8 @@ SerializedType& SerializedType::operator=(SerializedType&& other) noexcept
 SerializedFile::SerializedFile()
     : m_StartOffset(0), m_ReadableEnd(0), m_Objects(MemoryLabel::Serialization), m_SwapEndian(0),
       m_LoadedAsExternalStream(0), m_HasTypeTrees(0), m_Options(0), m_FormatVersion(0), m_TargetPlatform(-2),
-      m_ObjectMemoryLabel(MemoryLabel::BaseObject), m_ScriptTypes(MemoryLabel::DynamicArray), m_Cacher(nullptr)
+      m_ObjectMemoryLabel(MemoryLabel::BaseObject), m_ScriptTypes(MemoryLabel::DynamicArray), m_Cacher(nullptr),
+      m_NextReadIndex(0)
 {
 }
 
@@ -170,9 +171,14 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
 {
     if (didConvert != nullptr)
         *didConvert = false;
-    const ObjectInfo* info = FindObject(localIdentifier);
+    // Whole files are read in table order: the entry after the last one read is tried first.
+    const size_t next = m_NextReadIndex;
+    const ObjectInfo* info = next < m_Objects.size() && m_Objects[next].pathID == localIdentifier
+                                 ? &m_Objects[next]
+                                 : FindObject(localIdentifier);
     if (info == nullptr || m_Cacher == nullptr)
         return;
+    m_NextReadIndex = static_cast<size_t>(info - m_Objects.begin()) + 1;
     SerializedType& type = m_Types[info->typeID];
 
     // Each type is compared with its class's current layout once; an equal layout reads plainly.

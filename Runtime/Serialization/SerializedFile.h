@@ -178,6 +178,8 @@ private:
     ExternalList m_Externals;
     FileCacherRead* m_Cacher;
     ResourceImageGroup m_ResourceImages;
+    // The table entry after the object read last.
+    size_t m_NextReadIndex;
 };
 
 // The size messages for an object whose read length differs from its stored length (a script
