@@ -898,6 +898,13 @@ TEST_F(SerializedFileTest, ObjectsReadWithTheFilesOptions)
             EXPECT_EQ(asset->GetHideFlags(), options != 0 ? 0x3F : 0);
             ExpectAsset(*asset, kTwoAssets[0]);
         }
+        // In any order, each identifier reads its own object.
+        for (const size_t index : {1, 0, 0, 1, 1})
+        {
+            Produced<TextAsset> asset;
+            file->ReadObject(kTwoAssets[index].pathID, 1, true, nullptr, nullptr, *asset);
+            ExpectAsset(*asset, kTwoAssets[index]);
+        }
     }
 }
 
