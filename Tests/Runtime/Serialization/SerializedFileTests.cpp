@@ -1091,4 +1091,37 @@ TEST_F(SerializedFileTest, TruncatedFilesNeverReadOutOfBounds)
         }
     }
 }
+
+// Every byte of the header and metadata replaced in turn: the file opens or is refused, and a file
+// that opens reads all its objects, without reading outside any buffer (run under the address
+// sanitizer).
+TEST_F(SerializedFileTest, CorruptedMetadataBytesNeverReadOutOfBounds)
+{
+    for (const uint32_t version : {9u, 15u, 17u})
+    {
+        SCOPED_TRACE(version);
+        SerializedFileLayout layout;
+        const Bytes file = TwoAssetFile(version, true, version == 15, &layout);
+        ConsoleCapture console;
+        for (size_t offset = 0; offset < layout.metadataStart + layout.metadataSize; ++offset)
+        {
+            for (const uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(file[offset] + 1)})
+            {
+                SCOPED_TRACE(::testing::Message() << offset << " = " << int(value));
+                Bytes corrupted = file;
+                corrupted[offset] = value;
+                int32_t result = 2;
+                SerializedFilePtr opened = Open(corrupted, &result);
+                ASSERT_TRUE(result == 0 || result == 1 || result == -1);
+                if (result != 0)
+                    continue;
+                for (const ObjectInfo& info : opened->GetObjects())
+                {
+                    Produced<TextAsset> asset;
+                    opened->ReadObject(info.pathID, 1, true, nullptr, nullptr, *asset);
+                }
+            }
+        }
+    }
+}
 }
