@@ -182,8 +182,8 @@ private:
     size_t m_NextReadIndex;
 };
 
-// The size messages for an object whose read length differs from its stored length (a script
-// behaviour's message names its script when that can be found).
+// The size messages for an object whose read length differs from its stored length; script
+// behaviours (class 114) get the script variant of the message.
 void ReportMismatchedSerialization(int32_t classID, uint32_t expectedBytes, uint64_t readBytes, Object& object);
 
 // Reads one NUL-terminated text from [cursor, end) into text and moves the cursor past the NUL;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Opening writer-made serialized files from a private folder, and text assets to put in them, for
-// the serialized-file tests.
+// the serialized-file and text-asset tests.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -42,6 +42,16 @@ struct Produced
     T* operator->() { return object; }
     T& operator*() { return *object; }
     T* object;
+};
+
+// A text asset as an older build stored it: the name and the script, no path.
+class PathlessTextAsset : public NamedObject
+{
+public:
+    PathlessTextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int32_t GetDynamicClassID() const override { return TextAsset::kClassID; }
+    DECLARE_OBJECT_TRANSFER()
+    CoreString script;
 };
 
 struct TextAssetContent

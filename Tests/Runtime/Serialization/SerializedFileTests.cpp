@@ -1,7 +1,6 @@
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
 #include "Runtime/Serialization/FileCacherRead.h"
 #include "Runtime/Serialization/TransferOptions.h"
-#include "Runtime/Serialization/TransferSlots.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Tests/Runtime/Serialization/SerializedFileTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
@@ -36,24 +35,6 @@ void PatchLittleEndian32(Bytes& bytes, size_t offset, uint32_t value)
     memcpy(bytes.data() + offset, &value, 4);
 }
 
-// The text asset as an older build stored it: the name and the script, no path.
-class OldTextAsset : public NamedObject
-{
-public:
-    OldTextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int32_t GetDynamicClassID() const override { return TextAsset::kClassID; }
-    DECLARE_OBJECT_TRANSFER()
-    CoreString script;
-};
-
-template<class TransferFunction>
-void OldTextAsset::Transfer(TransferFunction& transfer)
-{
-    NamedObject::Transfer<TransferFunction>(transfer);
-    transfer.Transfer(script, "m_Script");
-}
-
-IMPLEMENT_OBJECT_TRANSFER(OldTextAsset)
 
 const std::vector<TextAssetContent> kTwoAssets = {
     {1, "Hero Roster", std::string("name,dps\n\0hidden", 16), "Assets/roster.csv"},
@@ -840,8 +821,8 @@ TEST_F(SerializedFileTest, ReadObjectChoosesItsReader)
         SerializedFileWriter writer(test.version);
         writer.SetTypeTreesEnabled(test.typeTrees).SetBigEndian(test.bigEndian);
         Produced<TextAsset> current;
-        OldTextAsset* old = static_cast<OldTextAsset*>(
-            ProduceObjectOfClass<OldTextAsset>(MemoryLabel::BaseObject, kCreateObjectDefault));
+        PathlessTextAsset* old = static_cast<PathlessTextAsset*>(
+            ProduceObjectOfClass<PathlessTextAsset>(MemoryLabel::BaseObject, kCreateObjectDefault));
         Object& written = test.oldLayout ? static_cast<Object&>(*old) : static_cast<Object&>(*current);
         const int32_t type = writer.AddType(SerializedFileType::Of(written));
         for (const TextAssetContent& content : kTwoAssets)

@@ -28,27 +28,38 @@ T LittleEndianAt(const Bytes& bytes, size_t offset)
     return value;
 }
 
+// The four big-endian header words.
+void ExpectHeader(const Bytes& file, uint32_t metadataSize, uint32_t fileSize, uint32_t version, uint32_t dataOffset)
+{
+    ASSERT_EQ(file.size(), fileSize);
+    EXPECT_EQ(BigEndian32At(file, 0), metadataSize);
+    EXPECT_EQ(BigEndian32At(file, 4), fileSize);
+    EXPECT_EQ(BigEndian32At(file, 8), version);
+    EXPECT_EQ(BigEndian32At(file, 12), dataOffset);
+}
+
 Bytes Slice(const Bytes& bytes, size_t offset, size_t length)
 {
     return Bytes(bytes.begin() + offset, bytes.begin() + offset + length);
 }
 
-// Root "Base" of type "Holder" (version 2, flags 0x8000) with one "int" child "value".
-TypeTree HolderTree()
+// A root "Base" of the type with one 4-byte "int" child.
+TypeTree OneFieldTree(const char* rootType, uint16_t rootVersion, uint32_t rootFlags, const char* field,
+                      uint32_t fieldFlags)
 {
     TypeTree tree;
-    tree.SetType(0, "Holder");
+    tree.SetType(0, rootType);
     tree.SetName(0, "Base");
     tree.GetNode(0).byteSize = 4;
     tree.GetNode(0).index = 0;
-    tree.GetNode(0).version = 2;
-    tree.GetNode(0).metaFlags = 0x8000;
+    tree.GetNode(0).version = rootVersion;
+    tree.GetNode(0).metaFlags = rootFlags;
     const size_t child = tree.AddChildNode(0);
     tree.SetType(child, "int");
-    tree.SetName(child, "value");
+    tree.SetName(child, field);
     tree.GetNode(child).byteSize = 4;
     tree.GetNode(child).index = 1;
-    tree.GetNode(child).version = 1;
+    tree.GetNode(child).metaFlags = fieldFlags;
     return tree;
 }
 
@@ -102,19 +113,7 @@ TEST_F(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
         type.scriptID[3] = 4;
         type.oldTypeHash[0] = 5;
         type.oldTypeHash[3] = 8;
-        TypeTree tree;
-        tree.SetType(0, "Script");
-        tree.SetName(0, "Base");
-        tree.GetNode(0).byteSize = 4;
-        tree.GetNode(0).index = 0;
-        tree.GetNode(0).version = 3;
-        const size_t child = tree.AddChildNode(0);
-        tree.SetType(child, "int");
-        tree.SetName(child, "m_Value");
-        tree.GetNode(child).byteSize = 4;
-        tree.GetNode(child).index = 1;
-        tree.GetNode(child).metaFlags = 0x4000;
-        type.layout = tree;
+        type.layout = OneFieldTree("Script", 3, 0, "m_Value", 0x4000);
         EXPECT_EQ(writer.AddType(type), 0);
         SerializedFileObject object;
         object.pathID = -2;
@@ -133,11 +132,8 @@ TEST_F(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
         // Metadata from 20: version text 0-3, platform 4-7, tree flag 8, type count 9-12, type
         // 13-122, object count 123-126, one padding byte, object 128-147, script types 148-163,
         // externals 164-192, user information 193.
+        ExpectHeader(file, 194, 228, 17, 224);
         ASSERT_EQ(file.size(), 228u);
-        EXPECT_EQ(BigEndian32At(file, 0), 194u);
-        EXPECT_EQ(BigEndian32At(file, 4), 228u);
-        EXPECT_EQ(BigEndian32At(file, 8), 17u);
-        EXPECT_EQ(BigEndian32At(file, 12), 224u);
         EXPECT_EQ(file[16], bigEndian ? 1 : 0);
         EXPECT_EQ(layout.objectStarts, std::vector<uint32_t>{224});
         EXPECT_EQ(layout.pathIDOffsets, std::vector<uint32_t>{128});
@@ -211,11 +207,8 @@ TEST_F(SerializedFileWriterTest, Format8KeepsItsMetadataAtTheEndAfterTheObjects)
     const Bytes file = writer.Write(&layout);
 
     // Header 0-19, padding to 24, data 24-29, endianness byte 30, metadata 31-75.
+    ExpectHeader(file, 46, 76, 8, 0);
     ASSERT_EQ(file.size(), 76u);
-    EXPECT_EQ(BigEndian32At(file, 0), 46u);
-    EXPECT_EQ(BigEndian32At(file, 4), 76u);
-    EXPECT_EQ(BigEndian32At(file, 8), 8u);
-    EXPECT_EQ(BigEndian32At(file, 12), 0u);
     EXPECT_EQ(Slice(file, 24, 6), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(file[30], 0) << "the endianness byte opens the metadata block";
     EXPECT_EQ(layout.metadataStart, 31u);
@@ -258,7 +251,7 @@ TEST_F(SerializedFileWriterTest, RecursiveNodesInTheFormsOfFormats2To11)
         writer.SetEngineVersion("1.0");
         SerializedFileType type;
         type.classID = 7;
-        type.layout = HolderTree();
+        type.layout = OneFieldTree("Holder", 2, 0x8000, "value", 0);
         writer.AddType(type);
         SerializedFileLayout layout;
         const Bytes file = writer.Write(&layout);

@@ -1,7 +1,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/TextAsset.h"
-#include "Runtime/Serialization/TransferSlots.h"
 #include "Runtime/Serialization/TypeTreeQueries.h"
+#include "Tests/Runtime/Serialization/SerializedFileTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -14,24 +14,6 @@ using namespace kestrum::test;
 
 namespace
 {
-// A text asset stored before it had a path.
-class PathlessAsset : public NamedObject
-{
-public:
-    PathlessAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-    int32_t GetDynamicClassID() const override { return TextAsset::kClassID; }
-    DECLARE_OBJECT_TRANSFER()
-    CoreString script;
-};
-
-template<class TransferFunction>
-void PathlessAsset::Transfer(TransferFunction& transfer)
-{
-    NamedObject::Transfer<TransferFunction>(transfer);
-    transfer.Transfer(script, "m_Script");
-}
-
-IMPLEMENT_OBJECT_TRANSFER(PathlessAsset)
 
 struct Asset
 {
@@ -144,7 +126,7 @@ TEST_F(TextAssetTest, ScriptBytesSurviveEveryReader)
 
 TEST_F(TextAssetTest, AStoredLayoutWithoutAPathReadsAnEmptyPath)
 {
-    PathlessAsset old(MemoryLabel::BaseObject, kCreateObjectDefault);
+    PathlessTextAsset old(MemoryLabel::BaseObject, kCreateObjectDefault);
     old.SetName("legacy");
     old.script = CoreString("x=1");
     TypeTree stored;
