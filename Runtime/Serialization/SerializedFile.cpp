@@ -97,8 +97,8 @@ CoreString SerializedFile::GetPathName() const
 
 const ObjectInfo* SerializedFile::FindObject(int64_t localIdentifier) const
 {
-    // A binary search whose steps are selects rather than branches: lookups of a whole file in
-    // table order would otherwise mispredict about half of the steps.
+    // A binary search whose steps are selects rather than branches, which scattered lookups
+    // would mispredict about half of the time.
     const ObjectInfo* first = m_Objects.begin();
     size_t length = m_Objects.size();
     while (length > 1)
