@@ -2,8 +2,8 @@
 // unordered map holding the same objects; and object creation plus destruction through the class
 // registry against allocating, entering, removing and freeing an object of the same size by hand.
 
+#include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Benchmarks/ObjectModelSetup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/Object.h"
@@ -31,7 +31,7 @@ struct LiveObjects
 const LiveObjects& GetLiveObjects()
 {
     static const LiveObjects live = [] {
-        EnsureObjectModelStarted();
+        StartBenchmarkObjectModel();
         LiveObjects result;
         result.objects.reserve(kLiveObjects);
         result.standardMap.reserve(kLiveObjects);

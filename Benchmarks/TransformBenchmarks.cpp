@@ -2,8 +2,8 @@
 // father's cached matrix; after a change of the root it recomputes the whole chain once. Baseline:
 // the product of every local matrix of the chain computed from scratch.
 
+#include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Benchmarks/ObjectModelSetup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Transform.h"
 
@@ -18,7 +18,7 @@ constexpr int kChainDepth = 24;
 
 std::vector<Transform*> MakeChain()
 {
-    EnsureObjectModelStarted();
+    StartBenchmarkObjectModel();
     std::vector<Transform*> chain;
     Transform* father = nullptr;
     for (int depth = 0; depth < kChainDepth; ++depth)

@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
 #include <cstddef>
@@ -53,7 +54,7 @@ constexpr BuildClassListEntry kBuildClassList[] = {
     {43, "Mesh", 130, false, nullptr},
     {47, "QualitySettings", 6, false, nullptr},
     {48, "Shader", 49, false, nullptr},
-    {49, "TextAsset", 130, false, nullptr},
+    {49, "TextAsset", 130, false, &kTextAssetImplementation},
     {50, "Rigidbody2D", 2, false, nullptr},
     {53, "Collider2D", 8, true, nullptr},
     {54, "Rigidbody", 2, false, nullptr},

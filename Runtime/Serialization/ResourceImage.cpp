@@ -2,9 +2,12 @@
 
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/FileOperations.h"
+
+#include <string>
 
 ResourceImage::ResourceImage(const char* path) : m_Data(nullptr), m_Size(0)
 {
@@ -39,4 +42,24 @@ ResourceImage::ResourceImage(const char* path) : m_Data(nullptr), m_Size(0)
 ResourceImage::~ResourceImage()
 {
     FreeWithLabel(m_Data, MemoryLabel::Resource);
+}
+
+void LoadCompanionResourceImages(const char* path, ResourceImageGroup& group)
+{
+    static const char* const kExtensions[2] = {".resG", ".res"};
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const std::string companion = std::string(path) + kExtensions[slot];
+        if (FileExists(companion.c_str()))
+            group.images[slot] = KS_NEW(ResourceImage, MemoryLabel::Resource)(companion.c_str());
+    }
+}
+
+void ReleaseResourceImages(ResourceImageGroup& group)
+{
+    for (ResourceImage*& image : group.images)
+    {
+        KS_DELETE(image, MemoryLabel::Resource);
+        image = nullptr;
+    }
 }

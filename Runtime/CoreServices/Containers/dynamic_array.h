@@ -160,6 +160,23 @@ public:
     }
     iterator erase(iterator position) { return erase(position, position + 1); }
     void clear() { m_Size = 0; }
+    // An owned buffer is reallocated to exactly the size (freed when empty); a foreign one stays.
+    void shrink_to_fit()
+    {
+        if (!owns_data() || capacity() == m_Size)
+            return;
+        if (m_Size == 0)
+        {
+            Release();
+            return;
+        }
+        void* buffer = ReallocateWithLabel(m_Data, m_Size * sizeof(T), static_cast<int>(alignof(T)), m_Label,
+                                           kAllocateOptionNone, __FILE__, __LINE__);
+        if (buffer == nullptr)
+            return;
+        m_Data = static_cast<T*>(buffer);
+        m_Capacity = m_Size;
+    }
     // Charges later growth to another label; only an array without a buffer of its own changes.
     void set_memory_label(MemoryLabel label)
     {

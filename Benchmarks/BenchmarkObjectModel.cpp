@@ -1,10 +1,10 @@
-#include "Benchmarks/ObjectModelSetup.h"
+#include "Benchmarks/BenchmarkObjectModel.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/ObjectModel/BuildClassList.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 
-void EnsureObjectModelStarted()
+void StartBenchmarkObjectModel()
 {
     static const bool started = [] {
         ExecuteRuntimeInitializations();

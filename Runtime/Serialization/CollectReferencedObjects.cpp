@@ -1,0 +1,24 @@
+#include "Runtime/Serialization/CollectReferencedObjects.h"
+
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/PPtr.h"
+
+int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags)
+{
+    if ((metaFlags & kMetaStrongReference) == 0)
+        return instanceID;
+    Object* object = PPtr<Object>(instanceID).Deref();
+    if (object == nullptr)
+        return instanceID;
+    if (!m_Set.insert(instanceID).second)
+        return instanceID;
+    PPtrRemapper remapper(this, false);
+    object->Transfer(remapper);
+    return instanceID;
+}
+
+void CollectReferencedObjects(Object& object, InstanceIDSet& set)
+{
+    IDCollectorFunctor collector(set);
+    collector.GenerateInstanceID(object.GetInstanceID(), kMetaStrongReference);
+}

@@ -1,0 +1,142 @@
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Serialization/TextAsset.h"
+#include "Runtime/Serialization/TypeTreeQueries.h"
+#include "Tests/Runtime/Serialization/SerializedFileTestSupport.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kestrum::test;
+
+namespace
+{
+
+struct Asset
+{
+    Asset()
+        : object(static_cast<TextAsset*>(
+              ClassRegistry::Produce(TextAsset::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault)))
+    {
+    }
+    ~Asset() { DeleteObjectImmediately(object); }
+    TextAsset* operator->() { return object; }
+    TextAsset& operator*() { return *object; }
+    TextAsset* object;
+};
+
+// Reads through the object's converting slot by the stored tree; returns the final position.
+uint64_t ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options = 0)
+{
+    VectorCacheReader source(bytes, kTestBlockSize);
+    TypeTreeConvertingReader reader;
+    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
+    object.Transfer(reader);
+    return reader.GetCachedReader().End();
+}
+
+class TextAssetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureObjectModelStarted(); }
+};
+
+TEST_F(TextAssetTest, IsAConcreteNamedAsset)
+{
+    EXPECT_STREQ(ClassRegistry::ClassIDToName(TextAsset::kClassID), "TextAsset");
+    EXPECT_TRUE(ClassRegistry::IsDerivedFrom(TextAsset::kClassID, NamedObject::kClassID));
+    Asset asset;
+    ASSERT_NE(asset.object, nullptr);
+    EXPECT_EQ(asset->GetClassID(), TextAsset::kClassID);
+    EXPECT_TRUE(asset->GetScript().empty());
+    EXPECT_TRUE(asset->GetScriptTitle().empty());
+    EXPECT_EQ(&asset->GetScriptTitle(), &Asset()->GetScriptTitle()) << "one shared empty title";
+    EXPECT_TRUE(asset->SetScript(CoreString("a,b")));
+    EXPECT_EQ(asset->GetScript(), CoreString("a,b"));
+    EXPECT_TRUE(asset->SetScriptText(CoreString("c")));
+    EXPECT_EQ(asset->GetScript(), CoreString("c"));
+}
+
+TEST_F(TextAssetTest, LayoutAndStream)
+{
+    Asset asset;
+    asset->SetName("A");
+    asset->SetScriptText(CoreString("ab\0cd", 5));
+    asset->SetPathName(CoreString("p"));
+    // The script's length is not a multiple of 4: padding follows it before the path.
+    EXPECT_EQ(WriteStreamed(*asset), (Bytes{1, 0, 0, 0, 'A', 0, 0, 0, 5, 0, 0, 0, 'a', 'b', 0, 'c', 'd', 0, 0, 0,
+                                            1, 0, 0, 0, 'p', 0, 0, 0}));
+    TypeTree tree;
+    GenerateTypeTree(*asset, tree, 0);
+    const std::vector<std::string> expected = {
+        "0 Base TextAsset size=-1 index=0 flags=0x8000 version=1 array=0",
+        "1 m_Name string size=-1 index=1 flags=0x8001 version=1 array=0",
+        "2 Array Array size=-1 index=2 flags=0x4001 version=1 array=1",
+        "3 size int size=4 index=3 flags=0x1 version=1 array=0",
+        "3 data char size=1 index=4 flags=0x1 version=1 array=0",
+        "1 m_Script string size=-1 index=5 flags=0x4008001 version=1 array=0",
+        "2 Array Array size=-1 index=6 flags=0x4004001 version=1 array=1",
+        "3 size int size=4 index=7 flags=0x4000001 version=1 array=0",
+        "3 data char size=1 index=8 flags=0x4000001 version=1 array=0",
+        "1 m_PathName string size=-1 index=9 flags=0x8001 version=1 array=0",
+        "2 Array Array size=-1 index=10 flags=0x4001 version=1 array=1",
+        "3 size int size=4 index=11 flags=0x1 version=1 array=0",
+        "3 data char size=1 index=12 flags=0x1 version=1 array=0",
+    };
+    EXPECT_EQ(DescribeTree(tree), expected);
+}
+
+// Embedded zero bytes keep the script's full length through every reader.
+TEST_F(TextAssetTest, ScriptBytesSurviveEveryReader)
+{
+    const std::string script("\0\x01zero\0bytes\xff", 13);
+    Asset written;
+    written->SetName("binary");
+    written->SetScriptText(CoreString(script.data(), script.size()));
+    written->SetPathName(CoreString("Assets/blob.bytes"));
+    const Bytes bytes = WriteStreamed(*written);
+    TypeTree tree;
+    GenerateTypeTree(*written, tree, 0);
+    Bytes swapped = bytes;
+    StreamByteSwapper(swapped).Swap(TypeTreeIterator(&tree, 0), 0);
+
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        Asset read;
+        uint64_t end = 0;
+        if (kind == 0)
+            end = ReadStreamed<StreamedReader>(*read, bytes);
+        else if (kind == 1)
+            end = ReadStreamed<SwappedStreamedReader>(*read, swapped, kSwapByteOrder);
+        else if (kind == 2)
+            end = ReadConvertingSlot(*read, tree, bytes);
+        else
+            end = ReadConvertingSlot(*read, tree, swapped, kSwapByteOrder);
+        // The converting reader stops behind the last character it read, before the padding.
+        EXPECT_EQ(end, kind < 2 ? bytes.size() : bytes.size() - 3);
+        EXPECT_EQ(std::string(read->GetScript().data(), read->GetScript().size()), script);
+        EXPECT_EQ(read->GetPathName(), CoreString("Assets/blob.bytes"));
+        EXPECT_STREQ(read->GetName(), "binary");
+    }
+}
+
+TEST_F(TextAssetTest, AStoredLayoutWithoutAPathReadsAnEmptyPath)
+{
+    PathlessTextAsset old(MemoryLabel::BaseObject, kCreateObjectDefault);
+    old.SetName("legacy");
+    old.script = CoreString("x=1");
+    TypeTree stored;
+    GenerateTypeTree(old, stored, 0);
+    const Bytes bytes = WriteStreamed(old);
+
+    Asset read;
+    ReadConvertingSlot(*read, stored, bytes);
+    EXPECT_STREQ(read->GetName(), "legacy");
+    EXPECT_EQ(read->GetScript(), CoreString("x=1"));
+    EXPECT_TRUE(read->GetPathName().empty());
+}
+}
