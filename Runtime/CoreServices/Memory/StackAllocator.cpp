@@ -74,6 +74,8 @@ void StackAllocator::AddOverflow(int64_t bytes)
 
 void* StackAllocator::Allocate(size_t size, int alignment)
 {
+    // A zero-sized block at the very end of the stack would look like an overflow block.
+    size = size == 0 ? 1 : size;
     const size_t align = static_cast<size_t>(alignment);
     const size_t headerArea = AlignUp(kHeaderBytes, align);
     const uintptr_t start = AlignUp(reinterpret_cast<uintptr_t>(FreePoint()), align);

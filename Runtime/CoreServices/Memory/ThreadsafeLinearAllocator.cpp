@@ -134,7 +134,9 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t need, size_t size, int 
 void* ThreadsafeLinearAllocator::Allocate(size_t size, int alignment)
 {
     const size_t need = size + static_cast<size_t>(alignment) + 15;
-    if (need < size || need >= static_cast<size_t>(m_BlockSize))
+    if (need < size)
+        return nullptr; // the size cannot be served by any block
+    if (need >= static_cast<size_t>(m_BlockSize))
         return AllocateOverflow(need, size, alignment);
 
     for (;;)

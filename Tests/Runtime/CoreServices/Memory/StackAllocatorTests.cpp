@@ -69,6 +69,20 @@ TEST_F(StackAllocatorTest, FreeingTheLowerOfTwoThenTheUpperEmptiesAtOnce)
     EXPECT_EQ(stack.GetNumberOfAllocations(), 0);
 }
 
+TEST_F(StackAllocatorTest, AZeroSizedBlockThatFillsTheStackStillFreesIntoIt)
+{
+    // Fill the stack up to its last header, so that a zero-sized block would end exactly at the
+    // block's end, where an overflow block is told apart from a stack block.
+    StackAllocator stack(1 * KiB, MemoryLabel::TempOverflow, "TEST");
+    void* filler = stack.Allocate(1 * KiB - 32, 16);
+    ASSERT_TRUE(stack.Contains(filler));
+    void* last = stack.Allocate(0, 16);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(stack.TryDeallocate(last));
+    EXPECT_TRUE(stack.TryDeallocate(filler));
+    EXPECT_TRUE(stack.IsEmpty());
+}
+
 TEST_F(StackAllocatorTest, OverflowThenGrowthAtMaintenance)
 {
     BaseAllocator* overflow = GetMemoryLabelManager().GetAllocator(MemoryLabel::TempOverflow);

@@ -73,6 +73,13 @@ TEST_F(LinearAllocatorTest, BlockSizedRequestsGoToTempOverflow)
     EXPECT_EQ(Overflow()->GetAllocatedMemorySize(), usedBefore);
 }
 
+TEST_F(LinearAllocatorTest, ASizeThatWrapsWithItsAlignmentIsRefused)
+{
+    ThreadsafeLinearAllocator linear(kBlock, 4, "TEST");
+    EXPECT_EQ(linear.Allocate(SIZE_MAX - 20, 16), nullptr);
+    EXPECT_EQ(linear.GetOverflowCount(), 0);
+}
+
 TEST_F(LinearAllocatorTest, FullBlockIsReusedOnceEmpty)
 {
     ThreadsafeLinearAllocator linear(kBlock, 4, "TEST");
