@@ -1,6 +1,13 @@
 // Loading a serialized file of 100 000 small objects: opening it (header, metadata, object table)
 // and reading every object through the serialized-file reader, against reading the same bytes into
 // memory with one fread. Loading should be bound by the bytes, not by the work per object.
+//
+// Two candidates, both timing the same bytes as the fread:
+// - BM_LoadSerializedFile reads every object into one reused text asset: the reader alone, no
+//   object is created (and each name read replaces the one before);
+// - BM_LoadSerializedFileCreatingObjects creates an object per stored object as a load does:
+//   produced through the class registry with its instance ID, read, then entered in the
+//   instance-ID map under the object lock as integration does. Destroying them is not timed.
 
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
@@ -87,6 +94,49 @@ void BM_LoadSerializedFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSerializedFile)->Unit(benchmark::kMillisecond);
 
+void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
+{
+    const ObjectFile& objectFile = GetObjectFile();
+    std::vector<Object*> objects;
+    objects.reserve(kObjectCount);
+    for (auto _ : state)
+    {
+        SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
+        ResourceImageGroup images;
+        if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
+                                 kSerializedFileCacheBlockCount, 0) != kSerializedFileAccepted)
+        {
+            state.SkipWithError("the file was not accepted");
+            file->Release();
+            break;
+        }
+        for (const ObjectInfo& info : file->GetObjects())
+        {
+            // Persistent instance IDs are positive and even.
+            const int32_t instanceID = static_cast<int32_t>(2 * info.pathID);
+            Object* object = ClassRegistry::Produce(info.classID, instanceID, file->GetObjectMemoryLabel(),
+                                                    kCreateObjectFromNonMainThread);
+            file->ReadObject(info.pathID, 1, true, nullptr, nullptr, *object);
+            objects.push_back(object);
+        }
+        LockObjectCreation();
+        for (Object* object : objects)
+            Object::RegisterLoadedInstance(object);
+        UnlockObjectCreation();
+        file->Release();
+
+        state.PauseTiming();
+        for (Object* object : objects)
+            DeleteObjectImmediately(object);
+        objects.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
+    state.counters["objects/s"] =
+        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Unit(benchmark::kMillisecond);
+
 void BM_FreadSerializedFile(benchmark::State& state)
 {
     const ObjectFile& objectFile = GetObjectFile();
@@ -106,4 +156,5 @@ void BM_FreadSerializedFile(benchmark::State& state)
 BENCHMARK(BM_FreadSerializedFile)->Unit(benchmark::kMillisecond);
 
 KS_BENCHMARK_RATIO(BM_LoadSerializedFile, BM_FreadSerializedFile);
+KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_FreadSerializedFile);
 }

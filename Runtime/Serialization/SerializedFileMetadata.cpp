@@ -463,6 +463,9 @@ bool SerializedFileMetadataReader::ReadObjects(MetadataCursor& cursor)
 
     dynamic_array<ObjectInfo>& objects = m_File.m_Objects;
     objects.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    // Objects of one type mostly follow each other: the type found last is tried first.
+    const SerializedType* lastType = nullptr;
+    int32_t lastTypeKey = 0;
     for (int32_t index = 0; index < count; ++index)
     {
         ObjectInfo info{};
@@ -483,12 +486,17 @@ bool SerializedFileMetadataReader::ReadObjects(MetadataCursor& cursor)
         else
         {
             // The object's class comes from its type; a type that is not listed names nothing.
-            const auto type = m_File.m_Types.find(info.typeID);
-            if (type == m_File.m_Types.end())
-                return false;
-            info.classID = static_cast<uint16_t>(type->second.classID);
-            info.scriptTypeIndex = type->second.scriptTypeIndex;
-            info.isStripped = type->second.isStripped;
+            if (lastType == nullptr || lastTypeKey != info.typeID)
+            {
+                const auto type = m_File.m_Types.find(info.typeID);
+                if (type == m_File.m_Types.end())
+                    return false;
+                lastType = &type->second;
+                lastTypeKey = info.typeID;
+            }
+            info.classID = static_cast<uint16_t>(lastType->classID);
+            info.scriptTypeIndex = lastType->scriptTypeIndex;
+            info.isStripped = lastType->isStripped;
         }
 
         const uint64_t objectEnd = static_cast<uint64_t>(byteStart) + m_DataOffset + info.byteSize;
