@@ -43,7 +43,7 @@ FileSystem& MountedFileSystem()
     return fileSystem;
 }
 
-void BM_ResolvePathThroughFileSystem(benchmark::State& state)
+void ResolvePathThroughFileSystem(benchmark::State& state)
 {
     MountedFileSystem();
     size_t next = 0;
@@ -53,9 +53,8 @@ void BM_ResolvePathThroughFileSystem(benchmark::State& state)
         benchmark::DoNotOptimize(entry.GetHandler());
     }
 }
-BENCHMARK(BM_ResolvePathThroughFileSystem)->Threads(1)->Threads(4);
 
-void BM_ResolvePathUnlocked(benchmark::State& state)
+void ResolvePathUnlocked(benchmark::State& state)
 {
     FileSystem& fileSystem = MountedFileSystem();
     const std::vector<FileSystemHandler*> mounted = {&s_Catalog, &s_Memory, &s_Archive};
@@ -79,7 +78,9 @@ void BM_ResolvePathUnlocked(benchmark::State& state)
         benchmark::DoNotOptimize(handler);
     }
 }
-BENCHMARK(BM_ResolvePathUnlocked)->Threads(1)->Threads(4);
-
-KS_BENCHMARK_RATIO(BM_ResolvePathThroughFileSystem, BM_ResolvePathUnlocked);
 }
+
+BENCHMARK(ResolvePathThroughFileSystem)->Threads(1)->Threads(4);
+BENCHMARK(ResolvePathUnlocked)->Threads(1)->Threads(4);
+
+KS_BENCHMARK_RATIO(ResolvePathThroughFileSystem, ResolvePathUnlocked);

@@ -77,10 +77,11 @@ void ProduceAndDelete(benchmark::State& state)
     GetLiveObjects();
     for (auto _ : state)
     {
-        Object* object =
-            ClassRegistry::Produce(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
-        benchmark::DoNotOptimize(object);
-        DeleteObjectImmediately(object);
+        // Both calls go into the engine, so nothing here can be optimised away. DoNotOptimize on the
+        // pointer is left out: GCC 12 miscompiles its read-write form under ASan with UBSan and hands
+        // the delete a pointer that was never stored.
+        DeleteObjectImmediately(
+            ClassRegistry::Produce(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     }
     state.SetItemsProcessed(state.iterations());
 }

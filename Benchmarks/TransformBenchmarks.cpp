@@ -2,9 +2,8 @@
 // father's cached matrix; after a change of the root it recomputes the whole chain once. Baseline:
 // the product of every local matrix of the chain computed from scratch.
 
+#include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/ObjectModel/BuildClassList.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Transform.h"
 
@@ -19,16 +18,7 @@ constexpr int kChainDepth = 24;
 
 std::vector<Transform*> MakeChain()
 {
-    static const bool started = [] {
-        if (ClassRegistry::FindClass(Transform::kClassID) == nullptr)
-        {
-            ExecuteRuntimeInitializations();
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
-        return true;
-    }();
-    (void)started;
+    StartBenchmarkObjectModel();
     std::vector<Transform*> chain;
     Transform* father = nullptr;
     for (int depth = 0; depth < kChainDepth; ++depth)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 // Number of processors online, queried once and cached.
 int GetProcessorCount();
 

@@ -1,11 +1,10 @@
 #include "Classes/Kestrum/UserDefaults.h"
 
-#include "Classes/Kestrum/PlatformIdentifiers.h"
+#include "Classes/Kestrum/PlatformFolders.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -141,15 +140,10 @@ bool WriteStore(const std::string& path, const std::map<std::string, std::string
 
 std::string GetUserDefaultsPath()
 {
-    const char* config = getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config != nullptr && config[0] == '/')
-        base = config;
-    else if (const char* home = getenv("HOME"); home != nullptr && home[0] == '/')
-        base = std::string(home) + "/.config";
-    else
-        return std::string();
-    return base + "/" + GetConfiguredBundleIdentifier() + "/UserDefaults.txt";
+    const std::string folder = FindApplicationFolder("XDG_CONFIG_HOME", ".config");
+    if (folder.empty())
+        return folder;
+    return folder + "/UserDefaults.txt";
 }
 
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue)

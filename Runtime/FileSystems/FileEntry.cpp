@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/FileSystems/FileSystemHandler.h"
@@ -71,11 +72,7 @@ bool FileEntry::StorePath(const char* path)
     if (length != 0)
         memcpy(m_Path, path, length);
     m_Path[length] = '\0';
-    for (size_t i = 0; i < length; ++i)
-    {
-        if (m_Path[i] == '\\')
-            m_Path[i] = '/';
-    }
+    ConvertBackslashes(m_Path);
     return true;
 }
 

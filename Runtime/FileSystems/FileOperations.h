@@ -2,7 +2,6 @@
 
 #include "Runtime/FileSystems/FileEntry.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>

@@ -10,7 +10,7 @@ constinit EngineCallbackRegistry s_Registry;
 
 void ReportCallbackRegistrationFailure()
 {
-    LogSink("Callback registration failed. Increase kMaxCallback.", 0, "", 0, kLogModeError, 0, 0);
+    ErrorString("Callback registration failed. Increase kMaxCallback.");
 }
 
 EngineCallbackRegistry& GetEngineCallbackRegistry()

@@ -25,17 +25,16 @@ bool InstanceIDMap::Insert(Object* object)
     const int32_t instanceID = object->GetInstanceID();
     if (instanceID == 0 || instanceID == kEmptyKey || instanceID == kDeletedKey)
     {
-        LogSink(Format("Instance ID %d cannot name an object; the object was not registered.", instanceID).c_str(), 0,
-                "", 0, kLogModeError, 0, 0);
+        ErrorString(Format("Instance ID %d cannot name an object; the object was not registered.", instanceID).c_str());
         return false;
     }
     const std::pair<iterator, bool> result = m_Map.insert(std::make_pair(instanceID, object));
     if (!result.second && result.first->second != object)
     {
-        LogSink(Format("Instance ID %d is already registered to another object; the new object was not registered.",
-                       instanceID)
-                    .c_str(),
-                0, "", 0, kLogModeError, instanceID, 0);
+        ErrorString(Format("Instance ID %d is already registered to another object; the new object was not registered.",
+                           instanceID)
+                        .c_str(),
+                    instanceID);
         return false;
     }
     return true;

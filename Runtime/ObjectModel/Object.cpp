@@ -83,8 +83,7 @@ void InsertIntoInstanceIDMap(Object* object)
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
     {
-        LogSink("Objects cannot be registered before the runtime initialisation.", 0, "", 0, kLogModeError,
-                object->GetInstanceID(), 0);
+        ErrorString("Objects cannot be registered before the runtime initialisation.", object->GetInstanceID());
         return;
     }
     map->Insert(object);
@@ -113,12 +112,6 @@ Object* FindInMap(int32_t instanceID)
         return nullptr;
     const InstanceIDMap::const_iterator found = map->Find(instanceID);
     return found != map->end() ? found->second : nullptr;
-}
-
-// The start of the allocation that holds the object.
-void* AllocationOf(Object* object)
-{
-    return dynamic_cast<void*>(object);
 }
 }
 
@@ -469,10 +462,7 @@ void DeleteObjectUnlocked(Object* object)
 
 void DeleteObjectAfterCleanup(Object* object)
 {
-    const MemoryLabel label = object->GetMemoryLabel();
-    void* memory = AllocationOf(object);
-    object->~Object();
-    FreeWithLabel(memory, label);
+    KS_DELETE(object, object->GetMemoryLabel());
 }
 
 namespace

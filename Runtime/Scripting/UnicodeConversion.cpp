@@ -32,8 +32,8 @@ bool IsLegalUtf8Sequence(const uint8_t* source, int length)
 {
     if (length < 1 || length > 4)
         return false;
-    // The continuation bytes, from the last one back to the second.
-    for (int i = length - 1; i >= 2; --i)
+    // Every continuation byte, the second included, lies in 0x80-0xBF.
+    for (int i = length - 1; i >= 1; --i)
     {
         if (source[i] < 0x80 || source[i] > 0xBF)
             return false;
@@ -41,9 +41,8 @@ bool IsLegalUtf8Sequence(const uint8_t* source, int length)
     const uint8_t lead = source[0];
     if (length >= 2)
     {
+        // Some lead bytes narrow the second byte's range further.
         const uint8_t second = source[1];
-        if (second > 0xBF)
-            return false;
         switch (lead)
         {
         case 0xE0: // no overlong three-byte forms
@@ -63,12 +62,11 @@ bool IsLegalUtf8Sequence(const uint8_t* source, int length)
                 return false;
             break;
         default:
-            if (second < 0x80)
-                return false;
             break;
         }
     }
-    if (lead >= 0x80 && lead < 0xC2)
+    // A lone byte is ASCII or a lead byte; a longer sequence starts with a lead byte.
+    if (lead < 0xC2 && (lead >= 0x80 || length >= 2))
         return false;
     return lead <= 0xF4;
 }

@@ -4,7 +4,6 @@
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 
 #include <cstddef>
-#include <cstdint>
 
 // Hands out fixed-size blocks from page-sized chunks. Blocks are at least 8 bytes; chunks are a
 // multiple of 4096 bytes and hold at least one block. A free block's first word links to the next

@@ -143,7 +143,9 @@ public:
             const size_t doubled = capacity() * 2;
             reserve(m_Size + count > doubled ? m_Size + count : doubled);
         }
-        memmove(m_Data + position + count, m_Data + position, (m_Size - position) * sizeof(T));
+        // An array without a buffer has nothing to move, and memmove must not see its null data.
+        if (position != m_Size)
+            memmove(m_Data + position + count, m_Data + position, (m_Size - position) * sizeof(T));
         m_Size += count;
         return m_Data + position;
     }
@@ -151,7 +153,8 @@ public:
     iterator erase(iterator first, iterator last)
     {
         const size_t count = static_cast<size_t>(last - first);
-        memmove(first, last, static_cast<size_t>(end() - last) * sizeof(T));
+        if (last != end())
+            memmove(first, last, static_cast<size_t>(end() - last) * sizeof(T));
         m_Size -= count;
         return first;
     }

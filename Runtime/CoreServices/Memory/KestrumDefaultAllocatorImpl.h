@@ -5,7 +5,6 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/KestrumDefaultAllocator.h"
 
-#include <cstdlib>
 #include <cstring>
 
 template<class LLAlloc>
@@ -96,16 +95,22 @@ void* KestrumDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, i
     const size_t oldSize = ReadSize(pointer);
     const size_t oldPadding = ReadPadding(pointer);
     char* oldRaw = static_cast<char*>(pointer) - 8 - oldPadding;
+    // The kept bytes stay at their old offset until they are moved: a block aligned more strictly
+    // than the new alignment has more padding than the new size leaves room for, and the resized
+    // raw block must still reach past its data.
+    const size_t kept = size < oldSize ? size : oldSize;
+    const size_t oldUsed = oldPadding + 8 + oldSize;
+    const size_t resizedRaw = rawSize > oldPadding + 8 + kept ? rawSize : oldPadding + 8 + kept;
 
     // The old block stays registered until the system has resized it: when that fails the
     // caller still owns the old block and frees it through this allocator.
     return m_Blocks.Resize(pointer, oldSize, size, [&](void*) -> void* {
-        char* raw = static_cast<char*>(LLAlloc::Realloc(oldRaw, rawSize, RawSizeFor(oldSize, align)));
+        char* raw = static_cast<char*>(LLAlloc::Realloc(oldRaw, resizedRaw, oldUsed));
         if (raw == nullptr)
             return nullptr;
         const size_t padding = (align - 1) & (0 - reinterpret_cast<uintptr_t>(raw) - 8);
         if (padding != oldPadding)
-            memmove(raw + padding + 8, raw + oldPadding + 8, size < oldSize ? size : oldSize);
+            memmove(raw + padding + 8, raw + oldPadding + 8, kept);
         return WriteHeader(raw, size, align);
     });
 }

@@ -76,7 +76,7 @@ void LogInvalidLabel(MemoryLabel label)
 {
     char message[96];
     snprintf(message, sizeof(message), "No allocator is bound to memory label %d.", ToInt(label));
-    LogSink(message, 0, "", 0, kLogModeError, 0, 0);
+    ErrorString(message);
 }
 
 [[gnu::noinline]] MemoryLabelManager& CreateManager()
@@ -92,10 +92,7 @@ void LogInvalidLabel(MemoryLabel label)
     }
     return *s_Manager.load(std::memory_order_acquire);
 }
-}
 
-namespace
-{
 inline MemoryLabelManager& Manager()
 {
     MemoryLabelManager* manager = s_Manager.load(std::memory_order_acquire);
@@ -296,7 +293,7 @@ void* MemoryLabelManager::Reallocate(void* pointer, size_t size, int alignment, 
     BaseAllocator* owner = GetAllocatorContainingPtr(pointer);
     if (owner == nullptr)
     {
-        LogSink("Reallocate was given a block that no allocator owns.", 0, "", 0, kLogModeError, 0, 0);
+        ErrorString("Reallocate was given a block that no allocator owns.");
         return nullptr;
     }
     void* result = Allocate(size, alignment, label, options, file, line);

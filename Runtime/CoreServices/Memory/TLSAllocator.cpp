@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Memory/TLSAllocator.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
 
 template<class Allocator>
@@ -141,8 +141,7 @@ void TLSAllocator<Allocator>::ThreadCleanup()
             }
         }
     }
-    allocator->~Allocator();
-    FreeWithLabel(allocator, MemoryLabel::Manager);
+    KS_DELETE(allocator, MemoryLabel::Manager);
 }
 
 template<class Allocator>

@@ -20,8 +20,7 @@ void AtomicQueue::Destroy(AtomicQueue* queue)
     if (queue == nullptr)
         return;
     KS_DELETE(queue->m_Tail.load(std::memory_order_acquire), MemoryLabel::Thread);
-    queue->~AtomicQueue();
-    FreeWithLabel(queue, MemoryLabel::Thread);
+    KS_DELETE(queue, MemoryLabel::Thread);
 }
 
 void AtomicQueue::Enqueue(AtomicNode* node)

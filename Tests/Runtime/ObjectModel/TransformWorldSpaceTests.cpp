@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Tests/Runtime/CoreServices/Math/MathTestHelpers.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,15 @@ namespace
 {
 using Kestrum::GameObject;
 using kestrum::test::AddNewComponent;
+using kestrum::test::AxisAngle;
 using kestrum::test::DestroyHierarchy;
 using kestrum::test::EnsureSceneGraphStarted;
+using kestrum::test::kPi;
 using kestrum::test::NewGameObject;
 using kestrum::test::RecordingComponent;
 using kestrum::test::SceneGraphEvents;
 using kestrum::test::SceneGraphEventsStartingWith;
 using kestrum::test::TransformOf;
-
-constexpr float kPi = 3.14159265358979f;
-
-Quaternionf AxisAngle(const Vector3f& axis, float angle)
-{
-    const float s = std::sin(angle * 0.5f);
-    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
 
 // The world matrix as the product of full local T*R*S matrices, computed without any cache.
 Matrix4x4f ReferenceLocalToWorld(const Transform& transform)

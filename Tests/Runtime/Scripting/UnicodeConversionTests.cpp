@@ -38,6 +38,8 @@ TEST(UnicodeConversion, ConvertUTF8toUTF16)
         {"lead byte above F4", "\xF5\x80\x80\x80", false, {}},
         {"five-byte form", "\xF8\x88\x80\x80\x80", false, {}},
         {"missing continuation", "\xC3(", false, {}},
+        {"ASCII after ED where a continuation belongs", "\xEDg\xBA", false, {}},
+        {"ASCII after F4 where a continuation belongs", "\xF4" "A\x80\x80", false, {}},
     };
     for (const ConversionCase& c : cases)
     {
@@ -93,7 +95,8 @@ TEST(UnicodeConversion, IsLegalUtf8Sequence)
         {"\xE0\x9F\x80", 3, false}, {"\xED\x9F\xBF", 3, true}, {"\xED\xA0\x80", 3, false}, {"\xE1\x80\xC0", 3, false},
         {"\xF0\x90\x80\x80", 4, true}, {"\xF0\x8F\x80\x80", 4, false}, {"\xF4\x8F\xBF\xBF", 4, true},
         {"\xF4\x90\x80\x80", 4, false}, {"\xF5\x80\x80\x80", 4, false}, {"\xF8\x80\x80\x80\x80", 5, false},
-        {"", 0, false},
+        {"\xED\x7F\x80", 3, false}, {"\xF4\x7F\x80\x80", 4, false}, {"A\x80", 2, false},
+        {"\xC1\xBF", 2, false},      {"", 0, false},
     };
     for (const Case& c : cases)
     {

@@ -133,6 +133,16 @@ TEST_F(DynamicArrayTest, CopiesOwnTheirBufferWithTheSameLabel)
     EXPECT_EQ(Blocks(), before + 1);
 }
 
+TEST_F(DynamicArrayTest, EmptyInsertsAndErasesNeedNoBuffer)
+{
+    // Nothing moves, so an array without a buffer must not hand its null data to memmove.
+    dynamic_array<int32_t> array(kLabel);
+    EXPECT_EQ(array.insert_uninitialized(0, 0), array.data());
+    EXPECT_EQ(array.erase(array.begin(), array.end()), array.end());
+    EXPECT_EQ(array.size(), 0u);
+    EXPECT_EQ(array.data(), nullptr);
+}
+
 TEST_F(DynamicArrayTest, SortedInsertAddsOnlyMissingValues)
 {
     struct Case

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace kerneltest
+namespace kestrum::test
 {
 inline std::vector<VectorInstructionSet> SupportedInstructionSets()
 {
@@ -97,4 +97,4 @@ inline void FillRandom(std::vector<uint8_t>& bytes, std::mt19937& rng)
         std::memcpy(bytes.data() + i, &f, sizeof(f));
     }
 }
-} // namespace kerneltest
+} // namespace kestrum::test

@@ -1,6 +1,7 @@
 #pragma once
 
-// Small helpers shared by the math tests: reference products in double precision and random matrices.
+// Small helpers shared by the math and transform tests: axis-angle rotations, reference products in
+// double precision and random matrices.
 
 #include "Runtime/CoreServices/Math/Matrix3x3.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
@@ -12,8 +13,17 @@
 #include <cmath>
 #include <random>
 
-namespace mathtest
+namespace kestrum::test
 {
+constexpr float kPi = 3.14159265358979f;
+
+// The rotation by angle radians about a unit axis.
+inline Quaternionf AxisAngle(const Vector3f& axis, float angle)
+{
+    const float s = std::sin(angle * 0.5f);
+    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
+}
+
 inline Matrix4x4f Identity4()
 {
     Matrix4x4f m;
@@ -99,4 +109,4 @@ inline Matrix4x4f RandomAffine(std::mt19937& rng)
     m.SetTRS(Vector3f(offset(rng), offset(rng), offset(rng)), RandomRotation(rng), Vector3f(scale(rng), scale(rng), scale(rng)));
     return m;
 }
-} // namespace mathtest
+} // namespace kestrum::test

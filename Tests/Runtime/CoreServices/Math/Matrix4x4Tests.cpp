@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-using namespace mathtest;
+using namespace kestrum::test;
 
 namespace
 {

@@ -11,8 +11,7 @@
 #include <random>
 #include <vector>
 
-using namespace kerneltest;
-using namespace mathtest;
+using namespace kestrum::test;
 
 namespace
 {

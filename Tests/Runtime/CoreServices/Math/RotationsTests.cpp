@@ -12,18 +12,11 @@
 #include <random>
 #include <string>
 
-using namespace mathtest;
+using namespace kestrum::test;
 
 namespace
 {
-const float kPi = 3.14159265f;
 const Matrix3x3f kIdentity3 = RotationOf(Quaternionf::Identity());
-
-Quaternionf AxisAngle(const Vector3f& axis, float angle)
-{
-    const float s = std::sin(angle * 0.5f);
-    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
 
 // The axis each order applies first (the angle that comes back 0 at gimbal lock) and the middle axis.
 struct OrderAxes

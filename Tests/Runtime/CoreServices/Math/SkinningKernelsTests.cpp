@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace kerneltest;
+using namespace kestrum::test;
 
 namespace
 {
@@ -119,7 +119,7 @@ std::vector<Matrix4x4f> RandomBones(std::mt19937& rng, int count)
 {
     std::vector<Matrix4x4f> bones;
     for (int i = 0; i < count; ++i)
-        bones.push_back(mathtest::RandomMatrix(rng));
+        bones.push_back(RandomMatrix(rng));
     return bones;
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using namespace kerneltest;
+using namespace kestrum::test;
 
 namespace
 {
@@ -78,7 +78,7 @@ void CheckStridedMember(TransformVerticesStridedFunc kernel, int member, int cou
 TEST(VertexKernelsTests, EveryStridedMemberMatchesTheScalarFormulas)
 {
     std::mt19937 rng(21);
-    const Matrix4x4f m = mathtest::RandomMatrix(rng);
+    const Matrix4x4f m = RandomMatrix(rng);
     for (VectorInstructionSet set : SupportedInstructionSets())
     {
         const VectorKernelSet& kernels = GetVectorKernelSet(set);
@@ -96,7 +96,7 @@ TEST(VertexKernelsTests, EveryStridedMemberMatchesTheScalarFormulas)
 TEST(VertexKernelsTests, PublicStridedTableUsesTheActiveKernels)
 {
     std::mt19937 rng(22);
-    const Matrix4x4f m = mathtest::RandomMatrix(rng);
+    const Matrix4x4f m = RandomMatrix(rng);
     for (int member = 0; member < kTransformVerticesStridedCount; ++member)
         CheckStridedMember(TransformVerticesStrided[member], member, 3, m, rng, "public member " + std::to_string(member));
 }
@@ -169,7 +169,7 @@ void CheckSpriteKernel(TransformSpriteVerticesFunc kernel, const SpriteKernel& k
 TEST(VertexKernelsTests, SpriteKernelsMatchTheScalarFormulas)
 {
     std::mt19937 rng(23);
-    const Matrix4x4f m = mathtest::RandomMatrix(rng);
+    const Matrix4x4f m = RandomMatrix(rng);
     for (VectorInstructionSet set : SupportedInstructionSets())
     {
         const VectorKernelSet& kernels = GetVectorKernelSet(set);

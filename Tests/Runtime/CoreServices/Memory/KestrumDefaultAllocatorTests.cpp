@@ -12,8 +12,8 @@
 
 namespace
 {
-// A system-heap wrapper that records what it hands out and frees, and can refuse Realloc or
-// return resized blocks at a chosen offset from 16-byte alignment.
+// A system-heap wrapper that records what it hands out and frees, can refuse Realloc, return
+// resized blocks at a chosen offset from 16-byte alignment, or hand out 64-byte aligned blocks.
 struct RecordingLowLevel
 {
     struct Event
@@ -27,10 +27,18 @@ struct RecordingLowLevel
     // When set, Realloc gives a fresh block whose address is 8 bytes past 16-byte alignment.
     static inline bool reallocOffByEight = false;
     static inline std::vector<void*> offsetBlocks;
+    static inline bool mallocAligned64 = false;
 
     static void* Malloc(size_t size)
     {
-        void* pointer = malloc(size);
+        void* pointer = nullptr;
+        if (mallocAligned64)
+        {
+            if (posix_memalign(&pointer, 64, size) != 0)
+                pointer = nullptr;
+        }
+        else
+            pointer = malloc(size);
         events.push_back({'m', size, pointer});
         return pointer;
     }
@@ -77,6 +85,7 @@ struct RecordingLowLevel
         events.clear();
         refuseRealloc = false;
         reallocOffByEight = false;
+        mallocAligned64 = false;
     }
 };
 
@@ -210,6 +219,28 @@ TEST_F(DefaultAllocatorTest, ReallocateWithNewPaddingMovesTheData)
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
     allocator.Deallocate(moved);
     EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+}
+
+TEST_F(DefaultAllocatorTest, ReallocateToASmallerAlignmentKeepsTheData)
+{
+    // Aligned to 64 in a 64-byte aligned raw block, the data starts 64 bytes in. Resized with
+    // alignment 16 it is read from there, so the resized raw block must still reach past it.
+    TestAllocator allocator("TEST");
+    RecordingLowLevel::mallocAligned64 = true;
+    unsigned char* pointer = static_cast<unsigned char*>(allocator.Allocate(40, 64));
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_EQ(TestAllocator::ReadPadding(pointer), 56u);
+    for (int i = 0; i < 40; ++i)
+        pointer[i] = static_cast<unsigned char>(i * 5 + 1);
+    unsigned char* moved = static_cast<unsigned char*>(allocator.Reallocate(pointer, 40, 16));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % 16, 0u);
+    EXPECT_EQ(allocator.GetPtrSize(moved), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(moved[i], static_cast<unsigned char>(i * 5 + 1)) << i;
+    EXPECT_TRUE(allocator.Contains(moved));
+    allocator.Deallocate(moved);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
 }
 
 TEST_F(DefaultAllocatorTest, FailedReallocateLeavesTheOldBlockOwnedAndFreeable)
