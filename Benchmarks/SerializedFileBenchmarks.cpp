@@ -66,6 +66,27 @@ const ObjectFile& GetObjectFile()
     return *file;
 }
 
+// Opened as the persistent manager opens files; null (and the benchmark stopped) when refused.
+SerializedFile* OpenObjectFile(const ObjectFile& objectFile, benchmark::State& state)
+{
+    SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
+    ResourceImageGroup images;
+    if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
+                             kSerializedFileCacheBlockCount, 0) == kSerializedFileAccepted)
+        return file;
+    state.SkipWithError("the file was not accepted");
+    file->Release();
+    return nullptr;
+}
+
+// The whole file's bytes and objects per iteration.
+void ReportBytesAndObjects(benchmark::State& state, const ObjectFile& objectFile)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
+    state.counters["objects/s"] =
+        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_LoadSerializedFile(benchmark::State& state)
 {
     const ObjectFile& objectFile = GetObjectFile();
@@ -73,24 +94,16 @@ void BM_LoadSerializedFile(benchmark::State& state)
         ClassRegistry::Produce(TextAsset::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     for (auto _ : state)
     {
-        SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
-        ResourceImageGroup images;
-        if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
-                                 kSerializedFileCacheBlockCount, 0) != kSerializedFileAccepted)
-        {
-            state.SkipWithError("the file was not accepted");
-            file->Release();
+        SerializedFile* file = OpenObjectFile(objectFile, state);
+        if (file == nullptr)
             break;
-        }
         for (const ObjectInfo& info : file->GetObjects())
             file->ReadObject(info.pathID, 1, true, nullptr, nullptr, *asset);
         benchmark::DoNotOptimize(asset->GetScript().data());
         file->Release();
     }
     DeleteObjectImmediately(asset);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
-    state.counters["objects/s"] =
-        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+    ReportBytesAndObjects(state, objectFile);
 }
 BENCHMARK(BM_LoadSerializedFile)->Unit(benchmark::kMillisecond);
 
@@ -101,15 +114,9 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
     objects.reserve(kObjectCount);
     for (auto _ : state)
     {
-        SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
-        ResourceImageGroup images;
-        if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
-                                 kSerializedFileCacheBlockCount, 0) != kSerializedFileAccepted)
-        {
-            state.SkipWithError("the file was not accepted");
-            file->Release();
+        SerializedFile* file = OpenObjectFile(objectFile, state);
+        if (file == nullptr)
             break;
-        }
         for (const ObjectInfo& info : file->GetObjects())
         {
             // Persistent instance IDs are positive and even.
@@ -131,9 +138,7 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
         objects.clear();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
-    state.counters["objects/s"] =
-        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+    ReportBytesAndObjects(state, objectFile);
 }
 BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Unit(benchmark::kMillisecond);
 
@@ -149,9 +154,7 @@ void BM_FreadSerializedFile(benchmark::State& state)
         benchmark::DoNotOptimize(read);
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
-    state.counters["objects/s"] =
-        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+    ReportBytesAndObjects(state, objectFile);
 }
 BENCHMARK(BM_FreadSerializedFile)->Unit(benchmark::kMillisecond);
 
