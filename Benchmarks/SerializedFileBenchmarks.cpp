@@ -1,6 +1,13 @@
 // Loading a serialized file of 100 000 small objects: opening it (header, metadata, object table)
 // and reading every object through the serialized-file reader, against reading the same bytes into
 // memory with one fread. Loading should be bound by the bytes, not by the work per object.
+//
+// Two candidates, both timing the same bytes as the fread:
+// - BM_LoadSerializedFile reads every object into one reused text asset: the reader alone, no
+//   object is created (and each name read replaces the one before);
+// - BM_LoadSerializedFileCreatingObjects creates an object per stored object as a load does:
+//   produced through the class registry with its instance ID, read, then entered in the
+//   instance-ID map under the object lock as integration does. Destroying them is not timed.
 
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
@@ -59,6 +66,27 @@ const ObjectFile& GetObjectFile()
     return *file;
 }
 
+// Opened as the persistent manager opens files; null (and the benchmark stopped) when refused.
+SerializedFile* OpenObjectFile(const ObjectFile& objectFile, benchmark::State& state)
+{
+    SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
+    ResourceImageGroup images;
+    if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
+                             kSerializedFileCacheBlockCount, 0) == kSerializedFileAccepted)
+        return file;
+    state.SkipWithError("the file was not accepted");
+    file->Release();
+    return nullptr;
+}
+
+// The whole file's bytes and objects per iteration.
+void ReportBytesAndObjects(benchmark::State& state, const ObjectFile& objectFile)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
+    state.counters["objects/s"] =
+        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_LoadSerializedFile(benchmark::State& state)
 {
     const ObjectFile& objectFile = GetObjectFile();
@@ -66,26 +94,53 @@ void BM_LoadSerializedFile(benchmark::State& state)
         ClassRegistry::Produce(TextAsset::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     for (auto _ : state)
     {
-        SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
-        ResourceImageGroup images;
-        if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
-                                 kSerializedFileCacheBlockCount, 0) != kSerializedFileAccepted)
-        {
-            state.SkipWithError("the file was not accepted");
-            file->Release();
+        SerializedFile* file = OpenObjectFile(objectFile, state);
+        if (file == nullptr)
             break;
-        }
         for (const ObjectInfo& info : file->GetObjects())
             file->ReadObject(info.pathID, 1, true, nullptr, nullptr, *asset);
         benchmark::DoNotOptimize(asset->GetScript().data());
         file->Release();
     }
     DeleteObjectImmediately(asset);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
-    state.counters["objects/s"] =
-        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+    ReportBytesAndObjects(state, objectFile);
 }
 BENCHMARK(BM_LoadSerializedFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
+{
+    const ObjectFile& objectFile = GetObjectFile();
+    std::vector<Object*> objects;
+    objects.reserve(kObjectCount);
+    for (auto _ : state)
+    {
+        SerializedFile* file = OpenObjectFile(objectFile, state);
+        if (file == nullptr)
+            break;
+        for (const ObjectInfo& info : file->GetObjects())
+        {
+            // Persistent instance IDs are positive and even.
+            const int32_t instanceID = static_cast<int32_t>(2 * info.pathID);
+            Object* object = ClassRegistry::Produce(info.classID, instanceID, file->GetObjectMemoryLabel(),
+                                                    kCreateObjectFromNonMainThread);
+            file->ReadObject(info.pathID, 1, true, nullptr, nullptr, *object);
+            objects.push_back(object);
+        }
+        LockObjectCreation();
+        for (Object* object : objects)
+            Object::RegisterLoadedInstance(object);
+        UnlockObjectCreation();
+        file->Release();
+
+        state.PauseTiming();
+        for (Object* object : objects)
+            DeleteObjectImmediately(object);
+        objects.clear();
+        state.ResumeTiming();
+    }
+    ReportBytesAndObjects(state, objectFile);
+}
+BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Unit(benchmark::kMillisecond);
 
 void BM_FreadSerializedFile(benchmark::State& state)
 {
@@ -99,11 +154,10 @@ void BM_FreadSerializedFile(benchmark::State& state)
         benchmark::DoNotOptimize(read);
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
-    state.counters["objects/s"] =
-        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+    ReportBytesAndObjects(state, objectFile);
 }
 BENCHMARK(BM_FreadSerializedFile)->Unit(benchmark::kMillisecond);
 
 KS_BENCHMARK_RATIO(BM_LoadSerializedFile, BM_FreadSerializedFile);
+KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_FreadSerializedFile);
 }

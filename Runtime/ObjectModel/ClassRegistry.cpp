@@ -36,6 +36,9 @@ struct ClassRegistryData
     ~ClassRegistryData() { ClassRegistry::s_DerivationMatrix = nullptr; }
 
     ClassMap classes;
+    // The records of the class-ID space by ID (map nodes never move): a lookup per produced
+    // object is one load.
+    const ClassRegistry::ClassRecord* byID[ClassRegistry::kClassCount] = {};
     NameMap names;
     dynamic_array<uint32_t> registeredClasses{MemoryLabel::BaseObject};
     dynamic_array<uint32_t> derivationMatrix{MemoryLabel::BaseObject};
@@ -117,7 +120,10 @@ void ClassRegistry::RegisterClass(int32_t classID, int32_t baseClassID, const ch
     if (data->classes.find(classID) != data->classes.end())
         return;
     const ClassRecord* base = baseClassID >= 0 ? FindClass(baseClassID) : nullptr;
-    data->classes.emplace(classID, ClassRecord{base, factory, classID, name, instanceSize, isAbstract});
+    const auto added =
+        data->classes.emplace(classID, ClassRecord{base, factory, classID, name, instanceSize, isAbstract});
+    if (classID >= 0 && classID < kClassCount)
+        data->byID[classID] = &added.first->second;
     if (name != nullptr)
         data->names[name] = classID;
 }
@@ -127,6 +133,8 @@ const ClassRegistry::ClassRecord* ClassRegistry::FindClass(int32_t classID)
     const ClassRegistryData* data = s_Data.Get();
     if (data == nullptr)
         return nullptr;
+    if (classID >= 0 && classID < kClassCount)
+        return data->byID[classID];
     const auto found = data->classes.find(classID);
     return found != data->classes.end() ? &found->second : nullptr;
 }

@@ -12,7 +12,10 @@ template<class TransferFunction>
 void TransferInternedString(TransferFunction& transfer, InternedString& value, const char* fieldName,
                             uint32_t metaFlags = kNoTransferMetaFlags)
 {
-    CoreString text(value.GetText());
+    // A streamed read replaces the whole text, so it starts from an empty string rather than a
+    // copy of the current name.
+    constexpr bool kReplacesText = TransferFunction::kIsReading && !TransferFunction::kIsConvertingReader;
+    CoreString text = kReplacesText ? CoreString() : CoreString(value.GetText());
     transfer.Transfer(text, fieldName, metaFlags);
     if constexpr (TransferFunction::kIsReading)
     {

@@ -7,7 +7,8 @@
 
 BlockCacheReader::BlockCacheReader()
     : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Source(nullptr), m_BlockIndex(-1),
-      m_BlockSize(1), m_RangeStart(0), m_RangeEnd(0), m_OutOfBounds(0), m_ResourceImages{nullptr, nullptr, nullptr}
+      m_BlockSize(1), m_RangeStart(0), m_RangeEnd(0), m_FileLength(0), m_OutOfBounds(0),
+      m_ResourceImages{nullptr, nullptr, nullptr}
 {
 }
 
@@ -50,6 +51,7 @@ void BlockCacheReader::Init(CacheReaderBase* source, uint64_t position, uint64_t
     m_BlockSize = source->GetCacheSize();
     if (m_BlockSize == 0)
         m_BlockSize = 1;
+    m_FileLength = source->GetFileLength();
     m_RangeStart = position;
     m_RangeEnd = size <= UINT64_MAX - position ? position + size : UINT64_MAX;
     LockBlock(static_cast<int32_t>(position / m_BlockSize));
@@ -74,7 +76,7 @@ bool BlockCacheReader::CheckPositionInBounds(uint64_t position, uint64_t length)
 {
     if (m_OutOfBounds != 0)
         return false;
-    const uint64_t fileLength = m_Source->GetFileLength();
+    const uint64_t fileLength = m_FileLength;
     // Compared without adding, so a huge length cannot wrap around.
     if (position > fileLength || length > fileLength - position || position < m_RangeStart ||
         position > m_RangeEnd || length > m_RangeEnd - position)
@@ -89,6 +91,13 @@ void BlockCacheReader::SetPosition(uint64_t position)
 {
     if (!CheckPositionInBounds(position, 0))
         return;
+    // A position inside the locked block needs no division.
+    const uint64_t lockedStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
+    if (m_BlockIndex >= 0 && position >= lockedStart && position - lockedStart < m_BlockSize)
+    {
+        m_Cursor = m_BlockBegin + (position - lockedStart);
+        return;
+    }
     const int32_t blockIndex = static_cast<int32_t>(position / m_BlockSize);
     if (blockIndex != m_BlockIndex)
     {
@@ -142,16 +151,8 @@ void BlockCacheReader::ReadAtAcrossBlocks(void* destination, size_t length, uint
     ReadAcrossBlocks(destination, length);
 }
 
-void BlockCacheReader::ReadDirect(void* destination, size_t length)
+void BlockCacheReader::ReadDirectSlow(void* destination, size_t length)
 {
-    if (length == 0)
-        return;
-    if (m_Cursor + length <= m_BlockEnd)
-    {
-        memcpy(destination, m_Cursor, length);
-        m_Cursor += length;
-        return;
-    }
     uint64_t position = GetPosition();
     if (!CheckPositionInBounds(position, length))
     {
@@ -196,13 +197,8 @@ void BlockCacheReader::ReadDirectAt(void* destination, size_t length, uint64_t p
     ReadDirect(destination, length);
 }
 
-void BlockCacheReader::Skip(uint64_t length)
+void BlockCacheReader::SkipSlow(uint64_t length)
 {
-    if (m_Cursor <= m_BlockEnd && length <= static_cast<uint64_t>(m_BlockEnd - m_Cursor))
-    {
-        m_Cursor += length;
-        return;
-    }
     const uint64_t position = GetPosition();
     if (length > UINT64_MAX - position)
     {
@@ -210,14 +206,6 @@ void BlockCacheReader::Skip(uint64_t length)
         return;
     }
     SetPosition(position + length);
-}
-
-void BlockCacheReader::Align()
-{
-    const uint64_t position = GetPosition();
-    const uint64_t padding = (4 - (position & 3)) & 3;
-    if (padding != 0)
-        Skip(padding);
 }
 
 uint64_t BlockCacheReader::End()

@@ -69,12 +69,34 @@ public:
     // The slow path for a length of at most one block.
     void ReadAcrossBlocks(void* destination, size_t length);
     // Any length; whole blocks are read straight from the source.
-    void ReadDirect(void* destination, size_t length);
+    void ReadDirect(void* destination, size_t length)
+    {
+        if (length == 0)
+            return;
+        if (m_Cursor <= m_BlockEnd && length <= static_cast<size_t>(m_BlockEnd - m_Cursor))
+        {
+            memcpy(destination, m_Cursor, length);
+            m_Cursor += length;
+            return;
+        }
+        ReadDirectSlow(destination, length);
+    }
     // ReadDirect at an absolute position.
     void ReadDirectAt(void* destination, size_t length, uint64_t position);
-    void Skip(uint64_t length);
+    void Skip(uint64_t length)
+    {
+        if (m_Cursor <= m_BlockEnd && length <= static_cast<uint64_t>(m_BlockEnd - m_Cursor))
+            m_Cursor += length;
+        else
+            SkipSlow(length);
+    }
     // To the next multiple of 4 of the absolute position.
-    void Align();
+    void Align()
+    {
+        const uint64_t padding = (4 - (GetPosition() & 3)) & 3;
+        if (padding != 0)
+            Skip(padding);
+    }
     // Returns the final position, checks it and unlocks the block.
     uint64_t End();
 
@@ -107,6 +129,8 @@ private:
     void LockBlock(int32_t blockIndex);
     void UnlockBlock();
     void ReadAtAcrossBlocks(void* destination, size_t length, uint64_t position);
+    void ReadDirectSlow(void* destination, size_t length);
+    void SkipSlow(uint64_t length);
 
     uint8_t* m_Cursor;
     uint8_t* m_BlockBegin;
@@ -116,6 +140,8 @@ private:
     uint64_t m_BlockSize;
     uint64_t m_RangeStart;
     uint64_t m_RangeEnd;
+    // The source's length, taken once at Init: every position check compares with it.
+    uint64_t m_FileLength;
     uint8_t m_OutOfBounds;
     void* m_ResourceImages[3];
 };

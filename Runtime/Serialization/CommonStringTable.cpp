@@ -142,6 +142,8 @@ public:
             const char* text = CommonStringTable + offset;
             const uint32_t hash = HashCommonString(text);
             m_Buckets[hash % kBucketCount].push_back(Entry{hash, text});
+            const uint32_t bit = FilterBit(text);
+            m_Filter[bit / 64] |= uint64_t(1) << (bit % 64);
             offset += strlen(text) + 1;
         }
         for (dynamic_array<Entry>& bucket : m_Buckets)
@@ -155,6 +157,11 @@ public:
 
     const char* Find(const char* text) const
     {
+        // Most texts looked up are names of single objects, never common: a text that starts
+        // unlike every common name is refused before it is hashed.
+        const uint32_t bit = FilterBit(text);
+        if (((m_Filter[bit / 64] >> (bit % 64)) & 1) == 0)
+            return nullptr;
         const uint32_t hash = HashCommonString(text);
         for (const Entry& entry : m_Buckets[hash % kBucketCount])
         {
@@ -165,7 +172,19 @@ public:
     }
 
 private:
+    static constexpr uint32_t kFilterBits = 4096;
+
+    // The filter bit of a text's first two bytes (the second is not read past a terminating NUL).
+    static uint32_t FilterBit(const char* text)
+    {
+        const uint32_t first = static_cast<uint8_t>(text[0]);
+        const uint32_t second = first != 0 ? static_cast<uint8_t>(text[1]) : 0;
+        return ((first << 4) ^ second) % kFilterBits;
+    }
+
     dynamic_array<Entry> m_Buckets[kBucketCount];
+    // The filter bits of the common names: a text whose bit is clear is not common.
+    uint64_t m_Filter[kFilterBits / 64] = {};
 };
 
 RuntimeStatic<CommonStringIndex> s_CommonStringIndex(MemoryLabel::String, 16, "CommonStringIndex", nullptr,

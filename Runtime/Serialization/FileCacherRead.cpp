@@ -96,7 +96,9 @@ void FileCacherRead::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t
         other.blockIndex != blockIndex + 1)
         StartBlockRead(blockIndex + 1, other);
 
-    AsyncReadWaitDone(slot.request);
+    // A block read ahead is normally in by now: the wait is only asked for while it is not.
+    if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
+        AsyncReadWaitDone(slot.request);
     slot.locked = 1;
     *begin = slot.buffer;
     // A block whose read failed is handed out empty: reading it counts as reading outside the file.

@@ -75,7 +75,7 @@ SerializedFile::SerializedFile()
     : m_StartOffset(0), m_ReadableEnd(0), m_Objects(MemoryLabel::Serialization), m_SwapEndian(0),
       m_LoadedAsExternalStream(0), m_HasTypeTrees(0), m_Options(0), m_FormatVersion(0), m_TargetPlatform(-2),
       m_ObjectMemoryLabel(MemoryLabel::BaseObject), m_ScriptTypes(MemoryLabel::DynamicArray), m_Cacher(nullptr),
-      m_NextReadIndex(0)
+      m_NextReadIndex(0), m_LastType(nullptr), m_LastTypeKey(0)
 {
 }
 
@@ -108,6 +108,16 @@ const ObjectInfo* SerializedFile::FindObject(int64_t localIdentifier) const
         length -= half;
     }
     return length == 1 && first->pathID == localIdentifier ? first : nullptr;
+}
+
+SerializedType& SerializedFile::GetTypeRecord(int32_t key)
+{
+    if (m_LastType == nullptr || m_LastTypeKey != key)
+    {
+        m_LastType = &m_Types[key];
+        m_LastTypeKey = key;
+    }
+    return *m_LastType;
 }
 
 bool SerializedFile::IsAvailable(int64_t localIdentifier) const
@@ -179,7 +189,7 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
     if (info == nullptr || m_Cacher == nullptr)
         return;
     m_NextReadIndex = static_cast<size_t>(info - m_Objects.begin()) + 1;
-    SerializedType& type = m_Types[info->typeID];
+    SerializedType& type = GetTypeRecord(info->typeID);
 
     // Each type is compared with its class's current layout once; an equal layout reads plainly.
     if (m_HasTypeTrees != 0 && object.GetClassID() == info->typeID &&

@@ -162,6 +162,8 @@ private:
 
     ~SerializedFile() override;
     const ObjectInfo* FindObject(int64_t localIdentifier) const;
+    // The type record under the key, inserted empty when missing.
+    SerializedType& GetTypeRecord(int32_t key);
 
     TypeMap m_Types;
     uint64_t m_StartOffset;
@@ -180,6 +182,10 @@ private:
     ResourceImageGroup m_ResourceImages;
     // The table entry after the object read last.
     size_t m_NextReadIndex;
+    // The type record looked up last (records never move in the map) and its key: objects of a
+    // type mostly follow each other.
+    SerializedType* m_LastType;
+    int32_t m_LastTypeKey;
 };
 
 // The size messages for an object whose read length differs from its stored length; script

@@ -31,6 +31,8 @@ uint32_t ReadBigEndian32(const uint8_t* bytes)
 
 // A bounded cursor over the metadata block. A fixed-size read that would leave the block fails,
 // and every read after a failure fails too; texts end at their NUL or at the end of the block.
+// Reads and skips with kChecked false leave the check to the caller, who has made sure that the
+// bytes are there.
 class MetadataCursor
 {
 public:
@@ -39,10 +41,10 @@ public:
     {
     }
 
-    template<class T>
+    template<bool kChecked = true, class T>
     bool Read(T& value)
     {
-        if (m_Failed || Remaining() < sizeof(T))
+        if (kChecked && (m_Failed || Remaining() < sizeof(T)))
             return Fail();
         memcpy(&value, m_Cursor, sizeof(T));
         m_Cursor += sizeof(T);
@@ -62,9 +64,10 @@ public:
         return true;
     }
 
+    template<bool kChecked = true>
     bool Skip(size_t length)
     {
-        if (m_Failed || Remaining() < length)
+        if (kChecked && (m_Failed || Remaining() < length))
             return Fail();
         m_Cursor += length;
         return true;
@@ -81,10 +84,11 @@ public:
     }
 
     // To the next multiple of 4 counted from the start of the block.
+    template<bool kChecked = true>
     bool AlignTo4()
     {
         const size_t padding = (4 - (Offset() & 3)) & 3;
-        return Skip(padding);
+        return Skip<kChecked>(padding);
     }
 
     void ReadText(CoreString& text)
@@ -152,7 +156,11 @@ private:
     bool ScriptExtractionFailed();
     void FixClassIDs();
     // Local identifiers: an i32 before format 14, else an i64 at the next 4-byte boundary.
+    template<bool kChecked = true>
     bool ReadLocalIdentifier(MetadataCursor& cursor, int64_t& identifier);
+    // The fields of one object-table entry as this format stores them.
+    template<bool kChecked>
+    bool ReadObjectRecord(MetadataCursor& cursor, ObjectInfo& info, uint32_t& byteStart);
     size_t LocalIdentifierSize() const { return m_Version >= 14 ? 8 : 4; }
     std::string PathName() const { return m_File.GetPathName().c_str(); }
 
@@ -437,15 +445,32 @@ bool SerializedFileMetadataReader::ReadRecursiveNode(MetadataCursor& cursor, Typ
     return true;
 }
 
+template<bool kChecked>
 bool SerializedFileMetadataReader::ReadLocalIdentifier(MetadataCursor& cursor, int64_t& identifier)
 {
     if (m_Version >= 14)
-        return cursor.AlignTo4() && cursor.Read(identifier);
+        return cursor.AlignTo4<kChecked>() && cursor.Read<kChecked>(identifier);
     int32_t narrow = 0;
-    if (!cursor.Read(narrow))
+    if (!cursor.Read<kChecked>(narrow))
         return false;
     identifier = narrow;
     return true;
+}
+
+template<bool kChecked>
+bool SerializedFileMetadataReader::ReadObjectRecord(MetadataCursor& cursor, ObjectInfo& info, uint32_t& byteStart)
+{
+    if (!ReadLocalIdentifier<kChecked>(cursor, info.pathID) || !cursor.Read<kChecked>(byteStart) ||
+        !cursor.Read<kChecked>(info.byteSize) || !cursor.Read<kChecked>(info.typeID))
+        return false;
+    if (m_Version >= 17)
+        return true;
+    info.scriptTypeIndex = -1;
+    if (!cursor.Read<kChecked>(info.classID))
+        return false;
+    if (m_Version >= 11 ? !cursor.Read<kChecked>(info.scriptTypeIndex) : !cursor.Skip<kChecked>(2))
+        return false;
+    return (m_Version != 15 && m_Version != 16) || cursor.Read<kChecked>(info.isStripped);
 }
 
 bool SerializedFileMetadataReader::ReadObjects(MetadataCursor& cursor)
@@ -460,35 +485,37 @@ bool SerializedFileMetadataReader::ReadObjects(MetadataCursor& cursor)
         minimumSize += 1;
     if (!cursor.CountFits(count, minimumSize))
         return false;
+    // No entry is longer than this (the identifier's alignment included): while that much is
+    // left, an entry's fields are read without a check each.
+    const size_t largestSize = minimumSize + (m_Version >= 14 ? 3 : 0);
 
     dynamic_array<ObjectInfo>& objects = m_File.m_Objects;
     objects.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    // Objects of one type mostly follow each other: the type found last is tried first.
+    const SerializedType* lastType = nullptr;
+    int32_t lastTypeKey = 0;
     for (int32_t index = 0; index < count; ++index)
     {
         ObjectInfo info{};
         uint32_t byteStart = 0;
-        if (!ReadLocalIdentifier(cursor, info.pathID) || !cursor.Read(byteStart) || !cursor.Read(info.byteSize) ||
-            !cursor.Read(info.typeID))
+        const bool read = cursor.Remaining() >= largestSize ? ReadObjectRecord<false>(cursor, info, byteStart)
+                                                            : ReadObjectRecord<true>(cursor, info, byteStart);
+        if (!read)
             return false;
-        if (m_Version < 17)
-        {
-            info.scriptTypeIndex = -1;
-            if (!cursor.Read(info.classID))
-                return false;
-            if (m_Version >= 11 ? !cursor.Read(info.scriptTypeIndex) : !cursor.Skip(2))
-                return false;
-            if ((m_Version == 15 || m_Version == 16) && !cursor.Read(info.isStripped))
-                return false;
-        }
-        else
+        if (m_Version >= 17)
         {
             // The object's class comes from its type; a type that is not listed names nothing.
-            const auto type = m_File.m_Types.find(info.typeID);
-            if (type == m_File.m_Types.end())
-                return false;
-            info.classID = static_cast<uint16_t>(type->second.classID);
-            info.scriptTypeIndex = type->second.scriptTypeIndex;
-            info.isStripped = type->second.isStripped;
+            if (lastType == nullptr || lastTypeKey != info.typeID)
+            {
+                const auto type = m_File.m_Types.find(info.typeID);
+                if (type == m_File.m_Types.end())
+                    return false;
+                lastType = &type->second;
+                lastTypeKey = info.typeID;
+            }
+            info.classID = static_cast<uint16_t>(lastType->classID);
+            info.scriptTypeIndex = lastType->scriptTypeIndex;
+            info.isStripped = lastType->isStripped;
         }
 
         const uint64_t objectEnd = static_cast<uint64_t>(byteStart) + m_DataOffset + info.byteSize;

@@ -57,6 +57,20 @@ TEST(CommonStringTableTest, EveryNameIsFoundByTextAndByPointer)
     EXPECT_EQ(FindCommonString(nullptr), nullptr);
 }
 
+TEST(CommonStringTableTest, TextsCloseToACommonNameAreNotCommon)
+{
+    kestrum::test::EnsureMemoryManagerStarted();
+    // Texts that start like a common name but differ later (one byte off, a prefix, one byte
+    // more), one byte off at the start, a name of a single object, high bytes.
+    const char* const rows[] = {
+        "m_Nbme", "n_Name", "m_Namf", "m_Nam", "m_Names", "Transforms", "m_ScriptingClassIdentifiers",
+        "m_ScriptingClassIdentifieR", "item 12", "\xC3\xA9", "intx", "in",
+    };
+    for (const char* text : rows)
+        EXPECT_EQ(FindCommonString(std::string(text).c_str()), nullptr) << text;
+    EXPECT_EQ(FindCommonString(std::string("").c_str()), GetCommonString(kCommonEmpty));
+}
+
 TEST(CommonStringTableTest, HashTakesBytesAsSigned)
 {
     EXPECT_EQ(HashCommonString(""), 0u);

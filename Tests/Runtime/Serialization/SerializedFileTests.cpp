@@ -1041,7 +1041,8 @@ TEST_F(SerializedFileTest, CompanionResourceFilesAreReadWhole)
 // address sanitizer).
 TEST_F(SerializedFileTest, TruncatedFilesNeverReadOutOfBounds)
 {
-    for (const uint32_t version : {8u, 9u, 17u})
+    // Format 15 adds the aligned i64 identifiers and the stripped flag of the object records.
+    for (const uint32_t version : {8u, 9u, 15u, 17u})
     {
         SCOPED_TRACE(version);
         const Bytes file = TwoAssetFile(version, version != 8);
