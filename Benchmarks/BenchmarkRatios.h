@@ -6,8 +6,8 @@
 
 void RegisterBenchmarkRatio(const char* candidate, const char* baseline);
 
-#define KS_BENCHMARK_RATIO(candidate, baseline)                                    \
-    static const bool s_ratio_##candidate = [] {                                   \
-        RegisterBenchmarkRatio(#candidate, #baseline);                             \
-        return true;                                                               \
+#define KS_BENCHMARK_RATIO(candidate, baseline)                                                                        \
+    static const bool s_ratio_##candidate = [] {                                                                       \
+        RegisterBenchmarkRatio(#candidate, #baseline);                                                                 \
+        return true;                                                                                                   \
     }()

@@ -104,7 +104,8 @@ void RunWindow(benchmark::State& state, Allocate allocate, Free free)
 
 void Malloc_Mixed(benchmark::State& state)
 {
-    RunBatches(state, false, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+    RunBatches(
+        state, false, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
 }
 
 void LabelDefault_Mixed(benchmark::State& state)
@@ -117,7 +118,8 @@ void LabelDefault_Mixed(benchmark::State& state)
 
 void MallocLifo_Mixed(benchmark::State& state)
 {
-    RunBatches(state, true, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+    RunBatches(
+        state, true, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
 }
 
 void TempAlloc_Mixed(benchmark::State& state)
@@ -134,10 +136,10 @@ void NewDelete_Mixed(benchmark::State& state)
         state, false, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
 }
 
-
 void Malloc_Window(benchmark::State& state)
 {
-    RunWindow(state, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+    RunWindow(
+        state, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
 }
 
 void LabelDefault_Window(benchmark::State& state)
@@ -149,7 +151,8 @@ void LabelDefault_Window(benchmark::State& state)
 
 void NewDelete_Window(benchmark::State& state)
 {
-    RunWindow(state, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
+    RunWindow(
+        state, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
 }
 }
 

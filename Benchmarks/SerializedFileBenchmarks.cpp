@@ -83,8 +83,7 @@ SerializedFile* OpenObjectFile(const ObjectFile& objectFile, benchmark::State& s
 void ReportBytesAndObjects(benchmark::State& state, const ObjectFile& objectFile)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
-    state.counters["objects/s"] =
-        benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects/s"] = benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_LoadSerializedFile(benchmark::State& state)

@@ -28,6 +28,4 @@ double GetTimeSinceStartup()
     return MonotonicSeconds() - start;
 }
 
-void NotifySceneChange()
-{
-}
+void NotifySceneChange() {}

@@ -33,9 +33,7 @@ std::string Escape(const std::string& text, bool isKey)
         case '\\': escaped += "\\\\"; break;
         case '\n': escaped += "\\n"; break;
         case '\r': escaped += "\\r"; break;
-        case '=':
-            escaped += isKey ? "\\=" : "=";
-            break;
+        case '=': escaped += isKey ? "\\=" : "="; break;
         default: escaped += c; break;
         }
     }

@@ -7,9 +7,7 @@
 
 #include <string>
 
-FileAccessor::FileAccessor() : m_Opened(false)
-{
-}
+FileAccessor::FileAccessor() : m_Opened(false) {}
 
 FileAccessor::~FileAccessor()
 {
@@ -104,9 +102,7 @@ bool OpenWithRetry(FileAccessor& accessor, const FileEntry& entry, FilePermissio
     return opened;
 }
 
-File::File() : m_Entry(nullptr), m_Accessor(nullptr), m_Position(0)
-{
-}
+File::File() : m_Entry(nullptr), m_Accessor(nullptr), m_Position(0) {}
 
 File::~File()
 {

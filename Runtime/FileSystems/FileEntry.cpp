@@ -14,17 +14,12 @@ FileSystemError FileSystemErrorFromErrno(int error)
 {
     switch (error)
     {
-    case 0:
-        return kFileErrorNone;
+    case 0: return kFileErrorNone;
     case EPERM:
-    case EACCES:
-        return kFileErrorAccessDenied;
-    case ENOENT:
-        return kFileErrorNotFound;
-    case EXDEV:
-        return kFileErrorCrossDevice;
-    default:
-        return kFileErrorFailed;
+    case EACCES: return kFileErrorAccessDenied;
+    case ENOENT: return kFileErrorNotFound;
+    case EXDEV: return kFileErrorCrossDevice;
+    default: return kFileErrorFailed;
     }
 }
 

@@ -15,7 +15,8 @@ namespace
 {
 constexpr uint64_t kCopyChunkSize = 65536;
 
-const char kCleanupFailedMessage[] = "Unable to cleanup copied data after failed file move operation from '%s' to '%s'.";
+const char kCleanupFailedMessage[] =
+    "Unable to cleanup copied data after failed file move operation from '%s' to '%s'.";
 const char kRollbackFailedMessage[] =
     "Error while rolling data back after failed file move operation from '%s' to '%s'. Backup is located at '%s'";
 
@@ -352,8 +353,8 @@ bool MoveFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t options)
     else
         from.SetLastError(kFileErrorCrossDevice);
 
-    const bool keepBackup = (options & (kMoveOverwrite | kMoveKeepBackup)) == kMoveKeepBackup &&
-                            to.GetHandler()->Exists(to);
+    const bool keepBackup =
+        (options & (kMoveOverwrite | kMoveKeepBackup)) == kMoveKeepBackup && to.GetHandler()->Exists(to);
     FileEntry backup;
     if (keepBackup)
     {

@@ -103,9 +103,7 @@ void HandlerChain::InitEntry(FileEntry& entry)
     entry.SetHandlers(this, this);
 }
 
-void HandlerChain::ReleaseEntry(FileEntry&)
-{
-}
+void HandlerChain::ReleaseEntry(FileEntry&) {}
 
 const char* HandlerChain::GetName() const
 {

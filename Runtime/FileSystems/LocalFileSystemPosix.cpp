@@ -79,21 +79,11 @@ bool LocalFileSystemPosix::Open(FileEntry& entry, FilePermission permission, uin
     const char* mode;
     switch (permission)
     {
-    case kReadPermission:
-        mode = "rb";
-        break;
-    case kWritePermission:
-        mode = "wb";
-        break;
-    case kReadWritePermission:
-        mode = "r+b";
-        break;
-    case kAppendPermission:
-        mode = "ab";
-        break;
-    default:
-        entry.SetLastError(kFileErrorFailed);
-        return false;
+    case kReadPermission: mode = "rb"; break;
+    case kWritePermission: mode = "wb"; break;
+    case kReadWritePermission: mode = "r+b"; break;
+    case kAppendPermission: mode = "ab"; break;
+    default: entry.SetLastError(kFileErrorFailed); return false;
     }
 
     errno = 0;
@@ -106,8 +96,7 @@ bool LocalFileSystemPosix::Open(FileEntry& entry, FilePermission permission, uin
     return Record(entry, stream != nullptr);
 }
 
-bool LocalFileSystemPosix::ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer,
-                                  uint64_t& bytesRead)
+bool LocalFileSystemPosix::ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead)
 {
     bytesRead = 0;
     FILE* stream = StreamOf(entry);

@@ -21,8 +21,7 @@ public:
     bool ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead) override;
     // False at the end of the file (0 bytes, error 0).
     bool Read(FileEntry& entry, uint64_t size, void* buffer, uint64_t& bytesRead) override;
-    bool WriteAt(FileEntry& entry, uint64_t position, uint64_t size, const void* data,
-                 uint64_t& bytesWritten) override;
+    bool WriteAt(FileEntry& entry, uint64_t position, uint64_t size, const void* data, uint64_t& bytesWritten) override;
     bool Write(FileEntry& entry, uint64_t size, const void* data, uint64_t& bytesWritten) override;
     bool Close(FileEntry& entry) override;
     // Origins other than current and end seek from the start.

@@ -41,17 +41,11 @@ void Behaviour::Deactivate(int32_t reason)
     RemoveFromManager();
 }
 
-void Behaviour::Update()
-{
-}
+void Behaviour::Update() {}
 
-void Behaviour::FixedUpdate()
-{
-}
+void Behaviour::FixedUpdate() {}
 
-void Behaviour::LateUpdate()
-{
-}
+void Behaviour::LateUpdate() {}
 
 void Behaviour::SetEnabled(bool enabled)
 {

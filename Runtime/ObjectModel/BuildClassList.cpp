@@ -148,8 +148,7 @@ void RegisterListedClass(const BuildClassListEntry& entry)
         factory = implementation->factory;
     if (implementation != nullptr)
         instanceSize = implementation->instanceSize;
-    ClassRegistry::RegisterClass(entry.classID, entry.baseClassID, entry.name, instanceSize, factory,
-                                 entry.isAbstract);
+    ClassRegistry::RegisterClass(entry.classID, entry.baseClassID, entry.name, instanceSize, factory, entry.isAbstract);
 }
 
 // One argument-less registration function per listed class, as the declaration table needs.

@@ -8,9 +8,7 @@
 
 namespace Kestrum
 {
-Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
-{
-}
+Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
 
 Component::~Component() = default;
 
@@ -55,17 +53,11 @@ uint32_t Component::GetSupportedMessages()
     return 0;
 }
 
-void Component::SupportedMessagesDidChange(uint32_t)
-{
-}
+void Component::SupportedMessagesDidChange(uint32_t) {}
 
-void Component::PrepareForDestruction()
-{
-}
+void Component::PrepareForDestruction() {}
 
-void Component::Deactivate(int32_t)
-{
-}
+void Component::Deactivate(int32_t) {}
 
 bool Component::IsActive() const
 {

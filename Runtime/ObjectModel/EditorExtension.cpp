@@ -1,8 +1,6 @@
 #include "Runtime/ObjectModel/EditorExtension.h"
 
-EditorExtension::EditorExtension(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode)
-{
-}
+EditorExtension::EditorExtension(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
 
 EditorExtension::~EditorExtension() = default;
 

@@ -550,7 +550,8 @@ int32_t GameObject::MergeTransforms(bool preferPlainTransform, bool allowOnFileO
     if (found == 0)
     {
         ErrorString("Transform component could not be found on game object. Adding one!", GetInstanceID());
-        Component* added = s_AddComponent != nullptr ? s_AddComponent(*this, Transform::kClassID, nullptr, nullptr) : nullptr;
+        Component* added =
+            s_AddComponent != nullptr ? s_AddComponent(*this, Transform::kClassID, nullptr, nullptr) : nullptr;
         const int32_t addedIndex = added != nullptr ? GetComponentIndex(added) : -1;
         if (addedIndex > 0)
         {
@@ -625,9 +626,10 @@ void GameObject::CheckConsistency()
         const ComponentPair entry = m_Component[i];
         if (entry.component == nullptr)
         {
-            ErrorString(Format("Failed to load component (%s)! Removing it!", ClassRegistry::ClassIDToName(entry.classID))
-                            .c_str(),
-                        instanceID);
+            ErrorString(
+                Format("Failed to load component (%s)! Removing it!", ClassRegistry::ClassIDToName(entry.classID))
+                    .c_str(),
+                instanceID);
             EraseComponentEntry(i);
             continue;
         }
@@ -639,9 +641,10 @@ void GameObject::CheckConsistency()
         }
         if (owner == nullptr)
         {
-            ErrorString(Format("Component (%s) has a broken GameObject reference. Fixing!", entry.component->GetClassName())
-                            .c_str(),
-                        instanceID);
+            ErrorString(
+                Format("Component (%s) has a broken GameObject reference. Fixing!", entry.component->GetClassName())
+                    .c_str(),
+                instanceID);
             entry.component->SetGameObjectInternal(this);
             ++i;
             continue;
@@ -654,25 +657,26 @@ void GameObject::CheckConsistency()
 
     if (MergeTransforms(false, false) > 1)
     {
-        ErrorString(IsPersistent() ? "Prefab has multiple Transform components! Removing them automatically would not be safe."
-                                   : "GameObject has multiple Transform components! Merged into single one.",
+        ErrorString(IsPersistent()
+                        ? "Prefab has multiple Transform components! Removing them automatically would not be safe."
+                        : "GameObject has multiple Transform components! Merged into single one.",
                     instanceID);
     }
 
     // A stored layer feeds 1 << layer masks elsewhere: one out of range is not kept.
     if (m_Layer >= kLayerCount)
     {
-        ErrorString(Format("Game object '%s' was stored with layer %u, outside the range [0...31]. It was moved to layer 0.",
-                           GetName(), m_Layer)
-                        .c_str(),
-                    instanceID);
+        ErrorString(
+            Format("Game object '%s' was stored with layer %u, outside the range [0...31]. It was moved to layer 0.",
+                   GetName(), m_Layer)
+                .c_str(),
+            instanceID);
         m_Layer = 0;
     }
 }
 
 }
 
-const ClassImplementation kGameObjectImplementation = {&ProduceObjectOfClass<Kestrum::GameObject>,
-                                                       static_cast<int32_t>(sizeof(Kestrum::GameObject)),
-                                                       &Kestrum::CreateActiveLists, nullptr,
-                                                       &Kestrum::CleanupGameObjectClass};
+const ClassImplementation kGameObjectImplementation = {
+    &ProduceObjectOfClass<Kestrum::GameObject>, static_cast<int32_t>(sizeof(Kestrum::GameObject)),
+    &Kestrum::CreateActiveLists, nullptr, &Kestrum::CleanupGameObjectClass};

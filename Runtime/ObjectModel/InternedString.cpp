@@ -37,9 +37,7 @@ const char* EmptyText()
 }
 }
 
-InternedString::InternedString() : m_Text(EmptyText())
-{
-}
+InternedString::InternedString() : m_Text(EmptyText()) {}
 
 InternedString& InternedString::operator=(InternedString&& other) noexcept
 {

@@ -59,7 +59,10 @@ void LogParameterConflict(const char* name)
 
 MessageIdentifier::MessageIdentifier(const char* name_, int32_t parameterType_, int32_t options_,
                                      const char* parameterClassName_, Registration registration)
-    : name(name_), parameterClassName(parameterClassName_), messageID(-1), parameterType(parameterType_),
+    : name(name_),
+      parameterClassName(parameterClassName_),
+      messageID(-1),
+      parameterType(parameterType_),
       options(options_)
 {
     if (registration == kRegisterInList)
@@ -151,7 +154,8 @@ ClassMessageHandlers& MessageHandler::PendingRecord(int32_t classID)
         ClassRegistry::FindAllDerivedClasses(2, components, false);
         m_HighestComponentClassID = components.empty() ? -1 : components.back();
     }
-    const size_t count = static_cast<size_t>(classID > m_HighestComponentClassID ? classID : m_HighestComponentClassID) + 1;
+    const size_t count =
+        static_cast<size_t>(classID > m_HighestComponentClassID ? classID : m_HighestComponentClassID) + 1;
     if (m_PendingRecords.size() < count)
         m_PendingRecords.resize(count);
     return m_PendingRecords[static_cast<size_t>(classID)];
@@ -162,8 +166,9 @@ void MessageHandler::RegisterHandler(int32_t classID, const MessageIdentifier& m
 {
     if (classID < 0 || message.messageID < 0)
     {
-        ErrorString(Format("The message %s has no message ID and cannot be handled by classID: %d.", message.name, classID)
-                        .c_str());
+        ErrorString(
+            Format("The message %s has no message ID and cannot be handled by classID: %d.", message.name, classID)
+                .c_str());
         return;
     }
     ClassMessageHandlers& record = PendingRecord(classID);
@@ -206,7 +211,8 @@ void MessageHandler::FinishRegistration()
             const ClassMessageHandlers& baseRecord = m_PendingRecords[static_cast<size_t>(base->classID)];
             for (size_t messageID = 0; messageID < baseRecord.handlers.size(); ++messageID)
             {
-                if (baseRecord.handlers[messageID] == nullptr || HasSpecificHandler(record, static_cast<int32_t>(messageID)))
+                if (baseRecord.handlers[messageID] == nullptr ||
+                    HasSpecificHandler(record, static_cast<int32_t>(messageID)))
                     continue;
                 GrowTo(record.handlers, baseRecord.handlers.size());
                 GrowTo(record.parameterTypes, baseRecord.handlers.size());
@@ -240,10 +246,11 @@ void MessageHandler::FinishRegistration()
             const int32_t declared = messageID < record.parameterTypes.size() ? record.parameterTypes[messageID] : 0;
             if (declared != 0 && declared != message.parameterType)
             {
-                ErrorString(Format("The message: %s in the class with classID: %d uses a parameter type that is different "
-                                   "from the message's parameter type: %d != %d.",
-                                   message.name, static_cast<int32_t>(classID), declared, message.parameterType)
-                                .c_str());
+                ErrorString(
+                    Format("The message: %s in the class with classID: %d uses a parameter type that is different "
+                           "from the message's parameter type: %d != %d.",
+                           message.name, static_cast<int32_t>(classID), declared, message.parameterType)
+                        .c_str());
                 continue;
             }
             const size_t bit = classID + static_cast<size_t>(m_ClassCount) * messageID;

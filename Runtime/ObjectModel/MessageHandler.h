@@ -91,7 +91,9 @@ typedef bool (*CanHandleMessageFunction)(Object* receiver, int32_t messageID);
 struct ClassMessageHandlers
 {
     ClassMessageHandlers()
-        : handlers(MemoryLabel::NewDelete), parameterTypes(MemoryLabel::NewDelete), genericHandler(nullptr),
+        : handlers(MemoryLabel::NewDelete),
+          parameterTypes(MemoryLabel::NewDelete),
+          genericHandler(nullptr),
           canHandle(nullptr)
     {
     }
@@ -164,7 +166,8 @@ private:
     uint32_t m_ClassCount;
     uint32_t m_MessageCount;
     dynamic_array<MessageIdentifier> m_Messages;
-    std::map<const char*, int32_t, CStringLess, stl_allocator<std::pair<const char* const, int32_t>, MemoryLabel::NewDelete>>
+    std::map<const char*, int32_t, CStringLess,
+             stl_allocator<std::pair<const char* const, int32_t>, MemoryLabel::NewDelete>>
         m_MessageIDs;
     // Largest ID among the component classes, abstract ones included; -2 until computed.
     int32_t m_HighestComponentClassID;

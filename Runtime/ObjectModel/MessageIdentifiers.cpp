@@ -26,7 +26,8 @@ MessageIdentifier kOnTriggerStay2D("OnTriggerStay2D", 53 /* Collider2D */, kSend
 MessageIdentifier kOnJointBreak2D("OnJointBreak2D", 230, kSendToScripts);
 MessageIdentifier kOnJointBreak("OnJointBreak", kFloatMessageParameter, kSendToScripts);
 MessageIdentifier kOnTransformChanged("OnTransformChanged", kIntegerMessageParameter, 0);
-MessageIdentifier kOnBeforeTransformParentChanged("OnBeforeTransformParentChanged", kNoMessageParameter, kSendToScripts);
+MessageIdentifier kOnBeforeTransformParentChanged("OnBeforeTransformParentChanged", kNoMessageParameter,
+                                                  kSendToScripts);
 MessageIdentifier kOnTransformParentChanged("OnTransformParentChanged", kNoMessageParameter, kSendToScripts);
 MessageIdentifier kOnTransformChildrenChanged("OnTransformChildrenChanged", kNoMessageParameter, kSendToScripts);
 MessageIdentifier kOnBecameVisible("OnBecameVisible", kNoMessageParameter, kSendToScripts);
@@ -34,7 +35,8 @@ MessageIdentifier kOnBecameInvisible("OnBecameInvisible", kNoMessageParameter, k
 MessageIdentifier kOnConnectedToServer("OnConnectedToServer", kNoMessageParameter, kSendToScripts);
 MessageIdentifier kOnApplicationQuit("OnApplicationQuit", kNoMessageParameter, kSendToScripts);
 MessageIdentifier kOnRectTransformRemoved("OnRectTransformRemoved", kNoMessageParameter, kSendToScripts);
-MessageIdentifier kOnRectTransformDimensionsChange("OnRectTransformDimensionsChange", kNoMessageParameter, kSendToScripts);
+MessageIdentifier kOnRectTransformDimensionsChange("OnRectTransformDimensionsChange", kNoMessageParameter,
+                                                   kSendToScripts);
 MessageIdentifier kOnCanvasGroupChanged("OnCanvasGroupChanged", kNoMessageParameter, kSendToScripts);
 MessageIdentifier kOnCanvasHierarchyChanged("OnCanvasHierarchyChanged", kNoMessageParameter, kSendToScripts);
 MessageIdentifier kOnParticleCollision("OnParticleCollision", 1 /* GameObject */, kSendToScripts);
@@ -58,17 +60,27 @@ MessageIdentifier kOnPostRender("OnPostRender", kNoMessageParameter, kSendToScri
 MessageIdentifier kOnPreRender("OnPreRender", kNoMessageParameter, kSendToScripts | kDontSendToDisabled);
 MessageIdentifier kOnAnimatorMove("OnAnimatorMove", kNoMessageParameter, kSendToScripts | kDontSendToDisabled);
 MessageIdentifier kOnAnimatorIK("OnAnimatorIK", kIntegerMessageParameter, kSendToScripts | kDontSendToDisabled);
-MessageIdentifier kOnControllerColliderHit("OnControllerColliderHit", kControllerColliderHitMessageParameter, kSendToScripts);
+MessageIdentifier kOnControllerColliderHit("OnControllerColliderHit", kControllerColliderHitMessageParameter,
+                                           kSendToScripts);
 MessageIdentifier kOnAnimatorMoveBuiltin("OnAnimatorMoveBuiltin", kAnimatorMoveBuiltinMessageParameter, 0);
-MessageIdentifier kOnServerInitialized("OnServerInitialized", kIntegerMessageParameter, kSendToScripts, kNetworkPlayerClassName);
-MessageIdentifier kOnPlayerConnected("OnPlayerConnected", kIntegerMessageParameter, kSendToScripts, kNetworkPlayerClassName);
-MessageIdentifier kOnPlayerDisconnected("OnPlayerDisconnected", kIntegerMessageParameter, kSendToScripts, kNetworkPlayerClassName);
-MessageIdentifier kOnDisconnectedFromServer("OnDisconnectedFromServer", kIntegerMessageParameter, kSendToScripts, kNetworkDisconnectionClassName);
-MessageIdentifier kOnDisconnectedFromMasterServer("OnDisconnectedFromMasterServer", kIntegerMessageParameter, kSendToScripts, kNetworkDisconnectionClassName);
-MessageIdentifier kOnFailedToConnect("OnFailedToConnect", kIntegerMessageParameter, kSendToScripts, kNetworkConnectionErrorClassName);
-MessageIdentifier kOnFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", kIntegerMessageParameter, kSendToScripts, kNetworkConnectionErrorClassName);
-MessageIdentifier kOnMasterServerEvent("OnMasterServerEvent", kIntegerMessageParameter, kSendToScripts, kMasterServerEventClassName);
-MessageIdentifier kOnTerrainChanged("OnTerrainChanged", kIntegerMessageParameter, kSendToScripts, kTerrainChangedFlagsClassName);
+MessageIdentifier kOnServerInitialized("OnServerInitialized", kIntegerMessageParameter, kSendToScripts,
+                                       kNetworkPlayerClassName);
+MessageIdentifier kOnPlayerConnected("OnPlayerConnected", kIntegerMessageParameter, kSendToScripts,
+                                     kNetworkPlayerClassName);
+MessageIdentifier kOnPlayerDisconnected("OnPlayerDisconnected", kIntegerMessageParameter, kSendToScripts,
+                                        kNetworkPlayerClassName);
+MessageIdentifier kOnDisconnectedFromServer("OnDisconnectedFromServer", kIntegerMessageParameter, kSendToScripts,
+                                            kNetworkDisconnectionClassName);
+MessageIdentifier kOnDisconnectedFromMasterServer("OnDisconnectedFromMasterServer", kIntegerMessageParameter,
+                                                  kSendToScripts, kNetworkDisconnectionClassName);
+MessageIdentifier kOnFailedToConnect("OnFailedToConnect", kIntegerMessageParameter, kSendToScripts,
+                                     kNetworkConnectionErrorClassName);
+MessageIdentifier kOnFailedToConnectToMasterServer("OnFailedToConnectToMasterServer", kIntegerMessageParameter,
+                                                   kSendToScripts, kNetworkConnectionErrorClassName);
+MessageIdentifier kOnMasterServerEvent("OnMasterServerEvent", kIntegerMessageParameter, kSendToScripts,
+                                       kMasterServerEventClassName);
+MessageIdentifier kOnTerrainChanged("OnTerrainChanged", kIntegerMessageParameter, kSendToScripts,
+                                    kTerrainChangedFlagsClassName);
 MessageIdentifier kOnLevelWasLoaded("OnLevelWasLoaded", kIntegerMessageParameter, kSendToScripts);
 MessageIdentifier kOnMovieEvent("OnMovieEvent", kIntegerMessageParameter, kSendToScripts);
 MessageIdentifier kOnApplicationPause("OnApplicationPause", kBoolMessageParameter, kSendToScripts);
@@ -77,8 +89,10 @@ MessageIdentifier kOnDidVelocityChange("OnDidVelocityChange", kVelocityChangeMes
 MessageIdentifier kOnChangeAudioMixerFloat("OnChangeAudioMixerFloat", kAudioMixerFloatChangeMessageParameter, 0);
 MessageIdentifier kOnChangeAudioMixerMute("OnChangeAudioMixerMute", kAudioMixerBoolChangeMessageParameter, 0);
 MessageIdentifier kOnChangeAudioMixerSolo("OnChangeAudioMixerSolo", kAudioMixerBoolChangeMessageParameter, 0);
-MessageIdentifier kOnChangeAudioMixerBypassGroupEffects("OnChangeAudioMixerBypassGroupEffects", kAudioMixerBoolChangeMessageParameter, 0);
-MessageIdentifier kOnChangeAudioMixerBypassSingleEffect("OnChangeAudioMixerBypassSingleEffect", kAudioMixerBoolChangeMessageParameter, 0);
+MessageIdentifier kOnChangeAudioMixerBypassGroupEffects("OnChangeAudioMixerBypassGroupEffects",
+                                                        kAudioMixerBoolChangeMessageParameter, 0);
+MessageIdentifier kOnChangeAudioMixerBypassSingleEffect("OnChangeAudioMixerBypassSingleEffect",
+                                                        kAudioMixerBoolChangeMessageParameter, 0);
 MessageIdentifier kOnDidDeleteBillboard("OnDidDeleteBillboard", 226, 0);
 MessageIdentifier kOnDidModifyBillboardBounds("OnDidModifyBillboardBounds", 226, 0);
 MessageIdentifier kOnUpdateCollider2D("OnUpdateCollider2D", kCollider2DUpdateMessageParameter, 0);

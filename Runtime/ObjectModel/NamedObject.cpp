@@ -5,9 +5,7 @@
 
 #include <cstring>
 
-NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
-{
-}
+NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
 
 NamedObject::~NamedObject() = default;
 

@@ -126,38 +126,24 @@ Object::Object(MemoryLabel label, ObjectCreationMode)
 
 Object::~Object() = default;
 
-void Object::CleanupBeforeDelete()
-{
-}
+void Object::CleanupBeforeDelete() {}
 
-void Object::AwakeFromLoad(int32_t)
-{
-}
+void Object::AwakeFromLoad(int32_t) {}
 
-void Object::AwakeFromLoadThreaded()
-{
-}
+void Object::AwakeFromLoadThreaded() {}
 
-void Object::CheckConsistency()
-{
-}
+void Object::CheckConsistency() {}
 
-void Object::Reset()
-{
-}
+void Object::Reset() {}
 
-void Object::ResetWithContext()
-{
-}
+void Object::ResetWithContext() {}
 
 const char* Object::GetName() const
 {
     return "";
 }
 
-void Object::SetName(const char*)
-{
-}
+void Object::SetName(const char*) {}
 
 bool Object::IsCollectorLeaf() const
 {
@@ -203,29 +189,17 @@ bool Object::HasInstanceDependentLayout() const
     return false;
 }
 
-void Object::Transfer(StreamedWriter&)
-{
-}
+void Object::Transfer(StreamedWriter&) {}
 
-void Object::Transfer(StreamedReader&)
-{
-}
+void Object::Transfer(StreamedReader&) {}
 
-void Object::Transfer(PPtrRemapper&)
-{
-}
+void Object::Transfer(PPtrRemapper&) {}
 
-void Object::Transfer(TypeTreeBuilder&)
-{
-}
+void Object::Transfer(TypeTreeBuilder&) {}
 
-void Object::Transfer(SwappedStreamedReader&)
-{
-}
+void Object::Transfer(SwappedStreamedReader&) {}
 
-void Object::Transfer(TypeTreeConvertingReader&)
-{
-}
+void Object::Transfer(TypeTreeConvertingReader&) {}
 
 void Object::SetClassIDFromDynamicType()
 {

@@ -124,7 +124,8 @@ void RectTransform::RestoreAfterReparent(const ReparentRecord& record)
     m_SizeDelta.y += record.rect.height - m_Rect.height;
     RecalculateRect();
     const Vector3f difference = record.worldPosition - GetPosition();
-    const Matrix4x4f worldToLocal = GetParent() != nullptr ? GetParent()->GetWorldToLocalMatrix() : GetWorldToLocalMatrix();
+    const Matrix4x4f worldToLocal =
+        GetParent() != nullptr ? GetParent()->GetWorldToLocalMatrix() : GetWorldToLocalMatrix();
     m_AnchoredPosition.x += worldToLocal.Get(0, 0) * difference.x + worldToLocal.Get(0, 1) * difference.y +
                             worldToLocal.Get(0, 2) * difference.z;
     m_AnchoredPosition.y += worldToLocal.Get(1, 0) * difference.x + worldToLocal.Get(1, 1) * difference.y +

@@ -81,7 +81,7 @@ bool NameMatches(const char* name, const char* component, size_t length)
 UI::RectTransform* AsRectTransform(Transform& transform)
 {
     return transform.GetDynamicClassID() == UI::RectTransform::kClassID ? static_cast<UI::RectTransform*>(&transform)
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 struct PathLookupScope
@@ -187,11 +187,13 @@ void Transform::RecalculateScaleType()
         if (std::fabs(x - 1.0f) <= kScaleEpsilon)
             m_ScaleClass = kNoScaleTransform;
         else
-            m_ScaleClass = x >= 0.0f ? kUniformScaleTransform : (kNonUniformScaleTransform | kOddNegativeScaleTransform);
+            m_ScaleClass =
+                x >= 0.0f ? kUniformScaleTransform : (kNonUniformScaleTransform | kOddNegativeScaleTransform);
     }
     else
     {
-        m_ScaleClass = x * y * z < 0.0f ? (kNonUniformScaleTransform | kOddNegativeScaleTransform) : kNonUniformScaleTransform;
+        m_ScaleClass =
+            x * y * z < 0.0f ? (kNonUniformScaleTransform | kOddNegativeScaleTransform) : kNonUniformScaleTransform;
     }
 }
 
@@ -719,9 +721,10 @@ void Transform::CheckConsistency()
             ++j;
         }
         if (removedDuplicates)
-            ErrorString("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links "
-                        "from parent",
-                        child->GetInstanceID());
+            ErrorString(
+                "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links "
+                "from parent",
+                child->GetInstanceID());
         ++i;
     }
 }
@@ -770,6 +773,5 @@ void Transform::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(Transform)
 
-const ClassImplementation kTransformImplementation = {&ProduceObjectOfClass<Transform>,
-                                                      static_cast<int32_t>(sizeof(Transform)), nullptr, nullptr,
-                                                      nullptr};
+const ClassImplementation kTransformImplementation = {
+    &ProduceObjectOfClass<Transform>, static_cast<int32_t>(sizeof(Transform)), nullptr, nullptr, nullptr};

@@ -57,7 +57,8 @@ Vector3f Transform::GetPosition() const
 {
     Vector3f position = m_LocalPosition;
     for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-        position = ancestor->m_LocalPosition + RotateVector(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
+        position = ancestor->m_LocalPosition +
+                   RotateVector(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
     return position;
 }
 
@@ -81,7 +82,8 @@ uint32_t Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& 
     uint32_t bits = m_ScaleClass;
     for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
     {
-        position = ancestor->m_LocalPosition + RotateVector(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
+        position = ancestor->m_LocalPosition +
+                   RotateVector(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
         rotation = ancestor->m_LocalRotation * rotation;
         bits = ((bits | ancestor->m_ScaleClass) & ~static_cast<uint32_t>(kOddNegativeScaleTransform)) |
                ((bits ^ ancestor->m_ScaleClass) & kOddNegativeScaleTransform);
@@ -118,7 +120,8 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 {
     Vector3f result = point;
     for (const Transform* transform = this; transform != nullptr; transform = transform->m_Father)
-        result = transform->m_LocalPosition + RotateVector(transform->m_LocalRotation, Scale(transform->m_LocalScale, result));
+        result = transform->m_LocalPosition +
+                 RotateVector(transform->m_LocalRotation, Scale(transform->m_LocalScale, result));
     return result;
 }
 

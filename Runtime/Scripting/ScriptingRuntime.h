@@ -29,8 +29,7 @@ public:
     virtual const char* ClassGetName(ScriptingClassPtr klass) const = 0;
 
     // Throws a script exception of the named class with the message into the calling script code.
-    [[noreturn]] virtual void RaiseException(const char* namespaceName, const char* className,
-                                             const char* message) = 0;
+    [[noreturn]] virtual void RaiseException(const char* namespaceName, const char* className, const char* message) = 0;
 };
 
 void SetScriptingRuntime(IScriptingRuntime* runtime);

@@ -72,7 +72,7 @@ void RaiseNullReferenceForObject(ScriptingObjectPtr)
     if (runtime != nullptr)
         runtime->RaiseException("System", "NullReferenceException", "");
     // Only script code calls this, and script code runs only while a runtime is installed.
-    LogSink("A script exception was raised while no script runtime is running.", 0, __FILE__, __LINE__,
-            kLogModeError, 0, 0);
+    LogSink("A script exception was raised while no script runtime is running.", 0, __FILE__, __LINE__, kLogModeError,
+            0, 0);
     abort();
 }

@@ -24,8 +24,7 @@ int TrailingBytes(uint8_t lead)
 }
 
 // What the lead and continuation bytes' marker bits add up to, by number of trailing bytes.
-constexpr uint32_t kSequenceOffsets[6] = {0x00000000u, 0x00003080u, 0x000E2080u,
-                                          0x03C82080u, 0xFA082080u, 0x82082080u};
+constexpr uint32_t kSequenceOffsets[6] = {0x00000000u, 0x00003080u, 0x000E2080u, 0x03C82080u, 0xFA082080u, 0x82082080u};
 }
 
 bool IsLegalUtf8Sequence(const uint8_t* source, int length)
@@ -61,8 +60,7 @@ bool IsLegalUtf8Sequence(const uint8_t* source, int length)
             if (second > 0x8F)
                 return false;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     // A lone byte is ASCII or a lead byte; a longer sequence starts with a lead byte.
@@ -71,8 +69,7 @@ bool IsLegalUtf8Sequence(const uint8_t* source, int length)
     return lead <= 0xF4;
 }
 
-Utf8ConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
-                                 bool lenient)
+Utf8ConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target, bool lenient)
 {
     const uint8_t* in = *source;
     uint16_t* out = *target;

@@ -23,8 +23,7 @@ bool IsLegalUtf8Sequence(const uint8_t* source, int length);
 // the caller's buffer holds one unit per input byte, which is always enough. Every code point
 // is written as one unit: surrogate code points and code points above U+FFFF become 0xFFFD
 // (above U+FFFF in both modes; surrogates only when lenient, else they are illegal).
-Utf8ConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target,
-                                 bool lenient);
+Utf8ConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target, bool lenient);
 
 // Converts byteLength bytes of UTF-8 leniently into output (room for byteLength units) and sets
 // unitCount to the number of units written, also when the text ends inside a sequence. On a

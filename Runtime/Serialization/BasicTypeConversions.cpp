@@ -36,7 +36,7 @@ struct TypeName;
     template<>                                                                                                         \
     struct TypeName<Type>                                                                                              \
     {                                                                                                                  \
-        static const char* Get() { return GetCommonString(Offset); }                                                  \
+        static const char* Get() { return GetCommonString(Offset); }                                                   \
     };
 KESTRUM_BASIC_TYPE_NAME(float, kCommonFloat)
 KESTRUM_BASIC_TYPE_NAME(double, kCommonDouble)

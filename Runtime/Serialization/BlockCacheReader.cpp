@@ -6,8 +6,16 @@
 #include <string>
 
 BlockCacheReader::BlockCacheReader()
-    : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_Source(nullptr), m_BlockIndex(-1),
-      m_BlockSize(1), m_RangeStart(0), m_RangeEnd(0), m_FileLength(0), m_OutOfBounds(0),
+    : m_Cursor(nullptr),
+      m_BlockBegin(nullptr),
+      m_BlockEnd(nullptr),
+      m_Source(nullptr),
+      m_BlockIndex(-1),
+      m_BlockSize(1),
+      m_RangeStart(0),
+      m_RangeEnd(0),
+      m_FileLength(0),
+      m_OutOfBounds(0),
       m_ResourceImages{nullptr, nullptr, nullptr}
 {
 }
@@ -63,7 +71,8 @@ void BlockCacheReader::MarkCorrupted()
     if (m_OutOfBounds != 0)
         return;
     m_OutOfBounds = 1;
-    const std::string message = std::string("The file '") + (m_Source != nullptr ? m_Source->GetPathName().c_str() : "") +
+    const std::string message = std::string("The file '") +
+                                (m_Source != nullptr ? m_Source->GetPathName().c_str() : "") +
                                 "' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]";
     LogSink(message.c_str(), 0, "", 0, 0x8011, 0, 0);
     // An empty window sends every later read to the zero-filling slow path.
@@ -78,8 +87,8 @@ bool BlockCacheReader::CheckPositionInBounds(uint64_t position, uint64_t length)
         return false;
     const uint64_t fileLength = m_FileLength;
     // Compared without adding, so a huge length cannot wrap around.
-    if (position > fileLength || length > fileLength - position || position < m_RangeStart ||
-        position > m_RangeEnd || length > m_RangeEnd - position)
+    if (position > fileLength || length > fileLength - position || position < m_RangeStart || position > m_RangeEnd ||
+        length > m_RangeEnd - position)
     {
         MarkCorrupted();
         return false;

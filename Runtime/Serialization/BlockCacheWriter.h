@@ -12,7 +12,14 @@
 class BlockCacheWriter
 {
 public:
-    BlockCacheWriter() : m_Cursor(nullptr), m_BlockBegin(nullptr), m_BlockEnd(nullptr), m_BlockIndex(-1), m_Sink(nullptr) {}
+    BlockCacheWriter()
+        : m_Cursor(nullptr),
+          m_BlockBegin(nullptr),
+          m_BlockEnd(nullptr),
+          m_BlockIndex(-1),
+          m_Sink(nullptr)
+    {
+    }
     BlockCacheWriter(const BlockCacheWriter&) = delete;
     BlockCacheWriter& operator=(const BlockCacheWriter&) = delete;
 
@@ -39,7 +46,8 @@ public:
     void Align();
     uint64_t GetPosition() const
     {
-        return static_cast<uint64_t>(m_Cursor - m_BlockBegin) + static_cast<uint64_t>(m_BlockIndex) * m_Sink->GetCacheSize();
+        return static_cast<uint64_t>(m_Cursor - m_BlockBegin) +
+               static_cast<uint64_t>(m_BlockIndex) * m_Sink->GetCacheSize();
     }
     // Unlocks the block and tells the sink the final length.
     bool CompleteWriting();

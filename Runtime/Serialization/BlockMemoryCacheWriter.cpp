@@ -3,7 +3,10 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel label)
-    : m_WrittenLength(0), m_LockCount(0), m_Label(label), m_Blocks(label)
+    : m_WrittenLength(0),
+      m_LockCount(0),
+      m_Label(label),
+      m_Blocks(label)
 {
     m_Blocks.reserve(256);
 }
@@ -29,8 +32,8 @@ void BlockMemoryCacheWriter::ResizeBlocks(size_t count)
     }
     for (size_t i = m_Blocks.size(); i < count; ++i)
     {
-        m_Blocks.push_back(static_cast<uint8_t*>(
-            AllocateWithLabel(kBlockSize, 16, m_Label, kAllocateOptionNone, __FILE__, __LINE__)));
+        m_Blocks.push_back(
+            static_cast<uint8_t*>(AllocateWithLabel(kBlockSize, 16, m_Label, kAllocateOptionNone, __FILE__, __LINE__)));
     }
 }
 

@@ -58,8 +58,8 @@ public:
     }
 };
 
-RuntimeStatic<BuiltinFieldRenames> s_FieldRenameRegistry(MemoryLabel::Serialization, 16, "FieldRenameRegistry",
-                                                         nullptr, kRuntimeStaticCreateOnInitialize, 0);
+RuntimeStatic<BuiltinFieldRenames> s_FieldRenameRegistry(MemoryLabel::Serialization, 16, "FieldRenameRegistry", nullptr,
+                                                         kRuntimeStaticCreateOnInitialize, 0);
 }
 
 FieldRenameRegistry& GetFieldRenameRegistry()

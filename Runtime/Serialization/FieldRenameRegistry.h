@@ -19,7 +19,8 @@ public:
     };
     struct KeyLess
     {
-        bool operator()(const std::pair<const char*, const char*>& a, const std::pair<const char*, const char*>& b) const
+        bool operator()(const std::pair<const char*, const char*>& a,
+                        const std::pair<const char*, const char*>& b) const
         {
             const int byClass = strcmp(a.first, b.first);
             if (byClass != 0)
@@ -37,8 +38,7 @@ public:
 
 private:
     typedef std::pair<const std::pair<const char*, const char*>, OldNameSet> Entry;
-    std::map<std::pair<const char*, const char*>, OldNameSet, KeyLess,
-             stl_allocator<Entry, MemoryLabel::Serialization>>
+    std::map<std::pair<const char*, const char*>, OldNameSet, KeyLess, stl_allocator<Entry, MemoryLabel::Serialization>>
         m_Entries;
 };
 

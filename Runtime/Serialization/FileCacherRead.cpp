@@ -13,8 +13,7 @@ namespace
 constexpr int32_t kCorruptionLogMode = 0x8011;
 }
 
-FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize)
-    : m_BlockSize(blockSize != 0 ? blockSize : 1)
+FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize) : m_BlockSize(blockSize != 0 ? blockSize : 1)
 {
     const std::string absolute = PathToAbsolutePath(path);
     m_Path.assign(absolute.data(), absolute.size());

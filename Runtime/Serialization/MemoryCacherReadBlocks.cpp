@@ -4,7 +4,8 @@
 #include <cstring>
 
 MemoryCacherReadBlocks::MemoryCacherReadBlocks(uint8_t* const* blockAddresses, uint64_t length, uint64_t blockSize)
-    : m_BlockAddresses(blockAddresses), m_Length(blockAddresses != nullptr ? length : 0),
+    : m_BlockAddresses(blockAddresses),
+      m_Length(blockAddresses != nullptr ? length : 0),
       m_BlockSize(blockSize != 0 ? blockSize : 1)
 {
 }

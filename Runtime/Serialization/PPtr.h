@@ -123,7 +123,8 @@ public:
         transfer.TransferReference(instanceID);
         if constexpr (TransferFunction::kIsReading)
         {
-            m_Object = static_cast<T*>(ResolveReferenceForRead(instanceID, PPtrClassIDOf<T>::value, transfer.GetFlags()));
+            m_Object =
+                static_cast<T*>(ResolveReferenceForRead(instanceID, PPtrClassIDOf<T>::value, transfer.GetFlags()));
         }
         else if constexpr (TransferFunction::kIsRemapper)
         {

@@ -1,7 +1,10 @@
 #include "Runtime/Serialization/PPtrRemapper.h"
 
 PPtrRemapper::PPtrRemapper(GenerateIDFunctor* functor, bool writeBack, uint32_t options)
-    : TransferBase(options), m_Functor(functor), m_MetaFlagStack(MemoryLabel::Serialization), m_CurrentMetaFlags(0),
+    : TransferBase(options),
+      m_Functor(functor),
+      m_MetaFlagStack(MemoryLabel::Serialization),
+      m_CurrentMetaFlags(0),
       m_WriteBack(writeBack)
 {
     m_MetaFlagStack.reserve(4);

@@ -69,10 +69,9 @@ struct SerializeTraitsProperties
 
 // A structure with its own Transfer member.
 template<class T, class Enable = void>
-struct SerializeTraits
-    : SerializeTraitsProperties<false, true, serialization_detail::MightContainReferences<T>(),
-                                serialization_detail::MemoryIsStreamLayout<T>(),
-                                serialization_detail::MinimumStreamedSizeOf<T>()>
+struct SerializeTraits : SerializeTraitsProperties<false, true, serialization_detail::MightContainReferences<T>(),
+                                                   serialization_detail::MemoryIsStreamLayout<T>(),
+                                                   serialization_detail::MinimumStreamedSizeOf<T>()>
 {
     typedef T value_type;
 
@@ -100,21 +99,63 @@ struct BasicSerializeTraits : SerializeTraitsProperties<true, false, false, true
     }
 };
 
-template<> struct SerializeTraits<bool> : BasicSerializeTraits<bool, kCommonBool> {};
-template<> struct SerializeTraits<char> : BasicSerializeTraits<char, kCommonChar> {};
-template<> struct SerializeTraits<int8_t> : BasicSerializeTraits<int8_t, kCommonSInt8> {};
-template<> struct SerializeTraits<uint8_t> : BasicSerializeTraits<uint8_t, kCommonUInt8> {};
-template<> struct SerializeTraits<int16_t> : BasicSerializeTraits<int16_t, kCommonSInt16> {};
-template<> struct SerializeTraits<uint16_t> : BasicSerializeTraits<uint16_t, kCommonUInt16> {};
-template<> struct SerializeTraits<int32_t> : BasicSerializeTraits<int32_t, kCommonInt> {};
-template<> struct SerializeTraits<uint32_t> : BasicSerializeTraits<uint32_t, kCommonUnsignedInt> {};
-template<> struct SerializeTraits<int64_t> : BasicSerializeTraits<int64_t, kCommonSInt64> {};
-template<> struct SerializeTraits<uint64_t> : BasicSerializeTraits<uint64_t, kCommonUInt64> {};
+template<>
+struct SerializeTraits<bool> : BasicSerializeTraits<bool, kCommonBool>
+{
+};
+template<>
+struct SerializeTraits<char> : BasicSerializeTraits<char, kCommonChar>
+{
+};
+template<>
+struct SerializeTraits<int8_t> : BasicSerializeTraits<int8_t, kCommonSInt8>
+{
+};
+template<>
+struct SerializeTraits<uint8_t> : BasicSerializeTraits<uint8_t, kCommonUInt8>
+{
+};
+template<>
+struct SerializeTraits<int16_t> : BasicSerializeTraits<int16_t, kCommonSInt16>
+{
+};
+template<>
+struct SerializeTraits<uint16_t> : BasicSerializeTraits<uint16_t, kCommonUInt16>
+{
+};
+template<>
+struct SerializeTraits<int32_t> : BasicSerializeTraits<int32_t, kCommonInt>
+{
+};
+template<>
+struct SerializeTraits<uint32_t> : BasicSerializeTraits<uint32_t, kCommonUnsignedInt>
+{
+};
+template<>
+struct SerializeTraits<int64_t> : BasicSerializeTraits<int64_t, kCommonSInt64>
+{
+};
+template<>
+struct SerializeTraits<uint64_t> : BasicSerializeTraits<uint64_t, kCommonUInt64>
+{
+};
 // int64_t is long here; long long values are stored the same way.
-template<> struct SerializeTraits<long long> : BasicSerializeTraits<long long, kCommonSInt64> {};
-template<> struct SerializeTraits<unsigned long long> : BasicSerializeTraits<unsigned long long, kCommonUInt64> {};
-template<> struct SerializeTraits<float> : BasicSerializeTraits<float, kCommonFloat> {};
-template<> struct SerializeTraits<double> : BasicSerializeTraits<double, kCommonDouble> {};
+template<>
+struct SerializeTraits<long long> : BasicSerializeTraits<long long, kCommonSInt64>
+{
+};
+template<>
+struct SerializeTraits<unsigned long long> : BasicSerializeTraits<unsigned long long, kCommonUInt64>
+{
+};
+template<>
+struct SerializeTraits<float> : BasicSerializeTraits<float, kCommonFloat>
+{
+};
+template<>
+struct SerializeTraits<double> : BasicSerializeTraits<double, kCommonDouble>
+{
+};
 
 // What every container shares: a node of the container's type with one "Array" child holding
 // "size" and one "data" element; arrays of one-byte elements are followed by 4-byte alignment.
@@ -209,12 +250,10 @@ struct SerializeTraits<BasicCoreString<Label>>
 // A pair: "pair" with "first" and "second".
 template<class First, class Second>
 struct SerializeTraits<std::pair<First, Second>>
-    : SerializeTraitsProperties<false, true,
-                                SerializeTraits<First>::kMightContainReferences ||
-                                    SerializeTraits<Second>::kMightContainReferences,
-                                false,
-                                SerializeTraits<First>::kMinimumStreamedSize +
-                                    SerializeTraits<Second>::kMinimumStreamedSize>
+    : SerializeTraitsProperties<
+          false, true,
+          SerializeTraits<First>::kMightContainReferences || SerializeTraits<Second>::kMightContainReferences, false,
+          SerializeTraits<First>::kMinimumStreamedSize + SerializeTraits<Second>::kMinimumStreamedSize>
 {
     typedef std::pair<First, Second> value_type;
 

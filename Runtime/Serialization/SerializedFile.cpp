@@ -40,8 +40,13 @@ void ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source,
 }
 
 SerializedType::SerializedType()
-    : scriptID{0, 0, 0, 0}, oldTypeHash{0, 0, 0, 0}, typeTree(nullptr), comparisonState(kNotCompared), classID(0),
-      scriptTypeIndex(-1), isStripped(0)
+    : scriptID{0, 0, 0, 0},
+      oldTypeHash{0, 0, 0, 0},
+      typeTree(nullptr),
+      comparisonState(kNotCompared),
+      classID(0),
+      scriptTypeIndex(-1),
+      isStripped(0)
 {
 }
 
@@ -72,10 +77,21 @@ SerializedType& SerializedType::operator=(SerializedType&& other) noexcept
 }
 
 SerializedFile::SerializedFile()
-    : m_StartOffset(0), m_ReadableEnd(0), m_Objects(MemoryLabel::Serialization), m_SwapEndian(0),
-      m_LoadedAsExternalStream(0), m_HasTypeTrees(0), m_Options(0), m_FormatVersion(0), m_TargetPlatform(-2),
-      m_ObjectMemoryLabel(MemoryLabel::BaseObject), m_ScriptTypes(MemoryLabel::DynamicArray), m_Cacher(nullptr),
-      m_NextReadIndex(0), m_LastType(nullptr), m_LastTypeKey(0)
+    : m_StartOffset(0),
+      m_ReadableEnd(0),
+      m_Objects(MemoryLabel::Serialization),
+      m_SwapEndian(0),
+      m_LoadedAsExternalStream(0),
+      m_HasTypeTrees(0),
+      m_Options(0),
+      m_FormatVersion(0),
+      m_TargetPlatform(-2),
+      m_ObjectMemoryLabel(MemoryLabel::BaseObject),
+      m_ScriptTypes(MemoryLabel::DynamicArray),
+      m_Cacher(nullptr),
+      m_NextReadIndex(0),
+      m_LastType(nullptr),
+      m_LastTypeKey(0)
 {
 }
 

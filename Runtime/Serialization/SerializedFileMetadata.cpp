@@ -37,7 +37,11 @@ class MetadataCursor
 {
 public:
     MetadataCursor(const uint8_t* begin, const uint8_t* end, bool swap)
-        : m_Begin(begin), m_Cursor(begin), m_End(end), m_Swap(swap), m_Failed(false)
+        : m_Begin(begin),
+          m_Cursor(begin),
+          m_End(end),
+          m_Swap(swap),
+          m_Failed(false)
     {
     }
 
@@ -138,7 +142,13 @@ private:
 class SerializedFileMetadataReader
 {
 public:
-    explicit SerializedFileMetadataReader(SerializedFile& file) : m_File(file), m_Version(0), m_DataOffset(0), m_DataLimit(0) {}
+    explicit SerializedFileMetadataReader(SerializedFile& file)
+        : m_File(file),
+          m_Version(0),
+          m_DataOffset(0),
+          m_DataLimit(0)
+    {
+    }
 
     int32_t Read();
 
@@ -311,10 +321,11 @@ bool SerializedFileMetadataReader::ReadTypes(MetadataCursor& cursor)
                 return false;
             if (classID >= 65536)
             {
-                ErrorString(Format("Invalid serialized file version. File: \"%s\" uses new 32-bit ClassIDs and cannot be "
-                                   "loaded with this version anymore.",
-                                   PathName().c_str())
-                                .c_str());
+                ErrorString(
+                    Format("Invalid serialized file version. File: \"%s\" uses new 32-bit ClassIDs and cannot be "
+                           "loaded with this version anymore.",
+                           PathName().c_str())
+                        .c_str());
                 return false;
             }
         }
@@ -631,7 +642,8 @@ bool SerializedFileMetadataReader::ExtractScriptTypes()
             return ScriptExtractionFailed();
 
         int32_t reference[2];
-        if (!m_File.m_Cacher->DirectRead(reference, m_File.m_StartOffset + info.objectStart + offset, sizeof(reference)))
+        if (!m_File.m_Cacher->DirectRead(reference, m_File.m_StartOffset + info.objectStart + offset,
+                                         sizeof(reference)))
             return ScriptExtractionFailed();
         if (m_File.m_SwapEndian != 0)
         {
@@ -659,29 +671,29 @@ void SerializedFileMetadataReader::FixClassIDs()
     {
         switch (info.classID)
         {
-            case 241: info.classID = 240; break;
-            case 243: info.classID = 273; break;
-            case 245: info.classID = 272; break;
-            case 1012: info.classID = 1011; break;
-            case kScriptBehaviourClassID:
-            {
-                // Script behaviours of the built-in resources that name script 12000 there.
-                if (info.scriptTypeIndex < 0 || static_cast<size_t>(info.scriptTypeIndex) >= scriptTypes.size())
-                    break;
-                const LocalSerializedObjectIdentifier& script = scriptTypes[info.scriptTypeIndex];
-                if (script.fileIndex <= 0 || static_cast<size_t>(script.fileIndex) > externals.size() ||
-                    script.localIdentifier != 12000)
-                    break;
-                const FileIdentifier& external = externals[script.fileIndex - 1];
-                const KestrumGUID builtin{{0, 0, 14, 0}};
-                if (StrICmp(external.pathName.c_str(), kDefaultResourcesPath) == 0 || external.guid == builtin)
-                {
-                    info.classID = 218;
-                    info.scriptTypeIndex = -1;
-                }
+        case 241: info.classID = 240; break;
+        case 243: info.classID = 273; break;
+        case 245: info.classID = 272; break;
+        case 1012: info.classID = 1011; break;
+        case kScriptBehaviourClassID:
+        {
+            // Script behaviours of the built-in resources that name script 12000 there.
+            if (info.scriptTypeIndex < 0 || static_cast<size_t>(info.scriptTypeIndex) >= scriptTypes.size())
                 break;
+            const LocalSerializedObjectIdentifier& script = scriptTypes[info.scriptTypeIndex];
+            if (script.fileIndex <= 0 || static_cast<size_t>(script.fileIndex) > externals.size() ||
+                script.localIdentifier != 12000)
+                break;
+            const FileIdentifier& external = externals[script.fileIndex - 1];
+            const KestrumGUID builtin{{0, 0, 14, 0}};
+            if (StrICmp(external.pathName.c_str(), kDefaultResourcesPath) == 0 || external.guid == builtin)
+            {
+                info.classID = 218;
+                info.scriptTypeIndex = -1;
             }
-            default: break;
+            break;
+        }
+        default: break;
         }
     }
 }
@@ -690,7 +702,8 @@ bool ReadCStringFromBuffer(CoreString& text, const char*& cursor, const char* en
 {
     const size_t available = static_cast<size_t>(end - cursor);
     const void* terminator = memchr(cursor, 0, available);
-    const size_t length = terminator != nullptr ? static_cast<size_t>(static_cast<const char*>(terminator) - cursor) : available;
+    const size_t length =
+        terminator != nullptr ? static_cast<size_t>(static_cast<const char*>(terminator) - cursor) : available;
     text.assign(cursor, length);
     cursor += terminator != nullptr ? length + 1 : length;
     return true;

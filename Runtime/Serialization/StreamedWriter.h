@@ -13,7 +13,8 @@ public:
     static constexpr int32_t kRunningPlatform = -2;
 
     explicit StreamedWriter(uint32_t options = kNoTransferOptions, MemoryLabel label = MemoryLabel::BaseObject)
-        : TransferBase(options, label), m_TargetPlatform(kRunningPlatform)
+        : TransferBase(options, label),
+          m_TargetPlatform(kRunningPlatform)
     {
     }
 

@@ -33,7 +33,9 @@ class TransferBase
 {
 public:
     explicit TransferBase(uint32_t options = kNoTransferOptions, MemoryLabel label = MemoryLabel::BaseObject)
-        : m_Options(options), m_Context(nullptr), m_MemoryLabel(label)
+        : m_Options(options),
+          m_Context(nullptr),
+          m_MemoryLabel(label)
     {
     }
 

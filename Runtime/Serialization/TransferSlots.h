@@ -32,8 +32,8 @@ template<class T>
 void TransferObjectConverting(T& object, TypeTreeConvertingReader& transfer)
 {
     ConversionFunction* converter = nullptr;
-    const int result = transfer.BeginTransfer(GetCommonString(kCommonBase),
-                                              ClassRegistry::ClassIDToName(object.GetDynamicClassID()), &converter, true);
+    const int result = transfer.BeginTransfer(
+        GetCommonString(kCommonBase), ClassRegistry::ClassIDToName(object.GetDynamicClassID()), &converter, true);
     if (result == TypeTreeConvertingReader::kNotFound)
         return;
     if (result > 0)
@@ -50,12 +50,27 @@ void TransferObjectConverting(T& object, TypeTreeConvertingReader& transfer)
     template void ClassName::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);                                              \
     template void ClassName::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);                                  \
     template void ClassName::Transfer<TypeTreeConvertingReader>(TypeTreeConvertingReader&);                            \
-    void ClassName::Transfer(StreamedWriter& transfer) { this->template Transfer<StreamedWriter>(transfer); }         \
-    void ClassName::Transfer(StreamedReader& transfer) { this->template Transfer<StreamedReader>(transfer); }         \
-    void ClassName::Transfer(PPtrRemapper& transfer) { this->template Transfer<PPtrRemapper>(transfer); }             \
-    void ClassName::Transfer(TypeTreeBuilder& transfer) { TransferObjectTypeTree(*this, transfer); }                  \
+    void ClassName::Transfer(StreamedWriter& transfer)                                                                 \
+    {                                                                                                                  \
+        this->template Transfer<StreamedWriter>(transfer);                                                             \
+    }                                                                                                                  \
+    void ClassName::Transfer(StreamedReader& transfer)                                                                 \
+    {                                                                                                                  \
+        this->template Transfer<StreamedReader>(transfer);                                                             \
+    }                                                                                                                  \
+    void ClassName::Transfer(PPtrRemapper& transfer)                                                                   \
+    {                                                                                                                  \
+        this->template Transfer<PPtrRemapper>(transfer);                                                               \
+    }                                                                                                                  \
+    void ClassName::Transfer(TypeTreeBuilder& transfer)                                                                \
+    {                                                                                                                  \
+        TransferObjectTypeTree(*this, transfer);                                                                       \
+    }                                                                                                                  \
     void ClassName::Transfer(SwappedStreamedReader& transfer)                                                          \
     {                                                                                                                  \
         this->template Transfer<SwappedStreamedReader>(transfer);                                                      \
     }                                                                                                                  \
-    void ClassName::Transfer(TypeTreeConvertingReader& transfer) { TransferObjectConverting(*this, transfer); }
+    void ClassName::Transfer(TypeTreeConvertingReader& transfer)                                                       \
+    {                                                                                                                  \
+        TransferObjectConverting(*this, transfer);                                                                     \
+    }

@@ -9,13 +9,13 @@
 // One node of a type tree; the same fields, widths and order as a node stored in a file.
 struct TypeTreeNode
 {
-    uint16_t version;    // the class or struct's serialized version; 1 unless set
-    uint8_t depth;       // nesting level, root 0
-    uint8_t isArray;     // 1 for an array node (children "size" then "data")
-    uint32_t type;       // type name offset; kCommonStringFlag set: offset into the common strings
-    uint32_t name;       // field name offset, same rule
-    int32_t byteSize;    // bytes of a fixed-size value; -1 when variable
-    int32_t index;       // number in creation order (root 0), or -1
+    uint16_t version; // the class or struct's serialized version; 1 unless set
+    uint8_t depth;    // nesting level, root 0
+    uint8_t isArray;  // 1 for an array node (children "size" then "data")
+    uint32_t type;    // type name offset; kCommonStringFlag set: offset into the common strings
+    uint32_t name;    // field name offset, same rule
+    int32_t byteSize; // bytes of a fixed-size value; -1 when variable
+    int32_t index;    // number in creation order (root 0), or -1
     uint32_t metaFlags;
 };
 

@@ -1,8 +1,15 @@
 #include "Runtime/Serialization/TypeTreeBuilder.h"
 
 TypeTreeBuilder::TypeTreeBuilder(TypeTree& tree, uint32_t options)
-    : TransferBase(options), m_Tree(tree), m_Current(0), m_HasCurrent(false), m_ObjectStart(nullptr),
-      m_ObjectLength(0), m_ScriptStart(nullptr), m_ScriptLength(0), m_NextIndex(0)
+    : TransferBase(options),
+      m_Tree(tree),
+      m_Current(0),
+      m_HasCurrent(false),
+      m_ObjectStart(nullptr),
+      m_ObjectLength(0),
+      m_ScriptStart(nullptr),
+      m_ScriptLength(0),
+      m_NextIndex(0)
 {
     // Every pass starts from a tree holding only its root.
     m_Tree.Reset();

@@ -39,7 +39,8 @@ public:
         TransferWithTypeString(data, name, SerializeTraits<T>::GetTypeString(), metaFlags);
     }
     template<class T>
-    void TransferWithTypeString(T& data, const char* name, const char* typeName, uint32_t metaFlags = kNoTransferMetaFlags)
+    void TransferWithTypeString(T& data, const char* name, const char* typeName,
+                                uint32_t metaFlags = kNoTransferMetaFlags)
     {
         BeginTransfer(name, typeName, &data, metaFlags);
         SerializeTraits<T>::Transfer(data, *this);

@@ -55,9 +55,15 @@ bool ContainsName(const FieldRenameRegistry::OldNameSet* names, const char* name
 }
 
 TypeTreeConvertingReader::TypeTreeConvertingReader()
-    : TransferBase(kNoTransferOptions), m_StoredTree(nullptr), m_BasePosition(0), m_ObjectEnd(0),
-      m_Fields(MemoryLabel::TempAlloc), m_Arrays(MemoryLabel::TempAlloc), m_DidReadLastField(false),
-      m_ExtraRenames(nullptr), m_SkippedNodes(0)
+    : TransferBase(kNoTransferOptions),
+      m_StoredTree(nullptr),
+      m_BasePosition(0),
+      m_ObjectEnd(0),
+      m_Fields(MemoryLabel::TempAlloc),
+      m_Arrays(MemoryLabel::TempAlloc),
+      m_DidReadLastField(false),
+      m_ExtraRenames(nullptr),
+      m_SkippedNodes(0)
 {
     m_Fields.reserve(kInitialStackCapacity);
     m_Arrays.reserve(kInitialStackCapacity);

@@ -185,7 +185,10 @@ public:
     void ReadTypelessDataBytes(uint32_t length, void* data);
 
     // The stored node and data position of the current field.
-    TypeTreeIterator GetCurrentStoredNode() const { return m_Fields.empty() ? TypeTreeIterator() : m_Fields.back().node; }
+    TypeTreeIterator GetCurrentStoredNode() const
+    {
+        return m_Fields.empty() ? TypeTreeIterator() : m_Fields.back().node;
+    }
     int64_t GetCurrentPosition() const { return m_Fields.empty() ? -1 : m_Fields.back().position; }
     size_t GetFieldDepth() const { return m_Fields.size(); }
     size_t GetArrayDepth() const { return m_Arrays.size(); }

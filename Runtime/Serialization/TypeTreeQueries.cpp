@@ -11,7 +11,8 @@ void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t options)
 {
     TypeTreeBuilder builder(tree, options);
     const ClassRegistry::ClassRecord* record = ClassRegistry::FindClass(object.GetDynamicClassID());
-    const size_t objectSize = record != nullptr && record->instanceSize > 0 ? static_cast<size_t>(record->instanceSize) : 0;
+    const size_t objectSize =
+        record != nullptr && record->instanceSize > 0 ? static_cast<size_t>(record->instanceSize) : 0;
     builder.SetObjectDataRange(&object, objectSize);
     object.Transfer(builder);
 }

@@ -6,7 +6,8 @@
 namespace kestrum::test
 {
 FakeFileSystemHandler::FakeFileSystemHandler(std::string prefix, const char* name)
-    : m_Prefix(std::move(prefix)), m_Name(name)
+    : m_Prefix(std::move(prefix)),
+      m_Name(name)
 {
     m_Nodes[Key(m_Prefix.c_str())].folder = true;
 }

@@ -66,8 +66,8 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnTransformChildrenChanged, &RecordMessage<&kOnTransformChildrenChanged>, 0);
     RegisterMessageHandler(classID, kOnLayersChanged, &RecordMessage<&kOnLayersChanged>, 0);
     RegisterMessageHandler(classID, kOnDidRemoveComponent, &RecordMessage<&kOnDidRemoveComponent>, 0);
-    RegisterMessageHandler(classID, kOnRectTransformDimensionsChange,
-                           &RecordMessage<&kOnRectTransformDimensionsChange>, 0);
+    RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
+                           0);
 }
 
 // Log entries of the recorder that is alive.
@@ -136,9 +136,7 @@ std::vector<std::string> SceneGraphEventsStartingWith(const std::string& prefix)
     return result;
 }
 
-RecordingComponent::RecordingComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode)
-{
-}
+RecordingComponent::RecordingComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 
 void RecordingComponent::AwakeFromLoad(int32_t awakeMode)
 {
@@ -162,7 +160,8 @@ int32_t RecordingComponent::GetDynamicClassID() const
 }
 
 RecordingBehaviour::RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_UpdateNode(this)
+    : Behaviour(label, mode),
+      m_UpdateNode(this)
 {
 }
 

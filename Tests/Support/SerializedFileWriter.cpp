@@ -190,8 +190,14 @@ SerializedFileObject SerializedFileObject::Of(Object& object, int64_t pathID, in
 }
 
 SerializedFileWriter::SerializedFileWriter(uint32_t version)
-    : m_Version(version), m_BigEndian(false), m_EngineVersion(kEngineVersionText), m_TargetPlatform(9),
-      m_TypeTrees(true), m_CommonStrings(true), m_SortObjects(true), m_DataAlignment(16)
+    : m_Version(version),
+      m_BigEndian(false),
+      m_EngineVersion(kEngineVersionText),
+      m_TargetPlatform(9),
+      m_TypeTrees(true),
+      m_CommonStrings(true),
+      m_SortObjects(true),
+      m_DataAlignment(16)
 {
 }
 

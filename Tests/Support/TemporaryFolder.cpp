@@ -17,8 +17,9 @@ TemporaryFolder::~TemporaryFolder()
 {
     if (m_Path.empty())
         return;
-    nftw(m_Path.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
-         FTW_DEPTH | FTW_PHYS);
+    nftw(
+        m_Path.c_str(), [](const char* path, const struct stat*, int, FTW*) { return remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : m_Name(name)

@@ -209,7 +209,10 @@ public:
     }
 
 private:
-    void SwapAt(size_t position, size_t width) { std::reverse(m_Bytes.begin() + position, m_Bytes.begin() + position + width); }
+    void SwapAt(size_t position, size_t width)
+    {
+        std::reverse(m_Bytes.begin() + position, m_Bytes.begin() + position + width);
+    }
 
     Bytes& m_Bytes;
 };

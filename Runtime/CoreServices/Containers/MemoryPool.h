@@ -15,8 +15,7 @@ public:
     static constexpr int kChunkGranularity = 4096;
 
     // The name and the thread-safety flag describe the pool; neither changes its behaviour.
-    MemoryPool(bool threadSafe, const char* name, int blockSize, int chunkSize, MemoryLabel label,
-               int alignment = 16);
+    MemoryPool(bool threadSafe, const char* name, int blockSize, int chunkSize, MemoryLabel label, int alignment = 16);
     // Frees every chunk: all blocks become invalid.
     ~MemoryPool();
     MemoryPool(const MemoryPool&) = delete;

@@ -28,7 +28,10 @@ public:
     explicit dynamic_array(MemoryLabel label) : m_Data(nullptr), m_Label(label), m_Size(0), m_Capacity(0) {}
     dynamic_array(const dynamic_array& other) : dynamic_array(other.m_Label) { assign(other.begin(), other.end()); }
     dynamic_array(dynamic_array&& other) noexcept
-        : m_Data(other.m_Data), m_Label(other.m_Label), m_Size(other.m_Size), m_Capacity(other.m_Capacity)
+        : m_Data(other.m_Data),
+          m_Label(other.m_Label),
+          m_Size(other.m_Size),
+          m_Capacity(other.m_Capacity)
     {
         other.m_Data = nullptr;
         other.m_Size = 0;

@@ -7,7 +7,7 @@ namespace
 constexpr uint64_t kSpookyConstant = 0xdeadbeefdeadbeefull;
 constexpr size_t kStateWords = 12;
 constexpr size_t kBlockSize = kStateWords * 8; // 96
-constexpr size_t kShortLimit = 2 * kBlockSize;  // 192
+constexpr size_t kShortLimit = 2 * kBlockSize; // 192
 
 inline uint64_t Rotate(uint64_t value, int bits)
 {
@@ -22,6 +22,8 @@ inline uint64_t Load64(const uint8_t* bytes)
     return value;
 }
 
+// The mixing rounds keep the layout of the published algorithm.
+// clang-format off
 inline void ShortMix(uint64_t& h0, uint64_t& h1, uint64_t& h2, uint64_t& h3)
 {
     h2 = Rotate(h2, 50); h2 += h3; h0 ^= h2;
@@ -52,6 +54,7 @@ inline void ShortEnd(uint64_t& h0, uint64_t& h1, uint64_t& h2, uint64_t& h3)
     h0 ^= h3; h3 = Rotate(h3, 25); h0 += h3;
     h1 ^= h0; h0 = Rotate(h0, 63); h1 += h0;
 }
+// clang-format on
 
 void ShortHash(const uint8_t* bytes, size_t length, uint64_t& first, uint64_t& second)
 {
@@ -101,6 +104,7 @@ void ShortHash(const uint8_t* bytes, size_t length, uint64_t& first, uint64_t& s
     second = b;
 }
 
+// clang-format off
 inline void Mix(const uint8_t* block, uint64_t (&s)[kStateWords])
 {
     uint64_t data[kStateWords];
@@ -134,6 +138,7 @@ inline void EndPartial(uint64_t (&h)[kStateWords])
     h[9] += h[11];  h[0] ^= h[9];  h[11] = Rotate(h[11], 42);
     h[10] += h[0];  h[1] ^= h[10]; h[0] = Rotate(h[0], 54);
 }
+// clang-format on
 
 void LongHash(const uint8_t* bytes, size_t length, uint64_t& first, uint64_t& second)
 {

@@ -21,8 +21,7 @@ public:
     RuntimeInitializeRegistry(const RuntimeInitializeRegistry&) = delete;
     RuntimeInitializeRegistry& operator=(const RuntimeInitializeRegistry&) = delete;
 
-    void Register(RuntimeInitializeFunction initialize, RuntimeCleanupFunction cleanup, int32_t order,
-                  void* userData);
+    void Register(RuntimeInitializeFunction initialize, RuntimeCleanupFunction cleanup, int32_t order, void* userData);
     // Sorts by order, then runs every initialise function not run yet. Entries registered while
     // this runs are visited in the same walk.
     void ExecuteInitializations();
@@ -58,9 +57,8 @@ void RegisterRuntimeInitializeAndCleanup(RuntimeInitializeFunction initialize, R
 // initialised with it, e.g.
 //   static Foo* s_Foo = RegisterRuntimeInitializeAndCleanupAt<Foo*>(nullptr, &Create, &Destroy, 0, nullptr);
 template<class T>
-T RegisterRuntimeInitializeAndCleanupAt(T value, RuntimeInitializeFunction initialize,
-                                        RuntimeCleanupFunction cleanup, int32_t order = 0,
-                                        void* userData = nullptr)
+T RegisterRuntimeInitializeAndCleanupAt(T value, RuntimeInitializeFunction initialize, RuntimeCleanupFunction cleanup,
+                                        int32_t order = 0, void* userData = nullptr)
 {
     RegisterRuntimeInitializeAndCleanup(initialize, cleanup, order, userData);
     return value;

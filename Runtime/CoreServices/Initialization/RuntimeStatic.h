@@ -30,10 +30,11 @@ class RuntimeStatic
 public:
     static constexpr size_t kNameCapacity = 32;
 
-    RuntimeStatic(MemoryLabel label, int alignment, const char* objectName, const char* areaName,
-                  int32_t createMode, int32_t order,
-                  RuntimeInitializeRegistry& registry = GetRuntimeInitializeRegistry())
-        : m_Object(nullptr), m_Label(label), m_Alignment(alignment)
+    RuntimeStatic(MemoryLabel label, int alignment, const char* objectName, const char* areaName, int32_t createMode,
+                  int32_t order, RuntimeInitializeRegistry& registry = GetRuntimeInitializeRegistry())
+        : m_Object(nullptr),
+          m_Label(label),
+          m_Alignment(alignment)
     {
         CopyName(m_ObjectName, objectName);
         CopyName(m_AreaName, areaName);

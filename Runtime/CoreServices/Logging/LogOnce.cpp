@@ -25,8 +25,7 @@ struct LogOnceEntry
     }
 };
 
-typedef std::set<LogOnceEntry, std::less<LogOnceEntry>, stl_allocator<LogOnceEntry, MemoryLabel::Utility>>
-    LogOnceSet;
+typedef std::set<LogOnceEntry, std::less<LogOnceEntry>, stl_allocator<LogOnceEntry, MemoryLabel::Utility>> LogOnceSet;
 
 RuntimeStatic<LogOnceSet> s_LogMessages(MemoryLabel::Utility, 16, "LogMessages", nullptr,
                                         kRuntimeStaticCreateOnInitialize, 0);

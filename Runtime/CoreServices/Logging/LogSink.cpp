@@ -139,8 +139,8 @@ void PrintLongText(const char* text, int maxLineLength)
     }
 }
 
-void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t line, int32_t mode,
-             int32_t instanceID, int32_t identifier)
+void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t line, int32_t mode, int32_t instanceID,
+             int32_t identifier)
 {
     if (message == nullptr)
         message = "";
@@ -165,9 +165,8 @@ void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t
                      identifier);
 }
 
-void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace,
-                      int32_t errorNumber, const char* file, int32_t line, int32_t mode,
-                      int32_t instanceID, int32_t identifier)
+void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace, int32_t errorNumber,
+                      const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier)
 {
     (void)instanceID;
     (void)identifier;
@@ -196,8 +195,8 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
     // The console text is the message, a line break and the printed trace.
     const int level = GetConsoleLevelFromMode(mode);
     if (errorNumber != 0)
-        PrintConsoleLevel(level, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message, printedTrace,
-                          errorNumber, file, line);
+        PrintConsoleLevel(level, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message, printedTrace, errorNumber,
+                          file, line);
     else if (GetStackTraceLogType() != kStackTraceLogNone || (mode & 0x300) != 0)
         PrintConsoleLevel(level, "%s\n%s \n(Filename: %s Line: %i)\n\n", message, printedTrace, file, line);
     else

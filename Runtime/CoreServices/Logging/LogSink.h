@@ -43,13 +43,12 @@ typedef int (*ConsoleHookFunction)(int level, const char* format, va_list argume
 // The one log function of the engine: lets the pre-processing hook attach a stack trace, applies
 // the stack-trace log type, hands the entry to the log callbacks and prints it. Callable from any
 // thread; a message logged from inside a log callback or the console output is dropped.
-void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t line, int32_t mode,
-             int32_t instanceID, int32_t identifier);
+void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t line, int32_t mode, int32_t instanceID,
+             int32_t identifier);
 
 // Back end shared by LogSink and loggers that bring their own traces (script exceptions).
-void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace,
-                      int32_t errorNumber, const char* file, int32_t line, int32_t mode,
-                      int32_t instanceID, int32_t identifier);
+void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace, int32_t errorNumber,
+                      const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier);
 
 // Shorthands of the common call sites: no error number, no file, line 0.
 inline void ErrorString(const char* message, int32_t instanceID = 0)

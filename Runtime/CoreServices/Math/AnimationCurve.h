@@ -66,7 +66,10 @@ public:
 
     // No keys, both caches reset, both wrap modes kInternalClamp, rotation order 4.
     explicit AnimationCurveTpl(MemoryLabel label = MemoryLabel::DynamicArray)
-        : m_Curve(label), m_PreInfinity(kInternalClamp), m_PostInfinity(kInternalClamp), m_RotationOrder(4)
+        : m_Curve(label),
+          m_PreInfinity(kInternalClamp),
+          m_PostInfinity(kInternalClamp),
+          m_RotationOrder(4)
     {
         m_Cache.timeEnd = 0.0f;
         m_ClampCache.timeEnd = 0.0f;

@@ -24,10 +24,22 @@ struct ColorRGBA32
 static_assert(sizeof(ColorRGBAf) == 16 && std::is_standard_layout_v<ColorRGBAf> && std::is_trivial_v<ColorRGBAf>);
 static_assert(sizeof(ColorRGBA32) == 4 && std::is_standard_layout_v<ColorRGBA32> && std::is_trivial_v<ColorRGBA32>);
 
-inline bool operator==(const ColorRGBAf& x, const ColorRGBAf& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
-inline bool operator!=(const ColorRGBAf& x, const ColorRGBAf& y) { return !(x == y); }
-inline bool operator==(const ColorRGBA32& x, const ColorRGBA32& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
-inline bool operator!=(const ColorRGBA32& x, const ColorRGBA32& y) { return !(x == y); }
+inline bool operator==(const ColorRGBAf& x, const ColorRGBAf& y)
+{
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+inline bool operator!=(const ColorRGBAf& x, const ColorRGBAf& y)
+{
+    return !(x == y);
+}
+inline bool operator==(const ColorRGBA32& x, const ColorRGBA32& y)
+{
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+inline bool operator!=(const ColorRGBA32& x, const ColorRGBA32& y)
+{
+    return !(x == y);
+}
 
 // Float channels to bytes: below 0 (and NaN) gives 0, above 1 gives 255, otherwise the value times
 // 255 plus one half, truncated. (-0.5, 0.5, 1, 2) gives (0, 128, 255, 255).

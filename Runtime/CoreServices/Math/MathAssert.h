@@ -9,6 +9,6 @@ void ReportMathAssertion(const char* expression, const char* message, const char
 #ifdef NDEBUG
 #define MATH_DEBUG_ASSERT(expression, message) ((void)0)
 #else
-#define MATH_DEBUG_ASSERT(expression, message) \
+#define MATH_DEBUG_ASSERT(expression, message)                                                                         \
     ((expression) ? (void)0 : ReportMathAssertion(#expression, message, __FILE__, __LINE__))
 #endif

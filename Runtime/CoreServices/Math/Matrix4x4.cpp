@@ -70,7 +70,8 @@ Matrix4x4f& Matrix4x4f::SetBasisTransposed(const Vector3f& x, const Vector3f& y,
     return *this;
 }
 
-Matrix4x4f& Matrix4x4f::SetPositionAndAxes(const Vector3f& position, const Vector3f& x, const Vector3f& y, const Vector3f& z)
+Matrix4x4f& Matrix4x4f::SetPositionAndAxes(const Vector3f& position, const Vector3f& x, const Vector3f& y,
+                                           const Vector3f& z)
 {
     const Vector3f* columns[4] = {&x, &y, &z, &position};
     for (int column = 0; column < 4; ++column)
@@ -238,12 +239,9 @@ bool Matrix4x4f::InvertAffine(const Matrix4x4f& source, Matrix4x4f& destination)
     // The six products of the 3x3 determinant; positive and negative terms are summed apart so that
     // cancellation happens only once, at the end.
     const float terms[6] = {
-        m.Get(0, 0) * m.Get(1, 1) * m.Get(2, 2),
-        m.Get(0, 1) * m.Get(1, 2) * m.Get(2, 0),
-        m.Get(0, 2) * m.Get(1, 0) * m.Get(2, 1),
-        -m.Get(0, 2) * m.Get(1, 1) * m.Get(2, 0),
-        -m.Get(0, 1) * m.Get(1, 0) * m.Get(2, 2),
-        -m.Get(0, 0) * m.Get(1, 2) * m.Get(2, 1),
+        m.Get(0, 0) * m.Get(1, 1) * m.Get(2, 2),  m.Get(0, 1) * m.Get(1, 2) * m.Get(2, 0),
+        m.Get(0, 2) * m.Get(1, 0) * m.Get(2, 1),  -m.Get(0, 2) * m.Get(1, 1) * m.Get(2, 0),
+        -m.Get(0, 1) * m.Get(1, 0) * m.Get(2, 2), -m.Get(0, 0) * m.Get(1, 2) * m.Get(2, 1),
     };
     float positive = 0.0f;
     float negative = 0.0f;
@@ -274,7 +272,8 @@ bool Matrix4x4f::InvertAffine(const Matrix4x4f& source, Matrix4x4f& destination)
     result.Get(2, 2) = (m.Get(0, 0) * m.Get(1, 1) - m.Get(0, 1) * m.Get(1, 0)) / det;
     for (int r = 0; r < 3; ++r)
     {
-        result.Get(r, 3) = -(result.Get(r, 0) * m.Get(0, 3) + result.Get(r, 1) * m.Get(1, 3) + result.Get(r, 2) * m.Get(2, 3));
+        result.Get(r, 3) =
+            -(result.Get(r, 0) * m.Get(0, 3) + result.Get(r, 1) * m.Get(1, 3) + result.Get(r, 2) * m.Get(2, 3));
         result.Get(3, r) = 0.0f;
     }
     result.Get(3, 3) = 1.0f;
@@ -345,7 +344,8 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
     {
         for (int row = 0; row < 3; ++row)
         {
-            float value = a.Get(row, 0) * b.Get(0, column) + a.Get(row, 1) * b.Get(1, column) + a.Get(row, 2) * b.Get(2, column);
+            float value =
+                a.Get(row, 0) * b.Get(0, column) + a.Get(row, 1) * b.Get(1, column) + a.Get(row, 2) * b.Get(2, column);
             if (column == 3)
                 value += a.Get(row, 3);
             result.Get(row, column) = value;
@@ -382,7 +382,8 @@ void TransformPoints3x3(const Matrix4x4f& matrix, const Vector3f* in, Vector3f* 
     TransformPoints3x3(matrix, in, sizeof(Vector3f), out, sizeof(Vector3f), count);
 }
 
-void TransformPoints3x3(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride, size_t count)
+void TransformPoints3x3(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride,
+                        size_t count)
 {
     const unsigned char* source = static_cast<const unsigned char*>(in);
     unsigned char* destination = static_cast<unsigned char*>(out);
@@ -390,7 +391,8 @@ void TransformPoints3x3(const Matrix4x4f& matrix, const void* in, size_t inStrid
         StoreVector3(destination, MultiplyVector3x3(matrix, LoadVector3(source)));
 }
 
-void TransformPoints3x4(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride, size_t count)
+void TransformPoints3x4(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride,
+                        size_t count)
 {
     const unsigned char* source = static_cast<const unsigned char*>(in);
     unsigned char* destination = static_cast<unsigned char*>(out);

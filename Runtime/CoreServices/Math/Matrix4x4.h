@@ -20,9 +20,9 @@ struct Matrix4x4f
 
     Matrix4x4f& SetIdentity();
     Matrix4x4f& SetScale(const Vector3f& scale);
-    Matrix4x4f& Scale(const Vector3f& scale);               // this = this * Scale(scale)
+    Matrix4x4f& Scale(const Vector3f& scale); // this = this * Scale(scale)
     Matrix4x4f& SetTranslate(const Vector3f& translation);
-    Matrix4x4f& Translate(const Vector3f& translation);     // this = this * Translate(translation)
+    Matrix4x4f& Translate(const Vector3f& translation); // this = this * Translate(translation)
     Matrix4x4f& SetBasis(const Vector3f& x, const Vector3f& y, const Vector3f& z);
     Matrix4x4f& SetBasisTransposed(const Vector3f& x, const Vector3f& y, const Vector3f& z);
     Matrix4x4f& SetPositionAndAxes(const Vector3f& position, const Vector3f& x, const Vector3f& y, const Vector3f& z);
@@ -65,6 +65,8 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
 
 // out[i] = upper-left 3x3 of the matrix times in[i]. In place is allowed.
 void TransformPoints3x3(const Matrix4x4f& matrix, const Vector3f* in, Vector3f* out, size_t count);
-void TransformPoints3x3(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride, size_t count);
+void TransformPoints3x3(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride,
+                        size_t count);
 // out[i] = matrix * (in[i], 1) without a projective divide. In place is allowed.
-void TransformPoints3x4(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride, size_t count);
+void TransformPoints3x4(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride,
+                        size_t count);

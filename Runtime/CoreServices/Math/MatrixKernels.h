@@ -11,4 +11,5 @@ void CopyMatrix4x4f(const Matrix4x4f& source, Matrix4x4f& destination);
 // out[i] = a[i] * b[i]
 void MultiplyMatrixArrays4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count);
 // out[i] = (base * a[i]) * b[i]; the skinned mesh renderer builds its bone matrices with it.
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count);
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    size_t count);

@@ -18,7 +18,7 @@ RotationOrder ValidRotationOrder(RotationOrder order)
 }
 
 // Rotation matrix elements e(row, column) of a quaternion, shared by the 3x3 and 4x4 forms.
-template <class Matrix>
+template<class Matrix>
 void WriteRotation(const Quaternionf& q, Matrix& m)
 {
     const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
@@ -36,7 +36,7 @@ void WriteRotation(const Quaternionf& q, Matrix& m)
     m.Get(2, 2) = 1.0f - (xx + yy);
 }
 
-template <class Matrix>
+template<class Matrix>
 Quaternionf RotationToQuaternion(const Matrix& m)
 {
     Quaternionf q;
@@ -75,8 +75,16 @@ struct Products
     float xx, yy, zz, ww, xy, xz, xw, yz, yw, zw;
 
     explicit Products(const Quaternionf& q)
-        : xx(q.x * q.x), yy(q.y * q.y), zz(q.z * q.z), ww(q.w * q.w), xy(q.x * q.y), xz(q.x * q.z), xw(q.x * q.w),
-          yz(q.y * q.z), yw(q.y * q.w), zw(q.z * q.w)
+        : xx(q.x * q.x),
+          yy(q.y * q.y),
+          zz(q.z * q.z),
+          ww(q.w * q.w),
+          xy(q.x * q.y),
+          xz(q.x * q.z),
+          xw(q.x * q.w),
+          yz(q.y * q.z),
+          yw(q.y * q.w),
+          zw(q.z * q.w)
     {
     }
 };
@@ -268,12 +276,12 @@ Quaternionf EulerToQuaternion(const Vector3f& angles, RotationOrder order)
     const Quaternionf qz(0.0f, 0.0f, std::sin(angles.z * 0.5f), std::cos(angles.z * 0.5f));
     switch (ValidRotationOrder(order))
     {
-        case kOrderXYZ: return qz * qy * qx;
-        case kOrderXZY: return qy * qz * qx;
-        case kOrderYZX: return qx * qz * qy;
-        case kOrderYXZ: return qz * qx * qy;
-        case kOrderZYX: return qx * qy * qz;
-        default: return qy * qx * qz;
+    case kOrderXYZ: return qz * qy * qx;
+    case kOrderXZY: return qy * qz * qx;
+    case kOrderYZX: return qx * qz * qy;
+    case kOrderYXZ: return qz * qx * qy;
+    case kOrderZYX: return qx * qy * qz;
+    default: return qy * qx * qz;
     }
 }
 

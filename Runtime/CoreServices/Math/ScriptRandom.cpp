@@ -25,7 +25,10 @@ ScriptRandom g_ScriptRandom;
 
 struct SeedScriptRandomAtStart
 {
-    SeedScriptRandomAtStart() { g_ScriptRandom.SetSeed(static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr)))); }
+    SeedScriptRandomAtStart()
+    {
+        g_ScriptRandom.SetSeed(static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr))));
+    }
 } g_SeedScriptRandomAtStart;
 } // namespace
 

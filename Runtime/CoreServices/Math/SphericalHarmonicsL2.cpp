@@ -45,7 +45,7 @@ void SphericalHarmonicsL2::AddDirectionalLight(const Vector3f& direction, const 
     };
     // Convolution with the clamped cosine lobe, folded with the normalisation of each basis function.
     static const float kWeights[kCoefficientsPerChannel] = {
-        0.28209478f, -0.32573497f, 0.32573497f, -0.32573497f, 0.27313709f,
+        0.28209478f,  -0.32573497f, 0.32573497f,  -0.32573497f, 0.27313709f,
         -0.27313709f, 0.078847893f, -0.27313709f, 0.13656855f,
     };
     const float channels[3] = {color.r, color.g, color.b};

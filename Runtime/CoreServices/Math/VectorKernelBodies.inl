@@ -12,10 +12,22 @@ inline __m128 MulAdd(__m128 a, __m128 b, __m128 c)
 #endif
 }
 
-inline __m128 SplatX(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0)); }
-inline __m128 SplatY(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)); }
-inline __m128 SplatZ(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2)); }
-inline __m128 SplatW(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)); }
+inline __m128 SplatX(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+}
+inline __m128 SplatY(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+}
+inline __m128 SplatZ(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+}
+inline __m128 SplatW(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+}
 
 // (x, y, z, 0) from three floats, reading exactly 12 bytes.
 inline __m128 Load3(const uint8_t* p)
@@ -104,7 +116,7 @@ void MultiplyMatrixArrayWithBase4x4Kernel(const Matrix4x4f& base, const Matrix4x
     }
 }
 
-template <int kExtraBytes, bool kNormal, bool kTangent>
+template<int kExtraBytes, bool kNormal, bool kTangent>
 void TransformVerticesStridedKernel(const void* source, const void* sourceEnd, const void* extra,
                                     const Matrix4x4f& matrix, void* destination, int stride, const void* tangent)
 {
@@ -140,7 +152,7 @@ void TransformVerticesStridedKernel(const void* source, const void* sourceEnd, c
     }
 }
 
-template <bool kNormal, bool kTangent>
+template<bool kNormal, bool kTangent>
 void TransformSpriteVerticesKernel(const void* source, const void* sourceEnd, const Matrix4x4f& matrix,
                                    void* destination, uint32_t color)
 {
@@ -185,10 +197,11 @@ inline Columns Blend(const Columns& m, __m128 weight, const Columns& sum)
 
 inline Columns Scaled(const Columns& m, __m128 weight)
 {
-    return Columns{_mm_mul_ps(m.c0, weight), _mm_mul_ps(m.c1, weight), _mm_mul_ps(m.c2, weight), _mm_mul_ps(m.c3, weight)};
+    return Columns{_mm_mul_ps(m.c0, weight), _mm_mul_ps(m.c1, weight), _mm_mul_ps(m.c2, weight),
+                   _mm_mul_ps(m.c3, weight)};
 }
 
-template <int kBones>
+template<int kBones>
 Columns InfluenceMatrix(const Matrix4x4f* bones, const uint8_t* influence, int boneCount)
 {
     if constexpr (kBones == 1)
@@ -209,12 +222,14 @@ Columns InfluenceMatrix(const Matrix4x4f* bones, const uint8_t* influence, int b
     }
 }
 
-template <int kBones, int kChannels>
+template<int kBones, int kChannels>
 void SkinVerticesKernel(const Matrix4x4f* bones, const void* source, const void* sourceEnd, const void* influences,
                         void* destination, int boneCount)
 {
     constexpr size_t kVertexSize = kChannels == kSkinPosition ? 12 : kChannels == kSkinPositionNormal ? 24 : 40;
-    constexpr size_t kInfluenceSize = kBones == 1 ? sizeof(int32_t) : kBones == 2 ? sizeof(BoneInfluence2) : sizeof(BoneInfluence);
+    constexpr size_t kInfluenceSize = kBones == 1   ? sizeof(int32_t)
+                                      : kBones == 2 ? sizeof(BoneInfluence2)
+                                                    : sizeof(BoneInfluence);
     const uint8_t* vertex = static_cast<const uint8_t*>(source);
     const uint8_t* const end = static_cast<const uint8_t*>(sourceEnd);
     const uint8_t* influence = static_cast<const uint8_t*>(influences);
@@ -266,8 +281,11 @@ const VectorKernelSet kKernelSet = {
         TransformSpriteVerticesKernel<true, true>,
     },
     {
-        {SkinVerticesKernel<1, kSkinPosition>, SkinVerticesKernel<1, kSkinPositionNormal>, SkinVerticesKernel<1, kSkinPositionNormalTangent>},
-        {SkinVerticesKernel<2, kSkinPosition>, SkinVerticesKernel<2, kSkinPositionNormal>, SkinVerticesKernel<2, kSkinPositionNormalTangent>},
-        {SkinVerticesKernel<4, kSkinPosition>, SkinVerticesKernel<4, kSkinPositionNormal>, SkinVerticesKernel<4, kSkinPositionNormalTangent>},
+        {SkinVerticesKernel<1, kSkinPosition>, SkinVerticesKernel<1, kSkinPositionNormal>,
+         SkinVerticesKernel<1, kSkinPositionNormalTangent>},
+        {SkinVerticesKernel<2, kSkinPosition>, SkinVerticesKernel<2, kSkinPositionNormal>,
+         SkinVerticesKernel<2, kSkinPositionNormalTangent>},
+        {SkinVerticesKernel<4, kSkinPosition>, SkinVerticesKernel<4, kSkinPositionNormal>,
+         SkinVerticesKernel<4, kSkinPositionNormalTangent>},
     },
 };

@@ -32,18 +32,20 @@ namespace fma
 } // namespace fma
 #pragma GCC pop_options
 
-template <int kIndex>
-void TransformVerticesStridedEntry(const void* source, const void* sourceEnd, const void* extra, const Matrix4x4f& matrix,
-                                   void* destination, int stride, const void* tangent)
+template<int kIndex>
+void TransformVerticesStridedEntry(const void* source, const void* sourceEnd, const void* extra,
+                                   const Matrix4x4f& matrix, void* destination, int stride, const void* tangent)
 {
-    GetActiveVectorKernelSet().transformVerticesStrided[kIndex](source, sourceEnd, extra, matrix, destination, stride, tangent);
+    GetActiveVectorKernelSet().transformVerticesStrided[kIndex](source, sourceEnd, extra, matrix, destination, stride,
+                                                                tangent);
 }
 
-template <int kRow, int kChannels>
+template<int kRow, int kChannels>
 void SkinVerticesEntry(const Matrix4x4f* bones, const void* source, const void* sourceEnd, const void* influences,
                        void* destination, int boneCount)
 {
-    GetActiveVectorKernelSet().skinVertices[kRow][kChannels](bones, source, sourceEnd, influences, destination, boneCount);
+    GetActiveVectorKernelSet().skinVertices[kRow][kChannels](bones, source, sourceEnd, influences, destination,
+                                                             boneCount);
 }
 } // namespace
 
@@ -51,13 +53,11 @@ bool IsVectorInstructionSetSupported(VectorInstructionSet set)
 {
     switch (set)
     {
-        case kVectorInstructionsSSE2:
-            return true;
-        case kVectorInstructionsFMA:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx") && __builtin_cpu_supports("fma");
-        default:
-            return false;
+    case kVectorInstructionsSSE2: return true;
+    case kVectorInstructionsFMA:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") && __builtin_cpu_supports("fma");
+    default: return false;
     }
 }
 
@@ -88,7 +88,8 @@ void MultiplyMatrixArrays4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4
     GetActiveVectorKernelSet().multiplyMatrixArrays4x4(a, b, out, count);
 }
 
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count)
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    size_t count)
 {
     GetActiveVectorKernelSet().multiplyMatrixArrayWithBase4x4(base, a, b, out, count);
 }
@@ -114,14 +115,17 @@ void TransformSpriteVerticesPosNormalColorUV(const void* source, const void* sou
     GetActiveVectorKernelSet().transformSpriteVertices[1](source, sourceEnd, matrix, destination, color);
 }
 
-void TransformSpriteVerticesPosNormalColorUVTangent(const void* source, const void* sourceEnd,
-                                                    const Matrix4x4f& matrix, void* destination, uint32_t color)
+void TransformSpriteVerticesPosNormalColorUVTangent(const void* source, const void* sourceEnd, const Matrix4x4f& matrix,
+                                                    void* destination, uint32_t color)
 {
     GetActiveVectorKernelSet().transformSpriteVertices[2](source, sourceEnd, matrix, destination, color);
 }
 
 const SkinVerticesFunc SkinVertices[kSkinBoneCountKinds][kSkinChannelsCount] = {
-    {SkinVerticesEntry<0, kSkinPosition>, SkinVerticesEntry<0, kSkinPositionNormal>, SkinVerticesEntry<0, kSkinPositionNormalTangent>},
-    {SkinVerticesEntry<1, kSkinPosition>, SkinVerticesEntry<1, kSkinPositionNormal>, SkinVerticesEntry<1, kSkinPositionNormalTangent>},
-    {SkinVerticesEntry<2, kSkinPosition>, SkinVerticesEntry<2, kSkinPositionNormal>, SkinVerticesEntry<2, kSkinPositionNormalTangent>},
+    {SkinVerticesEntry<0, kSkinPosition>, SkinVerticesEntry<0, kSkinPositionNormal>,
+     SkinVerticesEntry<0, kSkinPositionNormalTangent>},
+    {SkinVerticesEntry<1, kSkinPosition>, SkinVerticesEntry<1, kSkinPositionNormal>,
+     SkinVerticesEntry<1, kSkinPositionNormalTangent>},
+    {SkinVerticesEntry<2, kSkinPosition>, SkinVerticesEntry<2, kSkinPositionNormal>,
+     SkinVerticesEntry<2, kSkinPositionNormalTangent>},
 };

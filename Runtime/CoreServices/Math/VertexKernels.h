@@ -38,5 +38,5 @@ void TransformSpriteVerticesPosColorUV(const void* source, const void* sourceEnd
 void TransformSpriteVerticesPosNormalColorUV(const void* source, const void* sourceEnd, const Matrix4x4f& matrix,
                                              void* destination, uint32_t color);
 // Destination: position, normal, colour, uv, tangent (52 bytes per vertex).
-void TransformSpriteVerticesPosNormalColorUVTangent(const void* source, const void* sourceEnd,
-                                                    const Matrix4x4f& matrix, void* destination, uint32_t color);
+void TransformSpriteVerticesPosNormalColorUVTangent(const void* source, const void* sourceEnd, const Matrix4x4f& matrix,
+                                                    void* destination, uint32_t color);

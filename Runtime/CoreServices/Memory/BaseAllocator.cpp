@@ -10,8 +10,7 @@ namespace
 std::atomic<int32_t> s_nextAllocatorIdentifier{16};
 }
 
-BaseAllocator::BaseAllocator(const char* name)
-    : m_Name(name), m_Identifier(s_nextAllocatorIdentifier.fetch_add(1) + 1)
+BaseAllocator::BaseAllocator(const char* name) : m_Name(name), m_Identifier(s_nextAllocatorIdentifier.fetch_add(1) + 1)
 {
 }
 

@@ -24,7 +24,9 @@ DebugHeader ReadHeader(const void* pointer)
 }
 
 DebugAllocator::DebugAllocator()
-    : BaseAllocator("ALLOC_DEBUG"), m_PageSize(static_cast<size_t>(getpagesize())), m_ProtectionMode(2),
+    : BaseAllocator("ALLOC_DEBUG"),
+      m_PageSize(static_cast<size_t>(getpagesize())),
+      m_ProtectionMode(2),
       m_NextAddressHint(0)
 {
     void* probe = mmap(nullptr, m_PageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -74,8 +74,13 @@ inline void LogSizeOverflow()
 template<class LLAlloc>
 DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking,
                                                     const char* name)
-    : BaseAllocator(name), m_SplitSize(splitSize), m_SmallPools(), m_LargePools(), m_UseLocking(useLocking),
-      m_PoolSize(poolSize), m_LargeAllocations(nullptr)
+    : BaseAllocator(name),
+      m_SplitSize(splitSize),
+      m_SmallPools(),
+      m_LargePools(),
+      m_UseLocking(useLocking),
+      m_PoolSize(poolSize),
+      m_LargeAllocations(nullptr)
 {
     m_SmallPools.previous = m_SmallPools.next = &m_SmallPools;
     m_LargePools.previous = m_LargePools.next = &m_LargePools;
@@ -131,7 +136,7 @@ typename DynamicHeapAllocator<LLAlloc>::PoolRecord* DynamicHeapAllocator<LLAlloc
 
 template<class LLAlloc>
 typename DynamicHeapAllocator<LLAlloc>::PoolRecord* DynamicHeapAllocator<LLAlloc>::CreatePool(PoolRecord* list,
-                                                                                             size_t requestSize)
+                                                                                              size_t requestSize)
 {
     // The record keeps the size in 32 bits.
     size_t size = m_PoolSize < UINT32_MAX ? m_PoolSize : (UINT32_MAX & ~size_t(15));
@@ -296,7 +301,8 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateLarge(size_t size, size_t alignment
 }
 
 template<class LLAlloc>
-typename DynamicHeapAllocator<LLAlloc>::LargeBlockRecord* DynamicHeapAllocator<LLAlloc>::DetachLarge(const void* pointer)
+typename DynamicHeapAllocator<LLAlloc>::LargeBlockRecord* DynamicHeapAllocator<LLAlloc>::DetachLarge(
+    const void* pointer)
 {
     for (LargeBlockRecord** link = &m_LargeAllocations; *link != nullptr; link = &(*link)->next)
     {
@@ -425,7 +431,8 @@ bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity()
         for (const PoolRecord* pool = list->next; pool != list; pool = pool->next)
         {
             if (!tlsf_check(pool->control, pool->size) ||
-                !tlsf_walk_pool(pool->control, pool->size, [](void*, size_t, bool, void*) {}, nullptr))
+                !tlsf_walk_pool(
+                    pool->control, pool->size, [](void*, size_t, bool, void*) {}, nullptr))
                 sound = false;
         }
     }

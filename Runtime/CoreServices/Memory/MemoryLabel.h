@@ -136,8 +136,14 @@ constexpr int32_t kBuiltinMemoryLabelCount = 122;
 constexpr int32_t kFirstCustomMemoryLabel = kBuiltinMemoryLabelCount;
 constexpr int32_t kCustomMemoryLabelCount = 512;
 
-constexpr int32_t ToInt(MemoryLabel label) { return static_cast<int32_t>(label); }
-constexpr MemoryLabel ToMemoryLabel(int32_t value) { return static_cast<MemoryLabel>(value); }
+constexpr int32_t ToInt(MemoryLabel label)
+{
+    return static_cast<int32_t>(label);
+}
+constexpr MemoryLabel ToMemoryLabel(int32_t value)
+{
+    return static_cast<MemoryLabel>(value);
+}
 
 // The label's name for reports; "Custom" for every label outside the built-in range.
 const char* GetMemoryLabelName(MemoryLabel label);

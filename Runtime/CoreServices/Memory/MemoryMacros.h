@@ -53,8 +53,8 @@ void DeleteWithLabel(T* object, MemoryLabel label)
 #define KS_DELETE(object, label) DeleteWithLabel((object), (label))
 
 #define KS_MALLOC(size, label) AllocateWithLabel((size), 16, (label), kAllocateOptionNone, __FILE__, __LINE__)
-#define KS_MALLOC_ALIGNED(size, alignment, label) \
+#define KS_MALLOC_ALIGNED(size, alignment, label)                                                                      \
     AllocateWithLabel((size), (alignment), (label), kAllocateOptionNone, __FILE__, __LINE__)
-#define KS_REALLOC(pointer, size, label) \
+#define KS_REALLOC(pointer, size, label)                                                                               \
     ReallocateWithLabel((pointer), (size), 16, (label), kAllocateOptionNone, __FILE__, __LINE__)
 #define KS_FREE(pointer, label) FreeWithLabel((pointer), (label))

@@ -108,9 +108,15 @@ MemoryLabelManager& GetMemoryLabelManager()
 }
 
 MemoryLabelManager::MemoryLabelManager()
-    : m_AllocatorCount(0), m_Allocators(), m_AllocatorsCreated(false), m_Active(false),
-      m_UsesDebugAllocator(false), m_TlsAllocator(nullptr), m_BootstrapAllocator(nullptr),
-      m_BootstrapTempCount(0), m_CustomFreeHead(0)
+    : m_AllocatorCount(0),
+      m_Allocators(),
+      m_AllocatorsCreated(false),
+      m_Active(false),
+      m_UsesDebugAllocator(false),
+      m_TlsAllocator(nullptr),
+      m_BootstrapAllocator(nullptr),
+      m_BootstrapTempCount(0),
+      m_CustomFreeHead(0)
 {
     m_BootstrapAllocator = CreateBootstrapAllocator();
     for (int32_t i = 0; i < kCustomMemoryLabelCount; ++i)
@@ -127,8 +133,7 @@ BaseAllocator* MemoryLabelManager::GetAllocatorForLabel(int32_t label) const
     if (slot < 0 || slot >= kCustomMemoryLabelCount)
         return nullptr;
     const uintptr_t value = m_CustomLabels[slot].load(std::memory_order_acquire);
-    return value <= static_cast<uintptr_t>(kCustomMemoryLabelCount) ? nullptr
-                                                                     : reinterpret_cast<BaseAllocator*>(value);
+    return value <= static_cast<uintptr_t>(kCustomMemoryLabelCount) ? nullptr : reinterpret_cast<BaseAllocator*>(value);
 }
 
 BaseAllocator* MemoryLabelManager::GetAllocator(MemoryLabel label) const
@@ -142,7 +147,8 @@ void* MemoryLabelManager::Allocate(size_t size, int alignment, MemoryLabel label
     // The common request: a regular built-in label, alignment 16 or less and a size that needs
     // neither the zero-size nor the overflow rule. One table load and one virtual call.
     const int32_t regular = ToInt(label) - ToInt(MemoryLabel::RegularLabels);
-    if (__builtin_expect(static_cast<uint32_t>(regular) < kBuiltinMemoryLabelCount - ToInt(MemoryLabel::RegularLabels) &&
+    if (__builtin_expect(static_cast<uint32_t>(regular) <
+                                 kBuiltinMemoryLabelCount - ToInt(MemoryLabel::RegularLabels) &&
                              size - 1 < SIZE_MAX - 16 - kOverflowMargin && alignment <= 16 &&
                              m_Active.load(std::memory_order_acquire),
                          1))
@@ -156,8 +162,8 @@ void* MemoryLabelManager::Allocate(size_t size, int alignment, MemoryLabel label
     return AllocateGeneral(size, alignment, label, options, file, line);
 }
 
-void* MemoryLabelManager::AllocateGeneral(size_t size, int alignment, MemoryLabel label, int options,
-                                          const char* file, int line)
+void* MemoryLabelManager::AllocateGeneral(size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                                          int line)
 {
     if (size == 0)
         size = 1;
@@ -408,7 +414,8 @@ void MemoryLabelManager::CreateAllocators()
                                   MemoryLabel::Geometry, MemoryLabel::BatchedGeometry, MemoryLabel::Texture})
             BindLabel(label, gfx);
         BindLabel(MemoryLabel::BaseObject, gameObject);
-        for (MemoryLabel label : {MemoryLabel::Profiler, MemoryLabel::MemoryProfiler, MemoryLabel::MemoryProfilerString})
+        for (MemoryLabel label :
+             {MemoryLabel::Profiler, MemoryLabel::MemoryProfiler, MemoryLabel::MemoryProfilerString})
             BindLabel(label, profiler);
     }
 
@@ -435,10 +442,9 @@ void MemoryLabelManager::ThreadInitialize(size_t stackSize)
     void* memory = Allocate(sizeof(StackAllocator), 16, MemoryLabel::Manager, kAllocateOptionNone, __FILE__, __LINE__);
     if (memory == nullptr)
         return;
-    StackAllocator* stack =
-        new (memory) StackAllocator(stackSize != 0 ? stackSize : defaultSize,
-                                    mainThread ? MemoryLabel::TempJobAlloc : MemoryLabel::TempOverflow,
-                                    "ALLOC_TEMP_THREAD");
+    StackAllocator* stack = new (memory)
+        StackAllocator(stackSize != 0 ? stackSize : defaultSize,
+                       mainThread ? MemoryLabel::TempJobAlloc : MemoryLabel::TempOverflow, "ALLOC_TEMP_THREAD");
     m_TlsAllocator->ThreadInitialize(stack);
 }
 
@@ -541,8 +547,8 @@ void* AllocateForNewWithLabel(size_t size, MemoryLabel label, int alignment, con
     return Manager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
-void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options,
-                          const char* file, int line)
+void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                          int line)
 {
     return Manager().Reallocate(pointer, size, alignment, label, options, file, line);
 }

@@ -95,8 +95,8 @@ MemoryLabelManager& GetMemoryLabelManager();
 void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
 // Options 0; the label comes before the alignment.
 void* AllocateForNewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line);
-void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options,
-                          const char* file, int line);
+void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                          int line);
 void FreeWithLabel(void* pointer, MemoryLabel label);
 void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept;
 

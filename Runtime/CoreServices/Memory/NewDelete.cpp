@@ -11,8 +11,8 @@ void* AllocateForOperatorNew(size_t size, size_t alignment, const char* file)
 {
     if (size == 0)
         size = 4;
-    void* pointer = AllocateWithLabel(size, static_cast<int>(alignment), MemoryLabel::NewDelete,
-                                      kAllocateOptionNone, file, 0);
+    void* pointer =
+        AllocateWithLabel(size, static_cast<int>(alignment), MemoryLabel::NewDelete, kAllocateOptionNone, file, 0);
     if (pointer == nullptr)
         throw std::bad_alloc();
     return pointer;

@@ -43,9 +43,13 @@ int OverflowAlignment(int alignment)
 }
 
 StackAllocator::StackAllocator(size_t blockSize, MemoryLabel overflowLabel, const char* name)
-    : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
-      m_BlockSize(m_Block != nullptr ? blockSize : 0), m_OverflowLabel(overflowLabel), m_Top(nullptr),
-      m_OverflowBytes(0), m_PeakOverflowBytes(0)
+    : BaseAllocator(name),
+      m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
+      m_BlockSize(m_Block != nullptr ? blockSize : 0),
+      m_OverflowLabel(overflowLabel),
+      m_Top(nullptr),
+      m_OverflowBytes(0),
+      m_PeakOverflowBytes(0)
 {
     Set(m_ReservedBytes, m_BlockSize);
 }

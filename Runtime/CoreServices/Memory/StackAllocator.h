@@ -38,10 +38,7 @@ public:
     static size_t GrownBlockSize(size_t blockSize, size_t peakOverflow);
 
 private:
-    bool InBlock(const void* pointer) const
-    {
-        return pointer >= m_Block && pointer < m_Block + m_BlockSize;
-    }
+    bool InBlock(const void* pointer) const { return pointer >= m_Block && pointer < m_Block + m_BlockSize; }
     BaseAllocator* OverflowAllocator() const;
     char* FreePoint() const;
     void AddOverflow(int64_t bytes);

@@ -14,8 +14,8 @@ template<class Allocator>
 TLSAllocator<Allocator>::TLSAllocator(const char* name) : BaseAllocator(name)
 {
     if (s_InstanceCount != 0)
-        LogSink("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "",
-                20, kLogModeError, 0, 0);
+        LogSink("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "", 20,
+                kLogModeError, 0, 0);
     ++s_InstanceCount;
 }
 

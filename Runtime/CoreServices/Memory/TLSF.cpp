@@ -407,9 +407,7 @@ tlsf_t tlsf_create_with_pool(void* memory, size_t bytes)
     return control;
 }
 
-void tlsf_destroy(tlsf_t)
-{
-}
+void tlsf_destroy(tlsf_t) {}
 
 void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size)
 {

@@ -28,8 +28,14 @@ void WriteTag(void* pointer, uint64_t tag)
 }
 
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int32_t blockSize, int32_t maxBlocks, const char* name)
-    : BaseAllocator(name), m_Blocks(nullptr), m_CurrentBlock(-1), m_BlockCount(0), m_OverflowCount(0),
-      m_BlockSize(blockSize), m_MaxBlocks(maxBlocks), m_FrameIndex(0)
+    : BaseAllocator(name),
+      m_Blocks(nullptr),
+      m_CurrentBlock(-1),
+      m_BlockCount(0),
+      m_OverflowCount(0),
+      m_BlockSize(blockSize),
+      m_MaxBlocks(maxBlocks),
+      m_FrameIndex(0)
 {
     m_Blocks = static_cast<Block*>(LowLevelAllocator::CallocArray(static_cast<size_t>(maxBlocks), sizeof(Block)));
     if (m_Blocks == nullptr)

@@ -12,8 +12,8 @@ UTF16String::UTF16String(const char* utf8) : data(nullptr), length(0), owns(fals
     // The length must fit the 32-bit unit count.
     if (byteLength == 0 || byteLength > static_cast<size_t>(INT32_MAX))
         return;
-    data = static_cast<uint16_t*>(AllocateWithLabel(byteLength * 2, 16, MemoryLabel::UTF16String,
-                                                    kAllocateOptionNone, __FILE__, __LINE__));
+    data = static_cast<uint16_t*>(
+        AllocateWithLabel(byteLength * 2, 16, MemoryLabel::UTF16String, kAllocateOptionNone, __FILE__, __LINE__));
     if (data == nullptr)
         return;
     owns = true;
@@ -23,7 +23,9 @@ UTF16String::UTF16String(const char* utf8) : data(nullptr), length(0), owns(fals
 }
 
 UTF16String::UTF16String(const uint16_t* units, int32_t unitCount)
-    : data(const_cast<uint16_t*>(units)), length(units != nullptr && unitCount > 0 ? unitCount : 0), owns(false)
+    : data(const_cast<uint16_t*>(units)),
+      length(units != nullptr && unitCount > 0 ? unitCount : 0),
+      owns(false)
 {
 }
 

@@ -6,8 +6,8 @@
 AtomicPair::Value AtomicPair::Load() const
 {
     // A compare-and-swap of 0 with 0 reads the pair atomically (and writes nothing new).
-    return Unpack(__sync_val_compare_and_swap(&m_Bits, static_cast<unsigned __int128>(0),
-                                              static_cast<unsigned __int128>(0)));
+    return Unpack(
+        __sync_val_compare_and_swap(&m_Bits, static_cast<unsigned __int128>(0), static_cast<unsigned __int128>(0)));
 }
 
 bool AtomicPair::CompareExchange(Value& expected, Value desired)

@@ -4,8 +4,8 @@
 
 AtomicQueue* AtomicQueue::Create()
 {
-    void* memory = AllocateForNewWithLabel(sizeof(AtomicQueue), MemoryLabel::Thread, alignof(AtomicQueue), __FILE__,
-                                           __LINE__);
+    void* memory =
+        AllocateForNewWithLabel(sizeof(AtomicQueue), MemoryLabel::Thread, alignof(AtomicQueue), __FILE__, __LINE__);
     if (memory == nullptr)
         return nullptr;
     AtomicQueue* queue = new (memory) AtomicQueue();

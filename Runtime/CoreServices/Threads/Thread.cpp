@@ -46,8 +46,14 @@ pthread_t GetMainThreadID()
 }
 
 Thread::Thread()
-    : m_Thread(0), m_DefaultPriority(0), m_ProcessorMask(-1), m_UserData(nullptr), m_Entry(nullptr),
-      m_Running(false), m_QuitRequested(false), m_Priority(kNormalPriority)
+    : m_Thread(0),
+      m_DefaultPriority(0),
+      m_ProcessorMask(-1),
+      m_UserData(nullptr),
+      m_Entry(nullptr),
+      m_Running(false),
+      m_QuitRequested(false),
+      m_Priority(kNormalPriority)
 {
     m_Name[0] = '\0';
 }
@@ -110,14 +116,10 @@ int Thread::ComputePriorityValue(int level, int defaultPriority, int minPriority
 {
     switch (level)
     {
-    case kHighPriority:
-        return maxPriority;
-    case kNormalPriority:
-        return defaultPriority;
-    case kBelowNormalPriority:
-        return minPriority + (defaultPriority - minPriority) / 2;
-    default:
-        return minPriority;
+    case kHighPriority: return maxPriority;
+    case kNormalPriority: return defaultPriority;
+    case kBelowNormalPriority: return minPriority + (defaultPriority - minPriority) / 2;
+    default: return minPriority;
     }
 }
 
@@ -127,8 +129,7 @@ void Thread::ApplyPriority()
     sched_param parameters{};
     if (pthread_getschedparam(m_Thread, &policy, &parameters) != 0)
         return;
-    const int value = ComputePriorityValue(m_Priority, m_DefaultPriority,
-                                           sched_get_priority_min(policy),
+    const int value = ComputePriorityValue(m_Priority, m_DefaultPriority, sched_get_priority_min(policy),
                                            sched_get_priority_max(policy));
     if (value == parameters.sched_priority)
         return;

@@ -29,24 +29,18 @@ uint32_t ReleaseTypeCode(char type)
     switch (type)
     {
     case 'd':
-    case 'D':
-        return 2;
+    case 'D': return 2;
     case 'a':
-    case 'A':
-        return 4;
+    case 'A': return 4;
     case 'b':
-    case 'B':
-        return 6;
+    case 'B': return 6;
     case 'f':
     case 'F':
     case 'r':
-    case 'R':
-        return 8;
+    case 'R': return 8;
     case 'p':
-    case 'P':
-        return 10;
-    default:
-        return 0;
+    case 'P': return 10;
+    default: return 0;
     }
 }
 }

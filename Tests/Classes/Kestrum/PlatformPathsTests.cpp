@@ -54,7 +54,7 @@ TEST(PlatformPaths, BackupExclusionFollowsTheFlagBits)
         uint32_t value;
         bool excludedAfter;
     } rows[] = {
-        {0x0, 0x9, false}, // neither mask bit: nothing happens
+        {0x0, 0x9, false},                   // neither mask bit: nothing happens
         {0x3, 0x3, true},  {0x1, 0x0, true}, // bit 0x1 alone with a clear value leaves it in place
         {0x2, 0x8, true},  {0x8, 0x0, false}, {0xA, 0xA, true}, {0x8, 0x2, false},
     };

@@ -151,8 +151,12 @@ TEST_F(LocalFileSystemTest, ReadsAtTheEndAndSeeks)
         int origin;
         uint64_t position;
     } seeks[] = {
-        {3, kFileOriginBegin, 3}, {2, kFileOriginCurrent, 5}, {-4, kFileOriginEnd, 6},
-        {1, 0, 1},                {7, 4, 7},                  {-1, 99, 7},
+        {3, kFileOriginBegin, 3},
+        {2, kFileOriginCurrent, 5},
+        {-4, kFileOriginEnd, 6},
+        {1, 0, 1},
+        {7, 4, 7},
+        {-1, 99, 7},
     };
     for (const auto& seek : seeks)
     {

@@ -78,7 +78,6 @@ protected:
         EXPECT_FALSE(builder.HasOpenNode());
         return tree;
     }
-
 };
 
 TEST_F(BehaviourTransferTest, BehaviourTreeThroughTheSlot)
@@ -86,12 +85,12 @@ TEST_F(BehaviourTransferTest, BehaviourTreeThroughTheSlot)
     TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
     const TypeTree tree = TreeOf(behaviour);
     ExpectTypeTree(tree, {
-                          {"Base", "Behaviour", 0, 0, 0x8000, 13},
-                          {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
-                          {"m_FileID", "int", 2, 2, 0x10041, 4},
-                          {"m_PathID", "SInt64", 2, 3, 0x10041, 8},
-                          {"m_Enabled", "UInt8", 1, 4, 0x4101, 1},
-                      });
+                             {"Base", "Behaviour", 0, 0, 0x8000, 13},
+                             {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
+                             {"m_FileID", "int", 2, 2, 0x10041, 4},
+                             {"m_PathID", "SInt64", 2, 3, 0x10041, 8},
+                             {"m_Enabled", "UInt8", 1, 4, 0x4101, 1},
+                         });
     EXPECT_EQ(TypeTreeIterator(&tree, 0).ByteOffset(), 0);
     EXPECT_EQ(TypeTreeIterator(&tree, 2).ByteOffset(), -1);
     EXPECT_EQ(TypeTreeIterator(&tree, 3).ByteOffset(), -1);
@@ -99,9 +98,9 @@ TEST_F(BehaviourTransferTest, BehaviourTreeThroughTheSlot)
     EXPECT_GT(TypeTreeIterator(&tree, 4).ByteOffset(), TypeTreeIterator(&tree, 1).ByteOffset());
 
     ExpectTypeTree(TreeOf(behaviour, kCopyingSerializedState), {
-                                                                {"Base", "Behaviour", 0, 0, 0x8000, 1},
-                                                                {"m_Enabled", "UInt8", 1, 1, 0x4101, 1},
-                                                            });
+                                                                   {"Base", "Behaviour", 0, 0, 0x8000, 1},
+                                                                   {"m_Enabled", "UInt8", 1, 1, 0x4101, 1},
+                                                               });
 }
 
 TEST_F(BehaviourTransferTest, ComponentTreeThroughTheSlot)
@@ -109,11 +108,11 @@ TEST_F(BehaviourTransferTest, ComponentTreeThroughTheSlot)
     Object* component = ClassRegistry::Produce(Component::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     ASSERT_NE(component, nullptr);
     ExpectTypeTree(TreeOf(*component), {
-                                        {"Base", "Component", 0, 0, 0, 12},
-                                        {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
-                                        {"m_FileID", "int", 2, 2, 0x10041, 4},
-                                        {"m_PathID", "SInt64", 2, 3, 0x10041, 8},
-                                    });
+                                           {"Base", "Component", 0, 0, 0, 12},
+                                           {"m_GameObject", "PPtr<GameObject>", 1, 1, 0x10041, 12},
+                                           {"m_FileID", "int", 2, 2, 0x10041, 4},
+                                           {"m_PathID", "SInt64", 2, 3, 0x10041, 8},
+                                       });
     ExpectTypeTree(TreeOf(*component, kCopyingSerializedState), {{"Base", "Component", 0, 0, 0, 0}});
     DeleteObjectImmediately(component);
 }

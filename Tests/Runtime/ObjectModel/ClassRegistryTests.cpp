@@ -112,26 +112,23 @@ TEST_F(ClassRegistryTest, DerivationFollowsTheBaseChainOnly)
         int32_t base;
         bool expected;
     } rows[] = {
-        {224, 4, true},    // RectTransform -> Transform
-        {224, 2, true},    // ... -> Component
-        {224, 18, true},   // ... -> EditorExtension
-        {4, 224, false},   // not upwards
-        {95, 320, true},   // Animator -> DirectorPlayer
-        {95, 8, true},     // ... -> Behaviour
-        {61, 53, true},    // BoxCollider2D -> Collider2D
-        {61, 56, false},   // not the 3D collider
-        {89, 27, true},    // Cubemap -> Texture2D -> Texture
-        {89, 130, true},   // ... -> NamedObject
-        {5, 9, true},      // TimeManager -> GlobalGameManager -> GameManager
-        {5, 18, false},    // managers are not EditorExtensions
-        {104, 3, true},    // RenderSettings -> LevelGameManager
-        {104, 6, false},
-        {1, 2, false},     // GameObject is not a Component
-        {7, 0, false},     // unregistered
-        {18, 7, false},
-        {-1, 0, false},    // outside the class-ID space
-        {2047, 0, false},
-        {18, 400, false},
+        {224, 4, true},                   // RectTransform -> Transform
+        {224, 2, true},                   // ... -> Component
+        {224, 18, true},                  // ... -> EditorExtension
+        {4, 224, false},                  // not upwards
+        {95, 320, true},                  // Animator -> DirectorPlayer
+        {95, 8, true},                    // ... -> Behaviour
+        {61, 53, true},                   // BoxCollider2D -> Collider2D
+        {61, 56, false},                  // not the 3D collider
+        {89, 27, true},                   // Cubemap -> Texture2D -> Texture
+        {89, 130, true},                  // ... -> NamedObject
+        {5, 9, true},                     // TimeManager -> GlobalGameManager -> GameManager
+        {5, 18, false},                   // managers are not EditorExtensions
+        {104, 3, true},                   // RenderSettings -> LevelGameManager
+        {104, 6, false},  {1, 2, false},  // GameObject is not a Component
+        {7, 0, false},                    // unregistered
+        {18, 7, false},   {-1, 0, false}, // outside the class-ID space
+        {2047, 0, false}, {18, 400, false},
     };
     for (const auto& row : rows)
     {
@@ -190,10 +187,8 @@ TEST_F(ClassRegistryTest, ProduceEntersTheMapAccordingToTheCreationMode)
         Object* object;
         bool registered;
     } rows[] = {
-        {"mode 0 with an ID", created, true},
-        {"mode 1 with an ID", forLoad, false},
-        {"mode 2 with an ID", locked, true},
-        {"mode 2 with a new ID", lockedNewID, true},
+        {"mode 0 with an ID", created, true},  {"mode 1 with an ID", forLoad, false},
+        {"mode 2 with an ID", locked, true},   {"mode 2 with a new ID", lockedNewID, true},
         {"mode 0 with a new ID", newID, true},
     };
     for (const auto& row : rows)

@@ -159,7 +159,8 @@ TEST_F(GameObjectTest, LayersAboveThirtyOneAreRefused)
 
     gameObject->SetLayer(32);
     EXPECT_EQ(gameObject->GetLayer(), 31u);
-    EXPECT_EQ(log.Messages(), (Strings{"A game object can only be in one layer. The layer needs to be in the range [0...31]"}));
+    EXPECT_EQ(log.Messages(),
+              (Strings{"A game object can only be in one layer. The layer needs to be in the range [0...31]"}));
     EXPECT_EQ(log.Entries().at(0).instanceID, 0);
     EXPECT_EQ(SceneGraphEventsStartingWith("OnLayersChanged").size(), 1u);
     DestroyHierarchy(gameObject);
@@ -304,8 +305,10 @@ TEST_F(GameObjectTest, LoadTimeRepairOfTheComponentList)
              g.GetComponentContainerInternal().push_back({kRecorder, twice});
          },
          {kTransform, kRecorder},
-         {"Object GameObject (named 'Loaded') has multiple entries of the same RecordingComponent component. Removing it!",
-          "Object GameObject (named 'Loaded') has multiple entries of the same RecordingComponent component. Removing it!"}},
+         {"Object GameObject (named 'Loaded') has multiple entries of the same RecordingComponent component. Removing "
+          "it!",
+          "Object GameObject (named 'Loaded') has multiple entries of the same RecordingComponent component. Removing "
+          "it!"}},
         {"unloadable entry of a class this build leaves out",
          [&](GameObject& g, std::vector<Object*>&) {
              g.GetComponentContainerInternal().push_back({17, nullptr});
@@ -408,7 +411,8 @@ TEST_F(GameObjectTest, MergedTransformsHandTheirChildrenAndPlaceToTheRectTransfo
     AppendRaw(*loaded, RecordingComponent::kClassID, RecordingComponent::kClassID);
     auto* kept = static_cast<Transform*>(AppendRaw(*loaded, UI::RectTransform::kClassID, UI::RectTransform::kClassID));
     auto* plain = static_cast<Transform*>(AppendRaw(*loaded, Transform::kClassID, Transform::kClassID));
-    auto* second = static_cast<Transform*>(AppendRaw(*loaded, UI::RectTransform::kClassID, UI::RectTransform::kClassID));
+    auto* second =
+        static_cast<Transform*>(AppendRaw(*loaded, UI::RectTransform::kClassID, UI::RectTransform::kClassID));
     // The plain transform sits under Parent; each transform holds one child.
     Transform& parentTransform = TransformOf(*parent);
     parentTransform.GetChildrenInternal().push_back(plain);

@@ -139,7 +139,8 @@ TEST_F(GameObjectTransferTest, AStoredComponentThatIsGoneReadsAsAnEntryTheRepair
     m_Object->CheckConsistency();
     EXPECT_EQ(m_Object->GetComponentCount(), 1);
     EXPECT_EQ(log.Messages(),
-              (std::vector<std::string>{"Component RecordingComponent could not be loaded when loading game object. Cleaning up!"}));
+              (std::vector<std::string>{
+                  "Component RecordingComponent could not be loaded when loading game object. Cleaning up!"}));
     // The recorder is no longer listed; it is deleted here.
     DeleteObjectImmediately(m_Recorder);
 }
@@ -199,9 +200,9 @@ TEST_F(GameObjectTransferTest, TheRemapperVisitsTheComponentReferencesOnly)
     } functor;
     PPtrRemapper remapper(&functor, true);
     static_cast<Object&>(*m_Object).Transfer(remapper);
-    EXPECT_EQ(functor.calls, (std::vector<std::pair<int32_t, uint32_t>>{
-                                 {TransformOf(*m_Object).GetInstanceID(), 0x10041u},
-                                 {m_Recorder->GetInstanceID(), 0x10041u}}));
+    EXPECT_EQ(functor.calls,
+              (std::vector<std::pair<int32_t, uint32_t>>{{TransformOf(*m_Object).GetInstanceID(), 0x10041u},
+                                                         {m_Recorder->GetInstanceID(), 0x10041u}}));
     EXPECT_EQ(m_Object->GetComponentAtIndex(1), m_Recorder);
 }
 }

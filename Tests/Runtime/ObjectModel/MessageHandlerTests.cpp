@@ -53,24 +53,76 @@ protected:
 
 TEST_F(MessageHandlerTest, MessagesGetIDsInByteWiseNameOrder)
 {
-    const std::vector<std::string> expected = {
-        "ForceRecreateCollider", "OnAnimatorIK", "OnAnimatorMove", "OnAnimatorMoveBuiltin", "OnApplicationFocus",
-        "OnApplicationPause", "OnApplicationQuit", "OnBecameInvisible", "OnBecameVisible",
-        "OnBeforeTransformParentChanged", "OnCanvasGroupChanged", "OnCanvasHierarchyChanged",
-        "OnChangeAudioMixerBypassGroupEffects", "OnChangeAudioMixerBypassSingleEffect", "OnChangeAudioMixerFloat",
-        "OnChangeAudioMixerMute", "OnChangeAudioMixerSolo", "OnCollisionEnter", "OnCollisionEnter2D",
-        "OnCollisionExit", "OnCollisionExit2D", "OnCollisionStay", "OnCollisionStay2D", "OnConnectedToServer",
-        "OnControllerColliderHit", "OnDidAddComponent", "OnDidDeleteBillboard", "OnDidDeleteMotion",
-        "OnDidModifyAnimatorController", "OnDidModifyAudioMixer", "OnDidModifyAvatar", "OnDidModifyBillboardBounds",
-        "OnDidModifyMesh", "OnDidModifyMeshBounds", "OnDidModifyMeshDelete", "OnDidModifyMeshValidity",
-        "OnDidModifyMotion", "OnDidRemoveComponent", "OnDidVelocityChange", "OnDisconnectedFromMasterServer",
-        "OnDisconnectedFromServer", "OnFailedToConnect", "OnFailedToConnectToMasterServer", "OnJointBreak",
-        "OnJointBreak2D", "OnLayersChanged", "OnLevelWasLoaded", "OnMasterServerEvent", "OnMovieEvent",
-        "OnParticleCollision", "OnPlayerConnected", "OnPlayerDisconnected", "OnPostRender", "OnPreCull",
-        "OnPreRender", "OnRectTransformDimensionsChange", "OnRectTransformRemoved", "OnServerInitialized",
-        "OnTerrainChanged", "OnTransformChanged", "OnTransformChildrenChanged", "OnTransformParentChanged",
-        "OnTriggerEnter", "OnTriggerEnter2D", "OnTriggerExit", "OnTriggerExit2D", "OnTriggerStay", "OnTriggerStay2D",
-        "OnUpdateCollider2D", "OnWillRenderObject"};
+    const std::vector<std::string> expected = {"ForceRecreateCollider",
+                                               "OnAnimatorIK",
+                                               "OnAnimatorMove",
+                                               "OnAnimatorMoveBuiltin",
+                                               "OnApplicationFocus",
+                                               "OnApplicationPause",
+                                               "OnApplicationQuit",
+                                               "OnBecameInvisible",
+                                               "OnBecameVisible",
+                                               "OnBeforeTransformParentChanged",
+                                               "OnCanvasGroupChanged",
+                                               "OnCanvasHierarchyChanged",
+                                               "OnChangeAudioMixerBypassGroupEffects",
+                                               "OnChangeAudioMixerBypassSingleEffect",
+                                               "OnChangeAudioMixerFloat",
+                                               "OnChangeAudioMixerMute",
+                                               "OnChangeAudioMixerSolo",
+                                               "OnCollisionEnter",
+                                               "OnCollisionEnter2D",
+                                               "OnCollisionExit",
+                                               "OnCollisionExit2D",
+                                               "OnCollisionStay",
+                                               "OnCollisionStay2D",
+                                               "OnConnectedToServer",
+                                               "OnControllerColliderHit",
+                                               "OnDidAddComponent",
+                                               "OnDidDeleteBillboard",
+                                               "OnDidDeleteMotion",
+                                               "OnDidModifyAnimatorController",
+                                               "OnDidModifyAudioMixer",
+                                               "OnDidModifyAvatar",
+                                               "OnDidModifyBillboardBounds",
+                                               "OnDidModifyMesh",
+                                               "OnDidModifyMeshBounds",
+                                               "OnDidModifyMeshDelete",
+                                               "OnDidModifyMeshValidity",
+                                               "OnDidModifyMotion",
+                                               "OnDidRemoveComponent",
+                                               "OnDidVelocityChange",
+                                               "OnDisconnectedFromMasterServer",
+                                               "OnDisconnectedFromServer",
+                                               "OnFailedToConnect",
+                                               "OnFailedToConnectToMasterServer",
+                                               "OnJointBreak",
+                                               "OnJointBreak2D",
+                                               "OnLayersChanged",
+                                               "OnLevelWasLoaded",
+                                               "OnMasterServerEvent",
+                                               "OnMovieEvent",
+                                               "OnParticleCollision",
+                                               "OnPlayerConnected",
+                                               "OnPlayerDisconnected",
+                                               "OnPostRender",
+                                               "OnPreCull",
+                                               "OnPreRender",
+                                               "OnRectTransformDimensionsChange",
+                                               "OnRectTransformRemoved",
+                                               "OnServerInitialized",
+                                               "OnTerrainChanged",
+                                               "OnTransformChanged",
+                                               "OnTransformChildrenChanged",
+                                               "OnTransformParentChanged",
+                                               "OnTriggerEnter",
+                                               "OnTriggerEnter2D",
+                                               "OnTriggerExit",
+                                               "OnTriggerExit2D",
+                                               "OnTriggerStay",
+                                               "OnTriggerStay2D",
+                                               "OnUpdateCollider2D",
+                                               "OnWillRenderObject"};
     ASSERT_EQ(m_Handler.GetMessageCount(), static_cast<int32_t>(expected.size()));
     for (size_t id = 0; id < expected.size(); ++id)
     {
@@ -103,7 +155,8 @@ TEST_F(MessageHandlerTest, ConflictingDefinitionsAreLoggedAndTheFirstIsKept)
                                 MessageIdentifier::kKeepOutOfList);
     MessageIdentifier otherClass("OnPing", kIntegerMessageParameter, kSendToScripts, kSameTextElsewhere,
                                  MessageIdentifier::kKeepOutOfList);
-    MessageIdentifier otherOptions("OnPing", kIntegerMessageParameter, 0, kClassName, MessageIdentifier::kKeepOutOfList);
+    MessageIdentifier otherOptions("OnPing", kIntegerMessageParameter, 0, kClassName,
+                                   MessageIdentifier::kKeepOutOfList);
     MessageIdentifier same("OnPing", kIntegerMessageParameter, kSendToScripts, kClassName,
                            MessageIdentifier::kKeepOutOfList);
     MessageIdentifier earlier("OnAlpha", kNoMessageParameter, 0, nullptr, MessageIdentifier::kKeepOutOfList);
@@ -177,11 +230,11 @@ TEST_F(MessageHandlerTest, AGenericHandlerServesOnlyMessagesForScripts)
         const MessageIdentifier* message;
         bool expected;
     } rows[] = {
-        {&kOnTriggerEnter, true},         // option bit 0
-        {&kOnWillRenderObject, true},     // options 5
-        {&kOnDidModifyMesh, false},       // options 0
-        {&kOnTransformChanged, false},    // options 0
-        {&kOnDidVelocityChange, false},   // options 4
+        {&kOnTriggerEnter, true},       // option bit 0
+        {&kOnWillRenderObject, true},   // options 5
+        {&kOnDidModifyMesh, false},     // options 0
+        {&kOnTransformChanged, false},  // options 0
+        {&kOnDidVelocityChange, false}, // options 4
     };
     for (const auto& row : rows)
     {

@@ -1,7 +1,6 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/Serialization/TransferSlots.h"
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RecordingAllocator.h"
 #include "Tests/Support/RuntimeTestSupport.h"
@@ -161,18 +160,10 @@ TEST_F(NamedObjectTest, ReadNamesTakeTheStringLabel)
         Owned<SizedAsset> read(MemoryLabel::Texture);
         switch (kind)
         {
-        case 0:
-            EXPECT_EQ(ReadStreamed<StreamedReader>(*read, bytes), bytes.size());
-            break;
-        case 1:
-            EXPECT_EQ(ReadStreamed<SwappedStreamedReader>(*read, swapped), bytes.size());
-            break;
-        case 2:
-            EXPECT_EQ(ReadThroughSlot(*read, tree, bytes, kNoTransferOptions), bytes.size());
-            break;
-        default:
-            EXPECT_EQ(ReadThroughSlot(*read, tree, swapped, kSwapByteOrder), bytes.size());
-            break;
+        case 0: EXPECT_EQ(ReadStreamed<StreamedReader>(*read, bytes), bytes.size()); break;
+        case 1: EXPECT_EQ(ReadStreamed<SwappedStreamedReader>(*read, swapped), bytes.size()); break;
+        case 2: EXPECT_EQ(ReadThroughSlot(*read, tree, bytes, kNoTransferOptions), bytes.size()); break;
+        default: EXPECT_EQ(ReadThroughSlot(*read, tree, swapped, kSwapByteOrder), bytes.size()); break;
         }
         EXPECT_STREQ(read->GetName(), "Frost Dragon Egg");
         EXPECT_EQ(read->size, 1234);

@@ -365,10 +365,10 @@ TEST_F(ObjectTest, DestroyObjectFromInstanceIDForgetsTheIDAndDeletesTheObject)
 TEST_F(ObjectTest, ADuplicateIDIsReportedAndTheFirstObjectKeepsIt)
 {
     ConsoleCapture console;
-    Object* first = ClassRegistry::Produce(EditorExtension::kClassID, -900002, MemoryLabel::BaseObject,
-                                           kCreateObjectDefault);
-    Object* second = ClassRegistry::Produce(EditorExtension::kClassID, -900002, MemoryLabel::BaseObject,
-                                            kCreateObjectDefault);
+    Object* first =
+        ClassRegistry::Produce(EditorExtension::kClassID, -900002, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object* second =
+        ClassRegistry::Produce(EditorExtension::kClassID, -900002, MemoryLabel::BaseObject, kCreateObjectDefault);
     EXPECT_EQ(console.Count("Instance ID -900002 is already registered to another object"), 1);
     EXPECT_EQ(InstanceIDToObject(-900002), first);
 
@@ -433,7 +433,8 @@ TEST_F(ObjectTest, FindObjectsOfClassFollowsDerivation)
 
     dynamic_array<Object*> extensions;
     FindObjectsOfClass(EditorExtension::kClassID, extensions, false);
-    EXPECT_TRUE(contains(extensions, componentA) && contains(extensions, componentB) && contains(extensions, extension));
+    EXPECT_TRUE(contains(extensions, componentA) && contains(extensions, componentB) &&
+                contains(extensions, extension));
 
     dynamic_array<Object*> named;
     FindObjectsOfClass(130, named, false);

@@ -92,30 +92,37 @@ TEST_F(TransformTest, ChangeMasksOfTheLocalSetters)
         Strings expected;
     };
     const std::vector<Case> cases = {
-        {"position", [&] { transform.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f)); },
+        {"position",
+         [&] { transform.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f)); },
          {"changed Parent 0x1", "changed Child 0x101"}},
         {"same position", [&] { transform.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f)); }, {}},
-        {"rotation", [&] { transform.SetLocalRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f)); },
+        {"rotation",
+         [&] { transform.SetLocalRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f)); },
          {"changed Parent 0x2", "changed Child 0x103"}},
-        {"scale", [&] { transform.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f)); },
+        {"scale",
+         [&] { transform.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f)); },
          {"changed Parent 0xb", "changed Child 0x10b"}},
-        {"TRS with the same scale", [&] {
+        {"TRS with the same scale",
+         [&] {
              transform.SetLocalTRS(Vector3f(5.0f, 0.0f, 0.0f), Quaternionf::Identity(), Vector3f(2.0f, 2.0f, 2.0f));
          },
          {"changed Parent 0x3", "changed Child 0x103"}},
-        {"TRS unchanged", [&] {
+        {"TRS unchanged",
+         [&] {
              transform.SetLocalTRS(Vector3f(5.0f, 0.0f, 0.0f), Quaternionf::Identity(), Vector3f(2.0f, 2.0f, 2.0f));
          },
          {}},
         {"position and rotation even when unchanged",
          [&] { transform.SetPositionAndRotation(transform.GetPosition(), transform.GetRotation()); },
          {"changed Parent 0x3", "changed Child 0x103"}},
-        {"deferred child change then inherited change", [&] {
+        {"deferred child change then inherited change",
+         [&] {
              TransformOf(*child).SetLocalPositionDeferred(Vector3f(0.0f, 3.0f, 0.0f));
              transform.SetLocalPosition(Vector3f(6.0f, 0.0f, 0.0f));
          },
          {"changed Parent 0x1", "changed Child 0x1"}},
-        {"deferred changes dispatched", [&] {
+        {"deferred changes dispatched",
+         [&] {
              transform.SetLocalScaleDeferred(Vector3f(3.0f, 3.0f, 3.0f));
              transform.SetLocalRotationDeferred(Quaternionf(0.0f, 0.0f, 1.0f, 0.0f));
              transform.SetLocalPositionDeferred(Vector3f(6.0f, 0.000001f, 0.0f));
@@ -123,7 +130,8 @@ TEST_F(TransformTest, ChangeMasksOfTheLocalSetters)
              transform.DispatchPendingChanges();
          },
          {"changed Parent 0xa", "changed Child 0x10b"}},
-        {"dispatch reaches pending children of an unchanged parent", [&] {
+        {"dispatch reaches pending children of an unchanged parent",
+         [&] {
              TransformOf(*child).SetLocalPositionDeferred(Vector3f(0.0f, 4.0f, 0.0f));
              transform.DispatchPendingChanges();
          },
@@ -165,11 +173,11 @@ TEST_F(TransformTest, ReparentingAnnouncesTheChangeInOrder)
     SceneGraphEvents().clear();
 
     EXPECT_TRUE(TransformOf(*moved).SetParent(&TransformOf(*newFather), false));
-    EXPECT_EQ(SceneGraphEvents(),
-              (Strings{"OnBeforeTransformParentChanged Moved", "OnBeforeTransformParentChanged Below",
-                       "changed Moved 0x2b", "OnTransformParentChanged Moved", "changed Below 0x12b",
-                       "OnTransformParentChanged Below", "OnTransformChildrenChanged Old",
-                       "OnTransformChildrenChanged New"}));
+    EXPECT_EQ(
+        SceneGraphEvents(),
+        (Strings{"OnBeforeTransformParentChanged Moved", "OnBeforeTransformParentChanged Below", "changed Moved 0x2b",
+                 "OnTransformParentChanged Moved", "changed Below 0x12b", "OnTransformParentChanged Below",
+                 "OnTransformChildrenChanged Old", "OnTransformChildrenChanged New"}));
     EXPECT_EQ(TransformOf(*oldFather).GetChildrenCount(), 0u);
     EXPECT_EQ(TransformOf(*newFather).GetChild(0), &TransformOf(*moved));
 
@@ -191,7 +199,8 @@ TEST_F(TransformTest, ReparentingDuringAnActivationPassIsRefused)
     LogRecorder log;
     father->Deactivate(kNormalDeactivate);
     EXPECT_FALSE(result);
-    EXPECT_EQ(log.Messages(), (Strings{"Cannot change GameObject hierarchy while activating or deactivating the parent."}));
+    EXPECT_EQ(log.Messages(),
+              (Strings{"Cannot change GameObject hierarchy while activating or deactivating the parent."}));
     EXPECT_EQ(log.Entries().at(0).instanceID, TransformOf(*child).GetInstanceID());
     EXPECT_EQ(TransformOf(*child).GetParent(), &TransformOf(*father));
     recorder->onDeactivate = nullptr;

@@ -224,13 +224,13 @@ TEST_F(TransformTransferTest, TheRemapperVisitsChildrenAndFatherWithTheirFlags)
     static_cast<Object&>(TransformOf(*m_Root)).Transfer(remapper);
     static_cast<Object&>(first).Transfer(remapper);
     const int32_t rootID = TransformOf(*m_Root).GetInstanceID();
-    EXPECT_EQ(functor.calls, (std::vector<std::pair<int32_t, uint32_t>>{
-                                 {m_Root->GetInstanceID(), 0x10041u},
-                                 {first.GetInstanceID(), 0x10041u},
-                                 {TransformOf(*m_Children[1]).GetInstanceID(), 0x10041u},
-                                 {0, 0x10001u},
-                                 {m_Children[0]->GetInstanceID(), 0x10041u},
-                                 {rootID, 0x10001u}}));
+    EXPECT_EQ(functor.calls,
+              (std::vector<std::pair<int32_t, uint32_t>>{{m_Root->GetInstanceID(), 0x10041u},
+                                                         {first.GetInstanceID(), 0x10041u},
+                                                         {TransformOf(*m_Children[1]).GetInstanceID(), 0x10041u},
+                                                         {0, 0x10001u},
+                                                         {m_Children[0]->GetInstanceID(), 0x10041u},
+                                                         {rootID, 0x10001u}}));
     EXPECT_EQ(first.GetParent(), &TransformOf(*m_Root));
     EXPECT_EQ(TransformOf(*m_Root).GetChild(0), &first);
 }

@@ -150,8 +150,10 @@ TEST_F(TransformWorldSpaceTest, ADeepChainCachesOnlyTheComputedWindow)
 
 TEST_F(TransformWorldSpaceTest, PointsRoundTripAndZeroScaleCollapses)
 {
-    Transform& root = Make("Root", nullptr, Vector3f(3, -1, 2), AxisAngle(Vector3f(0, 1, 0), 0.7f), Vector3f(2, 3, 0.5f));
-    Transform& child = Make("Child", &root, Vector3f(-1, 4, 0), AxisAngle(Vector3f(1, 0, 0), -1.1f), Vector3f(1, -2, 1));
+    Transform& root =
+        Make("Root", nullptr, Vector3f(3, -1, 2), AxisAngle(Vector3f(0, 1, 0), 0.7f), Vector3f(2, 3, 0.5f));
+    Transform& child =
+        Make("Child", &root, Vector3f(-1, 4, 0), AxisAngle(Vector3f(1, 0, 0), -1.1f), Vector3f(1, -2, 1));
     const Vector3f point(0.25f, -7.0f, 3.5f);
     ExpectNear(child.InverseTransformPoint(child.TransformPoint(point)), point, 1e-4f);
     const Matrix4x4f reference = ReferenceLocalToWorld(child);
@@ -182,7 +184,8 @@ TEST_F(TransformWorldSpaceTest, AScaleWithinTheToleranceIsIgnoredOnlyByTheCached
 TEST_F(TransformWorldSpaceTest, LossyScaleAndWorldScaleMatrix)
 {
     Transform& parent = Make(nullptr, Vector3f(1, 3, 1));
-    Transform& rotated = Make("Rotated", &parent, Vector3f(0, 0, 0), AxisAngle(Vector3f(0, 0, 1), kPi / 2), Vector3f(2, 1, 1));
+    Transform& rotated =
+        Make("Rotated", &parent, Vector3f(0, 0, 0), AxisAngle(Vector3f(0, 0, 1), kPi / 2), Vector3f(2, 1, 1));
     Transform& plain = Make(&parent, Vector3f(2, 1, 1));
     ExpectNear(rotated.GetWorldScaleLossy(), Vector3f(6, 1, 1), 1e-5f);
     ExpectNear(plain.GetWorldScaleLossy(), Vector3f(2, 3, 1), 1e-5f);
@@ -191,14 +194,16 @@ TEST_F(TransformWorldSpaceTest, LossyScaleAndWorldScaleMatrix)
     EXPECT_NEAR(scaleMatrix[0], 2.0f, 1e-5f);
     EXPECT_NEAR(scaleMatrix[5], 3.0f, 1e-5f);
     EXPECT_EQ(scaleMatrix[12], 0.0f);
-    Transform& unscaled = Make("Unscaled", nullptr, Vector3f(4, 4, 4), AxisAngle(Vector3f(0, 1, 0), 1.0f), Vector3f(1, 1, 1));
+    Transform& unscaled =
+        Make("Unscaled", nullptr, Vector3f(4, 4, 4), AxisAngle(Vector3f(0, 1, 0), 1.0f), Vector3f(1, 1, 1));
     Matrix4x4f identity;
     ExpectNear(unscaled.GetWorldScaleMatrix(), identity.SetIdentity(), 0.0f);
 }
 
 TEST_F(TransformWorldSpaceTest, WorldSettersPlaceTheTransform)
 {
-    Transform& parent = Make("Parent", nullptr, Vector3f(1, 2, 3), AxisAngle(Vector3f(0, 1, 0), 0.9f), Vector3f(2, 2, 2));
+    Transform& parent =
+        Make("Parent", nullptr, Vector3f(1, 2, 3), AxisAngle(Vector3f(0, 1, 0), 0.9f), Vector3f(2, 2, 2));
     Transform& child = Make("Child", &parent, Vector3f(0, 0, 0), Quaternionf::Identity(), Vector3f(1, 1, 1));
     child.SetPosition(Vector3f(-4, 5, 6));
     ExpectNear(child.GetPosition(), Vector3f(-4, 5, 6), 1e-4f);
@@ -226,7 +231,9 @@ TEST_F(TransformWorldSpaceTest, RandomOperationsKeepTheCachesExact)
     std::mt19937 random(20240611u);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     std::uniform_real_distribution<float> magnitude(0.5f, 2.0f);
-    auto randomVector = [&](float range) { return Vector3f(unit(random) * range, unit(random) * range, unit(random) * range); };
+    auto randomVector = [&](float range) {
+        return Vector3f(unit(random) * range, unit(random) * range, unit(random) * range);
+    };
     auto randomRotation = [&] {
         const Vector3f axis = Normalize(Vector3f(unit(random), unit(random), unit(random)) + Vector3f(0.01f, 0, 0));
         return AxisAngle(axis, unit(random) * kPi);
@@ -236,7 +243,11 @@ TEST_F(TransformWorldSpaceTest, RandomOperationsKeepTheCachesExact)
         switch (random() % 3)
         {
         case 0: return Vector3f(1, 1, 1);
-        case 1: { const float s = magnitude(random) * sign; return Vector3f(s, s, s); }
+        case 1:
+        {
+            const float s = magnitude(random) * sign;
+            return Vector3f(s, s, s);
+        }
         default: return Vector3f(magnitude(random) * sign, magnitude(random), magnitude(random));
         }
     };
@@ -299,9 +310,12 @@ TEST_F(TransformWorldSpaceTest, RandomOperationsKeepTheCachesExact)
 
 TEST_F(TransformWorldSpaceTest, ReparentingKeepsTheWorldPoseWhenAsked)
 {
-    Transform& oldFather = Make("Old", nullptr, Vector3f(1, 2, 3), AxisAngle(Vector3f(0, 0, 1), 0.4f), Vector3f(2, 2, 2));
-    Transform& newFather = Make("New", nullptr, Vector3f(-3, 0, 1), AxisAngle(Vector3f(1, 0, 0), 1.2f), Vector3f(0.5f, 0.5f, 0.5f));
-    Transform& moved = Make("Moved", &oldFather, Vector3f(1, 1, 1), AxisAngle(Vector3f(0, 1, 0), 0.3f), Vector3f(1, 1, 1));
+    Transform& oldFather =
+        Make("Old", nullptr, Vector3f(1, 2, 3), AxisAngle(Vector3f(0, 0, 1), 0.4f), Vector3f(2, 2, 2));
+    Transform& newFather =
+        Make("New", nullptr, Vector3f(-3, 0, 1), AxisAngle(Vector3f(1, 0, 0), 1.2f), Vector3f(0.5f, 0.5f, 0.5f));
+    Transform& moved =
+        Make("Moved", &oldFather, Vector3f(1, 1, 1), AxisAngle(Vector3f(0, 1, 0), 0.3f), Vector3f(1, 1, 1));
     const Vector3f position = moved.GetPosition();
     const Vector3f lossy = moved.GetWorldScaleLossy();
 

@@ -44,7 +44,8 @@ protected:
 
 TEST_F(ScriptReferenceResolutionTest, ALiveWrapperResolvesToItsNativeObject)
 {
-    Object* object = ClassRegistry::Produce(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object* object =
+        ClassRegistry::Produce(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     ScriptingObjectPtr wrapper = m_Runtime.NewWrapper();
     m_Runtime.Bind(wrapper, object->GetInstanceID(), object);
     object->SetCachedScriptingObject(wrapper);
@@ -56,7 +57,8 @@ TEST_F(ScriptReferenceResolutionTest, ALiveWrapperResolvesToItsNativeObject)
 
 TEST_F(ScriptReferenceResolutionTest, NullAndDestroyedReferencesRaiseNullReferenceException)
 {
-    Object* object = ClassRegistry::Produce(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object* object =
+        ClassRegistry::Produce(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     ScriptingObjectPtr wrapper = m_Runtime.NewWrapper();
     m_Runtime.Bind(wrapper, object->GetInstanceID(), object);
     object->SetCachedScriptingObject(wrapper);

@@ -39,7 +39,11 @@ TEST(UnicodeConversion, ConvertUTF8toUTF16)
         {"five-byte form", "\xF8\x88\x80\x80\x80", false, {}},
         {"missing continuation", "\xC3(", false, {}},
         {"ASCII after ED where a continuation belongs", "\xEDg\xBA", false, {}},
-        {"ASCII after F4 where a continuation belongs", "\xF4" "A\x80\x80", false, {}},
+        {"ASCII after F4 where a continuation belongs",
+         "\xF4"
+         "A\x80\x80",
+         false,
+         {}},
     };
     for (const ConversionCase& c : cases)
     {
@@ -90,13 +94,29 @@ TEST(UnicodeConversion, IsLegalUtf8Sequence)
         bool legal;
     };
     const Case cases[] = {
-        {"A", 1, true},           {"\x7F", 1, true},          {"\x80", 1, false},          {"\xC1", 1, false},
-        {"\xC2\x80", 2, true},    {"\xC2\xC0", 2, false},     {"\xC2\x7F", 2, false},      {"\xE0\xA0\x80", 3, true},
-        {"\xE0\x9F\x80", 3, false}, {"\xED\x9F\xBF", 3, true}, {"\xED\xA0\x80", 3, false}, {"\xE1\x80\xC0", 3, false},
-        {"\xF0\x90\x80\x80", 4, true}, {"\xF0\x8F\x80\x80", 4, false}, {"\xF4\x8F\xBF\xBF", 4, true},
-        {"\xF4\x90\x80\x80", 4, false}, {"\xF5\x80\x80\x80", 4, false}, {"\xF8\x80\x80\x80\x80", 5, false},
-        {"\xED\x7F\x80", 3, false}, {"\xF4\x7F\x80\x80", 4, false}, {"A\x80", 2, false},
-        {"\xC1\xBF", 2, false},      {"", 0, false},
+        {"A", 1, true},
+        {"\x7F", 1, true},
+        {"\x80", 1, false},
+        {"\xC1", 1, false},
+        {"\xC2\x80", 2, true},
+        {"\xC2\xC0", 2, false},
+        {"\xC2\x7F", 2, false},
+        {"\xE0\xA0\x80", 3, true},
+        {"\xE0\x9F\x80", 3, false},
+        {"\xED\x9F\xBF", 3, true},
+        {"\xED\xA0\x80", 3, false},
+        {"\xE1\x80\xC0", 3, false},
+        {"\xF0\x90\x80\x80", 4, true},
+        {"\xF0\x8F\x80\x80", 4, false},
+        {"\xF4\x8F\xBF\xBF", 4, true},
+        {"\xF4\x90\x80\x80", 4, false},
+        {"\xF5\x80\x80\x80", 4, false},
+        {"\xF8\x80\x80\x80\x80", 5, false},
+        {"\xED\x7F\x80", 3, false},
+        {"\xF4\x7F\x80\x80", 4, false},
+        {"A\x80", 2, false},
+        {"\xC1\xBF", 2, false},
+        {"", 0, false},
     };
     for (const Case& c : cases)
     {

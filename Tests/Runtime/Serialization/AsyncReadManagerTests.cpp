@@ -168,11 +168,11 @@ TEST_F(AsyncReadManagerTest, ASixthPathClosesTheLeastRecentlyUsedFile)
 
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(read(i), i);
-    EXPECT_EQ(read(1), 5);   // still open, and now the most recently used
-    EXPECT_EQ(read(6), 6);   // takes the slot of 2, the least recently used
+    EXPECT_EQ(read(1), 5); // still open, and now the most recently used
+    EXPECT_EQ(read(6), 6); // takes the slot of 2, the least recently used
     EXPECT_EQ(read(1), 6);
     EXPECT_EQ(read(3), 6);
-    EXPECT_EQ(read(2), 7);   // reopened in the slot of 4
+    EXPECT_EQ(read(2), 7); // reopened in the slot of 4
     EXPECT_EQ(read(5), 7);
     EXPECT_EQ(read(4), 8);
 }

@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/BasicTypeConversions.h"
 
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
 // result comes back as its byte.
 template<class Stored, class Expected, class Bits = Stored>
 std::conditional_t<std::is_same_v<Expected, bool>, uint8_t, Expected> Convert(std::type_identity_t<Bits> bits,
-                                                                             uint32_t options = kNoTransferOptions)
+                                                                              uint32_t options = kNoTransferOptions)
 {
     Holder<Bits> image{bits};
     const Bytes bytes = WriteStreamed(image);
@@ -53,7 +53,7 @@ TEST_F(BasicTypeConversionsTest, SeventyFiveConversionsAreRegistered)
     EXPECT_NE(TypeTreeConvertingReader::FindConverter("bool", "bool"), nullptr);
     EXPECT_NE(TypeTreeConvertingReader::FindConverter("UInt8", "SInt64"), nullptr);
     const char* const missing[][2] = {
-        {"SInt64", "int"}, {"SInt64", "UInt64"}, {"float", "int"}, {"double", "int"},
+        {"SInt64", "int"}, {"SInt64", "UInt64"}, {"float", "int"},  {"double", "int"},
         {"int", "double"}, {"UInt64", "float"},  {"int", "SInt32"}, {"string", "int"},
     };
     for (const auto& pair : missing)

@@ -1,8 +1,8 @@
 #include "Runtime/Serialization/BlockCacheReader.h"
 #include "Runtime/Serialization/BlockCacheWriter.h"
 
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,10 @@ TEST_F(BlockCacheTest, ReadsOutsideTheObjectGiveZerosAndOneMessage)
     uint32_t later = 1;
     reader.Read(later);
     EXPECT_EQ(later, 0u);
-    EXPECT_EQ(console.Count("The file 'VectorStream' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]"), 1);
+    EXPECT_EQ(
+        console.Count(
+            "The file 'VectorStream' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]"),
+        1);
 
     // A read before the object's start is caught the same way.
     BlockCacheReader before;

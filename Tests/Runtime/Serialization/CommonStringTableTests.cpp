@@ -17,9 +17,11 @@ TEST(CommonStringTableTest, NamesLieAtTheirStoredOffsets)
         const char* name;
     };
     const Row rows[] = {
-        {0, "AABB"},           {49, "Array"},          {55, "Base"},           {183, "Generic Corvane"},
-        {436, "m_Name"},       {573, "PPtr<GameObject>"}, {810, "size"},       {949, "unsigned int"},
-        {1021, "Vector4f"},    {1030, "m_ScriptingClassIdentifier"},
+        {0, "AABB"},        {49, "Array"},
+        {55, "Base"},       {183, "Generic Corvane"},
+        {436, "m_Name"},    {573, "PPtr<GameObject>"},
+        {810, "size"},      {949, "unsigned int"},
+        {1021, "Vector4f"}, {1030, "m_ScriptingClassIdentifier"},
     };
     for (const Row& row : rows)
         EXPECT_STREQ(CommonStringTable + row.offset, row.name) << row.offset;
@@ -63,8 +65,18 @@ TEST(CommonStringTableTest, TextsCloseToACommonNameAreNotCommon)
     // Texts that start like a common name but differ later (one byte off, a prefix, one byte
     // more), one byte off at the start, a name of a single object, high bytes.
     const char* const rows[] = {
-        "m_Nbme", "n_Name", "m_Namf", "m_Nam", "m_Names", "Transforms", "m_ScriptingClassIdentifiers",
-        "m_ScriptingClassIdentifieR", "item 12", "\xC3\xA9", "intx", "in",
+        "m_Nbme",
+        "n_Name",
+        "m_Namf",
+        "m_Nam",
+        "m_Names",
+        "Transforms",
+        "m_ScriptingClassIdentifiers",
+        "m_ScriptingClassIdentifieR",
+        "item 12",
+        "\xC3\xA9",
+        "intx",
+        "in",
     };
     for (const char* text : rows)
         EXPECT_EQ(FindCommonString(std::string(text).c_str()), nullptr) << text;

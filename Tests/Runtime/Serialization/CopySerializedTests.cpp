@@ -81,8 +81,8 @@ template<class T>
 struct Registered
 {
     Registered()
-        : object(static_cast<T*>(
-              Object::RegisterWithNewInstanceID(ProduceObjectOfClass<T>(MemoryLabel::BaseObject, kCreateObjectDefault))))
+        : object(static_cast<T*>(Object::RegisterWithNewInstanceID(
+              ProduceObjectOfClass<T>(MemoryLabel::BaseObject, kCreateObjectDefault))))
     {
     }
     ~Registered()

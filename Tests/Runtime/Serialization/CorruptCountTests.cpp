@@ -4,9 +4,9 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Serialization/MathSerializeTraits.h"
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

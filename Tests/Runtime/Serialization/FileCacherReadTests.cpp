@@ -175,7 +175,10 @@ TEST_F(FileCacherReadTest, AFailedBlockReadGivesZerosAndOneMessage)
     reader.Read(value);
     EXPECT_EQ(value, 0u) << "every later read is zero";
     reader.End();
-    EXPECT_EQ(console.Count("The file 'rec:/damaged' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]"), 1);
+    EXPECT_EQ(
+        console.Count(
+            "The file 'rec:/damaged' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]"),
+        1);
     EXPECT_EQ(console.Entries().size(), 1u);
 }
 

@@ -125,13 +125,13 @@ TEST(MemoryCacherReadBlocksTest, DirectReadsStayInsideTheLength)
     uint8_t* blocks[] = {first.data(), second.data()};
     MemoryCacherReadBlocks source(blocks, 20, 16);
     std::vector<uint8_t> bytes(12, 0xEE);
-    EXPECT_TRUE(source.DirectRead(bytes.data(), 10, 10) );
+    EXPECT_TRUE(source.DirectRead(bytes.data(), 10, 10));
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10),
               (std::vector<uint8_t>{first[10], first[11], first[12], first[13], first[14], first[15], second[0],
                                     second[1], second[2], second[3]}));
     EXPECT_FALSE(source.DirectRead(bytes.data(), 14, 12));
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{first[14], first[15], second[0], second[1], second[2], second[3], 0, 0, 0,
-                                           0, 0, 0}));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{first[14], first[15], second[0], second[1], second[2], second[3], 0, 0, 0, 0,
+                                           0, 0}));
     EXPECT_FALSE(source.DirectRead(bytes.data(), 40, 12));
     EXPECT_EQ(bytes, std::vector<uint8_t>(12, 0));
 

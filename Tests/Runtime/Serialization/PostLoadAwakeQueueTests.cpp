@@ -81,8 +81,8 @@ TEST_F(PostLoadAwakeQueueTest, KindsAwakeInBucketOrder)
     {
         int32_t classID;
         int bucket;
-    } cases[] = {{129, 0}, {156, 1}, {28, 2}, {223, 3}, {224, 4}, {54, 5}, {50, 5}, {61, 6},
-                 {1, 7},   {4, 7},   {20, 7}, {95, 8},  {114, 9}, {18, 2}};
+    } cases[] = {{129, 0}, {156, 1}, {28, 2}, {223, 3}, {224, 4}, {54, 5},  {50, 5},
+                 {61, 6},  {1, 7},   {4, 7},  {20, 7},  {95, 8},  {114, 9}, {18, 2}};
     for (const auto& testCase : cases)
         EXPECT_EQ(PostLoadAwakeQueue::BucketOfClass(testCase.classID), testCase.bucket) << testCase.classID;
 
@@ -92,9 +92,9 @@ TEST_F(PostLoadAwakeQueueTest, KindsAwakeInBucketOrder)
     queue.Add(*Make(28, "texture"));
     queue.Add(*Make(129, "settings"));
     queue.AwakeFromLoadAll(3, true);
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"check settings", "awake settings 3", "check texture", "awake texture 3",
-                                                 "check gameObject", "awake gameObject 3", "check script",
-                                                 "awake script 3"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"check settings", "awake settings 3", "check texture", "awake texture 3",
+                                        "check gameObject", "awake gameObject 3", "check script", "awake script 3"}));
     queue.Clear();
     EXPECT_EQ(queue.GetBucketSize(9), 0u);
 }
@@ -111,7 +111,8 @@ TEST_F(PostLoadAwakeQueueTest, ScriptsAwakeByExecutionOrderThenHigherInstanceIDF
         queue.Add(*object);
     queue.AwakeFromLoadAll(8, false);
     // Run-time IDs count down: the newer object has the lower ID, so the older one goes first.
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"awake first 8", "awake late 8", "awake tieOlder 8", "awake tieNewer 8"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"awake first 8", "awake late 8", "awake tieOlder 8", "awake tieNewer 8"}));
 }
 
 TEST_F(PostLoadAwakeQueueTest, AnObjectDestroyedByAnEarlierAwakeIsSkipped)

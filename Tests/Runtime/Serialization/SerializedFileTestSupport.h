@@ -98,8 +98,8 @@ protected:
         return OpenPath(m_Path, result, options, startOffset, readableEnd);
     }
 
-    SerializedFilePtr OpenPath(const std::string& path, int32_t* result, uint32_t options = 0,
-                               uint64_t startOffset = 0, int64_t readableEnd = -1)
+    SerializedFilePtr OpenPath(const std::string& path, int32_t* result, uint32_t options = 0, uint64_t startOffset = 0,
+                               int64_t readableEnd = -1)
     {
         SerializedFilePtr file(KS_NEW(SerializedFile, MemoryLabel::Serialization)());
         ResourceImageGroup images;

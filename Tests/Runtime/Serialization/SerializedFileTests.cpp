@@ -35,7 +35,6 @@ void PatchLittleEndian32(Bytes& bytes, size_t offset, uint32_t value)
     memcpy(bytes.data() + offset, &value, 4);
 }
 
-
 const std::vector<TextAssetContent> kTwoAssets = {
     {1, "Hero Roster", std::string("name,dps\n\0hidden", 16), "Assets/roster.csv"},
     {7, "Boss Table", "level,hp", "Assets/boss.csv"},
@@ -393,8 +392,8 @@ TEST_F(SerializedFileTest, EngineVersionCheck)
             continue;
         }
         const std::string message = "Invalid serialized file version. File: \"" + m_Path +
-                                     "\". Expected version: " + kEngineVersionText +
-                                     ". Actual version: " + test.storedVersion + ".";
+                                    "\". Expected version: " + kEngineVersionText +
+                                    ". Actual version: " + test.storedVersion + ".";
         EXPECT_EQ(console.Count(message), 1) << console.Text();
     }
 }
@@ -473,8 +472,10 @@ TEST_F(SerializedFileTest, BlobTypeTreesLongerThanTheMetadataAreRefused)
     const size_t nodeCount = layout.metadataStart + layout.typeCountOffset + 4 + 23;
     const size_t stringSize = nodeCount + 4;
     ASSERT_EQ(LittleEndian32(file, nodeCount), 13u) << "Base, then name, script and path as string, Array, size, data";
-    for (const auto& [offset, value] : {std::pair<size_t, uint32_t>{nodeCount, 0x0AAAAAAB}, {nodeCount, 1000},
-                                        {stringSize, 0xFFFFFFF0u}, {stringSize, 5000}})
+    for (const auto& [offset, value] : {std::pair<size_t, uint32_t>{nodeCount, 0x0AAAAAAB},
+                                        {nodeCount, 1000},
+                                        {stringSize, 0xFFFFFFF0u},
+                                        {stringSize, 5000}})
     {
         SCOPED_TRACE(::testing::Message() << offset << " = " << value);
         Bytes patched = file;
@@ -731,8 +732,8 @@ TEST_F(SerializedFileTest, BigEndianTwinsReadTheSame)
     {
         for (const bool typeTrees : {true, false})
         {
-            SCOPED_TRACE(::testing::Message() << "format " << version << (typeTrees ? " with" : " without")
-                                              << " type trees");
+            SCOPED_TRACE(::testing::Message()
+                         << "format " << version << (typeTrees ? " with" : " without") << " type trees");
             SerializedFileWriter writers[2] = {SerializedFileWriter(version), SerializedFileWriter(version)};
             SerializedFilePtr files[2];
             for (int big = 0; big < 2; ++big)
@@ -1059,7 +1060,8 @@ TEST_F(SerializedFileTest, TruncatedFilesNeverReadOutOfBounds)
             Bytes claimed = prefix;
             PatchBigEndian32(claimed, 4, static_cast<uint32_t>(length));
             if (version >= 9)
-                PatchBigEndian32(claimed, 0, std::min<uint32_t>(BigEndian32(file, 0), static_cast<uint32_t>(length - 20)));
+                PatchBigEndian32(claimed, 0,
+                                 std::min<uint32_t>(BigEndian32(file, 0), static_cast<uint32_t>(length - 20)));
             int32_t result = 2;
             SerializedFilePtr opened = Open(claimed, &result);
             EXPECT_NE(result, 1);

@@ -77,16 +77,16 @@ TEST_F(SerializedFileWriterTest, AnEmptyFormat17FileByteForByte)
     const Bytes file = writer.Write(&layout);
 
     const Bytes expected = {
-        0, 0, 0, 26, 0, 0, 0, 48, 0, 0, 0, 17, 0, 0, 0, 48, 0, 0, 0, 0, // header
-        '1', '.', '0', 0,                                               // engine version
-        9, 0, 0, 0,                                                     // target platform
-        1,                                                              // type trees enabled
-        0, 0, 0, 0,                                                     // types
-        0, 0, 0, 0,                                                     // objects
-        0, 0, 0, 0,                                                     // script types
-        0, 0, 0, 0,                                                     // externals
-        0,                                                              // user information
-        0, 0,                                                           // padding to the data offset
+        0,   0,   0,   26, 0, 0, 0, 48, 0, 0, 0, 17, 0, 0, 0, 48, 0, 0, 0, 0, // header
+        '1', '.', '0', 0,                                                     // engine version
+        9,   0,   0,   0,                                                     // target platform
+        1,                                                                    // type trees enabled
+        0,   0,   0,   0,                                                     // types
+        0,   0,   0,   0,                                                     // objects
+        0,   0,   0,   0,                                                     // script types
+        0,   0,   0,   0,                                                     // externals
+        0,                                                                    // user information
+        0,   0,                                                               // padding to the data offset
     };
     EXPECT_EQ(file, expected);
     EXPECT_EQ(layout.metadataStart, 20u);
@@ -145,16 +145,16 @@ TEST_F(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
             const Bytes little(big.rbegin(), big.rend());
             EXPECT_EQ(Slice(file, m + offset, 4), bigEndian ? big : little);
         };
-        word(9, 1);                  // type count
-        word(13, 114);               // class ID
-        EXPECT_EQ(file[m + 17], 1);  // stripped
+        word(9, 1);                 // type count
+        word(13, 114);              // class ID
+        EXPECT_EQ(file[m + 17], 1); // stripped
         EXPECT_EQ(Slice(file, m + 18, 2), (Bytes{0, 0}));
-        word(20, 1);                 // script ID, each word in the file's order
+        word(20, 1); // script ID, each word in the file's order
         word(32, 4);
-        word(36, 5);                 // old type hash
+        word(36, 5); // old type hash
         word(48, 8);
-        word(52, 2);                 // node count
-        word(56, 15);                // "Script\0m_Value\0"
+        word(52, 2);  // node count
+        word(56, 15); // "Script\0m_Value\0"
         // Root node: version, depth, array flag, type (own 0), name (common "Base"), size, index, flags.
         EXPECT_EQ(Slice(file, m + 60, 2), bigEndian ? (Bytes{0, 3}) : (Bytes{3, 0}));
         EXPECT_EQ(file[m + 62], 0);
@@ -175,10 +175,10 @@ TEST_F(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
         EXPECT_EQ(file[m + 127], 0); // padding before the 8-byte identifier
         const Bytes minusTwo = {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         EXPECT_EQ(Slice(file, m + 128, 8), bigEndian ? Bytes(minusTwo.rbegin(), minusTwo.rend()) : minusTwo);
-        word(136, 0);                // byte start, relative to the data offset
-        word(140, 4);                // byte size
-        word(144, 0);                // type position
-        word(148, 1);                // script types
+        word(136, 0); // byte start, relative to the data offset
+        word(140, 4); // byte size
+        word(144, 0); // type position
+        word(148, 1); // script types
         word(152, 0);
         const Bytes eleven = {11, 0, 0, 0, 0, 0, 0, 0}; // the i64 at 156, aligned already
         EXPECT_EQ(Slice(file, m + 156, 8), bigEndian ? Bytes(eleven.rbegin(), eleven.rend()) : eleven);

@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/BasicTypeConversions.h"
 #include "Runtime/Serialization/StreamedResource.h"
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

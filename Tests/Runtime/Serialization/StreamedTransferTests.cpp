@@ -2,10 +2,10 @@
 #include "Runtime/Serialization/MathSerializeTraits.h"
 #include "Runtime/Serialization/StreamingInfo.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

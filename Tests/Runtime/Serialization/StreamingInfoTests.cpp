@@ -17,7 +17,8 @@ TEST(StreamingInfoTest, StoredPathsResolveInsideTheOwningFilesFolder)
     };
     const Row rows[] = {
         {"/app/Data/sharedassets0.assets", "sharedassets0.assets.resS", "/app/Data/sharedassets0.assets.resS"},
-        {"/app/Data/sharedassets0.assets", "/app/Data/sharedassets0.assets.resS", "/app/Data/sharedassets0.assets.resS"},
+        {"/app/Data/sharedassets0.assets", "/app/Data/sharedassets0.assets.resS",
+         "/app/Data/sharedassets0.assets.resS"},
         {"/app/Data/level0", "sub/level0.resS", "/app/Data/sub/level0.resS"},
         {"archive:/CAB-1234/CAB-1234", "archive:/CAB-1234/CAB-1234.resS", "archive:/CAB-1234/CAB-1234.resS"},
         {"archive:/CAB-1234/CAB-1234", "CAB-1234.resS", "archive:/CAB-1234/CAB-1234.resS"},

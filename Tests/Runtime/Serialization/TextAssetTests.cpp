@@ -67,8 +67,8 @@ TEST_F(TextAssetTest, LayoutAndStream)
     asset->SetScriptText(CoreString("ab\0cd", 5));
     asset->SetPathName(CoreString("p"));
     // The script's length is not a multiple of 4: padding follows it before the path.
-    EXPECT_EQ(WriteStreamed(*asset), (Bytes{1, 0, 0, 0, 'A', 0, 0, 0, 5, 0, 0, 0, 'a', 'b', 0, 'c', 'd', 0, 0, 0,
-                                            1, 0, 0, 0, 'p', 0, 0, 0}));
+    EXPECT_EQ(WriteStreamed(*asset),
+              (Bytes{1, 0, 0, 0, 'A', 0, 0, 0, 5, 0, 0, 0, 'a', 'b', 0, 'c', 'd', 0, 0, 0, 1, 0, 0, 0, 'p', 0, 0, 0}));
     TypeTree tree;
     GenerateTypeTree(*asset, tree, 0);
     const std::vector<std::string> expected = {

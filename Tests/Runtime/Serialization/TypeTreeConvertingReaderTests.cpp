@@ -5,10 +5,10 @@
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Serialization/MathSerializeTraits.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -76,9 +76,9 @@ TEST_F(TypeTreeQueriesTest, PathsMatchWholeFieldNames)
         const char* path;
         int position;
     };
-    for (const Case& test : {Case{"m_Script", 5}, Case{"m_Script.Array.size", 7}, Case{"m_PathName.Array.data", 12},
-                             Case{"m_Scr", -1}, Case{"m_Script.Arr", -1}, Case{"m_Script.Array.size.x", -1},
-                             Case{"", -1}})
+    for (const Case& test :
+         {Case{"m_Script", 5}, Case{"m_Script.Array.size", 7}, Case{"m_PathName.Array.data", 12}, Case{"m_Scr", -1},
+          Case{"m_Script.Arr", -1}, Case{"m_Script.Array.size.x", -1}, Case{"", -1}})
     {
         SCOPED_TRACE(test.path);
         const TypeTreeIterator found = FindTypeTreeNodeByPath(root, test.path);

@@ -5,9 +5,9 @@
 #include "Runtime/Serialization/BitField.h"
 #include "Runtime/Serialization/PPtr.h"
 #include "Runtime/Serialization/ValueTypeSerializeTraits.h"
-#include "Tests/Support/TransferTestSupport.h"
 #include "Tests/Support/RecordingAllocator.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -165,9 +165,8 @@ TEST_F(ValueTypeLayoutTest, StringsAndByteArraysArePaddedWiderArraysAreNot)
     b.value.assign(6, 7);
     Holder<std::vector<float>> f;
     f.value.assign(3, 1.0f);
-    const Case cases[] = {{"5-byte string", WriteStreamed(s), 12},
-                          {"6 UInt8", WriteStreamed(b), 12},
-                          {"3 floats", WriteStreamed(f), 16}};
+    const Case cases[] = {
+        {"5-byte string", WriteStreamed(s), 12}, {"6 UInt8", WriteStreamed(b), 12}, {"3 floats", WriteStreamed(f), 16}};
     for (const Case& c : cases)
         EXPECT_EQ(c.bytes.size(), c.size) << c.what;
 }
@@ -299,7 +298,10 @@ struct OldColour
     uint32_t other = 0x11223344;
     static const char* GetTypeString() { return "ColorRGBA"; }
     template<class T>
-    void Transfer(T& transfer) { transfer.Transfer(other, "other"); }
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(other, "other");
+    }
 };
 
 struct OldRecord
@@ -342,7 +344,10 @@ TEST_F(ValueTypeLayoutTest, ConvertingReadsKeepAbsentFieldsAndUpgradeBitFields)
         bool swapped;
     };
     const Case cases[] = {
-        {1, 33, 0xFFFF0021u, false}, {1, 1, 1, false}, {2, 33, 33, false}, {1, 33, 0xFFFF0021u, true},
+        {1, 33, 0xFFFF0021u, false},
+        {1, 1, 1, false},
+        {2, 33, 33, false},
+        {1, 33, 0xFFFF0021u, true},
     };
     for (const Case& c : cases)
     {
@@ -485,7 +490,7 @@ TEST_F(ValueTypeLayoutTest, HostileArrayCountsAllocateNothing)
         const char* reader;
         int32_t count;
     };
-    const Case cases[] = {{"streamed", 0x7FFFFFFF}, {"streamed", -1},   {"swapped", 0x7FFFFFFF},
+    const Case cases[] = {{"streamed", 0x7FFFFFFF}, {"streamed", -1},           {"swapped", 0x7FFFFFFF},
                           {"swapped", -2},          {"converting", 0x7FFFFFFF}, {"converting", -1}};
     Holder<dynamic_array<Vector3f>> layout;
     layout.value.push_back(Vector3f(1, 2, 3));

@@ -154,12 +154,9 @@ TEST_F(DynamicArrayTest, SortedInsertAddsOnlyMissingValues)
         std::vector<int32_t> after;
     };
     const Case cases[] = {
-        {{1, 5, 9}, 5, 1, false, {1, 5, 9}},
-        {{1, 5, 9}, 0, 0, true, {0, 1, 5, 9}},
-        {{1, 5, 9}, 6, 2, true, {1, 5, 6, 9}},
-        {{1, 5, 9}, 10, 3, true, {1, 5, 9, 10}},
-        {{1, 5, 9}, 9, 2, false, {1, 5, 9}},
-        {{}, 4, 0, true, {4}},
+        {{1, 5, 9}, 5, 1, false, {1, 5, 9}},   {{1, 5, 9}, 0, 0, true, {0, 1, 5, 9}},
+        {{1, 5, 9}, 6, 2, true, {1, 5, 6, 9}}, {{1, 5, 9}, 10, 3, true, {1, 5, 9, 10}},
+        {{1, 5, 9}, 9, 2, false, {1, 5, 9}},   {{}, 4, 0, true, {4}},
         {{-7, -3}, -5, 1, true, {-7, -5, -3}},
     };
     for (const Case& c : cases)

@@ -136,11 +136,11 @@ TEST(HashTest, MurmurHashVectors)
         uint64_t voxelSeed;
         uint64_t shaderSeed;
     } vectors64A[] = {
-        {0, 0xe2ef2636501701d7ull, 0x8397626cd6895052ull},   {1, 0x1bdc24997d857342ull, 0xdc44f711ec23aa1full},
-        {7, 0x554a510f94643b91ull, 0x3a79e302af7af7b4ull},   {8, 0x8736b8f46672570eull, 0xddcefc77db2d7d2cull},
-        {9, 0x5d0a7c57c0264fb1ull, 0x30c1405f6421edaeull},   {12, 0x2027412d043ba7f5ull, 0x30ff51be7f1056acull},
-        {15, 0xa14fe850d1470141ull, 0x53f40824cd7a48a4ull},  {16, 0x311ea75804013b52ull, 0xd1303d76fc132e53ull},
-        {17, 0x824780a23ee023e2ull, 0xf70428f0a562a44dull},  {100, 0xbe2e425daf63debcull, 0xdfe6046342fe9205ull},
+        {0, 0xe2ef2636501701d7ull, 0x8397626cd6895052ull},  {1, 0x1bdc24997d857342ull, 0xdc44f711ec23aa1full},
+        {7, 0x554a510f94643b91ull, 0x3a79e302af7af7b4ull},  {8, 0x8736b8f46672570eull, 0xddcefc77db2d7d2cull},
+        {9, 0x5d0a7c57c0264fb1ull, 0x30c1405f6421edaeull},  {12, 0x2027412d043ba7f5ull, 0x30ff51be7f1056acull},
+        {15, 0xa14fe850d1470141ull, 0x53f40824cd7a48a4ull}, {16, 0x311ea75804013b52ull, 0xd1303d76fc132e53ull},
+        {17, 0x824780a23ee023e2ull, 0xf70428f0a562a44dull}, {100, 0xbe2e425daf63debcull, 0xdfe6046342fe9205ull},
     };
     for (const auto& vector : vectors64A)
     {

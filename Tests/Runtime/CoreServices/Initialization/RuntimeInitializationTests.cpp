@@ -45,8 +45,8 @@ TEST_F(RuntimeInitializationTest, InitialisesByOrderAndCleansUpInReverse)
     m_Registry.Register(&RecordInitialize, &RecordCleanup, 5, &third);
     m_Registry.ExecuteInitializations();
     m_Registry.ExecuteCleanups();
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"init 0", "init 5a", "init 5b", "cleanup 5b", "cleanup 5a",
-                                                 "cleanup 0"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"init 0", "init 5a", "init 5b", "cleanup 5b", "cleanup 5a", "cleanup 0"}));
 }
 
 TEST_F(RuntimeInitializationTest, SecondRunOnlyInitialisesNewEntriesAndNullFunctionsAreSkipped)
@@ -113,8 +113,8 @@ int Counted::destroyed = 0;
 TEST_F(RuntimeInitializationTest, LazyRuntimeStaticExistsBetweenInitialisationAndCleanup)
 {
     Counted::constructed = Counted::destroyed = 0;
-    RuntimeStatic<Counted> lazy(MemoryLabel::Utility, 16, "a name that is longer than thirty-one characters",
-                                "Area", kRuntimeStaticCreateOnInitialize, 0, m_Registry);
+    RuntimeStatic<Counted> lazy(MemoryLabel::Utility, 16, "a name that is longer than thirty-one characters", "Area",
+                                kRuntimeStaticCreateOnInitialize, 0, m_Registry);
     EXPECT_EQ(lazy.Get(), nullptr);
     EXPECT_STREQ(lazy.GetObjectName(), "a name that is longer than thir");
     EXPECT_STREQ(lazy.GetAreaName(), "Area");

@@ -30,12 +30,9 @@ TEST_F(LogOnceTest, TheTripleDecides)
         int32_t instanceID;
         bool logs;
     } calls[] = {
-        {"missing thing", kLogModeWarning, 10, true},
-        {"missing thing", kLogModeWarning, 10, false},
-        {"missing thing", kLogModeWarning, 12, true},
-        {"missing thing", kLogModeError, 10, true},
-        {"missing thing!", kLogModeWarning, 10, true},
-        {"missing thing", kLogModeWarning, 12, false},
+        {"missing thing", kLogModeWarning, 10, true},  {"missing thing", kLogModeWarning, 10, false},
+        {"missing thing", kLogModeWarning, 12, true},  {"missing thing", kLogModeError, 10, true},
+        {"missing thing!", kLogModeWarning, 10, true}, {"missing thing", kLogModeWarning, 12, false},
     };
     for (const auto& call : calls)
     {

@@ -30,15 +30,15 @@ TEST(FloatToHalfConverterTests, ConvertsByTruncation)
         {-inf, 0xFC00},
         {0.0f, 0x0000},
         {-0.0f, 0x8000},
-        {65504.0f, 0x7BFF},           // largest half
-        {65519.0f, 0x7BFF},           // truncated, not rounded up to infinity
-        {1.0009765625f, 0x3C01},      // 1 + 2^-10
-        {1.00097f, 0x3C00},           // just below: truncated
+        {65504.0f, 0x7BFF},      // largest half
+        {65519.0f, 0x7BFF},      // truncated, not rounded up to infinity
+        {1.0009765625f, 0x3C01}, // 1 + 2^-10
+        {1.00097f, 0x3C00},      // just below: truncated
         {0.333333343f, 0x3555},
-        {6.103515625e-05f, 0x0400},   // smallest normal half
-        {3.0517578125e-05f, 0x0200},  // denormal
-        {5.9604644775e-08f, 0x0001},  // smallest denormal
-        {2.98e-08f, 0x0000},          // below: zero
+        {6.103515625e-05f, 0x0400},  // smallest normal half
+        {3.0517578125e-05f, 0x0200}, // denormal
+        {5.9604644775e-08f, 0x0001}, // smallest denormal
+        {2.98e-08f, 0x0000},         // below: zero
         {-5.9604644775e-08f, 0x8001},
         {1e-30f, 0x0000},
         {1e30f, 0x7C00},

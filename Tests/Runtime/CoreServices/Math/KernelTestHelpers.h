@@ -40,12 +40,14 @@ inline float ReadFloat(const uint8_t* p)
 // The scalar formulas the kernels must match, up to the last bits that fused multiply-add changes:
 // out must hold matrix * (in, 1) for a point and the 3x3 of the matrix times in for a direction, where
 // in and out are three floats each.
-inline void ExpectTransformed(const Matrix4x4f& m, const uint8_t* in, const uint8_t* out, bool point, const std::string& where)
+inline void ExpectTransformed(const Matrix4x4f& m, const uint8_t* in, const uint8_t* out, bool point,
+                              const std::string& where)
 {
     const float v[3] = {ReadFloat(in), ReadFloat(in + 4), ReadFloat(in + 8)};
     for (int r = 0; r < 3; ++r)
     {
-        const float expected = m.Get(r, 0) * v[0] + m.Get(r, 1) * v[1] + m.Get(r, 2) * v[2] + (point ? m.Get(r, 3) : 0.0f);
+        const float expected =
+            m.Get(r, 0) * v[0] + m.Get(r, 1) * v[1] + m.Get(r, 2) * v[2] + (point ? m.Get(r, 3) : 0.0f);
         EXPECT_NEAR(expected, ReadFloat(out + 4 * r), 1e-4f) << where << " component " << r;
     }
 }

@@ -106,7 +106,8 @@ inline Matrix4x4f RandomAffine(std::mt19937& rng)
     std::uniform_real_distribution<float> scale(0.2f, 3.0f);
     std::uniform_real_distribution<float> offset(-10.0f, 10.0f);
     Matrix4x4f m;
-    m.SetTRS(Vector3f(offset(rng), offset(rng), offset(rng)), RandomRotation(rng), Vector3f(scale(rng), scale(rng), scale(rng)));
+    m.SetTRS(Vector3f(offset(rng), offset(rng), offset(rng)), RandomRotation(rng),
+             Vector3f(scale(rng), scale(rng), scale(rng)));
     return m;
 }
 } // namespace kestrum::test

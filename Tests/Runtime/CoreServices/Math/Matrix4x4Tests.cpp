@@ -139,14 +139,10 @@ TEST(Matrix4x4Tests, ClassifyScale)
         int expected;
     };
     const Case cases[] = {
-        {Vector3f(1, 1, 1), 0},
-        {Vector3f(2, 2, 2), 1},
-        {Vector3f(1, 2, 1), 2},
-        {Vector3f(0, 1, 1), 2},
-        {Vector3f(0, 0, 0), 2},
-        {Vector3f(-1, 1, 1), 0}, // a mirror has no scale: lengths only
-        {Vector3f(1.000001f, 1, 1), 0},
-        {Vector3f(0.5f, 0.5f, 0.5000001f), 1},
+        {Vector3f(1, 1, 1), 0},         {Vector3f(2, 2, 2), 1},
+        {Vector3f(1, 2, 1), 2},         {Vector3f(0, 1, 1), 2},
+        {Vector3f(0, 0, 0), 2},         {Vector3f(-1, 1, 1), 0}, // a mirror has no scale: lengths only
+        {Vector3f(1.000001f, 1, 1), 0}, {Vector3f(0.5f, 0.5f, 0.5000001f), 1},
     };
     for (const Case& c : cases)
     {
@@ -312,7 +308,8 @@ TEST(Matrix4x4Tests, TransformPointsWithStridesAndInPlace)
     {
         for (int r = 0; r < 3; ++r)
         {
-            const float direction = m.Get(r, 0) * original[i][0] + m.Get(r, 1) * original[i][1] + m.Get(r, 2) * original[i][2];
+            const float direction =
+                m.Get(r, 0) * original[i][0] + m.Get(r, 1) * original[i][1] + m.Get(r, 2) * original[i][2];
             EXPECT_NEAR(direction, (&directions[i].x)[r], 1e-4f);
             EXPECT_NEAR(direction + m.Get(r, 3), (&points[i].x)[r], 1e-4f);
         }

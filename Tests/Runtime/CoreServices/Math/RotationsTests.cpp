@@ -26,8 +26,7 @@ struct OrderAxes
     int middle;
 };
 const OrderAxes kOrders[] = {
-    {kOrderXYZ, 0, 1}, {kOrderXZY, 0, 2}, {kOrderYZX, 1, 2},
-    {kOrderYXZ, 1, 0}, {kOrderZXY, 2, 0}, {kOrderZYX, 2, 1},
+    {kOrderXYZ, 0, 1}, {kOrderXZY, 0, 2}, {kOrderYZX, 1, 2}, {kOrderYXZ, 1, 0}, {kOrderZXY, 2, 0}, {kOrderZYX, 2, 1},
 };
 
 float Component(const Vector3f& v, int axis)
@@ -47,7 +46,8 @@ TEST(RotationsTests, EulerOrdersApplyAxesInTheirOrder)
     const Quaternionf qx = AxisAngle(Vector3f(1, 0, 0), angles.x);
     const Quaternionf qy = AxisAngle(Vector3f(0, 1, 0), angles.y);
     const Quaternionf qz = AxisAngle(Vector3f(0, 0, 1), angles.z);
-    const Quaternionf expected[6] = {qz * qy * qx, qy * qz * qx, qx * qz * qy, qz * qx * qy, qy * qx * qz, qx * qy * qz};
+    const Quaternionf expected[6] = {qz * qy * qx, qy * qz * qx, qx * qz * qy,
+                                     qz * qx * qy, qy * qx * qz, qx * qy * qz};
     for (int order = 0; order < 6; ++order)
     {
         const Quaternionf q = EulerToQuaternion(angles, static_cast<RotationOrder>(order));
@@ -77,7 +77,8 @@ TEST(RotationsTests, EulerRoundTripKeepsTheRotationForEveryOrder)
                     // Near gimbal lock single precision loses about sqrt(eps) of the outer angles.
                     const bool nearGimbal = std::fabs(std::fabs(Component(angles, axes.middle)) - kPi / 2) < 1e-3f;
                     const float tolerance = nearGimbal ? 2e-3f : 2e-5f;
-                    EXPECT_LT(MaxDifference(RotationOf(q), RotationOf(EulerToQuaternion(back, axes.order))), tolerance) << where;
+                    EXPECT_LT(MaxDifference(RotationOf(q), RotationOf(EulerToQuaternion(back, axes.order))), tolerance)
+                        << where;
                 }
     }
 }
@@ -266,7 +267,13 @@ TEST(RotationsTests, FromToRotation)
         EXPECT_EQ(expected[i], m[i]) << i;
 
     m.SetFromToRotation(Vector3f(1, 0, 0), Vector3f(-1, 0, 0)); // takes the second perpendicular
-    EXPECT_LT(MaxDifference(m, [] { Matrix3x3f e; e.SetScale(Vector3f(-1, 1, -1)); return e; }()), 1e-6f);
+    EXPECT_LT(MaxDifference(m,
+                            [] {
+                                Matrix3x3f e;
+                                e.SetScale(Vector3f(-1, 1, -1));
+                                return e;
+                            }()),
+              1e-6f);
 
     m.SetFromToRotation(Vector3f(0, 1, 0), Vector3f(0, 1, 0));
     EXPECT_EQ(0, std::memcmp(&m, &kIdentity3, sizeof(m)));
@@ -288,7 +295,8 @@ TEST(RotationsTests, FromToRotation)
         transposed.Transpose();
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
-                product.Get(r, c) = transposed.Get(r, 0) * m.Get(0, c) + transposed.Get(r, 1) * m.Get(1, c) + transposed.Get(r, 2) * m.Get(2, c);
+                product.Get(r, c) = transposed.Get(r, 0) * m.Get(0, c) + transposed.Get(r, 1) * m.Get(1, c) +
+                                    transposed.Get(r, 2) * m.Get(2, c);
         EXPECT_LT(MaxDifference(product, kIdentity3), 1e-5f);
     }
 }

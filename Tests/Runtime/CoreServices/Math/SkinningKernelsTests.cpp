@@ -89,7 +89,8 @@ void CheckSkinKernel(SkinVerticesFunc kernel, int row, int channels, int count, 
     const int size = kVertexSizes[channels];
     std::vector<uint8_t> source(static_cast<size_t>(size) * count);
     FillRandom(source, rng);
-    const std::vector<uint8_t> influences = RandomInfluences(kBonesPerVertex[row], count, static_cast<int>(bones.size()), rng);
+    const std::vector<uint8_t> influences =
+        RandomInfluences(kBonesPerVertex[row], count, static_cast<int>(bones.size()), rng);
     GuardedBuffer destination(source.size());
 
     kernel(bones.data(), source.data(), source.data() + source.size(), influences.data(), destination.Data(),
@@ -135,7 +136,8 @@ TEST(SkinningKernelsTests, EveryMemberMatchesTheScalarFormulas)
                 for (int count : {1, 9})
                 {
                     const std::string where = SetName(set) + " bones " + std::to_string(kBonesPerVertex[row]) +
-                                              " channels " + std::to_string(channels) + " count " + std::to_string(count);
+                                              " channels " + std::to_string(channels) + " count " +
+                                              std::to_string(count);
                     CheckSkinKernel(kernels.skinVertices[row][channels], row, channels, count, bones, rng, where);
                 }
     }
@@ -190,7 +192,8 @@ TEST(SkinningKernelsTests, EmptyRangeWritesNothing)
     for (VectorInstructionSet set : SupportedInstructionSets())
         for (int row = 0; row < kSkinBoneCountKinds; ++row)
             for (int channels = 0; channels < kSkinChannelsCount; ++channels)
-                GetVectorKernelSet(set).skinVertices[row][channels](&bone, source, source, &influence, destination.Data(), 1);
+                GetVectorKernelSet(set).skinVertices[row][channels](&bone, source, source, &influence,
+                                                                    destination.Data(), 1);
     EXPECT_TRUE(destination.GuardIntact());
 }
 

@@ -19,10 +19,10 @@ TEST(VectorTests, NormalizeRobust)
     const Case cases[] = {
         {Vector3f(0, 0, 0), Vector3f(0, 1, 0), 0.0f},
         {Vector3f(0, -3, 0), Vector3f(0, -1, 0), 1.0f / 3},
-        {Vector3f(1e-5f, -1e-5f, 1e-5f), Vector3f(0, 1, 0), 0.0f},    // all below the noise floor
-        {Vector3f(2, 1e-5f, 0), Vector3f(1, 0, 0), 0.5f},              // noise dropped exactly
+        {Vector3f(1e-5f, -1e-5f, 1e-5f), Vector3f(0, 1, 0), 0.0f}, // all below the noise floor
+        {Vector3f(2, 1e-5f, 0), Vector3f(1, 0, 0), 0.5f},          // noise dropped exactly
         {Vector3f(3, 0, -4), Vector3f(0.6f, 0, -0.8f), 0.2f},
-        {Vector3f(-2, 2, 1), Vector3f(-2.0f / 3, 2.0f / 3, 1.0f / 3), 1.0f / 3}, // tie: x is the reference
+        {Vector3f(-2, 2, 1), Vector3f(-2.0f / 3, 2.0f / 3, 1.0f / 3), 1.0f / 3},             // tie: x is the reference
         {Vector3f(1e30f, 1e30f, 0), Vector3f(0.70710677f, 0.70710677f, 0), 0.70710677e-30f}, // no overflow
     };
     for (const Case& c : cases)

@@ -86,7 +86,8 @@ TEST(VertexKernelsTests, EveryStridedMemberMatchesTheScalarFormulas)
         {
             for (int count : {1, 2, 7})
             {
-                const std::string where = SetName(set) + " member " + std::to_string(member) + " count " + std::to_string(count);
+                const std::string where =
+                    SetName(set) + " member " + std::to_string(member) + " count " + std::to_string(count);
                 CheckStridedMember(kernels.transformVerticesStrided[member], member, count, m, rng, where);
             }
         }
@@ -98,7 +99,8 @@ TEST(VertexKernelsTests, PublicStridedTableUsesTheActiveKernels)
     std::mt19937 rng(22);
     const Matrix4x4f m = RandomMatrix(rng);
     for (int member = 0; member < kTransformVerticesStridedCount; ++member)
-        CheckStridedMember(TransformVerticesStrided[member], member, 3, m, rng, "public member " + std::to_string(member));
+        CheckStridedMember(TransformVerticesStrided[member], member, 3, m, rng,
+                           "public member " + std::to_string(member));
 }
 
 TEST(VertexKernelsTests, EmptyRangeWritesNothing)
@@ -182,7 +184,8 @@ TEST(VertexKernelsTests, SpriteKernelsMatchTheScalarFormulas)
                                                           TransformSpriteVerticesPosNormalColorUV,
                                                           TransformSpriteVerticesPosNormalColorUVTangent};
     for (int i = 0; i < 3; ++i)
-        CheckSpriteKernel(publicKernels[i], kSpriteKernels[i], 3, m, rng, std::string("public ") + kSpriteKernels[i].name);
+        CheckSpriteKernel(publicKernels[i], kSpriteKernels[i], 3, m, rng,
+                          std::string("public ") + kSpriteKernels[i].name);
 }
 
 TEST(VertexKernelsTests, SpriteNormalAndTangentWithIdentity)

@@ -76,7 +76,7 @@ TEST(DynamicHeapAllocator, RequestsAreRoutedByTheirShareOfAPool)
         int pools;
     };
     const Case cases[] = {
-        {100, false, true, 1},     {100, true, true, 1},       {300 * KiB, false, false, 0},
+        {100, false, true, 1},      {100, true, true, 1},         {300 * KiB, false, false, 0},
         {300 * KiB, true, true, 1}, {600 * KiB, false, false, 0}, {600 * KiB, true, true, 1},
         {2 * MiB, false, false, 0}, {2 * MiB, true, false, 1},
     };

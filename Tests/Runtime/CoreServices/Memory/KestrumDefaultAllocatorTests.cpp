@@ -18,7 +18,7 @@ struct RecordingLowLevel
 {
     struct Event
     {
-        char kind;  // 'm' Malloc, 'r' Realloc, 'f' Free, 'c' CallocArray
+        char kind; // 'm' Malloc, 'r' Realloc, 'f' Free, 'c' CallocArray
         size_t size;
         void* pointer;
     };
@@ -169,11 +169,11 @@ TEST_F(DefaultAllocatorTest, StatisticsFollowEveryStep)
         int32_t count;
     };
     const Step steps[] = {
-        {'a', 0, 100, 100, 100, 1},  {'a', 1, 300, 400, 400, 2},  {'f', 0, 0, 300, 400, 1},
-        {'a', 2, 50, 350, 400, 2},   {'r', 1, 600, 650, 650, 2},  {'r', 1, 200, 250, 650, 2},
-        {'f', 2, 0, 200, 650, 1},    {'a', 3, 500, 700, 700, 2},  {'a', 0, 4000, 4700, 4700, 3},
-        {'f', 3, 0, 4200, 4700, 2},  {'r', 0, 4400, 4600, 4700, 2}, {'r', 0, 4600, 4800, 4800, 2},
-        {'f', 1, 0, 4600, 4800, 1},  {'f', 0, 0, 0, 4800, 0},
+        {'a', 0, 100, 100, 100, 1}, {'a', 1, 300, 400, 400, 2},    {'f', 0, 0, 300, 400, 1},
+        {'a', 2, 50, 350, 400, 2},  {'r', 1, 600, 650, 650, 2},    {'r', 1, 200, 250, 650, 2},
+        {'f', 2, 0, 200, 650, 1},   {'a', 3, 500, 700, 700, 2},    {'a', 0, 4000, 4700, 4700, 3},
+        {'f', 3, 0, 4200, 4700, 2}, {'r', 0, 4400, 4600, 4700, 2}, {'r', 0, 4600, 4800, 4800, 2},
+        {'f', 1, 0, 4600, 4800, 1}, {'f', 0, 0, 0, 4800, 0},
     };
     TestAllocator allocator("TEST");
     void* slots[4] = {};
@@ -325,9 +325,9 @@ TEST(AddressBitmap, RememberedTablesNeverOutliveTheirBlocks)
     // (the same 256 KiB range number modulo a power of two) or a range in another 4 GiB region;
     // tables are freed and built again under them. No memory at these addresses is touched.
     const uint64_t a = 0x7f0000040010ull;
-    const uint64_t sameSlot = a + (64ull << 18);       // another range, same remembered slot
-    const uint64_t otherRegion = a + (3ull << 32);     // same low bits, another region
-    const uint64_t neighbour = a + 8192;               // same level-3 table, next leaf
+    const uint64_t sameSlot = a + (64ull << 18);   // another range, same remembered slot
+    const uint64_t otherRegion = a + (3ull << 32); // same low bits, another region
+    const uint64_t neighbour = a + 8192;           // same level-3 table, next leaf
     struct Step
     {
         char action; // 'i' insert, 'r' remove, 'c' contains

@@ -103,17 +103,17 @@ protected:
     MemoryLabel label = MemoryLabel::Default;
 };
 
-constexpr size_t kOverflowingSize = SIZE_MAX - 60000 + 1;  // 2^64 - 60000
-constexpr size_t kPassingSize = SIZE_MAX - 70000 + 1;      // 2^64 - 70000
+constexpr size_t kOverflowingSize = SIZE_MAX - 60000 + 1; // 2^64 - 60000
+constexpr size_t kPassingSize = SIZE_MAX - 70000 + 1;     // 2^64 - 70000
 
 struct BoundaryRow
 {
     const char* name;
-    bool reallocate;     // through ReallocateWithLabel with a live block
+    bool reallocate; // through ReallocateWithLabel with a live block
     size_t size;
     int alignment;
     int options;
-    bool refuse;         // the allocator gives null
+    bool refuse;              // the allocator gives null
     const char* expectedCall; // null: the allocator is not called
     size_t expectedSize;
     int expectedAlignment;
@@ -166,8 +166,8 @@ TEST_F(CustomLabelTest, AllocateAndReallocateBoundaries)
             EXPECT_EQ(allocator.calls[0].size, row.expectedSize);
             EXPECT_EQ(allocator.calls[0].alignment, row.expectedAlignment);
         }
-        const bool shouldSucceed = row.expectedCall != nullptr && !row.refuse &&
-                                   std::string(row.expectedCall) != "Deallocate";
+        const bool shouldSucceed =
+            row.expectedCall != nullptr && !row.refuse && std::string(row.expectedCall) != "Deallocate";
         EXPECT_EQ(result != nullptr, shouldSucceed);
 
         if (row.expectedLogLine == 0)
@@ -372,8 +372,8 @@ TEST_F(MemoryManagerSetup, BootstrapBlockIsFreedAfterSetUp)
             void* early = AllocateWithLabel(100, 16, MemoryLabel::Default, 0, __FILE__, __LINE__);
             void* temp = AllocateWithLabel(10, 16, MemoryLabel::TempJobAlloc, 0, __FILE__, __LINE__);
             void* overflow = AllocateWithLabel(100, 16, MemoryLabel::TempOverflow, 0, __FILE__, __LINE__);
-            std::string check = std::string(bootstrap->GetName()) + " temp " +
-                                std::to_string(manager.GetBootstrapTempCount());
+            std::string check =
+                std::string(bootstrap->GetName()) + " temp " + std::to_string(manager.GetBootstrapTempCount());
             FreeWithLabel(temp, MemoryLabel::TempJobAlloc);
             check += "," + std::to_string(manager.GetBootstrapTempCount());
             const size_t used = bootstrap->GetAllocatedMemorySize();
@@ -406,7 +406,8 @@ TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)
             manager.ThreadCleanup();
             check += manager.IsActive() ? " active" : " inactive";
             check += " " + std::to_string(manager.GetAllocatorCount());
-            check += manager.GetAllocator(MemoryLabel::Texture) == manager.GetBootstrapAllocator() ? " bootstrap" : " other";
+            check +=
+                manager.GetAllocator(MemoryLabel::Texture) == manager.GetBootstrapAllocator() ? " bootstrap" : " other";
             // A later set-up on the main thread does not create the allocators again.
             manager.ThreadInitialize(0);
             check += " " + std::to_string(manager.GetAllocatorCount());

@@ -251,7 +251,8 @@ TEST_F(StackAllocatorTest, MainThreadTempAllocUsesItsStackAndOverflowsIntoTheJob
     ASSERT_NE(stack, nullptr);
     BaseAllocator* job = GetMemoryLabelManager().GetAllocator(MemoryLabel::TempJobAlloc);
     void* small = AllocateWithLabel(64, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
-    EXPECT_EQ(GetMemoryLabelManager().GetAllocatorContainingPtr(small), GetMemoryLabelManager().GetAllocator(MemoryLabel::TempAlloc));
+    EXPECT_EQ(GetMemoryLabelManager().GetAllocatorContainingPtr(small),
+              GetMemoryLabelManager().GetAllocator(MemoryLabel::TempAlloc));
     void* large = AllocateWithLabel(2 * 1024 * KiB, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
     EXPECT_TRUE(job->Contains(large));
     FreeWithLabel(large, MemoryLabel::TempAlloc);

@@ -142,7 +142,9 @@ TEST_F(LinearAllocatorTest, CleanupReportsLiveAllocationsOnce)
     linear.FrameMaintenance(false);
     EXPECT_EQ(console.Count("There are remaining Allocations"), 0);
     linear.FrameMaintenance(true);
-    EXPECT_EQ(console.Count("There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance"), 1);
+    EXPECT_EQ(console.Count(
+                  "There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance"),
+              1);
     linear.Deallocate(live);
     console.Clear();
     linear.FrameMaintenance(true);

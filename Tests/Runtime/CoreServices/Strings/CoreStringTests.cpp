@@ -44,7 +44,8 @@ TEST_F(CoreStringTest, CreationKeepsShortTextInPlaceAndRoundsBlocks)
         size_t block; // 0: in place
         size_t capacity;
     };
-    const Case cases[] = {{0, 0, 22}, {1, 0, 22}, {22, 0, 22}, {23, 32, 31}, {31, 32, 31}, {32, 48, 47}, {100, 112, 111}};
+    const Case cases[] = {{0, 0, 22},   {1, 0, 22},   {22, 0, 22},    {23, 32, 31},
+                          {31, 32, 31}, {32, 48, 47}, {100, 112, 111}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.length);
@@ -167,8 +168,8 @@ TEST_F(CoreStringTest, CompareOrdersBytewiseAndShorterFirst)
         const char* right;
         int sign;
     };
-    const Case cases[] = {{"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1},  {"ab", "abc", -1},
-                          {"abc", "ab", 1},  {"", "", 0},       {"", "a", -1},      {"\xC3\xA9", "z", 1}};
+    const Case cases[] = {{"abc", "abc", 0}, {"abc", "abd", -1}, {"abd", "abc", 1}, {"ab", "abc", -1},
+                          {"abc", "ab", 1},  {"", "", 0},        {"", "a", -1},     {"\xC3\xA9", "z", 1}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.left) + " vs " + c.right);

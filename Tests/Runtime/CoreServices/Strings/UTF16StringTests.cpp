@@ -44,7 +44,7 @@ TEST_F(UTF16StringTest, Utf8TextIsConvertedIntoABlockOfTwoBytesPerInputByte)
         {"Play", {'P', 'l', 'a', 'y'}, 8},
         {"caf\xC3\xA9 \xE2\x82\xAC", {'c', 'a', 'f', 0xE9, ' ', 0x20AC}, 18},
         {"\xF0\x9F\x98\x80!", {0xFFFD, '!'}, 10},
-        {"ok\xC0\xAF", {}, 8}, // malformed: nothing converted, the block is still owned
+        {"ok\xC0\xAF", {}, 8},         // malformed: nothing converted, the block is still owned
         {"ab\xE2\x82", {'a', 'b'}, 8}, // ends inside a sequence: what came before is kept
     };
     for (const Case& c : cases)

@@ -88,8 +88,8 @@ TEST(AtomicsConcurrency, StackHandsEveryNodeOutOnce)
     for (int i = 0; i < kNodes; ++i)
         nodes[static_cast<size_t>(i)].SetData(0, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
     AtomicStack* stack = AtomicStack::Create();
-    const std::vector<int> seen =
-        ProduceAndConsume(nodes, [&](AtomicNode* node) { stack->Push(node); }, [&] { return stack->Pop(); });
+    const std::vector<int> seen = ProduceAndConsume(
+        nodes, [&](AtomicNode* node) { stack->Push(node); }, [&] { return stack->Pop(); });
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int count) { return count == 1; }));
     EXPECT_TRUE(stack->IsEmpty());
     AtomicStack::Destroy(stack);

@@ -1,8 +1,8 @@
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/AtomicPair.h"
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/CoreServices/Threads/LightweightSemaphore.h"
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -121,11 +121,10 @@ TEST(LightweightSemaphore, SignalTargets)
         int64_t maximum;
         int32_t expected;
     } rows[] = {
-        {0, 10, 4, 4},   // surplus permits are capped
-        {-3, 1, 4, 4},   // fewer permits than waiters: every waiter is woken
-        {-1, 3, 4, 2},   // one waiter woken, two permits left
-        {2, 1, 4, 3},
-        {4, 1, 4, 4},    // already at the maximum: nothing changes
+        {0, 10, 4, 4},               // surplus permits are capped
+        {-3, 1, 4, 4},               // fewer permits than waiters: every waiter is woken
+        {-1, 3, 4, 2},               // one waiter woken, two permits left
+        {2, 1, 4, 3},  {4, 1, 4, 4}, // already at the maximum: nothing changes
     };
     for (const auto& row : rows)
         EXPECT_EQ(LightweightSemaphore::SignalTarget(row.old, row.n, row.maximum), row.expected)

@@ -26,7 +26,7 @@ TEST_F(ApplicationSettingsTest, BoolSettingsAreExactlyYesOrNo)
         bool withDefaultFalse;
         bool withDefaultTrue;
     } rows[] = {
-        {"yes", true, true}, {"no", false, false}, {"YES", false, true}, {"No", false, true},
+        {"yes", true, true}, {"no", false, false}, {"YES", false, true},  {"No", false, true},
         {"", false, true},   {"1", false, true},   {"yes ", false, true},
     };
     for (const auto& row : rows)

@@ -153,8 +153,8 @@ TEST(PathAndStringUtilityTest, Numbers)
         float value;
         int consumed;
     } floats[] = {
-        {"-1.5e3", -1.5f, 4}, {"+2", 2.0f, 2}, {"3.", 3.0f, 2}, {".25x", 0.25f, 3},
-        {"abc", 0.0f, 0},     {"12.125", 12.125f, 6},
+        {"-1.5e3", -1.5f, 4}, {"+2", 2.0f, 2},  {"3.", 3.0f, 2},
+        {".25x", 0.25f, 3},   {"abc", 0.0f, 0}, {"12.125", 12.125f, 6},
     };
     for (const auto& row : floats)
     {
@@ -219,7 +219,7 @@ TEST(PathAndStringUtilityTest, Hexadecimal)
         size_t byteCount;
         bool accepted;
     } checked[] = {
-        {"00ffA1", 3, true}, {"00ffA", 3, false}, {"00ffA1b", 3, false}, {"0g0000", 3, false},
+        {"00ffA1", 3, true},  {"00ffA", 3, false}, {"00ffA1b", 3, false}, {"0g0000", 3, false},
         {"00 f00", 3, false}, {"", 0, true},       {"00ff", 3, false},
     };
     for (const auto& row : checked)

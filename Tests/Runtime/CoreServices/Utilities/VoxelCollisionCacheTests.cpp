@@ -62,9 +62,9 @@ TEST_F(VoxelCollisionCacheTest, DirectionCodes)
         Vector3f direction;
         uint32_t code;
     } rows[] = {
-        {Vector3f(1, 0, 0), 0},   {Vector3f(-1, 0, 0), 1},   {Vector3f(0, 0, 0), 1},    {Vector3f(0, 2, 1), 2},
-        {Vector3f(0, -2, 1), 3},  {Vector3f(0.5f, 1, 3), 4}, {Vector3f(0, 1, -3), 5},   {Vector3f(1, 1, 1), 0},
-        {Vector3f(0, 1, 1), 2},
+        {Vector3f(1, 0, 0), 0},  {Vector3f(-1, 0, 0), 1}, {Vector3f(0, 0, 0), 1},
+        {Vector3f(0, 2, 1), 2},  {Vector3f(0, -2, 1), 3}, {Vector3f(0.5f, 1, 3), 4},
+        {Vector3f(0, 1, -3), 5}, {Vector3f(1, 1, 1), 0},  {Vector3f(0, 1, 1), 2},
     };
     for (const auto& row : rows)
         EXPECT_EQ(VoxelCollisionCache::ComputeDirectionCode(row.direction), row.code)
@@ -95,9 +95,9 @@ TEST_F(VoxelCollisionCacheTest, UnnameableVoxelsAreNeitherStoredNorFound)
         Vector3f position;
         float voxelSize;
     } rows[] = {
-        {Vector3f(nan, 0, 0), 1.0f},    {Vector3f(0, infinity, 0), 1.0f}, {Vector3f(0, 0, -infinity), 1.0f},
-        {Vector3f(3e9f, 0, 0), 1.0f},   {Vector3f(0, 0, -3e9f), 1.0f},    {Vector3f(1, 1, 1), 0.0f},
-        {Vector3f(1, 1, 1), -1.0f},     {Vector3f(1, 1, 1), nan},         {Vector3f(1e30f, 1, 1), 1e-30f},
+        {Vector3f(nan, 0, 0), 1.0f},  {Vector3f(0, infinity, 0), 1.0f}, {Vector3f(0, 0, -infinity), 1.0f},
+        {Vector3f(3e9f, 0, 0), 1.0f}, {Vector3f(0, 0, -3e9f), 1.0f},    {Vector3f(1, 1, 1), 0.0f},
+        {Vector3f(1, 1, 1), -1.0f},   {Vector3f(1, 1, 1), nan},         {Vector3f(1e30f, 1, 1), 1e-30f},
     };
     for (const auto& row : rows)
     {
@@ -123,10 +123,12 @@ TEST_F(VoxelCollisionCacheTest, ReservedKeysAreNeverStored)
 TEST_F(VoxelCollisionCacheTest, GrowsPastHalfFull)
 {
     for (int i = 0; i < 17; ++i)
-        ASSERT_TRUE(StoreAt(Vector3f(static_cast<float>(i) + 10.5f, 0.5f, 0.5f), Vector3f(0, 1, 0), static_cast<float>(i)));
+        ASSERT_TRUE(
+            StoreAt(Vector3f(static_cast<float>(i) + 10.5f, 0.5f, 0.5f), Vector3f(0, 1, 0), static_cast<float>(i)));
     EXPECT_EQ(m_Cache.GetEntryCount(), 17u);
     EXPECT_EQ(m_Cache.GetBucketCount(), 64u);
     for (int i = 0; i < 17; ++i)
-        EXPECT_EQ(FindAt(Vector3f(static_cast<float>(i) + 10.5f, 0.5f, 0.5f), Vector3f(0, 1, 0)), static_cast<float>(i));
+        EXPECT_EQ(FindAt(Vector3f(static_cast<float>(i) + 10.5f, 0.5f, 0.5f), Vector3f(0, 1, 0)),
+                  static_cast<float>(i));
 }
 }
