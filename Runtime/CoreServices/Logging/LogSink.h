@@ -9,6 +9,10 @@ enum LogModeBits : int32_t
     kLogModeError = 0x1,
     kLogModeAssert = 0x2,
     kLogModeLog = 0x4,
+    // Marks an error the engine cannot recover from cleanly (memory manager, class registry).
+    kLogModeFatal = 0x10,
+    // Marks an error that points at a fault of the engine itself rather than of the data.
+    kLogModeReportBug = 0x8000,
     // Both of these make the console text carry file and line even without stack traces.
     kLogModeScriptingError = 0x100,
     kLogModeWarning = 0x200,
@@ -18,6 +22,11 @@ enum LogModeBits : int32_t
     // The script pre-processing hook does not extract a script stack trace.
     kLogModeDontExtractStackTrace = 0x40000,
 };
+
+// The combinations the engine's call sites use.
+constexpr int32_t kLogModeFatalError = kLogModeError | kLogModeFatal;
+constexpr int32_t kLogModeInternalError = kLogModeError | kLogModeFatal | kLogModeReportBug;
+constexpr int32_t kLogModeScriptExceptionEntry = kLogModeScriptException | kLogModeScriptingError | kLogModeLog;
 
 // Log types handed to log callbacks.
 enum LogType : int32_t
@@ -63,6 +72,30 @@ inline void LogString(const char* message, int32_t instanceID = 0)
 {
     LogSink(message, 0, "", 0, kLogModeLog, instanceID, 0);
 }
+
+// printf-checked forms of the shorthands, optionally naming the object the message is about.
+void ErrorStringF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ErrorStringF(int32_t instanceID, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WarningStringF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void WarningStringF(int32_t instanceID, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void LogStringF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogStringF(int32_t instanceID, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Formats a message and logs it with the given mode and place (no error number, no instance ID).
+void LogAtF(int32_t mode, const char* file, int32_t line, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// Logs an error with its file and line and returns the safe value when the condition holds. The
+// value may be left empty in a function returning void.
+#define KS_ERROR_RETURN_IF(condition, value, ...)                                                                      \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (__builtin_expect(!!(condition), 0))                                                                        \
+        {                                                                                                              \
+            LogAtF(kLogModeError, __FILE__, __LINE__, __VA_ARGS__);                                                    \
+            return value;                                                                                              \
+        }                                                                                                              \
+    } while (0)
 
 // Log type handed to log callbacks: 4 exception, 0 error, 1 assert, 2 warning, 3 log.
 int32_t GetLogTypeFromMode(int32_t mode);
