@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // A colour ramp of up to eight colour keys and eight alpha keys, each set in increasing time
 // order. The two sets share the key colours: the r, g, b bytes of key i belong to colour key i,
@@ -40,6 +41,8 @@ public:
     uint8_t m_NumAlphaKeys;
 };
 
+static_assert(sizeof(Gradient) == 66 && std::is_standard_layout_v<Gradient>);
+
 // A gradient flattened for fast evaluation: one entry per distinct key time (colour and alpha
 // merged), each with the gradient's colour there. inverseSpans[j] = 2^24 / (times[j] - times[j-1])
 // + 1 belongs to the segment ending at entry j; entry 0 has none.
@@ -52,5 +55,7 @@ struct GradientEvaluationTable
     uint32_t inverseSpans[kMaxEntries];
     uint32_t count;
 };
+
+static_assert(sizeof(GradientEvaluationTable) == 196 && std::is_standard_layout_v<GradientEvaluationTable>);
 
 void BuildGradientEvaluationTable(const Gradient& gradient, GradientEvaluationTable& table);

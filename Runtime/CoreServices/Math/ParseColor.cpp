@@ -2,7 +2,6 @@
 
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,12 +28,24 @@ const NamedColor kNamedColors[] = {
     {"aqua", ColorRGBA32(0, 255, 255, 255)},        {"magenta", ColorRGBA32(255, 0, 255, 255)},
 };
 
+// ASCII only, whatever the C library's locale.
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (FoldAscii(c) >= 'a' && FoldAscii(c) <= 'f');
+}
+
+// The names are lower case.
 bool EqualsIgnoringCase(std::string_view text, const char* name)
 {
     size_t i = 0;
     for (; name[i] != '\0'; ++i)
     {
-        if (i == text.size() || std::tolower(static_cast<unsigned char>(text[i])) != name[i])
+        if (i == text.size() || FoldAscii(text[i]) != name[i])
             return false;
     }
     return i == text.size();
@@ -44,7 +55,7 @@ bool ParseHexColor(std::string_view digits, ColorRGBA32& color)
 {
     for (char c : digits)
     {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
+        if (!IsHexDigit(c))
             return false;
     }
     char full[8];
