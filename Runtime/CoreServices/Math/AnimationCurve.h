@@ -131,7 +131,8 @@ public:
 
     // Makes keys read from a file usable: drops keys with a non-finite time or value, sorts the
     // rest by time, keeps one key per time, and replaces a rotation order outside 0-5 by the
-    // default. Returns how many keys were dropped or moved and whether the rotation order changed.
+    // default. Reports how many keys were dropped, whether the others moved and whether the
+    // rotation order was replaced.
     struct RepairReport
     {
         int droppedKeys = 0;
