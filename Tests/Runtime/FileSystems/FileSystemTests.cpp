@@ -189,7 +189,7 @@ FileSystemHandler* InstallFakeArchive(const char* dataFolder, const char*)
     s_FactoryDataFolder = dataFolder;
     auto* archive = KS_NEW(FakeFileSystemHandler, MemoryLabel::File)(std::string(dataFolder) + "/", "Archive");
     archive->GetFaults().readOnly = true;
-    archive->AddFile(std::string(dataFolder) + "/globalgamemanagers", "packed");
+    archive->AddFile(std::string(dataFolder) + "/enginemanagers", "packed");
     return archive;
 }
 
@@ -222,7 +222,7 @@ TEST_F(FileSystemTest, PlayerDataArchiveBecomesPartOfTheRootChain)
 
     // A packed file opens from the archive, a device file from the device.
     FileAccessor packed;
-    ASSERT_TRUE(packed.Open((data + "/globalgamemanagers").c_str(), kReadPermission, 0));
+    ASSERT_TRUE(packed.Open((data + "/enginemanagers").c_str(), kReadPermission, 0));
     EXPECT_EQ(packed.GetEntry().GetHandler(), Files().GetPlayerDataArchive());
     FileAccessor device;
     ASSERT_TRUE(device.Open(archivePath.c_str(), kReadPermission, 0));

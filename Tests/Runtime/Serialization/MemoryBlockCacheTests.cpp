@@ -144,7 +144,7 @@ TEST(ResourceImageTest, HoldsTheWholeFile)
 {
     kestrum::test::ScopedFileSystem fileSystem;
     kestrum::test::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/sharedassets0.resource";
+    const std::string path = folder.Path() + "/sharedobjects0.resource";
     std::string contents(5000, '\0');
     for (size_t i = 0; i < contents.size(); ++i)
         contents[i] = static_cast<char>(i % 251);

@@ -60,7 +60,7 @@ TEST_F(StreamedResourceTest, TreeAndStream)
 
 TEST_F(StreamedResourceTest, EveryReaderGivesBackTheWrittenValue)
 {
-    const StreamedResource written = Resource("sharedassets0.resource", 0x123456789Aull, 77);
+    const StreamedResource written = Resource("sharedobjects0.resource", 0x123456789Aull, 77);
     StreamedResource copy = written;
     const TypeTree tree = BuildTypeTree(copy, "StreamedResource");
     const Bytes bytes = WriteStreamed(copy);
@@ -123,11 +123,11 @@ TEST_F(StreamedResourceTest, SourcesResolveOnlyInsideTheOwningFilesFolder)
         const char* resolved; // null: refused
     };
     const Row rows[] = {
-        {"/app/Data/sharedassets0.assets", "sharedassets0.resource", "/app/Data/sharedassets0.resource"},
-        {"archive:/CAB-77/CAB-77", "archive:/CAB-77/CAB-77.resource", "archive:/CAB-77/CAB-77.resource"},
+        {"/app/Data/sharedobjects0.assets", "sharedobjects0.resource", "/app/Data/sharedobjects0.resource"},
+        {"archive:/ARC-77/ARC-77", "archive:/ARC-77/ARC-77.resource", "archive:/ARC-77/ARC-77.resource"},
         {"/app/Data/level0", "/home/user/.config/secret", nullptr},
         {"/app/Data/level0", "../../etc/passwd", nullptr},
-        {"archive:/CAB-77/CAB-77", "archive:/CAB-12/CAB-12.resource", nullptr},
+        {"archive:/ARC-77/ARC-77", "archive:/ARC-12/ARC-12.resource", nullptr},
     };
     for (const Row& row : rows)
     {

@@ -179,7 +179,7 @@ Everything MakeEverything()
     value.curve.m_RotationOrder = 3;
     value.stream.offset = 4096;
     value.stream.size = 1024;
-    value.stream.path = "sharedassets0.assets.resS";
+    value.stream.path = "sharedobjects0.assets.resS";
     return value;
 }
 
