@@ -251,6 +251,18 @@ TEST(MemoryManager, CrossLabelFreeIsServedByTheOwner)
     EXPECT_FALSE(gfx->Contains(texture));
 }
 
+// The calling thread's temporary stack declines a block it does not hold, so the owner frees it.
+TEST(MemoryManager, ATemporaryFreeOfAnotherAllocatorsBlockReachesItsOwner)
+{
+    BaseAllocator* gfx = GetMemoryLabelManager().GetAllocator(MemoryLabel::Texture);
+    void* texture = AllocateWithLabel(1000, 16, MemoryLabel::Texture, 0, __FILE__, __LINE__);
+    ASSERT_NE(texture, nullptr);
+    ConsoleCapture console;
+    FreeWithLabel(texture, MemoryLabel::TempAlloc);
+    EXPECT_FALSE(gfx->Contains(texture));
+    EXPECT_EQ(console.Text(), "");
+}
+
 TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
 {
     EnsureMemoryManagerStarted();

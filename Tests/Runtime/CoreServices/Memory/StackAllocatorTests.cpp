@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -148,11 +149,23 @@ class BoastingAllocator : public BaseAllocator
 {
 public:
     BoastingAllocator() : BaseAllocator("BOASTING") {}
-    void* Allocate(size_t size, int) override { return malloc(size); }
+    void* Allocate(size_t size, int) override
+    {
+        void* block = malloc(size);
+        m_Blocks.insert(block);
+        return block;
+    }
     void* Reallocate(void*, size_t, int) override { return nullptr; }
-    void Deallocate(void* pointer) override { free(pointer); }
-    bool Contains(const void*) const override { return false; }
+    void Deallocate(void* pointer) override
+    {
+        m_Blocks.erase(pointer);
+        free(pointer);
+    }
+    bool Contains(const void* pointer) const override { return m_Blocks.count(pointer) != 0; }
     size_t GetPtrSize(const void*) const override { return size_t(1) << 60; }
+
+private:
+    std::set<const void*> m_Blocks;
 };
 
 TEST_F(StackAllocatorTest, GrowthThatTheSystemRefusesKeepsTheOldBlock)
