@@ -61,7 +61,6 @@ TEST(BlockMemoryCacheWriterTest, WrittenBlocksReadBackThroughMemoryBlocks)
 
 TEST(BlockMemoryCacheWriterTest, FiveHundredTwelveBytesHoldThreeBlocks)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     BlockMemoryCacheWriter sink(MemoryLabel::Serialization);
     BlockCacheWriter writer;
     writer.Init(&sink);
@@ -93,7 +92,6 @@ TEST(BlockMemoryCacheWriterTest, FiveHundredTwelveBytesHoldThreeBlocks)
 
 TEST(BlockMemoryCacheWriterTest, AlignPadsWithZeros)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     BlockMemoryCacheWriter sink(MemoryLabel::Serialization);
     BlockCacheWriter writer;
     writer.Init(&sink);
@@ -118,7 +116,6 @@ TEST(BlockMemoryCacheWriterTest, AlignPadsWithZeros)
 
 TEST(MemoryCacherReadBlocksTest, DirectReadsStayInsideTheLength)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     std::vector<uint8_t> first = Sequence(16);
     std::vector<uint8_t> second(first.rbegin(), first.rend());
     second.resize(4);

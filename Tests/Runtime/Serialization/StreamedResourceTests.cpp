@@ -34,13 +34,7 @@ StreamedResource Resource(const char* path, uint64_t offset, uint64_t size)
     return resource;
 }
 
-class StreamedResourceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(StreamedResourceTest, TreeAndStream)
+TEST(StreamedResourceTest, TreeAndStream)
 {
     StreamedResource resource = Resource("audio.resS", 0x0102030405060708ull, 4096);
     const std::vector<std::string> expected = {
@@ -58,7 +52,7 @@ TEST_F(StreamedResourceTest, TreeAndStream)
     EXPECT_EQ(bytes.size(), 32u);
 }
 
-TEST_F(StreamedResourceTest, EveryReaderGivesBackTheWrittenValue)
+TEST(StreamedResourceTest, EveryReaderGivesBackTheWrittenValue)
 {
     const StreamedResource written = Resource("sharedobjects0.resource", 0x123456789Aull, 77);
     StreamedResource copy = written;
@@ -92,7 +86,7 @@ struct OldResource
     }
 };
 
-TEST_F(StreamedResourceTest, ConvertingReadsConvertAndKeepAbsentFields)
+TEST(StreamedResourceTest, ConvertingReadsConvertAndKeepAbsentFields)
 {
     RegisterBasicTypeConversions();
     OldResource old;
@@ -102,7 +96,7 @@ TEST_F(StreamedResourceTest, ConvertingReadsConvertAndKeepAbsentFields)
     EXPECT_EQ(resource, Resource("old.resS", 300, 55));
 }
 
-TEST_F(StreamedResourceTest, EqualWhenEveryFieldIsEqual)
+TEST(StreamedResourceTest, EqualWhenEveryFieldIsEqual)
 {
     const StreamedResource base = Resource("a.resS", 8, 16);
     EXPECT_EQ(base, Resource("a.resS", 8, 16));
@@ -114,7 +108,7 @@ TEST_F(StreamedResourceTest, EqualWhenEveryFieldIsEqual)
     EXPECT_NE(base, withNul) << "the path is compared byte for byte";
 }
 
-TEST_F(StreamedResourceTest, SourcesResolveOnlyInsideTheOwningFilesFolder)
+TEST(StreamedResourceTest, SourcesResolveOnlyInsideTheOwningFilesFolder)
 {
     struct Row
     {

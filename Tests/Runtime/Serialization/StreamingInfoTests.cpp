@@ -8,7 +8,6 @@ namespace
 {
 TEST(StreamingInfoTest, StoredPathsResolveInsideTheOwningFilesFolder)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     struct Row
     {
         const char* owner;

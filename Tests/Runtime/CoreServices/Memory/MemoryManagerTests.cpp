@@ -19,7 +19,6 @@
 namespace
 {
 using kestrum::test::ConsoleCapture;
-using kestrum::test::EnsureMemoryManagerStarted;
 using kestrum::test::RecordingAllocator;
 
 class CustomLabelTest : public ::testing::Test
@@ -163,7 +162,6 @@ TEST_F(CustomLabelTest, NullAndForeignFrees)
 
 TEST(MemoryManager, CrossLabelFreeIsServedByTheOwner)
 {
-    EnsureMemoryManagerStarted();
     MemoryLabelManager& manager = GetMemoryLabelManager();
     BaseAllocator* gfx = manager.GetAllocator(MemoryLabel::Texture);
     ASSERT_STREQ(gfx->GetName(), "ALLOC_GFX");
@@ -194,7 +192,6 @@ TEST(MemoryManager, ATemporaryFreeOfAnotherAllocatorsBlockReachesItsOwner)
 
 TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
 {
-    EnsureMemoryManagerStarted();
     char* block = static_cast<char*>(AllocateWithLabel(32, 16, MemoryLabel::Texture, 0, __FILE__, __LINE__));
     for (int i = 0; i < 32; ++i)
         block[i] = static_cast<char>(i);
@@ -209,7 +206,6 @@ TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
 
 TEST(MemoryManager, ReallocateNullAllocatesAndSizeZeroFrees)
 {
-    EnsureMemoryManagerStarted();
     void* block = ReallocateWithLabel(nullptr, 40, 16, MemoryLabel::Utility, 0, __FILE__, __LINE__);
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(GetMemoryLabelManager().GetAllocator(MemoryLabel::Utility)->Contains(block));
@@ -219,7 +215,6 @@ TEST(MemoryManager, ReallocateNullAllocatesAndSizeZeroFrees)
 
 TEST(MemoryManager, ThrowingNewNeverReturnsNull)
 {
-    EnsureMemoryManagerStarted();
     ConsoleCapture console;
     // Hidden from the compiler, which would warn about the size.
     volatile size_t huge = kOverflowingSize;

@@ -107,7 +107,6 @@ TEST_F(ApplicationFoldersTest, FoldersOfTheApplication)
 
 TEST(ApplicationFoldersWithoutFileSystemTest, NothingIsCreatedWithoutAFileSystem)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     ASSERT_EQ(GetFileSystem(), nullptr);
     EXPECT_EQ(GetDataPath(), "");
     EXPECT_FALSE(CreateDirectoryRecursive("/tmp/kestrum-never-created/child"));
