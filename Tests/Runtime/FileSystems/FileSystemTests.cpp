@@ -7,7 +7,6 @@
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +17,12 @@ namespace
 {
 using kestrum::test::ConsoleCapture;
 using kestrum::test::FakeFileSystemHandler;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 
-class FileSystemTest : public ::testing::Test
+class FileSystemTest : public kestrum::test::FileSystemTestBase
 {
 protected:
     FileSystem& Files() { return *GetFileSystem(); }
     FileSystemHandler* Local() { return Files().GetLocalFileSystem(); }
-
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
 };
 
 TEST_F(FileSystemTest, TheNewestMountedHandlerThatClaimsAPathServesIt)

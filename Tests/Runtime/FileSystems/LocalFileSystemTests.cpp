@@ -31,18 +31,12 @@ using kestrum::test::ConsoleCapture;
 using kestrum::test::PathExists;
 using kestrum::test::ReadWholeFile;
 using kestrum::test::ScopedEnvironment;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
-class LocalFileSystemTest : public ::testing::Test
+class LocalFileSystemTest : public kestrum::test::FileSystemTestBase
 {
 protected:
-    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
     LocalFileSystemHandler& Local() { return *GetFileSystem()->GetLocalFileSystem(); }
-
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
 };
 
 // Every fopen fails for the chosen mode with the chosen error.

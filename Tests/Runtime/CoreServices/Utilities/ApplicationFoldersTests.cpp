@@ -14,16 +14,9 @@ namespace
 {
 using kestrum::test::ConsoleCapture;
 using kestrum::test::PathExists;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 
-class ApplicationFoldersTest : public ::testing::Test
+class ApplicationFoldersTest : public kestrum::test::FileSystemTestBase
 {
-protected:
-    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
-
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
 };
 
 TEST_F(ApplicationFoldersTest, RecursiveCreationMakesEveryMissingLevel)
