@@ -38,11 +38,13 @@ private:
         held.tempBytes = manager.GetAllocator(MemoryLabel::TempAlloc)->GetAllocatedMemorySize();
         // The job allocator counts its live blocks per block; its used bytes only fall when a
         // block is recycled.
-        const auto& jobs =
-            static_cast<const ThreadsafeLinearAllocator&>(*manager.GetAllocator(MemoryLabel::TempJobAlloc));
-        for (int32_t block = 0; block < jobs.GetBlockCount(); ++block)
-            held.jobBlocks += jobs.GetLiveAllocations(block);
-        held.jobBlocks += jobs.GetOverflowCount();
+        if (const auto* jobs =
+                dynamic_cast<const ThreadsafeLinearAllocator*>(manager.GetAllocator(MemoryLabel::TempJobAlloc)))
+        {
+            for (int32_t block = 0; block < jobs->GetBlockCount(); ++block)
+                held.jobBlocks += jobs->GetLiveAllocations(block);
+            held.jobBlocks += jobs->GetOverflowCount();
+        }
         return held;
     }
 
