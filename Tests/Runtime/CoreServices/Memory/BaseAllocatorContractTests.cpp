@@ -36,69 +36,56 @@ constexpr size_t MiB = 1024 * KiB;
 constexpr size_t kSizes[] = {1, 24, 100, 1000, 4000, 70000, 300000};
 constexpr int kAlignments[] = {16, 32, 64, 128};
 
+// Two instances of an allocator kind made alike: the one under test, and one whose blocks are
+// foreign to it.
+template<class Allocator>
+struct TwoOf
+{
+    template<class... Arguments>
+    explicit TwoOf(const Arguments&... arguments) : allocator(arguments...),
+                                                    other(arguments...)
+    {
+    }
+    BaseAllocator& Get() { return allocator; }
+    BaseAllocator* Other() { return &other; }
+
+    Allocator allocator;
+    Allocator other;
+};
+
 // The bootstrap configuration: 1 MiB pools, no small/large split, locking on.
-struct DynamicHeapSubject
+struct DynamicHeapSubject : TwoOf<DynamicHeapAllocator<LowLevelAllocator>>
 {
-    DynamicHeapAllocator<LowLevelAllocator> allocator{MiB, 0, true, "TEST"};
-    DynamicHeapAllocator<LowLevelAllocator> other{MiB, 0, true, "OTHER"};
-    BaseAllocator& Get() { return allocator; }
-    BaseAllocator* Other() { return &other; }
+    DynamicHeapSubject() : TwoOf(MiB, 0, true, "TEST") {}
 };
-
-struct DefaultAllocatorSubject
+struct DefaultAllocatorSubject : TwoOf<KestrumDefaultAllocator<LowLevelAllocator>>
 {
-    KestrumDefaultAllocator<LowLevelAllocator> allocator{"TEST"};
-    KestrumDefaultAllocator<LowLevelAllocator> other{"OTHER"};
-    BaseAllocator& Get() { return allocator; }
-    BaseAllocator* Other() { return &other; }
+    DefaultAllocatorSubject() : TwoOf("TEST") {}
 };
-
-struct NewDeleteSubject
+struct NewDeleteSubject : TwoOf<IphoneNewLabelAllocator>
 {
-    IphoneNewLabelAllocator allocator;
-    IphoneNewLabelAllocator other;
-    BaseAllocator& Get() { return allocator; }
-    BaseAllocator* Other() { return &other; }
 };
-
 // A small block, so that larger requests go to the overflow label's allocator.
-struct StackSubject
+struct StackSubject : TwoOf<StackAllocator>
 {
-    StackAllocator allocator{64 * KiB, MemoryLabel::TempOverflow, "TEST"};
-    StackAllocator other{64 * KiB, MemoryLabel::TempOverflow, "OTHER"};
-    BaseAllocator& Get() { return allocator; }
-    BaseAllocator* Other() { return &other; }
+    StackSubject() : TwoOf(64 * KiB, MemoryLabel::TempOverflow, "TEST") {}
 };
-
-struct LinearSubject
+struct LinearSubject : TwoOf<ThreadsafeLinearAllocator>
 {
-    ThreadsafeLinearAllocator allocator{64 * KiB, 4, "TEST"};
-    ThreadsafeLinearAllocator other{64 * KiB, 4, "OTHER"};
-    BaseAllocator& Get() { return allocator; }
-    BaseAllocator* Other() { return &other; }
+    LinearSubject() : TwoOf(static_cast<int32_t>(64 * KiB), 4, "TEST") {}
 };
-
+struct DebugSubject : TwoOf<DebugAllocator>
+{
+};
+struct RecordingSubject : TwoOf<kestrum::test::RecordingAllocator>
+{
+    RecordingSubject() : TwoOf(SIZE_MAX) {}
+};
 // The process's own TempAlloc allocator, serving from the calling thread's stack; there is only one.
 struct ThreadStackSubject
 {
     BaseAllocator& Get() { return *GetMemoryLabelManager().GetAllocator(MemoryLabel::TempAlloc); }
     BaseAllocator* Other() { return nullptr; }
-};
-
-struct DebugSubject
-{
-    DebugAllocator allocator;
-    DebugAllocator other;
-    BaseAllocator& Get() { return allocator; }
-    BaseAllocator* Other() { return &other; }
-};
-
-struct RecordingSubject
-{
-    kestrum::test::RecordingAllocator allocator{SIZE_MAX};
-    kestrum::test::RecordingAllocator other{SIZE_MAX};
-    BaseAllocator& Get() { return allocator; }
-    BaseAllocator* Other() { return &other; }
 };
 
 using AllocatorSubjects = ::testing::Types<DynamicHeapSubject, DefaultAllocatorSubject, NewDeleteSubject, StackSubject,
