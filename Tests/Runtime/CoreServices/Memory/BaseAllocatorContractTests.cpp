@@ -3,8 +3,8 @@
 // bytes; foreign pointers that are neither claimed nor freed; statistics that return to where they
 // started once everything is given back.
 //
-// To hold a new allocator to it, write its subject (the allocator, and a second instance whose blocks
-// are foreign to the first when the kind allows one) and add it to AllocatorSubjects.
+// To hold a new allocator to it, add its subject (most are TwoOf the allocator, made with its
+// constructor's arguments) and list it in AllocatorSubjects.
 
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/DebugAllocator.h"
