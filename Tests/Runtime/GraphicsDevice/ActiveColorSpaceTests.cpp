@@ -3,11 +3,8 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
-
-using namespace kestrum::test;
 
 namespace
 {
@@ -16,7 +13,6 @@ class ActiveColorSpaceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureMemoryManagerStarted();
         ClearManagerTable();
         m_Settings = KS_NEW(PlayerSettings, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
     }

@@ -1,23 +1,16 @@
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-using namespace kestrum::test;
 
 namespace
 {
 class BuiltinShaderParamsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureMemoryManagerStarted();
-        InitBuiltinParamNames();
-    }
+    void SetUp() override { InitBuiltinParamNames(); }
 };
 
 TEST_F(BuiltinShaderParamsTest, NamesAndAliasesAreFoundInTheirTable)

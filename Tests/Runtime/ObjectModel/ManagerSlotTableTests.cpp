@@ -2,17 +2,13 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameManager.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
-
-using namespace kestrum::test;
 
 namespace
 {
 TEST(ManagerSlotTableTests, ADestroyedManagerEmptiesEverySlotThatHoldsIt)
 {
-    EnsureMemoryManagerStarted();
     ClearManagerTable();
     GlobalGameManager* manager =
         KS_NEW(GlobalGameManager, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);

@@ -21,11 +21,7 @@ namespace
 class CurveAndGradientTransferTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureMemoryManagerStarted();
-        RegisterBasicTypeConversions();
-    }
+    void SetUp() override { RegisterBasicTypeConversions(); }
     void TearDown() override { TypeTreeConvertingReader::ClearConverters(); }
 };
 

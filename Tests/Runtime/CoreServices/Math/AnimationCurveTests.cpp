@@ -1,5 +1,4 @@
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +6,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-using namespace kestrum::test;
 
 namespace
 {
@@ -67,13 +64,7 @@ double ReferenceValue(const std::vector<Keyframe>& keys, int32_t pre, int32_t po
            r.value * (3 * s * s - 2 * s * s * s) + dx * r.inSlope * (s * s * s - s * s);
 }
 
-class AnimationCurveTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(AnimationCurveTest, ColdWarmAndUncachedEvaluationAgreeWithTheHermiteForm)
+TEST(AnimationCurveTests, ColdWarmAndUncachedEvaluationAgreeWithTheHermiteForm)
 {
     struct Row
     {
@@ -118,7 +109,7 @@ TEST_F(AnimationCurveTest, ColdWarmAndUncachedEvaluationAgreeWithTheHermiteForm)
     }
 }
 
-TEST_F(AnimationCurveTest, WrapModesOfTwoFlatKeys)
+TEST(AnimationCurveTests, WrapModesOfTwoFlatKeys)
 {
     AnimationCurve curve = MakeCurve({Key(0, 0), Key(1, 1)});
     EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 0.5f);
@@ -134,7 +125,7 @@ TEST_F(AnimationCurveTest, WrapModesOfTwoFlatKeys)
     EXPECT_NEAR(curve.Evaluate(1.25f), curve.Evaluate(0.75f), 1e-6f);
 }
 
-TEST_F(AnimationCurveTest, ScriptWrapModesMapToInternalModes)
+TEST(AnimationCurveTests, ScriptWrapModesMapToInternalModes)
 {
     const int32_t expected[][2] = {{0, kInternalDefault}, {1, kInternalClamp},    {2, kInternalRepeat},
                                    {3, kInternalClamp},   {4, kInternalPingPong}, {5, kInternalClamp},
@@ -150,7 +141,7 @@ TEST_F(AnimationCurveTest, ScriptWrapModesMapToInternalModes)
     EXPECT_NEAR(curve.Evaluate(-0.75f), 0.15625f, 1e-6f);
 }
 
-TEST_F(AnimationCurveTest, SettingAWrapModeResetsBothCaches)
+TEST(AnimationCurveTests, SettingAWrapModeResetsBothCaches)
 {
     AnimationCurve curve = MakeCurve({Key(0, 0), Key(1, 1)});
     curve.Evaluate(0.5f);
@@ -160,7 +151,7 @@ TEST_F(AnimationCurveTest, SettingAWrapModeResetsBothCaches)
     EXPECT_TRUE(std::isinf(curve.GetClampCache().time));
 }
 
-TEST_F(AnimationCurveTest, AnInfiniteOutSlopeHoldsTheValueUntilTheNextKey)
+TEST(AnimationCurveTests, AnInfiniteOutSlopeHoldsTheValueUntilTheNextKey)
 {
     AnimationCurve curve = MakeCurve({Key(0, 2, 0, kInf), Key(1, 7)});
     for (float t : {0.0f, 0.3f, 0.6f, 0.99f})
@@ -172,7 +163,7 @@ TEST_F(AnimationCurveTest, AnInfiniteOutSlopeHoldsTheValueUntilTheNextKey)
     EXPECT_EQ(curve.Evaluate(1.0f), 7.0f);
 }
 
-TEST_F(AnimationCurveTest, VectorCurvesStepPerComponentAndQuaternionCurvesAsAWhole)
+TEST(AnimationCurveTests, VectorCurvesStepPerComponentAndQuaternionCurvesAsAWhole)
 {
     Vector3Curve vectors;
     KeyframeTpl<Vector3f> v0(0.0f, Vector3f(0, 0, 0));
@@ -193,7 +184,7 @@ TEST_F(AnimationCurveTest, VectorCurvesStepPerComponentAndQuaternionCurvesAsAWho
     EXPECT_EQ(rotations.EvaluateClamp(2.0f), Quaternionf(1, 1, 1, 0));
 }
 
-TEST_F(AnimationCurveTest, KeysCloserThanTheMinimumSegmentGetItsCoefficients)
+TEST(AnimationCurveTests, KeysCloserThanTheMinimumSegmentGetItsCoefficients)
 {
     AnimationCurve curve = MakeCurve({Key(0, 0), Key(1e-5f, 1)});
     curve.Evaluate(0.0f);
@@ -204,7 +195,7 @@ TEST_F(AnimationCurveTest, KeysCloserThanTheMinimumSegmentGetItsCoefficients)
     EXPECT_EQ(cache.timeEnd, 1e-5f);
 }
 
-TEST_F(AnimationCurveTest, FewKeysAndRepeatedTimes)
+TEST(AnimationCurveTests, FewKeysAndRepeatedTimes)
 {
     AnimationCurve empty;
     EXPECT_EQ(empty.Evaluate(1.0f), 0.0f);
@@ -231,7 +222,7 @@ TEST_F(AnimationCurveTest, FewKeysAndRepeatedTimes)
     }
 }
 
-TEST_F(AnimationCurveTest, AddKeyKeepsTimeOrderAndRefusesARepeatedTime)
+TEST(AnimationCurveTests, AddKeyKeepsTimeOrderAndRefusesARepeatedTime)
 {
     AnimationCurve curve = MakeCurve({Key(0, 0), Key(1, 1)});
     EXPECT_EQ(curve.AddKey(Key(0.5f, 9)), 1);
@@ -247,7 +238,7 @@ TEST_F(AnimationCurveTest, AddKeyKeepsTimeOrderAndRefusesARepeatedTime)
     EXPECT_EQ(curve.GetKeys()[0].time, 0.5f);
 }
 
-TEST_F(AnimationCurveTest, NonFiniteKeysAreRemovedAndScalingMovesTimesAndSlopes)
+TEST(AnimationCurveTests, NonFiniteKeysAreRemovedAndScalingMovesTimesAndSlopes)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     AnimationCurve curve = MakeCurve({Key(0, 1, 0, kInf), Key(nan, 1), Key(1, kInf), Key(2, 4, 2, 2), Key(kInf, 0)});
@@ -261,7 +252,7 @@ TEST_F(AnimationCurveTest, NonFiniteKeysAreRemovedAndScalingMovesTimesAndSlopes)
     EXPECT_EQ(curve.GetKeys()[0].outSlope, kInf);
 }
 
-TEST_F(AnimationCurveTest, RepairAfterReadSortsDropsAndDeduplicates)
+TEST(AnimationCurveTests, RepairAfterReadSortsDropsAndDeduplicates)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     AnimationCurve curve = MakeCurve({Key(2, 20), Key(nan, 0), Key(0, 0), Key(1, 10), Key(1, 11), Key(0, 5)});
@@ -282,7 +273,7 @@ TEST_F(AnimationCurveTest, RepairAfterReadSortsDropsAndDeduplicates)
     EXPECT_EQ(sound.GetRotationOrder(), 5);
 }
 
-TEST_F(AnimationCurveTest, SubRangesTakeInterpolatedEndsAndTheKeysBetween)
+TEST(AnimationCurveTests, SubRangesTakeInterpolatedEndsAndTheKeysBetween)
 {
     const AnimationCurve source = MakeCurve({Key(0, 0, 0, 1), Key(0.5f, 1, 1, 1), Key(1, 0, -1, 0)});
     AnimationCurve part;
@@ -332,7 +323,7 @@ TEST_F(AnimationCurveTest, SubRangesTakeInterpolatedEndsAndTheKeysBetween)
     EXPECT_FALSE(GetCurveSubRange(AnimationCurve(), none, 0.0f, 1.0f));
 }
 
-TEST_F(AnimationCurveTest, SubRangeOfAQuaternionCurveStepsItsValueAsAWhole)
+TEST(AnimationCurveTests, SubRangeOfAQuaternionCurveStepsItsValueAsAWhole)
 {
     QuaternionCurve source;
     KeyframeTpl<Quaternionf> q0(0.0f, Quaternionf(0, 0, 0, 1));
@@ -347,7 +338,7 @@ TEST_F(AnimationCurveTest, SubRangeOfAQuaternionCurveStepsItsValueAsAWhole)
     EXPECT_EQ(part.GetKeys()[0].outSlope.x, 0.0f) << "the slopes step per component";
 }
 
-TEST_F(AnimationCurveTest, LoopEndKeysRepeatTheFirstValueAndSmoothBothEnds)
+TEST(AnimationCurveTests, LoopEndKeysRepeatTheFirstValueAndSmoothBothEnds)
 {
     AnimationCurve curve = MakeCurve({Key(0, 0, 5, 5), Key(1, 1)});
     curve.AddLoopEndKey(2.0f);
@@ -374,7 +365,7 @@ TEST_F(AnimationCurveTest, LoopEndKeysRepeatTheFirstValueAndSmoothBothEnds)
     EXPECT_FLOAT_EQ(ramp.GetKeys()[1].outSlope, 1.5f);
 }
 
-TEST_F(AnimationCurveTest, QuaternionLoopEndStaysInTheHemisphereOfTheKeyBeforeIt)
+TEST(AnimationCurveTests, QuaternionLoopEndStaysInTheHemisphereOfTheKeyBeforeIt)
 {
     QuaternionCurve curve;
     curve.GetKeys().push_back(KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0, 1)));

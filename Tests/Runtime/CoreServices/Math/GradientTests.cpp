@@ -12,13 +12,7 @@ namespace
 {
 const ColorRGBA32 kWhite(255, 255, 255, 255);
 
-class GradientTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(GradientTest, DefaultGradientIsTwoWhiteKeysAndItsTableTwoEntries)
+TEST(GradientTests, DefaultGradientIsTwoWhiteKeysAndItsTableTwoEntries)
 {
     const Gradient gradient;
     EXPECT_EQ(gradient.m_NumColorKeys, 2);
@@ -39,7 +33,7 @@ TEST_F(GradientTest, DefaultGradientIsTwoWhiteKeysAndItsTableTwoEntries)
     EXPECT_EQ(table.inverseSpans[1], 257u);
 }
 
-TEST_F(GradientTest, TableMergesColourAndAlphaTimesAndBlendsEachPart)
+TEST(GradientTests, TableMergesColourAndAlphaTimesAndBlendsEachPart)
 {
     struct Row
     {
@@ -88,7 +82,7 @@ TEST_F(GradientTest, TableMergesColourAndAlphaTimesAndBlendsEachPart)
     EXPECT_EQ(table.colors[2], ColorRGBA32(200, 100, 50, 255));
 }
 
-TEST_F(GradientTest, CountRepairsRaiseShortSetsAndClampLongOnes)
+TEST(GradientTests, CountRepairsRaiseShortSetsAndClampLongOnes)
 {
     Gradient gradient;
     gradient.m_Keys[0] = ColorRGBA32(10, 20, 30, 40);
@@ -119,7 +113,7 @@ TEST_F(GradientTest, CountRepairsRaiseShortSetsAndClampLongOnes)
     EXPECT_EQ(console.Count("Gradient with 200 colour keys: only the first 8 are kept"), 1);
 }
 
-TEST_F(GradientTest, TableOfCountsBeyondTheArraysStaysInsideThem)
+TEST(GradientTests, TableOfCountsBeyondTheArraysStaysInsideThem)
 {
     // Counts set in memory, not through a read: the table still reads eight keys of each at most.
     Gradient gradient;
