@@ -2,11 +2,11 @@
 
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InternedString.h"
-#include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Serialization/ObjectTransfer.h"
 
 #include <cstdint>

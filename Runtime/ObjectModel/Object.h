@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/Scripting/ScriptingTypes.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/Serialization/PersistentManager.h"
 
 #include <cstddef>
