@@ -7,7 +7,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InternedString.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
 
 #include <cstdint>
 

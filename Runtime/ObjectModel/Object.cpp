@@ -10,7 +10,7 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/ObjectModel/PersistentManager.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
