@@ -337,6 +337,7 @@ void GameObject::AddComponentInternal(Component* component)
 
 void GameObject::RemoveComponentEntry(int32_t index)
 {
+    KS_ASSERT(index >= 0 && index < GetComponentCount());
     Component* component = m_Component[static_cast<size_t>(index)].component;
     EraseComponentEntry(static_cast<size_t>(index));
     if (component != nullptr)

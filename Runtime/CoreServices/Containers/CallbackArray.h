@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
+
 #include <cstdint>
 
 // Logs the registration failure of a full callback list.
@@ -55,7 +57,11 @@ public:
     }
 
     uint32_t GetCount() const { return m_Count; }
-    Function Get(uint32_t index) const { return m_Callbacks[index]; }
+    Function Get(uint32_t index) const
+    {
+        KS_ASSERT(index < m_Count);
+        return m_Callbacks[index];
+    }
 
 private:
     Function m_Callbacks[kMaxCallback];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <cstddef>
@@ -155,6 +156,7 @@ public:
     // Removes [first, last), keeping the order of the rest; returns the position after the removed.
     iterator erase(iterator first, iterator last)
     {
+        KS_ASSERT(begin() <= first && first <= last && last <= end());
         const size_t count = static_cast<size_t>(last - first);
         if (last != end())
             memmove(first, last, static_cast<size_t>(end() - last) * sizeof(T));
@@ -195,12 +197,36 @@ public:
     bool owns_data() const { return (m_Capacity & kNotOwnedFlag) == 0; }
     MemoryLabel get_memory_label() const { return m_Label; }
 
-    T& operator[](size_t index) { return m_Data[index]; }
-    const T& operator[](size_t index) const { return m_Data[index]; }
-    T& front() { return m_Data[0]; }
-    const T& front() const { return m_Data[0]; }
-    T& back() { return m_Data[m_Size - 1]; }
-    const T& back() const { return m_Data[m_Size - 1]; }
+    T& operator[](size_t index)
+    {
+        KS_ASSERT(index < m_Size);
+        return m_Data[index];
+    }
+    const T& operator[](size_t index) const
+    {
+        KS_ASSERT(index < m_Size);
+        return m_Data[index];
+    }
+    T& front()
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[0];
+    }
+    const T& front() const
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[0];
+    }
+    T& back()
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[m_Size - 1];
+    }
+    const T& back() const
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[m_Size - 1];
+    }
     iterator begin() { return m_Data; }
     iterator end() { return m_Data + m_Size; }
     const_iterator begin() const { return m_Data; }

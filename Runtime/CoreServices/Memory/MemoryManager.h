@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 
@@ -62,7 +63,11 @@ public:
     int32_t GetBootstrapTempCount() const { return m_BootstrapTempCount.load(std::memory_order_relaxed); }
     BaseAllocator* GetBootstrapAllocator() const { return m_BootstrapAllocator; }
     int GetAllocatorCount() const { return m_AllocatorCount; }
-    BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
+    BaseAllocator* GetRegisteredAllocator(int index) const
+    {
+        KS_ASSERT(index >= 0 && index < m_AllocatorCount);
+        return m_Allocators[index];
+    }
 
     // Writes the overview into the buffer (cut at its end); returns the length written.
     size_t FormatMemoryOverview(char* buffer, size_t capacity) const;

@@ -170,4 +170,17 @@ TEST_F(DynamicArrayTest, SortedInsertAddsOnlyMissingValues)
         EXPECT_EQ(Elements(array), c.after);
     }
 }
+
+#ifndef NDEBUG
+TEST_F(DynamicArrayTest, IndexAndEndPreconditionsStopDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dynamic_array<int32_t> array(kLabel);
+    array.push_back(7);
+    EXPECT_DEATH(array[1] = 0, "assertion failed: index < m_Size");
+    EXPECT_DEATH(array.erase(array.begin() + 1, array.begin() + 2), "assertion failed: begin\\(\\) <= first");
+    array.clear();
+    EXPECT_DEATH(array.back() = 0, "assertion failed: m_Size != 0");
+}
+#endif
 }
