@@ -1,6 +1,6 @@
 #include "Runtime/ObjectModel/InternedString.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/ObjectModel/CommonStringTable.h"
 
 #include <atomic>

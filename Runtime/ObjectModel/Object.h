@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/ObjectModel/PersistentManager.h"
@@ -8,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+template<class T>
+class dynamic_array;
 class Object;
 class StreamedWriter;
 class StreamedReader;

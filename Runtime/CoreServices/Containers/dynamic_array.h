@@ -1,15 +1,23 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/ContainerErrors.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+namespace detail
+{
+// Moves size elements into a buffer of capacity elements with the label and returns it: an owned
+// buffer is reallocated, a foreign one copied and left alone. Throws std::bad_alloc when no memory
+// is left. The growth path of every dynamic_array, kept out of the template.
+void* GrowBuffer(void* data, size_t size, bool ownsData, size_t capacity, size_t elementSize, size_t alignment,
+                 MemoryLabel label);
+}
 
 // A growable array of plain elements whose buffer is charged to one memory label. It can also
 // point at a buffer that belongs to someone else (the capacity's top bit says so): such a buffer
@@ -77,24 +85,9 @@ public:
         if (capacity() >= count)
             return;
         if (count > kMaxCount)
-            throw std::length_error("dynamic_array too long");
-        const size_t bytes = count * sizeof(T);
-        void* buffer;
-        if (owns_data())
-        {
-            buffer = ReallocateWithLabel(m_Data, bytes, static_cast<int>(alignof(T)), m_Label, kAllocateOptionNone,
-                                         __FILE__, __LINE__);
-        }
-        else
-        {
-            buffer = AllocateWithLabel(bytes, static_cast<int>(alignof(T)), m_Label, kAllocateOptionNone, __FILE__,
-                                       __LINE__);
-            if (buffer != nullptr && m_Size != 0)
-                memcpy(buffer, m_Data, m_Size * sizeof(T));
-        }
-        if (buffer == nullptr)
-            throw std::bad_alloc();
-        m_Data = static_cast<T*>(buffer);
+            detail::ThrowLengthError("dynamic_array too long");
+        m_Data =
+            static_cast<T*>(detail::GrowBuffer(m_Data, m_Size, owns_data(), count, sizeof(T), alignof(T), m_Label));
         m_Capacity = count;
     }
 
@@ -139,9 +132,9 @@ public:
     T* insert_uninitialized(size_t position, size_t count)
     {
         if (position > m_Size)
-            throw std::out_of_range("dynamic_array position out of range");
+            detail::ThrowOutOfRange("dynamic_array position out of range");
         if (count > kMaxCount - m_Size)
-            throw std::length_error("dynamic_array too long");
+            detail::ThrowLengthError("dynamic_array too long");
         if (m_Size + count > capacity())
         {
             const size_t doubled = capacity() * 2;

@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Strings/UTF16String.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 
 #include <climits>

@@ -1,4 +1,5 @@
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -169,6 +170,19 @@ TEST_F(DynamicArrayTest, SortedInsertAddsOnlyMissingValues)
         EXPECT_EQ(result.second, c.inserted);
         EXPECT_EQ(Elements(array), c.after);
     }
+}
+
+TEST_F(DynamicArrayTest, RefusedRequestsThrowAndLeaveTheArrayAsItWas)
+{
+    dynamic_array<int32_t> array(kLabel);
+    array.push_back(1);
+    const int32_t blocks = Blocks();
+    EXPECT_THROW(array.reserve(SIZE_MAX / sizeof(int32_t)), std::length_error);
+    EXPECT_THROW(array.insert_uninitialized(2, 1), std::out_of_range);
+    EXPECT_THROW(array.insert_uninitialized(1, SIZE_MAX / 2), std::length_error);
+    EXPECT_EQ(Elements(array), std::vector<int32_t>({1}));
+    EXPECT_EQ(array.capacity(), 1u);
+    EXPECT_EQ(Blocks(), blocks);
 }
 
 #ifndef NDEBUG

@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
 #include "Runtime/CoreServices/Memory/TLSAllocator.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
