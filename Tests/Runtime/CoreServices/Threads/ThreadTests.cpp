@@ -16,7 +16,6 @@
 namespace
 {
 using kestrum::test::ConsoleCapture;
-using kestrum::test::EnsureMemoryManagerStarted;
 
 TEST(Mutex, RecursiveLockLetsOthersInOnlyAfterTheLastUnlock)
 {
@@ -101,7 +100,6 @@ TEST(Semaphore, SignalReleasesAWaiter)
 
 TEST(Thread, EntryRunsWithATemporaryStackAndItsName)
 {
-    EnsureMemoryManagerStarted();
     const char* names[] = {"BackgroundWorker", "BatchDeleteObjects", "Worker Thread"};
     const char* systemNames[] = {"BackgroundWorke", "BatchDeleteObje", "Worker Thread"};
     for (int i = 0; i < 3; ++i)
