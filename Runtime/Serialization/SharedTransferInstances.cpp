@@ -10,7 +10,6 @@
 #include "Runtime/Serialization/TypeTreeBuilder.h"
 #include "Runtime/Serialization/TypeTreeConvertingReader.h"
 #include "Runtime/Serialization/ValueTypeSerializeTraits.h"
-#include "Runtime/TextRendering/CharacterInfo.h"
 
 template<class T>
 template<class TransferFunction>
@@ -70,26 +69,3 @@ template void Gradient::Transfer<TypeTreeConvertingReader>(TypeTreeConvertingRea
 template void Gradient::Transfer<StreamedReader>(StreamedReader&);
 template void Gradient::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);
 template void Gradient::Transfer<StreamedWriter>(StreamedWriter&);
-
-template<class TransferFunction>
-void CharacterInfo::Transfer(TransferFunction& transfer)
-{
-    transfer.SetVersion(2);
-    transfer.Transfer(index, "index");
-    transfer.Transfer(uv, "uv");
-    transfer.Transfer(vert, "vert");
-    transfer.Transfer(advance, "advance");
-    transfer.Transfer(flipped, "flipped");
-    transfer.Align();
-    if constexpr (TransferFunction::kIsConvertingReader)
-    {
-        if (!transfer.IsStoredVersionCurrent())
-            advance = vert.width;
-    }
-}
-
-template void CharacterInfo::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);
-template void CharacterInfo::Transfer<TypeTreeConvertingReader>(TypeTreeConvertingReader&);
-template void CharacterInfo::Transfer<StreamedReader>(StreamedReader&);
-template void CharacterInfo::Transfer<SwappedStreamedReader>(SwappedStreamedReader&);
-template void CharacterInfo::Transfer<StreamedWriter>(StreamedWriter&);

@@ -2,7 +2,7 @@
 
 #include <semaphore.h>
 
-// The platform's counting semaphore, created with count 0.
+// A counting semaphore over POSIX, created with count 0.
 class Semaphore
 {
 public:

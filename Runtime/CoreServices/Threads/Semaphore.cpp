@@ -1,4 +1,4 @@
-#include "Classes/Kestrum/Semaphore.h"
+#include "Runtime/CoreServices/Threads/Semaphore.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/CommonStringTable.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingRuntime.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "Runtime/ObjectModel/BuildClassList.h"
+#include "Runtime/Player/BuildClassList.h"
 
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"

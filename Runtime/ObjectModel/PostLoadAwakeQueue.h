@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 
 #include <cstddef>
@@ -45,8 +46,16 @@ public:
     // The script execution order of a script behaviour, 0 for every other object.
     static int32_t ExecutionOrderOf(Object& object);
 
-    size_t GetBucketSize(int bucket) const { return m_Buckets[bucket].size(); }
-    const Entry& GetEntry(int bucket, size_t index) const { return m_Buckets[bucket][index]; }
+    size_t GetBucketSize(int bucket) const
+    {
+        KS_ASSERT(bucket >= 0 && bucket < kBucketCount);
+        return m_Buckets[bucket].size();
+    }
+    const Entry& GetEntry(int bucket, size_t index) const
+    {
+        KS_ASSERT(bucket >= 0 && bucket < kBucketCount);
+        return m_Buckets[bucket][index];
+    }
 
 private:
     dynamic_array<Entry> m_Buckets[kBucketCount];

@@ -1,6 +1,6 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
-#include "Runtime/Serialization/PostLoadAwakeQueue.h"
+#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>

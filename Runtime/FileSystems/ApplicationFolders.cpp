@@ -1,11 +1,11 @@
-#include "Runtime/CoreServices/Utilities/ApplicationFolders.h"
+#include "Runtime/FileSystems/ApplicationFolders.h"
 
-#include "Classes/Kestrum/PlatformFolders.h"
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
+#include "Runtime/FileSystems/FileSystemPlatform.h"
 
 namespace
 {
@@ -33,12 +33,12 @@ std::string GetStreamingAssetsPath()
 
 std::string GetPersistentDataPath()
 {
-    return EnsureFolder(GetDocumentsFolder());
+    return EnsureFolder(GetFileSystemPlatform().GetDocumentsFolder());
 }
 
 std::string GetTemporaryCachePath()
 {
-    return EnsureFolder(GetCachesFolder());
+    return EnsureFolder(GetFileSystemPlatform().GetCachesFolder());
 }
 
 bool CreateDirectoryRecursive(const std::string& path)

@@ -1,9 +1,9 @@
-#include "Runtime/Serialization/PPtr.h"
+#include "Runtime/ObjectModel/PPtr.h"
 
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/CommonStringTable.h"
 
 #include <atomic>
 #include <cstdio>
@@ -64,12 +64,11 @@ Object* ResolvePPtrInstanceID(int32_t instanceID, int32_t classID)
     return object;
 }
 
-Object* ResolveReferenceForRead(int32_t instanceID, int32_t classID, uint32_t transferOptions)
+Object* ResolveReferenceForRead(int32_t instanceID, int32_t classID, bool withLoad)
 {
     if (instanceID == 0)
         return nullptr;
-    Object* object = (transferOptions & kResolveReferencesWithLoad) != 0 ? InstanceIDToObjectOnThread(instanceID, true)
-                                                                         : InstanceIDToObject(instanceID);
+    Object* object = withLoad ? InstanceIDToObjectOnThread(instanceID, true) : InstanceIDToObject(instanceID);
     if (object == nullptr || !ClassRegistry::IsDerivedFrom(object->GetClassID(), classID))
         return nullptr;
     return object;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Declares, inside an engine class, its one Transfer template and the six transfer slots of Object
-// it overrides. Their definitions come from IMPLEMENT_OBJECT_TRANSFER (TransferSlots.h) in the
-// class's source file.
+// it overrides. Their definitions come from IMPLEMENT_OBJECT_TRANSFER (Serialization/TransferSlots.h)
+// where the template is defined: the class's source file, or for the object model's own classes,
+// which sit below serialization, Serialization/ObjectModelTransfers.cpp.
 #define DECLARE_OBJECT_TRANSFER()                                                                                      \
     template<class TransferFunction>                                                                                   \
     void Transfer(TransferFunction& transfer);                                                                         \

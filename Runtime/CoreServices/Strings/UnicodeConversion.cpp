@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/UnicodeConversion.h"
+#include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 
 namespace
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Runtime/Serialization/TransferOptions.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -34,14 +32,14 @@ struct PPtrClassIDOf
 // The object of an instance ID when it is of the class (or derives from it), else null; may
 // load the object from its file (positive IDs).
 Object* ResolvePPtrInstanceID(int32_t instanceID, int32_t classID);
-// A reference read by a transfer: with kResolveReferencesWithLoad (reads of serialized files,
-// possibly on the loading thread) through the persistent manager's locked lookup-or-load,
-// otherwise through the plain instance-ID lookup. Null when there is no object of the class.
-Object* ResolveReferenceForRead(int32_t instanceID, int32_t classID, uint32_t transferOptions);
+// A reference read by a transfer: withLoad (reads of serialized files, possibly on the loading
+// thread) through the persistent manager's locked lookup-or-load, otherwise through the plain
+// instance-ID lookup. Null when there is no object of the class.
+Object* ResolveReferenceForRead(int32_t instanceID, int32_t classID, bool withLoad);
 // The instance ID of an object, 0 for null.
 int32_t GetInstanceIDOf(const Object* object);
 
-namespace serialization_detail
+namespace pptr_detail
 {
 template<class T>
 const char* ReferenceTypeString()
@@ -79,7 +77,7 @@ public:
     bool operator!=(const PPtr& other) const { return m_InstanceID != other.m_InstanceID; }
     bool operator<(const PPtr& other) const { return m_InstanceID < other.m_InstanceID; }
 
-    static const char* GetTypeString() { return serialization_detail::ReferenceTypeString<T>(); }
+    static const char* GetTypeString() { return pptr_detail::ReferenceTypeString<T>(); }
     static constexpr size_t kMinimumStreamedSize = 12;
 
     template<class TransferFunction>
@@ -113,7 +111,7 @@ public:
     }
     int32_t GetInstanceID() const { return GetInstanceIDOf(m_Object); }
 
-    static const char* GetTypeString() { return serialization_detail::ReferenceTypeString<T>(); }
+    static const char* GetTypeString() { return pptr_detail::ReferenceTypeString<T>(); }
     static constexpr size_t kMinimumStreamedSize = 12;
 
     template<class TransferFunction>
@@ -123,8 +121,8 @@ public:
         transfer.TransferReference(instanceID);
         if constexpr (TransferFunction::kIsReading)
         {
-            m_Object =
-                static_cast<T*>(ResolveReferenceForRead(instanceID, PPtrClassIDOf<T>::value, transfer.GetFlags()));
+            m_Object = static_cast<T*>(
+                ResolveReferenceForRead(instanceID, PPtrClassIDOf<T>::value, transfer.ResolvesReferencesWithLoad()));
         }
         else if constexpr (TransferFunction::kIsRemapper)
         {

@@ -1,7 +1,7 @@
-#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingRuntime.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/PostLoadAwakeQueue.h"
+#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"

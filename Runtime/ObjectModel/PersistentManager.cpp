@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include "Runtime/ObjectModel/Object.h"
 

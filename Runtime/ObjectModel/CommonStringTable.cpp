@@ -1,4 +1,4 @@
-#include "Runtime/Serialization/CommonStringTable.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"

@@ -1,6 +1,6 @@
 #include "Classes/Kestrum/PlatformFolders.h"
 #include "Classes/Kestrum/PlatformPaths.h"
-#include "Runtime/CoreServices/Utilities/ApplicationFolders.h"
+#include "Runtime/FileSystems/ApplicationFolders.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
