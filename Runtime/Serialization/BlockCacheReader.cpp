@@ -15,6 +15,8 @@ BlockCacheReader::BlockCacheReader()
       m_RangeStart(0),
       m_RangeEnd(0),
       m_FileLength(0),
+      m_AlignmentOrigin(0),
+      m_RefusedEnd(0),
       m_OutOfBounds(0),
       m_ResourceImages{nullptr, nullptr, nullptr}
 {
@@ -31,7 +33,12 @@ void BlockCacheReader::LockBlock(int32_t blockIndex)
     uint8_t* begin = nullptr;
     uint8_t* end = nullptr;
     m_Source->LockCacheBlock(blockIndex, &begin, &end);
-    if (begin == nullptr || end < begin)
+    // A source that hands out no address for a block gets an empty one: no offset is ever added
+    // to null.
+    static uint8_t s_NoBytes;
+    if (begin == nullptr)
+        begin = &s_NoBytes;
+    if (end == nullptr || end < begin)
         end = begin;
     // Bytes beyond the object's range are never read on the fast path.
     const uint64_t blockStart = static_cast<uint64_t>(blockIndex) * m_BlockSize;
@@ -51,11 +58,13 @@ void BlockCacheReader::UnlockBlock()
     m_BlockIndex = -1;
 }
 
-void BlockCacheReader::Init(CacheReaderBase* source, uint64_t position, uint64_t size)
+void BlockCacheReader::Init(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin)
 {
     UnlockBlock();
     m_Source = source;
     m_OutOfBounds = 0;
+    m_RefusedEnd = 0;
+    m_AlignmentOrigin = alignmentOrigin;
     m_BlockSize = source->GetCacheSize();
     if (m_BlockSize == 0)
         m_BlockSize = 1;
@@ -71,6 +80,8 @@ void BlockCacheReader::MarkCorrupted()
     if (m_OutOfBounds != 0)
         return;
     m_OutOfBounds = 1;
+    if (m_RefusedEnd == 0)
+        m_RefusedEnd = GetPosition();
     const std::string message = std::string("The file '") +
                                 (m_Source != nullptr ? m_Source->GetPathName().c_str() : "") +
                                 "' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]";
@@ -90,6 +101,7 @@ bool BlockCacheReader::CheckPositionInBounds(uint64_t position, uint64_t length)
     if (position > fileLength || length > fileLength - position || position < m_RangeStart || position > m_RangeEnd ||
         length > m_RangeEnd - position)
     {
+        m_RefusedEnd = length <= UINT64_MAX - position ? position + length : UINT64_MAX;
         MarkCorrupted();
         return false;
     }

@@ -20,8 +20,10 @@ public:
     BlockCacheReader(const BlockCacheReader&) = delete;
     BlockCacheReader& operator=(const BlockCacheReader&) = delete;
 
-    // Opens the cursor on [position, position + size) of the source.
-    void Init(CacheReaderBase* source, uint64_t position, uint64_t size);
+    // Opens the cursor on [position, position + size) of the source. Align counts from
+    // alignmentOrigin: the start of the serialized file, which may lie anywhere in the source (a
+    // file inside an archive).
+    void Init(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin = 0);
     // Moves to an absolute position (checked against the range).
     void SetPosition(uint64_t position);
     uint64_t GetPosition() const
@@ -46,12 +48,13 @@ public:
         }
     }
 
-    // A read at an absolute position; the cursor ends behind the value.
+    // A read at an absolute position; the cursor ends behind the value. The locked block may begin
+    // before the object's range: positions there are refused like any other outside it.
     template<class T>
     void ReadAt(T& value, uint64_t position)
     {
         const uint64_t blockStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
-        if (m_BlockIndex >= 0 && position >= blockStart &&
+        if (m_BlockIndex >= 0 && position >= blockStart && position >= m_RangeStart &&
             position - blockStart + sizeof(T) <= static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
         {
             m_Cursor = m_BlockBegin + (position - blockStart);
@@ -91,10 +94,10 @@ public:
         else
             SkipSlow(length);
     }
-    // To the next multiple of 4 of the absolute position.
+    // To the next multiple of 4 counted from the alignment origin.
     void Align()
     {
-        const uint64_t padding = (4 - (GetPosition() & 3)) & 3;
+        const uint64_t padding = (4 - ((GetPosition() - m_AlignmentOrigin) & 3)) & 3;
         if (padding != 0)
             Skip(padding);
     }
@@ -105,6 +108,9 @@ public:
     // it for stored counts that cannot be right.
     void MarkCorrupted();
     bool IsOutOfBounds() const { return m_OutOfBounds != 0; }
+    // Where the first refused read would have ended: how far the reading got, for reports. The
+    // position at the time when a reader refused a count.
+    uint64_t GetRefusedEnd() const { return m_RefusedEnd; }
 
     uint64_t GetRangeStart() const { return m_RangeStart; }
     uint64_t GetRangeEnd() const { return m_RangeEnd; }
@@ -147,6 +153,8 @@ private:
     uint64_t m_RangeEnd;
     // The source's length, taken once at Init: every position check compares with it.
     uint64_t m_FileLength;
+    uint64_t m_AlignmentOrigin;
+    uint64_t m_RefusedEnd;
     uint8_t m_OutOfBounds;
     void* m_ResourceImages[3];
 };

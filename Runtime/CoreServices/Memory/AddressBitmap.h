@@ -93,6 +93,16 @@ public:
     // Bytes of every table and region record currently held; may be read from any thread.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
 
+    // True once: at the first call after an address needed a region beyond the built-in ones
+    // (the sixth distinct 4 GiB region), so that the owner can report it outside its lock.
+    bool TakeExtraRegionNotice()
+    {
+        if (m_ExtraRegionNotice != kNoticePending)
+            return false;
+        m_ExtraRegionNotice = kNoticeTaken;
+        return true;
+    }
+
 private:
     struct Leaf
     {
@@ -192,12 +202,20 @@ private:
         return reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(m_Inline) < sizeof(m_Inline);
     }
 
+    enum ExtraRegionNotice : uint8_t
+    {
+        kNoNotice,
+        kNoticePending,
+        kNoticeTaken,
+    };
+
     CacheEntry m_Cache[kCachedTables];
     Region m_Inline[kInlineRegionCount] = {};
     Region* m_Extra = nullptr;
     uint32_t m_ExtraCount = 0;
     uint32_t m_ExtraCapacity = 0;
     std::atomic<size_t> m_TableBytes{0};
+    ExtraRegionNotice m_ExtraRegionNotice = kNoNotice;
 };
 
 template<class LLAlloc>
@@ -293,6 +311,8 @@ typename AddressBitmap<LLAlloc>::Region* AddressBitmap<LLAlloc>::FindOrClaimRegi
         }
         freeRegion = &m_Extra[m_ExtraCount++];
     }
+    if (!IsInline(freeRegion) && m_ExtraRegionNotice == kNoNotice)
+        m_ExtraRegionNotice = kNoticePending;
     freeRegion->highBits = high;
     freeRegion->claimed = true;
     return freeRegion;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kestrum::test;
@@ -768,8 +769,13 @@ TEST_F(SerializedFileTest, BigEndianTwinsReadTheSame)
                 }
             }
             ASSERT_EQ(big.GetObjects().size(), little.GetObjects().size());
+            // Field by field: the records' padding bytes are whatever the reader's stack held.
+            const auto fields = [](const ObjectInfo& o) {
+                return std::tuple(o.pathID, o.objectStart, o.byteSize, o.typeID, o.classID, o.scriptTypeIndex,
+                                  o.isStripped);
+            };
             for (size_t i = 0; i < little.GetObjects().size(); ++i)
-                EXPECT_EQ(memcmp(&big.GetObjects()[i], &little.GetObjects()[i], sizeof(ObjectInfo)), 0);
+                EXPECT_EQ(fields(big.GetObjects()[i]), fields(little.GetObjects()[i]));
             ASSERT_EQ(big.GetScriptTypes().size(), little.GetScriptTypes().size());
             for (size_t i = 0; i < little.GetScriptTypes().size(); ++i)
             {
@@ -892,7 +898,7 @@ TEST_F(SerializedFileTest, ObjectsReadWithTheFilesOptions)
 
 // A stored length that disagrees with what the class reads is reported once; the object keeps
 // what was read. A class asking for more than the stored bytes meets the end of the object's range:
-// that is reported as corruption where it happens.
+// that is reported as corruption where it happens, then the size message names the class.
 TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
 {
     struct Case
@@ -905,9 +911,9 @@ TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
     };
     const Case cases[] = {
         {"plain read, stored longer", false, 8, true, false},
-        {"plain read, stored shorter", false, -4, false, true},
+        {"plain read, stored shorter", false, -4, true, true},
         {"converting read, stored longer (fewer bytes read)", true, 8, false, false},
-        {"converting read, stored shorter", true, -4, false, true},
+        {"converting read, stored shorter", true, -4, true, true},
     };
     for (const Case& test : cases)
     {
@@ -935,7 +941,8 @@ TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
         Produced<TextAsset> read;
         ConsoleCapture console;
         file->ReadObject(4, 1, true, nullptr, nullptr, *read);
-        const uint32_t readBytes = test.sizeChange > 0 ? actual : actual - 4;
+        // Reads that run out of the stored bytes count up to where the refused one would have ended.
+        const uint32_t readBytes = actual;
         const std::string message = "Mismatched serialization in the builtin class 'TextAsset'. (Read " +
                                     std::to_string(readBytes) + " bytes but expected " +
                                     std::to_string(actual + test.sizeChange) + " bytes)";
