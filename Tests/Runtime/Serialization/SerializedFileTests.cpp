@@ -182,6 +182,13 @@ TEST_F(SerializedFileTest, HeaderChecks)
              return file;
          },
          -1},
+        {"an empty metadata block",
+         [] {
+             Bytes file = EmptyFile(17);
+             PatchBigEndian32(file, 0, 0);
+             return file;
+         },
+         -1},
         {"shorter than a header", [] { return Bytes(19, 0); }, -1},
         {"an object running one byte past the data",
          [] {
@@ -208,6 +215,13 @@ TEST_F(SerializedFileTest, HeaderChecks)
              return file;
          },
          -1},
+        {"format 8 with a metadata block of its endianness byte alone",
+         [&] {
+             Bytes file = format8File;
+             PatchBigEndian32(file, 0, 1);
+             return file;
+         },
+         -1},
         {"format 8 with endianness 2",
          [&] {
              Bytes file = format8File;
@@ -228,6 +242,77 @@ TEST_F(SerializedFileTest, HeaderChecks)
     {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(ResultOf(test.make()), test.expected);
+    }
+}
+
+// Files refused for what their metadata says are named in one line saying why.
+TEST_F(SerializedFileTest, RejectedMetadataIsReportedWithTheFile)
+{
+    SerializedFileLayout layout;
+    const Bytes valid = TwoAssetFile(17, true, false, &layout);
+    struct Case
+    {
+        const char* name;
+        std::function<Bytes()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"metadata past the end of the file",
+         [&] {
+             Bytes file = valid;
+             PatchBigEndian32(file, 0, BigEndian32(file, 4));
+             return file;
+         },
+         "its metadata"},
+        {"an object of a type the file does not list",
+         [&] {
+             Bytes file = valid;
+             // The type index follows the identifier, start and size of the first object.
+             const size_t type = layout.metadataStart + layout.pathIDOffsets[0] + 16;
+             file[type] = 7;
+             return file;
+         },
+         "names type 7, which it does not list"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ConsoleCapture console;
+        EXPECT_EQ(ResultOf(test.make()), -1);
+        EXPECT_EQ(console.Count(test.message), 1) << console.Text();
+        EXPECT_EQ(console.Count(m_Path), 1) << console.Text();
+    }
+}
+
+// Alignment inside object data counts from the serialized file's own start, wherever it lies in
+// the physical file (inside an archive, at any offset).
+TEST_F(SerializedFileTest, FilesAtAnyOffsetReadTheirTextsAligned)
+{
+    for (const uint64_t start : {1u, 2u, 3u, 5u})
+    {
+        SCOPED_TRACE(start);
+        for (const bool typeTrees : {false, true})
+        {
+            SerializedFileWriter writer(17);
+            writer.SetTypeTreesEnabled(typeTrees);
+            // Names of lengths that leave their texts unaligned.
+            const std::vector<TextAssetContent> assets = {{1, "abc", "x", "p"}, {2, "defgh", "yz", "qrs"}};
+            AddTextAssets(writer, assets);
+            Bytes physical(start, 0xEE);
+            const Bytes serialized = writer.Write();
+            physical.insert(physical.end(), serialized.begin(), serialized.end());
+            int32_t result = 2;
+            SerializedFilePtr file = Open(physical, &result, 0, start);
+            ASSERT_EQ(result, 0);
+            for (const TextAssetContent& content : assets)
+            {
+                Produced<TextAsset> asset;
+                ConsoleCapture console;
+                file->ReadObject(content.pathID, 1, true, nullptr, nullptr, *asset);
+                ExpectAsset(*asset, content);
+                EXPECT_EQ(console.Text(), "");
+            }
+        }
     }
 }
 
