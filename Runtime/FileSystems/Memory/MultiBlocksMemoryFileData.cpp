@@ -31,10 +31,11 @@ uint64_t MultiBlocksMemoryFileData::Read(uint64_t position, uint64_t size, void*
     uint64_t done = 0;
     uint64_t index = position / m_BlockSize;
     uint64_t offset = position % m_BlockSize;
-    while (done < size && index < m_Blocks.size())
+    // Blocks never written, and those past the array after the size grew, read as zeros.
+    while (done < size)
     {
         const uint64_t count = std::min(size - done, m_BlockSize - offset);
-        if (m_Blocks[index] != nullptr)
+        if (index < m_Blocks.size() && m_Blocks[index] != nullptr)
             memcpy(out + done, m_Blocks[index] + offset, count);
         else
             memset(out + done, 0, count);
