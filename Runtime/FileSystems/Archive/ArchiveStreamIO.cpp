@@ -56,7 +56,11 @@ ArchiveReadResult ReadCString(FileAccessor& file, std::string& text, uint64_t ma
         if (character == '\0')
             return ArchiveReadResult::kSuccess;
         if (text.size() == maxLength)
+        {
+            // What was read is no whole text; it must not pass for one.
+            text.clear();
             return ArchiveReadResult::kInvalid;
+        }
         text.push_back(character);
     }
 }

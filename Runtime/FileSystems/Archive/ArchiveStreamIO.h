@@ -14,7 +14,7 @@ bool ReadBigEndianUInt16(FileAccessor& file, uint16_t& value);
 bool ReadBigEndianUInt32(FileAccessor& file, uint32_t& value);
 bool ReadBigEndianUInt64(FileAccessor& file, uint64_t& value);
 // Reads up to and including the zero byte. kShortRead when a read delivers nothing first;
-// kInvalid when more than maxLength bytes come without a zero.
+// kInvalid, with the text emptied, when more than maxLength bytes come without a zero.
 ArchiveReadResult ReadCString(FileAccessor& file, std::string& text, uint64_t maxLength = kMaxArchiveTextLength);
 // True when every byte was written.
 bool WriteBigEndianUInt16(FileAccessor& file, uint16_t value);
