@@ -4,9 +4,16 @@
 
 #include <lzma/LzmaDec.h>
 
+#include <cstring>
+
 namespace
 {
 constexpr unsigned kPropertyBytes = LZMA_PROPS_SIZE;
+// A stream's dictionary is allocated whole when its decoding starts, at the size its properties
+// claim (up to 4 GiB). No encoder preset uses more than this; a stream that claims more is decoded
+// with this much, which serves every stream of at most this size, and a larger one that reaches
+// further back fails as corrupt data.
+constexpr uint32_t kMaxStreamDictionarySize = 64 * 1024 * 1024;
 
 // Decoder tables and dictionaries are sized from the stream's properties, which may come from a
 // download: a request too large for the heap fails the decode instead of ending the process.
@@ -84,7 +91,16 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, uint32_
     {
         if (sourceSize < kPropertyBytes)
             return false;
-        if (LzmaDec_Allocate(&stream->decoder, in, kPropertyBytes, &g_DecoderAllocator) != SZ_OK)
+        Byte properties[kPropertyBytes];
+        memcpy(properties, in, kPropertyBytes);
+        const uint32_t dictionarySize = properties[1] | properties[2] << 8 | properties[3] << 16 |
+                                        static_cast<uint32_t>(properties[4]) << 24;
+        if (dictionarySize > kMaxStreamDictionarySize)
+        {
+            for (int i = 0; i < 4; ++i)
+                properties[1 + i] = static_cast<Byte>(kMaxStreamDictionarySize >> (8 * i));
+        }
+        if (LzmaDec_Allocate(&stream->decoder, properties, kPropertyBytes, &g_DecoderAllocator) != SZ_OK)
             return false;
         LzmaDec_Init(&stream->decoder);
         stream->initialized = true;

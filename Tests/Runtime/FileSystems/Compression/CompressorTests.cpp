@@ -16,6 +16,7 @@ using kestrum::test::Lz4Compress;
 using kestrum::test::LzmaCompress;
 using kestrum::test::NoiseBytes;
 using kestrum::test::PatternBytes;
+using kestrum::test::SameBytes;
 
 struct CompressorDeleter
 {
@@ -210,6 +211,24 @@ TEST_F(CompressorTest, LzmaStreamsDecodeAcrossCallsAndAskForMoreInput)
         EXPECT_EQ(window, data.substr(0, window.size()));
         decompressor->EndStream(state);
     }
+}
+
+TEST_F(CompressorTest, LzmaStreamClaimingAHugeDictionaryStillDecodes)
+{
+    // The properties say 4 GiB; the stream needs far less, and decodes with a bounded dictionary.
+    const std::string data = PatternBytes(300000);
+    std::string packed = LzmaCompress(data);
+    packed.replace(1, 4, "\xFF\xFF\xFF\xFF");
+    DecompressorPtr decompressor = Decompressor(kCompressionLzma);
+    void* state = nullptr;
+    ASSERT_TRUE(decompressor->BeginStream(state));
+    std::string out(data.size(), '\0');
+    uint32_t sourceSize = packed.size();
+    uint32_t outSize = out.size();
+    ASSERT_TRUE(decompressor->DecompressStream(state, packed.data(), sourceSize, &out[0], outSize, true));
+    EXPECT_EQ(outSize, data.size());
+    EXPECT_TRUE(SameBytes(out, data));
+    decompressor->EndStream(state);
 }
 
 TEST_F(CompressorTest, LzmaStreamWithoutStateOrWithBadDataFails)
