@@ -58,19 +58,7 @@ ArchiveReadResult ReadDirectory(FileAccessor& file, const ArchiveHeader& header,
         return kShortRead;
     if (!CountFits(file, count, kMinNodeRecordSize, end))
         return kInvalid;
-    directory.clear();
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        ArchiveNode node;
-        if (!ReadBigEndianUInt64(file, node.offset) || !ReadBigEndianUInt64(file, node.size) ||
-            !ReadBigEndianUInt32(file, node.flags))
-            return kShortRead;
-        const ArchiveReadResult path = ReadCString(file, node.path);
-        if (path != kSuccess)
-            return path;
-        directory.push_back(std::move(node));
-    }
-    return kSuccess;
+    return ReadNodeRecords(file, count, directory);
 }
 
 ArchiveReadResult ReadLegacyDirectory(FileAccessor& file, ArchiveDirectory& directory, uint64_t end)

@@ -22,11 +22,6 @@ bool IsKnownSignature(const std::string& text)
            text == kArchiveSignatureLegacy;
 }
 
-bool SeekTo(FileAccessor& file, uint64_t position)
-{
-    return position <= static_cast<uint64_t>(INT64_MAX) && file.Seek(static_cast<int64_t>(position), kFileOriginBegin);
-}
-
 bool Skip(FileAccessor& file, uint64_t size)
 {
     uint8_t bytes[16];
@@ -51,7 +46,7 @@ ArchiveReadResult ReadLegacyArchive(FileAccessor& file, uint64_t baseOffset, Arc
         return kShortRead;
     if (headerPosition > static_cast<uint64_t>(INT64_MAX) - baseOffset)
         return kInvalid;
-    if (!SeekTo(file, baseOffset + headerPosition))
+    if (!SeekToPosition(file, baseOffset + headerPosition))
         return kShortRead;
     uint32_t version;
     if (!ReadBigEndianUInt32(file, version))
@@ -66,25 +61,16 @@ ArchiveReadResult ReadLegacyArchive(FileAccessor& file, uint64_t baseOffset, Arc
     uint32_t directoryPosition;
     if (!Skip(file, 16) || !Skip(file, 8) || !ReadBigEndianUInt32(file, directoryPosition))
         return kShortRead;
-    if (!SeekTo(file, baseOffset + headerPosition + directoryPosition))
+    if (!SeekToPosition(file, baseOffset + headerPosition + directoryPosition))
         return kShortRead;
 
     uint32_t dataOffset;
     uint32_t nodeCount;
     if (!ReadBigEndianUInt32(file, dataOffset) || !ReadBigEndianUInt32(file, nodeCount))
         return kShortRead;
-    directory.clear();
-    for (uint32_t i = 0; i < nodeCount; ++i)
-    {
-        ArchiveNode node;
-        if (!ReadBigEndianUInt64(file, node.offset) || !ReadBigEndianUInt64(file, node.size) ||
-            !ReadBigEndianUInt32(file, node.flags))
-            return kShortRead;
-        const ArchiveReadResult path = ReadCString(file, node.path);
-        if (path != kSuccess)
-            return path;
-        directory.push_back(std::move(node));
-    }
+    const ArchiveReadResult nodes = ReadNodeRecords(file, nodeCount, directory);
+    if (nodes != kSuccess)
+        return nodes;
 
     // Both offset tables are cumulative; a block's sizes are the differences, cut to 32 bits.
     uint32_t blockCount;
@@ -145,7 +131,7 @@ ArchiveReadResult ReadArchiveSignature(FileAccessor& file, ArchiveHeader& header
             header.signature = kArchiveSignatureFS;
             header.flags |= kArchiveWebSigned;
         }
-        if (!SeekTo(file, afterSignature))
+        if (!SeekToPosition(file, afterSignature))
             return kShortRead;
         header.flags &= ~kClassificationBits;
         return kSuccess;
@@ -252,7 +238,7 @@ ArchiveReadResult ReadLegacyArchiveHeader(FileAccessor& file, uint64_t baseOffse
         return stream;
     // The stored stream is the uncompressed data, and it begins with the directory.
     const uint64_t dataStart = baseOffset + header.GetDataOffset();
-    if (!SeekTo(file, dataStart))
+    if (!SeekToPosition(file, dataStart))
         return kShortRead;
     return ReadLegacyDirectory(file, directory, dataStart + blockInfo.blocks[0].compressedSize);
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Archive/ArchiveFormat.h"
+#include "Runtime/FileSystems/Archive/ArchiveStreamIO.h"
 #include "Runtime/FileSystems/Compression/Compressors.h"
 #include "Runtime/FileSystems/Compression/IDecompressor.h"
 #include "Runtime/FileSystems/FileAccessor.h"
@@ -17,11 +18,6 @@ constexpr ArchiveReadResult kInvalid = ArchiveReadResult::kInvalid;
 
 // The size field of a "KestrumWeb" stream, after its 5 property bytes.
 constexpr uint32_t kStreamSizeFieldBytes = 8;
-
-bool SeekTo(FileAccessor& file, uint64_t position)
-{
-    return position <= static_cast<uint64_t>(INT64_MAX) && file.Seek(static_cast<int64_t>(position), kFileOriginBegin);
-}
 
 // A scratch buffer of the temporary label, freed when it goes.
 class ScratchBuffer
@@ -88,7 +84,7 @@ ArchiveReadResult ReadCurrentFormat(FileAccessor& file, uint64_t baseOffset, Arc
     if (header != kSuccess)
         return header;
     const int64_t offset = model.header.GetBlockInfoOffset();
-    if (offset < 0 || !SeekTo(file, baseOffset + static_cast<uint64_t>(offset)))
+    if (offset < 0 || !SeekToPosition(file, baseOffset + static_cast<uint64_t>(offset)))
         return kShortRead;
     const uint64_t blockInfoStart = baseOffset + static_cast<uint64_t>(offset);
     if (model.header.GetBlockInfoCompressionKind() == kCompressionNone)
@@ -133,7 +129,7 @@ const ArchiveNode* FindNodeOutsideData(const ArchiveDirectory& directory, uint64
 ArchiveReadResult ReadArchiveModel(FileAccessor& file, uint64_t baseOffset, ArchiveModel& model)
 {
     model = ArchiveModel();
-    if (!SeekTo(file, baseOffset))
+    if (!SeekToPosition(file, baseOffset))
         return kShortRead;
     ArchiveReadResult result = ReadArchiveSignature(file, model.header);
     if (result == kSuccess)
@@ -145,7 +141,7 @@ ArchiveReadResult ReadArchiveModel(FileAccessor& file, uint64_t baseOffset, Arch
         return kInvalid;
 
     const uint64_t dataOffset = model.header.GetDataOffset();
-    if (dataOffset > static_cast<uint64_t>(INT64_MAX) - baseOffset || !SeekTo(file, baseOffset + dataOffset))
+    if (dataOffset > static_cast<uint64_t>(INT64_MAX) - baseOffset || !SeekToPosition(file, baseOffset + dataOffset))
         return kShortRead;
     model.dataStart = baseOffset + dataOffset;
 

@@ -2,6 +2,8 @@
 
 #include "Runtime/FileSystems/FileAccessor.h"
 
+#include <cstdint>
+
 namespace
 {
 template<class T>
@@ -84,4 +86,26 @@ bool WriteCString(FileAccessor& file, const std::string& text)
 {
     uint64_t bytesWritten = 0;
     return file.Write(text.size() + 1, text.c_str(), bytesWritten) && bytesWritten == text.size() + 1;
+}
+
+ArchiveReadResult ReadNodeRecords(FileAccessor& file, uint32_t count, ArchiveDirectory& directory)
+{
+    directory.clear();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        ArchiveNode node;
+        if (!ReadBigEndianUInt64(file, node.offset) || !ReadBigEndianUInt64(file, node.size) ||
+            !ReadBigEndianUInt32(file, node.flags))
+            return ArchiveReadResult::kShortRead;
+        const ArchiveReadResult path = ReadCString(file, node.path);
+        if (path != ArchiveReadResult::kSuccess)
+            return path;
+        directory.push_back(std::move(node));
+    }
+    return ArchiveReadResult::kSuccess;
+}
+
+bool SeekToPosition(FileAccessor& file, uint64_t position)
+{
+    return position <= static_cast<uint64_t>(INT64_MAX) && file.Seek(static_cast<int64_t>(position), kFileOriginBegin);
 }

@@ -22,3 +22,8 @@ bool WriteBigEndianUInt32(FileAccessor& file, uint32_t value);
 bool WriteBigEndianUInt64(FileAccessor& file, uint64_t value);
 // The text and its zero byte.
 bool WriteCString(FileAccessor& file, const std::string& text);
+
+// Node records (offset, size, flags, path), count of them, in place of the directory's content.
+ArchiveReadResult ReadNodeRecords(FileAccessor& file, uint32_t count, ArchiveDirectory& directory);
+// Seeks from the start; false for positions no seek can reach.
+bool SeekToPosition(FileAccessor& file, uint64_t position);
