@@ -93,8 +93,8 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, uint32_
             return false;
         Byte properties[kPropertyBytes];
         memcpy(properties, in, kPropertyBytes);
-        const uint32_t dictionarySize = properties[1] | properties[2] << 8 | properties[3] << 16 |
-                                        static_cast<uint32_t>(properties[4]) << 24;
+        const uint32_t dictionarySize =
+            properties[1] | properties[2] << 8 | properties[3] << 16 | static_cast<uint32_t>(properties[4]) << 24;
         if (dictionarySize > kMaxStreamDictionarySize)
         {
             for (int i = 0; i < 4; ++i)
