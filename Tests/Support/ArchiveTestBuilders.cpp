@@ -1,5 +1,8 @@
 #include "Tests/Support/ArchiveTestBuilders.h"
 
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/FileSystems/Compression/Compressors.h"
+#include "Runtime/FileSystems/Compression/IDecompressor.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/Memory/MemoryFile.h"
 
@@ -276,6 +279,21 @@ std::string BuildLegacyArchive(const LegacyArchiveLayout& layout)
     for (const TestLegacyBlock& block : layout.blocks)
         bytes.Raw(block.stored);
     return bytes.Get();
+}
+
+std::string DecodeBlock(const std::string& stored, const ArchiveStorageBlock& block)
+{
+    if (block.GetCompressionKind() == kCompressionNone)
+        return stored;
+    IDecompressor* decompressor = CreateDecompressor(block.GetCompressionKind(), MemoryLabel::Default);
+    if (decompressor == nullptr)
+        return std::string();
+    std::string out(block.uncompressedSize, '\0');
+    uint32_t sourceSize = static_cast<uint32_t>(stored.size());
+    uint32_t outSize = static_cast<uint32_t>(out.size());
+    const bool decoded = decompressor->Decompress(stored.data(), sourceSize, &out[0], outSize);
+    KS_DELETE(decompressor, MemoryLabel::Default);
+    return decoded ? out.substr(0, outSize) : std::string();
 }
 
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)

@@ -120,6 +120,9 @@ struct LegacyArchiveLayout
 };
 std::string BuildLegacyArchive(const LegacyArchiveLayout& layout);
 
+// A block's uncompressed bytes from its stored ones; empty when they do not decode.
+std::string DecodeBlock(const std::string& stored, const ArchiveStorageBlock& block);
+
 // Byte strings compared with a short report: the sizes and the first difference.
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
 

@@ -292,6 +292,11 @@ TEST_F(ArchiveFormatTest, SingleStreamContainersBecomeOneStreamedBlock)
             EXPECT_EQ(model.skipStreamSizeBytes, web);
             // A stored stream's directory is read with the header; a coded one's only from its data.
             EXPECT_EQ(model.directoryKnown, !web);
+            // With the size field skipped, the stored bytes are one LZMA block of the whole stream.
+            std::string stored = bytes.substr(model.dataStart, block.compressedSize + (web ? 8 : 0));
+            if (web)
+                stored.erase(5, 8);
+            EXPECT_TRUE(SameBytes(DecodeBlock(stored, block), stream));
             if (!web)
             {
                 ASSERT_EQ(model.directory.size(), files.size());

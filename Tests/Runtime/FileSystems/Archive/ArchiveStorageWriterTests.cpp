@@ -1,8 +1,5 @@
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Archive/ArchiveModel.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageWriter.h"
-#include "Runtime/FileSystems/Compression/Compressors.h"
-#include "Runtime/FileSystems/Compression/IDecompressor.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Tests/Support/ArchiveTestBuilders.h"
@@ -39,21 +36,8 @@ protected:
         uint64_t stored = model.dataStart;
         for (const ArchiveStorageBlock& block : model.blockInfo.blocks)
         {
-            const std::string source = bytes.substr(stored, block.compressedSize);
+            data += DecodeBlock(bytes.substr(stored, block.compressedSize), block);
             stored += block.compressedSize;
-            if (block.GetCompressionKind() == kCompressionNone)
-            {
-                data += source;
-                continue;
-            }
-            IDecompressor* decompressor = CreateDecompressor(block.GetCompressionKind(), MemoryLabel::Default);
-            std::string out(block.uncompressedSize, '\0');
-            uint32_t sourceSize = source.size();
-            uint32_t outSize = out.size();
-            EXPECT_TRUE(decompressor != nullptr &&
-                        decompressor->Decompress(source.data(), sourceSize, &out[0], outSize));
-            KS_DELETE(decompressor, MemoryLabel::Default);
-            data += out.substr(0, outSize);
         }
         EXPECT_EQ(stored, bytes.size() - (model.header.flags & 0x80 ? model.header.compressedBlockInfoSize : 0));
         return data;
