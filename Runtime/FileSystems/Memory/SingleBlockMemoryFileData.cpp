@@ -13,7 +13,12 @@ SingleBlockMemoryFileData::SingleBlockMemoryFileData(MemoryLabel label, void* by
       m_Owned(true)
 {
     if (size == 0)
+    {
+        // Nothing to hold: bytes handed over are not kept.
+        if (bytes != nullptr && takeOwnership)
+            KS_FREE(bytes, label);
         return;
+    }
     if (bytes != nullptr)
     {
         m_Data = static_cast<uint8_t*>(bytes);

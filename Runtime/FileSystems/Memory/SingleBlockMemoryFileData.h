@@ -9,7 +9,8 @@ class SingleBlockMemoryFileData final : public MemoryFileData
 {
 public:
     // Bytes and a size: the buffer is those bytes, owned (freed with the label) when takeOwnership
-    // is set. No bytes and a size: an owned empty buffer of that capacity. Size 0: empty.
+    // is set. No bytes and a size: an owned empty buffer of that capacity. Size 0: an owned empty
+    // buffer (bytes handed over are freed).
     SingleBlockMemoryFileData(MemoryLabel label, void* bytes, uint64_t size, bool takeOwnership);
     ~SingleBlockMemoryFileData() override;
 

@@ -185,6 +185,12 @@ TEST_F(MemoryFileTest, SingleBlockStorageOwnsWhatItIsGiven)
     EXPECT_EQ(std::string(out, 10), "abcdefWXYZ");
     owned->Release(kLabel);
 
+    // Handed over with no size, the bytes are let go at once; the storage still grows as written.
+    SingleBlockMemoryFileData* none = KS_NEW(SingleBlockMemoryFileData, kLabel)(kLabel, KS_MALLOC(8, kLabel), 0, true);
+    EXPECT_EQ(none->GetSize(), 0u);
+    EXPECT_EQ(none->Write(0, 3, "abc"), 3u);
+    none->Release(kLabel);
+
     SingleBlockMemoryFileData* empty = KS_NEW(SingleBlockMemoryFileData, kLabel)(kLabel, nullptr, 4, false);
     EXPECT_EQ(empty->GetSize(), 0u);
     EXPECT_EQ(empty->Write(2, 3, "abc"), 3u);
