@@ -147,6 +147,12 @@ bool ArchiveStorageWriter::AddData(const void* bytes, uint64_t size)
 
 bool ArchiveStorageWriter::WriteStreamData(const uint8_t* bytes, uint64_t size)
 {
+    // A block record holds 32-bit sizes: a larger stream could not be described, only corrupted.
+    if (size > UINT32_MAX - m_CurrentBlock.uncompressedSize)
+    {
+        ErrorStringF("Streamed block of the archive '%s' would exceed 4 GiB", m_Path.c_str());
+        return false;
+    }
     m_Crc = Crc32Update(m_Crc, bytes, size);
     if (!WriteAtEnd(bytes, size))
     {

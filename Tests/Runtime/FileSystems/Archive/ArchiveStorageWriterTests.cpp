@@ -180,6 +180,13 @@ TEST_F(ArchiveStorageWriterTest, EachFailureIsLoggedWithThePath)
              return w.Create(p.c_str()) && w.Finalize(crc);
          },
          "Unable to process final block of to archive file: '%s'"},
+        {"streamed block past 4 GiB",
+         [&](ArchiveStorageWriter& w, const std::string& p) {
+             // The size is refused before any byte is touched.
+             return w.Create(p.c_str()) && w.BeginBlock(true, kCompressionNone, 0, 0) && w.AddData(data.data(), 10) &&
+                    w.AddData(data.data(), UINT32_MAX - 9);
+         },
+         "Streamed block of the archive '%s' would exceed 4 GiB"},
         {"node wrapping past the end",
          [&](ArchiveStorageWriter& w, const std::string& p) {
              uint32_t crc;
