@@ -64,6 +64,8 @@ bool ArchiveStorageWriter::Create(const char* path)
     m_BlockBegun = false;
     DestroyCompressor();
 
+    // A file left open by an archive that failed is let go first.
+    m_File.Close();
     if (!m_File.Open(path, kWritePermission, 0))
     {
         ErrorStringF("Unable to open archive file for writing: '%s'", path);
