@@ -3,7 +3,6 @@
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/Memory/MemoryFile.h"
 #include "Tests/Support/ArchiveTestBuilders.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +59,7 @@ void ExpectModelOf(const ArchiveModel& model, const FSArchiveLayout& layout)
     }
 }
 
-class ArchiveFormatTest : public ::testing::Test
-{
-protected:
-    ArchiveFormatTest() { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(ArchiveFormatTest, CurrentFormatReadsTheSameWhereverItsBlockInfoIs)
+TEST(ArchiveFormatTest, CurrentFormatReadsTheSameWhereverItsBlockInfoIs)
 {
     const struct
     {
@@ -105,7 +98,7 @@ TEST_F(ArchiveFormatTest, CurrentFormatReadsTheSameWhereverItsBlockInfoIs)
     }
 }
 
-TEST_F(ArchiveFormatTest, WebSignedBlockInfoFollowsTheLongerHeader)
+TEST(ArchiveFormatTest, WebSignedBlockInfoFollowsTheLongerHeader)
 {
     FSArchiveLayout layout = TwoBlockLayout(0x140);
     layout.engineVersion = "2017.4.1f1";
@@ -120,7 +113,7 @@ TEST_F(ArchiveFormatTest, WebSignedBlockInfoFollowsTheLongerHeader)
     ExpectModelOf(model, layout);
 }
 
-TEST_F(ArchiveFormatTest, HeaderAndBlockInfoEdges)
+TEST(ArchiveFormatTest, HeaderAndBlockInfoEdges)
 {
     const std::string pathOfSeveralHundredBytes = std::string(700, 'p') + "/CAB-long";
     const struct
@@ -217,7 +210,7 @@ TEST_F(ArchiveFormatTest, HeaderAndBlockInfoEdges)
     }
 }
 
-TEST_F(ArchiveFormatTest, SignaturesAreClassified)
+TEST(ArchiveFormatTest, SignaturesAreClassified)
 {
     const struct
     {
@@ -250,7 +243,7 @@ TEST_F(ArchiveFormatTest, SignaturesAreClassified)
     }
 }
 
-TEST_F(ArchiveFormatTest, SingleStreamContainersBecomeOneStreamedBlock)
+TEST(ArchiveFormatTest, SingleStreamContainersBecomeOneStreamedBlock)
 {
     const std::vector<TestStreamFile> files = {
         {"CAB-main", NoiseBytes(3000, 5)},
@@ -312,7 +305,7 @@ TEST_F(ArchiveFormatTest, SingleStreamContainersBecomeOneStreamedBlock)
     }
 }
 
-TEST_F(ArchiveFormatTest, SingleStreamEdges)
+TEST(ArchiveFormatTest, SingleStreamEdges)
 {
     const struct
     {
@@ -359,7 +352,7 @@ TEST_F(ArchiveFormatTest, SingleStreamEdges)
     EXPECT_FALSE(model.skipStreamSizeBytes);
 }
 
-TEST_F(ArchiveFormatTest, OlderDirectoryNamesSerializedFilesByExactExtension)
+TEST(ArchiveFormatTest, OlderDirectoryNamesSerializedFilesByExactExtension)
 {
     const struct
     {
@@ -386,7 +379,7 @@ TEST_F(ArchiveFormatTest, OlderDirectoryNamesSerializedFilesByExactExtension)
     }
 }
 
-TEST_F(ArchiveFormatTest, OlderArchiveFormReadsItsOwnTables)
+TEST(ArchiveFormatTest, OlderArchiveFormReadsItsOwnTables)
 {
     LegacyArchiveLayout layout;
     layout.nodes = {{0, 100, 4, "CAB-old"}, {100, 5000, 0, "CAB-old.resS"}};
@@ -435,7 +428,7 @@ TEST_F(ArchiveFormatTest, OlderArchiveFormReadsItsOwnTables)
     EXPECT_EQ(ReadArchiveModelFromBytes(BuildLegacyArchive(layout), model), kInvalid);
 }
 
-TEST_F(ArchiveFormatTest, ContainerInsideALargerFile)
+TEST(ArchiveFormatTest, ContainerInsideALargerFile)
 {
     const FSArchiveLayout layout = TwoBlockLayout(0xC2);
     const std::string archive = BuildFSArchive(layout);
@@ -446,7 +439,7 @@ TEST_F(ArchiveFormatTest, ContainerInsideALargerFile)
     EXPECT_EQ(model.dataStart, 777 + HeaderSizeOf(layout));
 }
 
-TEST_F(ArchiveFormatTest, HeaderPositions)
+TEST(ArchiveFormatTest, HeaderPositions)
 {
     ArchiveHeader header;
     EXPECT_EQ(header.signature, "KestrumFS");

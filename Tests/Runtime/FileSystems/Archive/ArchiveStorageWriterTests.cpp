@@ -6,7 +6,6 @@
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -21,13 +20,11 @@ using namespace kestrum::test;
 
 constexpr uint32_t kChunk = 131072;
 
-class ArchiveStorageWriterTest : public ::testing::Test
+class ArchiveStorageWriterTest : public FileSystemTestBase
 {
 protected:
     ArchiveStorageWriterTest() { GetFileSystem()->Mount(&m_Fake); }
     ~ArchiveStorageWriterTest() override { GetFileSystem()->Unmount(&m_Fake); }
-
-    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
 
     // The archive's uncompressed data, block by block as the model describes it.
     static std::string DecodeData(const std::string& bytes, const ArchiveModel& model)
@@ -43,8 +40,6 @@ protected:
         return data;
     }
 
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
     FakeFileSystemHandler m_Fake{"fake:/"};
 };
 

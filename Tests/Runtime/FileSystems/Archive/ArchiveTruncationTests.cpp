@@ -1,6 +1,5 @@
 #include "Runtime/FileSystems/Archive/ArchiveModel.h"
 #include "Tests/Support/ArchiveTestBuilders.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +44,8 @@ std::vector<Sample> Samples()
     return samples;
 }
 
-class ArchiveTruncationTest : public ::testing::Test
-{
-protected:
-    ArchiveTruncationTest() { EnsureMemoryManagerStarted(); }
-};
-
 // A download arrives a prefix at a time: until the whole structure is there, reading fails cleanly.
-TEST_F(ArchiveTruncationTest, EveryPrefixFailsCleanlyUntilTheStructureIsComplete)
+TEST(ArchiveTruncationTest, EveryPrefixFailsCleanlyUntilTheStructureIsComplete)
 {
     for (const Sample& sample : Samples())
     {
@@ -78,7 +71,7 @@ TEST_F(ArchiveTruncationTest, EveryPrefixFailsCleanlyUntilTheStructureIsComplete
 }
 
 // Any single byte of a container changed must read as something or fail, never misbehave.
-TEST_F(ArchiveTruncationTest, EveryCorruptedByteReadsSafely)
+TEST(ArchiveTruncationTest, EveryCorruptedByteReadsSafely)
 {
     for (const Sample& sample : Samples())
     {

@@ -3,7 +3,6 @@
 #include "Runtime/FileSystems/Compression/ICompressor.h"
 #include "Runtime/FileSystems/Compression/IDecompressor.h"
 #include "Tests/Support/ArchiveTestBuilders.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +28,6 @@ typedef std::unique_ptr<IDecompressor, CompressorDeleter> DecompressorPtr;
 class CompressorTest : public ::testing::Test
 {
 protected:
-    CompressorTest() { kestrum::test::EnsureMemoryManagerStarted(); }
-
     static DecompressorPtr Decompressor(uint32_t kind)
     {
         return DecompressorPtr(CreateDecompressor(kind, MemoryLabel::Default));

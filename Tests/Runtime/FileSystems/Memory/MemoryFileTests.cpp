@@ -5,7 +5,6 @@
 #include "Runtime/FileSystems/Memory/RingBufferMemoryFileData.h"
 #include "Runtime/FileSystems/Memory/SingleBlockMemoryFileData.h"
 #include "Tests/Support/ArchiveTestBuilders.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +21,6 @@ constexpr MemoryLabel kLabel = MemoryLabel::File;
 class MemoryFileTest : public ::testing::Test
 {
 protected:
-    MemoryFileTest() { kestrum::test::EnsureMemoryManagerStarted(); }
-
     static std::string ReadAll(IFile& file, uint64_t position, uint64_t size)
     {
         std::string bytes(size, '\xEE');

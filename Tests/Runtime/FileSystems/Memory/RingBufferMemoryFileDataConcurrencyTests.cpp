@@ -1,7 +1,6 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Memory/RingBufferMemoryFileData.h"
 #include "Tests/Support/ArchiveTestBuilders.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,6 @@ bool StaysAt(RingBufferMemoryFileData& data, uint64_t size)
 
 TEST(RingBufferMemoryFileDataTest, BlockedWriterWaitsForTheReader)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     RingBufferMemoryFileData* data = KS_NEW(RingBufferMemoryFileData, kLabel)(kLabel, kBlock);
     data->SetBlocking(true);
     const std::string stream = kestrum::test::NoiseBytes(11 * kBlock, 4);
@@ -63,7 +61,6 @@ TEST(RingBufferMemoryFileDataTest, BlockedWriterWaitsForTheReader)
 
 TEST(RingBufferMemoryFileDataTest, ReaderFollowsAWriterThatIsAhead)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     RingBufferMemoryFileData* data = KS_NEW(RingBufferMemoryFileData, kLabel)(kLabel, 4096);
     data->SetBlocking(true);
     const std::string stream = kestrum::test::NoiseBytes(300000, 5);
