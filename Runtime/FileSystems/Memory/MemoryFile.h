@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Memory/MemoryLabel.h"
 #include "Runtime/FileSystems/IFile.h"
 
 class MemoryFileData;
