@@ -1,6 +1,5 @@
 #include "Runtime/FileSystems/FileEntry.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
@@ -61,7 +60,7 @@ bool FileEntry::StorePath(const char* path)
     {
         m_Path[0] = '\0';
         m_LastError = kFileErrorFailed;
-        ErrorString(Format("Path of %zu bytes is too long for a file operation: %.64s...", length, path).c_str());
+        ErrorStringF("Path of %zu bytes is too long for a file operation: %.64s...", length, path);
         return false;
     }
     if (length != 0)

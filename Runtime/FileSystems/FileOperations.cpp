@@ -15,17 +15,10 @@ namespace
 {
 constexpr uint64_t kCopyChunkSize = 65536;
 
-const char kCleanupFailedMessage[] =
+constexpr char kCleanupFailedMessage[] =
     "Unable to cleanup copied data after failed file move operation from '%s' to '%s'.";
-const char kRollbackFailedMessage[] =
+constexpr char kRollbackFailedMessage[] =
     "Error while rolling data back after failed file move operation from '%s' to '%s'. Backup is located at '%s'";
-
-void LogMoveError(int32_t mode, const char* format, const FileEntry& from, const FileEntry& to,
-                  const char* location = nullptr)
-{
-    const std::string message = Format(format, from.GetPath(), to.GetPath(), location);
-    LogSink(message.c_str(), 0, "", 0, mode, 0, 0);
-}
 
 bool SameHandlers(const FileEntry& a, const FileEntry& b)
 {
@@ -293,7 +286,7 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
     const bool destinationExisted = destination->Exists(to);
     const auto removeNewDestination = [&] {
         if (!destinationExisted && destination->Exists(to) && !destination->Delete(to, true))
-            LogMoveError(kLogModeError, kCleanupFailedMessage, from, to);
+            ErrorStringF(kCleanupFailedMessage, from.GetPath(), to.GetPath());
     };
 
     if (!CopyFileOrDirectory(from, to, options))
@@ -307,7 +300,7 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
         if (source->Delete(from, false))
             return true;
         if (!destination->Delete(to, false))
-            LogMoveError(kLogModeError, kCleanupFailedMessage, from, to);
+            ErrorStringF(kCleanupFailedMessage, from.GetPath(), to.GetPath());
         return false;
     }
 
@@ -333,7 +326,7 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
         return true;
     from.SetLastError(moved->GetLastError());
     if (!CopyFileOrDirectory(to, from, 0))
-        LogMoveError(0x11, kRollbackFailedMessage, from, to, to.GetPath());
+        LogAtF(kLogModeFatalError, "", 0, kRollbackFailedMessage, from.GetPath(), to.GetPath(), to.GetPath());
     return false;
 }
 
@@ -374,14 +367,14 @@ bool MoveFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t options)
     {
         if (keepBackup && !backup.GetHandler()->Delete(backup, true))
         {
-            LogMoveError(kLogModeError, "Unable to delete backup after file move operation from '%s' to '%s'.", from,
-                         to);
+            ErrorStringF("Unable to delete backup after file move operation from '%s' to '%s'.", from.GetPath(),
+                         to.GetPath());
         }
         return true;
     }
     if (!keepBackup)
         return false;
     if (!backup.GetHandler()->Move(backup, to))
-        LogMoveError(0x11, kRollbackFailedMessage, from, to, backup.GetPath());
+        LogAtF(kLogModeFatalError, "", 0, kRollbackFailedMessage, from.GetPath(), to.GetPath(), backup.GetPath());
     return false;
 }

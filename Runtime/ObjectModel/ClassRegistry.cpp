@@ -2,7 +2,6 @@
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
@@ -91,7 +90,7 @@ void ClassRegistry::DeclareClass(int32_t classID, RegisterClassFunction register
 {
     if (classID < 0)
     {
-        LogSink(Format("ClassID: %d cannot be declared.", classID).c_str(), 0, "", 0, 0x8011, 0, 0);
+        LogAtF(kLogModeInternalError, "", 0, "ClassID: %d cannot be declared.", classID);
         return;
     }
     if (s_Declarations == nullptr)
@@ -107,8 +106,7 @@ void ClassRegistry::DeclareClass(int32_t classID, RegisterClassFunction register
     if (entry.registerClass != nullptr || entry.postInitialize != nullptr || entry.graphicsInitialize != nullptr ||
         entry.cleanup != nullptr)
     {
-        LogSink(Format("ClassID: %d is already registered. ClassID's have to be unique", classID).c_str(), 0, "", 0,
-                0x8011, 0, 0);
+        LogAtF(kLogModeInternalError, "", 0, "ClassID: %d is already registered. ClassID's have to be unique", classID);
     }
     entry = ClassDeclaration{registerClass, postInitialize, graphicsInitialize, cleanup};
 }

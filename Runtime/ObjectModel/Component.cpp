@@ -1,6 +1,5 @@
 #include "Runtime/ObjectModel/Component.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
@@ -17,8 +16,8 @@ void Component::CheckConsistency()
     GameObject* gameObject = m_GameObject.Get();
     if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
         return;
-    ErrorString(Format("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()).c_str(),
-                gameObject->GetInstanceID());
+    ErrorStringF(gameObject->GetInstanceID(), "CheckConsistency: GameObject does not reference component %s. Fixing.",
+                 GetClassName());
     gameObject->AddComponentInternal(this);
 }
 

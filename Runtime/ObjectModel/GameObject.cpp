@@ -1,6 +1,5 @@
 #include "Runtime/ObjectModel/GameObject.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Component.h"
@@ -580,10 +579,9 @@ void GameObject::CheckConsistency()
                 ++j;
                 continue;
             }
-            ErrorString(Format("Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
-                               GetClassName(), GetName(), ClassRegistry::ClassIDToName(m_Component[i].classID))
-                            .c_str(),
-                        instanceID);
+            ErrorStringF(instanceID,
+                         "Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
+                         GetClassName(), GetName(), ClassRegistry::ClassIDToName(m_Component[i].classID));
             EraseComponentEntry(j);
         }
     }
@@ -606,10 +604,8 @@ void GameObject::CheckConsistency()
         }
         else
         {
-            ErrorString(Format("Component %s could not be loaded when loading game object. Cleaning up!",
-                               ClassRegistry::ClassIDToName(entry.classID))
-                            .c_str(),
-                        instanceID);
+            ErrorStringF(instanceID, "Component %s could not be loaded when loading game object. Cleaning up!",
+                         ClassRegistry::ClassIDToName(entry.classID));
         }
         EraseComponentEntry(i);
     }
@@ -626,10 +622,8 @@ void GameObject::CheckConsistency()
         const ComponentPair entry = m_Component[i];
         if (entry.component == nullptr)
         {
-            ErrorString(
-                Format("Failed to load component (%s)! Removing it!", ClassRegistry::ClassIDToName(entry.classID))
-                    .c_str(),
-                instanceID);
+            ErrorStringF(instanceID, "Failed to load component (%s)! Removing it!",
+                         ClassRegistry::ClassIDToName(entry.classID));
             EraseComponentEntry(i);
             continue;
         }
@@ -641,16 +635,13 @@ void GameObject::CheckConsistency()
         }
         if (owner == nullptr)
         {
-            ErrorString(
-                Format("Component (%s) has a broken GameObject reference. Fixing!", entry.component->GetClassName())
-                    .c_str(),
-                instanceID);
+            ErrorStringF(instanceID, "Component (%s) has a broken GameObject reference. Fixing!",
+                         entry.component->GetClassName());
             entry.component->SetGameObjectInternal(this);
             ++i;
             continue;
         }
-        ErrorString(Format("Failed to load component (%s)! Removing it!", entry.component->GetClassName()).c_str(),
-                    instanceID);
+        ErrorStringF(instanceID, "Failed to load component (%s)! Removing it!", entry.component->GetClassName());
         entry.component->SetHideFlags(kOrphanedComponentHideFlags);
         EraseComponentEntry(i);
     }
@@ -666,11 +657,9 @@ void GameObject::CheckConsistency()
     // A stored layer feeds 1 << layer masks elsewhere: one out of range is not kept.
     if (m_Layer >= kLayerCount)
     {
-        ErrorString(
-            Format("Game object '%s' was stored with layer %u, outside the range [0...31]. It was moved to layer 0.",
-                   GetName(), m_Layer)
-                .c_str(),
-            instanceID);
+        ErrorStringF(instanceID,
+                     "Game object '%s' was stored with layer %u, outside the range [0...31]. It was moved to layer 0.",
+                     GetName(), m_Layer);
         m_Layer = 0;
     }
 }

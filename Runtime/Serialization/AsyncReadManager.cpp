@@ -1,6 +1,5 @@
 #include "Runtime/Serialization/AsyncReadManager.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/FileAccessor.h"
@@ -168,7 +167,7 @@ File* AsyncReadManager::GetOpenFile(const CoreString& path)
     if (!file->Open(path.c_str(), kReadPermission, 0))
     {
         KS_DELETE(file, MemoryLabel::File);
-        ErrorString(Format("Could not open file %s for read", path.c_str()).c_str());
+        ErrorStringF("Could not open file %s for read", path.c_str());
         return nullptr;
     }
     chosen->file = file;

@@ -8,11 +8,6 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-constexpr int32_t kCorruptionLogMode = 0x8011;
-}
-
 FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize) : m_BlockSize(blockSize != 0 ? blockSize : 1)
 {
     const std::string absolute = PathToAbsolutePath(path);
@@ -121,7 +116,7 @@ bool FileCacherRead::DirectRead(void* destination, uint64_t position, size_t siz
 {
     const uint64_t available = position < m_FileSize ? std::min<uint64_t>(size, m_FileSize - position) : 0;
     if (available < size)
-        LogSink("m_FileSize - position < size", 0, "", 0, kCorruptionLogMode, 0, 0);
+        LogSink("m_FileSize - position < size", 0, "", 0, kLogModeInternalError, 0, 0);
     bool read = true;
     if (available != 0)
     {

@@ -1,7 +1,6 @@
 // Reading a serialized file's header and metadata block: the checks that accept or reject a file
 // and the fields derived while loading (script types of old files, class-ID fix-ups).
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
@@ -259,11 +258,10 @@ bool SerializedFileMetadataReader::ReadMetadata(MetadataCursor& cursor)
         m_File.m_TargetPlatform = platform;
         if (platform != kSerializedFileTargetPlatform)
         {
-            ErrorString(Format("The file can not be loaded because it was created for another build target that is not "
-                               "compatible with this platform.\nPlease make sure to build AssetBundles using the build "
-                               "target platform that it is used by.\nFile's Build target is: %d\n",
-                               platform)
-                            .c_str());
+            ErrorStringF("The file can not be loaded because it was created for another build target that is not "
+                         "compatible with this platform.\nPlease make sure to build AssetBundles using the build "
+                         "target platform that it is used by.\nFile's Build target is: %d\n",
+                         platform);
             return false;
         }
     }
@@ -321,11 +319,9 @@ bool SerializedFileMetadataReader::ReadTypes(MetadataCursor& cursor)
                 return false;
             if (classID >= 65536)
             {
-                ErrorString(
-                    Format("Invalid serialized file version. File: \"%s\" uses new 32-bit ClassIDs and cannot be "
-                           "loaded with this version anymore.",
-                           PathName().c_str())
-                        .c_str());
+                ErrorStringF("Invalid serialized file version. File: \"%s\" uses new 32-bit ClassIDs and cannot be "
+                             "loaded with this version anymore.",
+                             PathName().c_str());
                 return false;
             }
         }
@@ -596,9 +592,8 @@ bool SerializedFileMetadataReader::CheckEngineVersion(const CoreString& storedVe
     }
     if (!matches)
     {
-        ErrorString(Format("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
-                           PathName().c_str(), kEngineVersionText, storedVersion.c_str())
-                        .c_str());
+        ErrorStringF("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
+                     PathName().c_str(), kEngineVersionText, storedVersion.c_str());
     }
     return matches;
 }

@@ -113,7 +113,7 @@ public:
         {
             // The data now lives only in a block that cannot be registered, and the old block
             // is gone: nothing sound is left to return.
-            LogSink("Could not register a reallocated block: out of memory.", 0, "", 0, 0x11, 0, 0);
+            LogSink("Could not register a reallocated block: out of memory.", 0, "", 0, kLogModeFatalError, 0, 0);
             abort();
         }
         return result;

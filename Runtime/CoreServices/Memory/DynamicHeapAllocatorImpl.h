@@ -65,9 +65,12 @@ inline bool RoundRequest(size_t size, size_t alignment, size_t& rounded)
     return true;
 }
 
+// The line stored logs carry for the size-overflow report.
+constexpr int32_t kSizeOverflowLogLine = 107;
+
 inline void LogSizeOverflow()
 {
-    LogSink("Size overflow in allocator.", 0, "", 107, 0x11, 0, 0);
+    LogSink("Size overflow in allocator.", 0, "", kSizeOverflowLogLine, kLogModeFatalError, 0, 0);
 }
 }
 

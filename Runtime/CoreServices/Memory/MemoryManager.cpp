@@ -64,19 +64,28 @@ inline bool SizeOverflows(size_t size, int alignment)
     return size > SIZE_MAX - static_cast<size_t>(alignment) - kOverflowMargin;
 }
 
-void LogOverflow(int options, int warningLine, int errorLine)
+// The lines stored logs carry for the overflow reports: a caller that accepts null gets a warning,
+// any other an error.
+struct OverflowLogLines
+{
+    int32_t warning;
+    int32_t error;
+};
+constexpr OverflowLogLines kAllocateOverflowLogLines = {1092, 1088};
+constexpr OverflowLogLines kReallocateOverflowLogLines = {1170, 1166};
+constexpr int32_t kOutOfMemoryLogLine = 1046;
+
+void LogOverflow(int options, OverflowLogLines lines)
 {
     if (options & kAllocateOptionReturnNullIfOutOfMemory)
-        LogSink("Overflow in memory allocator.", 0, "", warningLine, 0x200, 0, 0);
+        LogSink("Overflow in memory allocator.", 0, "", lines.warning, kLogModeWarning, 0, 0);
     else
-        LogSink("Overflow in memory allocator.", 0, "", errorLine, 0x11, 0, 0);
+        LogSink("Overflow in memory allocator.", 0, "", lines.error, kLogModeFatalError, 0, 0);
 }
 
 void LogInvalidLabel(MemoryLabel label)
 {
-    char message[96];
-    snprintf(message, sizeof(message), "No allocator is bound to memory label %d.", ToInt(label));
-    ErrorString(message);
+    ErrorStringF("No allocator is bound to memory label %d.", ToInt(label));
 }
 
 [[gnu::noinline]] MemoryLabelManager& CreateManager()
@@ -170,7 +179,7 @@ void* MemoryLabelManager::AllocateGeneral(size_t size, int alignment, MemoryLabe
     alignment = RoundAlignment(alignment);
     if (__builtin_expect(SizeOverflows(size, alignment), 0))
     {
-        LogOverflow(options, 1092, 1088);
+        LogOverflow(options, kAllocateOverflowLogLines);
         return nullptr;
     }
     int32_t value = ToInt(label);
@@ -264,7 +273,7 @@ void* MemoryLabelManager::Reallocate(void* pointer, size_t size, int alignment, 
     alignment = RoundAlignment(alignment);
     if (SizeOverflows(size, alignment))
     {
-        LogOverflow(options, 1170, 1166);
+        LogOverflow(options, kReallocateOverflowLogLines);
         return nullptr;
     }
     if (!m_Active.load(std::memory_order_acquire))
@@ -532,7 +541,7 @@ void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, c
         GetMemoryLabelManager().FormatMemoryOverview(report + length, capacity - static_cast<size_t>(length));
 
     PrintConsole("%s", report);
-    LogSink(report, 0, "", 1046, 0x8011, 0, 0);
+    LogSink(report, 0, "", kOutOfMemoryLogLine, kLogModeInternalError, 0, 0);
     if (text != nullptr)
         FreeWithLabel(text, MemoryLabel::TempAlloc);
 }
