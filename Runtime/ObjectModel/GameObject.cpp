@@ -477,12 +477,12 @@ void GameObject::RefreshMessageMask()
     }
 }
 
-bool GameObject::MergeDuplicateTransforms(bool preferPlainTransform, bool allowOnFileObject)
+bool GameObject::MergeDuplicateTransforms(TransformMergePreference preference, PersistentTransformMerge persistent)
 {
-    return MergeTransforms(preferPlainTransform, allowOnFileObject) == 1;
+    return MergeTransforms(preference, persistent) == 1;
 }
 
-int32_t GameObject::MergeTransforms(bool preferPlainTransform, bool allowOnFileObject)
+int32_t GameObject::MergeTransforms(TransformMergePreference preference, PersistentTransformMerge persistent)
 {
     int32_t found = 0;
     Transform* kept = nullptr;
@@ -508,13 +508,13 @@ int32_t GameObject::MergeTransforms(bool preferPlainTransform, bool allowOnFileO
             keptIndex = i;
             continue;
         }
-        if (!allowOnFileObject && IsPersistent())
+        if (persistent == PersistentTransformMerge::kCountOnly && IsPersistent())
             return found;
 
         const int32_t keptClassID = m_Component[static_cast<size_t>(keptIndex)].classID;
         if (classID == keptClassID || crossClassMerged)
         {
-            kept->MergeFrom(*transform, false);
+            kept->MergeFrom(*transform, MergedLocalValues::kKeepOwn);
             EraseComponentEntry(static_cast<size_t>(i));
             deleteMerged(transform);
             --i;
@@ -522,15 +522,15 @@ int32_t GameObject::MergeTransforms(bool preferPlainTransform, bool allowOnFileO
         }
 
         crossClassMerged = true;
-        if (keptClassID == UI::RectTransform::kClassID && !preferPlainTransform)
+        if (keptClassID == UI::RectTransform::kClassID && preference == TransformMergePreference::kRectTransform)
         {
-            kept->MergeFrom(*transform, true);
+            kept->MergeFrom(*transform, MergedLocalValues::kTakeSource);
             EraseComponentEntry(static_cast<size_t>(i));
             deleteMerged(transform);
         }
         else
         {
-            transform->MergeFrom(*kept, true);
+            transform->MergeFrom(*kept, MergedLocalValues::kTakeSource);
             EraseComponentEntry(static_cast<size_t>(keptIndex));
             deleteMerged(kept);
             kept = transform;
@@ -646,7 +646,7 @@ void GameObject::CheckConsistency()
         EraseComponentEntry(i);
     }
 
-    if (MergeTransforms(false, false) > 1)
+    if (MergeTransforms(TransformMergePreference::kRectTransform, PersistentTransformMerge::kCountOnly) > 1)
     {
         ErrorString(IsPersistent()
                         ? "Prefab has multiple Transform components! Removing them automatically would not be safe."

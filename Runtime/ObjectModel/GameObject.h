@@ -20,6 +20,23 @@ namespace Kestrum
 {
 class Component;
 
+// Which transform survives when a game object holds both a RectTransform and a plain Transform.
+enum class TransformMergePreference
+{
+    // The RectTransform always survives.
+    kRectTransform,
+    // A plain Transform listed after a RectTransform replaces it; a RectTransform listed after a
+    // plain Transform still replaces that.
+    kPlainTransform,
+};
+
+// Whether duplicate transforms of a game object loaded from a file are merged or only counted.
+enum class PersistentTransformMerge
+{
+    kCountOnly,
+    kMerge,
+};
+
 // The scene node: an ordered list of components, the own active flag and its active-in-hierarchy
 // cache, layer, tag, name and the mask of engine messages its components handle. While it is active
 // in the hierarchy it sits in one of the two active-object lists (tagged or untagged).
@@ -100,7 +117,7 @@ public:
     // Appends and attaches only (hidden holder objects built at start-up).
     void AppendTransformNoAwake(Transform* transform);
     // Keeps exactly one Transform or RectTransform, at index 0; true when there was exactly one.
-    bool MergeDuplicateTransforms(bool preferPlainTransform, bool allowOnFileObject);
+    bool MergeDuplicateTransforms(TransformMergePreference preference, PersistentTransformMerge persistent);
 
     uint32_t GetLayer() const { return m_Layer; }
     // Layers above 31 are refused with an error.
@@ -129,7 +146,7 @@ private:
     uint32_t RecomputeMessageMask();
     // Erases an entry without telling anyone (load-time repair).
     void EraseComponentEntry(size_t index);
-    int32_t MergeTransforms(bool preferPlainTransform, bool allowOnFileObject);
+    int32_t MergeTransforms(TransformMergePreference preference, PersistentTransformMerge persistent);
 
     Container m_Component;
     uint32_t m_Layer;

@@ -90,7 +90,7 @@ void AsyncReadManager::WaitDone(AsyncReadCommand& command)
     command.done.WaitForSignal();
 }
 
-void AsyncReadManager::Complete(AsyncReadCommand& command, int32_t status)
+void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Status status)
 {
     ScopedMutexLock lock(m_Mutex);
     command.status.store(status, std::memory_order_release);

@@ -93,7 +93,7 @@ void FileCacherRead::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t
     // A block read ahead is normally in by now: the wait is only asked for while it is not.
     if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
         AsyncReadWaitDone(slot.request);
-    slot.locked = 1;
+    slot.locked = true;
     *begin = slot.buffer;
     // A block whose read failed is handed out empty: reading it counts as reading outside the file.
     const bool read = slot.request.GetStatus() == AsyncReadCommand::kDone;
@@ -104,9 +104,9 @@ void FileCacherRead::UnlockCacheBlock(int32_t blockIndex)
 {
     for (Slot& slot : m_Slots)
     {
-        if (slot.blockIndex == blockIndex && slot.locked != 0)
+        if (slot.blockIndex == blockIndex && slot.locked)
         {
-            slot.locked = 0;
+            slot.locked = false;
             return;
         }
     }

@@ -68,8 +68,9 @@ Object* ResolveReferenceForRead(int32_t instanceID, int32_t classID, uint32_t tr
 {
     if (instanceID == 0)
         return nullptr;
-    Object* object = (transferOptions & kResolveReferencesWithLoad) != 0 ? InstanceIDToObjectOnThread(instanceID, true)
-                                                                         : InstanceIDToObject(instanceID);
+    Object* object = (transferOptions & kResolveReferencesWithLoad) != 0
+                         ? InstanceIDToObjectOnThread(instanceID, LookupThread::kLoadingThread)
+                         : InstanceIDToObject(instanceID);
     if (object == nullptr || !ClassRegistry::IsDerivedFrom(object->GetClassID(), classID))
         return nullptr;
     return object;

@@ -93,7 +93,10 @@ Component* AddUnchecked(GameObject& gameObject, int32_t classID, ScriptingClassP
     component->Reset();
     gameObject.AddComponentInternal(component);
     if (ClassRegistry::IsDerivedFrom(classID, Transform::kClassID))
-        gameObject.MergeDuplicateTransforms(classID == Transform::kClassID, true);
+        gameObject.MergeDuplicateTransforms(classID == Transform::kClassID
+                                                ? Kestrum::TransformMergePreference::kPlainTransform
+                                                : Kestrum::TransformMergePreference::kRectTransform,
+                                            Kestrum::PersistentTransformMerge::kMerge);
     component->AwakeFromLoad(4);
     return component;
 }
@@ -245,7 +248,7 @@ void DestroyHierarchy(GameObject* gameObject)
                 DeleteObjectImmediately(child);
             }
         }
-        transform->RemoveFromParent(false);
+        transform->RemoveFromParent(HierarchyMessages::kSuppress);
     }
     while (gameObject->GetComponentCount() != 0)
     {
