@@ -238,14 +238,14 @@ int32_t ClassRegistry::GetSuperClassID(int32_t classID)
     return record != nullptr && record->base != nullptr ? record->base->classID : 0;
 }
 
-void ClassRegistry::FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, bool onlyNonAbstract)
+void ClassRegistry::FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, DerivedClasses which)
 {
     const ClassRegistryData* data = s_Data.Get();
     if (data == nullptr)
         return;
     for (const auto& [classID, record] : data->classes)
     {
-        if (IsDerivedFrom(classID, baseClassID) && !(onlyNonAbstract && record.isAbstract))
+        if (IsDerivedFrom(classID, baseClassID) && !(which == DerivedClasses::kConcreteOnly && record.isAbstract))
             result.push_back(classID);
     }
 }

@@ -47,6 +47,13 @@ Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreationMode mode)
 // The factory of an abstract class: it has no instances of its own.
 Object* ProduceAbstractClass(MemoryLabel label, ObjectCreationMode mode);
 
+// Which classes FindAllDerivedClasses lists.
+enum class DerivedClasses
+{
+    kIncludingAbstract,
+    kConcreteOnly,
+};
+
 // Class IDs, names, base classes and factories of every engine class. Filled once at start-up on
 // the main thread (declarations, then Initialize) and read without locks afterwards.
 class ClassRegistry
@@ -121,9 +128,8 @@ public:
         return ((matrix[bit >> 5] >> (bit & 31)) & 1) != 0;
     }
 
-    // Appends, in ascending ID order, every registered class that is the base or derives from it;
-    // abstract classes are left out when asked.
-    static void FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, bool onlyNonAbstract);
+    // Appends, in ascending ID order, every registered class that is the base or derives from it.
+    static void FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, DerivedClasses which);
 
 private:
     friend struct ClassRegistryData;

@@ -232,7 +232,7 @@ void GameObject::RunActivationPass(int32_t reason)
 {
     PostLoadAwakeQueue queue(MemoryLabel::TempAlloc);
     ActivationPass(reason, queue);
-    queue.AwakeFromLoadAll(kActivateAwakeFromLoad, false);
+    queue.AwakeFromLoadAll(kActivateAwakeFromLoad, ConsistencyCheck::kSkip);
     queue.Clear();
 }
 

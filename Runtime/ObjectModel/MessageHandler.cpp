@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/Component.h"
 
 namespace
 {
@@ -148,7 +149,8 @@ ClassMessageHandlers& MessageHandler::PendingRecord(int32_t classID)
     if (m_HighestComponentClassID == kNotComputed)
     {
         dynamic_array<int32_t> components(MemoryLabel::Default);
-        ClassRegistry::FindAllDerivedClasses(2, components, false);
+        ClassRegistry::FindAllDerivedClasses(Kestrum::Component::kClassID, components,
+                                             DerivedClasses::kIncludingAbstract);
         m_HighestComponentClassID = components.empty() ? -1 : components.back();
     }
     const size_t count =

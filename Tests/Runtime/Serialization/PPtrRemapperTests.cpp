@@ -62,7 +62,7 @@ TEST(PPtrRemapperTest, EveryReferenceIsVisitedWithItsMetaFlags)
     EnsureMemoryManagerStarted();
     WithReferences value = MakeValue();
     RecordingFunctor functor;
-    PPtrRemapper remapper(&functor, false);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kVisitOnly);
     value.Transfer(remapper);
 
     const std::vector<std::pair<int32_t, uint32_t>> expected = {
@@ -81,7 +81,7 @@ TEST(PPtrRemapperTest, WriteBackReplacesEveryReference)
     EnsureMemoryManagerStarted();
     WithReferences value = MakeValue();
     RecordingFunctor functor;
-    PPtrRemapper remapper(&functor, true, kCopyingSerializedState);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kWriteBack, kCopyingSerializedState);
     value.Transfer(remapper);
 
     // Copying serialized state leaves the game object link out.
@@ -97,7 +97,7 @@ TEST(PPtrRemapperTest, PushedFlagsAccumulate)
 {
     EnsureMemoryManagerStarted();
     RecordingFunctor functor;
-    PPtrRemapper remapper(&functor, false);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kVisitOnly);
     remapper.PushMetaFlag(0x40);
     remapper.PushMetaFlag(0x1);
     EXPECT_EQ(remapper.GetMetaFlags(), 0x41u);
