@@ -41,7 +41,7 @@ void AsyncReadManager::Shutdown()
         m_Thread.SignalQuit();
     }
     m_Wake.Signal();
-    m_Thread.WaitForExit(false);
+    m_Thread.WaitForExit(QuitSignal::kDontSend);
 
     for (OpenFileSlot& slot : m_Slots)
         CloseSlot(slot);

@@ -75,13 +75,13 @@ inline void LogSizeOverflow()
 }
 
 template<class LLAlloc>
-DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking,
+DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(size_t poolSize, size_t splitSize, HeapLocking locking,
                                                     const char* name)
     : BaseAllocator(name),
       m_SplitSize(splitSize),
       m_SmallPools(),
       m_LargePools(),
-      m_UseLocking(useLocking),
+      m_UseLocking(locking == HeapLocking::kLocked),
       m_PoolSize(poolSize),
       m_LargeAllocations(nullptr)
 {

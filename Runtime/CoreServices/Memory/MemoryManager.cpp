@@ -36,7 +36,13 @@ T* PlaceInStaticRegion(Arguments&&... arguments)
 }
 
 std::atomic<MemoryLabelManager*> s_Manager{nullptr};
-std::atomic<int> s_ManagerState{0}; // 0 none, 1 being built, 2 ready
+enum class ManagerState
+{
+    kNone,
+    kBeingBuilt,
+    kReady,
+};
+std::atomic<ManagerState> s_ManagerState{ManagerState::kNone};
 
 typedef KestrumDefaultAllocator<LowLevelAllocator> DefaultAllocator;
 
@@ -44,7 +50,8 @@ typedef KestrumDefaultAllocator<LowLevelAllocator> DefaultAllocator;
 // 1 MiB pools, no small/large split, locking on.
 BaseAllocator* CreateBootstrapAllocator()
 {
-    return PlaceInStaticRegion<DynamicHeapAllocator<LowLevelAllocator>>(1024 * 1024, 0, true, "ALLOC_FALLBACK");
+    return PlaceInStaticRegion<DynamicHeapAllocator<LowLevelAllocator>>(1024 * 1024, 0, HeapLocking::kLocked,
+                                                                        "ALLOC_FALLBACK");
 }
 
 constexpr size_t kOverflowMargin = 65536;
@@ -90,13 +97,13 @@ void LogInvalidLabel(MemoryLabel label)
 
 [[gnu::noinline]] MemoryLabelManager& CreateManager()
 {
-    int expected = 0;
-    if (s_ManagerState.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+    ManagerState expected = ManagerState::kNone;
+    if (s_ManagerState.compare_exchange_strong(expected, ManagerState::kBeingBuilt, std::memory_order_acq_rel))
     {
         s_Manager.store(PlaceInStaticRegion<MemoryLabelManager>(), std::memory_order_release);
-        s_ManagerState.store(2, std::memory_order_release);
+        s_ManagerState.store(ManagerState::kReady, std::memory_order_release);
     }
-    while (s_ManagerState.load(std::memory_order_acquire) != 2)
+    while (s_ManagerState.load(std::memory_order_acquire) != ManagerState::kReady)
     {
     }
     return *s_Manager.load(std::memory_order_acquire);
@@ -390,7 +397,9 @@ void MemoryLabelManager::CreateAllocators()
         DebugAllocator* debug = PlaceInStaticRegion<DebugAllocator>();
         const std::string value = GetFirstCommandLineValue("debugallocator");
         const char mode = value.empty() ? '2' : value[0];
-        debug->SetProtectionMode(mode == '0' || mode == '1' || mode == '2' ? mode - '0' : 2);
+        debug->SetProtectionMode(mode == '0' || mode == '1' || mode == '2'
+                                     ? static_cast<GuardPageProtection>(mode - '0')
+                                     : GuardPageProtection::kNoAccess);
         RegisterAllocator(debug);
         for (BaseAllocator*& allocator : m_LabelAllocators)
             allocator = debug;
@@ -473,10 +482,10 @@ void MemoryLabelManager::ThreadCleanup()
         allocator = m_BootstrapAllocator;
 }
 
-void MemoryLabelManager::FrameMaintenance(bool cleanup)
+void MemoryLabelManager::FrameMaintenance(FrameMaintenanceMode mode)
 {
     for (int32_t i = 0; i < m_AllocatorCount; ++i)
-        m_Allocators[i]->FrameMaintenance(cleanup);
+        m_Allocators[i]->FrameMaintenance(mode);
 }
 
 void MemoryLabelManager::SetTempAllocatorSize(size_t size)
@@ -488,7 +497,7 @@ void MemoryLabelManager::SetTempAllocatorSize(size_t size)
 void MemoryLabelManager::ThreadTempAllocFrameMaintenance()
 {
     if (StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentAllocator())
-        stack->FrameMaintenance(false);
+        stack->FrameMaintenance(FrameMaintenanceMode::kFrame);
 }
 
 size_t MemoryLabelManager::FormatMemoryOverview(char* buffer, size_t capacity) const

@@ -151,10 +151,10 @@ void TLSAllocator<Allocator>::ThreadCleanup()
 }
 
 template<class Allocator>
-void TLSAllocator<Allocator>::FrameMaintenance(bool cleanup)
+void TLSAllocator<Allocator>::FrameMaintenance(FrameMaintenanceMode mode)
 {
     if (Allocator* allocator = t_Allocator)
-        allocator->FrameMaintenance(cleanup);
+        allocator->FrameMaintenance(mode);
 }
 
 template class TLSAllocator<StackAllocator>;

@@ -283,10 +283,10 @@ size_t ThreadsafeLinearAllocator::GetReservedMemorySize() const
     return static_cast<size_t>(m_BlockCount.load(std::memory_order_acquire)) * static_cast<size_t>(m_BlockSize);
 }
 
-void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
+void ThreadsafeLinearAllocator::FrameMaintenance(FrameMaintenanceMode mode)
 {
     m_FrameIndex.store((m_FrameIndex.load(std::memory_order_relaxed) + 1) % 4, std::memory_order_relaxed);
-    if (!cleanup)
+    if (mode != FrameMaintenanceMode::kCleanup)
         return;
     const int32_t count = m_BlockCount.load(std::memory_order_acquire);
     for (int32_t i = 0; i < count; ++i)

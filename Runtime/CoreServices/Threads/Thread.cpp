@@ -145,9 +145,9 @@ void Thread::SignalQuit()
     m_QuitRequested.store(true, std::memory_order_seq_cst);
 }
 
-void Thread::WaitForExit(bool signalQuit)
+void Thread::WaitForExit(QuitSignal quit)
 {
-    if (IsRunning() && signalQuit)
+    if (IsRunning() && quit == QuitSignal::kSend)
         SignalQuit();
     if (m_Thread != 0 && pthread_equal(m_Thread, pthread_self()))
         LogAtF(kLogModeError, "", kJoinItselfLogLine, "***Thread '%s' tried to join itself!***", m_Name);
