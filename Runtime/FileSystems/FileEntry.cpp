@@ -159,9 +159,9 @@ bool FileEntry::CreateDirectory()
     return m_Handler != nullptr && m_Handler->CreateDirectory(*this);
 }
 
-bool FileEntry::Delete(bool recursive)
+bool FileEntry::Delete(Recursion recursion)
 {
-    return m_Handler != nullptr && m_Handler->Delete(*this, recursive);
+    return m_Handler != nullptr && m_Handler->Delete(*this, recursion);
 }
 
 bool FileEntry::SetFileFlags(uint32_t mask, uint32_t value)

@@ -49,7 +49,7 @@ bool CopyInto(FileEntry& from, FileEntry& to)
         // A folder that cannot be listed cannot be copied: reporting success would let a move
         // delete the source afterwards.
         FileEntryInfoList items;
-        if (!source->Enumerate(from, items, false, 0))
+        if (!source->Enumerate(from, items, Recursion::kNonRecursive, 0))
             return false;
         to.GetHandler()->CreateDirectory(to);
         for (const FileEntryInfo& item : items)
@@ -85,7 +85,7 @@ bool ReplaceByCopy(FileEntry& from, FileEntry& to)
     FileSystemHandler* handler = to.GetHandler();
     if (!CopyInto(from, temporary))
     {
-        handler->Delete(temporary, true);
+        handler->Delete(temporary, Recursion::kRecursive);
         return false;
     }
     if (handler->Move(temporary, to))
@@ -93,11 +93,11 @@ bool ReplaceByCopy(FileEntry& from, FileEntry& to)
     // A rename does not replace a folder, nor a file by a folder or the other way round: the old
     // destination goes first. A handler that cannot rename this kind of item gets the finished copy
     // copied into place.
-    handler->Delete(to, true);
+    handler->Delete(to, Recursion::kRecursive);
     if (handler->Move(temporary, to))
         return true;
     const bool placed = CopyInto(temporary, to);
-    handler->Delete(temporary, true);
+    handler->Delete(temporary, Recursion::kRecursive);
     return placed;
 }
 }
@@ -143,7 +143,7 @@ bool CreateDirectory(const char* path)
 bool DeleteFileOrDirectory(const char* path)
 {
     FileSystem* fileSystem = GetFileSystem();
-    return fileSystem != nullptr && fileSystem->Delete(path, true);
+    return fileSystem != nullptr && fileSystem->Delete(path, Recursion::kRecursive);
 }
 
 uint64_t GetFileLength(const char* path)
@@ -171,7 +171,7 @@ bool GetFolderContentsAtPath(const char* path, uint32_t flags, std::set<std::str
         return false;
     const FileEntry folder(path);
     FileEntryInfoList items;
-    const bool listed = fileSystem->Enumerate(folder, items, false, flags);
+    const bool listed = fileSystem->Enumerate(folder, items, Recursion::kNonRecursive, flags);
     for (const FileEntryInfo& item : items)
         paths.insert(item.entry.GetPath());
     return listed;
@@ -285,7 +285,7 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
     // removed after a failure.
     const bool destinationExisted = destination->Exists(to);
     const auto removeNewDestination = [&] {
-        if (!destinationExisted && destination->Exists(to) && !destination->Delete(to, true))
+        if (!destinationExisted && destination->Exists(to) && !destination->Delete(to, Recursion::kRecursive))
             ErrorStringF(kCleanupFailedMessage, from.GetPath(), to.GetPath());
     };
 
@@ -297,9 +297,9 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
 
     if (!source->IsDirectory(from))
     {
-        if (source->Delete(from, false))
+        if (source->Delete(from, Recursion::kNonRecursive))
             return true;
-        if (!destination->Delete(to, false))
+        if (!destination->Delete(to, Recursion::kNonRecursive))
             ErrorStringF(kCleanupFailedMessage, from.GetPath(), to.GetPath());
         return false;
     }
@@ -322,7 +322,7 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
         moved = &from;
     }
 
-    if (moved->GetHandler()->Delete(*moved, true))
+    if (moved->GetHandler()->Delete(*moved, Recursion::kRecursive))
         return true;
     from.SetLastError(moved->GetLastError());
     if (!CopyFileOrDirectory(to, from, 0))
@@ -365,7 +365,7 @@ bool MoveFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t options)
 
     if (MoveByCopy(from, to, options))
     {
-        if (keepBackup && !backup.GetHandler()->Delete(backup, true))
+        if (keepBackup && !backup.GetHandler()->Delete(backup, Recursion::kRecursive))
         {
             ErrorStringF("Unable to delete backup after file move operation from '%s' to '%s'.", from.GetPath(),
                          to.GetPath());

@@ -47,9 +47,9 @@ public:
     // The path unchanged when a mounted handler calls it absolute, else the local handler's form.
     std::string ToAbsolute(const char* path) const;
     bool IsAbsolute(const char* path) const;
-    bool Delete(const char* path, bool recursive);
+    bool Delete(const char* path, Recursion recursion);
     // Lists the entry's path through the handler that owns it.
-    bool Enumerate(const FileEntry& entry, FileEntryInfoList& list, bool recursive, uint32_t flags);
+    bool Enumerate(const FileEntry& entry, FileEntryInfoList& list, Recursion recursion, uint32_t flags);
 
     // The process-wide current directory that relative paths are joined to; empty at start.
     static std::string GetCurrentDirectory();
