@@ -10,7 +10,7 @@
 
 namespace
 {
-std::atomic<int32_t> s_stackTraceLogType{kStackTraceLogScriptOnly};
+std::atomic<StackTraceLogType> s_stackTraceLogType{kStackTraceLogScriptOnly};
 std::atomic<ConsoleHookFunction> s_consoleHook{nullptr};
 std::atomic<LogPreprocessHook> s_preprocessHook{nullptr};
 
@@ -60,7 +60,7 @@ constexpr int32_t kAssertLevelBits = kAssertTypeBits;
 constexpr int32_t kAlwaysLocatedBits = kLogModeScriptingError | kLogModeWarning;
 }
 
-int32_t GetLogTypeFromMode(int32_t mode)
+LogType GetLogTypeFromMode(int32_t mode)
 {
     if (mode & kExceptionTypeBits)
         return kLogTypeException;
@@ -73,7 +73,7 @@ int32_t GetLogTypeFromMode(int32_t mode)
     return kLogTypeLog;
 }
 
-int32_t GetConsoleLevelFromMode(int32_t mode)
+ConsoleLevel GetConsoleLevelFromMode(int32_t mode)
 {
     if (mode & kLogLevelBits)
         return kConsoleLevelLog;
@@ -84,12 +84,12 @@ int32_t GetConsoleLevelFromMode(int32_t mode)
     return kConsoleLevelError;
 }
 
-void SetStackTraceLogType(int32_t type)
+void SetStackTraceLogType(StackTraceLogType type)
 {
     s_stackTraceLogType.store(type, std::memory_order_relaxed);
 }
 
-int32_t GetStackTraceLogType()
+StackTraceLogType GetStackTraceLogType()
 {
     return s_stackTraceLogType.load(std::memory_order_relaxed);
 }

@@ -116,12 +116,12 @@ void LogAtF(int32_t mode, const char* file, int32_t line, const char* format, ..
     } while (0)
 
 // Log type handed to log callbacks: 4 exception, 0 error, 1 assert, 2 warning, 3 log.
-int32_t GetLogTypeFromMode(int32_t mode);
+LogType GetLogTypeFromMode(int32_t mode);
 // Console level handed to the console hook.
-int32_t GetConsoleLevelFromMode(int32_t mode);
+ConsoleLevel GetConsoleLevelFromMode(int32_t mode);
 
-void SetStackTraceLogType(int32_t type);
-int32_t GetStackTraceLogType();
+void SetStackTraceLogType(StackTraceLogType type);
+StackTraceLogType GetStackTraceLogType();
 void SetConsoleHook(ConsoleHookFunction hook);
 
 // Formatted console output at kConsoleLevelPlain.

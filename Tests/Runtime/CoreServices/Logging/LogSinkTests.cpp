@@ -78,7 +78,7 @@ protected:
 struct ConsoleRow
 {
     const char* name;
-    int32_t stackTraceType;
+    StackTraceLogType stackTraceType;
     int32_t mode;
     int32_t errorNumber;
     const char* expected;
