@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 // Allocates an instance with the label and constructs it; null when the class cannot be created.
 typedef Object* (*ObjectFactoryFunction)(MemoryLabel label, ObjectCreationMode mode);
@@ -15,14 +16,12 @@ typedef Object* (*ObjectFactoryFunction)(MemoryLabel label, ObjectCreationMode m
 typedef void (*RegisterClassFunction)();
 typedef void (*ClassCallbackFunction)();
 
-// What a built class gives the per-build class list (BuildClassList.h).
-struct ClassImplementation
+// The callbacks a class may add to its declaration.
+struct ClassCallbacks
 {
-    ObjectFactoryFunction factory;
-    int32_t instanceSize;
-    ClassCallbackFunction postInitialize;
-    ClassCallbackFunction graphicsInitialize;
-    ClassCallbackFunction cleanup;
+    ClassCallbackFunction postInitialize = nullptr;
+    ClassCallbackFunction graphicsInitialize = nullptr;
+    ClassCallbackFunction cleanup = nullptr;
 };
 
 // The factory of a concrete class T constructed as T(label, mode).
@@ -135,3 +134,28 @@ private:
     friend struct ClassRegistryData;
     static const uint32_t* s_DerivationMatrix;
 };
+
+// The registration function of a built class, taken from what its type says: T::kClassID,
+// T::kClassName, T::Super (the base, registered first when it is not yet) and sizeof(T); a factory
+// constructing T unless kIsAbstractClass<T>. The root class names no Super and has no factory.
+template<class T>
+void RegisterClassFromType()
+{
+    int32_t baseClassID = -1;
+    ObjectFactoryFunction factory = nullptr;
+    if constexpr (requires { typename T::Super; })
+    {
+        typedef typename T::Super Super;
+        static_assert(std::is_base_of_v<Super, T> && !std::is_same_v<Super, T>, "Super names a base class of T");
+        static_assert(T::kClassID != Super::kClassID, "a registered class names its own class ID");
+        baseClassID = Super::kClassID;
+        if (ClassRegistry::FindClass(baseClassID) == nullptr)
+            RegisterClassFromType<Super>();
+        if constexpr (kIsAbstractClass<T>)
+            factory = &ProduceAbstractClass;
+        else
+            factory = &ProduceObjectOfClass<T>;
+    }
+    ClassRegistry::RegisterClass(T::kClassID, baseClassID, T::kClassName, static_cast<int32_t>(sizeof(T)), factory,
+                                 kIsAbstractClass<T>);
+}

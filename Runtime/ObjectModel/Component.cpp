@@ -80,7 +80,3 @@ void Component::SendMessageToSelf(const MessageIdentifier& message, MessageData&
         handler->HandleMessage(classID, this, message.messageID, data);
 }
 }
-
-const ClassImplementation kComponentImplementation = {&ProduceObjectOfClass<Kestrum::Component>,
-                                                      static_cast<int32_t>(sizeof(Kestrum::Component)), nullptr,
-                                                      nullptr, nullptr};

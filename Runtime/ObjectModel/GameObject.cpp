@@ -37,6 +37,17 @@ bool IsTransformClass(int32_t classID)
     return ClassRegistry::IsDerivedFrom(classID, Transform::kClassID);
 }
 
+void DestroyActiveLists()
+{
+    if (s_ActiveLists == nullptr)
+        return;
+    s_ActiveLists[0].~GameObjectList();
+    s_ActiveLists[1].~GameObjectList();
+    KS_FREE(s_ActiveLists, MemoryLabel::BaseObject);
+    s_ActiveLists = nullptr;
+}
+}
+
 void CreateActiveLists()
 {
     if (s_ActiveLists != nullptr)
@@ -50,21 +61,10 @@ void CreateActiveLists()
     s_ActiveLists = lists;
 }
 
-void DestroyActiveLists()
-{
-    if (s_ActiveLists == nullptr)
-        return;
-    s_ActiveLists[0].~GameObjectList();
-    s_ActiveLists[1].~GameObjectList();
-    KS_FREE(s_ActiveLists, MemoryLabel::BaseObject);
-    s_ActiveLists = nullptr;
-}
-
 void CleanupGameObjectClass()
 {
     DestroyActiveLists();
     MessageHandler::Cleanup();
-}
 }
 
 GameObjectList* GetActiveTaggedGameObjects()
@@ -663,9 +663,4 @@ void GameObject::CheckConsistency()
         m_Layer = 0;
     }
 }
-
 }
-
-const ClassImplementation kGameObjectImplementation = {
-    &ProduceObjectOfClass<Kestrum::GameObject>, static_cast<int32_t>(sizeof(Kestrum::GameObject)),
-    &Kestrum::CreateActiveLists, nullptr, &Kestrum::CleanupGameObjectClass};

@@ -3,7 +3,6 @@
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InternedString.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
@@ -43,7 +42,9 @@ enum class PersistentTransformMerge
 class GameObject : public EditorExtension
 {
 public:
+    typedef EditorExtension Super;
     static constexpr int32_t kClassID = 1;
+    static constexpr char kClassName[] = "GameObject";
 
     // The class ID is kept next to the pointer so that queries by class never touch a component.
     // Serialized as "pair": "first" the class ID, "second" the reference ("PPtr<Component>").
@@ -173,6 +174,8 @@ typedef Component* (*AddComponentFunction)(GameObject& gameObject, int32_t class
                                            CoreString* error);
 void SetAddComponentFunction(AddComponentFunction function);
 AddComponentFunction GetAddComponentFunction();
-}
 
-extern const ClassImplementation kGameObjectImplementation;
+// The game-object class's start-up and clean-up callbacks: the active-object lists.
+void CreateActiveLists();
+void CleanupGameObjectClass();
+}

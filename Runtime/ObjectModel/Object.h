@@ -41,13 +41,20 @@ struct ObjectEvent
 };
 static_assert(sizeof(ObjectEvent) == 24, "event nodes are 24-byte pool blocks");
 
+// Classes that exist only as bases: registered, never produced. A class says so by specialising
+// this for itself (a specialisation is not inherited by its subclasses).
+template<class T>
+inline constexpr bool kIsAbstractClass = false;
+
 // The base of every engine object. Objects are created by class ID through the class registry,
 // named by their instance ID and found through the process-wide instance-ID map: 0 is not
 // registered, negative even IDs are objects made at run time, positive IDs objects bound to files.
 class Object
 {
 public:
+    // The root of the class hierarchy: it names no Super.
     static constexpr int32_t kClassID = 0;
+    static constexpr char kClassName[] = "Object";
 
     // The label is kept in the header so that the object is freed with it; the mode is the
     // creation mode of ClassRegistry::Produce.
@@ -144,6 +151,9 @@ private:
     uintptr_t m_ScriptHandle;
     ScriptingObjectPtr m_ScriptWrapper;
 };
+
+template<>
+inline constexpr bool kIsAbstractClass<Object> = true;
 static_assert(sizeof(Object) == 40, "vtable, instance ID, header, events, script handle, script wrapper");
 
 // The object lock: guards the instance-ID map and the run-time instance-ID counter.

@@ -772,6 +772,3 @@ void Transform::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Transform)
-
-const ClassImplementation kTransformImplementation = {
-    &ProduceObjectOfClass<Transform>, static_cast<int32_t>(sizeof(Transform)), nullptr, nullptr, nullptr};

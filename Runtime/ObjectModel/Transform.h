@@ -7,7 +7,6 @@
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 
 #include <cstdint>
@@ -72,7 +71,9 @@ enum class MergedLocalValues
 class Transform : public Kestrum::Component
 {
 public:
+    typedef Kestrum::Component Super;
     static constexpr int32_t kClassID = 4;
+    static constexpr char kClassName[] = "Transform";
     typedef dynamic_array<Transform*> TransformList;
 
     Transform(MemoryLabel label, ObjectCreationMode mode);
@@ -234,5 +235,3 @@ private:
 // Looks a transform up by a path of game-object names starting at an active game object (a leading
 // "/" asks for a root); null when none.
 Transform* FindTransformByPath(const char* path);
-
-extern const ClassImplementation kTransformImplementation;

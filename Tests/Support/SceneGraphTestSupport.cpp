@@ -42,20 +42,6 @@ void RecordMessage(Object* receiver, int32_t, MessageData*)
     Record(std::string(Message->name) + " " + NameOf(*static_cast<Component*>(receiver)));
 }
 
-void RegisterRecordingComponentClass()
-{
-    ClassRegistry::RegisterClass(RecordingComponent::kClassID, Component::kClassID, "RecordingComponent",
-                                 static_cast<int32_t>(sizeof(RecordingComponent)),
-                                 &ProduceObjectOfClass<RecordingComponent>, false);
-}
-
-void RegisterRecordingBehaviourClass()
-{
-    ClassRegistry::RegisterClass(RecordingBehaviour::kClassID, Behaviour::kClassID, "RecordingBehaviour",
-                                 static_cast<int32_t>(sizeof(RecordingBehaviour)),
-                                 &ProduceObjectOfClass<RecordingBehaviour>, false);
-}
-
 void RegisterRecordingComponentMessages()
 {
     const int32_t classID = RecordingComponent::kClassID;
@@ -108,10 +94,10 @@ void EnsureSceneGraphStarted()
 {
     static const bool started = [] {
         EnsureObjectModelStarted();
-        ClassRegistry::DeclareClass(RecordingComponent::kClassID, &RegisterRecordingComponentClass,
+        ClassRegistry::DeclareClass(RecordingComponent::kClassID, &RegisterClassFromType<RecordingComponent>,
                                     &RegisterRecordingComponentMessages, nullptr, nullptr);
-        ClassRegistry::DeclareClass(RecordingBehaviour::kClassID, &RegisterRecordingBehaviourClass, nullptr, nullptr,
-                                    nullptr);
+        ClassRegistry::DeclareClass(RecordingBehaviour::kClassID, &RegisterClassFromType<RecordingBehaviour>, nullptr,
+                                    nullptr, nullptr);
         // Registers the classes declared above and rebuilds the derivation bits.
         ClassRegistry::Initialize();
         MessageHandler::Initialize();
