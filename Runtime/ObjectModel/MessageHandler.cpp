@@ -163,11 +163,8 @@ ClassMessageHandlers& MessageHandler::PendingRecord(int32_t classID)
 void MessageHandler::RegisterHandler(int32_t classID, const MessageIdentifier& message, MessageHandlerFunction handler,
                                      int32_t parameterType)
 {
-    if (classID < 0 || message.messageID < 0)
-    {
-        ErrorStringF("The message %s has no message ID and cannot be handled by classID: %d.", message.name, classID);
-        return;
-    }
+    KS_ERROR_RETURN_IF(classID < 0 || message.messageID < 0, ,
+                       "The message %s has no message ID and cannot be handled by classID: %d.", message.name, classID);
     ClassMessageHandlers& record = PendingRecord(classID);
     GrowTo(record.handlers, static_cast<size_t>(message.messageID) + 1);
     GrowTo(record.parameterTypes, static_cast<size_t>(message.messageID) + 1);

@@ -313,11 +313,7 @@ void* MemoryLabelManager::Reallocate(void* pointer, size_t size, int alignment, 
 
     // The block moves between allocators.
     BaseAllocator* owner = GetAllocatorContainingPtr(pointer);
-    if (owner == nullptr)
-    {
-        ErrorString("Reallocate was given a block that no allocator owns.");
-        return nullptr;
-    }
+    KS_ERROR_RETURN_IF(owner == nullptr, nullptr, "Reallocate was given a block that no allocator owns.");
     void* result = Allocate(size, alignment, label, options, file, line);
     if (result == nullptr)
         return nullptr;
