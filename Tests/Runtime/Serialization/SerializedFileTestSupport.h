@@ -12,7 +12,6 @@
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +81,12 @@ inline void AddTextAssets(SerializedFileWriter& writer, const std::vector<TextAs
     }
 }
 
-// The object model, a file system and the asynchronous reader for the test's lifetime, and a
-// private folder for the fixture files.
 // No result the reader gives: what a result holds until a test's Open stores one.
 constexpr SerializedFileLoadResult kNotOpened = static_cast<SerializedFileLoadResult>(2);
 
-class SerializedFileTestBase : public ::testing::Test
+// The object model, a file system and the asynchronous reader for the test's lifetime, and a
+// private folder for the fixture files.
+class SerializedFileTestBase : public FileSystemTestBase
 {
 protected:
     SerializedFileTestBase()
@@ -125,8 +124,6 @@ protected:
         return result;
     }
 
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
     std::string m_Path;
     int m_FileCount = 0;
 };
