@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/ObjectModel/EditorExtension.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
-#include "Runtime/Serialization/PPtr.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/PPtr.h"
 
 #include <cstdint>
 
