@@ -66,16 +66,10 @@ bool ArchiveStorageWriter::Create(const char* path)
 
     // A file left open by an archive that failed is let go first.
     m_File.Close();
-    if (!m_File.Open(path, kWritePermission, 0))
-    {
-        ErrorStringF("Unable to open archive file for writing: '%s'", path);
-        return false;
-    }
-    if (!m_File.SetSize(m_Header.GetHeaderSize()) || !m_File.Seek(0, kFileOriginEnd))
-    {
-        ErrorStringF("Unable to reserve header in the archive file: '%s'", path);
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!m_File.Open(path, kWritePermission, 0), false, "Unable to open archive file for writing: '%s'",
+                       path);
+    KS_ERROR_RETURN_IF(!m_File.SetSize(m_Header.GetHeaderSize()) || !m_File.Seek(0, kFileOriginEnd), false,
+                       "Unable to reserve header in the archive file: '%s'", path);
     return true;
 }
 
@@ -115,11 +109,8 @@ bool ArchiveStorageWriter::WriteAtEnd(const void* bytes, uint64_t size)
 
 bool ArchiveStorageWriter::AddData(const void* bytes, uint64_t size)
 {
-    if (!m_BlockBegun)
-    {
-        ErrorStringF("BeginBlock must be called before adding any data to the archive '%s'!", m_Path.c_str());
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!m_BlockBegun, false, "BeginBlock must be called before adding any data to the archive '%s'!",
+                       m_Path.c_str());
     const uint8_t* input = static_cast<const uint8_t*>(bytes);
     if (m_CurrentBlock.IsStreamed())
         return WriteStreamData(input, size);
@@ -150,17 +141,11 @@ bool ArchiveStorageWriter::AddData(const void* bytes, uint64_t size)
 bool ArchiveStorageWriter::WriteStreamData(const uint8_t* bytes, uint64_t size)
 {
     // A block record holds 32-bit sizes: a larger stream could not be described, only corrupted.
-    if (size > UINT32_MAX - m_CurrentBlock.uncompressedSize)
-    {
-        ErrorStringF("Streamed block of the archive '%s' would exceed 4 GiB", m_Path.c_str());
-        return false;
-    }
+    KS_ERROR_RETURN_IF(size > UINT32_MAX - m_CurrentBlock.uncompressedSize, false,
+                       "Streamed block of the archive '%s' would exceed 4 GiB", m_Path.c_str());
     m_Crc = Crc32Update(m_Crc, bytes, size);
-    if (!WriteAtEnd(bytes, size))
-    {
-        ErrorStringF("Failed to write compressed stream to the archive '%s'!", m_Path.c_str());
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!WriteAtEnd(bytes, size), false, "Failed to write compressed stream to the archive '%s'!",
+                       m_Path.c_str());
     m_CurrentBlock.uncompressedSize += static_cast<uint32_t>(size);
     m_CurrentBlock.compressedSize += static_cast<uint32_t>(size);
     m_TotalStored += size;
@@ -188,11 +173,8 @@ bool ArchiveStorageWriter::WriteChunk(const uint8_t* bytes, uint32_t size)
             kind = m_Compressor->GetKind();
         }
     }
-    if (!WriteAtEnd(stored, storedSize))
-    {
-        ErrorStringF("Failed to write compressed chunk to the archive '%s'!", m_Path.c_str());
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!WriteAtEnd(stored, storedSize), false, "Failed to write compressed chunk to the archive '%s'!",
+                       m_Path.c_str());
     const uint16_t flags = static_cast<uint16_t>((m_CurrentBlock.flags & ~kCompressionKindMask) | kind);
     m_BlockInfo.blocks.push_back(ArchiveStorageBlock{size, storedSize, flags});
     m_TotalStored += storedSize;
@@ -202,11 +184,8 @@ bool ArchiveStorageWriter::WriteChunk(const uint8_t* bytes, uint32_t size)
 
 bool ArchiveStorageWriter::EndBlock()
 {
-    if (!m_BlockBegun)
-    {
-        ErrorStringF("BeginBlock must be called before adding any data to the archive '%s'!", m_Path.c_str());
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!m_BlockBegun, false, "BeginBlock must be called before adding any data to the archive '%s'!",
+                       m_Path.c_str());
     if (!m_CurrentBlock.IsStreamed())
         return WriteChunk(m_Pending.data(), static_cast<uint32_t>(m_Pending.size()));
     if (m_CurrentBlock.uncompressedSize != 0)
@@ -220,19 +199,13 @@ bool ArchiveStorageWriter::EndBlock()
 
 bool ArchiveStorageWriter::AddNode(const char* path, uint32_t flags, uint64_t offset, uint64_t size)
 {
-    if (!m_NodeIndex.emplace(path, m_Directory.size()).second)
-    {
-        ErrorStringF("Node '%s' already exists in the archive", path);
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!m_NodeIndex.emplace(path, m_Directory.size()).second, false,
+                       "Node '%s' already exists in the archive", path);
     for (const ArchiveNode& node : m_Directory)
     {
         const bool apart = offset >= RangeEnd(node.offset, node.size) || node.offset >= RangeEnd(offset, size);
-        if (!apart)
-        {
-            ErrorStringF("Node '%s' overlaps with existing node '%s' in the archive", path, node.path.c_str());
-            return false;
-        }
+        KS_ERROR_RETURN_IF(!apart, false, "Node '%s' overlaps with existing node '%s' in the archive", path,
+                           node.path.c_str());
     }
     m_Directory.push_back(ArchiveNode{offset, size, flags, path});
     return true;
@@ -266,46 +239,20 @@ bool ArchiveStorageWriter::WriteBlockInfo()
 bool ArchiveStorageWriter::Finalize(uint32_t& crc)
 {
     const char* path = m_Path.c_str();
-    if (!EndBlock())
-    {
-        ErrorStringF("Unable to process final block of to archive file: '%s'", path);
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!EndBlock(), false, "Unable to process final block of to archive file: '%s'", path);
     // Readers refuse an archive whose nodes reach past its data; such an archive is never made.
-    if (const ArchiveNode* outside = FindNodeOutsideData(m_Directory, GetArchiveDataSize(m_BlockInfo.blocks)))
-    {
-        ErrorStringF("Node '%s' lies outside the data of the archive '%s'", outside->path.c_str(), path);
-        return false;
-    }
+    const ArchiveNode* outside = FindNodeOutsideData(m_Directory, GetArchiveDataSize(m_BlockInfo.blocks));
+    KS_ERROR_RETURN_IF(outside != nullptr, false, "Node '%s' lies outside the data of the archive '%s'",
+                       outside->path.c_str(), path);
     const uint32_t finished = Crc32Finish(m_Crc);
-    if (!WriteBlockInfo())
-    {
-        ErrorStringF("Unable to write directory to archive file: '%s'", path);
-        return false;
-    }
-    if (!m_File.Seek(0, kFileOriginBegin))
-    {
-        ErrorStringF("Unable to seek archive file: '%s'", path);
-        return false;
-    }
-    if (!WriteFSHeader(m_File, m_Header))
-    {
-        ErrorStringF("Unable to write header to archive file: '%s'", path);
-        return false;
-    }
+    KS_ERROR_RETURN_IF(!WriteBlockInfo(), false, "Unable to write directory to archive file: '%s'", path);
+    KS_ERROR_RETURN_IF(!m_File.Seek(0, kFileOriginBegin), false, "Unable to seek archive file: '%s'", path);
+    KS_ERROR_RETURN_IF(!WriteFSHeader(m_File, m_Header), false, "Unable to write header to archive file: '%s'", path);
     const uint64_t expected = m_TotalStored + m_Header.GetHeaderSize() + m_Header.compressedBlockInfoSize;
     const uint64_t actual = m_File.GetSize();
-    if (actual != expected)
-    {
-        ErrorStringF("Mismatching archive size: '%s'. Expected %llu, got %llu", path,
-                     static_cast<unsigned long long>(expected), static_cast<unsigned long long>(actual));
-        return false;
-    }
-    if (!m_File.Close())
-    {
-        ErrorStringF("Failed to close archive file: '%s'", path);
-        return false;
-    }
+    KS_ERROR_RETURN_IF(actual != expected, false, "Mismatching archive size: '%s'. Expected %llu, got %llu", path,
+                       static_cast<unsigned long long>(expected), static_cast<unsigned long long>(actual));
+    KS_ERROR_RETURN_IF(!m_File.Close(), false, "Failed to close archive file: '%s'", path);
     crc = finished;
     return true;
 }
