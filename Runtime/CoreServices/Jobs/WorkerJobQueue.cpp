@@ -33,6 +33,9 @@ JobInfo* FirstJob(JobGroup* group)
     return static_cast<JobInfo*>(group->state.LoadPointer());
 }
 
+// Polls of the pending-jobs count before an idle worker goes to sleep (some tens of microseconds).
+constexpr int kIdleSpins = 1000;
+
 // The holder's payload word that carries a main-thread group's jobs.
 constexpr int kHolderMainThreadJobs = 1;
 
@@ -154,6 +157,8 @@ void WorkerJobQueue::WorkerLoop()
         // polling, since jobs waiting for a dependency appear without a signal of their own.
         if (m_PendingJobs.load(std::memory_order_seq_cst) < m_AwakeWorkers.load(std::memory_order_seq_cst))
         {
+            if (WatchForNewJobs())
+                continue;
             m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
             m_Semaphore.WaitForSignal();
             m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
@@ -162,6 +167,21 @@ void WorkerJobQueue::WorkerLoop()
             Thread::Sleep(0);
     }
     m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+bool WorkerJobQueue::WatchForNewJobs()
+{
+    // Jobs scheduled one after the other then reach a worker that is still awake, without a
+    // wake-up through the kernel for each. Only the counter is read: polling the stacks would
+    // write to their cache lines.
+    const int pending = m_PendingJobs.load(std::memory_order_relaxed);
+    for (int spin = 0; spin < kIdleSpins; ++spin)
+    {
+        __builtin_ia32_pause();
+        if (m_PendingJobs.load(std::memory_order_relaxed) != pending || m_Quit.load(std::memory_order_relaxed))
+            return true;
+    }
+    return false;
 }
 
 JobGroup* WorkerJobQueue::CreateGroup(int jobCount, const JobFence& dependsOn)
@@ -189,7 +209,10 @@ JobGroup* WorkerJobQueue::CreateGroup(int jobCount, const JobFence& dependsOn)
     group->dependency = dependsOn.group;
     group->dependencyTag = dependsOn.tag;
     // The tag carries over from the group's earlier uses, so that their fences read as done.
-    group->state.Store(first, group->state.LoadTag());
+    AtomicPair::Value state = group->state.Load();
+    while (!group->state.CompareExchange(state, AtomicPair::Value{first, state.tag}))
+    {
+    }
     return group;
 }
 

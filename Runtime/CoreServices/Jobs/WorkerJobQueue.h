@@ -81,6 +81,8 @@ private:
 
     static void* WorkerMain(void* queue);
     void WorkerLoop();
+    // A short watch of the pending jobs before sleeping; true when they changed.
+    bool WatchForNewJobs();
 
     AtomicStack* m_ReadyJobs;
     AtomicQueue* m_PendingGroups;
