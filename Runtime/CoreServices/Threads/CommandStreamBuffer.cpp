@@ -170,21 +170,31 @@ bool CommandStreamBuffer::Grow(uint32_t start, uint32_t end)
     return true;
 }
 
+bool CommandStreamBuffer::FitInRing(uint32_t& start, uint32_t& end, uint32_t& position, uint32_t& wrapBase,
+                                    const char* request) const
+{
+    // Nothing frees room for a request larger than the ring: the other side would wait for ever.
+    KS_ERROR_RETURN_IF(end - start > m_Size, false,
+                       "A command stream %s of %u bytes is larger than its ring of %u bytes", request, end - start,
+                       m_Size);
+    // A request that passes the end moves to the start, and the side begins its next pass.
+    if (end > m_Size)
+    {
+        end -= start;
+        start = 0;
+        position = 0;
+        wrapBase += m_Size;
+    }
+    return true;
+}
+
 bool CommandStreamBuffer::ReserveWriteSpace(uint32_t& start, uint32_t& end)
 {
     KS_ERROR_RETURN_IF(m_Mode == kModeReadOnly, false, "A read-only command stream cannot be written to");
     if (m_Mode == kModeGrowable)
         return Grow(start, end);
-    // Nothing frees room for it: waiting for the reader would never end.
-    KS_ERROR_RETURN_IF(end - start > m_Size, false,
-                       "A command stream write of %u bytes is larger than its ring of %u bytes", end - start, m_Size);
-    if (end > m_Size)
-    {
-        end -= start;
-        start = 0;
-        m_WritePosition = 0;
-        m_WriteWrapBase += m_Size;
-    }
+    if (!FitInRing(start, end, m_WritePosition, m_WriteWrapBase, "write"))
+        return false;
     m_WriteLimit = ComputeWriteLimit(m_ReadPublished.load(std::memory_order_acquire));
     if (end > m_WriteLimit)
         WaitForReader(end);
@@ -201,15 +211,8 @@ bool CommandStreamBuffer::HandleReadOverflow(uint32_t& start, uint32_t& end)
                            m_ReadLimit);
         return true;
     }
-    KS_ERROR_RETURN_IF(end - start > m_Size, false,
-                       "A command stream read of %u bytes is larger than its ring of %u bytes", end - start, m_Size);
-    if (end > m_Size)
-    {
-        end -= start;
-        start = 0;
-        m_ReadPosition = 0;
-        m_ReadWrapBase += m_Size;
-    }
+    if (!FitInRing(start, end, m_ReadPosition, m_ReadWrapBase, "read"))
+        return false;
     m_ReadLimit = ComputeReadLimit(m_WritePublished.load(std::memory_order_acquire));
     if (end > m_ReadLimit)
         WaitForWriter(end);

@@ -128,6 +128,7 @@ private:
     static uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
     bool Grow(uint32_t start, uint32_t end);
+    bool FitInRing(uint32_t& start, uint32_t& end, uint32_t& position, uint32_t& wrapBase, const char* request) const;
     uint32_t ComputeWriteLimit(uint32_t readPublished) const;
     uint32_t ComputeReadLimit(uint32_t writePublished) const;
     void WaitForReader(uint32_t end);

@@ -121,8 +121,8 @@ void* WriterMain(void* data)
             for (uint8_t& byte : streamed)
                 byte = bytes.NextByte();
             sides->writerCrc = Crc32Update(sides->writerCrc, streamed.data(), streamed.size());
-            EXPECT_TRUE(stream.WriteStreamingData(streamed.data(), record.streamedSize, record.alignment,
-                                                  record.chunkSize));
+            EXPECT_TRUE(
+                stream.WriteStreamingData(streamed.data(), record.streamedSize, record.alignment, record.chunkSize));
         }
         if (record.submit)
             stream.SubmitWrites();
@@ -149,8 +149,8 @@ void* ReaderMain(void* data)
         case RecordSequence::kBlock: ReadRecordValue<Block>(stream, sides->readerCrc); break;
         default:
             streamed.resize(record.streamedSize);
-            EXPECT_TRUE(stream.ReadStreamingData(streamed.data(), record.streamedSize, record.alignment,
-                                                 record.chunkSize));
+            EXPECT_TRUE(
+                stream.ReadStreamingData(streamed.data(), record.streamedSize, record.alignment, record.chunkSize));
             sides->readerCrc = Crc32Update(sides->readerCrc, streamed.data(), streamed.size());
         }
         // Releases at random points too, so the writer sees the reader's progress unevenly.
