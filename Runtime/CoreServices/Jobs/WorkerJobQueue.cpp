@@ -344,18 +344,16 @@ void WorkerJobQueue::DropQueueReference(JobGroup* group, uint32_t decrement)
     RecycleJobGroupHolder(group->holder);
 }
 
-void WorkerJobQueue::CompleteDependency(JobGroup* dependency, uint64_t dependencyTag)
+void WorkerJobQueue::ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag)
 {
-    for (;;)
-    {
-        const AtomicPair::Value state = dependency->state.Load();
-        if (state.tag == dependencyTag - 2)
-            StartGroup(dependency, state.pointer, state.tag, 1);
-        else if (state.tag != dependencyTag - 1)
-            return;
-        else if (!ExecuteReadyJob() && !(CurrentThreadIsMainThread() && ExecuteMainThreadJobs()))
-            YieldProcessor();
-    }
+    // Scheduled: an even tag with a chain. An odd tag marks a released group, whose pointer is
+    // its waiting list; a complete one has no chain, and taking it would move its tag on.
+    const AtomicPair::Value state = group->state.Load();
+    if (state.tag != fenceTag - 2 || (state.tag & 1) != 0 || state.pointer == nullptr)
+        return;
+    JobInfo* last = group->lastJob;
+    if (JobInfo* first = static_cast<JobInfo*>(group->state.TakeIfEqual(state.pointer, state.tag)))
+        ReleaseChain(first, last, group->dependency, group->dependencyTag);
 }
 
 bool WorkerJobQueue::ExecuteReadyJob()
@@ -448,7 +446,13 @@ void WorkerJobQueue::WaitForGroup(const JobFence& fence)
         {
             if (ExecuteReadyJob())
                 continue;
-            if (CurrentThreadIsMainThread())
+            // The group may wait for a main-thread group, which nobody else runs: the main
+            // thread sleeps only once none is left, and only when a worker can run the jobs that
+            // become ready meanwhile.
+            const bool mainThread = CurrentThreadIsMainThread();
+            if (mainThread && ExecuteMainThreadJobs())
+                continue;
+            if (mainThread && m_WorkerCount > 0 && m_MainThreadGroups->IsEmpty())
                 SleepUntilComplete(fence);
             else
                 YieldProcessor();
@@ -464,9 +468,8 @@ void WorkerJobQueue::WaitForMainThreadGroup(const JobFence& fence)
     const bool mainThread = CurrentThreadIsMainThread();
     while (!IsGroupDone(fence.group, fence.tag))
     {
-        if (mainThread ? ExecuteMainThreadJobs() : ExecuteReadyJob())
-            continue;
-        YieldProcessor();
+        if (!ExecuteReadyJob() && !(mainThread && ExecuteMainThreadJobs()))
+            YieldProcessor();
     }
 }
 
@@ -492,13 +495,7 @@ void WorkerJobQueue::ReleaseOneDeferredGroup()
         return;
     JobGroup* group = GroupOfHolder(holder);
     group->holder = holder;
-    const AtomicPair::Value state = group->state.Load();
-    if (state.pointer != nullptr && (state.tag & 1) == 0)
-    {
-        JobInfo* last = group->lastJob;
-        if (JobInfo* first = static_cast<JobInfo*>(group->state.TakeIfEqual(state.pointer, state.tag)))
-            ReleaseChain(first, last, group->dependency, group->dependencyTag);
-    }
+    ReleaseIfScheduled(group, group->state.LoadTag() + 2);
     DropQueueReference(group, kGroupQueueReference);
 }
 
@@ -520,11 +517,18 @@ bool WorkerJobQueue::ExecuteMainThreadJobs()
         return false;
     JobGroup* group = GroupOfHolder(holder);
     group->holder = holder;
+    // A group whose dependency is not complete goes to the back of the queue (its dependency
+    // released if it was deferred): the main thread never blocks on it in the middle of other
+    // work, which might be what the dependency waits for.
+    if (group->dependency != nullptr && !IsGroupDone(group->dependency, group->dependencyTag))
+    {
+        ReleaseIfScheduled(group->dependency, group->dependencyTag);
+        m_MainThreadGroups->Enqueue(holder);
+        return false;
+    }
     JobInfo* job = static_cast<JobInfo*>(holder->GetData(kHolderMainThreadJobs));
     // Released at scheduling: the tag is T + 1, and the group completes with T + 2.
     const uint64_t completionTag = group->state.LoadTag() + 1;
-    if (group->dependency != nullptr)
-        CompleteDependency(group->dependency, group->dependencyTag);
     uint32_t decrement = kGroupQueueReference | 1;
     while (job != nullptr)
     {

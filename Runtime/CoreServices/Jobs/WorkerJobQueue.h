@@ -42,7 +42,8 @@ public:
     void SyncFence(JobFence& fence);
     // Runs one ready job or else starts one deferred group; false when there was nothing to do.
     bool HelpExecuteOneJob();
-    // Runs at most one main-thread group; false when there was none.
+    // Runs at most one main-thread group; false when there was none ready (one still waiting for
+    // its dependency goes to the back of the queue).
     bool ExecuteMainThreadJobs();
 
     void SetThreadPriority(int level);
@@ -70,7 +71,8 @@ private:
     // Makes a released chain runnable: on the ready stack when its dependency is complete (or
     // none), else in the dependency's waiting list, releasing a deferred dependency on the way.
     void ReleaseChain(JobInfo* first, JobInfo* last, JobGroup* dependency, uint64_t dependencyTag);
-    void CompleteDependency(JobGroup* dependency, uint64_t dependencyTag);
+    // Releases a group that is still deferred (scheduled and not released).
+    void ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag);
     bool ExecuteReadyJob();
     bool ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t decrement);
     void CompleteGroup(JobGroup* group, uint64_t completionTag, bool recycle);

@@ -72,8 +72,8 @@ void RunPlainJob(void* data)
     job->group->RunJob(job->index);
 }
 
-// Schedules a random graph of groups from one thread: random sizes, kinds and dependencies on
-// the thread's earlier groups, with waits for random groups on the way.
+// Schedules a random graph of groups from one thread: random sizes, kinds (main-thread groups
+// too) and dependencies on the thread's earlier groups, with waits for random groups on the way.
 void ScheduleRandomGraph(std::vector<StressGroup>& groups, std::vector<std::vector<PlainJob>>& plainJobs, uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -89,7 +89,8 @@ void ScheduleRandomGraph(std::vector<StressGroup>& groups, std::vector<std::vect
             group.dependency = &groups[i - back];
             dependsOn = fences[i - back];
         }
-        const int flags = random() % 2 == 0 ? kJobDeferred : kJobReleaseImmediately;
+        const uint32_t kind = random() % 10;
+        const int flags = kind == 0 ? kJobMainThread : kind % 2 == 0 ? kJobDeferred : kJobReleaseImmediately;
         if (group.forEach)
             ScheduleJobForEachDepends(fences[i], &RunForEachJob, &group, group.jobCount, dependsOn,
                                       group.combine ? &RunCombine : nullptr, flags);
@@ -162,6 +163,10 @@ TEST(JobQueueConcurrency, RandomGraphRunsEveryJobOnceAfterItsDependency)
                 },
                 &start));
             ScheduleRandomGraph(graphs[0], plainJobs[0], 1);
+            // The other graph's main-thread groups need this thread.
+            while (!otherDone.load())
+                if (!ExecuteMainThreadJobs())
+                    Thread::Sleep(0);
             other.WaitForExit(false);
             EXPECT_TRUE(otherDone.load());
         });

@@ -228,6 +228,8 @@ TEST(JobQueue, ADependentJobRunsAfterItsDeferredDependency)
         {kJobDeferred, kJobReleaseImmediately, false}, // released at once: the scheduler releases the dependency
         {kJobReleaseImmediately, kJobDeferred, false},
         {kJobDeferred, kJobDeferred, true},
+        {kJobDeferred, kJobMainThread, false},
+        {kJobMainThread, kJobDeferred, false}, // the main thread runs the dependency while it waits
     };
     for (const auto& row : rows)
     {
