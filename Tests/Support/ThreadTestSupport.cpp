@@ -3,7 +3,6 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Threads/ProcessorCount.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +77,6 @@ void RunWithDeadline(double seconds, const char* what, const std::function<void(
 
 ScopedJobQueue::ScopedJobQueue(int processorCount)
 {
-    EnsureMemoryManagerStarted();
     s_ProcessorCount = processorCount;
     SetProcessorCountQuery(&FixedProcessorCount);
     CreateJobQueue("Kestrum Job System", "Worker Thread");

@@ -3,7 +3,6 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +184,6 @@ TEST(JobQueueConcurrency, RandomGraphRunsEveryJobOnceAfterItsDependency)
 
 TEST(JobQueueConcurrency, DestroyingTheQueueWakesAndJoinsSleepingWorkers)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     RunWithDeadline(kDeadlineSeconds, "Destroying a queue of sleeping workers", [] {
         WorkerJobQueue* queue = new WorkerJobQueue(7, -1, "Test Jobs", "Test Worker");
         // Give the workers something, then let them run dry and fall asleep.
@@ -204,7 +202,6 @@ TEST(JobQueueConcurrency, DestroyingTheQueueWakesAndJoinsSleepingWorkers)
 
 TEST(JobQueueConcurrency, DestroyingTheQueueWithWorkInFlightLosesNothing)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     RunWithDeadline(kDeadlineSeconds, "Destroying a busy queue", [] {
         std::atomic<int> runs{0};
         {

@@ -4,7 +4,6 @@
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +114,6 @@ TEST(JobQueue, QueuesAreNamedAndSizedByTheProcessorCount)
 TEST(JobQueue, OtherQueuesRunJobsWithoutTheJobQueueOfTheProcess)
 {
     // The background queue of a process without graphics: made on first use, on its own.
-    kestrum::test::EnsureMemoryManagerStarted();
     ASSERT_FALSE(JobQueueExists());
     Record record;
     JobFence fence;

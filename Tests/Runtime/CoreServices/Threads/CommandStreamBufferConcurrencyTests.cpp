@@ -3,7 +3,6 @@
 #include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Threads/CommandStreamBuffer.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +162,6 @@ void* ReaderMain(void* data)
 
 TEST(CommandStreamBufferConcurrency, WriterAndReaderSeeTheSameBytesThroughASmallRing)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     // From the start, and from 4 KiB before the 32-bit stream offsets wrap: some 5 MiB pass, so
     // the second run crosses 2^32 once and laps the ring thousands of times.
     for (uint32_t startOffset : {0u, 0xFFFFFFFFu - 4095u})

@@ -13,7 +13,6 @@
 namespace
 {
 using kestrum::test::ConsoleCapture;
-using kestrum::test::EnsureMemoryManagerStarted;
 
 template<size_t N>
 std::array<uint8_t, N> Pattern(uint8_t seed)
@@ -41,7 +40,6 @@ uint32_t WordAt(const CommandStreamBuffer& stream, uint32_t offset)
 
 TEST(CommandStreamBuffer, AWritePastTheRingsEndRestartsAtItsStart)
 {
-    EnsureMemoryManagerStarted();
     CommandStreamBuffer stream(CommandStreamBuffer::kModeThreaded, 64 * 1024);
     const auto value = Pattern<4000>(1);
     for (int i = 0; i < 16; ++i)
@@ -69,7 +67,6 @@ TEST(CommandStreamBuffer, AWritePastTheRingsEndRestartsAtItsStart)
 
 TEST(CommandStreamBuffer, AWriterThatFillsTheRingWaitsForTheReadersRelease)
 {
-    EnsureMemoryManagerStarted();
     CommandStreamBuffer stream(CommandStreamBuffer::kModeThreaded, 4096);
     static std::atomic<int> s_WriterSleeps{0};
     s_WriterSleeps = 0;
@@ -118,7 +115,6 @@ TEST(CommandStreamBuffer, AWriterThatFillsTheRingWaitsForTheReadersRelease)
 
 TEST(CommandStreamBuffer, AGrowableStreamGrowsByALargeRequestAndKeepsEveryByte)
 {
-    EnsureMemoryManagerStarted();
     CommandStreamBuffer stream(CommandStreamBuffer::kModeGrowable, 8 * 1024);
     ASSERT_TRUE(stream.WriteValue(uint32_t(77)));
     const auto large = Pattern<20 * 1024>(5);
@@ -157,7 +153,6 @@ TEST(CommandStreamBuffer, AGrowableStreamGrowsByALargeRequestAndKeepsEveryByte)
 
 TEST(CommandStreamBuffer, StreamedDataIsLaidOutInMarkedChunks)
 {
-    EnsureMemoryManagerStarted();
     const struct
     {
         uint32_t alignment;
@@ -195,7 +190,6 @@ TEST(CommandStreamBuffer, StreamedDataIsLaidOutInMarkedChunks)
 
 TEST(CommandStreamBuffer, AReadOnlyViewReadsTheGivenBytesAndLeavesThemAlone)
 {
-    EnsureMemoryManagerStarted();
     std::vector<uint32_t> words = {1, 2, 3};
     CommandStreamBuffer stream;
     stream.CreateReadOnly(words.data(), 12);
@@ -218,7 +212,6 @@ TEST(CommandStreamBuffer, AReadOnlyViewReadsTheGivenBytesAndLeavesThemAlone)
 
 TEST(CommandStreamBuffer, RequestsLargerThanTheRingAreRefused)
 {
-    EnsureMemoryManagerStarted();
     CommandStreamBuffer stream(CommandStreamBuffer::kModeThreaded, 1024);
     ConsoleCapture capture;
     EXPECT_FALSE(stream.WriteValue(Pattern<1025>(0)));
@@ -236,7 +229,6 @@ TEST(CommandStreamBuffer, RequestsLargerThanTheRingAreRefused)
 
 TEST(CommandStreamBuffer, OffsetsCrossTheThirtyTwoBitWrapWithoutLosingData)
 {
-    EnsureMemoryManagerStarted();
     // The writer fills the ring up to the reader each round, so a limit computed wrongly around
     // 2^32 would overwrite bytes not read yet (or wait for ever).
     // Both sides run on this thread: a writer made to wait would wait for ever.
