@@ -52,6 +52,13 @@ bool PushChainIfTag(AtomicPair& state, JobInfo* first, JobInfo* last, uint64_t t
     return false;
 }
 
+// Scheduled and not released: an even tag with a chain. An odd tag marks a released group, whose
+// pointer is its waiting list; a complete one has no chain, and taking it would move its tag on.
+bool IsScheduled(const AtomicPair::Value& state)
+{
+    return state.pointer != nullptr && (state.tag & 1) == 0;
+}
+
 int ProcessorMaskOf(int processorBase, int workerIndex)
 {
     const int processor = processorBase + workerIndex;
@@ -322,8 +329,7 @@ void WorkerJobQueue::StartDequeuedGroup(AtomicNode* holder)
     JobGroup* group = GroupOfHolder(holder);
     group->holder = holder;
     const AtomicPair::Value state = group->state.Load();
-    // An even tag with a chain: scheduled and not released yet.
-    if (state.pointer != nullptr && (state.tag & 1) == 0)
+    if (IsScheduled(state))
         StartGroup(group, state.pointer, state.tag, kGroupQueueReference | 1);
     else
         DropQueueReference(group, kGroupQueueReference);
@@ -346,10 +352,8 @@ void WorkerJobQueue::DropQueueReference(JobGroup* group, uint32_t decrement)
 
 void WorkerJobQueue::ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag)
 {
-    // Scheduled: an even tag with a chain. An odd tag marks a released group, whose pointer is
-    // its waiting list; a complete one has no chain, and taking it would move its tag on.
     const AtomicPair::Value state = group->state.Load();
-    if (state.tag != fenceTag - 2 || (state.tag & 1) != 0 || state.pointer == nullptr)
+    if (state.tag != fenceTag - 2 || !IsScheduled(state))
         return;
     JobInfo* last = group->lastJob;
     if (JobInfo* first = static_cast<JobInfo*>(group->state.TakeIfEqual(state.pointer, state.tag)))
