@@ -4,10 +4,8 @@
 // speed-up over one thread.
 
 #include "Benchmarks/BenchmarkRatios.h"
-#include "Classes/Kestrum/PlatformServices.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
-#include "Runtime/CoreServices/Threads/ProcessorCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,10 +21,8 @@ constexpr int64_t kMinimumSlice = 4096;
 // The job queue of the process, as graphics start-up makes it on this machine.
 void EnsureJobQueue()
 {
-    if (JobQueueExists())
-        return;
-    SetProcessorCountQuery(&GetProcessorCount);
-    CreateJobQueue("Kestrum Job System", "Worker Thread");
+    if (!JobQueueExists())
+        CreateJobQueue("Kestrum Job System", "Worker Thread");
 }
 
 [[gnu::noinline]] void EmptyJob(void* data)

@@ -1,8 +1,5 @@
 #include "Classes/Kestrum/PlatformServices.h"
 
-#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/CoreServices/Threads/ProcessorCount.h"
-
 #include <ctime>
 #include <unistd.h>
 
@@ -13,23 +10,6 @@ int GetProcessorCount()
         return online > 0 ? static_cast<int>(online) : 1;
     }();
     return count;
-}
-
-namespace
-{
-// The job queues below the platform layer size themselves through this query.
-void InstallProcessorCountQuery(void*)
-{
-    SetProcessorCountQuery(&GetProcessorCount);
-}
-
-void UninstallProcessorCountQuery(void*)
-{
-    SetProcessorCountQuery(nullptr);
-}
-
-const int s_ProcessorCountQueryRegistration =
-    RegisterRuntimeInitializeAndCleanupAt<int>(0, &InstallProcessorCountQuery, &UninstallProcessorCountQuery);
 }
 
 namespace

@@ -1,8 +1,8 @@
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
-#include "Runtime/CoreServices/Threads/ProcessorCount.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/CoreServices/Utilities/CorePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,43 @@ namespace kestrum::test
 {
 namespace
 {
-int s_ProcessorCount = 1;
-
-int FixedProcessorCount()
+// The installed platform, with a processor count of the test's choosing.
+class FixedProcessorCountPlatform final : public ICorePlatform
 {
-    return s_ProcessorCount;
-}
+public:
+    void Install(int processorCount)
+    {
+        m_Base = &GetCorePlatform();
+        m_ProcessorCount = processorCount;
+        SetCorePlatform(this);
+    }
+    void Uninstall() { SetCorePlatform(m_Base); }
+
+    std::string GetBundleIdentifier(std::string& storedIdentifier) override
+    {
+        return m_Base->GetBundleIdentifier(storedIdentifier);
+    }
+    bool QueryAdvertisingIdentifier(std::string& identifier, bool& trackingEnabled) override
+    {
+        return m_Base->QueryAdvertisingIdentifier(identifier, trackingEnabled);
+    }
+    bool CreateGUID(uint8_t (&bytes)[16]) override { return m_Base->CreateGUID(bytes); }
+    std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) override
+    {
+        return m_Base->GetUserDefaultString(key, defaultValue);
+    }
+    bool SetUserDefaultString(const std::string& key, const std::string& value) override
+    {
+        return m_Base->SetUserDefaultString(key, value);
+    }
+    int GetProcessorCount() override { return m_ProcessorCount; }
+
+private:
+    ICorePlatform* m_Base = nullptr;
+    int m_ProcessorCount = 1;
+};
+
+FixedProcessorCountPlatform s_Platform;
 }
 
 void RunThreads(int count, const std::function<void(int index)>& function)
@@ -77,14 +108,13 @@ void RunWithDeadline(double seconds, const char* what, const std::function<void(
 
 ScopedJobQueue::ScopedJobQueue(int processorCount)
 {
-    s_ProcessorCount = processorCount;
-    SetProcessorCountQuery(&FixedProcessorCount);
+    s_Platform.Install(processorCount);
     CreateJobQueue("Kestrum Job System", "Worker Thread");
 }
 
 ScopedJobQueue::~ScopedJobQueue()
 {
     DestroyJobQueue();
-    SetProcessorCountQuery(nullptr);
+    s_Platform.Uninstall();
 }
 }

@@ -12,8 +12,9 @@ void RunThreads(int count, const std::function<void(int index)>& function);
 // runner's timeout and say nothing about where it was.
 void RunWithDeadline(double seconds, const char* what, const std::function<void()>& function);
 
-// Installs a fixed processor count and creates the job queue of the process with it; on
-// destruction destroys it (and the queues made on first use) and uninstalls the count.
+// Installs the platform with a fixed processor count and creates the job queue of the process
+// with it; on destruction destroys it (and the queues made on first use) and puts the platform
+// back. One at a time.
 class ScopedJobQueue
 {
 public:

@@ -1,11 +1,11 @@
 #include "Runtime/CoreServices/Jobs/JobFreeLists.h"
 
-#include "Classes/Kestrum/Semaphore.h"
 #include "Runtime/CoreServices/Jobs/JobGroup.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Threads/Semaphore.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/CoreServices/Threads/ProcessorCount.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/CoreServices/Utilities/CorePlatform.h"
 
 #include <algorithm>
 
@@ -32,6 +32,11 @@ Mutex& LazyQueueMutex()
     return mutex;
 }
 
+int ProcessorCount()
+{
+    return std::max(GetCorePlatform().GetProcessorCount(), 1);
+}
+
 template<class Make>
 WorkerJobQueue& GetOrCreate(LazyJobQueue& lazy, Make make)
 {
@@ -52,7 +57,7 @@ void DestroyLazy(LazyJobQueue& lazy)
 void CreateJobQueue(const char* queueName, const char* workerName)
 {
     KS_ASSERT(s_JobQueue == nullptr);
-    const int workers = std::min(GetJobProcessorCount() - 1, kMaxJobQueueWorkers);
+    const int workers = std::min(ProcessorCount() - 1, kMaxJobQueueWorkers);
     s_JobQueue = KS_NEW(WorkerJobQueue, MemoryLabel::JobScheduler)(workers, -1, queueName, workerName);
 }
 
@@ -84,7 +89,7 @@ WorkerJobQueue& GetBackgroundJobQueue()
 {
     return GetOrCreate(s_BackgroundQueue, [](MemoryLabel label) {
         WorkerJobQueue* queue =
-            KS_NEW(WorkerJobQueue, label)(GetJobProcessorCount(), -1, "Background Workers", "BackgroundWorker");
+            KS_NEW(WorkerJobQueue, label)(ProcessorCount(), -1, "Background Workers", "BackgroundWorker");
         queue->SetThreadPriority(Thread::kLowPriority);
         return queue;
     });

@@ -1,12 +1,12 @@
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
 
-#include "Classes/Kestrum/Semaphore.h"
 #include "Runtime/CoreServices/Jobs/JobFreeLists.h"
 #include "Runtime/CoreServices/Jobs/JobGroup.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
+#include "Runtime/CoreServices/Threads/Semaphore.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "Runtime/CoreServices/Threads/CommandStreamBuffer.h"
 
-#include "Classes/Kestrum/Semaphore.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/Semaphore.h"
 
 #include <algorithm>
 #include <ctime>
