@@ -390,13 +390,13 @@ bool WorkerJobQueue::ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t d
     }
     if ((left & kGroupJobCountMask) != 0)
         return false;
-    CompleteGroup(group, completionTag, left == 0);
+    // With no queue holding the group any more, this thread recycles it.
+    CompleteGroup(group, completionTag, left == 0 ? group->holder : nullptr);
     return true;
 }
 
-void WorkerJobQueue::CompleteGroup(JobGroup* group, uint64_t completionTag, bool recycle)
+void WorkerJobQueue::CompleteGroup(JobGroup* group, uint64_t completionTag, AtomicNode* holderToRecycle)
 {
-    AtomicNode* holder = recycle ? group->holder : nullptr;
     JobInfo* waiting = static_cast<JobInfo*>(group->state.TakeAndSetTag(completionTag));
     // From here on the group belongs to whoever holds its last reference.
     JobInfo* first = nullptr;
@@ -423,8 +423,8 @@ void WorkerJobQueue::CompleteGroup(JobGroup* group, uint64_t completionTag, bool
     }
     if (first != nullptr)
         PushReady(first, last, count);
-    if (holder != nullptr)
-        RecycleJobGroupHolder(holder);
+    if (holderToRecycle != nullptr)
+        RecycleJobGroupHolder(holderToRecycle);
 }
 
 void WorkerJobQueue::SyncFence(JobFence& fence)

@@ -75,7 +75,8 @@ private:
     void ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag);
     bool ExecuteReadyJob();
     bool ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t decrement);
-    void CompleteGroup(JobGroup* group, uint64_t completionTag, bool recycle);
+    // Completes the group and releases what waits for it; the holder given is recycled after.
+    void CompleteGroup(JobGroup* group, uint64_t completionTag, AtomicNode* holderToRecycle);
     void ReleaseOneDeferredGroup();
     void PushReady(JobInfo* first, JobInfo* last, int count);
     void SignalWorkers(int jobs);
