@@ -80,7 +80,7 @@ void RunThreads(int count, const std::function<void(int index)>& function)
             &starts[static_cast<size_t>(i)]));
     }
     for (auto& thread : threads)
-        thread->WaitForExit(false);
+        thread->WaitForExit(QuitSignal::kDontSend);
 }
 
 void RunWithDeadline(double seconds, const char* what, const std::function<void()>& function)

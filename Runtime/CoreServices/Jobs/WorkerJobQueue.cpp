@@ -105,7 +105,7 @@ WorkerJobQueue::~WorkerJobQueue()
     SignalWorkers(m_WorkerCount);
     for (int i = 0; i < m_WorkerCount; ++i)
     {
-        m_Workers[i].WaitForExit(true);
+        m_Workers[i].WaitForExit(QuitSignal::kSend);
         m_Workers[i].~Thread();
     }
     KS_FREE(m_Workers, MemoryLabel::Thread);

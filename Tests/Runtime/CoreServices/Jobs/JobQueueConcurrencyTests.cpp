@@ -166,7 +166,7 @@ TEST(JobQueueConcurrency, RandomGraphRunsEveryJobOnceAfterItsDependency)
             while (!otherDone.load())
                 if (!ExecuteMainThreadJobs())
                     Thread::Sleep(0);
-            other.WaitForExit(false);
+            other.WaitForExit(QuitSignal::kDontSend);
             EXPECT_TRUE(otherDone.load());
         });
         EXPECT_EQ(violations.load(), 0);

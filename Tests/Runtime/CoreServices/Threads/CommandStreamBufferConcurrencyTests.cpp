@@ -174,8 +174,8 @@ TEST(CommandStreamBufferConcurrency, WriterAndReaderSeeTheSameBytesThroughASmall
             Thread writer, reader;
             ASSERT_TRUE(writer.Run(&WriterMain, &sides));
             ASSERT_TRUE(reader.Run(&ReaderMain, &sides));
-            writer.WaitForExit(false);
-            reader.WaitForExit(false);
+            writer.WaitForExit(QuitSignal::kDontSend);
+            reader.WaitForExit(QuitSignal::kDontSend);
         });
         EXPECT_EQ(Crc32Finish(sides.readerCrc), Crc32Finish(sides.writerCrc));
         EXPECT_NE(stream.GetWriteWrapBase(), startOffset);

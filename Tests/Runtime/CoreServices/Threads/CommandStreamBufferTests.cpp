@@ -108,7 +108,7 @@ TEST(CommandStreamBuffer, AWriterThatFillsTheRingWaitsForTheReadersRelease)
     stream.ReleaseReadData();
     ASSERT_TRUE(stream.ReadValue(read));
     EXPECT_EQ(read, second);
-    writer.WaitForExit(false);
+    writer.WaitForExit(QuitSignal::kDontSend);
     EXPECT_TRUE(secondWritten.load());
     EXPECT_GT(stream.GetWriterWaitTime(), 0.0);
 }
