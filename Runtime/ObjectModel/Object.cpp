@@ -173,7 +173,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper)
         // A replaced wrapper's handle is released rather than kept alive for ever.
         ScriptingGCHandleFree(static_cast<ScriptingGCHandle>(m_ScriptHandle));
         m_ScriptWrapper = wrapper;
-        m_ScriptHandle = ScriptingGCHandleNew(wrapper, true);
+        m_ScriptHandle = ScriptingGCHandleNew(wrapper);
         return;
     }
     if (m_ScriptWrapper == nullptr)

@@ -13,6 +13,7 @@ namespace
 std::atomic<int32_t> s_stackTraceLogType{kStackTraceLogScriptOnly};
 std::atomic<ConsoleHookFunction> s_consoleHook{nullptr};
 std::atomic<LogPreprocessHook> s_preprocessHook{nullptr};
+std::atomic<LogEntryObserver> s_entryObserver{nullptr};
 
 // Set while this thread is inside DispatchLogEntry: a message logged from inside a log callback
 // or the console output is dropped instead of recursing.
@@ -79,6 +80,11 @@ int32_t GetStackTraceLogType()
 void SetConsoleHook(ConsoleHookFunction hook)
 {
     s_consoleHook.store(hook, std::memory_order_release);
+}
+
+void SetLogEntryObserver(LogEntryObserver observer)
+{
+    s_entryObserver.store(observer, std::memory_order_release);
 }
 
 void SetLogPreprocessHook(LogPreprocessHook hook)
@@ -168,7 +174,6 @@ void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t
 void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace, int32_t errorNumber,
                       const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier)
 {
-    (void)instanceID;
     (void)identifier;
     const int32_t logType = GetLogTypeFromMode(mode);
     if (t_insideDispatch)
@@ -183,6 +188,9 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
         printedTrace = "";
     if (file == nullptr)
         file = "";
+
+    if (LogEntryObserver observer = s_entryObserver.load(std::memory_order_acquire))
+        observer(message, stackTrace, printedTrace, file, line, mode, instanceID);
 
     const auto& callbacks = GetEngineCallbackRegistry().logMessage;
     if (callbacks.GetCount() != 0)
