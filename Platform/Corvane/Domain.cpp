@@ -57,7 +57,7 @@ const std::string& GetDataFolder()
     return Settings().dataFolder;
 }
 
-Domain* Initialize(const char* domainName)
+Domain* ScriptRuntimeInit(const char* domainName)
 {
     InitializeCollector();
     AttachMainThread();

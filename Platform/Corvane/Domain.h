@@ -26,9 +26,9 @@ const std::string& GetDataFolder();
 
 // Starts the collector, attaches the calling (main) thread and creates the domain. A second call
 // while a domain exists returns the existing one.
-Domain* Initialize(const char* domainName);
+Domain* ScriptRuntimeInit(const char* domainName);
 // Ends the domain: runs the pending finalizers; no script code runs after it.
 void Shutdown();
-// The domain, null before Initialize and after Shutdown.
+// The domain, null before ScriptRuntimeInit and after Shutdown.
 Domain* GetDomain();
 }

@@ -6,7 +6,7 @@
 
 // Script exceptions are script objects raised as the C++ exception ScriptThrow. They unwind the
 // native frames between the raise and the catch, so locks in natives are RAII. They are caught
-// only where the runtime invokes a method (RuntimeInvoke never lets one pass) and at host
+// only where the runtime invokes a method (ScriptRuntimeInvoke never lets one pass) and at host
 // boundaries, which catch and report them: never let one cross a C callback.
 
 namespace System

@@ -33,7 +33,7 @@ InternalCallFunction Find(InternalCallTable& table, const std::string& name)
 }
 }
 
-void AddInternalCall(const char* name, InternalCallFunction function)
+void ScriptRuntimeAddInternalCall(const char* name, InternalCallFunction function)
 {
     InternalCallTable& table = Table();
     std::unique_lock<std::shared_mutex> lock(table.mutex);

@@ -8,7 +8,7 @@ namespace corvane
 typedef const void* InternalCallFunction;
 
 // Registering a name again replaces its function.
-void AddInternalCall(const char* name, InternalCallFunction function);
+void ScriptRuntimeAddInternalCall(const char* name, InternalCallFunction function);
 // The function for a full name; when the name has a parameter list ("...::get_clip()") and is not
 // registered with it, the name cut before the "(" is tried. Null when neither is registered.
 InternalCallFunction LookupInternalCall(const char* name);

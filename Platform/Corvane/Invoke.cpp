@@ -11,7 +11,7 @@ namespace corvane
 {
 namespace
 {
-// One script method being run by this thread; frames live on the stack of RuntimeInvoke.
+// One script method being run by this thread; frames live on the stack of ScriptRuntimeInvoke.
 struct InvokeFrame
 {
     const Method* method;
@@ -57,7 +57,7 @@ const Method& GetVirtualMethod(Object* object, const Method& method)
     return method;
 }
 
-Object* RuntimeInvoke(const Method& method, Object* object, void** arguments, System::Exception** exception)
+Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** arguments, System::Exception** exception)
 {
     Exception* ignored = nullptr;
     Exception** out = exception != nullptr ? exception : &ignored;
@@ -100,7 +100,7 @@ void RunConstructor(Object* object, System::Exception** exception)
     if (object == nullptr)
         return;
     if (const Method* constructor = object->GetClass().FindMethod(".ctor", 0))
-        RuntimeInvoke(*constructor, object, nullptr, exception);
+        ScriptRuntimeInvoke(*constructor, object, nullptr, exception);
 }
 
 std::string CurrentStackTrace()

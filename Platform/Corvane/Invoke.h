@@ -17,7 +17,7 @@ struct Method;
 // or null. A script exception never passes: it is stored in *exception (cleared first) and the
 // result is null. An abstract or virtual method runs the receiver's implementation; an instance
 // method on a null receiver raises System.NullReferenceException into *exception.
-Object* RuntimeInvoke(const Method& method, Object* object, void** arguments, System::Exception** exception);
+Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** arguments, System::Exception** exception);
 
 // The receiver class's implementation of a virtual or interface method (by name and parameter
 // count); other methods, and null receivers, give the method itself.
@@ -27,9 +27,9 @@ const Method& GetVirtualMethod(Object* object, const Method& method);
 // A script exception is stored in *exception.
 void RunConstructor(Object* object, System::Exception** exception);
 
-// The methods entered through RuntimeInvoke on this thread, innermost first, one per line as
+// The methods entered through ScriptRuntimeInvoke on this thread, innermost first, one per line as
 // "Namespace.Class:Method ()".
 std::string CurrentStackTrace();
-// True while the calling thread is inside a RuntimeInvoke.
+// True while the calling thread is inside a ScriptRuntimeInvoke.
 bool IsScriptCodeRunning();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Threads that touch script objects are attached to the runtime: the collector then scans their
-// stacks and registers. The main thread is attached by Initialize; any other thread attaches
+// stacks and registers. The main thread is attached by ScriptRuntimeInit; any other thread attaches
 // before its first script object and detaches before it ends.
 
 namespace corvane
@@ -28,6 +28,6 @@ void DetachThread(Thread* thread);
 // The calling thread's record, null when it is not attached.
 Thread* CurrentThread();
 
-// Called by Initialize on the main thread.
+// Called by ScriptRuntimeInit on the main thread.
 void AttachMainThread();
 }

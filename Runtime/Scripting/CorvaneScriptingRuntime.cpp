@@ -72,7 +72,7 @@ void CorvaneScriptingRuntime::RaiseException(const char* namespaceName, const ch
 
 bool StartCorvaneScriptingRuntime(const char* domainName)
 {
-    if (corvane::Initialize(domainName) == nullptr)
+    if (corvane::ScriptRuntimeInit(domainName) == nullptr)
         return false;
     InstallUnhandledScriptExceptionLogging();
     SetScriptingRuntime(&s_Runtime);

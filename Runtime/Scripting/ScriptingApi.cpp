@@ -446,5 +446,5 @@ void ScriptingLivenessEnd(ScriptingLivenessState* state)
 
 void RegisterInternalCall(const char* name, const void* function)
 {
-    corvane::AddInternalCall(name, function);
+    corvane::ScriptRuntimeAddInternalCall(name, function);
 }

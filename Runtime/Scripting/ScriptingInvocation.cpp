@@ -11,7 +11,7 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(void** argumen
     *exceptionOut = nullptr;
     if (method.IsNull())
         return nullptr;
-    ScriptingObjectPtr result = corvane::RuntimeInvoke(*method.method, object, arguments, exceptionOut);
+    ScriptingObjectPtr result = corvane::ScriptRuntimeInvoke(*method.method, object, arguments, exceptionOut);
     if (*exceptionOut == nullptr)
         return result;
     exception = *exceptionOut;

@@ -21,7 +21,7 @@ class MulticastDelegate : public corvane::Object
 
     corvane::Object* get_Target() { return m_Target; }
     const corvane::Method* GetMethod() const { return m_Method; }
-    // Calls each delegate in order with the arguments (as RuntimeInvoke takes them); a script
+    // Calls each delegate in order with the arguments (as ScriptRuntimeInvoke takes them); a script
     // exception passes to the caller.
     // Returns the last result.
     corvane::Object* Invoke(void** arguments);

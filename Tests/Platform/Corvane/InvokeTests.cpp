@@ -67,18 +67,18 @@ TEST_F(Invoke, ResultsAreBoxedAndExceptionsLandInTheOutValue)
 {
     Counter* counter = NewCounter();
     auto* exception = reinterpret_cast<System::Exception*>(counter); // cleared by the call
-    Object* result = RuntimeInvoke(MethodNamed("Next"), counter, nullptr, &exception);
+    Object* result = ScriptRuntimeInvoke(MethodNamed("Next"), counter, nullptr, &exception);
     EXPECT_EQ(exception, nullptr);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(Unbox(result)), 1);
 
-    EXPECT_EQ(RuntimeInvoke(MethodNamed("Fail"), counter, nullptr, &exception), nullptr);
+    EXPECT_EQ(ScriptRuntimeInvoke(MethodNamed("Fail"), counter, nullptr, &exception), nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_STREQ(exception->GetClass().GetName(), "InvalidOperationException");
     EXPECT_EQ(exception->get_Message()->ToUtf8(), "no");
 
     void* arguments[] = {counter};
-    RuntimeInvoke(MethodNamed("CallsFail"), nullptr, arguments, &exception);
+    ScriptRuntimeInvoke(MethodNamed("CallsFail"), nullptr, arguments, &exception);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(exception->get_StackTrace()->ToUtf8(), "Tests.Counter:CallsFail ()\n");
     EXPECT_FALSE(IsScriptCodeRunning());
@@ -87,16 +87,16 @@ TEST_F(Invoke, ResultsAreBoxedAndExceptionsLandInTheOutValue)
 TEST_F(Invoke, NativeFailuresAndNullReceiversBecomeScriptExceptions)
 {
     System::Exception* exception = nullptr;
-    RuntimeInvoke(MethodNamed("NativeFailure"), NewCounter(), nullptr, &exception);
+    ScriptRuntimeInvoke(MethodNamed("NativeFailure"), NewCounter(), nullptr, &exception);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(exception->get_Message()->ToUtf8(), "native failure");
 
-    RuntimeInvoke(MethodNamed("Next"), nullptr, nullptr, &exception);
+    ScriptRuntimeInvoke(MethodNamed("Next"), nullptr, nullptr, &exception);
     ASSERT_NE(exception, nullptr);
     EXPECT_STREQ(exception->GetClass().GetName(), "NullReferenceException");
 
     // Without an out value the exception is dropped, never thrown on.
-    EXPECT_EQ(RuntimeInvoke(MethodNamed("Fail"), NewCounter(), nullptr, nullptr), nullptr);
+    EXPECT_EQ(ScriptRuntimeInvoke(MethodNamed("Fail"), NewCounter(), nullptr, nullptr), nullptr);
 }
 
 TEST_F(Invoke, InterfaceMethodsRunTheReceiversImplementation)
@@ -108,11 +108,11 @@ TEST_F(Invoke, InterfaceMethodsRunTheReceiversImplementation)
     EXPECT_EQ(&GetVirtualMethod(counter, moveNext), &MethodNamed("MoveNext"));
     EXPECT_EQ(&GetVirtualMethod(nullptr, moveNext), &moveNext);
     System::Exception* exception = nullptr;
-    Object* result = RuntimeInvoke(moveNext, counter, nullptr, &exception);
+    Object* result = ScriptRuntimeInvoke(moveNext, counter, nullptr, &exception);
     ASSERT_EQ(exception, nullptr);
     EXPECT_TRUE(*static_cast<bool*>(Unbox(result)));
     // Without a receiver there is no body to run.
-    RuntimeInvoke(moveNext, nullptr, nullptr, &exception);
+    ScriptRuntimeInvoke(moveNext, nullptr, nullptr, &exception);
     EXPECT_NE(exception, nullptr);
 }
 
@@ -132,14 +132,14 @@ TEST_F(Invoke, InternalCallsAreFoundWithOrWithoutTheirParameterList)
 {
     static int s_Short;
     static int s_Long;
-    AddInternalCall("Tests.Natives::get_clip", &s_Short);
-    AddInternalCall("Tests.Natives::Play(System.Int32)", &s_Long);
+    ScriptRuntimeAddInternalCall("Tests.Natives::get_clip", &s_Short);
+    ScriptRuntimeAddInternalCall("Tests.Natives::Play(System.Int32)", &s_Long);
     EXPECT_EQ(LookupInternalCall("Tests.Natives::get_clip"), &s_Short);
     EXPECT_EQ(LookupInternalCall("Tests.Natives::get_clip()"), &s_Short);
     EXPECT_EQ(LookupInternalCall("Tests.Natives::Play(System.Int32)"), &s_Long);
     EXPECT_EQ(LookupInternalCall("Tests.Natives::Play(System.Single)"), nullptr);
     EXPECT_EQ(LookupInternalCall("Tests.Natives::get_cli"), nullptr);
-    AddInternalCall("Tests.Natives::get_clip", &s_Long); // replaces
+    ScriptRuntimeAddInternalCall("Tests.Natives::get_clip", &s_Long); // replaces
     EXPECT_EQ(LookupInternalCall("Tests.Natives::get_clip()"), &s_Long);
 
     InternalCallFunction slot = nullptr;
