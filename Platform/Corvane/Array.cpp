@@ -20,7 +20,8 @@ struct ArrayClasses
 
 ArrayClasses& GetArrayClasses()
 {
-    static ArrayClasses classes;
+    // Never destroyed: it outlives every static destructor that may still reach it at exit.
+    static ArrayClasses& classes = *new ArrayClasses;
     return classes;
 }
 }

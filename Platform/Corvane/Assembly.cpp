@@ -18,7 +18,8 @@ struct AssemblyRegistry
 
 AssemblyRegistry& Registry()
 {
-    static AssemblyRegistry registry;
+    // Never destroyed: it outlives every static destructor that may still reach it at exit.
+    static AssemblyRegistry& registry = *new AssemblyRegistry;
     return registry;
 }
 

@@ -20,7 +20,8 @@ struct RuntimeSettings
 
 RuntimeSettings& Settings()
 {
-    static RuntimeSettings settings;
+    // Never destroyed: it outlives every static destructor that may still reach it at exit.
+    static RuntimeSettings& settings = *new RuntimeSettings;
     return settings;
 }
 

@@ -27,7 +27,8 @@ struct HandleTable
 
 HandleTable& Table()
 {
-    static HandleTable table;
+    // Never destroyed: it outlives every static destructor that may still reach it at exit.
+    static HandleTable& table = *new HandleTable;
     return table;
 }
 

@@ -22,7 +22,8 @@ struct InternalCallTable
 
 InternalCallTable& Table()
 {
-    static InternalCallTable table;
+    // Never destroyed: it outlives every static destructor that may still reach it at exit.
+    static InternalCallTable& table = *new InternalCallTable;
     return table;
 }
 

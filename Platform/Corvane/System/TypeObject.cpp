@@ -10,9 +10,19 @@ namespace corvane
 {
 namespace
 {
-std::mutex s_Mutex;
-// The map's values point into uncollectable memory, which the collector never frees.
-std::map<const Class*, Object*> s_TypeObjects;
+struct TypeObjects
+{
+    std::mutex mutex;
+    // The values point into uncollectable memory, which the collector never frees.
+    std::map<const Class*, Object*> objects;
+};
+
+TypeObjects& GetTypeObjects()
+{
+    // Never destroyed: type objects live as long as the process.
+    static TypeObjects& typeObjects = *new TypeObjects;
+    return typeObjects;
+}
 }
 
 Object* NewTypeObject(const Class& klass)
@@ -29,8 +39,9 @@ Object* NewTypeObject(const Class& klass)
 
 Object* GetTypeObject(const Class& klass)
 {
-    std::lock_guard<std::mutex> lock(s_Mutex);
-    Object*& object = s_TypeObjects[&klass];
+    TypeObjects& typeObjects = GetTypeObjects();
+    std::lock_guard<std::mutex> lock(typeObjects.mutex);
+    Object*& object = typeObjects.objects[&klass];
     if (object == nullptr)
         object = NewTypeObject(klass);
     return object;

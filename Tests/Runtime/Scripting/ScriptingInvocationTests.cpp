@@ -126,7 +126,7 @@ TEST_F(ScriptingInvocationTest, ArgumentsOfEveryKindReachTheMethod)
     invocation.arguments.AddInt64(1LL << 40);
     ScriptingExceptionPtr exception = nullptr;
     EXPECT_TRUE(invocation.InvokeReturningBool(&exception));
-    EXPECT_EQ(m_Target->m_Described, "true 1.500000 text 1099511627776");
+    EXPECT_EQ(m_Target->m_Described->ToUtf8(), "true 1.500000 text 1099511627776");
 
     ScriptingArguments arguments;
     arguments.AddEnum(3);

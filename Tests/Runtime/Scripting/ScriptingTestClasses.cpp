@@ -55,8 +55,9 @@ void Target::Throws()
 
 bool Target::Describe(bool flag, float number, String* text, int64_t wide)
 {
-    m_Described = std::string(flag ? "true" : "false") + " " + std::to_string(number) + " " +
-                  (text != nullptr ? text->ToUtf8() : "null") + " " + std::to_string(wide);
+    const std::string described = std::string(flag ? "true" : "false") + " " + std::to_string(number) + " " +
+                                  (text != nullptr ? text->ToUtf8() : "null") + " " + std::to_string(wide);
+    m_Described = String::New(described.c_str(), described.size());
     return flag;
 }
 

@@ -34,7 +34,8 @@ class Target : public corvane::Object
     static void Overloaded(int32_t) {}
     bool Describe(bool flag, float number, corvane::String* text, int64_t wide);
 
-    std::string m_Described;
+    // A script field: script objects own no native memory, their destructors never run.
+    corvane::String* m_Described = nullptr;
 };
 
 class DerivedTarget : public Target
