@@ -504,42 +504,30 @@ public:                                                                         
         resolver                                                                                                       \
     }
 
+// The definition of a class's static accessor, built once by the builder, registered before main.
+#define CORVANE_DEFINE_WITH(builder, Type, assembly, namespaceName, name, flags, ...)                                  \
+    CORVANE_QUIET_OFFSETOF_BEGIN                                                                                       \
+    const corvane::Class& Type::CorvaneStaticClass()                                                                   \
+    {                                                                                                                  \
+        static const corvane::Class& klass = corvane::detail::builder<Type>(                                           \
+            &assembly().GetImage(), namespaceName, name, (flags), CORVANE_DESCRIBE(Type, __VA_ARGS__));                \
+        return klass;                                                                                                  \
+    }                                                                                                                  \
+    CORVANE_REGISTER(&Type::CorvaneStaticClass);                                                                       \
+    CORVANE_QUIET_OFFSETOF_END
+
 // In one source file: the class's assembly accessor, namespace, script name, type attribute
 // flags, then its fields, methods and other pieces in declaration order.
 #define CORVANE_DEFINE_CLASS(Type, assembly, namespaceName, name, flags, ...)                                          \
-    CORVANE_QUIET_OFFSETOF_BEGIN                                                                                       \
-    const corvane::Class& Type::CorvaneStaticClass()                                                                   \
-    {                                                                                                                  \
-        static const corvane::Class& klass = corvane::detail::BuildReferenceClass<Type>(                               \
-            &assembly().GetImage(), namespaceName, name, (flags), CORVANE_DESCRIBE(Type, __VA_ARGS__));                \
-        return klass;                                                                                                  \
-    }                                                                                                                  \
-    CORVANE_REGISTER(&Type::CorvaneStaticClass);                                                                       \
-    CORVANE_QUIET_OFFSETOF_END
+    CORVANE_DEFINE_WITH(BuildReferenceClass, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
 
 // A value type with its size in bytes, checked against the C++ record.
 #define CORVANE_DEFINE_VALUE_TYPE(Type, size, assembly, namespaceName, name, flags, ...)                               \
-    CORVANE_QUIET_OFFSETOF_BEGIN                                                                                       \
     static_assert(sizeof(Type) == (size), "the value type's size differs from the declared one");                      \
-    const corvane::Class& Type::CorvaneStaticClass()                                                                   \
-    {                                                                                                                  \
-        static const corvane::Class& klass = corvane::detail::BuildValueType<Type>(                                    \
-            &assembly().GetImage(), namespaceName, name, (flags), CORVANE_DESCRIBE(Type, __VA_ARGS__));                \
-        return klass;                                                                                                  \
-    }                                                                                                                  \
-    CORVANE_REGISTER(&Type::CorvaneStaticClass);                                                                       \
-    CORVANE_QUIET_OFFSETOF_END
+    CORVANE_DEFINE_WITH(BuildValueType, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
 
 #define CORVANE_DEFINE_INTERFACE(Type, assembly, namespaceName, name, flags, ...)                                      \
-    CORVANE_QUIET_OFFSETOF_BEGIN                                                                                       \
-    const corvane::Class& Type::CorvaneStaticClass()                                                                   \
-    {                                                                                                                  \
-        static const corvane::Class& klass = corvane::detail::BuildInterface<Type>(                                    \
-            &assembly().GetImage(), namespaceName, name, (flags), CORVANE_DESCRIBE(Type, __VA_ARGS__));                \
-        return klass;                                                                                                  \
-    }                                                                                                                  \
-    CORVANE_REGISTER(&Type::CorvaneStaticClass);                                                                       \
-    CORVANE_QUIET_OFFSETOF_END
+    CORVANE_DEFINE_WITH(BuildInterface, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
 
 // In the enum's namespace, in one source file.
 #define CORVANE_DEFINE_ENUM(Enum, assembly, namespaceName, name, flags, ...)                                           \

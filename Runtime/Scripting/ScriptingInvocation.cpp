@@ -6,12 +6,13 @@
 #include "Runtime/Scripting/ScriptStackTraces.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
 
-ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(void** arguments, ScriptingExceptionPtr* exceptionOut)
+ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArguments& arguments,
+                                                                  ScriptingExceptionPtr* exceptionOut)
 {
     *exceptionOut = nullptr;
     if (method.IsNull())
         return nullptr;
-    ScriptingObjectPtr result = corvane::ScriptRuntimeInvoke(*method.method, object, arguments, exceptionOut);
+    ScriptingObjectPtr result = ScriptingMethodInvoke(method, object, arguments, exceptionOut);
     if (*exceptionOut == nullptr)
         return result;
     exception = *exceptionOut;
@@ -22,7 +23,7 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(void** argumen
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionOut)
 {
-    void* noArguments[ScriptingArguments::kMaxArguments] = {};
+    ScriptingArguments noArguments;
     return InvokeWithArguments(noArguments, exceptionOut);
 }
 
@@ -53,7 +54,7 @@ ScriptingInvocation::ScriptingInvocation(ScriptingClassPtr klass, const char* me
 
 ScriptingObjectPtr ScriptingInvocation::Invoke(ScriptingExceptionPtr* exceptionOut)
 {
-    return InvokeWithArguments(arguments.GetArgumentArray(), exceptionOut);
+    return InvokeWithArguments(arguments, exceptionOut);
 }
 
 bool ScriptingInvocation::Check()
@@ -84,4 +85,15 @@ void ScriptingInvocation::AdjustArgumentsToMatchMethod()
     const int parameterCount = method.method->GetParameterCount();
     if (arguments.count > parameterCount)
         arguments.count = parameterCount;
+}
+
+ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObjectPtr object,
+                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception)
+{
+    return corvane::ScriptRuntimeInvoke(*method.method, object, arguments.GetArgumentArray(), exception);
+}
+
+ScriptingObjectPtr ScriptingMethodInvokeWithArgs(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception)
+{
+    return ScriptingMethodInvoke(invocation.method, invocation.object, invocation.arguments, exception);
 }

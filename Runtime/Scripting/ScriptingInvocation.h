@@ -6,6 +6,8 @@
 // The only way engine code calls a script method: a prepared call on the caller's stack. A
 // script exception never reaches engine code: it is stored on the call, handed out through the
 // exception out value and, unless logException is cleared, logged with logContextInstanceID.
+class ScriptingInvocation;
+
 class ScriptingInvocationNoArgs
 {
 public:
@@ -28,7 +30,7 @@ public:
     ScriptingExceptionPtr exception = nullptr;
 
 protected:
-    ScriptingObjectPtr InvokeWithArguments(void** arguments, ScriptingExceptionPtr* exceptionOut);
+    ScriptingObjectPtr InvokeWithArguments(ScriptingArguments& arguments, ScriptingExceptionPtr* exceptionOut);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs
@@ -55,3 +57,8 @@ public:
 
     ScriptingArguments arguments;
 };
+
+// The runtime invoke with an argument block's pointers (no logging: the invocation classes add it).
+ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObjectPtr object,
+                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
+ScriptingObjectPtr ScriptingMethodInvokeWithArgs(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception);

@@ -15,21 +15,15 @@ namespace
 {
 using namespace ScriptingTestClasses;
 using kestrum::test::ConsoleCapture;
-using kestrum::test::CorvaneTest;
 using kestrum::test::LogEntryRecorder;
 
-class ScriptStackTraces : public CorvaneTest
+class ScriptStackTraces : public ScriptingTest
 {
 protected:
-    void SetUp() override
-    {
-        CorvaneTest::SetUp();
-        m_Scope = std::make_unique<ScriptingTestScope>();
-    }
     void TearDown() override
     {
         SetLogPreprocessHook(nullptr);
-        m_Scope.reset();
+        ScriptingTest::TearDown();
     }
 
     static System::Exception* Thrown(const char* message)
@@ -48,8 +42,6 @@ protected:
     {
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException", message);
     }
-
-    std::unique_ptr<ScriptingTestScope> m_Scope;
 };
 
 struct HookResult

@@ -9,26 +9,22 @@
 namespace
 {
 using namespace ScriptingTestClasses;
-using kestrum::test::CorvaneTest;
 using kestrum::test::LogEntryRecorder;
 
-class ScriptingInvocationTest : public CorvaneTest
+class ScriptingInvocationTest : public ScriptingTest
 {
 protected:
     void SetUp() override
     {
-        CorvaneTest::SetUp();
-        m_Scope = std::make_unique<ScriptingTestScope>();
+        ScriptingTest::SetUp();
         m_Target = static_cast<Target*>(corvane::NewObject(corvane::ClassOf<Target>()));
     }
-    void TearDown() override { m_Scope.reset(); }
 
     ScriptingMethodPtr Method(const char* name, int parameterCount = -1)
     {
         return ScriptingFindMethod(&corvane::ClassOf<Target>(), name, parameterCount, kFindMethodAnyFlags);
     }
 
-    std::unique_ptr<ScriptingTestScope> m_Scope;
     Target* m_Target = nullptr;
 };
 

@@ -9,19 +9,10 @@
 namespace
 {
 using namespace ScriptingTestClasses;
-using kestrum::test::CorvaneTest;
 using kestrum::test::LogEntryRecorder;
 
-class ScriptingMethodLookup : public CorvaneTest
+class ScriptingMethodLookup : public ScriptingTest
 {
-protected:
-    void SetUp() override
-    {
-        CorvaneTest::SetUp();
-        m_Scope = std::make_unique<ScriptingTestScope>();
-    }
-    void TearDown() override { m_Scope.reset(); }
-    std::unique_ptr<ScriptingTestScope> m_Scope;
 };
 
 TEST_F(ScriptingMethodLookup, FlagsNarrowTheMatch)

@@ -2,7 +2,9 @@
 
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Tests/Support/CorvaneTestSupport.h"
 
+#include <memory>
 #include <string>
 
 // Script classes the scripting-layer tests call into, in their own compiled-in assembly
@@ -20,6 +22,20 @@ public:
     ~ScriptingTestScope();
     ScriptingTestScope(const ScriptingTestScope&) = delete;
     ScriptingTestScope& operator=(const ScriptingTestScope&) = delete;
+};
+
+// Tests over the scripting layer: the runtime started and a ScriptingTestScope around each test.
+class ScriptingTest : public kestrum::test::CorvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaneTest::SetUp();
+        m_Scope = std::make_unique<ScriptingTestScope>();
+    }
+    void TearDown() override { m_Scope.reset(); }
+
+    std::unique_ptr<ScriptingTestScope> m_Scope;
 };
 
 class Target : public corvane::Object
