@@ -36,6 +36,13 @@ void* ArrayBase::GetElementAddress(size_t index)
 
 const Class& ArrayClassOf(const Class& elementClass, int rank, ObjectConstructor arraysOfThisConstructor)
 {
+    // Every array allocation asks: the common case reads the element class's cache, lock-free.
+    if (rank == 1)
+    {
+        const Class* cached = elementClass.GetCachedArrayClass();
+        if (cached != nullptr && (arraysOfThisConstructor == nullptr || cached->GetArrayConstructor() != nullptr))
+            return *cached;
+    }
     ArrayClasses& arrays = GetArrayClasses();
     std::lock_guard<std::mutex> lock(arrays.mutex);
     Class*& klass = arrays.classes[{&elementClass, rank}];
@@ -43,7 +50,7 @@ const Class& ArrayClassOf(const Class& elementClass, int rank, ObjectConstructor
     {
         // Array classes live for the process, like every class.
         std::string name =
-            std::string(elementClass.GetName()) + (rank == 1 ? "[]" : "[" + std::string(rank - 1, ',') + "]");
+            std::string(elementClass.GetName()).append("[").append(static_cast<size_t>(rank - 1), ',').append("]");
         klass = new Class(elementClass.GetNamespace(), strdup(name.c_str()), &ClassOf<ArrayBase>(),
                           elementClass.GetImage(), kClassPublic | kClassSealed | kClassSerializable);
         klass->SetKind(TypeKind::kSZArray);
@@ -52,6 +59,8 @@ const Class& ArrayClassOf(const Class& elementClass, int rank, ObjectConstructor
     }
     if (arraysOfThisConstructor != nullptr && klass->GetArrayConstructor() == nullptr)
         klass->SetArrayConstructor(arraysOfThisConstructor);
+    if (rank == 1)
+        elementClass.SetCachedArrayClass(*klass);
     return *klass;
 }
 

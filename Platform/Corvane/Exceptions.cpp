@@ -12,9 +12,9 @@ corvane::String* Exception::ToString()
 {
     std::string text = GetClass().GetFullName();
     if (m_Message != nullptr && m_Message->GetLength() > 0)
-        text += ": " + m_Message->ToUtf8();
+        text.append(": ").append(m_Message->ToUtf8());
     if (m_StackTrace != nullptr && m_StackTrace->GetLength() > 0)
-        text += "\n" + m_StackTrace->ToUtf8();
+        text.append("\n").append(m_StackTrace->ToUtf8());
     return corvane::String::New(text.c_str(), text.size());
 }
 }
@@ -42,7 +42,7 @@ Exception* CreateArgumentNullException(const char* parameterName)
     auto* exception = static_cast<System::ArgumentNullException*>(NewObject(ClassOf<System::ArgumentNullException>()));
     const std::string name = parameterName != nullptr ? parameterName : "";
     exception->SetParamName(String::New(name.c_str()));
-    const std::string message = "Value cannot be null.\nParameter name: " + name;
+    const std::string message = std::string("Value cannot be null.\nParameter name: ").append(name);
     exception->SetMessage(String::New(message.c_str(), message.size()));
     return exception;
 }
@@ -72,7 +72,7 @@ void RaiseException(const Image& image, const char* namespaceName, const char* n
     {
         // The class is not there to be raised: say so with the class the runtime always has.
         const std::string text = std::string("Missing exception class ") + namespaceName + "." + name +
-                                 (message != nullptr ? std::string(": ") + message : std::string());
+                                 (message != nullptr ? std::string(": ").append(message) : std::string());
         exception = NewMissingMethodException(text.c_str());
     }
     Raise(exception);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -199,7 +200,13 @@ public:
 
     ObjectConstructor GetConstructor() const { return m_Constructor; }
     // Places a new array whose elements are of this class, typed as the C++ code sees it.
-    ObjectConstructor GetArrayConstructor() const { return m_ArrayConstructor; }
+    ObjectConstructor GetArrayConstructor() const { return m_ArrayConstructor.load(std::memory_order_acquire); }
+    // The one-dimensional array class of this element class, once made (see ArrayClassOf).
+    const Class* GetCachedArrayClass() const { return m_ArrayClass.load(std::memory_order_acquire); }
+    void SetCachedArrayClass(const Class& arrayClass) const
+    {
+        m_ArrayClass.store(&arrayClass, std::memory_order_release);
+    }
     // "Namespace.Name", with enclosing classes joined by '/'.
     const char* GetFullName() const;
 
@@ -208,7 +215,10 @@ public:
     void SetKind(TypeKind kind);
     void SetInstanceSize(uint32_t size) { m_InstanceSize = size; }
     void SetConstructor(ObjectConstructor constructor) { m_Constructor = constructor; }
-    void SetArrayConstructor(ObjectConstructor constructor) { m_ArrayConstructor = constructor; }
+    void SetArrayConstructor(ObjectConstructor constructor)
+    {
+        m_ArrayConstructor.store(constructor, std::memory_order_release);
+    }
     void SetElementClass(const Class* element, int rank);
     void SetGenericDefinition(const Class* definition) { m_GenericDefinition = definition; }
     void MarkGenericDefinition() { m_IsGenericDefinition = true; }
@@ -238,11 +248,13 @@ private:
     const Class* m_GenericDefinition = nullptr;
     ClassResolver m_DeclaringClass = nullptr;
     ObjectConstructor m_Constructor = nullptr;
-    ObjectConstructor m_ArrayConstructor = nullptr;
+    // Array classes get theirs when C++ code first names an array of them, possibly later.
+    std::atomic<ObjectConstructor> m_ArrayConstructor{nullptr};
     std::vector<Field> m_Fields;
     std::vector<Method> m_Methods;
     std::vector<ClassResolver> m_Interfaces;
     std::vector<ClassResolver> m_Attributes;
     mutable const char* m_FullName = nullptr;
+    mutable std::atomic<const Class*> m_ArrayClass{nullptr};
 };
 }
