@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 
 namespace corvane
 {
@@ -31,6 +32,33 @@ public:
 private:
     InvokeFrame m_Frame;
 };
+
+// The arguments must fit the parameters before the compiled method reads them: a value or
+// by-reference parameter needs the address of a value, a reference parameter null or an object
+// of its class. What does not fit raises System.ArgumentException instead of being read.
+void CheckArguments(const Method& method, void** arguments)
+{
+    for (int i = 0; i < method.GetParameterCount(); ++i)
+    {
+        const Type& type = method.parameters[static_cast<size_t>(i)].Resolve();
+        void* argument = arguments != nullptr ? arguments[i] : nullptr;
+        const Class& expected = type.GetClass();
+        std::string problem;
+        if (type.IsByReference() || expected.IsValueType())
+        {
+            if (argument == nullptr)
+                problem =
+                    std::string("Argument ") + std::to_string(i) + " of " + expected.GetFullName() + " is missing";
+        }
+        else if (argument != nullptr && !static_cast<Object*>(argument)->GetClass().IsSubclassOf(expected, true))
+        {
+            problem = std::string("Object of type '") + static_cast<Object*>(argument)->GetClass().GetFullName() +
+                      "' cannot be converted to type '" + expected.GetFullName() + "'.";
+        }
+        if (!problem.empty())
+            RaiseException(CoreLibrary().GetImage(), "System", "ArgumentException", problem.c_str());
+    }
+}
 
 Exception* ExceptionForNativeFailure(const char* className, const char* message)
 {
@@ -69,6 +97,10 @@ Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** argumen
             object = nullptr;
         else if (object == nullptr)
             Raise(nullptr);
+        else if (!object->GetClass().IsSubclassOf(*method.declaringClass, true))
+            RaiseException(CoreLibrary().GetImage(), "System", "ArgumentException",
+                           "Object does not match target type.");
+        CheckArguments(method, arguments);
         const Method& target = GetVirtualMethod(object, method);
         if (target.invoker == nullptr)
         {

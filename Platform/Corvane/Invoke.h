@@ -16,7 +16,10 @@ struct Method;
 // address of a value, or the object itself for a reference). Returns the result, values boxed,
 // or null. A script exception never passes: it is stored in *exception (cleared first) and the
 // result is null. An abstract or virtual method runs the receiver's implementation; an instance
-// method on a null receiver raises System.NullReferenceException into *exception.
+// method on a null receiver raises System.NullReferenceException, and a receiver of another
+// class or arguments that do not fit
+// the parameters (a missing value, an object of another class) raise System.ArgumentException,
+// into *exception.
 Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** arguments, System::Exception** exception);
 
 // The receiver class's implementation of a virtual or interface method (by name and parameter

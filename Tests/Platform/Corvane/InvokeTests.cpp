@@ -99,6 +99,42 @@ TEST_F(Invoke, NativeFailuresAndNullReceiversBecomeScriptExceptions)
     EXPECT_EQ(ScriptRuntimeInvoke(MethodNamed("Fail"), NewCounter(), nullptr, nullptr), nullptr);
 }
 
+TEST_F(Invoke, ArgumentsThatDoNotFitAreRefusedBeforeTheMethodReadsThem)
+{
+    const Method& callsFail = MethodNamed("CallsFail");   // (Counter)
+    const Method& accumulate = MethodNamed("Accumulate"); // (int)
+    struct Case
+    {
+        const char* name;
+        const Method* method;
+        void* argument;
+        bool withBlock;
+        const char* message;
+    };
+    Object* notACounter = String::New("text");
+    const Case cases[] = {
+        {"object of another class", &callsFail, notACounter, true,
+         "Object of type 'System.String' cannot be converted to type 'Tests.Counter'."},
+        {"missing value", &accumulate, nullptr, true, "Argument 0 of System.Int32 is missing"},
+        {"no argument block at all", &accumulate, nullptr, false, "Argument 0 of System.Int32 is missing"},
+    };
+    System::Exception* wrongReceiver = nullptr;
+    ScriptRuntimeInvoke(MethodNamed("Next"), notACounter, nullptr, &wrongReceiver);
+    ASSERT_NE(wrongReceiver, nullptr);
+    EXPECT_EQ(wrongReceiver->get_Message()->ToUtf8(), "Object does not match target type.");
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        void* arguments[] = {item.argument};
+        System::Exception* exception = nullptr;
+        EXPECT_EQ(ScriptRuntimeInvoke(*item.method, nullptr, item.withBlock ? arguments : nullptr, &exception),
+                  nullptr);
+        ASSERT_NE(exception, nullptr);
+        EXPECT_STREQ(exception->GetClass().GetName(), "ArgumentException");
+        EXPECT_EQ(exception->get_Message()->ToUtf8(), item.message);
+    }
+}
+
 TEST_F(Invoke, InterfaceMethodsRunTheReceiversImplementation)
 {
     const Class& enumerator = ClassOf<System::Collections::IEnumerator>();
