@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/ScriptingUtility.h"
 #include "ScriptingTestClasses.h"
 #include "Tests/Support/CorvaneTestSupport.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <cstdlib>
 
@@ -189,6 +190,26 @@ TEST_F(ScriptingApi, ClassesAreQueriedThroughTheLayer)
     int32_t value = 77;
     ScriptingObjectPtr boxed = ScriptingBox(&corvane::ClassOf<int32_t>(), &value);
     EXPECT_EQ(*static_cast<int32_t*>(ScriptingUnbox(boxed)), 77);
+}
+
+TEST_F(ScriptingApi, ConstructorExceptionsAreHandedOutDroppedOrLogged)
+{
+    ScriptingTestScope scope;
+    ScriptingObjectPtr fragile = ScriptingObjectNew(&corvane::ClassOf<Fragile>());
+    ASSERT_NE(fragile, nullptr);
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectRunConstructorWithException(fragile, &exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(exception->get_Message()->ToUtf8(), "constructor failed");
+
+    kestrum::test::LogEntryRecorder log;
+    ScriptingObjectRunConstructor(fragile);
+    EXPECT_EQ(log.Count(), 0);
+    ScriptingObjectRunConstructorLogged(fragile);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_EQ(log.Entries()[0].message, "constructor failed");
+    EXPECT_EQ(log.Entries()[0].instanceID, 0);
+    EXPECT_EQ(log.Entries()[0].mode, 0x20104);
 }
 
 TEST_F(ScriptingApi, InternalCallsRegisterThroughTheLayer)

@@ -61,6 +61,11 @@ bool Target::Describe(bool flag, float number, String* text, int64_t wide)
     return flag;
 }
 
+void Fragile::Construct()
+{
+    RaiseInvalid("constructor failed");
+}
+
 String* StackTraceUtility::ExtractStackTrace()
 {
     if (s_ExtractFails)
@@ -99,6 +104,8 @@ CORVANE_DEFINE_CLASS(ScriptingTestClasses::Target, ScriptingTestsAssembly, "Test
                      CORVANE_METHOD_NAMED("Overloaded", static_cast<void (Target::*)()>(&Target::Overloaded)),
                      CORVANE_METHOD_NAMED("Overloaded", static_cast<void (*)(int32_t)>(&Target::Overloaded)),
                      GenericMethodDefinition("Generic", 0), CORVANE_METHOD(Describe))
+CORVANE_DEFINE_CLASS(ScriptingTestClasses::Fragile, ScriptingTestsAssembly, "Tests", "Fragile", kClassPublic,
+                     CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
 CORVANE_DEFINE_CLASS(ScriptingTestClasses::DerivedTarget, ScriptingTestsAssembly, "Tests", "DerivedTarget",
                      kClassPublic, GenericMethodDefinition("Own", 0), CORVANE_METHOD(Own))
 CORVANE_DEFINE_CLASS(ScriptingTestClasses::KestrumException, ScriptingTestsAssembly, "KestrumEngine",

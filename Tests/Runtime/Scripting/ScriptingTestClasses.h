@@ -54,6 +54,13 @@ class Target : public corvane::Object
     corvane::String* m_Described = nullptr;
 };
 
+// Its script constructor raises.
+class Fragile : public corvane::Object
+{
+    CORVANE_CLASS(Fragile, corvane::Object)
+    void Construct();
+};
+
 class DerivedTarget : public Target
 {
     CORVANE_CLASS(DerivedTarget, Target)
