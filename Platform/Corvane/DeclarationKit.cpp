@@ -47,9 +47,9 @@ Class& NewEnumRecord(Image* image, const char* namespaceName, const char* name, 
     return klass;
 }
 
-FieldSpec MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass)
+FieldItem MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass)
 {
-    return FieldSpec{Field{name,
+    return FieldItem{Field{name,
                            TypeReference{enumClass, false},
                            0,
                            static_cast<uint16_t>(kFieldPublic | kFieldStatic | kFieldLiteral),
@@ -59,47 +59,47 @@ FieldSpec MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass
                            nullptr}};
 }
 
-void ClassBuilder::AddOne(FieldSpec&& spec)
+void ClassBuilder::AddOne(FieldItem&& item)
 {
     // Value-type offsets count the header too, as in the boxed form.
-    if (m_ValueType && !spec.field.IsStatic())
-        spec.field.offset += kObjectHeaderSize;
-    m_Class.AddField(std::move(spec.field));
+    if (m_ValueType && !item.field.IsStatic())
+        item.field.offset += kObjectHeaderSize;
+    m_Class.AddField(std::move(item.field));
 }
 
-void ClassBuilder::AddOne(MethodSpec&& spec)
+void ClassBuilder::AddOne(MethodItem&& item)
 {
-    m_Class.AddMethod(std::move(spec.method));
+    m_Class.AddMethod(std::move(item.method));
 }
 
-void ClassBuilder::AddOne(InterfacesSpec&& spec)
+void ClassBuilder::AddOne(InterfacesItem&& item)
 {
-    for (ClassResolver interface : spec.interfaces)
+    for (ClassResolver interface : item.interfaces)
         m_Class.AddInterface(interface);
 }
 
-void ClassBuilder::AddOne(AttributesSpec&& spec)
+void ClassBuilder::AddOne(AttributesItem&& item)
 {
-    for (ClassResolver attribute : spec.attributes)
+    for (ClassResolver attribute : item.attributes)
         m_Class.AddAttribute(attribute);
 }
 
-void ClassBuilder::AddOne(DeclaringClassSpec&& spec)
+void ClassBuilder::AddOne(DeclaringClassItem&& item)
 {
-    m_Class.SetDeclaringClass(spec.declaring);
+    m_Class.SetDeclaringClass(item.declaring);
 }
 
-void ClassBuilder::AddOne(FinalizerSpec&&)
+void ClassBuilder::AddOne(FinalizerItem&&)
 {
     m_Class.MarkHasFinalizer();
 }
 
-void ClassBuilder::AddOne(KindSpec&& spec)
+void ClassBuilder::AddOne(KindItem&& item)
 {
-    m_Class.SetKind(spec.kind);
+    m_Class.SetKind(item.kind);
 }
 
-void ClassBuilder::AddOne(GenericDefinitionSpec&&)
+void ClassBuilder::AddOne(GenericDefinitionItem&&)
 {
     m_Class.MarkGenericDefinition();
 }
@@ -107,7 +107,7 @@ void ClassBuilder::AddOne(GenericDefinitionSpec&&)
 
 namespace corvane
 {
-detail::MethodSpec GenericMethodDefinition(const char* name, int parameterCount, uint16_t flags)
+detail::MethodItem GenericMethodDefinition(const char* name, int parameterCount, uint16_t flags)
 {
     std::vector<TypeReference> parameters(static_cast<size_t>(parameterCount), TypeOf<Object*>());
     return {Method{name, flags, TypeOf<Object*>(), std::move(parameters), nullptr, true, false, {}, nullptr}};

@@ -201,75 +201,75 @@ std::vector<ClassResolver> AttributeList()
     return {&ClassOf<Attributes>...};
 }
 
-struct FieldSpec
+struct FieldItem
 {
     Field field;
     template<class... Attributes>
-    FieldSpec With() &&
+    FieldItem With() &&
     {
         field.attributes = AttributeList<Attributes...>();
         return std::move(*this);
     }
 };
 
-struct MethodSpec
+struct MethodItem
 {
     Method method;
     template<class... Attributes>
-    MethodSpec With() &&
+    MethodItem With() &&
     {
         method.attributes = AttributeList<Attributes...>();
         return std::move(*this);
     }
-    MethodSpec AsGenericInstance() &&
+    MethodItem AsGenericInstance() &&
     {
         method.isGenericInstance = true;
         return std::move(*this);
     }
 };
 
-struct InterfacesSpec
+struct InterfacesItem
 {
     std::vector<ClassResolver> interfaces;
 };
-struct AttributesSpec
+struct AttributesItem
 {
     std::vector<ClassResolver> attributes;
 };
-struct DeclaringClassSpec
+struct DeclaringClassItem
 {
     ClassResolver declaring;
 };
-struct FinalizerSpec
+struct FinalizerItem
 {
 };
-struct GenericDefinitionSpec
+struct GenericDefinitionItem
 {
 };
-struct KindSpec
+struct KindItem
 {
     TypeKind kind;
 };
 
 template<class F>
-FieldSpec MakeField(const char* name, size_t offset, uint16_t flags)
+FieldItem MakeField(const char* name, size_t offset, uint16_t flags)
 {
-    return FieldSpec{Field{name, TypeOf<F>(), static_cast<uint32_t>(offset), flags, {}, nullptr, 0, nullptr}};
+    return FieldItem{Field{name, TypeOf<F>(), static_cast<uint32_t>(offset), flags, {}, nullptr, 0, nullptr}};
 }
 
 template<class F>
-FieldSpec MakeStaticField(const char* name, F* address, uint16_t flags)
+FieldItem MakeStaticField(const char* name, F* address, uint16_t flags)
 {
-    return FieldSpec{Field{name, TypeOf<F>(), 0, static_cast<uint16_t>(flags | kFieldStatic), {}, address, 0, nullptr}};
+    return FieldItem{Field{name, TypeOf<F>(), 0, static_cast<uint16_t>(flags | kFieldStatic), {}, address, 0, nullptr}};
 }
 
 template<auto Function>
-MethodSpec MakeMethod(const char* name, uint16_t flags = kMethodPublic)
+MethodItem MakeMethod(const char* name, uint16_t flags = kMethodPublic)
 {
     using Traits = FunctionTraits<decltype(Function)>;
     if (Traits::kIsStatic)
         flags |= kMethodStatic;
-    return MethodSpec{Method{name,
+    return MethodItem{Method{name,
                              flags,
                              TypeOf<typename Traits::Result>(),
                              ParameterTypes(static_cast<typename Traits::Arguments*>(nullptr)),
@@ -291,21 +291,21 @@ class ClassBuilder
 {
 public:
     ClassBuilder(Class& klass, bool valueType) : m_Class(klass), m_ValueType(valueType) {}
-    template<class... Specs>
-    void Add(Specs&&... specs)
+    template<class... Items>
+    void Add(Items&&... items)
     {
-        (AddOne(std::forward<Specs>(specs)), ...);
+        (AddOne(std::forward<Items>(items)), ...);
     }
 
 private:
-    void AddOne(FieldSpec&& spec);
-    void AddOne(MethodSpec&& spec);
-    void AddOne(InterfacesSpec&& spec);
-    void AddOne(AttributesSpec&& spec);
-    void AddOne(DeclaringClassSpec&& spec);
-    void AddOne(FinalizerSpec&& spec);
-    void AddOne(GenericDefinitionSpec&& spec);
-    void AddOne(KindSpec&& spec);
+    void AddOne(FieldItem&& item);
+    void AddOne(MethodItem&& item);
+    void AddOne(InterfacesItem&& item);
+    void AddOne(AttributesItem&& item);
+    void AddOne(DeclaringClassItem&& item);
+    void AddOne(FinalizerItem&& item);
+    void AddOne(GenericDefinitionItem&& item);
+    void AddOne(KindItem&& item);
 
     Class& m_Class;
     bool m_ValueType;
@@ -374,7 +374,7 @@ const Class& BuildInterface(Image* image, const char* namespaceName, const char*
 // The enum's instance field "value__" and one literal field per named value.
 Class& NewEnumRecord(Image* image, const char* namespaceName, const char* name, uint32_t flags,
                      ClassResolver underlying);
-FieldSpec MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass);
+FieldItem MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass);
 
 template<class E, class Describe>
 const Class& BuildEnum(Image* image, const char* namespaceName, const char* name, uint32_t flags, Describe describe)
@@ -390,39 +390,39 @@ const Class& BuildEnum(Image* image, const char* namespaceName, const char* name
 
 // Pieces a definition may list besides fields and methods.
 template<class... Interfaces>
-detail::InterfacesSpec Implements()
+detail::InterfacesItem Implements()
 {
     return {{&ClassOf<Interfaces>...}};
 }
 template<class... Attributes>
-detail::AttributesSpec ClassAttributes()
+detail::AttributesItem ClassAttributes()
 {
     return {detail::AttributeList<Attributes...>()};
 }
 template<class Outer>
-detail::DeclaringClassSpec NestedIn()
+detail::DeclaringClassItem NestedIn()
 {
     return {&ClassOf<Outer>};
 }
 // Instances run Object::Finalize once the collector finds them unreachable (inherited).
-inline detail::FinalizerSpec WithFinalizer()
+inline detail::FinalizerItem WithFinalizer()
 {
     return {};
 }
 // The class is a generic type definition (List`1), not an instantiation.
-inline detail::GenericDefinitionSpec GenericDefinition()
+inline detail::GenericDefinitionItem GenericDefinition()
 {
     return {};
 }
 // The runtime's own classes with a type code of their own (System.String).
-inline detail::KindSpec WithKind(TypeKind kind)
+inline detail::KindItem WithKind(TypeKind kind)
 {
     return {kind};
 }
 // A method of an interface or an abstract class: name and signature, no body; calls dispatch to
 // the receiver's implementation.
 template<class Signature>
-detail::MethodSpec AbstractMethod(const char* name, uint16_t flags = kMethodPublic)
+detail::MethodItem AbstractMethod(const char* name, uint16_t flags = kMethodPublic)
 {
     using Traits = detail::FunctionTraits<Signature*>;
     return {Method{name,
@@ -436,10 +436,10 @@ detail::MethodSpec AbstractMethod(const char* name, uint16_t flags = kMethodPubl
                    nullptr}};
 }
 // A generic method that is not instantiated: found in metadata, never matched by lookups by name.
-detail::MethodSpec GenericMethodDefinition(const char* name, int parameterCount, uint16_t flags = kMethodPublic);
+detail::MethodItem GenericMethodDefinition(const char* name, int parameterCount, uint16_t flags = kMethodPublic);
 // A constant field (const or static readonly value known when compiling).
 template<class T>
-detail::FieldSpec LiteralField(const char* name, int64_t value, uint16_t flags = kFieldPrivate)
+detail::FieldItem LiteralField(const char* name, int64_t value, uint16_t flags = kFieldPrivate)
 {
     return {Field{name,
                   TypeOf<T>(),
