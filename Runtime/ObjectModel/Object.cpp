@@ -5,12 +5,12 @@
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
-#include "Runtime/Scripting/ScriptingUtility.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <algorithm>
 #include <cstdio>

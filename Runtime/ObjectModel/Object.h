@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/Scripting/ScriptingTypes.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
+#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <cstddef>
 #include <cstdint>
 
+template<class T>
+class dynamic_array;
 class Object;
 class StreamedWriter;
 class StreamedReader;

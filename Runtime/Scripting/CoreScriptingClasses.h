@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Scripting/ScriptingTypes.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 
 // The engine's table of script classes and methods it calls by handle, built by the script
 // manager when the script domain loads. Entries are null when the lookup failed. Only the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingRuntime.h"
 
 // The engine's script seam over the Corvane runtime: installed while the runtime runs.
 class CorvaneScriptingRuntime final : public IScriptingRuntime

@@ -12,8 +12,8 @@
 #include "Platform/Corvane/System/TypeObject.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 #include "Runtime/Scripting/ScriptStackTraces.h"
-#include "Runtime/Scripting/UnicodeConversion.h"
 
 #include <cstdlib>
 #include <cstring>

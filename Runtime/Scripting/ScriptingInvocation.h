@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/Scripting/ScriptingArguments.h"
-#include "Runtime/Scripting/ScriptingTypes.h"
 
 // The only way engine code calls a script method: a prepared call on the caller's stack. A
 // script exception never reaches engine code: it is stored on the call, handed out through the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Scripting/ScriptingTypes.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 
 // Finding script classes and methods by name, to prepare calls into script code.
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
-#include "Runtime/Scripting/ScriptingUtility.h"
 #include "ScriptingTestClasses.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
