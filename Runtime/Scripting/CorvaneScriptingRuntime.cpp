@@ -39,7 +39,7 @@ void CorvaneScriptingRuntime::SetWrapperCachedPtr(ScriptingObjectPtr wrapper, vo
     *WrapperField<void*>(wrapper, kWrapperCachedPtrOffset) = native;
 }
 
-ScriptingGCHandle CorvaneScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, bool)
+ScriptingGCHandle CorvaneScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, GCHandleKind)
 {
     // Objects never move: every handle is pinned.
     return corvane::NewGCHandle(object);

@@ -121,7 +121,7 @@ TEST_F(ScriptingApi, TheCheckedElementAccessorRaisesForBadIndices)
 
 TEST_F(ScriptingApi, HandlesKeepObjectsAcrossCollections)
 {
-    ScriptingGCHandle handle = ScriptingGCHandleNew(ScriptingStringNew("kept"));
+    ScriptingGCHandle handle = ScriptingGCHandleNew(ScriptingStringNew("kept"), GCHandleKind::kPinned);
     ASSERT_NE(handle, 0u);
     kestrum::test::ClearStaleStack();
     ScriptingGCCollect();
