@@ -46,12 +46,12 @@ public:
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
 
-    bool Accepted() const { return m_Result == kSerializedFileAccepted; }
+    bool Accepted() const { return m_Result == SerializedFileLoadResult::kAccepted; }
     SerializedFile& Get() { return *m_File; }
 
 private:
     SerializedFile* m_File;
-    int32_t m_Result;
+    SerializedFileLoadResult m_Result;
 };
 
 // The object as its class writes it, to compare two reads.
