@@ -211,7 +211,9 @@ void BlockCacheReader::ReadDirectAt(void* destination, size_t length, uint64_t p
     SetPosition(position);
     if (m_OutOfBounds != 0)
     {
-        memset(destination, 0, length);
+        // An empty destination may have no address at all.
+        if (length != 0)
+            memset(destination, 0, length);
         return;
     }
     ReadDirect(destination, length);

@@ -14,7 +14,7 @@ const std::vector<int32_t>& ProducibleClasses()
 {
     static const std::vector<int32_t> classes = [] {
         dynamic_array<int32_t> derived(MemoryLabel::DynamicArray);
-        ClassRegistry::FindAllDerivedClasses(Object::kClassID, derived, true);
+        ClassRegistry::FindAllDerivedClasses(Object::kClassID, derived, DerivedClasses::kConcreteOnly);
         std::vector<int32_t> producible;
         for (const int32_t classID : derived)
         {

@@ -119,9 +119,9 @@ void CheckPaths(const std::string& text)
     std::string converted = text;
     ConvertBackslashes(converted);
     Check(converted.find('\\') == std::string::npos && converted.size() == text.size());
-    for (const bool atStartOnly : {false, true})
+    for (const PrefixPosition position : {PrefixPosition::kAnywhere, PrefixPosition::kAtStartOnly})
     {
-        const char* rest = SkipPathPrefix(text.c_str(), b.data(), b.size(), atStartOnly);
+        const char* rest = SkipPathPrefix(text.c_str(), b.data(), b.size(), position);
         Check(rest >= text.c_str() && rest <= text.c_str() + text.size());
     }
 }

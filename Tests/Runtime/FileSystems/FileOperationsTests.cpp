@@ -289,7 +289,9 @@ TEST_F(FileOperationsTest, AReplacedFileKeepsItsPermissionsAndOwner)
     // Only a privileged process can give the destination another owner to keep.
     const bool privileged = geteuid() == 0;
     if (privileged)
+    {
         ASSERT_EQ(chown(PathIn("dest").c_str(), 4321, 4322), 0);
+    }
     FileEntry from(PathIn("new").c_str());
     FileEntry to(PathIn("dest").c_str());
 

@@ -37,7 +37,9 @@ protected:
             // Every link moves one unit up, so that world values accumulate.
             transform.SetLocalPosition(Vector3f(0.0f, 1.0f, 0.0f));
             if (!m_Chain.empty())
+            {
                 ASSERT_TRUE(transform.SetParent(m_Chain.back(), false));
+            }
             m_Chain.push_back(&transform);
         }
     }

@@ -302,9 +302,9 @@ TEST_F(SerializedFileTest, FilesAtAnyOffsetReadTheirTextsAligned)
             Bytes physical(start, 0xEE);
             const Bytes serialized = writer.Write();
             physical.insert(physical.end(), serialized.begin(), serialized.end());
-            int32_t result = 2;
+            SerializedFileLoadResult result = kRejected;
             SerializedFilePtr file = Open(physical, &result, 0, start);
-            ASSERT_EQ(result, 0);
+            ASSERT_EQ(result, kAccepted);
             for (const TextAssetContent& content : assets)
             {
                 Produced<TextAsset> asset;
