@@ -11,7 +11,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/IPersistentManager.h"
 
 #include <algorithm>
 #include <cstdio>

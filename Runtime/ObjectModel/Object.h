@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/IPersistentManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/IPersistentManager.h"
 
 #include <climits>
 #include <cstring>

@@ -91,5 +91,6 @@ void FakePersistentManager::RaiseInstanceIDFloors()
 {
     if (highestInstanceID < 10000)
         highestInstanceID = 10000;
+    RaiseRuntimeInstanceIDFloor();
 }
 }

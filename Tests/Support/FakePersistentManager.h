@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/IPersistentManager.h"
 
 #include <cstdint>
 #include <map>
@@ -13,7 +13,7 @@ namespace kestrum::test
 // A persistent manager for tests: "stored" objects are known by instance ID and class ID and are
 // produced on demand, as if read from a file. Every request is recorded. It is the process-wide
 // manager while it lives.
-class FakePersistentManager : public PersistentManager
+class FakePersistentManager : public IPersistentManager
 {
 public:
     FakePersistentManager() = default;

@@ -3,7 +3,7 @@
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/IPersistentManager.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -183,7 +183,7 @@ TEST_F(ObjectTest, AnObjectLoadedByIDIsServedByTheMapAfterwards)
 
 TEST_F(ObjectTest, WithoutAPersistentManagerMissingPositiveIDsAreNull)
 {
-    ASSERT_EQ(GetPersistentManager(), nullptr);
+    ASSERT_EQ(GetInstalledPersistentManager(), nullptr);
     EXPECT_EQ(InstanceIDToObject(77778), nullptr);
     EXPECT_FALSE(IsInstanceIDReachable(77778));
 }

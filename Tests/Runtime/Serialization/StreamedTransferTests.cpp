@@ -106,7 +106,7 @@ TEST_F(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughThePersistentMana
 
 TEST_F(StreamedTransferTest, WithoutAPersistentManagerStoredReferencesAreNull)
 {
-    ASSERT_EQ(GetPersistentManager(), nullptr);
+    ASSERT_EQ(GetInstalledPersistentManager(), nullptr);
     BehaviourLayout read;
     read.m_GameObject.SetInstanceID(55);
     const Bytes bytes = {3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};

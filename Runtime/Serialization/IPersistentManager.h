@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+class Object;
+
+// A stored object named by its file and its local identifier in that file.
+struct LocalSerializedObjectIdentifier
+{
+    int32_t fileIndex;
+    int64_t localIdentifier;
+};
+
+// What the object model asks of the process-wide store that binds engine objects to the files they
+// come from. The persistent manager implements it; tests of the object model put a double in its
+// place. Constructing one installs it, destroying it removes it.
+class IPersistentManager
+{
+public:
+    IPersistentManager();
+    virtual ~IPersistentManager();
+    IPersistentManager(const IPersistentManager&) = delete;
+    IPersistentManager& operator=(const IPersistentManager&) = delete;
+
+    // Main-thread load of an object that is not in memory (instance ID > 0): the object once it
+    // is loaded and registered, or null (not stored anywhere, or a read is already in progress).
+    virtual Object* LoadObject(int32_t instanceID) = 0;
+    // A reference met while an object is read (possibly on the loading thread): the registered
+    // object, else the object being loaded, else an object produced for the ID whose data the load
+    // in progress reads before it ends. It enters the instance-ID map when the main thread
+    // integrates the load. Null when the ID names no object that can be loaded.
+    virtual Object* ReadObjectThreaded(int32_t instanceID) = 0;
+    // The object the loading thread has finished reading for the ID, else null.
+    virtual Object* FindLoadedThreadedObject(int32_t instanceID) = 0;
+    // True when the ID is bound to a file that opens and whose stored class can be produced.
+    virtual bool IsObjectAvailable(int32_t instanceID) = 0;
+    // Stored references of the file being read or written and instance IDs; 0 / {0, 0} for none.
+    virtual int32_t LocalSerializedObjectIdentifierToInstanceID(int32_t fileIndex, int64_t localIdentifier) = 0;
+    virtual LocalSerializedObjectIdentifier InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID) = 0;
+    // Forgets the file binding of the ID; mode 1 also records that the stored object is destroyed
+    // for good, so that it is never loaded again.
+    virtual void MakeObjectUnpersistent(int32_t instanceID, int32_t mode) = 0;
+    // The next positive instance ID handed out becomes at least 10002, and the run-time instance-ID
+    // counter is lowered to -10000 when it is above that.
+    virtual void RaiseInstanceIDFloors() = 0;
+};
+
+// The installed manager; null while none is.
+IPersistentManager* GetInstalledPersistentManager();
+
+// The object-model entry points; each gives null, false or 0 while no persistent manager exists.
+Object* LoadObjectFromPersistentManager(int32_t instanceID);
+Object* ReadObjectThreaded(int32_t instanceID);
+Object* FindObjectBeingLoaded(int32_t instanceID);
+bool IsInstanceIDLoadable(int32_t instanceID);
+int32_t LocalFileAndPathIDToInstanceID(int32_t fileIndex, int64_t pathID);
+LocalSerializedObjectIdentifier InstanceIDToLocalFileAndPathID(int32_t instanceID);
+void MakeObjectUnpersistent(int32_t instanceID, int32_t mode);
+// The persistent manager's floors; without one only the run-time counter is lowered.
+void RaiseInstanceIDFloor();
