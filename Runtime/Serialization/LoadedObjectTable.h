@@ -55,6 +55,8 @@ public:
         return m_Map.insert(std::make_pair(data.instanceID, data)).first->second;
     }
     void Erase(int32_t instanceID) { m_Map.erase(instanceID); }
+    // Room for count more entries without growing step by step on the way.
+    void Reserve(size_t count) { m_Map.resize(m_Map.size() + count); }
     // Back to an empty table of 32 buckets: the library clears to its smallest table, and room for
     // 15 entries at half occupancy is the 32 buckets of a new one.
     void Clear()

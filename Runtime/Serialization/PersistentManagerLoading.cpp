@@ -214,6 +214,10 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t 
     dynamic_array<int32_t> ids(MemoryLabel::TempAlloc);
     ids.assign(instanceIDs, instanceIDs + count);
     ZeroLoadingOrLoadedIDs(ids.data(), count);
+    {
+        ScopedRankedLock integration(m_IntegrationLock);
+        m_LoadedObjects->Reserve(static_cast<size_t>(count));
+    }
     for (const int32_t instanceID : ids)
     {
         if (progress != nullptr)
@@ -285,6 +289,10 @@ LoadFileResult PersistentManager::LoadFileCompletelyThreaded(const char* path, c
     }
     if (!preallocated)
         ZeroLoadingOrLoadedIDs(instanceIDs, count);
+    {
+        ScopedRankedLock integration(m_IntegrationLock);
+        m_LoadedObjects->Reserve(static_cast<size_t>(count));
+    }
 
     {
         ActiveFileScope active(m_ActiveFileIndex, fileIndex);
