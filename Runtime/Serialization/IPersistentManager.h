@@ -25,10 +25,11 @@ public:
     // Main-thread load of an object that is not in memory (instance ID > 0): the object once it
     // is loaded and registered, or null (not stored anywhere, or a read is already in progress).
     virtual Object* LoadObject(int32_t instanceID) = 0;
-    // A reference met while an object is read (possibly on the loading thread): the registered
-    // object, else the object being loaded, else an object produced for the ID whose data the load
-    // in progress reads before it ends. It enters the instance-ID map when the main thread
-    // integrates the load. Null when the ID names no object that can be loaded.
+    // Loading-thread lookup: the registered object (looked up under the object lock), else an object
+    // being loaded, else the object read from its file on the calling thread and left out of the
+    // instance-ID map until the main thread integrates it. A reference met while another object is
+    // read gets the object produced only; the load in progress reads it before it ends. Null when
+    // the ID names no object that can be loaded.
     virtual Object* ReadObjectThreaded(int32_t instanceID) = 0;
     // The object the loading thread has finished reading for the ID, else null.
     virtual Object* FindLoadedThreadedObject(int32_t instanceID) = 0;

@@ -173,6 +173,8 @@ public:
     // The registered object, else the object being loaded, else (when the ID names an available
     // stored object) a produced object whose data a pending pass reads. Null for none.
     Object* GetOrProduceObject(int32_t instanceID);
+    // Inside a read, GetOrProduceObject. Outside one: the registered object, else the object being
+    // loaded, else the object read here and left for integration.
     Object* ReadObjectThreaded(int32_t instanceID) override;
     // Reads the object's data again from its file into the object and awakes it; false (logged)
     // when it is not bound to a file or its file no longer has it.

@@ -409,9 +409,29 @@ Object* PersistentManager::GetOrProduceObject(int32_t instanceID)
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
 {
-    // References are never read recursively: the block cache and the active file belong to the
-    // read in progress, whose pending pass reads the produced object before the load ends.
-    return GetOrProduceObject(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    ScopedRankedLock lock(m_MainLock);
+    // Inside a read the object is only produced: the block cache and the active file belong to the
+    // read in progress, whose pending pass reads the object before the load ends.
+    if (m_ActiveFileIndex != -1)
+        return GetOrProduceObject(instanceID);
+    {
+        ScopedRankedLock integration(m_IntegrationLock);
+        const ObjectLoadData* entry = m_LoadedObjects->Find(instanceID);
+        if (entry != nullptr && entry->readRequested != 0)
+            return entry->object;
+        if (entry == nullptr)
+        {
+            if (Object* live = FindRegisteredObject(instanceID))
+                return live;
+        }
+    }
+    // Read here, on the calling thread; it enters the instance-ID map when it is integrated.
+    Object* object = LoadObjectInternal(instanceID);
+    if (object != nullptr)
+        LoadPendingObjects();
+    return object;
 }
 
 bool PersistentManager::ReloadFromDisk(Object& object)

@@ -142,19 +142,8 @@ Bytes WriteStoredFile(const std::vector<StoredEntry>& entries, const std::vector
     return writer.Write();
 }
 
-PersistentManagerTestBase::PersistentManagerTestBase()
+void DestroyFileObjects()
 {
-    EnsureStoredObjectClassesRegistered();
-    CreateAsyncReadManager();
-    m_Manager = PathNamePersistentManager::Create();
-    StoredObjectAwakes().clear();
-    StoredObject::s_OnRead = nullptr;
-}
-
-PersistentManagerTestBase::~PersistentManagerTestBase()
-{
-    StoredObject::s_OnRead = nullptr;
-    // Every object of a file this test loaded; run-time objects belong to their tests.
     dynamic_array<int32_t> loaded(MemoryLabel::TempAlloc);
     FindInstanceIDsOfClass(Object::kClassID, loaded, false);
     for (const int32_t instanceID : loaded)
@@ -162,19 +151,47 @@ PersistentManagerTestBase::~PersistentManagerTestBase()
         if (instanceID > 0)
             DestroyObjectFromInstanceID(instanceID);
     }
-    KS_DELETE(m_Manager, MemoryLabel::Manager);
+}
+
+PersistentManagerScope::PersistentManagerScope()
+{
+    EnsureStoredObjectClassesRegistered();
+    CreateAsyncReadManager();
+    manager = PathNamePersistentManager::Create();
+    StoredObjectAwakes().clear();
+    StoredObject::s_OnRead = nullptr;
+}
+
+PersistentManagerScope::~PersistentManagerScope()
+{
+    StoredObject::s_OnRead = nullptr;
+    DestroyFileObjects();
+    KS_DELETE(manager, MemoryLabel::Manager);
     DestroyAsyncReadManager();
 }
 
+std::string PersistentManagerScope::WriteFile(const std::string& name, const Bytes& bytes)
+{
+    return WriteFixtureFile(folder.Path(), name, bytes);
+}
+
+std::string PersistentManagerScope::WriteStored(const std::string& name, const std::vector<StoredEntry>& entries,
+                                                const std::vector<std::string>& externals)
+{
+    return WriteFile(name, WriteStoredFile(entries, externals));
+}
+
+PersistentManagerTestBase::PersistentManagerTestBase() : m_Folder(m_Scope.folder), m_Manager(m_Scope.manager) {}
+
 std::string PersistentManagerTestBase::WriteFile(const std::string& name, const Bytes& bytes)
 {
-    return WriteFixtureFile(m_Folder.Path(), name, bytes);
+    return m_Scope.WriteFile(name, bytes);
 }
 
 std::string PersistentManagerTestBase::WriteStored(const std::string& name, const std::vector<StoredEntry>& entries,
                                                    const std::vector<std::string>& externals)
 {
-    return WriteFile(name, WriteStoredFile(entries, externals));
+    return m_Scope.WriteStored(name, entries, externals);
 }
 
 int32_t PersistentManagerTestBase::IDOf(const std::string& path, int64_t localIdentifier)

@@ -85,14 +85,36 @@ struct StoredEntry
 // as its external references 1, 2...
 Bytes WriteStoredFile(const std::vector<StoredEntry>& entries, const std::vector<std::string>& externals = {});
 
-// The object model, a file system, the asynchronous reader and a fresh persistent manager for each
-// test, with a private folder for the fixture files. Afterwards every file object is destroyed
+// Destroys every object with a positive instance ID (objects of files); run-time objects belong to
+// their tests.
+void DestroyFileObjects();
+
+// The object model, a file system, the asynchronous reader and a fresh persistent manager while it
+// lives, with a private folder for the fixture files. Afterwards every file object is destroyed
 // and the manager with it.
+class PersistentManagerScope
+{
+public:
+    PersistentManagerScope();
+    ~PersistentManagerScope();
+    PersistentManagerScope(const PersistentManagerScope&) = delete;
+    PersistentManagerScope& operator=(const PersistentManagerScope&) = delete;
+
+    // Writes the file under the name in the private folder and returns its path.
+    std::string WriteFile(const std::string& name, const Bytes& bytes);
+    std::string WriteStored(const std::string& name, const std::vector<StoredEntry>& entries,
+                            const std::vector<std::string>& externals = {});
+
+    ScopedFileSystem fileSystem;
+    TemporaryFolder folder;
+    PathNamePersistentManager* manager;
+};
+
+// A persistent-manager scope for each test, with shorthands.
 class PersistentManagerTestBase : public ::testing::Test
 {
 protected:
     PersistentManagerTestBase();
-    ~PersistentManagerTestBase() override;
 
     // Writes the file under the name in the test's folder and returns its path.
     std::string WriteFile(const std::string& name, const Bytes& bytes);
@@ -102,8 +124,8 @@ protected:
     StoredObject* Load(const std::string& path, int64_t localIdentifier);
     int32_t IDOf(const std::string& path, int64_t localIdentifier);
 
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
-    PathNamePersistentManager* m_Manager;
+    PersistentManagerScope m_Scope;
+    const TemporaryFolder& m_Folder;
+    PathNamePersistentManager*& m_Manager;
 };
 }
