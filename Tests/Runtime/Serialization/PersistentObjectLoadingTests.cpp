@@ -347,3 +347,42 @@ TEST_F(PersistentObjectLoadingTest, AScriptBehaviourKnowsItsScriptBeforeItsDataI
     EXPECT_EQ(g_ScriptSetups[1].script, script);
 }
 }
+
+namespace
+{
+// Producing for a reference takes the main lock before the integration lock, inside a read (which
+// holds the main lock) and outside one; debug builds stop at any other order.
+TEST_F(PersistentObjectLoadingTest, ProducingForAReferenceKeepsTheLockOrder)
+{
+    const std::string path = WriteStored("assets", {{1, 1}, {2, 2}, {3, 3}});
+    const int32_t third = IDOf(path, 3);
+    std::vector<Object*> producedInRead;
+    StoredObject::s_OnRead = [&](StoredObject& object) {
+        if (object.value == 1)
+            producedInRead.push_back(m_Manager->GetOrProduceObject(third));
+    };
+    Object* producedOutside = nullptr;
+    std::thread other([&] { producedOutside = m_Manager->GetOrProduceObject(IDOf(path, 2)); });
+    other.join();
+    ASSERT_NE(producedOutside, nullptr);
+    ASSERT_NE(Load(path, 1), nullptr);
+    ASSERT_EQ(producedInRead.size(), 1u);
+    EXPECT_EQ(Live(path, 3), producedInRead[0]);
+    EXPECT_EQ(Live(path, 2), producedOutside);
+}
+
+#ifndef NDEBUG
+TEST_F(PersistentObjectLoadingTest, TakingTheMainLockUnderTheIntegrationLockStopsDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = WriteStored("assets", {{1, 1}});
+    const int32_t id = IDOf(path, 1);
+    EXPECT_DEATH(
+        {
+            m_Manager->TryLockIntegration();
+            m_Manager->GetOrProduceObject(id);
+        },
+        "'persistent manager' \\(rank 10\\) taken while holding 'persistent manager integration' \\(rank 20\\)");
+}
+#endif
+}
