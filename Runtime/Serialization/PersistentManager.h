@@ -253,6 +253,9 @@ private:
     void ReadLoadedObject(SerializedFile& file, int32_t fileIndex, int64_t localIdentifier, bool isPersistent,
                           Object& object);
     void MarkObjectLoaded(Object& object, const TypeTree* typeTree, bool didConvert);
+    // The stored object of a mapped, available ID as ProduceOrGetLoadData gives it, read here when
+    // asked and nobody asked before (didRead). Null when the ID names no available object.
+    Object* ProduceOrReadMapped(int32_t instanceID, bool read, bool* didRead);
     Object* LoadObjectInternal(int32_t instanceID);
     void LoadPendingObjects();
     void FinishPendingLoads();

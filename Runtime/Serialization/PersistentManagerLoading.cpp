@@ -124,14 +124,8 @@ void PersistentManager::ReadLoadedObject(SerializedFile& file, int32_t fileIndex
     MarkObjectLoaded(object, typeTree, didConvert);
 }
 
-Object* PersistentManager::LoadObjectInternal(int32_t instanceID)
+Object* PersistentManager::ProduceOrReadMapped(int32_t instanceID, bool read, bool* didRead)
 {
-    KS_ASSERT(m_MainLock.IsHeldByCurrentThread());
-    {
-        ScopedRankedLock lock(m_IntegrationLock);
-        if (const ObjectLoadData* entry = m_LoadedObjects->Find(instanceID); entry != nullptr && entry->readRequested)
-            return entry->object;
-    }
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->GetIdentifier(instanceID, identifier))
         return nullptr;
@@ -140,10 +134,23 @@ Object* PersistentManager::LoadObjectInternal(int32_t instanceID)
         return nullptr;
     bool mustRead = false;
     Object* object =
-        ProduceOrGetLoadData(*file, identifier.fileIndex, identifier.localIdentifier, instanceID, true, mustRead);
+        ProduceOrGetLoadData(*file, identifier.fileIndex, identifier.localIdentifier, instanceID, read, mustRead);
     if (object != nullptr && mustRead)
         ReadLoadedObject(*file, identifier.fileIndex, identifier.localIdentifier, true, *object);
+    if (didRead != nullptr)
+        *didRead = object != nullptr && mustRead;
     return object;
+}
+
+Object* PersistentManager::LoadObjectInternal(int32_t instanceID)
+{
+    KS_ASSERT(m_MainLock.IsHeldByCurrentThread());
+    {
+        ScopedRankedLock lock(m_IntegrationLock);
+        if (const ObjectLoadData* entry = m_LoadedObjects->Find(instanceID); entry != nullptr && entry->readRequested)
+            return entry->object;
+    }
+    return ProduceOrReadMapped(instanceID, true, nullptr);
 }
 
 void PersistentManager::RegisterIntegratedObject(Object& object)
@@ -222,19 +229,9 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t 
     {
         if (progress != nullptr)
             progress->Step();
-        SerializedObjectIdentifier identifier;
-        if (instanceID == 0 || !m_Remapper->GetIdentifier(instanceID, identifier))
-            continue;
-        SerializedFile* file = GetSerializedFileIfObjectAvailable(identifier.fileIndex, identifier.localIdentifier);
-        if (file == nullptr)
-            continue;
-        bool mustRead = false;
-        Object* object =
-            ProduceOrGetLoadData(*file, identifier.fileIndex, identifier.localIdentifier, instanceID, true, mustRead);
-        if (object == nullptr || !mustRead)
-            continue;
-        ReadLoadedObject(*file, identifier.fileIndex, identifier.localIdentifier, true, *object);
-        if (progress != nullptr)
+        bool didRead = false;
+        Object* object = instanceID != 0 ? ProduceOrReadMapped(instanceID, true, &didRead) : nullptr;
+        if (didRead && progress != nullptr)
             progress->ObjectRead(object);
     }
     LoadPendingObjects();
@@ -397,14 +394,7 @@ Object* PersistentManager::GetOrProduceObject(int32_t instanceID)
         if (Object* live = FindRegisteredObject(instanceID))
             return live;
     }
-    SerializedObjectIdentifier identifier;
-    if (!m_Remapper->GetIdentifier(instanceID, identifier))
-        return nullptr;
-    SerializedFile* file = GetSerializedFileIfObjectAvailable(identifier.fileIndex, identifier.localIdentifier);
-    if (file == nullptr)
-        return nullptr;
-    bool mustRead = false;
-    return ProduceOrGetLoadData(*file, identifier.fileIndex, identifier.localIdentifier, instanceID, false, mustRead);
+    return ProduceOrReadMapped(instanceID, false, nullptr);
 }
 
 Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
