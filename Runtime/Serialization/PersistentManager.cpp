@@ -78,6 +78,7 @@ PersistentManager::PersistentManager(uint32_t cacheBlockCount)
       m_Remapper(KS_NEW(SerializedObjectRemapper, MemoryLabel::Serialization)()),
       m_CacheBlockCount(cacheBlockCount),
       m_ActiveFileIndex(-1),
+      m_SceneFileIndex(-1),
       m_MainLock(LockRank::kPersistentManager, "persistent manager"),
       m_IntegrationLock(LockRank::kPersistentManagerIntegration, "persistent manager integration"),
       m_ExternalStreamLock(LockRank::kPersistentManagerExternalStreams, "persistent manager external streams"),

@@ -269,6 +269,8 @@ private:
     PathRemaps m_PathRemap;
     uint32_t m_CacheBlockCount;
     int32_t m_ActiveFileIndex;
+    // The file whose objects a whole-file load makes scene objects; -1 when none.
+    int32_t m_SceneFileIndex;
     RankedMutex m_MainLock;
     RankedMutex m_IntegrationLock;
     RankedMutex m_ExternalStreamLock;

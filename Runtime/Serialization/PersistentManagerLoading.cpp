@@ -20,7 +20,8 @@ constexpr int32_t kReadModeResolveWithLoad = 1;
 
 std::atomic<LoadedBehaviourScriptSetup> s_BehaviourScriptSetup{nullptr};
 
-// Makes a file the one whose stored references are being read, and restores the previous one.
+// Sets a file index for a scope (the file whose references are being read, the file being loaded as
+// scene objects) and restores the previous one.
 class ActiveFileScope
 {
 public:
@@ -135,8 +136,10 @@ Object* PersistentManager::ProduceOrReadMapped(int32_t instanceID, bool read, bo
     bool mustRead = false;
     Object* object =
         ProduceOrGetLoadData(*file, identifier.fileIndex, identifier.localIdentifier, instanceID, read, mustRead);
+    // Objects of a file being loaded as scene objects are not persistent, whichever pass reads them.
     if (object != nullptr && mustRead)
-        ReadLoadedObject(*file, identifier.fileIndex, identifier.localIdentifier, true, *object);
+        ReadLoadedObject(*file, identifier.fileIndex, identifier.localIdentifier,
+                         identifier.fileIndex != m_SceneFileIndex, *object);
     if (didRead != nullptr)
         *didRead = object != nullptr && mustRead;
     return object;
@@ -291,6 +294,7 @@ LoadFileResult PersistentManager::LoadFileCompletelyThreaded(const char* path, c
         m_LoadedObjects->Reserve(static_cast<size_t>(count));
     }
 
+    ActiveFileScope sceneFile(m_SceneFileIndex, asSceneObjects ? fileIndex : m_SceneFileIndex);
     {
         ActiveFileScope active(m_ActiveFileIndex, fileIndex);
         for (int32_t i = 0; i < count; ++i)

@@ -153,6 +153,24 @@ TEST_F(PersistentObjectLoadingTest, ASceneFileGetsABlockOfIDsThatIsUnmappedAfter
     EXPECT_EQ(IDOf(scene, 1), 10014);
 }
 
+TEST_F(PersistentObjectLoadingTest, SceneObjectsReadOnlyAsReferenceTargetsAreSceneObjectsToo)
+{
+    const std::string scene = WriteStored("level0", {{1, 1, kStoredAssetClassID, {}, {0, 2}}, {2, 2}});
+    const int64_t listed[] = {1};
+    int32_t instanceIDs[1] = {};
+    ASSERT_EQ(
+        m_Manager->LoadFileCompletelyThreaded(scene.c_str(), listed, instanceIDs, 1, kLoadFileAsSceneObjects, nullptr),
+        LoadFileResult::kSuccess);
+    m_Manager->IntegrateAllThreadedObjects();
+    auto* first = static_cast<StoredObject*>(InstanceIDToObjectForLoading(instanceIDs[0], 1));
+    ASSERT_NE(first, nullptr);
+    auto* target = static_cast<StoredObject*>(first->direct.Get());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->value, 2);
+    EXPECT_EQ(target->GetInstanceID(), instanceIDs[0] + 2);
+    EXPECT_FALSE(target->IsPersistent());
+}
+
 TEST_F(PersistentObjectLoadingTest, LocalIdentifiersBeyondThirtyTwoBitsLoadWithTheirFullValue)
 {
     const int64_t large = (int64_t(1) << 31) + 5;
