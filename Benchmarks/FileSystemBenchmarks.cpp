@@ -28,8 +28,8 @@ private:
 PrefixHandler s_Catalog("res:");
 PrefixHandler s_Memory("mem:/");
 PrefixHandler s_Archive("archive:/");
-const char* const kPaths[] = {"/var/app/Data/level0", "archive:/CAB-1/CAB-1", "mem:/cache/__data",
-                              "/var/app/Data/sharedassets0.assets"};
+const char* const kPaths[] = {"/var/app/Data/level0", "archive:/ARC-1/ARC-1", "mem:/cache/__data",
+                              "/var/app/Data/sharedobjects0.assets"};
 
 FileSystem& MountedFileSystem()
 {

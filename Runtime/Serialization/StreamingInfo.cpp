@@ -55,7 +55,7 @@ bool ResolveStreamedDataPath(const char* owningFilePath, const char* storedPath,
 
     const std::string folder = GetParentFolder(owningFilePath != nullptr ? owningFilePath : "");
     std::string_view relative(storedPath);
-    // A path written with the owning folder in front of it (archives store "archive:/CAB-.../name").
+    // A path written with the owning folder in front of it (archives store "archive:/ARC-.../name").
     if (!folder.empty() && relative.size() > folder.size() && relative.compare(0, folder.size(), folder) == 0 &&
         (IsSeparator(relative[folder.size()]) || folder.back() == '/'))
     {

@@ -42,6 +42,12 @@ bool FakeFileSystemHandler::HasNodeLocked(const std::string& key, bool folder) c
     return it != m_Nodes.end() && it->second.folder == folder;
 }
 
+bool FakeFileSystemHandler::HasParentFolderLocked(const std::string& key) const
+{
+    const size_t slash = key.rfind('/');
+    return slash == std::string::npos || HasNodeLocked(key.substr(0, slash), true);
+}
+
 bool FakeFileSystemHandler::HasFile(const std::string& path) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -109,7 +115,7 @@ bool FakeFileSystemHandler::Open(FileEntry& entry, FilePermission permission, ui
     }
     if (it == m_Nodes.end())
     {
-        if (!writing)
+        if (!writing || !HasParentFolderLocked(key))
         {
             entry.SetLastError(kFileErrorNotFound);
             return false;
@@ -118,7 +124,7 @@ bool FakeFileSystemHandler::Open(FileEntry& entry, FilePermission permission, ui
     }
     if (permission == kWritePermission)
         it->second.data.clear();
-    OpenFile* file = new OpenFile{key, permission == kAppendPermission ? it->second.data.size() : 0};
+    OpenFile* file = new OpenFile{key, permission == kAppendPermission ? it->second.data.size() : 0, writing};
     entry.SetData(file);
     entry.SetLastError(kFileErrorNone);
     return true;
@@ -165,6 +171,11 @@ bool FakeFileSystemHandler::Write(FileEntry& entry, uint64_t size, const void* d
     OpenFile* file = static_cast<OpenFile*>(entry.GetData());
     if (file == nullptr)
         return false;
+    if (!file->writable)
+    {
+        entry.SetLastError(kFileErrorFailed);
+        return false;
+    }
     uint64_t count = size;
     bool succeeded = true;
     if (m_Faults.writeChunkLimit != 0)
@@ -276,7 +287,7 @@ bool FakeFileSystemHandler::CreateDirectory(FileEntry& entry)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const std::string key = Key(entry.GetPath());
-    if (m_Faults.readOnly || m_Nodes.count(key) != 0)
+    if (m_Faults.readOnly || m_Nodes.count(key) != 0 || !HasParentFolderLocked(key))
         return false;
     m_Nodes[key].folder = true;
     return true;
@@ -310,10 +321,11 @@ bool FakeFileSystemHandler::Copy(FileEntry& from, FileEntry& to)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     auto it = m_Nodes.find(Key(from.GetPath()));
-    if (m_Faults.readOnly || it == m_Nodes.end() || it->second.folder)
+    const std::string target = Key(to.GetPath());
+    if (m_Faults.readOnly || it == m_Nodes.end() || it->second.folder || !HasParentFolderLocked(target))
         return false;
     const Node copy = it->second;
-    m_Nodes[Key(to.GetPath())] = copy;
+    m_Nodes[target] = copy;
     return true;
 }
 
@@ -326,7 +338,8 @@ bool FakeFileSystemHandler::Move(FileEntry& from, FileEntry& to)
     const bool refused = m_Faults.movesBeforeFailure == 0;
     if (m_Faults.movesBeforeFailure > 0)
         --m_Faults.movesBeforeFailure;
-    if (m_Faults.readOnly || refused || m_Nodes.count(source) == 0 || HasNodeLocked(target, true))
+    if (m_Faults.readOnly || refused || m_Nodes.count(source) == 0 || HasNodeLocked(target, true) ||
+        !HasParentFolderLocked(target))
     {
         from.SetLastError(kFileErrorFailed);
         return false;

@@ -88,10 +88,13 @@ private:
     {
         std::string key;
         uint64_t position = 0;
+        bool writable = false;
     };
 
     static std::string Key(const char* path);
     bool HasNodeLocked(const std::string& key, bool folder) const;
+    // Whether the folder that would hold the key exists.
+    bool HasParentFolderLocked(const std::string& key) const;
     void Record(std::string call);
     void ListLocked(const std::string& key, FileEntryInfoList& list, bool recursive, uint32_t flags) const;
 

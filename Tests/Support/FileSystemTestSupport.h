@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace kestrum::test
@@ -13,6 +17,16 @@ public:
     ~ScopedFileSystem();
     ScopedFileSystem(const ScopedFileSystem&) = delete;
     ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+};
+
+// The fixture of a test on files: the process's file system while it runs, and a private folder.
+class FileSystemTestBase : public ::testing::Test
+{
+protected:
+    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
+
+    ScopedFileSystem m_FileSystem;
+    TemporaryFolder m_Folder;
 };
 
 // Direct POSIX helpers, independent of the file layer under test.

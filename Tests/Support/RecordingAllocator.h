@@ -6,27 +6,40 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace kestrum::test
 {
-// An allocator over malloc bound to a custom memory label while it lives: it records every size
-// asked of it and the blocks it holds, and refuses (returns null for) any request above its limit,
-// so a test can see what a piece of code allocates without letting it take gigabytes.
+// An allocator over the system heap bound to a custom memory label while it lives: it records every
+// call made to it and the blocks it holds, and refuses (returns null for) any request above its limit,
+// or every request while told to, so a test can see what a piece of code allocates without letting
+// it take gigabytes.
 class RecordingAllocator : public BaseAllocator
 {
 public:
+    struct Call
+    {
+        std::string operation; // "Allocate", "Reallocate" or "Deallocate"
+        size_t size;           // 0 for Deallocate
+        int alignment;         // 0 for Deallocate
+    };
+
     explicit RecordingAllocator(size_t limit = size_t(1) << 20);
     ~RecordingAllocator() override;
 
     // The custom label routed to this allocator.
     MemoryLabel Label() const { return m_Label; }
-    // Every request size in order, refused ones included.
+    // Every call in order, refused ones included.
+    std::vector<Call> Calls() const;
+    // The sizes asked of Allocate and Reallocate, in order.
     std::vector<size_t> Requests() const;
     size_t LargestRequest() const;
     size_t LiveBlocks() const;
-    // The label's requests and frees so far are forgotten (live blocks stay).
+    // The calls so far are forgotten (live blocks stay).
     void ClearRequests();
+    // While set, every request is refused.
+    void SetRefusing(bool refusing);
 
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* pointer, size_t size, int alignment) override;
@@ -35,10 +48,14 @@ public:
     size_t GetPtrSize(const void* pointer) const override;
 
 private:
+    void* AllocateLocked(size_t size, int alignment);
+    void DeallocateLocked(void* pointer);
+
     size_t m_Limit;
+    bool m_Refusing = false;
     MemoryLabel m_Label;
     mutable std::mutex m_Mutex;
-    std::vector<size_t> m_Requests;
+    std::vector<Call> m_Calls;
     std::map<const void*, size_t> m_Blocks;
 };
 }

@@ -119,6 +119,18 @@ void EnsureSceneGraphStarted()
     (void)started;
 }
 
+void SceneGraphTest::SetUp()
+{
+    EnsureSceneGraphStarted();
+    SceneGraphEvents().clear();
+}
+
+void SceneGraphTest::TearDown()
+{
+    for (GameObject* root : m_Roots)
+        DestroyHierarchy(root);
+}
+
 std::vector<std::string>& SceneGraphEvents()
 {
     static std::vector<std::string> events;

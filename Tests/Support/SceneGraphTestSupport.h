@@ -7,6 +7,8 @@
 #include "Runtime/ObjectModel/Scene.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +73,17 @@ protected:
 
 private:
     ListNode<Behaviour> m_UpdateNode;
+};
+
+// The fixture of a scene-graph test: the scene graph is started and the recorded events emptied
+// before it; every root in m_Roots is destroyed with its hierarchy after it.
+class SceneGraphTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::vector<Kestrum::GameObject*> m_Roots;
 };
 
 // A new game object with a Transform, named, awoken as created from code and activated when asked.

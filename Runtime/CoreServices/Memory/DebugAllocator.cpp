@@ -88,6 +88,11 @@ void* DebugAllocator::Allocate(size_t size, int alignment)
     memcpy(pointer - sizeof(header), &header, sizeof(header));
 
     ScopedMutexLock lock(m_Mutex);
+    if (!m_Blocks.Insert(pointer))
+    {
+        munmap(mapping, length);
+        return nullptr;
+    }
     AddUsed(size);
     Add(m_BookkeepingBytes, length - size);
     Add(m_NumberOfAllocations, 1);
@@ -103,6 +108,7 @@ void DebugAllocator::Deallocate(void* pointer)
     const size_t length = header.size + header.extra;
     {
         ScopedMutexLock lock(m_Mutex);
+        m_Blocks.Remove(pointer);
         Sub(m_UsedBytes, header.size);
         Sub(m_BookkeepingBytes, header.extra);
         Sub(m_NumberOfAllocations, 1);
@@ -126,9 +132,8 @@ bool DebugAllocator::Contains(const void* pointer) const
 {
     if (pointer == nullptr)
         return false;
-    uint32_t tag;
-    memcpy(&tag, static_cast<const char*>(pointer) - 4, sizeof(tag));
-    return tag == kTag;
+    ScopedMutexLock lock(m_Mutex);
+    return m_Blocks.Contains(pointer);
 }
 
 size_t DebugAllocator::GetPtrSize(const void* pointer) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Runtime/CoreServices/Memory/AddressBitmap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 
 #include <atomic>
@@ -11,6 +13,8 @@
 //
 // Header (user pointer P): P - 16 the size; P - 8 the distance from the mapping start to P
 // (16 bits); P - 6 the mapping length minus the size (16 bits); P - 4 the tag 0x0D09F00D.
+// Ownership is answered from an address bitmap of the live blocks, so asking about any pointer
+// never reads memory that may not be there.
 class DebugAllocator : public BaseAllocator
 {
 public:
@@ -34,4 +38,6 @@ private:
     int m_ProtectionMode;
     mutable Mutex m_Mutex;
     std::atomic<uint64_t> m_NextAddressHint;
+    // The live blocks' user pointers. Under m_Mutex.
+    AddressBitmap<LowLevelAllocator> m_Blocks;
 };

@@ -111,7 +111,11 @@ bool StackAllocator::TryDeallocate(void* pointer)
     char* block = static_cast<char*>(pointer);
     if (!InBlock(block))
     {
+        // Outside the block only what the overflow allocator holds can be ours; anything else is
+        // neither measured nor freed here.
         BaseAllocator* overflow = OverflowAllocator();
+        if (!overflow->Contains(block))
+            return false;
         m_OverflowBytes -= static_cast<int64_t>(overflow->GetPtrSize(block));
         overflow->Deallocate(block);
         return true;

@@ -214,6 +214,9 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 
 bool ThreadsafeLinearAllocator::TryDeallocate(void* pointer)
 {
+    // A pointer outside the blocks and the recorded overflow blocks is not ours: its tag is not read.
+    if (pointer != nullptr && !Contains(pointer))
+        return false;
     Deallocate(pointer);
     return true;
 }

@@ -5,7 +5,6 @@
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +21,18 @@ using kestrum::test::FakeFileSystemHandler;
 using kestrum::test::MakeFolder;
 using kestrum::test::PathExists;
 using kestrum::test::ReadWholeFile;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
 const char kRollbackMessage[] = "Error while rolling data back after failed file move operation";
 const char kBackupDeleteMessage[] = "Unable to delete backup after file move operation";
 const char kCleanupMessage[] = "Unable to cleanup copied data after failed file move operation";
 
-class FileOperationsTest : public ::testing::Test
+class FileOperationsTest : public kestrum::test::FileSystemTestBase
 {
 protected:
     FileOperationsTest() { GetFileSystem()->Mount(&m_Fake); }
     ~FileOperationsTest() override { GetFileSystem()->Unmount(&m_Fake); }
 
-    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
     // Paths the fake holds besides its root.
     std::vector<std::string> FakePaths() const
     {
@@ -45,8 +41,6 @@ protected:
         return paths;
     }
 
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
     FakeFileSystemHandler m_Fake{"fake:/"};
 };
 

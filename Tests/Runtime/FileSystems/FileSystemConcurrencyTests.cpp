@@ -30,7 +30,7 @@ TEST(FileSystemConcurrencyTest, LookupsRunWhileHandlersAreMounted)
         readers.emplace_back([&] {
             while (!stop.load(std::memory_order_acquire))
             {
-                FileEntry entry("archive:/CAB-1/CAB-1.resS");
+                FileEntry entry("archive:/ARC-1/ARC-1.resS");
                 if (entry.GetHandler() != &archive && entry.GetHandler() != root)
                     unexpected.fetch_add(1);
                 FileEntry local("/tmp/level0");

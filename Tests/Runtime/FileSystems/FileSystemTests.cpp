@@ -7,7 +7,6 @@
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +17,12 @@ namespace
 {
 using kestrum::test::ConsoleCapture;
 using kestrum::test::FakeFileSystemHandler;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 
-class FileSystemTest : public ::testing::Test
+class FileSystemTest : public kestrum::test::FileSystemTestBase
 {
 protected:
     FileSystem& Files() { return *GetFileSystem(); }
     FileSystemHandler* Local() { return Files().GetLocalFileSystem(); }
-
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
 };
 
 TEST_F(FileSystemTest, TheNewestMountedHandlerThatClaimsAPathServesIt)
@@ -189,7 +183,7 @@ FileSystemHandler* InstallFakeArchive(const char* dataFolder, const char*)
     s_FactoryDataFolder = dataFolder;
     auto* archive = KS_NEW(FakeFileSystemHandler, MemoryLabel::File)(std::string(dataFolder) + "/", "Archive");
     archive->GetFaults().readOnly = true;
-    archive->AddFile(std::string(dataFolder) + "/globalgamemanagers", "packed");
+    archive->AddFile(std::string(dataFolder) + "/enginemanagers", "packed");
     return archive;
 }
 
@@ -222,7 +216,7 @@ TEST_F(FileSystemTest, PlayerDataArchiveBecomesPartOfTheRootChain)
 
     // A packed file opens from the archive, a device file from the device.
     FileAccessor packed;
-    ASSERT_TRUE(packed.Open((data + "/globalgamemanagers").c_str(), kReadPermission, 0));
+    ASSERT_TRUE(packed.Open((data + "/enginemanagers").c_str(), kReadPermission, 0));
     EXPECT_EQ(packed.GetEntry().GetHandler(), Files().GetPlayerDataArchive());
     FileAccessor device;
     ASSERT_TRUE(device.Open(archivePath.c_str(), kReadPermission, 0));

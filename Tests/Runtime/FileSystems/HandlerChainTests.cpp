@@ -5,7 +5,6 @@
 #include "Runtime/FileSystems/LocalFileSystemHandler.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +16,11 @@ namespace
 using kestrum::test::FakeFileSystemHandler;
 using kestrum::test::PathExists;
 using kestrum::test::ReadWholeFile;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
 // The device under a read-only packed archive whose prefix is the data folder, the archive asked
 // first: the shape of the root handler once the player data archive is mounted.
-class HandlerChainTest : public ::testing::Test
+class HandlerChainTest : public kestrum::test::FileSystemTestBase
 {
 protected:
     HandlerChainTest()
@@ -33,7 +30,6 @@ protected:
         m_Chain.Push(&m_Archive);
     }
 
-    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
     FileSystemHandler* Local() { return GetFileSystem()->GetLocalFileSystem(); }
     // An entry for the path served by the chain.
     FileEntry ChainEntry(const std::string& path)
@@ -44,8 +40,6 @@ protected:
         return entry;
     }
 
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
     FakeFileSystemHandler m_Archive{m_Folder.Path() + "/", "Archive"};
     HandlerChain m_Chain;
 };

@@ -31,57 +31,13 @@ using kestrum::test::ConsoleCapture;
 using kestrum::test::PathExists;
 using kestrum::test::ReadWholeFile;
 using kestrum::test::ScopedEnvironment;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
-class LocalFileSystemTest : public ::testing::Test
+class LocalFileSystemTest : public kestrum::test::FileSystemTestBase
 {
 protected:
-    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
     LocalFileSystemHandler& Local() { return *GetFileSystem()->GetLocalFileSystem(); }
-
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
 };
-
-TEST_F(LocalFileSystemTest, OpenModes)
-{
-    const struct
-    {
-        const char* existing; // null: no file
-        FilePermission permission;
-        bool opens;
-        FileSystemError error;
-        const char* afterWritingXY; // null: the file is not there afterwards
-    } rows[] = {
-        {nullptr, kReadPermission, false, kFileErrorNotFound, nullptr},
-        {"abcdef", kReadPermission, true, kFileErrorNone, "abcdef"},
-        {nullptr, kWritePermission, true, kFileErrorNone, "XY"},
-        {"abcdef", kWritePermission, true, kFileErrorNone, "XY"},
-        {nullptr, kReadWritePermission, true, kFileErrorNone, "XY"},
-        {"abcdef", kReadWritePermission, true, kFileErrorNone, "XYcdef"},
-        {nullptr, kAppendPermission, true, kFileErrorNone, "XY"},
-        {"abcdef", kAppendPermission, true, kFileErrorNone, "abcdefXY"},
-    };
-    int index = 0;
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(index);
-        const std::string path = PathIn("open" + std::to_string(index++));
-        if (row.existing != nullptr)
-            WriteWholeFile(path, row.existing);
-        FileEntry entry(path.c_str());
-        EXPECT_EQ(Local().Open(entry, row.permission, 0), row.opens);
-        EXPECT_EQ(entry.GetLastError(), row.error);
-        EXPECT_EQ(entry.GetHandler(), &Local());
-        uint64_t written = 0;
-        Local().Write(entry, 2, "XY", written);
-        EXPECT_TRUE(Local().Close(entry));
-        EXPECT_EQ(PathExists(path), row.afterWritingXY != nullptr);
-        EXPECT_EQ(ReadWholeFile(path), row.afterWritingXY != nullptr ? row.afterWritingXY : "");
-    }
-}
 
 // Every fopen fails for the chosen mode with the chosen error.
 class FailingOpenHandler : public LocalFileSystemiPhone

@@ -15,21 +15,15 @@ namespace
 using Kestrum::GameObject;
 using kestrum::test::AddNewComponent;
 using kestrum::test::DestroyHierarchy;
-using kestrum::test::EnsureSceneGraphStarted;
 using kestrum::test::NewGameObject;
 using kestrum::test::RecordingBehaviour;
 using kestrum::test::SceneGraphEvents;
 using kestrum::test::SceneGraphEventsStartingWith;
+using kestrum::test::SceneGraphTest;
 using Strings = std::vector<std::string>;
 
-class BehaviourTest : public ::testing::Test
+class BehaviourTest : public SceneGraphTest
 {
-protected:
-    void SetUp() override
-    {
-        EnsureSceneGraphStarted();
-        SceneGraphEvents().clear();
-    }
 };
 
 TEST_F(BehaviourTest, ABehaviourJoinsItsManagerOnlyWhileEnabledAndActive)

@@ -17,24 +17,18 @@ using Kestrum::Component;
 using Kestrum::GameObject;
 using kestrum::test::AddNewComponent;
 using kestrum::test::DestroyHierarchy;
-using kestrum::test::EnsureSceneGraphStarted;
 using kestrum::test::LogRecorder;
 using kestrum::test::NewGameObject;
 using kestrum::test::RecordingComponent;
 using kestrum::test::SceneGraphEvents;
 using kestrum::test::SceneGraphEventsStartingWith;
+using kestrum::test::SceneGraphTest;
 using kestrum::test::ScopedTestAddComponent;
 using kestrum::test::TransformOf;
 using Strings = std::vector<std::string>;
 
-class GameObjectTest : public ::testing::Test
+class GameObjectTest : public SceneGraphTest
 {
-protected:
-    void SetUp() override
-    {
-        EnsureSceneGraphStarted();
-        SceneGraphEvents().clear();
-    }
 };
 
 // Root -> Child -> Grandchild, each with a recording component, all created inactive.
@@ -51,9 +45,9 @@ protected:
             recorders.push_back(AddNewComponent<RecordingComponent>(*gameObject));
         TransformOf(*child).SetParent(&TransformOf(*root));
         TransformOf(*grandchild).SetParent(&TransformOf(*child));
+        m_Roots.push_back(root);
         SceneGraphEvents().clear();
     }
-    void TearDown() override { DestroyHierarchy(root); }
 
     GameObject* root = nullptr;
     GameObject* child = nullptr;

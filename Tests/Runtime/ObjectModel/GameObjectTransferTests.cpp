@@ -25,18 +25,18 @@ void AppendInt(Bytes& bytes, int64_t value, size_t width)
         bytes.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
 }
 
-class GameObjectTransferTest : public ::testing::Test
+class GameObjectTransferTest : public SceneGraphTest
 {
 protected:
     void SetUp() override
     {
-        EnsureSceneGraphStarted();
+        SceneGraphTest::SetUp();
         m_Object = NewGameObject("Hello");
+        m_Roots.push_back(m_Object);
         m_Recorder = AddNewComponent<RecordingComponent>(*m_Object);
         m_Object->SetLayer(3);
         m_Object->SetTag(2);
     }
-    void TearDown() override { DestroyHierarchy(m_Object); }
 
     static TypeTree TreeOf(Object& object, uint32_t options = kNoTransferOptions)
     {

@@ -1,7 +1,6 @@
 #include "Runtime/ObjectModel/InternedString.h"
 #include "Runtime/Serialization/CommonStringTable.h"
 #include "Tests/Support/RecordingAllocator.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +12,7 @@ namespace
 {
 using kestrum::test::RecordingAllocator;
 
-class InternedStringTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(InternedStringTest, EveryCommonStringIsFoundInTheBuffer)
+TEST(InternedStringTest, EveryCommonStringIsFoundInTheBuffer)
 {
     RecordingAllocator allocator;
     int strings = 0;
@@ -41,7 +34,7 @@ TEST_F(InternedStringTest, EveryCommonStringIsFoundInTheBuffer)
     EXPECT_TRUE(allocator.Requests().empty());
 }
 
-TEST_F(InternedStringTest, DefaultValuesAndEmptyTextsUseTheBuffersEmptyString)
+TEST(InternedStringTest, DefaultValuesAndEmptyTextsUseTheBuffersEmptyString)
 {
     const char* empty = CommonStringTable + kCommonStringTableSize - 1;
     InternedString unset;
@@ -58,7 +51,7 @@ TEST_F(InternedStringTest, DefaultValuesAndEmptyTextsUseTheBuffersEmptyString)
     EXPECT_EQ(cleared.GetText(), nullptr);
 }
 
-TEST_F(InternedStringTest, OtherTextsLiveInALabelledBlockWithACountedHeader)
+TEST(InternedStringTest, OtherTextsLiveInALabelledBlockWithACountedHeader)
 {
     RecordingAllocator allocator;
     InternedString name;
@@ -76,7 +69,7 @@ TEST_F(InternedStringTest, OtherTextsLiveInALabelledBlockWithACountedHeader)
     EXPECT_EQ(header, 1u | (static_cast<uint32_t>(ToInt(allocator.Label())) << 16));
 }
 
-TEST_F(InternedStringTest, SharedTextIsFreedWithItsLabelByTheLastRelease)
+TEST(InternedStringTest, SharedTextIsFreedWithItsLabelByTheLastRelease)
 {
     RecordingAllocator allocator;
     {
@@ -106,7 +99,7 @@ TEST_F(InternedStringTest, SharedTextIsFreedWithItsLabelByTheLastRelease)
 
 // A copy of a block already shared by the most values its count can hold gets a block of its own:
 // the count never wraps to 0, so no release frees a block that is still in use.
-TEST_F(InternedStringTest, TheSharerCountNeverWraps)
+TEST(InternedStringTest, TheSharerCountNeverWraps)
 {
     RecordingAllocator allocator;
     {

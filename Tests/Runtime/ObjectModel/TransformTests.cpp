@@ -16,30 +16,19 @@ namespace
 using Kestrum::GameObject;
 using kestrum::test::AddNewComponent;
 using kestrum::test::DestroyHierarchy;
-using kestrum::test::EnsureSceneGraphStarted;
 using kestrum::test::LogRecorder;
 using kestrum::test::NewGameObject;
 using kestrum::test::RecordingComponent;
 using kestrum::test::SceneGraphEvents;
 using kestrum::test::SceneGraphEventsStartingWith;
+using kestrum::test::SceneGraphTest;
 using kestrum::test::TestSceneManager;
 using kestrum::test::TransformOf;
 using Strings = std::vector<std::string>;
 
-class TransformTest : public ::testing::Test
+class TransformTest : public SceneGraphTest
 {
 protected:
-    void SetUp() override
-    {
-        EnsureSceneGraphStarted();
-        SceneGraphEvents().clear();
-    }
-    void TearDown() override
-    {
-        for (GameObject* gameObject : m_Roots)
-            DestroyHierarchy(gameObject);
-    }
-
     // A recorded game object; with a parent it is attached below it.
     GameObject* Make(const char* name, GameObject* parent = nullptr)
     {
@@ -51,8 +40,6 @@ protected:
             m_Roots.push_back(gameObject);
         return gameObject;
     }
-
-    std::vector<GameObject*> m_Roots;
 };
 
 TEST_F(TransformTest, ScaleClasses)

@@ -36,13 +36,14 @@ void AppendReference(Bytes& bytes, const Object* object)
     bytes.insert(bytes.end(), 8, 0);
 }
 
-class TransformTransferTest : public ::testing::Test
+class TransformTransferTest : public SceneGraphTest
 {
 protected:
     void SetUp() override
     {
-        EnsureSceneGraphStarted();
+        SceneGraphTest::SetUp();
         m_Root = NewGameObject("Root");
+        m_Roots.push_back(m_Root);
         m_Children[0] = NewGameObject("First");
         m_Children[1] = NewGameObject("Second");
         for (GameObject* child : m_Children)
@@ -50,7 +51,6 @@ protected:
         Transform& root = TransformOf(*m_Root);
         root.SetLocalTRS(Vector3f(1.0f, 2.0f, 3.0f), Quaternionf(0.0f, 0.6f, 0.0f, 0.8f), Vector3f(2.0f, 2.0f, 2.0f));
     }
-    void TearDown() override { DestroyHierarchy(m_Root); }
 
     // An unattached transform for a reader to fill.
     static Transform* NewLooseTransform()

@@ -14,15 +14,10 @@
 namespace
 {
 using Kestrum::GameObject;
-using kestrum::test::AddNewComponent;
 using kestrum::test::AxisAngle;
-using kestrum::test::DestroyHierarchy;
-using kestrum::test::EnsureSceneGraphStarted;
 using kestrum::test::kPi;
 using kestrum::test::NewGameObject;
-using kestrum::test::RecordingComponent;
-using kestrum::test::SceneGraphEvents;
-using kestrum::test::SceneGraphEventsStartingWith;
+using kestrum::test::SceneGraphTest;
 using kestrum::test::TransformOf;
 
 // The world matrix as the product of full local T*R*S matrices, computed without any cache.
@@ -52,20 +47,9 @@ void ExpectNear(const Matrix4x4f& actual, const Matrix4x4f& expected, float tole
         EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
 }
 
-class TransformWorldSpaceTest : public ::testing::Test
+class TransformWorldSpaceTest : public SceneGraphTest
 {
 protected:
-    void SetUp() override
-    {
-        EnsureSceneGraphStarted();
-        SceneGraphEvents().clear();
-    }
-    void TearDown() override
-    {
-        for (GameObject* root : m_Roots)
-            DestroyHierarchy(root);
-    }
-
     Transform& Make(const char* name, Transform* parent, const Vector3f& position, const Quaternionf& rotation,
                     const Vector3f& scale)
     {
@@ -82,8 +66,6 @@ protected:
     {
         return Make("Node", parent, Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::Identity(), scale);
     }
-
-    std::vector<GameObject*> m_Roots;
 };
 
 TEST_F(TransformWorldSpaceTest, TransformTypeBitsOfTheChain)

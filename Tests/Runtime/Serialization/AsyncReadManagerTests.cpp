@@ -3,7 +3,6 @@
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,6 @@ namespace
 using kestrum::test::ConsoleCapture;
 using kestrum::test::FakeFileSystemHandler;
 using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
 // A fake whose reads of one path block until the test lets them go, so that the read thread can
@@ -71,7 +69,7 @@ void Request(AsyncReadCommand& command, const std::string& path, void* buffer, u
     AsyncReadRequest(command);
 }
 
-class AsyncReadManagerTest : public ::testing::Test
+class AsyncReadManagerTest : public kestrum::test::FileSystemTestBase
 {
 protected:
     AsyncReadManagerTest()
@@ -94,8 +92,6 @@ protected:
         return command.GetStatus();
     }
 
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
     FakeFileSystemHandler m_Fake{"fake:/"};
 };
 

@@ -1,6 +1,5 @@
 #include "Runtime/Serialization/BasicTypeConversions.h"
 
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@ class BasicTypeConversionsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureMemoryManagerStarted();
         TypeTreeConvertingReader::ClearConverters();
         RegisterBasicTypeConversions();
     }

@@ -192,7 +192,6 @@ void RunStep(BlockCacheReader& reader, const Step& step, Values& bytes)
 
 TEST(BlockCacheCursorTest, ReadsPositionsAndCorruption)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     const Row rows[] = {
         {"a value across blocks 3 and 4 leaves block 4 locked",
          128,

@@ -17,7 +17,6 @@ class BlockCacheTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureMemoryManagerStarted();
         bytes.resize(64);
         std::iota(bytes.begin(), bytes.end(), uint8_t(0));
     }

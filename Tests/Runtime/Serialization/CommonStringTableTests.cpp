@@ -1,7 +1,5 @@
 #include "Runtime/Serialization/CommonStringTable.h"
 
-#include "Tests/Support/RuntimeTestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,7 +41,6 @@ TEST(CommonStringTableTest, NamesLieAtTheirStoredOffsets)
 
 TEST(CommonStringTableTest, EveryNameIsFoundByTextAndByPointer)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     for (size_t offset = 0; offset < kCommonStringTableSize;)
     {
         const char* inBuffer = CommonStringTable + offset;
@@ -61,7 +58,6 @@ TEST(CommonStringTableTest, EveryNameIsFoundByTextAndByPointer)
 
 TEST(CommonStringTableTest, TextsCloseToACommonNameAreNotCommon)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     // Texts that start like a common name but differ later (one byte off, a prefix, one byte
     // more), one byte off at the start, a name of a single object, high bytes.
     const char* const rows[] = {

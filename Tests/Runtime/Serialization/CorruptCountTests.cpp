@@ -1,83 +1,28 @@
 // Stored counts are checked against the bytes left in the object before anything is sized by
 // them, and stored positions are 64-bit and checked against the object's end.
 
-#include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Serialization/MathSerializeTraits.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
+#include "Tests/Support/RecordingAllocator.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <map>
+#include <cstring>
 
 using namespace kestrum::test;
 
 namespace
 {
-// Records the largest block asked for; refuses anything above a megabyte instead of allocating it.
-class CountingAllocator : public BaseAllocator
-{
-public:
-    CountingAllocator() : BaseAllocator("COUNTING") {}
-    ~CountingAllocator() override
-    {
-        for (auto& [pointer, size] : m_Blocks)
-            free(pointer);
-    }
-
-    void* Allocate(size_t size, int alignment) override
-    {
-        largestRequest = std::max(largestRequest, size);
-        if (size > kLimit)
-            return nullptr;
-        void* pointer = nullptr;
-        if (posix_memalign(&pointer, static_cast<size_t>(std::max(alignment, 16)), size) != 0)
-            return nullptr;
-        m_Blocks[pointer] = size;
-        return pointer;
-    }
-    void* Reallocate(void* pointer, size_t size, int alignment) override
-    {
-        void* block = Allocate(size, alignment);
-        if (block != nullptr && pointer != nullptr)
-        {
-            memcpy(block, pointer, std::min(size, m_Blocks[pointer]));
-            Deallocate(pointer);
-        }
-        return block;
-    }
-    void Deallocate(void* pointer) override
-    {
-        m_Blocks.erase(pointer);
-        free(pointer);
-    }
-    bool Contains(const void* pointer) const override { return m_Blocks.count(const_cast<void*>(pointer)) != 0; }
-    size_t GetPtrSize(const void* pointer) const override { return m_Blocks.at(const_cast<void*>(pointer)); }
-
-    size_t largestRequest = 0;
-
-private:
-    static constexpr size_t kLimit = 1 << 20;
-    std::map<void*, size_t> m_Blocks;
-};
-
+// Every block of the readers under test comes from an allocator that records the largest request
+// and refuses anything above a megabyte instead of allocating it.
 class CorruptCountTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureMemoryManagerStarted();
-        label = GetMemoryLabelManager().AddCustomLabel(&allocator);
-        ASSERT_GE(ToInt(label), kFirstCustomMemoryLabel);
-    }
-    void TearDown() override { GetMemoryLabelManager().RemoveCustomLabel(label); }
-
-    CountingAllocator allocator;
-    MemoryLabel label = MemoryLabel::Default;
+    RecordingAllocator allocator;
+    const MemoryLabel label = allocator.Label();
 };
 
 Bytes ObjectWithCount(int32_t count, bool bigEndian = false)
@@ -116,7 +61,7 @@ TEST_F(CorruptCountTest, StreamedReadersRefuseCountsThatCannotFit)
             ReadStreamed<StreamedReader>(read, bytes, kNoTransferOptions, label, kTestBlockSize, &outOfBounds);
         EXPECT_TRUE(outOfBounds);
         EXPECT_TRUE(read.value.empty());
-        EXPECT_LE(allocator.largestRequest, bytes.size());
+        EXPECT_LE(allocator.LargestRequest(), bytes.size());
         EXPECT_EQ(console.Count("is corrupted!"), 1);
     }
 
@@ -157,7 +102,7 @@ TEST_F(CorruptCountTest, StringsVectorsAndTypelessDataAreCheckedToo)
     ReadStreamed<StreamedReader>(typeless, bytes, kNoTransferOptions, label, kTestBlockSize, &outOfBounds);
     EXPECT_TRUE(outOfBounds);
     EXPECT_EQ(typeless.count, 0u);
-    EXPECT_LE(allocator.largestRequest, bytes.size());
+    EXPECT_LE(allocator.LargestRequest(), bytes.size());
 }
 
 TEST_F(CorruptCountTest, ConvertingReaderRefusesCountsThatCannotFit)
@@ -184,7 +129,7 @@ TEST_F(CorruptCountTest, ConvertingReaderRefusesCountsThatCannotFit)
     ReadConverting(entries, entriesTree, ObjectWithCount(0x7FFFFFFF), "Holder", kNoTransferOptions, label, &reader);
     EXPECT_TRUE(reader.GetCachedReader().IsOutOfBounds());
     EXPECT_TRUE(entries.value.empty());
-    EXPECT_LE(allocator.largestRequest, size_t(16));
+    EXPECT_LE(allocator.LargestRequest(), size_t(16));
 }
 
 // A struct of an array and a number; the reader below asks only for the number, so the array is

@@ -61,7 +61,6 @@ TEST(BlockMemoryCacheWriterTest, WrittenBlocksReadBackThroughMemoryBlocks)
 
 TEST(BlockMemoryCacheWriterTest, FiveHundredTwelveBytesHoldThreeBlocks)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     BlockMemoryCacheWriter sink(MemoryLabel::Serialization);
     BlockCacheWriter writer;
     writer.Init(&sink);
@@ -93,7 +92,6 @@ TEST(BlockMemoryCacheWriterTest, FiveHundredTwelveBytesHoldThreeBlocks)
 
 TEST(BlockMemoryCacheWriterTest, AlignPadsWithZeros)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     BlockMemoryCacheWriter sink(MemoryLabel::Serialization);
     BlockCacheWriter writer;
     writer.Init(&sink);
@@ -118,7 +116,6 @@ TEST(BlockMemoryCacheWriterTest, AlignPadsWithZeros)
 
 TEST(MemoryCacherReadBlocksTest, DirectReadsStayInsideTheLength)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     std::vector<uint8_t> first = Sequence(16);
     std::vector<uint8_t> second(first.rbegin(), first.rend());
     second.resize(4);
@@ -144,7 +141,7 @@ TEST(ResourceImageTest, HoldsTheWholeFile)
 {
     kestrum::test::ScopedFileSystem fileSystem;
     kestrum::test::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/sharedassets0.resource";
+    const std::string path = folder.Path() + "/sharedobjects0.resource";
     std::string contents(5000, '\0');
     for (size_t i = 0; i < contents.size(); ++i)
         contents[i] = static_cast<char>(i % 251);

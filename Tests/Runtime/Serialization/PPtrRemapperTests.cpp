@@ -2,7 +2,6 @@
 
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,6 @@ WithReferences MakeValue()
 
 TEST(PPtrRemapperTest, EveryReferenceIsVisitedWithItsMetaFlags)
 {
-    EnsureMemoryManagerStarted();
     WithReferences value = MakeValue();
     RecordingFunctor functor;
     PPtrRemapper remapper(&functor, false);
@@ -78,7 +76,6 @@ TEST(PPtrRemapperTest, EveryReferenceIsVisitedWithItsMetaFlags)
 
 TEST(PPtrRemapperTest, WriteBackReplacesEveryReference)
 {
-    EnsureMemoryManagerStarted();
     WithReferences value = MakeValue();
     RecordingFunctor functor;
     PPtrRemapper remapper(&functor, true, kCopyingSerializedState);
@@ -95,7 +92,6 @@ TEST(PPtrRemapperTest, WriteBackReplacesEveryReference)
 
 TEST(PPtrRemapperTest, PushedFlagsAccumulate)
 {
-    EnsureMemoryManagerStarted();
     RecordingFunctor functor;
     PPtrRemapper remapper(&functor, false);
     remapper.PushMetaFlag(0x40);

@@ -12,7 +12,6 @@
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
-#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +77,7 @@ inline void AddTextAssets(SerializedFileWriter& writer, const std::vector<TextAs
 
 // The object model, a file system and the asynchronous reader for the test's lifetime, and a
 // private folder for the fixture files.
-class SerializedFileTestBase : public ::testing::Test
+class SerializedFileTestBase : public FileSystemTestBase
 {
 protected:
     SerializedFileTestBase()
@@ -116,8 +115,6 @@ protected:
         return result;
     }
 
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
     std::string m_Path;
     int m_FileCount = 0;
 };

@@ -301,7 +301,7 @@ TEST_F(SerializedFileTest, CountsLargerThanTheMetadataAreRefused)
         AddTextAssets(writer, kTwoAssets);
         writer.AddScriptType(0, 5);
         SerializedFileExternal external;
-        external.pathName = "sharedassets0.assets";
+        external.pathName = "sharedobjects0.assets";
         writer.AddExternal(external);
         SerializedFileLayout layout;
         const Bytes file = writer.Write(&layout);
@@ -1007,8 +1007,8 @@ TEST_F(SerializedFileTest, LookupsOverTheObjectTable)
 
 TEST_F(SerializedFileTest, CompanionResourceFilesAreReadWhole)
 {
-    const std::string path = m_Folder.Path() + "/sharedassets0.assets";
-    WriteFixtureFile(m_Folder.Path(), "sharedassets0.assets", TwoAssetFile(17));
+    const std::string path = m_Folder.Path() + "/sharedobjects0.assets";
+    WriteFixtureFile(m_Folder.Path(), "sharedobjects0.assets", TwoAssetFile(17));
     WriteWholeFile(path + ".resG", std::string(300, 'g'));
     WriteWholeFile(path + ".res", "sound bank");
     WriteWholeFile(path + ".resS", std::string(64, 's'));

@@ -2,7 +2,6 @@
 // reader's tests cannot pass on a misreading the writer shares.
 
 #include "Runtime/Serialization/TypeTree.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +62,7 @@ TypeTree OneFieldTree(const char* rootType, uint16_t rootVersion, uint32_t rootF
     return tree;
 }
 
-class SerializedFileWriterTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(SerializedFileWriterTest, AnEmptyFormat17FileByteForByte)
+TEST(SerializedFileWriterTest, AnEmptyFormat17FileByteForByte)
 {
     SerializedFileWriter writer(17);
     writer.SetEngineVersion("1.0");
@@ -98,7 +91,7 @@ TEST_F(SerializedFileWriterTest, AnEmptyFormat17FileByteForByte)
 
 // One script type with a two-node blob tree, one object, one script type entry and one external,
 // in both byte orders: every field at its offset.
-TEST_F(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
+TEST(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
 {
     for (const bool bigEndian : {false, true})
     {
@@ -193,7 +186,7 @@ TEST_F(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
     }
 }
 
-TEST_F(SerializedFileWriterTest, Format8KeepsItsMetadataAtTheEndAfterTheObjects)
+TEST(SerializedFileWriterTest, Format8KeepsItsMetadataAtTheEndAfterTheObjects)
 {
     SerializedFileWriter writer(8);
     writer.SetEngineVersion("1.0").SetTypeTreesEnabled(false);
@@ -230,7 +223,7 @@ TEST_F(SerializedFileWriterTest, Format8KeepsItsMetadataAtTheEndAfterTheObjects)
 }
 
 // The recursive node forms: format 2 has an extra skipped i32, format 3 no index or flags.
-TEST_F(SerializedFileWriterTest, RecursiveNodesInTheFormsOfFormats2To11)
+TEST(SerializedFileWriterTest, RecursiveNodesInTheFormsOfFormats2To11)
 {
     struct Case
     {
@@ -280,7 +273,7 @@ TEST_F(SerializedFileWriterTest, RecursiveNodesInTheFormsOfFormats2To11)
 
 // Per format: where the identifier lands, the fields after the type ID, the skipped word of
 // formats 7 to 13 and the width of a script-type entry.
-TEST_F(SerializedFileWriterTest, ObjectRecordsAndScriptTypesFollowTheirFormat)
+TEST(SerializedFileWriterTest, ObjectRecordsAndScriptTypesFollowTheirFormat)
 {
     struct Case
     {
@@ -348,7 +341,7 @@ TEST_F(SerializedFileWriterTest, ObjectRecordsAndScriptTypesFollowTheirFormat)
     }
 }
 
-TEST_F(SerializedFileWriterTest, TheObjectTableIsSortedUnlessAskedNotTo)
+TEST(SerializedFileWriterTest, TheObjectTableIsSortedUnlessAskedNotTo)
 {
     for (const bool sorted : {true, false})
     {

@@ -34,13 +34,7 @@ StreamedResource Resource(const char* path, uint64_t offset, uint64_t size)
     return resource;
 }
 
-class StreamedResourceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(StreamedResourceTest, TreeAndStream)
+TEST(StreamedResourceTest, TreeAndStream)
 {
     StreamedResource resource = Resource("audio.resS", 0x0102030405060708ull, 4096);
     const std::vector<std::string> expected = {
@@ -58,9 +52,9 @@ TEST_F(StreamedResourceTest, TreeAndStream)
     EXPECT_EQ(bytes.size(), 32u);
 }
 
-TEST_F(StreamedResourceTest, EveryReaderGivesBackTheWrittenValue)
+TEST(StreamedResourceTest, EveryReaderGivesBackTheWrittenValue)
 {
-    const StreamedResource written = Resource("sharedassets0.resource", 0x123456789Aull, 77);
+    const StreamedResource written = Resource("sharedobjects0.resource", 0x123456789Aull, 77);
     StreamedResource copy = written;
     const TypeTree tree = BuildTypeTree(copy, "StreamedResource");
     const Bytes bytes = WriteStreamed(copy);
@@ -92,7 +86,7 @@ struct OldResource
     }
 };
 
-TEST_F(StreamedResourceTest, ConvertingReadsConvertAndKeepAbsentFields)
+TEST(StreamedResourceTest, ConvertingReadsConvertAndKeepAbsentFields)
 {
     RegisterBasicTypeConversions();
     OldResource old;
@@ -102,7 +96,7 @@ TEST_F(StreamedResourceTest, ConvertingReadsConvertAndKeepAbsentFields)
     EXPECT_EQ(resource, Resource("old.resS", 300, 55));
 }
 
-TEST_F(StreamedResourceTest, EqualWhenEveryFieldIsEqual)
+TEST(StreamedResourceTest, EqualWhenEveryFieldIsEqual)
 {
     const StreamedResource base = Resource("a.resS", 8, 16);
     EXPECT_EQ(base, Resource("a.resS", 8, 16));
@@ -114,7 +108,7 @@ TEST_F(StreamedResourceTest, EqualWhenEveryFieldIsEqual)
     EXPECT_NE(base, withNul) << "the path is compared byte for byte";
 }
 
-TEST_F(StreamedResourceTest, SourcesResolveOnlyInsideTheOwningFilesFolder)
+TEST(StreamedResourceTest, SourcesResolveOnlyInsideTheOwningFilesFolder)
 {
     struct Row
     {
@@ -123,11 +117,11 @@ TEST_F(StreamedResourceTest, SourcesResolveOnlyInsideTheOwningFilesFolder)
         const char* resolved; // null: refused
     };
     const Row rows[] = {
-        {"/app/Data/sharedassets0.assets", "sharedassets0.resource", "/app/Data/sharedassets0.resource"},
-        {"archive:/CAB-77/CAB-77", "archive:/CAB-77/CAB-77.resource", "archive:/CAB-77/CAB-77.resource"},
+        {"/app/Data/sharedobjects0.assets", "sharedobjects0.resource", "/app/Data/sharedobjects0.resource"},
+        {"archive:/ARC-77/ARC-77", "archive:/ARC-77/ARC-77.resource", "archive:/ARC-77/ARC-77.resource"},
         {"/app/Data/level0", "/home/user/.config/secret", nullptr},
         {"/app/Data/level0", "../../etc/passwd", nullptr},
-        {"archive:/CAB-77/CAB-77", "archive:/CAB-12/CAB-12.resource", nullptr},
+        {"archive:/ARC-77/ARC-77", "archive:/ARC-12/ARC-12.resource", nullptr},
     };
     for (const Row& row : rows)
     {

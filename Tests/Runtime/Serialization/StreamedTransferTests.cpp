@@ -4,7 +4,6 @@
 #include "Runtime/TextRendering/CharacterInfo.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
 #include "Tests/Support/FakePersistentManager.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +17,13 @@ using namespace kestrum::test;
 
 namespace
 {
-class StreamedTransferTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
 template<class T>
 size_t StreamedSize(T value, uint32_t options = kNoTransferOptions)
 {
     return WriteStreamed(value, options).size();
 }
 
-TEST_F(StreamedTransferTest, StreamedSizes)
+TEST(StreamedTransferTest, StreamedSizes)
 {
     Holder<AnimationCurve> emptyCurve;
     Holder<std::vector<CoreString>> fontNames;
@@ -64,7 +57,7 @@ TEST_F(StreamedTransferTest, StreamedSizes)
         EXPECT_EQ(row.size, row.expected) << row.what;
 }
 
-TEST_F(StreamedTransferTest, BehaviourBytes)
+TEST(StreamedTransferTest, BehaviourBytes)
 {
     BehaviourLayout behaviour;
     behaviour.m_GameObject.SetInstanceID(-12);
@@ -83,7 +76,7 @@ TEST_F(StreamedTransferTest, BehaviourBytes)
     EXPECT_EQ(copied, (Bytes{1, 0, 0, 0}));
 }
 
-TEST_F(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughThePersistentManager)
+TEST(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughThePersistentManager)
 {
     FakePersistentManager manager;
     manager.AddStoredObject(307, 18, 3, 7);
@@ -104,7 +97,7 @@ TEST_F(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughThePersistentMana
     EXPECT_EQ(read.m_GameObject.GetInstanceID(), 0);
 }
 
-TEST_F(StreamedTransferTest, WithoutAPersistentManagerStoredReferencesAreNull)
+TEST(StreamedTransferTest, WithoutAPersistentManagerStoredReferencesAreNull)
 {
     ASSERT_EQ(GetInstalledPersistentManager(), nullptr);
     BehaviourLayout read;
@@ -179,7 +172,7 @@ Everything MakeEverything()
     value.curve.m_RotationOrder = 3;
     value.stream.offset = 4096;
     value.stream.size = 1024;
-    value.stream.path = "sharedassets0.assets.resS";
+    value.stream.path = "sharedobjects0.assets.resS";
     return value;
 }
 
@@ -226,7 +219,7 @@ void ExpectSame(const Everything& a, const Everything& b)
     EXPECT_STREQ(a.stream.path.c_str(), b.stream.path.c_str());
 }
 
-TEST_F(StreamedTransferTest, RoundTripAcrossBlockSizes)
+TEST(StreamedTransferTest, RoundTripAcrossBlockSizes)
 {
     Everything original = MakeEverything();
     for (size_t blockSize : {size_t(16), size_t(20), size_t(256), size_t(7168)})
@@ -248,7 +241,7 @@ TEST_F(StreamedTransferTest, RoundTripAcrossBlockSizes)
     }
 }
 
-TEST_F(StreamedTransferTest, SwappedReaderReadsTheOtherByteOrder)
+TEST(StreamedTransferTest, SwappedReaderReadsTheOtherByteOrder)
 {
     Everything original = MakeEverything();
     Bytes bytes = WriteStreamed(original);
@@ -266,7 +259,7 @@ TEST_F(StreamedTransferTest, SwappedReaderReadsTheOtherByteOrder)
     ExpectSame(original, read);
 }
 
-TEST_F(StreamedTransferTest, CurveReadResetsTheCachesAndKeepsTheStoredKeyCount)
+TEST(StreamedTransferTest, CurveReadResetsTheCachesAndKeepsTheStoredKeyCount)
 {
     Holder<AnimationCurve> stored;
     stored.value.m_Curve.push_back(Keyframe(0.0f, 1.0f));
@@ -295,7 +288,7 @@ TEST_F(StreamedTransferTest, CurveReadResetsTheCachesAndKeepsTheStoredKeyCount)
     EXPECT_EQ(read.value.m_Curve.size(), 0u);
 }
 
-TEST_F(StreamedTransferTest, ReadContainersEndWithExactlyTheStoredCount)
+TEST(StreamedTransferTest, ReadContainersEndWithExactlyTheStoredCount)
 {
     Holder<std::vector<int32_t>> stored;
     stored.value = {1, 2, 3, 4};
@@ -344,7 +337,7 @@ TEST_F(StreamedTransferTest, ReadContainersEndWithExactlyTheStoredCount)
     EXPECT_EQ(fresh.value[2].index, 7u);
 }
 
-TEST_F(StreamedTransferTest, TypelessDataIsCountBytesAndAlignment)
+TEST(StreamedTransferTest, TypelessDataIsCountBytesAndAlignment)
 {
     TypelessBlock image;
     image.bytes = {1, 2, 3, 4, 5};
@@ -365,7 +358,7 @@ TEST_F(StreamedTransferTest, TypelessDataIsCountBytesAndAlignment)
     EXPECT_EQ(readSwapped.after, 77);
 }
 
-TEST_F(StreamedTransferTest, WriterCrossesBlocksAndAligns)
+TEST(StreamedTransferTest, WriterCrossesBlocksAndAligns)
 {
     // A 4-byte write that ends exactly at the end of the first block moves on to the next block.
     Holder<std::vector<int32_t>> value;

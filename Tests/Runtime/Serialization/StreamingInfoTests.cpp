@@ -8,7 +8,6 @@ namespace
 {
 TEST(StreamingInfoTest, StoredPathsResolveInsideTheOwningFilesFolder)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     struct Row
     {
         const char* owner;
@@ -16,12 +15,12 @@ TEST(StreamingInfoTest, StoredPathsResolveInsideTheOwningFilesFolder)
         const char* resolved; // null: refused
     };
     const Row rows[] = {
-        {"/app/Data/sharedassets0.assets", "sharedassets0.assets.resS", "/app/Data/sharedassets0.assets.resS"},
-        {"/app/Data/sharedassets0.assets", "/app/Data/sharedassets0.assets.resS",
-         "/app/Data/sharedassets0.assets.resS"},
+        {"/app/Data/sharedobjects0.assets", "sharedobjects0.assets.resS", "/app/Data/sharedobjects0.assets.resS"},
+        {"/app/Data/sharedobjects0.assets", "/app/Data/sharedobjects0.assets.resS",
+         "/app/Data/sharedobjects0.assets.resS"},
         {"/app/Data/level0", "sub/level0.resS", "/app/Data/sub/level0.resS"},
-        {"archive:/CAB-1234/CAB-1234", "archive:/CAB-1234/CAB-1234.resS", "archive:/CAB-1234/CAB-1234.resS"},
-        {"archive:/CAB-1234/CAB-1234", "CAB-1234.resS", "archive:/CAB-1234/CAB-1234.resS"},
+        {"archive:/ARC-1234/ARC-1234", "archive:/ARC-1234/ARC-1234.resS", "archive:/ARC-1234/ARC-1234.resS"},
+        {"archive:/ARC-1234/ARC-1234", "ARC-1234.resS", "archive:/ARC-1234/ARC-1234.resS"},
         {"level0", "level0.resS", "level0.resS"},
         {"/app/Data/level0", "/etc/passwd", nullptr},
         {"/app/Data/level0", "../Library/secret.db", nullptr},
@@ -29,8 +28,8 @@ TEST(StreamingInfoTest, StoredPathsResolveInsideTheOwningFilesFolder)
         {"/app/Data/level0", "sub\\..\\..\\x.resS", nullptr},
         {"/app/Data/level0", "/app/Data/../Data2/x.resS", nullptr},
         {"/app/Data/level0", "/app/DataOther/x.resS", nullptr},
-        {"archive:/CAB-1234/CAB-1234", "archive:/CAB-9999/CAB-9999.resS", nullptr},
-        {"archive:/CAB-1234/CAB-1234", "mem:/secret", nullptr},
+        {"archive:/ARC-1234/ARC-1234", "archive:/ARC-9999/ARC-9999.resS", nullptr},
+        {"archive:/ARC-1234/ARC-1234", "mem:/secret", nullptr},
         {"/app/Data/level0", "C:secret", nullptr},
     };
     for (const Row& row : rows)

@@ -5,7 +5,6 @@
 #include "Runtime/Serialization/StreamingInfo.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +16,7 @@ using namespace kestrum::test;
 
 namespace
 {
-class TypeTreeBuilderTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(TypeTreeBuilderTest, BehaviourTreeMatchesTheStoredLayout)
+TEST(TypeTreeBuilderTest, BehaviourTreeMatchesTheStoredLayout)
 {
     BehaviourLayout behaviour;
     const TypeTree tree = BuildTypeTree(behaviour, "Behaviour");
@@ -39,7 +32,7 @@ TEST_F(TypeTreeBuilderTest, BehaviourTreeMatchesTheStoredLayout)
     EXPECT_EQ(buffer, std::string("Behaviour\0m_FileID\0m_PathID\0", 28));
 }
 
-TEST_F(TypeTreeBuilderTest, CopyingLeavesTheGameObjectLinkOut)
+TEST(TypeTreeBuilderTest, CopyingLeavesTheGameObjectLinkOut)
 {
     BehaviourLayout behaviour;
     const TypeTree tree = BuildTypeTree(behaviour, "Behaviour", kCopyingSerializedState);
@@ -49,7 +42,7 @@ TEST_F(TypeTreeBuilderTest, CopyingLeavesTheGameObjectLinkOut)
                          });
 }
 
-TEST_F(TypeTreeBuilderTest, AlignMarksTheLastChildAndTheParent)
+TEST(TypeTreeBuilderTest, AlignMarksTheLastChildAndTheParent)
 {
     ByteThenAlign value;
     const TypeTree tree = BuildTypeTree(value, "ByteThenAlign");
@@ -83,7 +76,7 @@ struct Outer
     }
 };
 
-TEST_F(TypeTreeBuilderTest, AnArrayMakesEveryAncestorVariable)
+TEST(TypeTreeBuilderTest, AnArrayMakesEveryAncestorVariable)
 {
     Outer value;
     const TypeTree tree = BuildTypeTree(value, "Outer");
@@ -113,7 +106,7 @@ struct TwoNamedEntries
     }
 };
 
-TEST_F(TypeTreeBuilderTest, StringsAreAlignedAndOwnNamesStoredOnce)
+TEST(TypeTreeBuilderTest, StringsAreAlignedAndOwnNamesStoredOnce)
 {
     TwoNamedEntries value;
     const TypeTree tree = BuildTypeTree(value, "TwoNamedEntries");
@@ -152,7 +145,7 @@ struct WithIgnoredField
     }
 };
 
-TEST_F(TypeTreeBuilderTest, IgnoredNodesTakeNoNumberOnlyWithTheOption)
+TEST(TypeTreeBuilderTest, IgnoredNodesTakeNoNumberOnlyWithTheOption)
 {
     WithIgnoredField value;
     const TypeTree numbered = BuildTypeTree(value, "WithIgnoredField");
@@ -164,7 +157,7 @@ TEST_F(TypeTreeBuilderTest, IgnoredNodesTakeNoNumberOnlyWithTheOption)
     EXPECT_EQ(skipping.GetNode(3).index, 2) << "the next node takes the number";
 }
 
-TEST_F(TypeTreeBuilderTest, OffsetsAreRecordedOnlyInsideTheRanges)
+TEST(TypeTreeBuilderTest, OffsetsAreRecordedOnlyInsideTheRanges)
 {
     struct Script
     {
@@ -204,7 +197,7 @@ struct ImageLike
     }
 };
 
-TEST_F(TypeTreeBuilderTest, TypelessDataAndStreamingInfoNodes)
+TEST(TypeTreeBuilderTest, TypelessDataAndStreamingInfoNodes)
 {
     ImageLike value;
     const TypeTree tree = BuildTypeTree(value, "ImageLike");
@@ -224,7 +217,7 @@ TEST_F(TypeTreeBuilderTest, TypelessDataAndStreamingInfoNodes)
     EXPECT_EQ(tree.GetNode(1).isArray, 1);
 }
 
-TEST_F(TypeTreeBuilderTest, AnimationCurveTree)
+TEST(TypeTreeBuilderTest, AnimationCurveTree)
 {
     Holder<AnimationCurve> value;
     const TypeTree tree = BuildTypeTree(value, "Holder");
@@ -247,7 +240,7 @@ TEST_F(TypeTreeBuilderTest, AnimationCurveTree)
     EXPECT_EQ(tree.GetNode(5).version, 1);
 }
 
-TEST_F(TypeTreeBuilderTest, CharacterInfoTree)
+TEST(TypeTreeBuilderTest, CharacterInfoTree)
 {
     Holder<CharacterInfo> value;
     const TypeTree tree = BuildTypeTree(value, "Holder");

@@ -23,11 +23,7 @@ namespace
 class ConvertingReaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureMemoryManagerStarted();
-        RegisterBasicTypeConversions();
-    }
+    void SetUp() override { RegisterBasicTypeConversions(); }
     void TearDown() override { TypeTreeConvertingReader::ClearConverters(); }
 
     // Writes the old value and reads it into the new one by the old value's tree.

@@ -1,7 +1,6 @@
 #include "Runtime/Serialization/TypeTree.h"
 
 #include "Runtime/Serialization/CommonStringTable.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +8,7 @@
 
 namespace
 {
-class TypeTreeTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(TypeTreeTest, NewTreeHoldsOneRoot)
+TEST(TypeTreeTest, NewTreeHoldsOneRoot)
 {
     const TypeTree tree;
     ASSERT_EQ(tree.GetNodeCount(), 1u);
@@ -31,7 +24,7 @@ TEST_F(TypeTreeTest, NewTreeHoldsOneRoot)
     EXPECT_EQ(tree.GetMemoryLabel(), MemoryLabel::TypeTree);
 }
 
-TEST_F(TypeTreeTest, CommonNamesAreReferencedAndOtherNamesStoredOnce)
+TEST(TypeTreeTest, CommonNamesAreReferencedAndOtherNamesStoredOnce)
 {
     TypeTree tree;
     EXPECT_EQ(tree.InternString("m_Name"), kCommonStringFlag + 436);
@@ -53,7 +46,7 @@ TEST_F(TypeTreeTest, CommonNamesAreReferencedAndOtherNamesStoredOnce)
     EXPECT_STREQ(tree.GetString(kCommonStringFlag + 5000), "");
 }
 
-TEST_F(TypeTreeTest, IteratorWalksDepthFirstNodes)
+TEST(TypeTreeTest, IteratorWalksDepthFirstNodes)
 {
     // root { a { a1, a2 }, b }
     TypeTree tree;
@@ -83,7 +76,7 @@ TEST_F(TypeTreeTest, IteratorWalksDepthFirstNodes)
     EXPECT_TRUE(TypeTreeIterator().FirstChild().IsNull());
 }
 
-TEST_F(TypeTreeTest, ByteOffsetsGrowWithUnrecordedEntries)
+TEST(TypeTreeTest, ByteOffsetsGrowWithUnrecordedEntries)
 {
     TypeTree tree;
     tree.AddChildNode(0);
@@ -100,7 +93,7 @@ TEST_F(TypeTreeTest, ByteOffsetsGrowWithUnrecordedEntries)
     EXPECT_EQ(TypeTreeIterator(&copy, 2).ByteOffset(), 12);
 }
 
-TEST_F(TypeTreeTest, NameEqualityComparesCommonNamesByAddress)
+TEST(TypeTreeTest, NameEqualityComparesCommonNamesByAddress)
 {
     const char text[] = "int";
     EXPECT_TRUE(TypeTreeNameEquals(GetCommonString(kCommonInt), text));

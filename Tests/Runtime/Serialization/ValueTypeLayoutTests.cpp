@@ -126,13 +126,7 @@ Bytes ExpectedImage()
     return image.bytes;
 }
 
-class ValueTypeLayoutTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(ValueTypeLayoutTest, StreamsMatchTheLayoutsAndReadBack)
+TEST(ValueTypeLayoutTest, StreamsMatchTheLayoutsAndReadBack)
 {
     ValueRecord written;
     const Bytes bytes = WriteStreamed(written);
@@ -151,7 +145,7 @@ TEST_F(ValueTypeLayoutTest, StreamsMatchTheLayoutsAndReadBack)
     EXPECT_TRUE(read == written);
 }
 
-TEST_F(ValueTypeLayoutTest, StringsAndByteArraysArePaddedWiderArraysAreNot)
+TEST(ValueTypeLayoutTest, StringsAndByteArraysArePaddedWiderArraysAreNot)
 {
     struct Case
     {
@@ -171,7 +165,7 @@ TEST_F(ValueTypeLayoutTest, StringsAndByteArraysArePaddedWiderArraysAreNot)
         EXPECT_EQ(c.bytes.size(), c.size) << c.what;
 }
 
-TEST_F(ValueTypeLayoutTest, TypeTreesCarryNamesWidthsFlagsAndVersions)
+TEST(ValueTypeLayoutTest, TypeTreesCarryNamesWidthsFlagsAndVersions)
 {
     ValueRecord record;
     const TypeTree tree = BuildTypeTree(record, "ValueRecord");
@@ -248,7 +242,7 @@ TEST_F(ValueTypeLayoutTest, TypeTreesCarryNamesWidthsFlagsAndVersions)
     EXPECT_EQ(DescribeTree(tree), expected);
 }
 
-TEST_F(ValueTypeLayoutTest, TheOtherByteOrderReadsTheSameValuesAndKeepsColourBytes)
+TEST(ValueTypeLayoutTest, TheOtherByteOrderReadsTheSameValuesAndKeepsColourBytes)
 {
     ValueRecord written;
     const TypeTree tree = BuildTypeTree(written, "ValueRecord");
@@ -334,7 +328,7 @@ struct NewRecord
     }
 };
 
-TEST_F(ValueTypeLayoutTest, ConvertingReadsKeepAbsentFieldsAndUpgradeBitFields)
+TEST(ValueTypeLayoutTest, ConvertingReadsKeepAbsentFieldsAndUpgradeBitFields)
 {
     struct Case
     {
@@ -389,7 +383,7 @@ struct WordColour
     }
 };
 
-TEST_F(ValueTypeLayoutTest, ColourWordsOfOtherTypesAreConvertedOrLeftAlone)
+TEST(ValueTypeLayoutTest, ColourWordsOfOtherTypesAreConvertedOrLeftAlone)
 {
     RegisterBasicTypeConversions();
     for (bool swap : {false, true})
@@ -416,7 +410,7 @@ TEST_F(ValueTypeLayoutTest, ColourWordsOfOtherTypesAreConvertedOrLeftAlone)
 }
 
 // Only the converting reader knows stored versions; the streamed readers take the bits as they are.
-TEST_F(ValueTypeLayoutTest, StreamedBitFieldsAreNotConverted)
+TEST(ValueTypeLayoutTest, StreamedBitFieldsAreNotConverted)
 {
     Holder<BitField> holder;
     holder.value.m_Bits = 33;
@@ -426,7 +420,7 @@ TEST_F(ValueTypeLayoutTest, StreamedBitFieldsAreNotConverted)
     EXPECT_EQ(holder.value.m_Bits, 33u);
 }
 
-TEST_F(ValueTypeLayoutTest, PPtrsWithoutResolutionStoreTheInstanceID)
+TEST(ValueTypeLayoutTest, PPtrsWithoutResolutionStoreTheInstanceID)
 {
     Holder<PPtr<FlareClass>> holder;
     holder.value = PPtr<FlareClass>(-12);
@@ -437,7 +431,7 @@ TEST_F(ValueTypeLayoutTest, PPtrsWithoutResolutionStoreTheInstanceID)
     EXPECT_EQ(holder.value.GetInstanceID(), -12);
 }
 
-TEST_F(ValueTypeLayoutTest, FloatColoursConvertToBytes)
+TEST(ValueTypeLayoutTest, FloatColoursConvertToBytes)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case
@@ -458,7 +452,7 @@ TEST_F(ValueTypeLayoutTest, FloatColoursConvertToBytes)
     }
 }
 
-TEST_F(ValueTypeLayoutTest, ReadArraysEndWithTheirCountAsCapacity)
+TEST(ValueTypeLayoutTest, ReadArraysEndWithTheirCountAsCapacity)
 {
     Holder<std::vector<Vector3f>> source;
     source.value = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
@@ -483,7 +477,7 @@ TEST_F(ValueTypeLayoutTest, ReadArraysEndWithTheirCountAsCapacity)
 // An array header whose count cannot be right (0x7FFFFFFF elements, or a negative count, with 8
 // bytes behind it) is refused before anything is sized by it: no large block is asked for, the
 // stream is marked corrupted and the array is left empty.
-TEST_F(ValueTypeLayoutTest, HostileArrayCountsAllocateNothing)
+TEST(ValueTypeLayoutTest, HostileArrayCountsAllocateNothing)
 {
     struct Case
     {

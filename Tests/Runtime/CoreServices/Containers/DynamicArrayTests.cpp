@@ -1,7 +1,6 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +15,6 @@ constexpr MemoryLabel kLabel = MemoryLabel::Texture;
 class DynamicArrayTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-
     static BaseAllocator& Allocator() { return *GetMemoryLabelManager().GetAllocator(kLabel); }
     static int32_t Blocks() { return Allocator().GetNumberOfAllocations(); }
 

@@ -14,13 +14,7 @@ namespace
 {
 using kestrum::test::ConsoleCapture;
 
-class PoolAndHandleTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(PoolAndHandleTest, PoolChunkArithmetic)
+TEST(PoolAndHandleTest, PoolChunkArithmetic)
 {
     const struct
     {
@@ -52,7 +46,7 @@ TEST_F(PoolAndHandleTest, PoolChunkArithmetic)
     }
 }
 
-TEST_F(PoolAndHandleTest, PoolHandsOutBlocksInAddressOrderAndGrowsByChunks)
+TEST(PoolAndHandleTest, PoolHandsOutBlocksInAddressOrderAndGrowsByChunks)
 {
     MemoryPool pool(false, "test", 4, 100, MemoryLabel::PoolAlloc, 16);
     std::vector<char*> blocks;
@@ -74,7 +68,7 @@ TEST_F(PoolAndHandleTest, PoolHandsOutBlocksInAddressOrderAndGrowsByChunks)
     EXPECT_EQ(pool.Allocate(), blocks[10]);
 }
 
-TEST_F(PoolAndHandleTest, OversizeRequestIsRefusedWithoutTouchingTheFreeList)
+TEST(PoolAndHandleTest, OversizeRequestIsRefusedWithoutTouchingTheFreeList)
 {
     MemoryPool pool(false, "test", 24, 4096, MemoryLabel::PoolAlloc);
     void* first = pool.Allocate(24);
@@ -85,7 +79,7 @@ TEST_F(PoolAndHandleTest, OversizeRequestIsRefusedWithoutTouchingTheFreeList)
     EXPECT_EQ(pool.Allocate(1), first);
 }
 
-TEST_F(PoolAndHandleTest, HandleGenerations)
+TEST(PoolAndHandleTest, HandleGenerations)
 {
     constexpr uint32_t kGeneration = 1u << 24;
     HandleAllocator handles(MemoryLabel::DynamicArray);
@@ -103,7 +97,7 @@ TEST_F(PoolAndHandleTest, HandleGenerations)
     EXPECT_EQ(handles.AllocateIndex(), 2u);
 }
 
-TEST_F(PoolAndHandleTest, FreedIndicesAreReusedLastFreedFirst)
+TEST(PoolAndHandleTest, FreedIndicesAreReusedLastFreedFirst)
 {
     HandleAllocator handles(MemoryLabel::DynamicArray);
     uint32_t allocated[6];
@@ -117,7 +111,7 @@ TEST_F(PoolAndHandleTest, FreedIndicesAreReusedLastFreedFirst)
     EXPECT_EQ(HandleAllocator::GetIndex(handles.Allocate()), 7u);
 }
 
-TEST_F(PoolAndHandleTest, GenerationWrapsAfter256Reuses)
+TEST(PoolAndHandleTest, GenerationWrapsAfter256Reuses)
 {
     HandleAllocator handles(MemoryLabel::DynamicArray);
     const uint32_t original = handles.Allocate();
@@ -132,7 +126,7 @@ TEST_F(PoolAndHandleTest, GenerationWrapsAfter256Reuses)
     EXPECT_TRUE(handles.IsValid(original));
 }
 
-TEST_F(PoolAndHandleTest, FreeAllAndStaleFrees)
+TEST(PoolAndHandleTest, FreeAllAndStaleFrees)
 {
     HandleAllocator handles(MemoryLabel::DynamicArray);
     const uint32_t a = handles.Allocate();
@@ -153,7 +147,7 @@ TEST_F(PoolAndHandleTest, FreeAllAndStaleFrees)
     EXPECT_EQ(handles.GetSlotCount(), 5u);
 }
 
-TEST_F(PoolAndHandleTest, IndicesStopAtTwentyFourBits)
+TEST(PoolAndHandleTest, IndicesStopAtTwentyFourBits)
 {
     HandleAllocator handles(MemoryLabel::DynamicArray);
     uint32_t last = 0;
@@ -188,7 +182,7 @@ struct TargetData : WeakPtrSharedData
 };
 int TargetData::destroyed = 0;
 
-TEST_F(PoolAndHandleTest, WeakPointerDataOutlivesItsTarget)
+TEST(PoolAndHandleTest, WeakPointerDataOutlivesItsTarget)
 {
     TargetData::destroyed = 0;
     int object = 0;

@@ -1,6 +1,5 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +28,7 @@ void RecordCleanup(void* userData)
 class RuntimeInitializationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        kestrum::test::EnsureMemoryManagerStarted();
-        g_Calls.clear();
-    }
+    void SetUp() override { g_Calls.clear(); }
     RuntimeInitializeRegistry m_Registry;
 };
 

@@ -17,7 +17,6 @@ using kestrum::test::ConsoleCapture;
 // is never used without its lock (the ThreadSanitizer build checks that).
 TEST(LogOnceConcurrencyTest, EachMessageIsLoggedOnceAcrossThreads)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     ExecuteRuntimeInitializations();
     ClearLogOnceMessages();
     ConsoleCapture console;

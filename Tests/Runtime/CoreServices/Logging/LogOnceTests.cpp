@@ -14,7 +14,6 @@ class LogOnceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kestrum::test::EnsureMemoryManagerStarted();
         // Creates the log-once set (a runtime static).
         ExecuteRuntimeInitializations();
         ClearLogOnceMessages();

@@ -1,6 +1,5 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +48,6 @@ BaseAllocator* Utility()
 
 TEST(MemoryMacros, NewAndDeleteUseTheLabel)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     const int live = Utility()->GetNumberOfAllocations();
     Plain* plain = KS_NEW(Plain, MemoryLabel::Utility)(42);
     EXPECT_EQ(plain->value, 42);
@@ -65,7 +63,6 @@ TEST(MemoryMacros, NewAndDeleteUseTheLabel)
 
 TEST(MemoryMacros, ThrowingConstructorGivesTheMemoryBack)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     const int live = Utility()->GetNumberOfAllocations();
     EXPECT_THROW(KS_NEW(Throwing, MemoryLabel::Utility)(), std::runtime_error);
     EXPECT_EQ(Utility()->GetNumberOfAllocations(), live);
@@ -73,7 +70,6 @@ TEST(MemoryMacros, ThrowingConstructorGivesTheMemoryBack)
 
 TEST(MemoryMacros, DeleteThroughASecondaryBaseFreesTheWholeObject)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     const int live = Utility()->GetNumberOfAllocations();
     Second* object = KS_NEW(Both, MemoryLabel::Utility)();
     EXPECT_NE(static_cast<void*>(object), dynamic_cast<void*>(object));
@@ -85,7 +81,6 @@ TEST(MemoryMacros, DeleteThroughASecondaryBaseFreesTheWholeObject)
 
 TEST(MemoryMacros, RawBlocks)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     char* block = static_cast<char*>(KS_MALLOC(10, MemoryLabel::Utility));
     block[9] = 'z';
     block = static_cast<char*>(KS_REALLOC(block, 5000, MemoryLabel::Utility));

@@ -4,7 +4,6 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +67,6 @@ void RunOnThreads(std::vector<Work>& works, Entry entry)
 
 TEST(MemoryManagerConcurrency, LabelledBlocksMoveBetweenThreads)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     for (MemoryLabel label : {MemoryLabel::Default, MemoryLabel::NewDelete, MemoryLabel::Texture})
     {
         BaseAllocator* allocator = GetMemoryLabelManager().GetAllocator(label);

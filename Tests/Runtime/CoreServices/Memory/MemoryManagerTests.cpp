@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/TLSAllocator.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
+#include "Tests/Support/RecordingAllocator.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,95 +13,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace
 {
 using kestrum::test::ConsoleCapture;
-
-size_t PowerOfTwoAtLeast(int alignment)
-{
-    size_t value = 16;
-    while (value < static_cast<size_t>(alignment))
-        value *= 2;
-    return value;
-}
-using kestrum::test::EnsureMemoryManagerStarted;
-
-// An allocator that records every call; it serves from the system heap or refuses on demand.
-class RecordingAllocator : public BaseAllocator
-{
-public:
-    struct Call
-    {
-        std::string operation;
-        size_t size;
-        int alignment;
-    };
-
-    RecordingAllocator() : BaseAllocator("RECORDING") {}
-    ~RecordingAllocator() override
-    {
-        for (auto& [pointer, size] : m_Blocks)
-            free(pointer);
-    }
-
-    void* Allocate(size_t size, int alignment) override
-    {
-        calls.push_back({"Allocate", size, alignment});
-        if (refuse)
-            return nullptr;
-        void* pointer = nullptr;
-        if (posix_memalign(&pointer, PowerOfTwoAtLeast(alignment), size) != 0)
-            return nullptr;
-        m_Blocks[pointer] = size;
-        return pointer;
-    }
-    void* Reallocate(void* pointer, size_t size, int alignment) override
-    {
-        calls.push_back({"Reallocate", size, alignment});
-        if (refuse)
-            return nullptr;
-        void* block = nullptr;
-        if (posix_memalign(&block, PowerOfTwoAtLeast(alignment), size) != 0)
-            return nullptr;
-        memcpy(block, pointer, std::min(size, m_Blocks[pointer]));
-        free(pointer);
-        m_Blocks.erase(pointer);
-        m_Blocks[block] = size;
-        return block;
-    }
-    void Deallocate(void* pointer) override
-    {
-        calls.push_back({"Deallocate", 0, 0});
-        m_Blocks.erase(pointer);
-        free(pointer);
-    }
-    bool Contains(const void* pointer) const override { return m_Blocks.count(const_cast<void*>(pointer)) != 0; }
-    size_t GetPtrSize(const void* pointer) const override { return m_Blocks.at(const_cast<void*>(pointer)); }
-
-    std::vector<Call> calls;
-    bool refuse = false;
-
-private:
-    std::map<void*, size_t> m_Blocks;
-};
+using kestrum::test::RecordingAllocator;
 
 class CustomLabelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureMemoryManagerStarted();
-        label = GetMemoryLabelManager().AddCustomLabel(&allocator);
-        ASSERT_GE(ToInt(label), kFirstCustomMemoryLabel);
-    }
-    void TearDown() override { GetMemoryLabelManager().RemoveCustomLabel(label); }
+    void SetUp() override { ASSERT_GE(ToInt(label), kFirstCustomMemoryLabel); }
 
-    RecordingAllocator allocator;
-    MemoryLabel label = MemoryLabel::Default;
+    RecordingAllocator allocator{SIZE_MAX};
+    const MemoryLabel label = allocator.Label();
 };
 
 constexpr size_t kOverflowingSize = SIZE_MAX - 60000 + 1; // 2^64 - 60000
@@ -147,8 +74,8 @@ TEST_F(CustomLabelTest, AllocateAndReallocateBoundaries)
             ASSERT_NE(block, nullptr);
             memset(block, 0x5A, 64);
         }
-        allocator.calls.clear();
-        allocator.refuse = row.refuse;
+        allocator.ClearRequests();
+        allocator.SetRefusing(row.refuse);
         ConsoleCapture console;
 
         void* result = row.reallocate
@@ -157,14 +84,15 @@ TEST_F(CustomLabelTest, AllocateAndReallocateBoundaries)
 
         if (row.expectedCall == nullptr)
         {
-            EXPECT_TRUE(allocator.calls.empty());
+            EXPECT_TRUE(allocator.Calls().empty());
         }
         else
         {
-            ASSERT_EQ(allocator.calls.size(), 1u);
-            EXPECT_EQ(allocator.calls[0].operation, row.expectedCall);
-            EXPECT_EQ(allocator.calls[0].size, row.expectedSize);
-            EXPECT_EQ(allocator.calls[0].alignment, row.expectedAlignment);
+            const std::vector<RecordingAllocator::Call> calls = allocator.Calls();
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].operation, row.expectedCall);
+            EXPECT_EQ(calls[0].size, row.expectedSize);
+            EXPECT_EQ(calls[0].alignment, row.expectedAlignment);
         }
         const bool shouldSucceed =
             row.expectedCall != nullptr && !row.refuse && std::string(row.expectedCall) != "Deallocate";
@@ -189,7 +117,7 @@ TEST_F(CustomLabelTest, AllocateAndReallocateBoundaries)
             EXPECT_TRUE(found) << console.Text();
         }
 
-        allocator.refuse = false;
+        allocator.SetRefusing(false);
         if (result != nullptr)
             FreeWithLabel(result, label);
         else if (block != nullptr && std::string(row.expectedCall ? row.expectedCall : "") != "Deallocate")
@@ -203,7 +131,7 @@ TEST_F(CustomLabelTest, AllocateAndReallocateBoundaries)
 
 TEST_F(CustomLabelTest, OutOfMemoryReportNamesSizeLabelAndPlace)
 {
-    allocator.refuse = true;
+    allocator.SetRefusing(true);
     ConsoleCapture console;
     EXPECT_EQ(AllocateWithLabel(kPassingSize, 16, label, 0, "Widget.cpp", 77), nullptr);
     const std::string text = console.Text();
@@ -222,19 +150,18 @@ TEST_F(CustomLabelTest, OutOfMemoryReportNamesSizeLabelAndPlace)
 TEST_F(CustomLabelTest, NullAndForeignFrees)
 {
     FreeWithLabel(nullptr, label);
-    EXPECT_TRUE(allocator.calls.empty());
+    EXPECT_TRUE(allocator.Calls().empty());
 
     // A custom label's block freed with another label is found by the owner search.
     void* block = AllocateWithLabel(48, 16, label, 0, "test", 1);
-    allocator.calls.clear();
+    allocator.ClearRequests();
     FreeWithLabel(block, MemoryLabel::Default);
-    ASSERT_EQ(allocator.calls.size(), 1u);
-    EXPECT_EQ(allocator.calls[0].operation, "Deallocate");
+    ASSERT_EQ(allocator.Calls().size(), 1u);
+    EXPECT_EQ(allocator.Calls()[0].operation, "Deallocate");
 }
 
 TEST(MemoryManager, CrossLabelFreeIsServedByTheOwner)
 {
-    EnsureMemoryManagerStarted();
     MemoryLabelManager& manager = GetMemoryLabelManager();
     BaseAllocator* gfx = manager.GetAllocator(MemoryLabel::Texture);
     ASSERT_STREQ(gfx->GetName(), "ALLOC_GFX");
@@ -251,9 +178,20 @@ TEST(MemoryManager, CrossLabelFreeIsServedByTheOwner)
     EXPECT_FALSE(gfx->Contains(texture));
 }
 
+// The calling thread's temporary stack declines a block it does not hold, so the owner frees it.
+TEST(MemoryManager, ATemporaryFreeOfAnotherAllocatorsBlockReachesItsOwner)
+{
+    BaseAllocator* gfx = GetMemoryLabelManager().GetAllocator(MemoryLabel::Texture);
+    void* texture = AllocateWithLabel(1000, 16, MemoryLabel::Texture, 0, __FILE__, __LINE__);
+    ASSERT_NE(texture, nullptr);
+    ConsoleCapture console;
+    FreeWithLabel(texture, MemoryLabel::TempAlloc);
+    EXPECT_FALSE(gfx->Contains(texture));
+    EXPECT_EQ(console.Text(), "");
+}
+
 TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
 {
-    EnsureMemoryManagerStarted();
     char* block = static_cast<char*>(AllocateWithLabel(32, 16, MemoryLabel::Texture, 0, __FILE__, __LINE__));
     for (int i = 0; i < 32; ++i)
         block[i] = static_cast<char>(i);
@@ -268,7 +206,6 @@ TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
 
 TEST(MemoryManager, ReallocateNullAllocatesAndSizeZeroFrees)
 {
-    EnsureMemoryManagerStarted();
     void* block = ReallocateWithLabel(nullptr, 40, 16, MemoryLabel::Utility, 0, __FILE__, __LINE__);
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(GetMemoryLabelManager().GetAllocator(MemoryLabel::Utility)->Contains(block));
@@ -278,7 +215,6 @@ TEST(MemoryManager, ReallocateNullAllocatesAndSizeZeroFrees)
 
 TEST(MemoryManager, ThrowingNewNeverReturnsNull)
 {
-    EnsureMemoryManagerStarted();
     ConsoleCapture console;
     // Hidden from the compiler, which would warn about the size.
     volatile size_t huge = kOverflowingSize;

@@ -2,26 +2,19 @@
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
 #include "Runtime/CoreServices/Memory/TLSAllocator.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace
 {
-using kestrum::test::EnsureMemoryManagerStarted;
 
 constexpr size_t KiB = 1024;
 
-class StackAllocatorTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
-};
-
-TEST_F(StackAllocatorTest, FreesInAnyOrderEmptyTheStack)
+TEST(StackAllocatorTest, FreesInAnyOrderEmptyTheStack)
 {
     // Each row frees three allocations A, B, C in the given order; the stack is empty afterwards
     // and the top follows the live allocations.
@@ -54,7 +47,7 @@ TEST_F(StackAllocatorTest, FreesInAnyOrderEmptyTheStack)
     }
 }
 
-TEST_F(StackAllocatorTest, FreeingTheLowerOfTwoThenTheUpperEmptiesAtOnce)
+TEST(StackAllocatorTest, FreeingTheLowerOfTwoThenTheUpperEmptiesAtOnce)
 {
     StackAllocator stack(64 * KiB, MemoryLabel::TempOverflow, "TEST");
     void* a = stack.Allocate(32, 16);
@@ -69,7 +62,7 @@ TEST_F(StackAllocatorTest, FreeingTheLowerOfTwoThenTheUpperEmptiesAtOnce)
     EXPECT_EQ(stack.GetNumberOfAllocations(), 0);
 }
 
-TEST_F(StackAllocatorTest, AZeroSizedBlockThatFillsTheStackStillFreesIntoIt)
+TEST(StackAllocatorTest, AZeroSizedBlockThatFillsTheStackStillFreesIntoIt)
 {
     // Fill the stack up to its last header, so that a zero-sized block would end exactly at the
     // block's end, where an overflow block is told apart from a stack block.
@@ -83,7 +76,7 @@ TEST_F(StackAllocatorTest, AZeroSizedBlockThatFillsTheStackStillFreesIntoIt)
     EXPECT_TRUE(stack.IsEmpty());
 }
 
-TEST_F(StackAllocatorTest, OverflowThenGrowthAtMaintenance)
+TEST(StackAllocatorTest, OverflowThenGrowthAtMaintenance)
 {
     BaseAllocator* overflow = GetMemoryLabelManager().GetAllocator(MemoryLabel::TempOverflow);
     StackAllocator stack(64 * KiB, MemoryLabel::TempOverflow, "TEST");
@@ -120,7 +113,7 @@ TEST(StackAllocatorGrowth, Sizes)
     EXPECT_EQ(StackAllocator::GrownBlockSize(2048 * KiB, 1), 3072 * KiB);
 }
 
-TEST_F(StackAllocatorTest, ReallocateTheTopInPlaceAndOthersByMoving)
+TEST(StackAllocatorTest, ReallocateTheTopInPlaceAndOthersByMoving)
 {
     StackAllocator stack(64 * KiB, MemoryLabel::TempOverflow, "TEST");
     char* a = static_cast<char*>(stack.Allocate(64, 16));
@@ -148,14 +141,26 @@ class BoastingAllocator : public BaseAllocator
 {
 public:
     BoastingAllocator() : BaseAllocator("BOASTING") {}
-    void* Allocate(size_t size, int) override { return malloc(size); }
+    void* Allocate(size_t size, int) override
+    {
+        void* block = malloc(size);
+        m_Blocks.insert(block);
+        return block;
+    }
     void* Reallocate(void*, size_t, int) override { return nullptr; }
-    void Deallocate(void* pointer) override { free(pointer); }
-    bool Contains(const void*) const override { return false; }
+    void Deallocate(void* pointer) override
+    {
+        m_Blocks.erase(pointer);
+        free(pointer);
+    }
+    bool Contains(const void* pointer) const override { return m_Blocks.count(pointer) != 0; }
     size_t GetPtrSize(const void*) const override { return size_t(1) << 60; }
+
+private:
+    std::set<const void*> m_Blocks;
 };
 
-TEST_F(StackAllocatorTest, GrowthThatTheSystemRefusesKeepsTheOldBlock)
+TEST(StackAllocatorTest, GrowthThatTheSystemRefusesKeepsTheOldBlock)
 {
     BoastingAllocator boasting;
     const MemoryLabel label = GetMemoryLabelManager().AddCustomLabel(&boasting);
@@ -175,7 +180,7 @@ TEST_F(StackAllocatorTest, GrowthThatTheSystemRefusesKeepsTheOldBlock)
     GetMemoryLabelManager().RemoveCustomLabel(label);
 }
 
-TEST_F(StackAllocatorTest, ResizeOnlyWhileEmpty)
+TEST(StackAllocatorTest, ResizeOnlyWhileEmpty)
 {
     StackAllocator stack(64 * KiB, MemoryLabel::TempOverflow, "TEST");
     void* a = stack.Allocate(16, 16);
@@ -185,7 +190,7 @@ TEST_F(StackAllocatorTest, ResizeOnlyWhileEmpty)
     EXPECT_EQ(stack.GetReservedMemorySize(), 256 * KiB);
 }
 
-TEST_F(StackAllocatorTest, ManagerResizesAndMaintainsTheCallingThreadsStack)
+TEST(StackAllocatorTest, ManagerResizesAndMaintainsTheCallingThreadsStack)
 {
     struct Report
     {
@@ -212,7 +217,7 @@ TEST_F(StackAllocatorTest, ManagerResizesAndMaintainsTheCallingThreadsStack)
     EXPECT_EQ(report.grown, 1024 * KiB);
 }
 
-TEST_F(StackAllocatorTest, ThreadWithoutSetUpGetsTempAllocThroughTempOverflow)
+TEST(StackAllocatorTest, ThreadWithoutSetUpGetsTempAllocThroughTempOverflow)
 {
     struct Report
     {
@@ -245,7 +250,7 @@ TEST_F(StackAllocatorTest, ThreadWithoutSetUpGetsTempAllocThroughTempOverflow)
     EXPECT_TRUE(report.freed);
 }
 
-TEST_F(StackAllocatorTest, MainThreadTempAllocUsesItsStackAndOverflowsIntoTheJobAllocator)
+TEST(StackAllocatorTest, MainThreadTempAllocUsesItsStackAndOverflowsIntoTheJobAllocator)
 {
     StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentAllocator();
     ASSERT_NE(stack, nullptr);

@@ -10,14 +10,12 @@
 namespace
 {
 using kestrum::test::ConsoleCapture;
-using kestrum::test::EnsureMemoryManagerStarted;
 
 constexpr int32_t kBlock = 256 * 1024;
 
 class LinearAllocatorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureMemoryManagerStarted(); }
     BaseAllocator* Overflow() { return GetMemoryLabelManager().GetAllocator(MemoryLabel::TempOverflow); }
 };
 

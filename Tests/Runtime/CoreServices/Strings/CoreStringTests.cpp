@@ -5,7 +5,6 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/CoreServices/Strings/FreeTempBlock.h"
 #include "Runtime/CoreServices/Strings/TempString.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,6 @@ namespace
 class CoreStringTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-
     static BaseAllocator& StringAllocator() { return *GetMemoryLabelManager().GetAllocator(MemoryLabel::String); }
     static int32_t StringBlocks() { return StringAllocator().GetNumberOfAllocations(); }
 

@@ -1,7 +1,6 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Strings/UTF16String.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,6 @@ namespace
 class UTF16StringTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-
     static BaseAllocator& Allocator() { return *GetMemoryLabelManager().GetAllocator(MemoryLabel::UTF16String); }
     static int32_t Blocks() { return Allocator().GetNumberOfAllocations(); }
     static std::vector<uint16_t> Units(const UTF16String& text) { return {text.data, text.data + text.length}; }

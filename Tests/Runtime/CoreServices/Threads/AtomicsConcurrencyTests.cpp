@@ -7,7 +7,6 @@
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/CoreServices/Threads/LightweightSemaphore.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +82,6 @@ std::vector<int> ProduceAndConsume(std::vector<AtomicNode>& nodes, Put put, Take
 
 TEST(AtomicsConcurrency, StackHandsEveryNodeOutOnce)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     std::vector<AtomicNode> nodes(kNodes);
     for (int i = 0; i < kNodes; ++i)
         nodes[static_cast<size_t>(i)].SetData(0, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
@@ -97,7 +95,6 @@ TEST(AtomicsConcurrency, StackHandsEveryNodeOutOnce)
 
 TEST(AtomicsConcurrency, QueueHandsEveryPayloadOutOnce)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     std::vector<AtomicNode> nodes(kNodes);
     for (int i = 0; i < kNodes; ++i)
         nodes[static_cast<size_t>(i)].SetData(0, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
@@ -130,7 +127,6 @@ TEST(AtomicsConcurrency, QueueHandsEveryPayloadOutOnce)
 
 TEST(AtomicsConcurrency, LightweightSemaphoreWakesWaiters)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     const struct
     {
         int waiters, signal, expectedCount;
@@ -157,7 +153,6 @@ TEST(AtomicsConcurrency, LightweightSemaphoreWakesWaiters)
 
 TEST(AtomicsConcurrency, JobAllocatorGivesThreadsDisjointSpans)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     ThreadsafeLinearAllocator linear(256 * 1024, 64, "TEST");
     constexpr int kThreads = 4;
     constexpr int kPerThread = 2000;

@@ -3,7 +3,6 @@
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/CoreServices/Threads/LightweightSemaphore.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +49,6 @@ TEST(AtomicPair, Operations)
 
 TEST(AtomicStack, LastInFirstOut)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     AtomicStack* stack = AtomicStack::Create();
     AtomicNode nodes[4];
     EXPECT_TRUE(stack->IsEmpty());
@@ -74,7 +72,6 @@ TEST(AtomicStack, LastInFirstOut)
 
 TEST(AtomicQueue, FirstInFirstOut)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     AtomicQueue* queue = AtomicQueue::Create();
     auto node = [](void* payload) {
         AtomicNode* n = KS_NEW(AtomicNode, MemoryLabel::Thread)();

@@ -1,7 +1,6 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/MainThreadJobQueue.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,6 @@ class MainThreadJobQueueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kestrum::test::EnsureMemoryManagerStarted();
         g_Trace.clear();
         g_Destroyed = 0;
     }

@@ -14,7 +14,6 @@
 namespace
 {
 using kestrum::test::ConsoleCapture;
-using kestrum::test::EnsureMemoryManagerStarted;
 
 TEST(Mutex, RecursiveLockLetsOthersInOnlyAfterTheLastUnlock)
 {
@@ -72,7 +71,6 @@ void* ReportingEntry(void* data)
 
 TEST(Thread, EntryRunsWithATemporaryStackAndItsName)
 {
-    EnsureMemoryManagerStarted();
     const char* names[] = {"BackgroundWorker", "BatchDeleteObjects", "Worker Thread"};
     const char* systemNames[] = {"BackgroundWorke", "BatchDeleteObje", "Worker Thread"};
     for (int i = 0; i < 3; ++i)

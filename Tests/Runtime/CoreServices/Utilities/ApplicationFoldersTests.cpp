@@ -14,16 +14,9 @@ namespace
 {
 using kestrum::test::ConsoleCapture;
 using kestrum::test::PathExists;
-using kestrum::test::ScopedFileSystem;
-using kestrum::test::TemporaryFolder;
 
-class ApplicationFoldersTest : public ::testing::Test
+class ApplicationFoldersTest : public kestrum::test::FileSystemTestBase
 {
-protected:
-    std::string PathIn(const std::string& name) const { return m_Folder.Path() + "/" + name; }
-
-    ScopedFileSystem m_FileSystem;
-    TemporaryFolder m_Folder;
 };
 
 TEST_F(ApplicationFoldersTest, RecursiveCreationMakesEveryMissingLevel)
@@ -107,7 +100,6 @@ TEST_F(ApplicationFoldersTest, FoldersOfTheApplication)
 
 TEST(ApplicationFoldersWithoutFileSystemTest, NothingIsCreatedWithoutAFileSystem)
 {
-    kestrum::test::EnsureMemoryManagerStarted();
     ASSERT_EQ(GetFileSystem(), nullptr);
     EXPECT_EQ(GetDataPath(), "");
     EXPECT_FALSE(CreateDirectoryRecursive("/tmp/kestrum-never-created/child"));

@@ -1,6 +1,5 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Utilities/ApplicationIdentifiers.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +32,7 @@ public:
 class ApplicationIdentifiersTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        kestrum::test::EnsureMemoryManagerStarted();
-        ExecuteRuntimeInitializations();
-    }
+    void SetUp() override { ExecuteRuntimeInitializations(); }
 };
 
 TEST_F(ApplicationIdentifiersTest, EachRequestCallsItsListenersOnce)

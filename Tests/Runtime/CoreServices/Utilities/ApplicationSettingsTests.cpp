@@ -1,5 +1,4 @@
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +11,6 @@ using kestrum::test::TemporaryFolder;
 class ApplicationSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-
     TemporaryFolder m_Folder;
     ScopedEnvironment m_Config{"XDG_CONFIG_HOME", m_Folder.Path().c_str()};
 };

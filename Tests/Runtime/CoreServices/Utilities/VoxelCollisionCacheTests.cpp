@@ -1,5 +1,4 @@
 #include "Runtime/CoreServices/Utilities/VoxelCollisionCache.h"
-#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +10,6 @@ namespace
 class VoxelCollisionCacheTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kestrum::test::EnsureMemoryManagerStarted(); }
-
     bool StoreAt(const Vector3f& position, const Vector3f& direction, float marker, float voxelSize = 1.0f)
     {
         return m_Cache.Store(position, direction, Vector4f(marker, 0, 0, 0), static_cast<int32_t>(marker), -1,

@@ -1,0 +1,70 @@
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The per-thread temporary stacks and the job allocator serve their blocks out of large blocks of
+// their own, where the leak checker cannot tell a live block from a forgotten one: a test gives
+// back every temporary block it takes before it ends.
+class TemporaryMemoryCheck : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { m_Before = Holdings(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        // End events reach this listener before the result printer, so the failure is the test's.
+        const Held after = Holdings();
+        if (after.tempBytes > m_Before.tempBytes)
+            ADD_FAILURE() << "The test left " << after.tempBytes - m_Before.tempBytes << " bytes of TempAlloc blocks";
+        if (after.jobBlocks > m_Before.jobBlocks)
+            ADD_FAILURE() << "The test left " << after.jobBlocks - m_Before.jobBlocks << " TempJobAlloc blocks";
+    }
+
+private:
+    struct Held
+    {
+        size_t tempBytes = 0;
+        int64_t jobBlocks = 0;
+    };
+
+    static Held Holdings()
+    {
+        const MemoryLabelManager& manager = GetMemoryLabelManager();
+        Held held;
+        held.tempBytes = manager.GetAllocator(MemoryLabel::TempAlloc)->GetAllocatedMemorySize();
+        // The job allocator counts its live blocks per block; its used bytes only fall when a
+        // block is recycled.
+        if (const auto* jobs =
+                dynamic_cast<const ThreadsafeLinearAllocator*>(manager.GetAllocator(MemoryLabel::TempJobAlloc)))
+        {
+            for (int32_t block = 0; block < jobs->GetBlockCount(); ++block)
+                held.jobBlocks += jobs->GetLiveAllocations(block);
+            held.jobBlocks += jobs->GetOverflowCount();
+        }
+        return held;
+    }
+
+    Held m_Before;
+};
+}
+
+// The entry point of every test program. The memory manager is started before the first test, as
+// the player starts it before anything else, so every test runs against the real allocators; and
+// since those give each block a system-heap block of its own, the leak checker sees every block a
+// test leaves behind.
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // A death-test child that re-runs this program for one test starts bare, as a fresh process
+    // does, so that tests of start-up itself can run there.
+    if (GTEST_FLAG_GET(internal_run_death_test).empty())
+    {
+        kestrum::test::EnsureMemoryManagerStarted();
+        ::testing::UnitTest::GetInstance()->listeners().Append(new TemporaryMemoryCheck);
+    }
+    return RUN_ALL_TESTS();
+}
