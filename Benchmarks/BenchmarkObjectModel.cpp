@@ -1,8 +1,8 @@
 #include "Benchmarks/BenchmarkObjectModel.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/ObjectModel/BuildClassList.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/BuildClassList.h"
 
 void StartBenchmarkObjectModel()
 {

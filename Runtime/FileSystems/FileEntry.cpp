@@ -1,4 +1,5 @@
 #include "Runtime/FileSystems/FileEntry.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"

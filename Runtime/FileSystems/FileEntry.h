@@ -1,11 +1,7 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
-#include "Runtime/CoreServices/Utilities/FileTimeStamp.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class FileSystemHandler;
 class FileAccessorHandler;
@@ -130,21 +126,5 @@ private:
     FileSystemError m_LastError;
 };
 
-// One record of a folder listing: only the entry's path is filled.
-struct FileEntryInfo
-{
-    FileEntry entry;
-    FileTimeStamp lastModified;
-    bool isDirectory;
-    bool isSymLink;
-    bool isHidden;
-};
-
-typedef std::vector<FileEntryInfo, stl_allocator<FileEntryInfo, MemoryLabel::DynamicArray>> FileEntryInfoList;
-
 // The text after the last "/", else after the last "\", else the whole path; inside the path.
 const char* FindLastPathComponent(const char* path);
-
-// Whether a listing keeps the record under the filter flags: the type flags first, the name
-// flags only for records the type flags kept.
-bool PassesEnumerationFilter(const FileEntryInfo& info, uint32_t flags);

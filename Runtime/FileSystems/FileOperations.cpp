@@ -1,4 +1,5 @@
 #include "Runtime/FileSystems/FileOperations.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 
 #include "Runtime/CoreServices/Hashing/GUID.h"
 #include "Runtime/CoreServices/Logging/Format.h"

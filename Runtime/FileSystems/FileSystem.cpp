@@ -2,17 +2,60 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 #include "Runtime/FileSystems/HandlerChain.h"
 #include "Runtime/FileSystems/LocalFileSystemiPhone.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <string>
 #include <vector>
 
-struct FileSystem::MountState
+// The mounted handlers and the root handler, published as immutable snapshots: a lookup takes the
+// current snapshot under the lock and walks it without one; a change builds the next snapshot from
+// a copy and replaces the pointer, and the old snapshot lives on for lookups still walking it.
+class FileSystemMounts
 {
-    std::vector<FileSystemHandler*, stl_allocator<FileSystemHandler*, MemoryLabel::File>> mounted;
-    FileSystemHandler* root = nullptr;
+public:
+    struct State
+    {
+        std::vector<FileSystemHandler*, stl_allocator<FileSystemHandler*, MemoryLabel::File>> mounted;
+        FileSystemHandler* root = nullptr;
+    };
+
+    explicit FileSystemMounts(FileSystemHandler* root)
+    {
+        std::shared_ptr<State> state = NewState();
+        state->root = root;
+        m_State = std::move(state);
+    }
+
+    std::shared_ptr<const State> Load() const
+    {
+        ScopedMutexLock lock(m_Lock);
+        return m_State;
+    }
+
+    // Publishes a copy of the current snapshot after the change ran on it.
+    template<class Change>
+    void Update(Change change)
+    {
+        ScopedMutexLock lock(m_Lock);
+        std::shared_ptr<State> next = NewState();
+        *next = *m_State;
+        change(*next);
+        m_State = std::move(next);
+    }
+
+private:
+    static std::shared_ptr<State> NewState()
+    {
+        return std::allocate_shared<State>(stl_allocator<State, MemoryLabel::File>());
+    }
+
+    mutable Mutex m_Lock;
+    std::shared_ptr<const State> m_State;
 };
 
 namespace
@@ -35,42 +78,23 @@ std::string& CurrentDirectory()
 
 }
 
-std::shared_ptr<FileSystem::MountState> FileSystem::NewMountState()
-{
-    return std::allocate_shared<MountState>(stl_allocator<MountState, MemoryLabel::File>());
-}
-
-FileSystem::FileSystem() : m_Local(nullptr), m_PlayerDataArchive(nullptr), m_Chain(nullptr)
+FileSystem::FileSystem() : m_Local(nullptr), m_PlayerDataArchive(nullptr), m_Chain(nullptr), m_Mounts(nullptr)
 {
     m_Local = KS_NEW(LocalFileSystemiPhone, MemoryLabel::File)();
-    std::shared_ptr<MountState> state = NewMountState();
-    state->root = m_Local;
-    m_MountState = std::move(state);
+    m_Mounts = KS_NEW(FileSystemMounts, MemoryLabel::File)(m_Local);
 }
 
 FileSystem::~FileSystem()
 {
-    m_MountState.reset();
+    KS_DELETE(m_Mounts, MemoryLabel::File);
     KS_DELETE(m_Chain, MemoryLabel::File);
     KS_DELETE(m_PlayerDataArchive, MemoryLabel::File);
     KS_DELETE(m_Local, MemoryLabel::File);
 }
 
-std::shared_ptr<const FileSystem::MountState> FileSystem::LoadMountState() const
-{
-    ScopedMutexLock lock(m_MountLock);
-    return m_MountState;
-}
-
-void FileSystem::PublishMountState(std::shared_ptr<const MountState> state)
-{
-    // The caller holds m_MountLock; the old snapshot lives on for lookups still walking it.
-    m_MountState = std::move(state);
-}
-
 FileSystemHandler* FileSystem::FindHandler(const char* path) const
 {
-    const std::shared_ptr<const MountState> state = LoadMountState();
+    const std::shared_ptr<const FileSystemMounts::State> state = m_Mounts->Load();
     for (auto it = state->mounted.rbegin(); it != state->mounted.rend(); ++it)
     {
         if ((*it)->OwnsPath(path))
@@ -83,25 +107,19 @@ void FileSystem::Mount(FileSystemHandler* handler)
 {
     if (handler == nullptr)
         return;
-    ScopedMutexLock lock(m_MountLock);
-    std::shared_ptr<MountState> next = NewMountState();
-    *next = *m_MountState;
-    next->mounted.push_back(handler);
-    PublishMountState(std::move(next));
+    m_Mounts->Update([handler](FileSystemMounts::State& next) { next.mounted.push_back(handler); });
 }
 
 void FileSystem::Unmount(FileSystemHandler* handler)
 {
-    ScopedMutexLock lock(m_MountLock);
-    std::shared_ptr<MountState> next = NewMountState();
-    *next = *m_MountState;
-    next->mounted.erase(std::remove(next->mounted.begin(), next->mounted.end(), handler), next->mounted.end());
-    PublishMountState(std::move(next));
+    m_Mounts->Update([handler](FileSystemMounts::State& next) {
+        next.mounted.erase(std::remove(next.mounted.begin(), next.mounted.end(), handler), next.mounted.end());
+    });
 }
 
 FileSystemHandler* FileSystem::GetRootHandler() const
 {
-    return LoadMountState()->root;
+    return m_Mounts->Load()->root;
 }
 
 void FileSystem::SetPlayerDataArchiveFactory(PlayerDataArchiveFactory factory)
@@ -134,17 +152,13 @@ bool FileSystem::MountPlayerDataArchive(const char* dataFolder, const char* arch
     chain->Push(archiveHandler);
     m_PlayerDataArchive = archiveHandler;
     m_Chain = chain;
-    ScopedMutexLock mountLock(m_MountLock);
-    std::shared_ptr<MountState> next = NewMountState();
-    *next = *m_MountState;
-    next->root = chain;
-    PublishMountState(std::move(next));
+    m_Mounts->Update([chain](FileSystemMounts::State& next) { next.root = chain; });
     return true;
 }
 
 std::string FileSystem::ToAbsolute(const char* path) const
 {
-    const std::shared_ptr<const MountState> state = LoadMountState();
+    const std::shared_ptr<const FileSystemMounts::State> state = m_Mounts->Load();
     for (auto it = state->mounted.rbegin(); it != state->mounted.rend(); ++it)
     {
         if ((*it)->IsAbsolute(path))
@@ -155,7 +169,7 @@ std::string FileSystem::ToAbsolute(const char* path) const
 
 bool FileSystem::IsAbsolute(const char* path) const
 {
-    const std::shared_ptr<const MountState> state = LoadMountState();
+    const std::shared_ptr<const FileSystemMounts::State> state = m_Mounts->Load();
     for (auto it = state->mounted.rbegin(); it != state->mounted.rend(); ++it)
     {
         if ((*it)->IsAbsolute(path))

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/FileSystems/FileEntry.h"
 
 #include <cstdint>
-#include <memory>
-#include <string>
+// Declares std::string only: the paths below are returned by value, and their callers include
+// <string> themselves.
+#include <iosfwd>
 
+class FileEntry;
+class FileEntryInfoList;
 class FileSystemHandler;
+class FileSystemMounts;
 class LocalFileSystemHandler;
 class HandlerChain;
 
@@ -65,20 +68,13 @@ public:
     bool GetAvailableDiskSpace(const char* path, uint64_t& bytes) const;
 
 private:
-    struct MountState;
-
-    static std::shared_ptr<MountState> NewMountState();
-    std::shared_ptr<const MountState> LoadMountState() const;
-    void PublishMountState(std::shared_ptr<const MountState> state);
-
     LocalFileSystemHandler* m_Local;
     FileSystemHandler* m_PlayerDataArchive;
     HandlerChain* m_Chain;
     // Guards the player data archive's installation.
     Mutex m_Lock;
-    // Guards the snapshot pointer; writers also hold it while they build the next snapshot.
-    mutable Mutex m_MountLock;
-    std::shared_ptr<const MountState> m_MountState;
+    // The mounted handlers and the root handler, published as snapshots.
+    FileSystemMounts* m_Mounts;
 };
 
 // The one file system; null before CreateFileSystem and after DestroyFileSystem.

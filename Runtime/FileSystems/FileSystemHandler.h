@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Runtime/CoreServices/Utilities/FileTimeStamp.h"
 #include "Runtime/FileSystems/FileEntry.h"
 
 #include <cstdint>
 #include <string>
+
+class FileEntryInfoList;
 
 // The file operations on an entry. A successful Open stores the open state in the entry's data and
 // points the entry's handler and accessor handler at the handler that opened it.

@@ -1,4 +1,5 @@
 #include "Runtime/FileSystems/HandlerChain.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 
 void HandlerChain::Push(FileSystemHandler* handler)
 {

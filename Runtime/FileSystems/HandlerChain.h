@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/FileSystems/FileSystemHandler.h"
 
 #include <vector>

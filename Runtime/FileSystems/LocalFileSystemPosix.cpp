@@ -1,4 +1,5 @@
 #include "Runtime/FileSystems/LocalFileSystemPosix.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"

@@ -1,10 +1,10 @@
 #include "Runtime/FileSystems/LocalFileSystemiPhone.h"
 
-#include "Classes/Kestrum/PlatformPaths.h"
+#include "Runtime/FileSystems/FileSystemPlatform.h"
 
 std::string LocalFileSystemiPhone::GetApplicationPath()
 {
-    return GetBundlePath();
+    return GetFileSystemPlatform().GetBundlePath();
 }
 
 std::string LocalFileSystemiPhone::GetApplicationContentsPath()
@@ -14,11 +14,11 @@ std::string LocalFileSystemiPhone::GetApplicationContentsPath()
 
 std::string LocalFileSystemiPhone::GetCachesPath()
 {
-    return GetCachesFolderPath();
+    return GetFileSystemPlatform().GetCachesFolder();
 }
 
 bool LocalFileSystemiPhone::SetFileFlags(FileEntry& entry, uint32_t mask, uint32_t value)
 {
     LocalFileSystemPosix::SetFileFlags(entry, mask, value);
-    return SetPlatformFileFlags(entry.GetPath(), mask, value);
+    return GetFileSystemPlatform().SetFileFlags(entry.GetPath(), mask, value);
 }

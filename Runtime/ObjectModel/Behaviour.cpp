@@ -1,8 +1,9 @@
 #include "Runtime/ObjectModel/Behaviour.h"
 
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/Serialization/TransferSlots.h"
 
 Behaviour::Behaviour(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode), m_Enabled(1), m_InManager(0)
 {
@@ -14,16 +15,6 @@ int32_t Behaviour::GetDynamicClassID() const
 {
     return kClassID;
 }
-
-template<class TransferFunction>
-void Behaviour::Transfer(TransferFunction& transfer)
-{
-    Component::template Transfer<TransferFunction>(transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", kMetaTreatIntegerAsBoolean | kMetaHideInEditor);
-    transfer.Align();
-}
-
-IMPLEMENT_OBJECT_TRANSFER(Behaviour)
 
 void Behaviour::AwakeFromLoad(int32_t awakeMode)
 {

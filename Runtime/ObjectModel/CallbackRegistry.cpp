@@ -1,16 +1,12 @@
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 
-#include "Runtime/CoreServices/Logging/LogSink.h"
-
 namespace
 {
 // Constant-initialised: every list is empty before any static initialiser registers.
 constinit EngineCallbackRegistry s_Registry;
-}
 
-void ReportCallbackRegistrationFailure()
-{
-    ErrorString("Callback registration failed. Increase kMaxCallback.");
+// The log sits below the registry and is told where the log-message list is.
+const bool s_LogMessageListInstalled = (SetLogMessageCallbacks(&s_Registry.logMessage), true);
 }
 
 EngineCallbackRegistry& GetEngineCallbackRegistry()

@@ -1,70 +1,12 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/CallbackArray.h"
+#include "Runtime/CoreServices/Logging/LogMessageCallbacks.h"
+
 #include <cstdint>
-#include <string>
 
 class AwakeFromLoadQueue;
 class GenericSlowGarbageCollector;
-
-// Logs the registration failure of a full callback list.
-void ReportCallbackRegistrationFailure();
-
-// A fixed list of up to 64 functions of one event's signature, called in registration order.
-// Lists live in static storage and start empty; they must not be changed while another thread
-// may raise them.
-template<class... Args>
-class CallbackArray
-{
-public:
-    typedef void (*Function)(Args...);
-    static constexpr uint32_t kMaxCallback = 64;
-
-    constexpr CallbackArray() : m_Callbacks(), m_Count(0) {}
-    CallbackArray(const CallbackArray&) = delete;
-    CallbackArray& operator=(const CallbackArray&) = delete;
-
-    // Appends the function (the same function may be registered twice and is then called
-    // twice). A full list logs an error and keeps its functions.
-    bool Register(Function function)
-    {
-        if (m_Count >= kMaxCallback)
-        {
-            ReportCallbackRegistrationFailure();
-            return false;
-        }
-        m_Callbacks[m_Count++] = function;
-        return true;
-    }
-
-    // Removes the first occurrence of the function, keeping the order of the others.
-    void Unregister(Function function)
-    {
-        for (uint32_t i = 0; i < m_Count; ++i)
-        {
-            if (m_Callbacks[i] != function)
-                continue;
-            for (uint32_t j = i + 1; j < m_Count; ++j)
-                m_Callbacks[j - 1] = m_Callbacks[j];
-            --m_Count;
-            m_Callbacks[m_Count] = nullptr;
-            return;
-        }
-    }
-
-    // Calls every registered function in order; the count is read again after each call.
-    void Invoke(Args... arguments) const
-    {
-        for (uint32_t i = 0; i < m_Count; ++i)
-            m_Callbacks[i](arguments...);
-    }
-
-    uint32_t GetCount() const { return m_Count; }
-    Function Get(uint32_t index) const { return m_Callbacks[index]; }
-
-private:
-    Function m_Callbacks[kMaxCallback];
-    uint32_t m_Count;
-};
 
 // The engine's event lists: optional modules register a function for an event when they
 // initialise, and the code that raises the event calls every registered function in order.
@@ -132,8 +74,8 @@ struct EngineCallbackRegistry
     CallbackArray<> list37;
     CallbackArray<> list38;
     // 39: every logged message (message, stack trace, log type, called on the main thread), at
-    // most once per thread at a time.
-    CallbackArray<const std::string&, const std::string&, int32_t, bool> logMessage;
+    // most once per thread at a time; the log reaches this list through SetLogMessageCallbacks.
+    LogMessageCallbackArray logMessage;
     // 40: the active scene changed (previous scene handle, new scene handle).
     CallbackArray<int32_t, int32_t> activeSceneChanged;
     // 41: a surface change of the graphics back end (event arguments).

@@ -1,4 +1,5 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"

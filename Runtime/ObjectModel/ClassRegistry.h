@@ -1,12 +1,14 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Object.h"
 
 #include <cstdint>
 #include <new>
+
+template<class T>
+class dynamic_array;
 
 // Allocates an instance with the label and constructs it; null when the class cannot be created.
 typedef Object* (*ObjectFactoryFunction)(MemoryLabel label, ObjectCreationMode mode);

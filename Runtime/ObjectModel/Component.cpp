@@ -1,10 +1,11 @@
 #include "Runtime/ObjectModel/Component.h"
 
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
-#include "Runtime/Serialization/TransferSlots.h"
 
 namespace Kestrum
 {
@@ -38,15 +39,6 @@ int32_t Component::GetDynamicClassID() const
 {
     return kClassID;
 }
-
-template<class TransferFunction>
-void Component::Transfer(TransferFunction& transfer)
-{
-    if (!transfer.IsCopyingSerializedState())
-        transfer.Transfer(m_GameObject, "m_GameObject", kMetaOwnerLink | kMetaStrongReference | kMetaHideInEditor);
-}
-
-IMPLEMENT_OBJECT_TRANSFER(Component)
 
 uint32_t Component::GetSupportedMessages()
 {

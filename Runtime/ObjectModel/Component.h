@@ -2,8 +2,8 @@
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
-#include "Runtime/Serialization/PPtr.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/PPtr.h"
 
 #include <cstdint>
 

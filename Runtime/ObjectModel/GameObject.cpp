@@ -1,17 +1,17 @@
 #include "Runtime/ObjectModel/GameObject.h"
 
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
+
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Component.h"
-#include "Runtime/ObjectModel/InternedStringTransfer.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Serialization/PPtr.h"
-#include "Runtime/Serialization/PostLoadAwakeQueue.h"
-#include "Runtime/Serialization/TransferSlots.h"
 
 #include <new>
 
@@ -147,37 +147,6 @@ const char* GameObject::ComponentPair::GetTypeString()
 {
     return GetCommonString(kCommonPair);
 }
-
-template<class TransferFunction>
-void GameObject::ComponentPair::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(classID, GetCommonString(kCommonFirst));
-    DirectPtr<Component> reference(component);
-    transfer.Transfer(reference, GetCommonString(kCommonSecond));
-    component = reference.Get();
-}
-
-template<class TransferFunction>
-void GameObject::Transfer(TransferFunction& transfer)
-{
-    transfer.SetVersion(4);
-    if (!transfer.IsCopyingSerializedState())
-        transfer.Transfer(m_Component, "m_Component", kMetaOwnerLink | kMetaStrongReference | kMetaHideInEditor);
-    transfer.Transfer(m_Layer, "m_Layer");
-
-    TransferInternedString(transfer, m_Name, "m_Name");
-
-    transfer.Transfer(m_Tag, "m_Tag");
-    transfer.TransferWithTypeString(m_IsActive, "m_IsActive", GetCommonString(kCommonBool));
-    if constexpr (TransferFunction::kIsConvertingReader)
-    {
-        // Older files stored objects of asset files inactive.
-        if (transfer.IsStoredVersionAtMost(3) && IsPersistent())
-            m_IsActive = 1;
-    }
-}
-
-IMPLEMENT_OBJECT_TRANSFER(GameObject)
 
 bool GameObject::IsActive() const
 {
@@ -368,6 +337,7 @@ void GameObject::AddComponentInternal(Component* component)
 
 void GameObject::RemoveComponentEntry(int32_t index)
 {
+    KS_ASSERT(index >= 0 && index < GetComponentCount());
     Component* component = m_Component[static_cast<size_t>(index)].component;
     EraseComponentEntry(static_cast<size_t>(index));
     if (component != nullptr)

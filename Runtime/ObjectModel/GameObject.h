@@ -2,12 +2,13 @@
 
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InternedString.h"
-#include "Runtime/Scripting/ScriptingTypes.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
 
 #include <cstdint>
 
@@ -86,8 +87,16 @@ public:
     int32_t CountDerivedComponents(int32_t classID) const;
     int32_t GetComponentIndex(const Component* component) const;
     int32_t GetComponentCount() const { return static_cast<int32_t>(m_Component.size()); }
-    Component* GetComponentAtIndex(int32_t index) const { return m_Component[static_cast<size_t>(index)].component; }
-    int32_t GetComponentClassIDAtIndex(int32_t index) const { return m_Component[static_cast<size_t>(index)].classID; }
+    Component* GetComponentAtIndex(int32_t index) const
+    {
+        KS_ASSERT(index >= 0 && index < GetComponentCount());
+        return m_Component[static_cast<size_t>(index)].component;
+    }
+    int32_t GetComponentClassIDAtIndex(int32_t index) const
+    {
+        KS_ASSERT(index >= 0 && index < GetComponentCount());
+        return m_Component[static_cast<size_t>(index)].classID;
+    }
     const Container& GetComponentContainer() const { return m_Component; }
     // The raw list, for readers and cloning that fill it before the load-time repair runs.
     Container& GetComponentContainerInternal() { return m_Component; }

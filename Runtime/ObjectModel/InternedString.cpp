@@ -1,7 +1,7 @@
 #include "Runtime/ObjectModel/InternedString.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/Serialization/CommonStringTable.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,7 +1,6 @@
 #include "Runtime/ObjectModel/NamedObject.h"
 
-#include "Runtime/ObjectModel/InternedStringTransfer.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 
 #include <cstring>
 
@@ -28,11 +27,3 @@ int32_t NamedObject::GetDynamicClassID() const
 {
     return kClassID;
 }
-
-template<class TransferFunction>
-void NamedObject::Transfer(TransferFunction& transfer)
-{
-    TransferInternedString(transfer, m_Name, "m_Name", kMetaHideInEditor);
-}
-
-IMPLEMENT_OBJECT_TRANSFER(NamedObject)

@@ -2,7 +2,7 @@
 
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InternedString.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
 
 // The base of the engine objects that carry a name of their own (the assets). Its one field,
 // "m_Name", is what every derived class transfers first.

@@ -5,13 +5,13 @@
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/CoreServices/Threads/RankedMutex.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
-#include "Runtime/Scripting/ScriptingUtility.h"
-#include "Runtime/Serialization/IPersistentManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/Scripting/ScriptingTypes.h"
-#include "Runtime/Serialization/IPersistentManager.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 
 #include <cstddef>
 #include <cstdint>
 
+template<class T>
+class dynamic_array;
 class Object;
 class StreamedWriter;
 class StreamedReader;

@@ -1,14 +1,13 @@
 #include "Runtime/ObjectModel/Transform.h"
 
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Scene.h"
-#include "Runtime/Serialization/PPtr.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
 
 #include <cmath>
 #include <cstring>
@@ -728,50 +727,6 @@ void Transform::CheckConsistency()
         ++i;
     }
 }
-
-template<class TransferFunction>
-void Transform::TransferHierarchy(TransferFunction& transfer)
-{
-    // The links travel as references; a reader resolves each at once (null when nothing is there,
-    // which the load-time repair removes).
-    dynamic_array<DirectPtr<Transform>> children(MemoryLabel::TempAlloc);
-    children.resize_uninitialized(m_Children.size());
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        children[i] = m_Children[i];
-    DirectPtr<Transform> father(m_Father);
-    transfer.Transfer(children, "m_Children", kMetaOwnerLink | kMetaStrongReference | kMetaHideInEditor);
-    transfer.Transfer(father, "m_Father", kMetaOwnerLink | kMetaHideInEditor);
-
-    bool store = TransferFunction::kIsReading;
-    if constexpr (TransferFunction::kIsRemapper)
-        store = transfer.IsWriteBack();
-    if (!store)
-        return;
-    // The children's storage grows to exactly the count; storage of its own takes the reader's label.
-    if (m_Children.capacity() == 0)
-        m_Children.set_memory_label(transfer.GetMemoryLabel());
-    if (children.size() > m_Children.capacity())
-        m_Children.reserve(children.size());
-    m_Children.resize_uninitialized(children.size());
-    for (size_t i = 0; i < children.size(); ++i)
-        m_Children[i] = children[i].Get();
-    m_Father = father.Get();
-}
-
-template<class TransferFunction>
-void Transform::Transfer(TransferFunction& transfer)
-{
-    Component::template Transfer<TransferFunction>(transfer);
-    transfer.Transfer(m_LocalRotation, "m_LocalRotation", kMetaDebugProperty);
-    transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaDebugProperty);
-    transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaDebugProperty);
-    if constexpr (TransferFunction::kIsReading)
-        RecalculateScaleType();
-    if (!transfer.IsCopyingSerializedState())
-        TransferHierarchy(transfer);
-}
-
-IMPLEMENT_OBJECT_TRANSFER(Transform)
 
 const ClassImplementation kTransformImplementation = {
     &ProduceObjectOfClass<Transform>, static_cast<int32_t>(sizeof(Transform)), nullptr, nullptr, nullptr};

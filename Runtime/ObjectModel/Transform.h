@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Math/Matrix3x3.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Quaternion.h"
@@ -96,7 +97,11 @@ public:
     // Hierarchy.
     Transform* GetParent() const { return m_Father; }
     size_t GetChildrenCount() const { return m_Children.size(); }
-    Transform* GetChild(size_t index) const { return m_Children[index]; }
+    Transform* GetChild(size_t index) const
+    {
+        KS_ASSERT(index < m_Children.size());
+        return m_Children[index];
+    }
     const TransformList& GetChildren() const { return m_Children; }
     // The raw links, for readers and cloning that fill them before the load-time repair runs; they
     // keep no invariant.

@@ -1,6 +1,6 @@
 #include "Runtime/Scripting/ScriptReferenceResolution.h"
 
-#include "Runtime/Scripting/ScriptingUtility.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 
 namespace
 {

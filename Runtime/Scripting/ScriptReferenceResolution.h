@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Scripting/ScriptingTypes.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 
 class GameObject;
 class Transform;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Classes/Kestrum/Semaphore.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Threads/Semaphore.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <atomic>

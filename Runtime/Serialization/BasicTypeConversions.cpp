@@ -1,6 +1,6 @@
 #include "Runtime/Serialization/BasicTypeConversions.h"
 
-#include "Runtime/Serialization/CommonStringTable.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/Serialization/TypeTreeConvertingReader.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
 
 #include <cstddef>
@@ -123,7 +124,11 @@ public:
         m_ResourceImages[1] = second;
         m_ResourceImages[2] = third;
     }
-    void* GetResourceImage(int index) const { return m_ResourceImages[index]; }
+    void* GetResourceImage(int index) const
+    {
+        KS_ASSERT(index >= 0 && index < 3);
+        return m_ResourceImages[index];
+    }
 
 private:
     void LockBlock(int32_t blockIndex);

@@ -1,6 +1,6 @@
 #include "Runtime/Serialization/BlockMemoryCacheWriter.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel label)
     : m_WrittenLength(0),

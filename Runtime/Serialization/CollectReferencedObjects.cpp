@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/CollectReferencedObjects.h"
 
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/PPtr.h"
+#include "Runtime/ObjectModel/PPtr.h"
 
 int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags)
 {

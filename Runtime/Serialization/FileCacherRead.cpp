@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/FileCacherRead.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/FileSystems/FileOperations.h"
 
 #include <algorithm>

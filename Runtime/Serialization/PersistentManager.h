@@ -5,7 +5,7 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/CoreServices/Threads/RankedMutex.h"
-#include "Runtime/Serialization/IPersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/Serialization/SerializedObjectRemapper.h"
 
 #include <cstdint>

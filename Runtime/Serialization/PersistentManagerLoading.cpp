@@ -7,7 +7,7 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/LoadedObjectTable.h"
 #include "Runtime/Serialization/PersistentManager.h"
-#include "Runtime/Serialization/PostLoadAwakeQueue.h"
+#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/SerializedFile.h"
 
 #include <algorithm>

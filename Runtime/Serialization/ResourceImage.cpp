@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/FileOperations.h"
 

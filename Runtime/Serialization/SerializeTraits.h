@@ -12,7 +12,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/Serialization/CommonStringTable.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/Serialization/TransferOptions.h"
 
 #include <cstddef>

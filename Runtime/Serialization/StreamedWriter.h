@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/Serialization/BlockCacheWriter.h"
-#include "Runtime/Serialization/IPersistentManager.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/TransferBase.h"
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/NamedObject.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
 
 // A named asset carrying an opaque run of bytes (a text or data file) and the path it was made
 // from. The engine never interprets the bytes. Base of the script and shader assets, which reuse

@@ -44,6 +44,7 @@ public:
     bool NeedsInstanceIDRemapping() const { return (m_Options & kReferencesAsFileAndPathID) != 0; }
     bool ConvertEndianess() const { return (m_Options & kSwapByteOrder) != 0; }
     bool IsCopyingSerializedState() const { return (m_Options & kCopyingSerializedState) != 0; }
+    bool ResolvesReferencesWithLoad() const { return (m_Options & kResolveReferencesWithLoad) != 0; }
     MemoryLabel GetMemoryLabel() const { return m_MemoryLabel; }
     void SetMemoryLabel(MemoryLabel label) { m_MemoryLabel = label; }
     void* GetContext() const { return m_Context; }

@@ -2,14 +2,14 @@
 
 // The six transfer slots of an engine class (declared with DECLARE_OBJECT_TRANSFER), each running
 // the class's one Transfer template with its kind. The type-tree and converting slots wrap the
-// class transfer in a root field "Base" whose type name is the class name. The class's source
-// file says IMPLEMENT_OBJECT_TRANSFER(ClassName) after the template's definition, which also
+// class transfer in a root field "Base" whose type name is the class name. The file that defines
+// the template says IMPLEMENT_OBJECT_TRANSFER(ClassName) after the definition, which also
 // instantiates the template for every kind. A class's template calls its base class's template as
 // Base::template Transfer<...>(transfer) (the base's slot would open a second "Base").
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
 #include "Runtime/Serialization/PPtrRemapper.h"
 #include "Runtime/Serialization/StreamedReader.h"
 #include "Runtime/Serialization/StreamedWriter.h"

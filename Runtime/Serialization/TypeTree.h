@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +55,16 @@ public:
     const char* GetString(uint32_t reference) const;
 
     size_t GetNodeCount() const { return m_Nodes.size(); }
-    TypeTreeNode& GetNode(size_t position) { return m_Nodes[position]; }
-    const TypeTreeNode& GetNode(size_t position) const { return m_Nodes[position]; }
+    TypeTreeNode& GetNode(size_t position)
+    {
+        KS_ASSERT(position < m_Nodes.size());
+        return m_Nodes[position];
+    }
+    const TypeTreeNode& GetNode(size_t position) const
+    {
+        KS_ASSERT(position < m_Nodes.size());
+        return m_Nodes[position];
+    }
     const dynamic_array<TypeTreeNode>& GetNodes() const { return m_Nodes; }
     const dynamic_array<char>& GetStringBuffer() const { return m_Strings; }
     const dynamic_array<int32_t>& GetByteOffsets() const { return m_ByteOffsets; }

@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
-#include "Runtime/Serialization/IPersistentManager.h"
 
 #include <climits>
 #include <cstring>

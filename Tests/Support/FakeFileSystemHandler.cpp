@@ -1,4 +1,5 @@
 #include "Tests/Support/FakeFileSystemHandler.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/Serialization/IPersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 
 #include <cstdint>
 #include <map>

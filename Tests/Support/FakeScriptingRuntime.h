@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingRuntime.h"
 
 #include <cstdint>
 #include <deque>

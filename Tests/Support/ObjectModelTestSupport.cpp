@@ -1,8 +1,8 @@
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/ObjectModel/BuildClassList.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/BuildClassList.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 namespace kestrum::test

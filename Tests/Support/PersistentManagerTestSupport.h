@@ -3,9 +3,9 @@
 // Stored-object classes, fixture files and a fixture for the persistent manager's tests.
 
 #include "Runtime/ObjectModel/EditorExtension.h"
-#include "Runtime/Serialization/IPersistentManager.h"
-#include "Runtime/Serialization/ObjectTransfer.h"
-#include "Runtime/Serialization/PPtr.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
 #include "Tests/Support/TemporaryFolder.h"

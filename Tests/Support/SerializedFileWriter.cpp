@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/CommonStringTable.h"
 #include "Runtime/Serialization/CopySerialized.h"
 #include "Runtime/Serialization/TypeTreeQueries.h"
 #include "Tests/Support/TransferTestSupport.h"

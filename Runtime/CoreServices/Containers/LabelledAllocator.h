@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <cstddef>
 #include <new>

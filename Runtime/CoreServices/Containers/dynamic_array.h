@@ -1,14 +1,23 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Containers/ContainerErrors.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+namespace detail
+{
+// Moves size elements into a buffer of capacity elements with the label and returns it: an owned
+// buffer is reallocated, a foreign one copied and left alone. Throws std::bad_alloc when no memory
+// is left. The growth path of every dynamic_array, kept out of the template.
+void* GrowBuffer(void* data, size_t size, bool ownsData, size_t capacity, size_t elementSize, size_t alignment,
+                 MemoryLabel label);
+}
 
 // A growable array of plain elements whose buffer is charged to one memory label. It can also
 // point at a buffer that belongs to someone else (the capacity's top bit says so): such a buffer
@@ -76,24 +85,9 @@ public:
         if (capacity() >= count)
             return;
         if (count > kMaxCount)
-            throw std::length_error("dynamic_array too long");
-        const size_t bytes = count * sizeof(T);
-        void* buffer;
-        if (owns_data())
-        {
-            buffer = ReallocateWithLabel(m_Data, bytes, static_cast<int>(alignof(T)), m_Label, kAllocateOptionNone,
-                                         __FILE__, __LINE__);
-        }
-        else
-        {
-            buffer = AllocateWithLabel(bytes, static_cast<int>(alignof(T)), m_Label, kAllocateOptionNone, __FILE__,
-                                       __LINE__);
-            if (buffer != nullptr && m_Size != 0)
-                memcpy(buffer, m_Data, m_Size * sizeof(T));
-        }
-        if (buffer == nullptr)
-            throw std::bad_alloc();
-        m_Data = static_cast<T*>(buffer);
+            detail::ThrowLengthError("dynamic_array too long");
+        m_Data =
+            static_cast<T*>(detail::GrowBuffer(m_Data, m_Size, owns_data(), count, sizeof(T), alignof(T), m_Label));
         m_Capacity = count;
     }
 
@@ -138,9 +132,9 @@ public:
     T* insert_uninitialized(size_t position, size_t count)
     {
         if (position > m_Size)
-            throw std::out_of_range("dynamic_array position out of range");
+            detail::ThrowOutOfRange("dynamic_array position out of range");
         if (count > kMaxCount - m_Size)
-            throw std::length_error("dynamic_array too long");
+            detail::ThrowLengthError("dynamic_array too long");
         if (m_Size + count > capacity())
         {
             const size_t doubled = capacity() * 2;
@@ -155,6 +149,7 @@ public:
     // Removes [first, last), keeping the order of the rest; returns the position after the removed.
     iterator erase(iterator first, iterator last)
     {
+        KS_ASSERT(begin() <= first && first <= last && last <= end());
         const size_t count = static_cast<size_t>(last - first);
         if (last != end())
             memmove(first, last, static_cast<size_t>(end() - last) * sizeof(T));
@@ -195,12 +190,36 @@ public:
     bool owns_data() const { return (m_Capacity & kNotOwnedFlag) == 0; }
     MemoryLabel get_memory_label() const { return m_Label; }
 
-    T& operator[](size_t index) { return m_Data[index]; }
-    const T& operator[](size_t index) const { return m_Data[index]; }
-    T& front() { return m_Data[0]; }
-    const T& front() const { return m_Data[0]; }
-    T& back() { return m_Data[m_Size - 1]; }
-    const T& back() const { return m_Data[m_Size - 1]; }
+    T& operator[](size_t index)
+    {
+        KS_ASSERT(index < m_Size);
+        return m_Data[index];
+    }
+    const T& operator[](size_t index) const
+    {
+        KS_ASSERT(index < m_Size);
+        return m_Data[index];
+    }
+    T& front()
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[0];
+    }
+    const T& front() const
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[0];
+    }
+    T& back()
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[m_Size - 1];
+    }
+    const T& back() const
+    {
+        KS_ASSERT(m_Size != 0);
+        return m_Data[m_Size - 1];
+    }
     iterator begin() { return m_Data; }
     iterator end() { return m_Data + m_Size; }
     const_iterator begin() const { return m_Data; }

@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Hashing/GUID.h"
 
-#include "Classes/Kestrum/PlatformIdentifiers.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/CorePlatform.h"
 
 #include <cstring>
 
@@ -23,7 +23,7 @@ KestrumGUID CreateGUID()
 {
     KestrumGUID guid;
     uint8_t bytes[16];
-    if (!CreateGUID(bytes))
+    if (!GetCorePlatform().CreateGUID(bytes))
     {
         ErrorString("CreateGUID: the platform gave no random bytes.");
         return guid;

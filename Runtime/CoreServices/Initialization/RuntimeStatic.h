@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <cstring>
 #include <new>

@@ -1,8 +1,8 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
+#include "Runtime/CoreServices/Logging/LogMessageCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
 
 #include <atomic>
 #include <cstdio>
@@ -13,6 +13,7 @@ namespace
 std::atomic<int32_t> s_stackTraceLogType{kStackTraceLogScriptOnly};
 std::atomic<ConsoleHookFunction> s_consoleHook{nullptr};
 std::atomic<LogPreprocessHook> s_preprocessHook{nullptr};
+std::atomic<const LogMessageCallbackArray*> s_logMessageCallbacks{nullptr};
 
 // Set while this thread is inside DispatchLogEntry: a message logged from inside a log callback
 // or the console output is dropped instead of recursing.
@@ -89,6 +90,11 @@ void SetLogPreprocessHook(LogPreprocessHook hook)
 LogPreprocessHook GetLogPreprocessHook()
 {
     return s_preprocessHook.load(std::memory_order_acquire);
+}
+
+void SetLogMessageCallbacks(const LogMessageCallbackArray* callbacks)
+{
+    s_logMessageCallbacks.store(callbacks, std::memory_order_release);
 }
 
 void PrintConsoleV(int level, const char* format, va_list arguments)
@@ -184,12 +190,12 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
     if (file == nullptr)
         file = "";
 
-    const auto& callbacks = GetEngineCallbackRegistry().logMessage;
-    if (callbacks.GetCount() != 0)
+    const LogMessageCallbackArray* callbacks = s_logMessageCallbacks.load(std::memory_order_acquire);
+    if (callbacks != nullptr && callbacks->GetCount() != 0)
     {
         const std::string messageText(message);
         const std::string stackTraceText(stackTrace);
-        callbacks.Invoke(messageText, stackTraceText, logType, CurrentThreadIsMainThread());
+        callbacks->Invoke(messageText, stackTraceText, logType, CurrentThreadIsMainThread());
     }
 
     // The console text is the message, a line break and the printed trace.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 
 #include <type_traits>
@@ -15,10 +16,26 @@ struct Matrix3x3f
     // The upper-left 3x3 of a 4x4 matrix.
     explicit Matrix3x3f(const Matrix4x4f& other);
 
-    float& Get(int row, int column) { return m_Data[row + column * 3]; }
-    float Get(int row, int column) const { return m_Data[row + column * 3]; }
-    float& operator[](int index) { return m_Data[index]; }
-    float operator[](int index) const { return m_Data[index]; }
+    float& Get(int row, int column)
+    {
+        KS_ASSERT(row >= 0 && row < 3 && column >= 0 && column < 3);
+        return m_Data[row + column * 3];
+    }
+    float Get(int row, int column) const
+    {
+        KS_ASSERT(row >= 0 && row < 3 && column >= 0 && column < 3);
+        return m_Data[row + column * 3];
+    }
+    float& operator[](int index)
+    {
+        KS_ASSERT(index >= 0 && index < 9);
+        return m_Data[index];
+    }
+    float operator[](int index) const
+    {
+        KS_ASSERT(index >= 0 && index < 9);
+        return m_Data[index];
+    }
 
     Matrix3x3f& SetIdentity();
     Matrix3x3f& SetScale(const Vector3f& scale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 
@@ -13,10 +14,26 @@ struct Matrix4x4f
 {
     float m_Data[16];
 
-    float& Get(int row, int column) { return m_Data[row + column * 4]; }
-    float Get(int row, int column) const { return m_Data[row + column * 4]; }
-    float& operator[](int index) { return m_Data[index]; }
-    float operator[](int index) const { return m_Data[index]; }
+    float& Get(int row, int column)
+    {
+        KS_ASSERT(row >= 0 && row < 4 && column >= 0 && column < 4);
+        return m_Data[row + column * 4];
+    }
+    float Get(int row, int column) const
+    {
+        KS_ASSERT(row >= 0 && row < 4 && column >= 0 && column < 4);
+        return m_Data[row + column * 4];
+    }
+    float& operator[](int index)
+    {
+        KS_ASSERT(index >= 0 && index < 16);
+        return m_Data[index];
+    }
+    float operator[](int index) const
+    {
+        KS_ASSERT(index >= 0 && index < 16);
+        return m_Data[index];
+    }
 
     Matrix4x4f& SetIdentity();
     Matrix4x4f& SetScale(const Vector3f& scale);

@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <atomic>
 

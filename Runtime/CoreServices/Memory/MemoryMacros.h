@@ -9,7 +9,7 @@
 //
 // A constructor that throws gives its memory back through the matching placement delete.
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <cstddef>
 #include <new>

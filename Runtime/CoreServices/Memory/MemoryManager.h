@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 
@@ -12,14 +14,6 @@ class BaseAllocator;
 class StackAllocator;
 template<class Allocator>
 class TLSAllocator;
-
-// Option bits of an allocation request.
-enum AllocateOptions : int32_t
-{
-    kAllocateOptionNone = 0,
-    // Return null instead of reporting out of memory.
-    kAllocateOptionReturnNullIfOutOfMemory = 1,
-};
 
 // Binds every memory label to an allocator and routes requests to it. Until the main thread's
 // ThreadInitialize creates the allocators (and again after its ThreadCleanup) everything goes to
@@ -62,7 +56,11 @@ public:
     int32_t GetBootstrapTempCount() const { return m_BootstrapTempCount.load(std::memory_order_relaxed); }
     BaseAllocator* GetBootstrapAllocator() const { return m_BootstrapAllocator; }
     int GetAllocatorCount() const { return m_AllocatorCount; }
-    BaseAllocator* GetRegisteredAllocator(int index) const { return m_Allocators[index]; }
+    BaseAllocator* GetRegisteredAllocator(int index) const
+    {
+        KS_ASSERT(index >= 0 && index < m_AllocatorCount);
+        return m_Allocators[index];
+    }
 
     // Writes the overview into the buffer (cut at its end); returns the length written.
     size_t FormatMemoryOverview(char* buffer, size_t capacity) const;
@@ -91,14 +89,3 @@ private:
 };
 
 MemoryLabelManager& GetMemoryLabelManager();
-
-void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
-// Options 0; the label comes before the alignment.
-void* AllocateForNewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line);
-void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
-                          int line);
-void FreeWithLabel(void* pointer, MemoryLabel label);
-void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept;
-
-// The out-of-memory report: console, then the log (mode 0x8011).
-void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);

@@ -1,7 +1,7 @@
 // Global operator new and delete go through the memory manager with the label NewDelete.
 // The throwing forms never return null: after the out-of-memory report they throw.
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <new>
 

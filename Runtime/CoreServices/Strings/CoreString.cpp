@@ -1,10 +1,9 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Containers/ContainerErrors.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 namespace
 {
@@ -22,13 +21,13 @@ char* AllocateBlock(size_t blockSize)
 {
     void* block = AllocateWithLabel(blockSize, 16, Label, kAllocateOptionNone, __FILE__, __LINE__);
     if (block == nullptr)
-        throw std::bad_alloc();
+        detail::ThrowBadAlloc();
     return static_cast<char*>(block);
 }
 
 [[noreturn]] void ThrowLengthError()
 {
-    throw std::length_error("engine string too long");
+    detail::ThrowLengthError("engine string too long");
 }
 }
 
@@ -265,7 +264,7 @@ int BasicCoreString<Label>::compare(size_t position, size_t count, const char* t
 {
     const size_t length = size();
     if (position > length)
-        throw std::out_of_range("engine string position out of range");
+        detail::ThrowOutOfRange("engine string position out of range");
     const size_t available = length - position;
     return CompareBytes(data() + position, count < available ? count : available, text, strlen(text));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 
 #include <cstddef>
@@ -51,8 +52,17 @@ public:
     char* end() { return data() + size(); }
     const char* begin() const { return data(); }
     const char* end() const { return data() + size(); }
-    char operator[](size_t index) const { return c_str()[index]; }
-    char& operator[](size_t index) { return data()[index]; }
+    // Reading may reach the terminating NUL; writing stays inside the text.
+    char operator[](size_t index) const
+    {
+        KS_ASSERT(index <= size());
+        return c_str()[index];
+    }
+    char& operator[](size_t index)
+    {
+        KS_ASSERT(index < size());
+        return data()[index];
+    }
     void clear();
     // Keeps the first min(old, new) bytes; bytes added are zero.
     void resize(size_t length);

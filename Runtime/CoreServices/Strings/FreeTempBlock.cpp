@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Strings/FreeTempBlock.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Strings/UTF16String.h"
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/Scripting/UnicodeConversion.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
+#include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 
 #include <climits>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/Kestrum/Semaphore.h"
+#include "Runtime/CoreServices/Threads/Semaphore.h"
 
 #include <atomic>
 #include <cstdint>

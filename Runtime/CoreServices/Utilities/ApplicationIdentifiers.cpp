@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Utilities/ApplicationIdentifiers.h"
 
-#include "Classes/Kestrum/PlatformIdentifiers.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
+#include "Runtime/CoreServices/Utilities/CorePlatform.h"
 
 namespace
 {
@@ -14,7 +14,7 @@ RuntimeStatic<AdsIdHandler> s_AdsIdHandler(MemoryLabel::Manager, 16, "AdsIdHandl
 std::string ApplicationIdentity::GetBundleIdentifier()
 {
     std::string identifier(m_BundleIdentifier.c_str(), m_BundleIdentifier.size());
-    const std::string result = ::GetBundleIdentifier(identifier);
+    const std::string result = GetCorePlatform().GetBundleIdentifier(identifier);
     m_BundleIdentifier.assign(identifier.data(), identifier.size());
     return result;
 }
@@ -35,7 +35,7 @@ void AdsIdHandler::RequestAdvertisingIdentifier(IAdsIdListener* listener)
     // The platform query runs outside the lock, on the calling thread.
     std::string identifier;
     bool trackingEnabled = false;
-    QueryAdvertisingIdentifier(identifier, trackingEnabled);
+    GetCorePlatform().QueryAdvertisingIdentifier(identifier, trackingEnabled);
     m_AdvertisingIdentifier.assign(identifier.data(), identifier.size());
     m_TrackingEnabled = trackingEnabled;
 

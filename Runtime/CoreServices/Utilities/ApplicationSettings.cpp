@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 
-#include "Classes/Kestrum/UserDefaults.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Utilities/CorePlatform.h"
 
 namespace
 {
@@ -24,7 +24,7 @@ std::string ReadSettingString(const char* key)
 {
     if (key == nullptr)
         return std::string();
-    return GetUserDefaultString(key, std::string());
+    return GetCorePlatform().GetUserDefaultString(key, std::string());
 }
 
 bool ReadSettingBool(const char* key, bool defaultValue)
@@ -41,7 +41,7 @@ bool WriteSettingString(const char* key, const char* value)
 {
     if (key == nullptr)
         return false;
-    return SetUserDefaultString(key, value != nullptr ? value : "");
+    return GetCorePlatform().SetUserDefaultString(key, value != nullptr ? value : "");
 }
 
 bool WriteSettingBool(const char* key, bool value)

@@ -1,5 +1,7 @@
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+
 #include <cstring>
 
 namespace
@@ -69,6 +71,14 @@ int CompareStrings(const char* a, const char* b)
         ++right;
     }
     return static_cast<int>(*left) - static_cast<int>(*right);
+}
+
+char* DuplicateString(const char* text, MemoryLabel label)
+{
+    const size_t size = strlen(text) + 1;
+    char* copy = static_cast<char*>(KS_MALLOC(size, label));
+    memcpy(copy, text, size);
+    return copy;
 }
 
 int StrICmp(const char* a, const char* b)

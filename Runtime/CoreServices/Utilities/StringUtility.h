@@ -19,6 +19,14 @@ bool StringEndsWithCaseInsensitive(const char* text, size_t textLength, const ch
 int CompareStrings(const char* a, const char* b);
 // The same after folding A-Z to lower case.
 int StrICmp(const char* a, const char* b);
+// Byte-wise order of NUL-terminated texts, for ordered containers keyed by them.
+struct CStringLess
+{
+    bool operator()(const char* a, const char* b) const { return CompareStrings(a, b) < 0; }
+};
+
+// A NUL-terminated copy in a block of the label (16-byte aligned), freed with KS_FREE and the label.
+char* DuplicateString(const char* text, MemoryLabel label);
 
 // Trimming, splitting, joining.
 

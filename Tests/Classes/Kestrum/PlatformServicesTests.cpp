@@ -1,7 +1,6 @@
 #include "Classes/Kestrum/PlatformFolders.h"
 #include "Classes/Kestrum/PlatformIdentifiers.h"
 #include "Classes/Kestrum/PlatformServices.h"
-#include "Classes/Kestrum/Semaphore.h"
 #include "Classes/Kestrum/UserDefaults.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ftw.h>
-#include <pthread.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -142,32 +140,5 @@ TEST_F(UserDefaultsTest, UnwritableStoreReportsFailure)
     fclose(file);
     EXPECT_FALSE(SetUserDefaultString("key", "value"));
     EXPECT_EQ(GetUserDefaultString("key", "default"), "default");
-}
-
-TEST(Semaphore, SignalReleasesAWaiter)
-{
-    Semaphore semaphore;
-    semaphore.Signal();
-    semaphore.WaitForSignal(); // a permit is there: no blocking
-
-    struct Shared
-    {
-        Semaphore semaphore;
-        bool done = false;
-    } shared;
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(
-                  &thread, nullptr,
-                  [](void* data) -> void* {
-                      Shared* s = static_cast<Shared*>(data);
-                      s->semaphore.WaitForSignal();
-                      s->done = true;
-                      return nullptr;
-                  },
-                  &shared),
-              0);
-    shared.semaphore.Signal();
-    pthread_join(thread, nullptr);
-    EXPECT_TRUE(shared.done);
 }
 }

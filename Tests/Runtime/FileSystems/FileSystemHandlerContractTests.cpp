@@ -7,6 +7,7 @@
 // To hold a new handler to it, write its subject (the handler, an empty folder it serves, and a way
 // to put files there without it) and add it to FileSystemHandlerSubjects.
 
+#include "Runtime/FileSystems/FileEntryInfo.h"
 #include "Runtime/FileSystems/FileSystemHandler.h"
 #include "Runtime/FileSystems/HandlerChain.h"
 #include "Runtime/FileSystems/LocalFileSystemPosix.h"

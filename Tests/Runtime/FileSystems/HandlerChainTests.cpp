@@ -1,4 +1,5 @@
 #include "Runtime/FileSystems/FileAccessor.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/FileSystems/HandlerChain.h"

@@ -1,5 +1,6 @@
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Runtime/FileSystems/FileAccessor.h"
+#include "Runtime/FileSystems/FileEntryInfo.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/FileSystems/LocalFileSystemPosix.h"

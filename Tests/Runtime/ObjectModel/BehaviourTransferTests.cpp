@@ -4,7 +4,7 @@
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/Serialization/PPtr.h"
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"

@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"

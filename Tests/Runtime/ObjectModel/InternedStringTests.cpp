@@ -1,5 +1,5 @@
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/ObjectModel/InternedString.h"
-#include "Runtime/Serialization/CommonStringTable.h"
 #include "Tests/Support/RecordingAllocator.h"
 
 #include <gtest/gtest.h>

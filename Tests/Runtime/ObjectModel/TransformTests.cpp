@@ -446,4 +446,19 @@ TEST_F(TransformTest, AFatherCycleReadFromAFileIsBroken)
     EXPECT_EQ(tc.GetChildrenCount(), 0u);
     m_Roots = {b, c};
 }
+
+#ifndef NDEBUG
+TEST_F(TransformTest, ChildAndComponentIndicesPastTheEndStopDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject* root = Make("root");
+    Make("child", root);
+    const Transform& transform = TransformOf(*root);
+    ASSERT_EQ(transform.GetChildrenCount(), 1u);
+    EXPECT_DEATH(transform.GetChild(1), "assertion failed: index < m_Children.size\\(\\)");
+    const int32_t count = root->GetComponentCount();
+    EXPECT_DEATH(root->GetComponentAtIndex(count), "assertion failed: index >= 0 && index < GetComponentCount");
+    EXPECT_DEATH(root->GetComponentClassIDAtIndex(-1), "assertion failed: index >= 0 && index < GetComponentCount");
+}
+#endif
 }

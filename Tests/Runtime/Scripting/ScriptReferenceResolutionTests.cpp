@@ -1,7 +1,7 @@
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/Scripting/ScriptReferenceResolution.h"
-#include "Runtime/Scripting/ScriptingUtility.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

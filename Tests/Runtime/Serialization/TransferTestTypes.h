@@ -4,7 +4,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/Serialization/PPtr.h"
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/TransferOptions.h"
 
 #include <cstdint>

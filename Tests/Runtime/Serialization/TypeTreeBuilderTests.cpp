@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/TypeTreeBuilder.h"
 
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
-#include "Runtime/Serialization/CommonStringTable.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/Serialization/StreamingInfo.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
 #include "Tests/Runtime/Serialization/TransferTestTypes.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Serialization/TypeTree.h"
 
-#include "Runtime/Serialization/CommonStringTable.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 
 #include <gtest/gtest.h>
 

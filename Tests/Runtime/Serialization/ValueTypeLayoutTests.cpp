@@ -1,9 +1,9 @@
 // Serialized layouts of the small value types, strings and arrays under every transfer kind,
 // checked against byte images and type trees written out by hand.
 
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/BasicTypeConversions.h"
 #include "Runtime/Serialization/BitField.h"
-#include "Runtime/Serialization/PPtr.h"
 #include "Runtime/Serialization/ValueTypeSerializeTraits.h"
 #include "Tests/Support/RecordingAllocator.h"
 #include "Tests/Support/RuntimeTestSupport.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -167,4 +168,30 @@ TEST_F(DynamicArrayTest, SortedInsertAddsOnlyMissingValues)
         EXPECT_EQ(Elements(array), c.after);
     }
 }
+
+TEST_F(DynamicArrayTest, RefusedRequestsThrowAndLeaveTheArrayAsItWas)
+{
+    dynamic_array<int32_t> array(kLabel);
+    array.push_back(1);
+    const int32_t blocks = Blocks();
+    EXPECT_THROW(array.reserve(SIZE_MAX / sizeof(int32_t)), std::length_error);
+    EXPECT_THROW(array.insert_uninitialized(2, 1), std::out_of_range);
+    EXPECT_THROW(array.insert_uninitialized(1, SIZE_MAX / 2), std::length_error);
+    EXPECT_EQ(Elements(array), std::vector<int32_t>({1}));
+    EXPECT_EQ(array.capacity(), 1u);
+    EXPECT_EQ(Blocks(), blocks);
+}
+
+#ifndef NDEBUG
+TEST_F(DynamicArrayTest, IndexAndEndPreconditionsStopDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dynamic_array<int32_t> array(kLabel);
+    array.push_back(7);
+    EXPECT_DEATH(array[1] = 0, "assertion failed: index < m_Size");
+    EXPECT_DEATH(array.erase(array.begin() + 1, array.begin() + 2), "assertion failed: begin\\(\\) <= first");
+    array.clear();
+    EXPECT_DEATH(array.back() = 0, "assertion failed: m_Size != 0");
+}
+#endif
 }

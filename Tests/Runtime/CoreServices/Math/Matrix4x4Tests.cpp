@@ -331,4 +331,14 @@ TEST(Matrix4x4Tests, TransformPointsWithStridesAndInPlace)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(directions[i], packed[i]);
 }
+
+#ifndef NDEBUG
+TEST(Matrix4x4Tests, ElementIndicesOutsideTheMatrixStopDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Matrix4x4f m = Identity4();
+    EXPECT_DEATH((void)m[16], "assertion failed: index >= 0 && index < 16");
+    EXPECT_DEATH((void)m.Get(0, 4), "assertion failed: row >= 0 && row < 4 && column >= 0 && column < 4");
+}
+#endif
 } // namespace

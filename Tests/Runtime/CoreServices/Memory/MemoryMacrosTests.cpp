@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <gtest/gtest.h>
 

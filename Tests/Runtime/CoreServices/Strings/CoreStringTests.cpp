@@ -213,4 +213,16 @@ TEST_F(CoreStringTest, FreeTempBlockFreesAndClearsTheSlot)
     FreeTempBlock(nullptr);
     EXPECT_EQ(temp->GetAllocatedMemorySize(), usedBefore);
 }
+
+#ifndef NDEBUG
+TEST_F(CoreStringTest, ReadingPastTheTerminatorStopsDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CoreString text("abc");
+    EXPECT_EQ(text[3], '\0');
+    EXPECT_DEATH((void)text[4], "assertion failed: index <= size\\(\\)");
+    CoreString writable("abc");
+    EXPECT_DEATH(writable[3] = 'x', "assertion failed: index < size\\(\\)");
+}
+#endif
 }

@@ -1,7 +1,7 @@
 // Stress of the lock-free containers, the lightweight semaphore and the job allocator from many
 // threads; built alone into the ThreadSanitizer build as well.
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"

@@ -1,7 +1,8 @@
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
 #include "Runtime/CoreServices/Memory/TLSAllocator.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Threads/Semaphore.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <pthread.h>
 #include <string>
 
 namespace
@@ -67,6 +69,33 @@ void* ReportingEntry(void* data)
     FreeWithLabel(temp, MemoryLabel::TempAlloc);
     report->mainThread = CurrentThreadIsMainThread();
     return data;
+}
+
+TEST(Semaphore, SignalReleasesAWaiter)
+{
+    Semaphore semaphore;
+    semaphore.Signal();
+    semaphore.WaitForSignal(); // a permit is there: no blocking
+
+    struct Shared
+    {
+        Semaphore semaphore;
+        bool done = false;
+    } shared;
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, nullptr,
+                  [](void* data) -> void* {
+                      Shared* s = static_cast<Shared*>(data);
+                      s->semaphore.WaitForSignal();
+                      s->done = true;
+                      return nullptr;
+                  },
+                  &shared),
+              0);
+    shared.semaphore.Signal();
+    pthread_join(thread, nullptr);
+    EXPECT_TRUE(shared.done);
 }
 
 TEST(Thread, EntryRunsWithATemporaryStackAndItsName)

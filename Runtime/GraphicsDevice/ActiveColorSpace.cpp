@@ -1,0 +1,27 @@
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Player/PlayerSettings.h"
+
+#include <atomic>
+
+namespace
+{
+// Read by code running off the main thread (texture loading), written on the main thread.
+std::atomic<int32_t> s_CachedColorSpace{static_cast<int32_t>(ColorSpace::kUninitialized)};
+}
+
+ColorSpace GetActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsIfAny();
+    if (settings == nullptr)
+        return ColorSpace::kUninitialized;
+    const int32_t space = GetGraphicsCaps().supportsLinearRendering ? settings->m_ActiveColorSpace : 0;
+    s_CachedColorSpace.store(space, std::memory_order_relaxed);
+    return static_cast<ColorSpace>(space);
+}
+
+ColorSpace GetCachedColorSpace()
+{
+    return static_cast<ColorSpace>(s_CachedColorSpace.load(std::memory_order_relaxed));
+}

@@ -1,0 +1,9 @@
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+
+GraphicsCapabilities::GraphicsCapabilities() : supportsLinearRendering(false) {}
+
+GraphicsCapabilities& GetGraphicsCaps()
+{
+    static GraphicsCapabilities caps;
+    return caps;
+}

@@ -1,0 +1,106 @@
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+#include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+
+#include <cstring>
+
+namespace
+{
+bool ConvertsColors()
+{
+    return GetActiveColorSpace() == ColorSpace::kLinear;
+}
+}
+
+ShaderPropertySheet::ShaderPropertySheet(MemoryLabel label)
+    : m_KindBounds(),
+      m_Names(label),
+      m_Offsets(label),
+      m_Flags(label),
+      m_Values(label)
+{
+}
+
+ShaderPropertySheet::~ShaderPropertySheet() = default;
+
+void ShaderPropertySheet::Reserve(int count)
+{
+    m_Names.reserve(static_cast<size_t>(count));
+    m_Offsets.reserve(static_cast<size_t>(count));
+    m_Flags.reserve(static_cast<size_t>(count));
+}
+
+int ShaderPropertySheet::FindPropertyIndex(Kind kind, FastPropertyName name) const
+{
+    for (int i = m_KindBounds[kind]; i < m_KindBounds[kind + 1]; ++i)
+    {
+        if (m_Names[static_cast<size_t>(i)] == name.index)
+            return i;
+    }
+    return -1;
+}
+
+int ShaderPropertySheet::AddNewProperty(FastPropertyName name, Kind kind, int size, uint8_t flags)
+{
+    const int index = m_KindBounds[kind + 1];
+    for (int k = kind + 1; k <= kKindCount; ++k)
+        ++m_KindBounds[k];
+
+    const size_t offset = m_Values.size();
+    const size_t position = static_cast<size_t>(index);
+    *m_Names.insert_uninitialized(position, 1) = name.index;
+    *m_Offsets.insert_uninitialized(position, 1) = static_cast<int32_t>(offset);
+    *m_Flags.insert_uninitialized(position, 1) = flags;
+
+    // Grown to exactly the new length: sheets are built once and then reused.
+    m_Values.reserve(offset + static_cast<size_t>(size));
+    m_Values.resize_uninitialized(offset + static_cast<size_t>(size));
+    memset(m_Values.data() + offset, 0, static_cast<size_t>(size));
+    return index;
+}
+
+void ShaderPropertySheet::SetVector(FastPropertyName name, const Vector4f& value, uint8_t flags)
+{
+    int index = FindPropertyIndex(kVectorKind, name);
+    if (index < 0)
+        index = AddNewProperty(name, kVectorKind, sizeof(Vector4f), flags);
+    else if (flags != 0)
+        m_Flags[static_cast<size_t>(index)] |= kColorFlag;
+
+    Vector4f stored = value;
+    if ((m_Flags[static_cast<size_t>(index)] & kColorFlag) != 0 && ConvertsColors())
+        stored =
+            Vector4f(GammaToLinearSpace(value.x), GammaToLinearSpace(value.y), GammaToLinearSpace(value.z), value.w);
+    memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], &stored, sizeof(stored));
+}
+
+int ShaderPropertySheet::FindVectorOffset(FastPropertyName name) const
+{
+    const int index = FindPropertyIndex(kVectorKind, name);
+    return index < 0 ? -1 : m_Offsets[static_cast<size_t>(index)];
+}
+
+Vector4f ShaderPropertySheet::GetVectorAt(int index) const
+{
+    KS_ASSERT(index >= m_KindBounds[kVectorKind] && index < m_KindBounds[kVectorKind + 1]);
+    Vector4f value;
+    memcpy(&value, m_Values.data() + m_Offsets[static_cast<size_t>(index)], sizeof(value));
+    if ((m_Flags[static_cast<size_t>(index)] & kColorFlag) != 0 && ConvertsColors())
+        value =
+            Vector4f(LinearToGammaSpace(value.x), LinearToGammaSpace(value.y), LinearToGammaSpace(value.z), value.w);
+    return value;
+}
+
+FastPropertyName ShaderPropertySheet::GetNameAt(int index) const
+{
+    KS_ASSERT(index >= 0 && index < GetPropertyCount());
+    return FastPropertyName(m_Names[static_cast<size_t>(index)]);
+}
+
+uint8_t ShaderPropertySheet::GetFlagsAt(int index) const
+{
+    KS_ASSERT(index >= 0 && index < GetPropertyCount());
+    return m_Flags[static_cast<size_t>(index)];
+}
