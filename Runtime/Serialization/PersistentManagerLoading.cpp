@@ -5,9 +5,9 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/LoadedObjectTable.h"
 #include "Runtime/Serialization/PersistentManager.h"
-#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/SerializedFile.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/PathNamePersistentManager.h"
 #include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
+#include "Runtime/Serialization/PathNamePersistentManager.h"
 #include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
