@@ -76,7 +76,7 @@ SerializedFile* OpenObjectFile(const ObjectFile& objectFile, benchmark::State& s
     SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
     ResourceImageGroup images;
     if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
-                             kSerializedFileCacheBlockCount, 0) == kSerializedFileAccepted)
+                             kSerializedFileCacheBlockCount, 0) == SerializedFileLoadResult::kAccepted)
         return file;
     state.SkipWithError("the file was not accepted");
     file->Release();
@@ -160,7 +160,7 @@ void BM_LoadFileCompletely(benchmark::State& state)
 
         state.PauseTiming();
         loaded.clear();
-        FindInstanceIDsOfClass(TextAsset::kClassID, loaded, false);
+        FindInstanceIDsOfClass(TextAsset::kClassID, loaded, FoundObjectOrder::kUnsorted);
         for (const int32_t instanceID : loaded)
             DestroyObjectFromInstanceID(instanceID);
         KS_DELETE(manager, MemoryLabel::Manager);

@@ -123,7 +123,7 @@ void PostLoadAwakeQueue::AwakeAll()
     }
 }
 
-void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, bool checkConsistency)
+void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, ConsistencyCheck check)
 {
     for (int bucketIndex = 0; bucketIndex < kBucketCount; ++bucketIndex)
     {
@@ -152,7 +152,7 @@ void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, bool checkConsisten
         }
         // The bucket may not grow while it is walked, but awakes may destroy objects of it: each one is
         // looked up again by its instance ID.
-        if (checkConsistency)
+        if (check == ConsistencyCheck::kRun)
         {
             for (size_t i = 0; i < bucket.size(); ++i)
             {

@@ -26,7 +26,6 @@ std::atomic<PersistentManager*> s_PersistentManager{nullptr};
 // The built-in resource files: no engine-version check, and their objects are hidden.
 const char* const kBuiltinResourcePaths[] = {"library/kestrum default resources", "library/kestrum editor resources"};
 
-constexpr int32_t kUnpersistentDestroyedForGood = 1;
 constexpr int32_t kInstanceIDFloor = 10000;
 
 bool IsBuiltinResourcePath(const char* path)
@@ -124,7 +123,7 @@ void CleanupPersistentManager()
 
 void PersistentManager::AddStreamRecord()
 {
-    m_Streams.push_back(StreamRecord{nullptr, 0, nullptr, 0});
+    m_Streams.push_back(StreamRecord{nullptr, 0, nullptr, SerializedFileLoadResult::kAccepted});
     m_GlobalToLocal.emplace_back();
     m_LocalToGlobal.emplace_back();
 }
@@ -313,13 +312,14 @@ CoreString PersistentManager::GetLoadError(const char* path)
 {
     ScopedRankedLock lock(m_MainLock);
     const int32_t fileIndex = InsertPathName(path, true);
-    const int32_t loadResult = fileIndex >= 0 ? GetSerializedFile(fileIndex).loadResult : 0;
+    const SerializedFileLoadResult loadResult =
+        fileIndex >= 0 ? GetSerializedFile(fileIndex).loadResult : SerializedFileLoadResult::kAccepted;
     std::string message;
-    if (loadResult == kSerializedFileTooNew)
+    if (loadResult == SerializedFileLoadResult::kTooNew)
         message = Format("Failed to load '%s' because its serialized file version is higher than what this version "
                          "of Kestrum supports.",
                          path);
-    else if (loadResult == kSerializedFileRejected)
+    else if (loadResult == SerializedFileLoadResult::kRejected)
         message = Format("Unknown error occurred while loading '%s'.", path);
     return CoreString(message.data(), message.size());
 }
@@ -334,14 +334,14 @@ bool PersistentManager::RemoveObjectsFromPath(const char* path)
     return true;
 }
 
-void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
+void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode)
 {
     Object* object = FindRegisteredObject(instanceID);
     if (object != nullptr && !object->IsPersistent())
         return;
     ScopedRankedLock lock(m_MainLock);
     SerializedObjectIdentifier identifier;
-    if (mode == kUnpersistentDestroyedForGood && m_Remapper->GetIdentifier(instanceID, identifier))
+    if (mode == UnpersistMode::kDestroyStoredObject && m_Remapper->GetIdentifier(instanceID, identifier))
     {
         StreamRecord& record = GetSerializedFile(identifier.fileIndex);
         if (record.stream != nullptr)
@@ -401,11 +401,11 @@ PersistentManager::StreamRecord& PersistentManager::GetSerializedFile(int32_t fi
     SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
     ResourceImageGroup images;
     LoadCompanionResourceImages(physicalPath.c_str(), images);
-    const int32_t result = file->InitializeRead(physicalPath.c_str(), images, kSerializedFileCacheBlockSize,
-                                                m_CacheBlockCount, options, 0, -1);
+    const SerializedFileLoadResult result = file->InitializeRead(
+        physicalPath.c_str(), images, kSerializedFileCacheBlockSize, m_CacheBlockCount, options, 0, -1);
     StreamRecord& record = m_Streams[fileIndex];
     record.loadResult = result;
-    if (result != kSerializedFileAccepted)
+    if (result != SerializedFileLoadResult::kAccepted)
     {
         file->Release();
         return record;
@@ -448,11 +448,11 @@ bool PersistentManager::LoadExternalStream(const char* path, const char* physica
 
     SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
     ResourceImageGroup noImages;
-    const int32_t result = file->InitializeRead(physicalPath, noImages, kSerializedFileCacheBlockSize,
-                                                m_CacheBlockCount, options, start, end);
+    const SerializedFileLoadResult result = file->InitializeRead(physicalPath, noImages, kSerializedFileCacheBlockSize,
+                                                                 m_CacheBlockCount, options, start, end);
     StreamRecord& record = m_Streams[fileIndex];
     record.loadResult = result;
-    if (result != kSerializedFileAccepted)
+    if (result != SerializedFileLoadResult::kAccepted)
     {
         file->Release();
         return false;

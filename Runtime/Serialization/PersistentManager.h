@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+enum class SerializedFileLoadResult : int32_t;
 class LoadedObjectTable;
 class PostLoadAwakeQueue;
 class SerializedFile;
@@ -78,8 +79,8 @@ public:
         int64_t highestLocalIdentifier;
         // Sorted; created on first use.
         dynamic_array<int64_t>* destroyedObjects;
-        // 0 opened (or not tried yet), -1 rejected, 1 format too new.
-        int32_t loadResult;
+        // Accepted also while no opening was tried.
+        SerializedFileLoadResult loadResult;
     };
 
     typedef std::set<int32_t, std::less<int32_t>, stl_allocator<int32_t, MemoryLabel::Serialization>> InstanceIDSet;
@@ -135,7 +136,7 @@ public:
     bool RemoveObjectsFromPath(const char* path);
     // Nothing for a live object without the persistent mark. Otherwise forgets the mapping and
     // clears the mark; mode 1 first records the object as destroyed for good in its file.
-    void MakeObjectUnpersistent(int32_t instanceID, int32_t mode) override;
+    void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override;
     void RaiseInstanceIDFloors() override;
 
     // Files.

@@ -145,7 +145,7 @@ Bytes WriteStoredFile(const std::vector<StoredEntry>& entries, const std::vector
 void DestroyFileObjects()
 {
     dynamic_array<int32_t> loaded(MemoryLabel::TempAlloc);
-    FindInstanceIDsOfClass(Object::kClassID, loaded, false);
+    FindInstanceIDsOfClass(Object::kClassID, loaded, FoundObjectOrder::kUnsorted);
     for (const int32_t instanceID : loaded)
     {
         if (instanceID > 0)

@@ -67,7 +67,8 @@ TEST_F(PersistentManagerConcurrencyTest, ThreadedAndMainThreadLoadsOfOverlapping
     EXPECT_EQ(StoredObjectAwakes().size(), static_cast<size_t>(kObjects));
     for (int i = 1; i <= kObjects; ++i)
     {
-        auto* object = static_cast<StoredObject*>(InstanceIDToObjectForLoading(ids[i - 1], 1));
+        auto* object =
+            static_cast<StoredObject*>(InstanceIDToObjectForLoading(ids[i - 1], InstanceIDLookupLock::kLocked));
         ASSERT_NE(object, nullptr) << i;
         EXPECT_EQ(object->value, i);
         EXPECT_EQ(object->threadedAwakes.load(), 1);

@@ -85,7 +85,7 @@ TYPED_TEST(PersistentManagerContract, ALoadedObjectIsRegisteredPersistentAndAwok
     EXPECT_EQ(object->GetInstanceID(), id);
     EXPECT_EQ(object->GetClassID(), kStoredAssetClassID);
     EXPECT_TRUE(object->IsPersistent());
-    EXPECT_EQ(InstanceIDToObjectForLoading(id, 1), object);
+    EXPECT_EQ(InstanceIDToObjectForLoading(id, InstanceIDLookupLock::kLocked), object);
     ASSERT_EQ(StoredObjectAwakes().size(), 1u);
     EXPECT_EQ(StoredObjectAwakes()[0].substr(StoredObjectAwakes()[0].size() - 2), " 3");
     EXPECT_EQ(manager.LoadObject(90002), nullptr);
@@ -109,7 +109,7 @@ TYPED_TEST(PersistentManagerContract, AThreadedReadStaysOutOfTheMapUntilTheMainT
     Object* foundThere = nullptr;
     std::thread loader([&] {
         read = manager.ReadObjectThreaded(id);
-        foundThere = InstanceIDToObjectForLoading(id, 1);
+        foundThere = InstanceIDToObjectForLoading(id, InstanceIDLookupLock::kLocked);
     });
     loader.join();
     ASSERT_NE(read, nullptr);
@@ -126,7 +126,7 @@ TYPED_TEST(PersistentManagerContract, AnObjectMadeUnpersistentForGoodIsNoLongerA
     IPersistentManager& manager = this->harness.Manager();
     Object* object = manager.LoadObject(ids[0]);
     ASSERT_NE(object, nullptr);
-    manager.MakeObjectUnpersistent(ids[0], 1);
+    manager.MakeObjectUnpersistent(ids[0], UnpersistMode::kDestroyStoredObject);
     EXPECT_FALSE(object->IsPersistent());
     EXPECT_FALSE(manager.IsObjectAvailable(ids[0]));
     EXPECT_TRUE(manager.IsObjectAvailable(ids[1]));

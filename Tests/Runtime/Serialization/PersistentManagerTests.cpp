@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/FileOperations.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/PathNamePersistentManager.h"
@@ -308,12 +309,12 @@ TEST_F(PersistentManagerTest, ALiveObjectWithoutThePersistentMarkKeepsItsMapping
     ASSERT_NE(object, nullptr);
     const int32_t instanceID = object->GetInstanceID();
     object->SetIsPersistent(false);
-    m_Manager->MakeObjectUnpersistent(instanceID, 1);
+    m_Manager->MakeObjectUnpersistent(instanceID, UnpersistMode::kDestroyStoredObject);
     SerializedObjectIdentifier identifier{};
     EXPECT_TRUE(m_Manager->InstanceIDToSerializedObjectIdentifier(instanceID, identifier));
 
     object->SetIsPersistent(true);
-    m_Manager->MakeObjectUnpersistent(instanceID, 0);
+    m_Manager->MakeObjectUnpersistent(instanceID, UnpersistMode::kForgetBinding);
     EXPECT_FALSE(m_Manager->InstanceIDToSerializedObjectIdentifier(instanceID, identifier));
     EXPECT_FALSE(object->IsPersistent());
 }

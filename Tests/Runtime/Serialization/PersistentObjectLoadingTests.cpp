@@ -1,3 +1,4 @@
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/PathNamePersistentManager.h"
@@ -23,7 +24,8 @@ protected:
 
     StoredObject* Live(const std::string& path, int64_t localIdentifier)
     {
-        return static_cast<StoredObject*>(InstanceIDToObjectForLoading(IDOf(path, localIdentifier), 1));
+        return static_cast<StoredObject*>(
+            InstanceIDToObjectForLoading(IDOf(path, localIdentifier), InstanceIDLookupLock::kLocked));
     }
 };
 
@@ -113,7 +115,7 @@ TEST_F(PersistentObjectLoadingTest, AWholeFileAwakesManagersThenAssetsThenCompon
     };
     EXPECT_EQ(m_Manager->LoadFileCompletely(path.c_str()), LoadFileResult::kSuccess);
     EXPECT_EQ(StoredObjectAwakes(), (std::vector<std::string>{"awake 3 3", "awake 2 3", "awake 1 3", "awake 4 3"}));
-    EXPECT_EQ(InstanceIDToObjectForLoading(victim, 1), nullptr);
+    EXPECT_EQ(InstanceIDToObjectForLoading(victim, InstanceIDLookupLock::kLocked), nullptr);
     EXPECT_EQ(m_Manager->LoadFileCompletely((m_Folder.Path() + "/missing").c_str()),
               LoadFileResult::kFileCannotBeOpened);
 }
@@ -141,7 +143,8 @@ TEST_F(PersistentObjectLoadingTest, ASceneFileGetsABlockOfIDsThatIsUnmappedAfter
     EXPECT_EQ(objectsRead, 5);
     m_Manager->IntegrateAllThreadedObjects();
 
-    StoredObject* first = static_cast<StoredObject*>(InstanceIDToObjectForLoading(10004, 1));
+    StoredObject* first =
+        static_cast<StoredObject*>(InstanceIDToObjectForLoading(10004, InstanceIDLookupLock::kLocked));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->value, 1);
     EXPECT_FALSE(first->IsPersistent());
@@ -162,7 +165,8 @@ TEST_F(PersistentObjectLoadingTest, SceneObjectsReadOnlyAsReferenceTargetsAreSce
         m_Manager->LoadFileCompletelyThreaded(scene.c_str(), listed, instanceIDs, 1, kLoadFileAsSceneObjects, nullptr),
         LoadFileResult::kSuccess);
     m_Manager->IntegrateAllThreadedObjects();
-    auto* first = static_cast<StoredObject*>(InstanceIDToObjectForLoading(instanceIDs[0], 1));
+    auto* first =
+        static_cast<StoredObject*>(InstanceIDToObjectForLoading(instanceIDs[0], InstanceIDLookupLock::kLocked));
     ASSERT_NE(first, nullptr);
     auto* target = static_cast<StoredObject*>(first->direct.Get());
     ASSERT_NE(target, nullptr);
@@ -199,7 +203,8 @@ TEST_F(PersistentObjectLoadingTest, LocalIdentifiersBeyondThirtyTwoBitsLoadWithT
     EXPECT_GT(instanceIDs[0], 0);
     EXPECT_GT(instanceIDs[1], 0);
     EXPECT_NE(instanceIDs[0], instanceIDs[1]);
-    auto* sceneObject = static_cast<StoredObject*>(InstanceIDToObjectForLoading(instanceIDs[1], 1));
+    auto* sceneObject =
+        static_cast<StoredObject*>(InstanceIDToObjectForLoading(instanceIDs[1], InstanceIDLookupLock::kLocked));
     ASSERT_NE(sceneObject, nullptr);
     EXPECT_EQ(sceneObject->value, 12);
     EXPECT_FALSE(sceneObject->IsPersistent());
@@ -237,7 +242,8 @@ TEST_F(PersistentObjectLoadingTest, AThreadedListLoadSkipsWhatIsLoadedAndIsHande
     std::sort(loading.begin(), loading.end());
     EXPECT_EQ(std::vector<int32_t>(loading.begin(), loading.end()), (std::vector<int32_t>{ids[1], ids[4]}));
     ASSERT_NE(m_Manager->FindLoadedThreadedObject(ids[1]), nullptr);
-    EXPECT_EQ(InstanceIDToObjectForLoading(ids[1], 1), m_Manager->FindLoadedThreadedObject(ids[1]));
+    EXPECT_EQ(InstanceIDToObjectForLoading(ids[1], InstanceIDLookupLock::kLocked),
+              m_Manager->FindLoadedThreadedObject(ids[1]));
     EXPECT_EQ(StoredObjectAwakes().size(), 1u);
 
     ASSERT_TRUE(m_Manager->TryLockIntegration());
