@@ -2,6 +2,7 @@
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 
 namespace kestrum::test
 {
@@ -30,7 +31,7 @@ Object* FakePersistentManager::LoadObject(int32_t instanceID)
         Object* object = beingLoaded->second;
         m_BeingLoaded.erase(beingLoaded);
         Object::RegisterInstanceID(object);
-        object->AwakeFromLoad(3);
+        object->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
         return object;
     }
     const auto stored = m_Stored.find(instanceID);
@@ -40,7 +41,7 @@ Object* FakePersistentManager::LoadObject(int32_t instanceID)
     if (object == nullptr)
         return nullptr;
     Object::RegisterInstanceID(object);
-    object->AwakeFromLoad(3);
+    object->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
     return object;
 }
 
