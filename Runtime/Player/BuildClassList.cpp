@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/GI/Light.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
@@ -7,6 +8,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
@@ -51,7 +53,7 @@ constexpr BuildClassListEntry kBuildClassList[] = {
     {28, "Texture2D", 27, false, nullptr},
     {30, "GraphicsSettings", 6, false, nullptr},
     {33, "MeshFilter", 2, false, nullptr},
-    {43, "Mesh", 130, false, nullptr},
+    {43, "Mesh", 130, false, &kMeshImplementation},
     {47, "QualitySettings", 6, false, nullptr},
     {48, "Shader", 49, false, nullptr},
     {49, "TextAsset", 130, false, &kTextAssetImplementation},
@@ -78,7 +80,7 @@ constexpr BuildClassListEntry kBuildClassList[] = {
     {98, "DelayedCallManager", 6, false, nullptr},
     {102, "TextMesh", 2, false, nullptr},
     {104, "RenderSettings", 3, false, nullptr},
-    {108, "Light", 8, false, nullptr},
+    {108, "Light", 8, false, &kLightImplementation},
     {111, "Animation", 8, false, nullptr},
     {114, "CorvaneBehaviour", 8, false, nullptr},
     {115, "CorvaneScript", 49, false, nullptr},
