@@ -1,6 +1,8 @@
 #include "Tests/Support/MeshFixtures.h"
 
 #include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
+#include "Runtime/Serialization/TypeTreeQueries.h"
+#include "Tests/Support/SerializedFileWriter.h"
 
 #include <cmath>
 #include <cstring>
@@ -123,5 +125,58 @@ void FillSampleMesh(Mesh& mesh)
     mesh.SetRootBoneNameHash(0xB0E0);
     mesh.SetLocalAABB(AABB(Vector3f(0.5f, 1.5f, 2.5f), Vector3f(3, 2, 1)));
     mesh.SetMeshUsageFlags(6);
+}
+
+TypeTree TreeOf(Object& object)
+{
+    TypeTree tree;
+    GenerateTypeTree(object, tree, 0);
+    return tree;
+}
+
+void ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options)
+{
+    VectorCacheReader source(bytes, kTestBlockSize);
+    TypeTreeConvertingReader reader;
+    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
+    object.Transfer(reader);
+}
+
+const char* ReaderName(ReaderKind kind)
+{
+    switch (kind)
+    {
+    case ReaderKind::kStreamed: return "streamed";
+    case ReaderKind::kSwapped: return "byte-swapping";
+    case ReaderKind::kConverting: return "converting";
+    case ReaderKind::kConvertingSwapped: return "converting from the other byte order";
+    }
+    return "";
+}
+
+void ReadMesh(Mesh& mesh, ReaderKind kind, const Bytes& native, const Bytes& swapped, const TypeTree& tree,
+              uint32_t options)
+{
+    switch (kind)
+    {
+    case ReaderKind::kStreamed: ReadStreamed<StreamedReader>(mesh, native, options); break;
+    case ReaderKind::kSwapped: ReadStreamed<SwappedStreamedReader>(mesh, swapped, options | kSwapByteOrder); break;
+    case ReaderKind::kConverting: ReadConvertingSlot(mesh, tree, native, options); break;
+    case ReaderKind::kConvertingSwapped: ReadConvertingSlot(mesh, tree, swapped, options | kSwapByteOrder); break;
+    }
+}
+
+Bytes OtherByteOrderImage(Mesh& mesh)
+{
+    mesh.UnshareMeshData();
+    VertexData& vertexData = mesh.GetSharedMeshData().m_VertexData;
+    mesh.ByteSwapIndices();
+    vertexData.SwapByteOrder();
+    Bytes image = StreamedDataOf(mesh);
+    mesh.ByteSwapIndices();
+    vertexData.SwapByteOrder();
+    const TypeTree tree = TreeOf(mesh);
+    StreamByteSwapper(image).Swap(TypeTreeIterator(&tree, 0), 0);
+    return image;
 }
 }

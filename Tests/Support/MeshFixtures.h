@@ -4,6 +4,8 @@
 
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Serialization/TypeTree.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,4 +25,29 @@ constexpr uint32_t kSampleVertexCount = 6;
 // and 3 components); nine indices in two sub-meshes; a skin over two bind poses; blend shapes of
 // one channel "Smile" with two frames; bone name hashes, bounds and a name.
 void FillSampleMesh(Mesh& mesh);
+
+TypeTree TreeOf(Object& object);
+// Reads through the object's converting slot by the stored tree.
+void ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options = 0);
+
+// The four readers: native, byte-swapping, and converting in either byte order.
+enum class ReaderKind
+{
+    kStreamed,
+    kSwapped,
+    kConverting,
+    kConvertingSwapped,
+};
+constexpr ReaderKind kEveryReader[] = {ReaderKind::kStreamed, ReaderKind::kSwapped, ReaderKind::kConverting,
+                                       ReaderKind::kConvertingSwapped};
+const char* ReaderName(ReaderKind kind);
+
+// Reads the native stream, or for the swapping kinds its other-byte-order image, into the mesh.
+void ReadMesh(Mesh& mesh, ReaderKind kind, const Bytes& native, const Bytes& swapped, const TypeTree& tree,
+              uint32_t options = 0);
+
+// The mesh's stream as a machine of the other byte order writes it: its indices and vertex
+// components reversed in memory (and restored afterwards), then every value of the stream reversed
+// through the layout. The mesh's geometry is written as it is, checked or not.
+Bytes OtherByteOrderImage(Mesh& mesh);
 }

@@ -24,60 +24,6 @@ class MeshTransferTest : public SerializedFileTestBase
 {
 };
 
-TypeTree TreeOf(Object& object)
-{
-    TypeTree tree;
-    GenerateTypeTree(object, tree, 0);
-    return tree;
-}
-
-// Reads through the object's converting slot by the stored tree.
-void ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options = 0)
-{
-    VectorCacheReader source(bytes, kTestBlockSize);
-    TypeTreeConvertingReader reader;
-    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
-    object.Transfer(reader);
-}
-
-// The four readers: native, byte-swapping, and converting in either byte order.
-enum class ReaderKind
-{
-    kStreamed,
-    kSwapped,
-    kConverting,
-    kConvertingSwapped,
-};
-constexpr ReaderKind kEveryReader[] = {ReaderKind::kStreamed, ReaderKind::kSwapped, ReaderKind::kConverting,
-                                       ReaderKind::kConvertingSwapped};
-
-// Reads the stream (or, for the swapping kinds, its other-byte-order image) into the mesh.
-void ReadMesh(Mesh& mesh, ReaderKind kind, const Bytes& native, const Bytes& swapped, const TypeTree& tree,
-              uint32_t options = 0)
-{
-    switch (kind)
-    {
-    case ReaderKind::kStreamed: ReadStreamed<StreamedReader>(mesh, native, options); break;
-    case ReaderKind::kSwapped: ReadStreamed<SwappedStreamedReader>(mesh, swapped, options | kSwapByteOrder); break;
-    case ReaderKind::kConverting: ReadConvertingSlot(mesh, tree, native, options); break;
-    case ReaderKind::kConvertingSwapped: ReadConvertingSlot(mesh, tree, swapped, options | kSwapByteOrder); break;
-    }
-}
-
-// The stream of the mesh as a machine of the other byte order writes it: its indices and vertex
-// components reversed in memory, then every value of the stream through the layout.
-Bytes OtherByteOrderImage(Mesh& mesh, const Bytes& native)
-{
-    Produced<Mesh> foreign;
-    ReadStreamed<StreamedReader>(*foreign, native);
-    foreign->ByteSwapIndices();
-    foreign->GetSharedMeshData().m_VertexData.SwapByteOrder();
-    Bytes image = StreamedDataOf(*foreign);
-    const TypeTree tree = TreeOf(mesh);
-    StreamByteSwapper(image).Swap(TypeTreeIterator(&tree, 0), 0);
-    return image;
-}
-
 // The geometry fields of a stored mesh, found by name.
 struct StoredGeometry
 {
@@ -217,7 +163,7 @@ TEST_F(MeshTransferTest, UncompressedMeshesRoundTripByteForByteThroughEveryReade
     Produced<Mesh> original;
     FillSampleMesh(*original);
     const Bytes native = StreamedDataOf(*original);
-    const Bytes foreign = OtherByteOrderImage(*original, native);
+    const Bytes foreign = OtherByteOrderImage(*original);
     ASSERT_NE(foreign, native);
 
     struct Case
@@ -280,7 +226,7 @@ TEST_F(MeshTransferTest, CompressedMeshesReadAlikeThroughEveryReader)
     EXPECT_EQ(reference->GetSharedMeshData().m_VertexData.GetVertexCount(), kSampleVertexCount);
     for (const ReaderKind kind : kEveryReader)
     {
-        SCOPED_TRACE(static_cast<int>(kind));
+        SCOPED_TRACE(ReaderName(kind));
         Produced<Mesh> read;
         ConsoleCapture console;
         ReadMesh(*read, kind, native, swapped, tree);
