@@ -1,7 +1,6 @@
 #include "Tests/Support/MeshFixtures.h"
 
 #include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
-#include "Runtime/Serialization/TypeTreeQueries.h"
 #include "Tests/Support/SerializedFileWriter.h"
 
 #include <cmath>
@@ -125,21 +124,6 @@ void FillSampleMesh(Mesh& mesh)
     mesh.SetRootBoneNameHash(0xB0E0);
     mesh.SetLocalAABB(AABB(Vector3f(0.5f, 1.5f, 2.5f), Vector3f(3, 2, 1)));
     mesh.SetMeshUsageFlags(6);
-}
-
-TypeTree TreeOf(Object& object)
-{
-    TypeTree tree;
-    GenerateTypeTree(object, tree, 0);
-    return tree;
-}
-
-void ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options)
-{
-    VectorCacheReader source(bytes, kTestBlockSize);
-    TypeTreeConvertingReader reader;
-    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
-    object.Transfer(reader);
 }
 
 const char* ReaderName(ReaderKind kind)

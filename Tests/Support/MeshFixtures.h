@@ -26,10 +26,6 @@ constexpr uint32_t kSampleVertexCount = 6;
 // one channel "Smile" with two frames; bone name hashes, bounds and a name.
 void FillSampleMesh(Mesh& mesh);
 
-TypeTree TreeOf(Object& object);
-// Reads through the object's converting slot by the stored tree.
-void ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options = 0);
-
 // The four readers: native, byte-swapping, and converting in either byte order.
 enum class ReaderKind
 {

@@ -6,7 +6,6 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Serialization/TypeTreeQueries.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -43,21 +42,6 @@ protected:
 
     PlayerSettings* m_Settings = nullptr;
 };
-
-TypeTree TreeOf(Object& object)
-{
-    TypeTree tree;
-    GenerateTypeTree(object, tree, 0);
-    return tree;
-}
-
-void ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options = 0)
-{
-    VectorCacheReader source(bytes, kTestBlockSize);
-    TypeTreeConvertingReader reader;
-    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
-    object.Transfer(reader);
-}
 
 void SetDistinctValues(Light& light)
 {
