@@ -117,6 +117,3 @@ void Light::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Light)
-
-const ClassImplementation kLightImplementation = {&ProduceObjectOfClass<Light>, static_cast<int32_t>(sizeof(Light)),
-                                                  &CreateLightManager, nullptr, &DestroyLightManager};

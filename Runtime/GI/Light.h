@@ -53,5 +53,3 @@ private:
 // The intensity of a light stored before version 6 as the current version reads it: doubled, then
 // taken to gamma space while the project renders in linear space.
 float ConvertIntensityOfOldVersions(float storedIntensity);
-
-extern const ClassImplementation kLightImplementation;

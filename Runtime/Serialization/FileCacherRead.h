@@ -35,7 +35,7 @@ private:
     {
         uint8_t* buffer = nullptr;
         int32_t blockIndex = -1;
-        int32_t locked = 0;
+        bool locked = false;
         AsyncReadCommand request;
     };
     static constexpr int kSlotCount = 2;

@@ -60,7 +60,7 @@ void FakeScriptingRuntime::SetWrapperCachedPtr(ScriptingObjectPtr wrapper, void*
     AsWrapper(wrapper).native = native;
 }
 
-ScriptingGCHandle FakeScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, bool)
+ScriptingGCHandle FakeScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, GCHandleKind)
 {
     const ScriptingGCHandle handle = m_NextHandle++;
     m_Handles[handle] = object;

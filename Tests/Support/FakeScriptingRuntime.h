@@ -42,7 +42,7 @@ public:
     void SetWrapperInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID) override;
     void* GetWrapperCachedPtr(ScriptingObjectPtr wrapper) const override;
     void SetWrapperCachedPtr(ScriptingObjectPtr wrapper, void* native) override;
-    ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, bool pinned) override;
+    ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, GCHandleKind kind) override;
     void FreeGCHandle(ScriptingGCHandle handle) override;
     bool ClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) const override;
     const char* ClassGetName(ScriptingClassPtr klass) const override;

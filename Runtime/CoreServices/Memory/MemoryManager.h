@@ -12,6 +12,7 @@
 
 class BaseAllocator;
 class StackAllocator;
+enum class FrameMaintenanceMode;
 template<class Allocator>
 class TLSAllocator;
 
@@ -40,7 +41,7 @@ public:
     // creates the allocators) and clean-up (on the main thread it shuts the manager down).
     void ThreadInitialize(size_t stackSize);
     void ThreadCleanup();
-    void FrameMaintenance(bool cleanup);
+    void FrameMaintenance(FrameMaintenanceMode mode);
     // Resizes the calling thread's temporary stack block (only while it is empty).
     void SetTempAllocatorSize(size_t size);
     void ThreadTempAllocFrameMaintenance();

@@ -19,8 +19,8 @@ public:
     virtual void* GetWrapperCachedPtr(ScriptingObjectPtr wrapper) const = 0;
     virtual void SetWrapperCachedPtr(ScriptingObjectPtr wrapper, void* native) = 0;
 
-    // A handle that keeps the object alive until it is freed; pinned objects also never move.
-    virtual ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, bool pinned) = 0;
+    // A handle that keeps the object alive until it is freed.
+    virtual ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, GCHandleKind kind) = 0;
     virtual void FreeGCHandle(ScriptingGCHandle handle) = 0;
 
     // True when the class is the base or derives from it, interfaces included.

@@ -12,3 +12,11 @@ typedef ScriptingClass* ScriptingClassPtr;
 
 // A garbage-collector handle that keeps a script object alive; 0 is no handle.
 typedef uint32_t ScriptingGCHandle;
+
+// What a new handle does beyond keeping its object alive.
+enum class GCHandleKind
+{
+    kNormal,
+    // The object also never moves.
+    kPinned,
+};

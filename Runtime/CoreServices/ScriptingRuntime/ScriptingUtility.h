@@ -16,7 +16,7 @@ int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper);
 void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID);
 
 // A handle that keeps the object alive; 0 for a null object.
-ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, bool pinned);
+ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, GCHandleKind kind);
 // Releases a handle made by ScriptingGCHandleNew; 0 is ignored.
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
 

@@ -269,6 +269,3 @@ void Mesh::ValidateLoadedGeometry()
     if (!ValidateBlendShapeData(m_Shapes, vertexCount, instanceID))
         ClearBlendShapeData(m_Shapes);
 }
-
-const ClassImplementation kMeshImplementation = {&ProduceObjectOfClass<Mesh>, static_cast<int32_t>(sizeof(Mesh)),
-                                                 nullptr, nullptr, nullptr};

@@ -125,5 +125,3 @@ private:
 // The process-wide allocator of mesh IDs; null before the runtime initialisations and after the
 // clean-up.
 HandleAllocator* GetMeshIDAllocator();
-
-extern const ClassImplementation kMeshImplementation;

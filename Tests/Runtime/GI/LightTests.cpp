@@ -256,12 +256,12 @@ TEST_F(LightTest, TheRemapperVisitsTheCookieThenTheFlare)
     held->AddRef();
 
     NegatingFunctor functor;
-    PPtrRemapper visit(&functor, false);
+    PPtrRemapper visit(&functor, ReferenceWriteBack::kVisitOnly);
     light->Transfer(visit);
     EXPECT_EQ(functor.visited, (std::vector<int32_t>{0, -12, -14}));
     EXPECT_EQ(&light->GetLightData(), held) << "a visit that stores nothing keeps the record";
 
-    PPtrRemapper remap(&functor, true);
+    PPtrRemapper remap(&functor, ReferenceWriteBack::kWriteBack);
     light->Transfer(remap);
     EXPECT_NE(&light->GetLightData(), held);
     EXPECT_EQ(light->GetLightData().m_Cookie.GetInstanceID(), 12);

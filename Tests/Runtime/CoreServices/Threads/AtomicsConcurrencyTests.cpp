@@ -46,7 +46,7 @@ void RunThreads(int count, Function function)
             &jobs[static_cast<size_t>(i)]));
     }
     for (auto& thread : threads)
-        thread->WaitForExit(false);
+        thread->WaitForExit(QuitSignal::kDontSend);
 }
 
 // Producers put every node in once; consumers take until all are seen. Each payload must be

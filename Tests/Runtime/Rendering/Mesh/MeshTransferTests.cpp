@@ -193,9 +193,9 @@ TEST_F(MeshTransferTest, UncompressedMeshesRoundTripByteForByteThroughEveryReade
             object.dataInFileByteOrder = true;
         }
         writer.AddObject(object);
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, SerializedFileLoadResult::kAccepted);
 
         Produced<Mesh> read;
         bool converted = !test.converts;
