@@ -1,0 +1,67 @@
+#include "Runtime/FileSystems/IFileHandler.h"
+
+#include "Runtime/FileSystems/IFile.h"
+
+namespace
+{
+// A read that delivered nothing of a non-empty request has met the end.
+bool ReadSomething(bool read, uint64_t size, uint64_t bytesRead)
+{
+    return read && (bytesRead != 0 || size == 0);
+}
+}
+
+bool IFileHandler::ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead)
+{
+    bytesRead = 0;
+    IFile* file = GetOpenFile(entry);
+    return file != nullptr && ReadSomething(file->ReadAt(position, size, buffer, bytesRead), size, bytesRead);
+}
+
+bool IFileHandler::Read(FileEntry& entry, uint64_t size, void* buffer, uint64_t& bytesRead)
+{
+    bytesRead = 0;
+    IFile* file = GetOpenFile(entry);
+    return file != nullptr && ReadSomething(file->Read(size, buffer, bytesRead), size, bytesRead);
+}
+
+bool IFileHandler::WriteAt(FileEntry& entry, uint64_t position, uint64_t size, const void* data, uint64_t& bytesWritten)
+{
+    bytesWritten = 0;
+    IFile* file = GetOpenFile(entry);
+    return file != nullptr && file->WriteAt(position, size, data, bytesWritten);
+}
+
+bool IFileHandler::Write(FileEntry& entry, uint64_t size, const void* data, uint64_t& bytesWritten)
+{
+    bytesWritten = 0;
+    IFile* file = GetOpenFile(entry);
+    return file != nullptr && file->Write(size, data, bytesWritten);
+}
+
+bool IFileHandler::Seek(FileEntry& entry, int64_t offset, FileOrigin origin)
+{
+    IFile* file = GetOpenFile(entry);
+    if (file == nullptr)
+        return false;
+    // An IFile counts from the end backwards; a target before the start wraps past the size and
+    // is refused there.
+    switch (origin)
+    {
+    case kFileOriginCurrent: return file->Seek(static_cast<uint64_t>(offset), kFileOriginCurrent);
+    case kFileOriginEnd: return offset <= 0 && file->Seek(0 - static_cast<uint64_t>(offset), kFileOriginEnd);
+    default: return offset >= 0 && file->Seek(static_cast<uint64_t>(offset), kFileOriginBegin);
+    }
+}
+
+uint64_t IFileHandler::GetPosition(FileEntry& entry)
+{
+    IFile* file = GetOpenFile(entry);
+    return file != nullptr ? file->GetPosition() : 0;
+}
+
+bool IFileHandler::SetSize(FileEntry& entry, uint64_t size)
+{
+    IFile* file = GetOpenFile(entry);
+    return file != nullptr && file->SetSize(size);
+}
