@@ -2,27 +2,23 @@
 
 #include "Runtime/FileSystems/IFile.h"
 
-namespace
-{
-// A read that delivered nothing of a non-empty request has met the end.
-bool ReadSomething(bool read, uint64_t size, uint64_t bytesRead)
-{
-    return read && (bytesRead != 0 || size == 0);
-}
-}
-
 bool IFileHandler::ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead)
 {
     bytesRead = 0;
     IFile* file = GetOpenFile(entry);
-    return file != nullptr && ReadSomething(file->ReadAt(position, size, buffer, bytesRead), size, bytesRead);
+    if (file == nullptr || !file->ReadAt(position, size, buffer, bytesRead))
+        return false;
+    // A read that delivered nothing of a non-empty request has met the end.
+    return bytesRead != 0 || size == 0;
 }
 
 bool IFileHandler::Read(FileEntry& entry, uint64_t size, void* buffer, uint64_t& bytesRead)
 {
     bytesRead = 0;
     IFile* file = GetOpenFile(entry);
-    return file != nullptr && ReadSomething(file->Read(size, buffer, bytesRead), size, bytesRead);
+    if (file == nullptr || !file->Read(size, buffer, bytesRead))
+        return false;
+    return bytesRead != 0 || size == 0;
 }
 
 bool IFileHandler::WriteAt(FileEntry& entry, uint64_t position, uint64_t size, const void* data, uint64_t& bytesWritten)

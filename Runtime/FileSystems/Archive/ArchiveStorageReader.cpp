@@ -116,6 +116,7 @@ bool ArchiveStorageReader::OpenFile()
     // Not counted: the next open tries the file again.
     --m_OpenCount;
     m_File.Close();
+    ForgetOneShotEntry();
     ErrorStringF("Unable to open archive file: %s", GetPath());
     return false;
 }
@@ -127,10 +128,15 @@ void ArchiveStorageReader::CloseFile()
     if (m_OpenCount == 0 || --m_OpenCount > 0)
         return;
     m_File.Close();
-    // An entry over an open file of memory (a download) serves one open only; it is gone now.
+    ForgetOneShotEntry();
+    m_Cache->Clear();
+}
+
+void ArchiveStorageReader::ForgetOneShotEntry()
+{
+    // An entry over an open file of memory (a download) serves one open: its close destroyed it.
     if (m_FileEntry.GetHandler() == nullptr)
         m_FileEntry.SetHandlers(nullptr, nullptr);
-    m_Cache->Clear();
 }
 
 uint64_t ArchiveStorageReader::GetDataSize() const
@@ -253,8 +259,8 @@ void ArchiveStorageReader::TryReadDirectoryFromData(uint64_t offset, const uint8
     if (fromTheStart)
     {
         // The first bytes may hold the whole directory: parse them where they lie.
-        SingleBlockMemoryFileData* view =
-            KS_NEW(SingleBlockMemoryFileData, MemoryLabel::File)(MemoryLabel::File, const_cast<uint8_t*>(bytes), size, false);
+        SingleBlockMemoryFileData* view = KS_NEW(SingleBlockMemoryFileData, MemoryLabel::File)(
+            MemoryLabel::File, const_cast<uint8_t*>(bytes), size, false);
         MemoryFile file(MemoryLabel::File, view, kReadPermission);
         view->Release(MemoryLabel::File);
         result = ParseDirectory(&file, GetHeader(), GetDataSize(), directory);

@@ -88,6 +88,8 @@ private:
     // Parses the directory from the data's leading bytes while it is not known.
     void TryReadDirectoryFromData(uint64_t offset, const uint8_t* bytes, uint64_t size);
     void FreeDirectoryBuffer();
+    // After the file closed: forgets an entry that cannot be opened again.
+    void ForgetOneShotEntry();
 
     ArchiveModel m_Model;
     dynamic_array<uint64_t> m_UncompressedOffsets;
