@@ -73,6 +73,12 @@ void FakeScriptingRuntime::FreeGCHandle(ScriptingGCHandle handle)
         ++m_FreedUnknownHandles;
 }
 
+ScriptingObjectPtr FakeScriptingRuntime::GetGCHandleTarget(ScriptingGCHandle handle) const
+{
+    auto found = m_Handles.find(handle);
+    return found != m_Handles.end() ? found->second : nullptr;
+}
+
 bool FakeScriptingRuntime::ClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) const
 {
     for (const Class* walk = AsClass(klass); walk != nullptr; walk = walk->parent)

@@ -13,6 +13,7 @@ namespace
 std::atomic<StackTraceLogType> s_stackTraceLogType{kStackTraceLogScriptOnly};
 std::atomic<ConsoleHookFunction> s_consoleHook{nullptr};
 std::atomic<LogPreprocessHook> s_preprocessHook{nullptr};
+std::atomic<LogEntryObserver> s_entryObserver{nullptr};
 std::atomic<const LogMessageCallbackArray*> s_logMessageCallbacks{nullptr};
 
 // Set while this thread is inside DispatchLogEntry: a message logged from inside a log callback
@@ -98,6 +99,11 @@ StackTraceLogType GetStackTraceLogType()
 void SetConsoleHook(ConsoleHookFunction hook)
 {
     s_consoleHook.store(hook, std::memory_order_release);
+}
+
+void SetLogEntryObserver(LogEntryObserver observer)
+{
+    s_entryObserver.store(observer, std::memory_order_release);
 }
 
 void SetLogPreprocessHook(LogPreprocessHook hook)
@@ -192,7 +198,6 @@ void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t
 void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace, int32_t errorNumber,
                       const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier)
 {
-    (void)instanceID;
     (void)identifier;
     const int32_t logType = GetLogTypeFromMode(mode);
     if (t_insideDispatch)
@@ -207,6 +212,9 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
         printedTrace = "";
     if (file == nullptr)
         file = "";
+
+    if (LogEntryObserver observer = s_entryObserver.load(std::memory_order_acquire))
+        observer(message, stackTrace, printedTrace, file, line, mode, instanceID);
 
     const LogMessageCallbackArray* callbacks = s_logMessageCallbacks.load(std::memory_order_acquire);
     if (callbacks != nullptr && callbacks->GetCount() != 0)

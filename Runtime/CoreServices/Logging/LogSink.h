@@ -77,6 +77,12 @@ void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t
 void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace, int32_t errorNumber,
                       const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier);
 
+// Sees every dispatched entry whole, its mode and instance ID included (tests and tools); called
+// before the log callbacks. Null removes it.
+typedef void (*LogEntryObserver)(const char* message, const char* stackTrace, const char* printedTrace,
+                                 const char* file, int32_t line, int32_t mode, int32_t instanceID);
+void SetLogEntryObserver(LogEntryObserver observer);
+
 // Shorthands of the common call sites: no error number, no file, line 0.
 inline void ErrorString(const char* message, int32_t instanceID = 0)
 {

@@ -22,6 +22,8 @@ public:
     // A handle that keeps the object alive until it is freed.
     virtual ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, GCHandleKind kind) = 0;
     virtual void FreeGCHandle(ScriptingGCHandle handle) = 0;
+    // The object a handle keeps alive; null once the handle is freed.
+    virtual ScriptingObjectPtr GetGCHandleTarget(ScriptingGCHandle handle) const = 0;
 
     // True when the class is the base or derives from it, interfaces included.
     virtual bool ClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) const = 0;

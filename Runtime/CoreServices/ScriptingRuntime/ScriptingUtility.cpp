@@ -43,6 +43,14 @@ ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, GCHandleKind k
     return runtime->NewGCHandle(object, kind);
 }
 
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
+{
+    IScriptingRuntime* runtime = GetScriptingRuntime();
+    if (handle == 0 || runtime == nullptr)
+        return nullptr;
+    return runtime->GetGCHandleTarget(handle);
+}
+
 void ScriptingGCHandleFree(ScriptingGCHandle handle)
 {
     IScriptingRuntime* runtime = GetScriptingRuntime();

@@ -17,6 +17,8 @@ void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID
 
 // A handle that keeps the object alive; 0 for a null object.
 ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, GCHandleKind kind);
+// The object a handle keeps alive; null for 0 or a freed handle.
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 // Releases a handle made by ScriptingGCHandleNew; 0 is ignored.
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
 
