@@ -1,6 +1,53 @@
 #include "Runtime/FileSystems/IFileHandler.h"
 
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/FileSystems/IFile.h"
+
+#include <cstring>
+
+IFileHandler::IFileHandler(const char* root) : m_Root(root != nullptr ? root : "")
+{
+    if (!m_Root.empty() && m_Root.back() == '/')
+        m_Root.pop_back();
+}
+
+bool IFileHandler::BeginsWithRoot(const char* path) const
+{
+    if (strncmp(path, m_Root.c_str(), m_Root.size()) != 0)
+        return false;
+    const char next = path[m_Root.size()];
+    return m_Root.empty() || next == '\0' || next == '/';
+}
+
+bool IFileHandler::OwnsPath(const char* path)
+{
+    return BeginsWithRoot(path);
+}
+
+std::string IFileHandler::ToAbsolute(const char* path)
+{
+    return BeginsWithRoot(path) ? std::string(path) : AppendPathName(m_Root, path);
+}
+
+bool IFileHandler::IsAbsolute(const char* path)
+{
+    return BeginsWithRoot(path);
+}
+
+void IFileHandler::InitEntry(FileEntry& entry)
+{
+    entry.SetHandlers(this, this);
+}
+
+void IFileHandler::ReleaseEntry(FileEntry& entry)
+{
+    Close(entry);
+}
+
+const char* IFileHandler::GetLastPathComponent(const char* path)
+{
+    return FindLastPathComponent(path);
+}
 
 bool IFileHandler::ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead)
 {

@@ -263,7 +263,8 @@ ArchiveBlockCache::FillStatus ArchiveBlockCache::DecompressNextWindow(Entry& ent
     IDecompressor* decompressor = m_Reader.GetDecompressor(entry.streamKind);
 
     entry.windowStart += static_cast<uint32_t>(entry.window.size());
-    const uint32_t length = std::min(block.uncompressedSize - entry.windowStart, ArchiveStorageReader::kStreamWindowSize);
+    const uint32_t length =
+        std::min(block.uncompressedSize - entry.windowStart, ArchiveStorageReader::kStreamWindowSize);
     entry.window.clear();
     entry.window.resize_uninitialized(length);
     const bool lastWindow = entry.windowStart + length == block.uncompressedSize;
@@ -274,7 +275,8 @@ ArchiveBlockCache::FillStatus ArchiveBlockCache::DecompressNextWindow(Entry& ent
     {
         if (entry.inputConsumed == entry.input.size() && entry.inputRead < block.compressedSize)
         {
-            const uint32_t chunk = std::min(block.compressedSize - entry.inputRead, ArchiveStorageReader::kStreamWindowSize);
+            const uint32_t chunk =
+                std::min(block.compressedSize - entry.inputRead, ArchiveStorageReader::kStreamWindowSize);
             entry.input.clear();
             entry.input.resize_uninitialized(chunk);
             uint64_t bytesRead = 0;

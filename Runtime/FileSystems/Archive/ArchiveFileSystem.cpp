@@ -57,12 +57,10 @@ struct ArchivesByPath
 };
 
 ArchiveFileSystem::ArchiveFileSystem(const char* prefix)
-    : m_Prefix(prefix != nullptr ? prefix : ""),
+    : IFileHandler(prefix),
       m_Readers(MemoryLabel::File),
       m_ArchivesByPath(nullptr)
 {
-    if (!m_Prefix.empty() && m_Prefix.back() == '/')
-        m_Prefix.pop_back();
     m_ArchivesByPath = KS_NEW(ArchivesByPath, MemoryLabel::File)();
 }
 
@@ -138,19 +136,11 @@ bool ArchiveFileSystem::HasReaders()
     return !m_Readers.empty();
 }
 
-bool ArchiveFileSystem::BeginsWithPrefix(const char* path) const
-{
-    if (strncmp(path, m_Prefix.c_str(), m_Prefix.size()) != 0)
-        return false;
-    const char next = path[m_Prefix.size()];
-    return m_Prefix.empty() || next == '\0' || next == '/';
-}
-
 const char* ArchiveFileSystem::StripPrefix(const char* path) const
 {
-    if (!BeginsWithPrefix(path))
+    if (!BeginsWithRoot(path))
         return path;
-    const char* rest = path + m_Prefix.size();
+    const char* rest = path + m_Root.size();
     return *rest == '/' ? rest + 1 : rest;
 }
 
@@ -208,31 +198,6 @@ uint64_t ArchiveFileSystem::GetSize(FileEntry& entry)
     return item != nullptr ? item->node->size : 0;
 }
 
-bool ArchiveFileSystem::OwnsPath(const char* path)
-{
-    return BeginsWithPrefix(path);
-}
-
-std::string ArchiveFileSystem::ToAbsolute(const char* path)
-{
-    return BeginsWithPrefix(path) ? std::string(path) : AppendPathName(m_Prefix, path);
-}
-
-bool ArchiveFileSystem::IsAbsolute(const char* path)
-{
-    return BeginsWithPrefix(path);
-}
-
-void ArchiveFileSystem::InitEntry(FileEntry& entry)
-{
-    entry.SetHandlers(this, this);
-}
-
-void ArchiveFileSystem::ReleaseEntry(FileEntry& entry)
-{
-    Close(entry);
-}
-
 const char* ArchiveFileSystem::GetName() const
 {
     return "Archive";
@@ -243,11 +208,6 @@ bool ArchiveFileSystem::GetParentDirectory(const char* path, std::string& parent
     parent = GetParentFolder(path);
     ScopedMutexLock lock(m_Lock);
     return FindItemLocked(StripPrefix(parent.c_str())) != nullptr;
-}
-
-const char* ArchiveFileSystem::GetLastPathComponent(const char* path)
-{
-    return FindLastPathComponent(path);
 }
 
 bool ArchiveFileSystem::IsDirectory(FileEntry& entry)
@@ -331,7 +291,7 @@ bool ArchiveFileSystem::Enumerate(FileEntry& folder, FileEntryInfoList& list, Re
         if (recursion != Recursion::kRecursive && path.find('/', beginning.size()) != std::string::npos)
             continue;
         FileEntryInfo& info = list.emplace_back();
-        const std::string listed = usedPrefix ? AppendPathName(m_Prefix, path) : path;
+        const std::string listed = usedPrefix ? AppendPathName(m_Root, path) : path;
         info.lastModified.Clear();
         info.isDirectory = IsDirectoryNode(*it->second.node);
         info.isSymLink = false;

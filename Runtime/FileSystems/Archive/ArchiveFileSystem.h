@@ -18,8 +18,7 @@ struct ArchivesByPath;
 // An item's path is its reader's archive name followed by the node's path; a later reader shadows
 // an earlier one's item of the same path, and removing it removes the item.
 //
-// The handler claims only paths that begin with its prefix at a component boundary (the prefix
-// itself, or the prefix followed by "/"); an empty prefix claims every path. Any thread may open
+// The prefix is the handler's root: it claims only paths that begin with it. Any thread may open
 // and read items while another adds or removes readers; an open item keeps its reader alive.
 class ArchiveFileSystem final : public IFileHandler
 {
@@ -39,23 +38,14 @@ public:
     bool HasReaders();
     // The path after the prefix and one "/"; the whole path when it does not begin with the prefix.
     const char* StripPrefix(const char* path) const;
-    const std::string& GetPrefix() const { return m_Prefix; }
 
     // Only reading opens an item; any other permission fails without an error.
     bool Open(FileEntry& entry, FilePermission permission, uint32_t options) override;
     bool Close(FileEntry& entry) override;
     uint64_t GetSize(FileEntry& entry) override;
 
-    bool OwnsPath(const char* path) override;
-    // The path itself when it begins with the prefix, else joined to it.
-    std::string ToAbsolute(const char* path) override;
-    bool IsAbsolute(const char* path) override;
-    void InitEntry(FileEntry& entry) override;
-    // Closes an item the entry still holds open.
-    void ReleaseEntry(FileEntry& entry) override;
     const char* GetName() const override;
     bool GetParentDirectory(const char* path, std::string& parent) override;
-    const char* GetLastPathComponent(const char* path) override;
     bool IsDirectory(FileEntry& entry) override;
     // The archive has no times, links or locks: answers without an error.
     bool IsSymLink(FileEntry& entry) override;
@@ -79,15 +69,13 @@ private:
         ArchiveStorageReader* reader;
         const ArchiveNode* node;
     };
-    typedef std::map<std::string, Item, std::less<>, stl_allocator<std::pair<const std::string, Item>, MemoryLabel::File>>
+    typedef std::map<std::string, Item, std::less<>,
+                     stl_allocator<std::pair<const std::string, Item>, MemoryLabel::File>>
         ItemMap;
 
-    // Whether the path begins with the prefix at a component boundary.
-    bool BeginsWithPrefix(const char* path) const;
     const Item* FindItemLocked(std::string_view path) const;
     void AddReaderLocked(ArchiveStorageReader* reader);
 
-    std::string m_Prefix;
     // Guards the readers, the archives by path and the items.
     Mutex m_Lock;
     dynamic_array<ArchiveStorageReader*> m_Readers;

@@ -64,7 +64,6 @@ public:
     ~AssetBundleFileSystem() override;
 
 private:
-
     void Mount();
     void UnmountIfUnused();
 

@@ -6,8 +6,6 @@
 #include "Runtime/FileSystems/Memory/MemoryFile.h"
 #include "Runtime/FileSystems/Memory/MultiBlocksMemoryFileData.h"
 
-#include <cstring>
-
 namespace
 {
 FileTimeStamp ZeroTime()
@@ -18,10 +16,8 @@ FileTimeStamp ZeroTime()
 }
 }
 
-MemoryFileSystem::MemoryFileSystem(const char* root) : m_Root(root != nullptr ? root : "")
+MemoryFileSystem::MemoryFileSystem(const char* root) : IFileHandler(root)
 {
-    if (!m_Root.empty() && m_Root.back() == '/')
-        m_Root.pop_back();
     FindOrCreateNodeLocked(std::string(), true);
 }
 
@@ -29,14 +25,6 @@ MemoryFileSystem::~MemoryFileSystem()
 {
     for (auto node = m_Nodes.begin(); node != m_Nodes.end();)
         node = EraseNodeLocked(node);
-}
-
-bool MemoryFileSystem::BeginsWithRoot(const char* path) const
-{
-    if (strncmp(path, m_Root.c_str(), m_Root.size()) != 0)
-        return false;
-    const char next = path[m_Root.size()];
-    return m_Root.empty() || next == '\0' || next == '/';
 }
 
 std::string MemoryFileSystem::NormalizePath(const char* path) const
@@ -66,10 +54,9 @@ MemoryFileSystem::Node& MemoryFileSystem::FindOrCreateNodeLocked(const std::stri
     auto found = m_Nodes.find(key);
     if (found != m_Nodes.end())
         return found->second;
-    MultiBlocksMemoryFileData* data =
-        folder ? nullptr
-               : KS_NEW(MultiBlocksMemoryFileData, MemoryLabel::File)(MemoryLabel::File,
-                                                                      MultiBlocksMemoryFileData::kDefaultBlockSize);
+    MultiBlocksMemoryFileData* data = folder ? nullptr
+                                             : KS_NEW(MultiBlocksMemoryFileData, MemoryLabel::File)(
+                                                   MemoryLabel::File, MultiBlocksMemoryFileData::kDefaultBlockSize);
     return m_Nodes.emplace(key, Node{data, ZeroTime(), NodeState::kClosed}).first->second;
 }
 
@@ -115,7 +102,7 @@ bool MemoryFileSystem::Open(FileEntry& entry, FilePermission permission, uint32_
             }
             node.state = NodeState::kWriting;
             file = KS_NEW(MemoryFile, MemoryLabel::File)(MemoryLabel::File, node.data, permission);
-            const bool ready = permission == kWritePermission   ? file->SetSize(0)
+            const bool ready = permission == kWritePermission    ? file->SetSize(0)
                                : permission == kAppendPermission ? file->Seek(0, kFileOriginEnd)
                                                                  : true;
             if (!ready)
@@ -163,31 +150,6 @@ uint64_t MemoryFileSystem::GetSize(FileEntry& entry)
     return node != nullptr && node->data != nullptr ? node->data->GetSize() : 0;
 }
 
-bool MemoryFileSystem::OwnsPath(const char* path)
-{
-    return BeginsWithRoot(path);
-}
-
-std::string MemoryFileSystem::ToAbsolute(const char* path)
-{
-    return BeginsWithRoot(path) ? std::string(path) : AppendPathName(m_Root, path);
-}
-
-bool MemoryFileSystem::IsAbsolute(const char* path)
-{
-    return BeginsWithRoot(path);
-}
-
-void MemoryFileSystem::InitEntry(FileEntry& entry)
-{
-    entry.SetHandlers(this, this);
-}
-
-void MemoryFileSystem::ReleaseEntry(FileEntry& entry)
-{
-    Close(entry);
-}
-
 const char* MemoryFileSystem::GetName() const
 {
     return "Memory";
@@ -198,11 +160,6 @@ bool MemoryFileSystem::GetParentDirectory(const char* path, std::string& parent)
     parent = GetParentFolder(path);
     ScopedMutexLock lock(m_Lock);
     return FindNodeLocked(NormalizePath(parent.c_str())) != nullptr;
-}
-
-const char* MemoryFileSystem::GetLastPathComponent(const char* path)
-{
-    return FindLastPathComponent(path);
 }
 
 bool MemoryFileSystem::IsDirectory(FileEntry& entry)

@@ -16,7 +16,7 @@ class MultiBlocksMemoryFileData;
 // A path's key is the path after the root, without leading and trailing "/", in small letters, so
 // "mem:/Data/A.bin" and "mem:/data/a.BIN" are one file. Folders need no parent: any key may be made.
 //
-// The handler claims only paths that begin with the root at a component boundary. Many readers may
+// Many readers may
 // hold a file open at once, or one writer alone: a writer is refused while readers hold the file,
 // so nothing they read is cut short or changed under them.
 class MemoryFileSystem final : public IFileHandler
@@ -27,7 +27,6 @@ public:
     ~MemoryFileSystem() override;
 
     std::string NormalizePath(const char* path) const;
-    const std::string& GetRoot() const { return m_Root; }
 
     // Reading: an existing file (a folder reads as empty). Writing, read-write and appending: a file
     // made when missing; writing empties it. False, with an error recorded, when the file is
@@ -36,16 +35,8 @@ public:
     bool Close(FileEntry& entry) override;
     uint64_t GetSize(FileEntry& entry) override;
 
-    bool OwnsPath(const char* path) override;
-    // The path itself when it begins with the root, else joined to it.
-    std::string ToAbsolute(const char* path) override;
-    bool IsAbsolute(const char* path) override;
-    void InitEntry(FileEntry& entry) override;
-    // Closes a file the entry still holds open.
-    void ReleaseEntry(FileEntry& entry) override;
     const char* GetName() const override;
     bool GetParentDirectory(const char* path, std::string& parent) override;
-    const char* GetLastPathComponent(const char* path) override;
     bool IsDirectory(FileEntry& entry) override;
     // Memory files have no links and no times (the zero time): answers without an error.
     bool IsSymLink(FileEntry& entry) override;
@@ -83,17 +74,16 @@ private:
         FileTimeStamp time;
         NodeState state;
     };
-    typedef std::map<std::string, Node, std::less<>, stl_allocator<std::pair<const std::string, Node>, MemoryLabel::File>>
+    typedef std::map<std::string, Node, std::less<>,
+                     stl_allocator<std::pair<const std::string, Node>, MemoryLabel::File>>
         NodeMap;
 
-    bool BeginsWithRoot(const char* path) const;
     Node* FindNodeLocked(std::string_view key);
     // The existing node of the key, or a new closed one (a file with empty data, or a folder).
     Node& FindOrCreateNodeLocked(const std::string& key, bool folder);
     // Releases the node's data and removes it.
     NodeMap::iterator EraseNodeLocked(NodeMap::iterator node);
 
-    std::string m_Root;
     // Guards the nodes; file contents are guarded by their own storage.
     Mutex m_Lock;
     NodeMap m_Nodes;
