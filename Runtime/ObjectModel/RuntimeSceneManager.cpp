@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -107,6 +108,20 @@ AsyncOperation* RuntimeSceneManager::CreateSceneForLoading(const char* scenePath
                        scenePath);
     created->SetLoadState(SceneLoadState::kLoading);
     return loader->QueueSceneLoad(*created, dataFile, mode, mustCompleteNextFrame);
+}
+
+Scene* RuntimeSceneManager::LoadSceneSynchronously(const char* scenePath, const char* dataFile,
+                                                   const char* sharedAssetsFile, const SceneIdentifier& identifier,
+                                                   int32_t buildIndex, SceneLoadMode mode)
+{
+    Scene* scene = nullptr;
+    AsyncOperation* operation =
+        CreateSceneForLoading(scenePath, dataFile, sharedAssetsFile, identifier, buildIndex, mode, true, &scene);
+    if (operation == nullptr)
+        return scene;
+    GetSceneLoader()->WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+    return scene;
 }
 
 Scene* RuntimeSceneManager::CreateEmptyScene()

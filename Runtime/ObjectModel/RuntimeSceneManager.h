@@ -46,6 +46,9 @@ public:
     AsyncOperation* CreateSceneForLoading(const char* scenePath, const char* dataFile, const char* sharedAssetsFile,
                                           const SceneIdentifier& identifier, int32_t buildIndex, SceneLoadMode mode,
                                           bool mustCompleteNextFrame, Scene** scene);
+    // CreateSceneForLoading, then every queued load is finished before it returns.
+    Scene* LoadSceneSynchronously(const char* scenePath, const char* dataFile, const char* sharedAssetsFile,
+                                  const SceneIdentifier& identifier, int32_t buildIndex, SceneLoadMode mode);
     // A loaded scene without path, build index -1, with freshly made managers.
     Scene* CreateEmptyScene();
     Scene* CreateAndActivateEmptyScene();
