@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/PersistentManager.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -38,6 +39,7 @@ void SetTextureUploadFenceFunctions(const TextureUploadFenceFunctions& functions
 
 LoadOperation::LoadOperation(const int32_t* instanceIDs, size_t count)
     : m_InstanceIDs(MemoryLabel::Thread),
+      m_FencedInstanceIDs(MemoryLabel::Thread),
       m_ObjectQueue(kObjectQueueChunkBytes),
       m_FencedQueue(kFencedQueueChunkBytes),
       m_LoadingProgress(0.0f)
@@ -56,6 +58,7 @@ void LoadOperation::OnObjectLoaded(Object* object, void* userData)
         if (fence.value != 0)
         {
             operation.m_FencedQueue.Push(FencedObject{fence, object->GetInstanceID()});
+            operation.m_FencedInstanceIDs.push_back(object->GetInstanceID());
             return;
         }
     }
@@ -76,8 +79,12 @@ void LoadOperation::QueueAwakePending()
 {
     dynamic_array<int32_t> pending(MemoryLabel::TempAlloc);
     GetPersistentManager()->GetLoadingInstanceIDs(pending);
+    std::sort(m_FencedInstanceIDs.begin(), m_FencedInstanceIDs.end());
     for (int32_t instanceID : pending)
-        m_ObjectQueue.Push(instanceID);
+    {
+        if (!std::binary_search(m_FencedInstanceIDs.begin(), m_FencedInstanceIDs.end(), instanceID))
+            m_ObjectQueue.Push(instanceID);
+    }
 }
 
 void LoadOperation::Perform()
@@ -125,4 +132,6 @@ void LoadOperation::FreeQueues()
 {
     m_ObjectQueue.Reset();
     m_FencedQueue.Reset();
+    m_FencedInstanceIDs.clear();
+    m_FencedInstanceIDs.shrink_to_fit();
 }

@@ -45,7 +45,8 @@ protected:
     // A progress record scaled to 0.9 over total objects, handing every object read to this
     // operation's callback.
     void InitProgress(LoadProgress& progress, float total);
-    // Hands every object still waiting for its main-thread awake to the integration queue.
+    // Hands every object still waiting for its main-thread awake, except textures waiting for their
+    // upload, to the integration queue.
     void QueueAwakePending();
     void FreeQueues();
 
@@ -56,6 +57,9 @@ protected:
     };
 
     dynamic_array<int32_t> m_InstanceIDs;
+    // The textures in the fenced queue (loading thread only): they wait for their upload and are not
+    // handed over with the other objects waiting for their awake.
+    dynamic_array<int32_t> m_FencedInstanceIDs;
     ChunkedHandOverQueue<int32_t> m_ObjectQueue;
     ChunkedHandOverQueue<FencedObject> m_FencedQueue;
     // The loading thread's progress; published to the operation's progress as objects are read.

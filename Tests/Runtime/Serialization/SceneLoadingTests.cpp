@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -167,8 +168,11 @@ TEST_F(SceneLoadingTest, AReplacingLoadDestroysTheLoadedScenesButKeepsSurvivorsA
     Scene* second = nullptr;
     AsyncOperation* operation = Load(level1, shared1, 1, kSceneLoadReplace, &second);
     ASSERT_TRUE(RunFramesUntilDone(operation));
-    for (int frame = 0; frame < 20 && GetPreloadManager().IsLoadingOrQueued(); ++frame)
+    for (int frame = 0; frame < 5000 && GetPreloadManager().IsLoadingOrQueued(); ++frame)
+    {
         GetPreloadManager().UpdatePreloading();
+        Thread::Sleep(0.001);
+    }
 
     EXPECT_EQ(InstanceIDToObject(oldID), nullptr);
     EXPECT_EQ(InstanceIDToObject(keeper->GetInstanceID()), keeper);
@@ -208,5 +212,46 @@ TEST_F(SceneLoadingTest, ASynchronousLoadReturnsWithTheSceneLoaded)
     EXPECT_EQ(scene->GetLoadState(), SceneLoadState::kLoaded);
     EXPECT_EQ(scenes.Get().GetActiveScene(), scene);
     EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+}
+
+// The fence of the texture in the shared file below; the test decides when it has passed.
+std::atomic<bool> g_FencePassed{false};
+int g_FenceToken = 0;
+
+UploadFence PendingFence(Object& texture)
+{
+    return texture.GetClassID() == kestrum::test::kStoredTextureClassID ? UploadFence{&g_FenceToken, 7}
+                                                                        : UploadFence{nullptr, 0};
+}
+
+bool FenceDone(const UploadFence& fence)
+{
+    return fence.fence == &g_FenceToken && g_FencePassed.load();
+}
+
+TEST_F(SceneLoadingTest, ATextureWaitsForItsUploadAndHoldsTheSceneUntilTheFencePasses)
+{
+    g_FencePassed = false;
+    SetTextureUploadFenceFunctions(TextureUploadFenceFunctions{&PendingFence, &FenceDone});
+    const std::string shared =
+        scope.WriteStored("sharedobjects2.assets", {{1, 500, kestrum::test::kStoredTextureClassID}, {2, 501}});
+    Scene* scene = nullptr;
+    AsyncOperation* operation = Load(level1, shared, 2, kSceneLoadFirst, &scene);
+    PreloadManagerOperation& preload = *static_cast<PreloadManagerOperation*>(operation);
+    for (int frame = 0; frame < 5000 && preload.GetStatus() != PreloadOperationStatus::kPerformed; ++frame)
+    {
+        GetPreloadManager().UpdatePreloading();
+        Thread::Sleep(0.001);
+    }
+    for (int frame = 0; frame < 10; ++frame)
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_TRUE(Contains(StoredObjectAwakes(), "awake 501 3"));
+    EXPECT_FALSE(Contains(StoredObjectAwakes(), "awake 500 3")) << "no awake before the upload is done";
+
+    g_FencePassed = true;
+    EXPECT_TRUE(RunFramesUntilDone(operation));
+    EXPECT_TRUE(Contains(StoredObjectAwakes(), "awake 500 3"));
+    SetTextureUploadFenceFunctions(TextureUploadFenceFunctions{nullptr, nullptr});
 }
 }
