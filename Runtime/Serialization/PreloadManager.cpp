@@ -262,7 +262,7 @@ void PreloadManager::Stop()
     ScopedMutexLock lock(m_QueueMutex);
     for (PreloadManagerOperation* operation : m_PendingQueue)
     {
-        operation->CleanupCoroutine();
+        operation->CancelCoroutine();
         operation->Release();
     }
     m_PendingQueue.clear();
