@@ -65,7 +65,8 @@ PreloadManager::PreloadManager(MonotonicClock clock)
       m_WakeSemaphore(KS_NEW(Semaphore, MemoryLabel::NewDelete)()),
       m_PendingQueue(MemoryLabel::NewDelete),
       m_IntegrationQueue(MemoryLabel::NewDelete),
-      m_ScriptDomain(nullptr)
+      m_ScriptDomain(nullptr),
+      m_ScriptAttach{nullptr, nullptr, nullptr}
 {
     SetName("KestrumPreload");
 }
@@ -101,7 +102,9 @@ void PreloadManager::StartThreadIfNeeded(bool noStart)
         if (m_PendingQueue.empty())
             return;
     }
-    m_ScriptDomain = s_ScriptAttach.getDomain != nullptr ? s_ScriptAttach.getDomain() : nullptr;
+    // Taken on the main thread: the thread attaches with what the scripting layer installed now.
+    m_ScriptAttach = s_ScriptAttach;
+    m_ScriptDomain = m_ScriptAttach.getDomain != nullptr ? m_ScriptAttach.getDomain() : nullptr;
     Run(&PreloadManager::LoadingThreadEntry, this, kThreadStackSize, 1);
 }
 
@@ -115,8 +118,8 @@ void PreloadManager::RunLoadingThread()
 {
     GetMemoryLabelManager().SetTempAllocatorSize(kThreadTempAllocatorSize);
     ScriptingThreadPtr scriptThread = nullptr;
-    if (s_ScriptAttach.attach != nullptr && m_ScriptDomain != nullptr)
-        scriptThread = s_ScriptAttach.attach(m_ScriptDomain);
+    if (m_ScriptAttach.attach != nullptr && m_ScriptDomain != nullptr)
+        scriptThread = m_ScriptAttach.attach(m_ScriptDomain);
     m_ScriptDomain = nullptr;
     for (;;)
     {
@@ -124,8 +127,8 @@ void PreloadManager::RunLoadingThread()
         GetEngineCallbackRegistry().loadingThreadWakeUp.Invoke();
         if (IsQuitSignaled())
         {
-            if (scriptThread != nullptr && s_ScriptAttach.detach != nullptr)
-                s_ScriptAttach.detach(scriptThread);
+            if (scriptThread != nullptr && m_ScriptAttach.detach != nullptr)
+                m_ScriptAttach.detach(scriptThread);
             return;
         }
         ProcessSingleOperation();

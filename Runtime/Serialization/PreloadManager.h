@@ -20,6 +20,16 @@ enum PreloadStepFlags : uint32_t
     kPreloadStepForceActivation = 2,
 };
 
+// The loading thread attaches to the script runtime while it runs. The scripting layer, which sits
+// above, installs these when it starts and removes them (all null) when it stops.
+struct LoadingThreadScriptAttach
+{
+    ScriptingDomainPtr (*getDomain)();
+    ScriptingThreadPtr (*attach)(ScriptingDomainPtr domain);
+    void (*detach)(ScriptingThreadPtr thread);
+};
+void SetLoadingThreadScriptAttach(const LoadingThreadScriptAttach& functions);
+
 // Asynchronous loading: operations are queued, the loading thread "KestrumPreload" performs them one
 // at a time (the highest priority first, the earliest among equals), and the main thread integrates
 // the performed ones in order within a per-frame time budget set by the thread's priority. The
@@ -73,6 +83,7 @@ private:
     dynamic_array<PreloadManagerOperation*> m_PendingQueue;
     dynamic_array<PreloadManagerOperation*> m_IntegrationQueue;
     ScriptingDomainPtr m_ScriptDomain;
+    LoadingThreadScriptAttach m_ScriptAttach;
 };
 
 // The process-wide manager, made on first use.
@@ -81,13 +92,3 @@ PreloadManager& GetPreloadManager();
 void ReleasePreloadManager();
 // Stops it when it exists (player quit).
 void StopPreloadManager();
-
-// The loading thread attaches to the script runtime while it runs. The scripting layer, which sits
-// above, installs these when it starts and removes them (all null) when it stops.
-struct LoadingThreadScriptAttach
-{
-    ScriptingDomainPtr (*getDomain)();
-    ScriptingThreadPtr (*attach)(ScriptingDomainPtr domain);
-    void (*detach)(ScriptingThreadPtr thread);
-};
-void SetLoadingThreadScriptAttach(const LoadingThreadScriptAttach& functions);

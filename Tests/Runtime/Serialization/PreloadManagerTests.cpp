@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,5 +288,33 @@ TEST_F(PreloadManagerTest, TheUnusedAssetCollectionRunsOnTheMainThreadWithItsFla
     EXPECT_EQ(operation->GetProgress(), 1.0f);
     operation->Release();
     SetUnusedAssetCollection(nullptr);
+}
+
+TEST_F(PreloadManagerTest, TheLoadingThreadAttachesToTheScriptRuntimeWhileItRuns)
+{
+    static std::atomic<int> s_Attached{0};
+    static std::atomic<int> s_Detached{0};
+    static std::atomic<bool> s_AttachedOffTheMainThread{false};
+    static int s_Domain = 0;
+    s_Attached = 0;
+    s_Detached = 0;
+    LoadingThreadScriptAttach hooks{
+        [] { return reinterpret_cast<ScriptingDomainPtr>(&s_Domain); },
+        [](ScriptingDomainPtr domain) {
+            s_AttachedOffTheMainThread = !CurrentThreadIsMainThread() && domain != nullptr;
+            ++s_Attached;
+            return reinterpret_cast<ScriptingThreadPtr>(&s_Domain);
+        },
+        [](ScriptingThreadPtr) { ++s_Detached; },
+    };
+    SetLoadingThreadScriptAttach(hooks);
+    ScriptedOperation* operation = Queue("A");
+    ASSERT_TRUE(RunFramesUntil(*manager, [&] { return operation->IsDone(); }));
+    EXPECT_EQ(s_Attached.load(), 1);
+    EXPECT_TRUE(s_AttachedOffTheMainThread.load());
+    EXPECT_EQ(s_Detached.load(), 0);
+    manager->Stop();
+    EXPECT_EQ(s_Detached.load(), 1);
+    SetLoadingThreadScriptAttach(LoadingThreadScriptAttach{nullptr, nullptr, nullptr});
 }
 }
