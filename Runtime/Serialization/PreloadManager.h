@@ -34,6 +34,12 @@ void SetLoadingThreadScriptAttach(const LoadingThreadScriptAttach& functions);
 // at a time (the highest priority first, the earliest among equals), and the main thread integrates
 // the performed ones in order within a per-frame time budget set by the thread's priority. The
 // thread starts on the first update after something was queued.
+//
+// Integration is in order: an operation that does not allow scene activation stays at the head and
+// holds back every operation behind it until activation is allowed (or a synchronous wait forces
+// it). The unused-asset collection that a replacing scene load queues behind itself also keeps the
+// loading thread waiting until it is integrated, so while such a load waits for activation, later
+// loads are not even read.
 class PreloadManager : public Thread
 {
 public:
