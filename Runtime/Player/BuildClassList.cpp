@@ -5,10 +5,14 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
@@ -43,6 +47,13 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TextAsset>(),
     Built<NamedObject>(),
     Built<UI::RectTransform>(),
+    Built<LevelGameManager>(),
+    Built<GlobalGameManager>(),
+    Built<GameManager>(),
+    Built<QualitySettings>(),
+    Built<PlayerSettings>(
+        {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
+    Built<BuildSettings>(),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -57,10 +68,7 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {3, "LevelGameManager", 9, true},
     {5, "TimeManager", 6, false},
-    {6, "GlobalGameManager", 9, true},
-    {9, "GameManager", 0, true},
     {11, "AudioManager", 6, false},
     {13, "InputManager", 6, false},
     {19, "Physics2DSettings", 6, false},
@@ -73,7 +81,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {30, "GraphicsSettings", 6, false},
     {33, "MeshFilter", 2, false},
     {43, "Mesh", 130, false},
-    {47, "QualitySettings", 6, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
     {53, "Collider2D", 8, true},
@@ -106,13 +113,11 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},
-    {129, "PlayerSettings", 6, false},
     {132, "GUIText", 133, false},
     {133, "GUIElement", 8, true},
     {135, "SphereCollider", 56, false},
     {136, "CapsuleCollider", 56, false},
     {137, "SkinnedMeshRenderer", 25, false},
-    {141, "BuildSettings", 6, false},
     {147, "ResourceManager", 6, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
