@@ -2,7 +2,18 @@
 
 namespace
 {
+IPhysics* s_PhysicsModule = nullptr;
 IStereoDevice* s_StereoDevice = nullptr;
+}
+
+IPhysics* GetPhysicsModule()
+{
+    return s_PhysicsModule;
+}
+
+void SetPhysicsModule(IPhysics* module)
+{
+    s_PhysicsModule = module;
 }
 
 IStereoDevice* GetStereoDevice()

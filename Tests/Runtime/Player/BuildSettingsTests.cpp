@@ -14,7 +14,7 @@ using namespace kestrum::test;
 
 namespace
 {
-typedef ProducedManager<BuildSettings> Manager;
+typedef Produced<BuildSettings> Manager;
 
 // The awake mode of an object read from a file.
 constexpr int32_t kAwakeAfterLoad = 1;

@@ -16,7 +16,7 @@ using namespace kestrum::test;
 
 namespace
 {
-typedef ProducedManager<PlayerSettings> Manager;
+typedef Produced<PlayerSettings> Manager;
 
 class PlayerSettingsTest : public ::testing::Test
 {
@@ -188,7 +188,7 @@ TEST_F(PlayerSettingsTest, EveryStreamFormRoundTripsByteForByte)
     written->cloudEnabled = true;
     ExpectByteExactRoundTrip(*written);
 
-    const TypeTree tree = TreeOfObject(*written);
+    const TypeTree tree = TreeOf(*written);
     int fields = 0;
     for (size_t i = 0; i < tree.GetNodeCount(); ++i)
         fields += TypeTreeIterator(&tree, i).GetNode().depth == 1 ? 1 : 0;

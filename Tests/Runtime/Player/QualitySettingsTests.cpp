@@ -22,7 +22,7 @@ using namespace kestrum::test;
 
 namespace
 {
-typedef ProducedManager<QualitySettings> Manager;
+typedef Produced<QualitySettings> Manager;
 
 // The awake mode of an object read from a file.
 constexpr int32_t kAwakeAfterLoad = 1;
@@ -280,9 +280,9 @@ TEST_F(QualitySettingsTest, TheStoredPreferenceSelectsTheLevelAndItIsApplied)
 
 TEST_F(QualitySettingsTest, AScreenCheckRequestsTheResolutionAgainWhenSamplingOrSyncChanged)
 {
-    ProducedManager<PlayerSettings> player;
+    Produced<PlayerSettings> player;
     player->virtualRealitySupported = true;
-    SetManagerInSlot(kPlayerSettingsSlot, player.get());
+    SetManagerInSlot(kPlayerSettingsSlot, player.object);
     struct Row
     {
         const char* label;
@@ -354,7 +354,7 @@ TEST_F(QualitySettingsTest, TheLayoutCarriesItsFlags)
 {
     Manager settings;
     settings->Reset();
-    const TypeTree tree = TreeOfObject(*settings);
+    const TypeTree tree = TreeOf(*settings);
     std::map<std::string, uint32_t> flags;
     std::vector<std::string> order;
     for (size_t i = 0; i < tree.GetNodeCount(); ++i)
