@@ -25,6 +25,7 @@ DEFINE_MODULE_SLOT(TextRendering::ITextRendering, TextRenderingModule)
 DEFINE_MODULE_SLOT(IRaycast, PhysXRaycast)
 DEFINE_MODULE_SLOT(IAudio, AudioModule)
 DEFINE_MODULE_SLOT(IParticleSystem, ParticlesModule)
+DEFINE_MODULE_SLOT(IStereoDevice, StereoDevice)
 
 #undef DEFINE_MODULE_SLOT
 
@@ -49,11 +50,6 @@ ICullingExtension* GetCullingExtension()
 }
 
 IFrameTimeController* GetFrameTimeController()
-{
-    return nullptr;
-}
-
-IStereoDevice* GetStereoDevice()
 {
     return nullptr;
 }

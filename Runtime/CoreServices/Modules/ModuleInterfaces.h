@@ -52,18 +52,26 @@ IGIChangeListener* GetGIChangeListener();
 IRendererExtension* GetRendererExtension();
 ICullingExtension* GetCullingExtension();
 IFrameTimeController* GetFrameTimeController();
-IStereoDevice* GetStereoDevice();
 
-// What player start-up asks of a stereo device.
+// A stereo display device. No module of this build provides one; a device that answers none of the
+// start-up queries counts as not in use.
 class IStereoDevice
 {
 public:
     virtual ~IStereoDevice() = default;
-    virtual bool IsInUse() = 0;
-    virtual bool IsReady() = 0;
-    virtual bool ShouldDisableStereo() = 0;
-    virtual void ApplyStereoEnabled(int enabled) = 0;
+
+    // The display settings it renders with (anti-aliasing, vertical sync) changed.
+    virtual void OnDisplaySettingsChanged() = 0;
+    // What player start-up asks of it.
+    virtual bool IsInUse() { return false; }
+    virtual bool IsReady() { return false; }
+    virtual bool ShouldDisableStereo() { return false; }
+    virtual void ApplyStereoEnabled(int) {}
 };
+
+// The stereo display device, null while no module has registered one.
+IStereoDevice* GetStereoDevice();
+void SetStereoDevice(IStereoDevice* device);
 
 // The stereo mode player start-up uses: the request unchanged while no stereo device is in use and
 // ready; 0 (and the remembered request forgotten) when the device switches stereo off; otherwise a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -35,6 +36,7 @@ std::vector<SettableSlot> SettableSlots()
         Slot("PhysXRaycast", &SetPhysXRaycast, &GetPhysXRaycast),
         Slot("AudioModule", &SetAudioModule, &GetAudioModule),
         Slot("ParticlesModule", &SetParticlesModule, &GetParticlesModule),
+        Slot("StereoDevice", &SetStereoDevice, &GetStereoDevice),
     };
 }
 
@@ -49,13 +51,12 @@ TEST(ModuleInterfacesTest, EverySlotIsEmptyAtStartAndNoModuleOfThisBuildFillsOne
     EXPECT_EQ(GetRendererExtension(), nullptr);
     EXPECT_EQ(GetCullingExtension(), nullptr);
     EXPECT_EQ(GetFrameTimeController(), nullptr);
-    EXPECT_EQ(GetStereoDevice(), nullptr);
 }
 
 TEST(ModuleInterfacesTest, EachSlotHoldsItsOwnObjectUntilCleanUpStoresNull)
 {
     const std::vector<SettableSlot> slots = SettableSlots();
-    int tokens[10];
+    int tokens[11];
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i].set(&tokens[i]);
     for (size_t i = 0; i < slots.size(); ++i)
@@ -79,5 +80,53 @@ TEST(ModuleInterfacesTest, WithoutAStereoDeviceTheRequestedStereoModeComesBackUn
         SCOPED_TRACE(requested);
         EXPECT_EQ(UpdateStereoEnabled(requested), requested);
     }
+}
+
+// A stereo device whose answers each case sets; it records what it is told to apply.
+class ScriptedStereoDevice : public IStereoDevice
+{
+public:
+    void OnDisplaySettingsChanged() override {}
+    bool IsInUse() override { return inUse; }
+    bool IsReady() override { return ready; }
+    bool ShouldDisableStereo() override { return disable; }
+    void ApplyStereoEnabled(int enabled) override { applied.push_back(enabled); }
+
+    bool inUse = true;
+    bool ready = true;
+    bool disable = false;
+    std::vector<int> applied;
+};
+
+TEST(ModuleInterfacesTest, AStereoDeviceInUseRemembersANonZeroRequestAndCanSwitchStereoOff)
+{
+    ScriptedStereoDevice device;
+    SetStereoDevice(&device);
+    struct Step
+    {
+        bool inUse;
+        bool ready;
+        bool disable;
+        int requested;
+        int expected;
+    };
+    const Step steps[] = {
+        {false, true, false, 1, 1},
+        {true, false, false, 2, 2},
+        {true, true, false, 2, 2},
+        // A zero request keeps the remembered mode.
+        {true, true, false, 0, 2},
+        {true, true, true, 3, 0},
+        {true, true, false, 0, 0},
+    };
+    for (const Step& step : steps)
+    {
+        device.inUse = step.inUse;
+        device.ready = step.ready;
+        device.disable = step.disable;
+        EXPECT_EQ(UpdateStereoEnabled(step.requested), step.expected);
+    }
+    EXPECT_EQ(device.applied, (std::vector<int>{2, 2, 0}));
+    SetStereoDevice(nullptr);
 }
 }
