@@ -1,6 +1,6 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
-#include "Runtime/FileSystems/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 
 namespace
 {

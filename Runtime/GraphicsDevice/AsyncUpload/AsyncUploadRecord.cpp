@@ -1,4 +1,4 @@
-#include "Runtime/FileSystems/AsyncUpload/AsyncUploadRecord.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRecord.h"
 
 uint64_t AsyncUploadRecord::ComputeReservedSize() const
 {

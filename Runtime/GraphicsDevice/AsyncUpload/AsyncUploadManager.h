@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/FileSystems/AsyncUpload/AsyncUploadRecord.h"
-#include "Runtime/FileSystems/AsyncUpload/AsyncUploadRingBuffer.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRecord.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRingBuffer.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "Runtime/FileSystems/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/Assert.h"

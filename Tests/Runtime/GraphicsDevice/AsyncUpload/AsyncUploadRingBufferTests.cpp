@@ -1,4 +1,4 @@
-#include "Runtime/FileSystems/AsyncUpload/AsyncUploadRingBuffer.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRingBuffer.h"
 
 #include <gtest/gtest.h>
 

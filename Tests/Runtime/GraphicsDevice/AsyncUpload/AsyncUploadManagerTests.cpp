@@ -1,4 +1,4 @@
-#include "Runtime/FileSystems/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Tests/Support/LogEntryRecorder.h"
