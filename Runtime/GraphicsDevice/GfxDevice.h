@@ -6,6 +6,8 @@
 #include <cstdint>
 
 struct AsyncUploadHandle;
+struct Matrix4x4f;
+class VertexData;
 
 // The interface through which the engine talks to the graphics hardware: the block of built-in
 // shader parameter values every device shares, texture uploads, and the time-sliced upload of
@@ -29,6 +31,23 @@ public:
     virtual void SetTextureParams(TextureID texture, int32_t dimension, uint32_t settings) = 0;
     // Gives the texture a debug label.
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
+
+    // Sets the world matrix of the next draws with its transform-type flags.
+    virtual void SetWorldMatrix(const Matrix4x4f& matrix, uint32_t transformFlags) = 0;
+    // Draws the ranges from the buffers in one call, with the vertex channels given.
+    virtual void DrawBuffers(const GfxMeshBuffers& buffers, const DrawBuffersRange* ranges, int32_t rangeCount,
+                             uint32_t channels) = 0;
+    virtual void AddBatchingStats(int32_t primitives, int32_t vertices, int32_t instances) = 0;
+    // A dynamic batch: meshes transformed into the device's shared vertex and index buffers, drawn
+    // in one call at the end. Quadrilaterals become two triangles each. False when the device has
+    // no room for the totals.
+    virtual bool BeginDynamicBatch(uint32_t channels, uint32_t vertexCount, uint32_t indexCount, int32_t topology) = 0;
+    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, uint32_t firstVertex,
+                                  uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                                  uint32_t transformFlags) = 0;
+    virtual void EndDynamicBatch() = 0;
+    // Whether a hull or domain shader stage is active (tessellated draws).
+    virtual bool HasHullOrDomainStage() const = 0;
 
     // One frame's share of the background texture uploads: time slice in milliseconds, ring buffer
     // size in megabytes (the quality level's values).

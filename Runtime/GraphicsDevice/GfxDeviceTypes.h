@@ -25,3 +25,24 @@ struct GfxTextureUpload
     // Number of top mip levels to leave out (the global texture mip limit).
     int32_t mipLimit = 0;
 };
+
+// The device buffers of a mesh for a draw, and the channels they provide.
+struct GfxMeshBuffers
+{
+    uint32_t vertexBuffer = 0;
+    uint32_t indexBuffer = 0;
+    uint32_t availableChannels = 0;
+};
+
+// One sub-mesh range of a draw (28 bytes).
+struct DrawBuffersRange
+{
+    int32_t topology = 0;
+    uint32_t firstIndexByte = 0;
+    uint32_t indexCount = 0;
+    uint32_t baseVertex = 0;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t instanceCount = 1;
+};
+static_assert(sizeof(DrawBuffersRange) == 28);
