@@ -190,3 +190,29 @@ TEST(AudioSourceLayoutTests, VersionTwoScalesDistanceCurvesByTheMaximumDistance)
         EXPECT_EQ(read.layout.m_ReverbZoneMixCustomCurve.GetKeys()[0].inSlope, 2.0f);
     }
 }
+
+namespace
+{
+class RecordingIDFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        visited.push_back(instanceID);
+        return instanceID * 10;
+    }
+    std::vector<int32_t> visited;
+};
+}
+
+TEST(AudioSourceLayoutTests, TheRemapperVisitsTheMixerGroupThenTheClip)
+{
+    AudioSourceLayout layout;
+    layout.m_OutputAudioMixerGroup.SetInstanceID(4);
+    layout.m_AudioClip.SetInstanceID(6);
+    RecordingIDFunctor functor;
+    PPtrRemapper remap(&functor, ReferenceWriteBack::kWriteBack);
+    layout.Transfer(remap);
+    EXPECT_EQ(functor.visited, (std::vector<int32_t>{4, 6}));
+    EXPECT_EQ(layout.m_AudioClip.GetInstanceID(), 60);
+}

@@ -190,3 +190,34 @@ TEST(FontLayoutTests, OlderVersionsConvertLineSpacingAndGridFonts)
         EXPECT_EQ(read.layout.m_CharacterRects[0].advance, 1.0f);
     }
 }
+
+namespace
+{
+class RecordingIDFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        visited.push_back(instanceID);
+        return instanceID * 10;
+    }
+    std::vector<int32_t> visited;
+};
+}
+
+TEST(FontLayoutTests, TheRemapperVisitsMaterialTextureAndFallbacks)
+{
+    FontLayout font;
+    font.m_DefaultMaterial.SetInstanceID(3);
+    font.m_Texture.SetInstanceID(5);
+    font.m_FallbackFonts.push_back(PPtr<FontReferenceTarget>(7));
+    font.m_FallbackFonts.push_back(PPtr<FontReferenceTarget>(9));
+    font.m_FontSize = 14;
+    RecordingIDFunctor functor;
+    PPtrRemapper remap(&functor, ReferenceWriteBack::kWriteBack);
+    font.Transfer(remap);
+    EXPECT_EQ(functor.visited, (std::vector<int32_t>{3, 5, 7, 9}));
+    EXPECT_EQ(font.m_Texture.GetInstanceID(), 50);
+    EXPECT_EQ(font.m_FallbackFonts[1].GetInstanceID(), 90);
+    EXPECT_EQ(font.m_FontSize, 14);
+}
