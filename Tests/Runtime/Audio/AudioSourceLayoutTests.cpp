@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioSourceLayout.h"
 
 #include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Tests/Support/RecordingIDFunctor.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,20 +190,6 @@ TEST(AudioSourceLayoutTests, VersionTwoScalesDistanceCurvesByTheMaximumDistance)
         EXPECT_EQ(read.layout.m_ReverbZoneMixCustomCurve.GetKeys()[0].time, 256.0f);
         EXPECT_EQ(read.layout.m_ReverbZoneMixCustomCurve.GetKeys()[0].inSlope, 2.0f);
     }
-}
-
-namespace
-{
-class RecordingIDFunctor : public GenerateIDFunctor
-{
-public:
-    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
-    {
-        visited.push_back(instanceID);
-        return instanceID * 10;
-    }
-    std::vector<int32_t> visited;
-};
 }
 
 TEST(AudioSourceLayoutTests, TheRemapperVisitsTheMixerGroupThenTheClip)

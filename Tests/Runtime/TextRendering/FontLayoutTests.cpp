@@ -1,6 +1,7 @@
 #include "Runtime/TextRendering/FontLayout.h"
 
 #include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Tests/Support/RecordingIDFunctor.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,20 +190,6 @@ TEST(FontLayoutTests, OlderVersionsConvertLineSpacingAndGridFonts)
         EXPECT_EQ(read.layout.m_CharacterRects[5].advance, 0.5f);
         EXPECT_EQ(read.layout.m_CharacterRects[0].advance, 1.0f);
     }
-}
-
-namespace
-{
-class RecordingIDFunctor : public GenerateIDFunctor
-{
-public:
-    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
-    {
-        visited.push_back(instanceID);
-        return instanceID * 10;
-    }
-    std::vector<int32_t> visited;
-};
 }
 
 TEST(FontLayoutTests, TheRemapperVisitsMaterialTextureAndFallbacks)
