@@ -7,7 +7,9 @@
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/Rendering/Texture/TextureMipLimit.h"
+#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/StreamingInfo.h"
 
 #include <algorithm>
@@ -48,6 +50,18 @@ AsyncUploadManager& GetAsyncUploadManager()
 {
     KS_ASSERT(s_Manager != nullptr);
     return *s_Manager;
+}
+
+void AsyncUploadStepWithQualitySettings()
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    // Before the quality settings are loaded, a level's defaults serve.
+    const QualitySettings* settings = GetQualitySettingsIfAny();
+    const QualitySetting defaults;
+    const QualitySetting& level = settings != nullptr ? settings->GetCurrent() : defaults;
+    device->AsyncResourceUpload(level.asyncUploadTimeSlice, level.asyncUploadBufferSize);
 }
 
 AsyncUploadManager::AsyncUploadManager(ReadFunctions reads)
@@ -238,7 +252,7 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRecord& record)
     upload.uploadFlags = record.uploadFlags;
     upload.usageMode = record.GetUsageMode();
     upload.colorSpace = record.GetColorSpace();
-    upload.mipLimit = GetGlobalTextureMipLimit();
+    upload.mipLimit = GetMasterTextureLimit();
 
     const int32_t dimension = record.GetDimension();
     if (dimension == kDimensionCube)

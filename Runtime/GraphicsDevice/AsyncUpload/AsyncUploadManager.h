@@ -111,3 +111,7 @@ private:
 
 // The manager created at runtime start-up and destroyed at its clean-up.
 AsyncUploadManager& GetAsyncUploadManager();
+
+// The frame's upload step on the current device with the quality level's time slice and buffer
+// size (the level clamps both); nothing without a device.
+void AsyncUploadStepWithQualitySettings();

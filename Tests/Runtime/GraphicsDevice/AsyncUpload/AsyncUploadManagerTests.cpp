@@ -1,8 +1,12 @@
 #include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/SerializedFileTestBase.h"
 
 #include <gtest/gtest.h>
 
@@ -295,4 +299,37 @@ TEST_F(AsyncUploadManagerTest, APathLeavingTheFileFolderIsRefusedAndFinishesAtOn
     }
     m_Manager.Step(m_Device, kAll, 1);
     EXPECT_TRUE(s_Requests.empty());
+}
+
+TEST(AsyncUploadStepTests, TheFrameStepUsesTheQualityLevelsBufferSize)
+{
+    EnsureObjectModelStarted();
+    AsyncUploadManager& manager = GetAsyncUploadManager();
+    // Without a device there is nothing to upload to.
+    AsyncUploadStepWithQualitySettings();
+
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Produced<QualitySettings> settings;
+    settings->m_QualitySettings.resize(1);
+    settings->m_QualitySettings[0].asyncUploadBufferSize = 3;
+    settings->m_CurrentQuality = 0;
+    for (QualitySettings* installed : {static_cast<QualitySettings*>(nullptr), settings.object})
+    {
+        SCOPED_TRACE(installed != nullptr);
+        SetManagerInSlot(kQualitySettingsSlot, installed);
+        AsyncUploadRecord* record = manager.AcquireRecord();
+        record->owningFilePath = "Data/level0";
+        record->path = "missing.resS";
+        record->imageSize = 16;
+        const AsyncUploadHandle handle = manager.QueueRecord(record);
+        ConsoleCapture console;
+        AsyncUploadStepWithQualitySettings();
+        EXPECT_EQ(manager.GetRingSize(), (installed != nullptr ? 3 : 4) * kMegabyte);
+        AsyncUploadStepWithQualitySettings();
+        EXPECT_TRUE(AsyncUploadManager::IsUploadDone(handle));
+        EXPECT_EQ(manager.GetRingSize(), 0u);
+    }
+    SetManagerInSlot(kQualitySettingsSlot, nullptr);
+    SetGfxDevice(nullptr);
 }
