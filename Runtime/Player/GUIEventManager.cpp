@@ -1,6 +1,7 @@
 #include "Runtime/Player/GUIEventManager.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
 namespace
@@ -57,5 +58,6 @@ void GUIEventManager::Clear()
 
 GUIEventManager& GetGUIEventManager()
 {
+    KS_ASSERT(s_GUIEventManager.Get() != nullptr);
     return *s_GUIEventManager;
 }

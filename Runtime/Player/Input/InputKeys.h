@@ -8,6 +8,7 @@
 constexpr int32_t kKeyCount = 570;
 // Mouse button n (0..6) is key kFirstMouseButtonKey + n.
 constexpr int32_t kFirstMouseButtonKey = 323;
+constexpr int32_t kMouseButtonCount = 7;
 
 // The key's name, or "" for numbers without one (and those outside 0..569).
 const char* GetKeyName(int32_t key);

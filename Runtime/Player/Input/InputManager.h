@@ -43,9 +43,10 @@ public:
     bool GetKey(int32_t key) const { return TestBit(m_Held, key) || TestBit(m_WentDown, key); }
     bool GetKeyDown(int32_t key) const { return TestBit(m_WentDown, key); }
     bool GetKeyUp(int32_t key) const { return TestBit(m_WentUp, key); }
-    bool GetMouseButton(int32_t button) const { return GetKey(kFirstMouseButtonKey + button); }
-    bool GetMouseButtonDown(int32_t button) const { return GetKeyDown(kFirstMouseButtonKey + button); }
-    bool GetMouseButtonUp(int32_t button) const { return GetKeyUp(kFirstMouseButtonKey + button); }
+    // Buttons 0..6; other numbers are no button (they would read the joystick keys beyond).
+    bool GetMouseButton(int32_t button) const { return GetKey(MouseButtonKey(button)); }
+    bool GetMouseButtonDown(int32_t button) const { return GetKeyDown(MouseButtonKey(button)); }
+    bool GetMouseButtonUp(int32_t button) const { return GetKeyUp(MouseButtonKey(button)); }
 
     // Rows 0..11 (0 is the any-joystick row) and axes 0..27; others are ignored and read 0.
     void SetJoystickAxis(int32_t row, int32_t axis, float value);
@@ -91,6 +92,10 @@ private:
         if (static_cast<uint32_t>(key) >= static_cast<uint32_t>(kKeyCount))
             return false;
         return (bits[key >> 5] >> (key & 31)) & 1u;
+    }
+    static int32_t MouseButtonKey(int32_t button)
+    {
+        return button >= 0 && button < kMouseButtonCount ? kFirstMouseButtonKey + button : 0;
     }
     template<class Reading>
     float LargestByName(const char* name, Reading reading) const;

@@ -24,57 +24,58 @@ protected:
     void SetUp() override
     {
         kestrum::test::EnsureObjectModelStarted();
-        queue.Clear();
+        Queue().Clear();
     }
-    void TearDown() override { queue.Clear(); }
+    void TearDown() override { Queue().Clear(); }
 
-    GUIEventManager& queue = GetGUIEventManager();
+    // The queue exists once the runtime initialisations ran.
+    GUIEventManager& Queue() { return GetGUIEventManager(); }
 };
 }
 
 TEST_F(GUIEventManagerTest, UnhandledTypesAreDroppedAndPopTakesTheOldest)
 {
     InputEvent out = MakeEvent(4, 3, 99);
-    EXPECT_FALSE(queue.PopEvent(out));
+    EXPECT_FALSE(Queue().PopEvent(out));
     EXPECT_EQ(out.clickCount, 99);
 
-    queue.QueueEvent(MakeEvent(11, 0, 0));
-    queue.QueueEvent(MakeEvent(16, 0, 0));
-    EXPECT_EQ(queue.GetEventCount(), 0u);
-    queue.QueueEvent(MakeEvent(0, 0, 1));
-    queue.QueueEvent(MakeEvent(99, 0, 2));
-    ASSERT_EQ(queue.GetEventCount(), 2u);
-    ASSERT_TRUE(queue.PopEvent(out));
+    Queue().QueueEvent(MakeEvent(11, 0, 0));
+    Queue().QueueEvent(MakeEvent(16, 0, 0));
+    EXPECT_EQ(Queue().GetEventCount(), 0u);
+    Queue().QueueEvent(MakeEvent(0, 0, 1));
+    Queue().QueueEvent(MakeEvent(99, 0, 2));
+    ASSERT_EQ(Queue().GetEventCount(), 2u);
+    ASSERT_TRUE(Queue().PopEvent(out));
     EXPECT_EQ(out.clickCount, 1);
-    EXPECT_EQ(queue.GetEventCount(), 1u);
+    EXPECT_EQ(Queue().GetEventCount(), 1u);
 }
 
 TEST_F(GUIEventManagerTest, TheNewestEventOfADisplayIsFoundAndRemovalKeepsTheOrder)
 {
-    queue.QueueEvent(MakeEvent(0, 0, 1));
-    queue.QueueEvent(MakeEvent(0, 1, 2));
-    queue.QueueEvent(MakeEvent(0, 0, 3));
-    EXPECT_EQ(queue.FindLastEventForDisplay(0), queue.GetEvent(2));
-    EXPECT_EQ(queue.FindLastEventForDisplay(1), queue.GetEvent(1));
-    EXPECT_EQ(queue.FindLastEventForDisplay(2), nullptr);
+    Queue().QueueEvent(MakeEvent(0, 0, 1));
+    Queue().QueueEvent(MakeEvent(0, 1, 2));
+    Queue().QueueEvent(MakeEvent(0, 0, 3));
+    EXPECT_EQ(Queue().FindLastEventForDisplay(0), Queue().GetEvent(2));
+    EXPECT_EQ(Queue().FindLastEventForDisplay(1), Queue().GetEvent(1));
+    EXPECT_EQ(Queue().FindLastEventForDisplay(2), nullptr);
 
-    queue.RemoveEvent(1);
-    ASSERT_EQ(queue.GetEventCount(), 2u);
-    EXPECT_EQ(queue.GetEvent(0)->clickCount, 1);
-    EXPECT_EQ(queue.GetEvent(1)->clickCount, 3);
-    EXPECT_EQ(queue.FindLastEventForDisplay(1), nullptr);
+    Queue().RemoveEvent(1);
+    ASSERT_EQ(Queue().GetEventCount(), 2u);
+    EXPECT_EQ(Queue().GetEvent(0)->clickCount, 1);
+    EXPECT_EQ(Queue().GetEvent(1)->clickCount, 3);
+    EXPECT_EQ(Queue().FindLastEventForDisplay(1), nullptr);
 
-    queue.Clear();
-    EXPECT_EQ(queue.GetEventCount(), 0u);
+    Queue().Clear();
+    EXPECT_EQ(Queue().GetEventCount(), 0u);
 }
 
 TEST_F(GUIEventManagerTest, PositionsPastTheEndAreRefused)
 {
-    queue.QueueEvent(MakeEvent(0, 0, 1));
+    Queue().QueueEvent(MakeEvent(0, 0, 1));
     kestrum::test::LogEntryRecorder log;
-    EXPECT_EQ(queue.GetEvent(1), nullptr);
-    queue.RemoveEvent(5);
+    EXPECT_EQ(Queue().GetEvent(1), nullptr);
+    Queue().RemoveEvent(5);
     EXPECT_EQ(log.Count(), 2);
-    EXPECT_EQ(queue.GetEventCount(), 1u);
-    EXPECT_NE(queue.GetEvent(0), nullptr);
+    EXPECT_EQ(Queue().GetEventCount(), 1u);
+    EXPECT_NE(Queue().GetEvent(0), nullptr);
 }

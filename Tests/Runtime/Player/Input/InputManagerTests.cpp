@@ -144,6 +144,10 @@ TEST_F(InputManagerTest, KeySetsFollowDownAndUp)
     EXPECT_FALSE(input->GetKeyUp(space));
     input->SetKeyState(kFirstMouseButtonKey + 6, true);
     EXPECT_TRUE(input->GetMouseButtonDown(6));
+    // Button 7 would be the first joystick button's key.
+    input->SetKeyState(StringToKey("joystick button 0"), true);
+    EXPECT_FALSE(input->GetMouseButtonDown(7));
+    EXPECT_FALSE(input->GetMouseButton(-1));
 }
 
 TEST_F(InputManagerTest, KeyNumbersOutsideTheTableAreIgnored)
