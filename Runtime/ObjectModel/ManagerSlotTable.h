@@ -10,6 +10,7 @@ constexpr int kManagerSlotCount = 27;
 enum ManagerSlot
 {
     kPlayerSettingsSlot = 0,
+    kInputManagerSlot = 1,
     kBuildSettingsSlot = 10,
     kQualitySettingsSlot = 11,
 };

@@ -13,6 +13,7 @@
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
@@ -60,6 +61,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<PlayerSettings>(
         {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
     Built<BuildSettings>(),
+    Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -76,7 +78,6 @@ struct UnbuiltClass
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {5, "TimeManager", 6, false},
     {11, "AudioManager", 6, false},
-    {13, "InputManager", 6, false},
     {19, "Physics2DSettings", 6, false},
     {20, "Camera", 8, false},
     {21, "Material", 130, false},
