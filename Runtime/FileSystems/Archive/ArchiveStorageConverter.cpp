@@ -201,11 +201,9 @@ ArchiveConversionResult ArchiveStorageConverter::Process()
     }
     if (!AnnounceDirectoryWhenKnown())
         return ArchiveConversionResult::kFailed;
-    ArchiveConversionResult result = ArchiveConversionResult::kFailed;
-    if (m_CopyOutput != nullptr)
-        result = CopyContainer();
-    else if (m_Writer != nullptr)
-        result = RewriteData();
+    if (m_CopyOutput == nullptr && m_Writer == nullptr)
+        return ArchiveConversionResult::kFailed;
+    const ArchiveConversionResult result = Transfer();
     // The data read may have brought the directory (a stream keeps it at the start of its data);
     // a step that ends the conversion must not leave it unannounced.
     if (result != ArchiveConversionResult::kFailed && !AnnounceDirectoryWhenKnown())
@@ -221,39 +219,21 @@ bool ArchiveStorageConverter::AnnounceDirectoryWhenKnown()
     return m_Listener == nullptr || m_Listener->OnDirectoryRead(*this, *m_Reader);
 }
 
-ArchiveConversionResult ArchiveStorageConverter::CopyContainer()
+ArchiveConversionResult ArchiveStorageConverter::Transfer()
 {
-    m_Buffer.resize_uninitialized(kCopyTransferSize);
+    // A copy moves the container's bytes; a rewrite moves its uncompressed data through the reader.
+    const bool copy = m_CopyOutput != nullptr;
+    const uint64_t chunk = copy ? kCopyTransferSize : m_TransferSize;
+    m_Buffer.resize_uninitialized(chunk);
     const uint64_t total = m_Total.load(std::memory_order_relaxed);
     uint64_t position = m_Position.load(std::memory_order_relaxed);
     while (position < total)
     {
-        const uint64_t size = std::min<uint64_t>(total - position, kCopyTransferSize);
+        const uint64_t size = std::min(total - position, chunk);
         uint64_t bytesRead = 0;
-        if (!m_Input->ReadAt(position, size, m_Buffer.data(), bytesRead))
-            return ArchiveConversionResult::kFailed;
-        if (bytesRead == 0)
-            return ArchiveConversionResult::kNeedsMoreInput;
-        uint64_t written = 0;
-        if (!m_CopyOutput->Write(bytesRead, m_Buffer.data(), written) || written != bytesRead)
-            return ArchiveConversionResult::kFailed;
-        position += bytesRead;
-        m_Position.store(position, std::memory_order_relaxed);
-        ReleaseInputBefore(position);
-    }
-    return ArchiveConversionResult::kComplete;
-}
-
-ArchiveConversionResult ArchiveStorageConverter::RewriteData()
-{
-    m_Buffer.resize_uninitialized(m_TransferSize);
-    const uint64_t total = m_Total.load(std::memory_order_relaxed);
-    uint64_t position = m_Position.load(std::memory_order_relaxed);
-    while (position < total)
-    {
-        const uint64_t size = std::min<uint64_t>(total - position, m_TransferSize);
-        uint64_t bytesRead = 0;
-        if (!m_Reader->Read(position, size, m_Buffer.data(), bytesRead))
+        const bool read = copy ? m_Input->ReadAt(position, size, m_Buffer.data(), bytesRead)
+                               : m_Reader->Read(position, size, m_Buffer.data(), bytesRead);
+        if (!read)
             return ArchiveConversionResult::kFailed;
         if (bytesRead == 0)
         {
@@ -264,11 +244,15 @@ ArchiveConversionResult ArchiveStorageConverter::RewriteData()
             return ArchiveConversionResult::kNeedsMoreInput;
         }
         SetFeederBlocking(true);
-        if (!m_Writer->AddData(m_Buffer.data(), bytesRead))
+        uint64_t written = 0;
+        const bool wrote = copy ? m_CopyOutput->Write(bytesRead, m_Buffer.data(), written) && written == bytesRead
+                                : m_Writer->AddData(m_Buffer.data(), bytesRead);
+        if (!wrote)
             return ArchiveConversionResult::kFailed;
         position += bytesRead;
         m_Position.store(position, std::memory_order_relaxed);
-        ReleaseInputBefore(m_Input->GetPosition());
+        // The reader has read the container up to the input's position.
+        ReleaseInputBefore(copy ? position : m_Input->GetPosition());
     }
     return ArchiveConversionResult::kComplete;
 }

@@ -79,8 +79,8 @@ public:
 private:
     ArchiveConversionResult Process();
     ArchiveConversionResult ParseHeader();
-    ArchiveConversionResult CopyContainer();
-    ArchiveConversionResult RewriteData();
+    // Moves what has arrived to the output.
+    ArchiveConversionResult Transfer();
     // Tells the listener about the directory once it is known; false when the listener refuses.
     bool AnnounceDirectoryWhenKnown();
     bool NeedsRecompression(uint32_t kind) const;

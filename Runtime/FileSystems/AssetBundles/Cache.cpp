@@ -1,10 +1,13 @@
 #include "Runtime/FileSystems/AssetBundles/Cache.h"
 
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/CoreServices/Utilities/StringUtility.h"
 #include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
+
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -20,6 +23,21 @@ bool QueryFileSystemFreeSpace(const char* path, uint64_t& bytes)
     FileSystem* fileSystem = GetFileSystem();
     return fileSystem != nullptr && fileSystem->GetAvailableDiskSpace(path, bytes);
 }
+}
+
+std::string Cache::GetBundleFolderName(const std::string& url, const uint8_t (&hash)[16])
+{
+    std::string key = url.substr(0, url.find('?'));
+    bool zero = true;
+    for (uint8_t byte : hash)
+        zero = zero && byte == 0;
+    if (!zero)
+        key += BytesToHexString(hash, sizeof(hash));
+    uint8_t digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(key.data(), key.size(), digest, &length, EVP_sha1(), nullptr) != 1)
+        return std::string();
+    return BytesToHexString(digest, length);
 }
 
 Cache::Cache()

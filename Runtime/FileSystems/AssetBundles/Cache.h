@@ -29,6 +29,11 @@ class Cache
 public:
     static constexpr int64_t kExpirationDelay = 12960000; // 150 days
 
+    // The folder name of a downloaded bundle: the SHA-1 of its URL without the query, followed by
+    // the version hash in hexadecimal unless that is all zero, as 40 lowercase hexadecimal digits.
+    // The whole URL counts, so bundles of one file name from two places never share a folder.
+    static std::string GetBundleFolderName(const std::string& url, const uint8_t (&hash)[16]);
+
     Cache();
     // Stops the scan before its next folder and joins it.
     ~Cache();

@@ -9,8 +9,6 @@
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
 
-#include <openssl/evp.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -28,19 +26,6 @@ Mutex& GetFolderCreationMutex()
 {
     static Mutex mutex;
     return mutex;
-}
-
-std::string HexDigits(const uint8_t* bytes, size_t count)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(count * 2);
-    for (size_t i = 0; i < count; ++i)
-    {
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 15]);
-    }
-    return text;
 }
 }
 
@@ -67,21 +52,6 @@ std::string CreateCachingTempFolder()
     const std::string parent = GetCachingFolderPath("Temp", true);
     KS_ERROR_RETURN_IF(parent.empty(), std::string(), "Failed to get Caching Temp directory!");
     return CreateUniqueTemporaryFolder(parent + "/", kTempFolderAttempts);
-}
-
-std::string GetBundleFolderName(const std::string& url, const uint8_t (&hash)[16])
-{
-    std::string key = url.substr(0, url.find('?'));
-    bool zero = true;
-    for (uint8_t byte : hash)
-        zero = zero && byte == 0;
-    if (!zero)
-        key += HexDigits(hash, sizeof(hash));
-    uint8_t digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(key.data(), key.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-        return std::string();
-    return HexDigits(digest, length);
 }
 
 int64_t GetCacheTimeNow()

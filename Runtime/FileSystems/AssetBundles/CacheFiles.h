@@ -16,11 +16,6 @@ std::string GetCachingFolderPath(const std::string& name, bool create);
 // none could be made.
 std::string CreateCachingTempFolder();
 
-// The folder name of a downloaded bundle: the SHA-1 of its URL without the query, followed by the
-// version hash in hexadecimal unless that is all zero, as 40 lowercase hexadecimal digits. The
-// whole URL counts, so bundles of one file name from two places never share a folder.
-std::string GetBundleFolderName(const std::string& url, const uint8_t (&hash)[16]);
-
 // The folder's "__info": "-1", the last-use time, the count of names and the names, one a line.
 // False when it cannot be read or its first line is not negative; the names are asked for only
 // when the list is given.

@@ -42,7 +42,7 @@ TEST(CacheFolderName, IsTheHashOfTheWholeUrlWithoutItsQuery)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(GetBundleFolderName(c.url, c.hash), c.folder);
+        EXPECT_EQ(Cache::GetBundleFolderName(c.url, c.hash), c.folder);
     }
 }
 

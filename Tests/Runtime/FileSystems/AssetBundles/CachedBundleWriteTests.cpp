@@ -72,7 +72,7 @@ protected:
     {
         const uint8_t version[16] = {};
         write.url = url;
-        write.cacheFolderName = GetBundleFolderName(url, version);
+        write.cacheFolderName = Cache::GetBundleFolderName(url, version);
         CachingListener listener(m_Manager, write, PathIn("memory"));
         ArchiveStorageConverter converter(&listener, false);
         converter.FeedData(archive.data(), archive.size());
@@ -104,7 +104,7 @@ TEST_F(CachedBundleWriteTest, ACommittedBundleLiesInItsFolderInUseAndIndexed)
     EXPECT_TRUE(PathExists(temp + "/__data"));
 
     ASSERT_TRUE(CommitCachedBundle(m_Manager, write)) << write.error;
-    const std::string final = Shared() + "/" + GetBundleFolderName(kUrlA, {});
+    const std::string final = Shared() + "/" + Cache::GetBundleFolderName(kUrlA, {});
     EXPECT_EQ(write.outputPath, final);
     EXPECT_FALSE(PathExists(temp));
     EXPECT_FALSE(PathExists(final + "/__lock"));
