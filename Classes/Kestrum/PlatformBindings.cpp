@@ -1,5 +1,5 @@
 // Installs the platform layer's services behind the interfaces through which the layers below it
-// reach them: the core's identifiers, randomness, user defaults and processor count, and the file
+// reach them: the core's identifiers, randomness, user defaults, preferences and processor count, and the file
 // systems' folders and backup flags. Installed by static initialisation, so they are there before main runs.
 
 #include "Classes/Kestrum/PlatformFolders.h"
@@ -7,6 +7,7 @@
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/PlatformServices.h"
 #include "Classes/Kestrum/UserDefaults.h"
+#include "Classes/PlayerPrefs.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
 
@@ -32,6 +33,10 @@ public:
     {
         return ::SetUserDefaultString(key, value);
     }
+    int32_t GetPreferenceInt(const char* key, int32_t defaultValue) override
+    {
+        return PlayerPrefs::GetInt(key, defaultValue);
+    }
     int GetProcessorCount() override { return ::GetProcessorCount(); }
 };
 
@@ -41,6 +46,11 @@ public:
     std::string GetBundlePath() override { return ::GetBundlePath(); }
     std::string GetDocumentsFolder() override { return ::GetDocumentsFolder(); }
     std::string GetCachesFolder() override { return ::GetCachesFolderPath(); }
+    std::string GetLibraryFolder() override
+    {
+        const char* library = ::GetLibraryFolderPath();
+        return library != nullptr ? library : std::string();
+    }
     bool SetFileFlags(const char* path, uint32_t mask, uint32_t value) override
     {
         return SetPlatformFileFlags(path, mask, value);
