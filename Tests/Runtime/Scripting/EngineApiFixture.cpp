@@ -35,24 +35,81 @@ class Object : public corvane::Object
 #define KS_PLAIN_CLASSES(X)                                                                                            \
     X(AnimationCurve)                                                                                                  \
     X(AssemblyIsEditorAssembly)                                                                                        \
-    X(AssetBundleCreateRequest) X(AssetBundleRequest) X(AsyncOperation) X(BitStream) X(Coroutine) X(Playable)          \
-        X(Gradient) X(HostData) X(ADBannerView) X(ADInterstitialAd) X(LocalNotification) X(RemoteNotification) X(      \
-            ISerializationCallbackReceiver) X(Keyframe) X(NetworkMessageInfo) X(NetworkPlayer) X(NetworkViewID)        \
-            X(ResourceRequest) X(RPC) X(FormerlySerializedAsAttribute) X(SerializeField) X(SerializePrivateVariables)  \
-                X(SetupCoroutine) X(SharedBetweenAnimatorsAttribute) X(GameCenterPlatform) X(GcAchievementData)        \
-                    X(GcAchievementDescriptionData) X(GcScoreData) X(GcUserProfileData) X(StateMachineBehaviour)       \
-                        X(WaitForEndOfFrame) X(WaitForFixedUpdate) X(WaitForSeconds) X(AndroidJNIHelperInternal)       \
-                            X(AndroidJNIHelper) X(Animator) X(BoneWeight) X(Bounds) X(CacheIndex) X(Color) X(Color32)  \
-                                X(Display) X(GradientAlphaKey) X(GradientColorKey) X(HideInInspector)                  \
-                                    X(ImageEffectOpaque) X(ImageEffectTransformsToLDR) X(OnDemandResourcesRequest)     \
-                                        X(LayerMask) X(LOD) X(Matrix4x4) X(ProceduralPropertyDescription)              \
-                                            X(Quaternion) X(Rect) X(RectOffset) X(CommandBuffer) X(GraphicsDeviceType) \
-                                                X(ReflectionProbeBlendInfo) X(SphericalHarmonicsL2) X(RenderTexture)   \
-                                                    X(Resolution) X(Vector2) X(Vector3) X(Vector4) X(WWW)              \
-                                                        X(Application) X(AttributeHelperEngine) X(AudioSettings)       \
-                                                            X(CullingGroup) X(RectTransform) X(SendMouseEvents)        \
-                                                                X(GameObject) X(Collision) X(Collision2D)              \
-                                                                    X(ShadowString)
+    X(AssetBundleCreateRequest)                                                                                        \
+    X(AssetBundleRequest)                                                                                              \
+    X(AsyncOperation)                                                                                                  \
+    X(BitStream)                                                                                                       \
+    X(Coroutine)                                                                                                       \
+    X(Playable)                                                                                                        \
+    X(Gradient)                                                                                                        \
+    X(HostData)                                                                                                        \
+    X(ADBannerView)                                                                                                    \
+    X(ADInterstitialAd)                                                                                                \
+    X(LocalNotification)                                                                                               \
+    X(RemoteNotification)                                                                                              \
+    X(ISerializationCallbackReceiver)                                                                                  \
+    X(Keyframe)                                                                                                        \
+    X(NetworkMessageInfo)                                                                                              \
+    X(NetworkPlayer)                                                                                                   \
+    X(NetworkViewID)                                                                                                   \
+    X(ResourceRequest)                                                                                                 \
+    X(RPC)                                                                                                             \
+    X(FormerlySerializedAsAttribute)                                                                                   \
+    X(SerializeField)                                                                                                  \
+    X(SerializePrivateVariables)                                                                                       \
+    X(SetupCoroutine)                                                                                                  \
+    X(SharedBetweenAnimatorsAttribute)                                                                                 \
+    X(GameCenterPlatform)                                                                                              \
+    X(GcAchievementData)                                                                                               \
+    X(GcAchievementDescriptionData)                                                                                    \
+    X(GcScoreData)                                                                                                     \
+    X(GcUserProfileData)                                                                                               \
+    X(StateMachineBehaviour)                                                                                           \
+    X(WaitForEndOfFrame)                                                                                               \
+    X(WaitForFixedUpdate)                                                                                              \
+    X(WaitForSeconds)                                                                                                  \
+    X(AndroidJNIHelperInternal)                                                                                        \
+    X(AndroidJNIHelper)                                                                                                \
+    X(Animator)                                                                                                        \
+    X(BoneWeight)                                                                                                      \
+    X(Bounds)                                                                                                          \
+    X(CacheIndex)                                                                                                      \
+    X(Color)                                                                                                           \
+    X(Color32)                                                                                                         \
+    X(Display)                                                                                                         \
+    X(GradientAlphaKey)                                                                                                \
+    X(GradientColorKey)                                                                                                \
+    X(HideInInspector)                                                                                                 \
+    X(ImageEffectOpaque)                                                                                               \
+    X(ImageEffectTransformsToLDR)                                                                                      \
+    X(OnDemandResourcesRequest)                                                                                        \
+    X(LayerMask)                                                                                                       \
+    X(LOD)                                                                                                             \
+    X(Matrix4x4)                                                                                                       \
+    X(ProceduralPropertyDescription)                                                                                   \
+    X(Quaternion)                                                                                                      \
+    X(Rect)                                                                                                            \
+    X(RectOffset)                                                                                                      \
+    X(CommandBuffer)                                                                                                   \
+    X(GraphicsDeviceType)                                                                                              \
+    X(ReflectionProbeBlendInfo)                                                                                        \
+    X(SphericalHarmonicsL2)                                                                                            \
+    X(RenderTexture)                                                                                                   \
+    X(Resolution)                                                                                                      \
+    X(Vector2)                                                                                                         \
+    X(Vector3)                                                                                                         \
+    X(Vector4)                                                                                                         \
+    X(WWW)                                                                                                             \
+    X(Application)                                                                                                     \
+    X(AttributeHelperEngine)                                                                                           \
+    X(AudioSettings)                                                                                                   \
+    X(CullingGroup)                                                                                                    \
+    X(RectTransform)                                                                                                   \
+    X(SendMouseEvents)                                                                                                 \
+    X(GameObject)                                                                                                      \
+    X(Collision)                                                                                                       \
+    X(Collision2D)                                                                                                     \
+    X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
 
