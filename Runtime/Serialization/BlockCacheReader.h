@@ -20,7 +20,8 @@ public:
     BlockCacheReader(const BlockCacheReader&) = delete;
     BlockCacheReader& operator=(const BlockCacheReader&) = delete;
 
-    // Opens the cursor on [position, position + size) of the source.
+    // Opens the cursor on [position, position + size) of the source. A block kept locked by
+    // EndKeepingBlock on the same source is kept when the position lies in it.
     void Init(CacheReaderBase* source, uint64_t position, uint64_t size);
     // Moves to an absolute position (checked against the range).
     void SetPosition(uint64_t position);
@@ -100,6 +101,10 @@ public:
     }
     // Returns the final position, checks it and unlocks the block.
     uint64_t End();
+    // The same, but the block stays locked, so that the next Init on the same source (the next
+    // object of a file read in order) mostly only moves the cursor. ReleaseBlock unlocks it.
+    uint64_t EndKeepingBlock();
+    void ReleaseBlock() { UnlockBlock(); }
 
     // Logs the corruption message (once) and turns every later read into zero bytes. Readers call
     // it for stored counts that cannot be right.
@@ -137,9 +142,16 @@ private:
     void ReadDirectSlow(void* destination, size_t length);
     void SkipSlow(uint64_t length);
 
+    // Resets the range and the out-of-bounds state for a new object on the same source.
+    void SetRange(uint64_t position, uint64_t size);
+    // The end of the locked block's bytes as far as the object's range reaches.
+    void ClipBlockToRange();
+
     uint8_t* m_Cursor;
     uint8_t* m_BlockBegin;
     uint8_t* m_BlockEnd;
+    // The end of the locked block's bytes, whatever the range.
+    uint8_t* m_BlockDataEnd;
     CacheReaderBase* m_Source;
     int32_t m_BlockIndex;
     uint64_t m_BlockSize;
@@ -148,5 +160,7 @@ private:
     // The source's length, taken once at Init: every position check compares with it.
     uint64_t m_FileLength;
     uint8_t m_OutOfBounds;
+    // Set by EndKeepingBlock: the locked block may serve the next Init.
+    uint8_t m_BlockKept;
     void* m_ResourceImages[3];
 };

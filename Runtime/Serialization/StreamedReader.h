@@ -90,6 +90,24 @@ public:
         }
     }
 
+    // A length-prefixed byte string as "string" stores it, read straight into place: the checked
+    // count goes to allocate(count), which gives the destination of the bytes (null: they are
+    // skipped), and the stream is aligned after them. Returns the destination.
+    template<class Allocate>
+    char* TransferStringInPlace(Allocate allocate)
+    {
+        int32_t storedCount = 0;
+        TransferBasicData(storedCount);
+        const size_t count = CheckedCount(storedCount, 1);
+        char* destination = allocate(count);
+        if (destination != nullptr)
+            m_Cache.ReadDirect(destination, count);
+        else
+            m_Cache.Skip(count);
+        m_Cache.Align();
+        return destination;
+    }
+
     // A reference: a (file index, path ID) pair converted to an instance ID with option
     // kReferencesAsFileAndPathID, else the instance ID itself followed by a path ID that is dropped.
     void TransferReference(int32_t& instanceID)
