@@ -6,7 +6,7 @@
 //   every object's three strings into plain records;
 // - BM_LoadSerializedFileCreatingObjects produces every object through the class registry with its
 //   instance ID, reads it, then enters it in the instance-ID map under the object lock as
-//   integration does;
+//   integration does (room made for the file's objects first);
 // - BM_LoadFloorCreatingObjects is the floor plus a plain object per stored object, made on the
 //   system heap and entered in a reserved standard map.
 // Destroying what an iteration made is not timed.
@@ -179,6 +179,7 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
             objects.push_back(object);
         }
         LockObjectCreation();
+        ReserveInstanceIDs(objects.size());
         for (Object* object : objects)
             Object::RegisterLoadedInstance(object);
         UnlockObjectCreation();
