@@ -35,22 +35,16 @@ void BlockCacheReader::LockBlock(int32_t blockIndex)
     m_Source->LockCacheBlock(blockIndex, &begin, &end);
     if (begin == nullptr || end < begin)
         end = begin;
-    m_BlockBegin = begin;
     m_BlockDataEnd = end;
-    ClipBlockToRange();
-    m_Cursor = begin;
-}
-
-void BlockCacheReader::ClipBlockToRange()
-{
     // Bytes beyond the object's range are never read on the fast path.
-    const uint64_t blockStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
-    uint8_t* end = m_BlockDataEnd;
+    const uint64_t blockStart = static_cast<uint64_t>(blockIndex) * m_BlockSize;
     if (blockStart >= m_RangeEnd)
-        end = m_BlockBegin;
-    else if (m_RangeEnd - blockStart < static_cast<uint64_t>(end - m_BlockBegin))
-        end = m_BlockBegin + (m_RangeEnd - blockStart);
+        end = begin;
+    else if (m_RangeEnd - blockStart < static_cast<uint64_t>(end - begin))
+        end = begin + (m_RangeEnd - blockStart);
+    m_BlockBegin = begin;
     m_BlockEnd = end;
+    m_Cursor = begin;
 }
 
 void BlockCacheReader::UnlockBlock()
@@ -61,35 +55,17 @@ void BlockCacheReader::UnlockBlock()
     m_BlockKept = 0;
 }
 
-void BlockCacheReader::SetRange(uint64_t position, uint64_t size)
+void BlockCacheReader::Open(CacheReaderBase* source, uint64_t position, uint64_t size)
 {
-    m_OutOfBounds = 0;
-    m_RangeStart = position;
-    m_RangeEnd = size <= UINT64_MAX - position ? position + size : UINT64_MAX;
-}
-
-void BlockCacheReader::Init(CacheReaderBase* source, uint64_t position, uint64_t size)
-{
-    // The block kept locked from the last object of the same source: only the range and the
-    // cursor move.
-    const uint64_t lockedStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
-    const bool kept = m_BlockKept != 0;
-    m_BlockKept = 0;
-    if (kept && source == m_Source && m_BlockIndex >= 0 && position >= lockedStart &&
-        position - lockedStart < m_BlockSize)
-    {
-        SetRange(position, size);
-        ClipBlockToRange();
-        SetPosition(position);
-        return;
-    }
     UnlockBlock();
     m_Source = source;
+    m_OutOfBounds = 0;
     m_BlockSize = source->GetCacheSize();
     if (m_BlockSize == 0)
         m_BlockSize = 1;
     m_FileLength = source->GetFileLength();
-    SetRange(position, size);
+    m_RangeStart = position;
+    m_RangeEnd = size <= UINT64_MAX - position ? position + size : UINT64_MAX;
     LockBlock(static_cast<int32_t>(position / m_BlockSize));
     SetPosition(position);
 }

@@ -21,8 +21,28 @@ public:
     BlockCacheReader& operator=(const BlockCacheReader&) = delete;
 
     // Opens the cursor on [position, position + size) of the source. A block kept locked by
-    // EndKeepingBlock on the same source is kept when the position lies in it.
-    void Init(CacheReaderBase* source, uint64_t position, uint64_t size);
+    // EndKeepingBlock on the same source serves again when the position lies in its bytes: then
+    // only the range and the cursor move.
+    void Init(CacheReaderBase* source, uint64_t position, uint64_t size)
+    {
+        if (m_BlockKept != 0 && source == m_Source && m_BlockIndex >= 0)
+        {
+            const uint64_t blockStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
+            const uint64_t blockBytes = static_cast<uint64_t>(m_BlockDataEnd - m_BlockBegin);
+            if (position >= blockStart && position - blockStart < blockBytes && size <= UINT64_MAX - position)
+            {
+                m_BlockKept = 0;
+                m_OutOfBounds = 0;
+                m_RangeStart = position;
+                m_RangeEnd = position + size;
+                const uint64_t reach = m_RangeEnd - blockStart;
+                m_BlockEnd = reach < blockBytes ? m_BlockBegin + reach : m_BlockDataEnd;
+                m_Cursor = m_BlockBegin + (position - blockStart);
+                return;
+            }
+        }
+        Open(source, position, size);
+    }
     // Moves to an absolute position (checked against the range).
     void SetPosition(uint64_t position);
     uint64_t GetPosition() const
@@ -83,6 +103,16 @@ public:
         }
         ReadDirectSlow(destination, length);
     }
+    // The next length bytes, the cursor moved past them, when the block holds them all; null
+    // (and nothing moved) otherwise: they are then read with ReadDirect.
+    const uint8_t* TakeBytes(size_t length)
+    {
+        if (m_Cursor > m_BlockEnd || length > static_cast<size_t>(m_BlockEnd - m_Cursor))
+            return nullptr;
+        const uint8_t* bytes = m_Cursor;
+        m_Cursor += length;
+        return bytes;
+    }
     // ReadDirect at an absolute position.
     void ReadDirectAt(void* destination, size_t length, uint64_t position);
     void Skip(uint64_t length)
@@ -136,16 +166,13 @@ public:
     }
 
 private:
+    // Init for every other start: unlocks the old block and locks the start's block.
+    void Open(CacheReaderBase* source, uint64_t position, uint64_t size);
     void LockBlock(int32_t blockIndex);
     void UnlockBlock();
     void ReadAtAcrossBlocks(void* destination, size_t length, uint64_t position);
     void ReadDirectSlow(void* destination, size_t length);
     void SkipSlow(uint64_t length);
-
-    // Resets the range and the out-of-bounds state for a new object on the same source.
-    void SetRange(uint64_t position, uint64_t size);
-    // The end of the locked block's bytes as far as the object's range reaches.
-    void ClipBlockToRange();
 
     uint8_t* m_Cursor;
     uint8_t* m_BlockBegin;

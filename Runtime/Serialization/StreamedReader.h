@@ -61,6 +61,15 @@ public:
         TransferBasicData(storedCount);
         const size_t count = CheckedCount(storedCount, ElementTraits::kMinimumStreamedSize);
 
+        if constexpr (requires { Traits::AssignForRead(data, nullptr, count); })
+        {
+            // A string whose bytes lie in the block is assigned from them at once.
+            if (const uint8_t* bytes = m_Cache.TakeBytes(count))
+            {
+                Traits::AssignForRead(data, reinterpret_cast<const char*>(bytes), count);
+                return;
+            }
+        }
         if constexpr (Traits::kIsSequence)
         {
             Traits::ResizeForRead(data, count, m_MemoryLabel);
