@@ -42,7 +42,7 @@ std::vector<Step> MakeSteps(int thread)
 
 DynamicHeapAllocator<LowLevelAllocator>& SharedHeap()
 {
-    static DynamicHeapAllocator<LowLevelAllocator> heap(1024 * 1024, 0, true, "ALLOC_FALLBACK");
+    static DynamicHeapAllocator<LowLevelAllocator> heap(1024 * 1024, 0, HeapLocking::kLocked, "ALLOC_FALLBACK");
     return heap;
 }
 

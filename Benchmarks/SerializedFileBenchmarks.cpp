@@ -91,7 +91,7 @@ SerializedFile* OpenObjectFile(const ObjectFile& objectFile, benchmark::State& s
     SerializedFile* file = KS_NEW(SerializedFile, MemoryLabel::Serialization)();
     ResourceImageGroup images;
     if (file->InitializeRead(objectFile.path.c_str(), images, kSerializedFileCacheBlockSize,
-                             kSerializedFileCacheBlockCount, 0) == kSerializedFileAccepted)
+                             kSerializedFileCacheBlockCount, 0) == SerializedFileLoadResult::kAccepted)
         return file;
     state.SkipWithError("the file was not accepted");
     file->Release();

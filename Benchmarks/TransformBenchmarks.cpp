@@ -40,7 +40,7 @@ void DestroyChain(std::vector<Transform*>& chain)
 {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
-        (*it)->RemoveFromParent(false);
+        (*it)->RemoveFromParent(HierarchyMessages::kSuppress);
         DeleteObjectImmediately(*it);
     }
 }

@@ -1,10 +1,11 @@
 // Installs the platform layer's services behind the interfaces through which the layers below it
-// reach them: the core's identifiers, randomness and user defaults, and the file systems' folders
-// and backup flags. Installed by static initialisation, so they are there before main runs.
+// reach them: the core's identifiers, randomness, user defaults and processor count, and the file
+// systems' folders and backup flags. Installed by static initialisation, so they are there before main runs.
 
 #include "Classes/Kestrum/PlatformFolders.h"
 #include "Classes/Kestrum/PlatformIdentifiers.h"
 #include "Classes/Kestrum/PlatformPaths.h"
+#include "Classes/Kestrum/PlatformServices.h"
 #include "Classes/Kestrum/UserDefaults.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
@@ -31,6 +32,7 @@ public:
     {
         return ::SetUserDefaultString(key, value);
     }
+    int GetProcessorCount() override { return ::GetProcessorCount(); }
 };
 
 class HostFileSystemPlatform final : public IFileSystemPlatform

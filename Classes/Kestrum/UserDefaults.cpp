@@ -22,7 +22,14 @@ Mutex& StoreMutex()
     return mutex;
 }
 
-std::string Escape(const std::string& text, bool isKey)
+// A key also escapes "=", which ends it on its line; a value may hold "=" as it is.
+enum class StoredText
+{
+    kKey,
+    kValue,
+};
+
+std::string Escape(const std::string& text, StoredText kind)
 {
     std::string escaped;
     escaped.reserve(text.size());
@@ -33,7 +40,7 @@ std::string Escape(const std::string& text, bool isKey)
         case '\\': escaped += "\\\\"; break;
         case '\n': escaped += "\\n"; break;
         case '\r': escaped += "\\r"; break;
-        case '=': escaped += isKey ? "\\=" : "="; break;
+        case '=': escaped += kind == StoredText::kKey ? "\\=" : "="; break;
         default: escaped += c; break;
         }
     }
@@ -121,7 +128,7 @@ bool WriteStore(const std::string& path, const std::map<std::string, std::string
     bool ok = true;
     for (const auto& [key, value] : entries)
     {
-        const std::string line = Escape(key, true) + "=" + Escape(value, false) + "\n";
+        const std::string line = Escape(key, StoredText::kKey) + "=" + Escape(value, StoredText::kValue) + "\n";
         ok = ok && fwrite(line.data(), 1, line.size(), file) == line.size();
     }
     ok = fflush(file) == 0 && ok;

@@ -1,6 +1,5 @@
 #include "Runtime/FileSystems/ApplicationFolders.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/FileSystems/FileOperations.h"
@@ -62,12 +61,12 @@ std::string CreateUniqueTemporaryFolder(const std::string& base, int attempts, G
         FileEntry entry(path.c_str());
         if (entry.Exists())
         {
-            WarningString(Format("Temporary cache directory '%s' exists", path.c_str()).c_str());
+            WarningStringF("Temporary cache directory '%s' exists", path.c_str());
             continue;
         }
         if (!entry.CreateDirectory())
         {
-            WarningString(Format("Failed to create temporary cache directory '%s'", path.c_str()).c_str());
+            WarningStringF("Failed to create temporary cache directory '%s'", path.c_str());
             continue;
         }
         return path;

@@ -5,8 +5,6 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/FileSystems/FileSystemHandler.h"
 
-#include <string>
-
 FileAccessor::FileAccessor() : m_Opened(false) {}
 
 FileAccessor::~FileAccessor()
@@ -150,8 +148,7 @@ bool File::Close()
     bool closed = true;
     if (m_Accessor != nullptr && !m_Accessor->Close())
     {
-        const std::string message = std::string("Closing file ") + m_Accessor->GetEntry().GetPath();
-        ErrorString(message.c_str());
+        ErrorStringF("Closing file %s", m_Accessor->GetEntry().GetPath());
         closed = false;
     }
     FreeEntry();

@@ -1,7 +1,6 @@
 #include "Runtime/FileSystems/FileEntry.h"
 #include "Runtime/FileSystems/FileEntryInfo.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
@@ -62,7 +61,7 @@ bool FileEntry::StorePath(const char* path)
     {
         m_Path[0] = '\0';
         m_LastError = kFileErrorFailed;
-        ErrorString(Format("Path of %zu bytes is too long for a file operation: %.64s...", length, path).c_str());
+        ErrorStringF("Path of %zu bytes is too long for a file operation: %.64s...", length, path);
         return false;
     }
     if (length != 0)
@@ -161,9 +160,9 @@ bool FileEntry::CreateDirectory()
     return m_Handler != nullptr && m_Handler->CreateDirectory(*this);
 }
 
-bool FileEntry::Delete(bool recursive)
+bool FileEntry::Delete(Recursion recursion)
 {
-    return m_Handler != nullptr && m_Handler->Delete(*this, recursive);
+    return m_Handler != nullptr && m_Handler->Delete(*this, recursion);
 }
 
 bool FileEntry::SetFileFlags(uint32_t mask, uint32_t value)

@@ -36,6 +36,14 @@ enum FileOrigin : int32_t
     kFileOriginEnd = 3,
 };
 
+// Whether a folder operation reaches into sub-folders (a non-recursive delete refuses a folder
+// that is not empty; a non-recursive listing lists the folder's own items).
+enum class Recursion
+{
+    kNonRecursive,
+    kRecursive,
+};
+
 // The values of the POSIX advisory-lock operations.
 enum FileLockMode : int32_t
 {
@@ -110,7 +118,7 @@ public:
     bool DirectoryExists();
     bool IsLocked();
     bool CreateDirectory();
-    bool Delete(bool recursive);
+    bool Delete(Recursion recursion);
     bool SetFileFlags(uint32_t mask, uint32_t value);
     bool Lock(FileLockMode mode);
     uint64_t GetSize();

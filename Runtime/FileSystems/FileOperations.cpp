@@ -16,17 +16,10 @@ namespace
 {
 constexpr uint64_t kCopyChunkSize = 65536;
 
-const char kCleanupFailedMessage[] =
+constexpr char kCleanupFailedMessage[] =
     "Unable to cleanup copied data after failed file move operation from '%s' to '%s'.";
-const char kRollbackFailedMessage[] =
+constexpr char kRollbackFailedMessage[] =
     "Error while rolling data back after failed file move operation from '%s' to '%s'. Backup is located at '%s'";
-
-void LogMoveError(int32_t mode, const char* format, const FileEntry& from, const FileEntry& to,
-                  const char* location = nullptr)
-{
-    const std::string message = Format(format, from.GetPath(), to.GetPath(), location);
-    LogSink(message.c_str(), 0, "", 0, mode, 0, 0);
-}
 
 bool SameHandlers(const FileEntry& a, const FileEntry& b)
 {
@@ -57,7 +50,7 @@ bool CopyInto(FileEntry& from, FileEntry& to)
         // A folder that cannot be listed cannot be copied: reporting success would let a move
         // delete the source afterwards.
         FileEntryInfoList items;
-        if (!source->Enumerate(from, items, false, 0))
+        if (!source->Enumerate(from, items, Recursion::kNonRecursive, 0))
             return false;
         to.GetHandler()->CreateDirectory(to);
         for (const FileEntryInfo& item : items)
@@ -93,7 +86,7 @@ bool ReplaceByCopy(FileEntry& from, FileEntry& to)
     FileSystemHandler* handler = to.GetHandler();
     if (!CopyInto(from, temporary))
     {
-        handler->Delete(temporary, true);
+        handler->Delete(temporary, Recursion::kRecursive);
         return false;
     }
     if (handler->Move(temporary, to))
@@ -101,11 +94,11 @@ bool ReplaceByCopy(FileEntry& from, FileEntry& to)
     // A rename does not replace a folder, nor a file by a folder or the other way round: the old
     // destination goes first. A handler that cannot rename this kind of item gets the finished copy
     // copied into place.
-    handler->Delete(to, true);
+    handler->Delete(to, Recursion::kRecursive);
     if (handler->Move(temporary, to))
         return true;
     const bool placed = CopyInto(temporary, to);
-    handler->Delete(temporary, true);
+    handler->Delete(temporary, Recursion::kRecursive);
     return placed;
 }
 }
@@ -151,7 +144,7 @@ bool CreateDirectory(const char* path)
 bool DeleteFileOrDirectory(const char* path)
 {
     FileSystem* fileSystem = GetFileSystem();
-    return fileSystem != nullptr && fileSystem->Delete(path, true);
+    return fileSystem != nullptr && fileSystem->Delete(path, Recursion::kRecursive);
 }
 
 uint64_t GetFileLength(const char* path)
@@ -179,7 +172,7 @@ bool GetFolderContentsAtPath(const char* path, uint32_t flags, std::set<std::str
         return false;
     const FileEntry folder(path);
     FileEntryInfoList items;
-    const bool listed = fileSystem->Enumerate(folder, items, false, flags);
+    const bool listed = fileSystem->Enumerate(folder, items, Recursion::kNonRecursive, flags);
     for (const FileEntryInfo& item : items)
         paths.insert(item.entry.GetPath());
     return listed;
@@ -293,8 +286,8 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
     // removed after a failure.
     const bool destinationExisted = destination->Exists(to);
     const auto removeNewDestination = [&] {
-        if (!destinationExisted && destination->Exists(to) && !destination->Delete(to, true))
-            LogMoveError(kLogModeError, kCleanupFailedMessage, from, to);
+        if (!destinationExisted && destination->Exists(to) && !destination->Delete(to, Recursion::kRecursive))
+            ErrorStringF(kCleanupFailedMessage, from.GetPath(), to.GetPath());
     };
 
     if (!CopyFileOrDirectory(from, to, options))
@@ -305,10 +298,10 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
 
     if (!source->IsDirectory(from))
     {
-        if (source->Delete(from, false))
+        if (source->Delete(from, Recursion::kNonRecursive))
             return true;
-        if (!destination->Delete(to, false))
-            LogMoveError(kLogModeError, kCleanupFailedMessage, from, to);
+        if (!destination->Delete(to, Recursion::kNonRecursive))
+            ErrorStringF(kCleanupFailedMessage, from.GetPath(), to.GetPath());
         return false;
     }
 
@@ -330,11 +323,11 @@ bool MoveByCopy(FileEntry& from, FileEntry& to, uint32_t options)
         moved = &from;
     }
 
-    if (moved->GetHandler()->Delete(*moved, true))
+    if (moved->GetHandler()->Delete(*moved, Recursion::kRecursive))
         return true;
     from.SetLastError(moved->GetLastError());
     if (!CopyFileOrDirectory(to, from, 0))
-        LogMoveError(0x11, kRollbackFailedMessage, from, to, to.GetPath());
+        LogAtF(kLogModeFatalError, "", 0, kRollbackFailedMessage, from.GetPath(), to.GetPath(), to.GetPath());
     return false;
 }
 
@@ -373,16 +366,16 @@ bool MoveFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t options)
 
     if (MoveByCopy(from, to, options))
     {
-        if (keepBackup && !backup.GetHandler()->Delete(backup, true))
+        if (keepBackup && !backup.GetHandler()->Delete(backup, Recursion::kRecursive))
         {
-            LogMoveError(kLogModeError, "Unable to delete backup after file move operation from '%s' to '%s'.", from,
-                         to);
+            ErrorStringF("Unable to delete backup after file move operation from '%s' to '%s'.", from.GetPath(),
+                         to.GetPath());
         }
         return true;
     }
     if (!keepBackup)
         return false;
     if (!backup.GetHandler()->Move(backup, to))
-        LogMoveError(0x11, kRollbackFailedMessage, from, to, backup.GetPath());
+        LogAtF(kLogModeFatalError, "", 0, kRollbackFailedMessage, from.GetPath(), to.GetPath(), backup.GetPath());
     return false;
 }

@@ -178,20 +178,20 @@ bool FileSystem::IsAbsolute(const char* path) const
     return m_Local->IsAbsolute(path);
 }
 
-bool FileSystem::Delete(const char* path, bool recursive)
+bool FileSystem::Delete(const char* path, Recursion recursion)
 {
     FileEntry entry(path);
-    return entry.Delete(recursive);
+    return entry.Delete(recursion);
 }
 
-bool FileSystem::Enumerate(const FileEntry& entry, FileEntryInfoList& list, bool recursive, uint32_t flags)
+bool FileSystem::Enumerate(const FileEntry& entry, FileEntryInfoList& list, Recursion recursion, uint32_t flags)
 {
     FileSystemHandler* handler = FindHandler(entry.GetPath());
     FileEntry folder;
     if (handler == nullptr || !folder.SetPathOnly(entry.GetPath()))
         return false;
     handler->InitEntry(folder);
-    return handler->Enumerate(folder, list, recursive, flags);
+    return handler->Enumerate(folder, list, recursion, flags);
 }
 
 std::string FileSystem::GetCurrentDirectory()

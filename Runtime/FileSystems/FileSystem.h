@@ -13,6 +13,7 @@ class FileSystemHandler;
 class FileSystemMounts;
 class LocalFileSystemHandler;
 class HandlerChain;
+enum class Recursion;
 
 // Creates the handler that serves the player data archive: its prefix is the data folder and the
 // archive file is mounted into it. Returns null, having cleaned up after itself, when the archive
@@ -50,9 +51,9 @@ public:
     // The path unchanged when a mounted handler calls it absolute, else the local handler's form.
     std::string ToAbsolute(const char* path) const;
     bool IsAbsolute(const char* path) const;
-    bool Delete(const char* path, bool recursive);
+    bool Delete(const char* path, Recursion recursion);
     // Lists the entry's path through the handler that owns it.
-    bool Enumerate(const FileEntry& entry, FileEntryInfoList& list, bool recursive, uint32_t flags);
+    bool Enumerate(const FileEntry& entry, FileEntryInfoList& list, Recursion recursion, uint32_t flags);
 
     // The process-wide current directory that relative paths are joined to; empty at start.
     static std::string GetCurrentDirectory();

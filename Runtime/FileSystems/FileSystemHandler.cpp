@@ -42,7 +42,7 @@ bool FileSystemHandler::CreateAsFile(FileEntry&)
 
 bool FileSystemHandler::ForceDelete(FileEntry& entry)
 {
-    Delete(entry, true);
+    Delete(entry, Recursion::kRecursive);
     return true;
 }
 

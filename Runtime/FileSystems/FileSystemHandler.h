@@ -65,8 +65,8 @@ public:
     virtual bool CreateAsFile(FileEntry& entry);
     // Creates one folder.
     virtual bool CreateDirectory(FileEntry& entry) = 0;
-    virtual bool Delete(FileEntry& entry, bool recursive) = 0;
-    // Delete with recursive set, then true whatever it returned.
+    virtual bool Delete(FileEntry& entry, Recursion recursion) = 0;
+    // A recursive Delete, then true whatever it returned.
     virtual bool ForceDelete(FileEntry& entry);
     // Sets the target entry to the link's target, or to the entry's own path when it is no link.
     // Base: records kFileErrorNotSupported, false.
@@ -78,6 +78,6 @@ public:
     virtual bool Copy(FileEntry& from, FileEntry& to);
     virtual bool Move(FileEntry& from, FileEntry& to);
     // Appends the folder's items (and, when recursive, those of its sub-folders) to the list.
-    virtual bool Enumerate(FileEntry& folder, FileEntryInfoList& list, bool recursive, uint32_t flags) = 0;
+    virtual bool Enumerate(FileEntry& folder, FileEntryInfoList& list, Recursion recursion, uint32_t flags) = 0;
     virtual bool Exists(FileEntry& entry) = 0;
 };

@@ -167,14 +167,14 @@ bool HandlerChain::CreateDirectory(FileEntry& entry)
     return Any([&](FileSystemHandler& handler) { return handler.CreateDirectory(entry); });
 }
 
-bool HandlerChain::Delete(FileEntry& entry, bool recursive)
+bool HandlerChain::Delete(FileEntry& entry, Recursion recursion)
 {
-    return Any([&](FileSystemHandler& handler) { return handler.Delete(entry, recursive); });
+    return Any([&](FileSystemHandler& handler) { return handler.Delete(entry, recursion); });
 }
 
 bool HandlerChain::ForceDelete(FileEntry& entry)
 {
-    return Delete(entry, true);
+    return Delete(entry, Recursion::kRecursive);
 }
 
 bool HandlerChain::ResolveSymLink(FileEntry& entry, FileEntry& target)
@@ -197,11 +197,11 @@ bool HandlerChain::Move(FileEntry& from, FileEntry& to)
     return Any([&](FileSystemHandler& handler) { return handler.Move(from, to); });
 }
 
-bool HandlerChain::Enumerate(FileEntry& folder, FileEntryInfoList& list, bool recursive, uint32_t flags)
+bool HandlerChain::Enumerate(FileEntry& folder, FileEntryInfoList& list, Recursion recursion, uint32_t flags)
 {
     bool listed = false;
     for (auto it = m_Handlers.rbegin(); it != m_Handlers.rend(); ++it)
-        listed = (*it)->Enumerate(folder, list, recursive, flags) || listed;
+        listed = (*it)->Enumerate(folder, list, recursion, flags) || listed;
     return listed;
 }
 

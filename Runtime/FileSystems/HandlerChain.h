@@ -44,7 +44,7 @@ public:
     bool SetFileFlags(FileEntry& entry, uint32_t mask, uint32_t value) override;
     bool CreateAsFile(FileEntry& entry) override;
     bool CreateDirectory(FileEntry& entry) override;
-    bool Delete(FileEntry& entry, bool recursive) override;
+    bool Delete(FileEntry& entry, Recursion recursion) override;
     // The chain's own recursive Delete, with its result.
     bool ForceDelete(FileEntry& entry) override;
     bool ResolveSymLink(FileEntry& entry, FileEntry& target) override;
@@ -52,7 +52,7 @@ public:
     bool Copy(FileEntry& from, FileEntry& to) override;
     bool Move(FileEntry& from, FileEntry& to) override;
     // Every handler appends to the list, newest first; true when any listing succeeded.
-    bool Enumerate(FileEntry& folder, FileEntryInfoList& list, bool recursive, uint32_t flags) override;
+    bool Enumerate(FileEntry& folder, FileEntryInfoList& list, Recursion recursion, uint32_t flags) override;
     bool Exists(FileEntry& entry) override;
 
 private:

@@ -330,21 +330,21 @@ bool LocalFileSystemPosix::CreateDirectory(FileEntry& entry)
     return Record(entry, mkdir(entry.GetPath(), 0755) == 0);
 }
 
-bool LocalFileSystemPosix::Delete(FileEntry& entry, bool recursive)
+bool LocalFileSystemPosix::Delete(FileEntry& entry, Recursion recursion)
 {
     const char* path = entry.GetPath();
     if (!IsDirectory(entry))
         return Record(entry, unlink(path) == 0);
 
     const bool isLink = IsSymLink(entry);
-    if (recursive && !isLink)
+    if (recursion == Recursion::kRecursive && !isLink)
     {
         FileEntryInfoList items;
-        Enumerate(entry, items, false, 0);
+        Enumerate(entry, items, Recursion::kNonRecursive, 0);
         for (const FileEntryInfo& item : items)
         {
             FileEntry child(item.entry.GetPath());
-            child.Delete(true);
+            child.Delete(Recursion::kRecursive);
         }
     }
     return Record(entry, (isLink ? unlink(path) : rmdir(path)) == 0);
@@ -420,7 +420,7 @@ bool LocalFileSystemPosix::Move(FileEntry& from, FileEntry& to)
     return Record(from, rename(source.c_str(), destination.c_str()) == 0);
 }
 
-bool LocalFileSystemPosix::Enumerate(FileEntry& folder, FileEntryInfoList& list, bool recursive, uint32_t flags)
+bool LocalFileSystemPosix::Enumerate(FileEntry& folder, FileEntryInfoList& list, Recursion recursion, uint32_t flags)
 {
     DIR* directory = opendir(folder.GetPath());
     if (directory == nullptr)
@@ -464,12 +464,12 @@ bool LocalFileSystemPosix::Enumerate(FileEntry& folder, FileEntryInfoList& list,
             list.pop_back();
             continue;
         }
-        if (recursive && info.isDirectory)
+        if (recursion == Recursion::kRecursive && info.isDirectory)
         {
             FileEntry subfolder;
             subfolder.SetPathOnly(path.c_str());
             InitEntry(subfolder);
-            if (!Enumerate(subfolder, list, true, flags))
+            if (!Enumerate(subfolder, list, Recursion::kRecursive, flags))
             {
                 closedir(directory);
                 return false;

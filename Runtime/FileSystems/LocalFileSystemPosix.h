@@ -57,7 +57,7 @@ public:
     // mkdir with mode 0755.
     bool CreateDirectory(FileEntry& entry) override;
     // A file or link is unlinked; a folder is emptied first when recursive (never through a link).
-    bool Delete(FileEntry& entry, bool recursive) override;
+    bool Delete(FileEntry& entry, Recursion recursion) override;
     // A relative target is taken relative to the link's folder.
     bool ResolveSymLink(FileEntry& entry, FileEntry& target) override;
     // Shared or exclusive: opens the entry read-write when it holds no stream and takes a
@@ -69,7 +69,7 @@ public:
     // Items in the order the system yields them, each folder's items directly followed by those of
     // its sub-folders when recursive. False when a folder cannot be listed or an item's path is
     // too long for an entry.
-    bool Enumerate(FileEntry& folder, FileEntryInfoList& list, bool recursive, uint32_t flags) override;
+    bool Enumerate(FileEntry& folder, FileEntryInfoList& list, Recursion recursion, uint32_t flags) override;
     bool Exists(FileEntry& entry) override;
 
     // The process-wide application path, which nothing fills on a plain POSIX system.

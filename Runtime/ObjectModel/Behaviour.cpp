@@ -70,6 +70,3 @@ void Behaviour::ApplyEnabledState(bool active)
     m_InManager = 0;
     RemoveFromManager();
 }
-
-const ClassImplementation kBehaviourImplementation = {&ProduceAbstractClass, static_cast<int32_t>(sizeof(Behaviour)),
-                                                      &CreateBehaviourManagers, nullptr, &DestroyBehaviourManagers};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 
 #include <cstdint>
@@ -12,7 +11,9 @@
 class Behaviour : public Kestrum::Component
 {
 public:
+    typedef Kestrum::Component Super;
     static constexpr int32_t kClassID = 8;
+    static constexpr char kClassName[] = "Behaviour";
 
     Behaviour(MemoryLabel label, ObjectCreationMode mode);
     ~Behaviour() override;
@@ -49,4 +50,5 @@ private:
     uint8_t m_InManager;
 };
 
-extern const ClassImplementation kBehaviourImplementation;
+template<>
+inline constexpr bool kIsAbstractClass<Behaviour> = true;

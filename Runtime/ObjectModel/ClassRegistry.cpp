@@ -3,7 +3,6 @@
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
@@ -92,7 +91,7 @@ void ClassRegistry::DeclareClass(int32_t classID, RegisterClassFunction register
 {
     if (classID < 0)
     {
-        LogSink(Format("ClassID: %d cannot be declared.", classID).c_str(), 0, "", 0, 0x8011, 0, 0);
+        LogAtF(kLogModeInternalError, "", 0, "ClassID: %d cannot be declared.", classID);
         return;
     }
     if (s_Declarations == nullptr)
@@ -108,8 +107,7 @@ void ClassRegistry::DeclareClass(int32_t classID, RegisterClassFunction register
     if (entry.registerClass != nullptr || entry.postInitialize != nullptr || entry.graphicsInitialize != nullptr ||
         entry.cleanup != nullptr)
     {
-        LogSink(Format("ClassID: %d is already registered. ClassID's have to be unique", classID).c_str(), 0, "", 0,
-                0x8011, 0, 0);
+        LogAtF(kLogModeInternalError, "", 0, "ClassID: %d is already registered. ClassID's have to be unique", classID);
     }
     entry = ClassDeclaration{registerClass, postInitialize, graphicsInitialize, cleanup};
 }
@@ -241,14 +239,14 @@ int32_t ClassRegistry::GetSuperClassID(int32_t classID)
     return record != nullptr && record->base != nullptr ? record->base->classID : 0;
 }
 
-void ClassRegistry::FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, bool onlyNonAbstract)
+void ClassRegistry::FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, DerivedClasses which)
 {
     const ClassRegistryData* data = s_Data.Get();
     if (data == nullptr)
         return;
     for (const auto& [classID, record] : data->classes)
     {
-        if (IsDerivedFrom(classID, baseClassID) && !(onlyNonAbstract && record.isAbstract))
+        if (IsDerivedFrom(classID, baseClassID) && !(which == DerivedClasses::kConcreteOnly && record.isAbstract))
             result.push_back(classID);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 template<class T>
 class dynamic_array;
@@ -17,14 +18,12 @@ typedef Object* (*ObjectFactoryFunction)(MemoryLabel label, ObjectCreationMode m
 typedef void (*RegisterClassFunction)();
 typedef void (*ClassCallbackFunction)();
 
-// What a built class gives the per-build class list (BuildClassList.h).
-struct ClassImplementation
+// The callbacks a class may add to its declaration.
+struct ClassCallbacks
 {
-    ObjectFactoryFunction factory;
-    int32_t instanceSize;
-    ClassCallbackFunction postInitialize;
-    ClassCallbackFunction graphicsInitialize;
-    ClassCallbackFunction cleanup;
+    ClassCallbackFunction postInitialize = nullptr;
+    ClassCallbackFunction graphicsInitialize = nullptr;
+    ClassCallbackFunction cleanup = nullptr;
 };
 
 // The factory of a concrete class T constructed as T(label, mode).
@@ -48,6 +47,13 @@ Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreationMode mode)
 
 // The factory of an abstract class: it has no instances of its own.
 Object* ProduceAbstractClass(MemoryLabel label, ObjectCreationMode mode);
+
+// Which classes FindAllDerivedClasses lists.
+enum class DerivedClasses
+{
+    kIncludingAbstract,
+    kConcreteOnly,
+};
 
 // Class IDs, names, base classes and factories of every engine class. Filled once at start-up on
 // the main thread (declarations, then Initialize) and read without locks afterwards.
@@ -123,11 +129,35 @@ public:
         return ((matrix[bit >> 5] >> (bit & 31)) & 1) != 0;
     }
 
-    // Appends, in ascending ID order, every registered class that is the base or derives from it;
-    // abstract classes are left out when asked.
-    static void FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, bool onlyNonAbstract);
+    // Appends, in ascending ID order, every registered class that is the base or derives from it.
+    static void FindAllDerivedClasses(int32_t baseClassID, dynamic_array<int32_t>& result, DerivedClasses which);
 
 private:
     friend struct ClassRegistryData;
     static const uint32_t* s_DerivationMatrix;
 };
+
+// The registration function of a built class, taken from what its type says: T::kClassID,
+// T::kClassName, T::Super (the base, registered first when it is not yet) and sizeof(T); a factory
+// constructing T unless kIsAbstractClass<T>. The root class names no Super and has no factory.
+template<class T>
+void RegisterClassFromType()
+{
+    int32_t baseClassID = -1;
+    ObjectFactoryFunction factory = nullptr;
+    if constexpr (requires { typename T::Super; })
+    {
+        typedef typename T::Super Super;
+        static_assert(std::is_base_of_v<Super, T> && !std::is_same_v<Super, T>, "Super names a base class of T");
+        static_assert(T::kClassID != Super::kClassID, "a registered class names its own class ID");
+        baseClassID = Super::kClassID;
+        if (ClassRegistry::FindClass(baseClassID) == nullptr)
+            RegisterClassFromType<Super>();
+        if constexpr (kIsAbstractClass<T>)
+            factory = &ProduceAbstractClass;
+        else
+            factory = &ProduceObjectOfClass<T>;
+    }
+    ClassRegistry::RegisterClass(T::kClassID, baseClassID, T::kClassName, static_cast<int32_t>(sizeof(T)), factory,
+                                 kIsAbstractClass<T>);
+}

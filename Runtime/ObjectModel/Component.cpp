@@ -1,9 +1,7 @@
 #include "Runtime/ObjectModel/Component.h"
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 
@@ -18,8 +16,8 @@ void Component::CheckConsistency()
     GameObject* gameObject = m_GameObject.Get();
     if (gameObject == nullptr || gameObject->GetComponentIndex(this) >= 0)
         return;
-    ErrorString(Format("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()).c_str(),
-                gameObject->GetInstanceID());
+    ErrorStringF(gameObject->GetInstanceID(), "CheckConsistency: GameObject does not reference component %s. Fixing.",
+                 GetClassName());
     gameObject->AddComponentInternal(this);
 }
 
@@ -73,7 +71,3 @@ void Component::SendMessageToSelf(const MessageIdentifier& message, MessageData&
         handler->HandleMessage(classID, this, message.messageID, data);
 }
 }
-
-const ClassImplementation kComponentImplementation = {&ProduceObjectOfClass<Kestrum::Component>,
-                                                      static_cast<int32_t>(sizeof(Kestrum::Component)), nullptr,
-                                                      nullptr, nullptr};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/ObjectTransfer.h"
 #include "Runtime/ObjectModel/PPtr.h"
@@ -30,7 +29,9 @@ class GameObject;
 class Component : public EditorExtension
 {
 public:
+    typedef EditorExtension Super;
     static constexpr int32_t kClassID = 2;
+    static constexpr char kClassName[] = "Component";
 
     Component(MemoryLabel label, ObjectCreationMode mode);
     ~Component() override;
@@ -70,5 +71,3 @@ private:
     DirectPtr<GameObject> m_GameObject;
 };
 }
-
-extern const ClassImplementation kComponentImplementation;

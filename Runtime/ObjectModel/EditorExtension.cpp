@@ -8,6 +8,3 @@ int32_t EditorExtension::GetDynamicClassID() const
 {
     return kClassID;
 }
-
-const ClassImplementation kEditorExtensionImplementation = {
-    &ProduceObjectOfClass<EditorExtension>, static_cast<int32_t>(sizeof(EditorExtension)), nullptr, nullptr, nullptr};

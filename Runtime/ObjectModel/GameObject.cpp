@@ -1,11 +1,9 @@
 #include "Runtime/ObjectModel/GameObject.h"
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/CommonStringTable.h"
-
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
@@ -38,6 +36,17 @@ bool IsTransformClass(int32_t classID)
     return ClassRegistry::IsDerivedFrom(classID, Transform::kClassID);
 }
 
+void DestroyActiveLists()
+{
+    if (s_ActiveLists == nullptr)
+        return;
+    s_ActiveLists[0].~GameObjectList();
+    s_ActiveLists[1].~GameObjectList();
+    KS_FREE(s_ActiveLists, MemoryLabel::BaseObject);
+    s_ActiveLists = nullptr;
+}
+}
+
 void CreateActiveLists()
 {
     if (s_ActiveLists != nullptr)
@@ -51,21 +60,10 @@ void CreateActiveLists()
     s_ActiveLists = lists;
 }
 
-void DestroyActiveLists()
-{
-    if (s_ActiveLists == nullptr)
-        return;
-    s_ActiveLists[0].~GameObjectList();
-    s_ActiveLists[1].~GameObjectList();
-    KS_FREE(s_ActiveLists, MemoryLabel::BaseObject);
-    s_ActiveLists = nullptr;
-}
-
 void CleanupGameObjectClass()
 {
     DestroyActiveLists();
     MessageHandler::Cleanup();
-}
 }
 
 GameObjectList* GetActiveTaggedGameObjects()
@@ -202,7 +200,7 @@ void GameObject::RunActivationPass(int32_t reason)
 {
     PostLoadAwakeQueue queue(MemoryLabel::TempAlloc);
     ActivationPass(reason, queue);
-    queue.AwakeFromLoadAll(kActivateAwakeFromLoad, false);
+    queue.AwakeFromLoadAll(kActivateAwakeFromLoad, ConsistencyCheck::kSkip);
     queue.Clear();
 }
 
@@ -448,12 +446,12 @@ void GameObject::RefreshMessageMask()
     }
 }
 
-bool GameObject::MergeDuplicateTransforms(bool preferPlainTransform, bool allowOnFileObject)
+bool GameObject::MergeDuplicateTransforms(TransformMergePreference preference, PersistentTransformMerge persistent)
 {
-    return MergeTransforms(preferPlainTransform, allowOnFileObject) == 1;
+    return MergeTransforms(preference, persistent) == 1;
 }
 
-int32_t GameObject::MergeTransforms(bool preferPlainTransform, bool allowOnFileObject)
+int32_t GameObject::MergeTransforms(TransformMergePreference preference, PersistentTransformMerge persistent)
 {
     int32_t found = 0;
     Transform* kept = nullptr;
@@ -479,13 +477,13 @@ int32_t GameObject::MergeTransforms(bool preferPlainTransform, bool allowOnFileO
             keptIndex = i;
             continue;
         }
-        if (!allowOnFileObject && IsPersistent())
+        if (persistent == PersistentTransformMerge::kCountOnly && IsPersistent())
             return found;
 
         const int32_t keptClassID = m_Component[static_cast<size_t>(keptIndex)].classID;
         if (classID == keptClassID || crossClassMerged)
         {
-            kept->MergeFrom(*transform, false);
+            kept->MergeFrom(*transform, MergedLocalValues::kKeepOwn);
             EraseComponentEntry(static_cast<size_t>(i));
             deleteMerged(transform);
             --i;
@@ -493,15 +491,15 @@ int32_t GameObject::MergeTransforms(bool preferPlainTransform, bool allowOnFileO
         }
 
         crossClassMerged = true;
-        if (keptClassID == UI::RectTransform::kClassID && !preferPlainTransform)
+        if (keptClassID == UI::RectTransform::kClassID && preference == TransformMergePreference::kRectTransform)
         {
-            kept->MergeFrom(*transform, true);
+            kept->MergeFrom(*transform, MergedLocalValues::kTakeSource);
             EraseComponentEntry(static_cast<size_t>(i));
             deleteMerged(transform);
         }
         else
         {
-            transform->MergeFrom(*kept, true);
+            transform->MergeFrom(*kept, MergedLocalValues::kTakeSource);
             EraseComponentEntry(static_cast<size_t>(keptIndex));
             deleteMerged(kept);
             kept = transform;
@@ -550,10 +548,9 @@ void GameObject::CheckConsistency()
                 ++j;
                 continue;
             }
-            ErrorString(Format("Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
-                               GetClassName(), GetName(), ClassRegistry::ClassIDToName(m_Component[i].classID))
-                            .c_str(),
-                        instanceID);
+            ErrorStringF(instanceID,
+                         "Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
+                         GetClassName(), GetName(), ClassRegistry::ClassIDToName(m_Component[i].classID));
             EraseComponentEntry(j);
         }
     }
@@ -576,10 +573,8 @@ void GameObject::CheckConsistency()
         }
         else
         {
-            ErrorString(Format("Component %s could not be loaded when loading game object. Cleaning up!",
-                               ClassRegistry::ClassIDToName(entry.classID))
-                            .c_str(),
-                        instanceID);
+            ErrorStringF(instanceID, "Component %s could not be loaded when loading game object. Cleaning up!",
+                         ClassRegistry::ClassIDToName(entry.classID));
         }
         EraseComponentEntry(i);
     }
@@ -596,10 +591,8 @@ void GameObject::CheckConsistency()
         const ComponentPair entry = m_Component[i];
         if (entry.component == nullptr)
         {
-            ErrorString(
-                Format("Failed to load component (%s)! Removing it!", ClassRegistry::ClassIDToName(entry.classID))
-                    .c_str(),
-                instanceID);
+            ErrorStringF(instanceID, "Failed to load component (%s)! Removing it!",
+                         ClassRegistry::ClassIDToName(entry.classID));
             EraseComponentEntry(i);
             continue;
         }
@@ -611,21 +604,18 @@ void GameObject::CheckConsistency()
         }
         if (owner == nullptr)
         {
-            ErrorString(
-                Format("Component (%s) has a broken GameObject reference. Fixing!", entry.component->GetClassName())
-                    .c_str(),
-                instanceID);
+            ErrorStringF(instanceID, "Component (%s) has a broken GameObject reference. Fixing!",
+                         entry.component->GetClassName());
             entry.component->SetGameObjectInternal(this);
             ++i;
             continue;
         }
-        ErrorString(Format("Failed to load component (%s)! Removing it!", entry.component->GetClassName()).c_str(),
-                    instanceID);
+        ErrorStringF(instanceID, "Failed to load component (%s)! Removing it!", entry.component->GetClassName());
         entry.component->SetHideFlags(kOrphanedComponentHideFlags);
         EraseComponentEntry(i);
     }
 
-    if (MergeTransforms(false, false) > 1)
+    if (MergeTransforms(TransformMergePreference::kRectTransform, PersistentTransformMerge::kCountOnly) > 1)
     {
         ErrorString(IsPersistent()
                         ? "Prefab has multiple Transform components! Removing them automatically would not be safe."
@@ -636,17 +626,10 @@ void GameObject::CheckConsistency()
     // A stored layer feeds 1 << layer masks elsewhere: one out of range is not kept.
     if (m_Layer >= kLayerCount)
     {
-        ErrorString(
-            Format("Game object '%s' was stored with layer %u, outside the range [0...31]. It was moved to layer 0.",
-                   GetName(), m_Layer)
-                .c_str(),
-            instanceID);
+        ErrorStringF(instanceID,
+                     "Game object '%s' was stored with layer %u, outside the range [0...31]. It was moved to layer 0.",
+                     GetName(), m_Layer);
         m_Layer = 0;
     }
 }
-
 }
-
-const ClassImplementation kGameObjectImplementation = {
-    &ProduceObjectOfClass<Kestrum::GameObject>, static_cast<int32_t>(sizeof(Kestrum::GameObject)),
-    &Kestrum::CreateActiveLists, nullptr, &Kestrum::CleanupGameObjectClass};

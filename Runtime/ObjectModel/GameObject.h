@@ -5,7 +5,6 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InternedString.h"
 #include "Runtime/ObjectModel/ObjectTransfer.h"
@@ -21,13 +20,32 @@ namespace Kestrum
 {
 class Component;
 
+// Which transform survives when a game object holds both a RectTransform and a plain Transform.
+enum class TransformMergePreference
+{
+    // The RectTransform always survives.
+    kRectTransform,
+    // A plain Transform listed after a RectTransform replaces it; a RectTransform listed after a
+    // plain Transform still replaces that.
+    kPlainTransform,
+};
+
+// Whether duplicate transforms of a game object loaded from a file are merged or only counted.
+enum class PersistentTransformMerge
+{
+    kCountOnly,
+    kMerge,
+};
+
 // The scene node: an ordered list of components, the own active flag and its active-in-hierarchy
 // cache, layer, tag, name and the mask of engine messages its components handle. While it is active
 // in the hierarchy it sits in one of the two active-object lists (tagged or untagged).
 class GameObject : public EditorExtension
 {
 public:
+    typedef EditorExtension Super;
     static constexpr int32_t kClassID = 1;
+    static constexpr char kClassName[] = "GameObject";
 
     // The class ID is kept next to the pointer so that queries by class never touch a component.
     // Serialized as "pair": "first" the class ID, "second" the reference ("PPtr<Component>").
@@ -109,7 +127,7 @@ public:
     // Appends and attaches only (hidden holder objects built at start-up).
     void AppendTransformNoAwake(Transform* transform);
     // Keeps exactly one Transform or RectTransform, at index 0; true when there was exactly one.
-    bool MergeDuplicateTransforms(bool preferPlainTransform, bool allowOnFileObject);
+    bool MergeDuplicateTransforms(TransformMergePreference preference, PersistentTransformMerge persistent);
 
     uint32_t GetLayer() const { return m_Layer; }
     // Layers above 31 are refused with an error.
@@ -138,7 +156,7 @@ private:
     uint32_t RecomputeMessageMask();
     // Erases an entry without telling anyone (load-time repair).
     void EraseComponentEntry(size_t index);
-    int32_t MergeTransforms(bool preferPlainTransform, bool allowOnFileObject);
+    int32_t MergeTransforms(TransformMergePreference preference, PersistentTransformMerge persistent);
 
     Container m_Component;
     uint32_t m_Layer;
@@ -165,6 +183,8 @@ typedef Component* (*AddComponentFunction)(GameObject& gameObject, int32_t class
                                            CoreString* error);
 void SetAddComponentFunction(AddComponentFunction function);
 AddComponentFunction GetAddComponentFunction();
-}
 
-extern const ClassImplementation kGameObjectImplementation;
+// The game-object class's start-up and clean-up callbacks: the active-object lists.
+void CreateActiveLists();
+void CleanupGameObjectClass();
+}

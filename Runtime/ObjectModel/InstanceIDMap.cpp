@@ -1,6 +1,5 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/Object.h"
 
@@ -15,18 +14,14 @@ InstanceIDMap::InstanceIDMap() : m_Map(kInitialBucketCount / 2 - 1)
 bool InstanceIDMap::Insert(Object* object)
 {
     const int32_t instanceID = object->GetInstanceID();
-    if (instanceID == 0 || instanceID == kEmptyKey || instanceID == kDeletedKey)
-    {
-        ErrorString(Format("Instance ID %d cannot name an object; the object was not registered.", instanceID).c_str());
-        return false;
-    }
+    KS_ERROR_RETURN_IF(instanceID == 0 || instanceID == kEmptyKey || instanceID == kDeletedKey, false,
+                       "Instance ID %d cannot name an object; the object was not registered.", instanceID);
     const std::pair<iterator, bool> result = m_Map.insert(std::make_pair(instanceID, object));
     if (!result.second && result.first->second != object)
     {
-        ErrorString(Format("Instance ID %d is already registered to another object; the new object was not registered.",
-                           instanceID)
-                        .c_str(),
-                    instanceID);
+        ErrorStringF(instanceID,
+                     "Instance ID %d is already registered to another object; the new object was not registered.",
+                     instanceID);
         return false;
     }
     return true;

@@ -1,12 +1,10 @@
 #include "Runtime/ObjectModel/MessageHandler.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
-
-#include <string>
+#include "Runtime/ObjectModel/Component.h"
 
 namespace
 {
@@ -51,9 +49,9 @@ bool HasSpecificHandler(const ClassMessageHandlers& record, int32_t messageID)
 
 void LogParameterConflict(const char* name)
 {
-    ErrorString((std::string("There are conflicting definitions of the message: ") + name +
-                 ". The parameter of one message has to be the same across all definitions of that message.")
-                    .c_str());
+    ErrorStringF("There are conflicting definitions of the message: %s. The parameter of one message has to be the "
+                 "same across all definitions of that message.",
+                 name);
 }
 }
 
@@ -123,7 +121,7 @@ void MessageHandler::AssignMessageIDs(MessageIdentifierList& identifiers)
         if (first->parameterClassName != identifier->parameterClassName)
             LogParameterConflict(identifier->name);
         if (first->options != identifier->options)
-            ErrorString((std::string("There are conflicting options of the message: ") + identifier->name).c_str());
+            ErrorStringF("There are conflicting options of the message: %s", identifier->name);
     }
 
     m_Messages.clear();
@@ -151,7 +149,8 @@ ClassMessageHandlers& MessageHandler::PendingRecord(int32_t classID)
     if (m_HighestComponentClassID == kNotComputed)
     {
         dynamic_array<int32_t> components(MemoryLabel::Default);
-        ClassRegistry::FindAllDerivedClasses(2, components, false);
+        ClassRegistry::FindAllDerivedClasses(Kestrum::Component::kClassID, components,
+                                             DerivedClasses::kIncludingAbstract);
         m_HighestComponentClassID = components.empty() ? -1 : components.back();
     }
     const size_t count =
@@ -164,13 +163,8 @@ ClassMessageHandlers& MessageHandler::PendingRecord(int32_t classID)
 void MessageHandler::RegisterHandler(int32_t classID, const MessageIdentifier& message, MessageHandlerFunction handler,
                                      int32_t parameterType)
 {
-    if (classID < 0 || message.messageID < 0)
-    {
-        ErrorString(
-            Format("The message %s has no message ID and cannot be handled by classID: %d.", message.name, classID)
-                .c_str());
-        return;
-    }
+    KS_ERROR_RETURN_IF(classID < 0 || message.messageID < 0, ,
+                       "The message %s has no message ID and cannot be handled by classID: %d.", message.name, classID);
     ClassMessageHandlers& record = PendingRecord(classID);
     GrowTo(record.handlers, static_cast<size_t>(message.messageID) + 1);
     GrowTo(record.parameterTypes, static_cast<size_t>(message.messageID) + 1);
@@ -246,11 +240,9 @@ void MessageHandler::FinishRegistration()
             const int32_t declared = messageID < record.parameterTypes.size() ? record.parameterTypes[messageID] : 0;
             if (declared != 0 && declared != message.parameterType)
             {
-                ErrorString(
-                    Format("The message: %s in the class with classID: %d uses a parameter type that is different "
-                           "from the message's parameter type: %d != %d.",
-                           message.name, static_cast<int32_t>(classID), declared, message.parameterType)
-                        .c_str());
+                ErrorStringF("The message: %s in the class with classID: %d uses a parameter type that is different "
+                             "from the message's parameter type: %d != %d.",
+                             message.name, static_cast<int32_t>(classID), declared, message.parameterType);
                 continue;
             }
             const size_t bit = classID + static_cast<size_t>(m_ClassCount) * messageID;

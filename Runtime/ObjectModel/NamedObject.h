@@ -9,7 +9,9 @@
 class NamedObject : public EditorExtension
 {
 public:
+    typedef EditorExtension Super;
     static constexpr int32_t kClassID = 130;
+    static constexpr char kClassName[] = "NamedObject";
 
     NamedObject(MemoryLabel label, ObjectCreationMode mode);
     ~NamedObject() override;
@@ -28,3 +30,6 @@ public:
 protected:
     InternedString m_Name;
 };
+
+template<>
+inline constexpr bool kIsAbstractClass<NamedObject> = true;

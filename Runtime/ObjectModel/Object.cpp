@@ -190,7 +190,7 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper)
         // A replaced wrapper's handle is released rather than kept alive for ever.
         ScriptingGCHandleFree(static_cast<ScriptingGCHandle>(m_ScriptHandle));
         m_ScriptWrapper = wrapper;
-        m_ScriptHandle = ScriptingGCHandleNew(wrapper, true);
+        m_ScriptHandle = ScriptingGCHandleNew(wrapper, GCHandleKind::kPinned);
         return;
     }
     if (m_ScriptWrapper == nullptr)
@@ -385,16 +385,16 @@ Object* LoadObjectByInstanceID(int32_t instanceID)
     return LoadObjectFromPersistentManager(instanceID);
 }
 
-Object* InstanceIDToObjectOnThread(int32_t instanceID, bool fromLoadingThread)
+Object* InstanceIDToObjectOnThread(int32_t instanceID, LookupThread thread)
 {
-    if (fromLoadingThread)
+    if (thread == LookupThread::kLoadingThread)
         return ReadObjectThreaded(instanceID);
     return InstanceIDToObject(instanceID);
 }
 
-Object* InstanceIDToObjectForLoading(int32_t instanceID, int32_t lock)
+Object* InstanceIDToObjectForLoading(int32_t instanceID, InstanceIDLookupLock lock)
 {
-    if (lock == 0)
+    if (lock == InstanceIDLookupLock::kUnlocked)
         return InstanceIDToObject(instanceID);
     LockObjectCreation();
     Object* object = instanceID != 0 ? FindInMap(instanceID) : nullptr;
@@ -437,7 +437,7 @@ void DeleteObjectImmediately(Object* object)
     if (object == nullptr)
         return;
     if (object->IsPersistent())
-        MakeObjectUnpersistent(object->GetInstanceID(), 1);
+        MakeObjectUnpersistent(object->GetInstanceID(), UnpersistMode::kDestroyStoredObject);
     LockObjectCreation();
     DeleteObjectUnlocked(object);
     UnlockObjectCreation();
@@ -445,7 +445,7 @@ void DeleteObjectImmediately(Object* object)
 
 void DestroyObjectFromInstanceID(int32_t instanceID)
 {
-    MakeObjectUnpersistent(instanceID, 0);
+    MakeObjectUnpersistent(instanceID, UnpersistMode::kForgetBinding);
     LockObjectCreation();
     if (Object* object = instanceID != 0 ? FindInMap(instanceID) : nullptr)
         DeleteObjectUnlocked(object);
@@ -483,20 +483,20 @@ void VisitObjectsOfClass(int32_t classID, Visit visit)
 }
 }
 
-void FindObjectsOfClass(int32_t classID, dynamic_array<Object*>& result, bool sorted)
+void FindObjectsOfClass(int32_t classID, dynamic_array<Object*>& result, FoundObjectOrder order)
 {
     const size_t first = result.size();
     VisitObjectsOfClass(classID, [&result](int32_t, Object* object) { result.push_back(object); });
-    if (sorted)
+    if (order == FoundObjectOrder::kByInstanceID)
         std::sort(result.begin() + first, result.end(),
                   [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 
-void FindInstanceIDsOfClass(int32_t classID, dynamic_array<int32_t>& result, bool sorted)
+void FindInstanceIDsOfClass(int32_t classID, dynamic_array<int32_t>& result, FoundObjectOrder order)
 {
     const size_t first = result.size();
     VisitObjectsOfClass(classID, [&result](int32_t instanceID, Object*) { result.push_back(instanceID); });
-    if (sorted)
+    if (order == FoundObjectOrder::kByInstanceID)
         std::sort(result.begin() + first, result.end());
 }
 

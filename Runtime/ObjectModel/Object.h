@@ -42,13 +42,20 @@ struct ObjectEvent
 };
 static_assert(sizeof(ObjectEvent) == 24, "event nodes are 24-byte pool blocks");
 
+// Classes that exist only as bases: registered, never produced. A class says so by specialising
+// this for itself (a specialisation is not inherited by its subclasses).
+template<class T>
+inline constexpr bool kIsAbstractClass = false;
+
 // The base of every engine object. Objects are created by class ID through the class registry,
 // named by their instance ID and found through the process-wide instance-ID map: 0 is not
 // registered, negative even IDs are objects made at run time, positive IDs objects bound to files.
 class Object
 {
 public:
+    // The root of the class hierarchy: it names no Super.
     static constexpr int32_t kClassID = 0;
+    static constexpr char kClassName[] = "Object";
 
     // The label is kept in the header so that the object is freed with it; the mode is the
     // creation mode of ClassRegistry::Produce.
@@ -145,6 +152,9 @@ private:
     uintptr_t m_ScriptHandle;
     ScriptingObjectPtr m_ScriptWrapper;
 };
+
+template<>
+inline constexpr bool kIsAbstractClass<Object> = true;
 static_assert(sizeof(Object) == 40, "vtable, instance ID, header, events, script handle, script wrapper");
 
 // The object lock: guards the instance-ID map and the run-time instance-ID counter.
@@ -161,16 +171,31 @@ int32_t AllocateRuntimeInstanceID();
 // Lowers the run-time counter to -10000 when it is above, so later objects get -10002, -10004...
 void RaiseRuntimeInstanceIDFloor();
 
+// The thread an instance-ID lookup runs on.
+enum class LookupThread
+{
+    kMainThread,
+    kLoadingThread,
+};
+
+// How InstanceIDToObjectForLoading looks an ID up (the values are the lock flags callers store).
+enum class InstanceIDLookupLock : int32_t
+{
+    // InstanceIDToObject: the map without the lock, loading when absent (main thread only).
+    kUnlocked = 0,
+    // The map under the object lock, else the object the loading thread has finished
+    // constructing for the ID; never loads.
+    kLocked = 1,
+};
+
 // The object of an ID: from the map, else loaded by the persistent manager (positive IDs only).
-// Main-thread lookup without the lock; other threads use InstanceIDToObjectForLoading with lock 1.
+// Main-thread lookup without the lock; other threads use InstanceIDToObjectForLoading, kLocked.
 Object* InstanceIDToObject(int32_t instanceID);
 // Null for IDs <= 0 (run-time objects are never on disk); else the persistent manager's load.
 Object* LoadObjectByInstanceID(int32_t instanceID);
-// With the flag, the persistent manager's threaded read; else InstanceIDToObject.
-Object* InstanceIDToObjectOnThread(int32_t instanceID, bool fromLoadingThread);
-// lock 0: InstanceIDToObject. lock 1: the map under the object lock, else the object the loading
-// thread has finished constructing for the ID; never loads.
-Object* InstanceIDToObjectForLoading(int32_t instanceID, int32_t lock);
+// On the loading thread the persistent manager's threaded read; else InstanceIDToObject.
+Object* InstanceIDToObjectOnThread(int32_t instanceID, LookupThread thread);
+Object* InstanceIDToObjectForLoading(int32_t instanceID, InstanceIDLookupLock lock);
 // True when the map holds the object or the persistent manager can load it.
 bool IsInstanceIDReachable(int32_t instanceID);
 // Sets to 0 every ID of the array that the map holds (under the object lock).
@@ -189,10 +214,18 @@ void DeleteObjectUnlocked(Object* object);
 // Destructor and free only, for objects whose teardown already ran (background deletion).
 void DeleteObjectAfterCleanup(Object* object);
 
+// The order in which FindObjectsOfClass appends what it finds.
+enum class FoundObjectOrder
+{
+    // The map's order: cheapest.
+    kUnsorted,
+    kByInstanceID,
+};
+
 // Appends every registered object whose class is the class or derives from it (walked under the
-// object lock); sorted by ascending instance ID when asked.
-void FindObjectsOfClass(int32_t classID, dynamic_array<Object*>& result, bool sorted);
-void FindInstanceIDsOfClass(int32_t classID, dynamic_array<int32_t>& result, bool sorted);
+// object lock).
+void FindObjectsOfClass(int32_t classID, dynamic_array<Object*>& result, FoundObjectOrder order);
+void FindInstanceIDsOfClass(int32_t classID, dynamic_array<int32_t>& result, FoundObjectOrder order);
 
 // Physics and animation callbacks forbid immediate destruction while they run.
 void SetDisallowImmediateDestroy(bool disallow);

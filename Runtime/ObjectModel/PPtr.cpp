@@ -68,7 +68,8 @@ Object* ResolveReferenceForRead(int32_t instanceID, int32_t classID, bool withLo
 {
     if (instanceID == 0)
         return nullptr;
-    Object* object = withLoad ? InstanceIDToObjectOnThread(instanceID, true) : InstanceIDToObject(instanceID);
+    Object* object = withLoad ? InstanceIDToObjectOnThread(instanceID, LookupThread::kLoadingThread)
+                              : InstanceIDToObject(instanceID);
     if (object == nullptr || !ClassRegistry::IsDerivedFrom(object->GetClassID(), classID))
         return nullptr;
     return object;

@@ -65,7 +65,7 @@ LocalSerializedObjectIdentifier InstanceIDToLocalFileAndPathID(int32_t instanceI
     return manager->InstanceIDToLocalSerializedObjectIdentifier(instanceID);
 }
 
-void MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
+void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode)
 {
     PersistentManager* manager = GetPersistentManager();
     if (manager != nullptr)

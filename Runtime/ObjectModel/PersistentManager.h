@@ -4,6 +4,15 @@
 
 class Object;
 
+// What MakeObjectUnpersistent does beyond forgetting the file binding (the values are the modes
+// callers store).
+enum class UnpersistMode : int32_t
+{
+    kForgetBinding = 0,
+    // Also records that the stored object is destroyed for good, so that it is never loaded again.
+    kDestroyStoredObject = 1,
+};
+
 // A stored object named by its file and its local identifier in that file.
 struct LocalSerializedObjectIdentifier
 {
@@ -36,9 +45,8 @@ public:
     // Stored references of the file being read or written and instance IDs; 0 / {0, 0} for none.
     virtual int32_t LocalSerializedObjectIdentifierToInstanceID(int32_t fileIndex, int64_t localIdentifier) = 0;
     virtual LocalSerializedObjectIdentifier InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID) = 0;
-    // Forgets the file binding of the ID; mode 1 also records that the stored object is destroyed
-    // for good, so that it is never loaded again.
-    virtual void MakeObjectUnpersistent(int32_t instanceID, int32_t mode) = 0;
+    // Forgets the file binding of the ID.
+    virtual void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) = 0;
     // The next positive instance ID handed out becomes at least 10000.
     virtual void RaiseInstanceIDFloors() = 0;
 };
@@ -53,7 +61,7 @@ Object* FindObjectBeingLoaded(int32_t instanceID);
 bool IsInstanceIDLoadable(int32_t instanceID);
 int32_t LocalFileAndPathIDToInstanceID(int32_t fileIndex, int64_t pathID);
 LocalSerializedObjectIdentifier InstanceIDToLocalFileAndPathID(int32_t instanceID);
-void MakeObjectUnpersistent(int32_t instanceID, int32_t mode);
+void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode);
 // Raises the persistent manager's next positive instance ID to at least 10000 and lowers the
 // run-time instance-ID counter to -10000 when it is above that.
 void RaiseInstanceIDFloor();

@@ -98,7 +98,7 @@ void PostLoadAwakeQueue::Add(Object& object)
     m_Buckets[BucketOfClass(classID)].push_back(Entry{&object, object.GetInstanceID(), classID});
 }
 
-void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, bool checkConsistency)
+void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, ConsistencyCheck check)
 {
     for (int bucketIndex = 0; bucketIndex < kBucketCount; ++bucketIndex)
     {
@@ -127,7 +127,7 @@ void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, bool checkConsisten
         }
         // The bucket may not grow while it is walked, but awakes may destroy objects of it: each one is
         // looked up again by its instance ID.
-        if (checkConsistency)
+        if (check == ConsistencyCheck::kRun)
         {
             for (size_t i = 0; i < bucket.size(); ++i)
             {

@@ -9,6 +9,13 @@
 
 class Object;
 
+// Whether AwakeFromLoadAll runs CheckConsistency before the awake calls.
+enum class ConsistencyCheck
+{
+    kSkip,
+    kRun,
+};
+
 // A batch of objects to be awoken together, in a fixed order of kinds: managers, then assets, then
 // game objects and components (physics bodies before 2D colliders), animators late and script
 // behaviours last. Loading, activation and cloning fill one, run it once and clear it. The awake
@@ -36,10 +43,10 @@ public:
     void Reserve(size_t count);
     void Add(Object& object);
     // For buckets 0 to 9 in turn: bucket 9 is first ordered by script execution order (ascending;
-    // equal orders by descending instance ID); with checkConsistency every still-existing object of
-    // the bucket runs CheckConsistency, then each still-existing object AwakeFromLoad with the mode.
-    // The other buckets keep the order in which objects were added.
-    void AwakeFromLoadAll(int32_t awakeMode, bool checkConsistency);
+    // equal orders by descending instance ID); when asked every still-existing object of the bucket
+    // runs CheckConsistency, then each still-existing object AwakeFromLoad with the mode. The other
+    // buckets keep the order in which objects were added.
+    void AwakeFromLoadAll(int32_t awakeMode, ConsistencyCheck check);
     void Clear();
 
     static int BucketOfClass(int32_t classID);

@@ -1,5 +1,6 @@
 #include "Runtime/ObjectModel/RectTransform.h"
 
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 
@@ -133,7 +134,3 @@ void RectTransform::RestoreAfterReparent(const ReparentRecord& record)
     RecalculateAndNotify();
 }
 }
-
-const ClassImplementation kRectTransformImplementation = {&ProduceObjectOfClass<UI::RectTransform>,
-                                                          static_cast<int32_t>(sizeof(UI::RectTransform)), nullptr,
-                                                          nullptr, nullptr};

@@ -2,7 +2,6 @@
 
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Transform.h"
 
 namespace UI
@@ -14,7 +13,9 @@ namespace UI
 class RectTransform : public Transform
 {
 public:
+    typedef Transform Super;
     static constexpr int32_t kClassID = 224;
+    static constexpr char kClassName[] = "RectTransform";
 
     // What RecalculateRect changed.
     enum RecalculateResult
@@ -73,5 +74,3 @@ private:
     Vector2f m_Pivot;
 };
 }
-
-extern const ClassImplementation kRectTransformImplementation;

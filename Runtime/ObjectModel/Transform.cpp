@@ -431,7 +431,7 @@ int32_t Transform::GetSiblingIndex() const
     return -1;
 }
 
-void Transform::SetSiblingIndex(int32_t index, bool notify)
+void Transform::SetSiblingIndex(int32_t index, HierarchyMessages messages)
 {
     if (m_Father == nullptr)
         return;
@@ -446,16 +446,16 @@ void Transform::SetSiblingIndex(int32_t index, bool notify)
     const size_t target = position <= count - 1 ? position : count - 1;
     EraseFirst(siblings, this);
     *siblings.insert_uninitialized(target, 1) = this;
-    if (notify)
+    if (messages == HierarchyMessages::kSend)
         SendTransformChanged(kSiblingOrderChanged);
 }
 
-void Transform::RemoveFromParent(bool sendMessages)
+void Transform::RemoveFromParent(HierarchyMessages messages)
 {
     if (m_Father == nullptr)
         return;
     GameObject* gameObject = GetGameObjectPtr();
-    const bool notify = sendMessages && gameObject != nullptr;
+    const bool notify = messages == HierarchyMessages::kSend && gameObject != nullptr;
     if (notify)
         SendBeforeTransformParentChanged();
     EraseFirst(m_Father->m_Children, this);
@@ -527,7 +527,7 @@ CoreString Transform::GetPathFromAncestor(const Transform* ancestor) const
     return path;
 }
 
-Transform* Transform::FindDescendantByPath(const char* path, bool activeOnly)
+Transform* Transform::FindDescendantByPath(const char* path, PathLookupChildren children)
 {
     if (s_PathLookupDepth >= kMaxPathLookupDepth)
         return nullptr;
@@ -541,7 +541,7 @@ Transform* Transform::FindDescendantByPath(const char* path, bool activeOnly)
         if (path[2] == '\0')
             return m_Father;
         if (path[2] == '/')
-            return m_Father != nullptr ? m_Father->FindDescendantByPath(path + 3, false) : nullptr;
+            return m_Father != nullptr ? m_Father->FindDescendantByPath(path + 3, PathLookupChildren::kAny) : nullptr;
     }
     if (path[0] == '/')
         return FindTransformByPath(path);
@@ -552,13 +552,13 @@ Transform* Transform::FindDescendantByPath(const char* path, bool activeOnly)
     {
         Transform* child = m_Children[i];
         const GameObject* gameObject = child->GetGameObjectPtr();
-        if (activeOnly && (gameObject == nullptr || !gameObject->IsActive()))
+        if (children == PathLookupChildren::kActiveOnly && (gameObject == nullptr || !gameObject->IsActive()))
             continue;
         if (!NameMatches(gameObject != nullptr ? gameObject->GetName() : "", path, length))
             continue;
         if (rest == nullptr)
             return child;
-        if (Transform* found = child->FindDescendantByPath(rest, false))
+        if (Transform* found = child->FindDescendantByPath(rest, PathLookupChildren::kAny))
             return found;
     }
     return nullptr;
@@ -591,14 +591,14 @@ Transform* FindTransformByPath(const char* path)
                 continue;
             if (rest == nullptr)
                 return transform;
-            if (Transform* found = transform->FindDescendantByPath(rest, true))
+            if (Transform* found = transform->FindDescendantByPath(rest, PathLookupChildren::kActiveOnly))
                 return found;
         }
     }
     return nullptr;
 }
 
-void Transform::MergeFrom(Transform& source, bool copyLocalValues)
+void Transform::MergeFrom(Transform& source, MergedLocalValues localValues)
 {
     if (Transform* father = source.m_Father)
     {
@@ -634,7 +634,7 @@ void Transform::MergeFrom(Transform& source, bool copyLocalValues)
     if (m_Father == &source)
         m_Father = nullptr;
 
-    if (copyLocalValues)
+    if (localValues == MergedLocalValues::kTakeSource)
     {
         m_LocalPosition = source.m_LocalPosition;
         m_PendingChangeMask |= kPositionChanged;
@@ -727,6 +727,3 @@ void Transform::CheckConsistency()
         ++i;
     }
 }
-
-const ClassImplementation kTransformImplementation = {
-    &ProduceObjectOfClass<Transform>, static_cast<int32_t>(sizeof(Transform)), nullptr, nullptr, nullptr};

@@ -8,7 +8,6 @@
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 
 #include <cstdint>
@@ -42,6 +41,29 @@ enum TransformScaleClass : uint8_t
     kOddNegativeScaleTransform = 4,
 };
 
+// Whether a hierarchy change is announced to the components ("OnTransformChanged" and the
+// parenting messages) or made silently (teardown, load-time repair).
+enum class HierarchyMessages
+{
+    kSend,
+    kSuppress,
+};
+
+// Which children a path lookup may step into.
+enum class PathLookupChildren
+{
+    kAny,
+    // Children whose game object is active.
+    kActiveOnly,
+};
+
+// Whether a merged transform keeps its own local values or takes the source's.
+enum class MergedLocalValues
+{
+    kKeepOwn,
+    kTakeSource,
+};
+
 // Places a game object in space and in the scene hierarchy: rotation, position and scale relative to
 // the father, a raw pointer to the father and the children in sibling order. A root is linked into its
 // scene's list of root transforms. Every change is announced to the game object's components and
@@ -50,7 +72,9 @@ enum TransformScaleClass : uint8_t
 class Transform : public Kestrum::Component
 {
 public:
+    typedef Kestrum::Component Super;
     static constexpr int32_t kClassID = 4;
+    static constexpr char kClassName[] = "Transform";
     typedef dynamic_array<Transform*> TransformList;
 
     Transform(MemoryLabel label, ObjectCreationMode mode);
@@ -110,10 +134,10 @@ public:
     // False for a cycle, during destruction, or (with an error) during an activation pass.
     bool SetParent(Transform* newFather, bool keepWorldPose = true);
     // A negative index or one past the end means the last place.
-    void SetSiblingIndex(int32_t index, bool notify = true);
+    void SetSiblingIndex(int32_t index, HierarchyMessages messages = HierarchyMessages::kSend);
     int32_t GetSiblingIndex() const;
     // Detaches the transform before its game object is destroyed; the father pointer is kept.
-    void RemoveFromParent(bool sendMessages);
+    void RemoveFromParent(HierarchyMessages messages);
     // The position of the child pointer, or the end of the children.
     TransformList::iterator FindChild(const Transform* child);
     // Erases the first occurrence, keeping the order; nothing when absent.
@@ -131,7 +155,7 @@ public:
     // Marks the subtree's caches invalid and changed, sending nothing.
     void InvalidateCachesRecursive();
     // Looks a descendant up by a path of names ("a/b", "..", "/root/child"); null when none.
-    Transform* FindDescendantByPath(const char* path, bool activeOnly);
+    Transform* FindDescendantByPath(const char* path, PathLookupChildren children);
 
     bool GetHasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool changed) { m_HasChanged = changed; }
@@ -145,9 +169,9 @@ public:
     ListNode<Transform>& GetSceneRootNode() { return m_SceneRootNode; }
 
     // Load-time merge of a duplicate transform of the same game object into this one: takes over the
-    // source's place under its father and its children; with copyLocalValues also its local values.
-    // Sends nothing.
-    void MergeFrom(Transform& source, bool copyLocalValues);
+    // source's place under its father and its children, and its local values when asked. Sends
+    // nothing.
+    void MergeFrom(Transform& source, MergedLocalValues localValues);
 
     // World space (TransformWorldSpace.cpp). Queries walk the father chain and do not normalise.
     Vector3f GetPosition() const;
@@ -216,5 +240,3 @@ private:
 // Looks a transform up by a path of game-object names starting at an active game object (a leading
 // "/" asks for a root); null when none.
 Transform* FindTransformByPath(const char* path);
-
-extern const ClassImplementation kTransformImplementation;

@@ -1,6 +1,5 @@
 #include "Runtime/Serialization/AsyncReadManager.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/FileAccessor.h"
@@ -42,7 +41,7 @@ void AsyncReadManager::Shutdown()
         m_Thread.SignalQuit();
     }
     m_Wake.Signal();
-    m_Thread.WaitForExit(false);
+    m_Thread.WaitForExit(QuitSignal::kDontSend);
 
     for (OpenFileSlot& slot : m_Slots)
         CloseSlot(slot);
@@ -91,7 +90,7 @@ void AsyncReadManager::WaitDone(AsyncReadCommand& command)
     command.done.WaitForSignal();
 }
 
-void AsyncReadManager::Complete(AsyncReadCommand& command, int32_t status)
+void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Status status)
 {
     ScopedMutexLock lock(m_Mutex);
     command.status.store(status, std::memory_order_release);
@@ -168,7 +167,7 @@ File* AsyncReadManager::GetOpenFile(const CoreString& path)
     if (!file->Open(path.c_str(), kReadPermission, 0))
     {
         KS_DELETE(file, MemoryLabel::File);
-        ErrorString(Format("Could not open file %s for read", path.c_str()).c_str());
+        ErrorStringF("Could not open file %s for read", path.c_str());
         return nullptr;
     }
     chosen->file = file;

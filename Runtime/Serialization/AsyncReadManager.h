@@ -33,7 +33,7 @@ struct AsyncReadCommand
     AsyncReadCommand(const AsyncReadCommand&) = delete;
     AsyncReadCommand& operator=(const AsyncReadCommand&) = delete;
 
-    int32_t GetStatus() const { return status.load(std::memory_order_acquire); }
+    Status GetStatus() const { return status.load(std::memory_order_acquire); }
 
     CoreString path;
     void* buffer = nullptr;
@@ -41,8 +41,8 @@ struct AsyncReadCommand
     uint64_t offset = 0;
     // Written under the manager's lock; callers read it without the lock to see whether the
     // command is still in flight. A status other than kQueued publishes the buffer's bytes.
-    std::atomic<int32_t> status{kNotQueued};
-    int32_t kind = kRead;
+    std::atomic<Status> status{kNotQueued};
+    Kind kind = kRead;
     // Set (under the manager's lock) while a thread waits for the command.
     bool waiting = false;
     // Signalled on completion when a thread is waiting.
@@ -80,7 +80,7 @@ private:
     static void* ThreadEntry(void* manager);
     void Run();
     void Process(AsyncReadCommand& command);
-    void Complete(AsyncReadCommand& command, int32_t status);
+    void Complete(AsyncReadCommand& command, AsyncReadCommand::Status status);
     // The open file for the path, opened into the least recently used slot when needed; null when
     // it cannot be opened.
     File* GetOpenFile(const CoreString& path);

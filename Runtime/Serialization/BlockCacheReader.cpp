@@ -75,10 +75,9 @@ void BlockCacheReader::MarkCorrupted()
     if (m_OutOfBounds != 0)
         return;
     m_OutOfBounds = 1;
-    const std::string message = std::string("The file '") +
-                                (m_Source != nullptr ? m_Source->GetPathName().c_str() : "") +
-                                "' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]";
-    LogSink(message.c_str(), 0, "", 0, 0x8011, 0, 0);
+    LogAtF(kLogModeInternalError, "", 0,
+           "The file '%s' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]",
+           m_Source != nullptr ? m_Source->GetPathName().c_str() : "");
     // An empty window sends every later read to the zero-filling slow path.
     m_BlockEnd = m_BlockBegin;
     if (m_Cursor < m_BlockBegin)

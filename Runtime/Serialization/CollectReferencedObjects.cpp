@@ -12,7 +12,7 @@ int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t meta
         return instanceID;
     if (!m_Set.insert(instanceID).second)
         return instanceID;
-    PPtrRemapper remapper(this, false);
+    PPtrRemapper remapper(this, ReferenceWriteBack::kVisitOnly);
     object->Transfer(remapper);
     return instanceID;
 }

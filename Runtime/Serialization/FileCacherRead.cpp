@@ -8,11 +8,6 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-constexpr int32_t kCorruptionLogMode = 0x8011;
-}
-
 FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize)
     : m_BlockSize(blockSize != 0 ? blockSize : 1),
       m_LastLocked(-2),
@@ -132,7 +127,7 @@ void FileCacherRead::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t
     // A block read ahead is normally in by now: the wait is only asked for while it is not.
     if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
         AsyncReadWaitDone(slot.request);
-    slot.locked = 1;
+    slot.locked = true;
     const uint64_t offset = static_cast<uint64_t>(blockIndex - slot.firstBlock) * m_BlockSize;
     *begin = slot.buffer + offset;
     // A block whose read failed is handed out empty: reading it counts as reading outside the file.
@@ -144,9 +139,9 @@ void FileCacherRead::UnlockCacheBlock(int32_t blockIndex)
 {
     for (Slot& slot : m_Slots)
     {
-        if (slot.Holds(blockIndex) && slot.locked != 0)
+        if (slot.Holds(blockIndex) && slot.locked)
         {
-            slot.locked = 0;
+            slot.locked = false;
             return;
         }
     }
@@ -156,7 +151,7 @@ bool FileCacherRead::DirectRead(void* destination, uint64_t position, size_t siz
 {
     const uint64_t available = position < m_FileSize ? std::min<uint64_t>(size, m_FileSize - position) : 0;
     if (available < size)
-        LogSink("m_FileSize - position < size", 0, "", 0, kCorruptionLogMode, 0, 0);
+        LogSink("m_FileSize - position < size", 0, "", 0, kLogModeInternalError, 0, 0);
     bool read = true;
     if (available != 0)
     {

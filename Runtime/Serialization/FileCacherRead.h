@@ -45,7 +45,7 @@ private:
         // The blocks the buffer holds (or will hold once its read is done).
         int32_t firstBlock = -1;
         int32_t blockCount = 0;
-        int32_t locked = 0;
+        bool locked = false;
         AsyncReadCommand request;
 
         bool Holds(int32_t blockIndex) const

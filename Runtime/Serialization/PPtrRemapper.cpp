@@ -1,11 +1,11 @@
 #include "Runtime/Serialization/PPtrRemapper.h"
 
-PPtrRemapper::PPtrRemapper(GenerateIDFunctor* functor, bool writeBack, uint32_t options)
+PPtrRemapper::PPtrRemapper(GenerateIDFunctor* functor, ReferenceWriteBack writeBack, uint32_t options)
     : TransferBase(options),
       m_Functor(functor),
       m_MetaFlagStack(MemoryLabel::Serialization),
       m_CurrentMetaFlags(0),
-      m_WriteBack(writeBack)
+      m_WriteBack(writeBack == ReferenceWriteBack::kWriteBack)
 {
     m_MetaFlagStack.reserve(4);
     m_MetaFlagStack.push_back(0);

@@ -12,12 +12,19 @@ public:
     virtual ~GenerateIDFunctor() = default;
 };
 
+// Whether the remapper stores the functor's instance IDs back into the references it visits.
+enum class ReferenceWriteBack
+{
+    kVisitOnly,
+    kWriteBack,
+};
+
 // Ignores plain data and passes every object reference through a functor; with write-back on,
 // the returned instance ID replaces the reference.
 class PPtrRemapper final : public TransferBase, public TransferKind<kKindRemapper>
 {
 public:
-    PPtrRemapper(GenerateIDFunctor* functor, bool writeBack, uint32_t options = kNoTransferOptions);
+    PPtrRemapper(GenerateIDFunctor* functor, ReferenceWriteBack writeBack, uint32_t options = kNoTransferOptions);
 
     template<class T>
     void Transfer(T& data, const char*, uint32_t metaFlags = kNoTransferMetaFlags)

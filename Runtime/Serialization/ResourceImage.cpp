@@ -1,6 +1,5 @@
 #include "Runtime/Serialization/ResourceImage.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -15,11 +14,7 @@ ResourceImage::ResourceImage(const char* path) : m_Data(nullptr), m_Size(0)
     if (size == 0)
         return;
     // The size is kept in 32 bits: a larger file is refused rather than cut.
-    if (size > UINT32_MAX)
-    {
-        ErrorString(Format("The resource file '%s' is too large to be read whole", path).c_str());
-        return;
-    }
+    KS_ERROR_RETURN_IF(size > UINT32_MAX, , "The resource file '%s' is too large to be read whole", path);
     m_Data = static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), 16, MemoryLabel::Resource,
                                                      kAllocateOptionNone, __FILE__, __LINE__));
     if (m_Data == nullptr)
@@ -31,7 +26,7 @@ ResourceImage::ResourceImage(const char* path) : m_Data(nullptr), m_Size(0)
         file.Close();
     if (read != size)
     {
-        ErrorString(Format("Could not read the resource file '%s'", path).c_str());
+        ErrorStringF("Could not read the resource file '%s'", path);
         FreeWithLabel(m_Data, MemoryLabel::Resource);
         m_Data = nullptr;
         return;

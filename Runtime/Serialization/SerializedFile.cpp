@@ -1,6 +1,5 @@
 #include "Runtime/Serialization/SerializedFile.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -280,16 +279,12 @@ void ReportMismatchedSerialization(int32_t classID, uint32_t expectedBytes, uint
     if (classID == kScriptBehaviourClassID)
     {
         // This build has no script behaviour class, so no behaviour can name its script.
-        ErrorString(Format("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes "
-                           "but expected %d bytes)\nDid you #ifdef KESTRUM_EDITOR a section of your serialized "
-                           "properties in any of your scripts?",
-                           "script unknown or not yet loaded", static_cast<int>(readBytes),
-                           static_cast<int>(expectedBytes))
-                        .c_str());
+        ErrorStringF("A script behaviour (%s) has a different serialization layout when loading. (Read %d bytes "
+                     "but expected %d bytes)\nDid you #ifdef KESTRUM_EDITOR a section of your serialized "
+                     "properties in any of your scripts?",
+                     "script unknown or not yet loaded", static_cast<int>(readBytes), static_cast<int>(expectedBytes));
         return;
     }
-    ErrorString(Format("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
-                       ClassRegistry::ClassIDToName(classID), static_cast<int>(readBytes),
-                       static_cast<int>(expectedBytes))
-                    .c_str());
+    ErrorStringF("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
+                 ClassRegistry::ClassIDToName(classID), static_cast<int>(readBytes), static_cast<int>(expectedBytes));
 }

@@ -18,12 +18,12 @@ class Object;
 class StreamedReader;
 class TypeTree;
 
-// Results of opening a serialized file.
-enum SerializedFileLoadResult : int32_t
+// Results of opening a serialized file; the values are the load results the opener stores.
+enum class SerializedFileLoadResult : int32_t
 {
-    kSerializedFileAccepted = 0,
-    kSerializedFileTooNew = 1,
-    kSerializedFileRejected = -1,
+    kAccepted = 0,
+    kTooNew = 1,
+    kRejected = -1,
 };
 
 constexpr uint32_t kSerializedFileHeaderSize = 20;
@@ -109,10 +109,10 @@ public:
     // two of them), takes over the resource images (the group is emptied), stores the options with
     // kReadingSerializedFile added and reads the header and metadata. The serialized file lies at
     // startOffset in the physical file, which is readable up to readableEnd (-1: its length).
-    // 0 accepted, 1 format too new, -1 rejected. A file that is not accepted is released by its opener.
-    int32_t InitializeRead(const char* path, ResourceImageGroup& resourceImages, uint32_t cacheBlockSize,
-                           uint32_t cacheBlockCount, uint32_t options, uint64_t startOffset = 0,
-                           int64_t readableEnd = -1);
+    // A file that is not accepted is released by its opener.
+    SerializedFileLoadResult InitializeRead(const char* path, ResourceImageGroup& resourceImages,
+                                            uint32_t cacheBlockSize, uint32_t cacheBlockCount, uint32_t options,
+                                            uint64_t startOffset = 0, int64_t readableEnd = -1);
 
     // Drops a reference; the last one destroys the file (cacher, images, metadata) and frees it.
     void Release();

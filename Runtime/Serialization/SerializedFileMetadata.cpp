@@ -1,7 +1,6 @@
 // Reading a serialized file's header and metadata block: the checks that accept or reject a file
 // and the fields derived while loading (script types of old files, class-ID fix-ups).
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
@@ -150,7 +149,7 @@ public:
     {
     }
 
-    int32_t Read();
+    SerializedFileLoadResult Read();
 
 private:
     bool ReadMetadata(MetadataCursor& cursor);
@@ -180,18 +179,18 @@ private:
     uint64_t m_DataLimit;
 };
 
-int32_t SerializedFileMetadataReader::Read()
+SerializedFileLoadResult SerializedFileMetadataReader::Read()
 {
     FileCacherRead& cacher = *m_File.m_Cacher;
     const uint64_t start = m_File.m_StartOffset;
     // Nothing beyond the physical file can be read, whatever end the caller gave.
     const uint64_t end = std::min<uint64_t>(m_File.m_ReadableEnd, cacher.GetFileLength());
     if (end < kSerializedFileHeaderSize || start > end - kSerializedFileHeaderSize)
-        return kSerializedFileRejected;
+        return SerializedFileLoadResult::kRejected;
 
     uint8_t header[kSerializedFileHeaderSize];
     if (!cacher.DirectRead(header, start, sizeof(header)))
-        return kSerializedFileRejected;
+        return SerializedFileLoadResult::kRejected;
     const uint32_t metadataSize = ReadBigEndian32(header);
     const uint32_t fileSize = ReadBigEndian32(header + 4);
     const uint32_t version = ReadBigEndian32(header + 8);
@@ -199,9 +198,9 @@ int32_t SerializedFileMetadataReader::Read()
     uint8_t endianness = header[16];
 
     if (metadataSize == 0xFFFFFFFFu || version == 1)
-        return kSerializedFileRejected;
+        return SerializedFileLoadResult::kRejected;
     if (version > kNewestSerializedFileVersion)
-        return kSerializedFileTooNew;
+        return SerializedFileLoadResult::kTooNew;
     m_Version = version;
     m_File.m_FormatVersion = version;
 
@@ -212,10 +211,10 @@ int32_t SerializedFileMetadataReader::Read()
     if (version >= 9)
     {
         if (dataOffset > fileSize || fileSize == 0 || fileSize == 0xFFFFFFFFu || fileEnd > end)
-            return kSerializedFileRejected;
+            return SerializedFileLoadResult::kRejected;
         // The metadata block must lie inside the serialized file.
         if (kSerializedFileHeaderSize + static_cast<uint64_t>(metadataSize) > fileSize)
-            return kSerializedFileRejected;
+            return SerializedFileLoadResult::kRejected;
         metadataStart = kSerializedFileHeaderSize;
         metadataLength = metadataSize;
         m_DataOffset = dataOffset;
@@ -224,26 +223,26 @@ int32_t SerializedFileMetadataReader::Read()
     else
     {
         if (metadataSize == 0 || metadataSize > fileSize || fileEnd > end)
-            return kSerializedFileRejected;
+            return SerializedFileLoadResult::kRejected;
         const uint64_t blockStart = fileSize - metadataSize;
         if (!cacher.DirectRead(&endianness, start + blockStart, 1))
-            return kSerializedFileRejected;
+            return SerializedFileLoadResult::kRejected;
         metadataStart = blockStart + 1;
         metadataLength = metadataSize - 1;
         m_DataOffset = 0;
         m_DataLimit = blockStart;
     }
     if (endianness > 1)
-        return kSerializedFileRejected;
+        return SerializedFileLoadResult::kRejected;
     m_File.m_SwapEndian = endianness;
 
     // The raw block lives only while it is parsed.
     dynamic_array<uint8_t> block(MemoryLabel::Serialization);
     block.resize_uninitialized(static_cast<size_t>(metadataLength));
     if (metadataLength != 0 && !cacher.DirectRead(block.data(), start + metadataStart, block.size()))
-        return kSerializedFileRejected;
+        return SerializedFileLoadResult::kRejected;
     MetadataCursor cursor(block.data(), block.data() + block.size(), endianness != 0);
-    return ReadMetadata(cursor) ? kSerializedFileAccepted : kSerializedFileRejected;
+    return ReadMetadata(cursor) ? SerializedFileLoadResult::kAccepted : SerializedFileLoadResult::kRejected;
 }
 
 bool SerializedFileMetadataReader::ReadMetadata(MetadataCursor& cursor)
@@ -259,11 +258,10 @@ bool SerializedFileMetadataReader::ReadMetadata(MetadataCursor& cursor)
         m_File.m_TargetPlatform = platform;
         if (platform != kSerializedFileTargetPlatform)
         {
-            ErrorString(Format("The file can not be loaded because it was created for another build target that is not "
-                               "compatible with this platform.\nPlease make sure to build AssetBundles using the build "
-                               "target platform that it is used by.\nFile's Build target is: %d\n",
-                               platform)
-                            .c_str());
+            ErrorStringF("The file can not be loaded because it was created for another build target that is not "
+                         "compatible with this platform.\nPlease make sure to build AssetBundles using the build "
+                         "target platform that it is used by.\nFile's Build target is: %d\n",
+                         platform);
             return false;
         }
     }
@@ -321,11 +319,9 @@ bool SerializedFileMetadataReader::ReadTypes(MetadataCursor& cursor)
                 return false;
             if (classID >= 65536)
             {
-                ErrorString(
-                    Format("Invalid serialized file version. File: \"%s\" uses new 32-bit ClassIDs and cannot be "
-                           "loaded with this version anymore.",
-                           PathName().c_str())
-                        .c_str());
+                ErrorStringF("Invalid serialized file version. File: \"%s\" uses new 32-bit ClassIDs and cannot be "
+                             "loaded with this version anymore.",
+                             PathName().c_str());
                 return false;
             }
         }
@@ -596,9 +592,8 @@ bool SerializedFileMetadataReader::CheckEngineVersion(const CoreString& storedVe
     }
     if (!matches)
     {
-        ErrorString(Format("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
-                           PathName().c_str(), kEngineVersionText, storedVersion.c_str())
-                        .c_str());
+        ErrorStringF("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
+                     PathName().c_str(), kEngineVersionText, storedVersion.c_str());
     }
     return matches;
 }
@@ -709,8 +704,9 @@ bool ReadCStringFromBuffer(CoreString& text, const char*& cursor, const char* en
     return true;
 }
 
-int32_t SerializedFile::InitializeRead(const char* path, ResourceImageGroup& resourceImages, uint32_t cacheBlockSize,
-                                       uint32_t, uint32_t options, uint64_t startOffset, int64_t readableEnd)
+SerializedFileLoadResult SerializedFile::InitializeRead(const char* path, ResourceImageGroup& resourceImages,
+                                                        uint32_t cacheBlockSize, uint32_t, uint32_t options,
+                                                        uint64_t startOffset, int64_t readableEnd)
 {
     // The cache keeps two blocks, the count every opener asks for.
     m_Cacher = KS_NEW(FileCacherRead, MemoryLabel::File)(path, cacheBlockSize);

@@ -1,6 +1,5 @@
 #include "Runtime/Serialization/StreamingInfo.h"
 
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 
@@ -64,13 +63,9 @@ bool ResolveStreamedDataPath(const char* owningFilePath, const char* storedPath,
             relative.remove_prefix(1);
     }
 
-    if (relative.empty() || NamesARoot(relative) || HasParentComponent(relative))
-    {
-        ErrorString(Format("The streamed data path '%s' of '%s' leaves the file's folder and is ignored", storedPath,
-                           owningFilePath != nullptr ? owningFilePath : "")
-                        .c_str());
-        return false;
-    }
+    KS_ERROR_RETURN_IF(relative.empty() || NamesARoot(relative) || HasParentComponent(relative), false,
+                       "The streamed data path '%s' of '%s' leaves the file's folder and is ignored", storedPath,
+                       owningFilePath != nullptr ? owningFilePath : "");
     const std::string path = AppendPathName(folder, relative);
     resolved.assign(path.data(), path.size());
     return true;

@@ -45,6 +45,3 @@ void TextAsset::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(TextAsset)
-
-const ClassImplementation kTextAssetImplementation = {
-    &ProduceObjectOfClass<TextAsset>, static_cast<int32_t>(sizeof(TextAsset)), nullptr, nullptr, nullptr};

@@ -11,7 +11,9 @@
 class TextAsset : public NamedObject
 {
 public:
+    typedef NamedObject Super;
     static constexpr int32_t kClassID = 49;
+    static constexpr char kClassName[] = "TextAsset";
 
     TextAsset(MemoryLabel label, ObjectCreationMode mode);
     ~TextAsset() override;
@@ -38,5 +40,3 @@ protected:
     CoreString m_Script;
     CoreString m_PathName;
 };
-
-extern const ClassImplementation kTextAssetImplementation;

@@ -32,7 +32,7 @@ template<class T>
 void TransferObjectConverting(T& object, TypeTreeConvertingReader& transfer)
 {
     ConversionFunction* converter = nullptr;
-    const int result = transfer.BeginTransfer(
+    const TypeTreeConvertingReader::LookupResult result = transfer.BeginTransfer(
         GetCommonString(kCommonBase), ClassRegistry::ClassIDToName(object.GetDynamicClassID()), &converter, true);
     if (result == TypeTreeConvertingReader::kNotFound)
         return;

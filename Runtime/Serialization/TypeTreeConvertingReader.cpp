@@ -197,8 +197,9 @@ int64_t TypeTreeConvertingReader::ElementPosition(const TypeTreeIterator& elemen
     return position;
 }
 
-int TypeTreeConvertingReader::BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter,
-                                            bool acceptAnyType)
+TypeTreeConvertingReader::LookupResult TypeTreeConvertingReader::BeginTransfer(const char* name, const char* typeName,
+                                                                               ConversionFunction** converter,
+                                                                               bool acceptAnyType)
 {
     if (converter != nullptr)
         *converter = nullptr;
@@ -289,7 +290,8 @@ bool TypeTreeConvertingReader::BeginArrayTransfer(const char* name, const char* 
         return false;
 
     ConversionFunction* converter = nullptr;
-    const int result = BeginTransfer(GetCommonString(kCommonSize), GetCommonString(kCommonInt), &converter, false);
+    const LookupResult result =
+        BeginTransfer(GetCommonString(kCommonSize), GetCommonString(kCommonInt), &converter, false);
     if (result != kNotFound)
     {
         int32_t stored = count;

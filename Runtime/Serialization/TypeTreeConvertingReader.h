@@ -46,7 +46,8 @@ public:
                             MemoryLabel label);
     BlockCacheReader& GetCachedReader() { return m_Cache; }
 
-    int BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter, bool acceptAnyType);
+    LookupResult BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter,
+                               bool acceptAnyType);
     void EndTransfer();
     // False when the array field is absent (nothing pushed). Otherwise reads the stored count
     // into count (absent "size": count keeps its value) and opens the array.
@@ -73,7 +74,7 @@ public:
     void TransferWithTypeString(T& data, const char* name, const char* typeName, uint32_t = kNoTransferMetaFlags)
     {
         ConversionFunction* converter = nullptr;
-        const int result = BeginTransfer(name, typeName, &converter, SerializeTraits<T>::kAcceptAnyStoredType);
+        const LookupResult result = BeginTransfer(name, typeName, &converter, SerializeTraits<T>::kAcceptAnyStoredType);
         if (result == kNotFound)
             return;
         if (result > 0)
@@ -119,8 +120,8 @@ public:
             if (elementCount != 0)
             {
                 ConversionFunction* converter = nullptr;
-                const int result = BeginTransfer(GetCommonString(kCommonData), ElementTraits::GetTypeString(),
-                                                 &converter, ElementTraits::kAcceptAnyStoredType);
+                const LookupResult result = BeginTransfer(GetCommonString(kCommonData), ElementTraits::GetTypeString(),
+                                                          &converter, ElementTraits::kAcceptAnyStoredType);
                 CurrentArray().elementIndex = 0;
                 if (result == kFoundFixedSize)
                 {

@@ -80,8 +80,8 @@ struct SerializeTraits<ColorRGBA32> : ValueSerializeTraitsBase<ColorRGBA32, 4, t
             // Only a word that was read or converted is swapped back and stored; an absent word,
             // or one of a type without a conversion, leaves the colour as it is.
             ConversionFunction* converter = nullptr;
-            const int found = transfer.BeginTransfer("rgba", GetCommonString(kCommonUnsignedInt), &converter, false);
-            if (found == 0) // not stored
+            const auto found = transfer.BeginTransfer("rgba", GetCommonString(kCommonUnsignedInt), &converter, false);
+            if (found == TransferFunction::kNotFound)
                 return;
             bool filled = false;
             if (found > 0)

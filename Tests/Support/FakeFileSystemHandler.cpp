@@ -294,7 +294,7 @@ bool FakeFileSystemHandler::CreateDirectory(FileEntry& entry)
     return true;
 }
 
-bool FakeFileSystemHandler::Delete(FileEntry& entry, bool recursive)
+bool FakeFileSystemHandler::Delete(FileEntry& entry, Recursion recursion)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const std::string key = Key(entry.GetPath());
@@ -305,7 +305,7 @@ bool FakeFileSystemHandler::Delete(FileEntry& entry, bool recursive)
     const std::string childPrefix = key + "/";
     auto child = m_Nodes.lower_bound(childPrefix);
     const bool hasChildren = child != m_Nodes.end() && child->first.compare(0, childPrefix.size(), childPrefix) == 0;
-    if (hasChildren && !recursive)
+    if (hasChildren && recursion != Recursion::kRecursive)
         return false;
     while (child != m_Nodes.end() && child->first.compare(0, childPrefix.size(), childPrefix) == 0)
         child = m_Nodes.erase(child);
@@ -363,7 +363,7 @@ bool FakeFileSystemHandler::Move(FileEntry& from, FileEntry& to)
     return true;
 }
 
-void FakeFileSystemHandler::ListLocked(const std::string& key, FileEntryInfoList& list, bool recursive,
+void FakeFileSystemHandler::ListLocked(const std::string& key, FileEntryInfoList& list, Recursion recursion,
                                        uint32_t flags) const
 {
     const std::string childPrefix = key + "/";
@@ -383,18 +383,18 @@ void FakeFileSystemHandler::ListLocked(const std::string& key, FileEntryInfoList
             list.pop_back();
             continue;
         }
-        if (recursive && it->second.folder)
-            ListLocked(it->first, list, true, flags);
+        if (recursion == Recursion::kRecursive && it->second.folder)
+            ListLocked(it->first, list, Recursion::kRecursive, flags);
     }
 }
 
-bool FakeFileSystemHandler::Enumerate(FileEntry& folder, FileEntryInfoList& list, bool recursive, uint32_t flags)
+bool FakeFileSystemHandler::Enumerate(FileEntry& folder, FileEntryInfoList& list, Recursion recursion, uint32_t flags)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const std::string key = Key(folder.GetPath());
     if (m_Faults.failListings || !HasNodeLocked(key, true))
         return false;
-    ListLocked(key, list, recursive, flags);
+    ListLocked(key, list, recursion, flags);
     return true;
 }
 

@@ -71,11 +71,11 @@ public:
     const char* GetName() const override;
     bool IsDirectory(FileEntry& entry) override;
     bool CreateDirectory(FileEntry& entry) override;
-    bool Delete(FileEntry& entry, bool recursive) override;
+    bool Delete(FileEntry& entry, Recursion recursion) override;
     bool Lock(FileEntry& entry, FileLockMode mode) override;
     bool Copy(FileEntry& from, FileEntry& to) override;
     bool Move(FileEntry& from, FileEntry& to) override;
-    bool Enumerate(FileEntry& folder, FileEntryInfoList& list, bool recursive, uint32_t flags) override;
+    bool Enumerate(FileEntry& folder, FileEntryInfoList& list, Recursion recursion, uint32_t flags) override;
     bool Exists(FileEntry& entry) override;
 
 private:
@@ -96,7 +96,7 @@ private:
     // Whether the folder that would hold the key exists.
     bool HasParentFolderLocked(const std::string& key) const;
     void Record(std::string call);
-    void ListLocked(const std::string& key, FileEntryInfoList& list, bool recursive, uint32_t flags) const;
+    void ListLocked(const std::string& key, FileEntryInfoList& list, Recursion recursion, uint32_t flags) const;
 
     const std::string m_Prefix;
     const char* m_Name;

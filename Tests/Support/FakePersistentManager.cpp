@@ -37,7 +37,7 @@ Object* FakePersistentManager::LoadObject(int32_t instanceID)
 Object* FakePersistentManager::ReadObjectThreaded(int32_t instanceID)
 {
     threadedReadRequests.push_back(instanceID);
-    if (Object* object = InstanceIDToObjectForLoading(instanceID, 1))
+    if (Object* object = InstanceIDToObjectForLoading(instanceID, InstanceIDLookupLock::kLocked))
         return object;
     const auto stored = m_Stored.find(instanceID);
     if (stored == m_Stored.end())
@@ -79,11 +79,11 @@ LocalSerializedObjectIdentifier FakePersistentManager::InstanceIDToLocalSerializ
     return stored != m_Stored.end() ? stored->second.location : LocalSerializedObjectIdentifier{0, 0};
 }
 
-void FakePersistentManager::MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
+void FakePersistentManager::MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode)
 {
     unpersistentRequests.emplace_back(instanceID, mode);
     m_Stored.erase(instanceID);
-    if (Object* object = InstanceIDToObjectForLoading(instanceID, 1))
+    if (Object* object = InstanceIDToObjectForLoading(instanceID, InstanceIDLookupLock::kLocked))
         object->SetIsPersistent(false);
 }
 

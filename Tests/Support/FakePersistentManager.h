@@ -31,12 +31,12 @@ public:
     int32_t LocalSerializedObjectIdentifierToInstanceID(int32_t fileIndex, int64_t localIdentifier) override;
     LocalSerializedObjectIdentifier InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID) override;
     // Drops the binding (mode 1 also the stored object) and clears the object's persistent bit.
-    void MakeObjectUnpersistent(int32_t instanceID, int32_t mode) override;
+    void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override;
     void RaiseInstanceIDFloors() override;
 
     std::vector<int32_t> loadRequests;
     std::vector<int32_t> threadedReadRequests;
-    std::vector<std::pair<int32_t, int32_t>> unpersistentRequests;
+    std::vector<std::pair<int32_t, UnpersistMode>> unpersistentRequests;
     int32_t highestInstanceID = 0;
 
 private:

@@ -60,7 +60,7 @@ void FakeScriptingRuntime::SetWrapperCachedPtr(ScriptingObjectPtr wrapper, void*
     AsWrapper(wrapper).native = native;
 }
 
-ScriptingGCHandle FakeScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, bool)
+ScriptingGCHandle FakeScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, GCHandleKind)
 {
     const ScriptingGCHandle handle = m_NextHandle++;
     m_Handles[handle] = object;
@@ -71,6 +71,12 @@ void FakeScriptingRuntime::FreeGCHandle(ScriptingGCHandle handle)
 {
     if (m_Handles.erase(handle) == 0)
         ++m_FreedUnknownHandles;
+}
+
+ScriptingObjectPtr FakeScriptingRuntime::GetGCHandleTarget(ScriptingGCHandle handle) const
+{
+    auto found = m_Handles.find(handle);
+    return found != m_Handles.end() ? found->second : nullptr;
 }
 
 bool FakeScriptingRuntime::ClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) const

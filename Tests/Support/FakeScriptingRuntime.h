@@ -42,8 +42,9 @@ public:
     void SetWrapperInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID) override;
     void* GetWrapperCachedPtr(ScriptingObjectPtr wrapper) const override;
     void SetWrapperCachedPtr(ScriptingObjectPtr wrapper, void* native) override;
-    ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, bool pinned) override;
+    ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, GCHandleKind kind) override;
     void FreeGCHandle(ScriptingGCHandle handle) override;
+    ScriptingObjectPtr GetGCHandleTarget(ScriptingGCHandle handle) const override;
     bool ClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) const override;
     const char* ClassGetName(ScriptingClassPtr klass) const override;
     [[noreturn]] void RaiseException(const char* namespaceName, const char* className, const char* message) override;
@@ -57,11 +58,11 @@ private:
     struct Class
     {
         std::string name;
-        Class* parent = nullptr;
+        const Class* parent = nullptr;
     };
 
     static Wrapper& AsWrapper(ScriptingObjectPtr object) { return *reinterpret_cast<Wrapper*>(object); }
-    static Class* AsClass(ScriptingClassPtr klass) { return reinterpret_cast<Class*>(klass); }
+    static const Class* AsClass(ScriptingClassPtr klass) { return reinterpret_cast<const Class*>(klass); }
 
     IScriptingRuntime* m_Previous;
     std::deque<Wrapper> m_Wrappers;

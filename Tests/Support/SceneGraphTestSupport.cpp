@@ -42,20 +42,6 @@ void RecordMessage(Object* receiver, int32_t, MessageData*)
     Record(std::string(Message->name) + " " + NameOf(*static_cast<Component*>(receiver)));
 }
 
-void RegisterRecordingComponentClass()
-{
-    ClassRegistry::RegisterClass(RecordingComponent::kClassID, Component::kClassID, "RecordingComponent",
-                                 static_cast<int32_t>(sizeof(RecordingComponent)),
-                                 &ProduceObjectOfClass<RecordingComponent>, false);
-}
-
-void RegisterRecordingBehaviourClass()
-{
-    ClassRegistry::RegisterClass(RecordingBehaviour::kClassID, Behaviour::kClassID, "RecordingBehaviour",
-                                 static_cast<int32_t>(sizeof(RecordingBehaviour)),
-                                 &ProduceObjectOfClass<RecordingBehaviour>, false);
-}
-
 void RegisterRecordingComponentMessages()
 {
     const int32_t classID = RecordingComponent::kClassID;
@@ -93,7 +79,10 @@ Component* AddUnchecked(GameObject& gameObject, int32_t classID, ScriptingClassP
     component->Reset();
     gameObject.AddComponentInternal(component);
     if (ClassRegistry::IsDerivedFrom(classID, Transform::kClassID))
-        gameObject.MergeDuplicateTransforms(classID == Transform::kClassID, true);
+        gameObject.MergeDuplicateTransforms(classID == Transform::kClassID
+                                                ? Kestrum::TransformMergePreference::kPlainTransform
+                                                : Kestrum::TransformMergePreference::kRectTransform,
+                                            Kestrum::PersistentTransformMerge::kMerge);
     component->AwakeFromLoad(4);
     return component;
 }
@@ -105,10 +94,10 @@ void EnsureSceneGraphStarted()
 {
     static const bool started = [] {
         EnsureObjectModelStarted();
-        ClassRegistry::DeclareClass(RecordingComponent::kClassID, &RegisterRecordingComponentClass,
+        ClassRegistry::DeclareClass(RecordingComponent::kClassID, &RegisterClassFromType<RecordingComponent>,
                                     &RegisterRecordingComponentMessages, nullptr, nullptr);
-        ClassRegistry::DeclareClass(RecordingBehaviour::kClassID, &RegisterRecordingBehaviourClass, nullptr, nullptr,
-                                    nullptr);
+        ClassRegistry::DeclareClass(RecordingBehaviour::kClassID, &RegisterClassFromType<RecordingBehaviour>, nullptr,
+                                    nullptr, nullptr);
         // Registers the classes declared above and rebuilds the derivation bits.
         ClassRegistry::Initialize();
         MessageHandler::Initialize();
@@ -257,7 +246,7 @@ void DestroyHierarchy(GameObject* gameObject)
                 DeleteObjectImmediately(child);
             }
         }
-        transform->RemoveFromParent(false);
+        transform->RemoveFromParent(HierarchyMessages::kSuppress);
     }
     while (gameObject->GetComponentCount() != 0)
     {

@@ -35,7 +35,9 @@ std::vector<std::string> SceneGraphEventsStartingWith(const std::string& prefix)
 class RecordingComponent : public Kestrum::Component
 {
 public:
+    typedef Kestrum::Component Super;
     static constexpr int32_t kClassID = 321;
+    static constexpr char kClassName[] = "RecordingComponent";
 
     RecordingComponent(MemoryLabel label, ObjectCreationMode mode);
 
@@ -52,7 +54,9 @@ public:
 class RecordingBehaviour : public Behaviour
 {
 public:
+    typedef Behaviour Super;
     static constexpr int32_t kClassID = 322;
+    static constexpr char kClassName[] = "RecordingBehaviour";
 
     RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode);
 

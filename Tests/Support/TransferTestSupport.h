@@ -164,7 +164,8 @@ uint64_t ReadConverting(T& value, const TypeTree& stored, const Bytes& bytes, co
     TypeTreeConvertingReader local;
     TypeTreeConvertingReader& converting = reader != nullptr ? *reader : local;
     converting.Begin(stored, 0, bytes.size(), options, label).Init(&source, 0, bytes.size());
-    if (converting.BeginTransfer(GetCommonString(kCommonBase), typeName, nullptr, true) != 0)
+    if (converting.BeginTransfer(GetCommonString(kCommonBase), typeName, nullptr, true) !=
+        TypeTreeConvertingReader::kNotFound)
     {
         value.Transfer(converting);
         converting.EndTransfer();

@@ -25,11 +25,7 @@ uint32_t HandleAllocator::Allocate()
     if (m_FreeHead == count)
     {
         // Slot indices are 24 bits: one more slot would alias the generation bits.
-        if (count > kMaxIndex)
-        {
-            ErrorString("HandleAllocator: all 16777215 handle indices are in use.");
-            return 0;
-        }
+        KS_ERROR_RETURN_IF(count > kMaxIndex, 0, "HandleAllocator: all 16777215 handle indices are in use.");
         m_Slots.push_back((count + 1) & kIndexMask);
     }
 

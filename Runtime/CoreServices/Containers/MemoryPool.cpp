@@ -1,7 +1,6 @@
 #include "Runtime/CoreServices/Containers/MemoryPool.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
@@ -84,9 +83,8 @@ void* MemoryPool::Allocate(size_t size)
 {
     if (size > static_cast<size_t>(m_BlockSize))
     {
-        ErrorString(Format("requested larger amount than block size! requested: %d, blocksize: %d",
-                           static_cast<int>(size), m_BlockSize)
-                        .c_str());
+        ErrorStringF("requested larger amount than block size! requested: %d, blocksize: %d", static_cast<int>(size),
+                     m_BlockSize);
         return nullptr;
     }
     if (m_FreeHead == nullptr && (!m_AllowGrowing || !AddChunk()))

@@ -23,11 +23,7 @@ KestrumGUID CreateGUID()
 {
     KestrumGUID guid;
     uint8_t bytes[16];
-    if (!GetCorePlatform().CreateGUID(bytes))
-    {
-        ErrorString("CreateGUID: the platform gave no random bytes.");
-        return guid;
-    }
+    KS_ERROR_RETURN_IF(!GetCorePlatform().CreateGUID(bytes), guid, "CreateGUID: the platform gave no random bytes.");
     memcpy(guid.data, bytes, sizeof(bytes));
     return guid;
 }

@@ -10,9 +10,10 @@
 
 namespace
 {
-std::atomic<int32_t> s_stackTraceLogType{kStackTraceLogScriptOnly};
+std::atomic<StackTraceLogType> s_stackTraceLogType{kStackTraceLogScriptOnly};
 std::atomic<ConsoleHookFunction> s_consoleHook{nullptr};
 std::atomic<LogPreprocessHook> s_preprocessHook{nullptr};
+std::atomic<LogEntryObserver> s_entryObserver{nullptr};
 std::atomic<const LogMessageCallbackArray*> s_logMessageCallbacks{nullptr};
 
 // Set while this thread is inside DispatchLogEntry: a message logged from inside a log callback
@@ -41,38 +42,56 @@ bool IsLineBreak(char character)
 {
     return character == '\r' || character == '\n';
 }
+
+// Which mode bits give an entry its log type (first match wins: exception, error, assert,
+// warning, else a plain log). 0x40, 0x2000 and 0x100000 are error kinds, 0x80 and 0x1000
+// warning kinds and 0x200000 an assert kind that no call site of this engine passes yet.
+constexpr int32_t kExceptionTypeBits = kLogModeScriptException;
+constexpr int32_t kErrorTypeBits =
+    kLogModeError | kLogModeFatal | kLogModeScriptingError | kLogModeScriptLookupError | 0x40 | 0x2000 | 0x100000;
+constexpr int32_t kAssertTypeBits = kLogModeAssert | 0x200000;
+constexpr int32_t kWarningTypeBits = kLogModeWarning | 0x80 | 0x1000;
+
+// Which mode bits choose the console level (first match wins: log, warning, assert, else error);
+// 0x400 prints at the log level.
+constexpr int32_t kLogLevelBits = kLogModeLog | 0x400;
+constexpr int32_t kWarningLevelBits = kLogModeWarning | 0x80;
+constexpr int32_t kAssertLevelBits = kAssertTypeBits;
+
+// Entries with these bits print their file and line even when stack traces are off.
+constexpr int32_t kAlwaysLocatedBits = kLogModeScriptingError | kLogModeWarning;
 }
 
-int32_t GetLogTypeFromMode(int32_t mode)
+LogType GetLogTypeFromMode(int32_t mode)
 {
-    if (mode & 0x20000)
+    if (mode & kExceptionTypeBits)
         return kLogTypeException;
-    if (mode & 0x102951)
+    if (mode & kErrorTypeBits)
         return kLogTypeError;
-    if (mode & 0x200002)
+    if (mode & kAssertTypeBits)
         return kLogTypeAssert;
-    if (mode & 0x1280)
+    if (mode & kWarningTypeBits)
         return kLogTypeWarning;
     return kLogTypeLog;
 }
 
-int32_t GetConsoleLevelFromMode(int32_t mode)
+ConsoleLevel GetConsoleLevelFromMode(int32_t mode)
 {
-    if (mode & 0x404)
-        return 3;
-    if (mode & 0x280)
-        return 2;
-    if (mode & 0x200002)
-        return 1;
-    return 0;
+    if (mode & kLogLevelBits)
+        return kConsoleLevelLog;
+    if (mode & kWarningLevelBits)
+        return kConsoleLevelWarning;
+    if (mode & kAssertLevelBits)
+        return kConsoleLevelAssert;
+    return kConsoleLevelError;
 }
 
-void SetStackTraceLogType(int32_t type)
+void SetStackTraceLogType(StackTraceLogType type)
 {
     s_stackTraceLogType.store(type, std::memory_order_relaxed);
 }
 
-int32_t GetStackTraceLogType()
+StackTraceLogType GetStackTraceLogType()
 {
     return s_stackTraceLogType.load(std::memory_order_relaxed);
 }
@@ -80,6 +99,11 @@ int32_t GetStackTraceLogType()
 void SetConsoleHook(ConsoleHookFunction hook)
 {
     s_consoleHook.store(hook, std::memory_order_release);
+}
+
+void SetLogEntryObserver(LogEntryObserver observer)
+{
+    s_entryObserver.store(observer, std::memory_order_release);
 }
 
 void SetLogPreprocessHook(LogPreprocessHook hook)
@@ -119,7 +143,7 @@ void PrintConsole(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    PrintConsoleV(5, format, arguments);
+    PrintConsoleV(kConsoleLevelPlain, format, arguments);
     va_end(arguments);
 }
 
@@ -174,7 +198,6 @@ void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t
 void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace, int32_t errorNumber,
                       const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier)
 {
-    (void)instanceID;
     (void)identifier;
     const int32_t logType = GetLogTypeFromMode(mode);
     if (t_insideDispatch)
@@ -190,6 +213,9 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
     if (file == nullptr)
         file = "";
 
+    if (LogEntryObserver observer = s_entryObserver.load(std::memory_order_acquire))
+        observer(message, stackTrace, printedTrace, file, line, mode, instanceID);
+
     const LogMessageCallbackArray* callbacks = s_logMessageCallbacks.load(std::memory_order_acquire);
     if (callbacks != nullptr && callbacks->GetCount() != 0)
     {
@@ -203,7 +229,7 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
     if (errorNumber != 0)
         PrintConsoleLevel(level, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message, printedTrace, errorNumber,
                           file, line);
-    else if (GetStackTraceLogType() != kStackTraceLogNone || (mode & 0x300) != 0)
+    else if (GetStackTraceLogType() != kStackTraceLogNone || (mode & kAlwaysLocatedBits) != 0)
         PrintConsoleLevel(level, "%s\n%s \n(Filename: %s Line: %i)\n\n", message, printedTrace, file, line);
     else
         PrintConsoleLevel(level, "%s\n", message);

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-// Mode bits of a log entry (combinations are common: 0x11, 0x8011, 0x804, 0x20104...).
+// Mode bits of a log entry; call sites combine them (the common combinations are named below).
 enum LogModeBits : int32_t
 {
     kLogModeError = 0x1,
@@ -11,6 +11,9 @@ enum LogModeBits : int32_t
     kLogModeLog = 0x4,
     // Marks an error the engine cannot recover from cleanly (memory manager, class registry).
     kLogModeFatal = 0x10,
+    // An error of the script-method lookup and the script cache; with kLogModeLog it is printed at
+    // the plain-log console level while log callbacks still see an error.
+    kLogModeScriptLookupError = 0x800,
     // Marks an error that points at a fault of the engine itself rather than of the data.
     kLogModeReportBug = 0x8000,
     // Both of these make the console text carry file and line even without stack traces.
@@ -27,6 +30,10 @@ enum LogModeBits : int32_t
 constexpr int32_t kLogModeFatalError = kLogModeError | kLogModeFatal;
 constexpr int32_t kLogModeInternalError = kLogModeError | kLogModeFatal | kLogModeReportBug;
 constexpr int32_t kLogModeScriptExceptionEntry = kLogModeScriptException | kLogModeScriptingError | kLogModeLog;
+constexpr int32_t kLogModeScriptLookupMessage = kLogModeScriptLookupError | kLogModeLog;
+static_assert(kLogModeFatalError == 0x11 && kLogModeInternalError == 0x8011 &&
+                  kLogModeScriptExceptionEntry == 0x20104 && kLogModeScriptLookupMessage == 0x804,
+              "stored logs and log readers rely on these values");
 
 // Log types handed to log callbacks.
 enum LogType : int32_t
@@ -36,6 +43,17 @@ enum LogType : int32_t
     kLogTypeWarning = 2,
     kLogTypeLog = 3,
     kLogTypeException = 4,
+};
+
+// Levels handed to the console hook.
+enum ConsoleLevel : int32_t
+{
+    kConsoleLevelError = 0,
+    kConsoleLevelAssert = 1,
+    kConsoleLevelWarning = 2,
+    kConsoleLevelLog = 3,
+    // Text printed through PrintConsole rather than a log entry.
+    kConsoleLevelPlain = 5,
 };
 
 // Stack-trace log types chosen on the command line.
@@ -58,6 +76,12 @@ void LogSink(const char* message, int32_t errorNumber, const char* file, int32_t
 // Back end shared by LogSink and loggers that bring their own traces (script exceptions).
 void DispatchLogEntry(const char* message, const char* stackTrace, const char* printedTrace, int32_t errorNumber,
                       const char* file, int32_t line, int32_t mode, int32_t instanceID, int32_t identifier);
+
+// Sees every dispatched entry whole, its mode and instance ID included (tests and tools); called
+// before the log callbacks. Null removes it.
+typedef void (*LogEntryObserver)(const char* message, const char* stackTrace, const char* printedTrace,
+                                 const char* file, int32_t line, int32_t mode, int32_t instanceID);
+void SetLogEntryObserver(LogEntryObserver observer);
 
 // Shorthands of the common call sites: no error number, no file, line 0.
 inline void ErrorString(const char* message, int32_t instanceID = 0)
@@ -98,15 +122,15 @@ void LogAtF(int32_t mode, const char* file, int32_t line, const char* format, ..
     } while (0)
 
 // Log type handed to log callbacks: 4 exception, 0 error, 1 assert, 2 warning, 3 log.
-int32_t GetLogTypeFromMode(int32_t mode);
+LogType GetLogTypeFromMode(int32_t mode);
 // Console level handed to the console hook.
-int32_t GetConsoleLevelFromMode(int32_t mode);
+ConsoleLevel GetConsoleLevelFromMode(int32_t mode);
 
-void SetStackTraceLogType(int32_t type);
-int32_t GetStackTraceLogType();
+void SetStackTraceLogType(StackTraceLogType type);
+StackTraceLogType GetStackTraceLogType();
 void SetConsoleHook(ConsoleHookFunction hook);
 
-// Formatted console output at level 5.
+// Formatted console output at kConsoleLevelPlain.
 void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Console output at the given level: through the hook when set, else to standard output.
 void PrintConsoleV(int level, const char* format, va_list arguments);

@@ -322,7 +322,7 @@ bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float epsilo
     return true;
 }
 
-int ClassifyScale(const Matrix4x4f& matrix, float epsilon)
+MatrixScale ClassifyScale(const Matrix4x4f& matrix, float epsilon)
 {
     double lengths[3];
     for (int column = 0; column < 3; ++column)
@@ -331,10 +331,10 @@ int ClassifyScale(const Matrix4x4f& matrix, float epsilon)
     const double largest = std::max({lengths[0], lengths[1], lengths[2]});
     const double e = epsilon;
     if (smallest >= 1.0 - e && largest <= 1.0 + e)
-        return 0;
+        return MatrixScale::kNone;
     if (smallest != 0.0 && largest / smallest < 1.0 + e)
-        return 1;
-    return 2;
+        return MatrixScale::kUniform;
+    return MatrixScale::kNonUniform;
 }
 
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)

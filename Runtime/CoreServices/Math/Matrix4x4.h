@@ -72,8 +72,14 @@ static_assert(sizeof(Matrix4x4f) == 64 && std::is_standard_layout_v<Matrix4x4f> 
 // True when every element pair differs by at most epsilon.
 bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float epsilon);
 
-// 0: no scale, 1: uniform scale, 2: non-uniform scale (judged from the lengths of columns 0 to 2).
-int ClassifyScale(const Matrix4x4f& matrix, float epsilon);
+// The scale of a matrix, judged from the lengths of columns 0 to 2 (values as callers store them).
+enum class MatrixScale
+{
+    kNone = 0,
+    kUniform = 1,
+    kNonUniform = 2,
+};
+MatrixScale ClassifyScale(const Matrix4x4f& matrix, float epsilon);
 
 // out = a * b; out may be a or b.
 void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);

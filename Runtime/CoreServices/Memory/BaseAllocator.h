@@ -4,6 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// What a frame-maintenance call is for: the end of an ordinary frame, or the clean-up at shutdown
+// (where allocators also report what is still allocated).
+enum class FrameMaintenanceMode
+{
+    kFrame,
+    kCleanup,
+};
+
 // The interface of every allocator behind the memory labels, with its statistics.
 // Alignments coming from the memory manager are always multiples of 16.
 class BaseAllocator
@@ -38,7 +46,7 @@ public:
     // Per-thread set-up and clean-up, and the per-frame maintenance.
     virtual void ThreadInitialize(BaseAllocator* allocatorForThread) { (void)allocatorForThread; }
     virtual void ThreadCleanup() {}
-    virtual void FrameMaintenance(bool cleanup) { (void)cleanup; }
+    virtual void FrameMaintenance(FrameMaintenanceMode mode) { (void)mode; }
 
     const char* GetName() const { return m_Name; }
     int32_t GetIdentifier() const { return m_Identifier; }

@@ -101,12 +101,12 @@ public:
         {
             bool charged = true;
             if (newSize >= oldSize)
-                charged = TryChargeLocked(shard, newSize - oldSize, false);
+                charged = TryChargeLocked(shard, newSize - oldSize, BlockChange::kResize);
             else
-                ReleaseLocked(shard, oldSize - newSize, false);
+                ReleaseLocked(shard, oldSize - newSize, BlockChange::kResize);
             shard.lock.Unlock();
             if (!charged)
-                ChargeSlow(shard, newSize - oldSize, false);
+                ChargeSlow(shard, newSize - oldSize, BlockChange::kResize);
             return result;
         }
         shard.bitmap.Remove(pointer);
@@ -116,7 +116,7 @@ public:
         {
             // The data now lives only in a block that cannot be registered, and the old block
             // is gone: nothing sound is left to return.
-            LogSink("Could not register a reallocated block: out of memory.", 0, "", 0, 0x11, 0, 0);
+            LogSink("Could not register a reallocated block: out of memory.", 0, "", 0, kLogModeFatalError, 0, 0);
             abort();
         }
         return result;
@@ -160,8 +160,16 @@ private:
         return m_Shards[(range ^ (range >> 6) ^ (range >> 12)) % kShardCount];
     }
 
+    // Whether a charge or release concerns a whole block (and changes the block count) or only
+    // the size of one that stays.
+    enum class BlockChange
+    {
+        kWholeBlock,
+        kResize,
+    };
+
     // Counts a new block (or growth of one) when the shard's headroom covers it.
-    bool TryChargeLocked(Shard& shard, size_t size, bool newBlock = true)
+    bool TryChargeLocked(Shard& shard, size_t size, BlockChange change = BlockChange::kWholeBlock)
     {
         if constexpr (!kStatistics)
             return true;
@@ -169,18 +177,18 @@ private:
             return false;
         shard.headroom -= size;
         Change(shard.used, size, 0);
-        if (newBlock)
+        if (change == BlockChange::kWholeBlock)
             Change(shard.count, 1, 0);
         return true;
     }
 
     // Takes a block (or part of one) off the statistics; its bytes become the shard's headroom.
-    void ReleaseLocked(Shard& shard, size_t size, bool wholeBlock = true)
+    void ReleaseLocked(Shard& shard, size_t size, BlockChange change = BlockChange::kWholeBlock)
     {
         if constexpr (!kStatistics)
             return;
         Change(shard.used, 0, size);
-        if (wholeBlock)
+        if (change == BlockChange::kWholeBlock)
             Change(shard.count, 0, 1);
         if (size == 0)
             return;
@@ -189,13 +197,13 @@ private:
     }
 
     // Counts a block that its shard's headroom did not cover. No shard lock may be held.
-    [[gnu::noinline]] void ChargeSlow(Shard& shard, size_t size, bool newBlock = true)
+    [[gnu::noinline]] void ChargeSlow(Shard& shard, size_t size, BlockChange change = BlockChange::kWholeBlock)
     {
         if constexpr (!kStatistics)
             return;
         ScopedMutexLock statistics(m_StatisticsLock);
         shard.lock.Lock();
-        if (TryChargeLocked(shard, size, newBlock))
+        if (TryChargeLocked(shard, size, change))
         {
             // A free in the meantime made room.
             shard.lock.Unlock();
@@ -205,7 +213,7 @@ private:
         m_Committed += size - shard.headroom;
         shard.headroom = 0;
         Change(shard.used, size, 0);
-        if (newBlock)
+        if (change == BlockChange::kWholeBlock)
             Change(shard.count, 1, 0);
         shard.lock.Unlock();
 

@@ -26,7 +26,7 @@ DebugHeader ReadHeader(const void* pointer)
 DebugAllocator::DebugAllocator()
     : BaseAllocator("ALLOC_DEBUG"),
       m_PageSize(static_cast<size_t>(getpagesize())),
-      m_ProtectionMode(2),
+      m_ProtectionMode(GuardPageProtection::kNoAccess),
       m_NextAddressHint(0)
 {
     void* probe = mmap(nullptr, m_PageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -64,12 +64,12 @@ void* DebugAllocator::Allocate(size_t size, int alignment)
         return nullptr;
 
     char* guard = mapping + length - page;
-    if (m_ProtectionMode == 2)
+    if (m_ProtectionMode == GuardPageProtection::kNoAccess)
     {
         mprotect(guard, page, PROT_NONE);
         madvise(guard, page, MADV_DONTNEED);
     }
-    else if (m_ProtectionMode == 1)
+    else if (m_ProtectionMode == GuardPageProtection::kReadOnly)
     {
         mprotect(guard, page, PROT_READ);
     }

@@ -7,6 +7,14 @@
 
 #include <atomic>
 
+// How the guard page behind each block is protected (the values are the command-line digits).
+enum class GuardPageProtection
+{
+    kReadWrite = 0,
+    kReadOnly = 1,
+    kNoAccess = 2,
+};
+
 // Every block in a mapping of its own, ending right before a guard page, so that a write past
 // the end faults at once; a freed block's mapping is released, so a later touch faults too.
 // Mappings are placed at ever higher addresses and never reused while the process runs.
@@ -23,9 +31,8 @@ public:
     DebugAllocator();
     ~DebugAllocator() override = default;
 
-    // 2: the guard page has no access; 1: read only; 0: left readable and writable.
-    void SetProtectionMode(int mode) { m_ProtectionMode = mode; }
-    int GetProtectionMode() const { return m_ProtectionMode; }
+    void SetProtectionMode(GuardPageProtection mode) { m_ProtectionMode = mode; }
+    GuardPageProtection GetProtectionMode() const { return m_ProtectionMode; }
 
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* pointer, size_t size, int alignment) override;
@@ -35,7 +42,7 @@ public:
 
 private:
     size_t m_PageSize;
-    int m_ProtectionMode;
+    GuardPageProtection m_ProtectionMode;
     mutable Mutex m_Mutex;
     std::atomic<uint64_t> m_NextAddressHint;
     // The live blocks' user pointers. Under m_Mutex.

@@ -6,6 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// Whether a heap is shared between threads (every operation locked) or owned by one thread.
+enum class HeapLocking
+{
+    kOwnerThreadOnly,
+    kLocked,
+};
+
 // Small and medium blocks carved out of large pools, each pool run by a two-level segregated-fit
 // allocator (TLSF.h); big blocks straight from the system. Requests whose rounded size is below
 // the split size use the small-block pools, the others the large-block pools. A request below a
@@ -20,7 +27,7 @@ template<class LLAlloc>
 class DynamicHeapAllocator : public BaseAllocator
 {
 public:
-    DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, const char* name);
+    DynamicHeapAllocator(size_t poolSize, size_t splitSize, HeapLocking locking, const char* name);
     // Gives every pool, and every large block, back to the system.
     ~DynamicHeapAllocator() override;
 

@@ -65,20 +65,23 @@ inline bool RoundRequest(size_t size, size_t alignment, size_t& rounded)
     return true;
 }
 
+// The line stored logs carry for the size-overflow report.
+constexpr int32_t kSizeOverflowLogLine = 107;
+
 inline void LogSizeOverflow()
 {
-    LogSink("Size overflow in allocator.", 0, "", 107, 0x11, 0, 0);
+    LogSink("Size overflow in allocator.", 0, "", kSizeOverflowLogLine, kLogModeFatalError, 0, 0);
 }
 }
 
 template<class LLAlloc>
-DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking,
+DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(size_t poolSize, size_t splitSize, HeapLocking locking,
                                                     const char* name)
     : BaseAllocator(name),
       m_SplitSize(splitSize),
       m_SmallPools(),
       m_LargePools(),
-      m_UseLocking(useLocking),
+      m_UseLocking(locking == HeapLocking::kLocked),
       m_PoolSize(poolSize),
       m_LargeAllocations(nullptr)
 {

@@ -5,12 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+// The line stored logs carry for the overflow report.
+constexpr int32_t kCallocOverflowLogLine = 849;
+}
+
 void* LowLevelAllocator::CallocArray(size_t count, size_t elementSize)
 {
     size_t total = 0;
     if (count != 0 && __builtin_mul_overflow(count, elementSize, &total))
     {
-        LogSink("Overflow in memory allocator.", 0, "", 849, 0x11, 0, 0);
+        LogSink("Overflow in memory allocator.", 0, "", kCallocOverflowLogLine, kLogModeFatalError, 0, 0);
         return nullptr;
     }
     void* memory = malloc(total);

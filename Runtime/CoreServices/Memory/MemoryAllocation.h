@@ -24,5 +24,5 @@ void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel
 void FreeWithLabel(void* pointer, MemoryLabel label);
 void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept;
 
-// The out-of-memory report: console, then the log (mode 0x8011).
+// The out-of-memory report: console, then the log (kLogModeInternalError).
 void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);

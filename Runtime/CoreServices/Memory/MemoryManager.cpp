@@ -37,13 +37,20 @@ T* PlaceInStaticRegion(Arguments&&... arguments)
 }
 
 std::atomic<MemoryLabelManager*> s_Manager{nullptr};
-std::atomic<int> s_ManagerState{0}; // 0 none, 1 being built, 2 ready
+enum class ManagerState
+{
+    kNone,
+    kBeingBuilt,
+    kReady,
+};
+std::atomic<ManagerState> s_ManagerState{ManagerState::kNone};
 
 // The heap behind every request made before the allocators exist and after they are gone:
 // 1 MiB pools, no small/large split, locking on.
 BaseAllocator* CreateBootstrapAllocator()
 {
-    return PlaceInStaticRegion<DynamicHeapAllocator<LowLevelAllocator>>(1024 * 1024, 0, true, "ALLOC_FALLBACK");
+    return PlaceInStaticRegion<DynamicHeapAllocator<LowLevelAllocator>>(1024 * 1024, 0, HeapLocking::kLocked,
+                                                                        "ALLOC_FALLBACK");
 }
 
 constexpr size_t kOverflowMargin = 65536;
@@ -63,30 +70,39 @@ inline bool SizeOverflows(size_t size, int alignment)
     return size > SIZE_MAX - static_cast<size_t>(alignment) - kOverflowMargin;
 }
 
-void LogOverflow(int options, int warningLine, int errorLine)
+// The lines stored logs carry for the overflow reports: a caller that accepts null gets a warning,
+// any other an error.
+struct OverflowLogLines
+{
+    int32_t warning;
+    int32_t error;
+};
+constexpr OverflowLogLines kAllocateOverflowLogLines = {1092, 1088};
+constexpr OverflowLogLines kReallocateOverflowLogLines = {1170, 1166};
+constexpr int32_t kOutOfMemoryLogLine = 1046;
+
+void LogOverflow(int options, OverflowLogLines lines)
 {
     if (options & kAllocateOptionReturnNullIfOutOfMemory)
-        LogSink("Overflow in memory allocator.", 0, "", warningLine, 0x200, 0, 0);
+        LogSink("Overflow in memory allocator.", 0, "", lines.warning, kLogModeWarning, 0, 0);
     else
-        LogSink("Overflow in memory allocator.", 0, "", errorLine, 0x11, 0, 0);
+        LogSink("Overflow in memory allocator.", 0, "", lines.error, kLogModeFatalError, 0, 0);
 }
 
 void LogInvalidLabel(MemoryLabel label)
 {
-    char message[96];
-    snprintf(message, sizeof(message), "No allocator is bound to memory label %d.", ToInt(label));
-    ErrorString(message);
+    ErrorStringF("No allocator is bound to memory label %d.", ToInt(label));
 }
 
 [[gnu::noinline]] MemoryLabelManager& CreateManager()
 {
-    int expected = 0;
-    if (s_ManagerState.compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+    ManagerState expected = ManagerState::kNone;
+    if (s_ManagerState.compare_exchange_strong(expected, ManagerState::kBeingBuilt, std::memory_order_acq_rel))
     {
         s_Manager.store(PlaceInStaticRegion<MemoryLabelManager>(), std::memory_order_release);
-        s_ManagerState.store(2, std::memory_order_release);
+        s_ManagerState.store(ManagerState::kReady, std::memory_order_release);
     }
-    while (s_ManagerState.load(std::memory_order_acquire) != 2)
+    while (s_ManagerState.load(std::memory_order_acquire) != ManagerState::kReady)
     {
     }
     return *s_Manager.load(std::memory_order_acquire);
@@ -203,7 +219,7 @@ void* MemoryLabelManager::AllocateGeneral(size_t size, int alignment, MemoryLabe
     alignment = RoundAlignment(alignment);
     if (__builtin_expect(SizeOverflows(size, alignment), 0))
     {
-        LogOverflow(options, 1092, 1088);
+        LogOverflow(options, kAllocateOverflowLogLines);
         return nullptr;
     }
     int32_t value = ToInt(label);
@@ -299,7 +315,7 @@ void* MemoryLabelManager::Reallocate(void* pointer, size_t size, int alignment, 
     alignment = RoundAlignment(alignment);
     if (SizeOverflows(size, alignment))
     {
-        LogOverflow(options, 1170, 1166);
+        LogOverflow(options, kReallocateOverflowLogLines);
         return nullptr;
     }
     if (!m_Active.load(std::memory_order_acquire))
@@ -332,11 +348,7 @@ void* MemoryLabelManager::Reallocate(void* pointer, size_t size, int alignment, 
 
     // The block moves between allocators.
     BaseAllocator* owner = GetAllocatorContainingPtr(pointer);
-    if (owner == nullptr)
-    {
-        ErrorString("Reallocate was given a block that no allocator owns.");
-        return nullptr;
-    }
+    KS_ERROR_RETURN_IF(owner == nullptr, nullptr, "Reallocate was given a block that no allocator owns.");
     void* result = Allocate(size, alignment, label, options, file, line);
     if (result == nullptr)
         return nullptr;
@@ -430,7 +442,9 @@ void MemoryLabelManager::CreateAllocators()
         DebugAllocator* debug = PlaceInStaticRegion<DebugAllocator>();
         const std::string value = GetFirstCommandLineValue("debugallocator");
         const char mode = value.empty() ? '2' : value[0];
-        debug->SetProtectionMode(mode == '0' || mode == '1' || mode == '2' ? mode - '0' : 2);
+        debug->SetProtectionMode(mode == '0' || mode == '1' || mode == '2'
+                                     ? static_cast<GuardPageProtection>(mode - '0')
+                                     : GuardPageProtection::kNoAccess);
         RegisterAllocator(debug);
         for (BaseAllocator*& allocator : m_LabelAllocators)
             allocator = debug;
@@ -520,10 +534,10 @@ void MemoryLabelManager::ThreadCleanup()
         allocator = m_BootstrapAllocator;
 }
 
-void MemoryLabelManager::FrameMaintenance(bool cleanup)
+void MemoryLabelManager::FrameMaintenance(FrameMaintenanceMode mode)
 {
     for (int32_t i = 0; i < m_AllocatorCount; ++i)
-        m_Allocators[i]->FrameMaintenance(cleanup);
+        m_Allocators[i]->FrameMaintenance(mode);
 }
 
 void MemoryLabelManager::SetTempAllocatorSize(size_t size)
@@ -535,7 +549,7 @@ void MemoryLabelManager::SetTempAllocatorSize(size_t size)
 void MemoryLabelManager::ThreadTempAllocFrameMaintenance()
 {
     if (StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentAllocator())
-        stack->FrameMaintenance(false);
+        stack->FrameMaintenance(FrameMaintenanceMode::kFrame);
 }
 
 size_t MemoryLabelManager::FormatMemoryOverview(char* buffer, size_t capacity) const
@@ -588,7 +602,7 @@ void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, c
         GetMemoryLabelManager().FormatMemoryOverview(report + length, capacity - static_cast<size_t>(length));
 
     PrintConsole("%s", report);
-    LogSink(report, 0, "", 1046, 0x8011, 0, 0);
+    LogSink(report, 0, "", kOutOfMemoryLogLine, kLogModeInternalError, 0, 0);
     if (text != nullptr)
         FreeWithLabel(text, MemoryLabel::TempAlloc);
 }

@@ -13,6 +13,7 @@
 class BaseAllocator;
 class LowLevelAllocator;
 class StackAllocator;
+enum class FrameMaintenanceMode;
 template<class LLAlloc>
 class KestrumDefaultAllocator;
 template<class Allocator>
@@ -43,7 +44,7 @@ public:
     // creates the allocators) and clean-up (on the main thread it shuts the manager down).
     void ThreadInitialize(size_t stackSize);
     void ThreadCleanup();
-    void FrameMaintenance(bool cleanup);
+    void FrameMaintenance(FrameMaintenanceMode mode);
     // Resizes the calling thread's temporary stack block (only while it is empty).
     void SetTempAllocatorSize(size_t size);
     void ThreadTempAllocFrameMaintenance();

@@ -211,9 +211,8 @@ size_t StackAllocator::GrownBlockSize(size_t blockSize, size_t peakOverflow)
     return size;
 }
 
-void StackAllocator::FrameMaintenance(bool cleanup)
+void StackAllocator::FrameMaintenance(FrameMaintenanceMode)
 {
-    (void)cleanup;
     if (m_Top != nullptr || m_OverflowBytes != 0 || m_PeakOverflowBytes == 0)
         return;
     const size_t size = GrownBlockSize(m_BlockSize, static_cast<size_t>(m_PeakOverflowBytes));

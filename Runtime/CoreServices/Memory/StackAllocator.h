@@ -21,7 +21,7 @@ public:
     bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
-    void FrameMaintenance(bool cleanup) override;
+    void FrameMaintenance(FrameMaintenanceMode mode) override;
 
     // Changes the block size; only while the stack is empty. False when refused or when the
     // system cannot give the new block (the old one is kept).

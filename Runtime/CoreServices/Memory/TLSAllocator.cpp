@@ -4,6 +4,12 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
 
+namespace
+{
+// The line stored logs carry for the second-instance report.
+constexpr int32_t kSecondInstanceLogLine = 20;
+}
+
 template<class Allocator>
 thread_local Allocator* TLSAllocator<Allocator>::t_Allocator = nullptr;
 
@@ -14,8 +20,8 @@ template<class Allocator>
 TLSAllocator<Allocator>::TLSAllocator(const char* name) : BaseAllocator(name)
 {
     if (s_InstanceCount != 0)
-        LogSink("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "", 20,
-                kLogModeError, 0, 0);
+        LogSink("Only one instance of the TLS allocator is allowed because of TLS implementation", 0, "",
+                kSecondInstanceLogLine, kLogModeError, 0, 0);
     ++s_InstanceCount;
 }
 
@@ -145,10 +151,10 @@ void TLSAllocator<Allocator>::ThreadCleanup()
 }
 
 template<class Allocator>
-void TLSAllocator<Allocator>::FrameMaintenance(bool cleanup)
+void TLSAllocator<Allocator>::FrameMaintenance(FrameMaintenanceMode mode)
 {
     if (Allocator* allocator = t_Allocator)
-        allocator->FrameMaintenance(cleanup);
+        allocator->FrameMaintenance(mode);
 }
 
 template class TLSAllocator<StackAllocator>;

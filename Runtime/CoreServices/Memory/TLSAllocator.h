@@ -31,7 +31,7 @@ public:
     void ThreadInitialize(BaseAllocator* allocatorForThread) override;
     // Destroys the calling thread's allocator and frees its object with label Manager.
     void ThreadCleanup() override;
-    void FrameMaintenance(bool cleanup) override;
+    void FrameMaintenance(FrameMaintenanceMode mode) override;
 
     // The calling thread's allocator, or null.
     static Allocator* GetCurrentAllocator() { return t_Allocator; }

@@ -14,6 +14,10 @@ namespace
 // sees it as current backs off instead of taking space that is about to be handed out again.
 constexpr int32_t kRecyclingMark = INT_MIN / 2;
 
+// The lines stored logs carry for the foreign-pointer and leak reports.
+constexpr int32_t kInvalidPointerLogLine = 216;
+constexpr int32_t kRemainingAllocationsLogLine = 374;
+
 uint64_t ReadTag(const void* pointer)
 {
     uint64_t tag;
@@ -184,8 +188,8 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
     const uint64_t tag = ReadTag(pointer);
     if (((tag >> 32) & 0xFFFFFFF) != kLiveTag)
     {
-        LogSink("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!", 0, "", 216,
-                kLogModeError, 0, 0);
+        LogSink("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!", 0, "",
+                kInvalidPointerLogLine, kLogModeError, 0, 0);
         return;
     }
     WriteTag(pointer, (tag & ~(0xFFFFFFFull << 32)) | (kFreedTag << 32));
@@ -282,10 +286,10 @@ size_t ThreadsafeLinearAllocator::GetReservedMemorySize() const
     return static_cast<size_t>(m_BlockCount.load(std::memory_order_acquire)) * static_cast<size_t>(m_BlockSize);
 }
 
-void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
+void ThreadsafeLinearAllocator::FrameMaintenance(FrameMaintenanceMode mode)
 {
     m_FrameIndex.store((m_FrameIndex.load(std::memory_order_relaxed) + 1) % 4, std::memory_order_relaxed);
-    if (!cleanup)
+    if (mode != FrameMaintenanceMode::kCleanup)
         return;
     const int32_t count = m_BlockCount.load(std::memory_order_acquire);
     for (int32_t i = 0; i < count; ++i)
@@ -293,7 +297,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
         if (m_Blocks[i].liveAllocations.load(std::memory_order_acquire) > 0)
         {
             LogSink("There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance",
-                    0, "", 374, kLogModeError, 0, 0);
+                    0, "", kRemainingAllocationsLogLine, kLogModeError, 0, 0);
             return;
         }
     }

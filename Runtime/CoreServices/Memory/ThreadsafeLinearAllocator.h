@@ -32,7 +32,7 @@ public:
     size_t GetPtrSize(const void* pointer) const override;
     size_t GetAllocatedMemorySize() const override;
     size_t GetReservedMemorySize() const override;
-    void FrameMaintenance(bool cleanup) override;
+    void FrameMaintenance(FrameMaintenanceMode mode) override;
 
     int32_t GetBlockCount() const { return m_BlockCount.load(std::memory_order_acquire); }
     int32_t GetCurrentBlock() const { return m_CurrentBlock.load(std::memory_order_acquire); }

@@ -19,9 +19,11 @@ public:
     virtual void* GetWrapperCachedPtr(ScriptingObjectPtr wrapper) const = 0;
     virtual void SetWrapperCachedPtr(ScriptingObjectPtr wrapper, void* native) = 0;
 
-    // A handle that keeps the object alive until it is freed; pinned objects also never move.
-    virtual ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, bool pinned) = 0;
+    // A handle that keeps the object alive until it is freed.
+    virtual ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, GCHandleKind kind) = 0;
     virtual void FreeGCHandle(ScriptingGCHandle handle) = 0;
+    // The object a handle keeps alive; null once the handle is freed.
+    virtual ScriptingObjectPtr GetGCHandleTarget(ScriptingGCHandle handle) const = 0;
 
     // True when the class is the base or derives from it, interfaces included.
     virtual bool ClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) const = 0;

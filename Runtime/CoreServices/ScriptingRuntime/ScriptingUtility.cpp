@@ -35,12 +35,20 @@ void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID
         runtime->SetWrapperInstanceID(wrapper, instanceID);
 }
 
-ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, bool pinned)
+ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, GCHandleKind kind)
 {
     IScriptingRuntime* runtime = GetScriptingRuntime();
     if (object == nullptr || runtime == nullptr)
         return 0;
-    return runtime->NewGCHandle(object, pinned);
+    return runtime->NewGCHandle(object, kind);
+}
+
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
+{
+    IScriptingRuntime* runtime = GetScriptingRuntime();
+    if (handle == 0 || runtime == nullptr)
+        return nullptr;
+    return runtime->GetGCHandleTarget(handle);
 }
 
 void ScriptingGCHandleFree(ScriptingGCHandle handle)

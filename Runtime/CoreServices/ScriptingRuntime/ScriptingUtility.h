@@ -16,7 +16,9 @@ int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper);
 void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID);
 
 // A handle that keeps the object alive; 0 for a null object.
-ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, bool pinned);
+ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, GCHandleKind kind);
+// The object a handle keeps alive; null for 0 or a freed handle.
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 // Releases a handle made by ScriptingGCHandleNew; 0 is ignored.
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
 

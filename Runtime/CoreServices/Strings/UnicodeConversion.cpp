@@ -129,3 +129,46 @@ bool ConvertUTF8toUTF16(const char* utf8, size_t byteLength, uint16_t* output, s
     unitCount = static_cast<size_t>(target - output);
     return true;
 }
+
+Utf16ConversionResult ConvertUTF16ToUTF8(const uint16_t** source, const uint16_t* sourceEnd, uint8_t** target,
+                                         uint8_t* targetEnd, bool lenient)
+{
+    const uint16_t* in = *source;
+    uint8_t* out = *target;
+    Utf16ConversionResult result = kUtf16ConversionOK;
+    while (in < sourceEnd)
+    {
+        uint32_t codePoint = *in;
+        const uint16_t* next = in + 1;
+        const bool high = codePoint >= 0xD800 && codePoint <= 0xDBFF;
+        const bool low = codePoint >= 0xDC00 && codePoint <= kSurrogateLast;
+        if (high && next < sourceEnd && *next >= 0xDC00 && *next <= kSurrogateLast)
+        {
+            codePoint = 0x10000 + ((codePoint - kSurrogateFirst) << 10) + (*next - 0xDC00);
+            ++next;
+        }
+        else if ((high || low) && !lenient)
+        {
+            result = kUtf16ConversionSourceIllegal;
+            break;
+        }
+        const int length = codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+        if (targetEnd - out < length)
+        {
+            result = kUtf16ConversionTargetExhausted;
+            break;
+        }
+        static constexpr uint8_t kLeadMarks[5] = {0, 0x00, 0xC0, 0xE0, 0xF0};
+        for (int i = length - 1; i >= 1; --i)
+        {
+            out[i] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
+            codePoint >>= 6;
+        }
+        out[0] = static_cast<uint8_t>(kLeadMarks[length] | codePoint);
+        out += length;
+        in = next;
+    }
+    *source = in;
+    *target = out;
+    return result;
+}

@@ -29,3 +29,19 @@ Utf8ConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEn
 // unitCount to the number of units written, also when the text ends inside a sequence. On a
 // malformed sequence unitCount becomes 0 and the answer is false.
 bool ConvertUTF8toUTF16(const char* utf8, size_t byteLength, uint16_t* output, size_t& unitCount);
+
+// Result of ConvertUTF16ToUTF8.
+enum Utf16ConversionResult
+{
+    kUtf16ConversionOK = 0,
+    // The target has no room for the next code point; both positions stay before it.
+    kUtf16ConversionTargetExhausted = 2,
+    // Strict mode met a surrogate without its partner; both positions stay before it.
+    kUtf16ConversionSourceIllegal = 3,
+};
+
+// Converts [*source, sourceEnd) to UTF-8 at [*target, targetEnd), advancing both. A surrogate
+// pair becomes one four-byte sequence; an unpaired surrogate is an error in strict mode and, when
+// lenient, is written as its own three-byte sequence.
+Utf16ConversionResult ConvertUTF16ToUTF8(const uint16_t** source, const uint16_t* sourceEnd, uint8_t** target,
+                                         uint8_t* targetEnd, bool lenient);

@@ -5,9 +5,12 @@
 
 AtomicPair::Value AtomicPair::Load() const
 {
-    // A compare-and-swap of 0 with 0 reads the pair atomically (and writes nothing new).
-    return Unpack(
-        __sync_val_compare_and_swap(&m_Bits, static_cast<unsigned __int128>(0), static_cast<unsigned __int128>(0)));
+    // Two 8-byte reads, the tag first: far cheaper than a locked 16-byte exchange, which every
+    // thread polling the pair would fight over. The halves may come from two updates (an older
+    // tag with a newer pointer); every decision taken on both is confirmed by a compare-and-swap,
+    // which fails on such a pair and hands back the current one.
+    const uint64_t tag = LoadTag();
+    return Value{LoadPointer(), tag};
 }
 
 bool AtomicPair::CompareExchange(Value& expected, Value desired)

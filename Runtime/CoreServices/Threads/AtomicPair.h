@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// A {pointer, tag} pair read and written as one 16-byte unit with the processor's 16-byte
-// compare-and-swap (cmpxchg16b; the build passes -mcx16). The tag changes with every update of
-// the lock-free containers, so a pointer that comes back between a read and a store does not
-// fool the store.
+// A {pointer, tag} pair written as one 16-byte unit with the processor's 16-byte compare-and-swap
+// (cmpxchg16b; the build passes -mcx16) and read a half at a time. The tag changes with every
+// update of the lock-free containers, so a pointer that comes back between a read and a store
+// does not fool the store.
 class alignas(16) AtomicPair
 {
 public:
@@ -21,9 +21,10 @@ public:
 
     // Stores {null, 0}.
     void Clear() { Store(nullptr, 0); }
-    void* LoadPointer() const { return Load().pointer; }
-    uint64_t LoadTag() const { return Load().tag; }
-    // Both halves, read together (acquire).
+    // One half (acquire).
+    void* LoadPointer() const { return reinterpret_cast<void*>(__atomic_load_n(&Words()[0], __ATOMIC_ACQUIRE)); }
+    uint64_t LoadTag() const { return __atomic_load_n(&Words()[1], __ATOMIC_ACQUIRE); }
+    // Both halves (acquire), read one after the other: confirm with a compare-and-swap.
     Value Load() const;
     void Store(void* pointer, uint64_t tag);
     // Stores {null, tag} and returns the old pointer.
@@ -37,6 +38,8 @@ public:
     bool CompareExchange(Value& expected, Value desired);
 
 private:
+    // The pointer is the low word, the tag the high one.
+    const uint64_t* Words() const { return reinterpret_cast<const uint64_t*>(&m_Bits); }
     static unsigned __int128 Pack(Value value)
     {
         return (static_cast<unsigned __int128>(value.tag) << 64) | reinterpret_cast<uintptr_t>(value.pointer);

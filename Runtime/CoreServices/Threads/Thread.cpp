@@ -17,15 +17,9 @@ std::atomic<bool> s_mainThreadSet{false};
 
 typedef int (*SetNameFunction)(pthread_t, const char*);
 
-void LogThreadError(const char* format, const char* text, int number, int line)
-{
-    char message[256];
-    if (text != nullptr)
-        snprintf(message, sizeof(message), format, text, number);
-    else
-        snprintf(message, sizeof(message), format, number);
-    LogSink(message, 0, "", line, kLogModeError, 0, 0);
-}
+// The lines stored logs carry for the join reports.
+constexpr int32_t kJoinItselfLogLine = 106;
+constexpr int32_t kJoinFailedLogLine = 113;
 }
 
 void SetCurrentThreadAsMainThread()
@@ -98,7 +92,7 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         // Nothing runs: the thread must not look alive, and no join may use a stale handle.
         m_Thread = 0;
         m_Running.store(false, std::memory_order_release);
-        LogThreadError("Thread '%s' could not be started: error %d", m_Name, result, 0);
+        ErrorStringF("Thread '%s' could not be started: error %d", m_Name, result);
         return false;
     }
     m_Thread = handle;
@@ -151,17 +145,17 @@ void Thread::SignalQuit()
     m_QuitRequested.store(true, std::memory_order_seq_cst);
 }
 
-void Thread::WaitForExit(bool signalQuit)
+void Thread::WaitForExit(QuitSignal quit)
 {
-    if (IsRunning() && signalQuit)
+    if (IsRunning() && quit == QuitSignal::kSend)
         SignalQuit();
     if (m_Thread != 0 && pthread_equal(m_Thread, pthread_self()))
-        LogThreadError("***Thread '%s' tried to join itself!***", m_Name, 0, 106);
+        LogAtF(kLogModeError, "", kJoinItselfLogLine, "***Thread '%s' tried to join itself!***", m_Name);
     if (m_Thread != 0)
     {
         const int result = pthread_join(m_Thread, nullptr);
         if (result != 0)
-            LogThreadError("Error joining threads: %d", nullptr, result, 113);
+            LogAtF(kLogModeError, "", kJoinFailedLogLine, "Error joining threads: %d", result);
         m_Thread = 0;
     }
     m_Running.store(false, std::memory_order_release);

@@ -5,6 +5,13 @@
 #include <ctime>
 #include <pthread.h>
 
+// Whether WaitForExit asks the thread to stop before joining it.
+enum class QuitSignal
+{
+    kSend,
+    kDontSend,
+};
+
 // An engine thread over POSIX threads. Its entry runs between the memory manager's per-thread
 // set-up and clean-up, so every engine thread has its own temporary stack.
 class Thread
@@ -32,8 +39,8 @@ public:
     // Starts the thread (stack size 0 = the system default). False, with the error logged, when
     // the system refuses to create it; the thread is then not running.
     bool Run(EntryFunction entry, void* userData, size_t stackSize = 0, int processorMask = -1);
-    // Joins the thread; with signalQuit the thread is first asked to stop.
-    void WaitForExit(bool signalQuit = true);
+    // Joins the thread, first asking it to stop unless told not to.
+    void WaitForExit(QuitSignal quit = QuitSignal::kSend);
     void SignalQuit();
     void SetPriority(int level);
     int GetPriority() const { return m_Priority; }

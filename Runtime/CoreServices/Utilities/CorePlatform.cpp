@@ -20,6 +20,7 @@ public:
         return defaultValue;
     }
     bool SetUserDefaultString(const std::string&, const std::string&) override { return false; }
+    int GetProcessorCount() override { return 1; }
 };
 
 constinit AbsentCorePlatform s_AbsentPlatform;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// What the core asks of the platform layer: the application's identifiers, random UUID bytes and
-// the user-defaults store. The platform layer installs its implementation when the process starts;
+// What the core asks of the platform layer: the application's identifiers, random UUID bytes, the
+// user-defaults store and the processor count. The platform layer installs its implementation when the process starts;
 // until then the core sees a platform without any of them (see GetCorePlatform).
 class ICorePlatform
 {
@@ -22,11 +22,14 @@ public:
     virtual std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) = 0;
     // False when the store could not be written.
     virtual bool SetUserDefaultString(const std::string& key, const std::string& value) = 0;
+    // The device's processors, which size the job queues.
+    virtual int GetProcessorCount() = 0;
 };
 
 // Null puts back the platform without services.
 void SetCorePlatform(ICorePlatform* platform);
 // The installed platform, else one that has no identifiers (an empty stored identifier stays
-// empty, the advertising query fails), no randomness and no user defaults (reads give the default,
-// writes fail).
+// empty, the advertising query fails), no randomness, no user defaults (reads give the default,
+// writes fail) and one processor (job queues without workers, whose jobs run on the threads
+// that wait for them).
 ICorePlatform& GetCorePlatform();

@@ -120,14 +120,14 @@ void ConvertBackslashes(char* text)
     }
 }
 
-const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLength, bool atStartOnly)
+const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLength, PrefixPosition position)
 {
     if (path == nullptr)
         return path;
     const char* cursor = path;
     if (prefix != nullptr && prefixLength != 0)
     {
-        if (atStartOnly)
+        if (position == PrefixPosition::kAtStartOnly)
         {
             if (strncmp(path, prefix, prefixLength) == 0 && strnlen(path, prefixLength) == prefixLength)
                 cursor = path + prefixLength;

@@ -28,6 +28,13 @@ std::string StripLeadingSlash(std::string_view path);
 // Replaces every "\" by "/", in place.
 void ConvertBackslashes(std::string& text);
 void ConvertBackslashes(char* text);
-// Skips the prefix (at the start only, or up to the end of its first occurrence anywhere), then
-// any number of "/". Returns a pointer into path; path itself when the prefix is not found.
-const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLength, bool atStartOnly);
+// Where SkipPathPrefix looks for the prefix.
+enum class PrefixPosition
+{
+    kAtStartOnly,
+    // Up to the end of its first occurrence anywhere in the path.
+    kAnywhere,
+};
+// Skips the prefix, then any number of "/". Returns a pointer into path; path itself when the
+// prefix is not found.
+const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLength, PrefixPosition position);

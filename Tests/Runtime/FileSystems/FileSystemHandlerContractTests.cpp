@@ -112,11 +112,11 @@ protected:
     }
 
     // The paths of the folder's listing; each record says rightly whether it is a folder.
-    std::set<std::string> List(const std::string& folder, bool recursive, uint32_t flags)
+    std::set<std::string> List(const std::string& folder, Recursion recursion, uint32_t flags)
     {
         FileEntry entry = Entry(folder);
         FileEntryInfoList items;
-        EXPECT_TRUE(Handler().Enumerate(entry, items, recursive, flags)) << folder;
+        EXPECT_TRUE(Handler().Enumerate(entry, items, recursion, flags)) << folder;
         std::set<std::string> paths;
         for (const FileEntryInfo& item : items)
         {
@@ -269,26 +269,27 @@ TYPED_TEST(FileSystemHandlerContract, FoldersListTheirItemsAndDeleteWhole)
     EXPECT_TRUE(this->Handler().IsDirectory(entry));
     const struct
     {
-        bool recursive;
+        Recursion recursion;
         uint32_t flags;
         std::set<std::string> listed;
     } rows[] = {
-        {false, 0, {b, f1, hidden}},
-        {true, 0, {b, f1, hidden, f2}},
-        {true, kEnumSkipFiles, {b, hidden}},
-        {true, kEnumSkipDirectories, {f1, hidden}},
-        {false, kEnumSkipHiddenFiles, {b, f1}},
+        {Recursion::kNonRecursive, 0, {b, f1, hidden}},
+        {Recursion::kRecursive, 0, {b, f1, hidden, f2}},
+        {Recursion::kRecursive, kEnumSkipFiles, {b, hidden}},
+        {Recursion::kRecursive, kEnumSkipDirectories, {f1, hidden}},
+        {Recursion::kNonRecursive, kEnumSkipHiddenFiles, {b, f1}},
     };
     for (const auto& row : rows)
     {
-        SCOPED_TRACE(std::string(row.recursive ? "recursive" : "flat") + " flags " + std::to_string(row.flags));
-        EXPECT_EQ(this->List(folder, row.recursive, row.flags), row.listed);
+        SCOPED_TRACE(std::string(row.recursion == Recursion::kRecursive ? "recursive" : "flat") + " flags " +
+                     std::to_string(row.flags));
+        EXPECT_EQ(this->List(folder, row.recursion, row.flags), row.listed);
     }
     FileEntryInfoList none;
     FileEntry missing = this->Entry(this->PathIn("missing"));
-    EXPECT_FALSE(this->Handler().Enumerate(missing, none, false, 0));
+    EXPECT_FALSE(this->Handler().Enumerate(missing, none, Recursion::kNonRecursive, 0));
     FileEntry file = this->Entry(f1);
-    EXPECT_FALSE(this->Handler().Enumerate(file, none, false, 0));
+    EXPECT_FALSE(this->Handler().Enumerate(file, none, Recursion::kNonRecursive, 0));
     EXPECT_TRUE(none.empty());
 
     FileEntry created = this->Entry(folder + "/c");
@@ -300,9 +301,9 @@ TYPED_TEST(FileSystemHandlerContract, FoldersListTheirItemsAndDeleteWhole)
     EXPECT_FALSE(this->Handler().Exists(orphan));
 
     // A folder with items goes only as a whole.
-    EXPECT_FALSE(this->Handler().Delete(entry, false));
+    EXPECT_FALSE(this->Handler().Delete(entry, Recursion::kNonRecursive));
     EXPECT_EQ(this->Contents(f2), "2");
-    EXPECT_EQ(this->Handler().Delete(entry, true), TypeParam::kWritable);
+    EXPECT_EQ(this->Handler().Delete(entry, Recursion::kRecursive), TypeParam::kWritable);
     EXPECT_EQ(this->Handler().Exists(entry), !TypeParam::kWritable);
     EXPECT_EQ(this->Contents(f2).has_value(), !TypeParam::kWritable);
 }
@@ -347,7 +348,7 @@ TYPED_TEST(FileSystemHandlerContract, MissingPathsAreReportedAsMissing)
     EXPECT_FALSE(this->Handler().Exists(missing));
     EXPECT_FALSE(this->Handler().IsDirectory(missing));
     EXPECT_EQ(this->Handler().GetSize(missing), 0u);
-    EXPECT_FALSE(this->Handler().Delete(missing, true));
+    EXPECT_FALSE(this->Handler().Delete(missing, Recursion::kRecursive));
     EXPECT_FALSE(this->Handler().Open(missing, kReadPermission, 0));
     EXPECT_EQ(missing.GetLastError(), kFileErrorNotFound);
     EXPECT_EQ(missing.GetData(), nullptr);

@@ -121,7 +121,7 @@ TEST_F(FileSystemTest, PathsTooLongForAnEntryAreRefusedNotCut)
 
     // Cut to 1039 bytes the path would name the existing file: nothing may reach it.
     EXPECT_FALSE(entry.Exists());
-    EXPECT_FALSE(entry.Delete(false));
+    EXPECT_FALSE(entry.Delete(Recursion::kNonRecursive));
     EXPECT_FALSE(DeleteFileOrDirectory(longer.c_str()));
     EXPECT_FALSE(WriteBytesToFile("gone", 4, longer.c_str()));
     FileAccessor accessor;
@@ -162,12 +162,12 @@ TEST_F(FileSystemTest, EnumerationAndDeletionGoToTheOwningHandler)
     Files().Mount(&handler);
 
     FileEntryInfoList items;
-    EXPECT_TRUE(Files().Enumerate(FileEntry("fake:/folder"), items, false, 0));
+    EXPECT_TRUE(Files().Enumerate(FileEntry("fake:/folder"), items, Recursion::kNonRecursive, 0));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_STREQ(items[0].entry.GetPath(), "fake:/folder/a");
     EXPECT_EQ(items[0].entry.GetHandler(), nullptr);
 
-    EXPECT_TRUE(Files().Delete("fake:/folder", true));
+    EXPECT_TRUE(Files().Delete("fake:/folder", Recursion::kRecursive));
     EXPECT_FALSE(handler.HasFolder("fake:/folder"));
     Files().Unmount(&handler);
 }

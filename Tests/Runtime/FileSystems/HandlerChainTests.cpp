@@ -68,7 +68,7 @@ TEST_F(HandlerChainTest, WritesSkipTheReadOnlyHandlerAndReachTheDevice)
     EXPECT_TRUE(m_Chain.CreateDirectory(folder));
     EXPECT_TRUE(PathExists(PathIn("folder")));
     EXPECT_TRUE(m_Chain.IsDirectory(folder));
-    EXPECT_TRUE(m_Chain.Delete(folder, false));
+    EXPECT_TRUE(m_Chain.Delete(folder, Recursion::kNonRecursive));
     EXPECT_FALSE(m_Chain.ForceDelete(folder));
 }
 
@@ -111,7 +111,7 @@ TEST_F(HandlerChainTest, ListingsCombineEveryHandlerNewestFirst)
 
     FileEntry folder = ChainEntry(m_Folder.Path());
     FileEntryInfoList items;
-    EXPECT_TRUE(m_Chain.Enumerate(folder, items, false, 0));
+    EXPECT_TRUE(m_Chain.Enumerate(folder, items, Recursion::kNonRecursive, 0));
     std::vector<std::string> paths;
     for (const FileEntryInfo& item : items)
         paths.push_back(item.entry.GetPath());
@@ -124,7 +124,7 @@ TEST_F(HandlerChainTest, ListingsCombineEveryHandlerNewestFirst)
 
     FileEntry missing = ChainEntry(PathIn("missing"));
     FileEntryInfoList none;
-    EXPECT_FALSE(m_Chain.Enumerate(missing, none, false, 0));
+    EXPECT_FALSE(m_Chain.Enumerate(missing, none, Recursion::kNonRecursive, 0));
 }
 
 TEST_F(HandlerChainTest, TheChainItselfServesNoOpenFile)

@@ -201,18 +201,18 @@ TEST_F(LocalFileSystemTest, DeletingFoldersAndLinks)
     FileEntry linkEntry(link.c_str());
     EXPECT_TRUE(linkEntry.IsDirectory());
     EXPECT_TRUE(Local().IsSymLink(linkEntry));
-    EXPECT_TRUE(linkEntry.Delete(true));
+    EXPECT_TRUE(linkEntry.Delete(Recursion::kRecursive));
     EXPECT_FALSE(PathExists(link));
     EXPECT_EQ(ReadWholeFile(target + "/inside"), "x");
 
     kestrum::test::MakeFolder(target + "/sub");
     WriteWholeFile(target + "/sub/deeper", "y");
     FileEntry folder(target.c_str());
-    EXPECT_FALSE(folder.Delete(false));
+    EXPECT_FALSE(folder.Delete(Recursion::kNonRecursive));
     EXPECT_TRUE(PathExists(target + "/inside"));
-    EXPECT_TRUE(folder.Delete(true));
+    EXPECT_TRUE(folder.Delete(Recursion::kRecursive));
     EXPECT_FALSE(PathExists(target));
-    EXPECT_FALSE(folder.Delete(true));
+    EXPECT_FALSE(folder.Delete(Recursion::kRecursive));
     EXPECT_EQ(folder.GetLastError(), kFileErrorNotFound);
     EXPECT_TRUE(Local().ForceDelete(folder));
 }
@@ -233,7 +233,7 @@ TEST_F(LocalFileSystemTest, ListingsAreDepthFirstAndFiltered)
 
     FileEntry folder(m_Folder.Path().c_str());
     FileEntryInfoList all;
-    ASSERT_TRUE(Local().Enumerate(folder, all, true, 0));
+    ASSERT_TRUE(Local().Enumerate(folder, all, Recursion::kRecursive, 0));
     // Every folder's records are directly followed by those of its sub-folders.
     for (size_t i = 0; i < all.size(); ++i)
     {
@@ -263,9 +263,9 @@ TEST_F(LocalFileSystemTest, ListingsAreDepthFirstAndFiltered)
     EXPECT_GT(find("a/file.txt")->lastModified.lowSeconds, 0u);
     EXPECT_EQ(all.size(), 11u);
 
-    const auto names = [&](uint32_t flags, bool recursive) {
+    const auto names = [&](uint32_t flags, Recursion recursion) {
         FileEntryInfoList list;
-        EXPECT_TRUE(Local().Enumerate(folder, list, recursive, flags));
+        EXPECT_TRUE(Local().Enumerate(folder, list, recursion, flags));
         std::vector<std::string> result;
         for (const FileEntryInfo& info : list)
             result.push_back(info.entry.GetPath() + m_Folder.Path().size() + 1);
@@ -273,20 +273,20 @@ TEST_F(LocalFileSystemTest, ListingsAreDepthFirstAndFiltered)
         return result;
     };
     typedef std::vector<std::string> Names;
-    EXPECT_EQ(names(kEnumSkipHiddenFiles | kEnumSkipHiddenDirectories, true),
+    EXPECT_EQ(names(kEnumSkipHiddenFiles | kEnumSkipHiddenDirectories, Recursion::kRecursive),
               (Names{"CVS", "a", "a/b", "a/b/deep.txt", "a/file.txt", "backup~", "dangling", "top.tmp"}));
     // The type flags drop only the hidden or only the visible of their kind.
-    EXPECT_EQ(names(kEnumSkipFiles, false), (Names{".git", ".hidden", "CVS", "a"}));
-    EXPECT_EQ(names(kEnumSkipDirectories, true),
+    EXPECT_EQ(names(kEnumSkipFiles, Recursion::kNonRecursive), (Names{".git", ".hidden", "CVS", "a"}));
+    EXPECT_EQ(names(kEnumSkipDirectories, Recursion::kRecursive),
               (Names{".git", ".git/config", ".hidden", "backup~", "dangling", "top.tmp"}));
-    EXPECT_EQ(names(kEnumSkipIgnoredNames, true),
+    EXPECT_EQ(names(kEnumSkipIgnoredNames, Recursion::kRecursive),
               (Names{"a", "a/b", "a/b/deep.txt", "a/file.txt", "dangling", "top.tmp"}));
-    EXPECT_EQ(names(kEnumSkipTemporaryFiles | kEnumSkipDirectories, false),
+    EXPECT_EQ(names(kEnumSkipTemporaryFiles | kEnumSkipDirectories, Recursion::kNonRecursive),
               (Names{".git", ".hidden", "backup~", "dangling"}));
 
     FileEntry missing(PathIn("missing").c_str());
     FileEntryInfoList none;
-    EXPECT_FALSE(Local().Enumerate(missing, none, false, 0));
+    EXPECT_FALSE(Local().Enumerate(missing, none, Recursion::kNonRecursive, 0));
     EXPECT_TRUE(none.empty());
 }
 

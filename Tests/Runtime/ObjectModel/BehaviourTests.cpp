@@ -1,5 +1,6 @@
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

@@ -193,14 +193,14 @@ TEST_F(BehaviourTransferTest, RemapperVisitsOnlyTheGameObjectLink)
     TestBehaviour behaviour(MemoryLabel::BaseObject, kCreateObjectDefault);
     behaviour.SetGameObjectInternal(target);
     RecordingFunctor functor;
-    PPtrRemapper remapper(&functor, true);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kWriteBack);
     static_cast<Object&>(behaviour).Transfer(remapper);
     ASSERT_EQ(functor.calls.size(), 1u);
     EXPECT_EQ(functor.calls[0], std::make_pair(target->GetInstanceID(), 0x10041u));
     EXPECT_EQ(behaviour.GetGameObjectPtr(), next);
 
     RecordingFunctor copying;
-    PPtrRemapper copyRemapper(&copying, true, kCopyingSerializedState);
+    PPtrRemapper copyRemapper(&copying, ReferenceWriteBack::kWriteBack, kCopyingSerializedState);
     static_cast<Object&>(behaviour).Transfer(copyRemapper);
     EXPECT_TRUE(copying.calls.empty());
 }
@@ -268,7 +268,7 @@ TEST_F(BehaviourTransferTest, DirectPointersResolveThroughTheLockedLoadOnlyWithT
     public:
         int32_t GenerateInstanceID(int32_t, uint32_t) override { return 0; }
     } toNull;
-    PPtrRemapper remapper(&toNull, true);
+    PPtrRemapper remapper(&toNull, ReferenceWriteBack::kWriteBack);
     plain.Transfer(remapper);
     EXPECT_EQ(plain.target.Get(), nullptr);
 

@@ -20,10 +20,10 @@ class ClassRegistryTest : public ::testing::Test
 protected:
     void SetUp() override { EnsureObjectModelStarted(); }
 
-    static std::vector<int32_t> Derived(int32_t baseClassID, bool onlyNonAbstract)
+    static std::vector<int32_t> Derived(int32_t baseClassID, DerivedClasses which)
     {
         dynamic_array<int32_t> classes;
-        ClassRegistry::FindAllDerivedClasses(baseClassID, classes, onlyNonAbstract);
+        ClassRegistry::FindAllDerivedClasses(baseClassID, classes, which);
         return std::vector<int32_t>(classes.begin(), classes.end());
     }
 };
@@ -142,13 +142,13 @@ TEST_F(ClassRegistryTest, FindAllDerivedClassesListsAscendingIDs)
     const std::vector<int32_t> concreteComponents = {2,   4,   20,  23,  33,  50,  54,  61,  64,  65,  81,
                                                      82,  92,  95,  102, 108, 111, 114, 124, 132, 135, 136,
                                                      137, 148, 198, 199, 212, 222, 223, 224, 225};
-    EXPECT_EQ(Derived(2, true), concreteComponents);
+    EXPECT_EQ(Derived(2, DerivedClasses::kConcreteOnly), concreteComponents);
     // Abstract component classes are listed when asked.
     const std::vector<int32_t> colliders = {56, 64, 65, 135, 136};
-    EXPECT_EQ(Derived(56, false), colliders);
-    EXPECT_EQ(Derived(56, true), std::vector<int32_t>({64, 65, 135, 136}));
-    EXPECT_EQ(Derived(3, false), std::vector<int32_t>({3, 104, 157}));
-    EXPECT_TRUE(Derived(7, false).empty());
+    EXPECT_EQ(Derived(56, DerivedClasses::kIncludingAbstract), colliders);
+    EXPECT_EQ(Derived(56, DerivedClasses::kConcreteOnly), std::vector<int32_t>({64, 65, 135, 136}));
+    EXPECT_EQ(Derived(3, DerivedClasses::kIncludingAbstract), std::vector<int32_t>({3, 104, 157}));
+    EXPECT_TRUE(Derived(7, DerivedClasses::kIncludingAbstract).empty());
 }
 
 TEST_F(ClassRegistryTest, NameLookupsOfUnregisteredClasses)

@@ -441,7 +441,7 @@ TEST_F(GameObjectTest, MergedTransformsHandTheirChildrenAndPlaceToTheRectTransfo
     EXPECT_EQ(static_cast<UI::RectTransform*>(kept)->GetAnchoredPosition(), Vector2f(3.0f, 4.0f));
     EXPECT_EQ(log.Messages(), (Strings{"GameObject has multiple Transform components! Merged into single one."}));
 
-    kept->RemoveFromParent(false);
+    kept->RemoveFromParent(HierarchyMessages::kSuppress);
     DestroyHierarchy(loaded);
     DestroyHierarchy(parent);
 }

@@ -198,7 +198,7 @@ TEST_F(GameObjectTransferTest, TheRemapperVisitsTheComponentReferencesOnly)
         }
         std::vector<std::pair<int32_t, uint32_t>> calls;
     } functor;
-    PPtrRemapper remapper(&functor, true);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kWriteBack);
     static_cast<Object&>(*m_Object).Transfer(remapper);
     EXPECT_EQ(functor.calls,
               (std::vector<std::pair<int32_t, uint32_t>>{{TransformOf(*m_Object).GetInstanceID(), 0x10041u},

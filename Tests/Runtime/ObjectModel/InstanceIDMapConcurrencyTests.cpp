@@ -41,11 +41,11 @@ TEST(InstanceIDMapConcurrencyTest, LoadingThreadCreatesWhileTheMainThreadLooksUp
                 handedOver.push_back(object);
             }
             // Lookups of the loading thread take the lock.
-            InstanceIDToObjectForLoading(ids[ids.size() / 2], 1);
+            InstanceIDToObjectForLoading(ids[ids.size() / 2], InstanceIDLookupLock::kLocked);
             if (i % 256 == 0)
             {
                 dynamic_array<int32_t> found;
-                FindInstanceIDsOfClass(EditorExtension::kClassID, found, false);
+                FindInstanceIDsOfClass(EditorExtension::kClassID, found, FoundObjectOrder::kUnsorted);
             }
         }
         done.store(true, std::memory_order_release);

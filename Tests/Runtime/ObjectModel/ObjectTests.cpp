@@ -178,7 +178,7 @@ TEST_F(ObjectTest, AnObjectLoadedByIDIsServedByTheMapAfterwards)
     // Deleting it drops its file binding for good, so the ID resolves to nothing afterwards.
     DeleteObjectImmediately(loaded);
     ASSERT_EQ(persistentManager.unpersistentRequests.size(), 1u);
-    EXPECT_EQ(persistentManager.unpersistentRequests[0], std::make_pair(20002, 1));
+    EXPECT_EQ(persistentManager.unpersistentRequests[0], std::make_pair(20002, UnpersistMode::kDestroyStoredObject));
     EXPECT_EQ(InstanceIDToObject(20002), nullptr);
 }
 
@@ -196,14 +196,14 @@ TEST_F(ObjectTest, LoadingThreadLookups)
     Object* live = NewEditorExtension();
 
     // The loading thread's forms look under the lock and never load through the main-thread path.
-    EXPECT_EQ(InstanceIDToObjectForLoading(live->GetInstanceID(), 1), live);
-    EXPECT_EQ(InstanceIDToObjectForLoading(30002, 1), nullptr);
-    Object* read = InstanceIDToObjectOnThread(30002, true);
+    EXPECT_EQ(InstanceIDToObjectForLoading(live->GetInstanceID(), InstanceIDLookupLock::kLocked), live);
+    EXPECT_EQ(InstanceIDToObjectForLoading(30002, InstanceIDLookupLock::kLocked), nullptr);
+    Object* read = InstanceIDToObjectOnThread(30002, LookupThread::kLoadingThread);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(persistentManager.threadedReadRequests, std::vector<int32_t>{30002});
     EXPECT_TRUE(persistentManager.loadRequests.empty());
     // Read but not integrated: not in the map, yet found as the object being loaded.
-    EXPECT_EQ(InstanceIDToObjectForLoading(30002, 1), read);
+    EXPECT_EQ(InstanceIDToObjectForLoading(30002, InstanceIDLookupLock::kLocked), read);
     EXPECT_TRUE(IsInstanceIDReachable(30002));
     EXPECT_TRUE(IsInstanceIDReachable(live->GetInstanceID()));
     EXPECT_FALSE(IsInstanceIDReachable(30004));
@@ -355,7 +355,7 @@ TEST_F(ObjectTest, DestroyObjectFromInstanceIDForgetsTheIDAndDeletesTheObject)
     EXPECT_EQ(trace.calls, "C2");
     EXPECT_EQ(InstanceIDToObject(instanceID), nullptr);
     ASSERT_EQ(persistentManager.unpersistentRequests.size(), 1u);
-    EXPECT_EQ(persistentManager.unpersistentRequests[0], std::make_pair(instanceID, 0));
+    EXPECT_EQ(persistentManager.unpersistentRequests[0], std::make_pair(instanceID, UnpersistMode::kForgetBinding));
 
     // An ID without an object only reaches the persistent manager.
     DestroyObjectFromInstanceID(instanceID);
@@ -426,24 +426,24 @@ TEST_F(ObjectTest, FindObjectsOfClassFollowsDerivation)
     };
 
     dynamic_array<Object*> components;
-    FindObjectsOfClass(2, components, true);
+    FindObjectsOfClass(2, components, FoundObjectOrder::kByInstanceID);
     ASSERT_EQ(components.size(), 2u);
     // Sorted by ascending instance ID: B was made later and has the lower ID.
     EXPECT_EQ(components[0], componentB);
     EXPECT_EQ(components[1], componentA);
 
     dynamic_array<Object*> extensions;
-    FindObjectsOfClass(EditorExtension::kClassID, extensions, false);
+    FindObjectsOfClass(EditorExtension::kClassID, extensions, FoundObjectOrder::kUnsorted);
     EXPECT_TRUE(contains(extensions, componentA) && contains(extensions, componentB) &&
                 contains(extensions, extension));
 
     dynamic_array<Object*> named;
-    FindObjectsOfClass(130, named, false);
+    FindObjectsOfClass(130, named, FoundObjectOrder::kUnsorted);
     EXPECT_TRUE(named.empty());
 
     dynamic_array<int32_t> ids;
     ids.push_back(7);
-    FindInstanceIDsOfClass(2, ids, true);
+    FindInstanceIDsOfClass(2, ids, FoundObjectOrder::kByInstanceID);
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(ids[0], 7);
     EXPECT_EQ(ids[1], componentB->GetInstanceID());
@@ -453,7 +453,7 @@ TEST_F(ObjectTest, FindObjectsOfClassFollowsDerivation)
     DeleteObjectImmediately(componentB);
     DeleteObjectImmediately(extension);
     components.clear();
-    FindObjectsOfClass(2, components, false);
+    FindObjectsOfClass(2, components, FoundObjectOrder::kUnsorted);
     EXPECT_TRUE(components.empty());
 }
 

@@ -91,7 +91,7 @@ TEST_F(PostLoadAwakeQueueTest, KindsAwakeInBucketOrder)
     queue.Add(*Make(1, "gameObject"));
     queue.Add(*Make(28, "texture"));
     queue.Add(*Make(129, "settings"));
-    queue.AwakeFromLoadAll(3, true);
+    queue.AwakeFromLoadAll(3, ConsistencyCheck::kRun);
     EXPECT_EQ(g_Calls,
               (std::vector<std::string>{"check settings", "awake settings 3", "check texture", "awake texture 3",
                                         "check gameObject", "awake gameObject 3", "check script", "awake script 3"}));
@@ -109,7 +109,7 @@ TEST_F(PostLoadAwakeQueueTest, ScriptsAwakeByExecutionOrderThenHigherInstanceIDF
     g_ExecutionOrders = {{late, 5}, {first, -10}, {tieOlder, 7}, {tieNewer, 7}};
     for (StandIn* object : {late, tieOlder, first, tieNewer})
         queue.Add(*object);
-    queue.AwakeFromLoadAll(8, false);
+    queue.AwakeFromLoadAll(8, ConsistencyCheck::kSkip);
     // Run-time IDs count down: the newer object has the lower ID, so the older one goes first.
     EXPECT_EQ(g_Calls,
               (std::vector<std::string>{"awake first 8", "awake late 8", "awake tieOlder 8", "awake tieNewer 8"}));
@@ -123,7 +123,7 @@ TEST_F(PostLoadAwakeQueueTest, AnObjectDestroyedByAnEarlierAwakeIsSkipped)
     destroyer->onAwake = [victim] { DeleteObjectImmediately(victim); };
     queue.Add(*destroyer);
     queue.Add(*victim);
-    queue.AwakeFromLoadAll(3, false);
+    queue.AwakeFromLoadAll(3, ConsistencyCheck::kSkip);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"awake destroyer 3"}));
 }
 }

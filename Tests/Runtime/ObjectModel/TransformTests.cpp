@@ -277,21 +277,21 @@ TEST_F(TransformTest, PathLookups)
     GameObject* mainCamera = Make("MainCamera");
     Transform& rootTransform = TransformOf(*root);
 
-    EXPECT_EQ(rootTransform.FindDescendantByPath("", false), &rootTransform);
-    EXPECT_EQ(rootTransform.FindDescendantByPath("..", false), nullptr);
-    EXPECT_EQ(TransformOf(*a).FindDescendantByPath("..", false), &rootTransform);
-    EXPECT_EQ(TransformOf(*a).FindDescendantByPath("../B", false), &TransformOf(*b));
-    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep/Deeper", false), &TransformOf(*deeper));
-    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Dee", false), nullptr);
-    EXPECT_EQ(rootTransform.FindDescendantByPath("/PathRoot/B", false), &TransformOf(*b));
+    EXPECT_EQ(rootTransform.FindDescendantByPath("", PathLookupChildren::kAny), &rootTransform);
+    EXPECT_EQ(rootTransform.FindDescendantByPath("..", PathLookupChildren::kAny), nullptr);
+    EXPECT_EQ(TransformOf(*a).FindDescendantByPath("..", PathLookupChildren::kAny), &rootTransform);
+    EXPECT_EQ(TransformOf(*a).FindDescendantByPath("../B", PathLookupChildren::kAny), &TransformOf(*b));
+    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep/Deeper", PathLookupChildren::kAny), &TransformOf(*deeper));
+    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Dee", PathLookupChildren::kAny), nullptr);
+    EXPECT_EQ(rootTransform.FindDescendantByPath("/PathRoot/B", PathLookupChildren::kAny), &TransformOf(*b));
 
     // Only the first level is held to being active.
     a->Deactivate(kNormalDeactivate);
-    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep", true), nullptr);
-    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep", false), &TransformOf(*deep));
+    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep", PathLookupChildren::kActiveOnly), nullptr);
+    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep", PathLookupChildren::kAny), &TransformOf(*deep));
     a->Activate();
     deep->Deactivate(kNormalDeactivate);
-    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep", true), &TransformOf(*deep));
+    EXPECT_EQ(rootTransform.FindDescendantByPath("A/Deep", PathLookupChildren::kActiveOnly), &TransformOf(*deep));
     deep->Activate();
 
     EXPECT_EQ(FindTransformByPath("MainCamera"), &TransformOf(*mainCamera));
@@ -310,8 +310,10 @@ TEST_F(TransformTest, PathLookupsStopAfterTwoThousandNestedCalls)
     std::string upAndDown;
     for (int i = 0; i < 999; ++i)
         upAndDown += "../Child/";
-    EXPECT_EQ(TransformOf(*child).FindDescendantByPath((upAndDown + "..").c_str(), false), &TransformOf(*root));
-    EXPECT_EQ(TransformOf(*child).FindDescendantByPath((upAndDown + "../Child/..").c_str(), false), nullptr);
+    EXPECT_EQ(TransformOf(*child).FindDescendantByPath((upAndDown + "..").c_str(), PathLookupChildren::kAny),
+              &TransformOf(*root));
+    EXPECT_EQ(TransformOf(*child).FindDescendantByPath((upAndDown + "../Child/..").c_str(), PathLookupChildren::kAny),
+              nullptr);
 }
 
 TEST_F(TransformTest, RootsJoinTheirScenes)

@@ -220,7 +220,7 @@ TEST_F(TransformTransferTest, TheRemapperVisitsChildrenAndFatherWithTheirFlags)
         std::vector<std::pair<int32_t, uint32_t>> calls;
     } functor;
     Transform& first = TransformOf(*m_Children[0]);
-    PPtrRemapper remapper(&functor, true);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kWriteBack);
     static_cast<Object&>(TransformOf(*m_Root)).Transfer(remapper);
     static_cast<Object&>(first).Transfer(remapper);
     const int32_t rootID = TransformOf(*m_Root).GetInstanceID();

@@ -75,7 +75,7 @@ TEST_F(ScriptReferenceResolutionTest, ScriptServicesTreatNullObjectsAsEmpty)
 {
     EXPECT_EQ(ScriptingObjectGetCachedPtr(nullptr), nullptr);
     EXPECT_EQ(ScriptingObjectGetInstanceID(nullptr), 0);
-    EXPECT_EQ(ScriptingGCHandleNew(nullptr, true), 0u);
+    EXPECT_EQ(ScriptingGCHandleNew(nullptr, GCHandleKind::kPinned), 0u);
     ScriptingObjectSetCachedPtr(nullptr, this);
     ScriptingGCHandleFree(0);
     EXPECT_EQ(m_Runtime.FreedUnknownHandleCount(), 0);

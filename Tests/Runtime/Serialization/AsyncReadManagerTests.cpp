@@ -84,8 +84,8 @@ protected:
     }
 
     // Requests a read and waits for it; returns the status.
-    static int32_t ReadNow(AsyncReadCommand& command, const std::string& path, void* buffer, uint64_t size,
-                           uint64_t offset)
+    static AsyncReadCommand::Status ReadNow(AsyncReadCommand& command, const std::string& path, void* buffer,
+                                            uint64_t size, uint64_t offset)
     {
         Request(command, path, buffer, size, offset);
         AsyncReadWaitDone(command);
@@ -107,7 +107,7 @@ TEST_F(AsyncReadManagerTest, ReadsRangesAndReportsFailures)
         std::string path;
         uint64_t offset;
         uint64_t size;
-        int32_t status;
+        AsyncReadCommand::Status status;
         std::string bytes;
     };
     const Case cases[] = {

@@ -60,7 +60,7 @@ TEST(PPtrRemapperTest, EveryReferenceIsVisitedWithItsMetaFlags)
 {
     WithReferences value = MakeValue();
     RecordingFunctor functor;
-    PPtrRemapper remapper(&functor, false);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kVisitOnly);
     value.Transfer(remapper);
 
     const std::vector<std::pair<int32_t, uint32_t>> expected = {
@@ -78,7 +78,7 @@ TEST(PPtrRemapperTest, WriteBackReplacesEveryReference)
 {
     WithReferences value = MakeValue();
     RecordingFunctor functor;
-    PPtrRemapper remapper(&functor, true, kCopyingSerializedState);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kWriteBack, kCopyingSerializedState);
     value.Transfer(remapper);
 
     // Copying serialized state leaves the game object link out.
@@ -93,7 +93,7 @@ TEST(PPtrRemapperTest, WriteBackReplacesEveryReference)
 TEST(PPtrRemapperTest, PushedFlagsAccumulate)
 {
     RecordingFunctor functor;
-    PPtrRemapper remapper(&functor, false);
+    PPtrRemapper remapper(&functor, ReferenceWriteBack::kVisitOnly);
     remapper.PushMetaFlag(0x40);
     remapper.PushMetaFlag(0x1);
     EXPECT_EQ(remapper.GetMetaFlags(), 0x41u);

@@ -19,6 +19,12 @@
 #include <string>
 #include <vector>
 
+// Failure messages name the result by its stored value.
+inline void PrintTo(SerializedFileLoadResult result, std::ostream* stream)
+{
+    *stream << static_cast<int32_t>(result);
+}
+
 namespace kestrum::test
 {
 struct ReleaseSerializedFile
@@ -75,6 +81,9 @@ inline void AddTextAssets(SerializedFileWriter& writer, const std::vector<TextAs
     }
 }
 
+// No result the reader gives: what a result holds until a test's Open stores one.
+constexpr SerializedFileLoadResult kNotOpened = static_cast<SerializedFileLoadResult>(2);
+
 // The object model, a file system and the asynchronous reader for the test's lifetime, and a
 // private folder for the fixture files.
 class SerializedFileTestBase : public FileSystemTestBase
@@ -90,15 +99,15 @@ protected:
     // Writes the bytes to a new fixture file and opens it like the persistent manager does. Every
     // call writes a file of its own: the reader keeps files open, and a file rewritten under an
     // open handle may be read from stale buffers.
-    SerializedFilePtr Open(const Bytes& bytes, int32_t* result, uint32_t options = 0, uint64_t startOffset = 0,
-                           int64_t readableEnd = -1)
+    SerializedFilePtr Open(const Bytes& bytes, SerializedFileLoadResult* result, uint32_t options = 0,
+                           uint64_t startOffset = 0, int64_t readableEnd = -1)
     {
         m_Path = WriteFixtureFile(m_Folder.Path(), "fixture" + std::to_string(m_FileCount++) + ".assets", bytes);
         return OpenPath(m_Path, result, options, startOffset, readableEnd);
     }
 
-    SerializedFilePtr OpenPath(const std::string& path, int32_t* result, uint32_t options = 0, uint64_t startOffset = 0,
-                               int64_t readableEnd = -1)
+    SerializedFilePtr OpenPath(const std::string& path, SerializedFileLoadResult* result, uint32_t options = 0,
+                               uint64_t startOffset = 0, int64_t readableEnd = -1)
     {
         SerializedFilePtr file(KS_NEW(SerializedFile, MemoryLabel::Serialization)());
         ResourceImageGroup images;
@@ -108,9 +117,9 @@ protected:
         return file;
     }
 
-    int32_t ResultOf(const Bytes& bytes, uint32_t options = 0)
+    SerializedFileLoadResult ResultOf(const Bytes& bytes, uint32_t options = 0)
     {
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         Open(bytes, &result, options);
         return result;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace kestrum::test;
+using enum SerializedFileLoadResult;
 
 namespace
 {
@@ -101,7 +102,7 @@ struct HeaderCase
 {
     const char* name;
     std::function<Bytes()> make;
-    int32_t expected;
+    SerializedFileLoadResult expected;
 };
 
 TEST_F(SerializedFileTest, HeaderChecks)
@@ -109,21 +110,21 @@ TEST_F(SerializedFileTest, HeaderChecks)
     SerializedFileLayout format8;
     const Bytes format8File = TwoAssetFile(8, false, false, &format8);
     const std::vector<HeaderCase> cases = {
-        {"format 17 as written", [] { return TwoAssetFile(17); }, 0},
+        {"format 17 as written", [] { return TwoAssetFile(17); }, kAccepted},
         {"data offset equal to the file size",
          [] {
              Bytes file = EmptyFile(17);
              EXPECT_EQ(BigEndian32(file, 12), BigEndian32(file, 4));
              return file;
          },
-         0},
+         kAccepted},
         {"data offset one past the file size",
          [] {
              Bytes file = EmptyFile(17);
              PatchBigEndian32(file, 12, BigEndian32(file, 4) + 1);
              return file;
          },
-         -1},
+         kRejected},
         {"file size 0",
          [] {
              Bytes file = EmptyFile(17);
@@ -131,57 +132,57 @@ TEST_F(SerializedFileTest, HeaderChecks)
              PatchBigEndian32(file, 12, 0);
              return file;
          },
-         -1},
+         kRejected},
         {"file size 0xFFFFFFFF",
          [] {
              Bytes file = EmptyFile(17);
              PatchBigEndian32(file, 4, 0xFFFFFFFFu);
              return file;
          },
-         -1},
+         kRejected},
         {"file size beyond the readable end",
          [] {
              Bytes file = TwoAssetFile(17);
              PatchBigEndian32(file, 4, static_cast<uint32_t>(file.size() + 1));
              return file;
          },
-         -1},
+         kRejected},
         {"metadata running past the file size",
          [] {
              Bytes file = EmptyFile(17);
              PatchBigEndian32(file, 0, BigEndian32(file, 4));
              return file;
          },
-         -1},
+         kRejected},
         {"format 1",
          [] {
              Bytes file = EmptyFile(17);
              PatchBigEndian32(file, 8, 1);
              return file;
          },
-         -1},
+         kRejected},
         {"format 18",
          [] {
              Bytes file = EmptyFile(17);
              PatchBigEndian32(file, 8, 18);
              return file;
          },
-         1},
+         kTooNew},
         {"metadata size 0xFFFFFFFF",
          [] {
              Bytes file = EmptyFile(17);
              PatchBigEndian32(file, 0, 0xFFFFFFFFu);
              return file;
          },
-         -1},
+         kRejected},
         {"endianness 2",
          [] {
              Bytes file = EmptyFile(17);
              file[16] = 2;
              return file;
          },
-         -1},
-        {"shorter than a header", [] { return Bytes(19, 0); }, -1},
+         kRejected},
+        {"shorter than a header", [] { return Bytes(19, 0); }, kRejected},
         {"an object running one byte past the data",
          [] {
              SerializedFileLayout layout;
@@ -191,29 +192,29 @@ TEST_F(SerializedFileTest, HeaderChecks)
              file[size] = static_cast<uint8_t>(stored + 1);
              return file;
          },
-         -1},
-        {"format 8 as written: the last object ends where the metadata begins", [&] { return format8File; }, 0},
+         kRejected},
+        {"format 8 as written: the last object ends where the metadata begins", [&] { return format8File; }, kAccepted},
         {"format 8 with a metadata size above the file size",
          [&] {
              Bytes file = format8File;
              PatchBigEndian32(file, 0, format8.fileSize + 1);
              return file;
          },
-         -1},
+         kRejected},
         {"format 8 with an empty metadata block",
          [&] {
              Bytes file = format8File;
              PatchBigEndian32(file, 0, 0);
              return file;
          },
-         -1},
+         kRejected},
         {"format 8 with endianness 2",
          [&] {
              Bytes file = format8File;
              file[format8.metadataStart - 1] = 2;
              return file;
          },
-         -1},
+         kRejected},
         {"format 8 with an object reaching into the metadata",
          [&] {
              Bytes file = format8File;
@@ -221,7 +222,7 @@ TEST_F(SerializedFileTest, HeaderChecks)
              file[size] = static_cast<uint8_t>(file[size] + 1);
              return file;
          },
-         -1},
+         kRejected},
     };
     for (const HeaderCase& test : cases)
     {
@@ -239,19 +240,19 @@ TEST_F(SerializedFileTest, SizesAddedToTheStartOffsetDoNotWrap)
     const Bytes serialized = EmptyFile(17);
     physical.insert(physical.end(), serialized.begin(), serialized.end());
 
-    int32_t result = 2;
+    SerializedFileLoadResult result = kNotOpened;
     SerializedFilePtr file = Open(physical, &result, 0, start);
-    EXPECT_EQ(result, 0) << "the file read at its offset";
+    EXPECT_EQ(result, kAccepted) << "the file read at its offset";
 
     // 64 + 0xFFFFFFD0 is 0x10 in 32 bits, well inside the readable end.
     Bytes wrapping = physical;
     PatchBigEndian32(wrapping, start + 4, 0xFFFFFFD0u);
     Open(wrapping, &result, 0, start);
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, kRejected);
 
     // A readable end short of the serialized file.
     Open(physical, &result, 0, start, static_cast<int64_t>(physical.size() - 1));
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, kRejected);
 }
 
 TEST_F(SerializedFileTest, ObjectTablesMustBeStrictlyAscending)
@@ -259,13 +260,13 @@ TEST_F(SerializedFileTest, ObjectTablesMustBeStrictlyAscending)
     struct Case
     {
         std::vector<int64_t> identifiers;
-        int32_t expected;
+        SerializedFileLoadResult expected;
     };
     const Case cases[] = {
-        {{-4, 2, 9, 100000000000}, 0},
-        {{5, 2, 9}, -1},
-        {{2, 2}, -1},
-        {{1, 3, 3, 8}, -1},
+        {{-4, 2, 9, 100000000000}, kAccepted},
+        {{5, 2, 9}, kRejected},
+        {{2, 2}, kRejected},
+        {{1, 3, 3, 8}, kRejected},
     };
     for (const Case& test : cases)
     {
@@ -276,10 +277,10 @@ TEST_F(SerializedFileTest, ObjectTablesMustBeStrictlyAscending)
         for (int64_t identifier : test.identifiers)
             assets.push_back({identifier, "asset " + std::to_string(identifier), "", ""});
         AddTextAssets(writer, assets);
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
         ASSERT_EQ(result, test.expected);
-        if (result != 0)
+        if (result != kAccepted)
             continue;
         for (int64_t identifier : test.identifiers)
         {
@@ -305,7 +306,7 @@ TEST_F(SerializedFileTest, CountsLargerThanTheMetadataAreRefused)
         writer.AddExternal(external);
         SerializedFileLayout layout;
         const Bytes file = writer.Write(&layout);
-        ASSERT_EQ(ResultOf(file), 0);
+        ASSERT_EQ(ResultOf(file), kAccepted);
 
         std::vector<uint32_t> counts = {layout.typeCountOffset, layout.objectCountOffset, layout.externalCountOffset};
         if (version >= 11)
@@ -317,7 +318,7 @@ TEST_F(SerializedFileTest, CountsLargerThanTheMetadataAreRefused)
                 SCOPED_TRACE(::testing::Message() << "format " << version << ", count at " << offset << " = " << count);
                 Bytes patched = file;
                 PatchLittleEndian32(patched, layout.metadataStart + offset, count);
-                EXPECT_EQ(ResultOf(patched), -1);
+                EXPECT_EQ(ResultOf(patched), kRejected);
             }
         }
     }
@@ -348,9 +349,9 @@ TEST_F(SerializedFileTest, LocalIdentifiersAreReadAtTheNextFourByteBoundary)
             file[layout.metadataStart + padding] = 0xFF;
 
         // Built-in data: the version text is not checked.
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr opened = Open(file, &result, kBuiltinResourceData);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, kAccepted);
         ASSERT_EQ(opened->GetObjects().size(), 1u);
         EXPECT_EQ(opened->GetObjects()[0].pathID, 0x0102030405060708);
     }
@@ -364,17 +365,17 @@ TEST_F(SerializedFileTest, EngineVersionCheck)
         bool typeTrees;
         uint32_t options;
         bool withObjects;
-        int32_t expected;
+        SerializedFileLoadResult expected;
     };
     const Case cases[] = {
-        {kEngineVersionText, false, 0, true, 0},
-        {"1.2.3\n2", false, 0, true, 0},
-        {"1.2.3\n3", false, 0, true, -1},
-        {"1.2.3\n22", false, 0, true, -1},
-        {"9.9.9", false, 0, true, -1},
-        {"9.9.9", true, 0, true, 0},
-        {"9.9.9", false, kBuiltinResourceData, true, 0},
-        {"9.9.9", false, 0, false, 0},
+        {kEngineVersionText, false, 0, true, kAccepted},
+        {"1.2.3\n2", false, 0, true, kAccepted},
+        {"1.2.3\n3", false, 0, true, kRejected},
+        {"1.2.3\n22", false, 0, true, kRejected},
+        {"9.9.9", false, 0, true, kRejected},
+        {"9.9.9", true, 0, true, kAccepted},
+        {"9.9.9", false, kBuiltinResourceData, true, kAccepted},
+        {"9.9.9", false, 0, false, kAccepted},
     };
     for (const Case& test : cases)
     {
@@ -383,10 +384,10 @@ TEST_F(SerializedFileTest, EngineVersionCheck)
         writer.SetEngineVersion(test.storedVersion).SetTypeTreesEnabled(test.typeTrees);
         AddTextAssets(writer, test.withObjects ? kTwoAssets : std::vector<TextAssetContent>());
         ConsoleCapture console;
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result, test.options);
         EXPECT_EQ(result, test.expected);
-        if (test.expected == 0)
+        if (test.expected == kAccepted)
         {
             EXPECT_EQ(console.Count("Invalid serialized file version"), 0);
             continue;
@@ -404,7 +405,7 @@ TEST_F(SerializedFileTest, TargetPlatformAndThirtyTwoBitClassIDs)
         SerializedFileWriter writer(17);
         writer.SetTargetPlatform(5);
         ConsoleCapture console;
-        EXPECT_EQ(ResultOf(writer.Write()), -1);
+        EXPECT_EQ(ResultOf(writer.Write()), kRejected);
         EXPECT_EQ(console.Count("The file can not be loaded because it was created for another build target that is "
                                 "not compatible with this platform.\nPlease make sure to build AssetBundles using the "
                                 "build target platform that it is used by.\nFile's Build target is: 5\n"),
@@ -418,9 +419,9 @@ TEST_F(SerializedFileTest, TargetPlatformAndThirtyTwoBitClassIDs)
         type.classID = classID;
         writer.AddType(type);
         ConsoleCapture console;
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
-        EXPECT_EQ(result, classID == 65535 ? 0 : -1);
+        EXPECT_EQ(result, classID == 65535 ? kAccepted : kRejected);
         EXPECT_EQ(console.Count("Invalid serialized file version. File: \"" + m_Path +
                                 "\" uses new 32-bit ClassIDs and cannot be loaded with this version anymore."),
                   classID == 65535 ? 0 : 1);
@@ -452,9 +453,9 @@ TEST_F(SerializedFileTest, RecursiveTypeTreesAreLimitedInDepthAndWidth)
             type.layout = test.tree;
             writer.AddType(type);
             ConsoleCapture console;
-            int32_t result = 2;
+            SerializedFileLoadResult result = kNotOpened;
             SerializedFilePtr file = Open(writer.Write(), &result);
-            EXPECT_EQ(result, test.accepted ? 0 : -1);
+            EXPECT_EQ(result, test.accepted ? kAccepted : kRejected);
             EXPECT_EQ(console.Count("Fatal error while reading file. Header is invalid!"), test.accepted ? 0 : 1);
             if (test.accepted)
             {
@@ -480,7 +481,7 @@ TEST_F(SerializedFileTest, BlobTypeTreesLongerThanTheMetadataAreRefused)
         SCOPED_TRACE(::testing::Message() << offset << " = " << value);
         Bytes patched = file;
         PatchLittleEndian32(patched, offset, value);
-        EXPECT_EQ(ResultOf(patched), -1);
+        EXPECT_EQ(ResultOf(patched), kRejected);
     }
 }
 
@@ -513,9 +514,9 @@ TEST_F(SerializedFileTest, TypeAndObjectRecordsByFormat)
         writer.AddObject(object);
         writer.SetEngineVersion(kEngineVersionText);
 
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, kAccepted);
         const SerializedType& scriptType = file->GetTypes().at(scriptKey);
         const SerializedType& plainType = file->GetTypes().at(plainKey);
         EXPECT_EQ(scriptType.scriptID[0], 0x11u);
@@ -540,9 +541,9 @@ TEST_F(SerializedFileTest, TypeAndObjectRecordsByFormat)
     object.typeID = 0;
     object.classID = 49;
     writer.AddObject(object);
-    int32_t result = 2;
+    SerializedFileLoadResult result = kNotOpened;
     SerializedFilePtr file = Open(writer.Write(), &result);
-    ASSERT_EQ(result, 0);
+    ASSERT_EQ(result, kAccepted);
     const ObjectInfo& info = file->GetObjects()[0];
     EXPECT_EQ(info.classID, 43);
     EXPECT_EQ(info.isStripped, 1);
@@ -552,7 +553,7 @@ TEST_F(SerializedFileTest, TypeAndObjectRecordsByFormat)
     object.pathID = 2;
     object.typeID = 1;
     writer.AddObject(object);
-    EXPECT_EQ(ResultOf(writer.Write()), -1);
+    EXPECT_EQ(ResultOf(writer.Write()), kRejected);
 }
 
 TEST_F(SerializedFileTest, ClassIDFixUps)
@@ -595,9 +596,9 @@ TEST_F(SerializedFileTest, ClassIDFixUps)
         external.pathName = test.externalPath;
         external.guid = test.externalGUID;
         writer.AddExternal(external);
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, kAccepted);
         EXPECT_EQ(file->GetObjects()[0].classID, test.expected);
         EXPECT_EQ(file->GetObjects()[0].scriptTypeIndex, test.expectedScriptIndex);
     }
@@ -665,9 +666,9 @@ TEST_F(SerializedFileTest, OldFilesTakeTheirScriptTypesFromTheObjectData)
             object.data = BehaviourData(scripts[index].first, scripts[index].second);
             writer.AddObject(object);
         }
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, kAccepted);
         const dynamic_array<LocalSerializedObjectIdentifier>& found = file->GetScriptTypes();
         ASSERT_EQ(found.size(), 2u);
         EXPECT_EQ(found[0].fileIndex, 1);
@@ -720,7 +721,7 @@ TEST_F(SerializedFileTest, ScriptExtractionFailures)
         object.data.resize(test.dataSize);
         writer.AddObject(object);
         ConsoleCapture console;
-        EXPECT_EQ(ResultOf(writer.Write()), -1);
+        EXPECT_EQ(ResultOf(writer.Write()), kRejected);
         EXPECT_EQ(console.Count("Script extraction failure"), 1) << console.Text();
     }
 }
@@ -747,9 +748,9 @@ TEST_F(SerializedFileTest, BigEndianTwinsReadTheSame)
                 external.type = 3;
                 external.pathName = "shared/icons.assets";
                 writer.AddExternal(external);
-                int32_t result = 2;
+                SerializedFileLoadResult result = kNotOpened;
                 files[big] = Open(writer.Write(), &result);
-                ASSERT_EQ(result, 0);
+                ASSERT_EQ(result, kAccepted);
             }
             const SerializedFile& little = *files[0];
             const SerializedFile& big = *files[1];
@@ -837,9 +838,9 @@ TEST_F(SerializedFileTest, ReadObjectChoosesItsReader)
         }
         DeleteObjectImmediately(old);
 
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, kAccepted);
         for (const TextAssetContent& content : kTwoAssets)
         {
             Produced<TextAsset> asset;
@@ -867,9 +868,9 @@ TEST_F(SerializedFileTest, ObjectsReadWithTheFilesOptions)
     const Bytes bytes = writer.Write();
     for (const uint32_t options : {0u, uint32_t(kBuiltinResourceData)})
     {
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(bytes, &result, options);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, kAccepted);
         EXPECT_EQ(file->GetOptions(), options | kReadingSerializedFile);
         EXPECT_EQ(file->GetCacher()->GetCacheSize(), kSerializedFileCacheBlockSize);
         for (const bool persistent : {true, false})
@@ -971,9 +972,9 @@ TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
         object.storedByteSize = actual + test.sizeChange;
         object.data.resize(actual + (test.sizeChange > 0 ? test.sizeChange : 0), 0);
         writer.AddObject(object);
-        int32_t result = 2;
+        SerializedFileLoadResult result = kNotOpened;
         SerializedFilePtr file = Open(writer.Write(), &result);
-        ASSERT_EQ(result, 0);
+        ASSERT_EQ(result, kAccepted);
 
         Produced<TextAsset> read;
         ConsoleCapture console;
@@ -1004,9 +1005,9 @@ TEST_F(SerializedFileTest, LookupsOverTheObjectTable)
         writer.AddObject(object);
     }
     writer.AddScriptType(2, 77);
-    int32_t result = 2;
+    SerializedFileLoadResult result = kNotOpened;
     SerializedFilePtr file = Open(writer.Write(), &result);
-    ASSERT_EQ(result, 0);
+    ASSERT_EQ(result, kAccepted);
 
     dynamic_array<int64_t> identifiers;
     file->GetAllLocalIdentifiers(identifiers);
@@ -1042,9 +1043,9 @@ TEST_F(SerializedFileTest, LookupsOverTheObjectTable)
     file->AddExternalReference(added);
     EXPECT_EQ(file->GetExternals().size(), 2u);
 
-    int32_t emptyResult = 2;
+    SerializedFileLoadResult emptyResult = kNotOpened;
     SerializedFilePtr empty = Open(EmptyFile(17), &emptyResult);
-    ASSERT_EQ(emptyResult, 0);
+    ASSERT_EQ(emptyResult, kAccepted);
     EXPECT_EQ(empty->GetHighestLocalIdentifier(), 0);
 }
 
@@ -1067,7 +1068,7 @@ TEST_F(SerializedFileTest, CompanionResourceFilesAreReadWhole)
 
     SerializedFilePtr file(KS_NEW(SerializedFile, MemoryLabel::Serialization)());
     ResourceImage* first = images.images[0];
-    EXPECT_EQ(file->InitializeRead(path.c_str(), images, kSerializedFileCacheBlockSize, 2, 0), 0);
+    EXPECT_EQ(file->InitializeRead(path.c_str(), images, kSerializedFileCacheBlockSize, 2, 0), kAccepted);
     EXPECT_EQ(images.images[0], nullptr) << "the file takes the images over";
     EXPECT_EQ(file->GetResourceImages().images[0], first);
     Produced<TextAsset> asset;
@@ -1095,7 +1096,7 @@ TEST_F(SerializedFileTest, TruncatedFilesNeverReadOutOfBounds)
         {
             SCOPED_TRACE(length);
             const Bytes prefix(file.begin(), file.begin() + length);
-            EXPECT_EQ(ResultOf(prefix), -1);
+            EXPECT_EQ(ResultOf(prefix), kRejected);
 
             // The header claims the prefix is the whole file, and its metadata is cut to fit.
             if (length < kSerializedFileHeaderSize)
@@ -1105,10 +1106,10 @@ TEST_F(SerializedFileTest, TruncatedFilesNeverReadOutOfBounds)
             if (version >= 9)
                 PatchBigEndian32(claimed, 0,
                                  std::min<uint32_t>(BigEndian32(file, 0), static_cast<uint32_t>(length - 20)));
-            int32_t result = 2;
+            SerializedFileLoadResult result = kNotOpened;
             SerializedFilePtr opened = Open(claimed, &result);
-            EXPECT_NE(result, 1);
-            if (result != 0)
+            EXPECT_NE(result, kTooNew);
+            if (result != kAccepted)
                 continue;
             for (const ObjectInfo& info : opened->GetObjects())
             {
@@ -1137,10 +1138,10 @@ TEST_F(SerializedFileTest, CorruptedMetadataBytesNeverReadOutOfBounds)
                 SCOPED_TRACE(::testing::Message() << offset << " = " << int(value));
                 Bytes corrupted = file;
                 corrupted[offset] = value;
-                int32_t result = 2;
+                SerializedFileLoadResult result = kNotOpened;
                 SerializedFilePtr opened = Open(corrupted, &result);
-                ASSERT_TRUE(result == 0 || result == 1 || result == -1);
-                if (result != 0)
+                ASSERT_TRUE(result == kAccepted || result == kTooNew || result == kRejected);
+                if (result != kAccepted)
                     continue;
                 for (const ObjectInfo& info : opened->GetObjects())
                 {

@@ -526,7 +526,7 @@ TEST_F(ConvertingReaderTest, LookupResults)
         const char* name;
         const char* type;
         bool acceptAny;
-        int expected;
+        TypeTreeConvertingReader::LookupResult expected;
         bool converter;
         int64_t position;
     };
@@ -544,7 +544,8 @@ TEST_F(ConvertingReaderTest, LookupResults)
     {
         SCOPED_TRACE(std::string(row.name) + " as " + row.type);
         ConversionFunction* converter = nullptr;
-        const int result = reader.BeginTransfer(row.name, row.type, &converter, row.acceptAny);
+        const TypeTreeConvertingReader::LookupResult result =
+            reader.BeginTransfer(row.name, row.type, &converter, row.acceptAny);
         EXPECT_EQ(result, row.expected);
         EXPECT_EQ(converter != nullptr, row.converter);
         if (result != TypeTreeConvertingReader::kNotFound)

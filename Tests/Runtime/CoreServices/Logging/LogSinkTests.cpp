@@ -78,7 +78,7 @@ protected:
 struct ConsoleRow
 {
     const char* name;
-    int32_t stackTraceType;
+    StackTraceLogType stackTraceType;
     int32_t mode;
     int32_t errorNumber;
     const char* expected;
@@ -158,7 +158,7 @@ TEST_F(LogSinkTest, NoneDropsTheHooksTraces)
 {
     SetLogPreprocessHook(&ScriptLikeHook);
     SetStackTraceLogType(kStackTraceLogNone);
-    for (const int32_t mode : {0x1, 0x200})
+    for (const int32_t mode : {kLogModeError, kLogModeWarning})
     {
         Received().clear();
         ConsoleCapture console;
@@ -167,15 +167,17 @@ TEST_F(LogSinkTest, NoneDropsTheHooksTraces)
         EXPECT_EQ(Received()[0].stackTrace, "");
         ASSERT_EQ(console.Entries().size(), 1u);
         // The hook's location stays; only the traces go.
-        EXPECT_EQ(console.Entries()[0].text,
-                  mode == 0x1 ? std::string("A\n") : std::string("A\n \n(Filename: Assets/Script.cs Line: 12)\n\n"));
+        EXPECT_EQ(console.Entries()[0].text, mode == kLogModeError
+                                                 ? std::string("A\n")
+                                                 : std::string("A\n \n(Filename: Assets/Script.cs Line: 12)\n\n"));
     }
 }
 
 TEST_F(LogSinkTest, DispatchLogEntryPrintsTheGivenTraces)
 {
     ConsoleCapture console;
-    DispatchLogEntry("Exception: x", "at A.B()", "at A.B() [printed]", 0, "f.cs", 4, 0x20104, 0, 0);
+    DispatchLogEntry("Exception: x", "at A.B()", "at A.B() [printed]", 0, "f.cs", 4, kLogModeScriptExceptionEntry, 0,
+                     0);
     ASSERT_EQ(console.Entries().size(), 1u);
     EXPECT_EQ(console.Entries()[0].text, "Exception: x\nat A.B() [printed] \n(Filename: f.cs Line: 4)\n\n");
     ASSERT_EQ(Received().size(), 1u);

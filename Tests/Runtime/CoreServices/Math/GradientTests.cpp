@@ -64,7 +64,9 @@ TEST(GradientTests, TableMergesColourAndAlphaTimesAndBlendsEachPart)
         {
             EXPECT_EQ(table.times[j], row.expectedTimes[j]) << j;
             if (j > 0)
+            {
                 EXPECT_EQ(table.inverseSpans[j], (1u << 24) / (row.expectedTimes[j] - row.expectedTimes[j - 1]) + 1);
+            }
         }
     }
 

@@ -136,13 +136,14 @@ TEST(Matrix4x4Tests, ClassifyScale)
     struct Case
     {
         Vector3f scale;
-        int expected;
+        MatrixScale expected;
     };
+    using enum MatrixScale;
     const Case cases[] = {
-        {Vector3f(1, 1, 1), 0},         {Vector3f(2, 2, 2), 1},
-        {Vector3f(1, 2, 1), 2},         {Vector3f(0, 1, 1), 2},
-        {Vector3f(0, 0, 0), 2},         {Vector3f(-1, 1, 1), 0}, // a mirror has no scale: lengths only
-        {Vector3f(1.000001f, 1, 1), 0}, {Vector3f(0.5f, 0.5f, 0.5000001f), 1},
+        {Vector3f(1, 1, 1), kNone},         {Vector3f(2, 2, 2), kUniform},
+        {Vector3f(1, 2, 1), kNonUniform},   {Vector3f(0, 1, 1), kNonUniform},
+        {Vector3f(0, 0, 0), kNonUniform},   {Vector3f(-1, 1, 1), kNone}, // a mirror has no scale: lengths only
+        {Vector3f(1.000001f, 1, 1), kNone}, {Vector3f(0.5f, 0.5f, 0.5000001f), kUniform},
     };
     for (const Case& c : cases)
     {

@@ -56,7 +56,7 @@ struct TwoOf
 // The bootstrap configuration: 1 MiB pools, no small/large split, locking on.
 struct DynamicHeapSubject : TwoOf<DynamicHeapAllocator<LowLevelAllocator>>
 {
-    DynamicHeapSubject() : TwoOf(MiB, 0, true, "TEST") {}
+    DynamicHeapSubject() : TwoOf(MiB, 0, HeapLocking::kLocked, "TEST") {}
 };
 struct DefaultAllocatorSubject : TwoOf<KestrumDefaultAllocator<LowLevelAllocator>>
 {

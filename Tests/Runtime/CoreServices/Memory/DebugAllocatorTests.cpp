@@ -68,7 +68,7 @@ TEST_F(DebugAllocatorTest, ReadingAFreedBlockFaults)
 TEST_F(DebugAllocatorTest, ReadOnlyGuardAllowsReadsButNotWrites)
 {
     DebugAllocator allocator;
-    allocator.SetProtectionMode(1);
+    allocator.SetProtectionMode(GuardPageProtection::kReadOnly);
     volatile char* block = static_cast<char*>(allocator.Allocate(32, 16));
     volatile char past = block[32];
     (void)past;
@@ -76,7 +76,7 @@ TEST_F(DebugAllocatorTest, ReadOnlyGuardAllowsReadsButNotWrites)
     EXPECT_DEATH(
         {
             DebugAllocator inner;
-            inner.SetProtectionMode(1);
+            inner.SetProtectionMode(GuardPageProtection::kReadOnly);
             volatile char* b = static_cast<char*>(inner.Allocate(32, 16));
             b[32] = 1;
         },

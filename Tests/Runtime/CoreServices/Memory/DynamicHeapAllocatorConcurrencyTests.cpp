@@ -64,7 +64,7 @@ TEST(DynamicHeapAllocatorConcurrency, LargeBlocksComeFromTheSystemOutsideTheLock
 {
     constexpr size_t kLarge = 600 * 1024;
     GatedLowLevel::gatedSize = kLarge + 16 - 1 + 8; // the large block's raw size
-    DynamicHeapAllocator<GatedLowLevel> heap(1024 * 1024, 0, true, "GATED");
+    DynamicHeapAllocator<GatedLowLevel> heap(1024 * 1024, 0, HeapLocking::kLocked, "GATED");
 
     std::thread large([&] { heap.Deallocate(heap.Allocate(kLarge, 16)); });
     GatedLowLevel::WaitForWaiter();
@@ -89,7 +89,7 @@ TEST(DynamicHeapAllocatorConcurrency, LargeBlocksComeFromTheSystemOutsideTheLock
 // are consistent and empty at the end.
 TEST(DynamicHeapAllocatorConcurrency, ThreadsShareOneLockedHeap)
 {
-    Heap heap(1024 * 1024, 0, true, "SHARED");
+    Heap heap(1024 * 1024, 0, HeapLocking::kLocked, "SHARED");
     constexpr int kThreads = 4;
     constexpr int kSteps = 20000;
     std::atomic<int> damaged{0};

@@ -26,7 +26,7 @@ typedef DynamicHeapAllocator<LowLevelAllocator> Heap;
 // The bootstrap configuration: 1 MiB pools, no small/large split, locking on.
 struct FallbackHeap : Heap
 {
-    FallbackHeap() : Heap(MiB, 0, true, "ALLOC_FALLBACK") {}
+    FallbackHeap() : Heap(MiB, 0, HeapLocking::kLocked, "ALLOC_FALLBACK") {}
 };
 
 // A system heap that refuses every request above a limit (and, with the limit 0, all of them).
@@ -245,7 +245,7 @@ TEST(DynamicHeapAllocator, TryDeallocateDeclinesForeignBlocks)
 
 TEST(DynamicHeapAllocator, SmallRequestsUseTheirOwnPoolsBelowTheSplitSize)
 {
-    Heap heap(256 * KiB, 1024, false, "SPLIT");
+    Heap heap(256 * KiB, 1024, HeapLocking::kOwnerThreadOnly, "SPLIT");
     void* small = heap.Allocate(512, 16);
     void* large = heap.Allocate(4096, 16);
     EXPECT_EQ(heap.GetPoolCount(), 2);
@@ -278,7 +278,7 @@ TEST(DynamicHeapAllocator, RandomisedUseKeepsBlocksApartAndPoolsConsistent)
     for (const Config config : {Config{MiB, 0}, Config{256 * KiB, 2048}})
     {
         SCOPED_TRACE(config.poolSize);
-        Heap heap(config.poolSize, config.splitSize, true, "RANDOM");
+        Heap heap(config.poolSize, config.splitSize, HeapLocking::kLocked, "RANDOM");
         struct Live
         {
             size_t size;
@@ -446,7 +446,7 @@ TEST_F(LimitedHeapTest, PoolsShrinkWhileTheSystemRefusesLargeBlocks)
     {
         SCOPED_TRACE(c.limit);
         LimitedLowLevel::limit = c.limit;
-        LimitedHeap heap(MiB, 0, true, "LIMITED");
+        LimitedHeap heap(MiB, 0, HeapLocking::kLocked, "LIMITED");
         void* block = heap.Allocate(100, 16);
         EXPECT_EQ(heap.GetPoolCount(), 1);
         EXPECT_EQ(heap.GetReservedMemorySize(), c.poolSize);
@@ -457,7 +457,7 @@ TEST_F(LimitedHeapTest, PoolsShrinkWhileTheSystemRefusesLargeBlocks)
 TEST_F(LimitedHeapTest, APoolTooSmallForItsControlIsNotKeptAndTheRequestBecomesALargeBlock)
 {
     LimitedLowLevel::limit = 6000; // the pool halves down to 4096 bytes, less than TLSF needs
-    LimitedHeap heap(MiB, 0, true, "LIMITED");
+    LimitedHeap heap(MiB, 0, HeapLocking::kLocked, "LIMITED");
     testing::internal::CaptureStdout();
     void* block = heap.Allocate(100, 16);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -475,7 +475,7 @@ TEST_F(LimitedHeapTest, LargeBlocksAreProbedFourTimesBeforeGivingUp)
 {
     LimitedLowLevel::limit = 0;
     ConsoleCapture console;
-    LimitedHeap heap(MiB, 0, true, "LIMITED");
+    LimitedHeap heap(MiB, 0, HeapLocking::kLocked, "LIMITED");
     EXPECT_EQ(heap.Allocate(600 * KiB, 16), nullptr);
     std::string expected;
     for (int attempt = 1; attempt <= 4; ++attempt)

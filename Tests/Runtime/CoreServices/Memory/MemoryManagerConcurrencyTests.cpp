@@ -62,7 +62,7 @@ void RunOnThreads(std::vector<Work>& works, Entry entry)
         ASSERT_TRUE(threads.back()->Run(entry, &work));
     }
     for (auto& thread : threads)
-        thread->WaitForExit(false);
+        thread->WaitForExit(QuitSignal::kDontSend);
 }
 
 TEST(MemoryManagerConcurrency, LabelledBlocksMoveBetweenThreads)

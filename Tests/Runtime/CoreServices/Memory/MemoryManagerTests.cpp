@@ -282,7 +282,7 @@ TEST_F(MemoryManagerSetup, DebugAllocatorServesEveryLabel)
             manager.ThreadInitialize(0);
             std::string check = AllocatorNames();
             DebugAllocator* debug = static_cast<DebugAllocator*>(manager.GetRegisteredAllocator(0));
-            check += " mode " + std::to_string(debug->GetProtectionMode());
+            check += " mode " + std::to_string(static_cast<int>(debug->GetProtectionMode()));
             for (int label = 0; label < kBuiltinMemoryLabelCount; ++label)
             {
                 void* block = AllocateWithLabel(0, 16, ToMemoryLabel(label), 0, __FILE__, __LINE__);
@@ -338,7 +338,7 @@ TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)
             std::string check = manager.IsActive() ? "active" : "inactive";
             void* temp = AllocateWithLabel(64, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
             FreeWithLabel(temp, MemoryLabel::TempAlloc);
-            manager.FrameMaintenance(true);
+            manager.FrameMaintenance(FrameMaintenanceMode::kCleanup);
             manager.ThreadCleanup();
             check += manager.IsActive() ? " active" : " inactive";
             check += " " + std::to_string(manager.GetAllocatorCount());

@@ -88,13 +88,13 @@ TEST(StackAllocatorTest, OverflowThenGrowthAtMaintenance)
     EXPECT_EQ(stack.GetPeakOverflowBytes(), 100 * 1024);
 
     // Nothing changes while the overflow block is live.
-    stack.FrameMaintenance(false);
+    stack.FrameMaintenance(FrameMaintenanceMode::kFrame);
     EXPECT_EQ(stack.GetBlockSize(), 64 * KiB);
 
     stack.Deallocate(big);
     EXPECT_FALSE(overflow->Contains(big));
     EXPECT_EQ(stack.GetOverflowBytes(), 0);
-    stack.FrameMaintenance(false);
+    stack.FrameMaintenance(FrameMaintenanceMode::kFrame);
     EXPECT_EQ(stack.GetBlockSize(), 256 * KiB);
     EXPECT_EQ(stack.GetReservedMemorySize(), 256 * KiB);
     EXPECT_EQ(stack.GetPeakOverflowBytes(), 0);
@@ -168,7 +168,7 @@ TEST(StackAllocatorTest, GrowthThatTheSystemRefusesKeepsTheOldBlock)
         StackAllocator stack(64 * KiB, label, "TEST");
         void* big = stack.Allocate(100 * KiB, 16);
         stack.Deallocate(big);
-        stack.FrameMaintenance(false);
+        stack.FrameMaintenance(FrameMaintenanceMode::kFrame);
         EXPECT_EQ(stack.GetBlockSize(), 64 * KiB);
         EXPECT_NE(stack.GetPeakOverflowBytes(), 0) << "kept for the next try";
         void* small = stack.Allocate(1000, 16);
@@ -212,7 +212,7 @@ TEST(StackAllocatorTest, ManagerResizesAndMaintainsTheCallingThreadsStack)
             return nullptr;
         },
         &report));
-    thread.WaitForExit(false);
+    thread.WaitForExit(QuitSignal::kDontSend);
     EXPECT_EQ(report.resized, 256 * KiB);
     EXPECT_EQ(report.grown, 1024 * KiB);
 }

@@ -137,15 +137,15 @@ TEST_F(LinearAllocatorTest, CleanupReportsLiveAllocationsOnce)
     ThreadsafeLinearAllocator linear(kBlock, 4, "TEST");
     void* live = linear.Allocate(64, 16);
     ConsoleCapture console;
-    linear.FrameMaintenance(false);
+    linear.FrameMaintenance(FrameMaintenanceMode::kFrame);
     EXPECT_EQ(console.Count("There are remaining Allocations"), 0);
-    linear.FrameMaintenance(true);
+    linear.FrameMaintenance(FrameMaintenanceMode::kCleanup);
     EXPECT_EQ(console.Count(
                   "There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance"),
               1);
     linear.Deallocate(live);
     console.Clear();
-    linear.FrameMaintenance(true);
+    linear.FrameMaintenance(FrameMaintenanceMode::kCleanup);
     EXPECT_EQ(console.Count("There are remaining Allocations"), 0);
 }
 }

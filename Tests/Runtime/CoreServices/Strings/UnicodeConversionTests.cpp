@@ -125,3 +125,54 @@ TEST(UnicodeConversion, IsLegalUtf8Sequence)
     }
 }
 }
+
+namespace
+{
+struct Utf16Case
+{
+    const char* name;
+    std::vector<uint16_t> units;
+    bool lenient;
+    size_t targetSize;
+    Utf16ConversionResult result;
+    std::string utf8;
+    size_t unitsRead;
+};
+
+TEST(UnicodeConversion, ConvertUTF16ToUTF8)
+{
+    const Utf16Case cases[] = {
+        {"empty", {}, false, 8, kUtf16ConversionOK, "", 0},
+        {"ascii and two bytes", {'a', 0xE9}, false, 8, kUtf16ConversionOK, "a\xC3\xA9", 2},
+        {"three bytes", {0x20AC}, false, 8, kUtf16ConversionOK, "\xE2\x82\xAC", 1},
+        {"surrogate pair", {0xD83D, 0xDE00}, false, 8, kUtf16ConversionOK, "\xF0\x9F\x98\x80", 2},
+        {"lone high, strict", {'a', 0xD83D, 'b'}, false, 8, kUtf16ConversionSourceIllegal, "a", 1},
+        {"lone low, strict", {0xDE00}, false, 8, kUtf16ConversionSourceIllegal, "", 0},
+        {"lone high, lenient",
+         {'a', 0xD83D, 'b'},
+         true,
+         8,
+         kUtf16ConversionOK,
+         "a\xED\xA0\xBD"
+         "b",
+         3},
+        {"lone high at the end, lenient", {0xD83D}, true, 8, kUtf16ConversionOK, "\xED\xA0\xBD", 1},
+        {"lone low, lenient", {0xDE00}, true, 8, kUtf16ConversionOK, "\xED\xB8\x80", 1},
+        {"target full before a sequence", {'a', 0x20AC}, false, 3, kUtf16ConversionTargetExhausted, "a", 1},
+        {"target full before a pair", {0xD83D, 0xDE00}, false, 3, kUtf16ConversionTargetExhausted, "", 0},
+    };
+    for (const Utf16Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        std::vector<uint8_t> target(item.targetSize, 0xAA);
+        const uint16_t* source = item.units.data();
+        uint8_t* out = target.data();
+        EXPECT_EQ(ConvertUTF16ToUTF8(&source, item.units.data() + item.units.size(), &out,
+                                     target.data() + target.size(), item.lenient),
+                  item.result);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.data()), static_cast<size_t>(out - target.data())),
+                  item.utf8);
+        EXPECT_EQ(static_cast<size_t>(source - item.units.data()), item.unitsRead);
+    }
+}
+}

@@ -7,13 +7,13 @@
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/CoreServices/Threads/LightweightSemaphore.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
@@ -22,32 +22,7 @@ constexpr int kProducers = 8;
 constexpr int kConsumers = 8;
 constexpr int kNodes = 100000;
 
-// Runs `count` engine threads over the same function; each gets its index.
-template<class Function>
-void RunThreads(int count, Function function)
-{
-    struct Job
-    {
-        Function* function;
-        int index;
-    };
-    std::vector<std::unique_ptr<Thread>> threads;
-    std::vector<Job> jobs(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        jobs[static_cast<size_t>(i)] = Job{&function, i};
-        threads.push_back(std::make_unique<Thread>());
-        ASSERT_TRUE(threads.back()->Run(
-            [](void* data) -> void* {
-                Job* job = static_cast<Job*>(data);
-                (*job->function)(job->index);
-                return nullptr;
-            },
-            &jobs[static_cast<size_t>(i)]));
-    }
-    for (auto& thread : threads)
-        thread->WaitForExit(false);
-}
+using kestrum::test::RunThreads;
 
 // Producers put every node in once; consumers take until all are seen. Each payload must be
 // seen exactly once.

@@ -38,7 +38,7 @@ TEST(Mutex, RecursiveLockLetsOthersInOnlyAfterTheLastUnlock)
                 return nullptr;
             },
             &attempt);
-        thread.WaitForExit(false);
+        thread.WaitForExit(QuitSignal::kDontSend);
         return attempt.taken;
     };
     EXPECT_FALSE(tryFromOtherThread());
@@ -108,7 +108,7 @@ TEST(Thread, EntryRunsWithATemporaryStackAndItsName)
         Thread thread;
         thread.SetName(names[i]);
         ASSERT_TRUE(thread.Run(&ReportingEntry, &report));
-        thread.WaitForExit(false);
+        thread.WaitForExit(QuitSignal::kDontSend);
         EXPECT_FALSE(thread.IsRunning());
         EXPECT_STREQ(report.systemName, systemNames[i]);
         EXPECT_TRUE(report.hadStack);
@@ -132,7 +132,7 @@ TEST(Thread, QuitIsSignalledBeforeTheJoin)
         },
         &thread));
     EXPECT_TRUE(thread.IsRunning());
-    thread.WaitForExit(true);
+    thread.WaitForExit(QuitSignal::kSend);
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_TRUE(thread.IsQuitSignaled());
 }
@@ -144,7 +144,7 @@ TEST(Thread, JoiningAFinishedThreadLogsNothing)
     ASSERT_TRUE(thread.Run([](void*) -> void* { return nullptr; }, nullptr));
     while (thread.IsRunning())
         Thread::Sleep(0);
-    thread.WaitForExit(false);
+    thread.WaitForExit(QuitSignal::kDontSend);
     EXPECT_EQ(console.Text(), "");
 }
 
@@ -164,7 +164,7 @@ TEST(Thread, JoiningItselfIsLoggedAndNotWaitedFor)
             Context* c = static_cast<Context*>(data);
             while (!c->started->load())
                 Thread::Sleep(0);
-            c->thread->WaitForExit(false);
+            c->thread->WaitForExit(QuitSignal::kDontSend);
             return nullptr;
         },
         &context));
@@ -185,7 +185,7 @@ TEST(Thread, RefusedStartIsReportedAndLeavesNothingRunning)
     EXPECT_FALSE(thread.Run([](void*) -> void* { return nullptr; }, nullptr, size_t(1) << 62));
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(console.Count("Thread 'Huge' could not be started"), 1);
-    thread.WaitForExit(true);
+    thread.WaitForExit(QuitSignal::kSend);
     EXPECT_EQ(console.Count("Error joining threads"), 0);
 }
 
@@ -209,7 +209,7 @@ TEST(Thread, PriorityLevels)
     ASSERT_TRUE(thread.Run([](void*) -> void* { return nullptr; }, nullptr));
     thread.SetPriority(Thread::kHighPriority);
     EXPECT_EQ(thread.GetPriority(), Thread::kHighPriority);
-    thread.WaitForExit(false);
+    thread.WaitForExit(QuitSignal::kDontSend);
 }
 
 TEST(Thread, SleepDurations)

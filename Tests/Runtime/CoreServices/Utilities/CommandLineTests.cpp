@@ -80,7 +80,7 @@ TEST_F(CommandLineTest, StackTraceLogType)
     const struct
     {
         std::vector<const char*> arguments;
-        int32_t expected;
+        StackTraceLogType expected;
     } rows[] = {
         {{"p", "-stackTraceLogType", "Full"}, kStackTraceLogFull},
         {{"p", "-stacktracelogtype", "None"}, kStackTraceLogNone},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
 using kestrum::test::ConsoleCapture;
@@ -42,6 +44,8 @@ TEST(CorePlatform, WithoutAPlatformTheCoreHasNoIdentifiersRandomnessOrDefaults)
     EXPECT_FALSE(WriteSettingString("key", "value"));
     EXPECT_EQ(ReadSettingString("key"), "");
     EXPECT_TRUE(ReadSettingBool("key", true));
+
+    EXPECT_EQ(GetCorePlatform().GetProcessorCount(), 1);
 }
 
 TEST(CorePlatform, TheProcessStartsWithTheHostPlatformInstalled)
@@ -50,5 +54,6 @@ TEST(CorePlatform, TheProcessStartsWithTheHostPlatformInstalled)
     EXPECT_TRUE(GetCorePlatform().CreateGUID(bytes));
     std::string stored;
     EXPECT_FALSE(GetCorePlatform().GetBundleIdentifier(stored).empty());
+    EXPECT_EQ(GetCorePlatform().GetProcessorCount(), static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
 }
 }

@@ -1,0 +1,125 @@
+#include "Platform/Corvane/Exceptions.h"
+
+#include "Platform/Corvane/Invoke.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+namespace System
+{
+corvane::String* Exception::ToString()
+{
+    std::string text = GetClass().GetFullName();
+    if (m_Message != nullptr && m_Message->GetLength() > 0)
+        text.append(": ").append(m_Message->ToUtf8());
+    if (m_StackTrace != nullptr && m_StackTrace->GetLength() > 0)
+        text.append("\n").append(m_StackTrace->ToUtf8());
+    return corvane::String::New(text.c_str(), text.size());
+}
+}
+
+namespace corvane
+{
+namespace
+{
+std::atomic<UnhandledExceptionReporter> s_Reporter{nullptr};
+}
+
+Exception* CreateException(const Image& image, const char* namespaceName, const char* name, const char* message)
+{
+    const Class* klass = image.FindClass(namespaceName, name);
+    if (klass == nullptr || !klass->IsSubclassOf(ClassOf<Exception>(), false))
+        return nullptr;
+    auto* exception = static_cast<Exception*>(NewObject(*klass));
+    if (exception != nullptr && message != nullptr)
+        exception->SetMessage(String::New(message));
+    return exception;
+}
+
+Exception* CreateArgumentNullException(const char* parameterName)
+{
+    auto* exception = static_cast<System::ArgumentNullException*>(NewObject(ClassOf<System::ArgumentNullException>()));
+    const std::string name = parameterName != nullptr ? parameterName : "";
+    exception->SetParamName(String::New(name.c_str()));
+    const std::string message = std::string("Value cannot be null.\nParameter name: ").append(name);
+    exception->SetMessage(String::New(message.c_str(), message.size()));
+    return exception;
+}
+
+Exception* NewMissingMethodException(const char* message)
+{
+    return CreateException(CoreLibrary().GetImage(), "System", "MissingMethodException", message);
+}
+
+void Raise(Exception* exception)
+{
+    if (exception == nullptr)
+        exception = CreateException(CoreLibrary().GetImage(), "System", "NullReferenceException",
+                                    "Object reference not set to an instance of an object");
+    if (exception->get_StackTrace() == nullptr)
+    {
+        const std::string trace = CurrentStackTrace();
+        exception->SetStackTrace(String::New(trace.c_str(), trace.size()));
+    }
+    throw ScriptThrow(exception);
+}
+
+void RaiseException(const Image& image, const char* namespaceName, const char* name, const char* message)
+{
+    Exception* exception = CreateException(image, namespaceName, name, message);
+    if (exception == nullptr)
+    {
+        // The class is not there to be raised: say so with the class the runtime always has.
+        const std::string text = std::string("Missing exception class ") + namespaceName + "." + name +
+                                 (message != nullptr ? std::string(": ").append(message) : std::string());
+        exception = NewMissingMethodException(text.c_str());
+    }
+    Raise(exception);
+}
+
+void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter)
+{
+    s_Reporter.store(reporter, std::memory_order_release);
+}
+
+void ReportUnhandledException(Exception* exception, const char* where)
+{
+    if (UnhandledExceptionReporter reporter = s_Reporter.load(std::memory_order_acquire))
+    {
+        reporter(exception, where);
+        return;
+    }
+    const std::string text = exception != nullptr ? exception->ToString()->ToUtf8() : std::string("(null exception)");
+    fprintf(stderr, "Unhandled script exception in %s: %s\n", where, text.c_str());
+}
+}
+
+using namespace corvane;
+
+CORVANE_DEFINE_CLASS(System::Exception, CoreLibrary, "System", "Exception", kClassPublic | kClassSerializable,
+                     CORVANE_FIELD(m_Message, kFieldPrivate), CORVANE_FIELD(m_StackTrace, kFieldPrivate),
+                     CORVANE_FIELD(m_InnerException, kFieldPrivate), CORVANE_METHOD(get_Message),
+                     CORVANE_METHOD(get_StackTrace), CORVANE_METHOD(get_InnerException),
+                     CORVANE_METHOD(ToString, kMethodPublic | kMethodVirtual))
+CORVANE_DEFINE_CLASS(System::SystemException, CoreLibrary, "System", "SystemException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::NullReferenceException, CoreLibrary, "System", "NullReferenceException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::ArgumentException, CoreLibrary, "System", "ArgumentException",
+                     kClassPublic | kClassSerializable, CORVANE_FIELD(m_ParamName, kFieldPrivate),
+                     CORVANE_METHOD(get_ParamName))
+CORVANE_DEFINE_CLASS(System::ArgumentOutOfRangeException, CoreLibrary, "System", "ArgumentOutOfRangeException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::ArgumentNullException, CoreLibrary, "System", "ArgumentNullException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::InvalidOperationException, CoreLibrary, "System", "InvalidOperationException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::IndexOutOfRangeException, CoreLibrary, "System", "IndexOutOfRangeException",
+                     kClassPublic | kClassSealed | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::OverflowException, CoreLibrary, "System", "OverflowException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::MissingMethodException, CoreLibrary, "System", "MissingMethodException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::Security::SecurityException, CoreLibrary, "System.Security", "SecurityException",
+                     kClassPublic | kClassSerializable)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/Corvane/Array.h"
+
+namespace System
+{
+class Exception;
+
+// System.MulticastDelegate: a target and a method, or a list of such delegates once combined.
+class MulticastDelegate : public corvane::Object
+{
+    CORVANE_CLASS(MulticastDelegate, corvane::Object)
+
+    // A delegate of the delegate class calling the method on the target (null for static methods).
+    static MulticastDelegate* New(const corvane::Class& delegateClass, corvane::Object* target,
+                                  const corvane::Method& method);
+    // The delegates of both, first's first; null when both are null.
+    static MulticastDelegate* Combine(MulticastDelegate* first, MulticastDelegate* second);
+    // The first without the last occurrence of the second's list; null when nothing remains.
+    static MulticastDelegate* Remove(MulticastDelegate* source, MulticastDelegate* value);
+
+    corvane::Object* get_Target() { return m_Target; }
+    const corvane::Method* GetMethod() const { return m_Method; }
+    // Calls each delegate in order with the arguments (as ScriptRuntimeInvoke takes them); a script
+    // exception passes to the caller.
+    // Returns the last result.
+    corvane::Object* Invoke(void** arguments);
+    bool Equals(corvane::Object* other) override;
+    void SetInvocationList(corvane::Array<MulticastDelegate*>* list) { m_InvocationList = list; }
+
+private:
+    corvane::Object* m_Target = nullptr;
+    const corvane::Method* m_Method = nullptr;
+    corvane::Array<MulticastDelegate*>* m_InvocationList = nullptr;
+};
+}

@@ -1,0 +1,242 @@
+#include "Platform/Corvane/Collector.h"
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/GCHandles.h"
+#include "Platform/Corvane/Handle.h"
+#include "Platform/Corvane/RootedContainers.h"
+#include "Platform/Corvane/String.h"
+#include "Tests/Support/CorvaneTestSupport.h"
+
+#include <atomic>
+#include <vector>
+
+namespace CollectorFixtures
+{
+corvane::Assembly& CollectorAssembly();
+
+std::atomic<int> g_Finalized{0};
+
+// Counts its finalizations; carries a payload so that a collected and reused object shows.
+class Tracked : public corvane::Object
+{
+    CORVANE_CLASS(Tracked, corvane::Object)
+    void Finalize() override { g_Finalized.fetch_add(1); }
+    static Tracked* New(int32_t id)
+    {
+        auto* tracked = static_cast<Tracked*>(corvane::NewObject(corvane::ClassOf<Tracked>()));
+        tracked->m_ID = id;
+        tracked->m_Check = ~id;
+        return tracked;
+    }
+    bool IsIntact(int32_t id) const
+    {
+        return m_ID == id && m_Check == ~id && &GetClass() == &corvane::ClassOf<Tracked>();
+    }
+
+    int32_t m_ID = 0;
+    int32_t m_Check = 0;
+    Tracked* m_Next = nullptr;
+};
+
+// A script wrapper of an engine object: instance ID and native address after the header.
+class Wrapper : public corvane::Object
+{
+    CORVANE_CLASS(Wrapper, corvane::Object)
+    void Finalize() override { g_Finalized.fetch_add(1); }
+    int32_t m_InstanceID = 0;
+    void* m_CachedPtr = nullptr;
+};
+
+CORVANE_ASSEMBLY(CollectorAssembly, "CollectorTests.dll")
+}
+
+using namespace corvane;
+using namespace CollectorFixtures;
+
+CORVANE_DEFINE_CLASS(CollectorFixtures::Tracked, CollectorAssembly, "Tests", "Tracked", kClassPublic, WithFinalizer(),
+                     CORVANE_FIELD(m_ID, kFieldPublic), CORVANE_FIELD(m_Check, kFieldPublic),
+                     CORVANE_FIELD(m_Next, kFieldPublic))
+CORVANE_DEFINE_CLASS(CollectorFixtures::Wrapper, CollectorAssembly, "Tests", "Wrapper", kClassPublic, WithFinalizer(),
+                     CORVANE_FIELD(m_InstanceID, kFieldPublic), CORVANE_FIELD(m_CachedPtr, kFieldPublic))
+
+namespace
+{
+using kestrum::test::ClearStaleStack;
+using kestrum::test::CorvaneTest;
+
+class Collector : public CorvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaneTest::SetUp();
+        CollectAndFinalize();
+        g_Finalized.store(0);
+    }
+    void TearDown() override { SetCollectOnEveryAllocation(false); }
+
+    static void CollectAndFinalize()
+    {
+        ClearStaleStack();
+        for (int i = 0; i < 3; ++i)
+        {
+            Collect();
+            RunPendingFinalizers();
+        }
+    }
+};
+
+// Made in their own frame so that no pointer to them stays on the test's stack.
+[[gnu::noinline]] std::vector<GCHandle> MakeHandledObjects(int count, int collectEvery)
+{
+    std::vector<GCHandle> handles;
+    handles.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        handles.push_back(NewGCHandle(Tracked::New(i)));
+        if (collectEvery > 0 && i % collectEvery == 0)
+            Collect();
+    }
+    return handles;
+}
+
+bool AllIntact(const std::vector<GCHandle>& handles)
+{
+    for (size_t i = 0; i < handles.size(); ++i)
+    {
+        auto* tracked = static_cast<Tracked*>(GetGCHandleTarget(handles[i]));
+        if (tracked == nullptr || !tracked->IsIntact(static_cast<int32_t>(i)))
+            return false;
+    }
+    return true;
+}
+
+TEST_F(Collector, ObjectsHeldOnlyByHandlesSurviveCollectionsAndAreFinalizedOnceFreed)
+{
+    constexpr int kCount = 100000;
+    const std::vector<GCHandle> handles = MakeHandledObjects(kCount, 5000);
+    CollectAndFinalize();
+    EXPECT_EQ(g_Finalized.load(), 0);
+    // Fresh allocations would reuse the memory of anything wrongly collected.
+    for (GCHandle churn : MakeHandledObjects(1000, 0))
+        FreeGCHandle(churn);
+    EXPECT_TRUE(AllIntact(handles));
+
+    const int before = g_Finalized.load();
+    for (GCHandle handle : handles)
+        FreeGCHandle(handle);
+    EXPECT_EQ(GetGCHandleTarget(handles[0]), nullptr);
+    CollectAndFinalize();
+    // The collector is conservative: a stray word may keep a handful alive, never most of them.
+    EXPECT_GE(g_Finalized.load() - before, kCount * 99 / 100);
+    EXPECT_LE(g_Finalized.load() - before, kCount + 1000);
+}
+
+TEST_F(Collector, ObjectsSurviveACollectionAfterEveryAllocation)
+{
+    SetCollectOnEveryAllocation(true);
+    const std::vector<GCHandle> handles = MakeHandledObjects(300, 0);
+    // A chain reachable only from its head, built while every allocation collects.
+    Handle<Tracked> head(Tracked::New(1000));
+    for (int i = 0; i < 200; ++i)
+    {
+        Tracked* next = Tracked::New(1001 + i);
+        next->m_Next = head->m_Next;
+        head->m_Next = next;
+    }
+    SetCollectOnEveryAllocation(false);
+    CollectAndFinalize();
+    EXPECT_TRUE(AllIntact(handles));
+    int length = 0;
+    for (Tracked* walk = head->m_Next; walk != nullptr; walk = walk->m_Next)
+        length += walk->IsIntact(1000 + 200 - length) ? 1 : 0;
+    EXPECT_EQ(length, 200);
+    for (GCHandle handle : handles)
+        FreeGCHandle(handle);
+}
+
+[[gnu::noinline]] GCHandle MakeBoundWrapper(void* native)
+{
+    auto* wrapper = static_cast<Wrapper*>(NewObject(ClassOf<Wrapper>()));
+    wrapper->m_InstanceID = -12;
+    wrapper->m_CachedPtr = native;
+    return NewGCHandle(wrapper);
+}
+
+TEST_F(Collector, AWrapperWhoseEngineObjectIsDestroyedIsFinalizedOnce)
+{
+    int native = 0;
+    const GCHandle handle = MakeBoundWrapper(&native);
+    CollectAndFinalize();
+    EXPECT_EQ(g_Finalized.load(), 0);
+    auto* wrapper = static_cast<Wrapper*>(GetGCHandleTarget(handle));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->m_CachedPtr, &native);
+
+    // What destroying the engine object does: clear the wrapper's fields and free its handle.
+    wrapper->m_InstanceID = 0;
+    wrapper->m_CachedPtr = nullptr;
+    wrapper = nullptr;
+    FreeGCHandle(handle);
+    CollectAndFinalize();
+    EXPECT_EQ(g_Finalized.load(), 1);
+    CollectAndFinalize();
+    EXPECT_EQ(g_Finalized.load(), 1);
+}
+
+[[gnu::noinline]] void FillRooted(RootedVector<Tracked*>& rooted, int count)
+{
+    for (int i = 0; i < count; ++i)
+        rooted.push_back(Tracked::New(i));
+}
+
+TEST_F(Collector, RootedContainersKeepTheirElementsAlive)
+{
+    auto* rooted = new RootedVector<Tracked*>; // native memory, as an engine record would hold it
+    FillRooted(*rooted, 5000);
+    CollectAndFinalize();
+    EXPECT_EQ(g_Finalized.load(), 0);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE((*rooted)[static_cast<size_t>(i)]->IsIntact(i)) << i;
+    delete rooted;
+    CollectAndFinalize();
+    EXPECT_GE(g_Finalized.load(), 5000 * 99 / 100);
+}
+
+TEST_F(Collector, HandlesAreNumberedFromOneAndFreedOnesReadAsNull)
+{
+    EXPECT_EQ(NewGCHandle(nullptr), 0u);
+    EXPECT_EQ(GetGCHandleTarget(0), nullptr);
+    Tracked* tracked = Tracked::New(7);
+    const int live = GetLiveGCHandleCount();
+    const GCHandle first = NewGCHandle(tracked);
+    const GCHandle second = NewGCHandle(tracked);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(GetGCHandleTarget(first), tracked);
+    EXPECT_EQ(GetLiveGCHandleCount(), live + 2);
+    FreeGCHandle(first);
+    FreeGCHandle(first); // twice is harmless
+    EXPECT_EQ(GetGCHandleTarget(first), nullptr);
+    EXPECT_EQ(GetGCHandleTarget(second), tracked);
+    FreeGCHandle(second);
+    EXPECT_EQ(GetLiveGCHandleCount(), live);
+    FreeGCHandle(0xFFFFFFF0u); // never made
+}
+
+TEST_F(Collector, HandleOwnersFreeTheirHandleAndMoveIt)
+{
+    const int live = GetLiveGCHandleCount();
+    {
+        Handle<Tracked> owner(Tracked::New(3));
+        EXPECT_EQ(GetLiveGCHandleCount(), live + 1);
+        Handle<Tracked> moved(std::move(owner));
+        EXPECT_FALSE(owner);
+        ASSERT_TRUE(moved);
+        EXPECT_TRUE(moved->IsIntact(3));
+        Handle<Tracked> second = moved.Duplicate();
+        EXPECT_EQ(second.Get(), moved.Get());
+        EXPECT_EQ(GetLiveGCHandleCount(), live + 2);
+    }
+    EXPECT_EQ(GetLiveGCHandleCount(), live);
+}
+}

@@ -1,0 +1,275 @@
+// The job queue under load from many threads; built alone into the ThreadSanitizer build too.
+
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Tests/Support/ThreadTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+using kestrum::test::RunThreads;
+using kestrum::test::RunWithDeadline;
+using kestrum::test::ScopedJobQueue;
+
+constexpr double kDeadlineSeconds = 300;
+
+// One group of the random graph, with what its jobs saw.
+struct StressGroup
+{
+    int jobCount = 0;
+    bool forEach = false;
+    bool combine = false;
+    StressGroup* dependency = nullptr;
+    std::unique_ptr<std::atomic<int>[]> runs;
+    std::atomic<int> finishedJobs{0};
+    std::atomic<int> combineRuns{0};
+    std::atomic<int>* violations = nullptr;
+
+    bool IsComplete() const { return finishedJobs.load() == jobCount && (!combine || combineRuns.load() == 1); }
+    void RunJob(unsigned index)
+    {
+        if (dependency != nullptr && !dependency->IsComplete())
+            violations->fetch_add(1);
+        runs[index].fetch_add(1);
+        // Some jobs take a while, so that a job that ran too early would find its dependency busy.
+        if (index % 7 == 3)
+            Thread::Sleep(0);
+        finishedJobs.fetch_add(1);
+    }
+};
+
+void RunForEachJob(void* data, unsigned index)
+{
+    static_cast<StressGroup*>(data)->RunJob(index);
+}
+
+void RunCombine(void* data)
+{
+    StressGroup* group = static_cast<StressGroup*>(data);
+    if (group->finishedJobs.load() != group->jobCount)
+        group->violations->fetch_add(1);
+    group->combineRuns.fetch_add(1);
+}
+
+// A plain job gets a pointer into this table: the group and its index.
+struct PlainJob
+{
+    StressGroup* group;
+    unsigned index;
+};
+
+void RunPlainJob(void* data)
+{
+    PlainJob* job = static_cast<PlainJob*>(data);
+    job->group->RunJob(job->index);
+}
+
+// Schedules a random graph of groups from one thread: random sizes, kinds (main-thread groups
+// too) and dependencies on the thread's earlier groups, with waits for random groups on the way.
+void ScheduleRandomGraph(std::vector<StressGroup>& groups, std::vector<std::vector<PlainJob>>& plainJobs, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<JobFence> fences(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i)
+    {
+        StressGroup& group = groups[i];
+        JobFence dependsOn;
+        if (i > 0 && random() % 3 != 0)
+        {
+            // Mostly recent groups, which are still in flight.
+            const size_t back = 1 + random() % std::min<size_t>(i, 32);
+            group.dependency = &groups[i - back];
+            dependsOn = fences[i - back];
+        }
+        const uint32_t kind = random() % 10;
+        const int flags = kind == 0 ? kJobMainThread : kind % 2 == 0 ? kJobDeferred : kJobReleaseImmediately;
+        if (group.forEach)
+            ScheduleJobForEachDepends(fences[i], &RunForEachJob, &group, group.jobCount, dependsOn,
+                                      group.combine ? &RunCombine : nullptr, flags);
+        else
+        {
+            std::vector<JobDescription> jobs;
+            for (PlainJob& job : plainJobs[i])
+                jobs.push_back(JobDescription{&RunPlainJob, &job});
+            if (jobs.size() == 1)
+                ScheduleJobDepends(fences[i], jobs[0].function, jobs[0].userData, dependsOn, flags);
+            else
+                ScheduleDifferentJobsConcurrentDepends(fences[i], jobs.data(), static_cast<int>(jobs.size()), dependsOn,
+                                                       flags);
+        }
+        if (random() % 50 == 0)
+        {
+            JobFence waited = fences[i / 2 + random() % (i / 2 + 1)];
+            SyncFence(waited);
+        }
+    }
+    for (size_t i = 0; i < fences.size(); ++i)
+        SyncFence(fences[(i * 7919) % fences.size()]);
+}
+
+TEST(JobQueueConcurrency, RandomGraphRunsEveryJobOnceAfterItsDependency)
+{
+    constexpr int kGroups = 10000;
+    constexpr int kSchedulingThreads = 2;
+    for (int processors : {1, 2, 4, 8})
+    {
+        SCOPED_TRACE(testing::Message() << processors - 1 << " workers");
+        ScopedJobQueue queue(processors);
+        std::atomic<int> violations{0};
+        std::vector<std::vector<StressGroup>> graphs(kSchedulingThreads);
+        std::vector<std::vector<std::vector<PlainJob>>> plainJobs(kSchedulingThreads);
+        std::mt19937 shapes(static_cast<uint32_t>(processors));
+        for (int t = 0; t < kSchedulingThreads; ++t)
+        {
+            graphs[t] = std::vector<StressGroup>(kGroups / kSchedulingThreads);
+            plainJobs[t].resize(graphs[t].size());
+            for (size_t i = 0; i < graphs[t].size(); ++i)
+            {
+                StressGroup& group = graphs[t][i];
+                group.forEach = shapes() % 2 == 0;
+                group.jobCount = 1 + static_cast<int>(shapes() % 8);
+                group.combine = group.forEach && shapes() % 2 == 0;
+                group.runs = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(group.jobCount));
+                group.violations = &violations;
+                if (!group.forEach)
+                    for (int j = 0; j < group.jobCount; ++j)
+                        plainJobs[t][i].push_back(PlainJob{&group, static_cast<unsigned>(j)});
+            }
+        }
+        RunWithDeadline(kDeadlineSeconds, "The random job graph", [&] {
+            // The main thread schedules one graph (and sleeps in its waits), an engine thread the other.
+            std::atomic<bool> otherDone{false};
+            Thread other;
+            struct Start
+            {
+                std::vector<StressGroup>* groups;
+                std::vector<std::vector<PlainJob>>* plainJobs;
+                std::atomic<bool>* done;
+            } start{&graphs[1], &plainJobs[1], &otherDone};
+            ASSERT_TRUE(other.Run(
+                [](void* data) -> void* {
+                    Start* s = static_cast<Start*>(data);
+                    ScheduleRandomGraph(*s->groups, *s->plainJobs, 2);
+                    s->done->store(true);
+                    return nullptr;
+                },
+                &start));
+            ScheduleRandomGraph(graphs[0], plainJobs[0], 1);
+            // The other graph's main-thread groups need this thread.
+            while (!otherDone.load())
+                if (!ExecuteMainThreadJobs())
+                    Thread::Sleep(0);
+            other.WaitForExit(QuitSignal::kDontSend);
+            EXPECT_TRUE(otherDone.load());
+        });
+        EXPECT_EQ(violations.load(), 0);
+        int wrongRuns = 0;
+        for (const auto& graph : graphs)
+            for (const StressGroup& group : graph)
+            {
+                for (int j = 0; j < group.jobCount; ++j)
+                    wrongRuns += group.runs[static_cast<size_t>(j)].load() != 1;
+                wrongRuns += group.combine && group.combineRuns.load() != 1;
+            }
+        EXPECT_EQ(wrongRuns, 0);
+    }
+}
+
+TEST(JobQueueConcurrency, DestroyingTheQueueWakesAndJoinsSleepingWorkers)
+{
+    RunWithDeadline(kDeadlineSeconds, "Destroying a queue of sleeping workers", [] {
+        WorkerJobQueue* queue = new WorkerJobQueue(7, -1, "Test Jobs", "Test Worker");
+        // Give the workers something, then let them run dry and fall asleep.
+        std::atomic<int> runs{0};
+        JobFence fence;
+        queue->ScheduleJobForEachDepends(
+            fence, [](void* data, unsigned) { static_cast<std::atomic<int>*>(data)->fetch_add(1); }, &runs, 100,
+            JobFence(), nullptr, kJobDeferred);
+        queue->SyncFence(fence);
+        EXPECT_EQ(runs.load(), 100);
+        while (queue->GetAwakeWorkerCount() != 0)
+            Thread::Sleep(0.001);
+        delete queue;
+    });
+}
+
+TEST(JobQueueConcurrency, DestroyingTheQueueWithWorkInFlightLosesNothing)
+{
+    RunWithDeadline(kDeadlineSeconds, "Destroying a busy queue", [] {
+        std::atomic<int> runs{0};
+        {
+            WorkerJobQueue queue(3, -1, "Test Jobs", "Test Worker");
+            JobFence fences[64];
+            for (int i = 0; i < 64; ++i)
+            {
+                JobFence dependsOn = i > 0 ? fences[i - 1] : JobFence();
+                queue.ScheduleJobForEachDepends(
+                    fences[i], [](void* data, unsigned) { static_cast<std::atomic<int>*>(data)->fetch_add(1); }, &runs,
+                    50, dependsOn, nullptr, i % 2 == 0 ? kJobDeferred : kJobReleaseImmediately);
+            }
+        }
+        EXPECT_EQ(runs.load(), 64 * 50);
+    });
+}
+
+TEST(JobQueueConcurrency, FencesOfRecycledGroupsStayDoneWhileTheGroupsAreReused)
+{
+    ScopedJobQueue queue(4);
+    RunWithDeadline(kDeadlineSeconds, "Recycling fences", [] {
+        RunThreads(3, [](int) {
+            std::vector<JobFence> kept;
+            std::atomic<int> runs{0};
+            JobFence fence;
+            for (int i = 0; i < 2000; ++i)
+            {
+                ScheduleJobForEach(
+                    fence, [](void* data, unsigned) { static_cast<std::atomic<int>*>(data)->fetch_add(1); }, &runs, 3,
+                    nullptr);
+                if (i % 3 == 0)
+                {
+                    kept.push_back(fence);
+                    SyncFence(fence);
+                }
+            }
+            SyncFence(fence);
+            EXPECT_EQ(runs.load(), 2000 * 3);
+            for (const JobFence& old : kept)
+                EXPECT_TRUE(IsFenceDone(old));
+        });
+    });
+}
+
+TEST(JobQueueConcurrency, TheMainThreadSleepsUntilALongJobCompletes)
+{
+    ScopedJobQueue queue(2);
+    struct State
+    {
+        std::atomic<bool> started{false};
+        std::atomic<bool> finished{false};
+    } state;
+    JobFence fence;
+    ScheduleJob(
+        fence,
+        [](void* data) {
+            State* s = static_cast<State*>(data);
+            s->started.store(true);
+            Thread::Sleep(0.05);
+            s->finished.store(true);
+        },
+        &state, kJobReleaseImmediately);
+    // Once the worker runs the job the main thread finds nothing to do and sleeps until woken.
+    RunWithDeadline(kDeadlineSeconds, "Waiting for a long job", [&] {
+        while (!state.started.load())
+            Thread::Sleep(0.001);
+        SyncFence(fence);
+    });
+    EXPECT_TRUE(state.finished.load());
+}
+}
