@@ -911,9 +911,9 @@ TEST_F(SerializedFileTest, ManyObjectsReadRightInAnyOrder)
     SerializedFileWriter writer(17);
     writer.SetTypeTreesEnabled(false);
     AddTextAssets(writer, assets);
-    int32_t result = 2;
+    SerializedFileLoadResult result = kNotOpened;
     SerializedFilePtr file = Open(writer.Write(), &result);
-    ASSERT_EQ(result, 0);
+    ASSERT_EQ(result, SerializedFileLoadResult::kAccepted);
 
     std::vector<size_t> order;
     for (size_t i = 0; i < assets.size(); ++i)
