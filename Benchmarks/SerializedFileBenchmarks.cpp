@@ -9,6 +9,10 @@
 //   integration does (room made for the file's objects first);
 // - BM_LoadFloorCreatingObjects is the floor plus a plain object per stored object, made on the
 //   system heap and entered in a reserved standard map.
+// - BM_LoadFileCompletely is the persistent manager's whole-file load of the same file: identifiers
+//   mapped to instance IDs, objects produced and read, then integrated (registered and awoken in
+//   kind order). Held against the same floor, it shows the manager's own cost beside the previous
+//   candidate's ratio.
 // Destroying what an iteration made is not timed.
 
 #include "Benchmarks/BenchmarkObjectModel.h"
@@ -18,6 +22,7 @@
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/PathNamePersistentManager.h"
 #include "Runtime/Serialization/SerializedFile.h"
 #include "Runtime/Serialization/TextAsset.h"
 #include "Tests/Support/SerializedFileWriter.h"
@@ -191,6 +196,32 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
         if (InstanceIDToObject(objects.back()->GetInstanceID()) != objects.back())
             state.SkipWithError("the last object was not registered");
         DeleteObjects(objects);
+        state.ResumeTiming();
+    }
+    ReportBytesAndObjects(state, objectFile);
+}
+
+void BM_LoadFileCompletely(benchmark::State& state)
+{
+    const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
+    dynamic_array<int32_t> loaded(MemoryLabel::TempAlloc);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PathNamePersistentManager* manager = PathNamePersistentManager::Create();
+        state.ResumeTiming();
+
+        if (manager->LoadFileCompletely(objectFile.path.c_str()) != LoadFileResult::kSuccess)
+            state.SkipWithError("the file was not loaded");
+
+        state.PauseTiming();
+        loaded.clear();
+        FindInstanceIDsOfClass(TextAsset::kClassID, loaded, FoundObjectOrder::kUnsorted);
+        if (loaded.size() != static_cast<size_t>(objectFile.count))
+            state.SkipWithError("not every object was loaded");
+        for (const int32_t instanceID : loaded)
+            DestroyObjectFromInstanceID(instanceID);
+        KS_DELETE(manager, MemoryLabel::Manager);
         state.ResumeTiming();
     }
     ReportBytesAndObjects(state, objectFile);
@@ -413,6 +444,8 @@ BENCHMARK(BM_LoadSerializedFile)->Apply(ObjectCounts);
 BENCHMARK(BM_LoadFloor)->Apply(ObjectCounts);
 BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Apply(ObjectCounts);
 BENCHMARK(BM_LoadFloorCreatingObjects)->Apply(ObjectCounts);
+BENCHMARK(BM_LoadFileCompletely)->Apply(ObjectCounts);
 
 KS_BENCHMARK_RATIO(BM_LoadSerializedFile, BM_LoadFloor);
 KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_LoadFloorCreatingObjects);
+KS_BENCHMARK_RATIO(BM_LoadFileCompletely, BM_LoadFloorCreatingObjects);

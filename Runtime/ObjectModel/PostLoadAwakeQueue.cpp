@@ -98,6 +98,31 @@ void PostLoadAwakeQueue::Add(Object& object)
     m_Buckets[BucketOfClass(classID)].push_back(Entry{&object, object.GetInstanceID(), classID});
 }
 
+void PostLoadAwakeQueue::RegisterAll()
+{
+    LockObjectCreation();
+    for (const dynamic_array<Entry>& bucket : m_Buckets)
+    {
+        for (const Entry& entry : bucket)
+            Object::RegisterLoadedInstance(entry.object);
+    }
+    UnlockObjectCreation();
+}
+
+void PostLoadAwakeQueue::AwakeAll()
+{
+    for (dynamic_array<Entry>& bucket : m_Buckets)
+    {
+        std::sort(bucket.begin(), bucket.end(),
+                  [](const Entry& a, const Entry& b) { return a.instanceID < b.instanceID; });
+        for (size_t i = 0; i < bucket.size(); ++i)
+        {
+            if (Object* object = FindLiveObject(bucket[i].instanceID))
+                object->AwakeFromLoad(kAwakeModeLoadedFromFile);
+        }
+    }
+}
+
 void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, ConsistencyCheck check)
 {
     for (int bucketIndex = 0; bucketIndex < kBucketCount; ++bucketIndex)
