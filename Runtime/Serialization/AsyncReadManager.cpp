@@ -93,12 +93,14 @@ void AsyncReadManager::WaitDone(AsyncReadCommand& command)
 void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Status status)
 {
     ScopedMutexLock lock(m_Mutex);
+    // The waiting flag is read before the status is published: a caller that polls the status sees
+    // it done and may free the command at once, so nothing of it is read after the store unless a
+    // waiter, which cannot leave before the signal, still holds it.
+    const bool waiting = command.waiting;
+    command.waiting = false;
     command.status.store(status, std::memory_order_release);
-    if (command.waiting)
-    {
-        command.waiting = false;
+    if (waiting)
         command.done.Signal();
-    }
 }
 
 void AsyncReadManager::Run()
