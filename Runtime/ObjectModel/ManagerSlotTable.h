@@ -10,6 +10,8 @@ constexpr int kManagerSlotCount = 27;
 enum ManagerSlot
 {
     kPlayerSettingsSlot = 0,
+    kBuildSettingsSlot = 10,
+    kQualitySettingsSlot = 11,
 };
 
 // The manager of the slot, or null while the slot is empty.

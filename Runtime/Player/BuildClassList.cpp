@@ -7,10 +7,14 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Serialization/TextAsset.h"
 
@@ -49,6 +53,13 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Mesh>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
+    Built<LevelGameManager>(),
+    Built<GlobalGameManager>(),
+    Built<GameManager>(),
+    Built<QualitySettings>(),
+    Built<PlayerSettings>(
+        {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
+    Built<BuildSettings>(),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -63,10 +74,7 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {3, "LevelGameManager", 9, true},
     {5, "TimeManager", 6, false},
-    {6, "GlobalGameManager", 9, true},
-    {9, "GameManager", 0, true},
     {11, "AudioManager", 6, false},
     {13, "InputManager", 6, false},
     {19, "Physics2DSettings", 6, false},
@@ -78,7 +86,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {28, "Texture2D", 27, false},
     {30, "GraphicsSettings", 6, false},
     {33, "MeshFilter", 2, false},
-    {47, "QualitySettings", 6, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
     {53, "Collider2D", 8, true},
@@ -110,13 +117,11 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},
-    {129, "PlayerSettings", 6, false},
     {132, "GUIText", 133, false},
     {133, "GUIElement", 8, true},
     {135, "SphereCollider", 56, false},
     {136, "CapsuleCollider", 56, false},
     {137, "SkinnedMeshRenderer", 25, false},
-    {141, "BuildSettings", 6, false},
     {147, "ResourceManager", 6, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
