@@ -93,9 +93,8 @@ void AsyncReadManager::WaitDone(AsyncReadCommand& command)
 void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Status status)
 {
     ScopedMutexLock lock(m_Mutex);
-    // The waiting flag is read before the status is published: a caller that polls the status sees
-    // it done and may free the command at once, so nothing of it is read after the store unless a
-    // waiter, which cannot leave before the signal, still holds it.
+    // Once the status is final a caller that does not wait may destroy the command at once, so
+    // the status is the last field read or written; a waiting caller stays blocked until the signal.
     const bool waiting = command.waiting;
     command.waiting = false;
     command.status.store(status, std::memory_order_release);
