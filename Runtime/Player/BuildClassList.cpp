@@ -17,6 +17,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Scripting/CorvaneManager.h"
 #include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
@@ -52,6 +53,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<NamedObject>(),
     Built<UI::RectTransform>(),
     Built<Mesh>(),
+    Built<CorvaneManager>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<LevelGameManager>(),
@@ -114,7 +116,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {111, "Animation", 8, false},
     {114, "CorvaneBehaviour", 8, false},
     {115, "CorvaneScript", 49, false},
-    {116, "CorvaneManager", 6, false},
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},

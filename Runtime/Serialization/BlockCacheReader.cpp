@@ -9,6 +9,7 @@ BlockCacheReader::BlockCacheReader()
     : m_Cursor(nullptr),
       m_BlockBegin(nullptr),
       m_BlockEnd(nullptr),
+      m_BlockDataEnd(nullptr),
       m_Source(nullptr),
       m_BlockIndex(-1),
       m_BlockSize(1),
@@ -18,6 +19,7 @@ BlockCacheReader::BlockCacheReader()
       m_AlignmentOrigin(0),
       m_RefusedEnd(0),
       m_OutOfBounds(0),
+      m_BlockKept(0),
       m_ResourceImages{nullptr, nullptr, nullptr}
 {
 }
@@ -40,6 +42,7 @@ void BlockCacheReader::LockBlock(int32_t blockIndex)
         begin = &s_NoBytes;
     if (end == nullptr || end < begin)
         end = begin;
+    m_BlockDataEnd = end;
     // Bytes beyond the object's range are never read on the fast path.
     const uint64_t blockStart = static_cast<uint64_t>(blockIndex) * m_BlockSize;
     if (blockStart >= m_RangeEnd)
@@ -56,9 +59,10 @@ void BlockCacheReader::UnlockBlock()
     if (m_Source != nullptr && m_BlockIndex >= 0)
         m_Source->UnlockCacheBlock(m_BlockIndex);
     m_BlockIndex = -1;
+    m_BlockKept = 0;
 }
 
-void BlockCacheReader::Init(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin)
+void BlockCacheReader::Open(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin)
 {
     UnlockBlock();
     m_Source = source;
@@ -232,8 +236,15 @@ void BlockCacheReader::SkipSlow(uint64_t length)
 
 uint64_t BlockCacheReader::End()
 {
+    const uint64_t position = EndKeepingBlock();
+    UnlockBlock();
+    return position;
+}
+
+uint64_t BlockCacheReader::EndKeepingBlock()
+{
     const uint64_t position = GetPosition();
     CheckPositionInBounds(position, 0);
-    UnlockBlock();
+    m_BlockKept = 1;
     return position;
 }

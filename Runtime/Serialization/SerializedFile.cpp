@@ -22,16 +22,16 @@ constexpr int32_t kReadModeResolveWithLoad = 1;
 constexpr int32_t kAllHideFlags = 0x3F;
 
 // How far a read got: where the cursor ended, or where the first read it refused would have.
-uint64_t BytesRead(BlockCacheReader& cursor, uint64_t position)
+uint64_t BytesRead(const BlockCacheReader& cursor, uint64_t end, uint64_t position)
 {
-    const uint64_t end = cursor.End();
     const uint64_t reached = cursor.IsOutOfBounds() && cursor.GetRefusedEnd() > end ? cursor.GetRefusedEnd() : end;
     return reached - position;
 }
 
 // Reads through a streamed kind over [position, position + size) and reports a length that
 // differs from the stored one. A read that ran out of the object's bytes was reported by the
-// cursor as corruption; the size message follows it, naming the class that misread.
+// cursor as corruption; the size message follows it, naming the class that misread. The cursor
+// keeps its block locked afterwards: the next object read in file order mostly lies in it too.
 template<class Reader>
 void ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source, uint64_t position,
                         uint64_t alignmentOrigin, const ObjectInfo& info)
@@ -39,7 +39,7 @@ void ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source,
     BlockCacheReader& cursor = reader.GetCachedReader();
     cursor.Init(&source, position, info.byteSize, alignmentOrigin);
     object.Transfer(reader);
-    const uint64_t read = BytesRead(cursor, position);
+    const uint64_t read = BytesRead(cursor, cursor.EndKeepingBlock(), position);
     if (cursor.IsOutOfBounds() || read != info.byteSize)
         ReportMismatchedSerialization(info.classID, info.byteSize, read, object);
 }
@@ -97,12 +97,15 @@ SerializedFile::SerializedFile()
       m_Cacher(nullptr),
       m_NextReadIndex(0),
       m_LastType(nullptr),
-      m_LastTypeKey(0)
+      m_LastTypeKey(0),
+      m_Reader(nullptr)
 {
 }
 
 SerializedFile::~SerializedFile()
 {
+    // The reader's cursor unlocks its block in the cache, which must still be there.
+    KS_DELETE(m_Reader, MemoryLabel::Serialization);
     KS_DELETE(m_Cacher, MemoryLabel::File);
     ReleaseResourceImages(m_ResourceImages);
 }
@@ -234,35 +237,49 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
     const MemoryLabel label = object.GetMemoryLabel();
     if (type.typeTree != nullptr && type.comparisonState != SerializedType::kEqualsCurrent)
     {
+        ReleaseReaderBlock();
         object.Reset();
         TypeTreeConvertingReader reader;
         reader.Begin(*type.typeTree, position, info->byteSize, flags, label, m_StartOffset)
             .Init(m_Cacher, position, info->byteSize, m_StartOffset);
         object.Transfer(reader);
         // The converting read stops behind the last field it asked for: fewer bytes are normal.
-        const uint64_t read = BytesRead(reader.GetCachedReader(), position);
-        if (reader.GetCachedReader().IsOutOfBounds() || read > info->byteSize)
+        BlockCacheReader& cursor = reader.GetCachedReader();
+        const uint64_t read = BytesRead(cursor, cursor.End(), position);
+        if (cursor.IsOutOfBounds() || read > info->byteSize)
             ReportMismatchedSerialization(info->classID, info->byteSize, read, object);
         if (didConvert != nullptr)
             *didConvert = true;
     }
     else if (m_SwapEndian != 0)
     {
+        ReleaseReaderBlock();
         SwappedStreamedReader reader(flags, label);
         ReadStreamedObject(object, reader, *m_Cacher, position, m_StartOffset, *info);
     }
     else
     {
-        StreamedReader reader(flags, label);
-        reader.GetCachedReader().SetResourceImages(m_ResourceImages.images[0], m_ResourceImages.images[1],
-                                                   m_ResourceImages.images[2]);
-        ReadStreamedObject(object, reader, *m_Cacher, position, m_StartOffset, *info);
+        if (m_Reader == nullptr)
+        {
+            m_Reader = KS_NEW(StreamedReader, MemoryLabel::Serialization)();
+            m_Reader->GetCachedReader().SetResourceImages(m_ResourceImages.images[0], m_ResourceImages.images[1],
+                                                          m_ResourceImages.images[2]);
+        }
+        m_Reader->Restart(flags, label);
+        ReadStreamedObject(object, *m_Reader, *m_Cacher, position, m_StartOffset, *info);
     }
 
     if (storedTypeTree != nullptr)
         *storedTypeTree = type.typeTree;
     if ((m_Options & kBuiltinResourceData) != 0)
         object.Object::SetHideFlags(kAllHideFlags);
+}
+
+void SerializedFile::ReleaseReaderBlock()
+{
+    // Another cursor is about to read the file: only one keeps a block locked at a time.
+    if (m_Reader != nullptr)
+        m_Reader->GetCachedReader().ReleaseBlock();
 }
 
 void ReportMismatchedSerialization(int32_t classID, uint32_t expectedBytes, uint64_t readBytes, Object&)
