@@ -8,6 +8,7 @@ class GameManager : public Object
 {
 public:
     static constexpr int32_t kClassID = 9;
+    static constexpr char kClassName[] = "GameManager";
     typedef Object Super;
 
     GameManager(MemoryLabel label, ObjectCreationMode mode);
@@ -27,6 +28,7 @@ class GlobalGameManager : public GameManager
 {
 public:
     static constexpr int32_t kClassID = 6;
+    static constexpr char kClassName[] = "GlobalGameManager";
     typedef GameManager Super;
 
     GlobalGameManager(MemoryLabel label, ObjectCreationMode mode);
@@ -42,6 +44,7 @@ class LevelGameManager : public GameManager
 {
 public:
     static constexpr int32_t kClassID = 3;
+    static constexpr char kClassName[] = "LevelGameManager";
     typedef GameManager Super;
 
     LevelGameManager(MemoryLabel label, ObjectCreationMode mode);
@@ -51,3 +54,11 @@ public:
     const char* GetName() const override;
     int32_t GetDynamicClassID() const override;
 };
+
+// The three bases have no instances of their own.
+template<>
+inline constexpr bool kIsAbstractClass<GameManager> = true;
+template<>
+inline constexpr bool kIsAbstractClass<GlobalGameManager> = true;
+template<>
+inline constexpr bool kIsAbstractClass<LevelGameManager> = true;

@@ -46,3 +46,13 @@ InstanceIDMap* GetInstanceIDMap()
 {
     return s_InstanceIDMap.Get();
 }
+
+Object* FindRegisteredObjectOnMainThread(int32_t instanceID)
+{
+    const InstanceIDMap* map = GetInstanceIDMap();
+    if (map == nullptr || instanceID == 0 || instanceID == InstanceIDMap::kEmptyKey ||
+        instanceID == InstanceIDMap::kDeletedKey)
+        return nullptr;
+    const InstanceIDMap::const_iterator found = map->Find(instanceID);
+    return found != map->end() ? found->second : nullptr;
+}

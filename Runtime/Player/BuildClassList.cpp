@@ -4,10 +4,14 @@
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
+#include "Runtime/ObjectModel/TagManager.h"
+#include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/TextAsset.h"
 
@@ -43,6 +47,12 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TextAsset>(),
     Built<NamedObject>(),
     Built<UI::RectTransform>(),
+    Built<GameManager>(),
+    Built<GlobalGameManager>(),
+    Built<LevelGameManager>(),
+    Built<TimeManager>(),
+    Built<DelayedCallManager>(),
+    Built<TagManager>(),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -57,10 +67,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {3, "LevelGameManager", 9, true},
-    {5, "TimeManager", 6, false},
-    {6, "GlobalGameManager", 9, true},
-    {9, "GameManager", 0, true},
     {11, "AudioManager", 6, false},
     {13, "InputManager", 6, false},
     {19, "Physics2DSettings", 6, false},
@@ -84,7 +90,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {64, "MeshCollider", 56, false},
     {65, "BoxCollider", 56, false},
     {74, "AnimationClip", 207, false},
-    {78, "TagManager", 6, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},
     {83, "AudioClip", 271, false},
@@ -95,7 +100,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {93, "RuntimeAnimatorController", 130, true},
     {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false},
-    {98, "DelayedCallManager", 6, false},
     {102, "TextMesh", 2, false},
     {104, "RenderSettings", 3, false},
     {108, "Light", 8, false},
