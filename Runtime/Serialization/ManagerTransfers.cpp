@@ -93,3 +93,7 @@ void TagManager::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(TagManager)
+
+template void TagManager::SortingLayerEntry::Transfer<StreamedWriter>(StreamedWriter&);
+template void TagManager::SortingLayerEntry::Transfer<StreamedReader>(StreamedReader&);
+template void TagManager::SortingLayerEntry::Transfer<TypeTreeBuilder>(TypeTreeBuilder&);
