@@ -79,3 +79,21 @@ void RaiseInstanceIDFloor()
         manager->RaiseInstanceIDFloors();
     RaiseRuntimeInstanceIDFloor();
 }
+
+int32_t GetInstanceIDFromPathAndLocalID(const char* path, int64_t localIdentifier)
+{
+    PersistentManager* manager = GetPersistentManager();
+    return manager != nullptr ? manager->GetInstanceIDFromPathAndFileID(path, localIdentifier) : 0;
+}
+
+int32_t GetClassIDOfUnloadedObject(int32_t instanceID)
+{
+    PersistentManager* manager = GetPersistentManager();
+    return manager != nullptr ? manager->GetSerializedClassID(instanceID) : -1;
+}
+
+LoadFileResult LoadFileCompletely(const char* path)
+{
+    PersistentManager* manager = GetPersistentManager();
+    return manager != nullptr ? manager->LoadFileCompletely(path) : LoadFileResult::kFileCannotBeOpened;
+}

@@ -13,6 +13,9 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
@@ -53,6 +56,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TimeManager>(),
     Built<DelayedCallManager>(),
     Built<TagManager>(),
+    Built<ResourceManager>(),
+    Built<PreloadData>(),
+    Built<RuntimeInitializeOnLoadManager>(),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -117,10 +123,8 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {136, "CapsuleCollider", 56, false},
     {137, "SkinnedMeshRenderer", 25, false},
     {141, "BuildSettings", 6, false},
-    {147, "ResourceManager", 6, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
-    {150, "PreloadData", 130, false},
     {155, "MasterServerInterface", 6, false},
     {157, "LightmapSettings", 3, false},
     {180, "AudioBehaviour", 8, true},
@@ -135,7 +139,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {225, "CanvasGroup", 8, false},
     {258, "LightProbes", 130, false},
     {271, "SampleClip", 130, false},
-    {300, "RuntimeInitializeOnLoadManager", 6, false},
     {310, "KestrumConnectSettings", 6, false},
     {320, "DirectorPlayer", 8, true},
 };
