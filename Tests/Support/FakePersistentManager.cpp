@@ -17,6 +17,12 @@ Object* FakePersistentManager::Produce(int32_t instanceID, const Stored& stored)
 {
     Object* object =
         ClassRegistry::Produce(stored.classID, instanceID, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
+    if (object == nullptr && produceUnbuilt && stored.classID != -1)
+    {
+        object = produceUnbuilt(stored.classID);
+        if (object != nullptr)
+            object->SetInstanceID(instanceID);
+    }
     if (object != nullptr)
         object->SetIsPersistent(true);
     return object;

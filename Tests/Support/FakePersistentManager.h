@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,6 +44,9 @@ public:
 
     // Stores an object of the class at (path, local identifier); returns its instance ID.
     int32_t AddStoredObjectAtPath(const char* path, int64_t localIdentifier, int32_t classID);
+
+    // Makes the objects of stored classes that the class registry cannot produce; null makes none.
+    std::function<Object*(int32_t classID)> produceUnbuilt;
 
     std::vector<int32_t> loadRequests;
     std::vector<int32_t> threadedReadRequests;

@@ -4,6 +4,25 @@ namespace kestrum::test
 {
 double ManualClock::now = 0.0;
 
+StandInObject* ProduceStandIn(int32_t classID)
+{
+    StandInObject* object =
+        static_cast<StandInObject*>(ProduceObjectOfClass<StandInObject>(MemoryLabel::BaseObject, kCreateObjectDefault));
+    object->claimedClassID = classID;
+    object->SetClassIDFromDynamicType();
+    return object;
+}
+
+StandInObject* RegisterStandIn(int32_t classID, int32_t instanceID)
+{
+    StandInObject* object = ProduceStandIn(classID);
+    object->SetInstanceID(instanceID);
+    LockObjectCreation();
+    Object::RegisterLoadedInstance(object);
+    UnlockObjectCreation();
+    return object;
+}
+
 Bytes WriteObject(Object& object)
 {
     Bytes bytes;
@@ -15,10 +34,10 @@ Bytes WriteObject(Object& object)
     return bytes;
 }
 
-void ReadObject(Object& object, const Bytes& bytes)
+void ReadObject(Object& object, const Bytes& bytes, uint32_t options)
 {
     VectorCacheReader source(bytes, kTestBlockSize);
-    StreamedReader reader(kNoTransferOptions, MemoryLabel::BaseObject);
+    StreamedReader reader(options, MemoryLabel::BaseObject);
     reader.GetCachedReader().Init(&source, 0, bytes.size());
     object.Transfer(reader);
     object.CheckConsistency();
