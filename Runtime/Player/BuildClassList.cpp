@@ -1,5 +1,7 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/GI/Light.h"
+#include "Runtime/GI/LightManager.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -13,6 +15,7 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
@@ -59,6 +62,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<ResourceManager>(),
     Built<PreloadData>(),
     Built<RuntimeInitializeOnLoadManager>(),
+    Built<Mesh>(),
+    // The light list lives with the class until the render settings own it.
+    Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -84,7 +90,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {28, "Texture2D", 27, false},
     {30, "GraphicsSettings", 6, false},
     {33, "MeshFilter", 2, false},
-    {43, "Mesh", 130, false},
     {47, "QualitySettings", 6, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
@@ -108,7 +113,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {95, "Animator", 320, false},
     {102, "TextMesh", 2, false},
     {104, "RenderSettings", 3, false},
-    {108, "Light", 8, false},
     {111, "Animation", 8, false},
     {114, "CorvaneBehaviour", 8, false},
     {115, "CorvaneScript", 49, false},

@@ -3,6 +3,7 @@
 // Small in-memory block caches over a byte vector and drivers that run one transfer kind over a
 // value, for the transfer tests.
 
+#include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/PPtrRemapper.h"
@@ -171,6 +172,26 @@ uint64_t ReadConverting(T& value, const TypeTree& stored, const Bytes& bytes, co
         converting.EndTransfer();
     }
     return converting.GetCachedReader().End();
+}
+
+// An engine object's tree through its type-tree slot: a root "Base" named after its class.
+inline TypeTree TreeOf(Object& object, uint32_t options = kNoTransferOptions)
+{
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, options);
+    object.Transfer(builder);
+    return tree;
+}
+
+// Reads an engine object through its converting slot by a stored tree; returns the final position.
+inline uint64_t ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes,
+                                   uint32_t options = kNoTransferOptions)
+{
+    VectorCacheReader source(bytes, kTestBlockSize);
+    TypeTreeConvertingReader reader;
+    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
+    object.Transfer(reader);
+    return reader.GetCachedReader().End();
 }
 
 // Reverses every multi-byte leaf of streamed data, walking the tree the data was written with:

@@ -43,25 +43,6 @@ void SizedAsset::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(SizedAsset)
 
-// The object's tree through its type-tree slot.
-TypeTree TreeOf(Object& object)
-{
-    TypeTree tree;
-    TypeTreeBuilder builder(tree);
-    object.Transfer(builder);
-    return tree;
-}
-
-// Reads the object through its converting slot; returns the final position.
-uint64_t ReadThroughSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options)
-{
-    VectorCacheReader source(bytes, kTestBlockSize);
-    TypeTreeConvertingReader reader;
-    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
-    object.Transfer(reader);
-    return reader.GetCachedReader().End();
-}
-
 template<class T>
 struct Owned
 {
@@ -162,8 +143,8 @@ TEST_F(NamedObjectTest, ReadNamesTakeTheStringLabel)
         {
         case 0: EXPECT_EQ(ReadStreamed<StreamedReader>(*read, bytes), bytes.size()); break;
         case 1: EXPECT_EQ(ReadStreamed<SwappedStreamedReader>(*read, swapped), bytes.size()); break;
-        case 2: EXPECT_EQ(ReadThroughSlot(*read, tree, bytes, kNoTransferOptions), bytes.size()); break;
-        default: EXPECT_EQ(ReadThroughSlot(*read, tree, swapped, kSwapByteOrder), bytes.size()); break;
+        case 2: EXPECT_EQ(ReadConvertingSlot(*read, tree, bytes, kNoTransferOptions), bytes.size()); break;
+        default: EXPECT_EQ(ReadConvertingSlot(*read, tree, swapped, kSwapByteOrder), bytes.size()); break;
         }
         EXPECT_STREQ(read->GetName(), "Frost Dragon Egg");
         EXPECT_EQ(read->size, 1234);
@@ -190,13 +171,13 @@ TEST_F(NamedObjectTest, AStoredTreeWithoutTheNameLeavesItAlone)
     const Bytes bytes = WriteStreamed(old);
 
     Owned<SizedAsset> fresh;
-    ReadThroughSlot(*fresh, tree, bytes, kNoTransferOptions);
+    ReadConvertingSlot(*fresh, tree, bytes, kNoTransferOptions);
     EXPECT_STREQ(fresh->GetName(), "");
     EXPECT_EQ(fresh->size, 77);
 
     Owned<SizedAsset> named;
     named->SetName("Kept Name Here");
-    ReadThroughSlot(*named, tree, bytes, kNoTransferOptions);
+    ReadConvertingSlot(*named, tree, bytes, kNoTransferOptions);
     EXPECT_STREQ(named->GetName(), "Kept Name Here");
 }
 }

@@ -28,16 +28,6 @@ struct Asset
     TextAsset* object;
 };
 
-// Reads through the object's converting slot by the stored tree; returns the final position.
-uint64_t ReadConvertingSlot(Object& object, const TypeTree& stored, const Bytes& bytes, uint32_t options = 0)
-{
-    VectorCacheReader source(bytes, kTestBlockSize);
-    TypeTreeConvertingReader reader;
-    reader.Begin(stored, 0, bytes.size(), options, MemoryLabel::BaseObject).Init(&source, 0, bytes.size());
-    object.Transfer(reader);
-    return reader.GetCachedReader().End();
-}
-
 class TextAssetTest : public ::testing::Test
 {
 protected:

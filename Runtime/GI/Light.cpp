@@ -1,0 +1,119 @@
+#include "Runtime/GI/Light.h"
+
+#include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GI/LightManager.h"
+#include "Runtime/GI/SharedLightData.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+
+Light::Light(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode),
+      m_ListNode(this),
+      m_LightData(KS_NEW_ALIGNED(SharedLightData, label, 16)()),
+      m_BounceIntensity(1.0f)
+{
+}
+
+Light::~Light()
+{
+    // Set when the light is deleted without its main-thread clean-up.
+    if (m_LightData != nullptr)
+        m_LightData->Release(GetMemoryLabel());
+}
+
+void Light::Reset()
+{
+    Super::Reset();
+    UnshareLightData();
+    m_LightData->Reset();
+    m_BounceIntensity = 1.0f;
+}
+
+void Light::CleanupBeforeDelete()
+{
+    Super::CleanupBeforeDelete();
+    if (m_LightData != nullptr)
+        m_LightData->Release(GetMemoryLabel());
+    m_LightData = nullptr;
+}
+
+int32_t Light::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+void Light::UnshareLightData()
+{
+    if (m_LightData->GetRefCount() == 1)
+        return;
+    SharedLightData* copy = KS_NEW_ALIGNED(SharedLightData, GetMemoryLabel(), 16)(*m_LightData);
+    m_LightData->Release(GetMemoryLabel());
+    m_LightData = copy;
+}
+
+void Light::AddToManager()
+{
+    if (LightManager* manager = GetLightManager())
+        manager->AddLight(m_ListNode);
+}
+
+void Light::RemoveFromManager()
+{
+    if (LightManager* manager = GetLightManager())
+        manager->RemoveLight(m_ListNode);
+}
+
+float ConvertIntensityOfOldVersions(float storedIntensity)
+{
+    const float doubled = storedIntensity * 2.0f;
+    return GetActiveColorSpace() == ColorSpace::kLinear ? LinearToGammaSpace(doubled) : doubled;
+}
+
+template<class TransferFunction>
+void Light::Transfer(TransferFunction& transfer)
+{
+    // Reading changes the record: it must not change another holder's.
+    if constexpr (TransferFunction::kIsReading)
+        UnshareLightData();
+    if constexpr (TransferFunction::kIsRemapper)
+    {
+        if (transfer.IsWriteBack())
+            UnshareLightData();
+    }
+    Super::template Transfer<TransferFunction>(transfer);
+    transfer.SetVersion(6);
+    SharedLightData& data = *m_LightData;
+    transfer.Transfer(data.m_Type, "m_Type", kMetaDebugProperty);
+    transfer.Transfer(data.m_Color, "m_Color", kMetaDebugProperty);
+    transfer.Transfer(data.m_Intensity, "m_Intensity");
+    transfer.Transfer(data.m_Range, "m_Range", kMetaDebugProperty);
+    transfer.Transfer(data.m_SpotAngle, "m_SpotAngle", kMetaDebugProperty);
+    bool cookieSizeFromSpotAngle = false;
+    if constexpr (TransferFunction::kIsConvertingReader)
+        cookieSizeFromSpotAngle = transfer.IsStoredVersionAtMost(2);
+    if (cookieSizeFromSpotAngle)
+        data.m_CookieSize = 2.0f * data.m_SpotAngle;
+    else
+        transfer.Transfer(data.m_CookieSize, "m_CookieSize");
+    transfer.Transfer(data.m_Shadows, "m_Shadows");
+    transfer.TransferWithTypeString(data.m_Cookie, "m_Cookie", "PPtr<Texture>");
+    const char* boolType = GetCommonString(kCommonBool);
+    transfer.TransferWithTypeString(data.m_DrawHalo, "m_DrawHalo", boolType, kMetaDebugProperty);
+    transfer.TransferWithTypeString(data.m_ActuallyLightmapped, "m_ActuallyLightmapped", boolType,
+                                    kMetaDontAnimate | kMetaHideInEditor);
+    transfer.Align();
+    transfer.TransferWithTypeString(data.m_Flare, "m_Flare", "PPtr<Flare>");
+    transfer.Transfer(data.m_RenderMode, "m_RenderMode");
+    transfer.Transfer(data.m_CullingMask, "m_CullingMask");
+    transfer.Transfer(data.m_Lightmapping, "m_Lightmapping");
+    transfer.Transfer(m_BounceIntensity, "m_BounceIntensity");
+    if constexpr (TransferFunction::kIsConvertingReader)
+    {
+        if (transfer.IsStoredVersionAtMost(5))
+            data.m_Intensity = ConvertIntensityOfOldVersions(data.m_Intensity);
+    }
+}
+
+IMPLEMENT_OBJECT_TRANSFER(Light)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+
+#include <cstdint>
+
+class SharedLightData;
+
+// A light source in the scene. Its settings live in a SharedLightData record that rendering holds
+// by reference; the light makes the record its own before it changes it, so a record handed out
+// never changes. While enabled on an active game object it is in the light manager's list.
+// Stored as "Light" version 6.
+class Light : public Behaviour
+{
+public:
+    typedef Behaviour Super;
+    static constexpr int32_t kClassID = 108;
+    static constexpr char kClassName[] = "Light";
+
+    Light(MemoryLabel label, ObjectCreationMode mode);
+    ~Light() override;
+
+    // The settings of a new light and a bounce intensity of 1.
+    void Reset() override;
+    // Releases the record.
+    void CleanupBeforeDelete() override;
+    int32_t GetDynamicClassID() const override;
+    DECLARE_OBJECT_TRANSFER()
+
+    // Replaces a record that others also hold by a copy of the light's own (same memory label as
+    // the light).
+    void UnshareLightData();
+    // For reading; writers call UnshareLightData first.
+    SharedLightData& GetLightData() { return *m_LightData; }
+    const SharedLightData& GetLightData() const { return *m_LightData; }
+    float GetBounceIntensity() const { return m_BounceIntensity; }
+    void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
+    bool IsInLightManager() const { return m_ListNode.IsInList(); }
+
+protected:
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+private:
+    ListNode<Light> m_ListNode;
+    SharedLightData* m_LightData;
+    float m_BounceIntensity;
+};
+
+// The intensity of a light stored before version 6 as the current version reads it: doubled, then
+// taken to gamma space while the project renders in linear space.
+float ConvertIntensityOfOldVersions(float storedIntensity);

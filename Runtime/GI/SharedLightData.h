@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Serialization/BitField.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// How a light casts shadows. Stored as "ShadowSettings": "m_Type" (flag 0x800), "m_Resolution",
+// "m_Strength", "m_Bias", "m_NormalBias", "m_NearPlane".
+struct ShadowSettings
+{
+    // 0 none, 1 hard, 2 soft.
+    int32_t m_Type = 0;
+    // -1: the quality level's resolution.
+    int32_t m_Resolution = -1;
+    float m_Strength = 1.0f;
+    float m_Bias = 0.05f;
+    float m_NormalBias = 0.4f;
+    float m_NearPlane = 0.2f;
+
+    static const char* GetTypeString() { return "ShadowSettings"; }
+    static constexpr size_t kMinimumStreamedSize = 24;
+    static constexpr bool kMemoryIsStreamLayout = true;
+    static constexpr bool kMightContainReferences = false;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Type, "m_Type", kMetaDebugProperty);
+        transfer.Transfer(m_Resolution, "m_Resolution");
+        transfer.Transfer(m_Strength, "m_Strength");
+        transfer.Transfer(m_Bias, "m_Bias");
+        transfer.Transfer(m_NormalBias, "m_NormalBias");
+        transfer.Transfer(m_NearPlane, "m_NearPlane");
+    }
+};
+
+// The settings of a light that rendering reads, held by reference count so that the render side
+// keeps a record that no longer changes: a light makes the record its own before changing it.
+class SharedLightData : public ThreadSharedObject
+{
+public:
+    // A point light of intensity 1, range 10, spot angle 30, white, lighting every layer.
+    SharedLightData();
+    // Every setting of the source; reference count 1.
+    SharedLightData(const SharedLightData& source);
+
+    // The settings of a new light; the cookie, the flare and the lightmapped mark stay.
+    void Reset();
+
+    ColorRGBAf m_Color;
+    BitField m_CullingMask;
+    // 0 spot, 1 directional, 2 point, 3 area.
+    int32_t m_Type;
+    float m_Intensity;
+    float m_Range;
+    float m_SpotAngle;
+    float m_CookieSize;
+    int32_t m_RenderMode;
+    int32_t m_Lightmapping;
+    uint8_t m_DrawHalo;
+    uint8_t m_ActuallyLightmapped;
+    // Instance IDs of the lens flare and the cookie texture.
+    PPtr<Object> m_Flare;
+    PPtr<Object> m_Cookie;
+    ShadowSettings m_Shadows;
+};
