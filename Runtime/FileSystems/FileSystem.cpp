@@ -2,9 +2,11 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/FileSystems/Archive/ArchiveFileSystem.h"
 #include "Runtime/FileSystems/FileEntryInfo.h"
 #include "Runtime/FileSystems/HandlerChain.h"
 #include "Runtime/FileSystems/LocalFileSystemiPhone.h"
+#include "Runtime/FileSystems/Memory/MemoryFileSystem.h"
 
 #include <algorithm>
 #include <atomic>
@@ -61,7 +63,7 @@ private:
 namespace
 {
 std::atomic<FileSystem*> s_FileSystem{nullptr};
-std::atomic<PlayerDataArchiveFactory> s_PlayerDataArchiveFactory{nullptr};
+std::atomic<PlayerDataArchiveFactory> s_PlayerDataArchiveFactory{&CreatePlayerDataArchiveFileSystem};
 
 Mutex& CurrentDirectoryMutex()
 {
@@ -78,15 +80,23 @@ std::string& CurrentDirectory()
 
 }
 
-FileSystem::FileSystem() : m_Local(nullptr), m_PlayerDataArchive(nullptr), m_Chain(nullptr), m_Mounts(nullptr)
+FileSystem::FileSystem()
+    : m_Local(nullptr),
+      m_PlayerDataArchive(nullptr),
+      m_Chain(nullptr),
+      m_MemoryFileSystem(nullptr),
+      m_MemoryFileSystemUsers(0),
+      m_Mounts(nullptr)
 {
     m_Local = KS_NEW(LocalFileSystemiPhone, MemoryLabel::File)();
+    m_MemoryFileSystem = KS_NEW(MemoryFileSystem, MemoryLabel::File)("mem:/");
     m_Mounts = KS_NEW(FileSystemMounts, MemoryLabel::File)(m_Local);
 }
 
 FileSystem::~FileSystem()
 {
     KS_DELETE(m_Mounts, MemoryLabel::File);
+    KS_DELETE(m_MemoryFileSystem, MemoryLabel::File);
     KS_DELETE(m_Chain, MemoryLabel::File);
     KS_DELETE(m_PlayerDataArchive, MemoryLabel::File);
     KS_DELETE(m_Local, MemoryLabel::File);
@@ -124,7 +134,16 @@ FileSystemHandler* FileSystem::GetRootHandler() const
 
 void FileSystem::SetPlayerDataArchiveFactory(PlayerDataArchiveFactory factory)
 {
-    s_PlayerDataArchiveFactory.store(factory, std::memory_order_release);
+    s_PlayerDataArchiveFactory.store(factory != nullptr ? factory : &CreatePlayerDataArchiveFileSystem,
+                                     std::memory_order_release);
+}
+
+MemoryFileSystem* FileSystem::AcquireMemoryFileSystem()
+{
+    ScopedMutexLock lock(m_Lock);
+    if (m_MemoryFileSystemUsers++ == 0)
+        Mount(m_MemoryFileSystem);
+    return m_MemoryFileSystem;
 }
 
 bool FileSystem::MountPlayerDataArchive(const char* dataFolder, const char* archivePath)
@@ -140,7 +159,7 @@ bool FileSystem::MountPlayerDataArchive(const char* dataFolder, const char* arch
         return false;
     }
     const PlayerDataArchiveFactory factory = s_PlayerDataArchiveFactory.load(std::memory_order_acquire);
-    FileSystemHandler* archiveHandler = factory != nullptr ? factory(dataFolder, archivePath) : nullptr;
+    FileSystemHandler* archiveHandler = factory(dataFolder, archivePath);
     if (archiveHandler == nullptr)
     {
         PrintConsole("Failed to install Player data archive: %s!", archivePath);

@@ -13,6 +13,7 @@ class FileSystemHandler;
 class FileSystemMounts;
 class LocalFileSystemHandler;
 class HandlerChain;
+class MemoryFileSystem;
 enum class Recursion;
 
 // Creates the handler that serves the player data archive: its prefix is the data folder and the
@@ -22,7 +23,8 @@ enum class Recursion;
 typedef FileSystemHandler* (*PlayerDataArchiveFactory)(const char* dataFolder, const char* archivePath);
 
 // The process-wide virtual file system: the local handler, the root handler that serves every
-// path no mounted handler claims, and the stack of mounted handlers (the newest is asked first).
+// path no mounted handler claims, the stack of mounted handlers (the newest is asked first) and
+// the memory file system for "mem:/", mounted by its first user.
 //
 // Handler lookups run on any thread while handlers are mounted and unmounted: the mounted list is
 // published as an immutable snapshot, replaced as a whole under a lock, so a lookup always walks a
@@ -46,7 +48,11 @@ public:
     // When the archive file exists: installs it through the archive factory and makes a chain of the
     // local handler and the archive (asked first) the root handler. True when that happened.
     bool MountPlayerDataArchive(const char* dataFolder, const char* archivePath);
+    // The archive file system is installed unless another factory is set; null sets it back.
     static void SetPlayerDataArchiveFactory(PlayerDataArchiveFactory factory);
+
+    // The memory file system, mounted by the first call; it stays mounted.
+    MemoryFileSystem* AcquireMemoryFileSystem();
 
     // The path unchanged when a mounted handler calls it absolute, else the local handler's form.
     std::string ToAbsolute(const char* path) const;
@@ -72,7 +78,9 @@ private:
     LocalFileSystemHandler* m_Local;
     FileSystemHandler* m_PlayerDataArchive;
     HandlerChain* m_Chain;
-    // Guards the player data archive's installation.
+    MemoryFileSystem* m_MemoryFileSystem;
+    int32_t m_MemoryFileSystemUsers;
+    // Guards the player data archive's installation and the memory file system's users.
     Mutex m_Lock;
     // The mounted handlers and the root handler, published as snapshots.
     FileSystemMounts* m_Mounts;

@@ -29,15 +29,6 @@ void EncoderFree(void*, void* address)
 
 ISzAlloc g_EncoderAllocator = {EncoderAllocate, EncoderFree};
 
-std::string StoreBlockInfo(const std::string& raw, uint32_t kind)
-{
-    if (kind == 1)
-        return LzmaCompress(raw);
-    if (kind == 2)
-        return Lz4Compress(raw);
-    return raw;
-}
-
 std::string StreamHeader(const StreamArchiveLayout& layout, uint32_t headerSize, uint32_t storedSize,
                          uint32_t uncompressedSize)
 {
@@ -171,7 +162,7 @@ std::string EncodeBlockInfo(const FSArchiveLayout& layout)
 std::string BuildFSArchive(const FSArchiveLayout& layout)
 {
     const std::string raw = EncodeBlockInfo(layout);
-    const std::string stored = StoreBlockInfo(raw, layout.flags & 0x3F);
+    const std::string stored = StoreBlock(raw, layout.flags & 0x3F);
     std::string data;
     for (const TestArchiveBlock& block : layout.blocks)
         data += block.stored;
@@ -195,6 +186,47 @@ std::string BuildFSArchive(const FSArchiveLayout& layout)
     else
         bytes.Raw(stored).Raw(data);
     return bytes.Get();
+}
+
+std::string StoreBlock(const std::string& data, uint32_t kind)
+{
+    if (kind == 1)
+        return LzmaCompress(data);
+    if (kind == 2)
+        return Lz4Compress(data);
+    return data;
+}
+
+FSArchiveLayout LayoutOfFiles(const std::vector<TestArchiveFile>& files, uint32_t kind, uint32_t chunkSize)
+{
+    FSArchiveLayout layout;
+    std::string data;
+    for (const TestArchiveFile& file : files)
+    {
+        if (file.folder)
+            continue;
+        layout.nodes.push_back({data.size(), file.contents.size(), 0, file.path});
+        data += file.contents;
+    }
+    for (const TestArchiveFile& file : files)
+    {
+        if (file.folder)
+            layout.nodes.push_back({data.size(), 0, 1, file.path});
+    }
+    if (chunkSize == 0)
+    {
+        if (!data.empty())
+            layout.blocks.push_back(
+                {StoreBlock(data, kind), static_cast<uint32_t>(data.size()), static_cast<uint16_t>(0x40 | kind)});
+        return layout;
+    }
+    for (size_t start = 0; start < data.size(); start += chunkSize)
+    {
+        const std::string chunk = data.substr(start, chunkSize);
+        layout.blocks.push_back(
+            {StoreBlock(chunk, kind), static_cast<uint32_t>(chunk.size()), static_cast<uint16_t>(kind)});
+    }
+    return layout;
 }
 
 std::string EncodeLegacyDirectory(const std::vector<TestStreamFile>& files, std::optional<uint32_t> count)

@@ -75,6 +75,21 @@ struct FSArchiveLayout
     std::optional<uint32_t> nodeCount;
 };
 std::string BuildFSArchive(const FSArchiveLayout& layout);
+
+// A file or folder to pack into a layout.
+struct TestArchiveFile
+{
+    std::string path;
+    std::string contents;
+    bool folder = false;
+};
+// A current-format layout of the files: their contents back to back as the uncompressed data, cut
+// into blocks of chunkSize bytes each stored under the kind (0 stored, 1 LZMA, 2 LZ4), or one
+// streamed block of the kind when chunkSize is 0. Files become nodes over their contents, folders
+// empty nodes with flag 1 at the end of the data.
+FSArchiveLayout LayoutOfFiles(const std::vector<TestArchiveFile>& files, uint32_t kind, uint32_t chunkSize);
+// The block's stored bytes under the kind.
+std::string StoreBlock(const std::string& data, uint32_t kind);
 // The block table, and the directory when the layout's flags hold 0x40.
 std::string EncodeBlockInfo(const FSArchiveLayout& layout);
 // Node count and node records.

@@ -116,6 +116,17 @@ uint64_t GetArchiveDataSize(const ArchiveBlockList& blocks)
     return size;
 }
 
+const ArchiveStorageBlock* FindOversizedBlock(const ArchiveBlockList& blocks)
+{
+    for (const ArchiveStorageBlock& block : blocks)
+    {
+        if (block.IsDecodedWhole() &&
+            (block.uncompressedSize > kMaxArchiveWholeBlockSize || block.compressedSize > kMaxArchiveWholeBlockSize))
+            return &block;
+    }
+    return nullptr;
+}
+
 const ArchiveNode* FindNodeOutsideData(const ArchiveDirectory& directory, uint64_t dataSize)
 {
     for (const ArchiveNode& node : directory)
@@ -136,6 +147,8 @@ ArchiveReadResult ReadArchiveModel(FileAccessor& file, uint64_t baseOffset, Arch
         result = ReadStructure(file, baseOffset, model);
     if (result != kSuccess)
         return result;
+    if (FindOversizedBlock(model.blockInfo.blocks) != nullptr)
+        return kInvalid;
     if (model.directoryKnown &&
         FindNodeOutsideData(model.directory, GetArchiveDataSize(model.blockInfo.blocks)) != nullptr)
         return kInvalid;

@@ -23,9 +23,13 @@ struct ArchiveModel
 };
 
 // Reads the structure of the container that starts at baseOffset in the file, whatever its kind,
-// and leaves the accessor at the data area. No partial result is meant to be used after a failure.
+// and leaves the accessor at the data area. A block that would have to be decoded whole into more
+// than kMaxArchiveWholeBlockSize bytes makes the container invalid. No partial result is meant to
+// be used after a failure.
 ArchiveReadResult ReadArchiveModel(FileAccessor& file, uint64_t baseOffset, ArchiveModel& model);
 
+// The first block decoded whole whose sizes pass kMaxArchiveWholeBlockSize, or null.
+const ArchiveStorageBlock* FindOversizedBlock(const ArchiveBlockList& blocks);
 // Bytes of uncompressed data the blocks hold.
 uint64_t GetArchiveDataSize(const ArchiveBlockList& blocks);
 // The first node that reaches past the uncompressed data, or null when all lie within it.

@@ -80,7 +80,7 @@ bool ArchiveStorageWriter::BeginBlock(bool streamed, uint32_t kind, int level, u
         return false;
     DestroyCompressor();
     m_BlockBegun = false;
-    if (!streamed && chunkSize == 0)
+    if (!streamed && (chunkSize == 0 || chunkSize > kMaxArchiveWholeBlockSize))
         return false;
     m_ChunkSize = chunkSize;
     m_Level = level;

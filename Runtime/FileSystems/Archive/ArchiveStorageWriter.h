@@ -28,7 +28,8 @@ public:
     // Opens the file with room for the header; resets the writer for a new archive.
     bool Create(const char* path);
     // Chunked blocks of a compressed kind (LZ4) or one streamed stored block: true when blocks of
-    // this kind can be written. Chunked blocks need a chunk size above 0.
+    // this kind can be written. Chunked blocks need a chunk size above 0 and at most
+    // kMaxArchiveWholeBlockSize, the largest block a reader decodes whole.
     bool BeginBlock(bool streamed, uint32_t kind, int level, uint32_t chunkSize);
     bool AddData(const void* bytes, uint64_t size);
     // Refuses a path already added and a range overlapping one already added.

@@ -48,6 +48,10 @@ constexpr uint32_t kArchiveNodeSerializedFile = 4;
 // is checked against them (and against the bytes that can hold it) before anything is allocated.
 constexpr uint64_t kMaxArchiveTextLength = 64 * 1024;
 constexpr uint32_t kMaxArchiveBlockInfoSize = 64 * 1024 * 1024;
+// A compressed block that is not streamed is decoded whole into one buffer of its uncompressed
+// size: neither of its sizes may pass this. Stored and streamed blocks are read piecewise and have
+// no such limit.
+constexpr uint32_t kMaxArchiveWholeBlockSize = 64 * 1024 * 1024;
 
 // One block of the data area: its sizes and flags.
 struct ArchiveStorageBlock
@@ -58,6 +62,8 @@ struct ArchiveStorageBlock
 
     uint32_t GetCompressionKind() const { return flags & kCompressionKindMask; }
     bool IsStreamed() const { return (flags & kArchiveBlockStreamed) != 0; }
+    // Compressed and not streamed: decoded whole, once, into a buffer of its uncompressed size.
+    bool IsDecodedWhole() const { return GetCompressionKind() != kCompressionNone && !IsStreamed(); }
 };
 
 // One file of the archive: a range of the uncompressed data.

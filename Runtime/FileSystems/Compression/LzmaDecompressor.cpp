@@ -85,7 +85,11 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, uint32_
     LzmaStreamState* stream = static_cast<LzmaStreamState*>(state);
     if (stream == nullptr)
         return false;
-    const Byte* in = static_cast<const Byte*>(source);
+    // The decoder copies from its input even when it is empty, so "no input" is an empty buffer.
+    static const Byte kNoInput = 0;
+    const Byte* in = source != nullptr ? static_cast<const Byte*>(source) : &kNoInput;
+    if (source == nullptr)
+        sourceSize = 0;
     uint32_t taken = 0;
     if (!stream->initialized)
     {

@@ -4,22 +4,27 @@
 // and entries that bind to the handler and give back what they hold. A read-only handler serves all
 // the reads and refuses every change, leaving everything as it was.
 //
-// To hold a new handler to it, write its subject (the handler, an empty folder it serves, and a way
-// to put files there without it) and add it to FileSystemHandlerSubjects.
+// To hold a new handler to it, write its subject (the handler, an empty folder it serves, a way to
+// put files there, and what kind of file system it is) and add it to FileSystemHandlerSubjects.
 
+#include "Runtime/FileSystems/Archive/ArchiveFileSystem.h"
 #include "Runtime/FileSystems/FileEntryInfo.h"
 #include "Runtime/FileSystems/FileSystemHandler.h"
 #include "Runtime/FileSystems/HandlerChain.h"
 #include "Runtime/FileSystems/LocalFileSystemPosix.h"
+#include "Runtime/FileSystems/Memory/MemoryFileSystem.h"
+#include "Tests/Support/ArchiveTestBuilders.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -29,10 +34,21 @@ using kestrum::test::ScopedFileSystem;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
 
-// The device's own file system, in a private temporary folder.
-struct LocalSubject
+// What a subject says of its kind of file system: whether it can be changed, whether names
+// beginning with "." are hidden, whether a recursive listing still lists the items of a folder it
+// leaves out, whether it copies files, and whether a file or folder needs its parent folder to exist.
+struct DiskLikeTraits
 {
     static constexpr bool kWritable = true;
+    static constexpr bool kHidesDotNames = true;
+    static constexpr bool kListsItemsOfSkippedFolders = false;
+    static constexpr bool kCopies = true;
+    static constexpr bool kNeedsParentFolders = true;
+};
+
+// The device's own file system, in a private temporary folder.
+struct LocalSubject : DiskLikeTraits
+{
     FileSystemHandler& Handler() { return handler; }
     std::string Root() const { return folder.Path(); }
     void AddFile(const std::string& path, const std::string& contents) { WriteWholeFile(path, contents); }
@@ -59,9 +75,8 @@ struct ChainSubject : LocalSubject
 };
 
 // The in-memory test double.
-struct FakeSubject
+struct FakeSubject : DiskLikeTraits
 {
-    static constexpr bool kWritable = true;
     FakeSubject() { handler.AddFolder(Root()); }
     FileSystemHandler& Handler() { return handler; }
     std::string Root() const { return "fake:/contract"; }
@@ -78,7 +93,68 @@ struct ReadOnlyFakeSubject : FakeSubject
     ReadOnlyFakeSubject() { handler.GetFaults().readOnly = true; }
 };
 
-using FileSystemHandlerSubjects = ::testing::Types<LocalSubject, ChainSubject, FakeSubject, ReadOnlyFakeSubject>;
+// Packed archives: every change is refused. The files are packed anew into LZ4 blocks of a few
+// bytes each time one is added, and the new archive shadows the earlier ones.
+struct ArchiveSubject
+{
+    static constexpr bool kWritable = false;
+    static constexpr bool kHidesDotNames = false;
+    static constexpr bool kListsItemsOfSkippedFolders = true;
+    static constexpr bool kCopies = false;
+    static constexpr bool kNeedsParentFolders = true;
+    FileSystemHandler& Handler() { return handler; }
+    std::string Root() const { return "/packed"; }
+    void AddFile(const std::string& path, const std::string& contents) { Pack(path, contents, false); }
+    void AddFolder(const std::string& path) { Pack(path, "", true); }
+
+    void Pack(const std::string& path, const std::string& contents, bool isFolder)
+    {
+        packed[path.substr(Root().size() + 1)] = {contents, isFolder};
+        std::vector<kestrum::test::TestArchiveFile> files;
+        for (const auto& [name, file] : packed)
+            files.push_back({name, file.first, file.second});
+        const std::string archive = folder.Path() + "/archive" + std::to_string(packed.size());
+        WriteWholeFile(archive, kestrum::test::BuildFSArchive(kestrum::test::LayoutOfFiles(files, 2, 5)));
+        EXPECT_TRUE(handler.MountArchive(archive.c_str(), nullptr));
+    }
+
+    TemporaryFolder folder;
+    std::map<std::string, std::pair<std::string, bool>> packed;
+    ArchiveFileSystem handler{"/packed/"};
+};
+
+// Files in memory: keys without parents, no copies, nothing hidden.
+struct MemorySubject
+{
+    static constexpr bool kWritable = true;
+    static constexpr bool kHidesDotNames = false;
+    static constexpr bool kListsItemsOfSkippedFolders = true;
+    static constexpr bool kCopies = false;
+    static constexpr bool kNeedsParentFolders = false;
+    MemorySubject() { AddFolder(Root()); }
+    FileSystemHandler& Handler() { return handler; }
+    std::string Root() const { return "mem:/contract"; }
+    void AddFile(const std::string& path, const std::string& contents)
+    {
+        FileEntry entry;
+        entry.SetPathOnly(path.c_str());
+        uint64_t written = 0;
+        ASSERT_TRUE(handler.Open(entry, kWritePermission, 0));
+        EXPECT_TRUE(handler.Write(entry, contents.size(), contents.data(), written));
+        handler.Close(entry);
+    }
+    void AddFolder(const std::string& path)
+    {
+        FileEntry entry;
+        entry.SetPathOnly(path.c_str());
+        EXPECT_TRUE(handler.CreateDirectory(entry));
+    }
+
+    MemoryFileSystem handler{"mem:/"};
+};
+
+using FileSystemHandlerSubjects =
+    ::testing::Types<LocalSubject, ChainSubject, FakeSubject, ReadOnlyFakeSubject, ArchiveSubject, MemorySubject>;
 
 template<class Subject>
 class FileSystemHandlerContract : public ::testing::Test
@@ -267,6 +343,8 @@ TYPED_TEST(FileSystemHandlerContract, FoldersListTheirItemsAndDeleteWhole)
 
     FileEntry entry = this->Entry(folder);
     EXPECT_TRUE(this->Handler().IsDirectory(entry));
+    // The hidden-item flags keep a "." name where names are not hidden, the plain ones drop it.
+    const bool dotHidden = TypeParam::kHidesDotNames;
     const struct
     {
         Recursion recursion;
@@ -275,9 +353,13 @@ TYPED_TEST(FileSystemHandlerContract, FoldersListTheirItemsAndDeleteWhole)
     } rows[] = {
         {Recursion::kNonRecursive, 0, {b, f1, hidden}},
         {Recursion::kRecursive, 0, {b, f1, hidden, f2}},
-        {Recursion::kRecursive, kEnumSkipFiles, {b, hidden}},
-        {Recursion::kRecursive, kEnumSkipDirectories, {f1, hidden}},
-        {Recursion::kNonRecursive, kEnumSkipHiddenFiles, {b, f1}},
+        {Recursion::kRecursive, kEnumSkipFiles,
+         dotHidden ? std::set<std::string>{b, hidden} : std::set<std::string>{b}},
+        {Recursion::kRecursive, kEnumSkipDirectories,
+         TypeParam::kListsItemsOfSkippedFolders ? std::set<std::string>{f1, hidden, f2}
+                                                : std::set<std::string>{f1, hidden}},
+        {Recursion::kNonRecursive, kEnumSkipHiddenFiles,
+         dotHidden ? std::set<std::string>{b, f1} : std::set<std::string>{b, f1, hidden}},
     };
     for (const auto& row : rows)
     {
@@ -296,9 +378,10 @@ TYPED_TEST(FileSystemHandlerContract, FoldersListTheirItemsAndDeleteWhole)
     EXPECT_EQ(this->Handler().CreateDirectory(created), TypeParam::kWritable);
     EXPECT_EQ(this->Handler().IsDirectory(created), TypeParam::kWritable);
     EXPECT_FALSE(this->Handler().CreateDirectory(created)) << "it exists, or cannot be made";
+    const bool orphansMade = TypeParam::kWritable && !TypeParam::kNeedsParentFolders;
     FileEntry orphan = this->Entry(this->PathIn("missing/c"));
-    EXPECT_FALSE(this->Handler().CreateDirectory(orphan));
-    EXPECT_FALSE(this->Handler().Exists(orphan));
+    EXPECT_EQ(this->Handler().CreateDirectory(orphan), orphansMade);
+    EXPECT_EQ(this->Handler().Exists(orphan), orphansMade);
 
     // A folder with items goes only as a whole.
     EXPECT_FALSE(this->Handler().Delete(entry, Recursion::kNonRecursive));
@@ -315,11 +398,12 @@ TYPED_TEST(FileSystemHandlerContract, MovesAndCopiesKeepTheBytes)
     FileEntry from = this->Entry(source);
     FileEntry copy = this->Entry(this->PathIn("copy"));
     FileEntry moved = this->Entry(this->PathIn("moved"));
-    EXPECT_EQ(this->Handler().Copy(from, copy), TypeParam::kWritable);
+    const bool copies = TypeParam::kWritable && TypeParam::kCopies;
+    EXPECT_EQ(this->Handler().Copy(from, copy), copies);
     EXPECT_EQ(this->Handler().Move(from, moved), TypeParam::kWritable);
     if (TypeParam::kWritable)
     {
-        EXPECT_EQ(this->Contents(this->PathIn("copy")), "payload");
+        EXPECT_EQ(this->Contents(this->PathIn("copy")), copies ? std::optional<std::string>("payload") : std::nullopt);
         EXPECT_EQ(this->Contents(this->PathIn("moved")), "payload");
         EXPECT_FALSE(this->Handler().Exists(from));
     }
@@ -336,10 +420,12 @@ TYPED_TEST(FileSystemHandlerContract, MovesAndCopiesKeepTheBytes)
     EXPECT_FALSE(this->Handler().Move(missing, target));
     EXPECT_FALSE(this->Handler().Copy(missing, target));
     EXPECT_FALSE(this->Handler().Exists(target));
+    // Where a file needs its folder, a move into a missing one keeps the file where it was.
+    const bool orphansMade = TypeParam::kWritable && !TypeParam::kNeedsParentFolders;
     FileEntry kept = this->Entry(TypeParam::kWritable ? this->PathIn("moved") : source);
     FileEntry nowhere = this->Entry(this->PathIn("missing/target"));
-    EXPECT_FALSE(this->Handler().Move(kept, nowhere));
-    EXPECT_EQ(this->Contents(kept.GetPath()), "payload");
+    EXPECT_EQ(this->Handler().Move(kept, nowhere), orphansMade);
+    EXPECT_EQ(this->Contents(orphansMade ? nowhere.GetPath() : kept.GetPath()), "payload");
 }
 
 TYPED_TEST(FileSystemHandlerContract, MissingPathsAreReportedAsMissing)

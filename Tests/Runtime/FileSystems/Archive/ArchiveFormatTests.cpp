@@ -194,6 +194,17 @@ TEST(ArchiveFormatTest, HeaderAndBlockInfoEdges)
          kInvalid},
         {"engine version longer than 64 KiB", [](FSArchiveLayout& l) { l.engineVersion = std::string(70000, '5'); },
          kInvalid},
+        // Only a block decoded whole into one buffer is limited; the others are read piecewise.
+        {"compressed block claiming more than 64 MiB",
+         [](FSArchiveLayout& l) { l.blocks[1].uncompressedSize = 64 * 1024 * 1024 + 1; }, kInvalid},
+        {"stored block of more than 64 MiB", [](FSArchiveLayout& l) { l.blocks[0].uncompressedSize = 0x7FFFFFFF; },
+         kSuccess},
+        {"streamed block of more than 64 MiB",
+         [](FSArchiveLayout& l) {
+             l.blocks[1].flags = 0x41;
+             l.blocks[1].uncompressedSize = 0x7FFFFFFF;
+         },
+         kSuccess},
     };
     for (const auto& c : cases)
     {

@@ -219,6 +219,9 @@ TEST_F(ArchiveStorageWriterTest, BlocksOnlyOfWritableKinds)
     EXPECT_FALSE(writer.BeginBlock(false, kCompressionLzma, 0, kChunk));
     EXPECT_FALSE(writer.BeginBlock(false, kCompressionLz4HC, 0, kChunk));
     EXPECT_FALSE(writer.BeginBlock(false, kCompressionLz4, 0, 0));
+    // A chunk larger than any reader decodes whole.
+    EXPECT_FALSE(writer.BeginBlock(false, kCompressionLz4, 0, kMaxArchiveWholeBlockSize + 1));
+    EXPECT_TRUE(writer.BeginBlock(false, kCompressionLz4, 0, kMaxArchiveWholeBlockSize));
     EXPECT_TRUE(writer.BeginBlock(false, kCompressionNone, 0, 1000));
 
     // Data of a block begun earlier is kept when another begins.

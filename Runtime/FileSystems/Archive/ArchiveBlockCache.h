@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+class ArchiveStorageReader;
+
+// The decoded compressed blocks of one archive reader. A block decoded whole sits in one entry that
+// every reader of the block shares: the first fills it and the others wait for that fill instead of
+// decoding again. A streamed block is decoded forward, window by window, in an entry that one reader
+// owns while it reads; a reader wanting bytes before the window starts a fresh entry at the block
+// start. The cache grows to the number of entries in use at the same time; an idle entry is reused
+// for another block, least recently released first.
+class ArchiveBlockCache
+{
+public:
+    explicit ArchiveBlockCache(ArchiveStorageReader& reader);
+    ~ArchiveBlockCache();
+    ArchiveBlockCache(const ArchiveBlockCache&) = delete;
+    ArchiveBlockCache& operator=(const ArchiveBlockCache&) = delete;
+
+    // Copies length bytes of a compressed block from the position start of its uncompressed
+    // bytes. Fewer bytes come when the stored bytes end early (a download still arriving); false
+    // when they cannot be read or do not decode.
+    bool ReadBlock(uint32_t block, uint64_t start, uint64_t length, uint8_t* destination, uint64_t& bytesRead);
+    // Frees every entry; no read may be in progress.
+    void Clear();
+    size_t GetEntryCount();
+
+private:
+    struct Entry;
+    enum class FillStatus;
+
+    // An entry holding the block's bytes at start, taken for the caller; null when none does.
+    Entry* FindCachedBlock(uint32_t block, uint32_t start);
+    // An idle or new entry bound to the block and filled with its first bytes; null when the fill
+    // failed or, for a block decoded whole, came up short.
+    Entry* AcquireEntry(uint32_t block, FillStatus& status);
+    void ReleaseEntry(Entry& entry);
+    // Binds the entry to the block (or to none), ending or beginning its stream state. Cache lock held.
+    void ResetEntry(Entry& entry, uint32_t block);
+    FillStatus DecompressWholeBlock(Entry& entry);
+    FillStatus DecompressNextWindow(Entry& entry);
+    void FreeEntry(Entry* entry);
+
+    ArchiveStorageReader& m_Reader;
+    // Guards the entry array, every entry's binding, reference count, busy flag and stamp.
+    std::mutex m_Lock;
+    // Signalled when an entry stops being filled.
+    std::condition_variable m_FillDone;
+    dynamic_array<Entry*> m_Entries;
+    uint64_t m_StampCounter;
+};
