@@ -7,7 +7,10 @@
 //   object is created (and each name read replaces the one before);
 // - BM_LoadSerializedFileCreatingObjects creates an object per stored object as a load does:
 //   produced through the class registry with its instance ID, read, then entered in the
-//   instance-ID map under the object lock as integration does. Destroying them is not timed.
+//   instance-ID map under the object lock as integration does. Destroying them is not timed;
+// - BM_LoadFileCompletely is the persistent manager's whole-file load of the same file: identifiers
+//   mapped to instance IDs, objects produced and read, then integrated (registered and awoken in
+//   kind order). Compared with the previous candidate's ratio it shows the manager's own cost.
 
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
@@ -15,6 +18,7 @@
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/PathNamePersistentManager.h"
 #include "Runtime/Serialization/SerializedFile.h"
 #include "Runtime/Serialization/TextAsset.h"
 #include "Tests/Support/SerializedFileWriter.h"
@@ -141,6 +145,31 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Unit(benchmark::kMillisecond);
 
+void BM_LoadFileCompletely(benchmark::State& state)
+{
+    const ObjectFile& objectFile = GetObjectFile();
+    dynamic_array<int32_t> loaded(MemoryLabel::TempAlloc);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PathNamePersistentManager* manager = PathNamePersistentManager::Create();
+        state.ResumeTiming();
+
+        if (manager->LoadFileCompletely(objectFile.path.c_str()) != LoadFileResult::kSuccess)
+            state.SkipWithError("the file was not loaded");
+
+        state.PauseTiming();
+        loaded.clear();
+        FindInstanceIDsOfClass(TextAsset::kClassID, loaded, FoundObjectOrder::kUnsorted);
+        for (const int32_t instanceID : loaded)
+            DestroyObjectFromInstanceID(instanceID);
+        KS_DELETE(manager, MemoryLabel::Manager);
+        state.ResumeTiming();
+    }
+    ReportBytesAndObjects(state, objectFile);
+}
+BENCHMARK(BM_LoadFileCompletely)->Unit(benchmark::kMillisecond);
+
 void BM_FreadSerializedFile(benchmark::State& state)
 {
     const ObjectFile& objectFile = GetObjectFile();
@@ -159,4 +188,6 @@ BENCHMARK(BM_FreadSerializedFile)->Unit(benchmark::kMillisecond);
 
 KS_BENCHMARK_RATIO(BM_LoadSerializedFile, BM_FreadSerializedFile);
 KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_FreadSerializedFile);
+KS_BENCHMARK_RATIO(BM_LoadFileCompletely, BM_FreadSerializedFile);
+
 }

@@ -6,11 +6,12 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Threads/AsyncOperation.h"
+#include "Runtime/CoreServices/Threads/RankedMutex.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,9 +20,9 @@
 
 namespace
 {
-Mutex& ObjectLock()
+RankedMutex& ObjectLock()
 {
-    static Mutex lock;
+    static RankedMutex lock(LockRank::kObjectCreation, "object lock");
     return lock;
 }
 
@@ -113,6 +114,15 @@ Object* FindInMap(int32_t instanceID)
     const InstanceIDMap::const_iterator found = map->Find(instanceID);
     return found != map->end() ? found->second : nullptr;
 }
+
+// A coroutine waiting for an operation is resumed only while its behaviour lives; operations
+// complete on the main thread, which reads the map without the lock.
+Object* FindLiveCoroutineOwner(int32_t instanceID)
+{
+    return instanceID != 0 ? FindInMap(instanceID) : nullptr;
+}
+
+const bool s_CoroutineOwnerLookupInstalled = (SetAsyncOperationOwnerLookup(&FindLiveCoroutineOwner), true);
 }
 
 Object::Object(MemoryLabel label, ObjectCreationMode)

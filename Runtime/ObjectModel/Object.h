@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -28,12 +28,7 @@ std::atomic<ScriptExecutionOrderFunction> s_ExecutionOrderFunction{nullptr};
 // pass never loads anything.
 Object* FindLiveObject(int32_t instanceID)
 {
-    const InstanceIDMap* map = GetInstanceIDMap();
-    if (map == nullptr || instanceID == 0 || instanceID == InstanceIDMap::kEmptyKey ||
-        instanceID == InstanceIDMap::kDeletedKey)
-        return nullptr;
-    const InstanceIDMap::const_iterator found = map->Find(instanceID);
-    return found != map->end() ? found->second : nullptr;
+    return FindRegisteredObjectOnMainThread(instanceID);
 }
 }
 
@@ -96,6 +91,31 @@ void PostLoadAwakeQueue::Add(Object& object)
 {
     const int32_t classID = object.GetClassID();
     m_Buckets[BucketOfClass(classID)].push_back(Entry{&object, object.GetInstanceID(), classID});
+}
+
+void PostLoadAwakeQueue::RegisterAll()
+{
+    LockObjectCreation();
+    for (const dynamic_array<Entry>& bucket : m_Buckets)
+    {
+        for (const Entry& entry : bucket)
+            Object::RegisterLoadedInstance(entry.object);
+    }
+    UnlockObjectCreation();
+}
+
+void PostLoadAwakeQueue::AwakeAll()
+{
+    for (dynamic_array<Entry>& bucket : m_Buckets)
+    {
+        std::sort(bucket.begin(), bucket.end(),
+                  [](const Entry& a, const Entry& b) { return a.instanceID < b.instanceID; });
+        for (size_t i = 0; i < bucket.size(); ++i)
+        {
+            if (Object* object = FindLiveObject(bucket[i].instanceID))
+                object->AwakeFromLoad(kAwakeModeLoadedFromFile);
+        }
+    }
 }
 
 void PostLoadAwakeQueue::AwakeFromLoadAll(int32_t awakeMode, ConsistencyCheck check)

@@ -25,6 +25,8 @@ class PostLoadAwakeQueue
 {
 public:
     static constexpr int kBucketCount = 10;
+    // The awake mode of objects integrated after a load from a file.
+    static constexpr int32_t kAwakeModeLoadedFromFile = 3;
 
     struct Entry
     {
@@ -42,6 +44,13 @@ public:
     // Room for count entries in each of buckets 1 to 9.
     void Reserve(size_t count);
     void Add(Object& object);
+    // Enters every queued object into the instance-ID map under the object lock, with the class ID
+    // of its dynamic type written into its header: objects read on the loading thread become
+    // findable. Main thread only, as every change of the map.
+    void RegisterAll();
+    // Integration of loaded objects: for buckets 0 to 9 in turn, the bucket is ordered by instance
+    // ID, then each still-existing object gets AwakeFromLoad with mode 3.
+    void AwakeAll();
     // For buckets 0 to 9 in turn: bucket 9 is first ordered by script execution order (ascending;
     // equal orders by descending instance ID); when asked every still-existing object of the bucket
     // runs CheckConsistency, then each still-existing object AwakeFromLoad with the mode. The other

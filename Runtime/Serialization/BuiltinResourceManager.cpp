@@ -3,9 +3,9 @@
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
 
 #include <algorithm>
 #include <cstring>

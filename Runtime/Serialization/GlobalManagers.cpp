@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "Runtime/Serialization/ResourceManager.h"
 
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
 #include "Runtime/Serialization/TransferSlots.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "Runtime/CoreServices/Hashing/GUID.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/Serialization/ResourceImage.h"
 
 #include <cstddef>

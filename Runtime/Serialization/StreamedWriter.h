@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/ObjectModel/PersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/Serialization/BlockCacheWriter.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Serialization/TransferBase.h"

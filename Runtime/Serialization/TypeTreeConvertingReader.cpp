@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 
 #include <climits>

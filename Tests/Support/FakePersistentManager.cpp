@@ -2,6 +2,7 @@
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 
 #include <algorithm>
 
@@ -31,6 +32,16 @@ Object* FakePersistentManager::Produce(int32_t instanceID, const Stored& stored)
 Object* FakePersistentManager::LoadObject(int32_t instanceID)
 {
     loadRequests.push_back(instanceID);
+    // A finished threaded read is handed over rather than produced again.
+    const auto beingLoaded = m_BeingLoaded.find(instanceID);
+    if (beingLoaded != m_BeingLoaded.end())
+    {
+        Object* object = beingLoaded->second;
+        m_BeingLoaded.erase(beingLoaded);
+        Object::RegisterInstanceID(object);
+        object->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
+        return object;
+    }
     const auto stored = m_Stored.find(instanceID);
     if (stored == m_Stored.end())
         return nullptr;
@@ -38,7 +49,7 @@ Object* FakePersistentManager::LoadObject(int32_t instanceID)
     if (object == nullptr)
         return nullptr;
     Object::RegisterInstanceID(object);
-    object->AwakeFromLoad(3);
+    object->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
     return object;
 }
 
@@ -73,6 +84,8 @@ bool FakePersistentManager::IsObjectAvailable(int32_t instanceID)
 
 int32_t FakePersistentManager::LocalSerializedObjectIdentifierToInstanceID(int32_t fileIndex, int64_t localIdentifier)
 {
+    if (localIdentifier == 0)
+        return 0;
     for (const auto& [instanceID, stored] : m_Stored)
     {
         if (stored.location.fileIndex == fileIndex && stored.location.localIdentifier == localIdentifier)
@@ -99,6 +112,7 @@ void FakePersistentManager::RaiseInstanceIDFloors()
 {
     if (highestInstanceID < 10000)
         highestInstanceID = 10000;
+    RaiseRuntimeInstanceIDFloor();
 }
 
 int32_t FakePersistentManager::FileIndexOf(const char* path)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +15,7 @@ namespace kestrum::test
 // A persistent manager for tests: "stored" objects are known by instance ID and class ID and are
 // produced on demand, as if read from a file. Every request is recorded. It is the process-wide
 // manager while it lives.
-class FakePersistentManager : public PersistentManager
+class FakePersistentManager : public IPersistentManager
 {
 public:
     FakePersistentManager() = default;
@@ -24,7 +24,8 @@ public:
     // An object of the class stored under the ID, at (file index, local identifier).
     void AddStoredObject(int32_t instanceID, int32_t classID, int32_t fileIndex = 0, int64_t localIdentifier = 0);
 
-    // Produced, marked persistent, registered and awakened (mode 3), as a finished load is.
+    // Produced (or taken over from a threaded read), marked persistent, registered and awakened
+    // (mode 3), as a finished load is.
     Object* LoadObject(int32_t instanceID) override;
     // Produced for the loading thread and kept among the objects being loaded.
     Object* ReadObjectThreaded(int32_t instanceID) override;

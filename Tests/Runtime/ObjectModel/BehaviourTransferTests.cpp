@@ -256,7 +256,7 @@ TEST_F(BehaviourTransferTest, DirectPointersResolveThroughTheLockedLoadOnlyWithT
     // Without the option: the plain lookup, which loads a missing positive ID on the main thread.
     PointerHolder plain;
     ReadStreamed<StreamedReader>(plain, stored, kReferencesAsFileAndPathID);
-    ASSERT_NE(plain.target.Get(), nullptr);
+    EXPECT_EQ(plain.target.Get(), readOnThread);
     EXPECT_EQ(manager.loadRequests, std::vector<int32_t>{100});
 
     // Written back as the stored pair.
@@ -272,11 +272,10 @@ TEST_F(BehaviourTransferTest, DirectPointersResolveThroughTheLockedLoadOnlyWithT
     plain.Transfer(remapper);
     EXPECT_EQ(plain.target.Get(), nullptr);
 
-    // The object loaded on the main thread is registered; the one read for the loading thread
-    // is a separate object that was never integrated.
+    // The main thread's load took over the object read for the loading thread: one object, now
+    // registered.
     Object* loaded = InstanceIDToObject(100);
-    EXPECT_NE(loaded, readOnThread);
+    EXPECT_EQ(loaded, readOnThread);
     DeleteObjectImmediately(loaded);
-    DeleteObjectImmediately(readOnThread);
 }
 }

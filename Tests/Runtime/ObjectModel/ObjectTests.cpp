@@ -2,9 +2,9 @@
 #include "Runtime/CoreServices/Memory/MemoryAllocation.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/PersistentManager.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -184,7 +184,7 @@ TEST_F(ObjectTest, AnObjectLoadedByIDIsServedByTheMapAfterwards)
 
 TEST_F(ObjectTest, WithoutAPersistentManagerMissingPositiveIDsAreNull)
 {
-    ASSERT_EQ(GetPersistentManager(), nullptr);
+    ASSERT_EQ(GetInstalledPersistentManager(), nullptr);
     EXPECT_EQ(InstanceIDToObject(77778), nullptr);
     EXPECT_FALSE(IsInstanceIDReachable(77778));
 }

@@ -127,3 +127,44 @@ TEST_F(PostLoadAwakeQueueTest, AnObjectDestroyedByAnEarlierAwakeIsSkipped)
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"awake destroyer 3"}));
 }
 }
+
+namespace
+{
+// An object produced for a load: it carries its ID but is not in the instance-ID map yet.
+StandIn* NewLoadedStandIn(int32_t classID, const char* name, int32_t instanceID)
+{
+    auto* object =
+        static_cast<StandIn*>(ProduceObjectOfClass<StandIn>(MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
+    object->classID = classID;
+    object->name = name;
+    object->SetInstanceID(instanceID);
+    object->SetClassIDFromDynamicType();
+    return object;
+}
+
+TEST_F(PostLoadAwakeQueueTest, IntegrationRegistersTheBatchThenAwakesEachBucketByInstanceID)
+{
+    StandIn* scriptHigh = NewLoadedStandIn(114, "scriptHigh", 30008);
+    StandIn* scriptLow = NewLoadedStandIn(114, "scriptLow", 30002);
+    StandIn* texture = NewLoadedStandIn(28, "texture", 30010);
+    StandIn* victim = NewLoadedStandIn(4, "victim", 30006);
+    StandIn* destroyer = NewLoadedStandIn(1, "destroyer", 30004);
+    destroyer->onAwake = [victim] { DeleteObjectImmediately(victim); };
+    // Execution orders do not matter to a load's integration.
+    g_ExecutionOrders = {{scriptHigh, -10}, {scriptLow, 5}};
+    m_Objects = {scriptHigh, scriptLow, texture, destroyer};
+
+    PostLoadAwakeQueue queue(MemoryLabel::TempAlloc);
+    queue.Reserve(5);
+    for (StandIn* object : {scriptHigh, victim, texture, scriptLow, destroyer})
+        queue.Add(*object);
+    EXPECT_EQ(InstanceIDToObject(30002), nullptr);
+    queue.RegisterAll();
+    for (StandIn* object : {scriptHigh, scriptLow, texture, victim, destroyer})
+        EXPECT_EQ(InstanceIDToObject(object->GetInstanceID()), object);
+    queue.AwakeAll();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"awake texture 3", "awake destroyer 3", "awake scriptLow 3",
+                                                 "awake scriptHigh 3"}));
+    queue.Clear();
+}
+}

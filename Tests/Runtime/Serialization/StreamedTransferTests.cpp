@@ -99,7 +99,7 @@ TEST(StreamedTransferTest, ReferencesAsFileAndPathIDGoThroughThePersistentManage
 
 TEST(StreamedTransferTest, WithoutAPersistentManagerStoredReferencesAreNull)
 {
-    ASSERT_EQ(GetPersistentManager(), nullptr);
+    ASSERT_EQ(GetInstalledPersistentManager(), nullptr);
     BehaviourLayout read;
     read.m_GameObject.SetInstanceID(55);
     const Bytes bytes = {3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};

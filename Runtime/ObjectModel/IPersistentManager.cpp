@@ -1,4 +1,4 @@
-#include "Runtime/ObjectModel/PersistentManager.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 
 #include "Runtime/ObjectModel/Object.h"
 
@@ -6,52 +6,52 @@
 
 namespace
 {
-std::atomic<PersistentManager*> s_PersistentManager{nullptr};
+std::atomic<IPersistentManager*> s_Installed{nullptr};
 }
 
-PersistentManager::PersistentManager()
+IPersistentManager* GetInstalledPersistentManager()
 {
-    s_PersistentManager.store(this, std::memory_order_release);
+    return s_Installed.load(std::memory_order_acquire);
 }
 
-PersistentManager::~PersistentManager()
+IPersistentManager::IPersistentManager()
 {
-    PersistentManager* self = this;
-    s_PersistentManager.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    s_Installed.store(this, std::memory_order_release);
 }
 
-PersistentManager* GetPersistentManager()
+IPersistentManager::~IPersistentManager()
 {
-    return s_PersistentManager.load(std::memory_order_acquire);
+    IPersistentManager* self = this;
+    s_Installed.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
 Object* LoadObjectFromPersistentManager(int32_t instanceID)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     return manager != nullptr ? manager->LoadObject(instanceID) : nullptr;
 }
 
 Object* ReadObjectThreaded(int32_t instanceID)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     return manager != nullptr ? manager->ReadObjectThreaded(instanceID) : nullptr;
 }
 
 Object* FindObjectBeingLoaded(int32_t instanceID)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     return manager != nullptr ? manager->FindLoadedThreadedObject(instanceID) : nullptr;
 }
 
 bool IsInstanceIDLoadable(int32_t instanceID)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     return manager != nullptr && manager->IsObjectAvailable(instanceID);
 }
 
 int32_t LocalFileAndPathIDToInstanceID(int32_t fileIndex, int64_t pathID)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     if (manager == nullptr || pathID == 0)
         return 0;
     return manager->LocalSerializedObjectIdentifierToInstanceID(fileIndex, pathID);
@@ -59,7 +59,7 @@ int32_t LocalFileAndPathIDToInstanceID(int32_t fileIndex, int64_t pathID)
 
 LocalSerializedObjectIdentifier InstanceIDToLocalFileAndPathID(int32_t instanceID)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     if (manager == nullptr || instanceID == 0)
         return LocalSerializedObjectIdentifier{0, 0};
     return manager->InstanceIDToLocalSerializedObjectIdentifier(instanceID);
@@ -67,33 +67,34 @@ LocalSerializedObjectIdentifier InstanceIDToLocalFileAndPathID(int32_t instanceI
 
 void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     if (manager != nullptr)
         manager->MakeObjectUnpersistent(instanceID, mode);
 }
 
 void RaiseInstanceIDFloor()
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     if (manager != nullptr)
         manager->RaiseInstanceIDFloors();
-    RaiseRuntimeInstanceIDFloor();
+    else
+        RaiseRuntimeInstanceIDFloor();
 }
 
 int32_t GetInstanceIDFromPathAndLocalID(const char* path, int64_t localIdentifier)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     return manager != nullptr ? manager->GetInstanceIDFromPathAndFileID(path, localIdentifier) : 0;
 }
 
 int32_t GetClassIDOfUnloadedObject(int32_t instanceID)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     return manager != nullptr ? manager->GetSerializedClassID(instanceID) : -1;
 }
 
 LoadFileResult LoadFileCompletely(const char* path)
 {
-    PersistentManager* manager = GetPersistentManager();
+    IPersistentManager* manager = GetInstalledPersistentManager();
     return manager != nullptr ? manager->LoadFileCompletely(path) : LoadFileResult::kFileCannotBeOpened;
 }

@@ -1,0 +1,134 @@
+#include "Runtime/Serialization/LoadedObjectTable.h"
+#include "Runtime/Serialization/SerializedObjectRemapper.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+using kestrum::test::ConsoleCapture;
+using kestrum::test::EnsureMemoryManagerStarted;
+
+constexpr int32_t kMaxID = SerializedObjectRemapper::kHighestPossibleInstanceID;
+
+class SerializedObjectRemapperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureMemoryManagerStarted(); }
+    SerializedObjectRemapper remapper;
+};
+
+TEST_F(SerializedObjectRemapperTest, MapsPairsBothWaysWithFullLocalIdentifiers)
+{
+    const int64_t large = (int64_t(1) << 31) + 5;
+    EXPECT_EQ(remapper.GetInstanceID({-1, 5}), 0);
+    EXPECT_EQ(remapper.GetInstanceID({0, large}), 2);
+    EXPECT_EQ(remapper.GetInstanceID({0, 5}), 4);
+    EXPECT_EQ(remapper.GetInstanceID({0, large}), 2);
+    EXPECT_EQ(remapper.FindInstanceID({1, 5}), 0) << "finding assigns nothing";
+    SerializedObjectIdentifier identifier{};
+    ASSERT_TRUE(remapper.GetIdentifier(2, identifier));
+    EXPECT_EQ(identifier.localIdentifier, large);
+    EXPECT_FALSE(remapper.GetIdentifier(6, identifier));
+
+    remapper.GetInstanceID({1, 1});
+    remapper.RemoveFile(0);
+    EXPECT_FALSE(remapper.GetIdentifier(2, identifier));
+    EXPECT_EQ(remapper.GetMappedCount(), 1u);
+    remapper.RemoveIdentifier({1, 1});
+    EXPECT_EQ(remapper.GetMappedCount(), 0u);
+}
+
+TEST_F(SerializedObjectRemapperTest, ASceneBlockIsBasePlusTwiceTheLocalIdentifierAndNeverStored)
+{
+    remapper.RaiseHighestInstanceID(10000);
+    ASSERT_TRUE(remapper.ReservePreallocatedBlock(3, 5));
+    EXPECT_EQ(remapper.GetPreallocatedBase(), 10002);
+    EXPECT_EQ(remapper.GetPreallocatedEnd(), 10012);
+    EXPECT_EQ(remapper.GetHighestInstanceID(), 10012);
+    const struct
+    {
+        int64_t localIdentifier;
+        int32_t instanceID;
+    } cases[] = {{0, 10002}, {1, 10004}, {5, 10012}, {6, 0}, {-1, 0}, {int64_t(1) << 40, 0}};
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.localIdentifier);
+        EXPECT_EQ(remapper.GetInstanceID({3, testCase.localIdentifier}), testCase.instanceID);
+    }
+    SerializedObjectIdentifier identifier{};
+    ASSERT_TRUE(remapper.GetIdentifier(10008, identifier));
+    EXPECT_EQ(identifier.fileIndex, 3);
+    EXPECT_EQ(identifier.localIdentifier, 3);
+    EXPECT_EQ(remapper.GetMappedCount(), 0u);
+    // Other files are mapped as usual, after the block.
+    EXPECT_EQ(remapper.GetInstanceID({4, 1}), 10014);
+
+    remapper.ClearPreallocatedBlock();
+    EXPECT_FALSE(remapper.GetIdentifier(10008, identifier));
+    EXPECT_EQ(remapper.GetInstanceID({4, 2}), 10016);
+}
+
+TEST_F(SerializedObjectRemapperTest, BlocksThatWouldPassTheLargestIDAreRefused)
+{
+    const struct
+    {
+        int32_t highest;
+        int64_t largest;
+        bool reserved;
+    } cases[] = {
+        // Exactly up to the largest ID.
+        {kMaxID - 2 - 2 * 1000, 1000, true},
+        {kMaxID - 2 - 2 * 1000, 1001, false},
+        // 2 x local identifier passes 32 bits by far: it must not wrap into small IDs.
+        {10000, int64_t(1) << 31, false},
+        {10000, std::numeric_limits<int64_t>::max(), false},
+        {10000, -1, false},
+        {kMaxID, 0, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.largest);
+        SerializedObjectRemapper fresh;
+        fresh.RaiseHighestInstanceID(testCase.highest);
+        EXPECT_EQ(fresh.ReservePreallocatedBlock(0, testCase.largest), testCase.reserved);
+        EXPECT_EQ(fresh.HasPreallocatedBlock(), testCase.reserved);
+        if (!testCase.reserved)
+            EXPECT_EQ(fresh.GetHighestInstanceID(), testCase.highest) << "nothing reserved";
+        else
+            EXPECT_EQ(fresh.GetPreallocatedEnd(), kMaxID);
+    }
+}
+
+TEST_F(SerializedObjectRemapperTest, RunningOutOfIDsIsAFatalErrorNotAWrapAround)
+{
+    remapper.RaiseHighestInstanceID(kMaxID - 4);
+    EXPECT_EQ(remapper.GetInstanceID({0, 1}), kMaxID - 2);
+    EXPECT_EQ(remapper.GetInstanceID({0, 2}), kMaxID);
+    ConsoleCapture console;
+    EXPECT_EQ(remapper.GetInstanceID({0, 3}), 0);
+    EXPECT_EQ(console.Count("No instance IDs are left for objects of files"), 1);
+    EXPECT_EQ(remapper.GetHighestInstanceID(), kMaxID);
+    // What was mapped before keeps its ID.
+    EXPECT_EQ(remapper.GetInstanceID({0, 1}), kMaxID - 2);
+}
+
+TEST(LoadedObjectTable, HasThirtyTwoBucketsWhenNewAndAfterEveryClearing)
+{
+    EnsureMemoryManagerStarted();
+    LoadedObjectTable table;
+    EXPECT_EQ(table.bucket_count(), LoadedObjectTable::kStartingBucketCount);
+    for (int32_t id = 2; id < 2000; id += 2)
+        table.Insert(ObjectLoadData{id, nullptr, nullptr, 0, 0, 1});
+    EXPECT_GT(table.bucket_count(), 1000u);
+    ASSERT_NE(table.Find(1000), nullptr);
+    EXPECT_EQ(table.Find(1000)->readRequested, 1);
+    EXPECT_EQ(table.Find(1001), nullptr);
+    table.Clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.bucket_count(), LoadedObjectTable::kStartingBucketCount);
+}
+}
