@@ -1,5 +1,5 @@
 // Installs the platform layer's services behind the interfaces through which the layers below it
-// reach them: the core's identifiers, randomness, user defaults and processor count, and the file
+// reach them: the core's identifiers, randomness, user defaults, preferences and processor count, and the file
 // systems' folders and backup flags. Installed by static initialisation, so they are there before main runs.
 
 #include "Classes/Kestrum/PlatformFolders.h"
@@ -7,6 +7,7 @@
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/PlatformServices.h"
 #include "Classes/Kestrum/UserDefaults.h"
+#include "Classes/PlayerPrefs.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/FileSystems/FileSystemPlatform.h"
 
@@ -31,6 +32,10 @@ public:
     bool SetUserDefaultString(const std::string& key, const std::string& value) override
     {
         return ::SetUserDefaultString(key, value);
+    }
+    int32_t GetPreferenceInt(const char* key, int32_t defaultValue) override
+    {
+        return PlayerPrefs::GetInt(key, defaultValue);
     }
     int GetProcessorCount() override { return ::GetProcessorCount(); }
 };

@@ -5,14 +5,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // File format: one entry per line, "key=value", where backslash, line feed, carriage return and
-// (in keys) '=' are written as \\, \n, \r and \=. The file is replaced as a whole through a
-// temporary file and a rename, so a crash never leaves half a store behind.
+// (in keys) '=' are written as \\, \n, \r and \=. A number is written as the value "\#", its
+// type code and its decimal text ("\#q42", "\#f1.5"); no text can start that way, since a text's
+// backslash is always doubled. The file is replaced as a whole through a temporary file and a
+// rename, so a crash never leaves half a store behind.
 
 namespace
 {
@@ -21,6 +25,10 @@ Mutex& StoreMutex()
     static Mutex mutex;
     return mutex;
 }
+
+constexpr char kIntegerTypeCodes[] = "cCiIsSlLqQ";
+// What starts a number's stored value.
+constexpr char kNumberMark[] = "\\#";
 
 // A key also escapes "=", which ends it on its line; a value may hold "=" as it is.
 enum class StoredText
@@ -47,41 +55,93 @@ std::string Escape(const std::string& text, StoredText kind)
     return escaped;
 }
 
-// Parses one line; false for a line that is not an entry.
-bool ParseLine(const std::string& line, std::string& key, std::string& value)
+std::string Unescape(const std::string& text)
 {
-    key.clear();
-    value.clear();
-    std::string* target = &key;
-    for (size_t i = 0; i < line.size(); ++i)
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        const char c = line[i];
-        if (c == '\\' && i + 1 < line.size())
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size())
         {
-            const char next = line[++i];
-            *target += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-        }
-        else if (c == '=' && target == &key)
-        {
-            target = &value;
+            const char next = text[++i];
+            plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
         }
         else
         {
-            *target += c;
+            plain += c;
         }
     }
-    return target == &value;
+    return plain;
 }
 
-std::map<std::string, std::string> ReadStore(const std::string& path)
+// A number's stored value after the mark: its type code and decimal text. False when it is not one.
+bool ParseNumber(const std::string& stored, UserDefaultValue& value)
 {
-    std::map<std::string, std::string> entries;
+    if (stored.size() < 2)
+        return false;
+    const char code = stored[0];
+    const char* digits = stored.c_str() + 1;
+    char* end = nullptr;
+    errno = 0;
+    if (code != '\0' && strchr(kIntegerTypeCodes, code) != nullptr)
+        value = UserDefaultValue::Integer(code, strtoll(digits, &end, 10));
+    else if (code == 'f' || code == 'd')
+        value = UserDefaultValue::Real(code, strtod(digits, &end));
+    else
+        return false;
+    return errno == 0 && end != nullptr && *end == '\0';
+}
+
+// Parses one line; false for a line that is not an entry.
+bool ParseLine(const std::string& line, std::string& key, UserDefaultValue& value)
+{
+    // The key ends at the first "=" that is not escaped.
+    size_t separator = std::string::npos;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == '=')
+        {
+            separator = i;
+            break;
+        }
+    }
+    if (separator == std::string::npos)
+        return false;
+    key = Unescape(line.substr(0, separator));
+    const std::string stored = line.substr(separator + 1);
+    if (stored.compare(0, 2, kNumberMark) == 0)
+        return ParseNumber(stored.substr(2), value);
+    value = UserDefaultValue::Text(Unescape(stored));
+    return true;
+}
+
+std::string FormatValue(const UserDefaultValue& value)
+{
+    if (value.kind == UserDefaultValue::Kind::kText)
+        return Escape(value.text, StoredText::kValue);
+    char digits[64];
+    if (value.IsInteger())
+        snprintf(digits, sizeof(digits), "%lld", static_cast<long long>(value.integer));
+    else
+        snprintf(digits, sizeof(digits), value.typeCode == 'f' ? "%.9g" : "%.17g", value.real);
+    return std::string(kNumberMark) + value.typeCode + digits;
+}
+
+typedef std::map<std::string, UserDefaultValue> Entries;
+
+Entries ReadStore(const std::string& path)
+{
+    Entries entries;
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return entries;
     std::string line;
+    std::string key;
+    UserDefaultValue value;
     int c;
-    std::string key, value;
     while ((c = fgetc(file)) != EOF)
     {
         if (c != '\n')
@@ -110,7 +170,7 @@ bool MakeFolders(const std::string& path)
     return true;
 }
 
-bool WriteStore(const std::string& path, const std::map<std::string, std::string>& entries)
+bool WriteStore(const std::string& path, const Entries& entries)
 {
     if (!MakeFolders(path))
         return false;
@@ -128,7 +188,7 @@ bool WriteStore(const std::string& path, const std::map<std::string, std::string
     bool ok = true;
     for (const auto& [key, value] : entries)
     {
-        const std::string line = Escape(key, StoredText::kKey) + "=" + Escape(value, StoredText::kValue) + "\n";
+        const std::string line = Escape(key, StoredText::kKey) + "=" + FormatValue(value) + "\n";
         ok = ok && fwrite(line.data(), 1, line.size(), file) == line.size();
     }
     ok = fflush(file) == 0 && ok;
@@ -151,24 +211,70 @@ std::string GetUserDefaultsPath()
     return folder + "/UserDefaults.txt";
 }
 
+UserDefaultValue UserDefaultValue::Text(const std::string& text)
+{
+    UserDefaultValue value;
+    value.text = text;
+    return value;
+}
+
+UserDefaultValue UserDefaultValue::Integer(char typeCode, int64_t integer)
+{
+    UserDefaultValue value;
+    value.kind = Kind::kNumber;
+    value.typeCode = typeCode;
+    value.integer = integer;
+    return value;
+}
+
+UserDefaultValue UserDefaultValue::Real(char typeCode, double real)
+{
+    UserDefaultValue value;
+    value.kind = Kind::kNumber;
+    value.typeCode = typeCode;
+    value.real = real;
+    return value;
+}
+
+bool UserDefaultValue::IsInteger() const
+{
+    return kind == Kind::kNumber && typeCode != '\0' && strchr(kIntegerTypeCodes, typeCode) != nullptr;
+}
+
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue)
 {
-    const std::string path = GetUserDefaultsPath();
-    if (path.empty())
+    UserDefaultValue value;
+    if (!FindUserDefault(key, value) || value.kind != UserDefaultValue::Kind::kText)
         return defaultValue;
-    ScopedMutexLock lock(StoreMutex());
-    const std::map<std::string, std::string> entries = ReadStore(path);
-    const auto found = entries.find(key);
-    return found != entries.end() ? found->second : defaultValue;
+    return value.text;
 }
 
 bool SetUserDefaultString(const std::string& key, const std::string& value)
+{
+    return SetUserDefault(key, UserDefaultValue::Text(value));
+}
+
+bool FindUserDefault(const std::string& key, UserDefaultValue& value)
 {
     const std::string path = GetUserDefaultsPath();
     if (path.empty())
         return false;
     ScopedMutexLock lock(StoreMutex());
-    std::map<std::string, std::string> entries = ReadStore(path);
+    const Entries entries = ReadStore(path);
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+bool SetUserDefault(const std::string& key, const UserDefaultValue& value)
+{
+    const std::string path = GetUserDefaultsPath();
+    if (path.empty())
+        return false;
+    ScopedMutexLock lock(StoreMutex());
+    Entries entries = ReadStore(path);
     entries[key] = value;
     return WriteStore(path, entries);
 }

@@ -1,15 +1,43 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// The user-defaults store of this host: string values by key in a small file,
+// The user-defaults store of this host: texts and numbers by key in a small file,
 // "UserDefaults.txt" in $XDG_CONFIG_HOME (else $HOME/.config) followed by the bundle identifier.
 // The file is private to the user (mode 0600).
 
-// The value stored for the key, else the default.
+// One stored value: a text, or a number that keeps the type code it was stored with ("c", "C",
+// "i", "I", "s", "S", "l", "L", "q", "Q" for integers, "f" and "d" for floating point).
+struct UserDefaultValue
+{
+    enum class Kind : uint8_t
+    {
+        kText,
+        kNumber,
+    };
+
+    static UserDefaultValue Text(const std::string& text);
+    static UserDefaultValue Integer(char typeCode, int64_t value);
+    static UserDefaultValue Real(char typeCode, double value);
+    // True for the ten integer type codes.
+    bool IsInteger() const;
+
+    Kind kind = Kind::kText;
+    char typeCode = 0;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+// The text stored for the key, else the default (also when a number is stored there).
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue);
-// Stores the value for the key. False when the store could not be written.
+// Stores the text for the key. False when the store could not be written.
 bool SetUserDefaultString(const std::string& key, const std::string& value);
+// The value stored for the key, of any kind; false when there is none.
+bool FindUserDefault(const std::string& key, UserDefaultValue& value);
+// Replaces whatever is stored for the key. False when the store could not be written.
+bool SetUserDefault(const std::string& key, const UserDefaultValue& value);
 
 // The file that holds the store (looked up afresh at each call).
 std::string GetUserDefaultsPath();

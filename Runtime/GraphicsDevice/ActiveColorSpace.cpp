@@ -1,6 +1,5 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 #include <atomic>
@@ -16,7 +15,7 @@ ColorSpace GetActiveColorSpace()
     const PlayerSettings* settings = GetPlayerSettingsIfAny();
     if (settings == nullptr)
         return ColorSpace::kUninitialized;
-    const int32_t space = GetGraphicsCaps().supportsLinearRendering ? settings->m_ActiveColorSpace : 0;
+    const int32_t space = settings->GetDesiredColorSpace();
     s_CachedColorSpace.store(space, std::memory_order_relaxed);
     return static_cast<ColorSpace>(space);
 }

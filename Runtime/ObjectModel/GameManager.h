@@ -55,7 +55,7 @@ public:
     int32_t GetDynamicClassID() const override;
 };
 
-// The three bases have no instances of their own.
+// The three bases are registered, never produced.
 template<>
 inline constexpr bool kIsAbstractClass<GameManager> = true;
 template<>

@@ -15,6 +15,9 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -53,9 +56,6 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TextAsset>(),
     Built<NamedObject>(),
     Built<UI::RectTransform>(),
-    Built<GameManager>(),
-    Built<GlobalGameManager>(),
-    Built<LevelGameManager>(),
     Built<TimeManager>(),
     Built<DelayedCallManager>(),
     Built<TagManager>(),
@@ -65,6 +65,13 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Mesh>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
+    Built<LevelGameManager>(),
+    Built<GlobalGameManager>(),
+    Built<GameManager>(),
+    Built<QualitySettings>(),
+    Built<PlayerSettings>(
+        {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
+    Built<BuildSettings>(),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -90,7 +97,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {28, "Texture2D", 27, false},
     {30, "GraphicsSettings", 6, false},
     {33, "MeshFilter", 2, false},
-    {47, "QualitySettings", 6, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
     {53, "Collider2D", 8, true},
@@ -120,13 +126,11 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},
-    {129, "PlayerSettings", 6, false},
     {132, "GUIText", 133, false},
     {133, "GUIElement", 8, true},
     {135, "SphereCollider", 56, false},
     {136, "CapsuleCollider", 56, false},
     {137, "SkinnedMeshRenderer", 25, false},
-    {141, "BuildSettings", 6, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},

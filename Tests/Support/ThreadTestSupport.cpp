@@ -48,6 +48,10 @@ public:
     {
         return m_Base->SetUserDefaultString(key, value);
     }
+    int32_t GetPreferenceInt(const char* key, int32_t defaultValue) override
+    {
+        return m_Base->GetPreferenceInt(key, defaultValue);
+    }
     int GetProcessorCount() override { return m_ProcessorCount; }
 
 private:

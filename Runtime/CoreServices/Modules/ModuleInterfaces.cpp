@@ -3,6 +3,7 @@
 namespace
 {
 IPhysics* s_PhysicsModule = nullptr;
+IStereoDevice* s_StereoDevice = nullptr;
 }
 
 IPhysics* GetPhysicsModule()
@@ -13,4 +14,14 @@ IPhysics* GetPhysicsModule()
 void SetPhysicsModule(IPhysics* module)
 {
     s_PhysicsModule = module;
+}
+
+IStereoDevice* GetStereoDevice()
+{
+    return s_StereoDevice;
+}
+
+void SetStereoDevice(IStereoDevice* device)
+{
+    s_StereoDevice = device;
 }

@@ -10,3 +10,17 @@ class IPhysics;
 // The 3D physics module; null while no physics module is part of the build.
 IPhysics* GetPhysicsModule();
 void SetPhysicsModule(IPhysics* module);
+
+// A stereo display device. No module of this build provides one.
+class IStereoDevice
+{
+public:
+    virtual ~IStereoDevice() = default;
+
+    // The display settings it renders with (anti-aliasing, vertical sync) changed.
+    virtual void OnDisplaySettingsChanged() = 0;
+};
+
+// The stereo display device, null while no module has registered one.
+IStereoDevice* GetStereoDevice();
+void SetStereoDevice(IStereoDevice* device);

@@ -20,6 +20,7 @@ public:
         return defaultValue;
     }
     bool SetUserDefaultString(const std::string&, const std::string&) override { return false; }
+    int32_t GetPreferenceInt(const char*, int32_t defaultValue) override { return defaultValue; }
     int GetProcessorCount() override { return 1; }
 };
 

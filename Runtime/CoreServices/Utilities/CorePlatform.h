@@ -4,7 +4,7 @@
 #include <string>
 
 // What the core asks of the platform layer: the application's identifiers, random UUID bytes, the
-// user-defaults store and the processor count. The platform layer installs its implementation when the process starts;
+// user-defaults and preferences stores and the processor count. The platform layer installs its implementation when the process starts;
 // until then the core sees a platform without any of them (see GetCorePlatform).
 class ICorePlatform
 {
@@ -22,6 +22,8 @@ public:
     virtual std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) = 0;
     // False when the store could not be written.
     virtual bool SetUserDefaultString(const std::string& key, const std::string& value) = 0;
+    // The integer the preferences store holds under the key, else the default.
+    virtual int32_t GetPreferenceInt(const char* key, int32_t defaultValue) = 0;
     // The device's processors, which size the job queues.
     virtual int GetProcessorCount() = 0;
 };
@@ -29,7 +31,7 @@ public:
 // Null puts back the platform without services.
 void SetCorePlatform(ICorePlatform* platform);
 // The installed platform, else one that has no identifiers (an empty stored identifier stays
-// empty, the advertising query fails), no randomness, no user defaults (reads give the default,
-// writes fail) and one processor (job queues without workers, whose jobs run on the threads
+// empty, the advertising query fails), no randomness, no user defaults or preferences (reads give
+// the default, writes fail) and one processor (job queues without workers, whose jobs run on the threads
 // that wait for them).
 ICorePlatform& GetCorePlatform();

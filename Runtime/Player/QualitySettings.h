@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
+#include "Runtime/ObjectModel/GameManager.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/Player/QualitySetting.h"
+
+#include <vector>
+
+// Whether applying a level re-checks the display when anti-aliasing or vertical sync changed.
+enum class ScreenCheck
+{
+    kOff,
+    kOn,
+};
+
+// The project's quality levels and the level in force, in manager slot 11. On load the level in
+// force comes from the device preference "KestrumGraphicsQuality" when there is one, and its
+// global switches are pushed to the texture, LOD and screen services; they are pushed again after
+// every scene load. Main thread only.
+class QualitySettings : public GlobalGameManager
+{
+public:
+    static constexpr int32_t kClassID = 47;
+    static constexpr char kClassName[] = "QualitySettings";
+    typedef GlobalGameManager Super;
+    typedef std::vector<QualitySetting, stl_allocator<QualitySetting, MemoryLabel::BaseObject>> Levels;
+
+    // An empty list; the stripped maximum LOD level 0.
+    QualitySettings(MemoryLabel label, ObjectCreationMode mode);
+    ~QualitySettings() override;
+
+    // Selects the stored preference's level (clamped to the list) and applies it.
+    void AwakeFromLoad(int32_t mode) override;
+    // Clamps every level into its ranges and the current index into the list; an empty list gets
+    // the built-in "Good" level.
+    void CheckConsistency() override;
+    // The six built-in levels, "Fantastic" in force.
+    void Reset() override;
+    int32_t GetDynamicClassID() const override;
+
+    DECLARE_OBJECT_TRANSFER()
+
+    // Pushes the level in force to the texture settings, the LOD group manager and, with the screen
+    // check on and anti-aliasing or vertical sync changed from the previous level, the screen.
+    void ApplySettings(int32_t previousIndex, ScreenCheck screenCheck);
+    // The level in force; the list is never empty after CheckConsistency.
+    const QualitySetting& GetCurrent() const;
+    int32_t GetCurrentIndex() const { return m_CurrentQuality; }
+    // A negative distance stores 0.
+    void SetShadowDistance(float distance);
+    float GetShadowDistance() const { return GetCurrent().shadowDistance; }
+    // Stores the limit in the level in force (clamped to 0..10) and applies the level; the limit
+    // already in force changes nothing.
+    void SetMasterTextureLimit(int32_t limit);
+
+    Levels m_QualitySettings;
+    // The coarsest LOD level the build kept: no level may select a finer one.
+    int32_t m_StrippedMaximumLODLevel;
+    int32_t m_CurrentQuality;
+
+private:
+    QualitySetting& Current();
+    template<class TransferFunction>
+    void TransferOldLevels(TransferFunction& transfer);
+};
+
+// The manager of slot 11, which must exist.
+QualitySettings& GetQualitySettings();
+// The manager of slot 11, or null before it is loaded.
+QualitySettings* GetQualitySettingsIfAny();
