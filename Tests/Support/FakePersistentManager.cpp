@@ -24,8 +24,11 @@ Object* FakePersistentManager::Produce(int32_t instanceID, const Stored& stored)
         if (object != nullptr)
             object->SetInstanceID(instanceID);
     }
-    if (object != nullptr)
-        object->SetIsPersistent(true);
+    if (object == nullptr)
+        return nullptr;
+    object->SetIsPersistent(true);
+    if (resetLoadedObjects)
+        object->Reset();
     return object;
 }
 

@@ -49,6 +49,10 @@ public:
     // Makes the objects of stored classes that the class registry cannot produce; null makes none.
     std::function<Object*(int32_t classID)> produceUnbuilt;
 
+    // Loaded objects take their defaults before they are awakened, as a read of stored defaults
+    // would leave them.
+    bool resetLoadedObjects = false;
+
     std::vector<int32_t> loadRequests;
     std::vector<int32_t> threadedReadRequests;
     std::vector<std::pair<int32_t, UnpersistMode>> unpersistentRequests;

@@ -36,6 +36,7 @@ protected:
         InitializeManagerSlotTable();
         ClearManagerTable();
         m_Persistent.produceUnbuilt = [](int32_t classID) -> Object* { return ProduceStandIn(classID); };
+        m_Persistent.resetLoadedObjects = true;
     }
     void TearDown() override
     {
