@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class AwakeFromLoadQueue;
+class PostLoadAwakeQueue;
 class GenericSlowGarbageCollector;
 
 // The engine's event lists: optional modules register a function for an event when they
@@ -27,8 +27,8 @@ struct EngineCallbackRegistry
     CallbackArray<> loadingThreadWakeUp;
     // 5 and 6: a scene load's integration, before and after its objects are awakened
     // (scene handle, awake queue, load mode).
-    CallbackArray<int32_t, AwakeFromLoadQueue&, int32_t> beforeSceneAwake;
-    CallbackArray<int32_t, AwakeFromLoadQueue&, int32_t> afterSceneAwake;
+    CallbackArray<int32_t, PostLoadAwakeQueue&, int32_t> beforeSceneAwake;
+    CallbackArray<int32_t, PostLoadAwakeQueue&, int32_t> afterSceneAwake;
     // 7: the unused-asset collection's marking, so subsystems mark what they keep alive.
     CallbackArray<GenericSlowGarbageCollector&> unusedAssetsMarking;
     // 8: the player's after-load step, once a replacing load awakened the new scene's objects.

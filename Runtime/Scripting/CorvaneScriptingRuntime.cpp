@@ -5,6 +5,9 @@
 #include "Platform/Corvane/GCHandles.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/Scripting/ScriptStackTraces.h"
+#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingThreads.h"
+#include "Runtime/Serialization/PreloadManager.h"
 
 #include <cstring>
 
@@ -76,12 +79,15 @@ bool StartCorvaneScriptingRuntime(const char* domainName)
         return false;
     InstallUnhandledScriptExceptionLogging();
     SetScriptingRuntime(&s_Runtime);
+    SetLoadingThreadScriptAttach(
+        LoadingThreadScriptAttach{&ScriptingGetDomain, &ScriptingThreadAttach, &ScriptingThreadDetach});
     return true;
 }
 
 void StopCorvaneScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
+    SetLoadingThreadScriptAttach(LoadingThreadScriptAttach{nullptr, nullptr, nullptr});
     SetScriptingRuntime(nullptr);
     corvane::Shutdown();
 }

@@ -93,12 +93,13 @@ void AsyncReadManager::WaitDone(AsyncReadCommand& command)
 void AsyncReadManager::Complete(AsyncReadCommand& command, AsyncReadCommand::Status status)
 {
     ScopedMutexLock lock(m_Mutex);
+    // Once the status is final a caller that does not wait may destroy the command at once, so
+    // the status is the last field read or written; a waiting caller stays blocked until the signal.
+    const bool waiting = command.waiting;
+    command.waiting = false;
     command.status.store(status, std::memory_order_release);
-    if (command.waiting)
-    {
-        command.waiting = false;
+    if (waiting)
         command.done.Signal();
-    }
 }
 
 void AsyncReadManager::Run()

@@ -85,6 +85,8 @@ void EnsureStoredObjectClassesRegistered()
                                     nullptr, nullptr);
         ClassRegistry::DeclareClass(kStoredBehaviourClassID, &RegisterStoredClass<kStoredBehaviourClassID, 114>,
                                     nullptr, nullptr, nullptr);
+        ClassRegistry::DeclareClass(kStoredTextureClassID, &RegisterStoredClass<kStoredTextureClassID, 28>, nullptr,
+                                    nullptr, nullptr);
         ClassRegistry::DeclareClass(kStoredAbstractClassID, &RegisterStoredClass<kStoredAbstractClassID, 18, true>,
                                     nullptr, nullptr, nullptr);
         ClassRegistry::Initialize();

@@ -48,7 +48,7 @@ public:
 };
 
 // The registered classes: an asset (bucket 2), a game manager (bucket 0), a component (bucket 7),
-// a script behaviour (derives from class 114) and an abstract class.
+// a script behaviour (derives from class 114), an abstract class and a texture.
 template<int32_t ClassID>
 class StoredObjectOf : public StoredObject
 {
@@ -62,6 +62,8 @@ constexpr int32_t kStoredManagerClassID = 312;
 constexpr int32_t kStoredComponentClassID = 313;
 constexpr int32_t kStoredBehaviourClassID = 314;
 constexpr int32_t kStoredAbstractClassID = 315;
+// Derives from Texture2D: loads treat it as a texture.
+constexpr int32_t kStoredTextureClassID = 316;
 
 // Starts the object model and registers the classes above, once per process.
 void EnsureStoredObjectClassesRegistered();

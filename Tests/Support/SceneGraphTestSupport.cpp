@@ -36,6 +36,12 @@ void OnTransformChangedHandler(Object* receiver, int32_t, MessageData* data)
         component.onTransformChanged(component, mask);
 }
 
+void OnLevelWasLoadedHandler(Object* receiver, int32_t, MessageData* data)
+{
+    Record(Format("OnLevelWasLoaded %s %d", NameOf(*static_cast<Component*>(receiver)).c_str(),
+                  static_cast<int32_t>(data->value.integerValue)));
+}
+
 template<const MessageIdentifier* Message>
 void RecordMessage(Object* receiver, int32_t, MessageData*)
 {
@@ -52,6 +58,7 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnTransformChildrenChanged, &RecordMessage<&kOnTransformChildrenChanged>, 0);
     RegisterMessageHandler(classID, kOnLayersChanged, &RecordMessage<&kOnLayersChanged>, 0);
     RegisterMessageHandler(classID, kOnDidRemoveComponent, &RecordMessage<&kOnDidRemoveComponent>, 0);
+    RegisterMessageHandler(classID, kOnLevelWasLoaded, &OnLevelWasLoadedHandler, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
                            0);
 }

@@ -25,7 +25,7 @@ namespace kestrum::test
 void EnsureSceneGraphStarted();
 
 // Everything the test classes record, in order ("awake Child 8", "deactivate Root 2",
-// "changed Child 0x10b"...), named by their game object's name.
+// "changed Child 0x10b", "OnLevelWasLoaded Child 3"...), named by their game object's name.
 std::vector<std::string>& SceneGraphEvents();
 // The recorded events that start with the prefix.
 std::vector<std::string> SceneGraphEventsStartingWith(const std::string& prefix);

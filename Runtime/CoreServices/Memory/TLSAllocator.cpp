@@ -11,7 +11,7 @@ constexpr int32_t kSecondInstanceLogLine = 20;
 }
 
 template<class Allocator>
-thread_local Allocator* TLSAllocator<Allocator>::t_Allocator = nullptr;
+constinit thread_local Allocator* TLSAllocator<Allocator>::t_Allocator = nullptr;
 
 template<class Allocator>
 int TLSAllocator<Allocator>::s_InstanceCount = 0;

@@ -40,7 +40,9 @@ private:
     template<class Function>
     size_t Sum(Function function) const;
 
-    static thread_local Allocator* t_Allocator;
+    // constinit: other files then read it directly, with no call to a thread-local initialiser that
+    // a position-independent build may leave pointing at the image base.
+    static constinit thread_local Allocator* t_Allocator;
     static int s_InstanceCount;
 
     mutable Mutex m_SlotMutex;

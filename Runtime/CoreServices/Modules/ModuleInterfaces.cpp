@@ -1,27 +1,71 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 
+// One slot: the pointer and its two accessors.
+#define DEFINE_MODULE_SLOT(Type, Name)                                                                                 \
+    namespace                                                                                                          \
+    {                                                                                                                  \
+    Type* s_##Name = nullptr;                                                                                          \
+    }                                                                                                                  \
+    Type* Get##Name()                                                                                                  \
+    {                                                                                                                  \
+        return s_##Name;                                                                                               \
+    }                                                                                                                  \
+    void Set##Name(Type* value)                                                                                        \
+    {                                                                                                                  \
+        s_##Name = value;                                                                                              \
+    }
+
+DEFINE_MODULE_SLOT(IAnimationStateNetworkProvider, AnimationStateNetworkProvider)
+DEFINE_MODULE_SLOT(IAnimation, ZerezerAnimation)
+DEFINE_MODULE_SLOT(IEnlighten, EnlightenRuntimeManager)
+DEFINE_MODULE_SLOT(IIMGUI, IMGUIModule)
+DEFINE_MODULE_SLOT(IPhysics2D, Physics2DManager)
+DEFINE_MODULE_SLOT(IPhysics, PhysicsModule)
+DEFINE_MODULE_SLOT(TextRendering::ITextRendering, TextRenderingModule)
+DEFINE_MODULE_SLOT(IRaycast, PhysXRaycast)
+DEFINE_MODULE_SLOT(IAudio, AudioModule)
+DEFINE_MODULE_SLOT(IParticleSystem, ParticlesModule)
+DEFINE_MODULE_SLOT(IStereoDevice, StereoDevice)
+
+#undef DEFINE_MODULE_SLOT
+
 namespace
 {
-IPhysics* s_PhysicsModule = nullptr;
-IStereoDevice* s_StereoDevice = nullptr;
+int s_RememberedStereoEnabled = 0;
 }
 
-IPhysics* GetPhysicsModule()
+IGIChangeListener* GetGIChangeListener()
 {
-    return s_PhysicsModule;
+    return nullptr;
 }
 
-void SetPhysicsModule(IPhysics* module)
+IRendererExtension* GetRendererExtension()
 {
-    s_PhysicsModule = module;
+    return nullptr;
 }
 
-IStereoDevice* GetStereoDevice()
+ICullingExtension* GetCullingExtension()
 {
-    return s_StereoDevice;
+    return nullptr;
 }
 
-void SetStereoDevice(IStereoDevice* device)
+IFrameTimeController* GetFrameTimeController()
 {
-    s_StereoDevice = device;
+    return nullptr;
+}
+
+int UpdateStereoEnabled(int requested)
+{
+    IStereoDevice* device = GetStereoDevice();
+    if (device == nullptr || !device->IsInUse() || !device->IsReady())
+        return requested;
+    if (device->ShouldDisableStereo())
+    {
+        s_RememberedStereoEnabled = 0;
+        return 0;
+    }
+    if (requested != 0)
+        s_RememberedStereoEnabled = requested;
+    device->ApplyStereoEnabled(s_RememberedStereoEnabled);
+    return s_RememberedStereoEnabled;
 }

@@ -1,17 +1,60 @@
 #pragma once
 
+// Optional engine modules are reached only through the interface objects kept in these
+// process-wide slots. A module stores its object when it registers at start-up and stores null at
+// clean-up before it frees the object; the slots never own what they hold. Callers fetch the slot
+// each time and skip the work when it is empty, so a module left out of the build costs nothing.
+// Slots are written only during registration and clean-up on the main thread, when no other thread
+// reads them, so reads take no lock.
+
+class IAnimationStateNetworkProvider;
+class IAnimation;
+class IGIChangeListener;
+class IEnlighten;
+class IIMGUI;
+class IPhysics2D;
 class IPhysics;
+class IRaycast;
+class IRendererExtension;
+class IAudio;
+class ICullingExtension;
+class IFrameTimeController;
+class IParticleSystem;
+class IStereoDevice;
+namespace TextRendering
+{
+class ITextRendering;
+}
 
-// Optional engine modules are reached only through process-wide slots: a module stores its
-// interface object when it registers at start-up and clears the slot at its clean-up; callers
-// fetch the slot every time and skip the work while it is empty. The slot does not own the object.
-// Slots are written only at start-up and clean-up, so reads need no lock.
-
-// The 3D physics module; null while no physics module is part of the build.
+IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
+void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+IAnimation* GetZerezerAnimation();
+void SetZerezerAnimation(IAnimation* animation);
+IEnlighten* GetEnlightenRuntimeManager();
+void SetEnlightenRuntimeManager(IEnlighten* manager);
+IIMGUI* GetIMGUIModule();
+void SetIMGUIModule(IIMGUI* module);
+IPhysics2D* GetPhysics2DManager();
+void SetPhysics2DManager(IPhysics2D* manager);
 IPhysics* GetPhysicsModule();
 void SetPhysicsModule(IPhysics* module);
+TextRendering::ITextRendering* GetTextRenderingModule();
+void SetTextRenderingModule(TextRendering::ITextRendering* module);
+IRaycast* GetPhysXRaycast();
+void SetPhysXRaycast(IRaycast* raycast);
+IAudio* GetAudioModule();
+void SetAudioModule(IAudio* module);
+IParticleSystem* GetParticlesModule();
+void SetParticlesModule(IParticleSystem* module);
 
-// A stereo display device. No module of this build provides one.
+// No module of this build fills these slots; they stay empty and have no setter.
+IGIChangeListener* GetGIChangeListener();
+IRendererExtension* GetRendererExtension();
+ICullingExtension* GetCullingExtension();
+IFrameTimeController* GetFrameTimeController();
+
+// A stereo display device. No module of this build provides one; a device that answers none of the
+// start-up queries counts as not in use.
 class IStereoDevice
 {
 public:
@@ -19,8 +62,18 @@ public:
 
     // The display settings it renders with (anti-aliasing, vertical sync) changed.
     virtual void OnDisplaySettingsChanged() = 0;
+    // What player start-up asks of it.
+    virtual bool IsInUse() { return false; }
+    virtual bool IsReady() { return false; }
+    virtual bool ShouldDisableStereo() { return false; }
+    virtual void ApplyStereoEnabled(int) {}
 };
 
 // The stereo display device, null while no module has registered one.
 IStereoDevice* GetStereoDevice();
 void SetStereoDevice(IStereoDevice* device);
+
+// The stereo mode player start-up uses: the request unchanged while no stereo device is in use and
+// ready; 0 (and the remembered request forgotten) when the device switches stereo off; otherwise a
+// non-zero request is remembered, the device applies it, and the remembered value is returned.
+int UpdateStereoEnabled(int requested);

@@ -75,7 +75,7 @@ void AsyncOperation::InvokeCoroutine()
         cleanup(data);
 }
 
-void AsyncOperation::CleanupCoroutine()
+void AsyncOperation::CancelCoroutine()
 {
     if (m_Continuation == nullptr)
         return;

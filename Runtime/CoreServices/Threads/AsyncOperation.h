@@ -11,7 +11,7 @@ class Object;
 // operation. Operations are created with KS_NEW(T, MemoryLabel::NewDelete).
 //
 // One coroutine may wait for an operation: it binds its continuation, and the operation's owner
-// calls InvokeCoroutine on the main thread when the operation completes (or CleanupCoroutine when
+// calls InvokeCoroutine on the main thread when the operation completes (or CancelCoroutine when
 // it is dropped unfinished). The continuation fields belong to the main thread.
 class AsyncOperation
 {
@@ -49,7 +49,7 @@ public:
     // clean-up, then unbinds. Nothing when none is bound, so a second completion does nothing.
     void InvokeCoroutine();
     // When a continuation is bound: calls only the clean-up and unbinds.
-    void CleanupCoroutine();
+    void CancelCoroutine();
 
 private:
     std::atomic<int32_t> m_RefCount;

@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST_F(BuiltinShaderParamsTest, NamesAreBuiltOnceAndFreedByTheCleanup)
 
 TEST_F(BuiltinShaderParamsTest, BlockStartsWithLightsAtInfinityAndUnboundTextures)
 {
-    GfxDevice device;
+    RecordingGfxDevice device;
     const BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     for (int i = 0; i < kBuiltinVectorParamCount; ++i)
     {

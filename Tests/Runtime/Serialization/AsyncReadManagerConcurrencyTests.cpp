@@ -69,4 +69,34 @@ TEST(AsyncReadManagerConcurrencyTest, ThreadsRequestWaitAndPollTogether)
     GetFileSystem()->Unmount(&fake);
     EXPECT_EQ(wrong.load(), 0);
 }
+
+// A command polled until it is done may go out of scope at once, while the read thread is still
+// finishing it: the read thread must not touch a command after its final status is published.
+// Every command here lives on the stack for one round only, so the next one reuses its address.
+TEST(AsyncReadManagerConcurrencyTest, APolledCommandCanBeDestroyedAsSoonAsItIsDone)
+{
+    kestrum::test::ScopedFileSystem fileSystem;
+    kestrum::test::FakeFileSystemHandler fake("fake:/");
+    fake.AddFile("fake:/file", std::string(64, 'k'));
+    GetFileSystem()->Mount(&fake);
+    CreateAsyncReadManager();
+    int wrong = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        char buffer[8];
+        AsyncReadCommand command;
+        command.path = "fake:/file";
+        command.buffer = buffer;
+        command.size = sizeof(buffer);
+        command.offset = static_cast<uint64_t>(round % 56);
+        AsyncReadRequest(command);
+        while (command.GetStatus() == AsyncReadCommand::kQueued)
+            std::this_thread::yield();
+        if (command.GetStatus() != AsyncReadCommand::kDone || std::string(buffer, 8) != std::string(8, 'k'))
+            ++wrong;
+    }
+    DestroyAsyncReadManager();
+    GetFileSystem()->Unmount(&fake);
+    EXPECT_EQ(wrong, 0);
+}
 }

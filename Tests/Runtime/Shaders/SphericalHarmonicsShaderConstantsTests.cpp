@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
@@ -42,7 +43,7 @@ TEST_F(SHShaderConstantsTest, SevenVectorsFromTheCoefficientsIntoTheSheetAndTheD
     SphericalHarmonicsL2 sh;
     for (int i = 0; i < SphericalHarmonicsL2::kCoefficientCount; ++i)
         sh.sh[i] = float(i + 1);
-    GfxDevice device;
+    RecordingGfxDevice device;
     SetGfxDevice(&device);
     ShaderPropertySheet sheet(MemoryLabel::Shader);
     SetSHShaderConstants(sheet, sh);

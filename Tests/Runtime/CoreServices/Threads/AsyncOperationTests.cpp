@@ -109,7 +109,7 @@ TEST_F(AsyncOperationTest, CompletionResumesOnlyALiveOwnerAndAlwaysCleansUpOnce)
         for (int completion = 0; completion < 2; ++completion)
         {
             if (testCase.cancel)
-                operation.CleanupCoroutine();
+                operation.CancelCoroutine();
             else
                 operation.InvokeCoroutine();
         }

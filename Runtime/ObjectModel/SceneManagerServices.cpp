@@ -1,0 +1,27 @@
+#include "Runtime/ObjectModel/SceneManagerServices.h"
+
+namespace
+{
+SceneBuildList* s_SceneBuildList = nullptr;
+SceneLoader* s_SceneLoader = nullptr;
+}
+
+void SetSceneBuildList(SceneBuildList* list)
+{
+    s_SceneBuildList = list;
+}
+
+SceneBuildList* GetSceneBuildList()
+{
+    return s_SceneBuildList;
+}
+
+void SetSceneLoader(SceneLoader* loader)
+{
+    s_SceneLoader = loader;
+}
+
+SceneLoader* GetSceneLoader()
+{
+    return s_SceneLoader;
+}

@@ -1,0 +1,275 @@
+#include "Runtime/Rendering/Batching/MeshBatching.h"
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Rendering/Batching/BatchGeometry.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace
+{
+constexpr uint32_t kCopiedChannels = 0x7C;
+constexpr size_t kStackRanges = 70;
+constexpr uint32_t kDynamicBatchMaxInstanceIndices = 31999;
+
+const SharedMeshData& GeometryOf(const MeshBatchInstance& instance)
+{
+    return instance.mesh->GetSharedMeshData();
+}
+
+// The instance's sub-mesh, its index clamped to the mesh's last one.
+const SubMesh& SubMeshOf(const MeshBatchInstance& instance)
+{
+    const SharedMeshData::SubMeshes& subMeshes = GeometryOf(instance).m_SubMeshes;
+    const size_t last = subMeshes.size() - 1;
+    const size_t index = instance.subMeshIndex < 0 ? 0 : std::min(static_cast<size_t>(instance.subMeshIndex), last);
+    return subMeshes[index];
+}
+
+bool IsDrawable(const MeshBatchInstance& instance)
+{
+    return instance.mesh != nullptr && instance.buffers != nullptr && !GeometryOf(instance).m_SubMeshes.empty();
+}
+
+uint32_t StripExtra(const SubMesh& subMesh, uint32_t extra)
+{
+    return subMesh.topology == kPrimitiveTriangleStrip ? extra : 0;
+}
+
+// The 300-vertex / 900-channel rule, and vertices the batch can read.
+bool FitsDynamicBatch(const MeshBatchInstance& instance, uint32_t channels)
+{
+    const SubMesh& subMesh = SubMeshOf(instance);
+    const uint32_t channelCount = static_cast<uint32_t>(std::popcount(channels));
+    const VertexData& vertices = GeometryOf(instance).m_VertexData;
+    return subMesh.vertexCount <= kDynamicBatchMaxVertices &&
+           static_cast<uint64_t>(subMesh.vertexCount) * channelCount <= kDynamicBatchMaxVertexChannels &&
+           vertices.GetDataPtr() != nullptr && CanAppendBatchVertices(vertices, channels);
+}
+
+bool CanStartDynamicBatch(const MeshBatchInstance& instance, uint32_t channels)
+{
+    const SubMesh& subMesh = SubMeshOf(instance);
+    return (instance.transformFlags & kTransformFlagNoDynamicBatch) == 0 && !instance.hasAdditionalStreams &&
+           subMesh.topology != kPrimitiveLineStrip &&
+           subMesh.indexCount + StripExtra(subMesh, 1) <= kDynamicBatchMaxInstanceIndices &&
+           FitsDynamicBatch(instance, channels);
+}
+
+bool SameCopiedFormats(const MeshBatchInstance& a, const MeshBatchInstance& b, uint32_t channels)
+{
+    const VertexData& first = GeometryOf(a).m_VertexData;
+    const VertexData& other = GeometryOf(b).m_VertexData;
+    for (int32_t channel = kShaderChannelColor; channel <= kShaderChannelTexCoord3; ++channel)
+    {
+        if ((channels & ChannelMask(channel)) == 0)
+            continue;
+        const ChannelInfo& x = first.GetChannel(channel);
+        const ChannelInfo& y = other.GetChannel(channel);
+        if (x.format != y.format || x.dimension != y.dimension)
+            return false;
+    }
+    return true;
+}
+
+DrawBuffersRange RangeOf(const SubMesh& subMesh)
+{
+    DrawBuffersRange range;
+    range.topology = subMesh.topology;
+    range.firstIndexByte = subMesh.firstByte;
+    range.indexCount = subMesh.indexCount;
+    range.baseVertex = subMesh.baseVertex;
+    range.firstVertex = subMesh.firstVertex;
+    range.vertexCount = subMesh.vertexCount;
+    return range;
+}
+
+void DrawAlone(GfxDevice& device, const MeshBatchInstance& instance, uint32_t channels)
+{
+    device.SetWorldMatrix(instance.worldMatrix, instance.transformFlags);
+    const DrawBuffersRange range = RangeOf(SubMeshOf(instance));
+    device.DrawBuffers(*instance.buffers, &range, 1, channels & instance.buffers->availableChannels);
+}
+
+// The length of the static run starting at the instance.
+size_t ExtendStaticRun(const MeshBatchInstance* instances, size_t count, uint32_t channels)
+{
+    const MeshBatchInstance& first = instances[0];
+    const SubMesh& firstSubMesh = SubMeshOf(first);
+    uint32_t indexTotal = firstSubMesh.indexCount + StripExtra(firstSubMesh, 3);
+    size_t length = 1;
+    while (length < count)
+    {
+        const MeshBatchInstance& next = instances[length];
+        if (!IsDrawable(next) || next.staticBatchID != first.staticBatchID ||
+            next.buffers->vertexBuffer != first.buffers->vertexBuffer ||
+            (next.buffers->availableChannels & channels) != (first.buffers->availableChannels & channels))
+            break;
+        const SubMesh& subMesh = SubMeshOf(next);
+        if (subMesh.topology != firstSubMesh.topology)
+            break;
+        const uint64_t total = static_cast<uint64_t>(indexTotal) + subMesh.indexCount + StripExtra(subMesh, 3);
+        if (total > kStaticBatchMaxIndices)
+            break;
+        indexTotal = static_cast<uint32_t>(total);
+        ++length;
+    }
+    return length;
+}
+
+// The length of the dynamic run starting at the instance (1 when nothing joins it), with its totals.
+size_t ExtendDynamicRun(const MeshBatchInstance* instances, size_t count, uint32_t channels, uint32_t& vertexTotal,
+                        uint32_t& indexTotal)
+{
+    const MeshBatchInstance& first = instances[0];
+    const SubMesh& firstSubMesh = SubMeshOf(first);
+    vertexTotal = firstSubMesh.vertexCount;
+    indexTotal = firstSubMesh.indexCount + StripExtra(firstSubMesh, 3);
+    size_t length = 1;
+    while (length < count)
+    {
+        const MeshBatchInstance& next = instances[length];
+        if ((next.transformFlags & kTransformFlagNoDynamicBatch) != 0 || next.staticBatchID != 0 || !IsDrawable(next) ||
+            next.hasAdditionalStreams)
+            break;
+        const SubMesh& subMesh = SubMeshOf(next);
+        if (subMesh.topology != firstSubMesh.topology || !FitsDynamicBatch(next, channels))
+            break;
+        const uint32_t vertices = vertexTotal + subMesh.vertexCount;
+        const uint32_t indices = indexTotal + subMesh.indexCount + StripExtra(subMesh, 3);
+        if (vertices >= kDynamicBatchVertexLimit || indices > kDynamicBatchMaxIndices)
+            break;
+        if (!SameCopiedFormats(first, next, channels & kCopiedChannels) ||
+            (next.buffers->availableChannels & channels) != (first.buffers->availableChannels & channels))
+            break;
+        vertexTotal = vertices;
+        indexTotal = indices;
+        ++length;
+    }
+    return length;
+}
+
+void DrawDynamicRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t channels,
+                    uint32_t vertexTotal, uint32_t indexTotal)
+{
+    const int32_t topology = SubMeshOf(instances[0]).topology;
+    const uint32_t batchChannels = channels & instances[0].buffers->availableChannels;
+    const uint32_t batchIndices = topology == kPrimitiveQuads ? indexTotal / 4 * 6 : indexTotal;
+    if (!device.BeginDynamicBatch(batchChannels, vertexTotal, batchIndices, topology))
+    {
+        for (size_t i = 0; i < count; ++i)
+            DrawAlone(device, instances[i], channels);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const MeshBatchInstance& instance = instances[i];
+        const SharedMeshData& geometry = GeometryOf(instance);
+        const SubMesh& subMesh = SubMeshOf(instance);
+        const uint16_t* indices = reinterpret_cast<const uint16_t*>(geometry.m_IndexBuffer.data() + subMesh.firstByte);
+        device.DynamicBatchMesh(instance.worldMatrix, geometry.m_VertexData, subMesh.firstVertex, subMesh.vertexCount,
+                                indices, subMesh.indexCount, instance.transformFlags);
+    }
+    device.EndDynamicBatch();
+}
+}
+
+uint32_t GetBatchChannelMask(uint32_t passChannels)
+{
+    const uint32_t copied = passChannels & kCopiedChannels;
+    if (copied == 0)
+        return passChannels;
+    const int lowest = std::countr_zero(copied);
+    const int highest = 31 - std::countl_zero(copied);
+    const uint32_t contiguous = ((2u << highest) - 1u) & ~((1u << lowest) - 1u);
+    return passChannels | contiguous;
+}
+
+uint32_t GetPrimitiveCount(int32_t topology, uint32_t indexCount)
+{
+    switch (topology)
+    {
+    case kPrimitiveTriangles: return indexCount / 3;
+    case kPrimitiveTriangleStrip: return indexCount >= 2 ? indexCount - 2 : 0;
+    case kPrimitiveQuads: return indexCount / 4;
+    case kPrimitiveLines: return indexCount / 2;
+    case kPrimitiveLineStrip: return indexCount >= 1 ? indexCount - 1 : 0;
+    default: return indexCount;
+    }
+}
+
+void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t channels)
+{
+    DrawBuffersRange stackRanges[kStackRanges];
+    dynamic_array<DrawBuffersRange> heapRanges(MemoryLabel::TempAlloc);
+    DrawBuffersRange* ranges = stackRanges;
+    if (count > kStackRanges)
+    {
+        heapRanges.resize_uninitialized(count);
+        ranges = heapRanges.data();
+    }
+    const bool tessellated = device.HasHullOrDomainStage();
+    uint64_t primitives = 0;
+    uint64_t vertices = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const SubMesh& subMesh = SubMeshOf(instances[i]);
+        DrawBuffersRange range = RangeOf(subMesh);
+        // Strips under tessellation and quadrilaterals without it draw the triangle-list copy.
+        if ((subMesh.topology == kPrimitiveTriangleStrip && tessellated) ||
+            (subMesh.topology == kPrimitiveQuads && !tessellated))
+        {
+            range.topology = kPrimitiveTriangles;
+            range.firstIndexByte = subMesh.convertedFirstByte;
+            range.indexCount = subMesh.convertedIndexCount;
+        }
+        ranges[i] = range;
+        primitives += GetPrimitiveCount(range.topology, range.indexCount);
+        vertices += range.vertexCount;
+    }
+    device.DrawBuffers(*instances[0].buffers, ranges, static_cast<int32_t>(count),
+                       channels & instances[0].buffers->availableChannels);
+    device.AddBatchingStats(static_cast<int32_t>(std::min<uint64_t>(primitives, INT32_MAX)),
+                            static_cast<int32_t>(std::min<uint64_t>(vertices, INT32_MAX)), static_cast<int32_t>(count));
+}
+
+void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t passChannels,
+                     bool dynamicBatching)
+{
+    const uint32_t channels = GetBatchChannelMask(passChannels);
+    size_t cursor = 0;
+    while (cursor < count)
+    {
+        const MeshBatchInstance& instance = instances[cursor];
+        if (!IsDrawable(instance))
+        {
+            ++cursor;
+            continue;
+        }
+        if (instance.staticBatchID != 0)
+        {
+            const size_t length = ExtendStaticRun(instances + cursor, count - cursor, channels);
+            DrawStaticBatchRun(device, instances + cursor, length, channels);
+            cursor += length;
+            continue;
+        }
+        if (dynamicBatching && CanStartDynamicBatch(instance, channels))
+        {
+            uint32_t vertexTotal = 0;
+            uint32_t indexTotal = 0;
+            const size_t length =
+                ExtendDynamicRun(instances + cursor, count - cursor, channels, vertexTotal, indexTotal);
+            if (length >= 2)
+            {
+                DrawDynamicRun(device, instances + cursor, length, channels, vertexTotal, indexTotal);
+                cursor += length;
+                continue;
+            }
+        }
+        DrawAlone(device, instance, channels);
+        ++cursor;
+    }
+}

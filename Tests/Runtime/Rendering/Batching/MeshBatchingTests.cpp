@@ -1,0 +1,298 @@
+#include "Runtime/Rendering/Batching/BatchGeometry.h"
+#include "Runtime/Rendering/Batching/MeshBatching.h"
+
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Tests/Support/MeshFixtures.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace kestrum::test;
+typedef RecordingGfxDevice::CallKind CallKind;
+
+namespace
+{
+constexpr uint32_t kPosition = 0x1;
+constexpr uint32_t kNormal = 0x2;
+constexpr uint32_t kUV0 = 0x8;
+constexpr uint32_t kUV1 = 0x10;
+constexpr uint32_t kTangent = 0x80;
+
+// A mesh of vertexCount vertices (vertex i at (i, 0, 0)) with the channels, and one sub-mesh of
+// the topology over the indices.
+struct TestMesh
+{
+    Produced<Mesh> mesh;
+    GfxMeshBuffers buffers;
+
+    TestMesh(uint32_t vertexCount, uint32_t channels, SubMeshTopology topology, const std::vector<uint16_t>& indices)
+    {
+        std::vector<float> positions;
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            positions.insert(positions.end(), {static_cast<float>(i), 0.0f, 0.0f});
+        SetChannel(*mesh, kShaderChannelVertex, kChannelFormatFloat, 3, positions);
+        if (channels & kNormal)
+            SetChannel(*mesh, kShaderChannelNormal, kChannelFormatFloat, 3, std::vector<float>(vertexCount * 3, 1.0f));
+        if (channels & kUV0)
+            SetChannel(*mesh, kShaderChannelTexCoord0, kChannelFormatFloat, 2,
+                       std::vector<float>(vertexCount * 2, 0.5f));
+        if (channels & kUV1)
+            SetChannel(*mesh, kShaderChannelTexCoord1, kChannelFormatFloat, 2,
+                       std::vector<float>(vertexCount * 2, 0.25f));
+        if (channels & kTangent)
+            SetChannel(*mesh, kShaderChannelTangent, kChannelFormatFloat, 4, std::vector<float>(vertexCount * 4, 1.0f));
+        SetIndices(*mesh, indices);
+        SubMesh& subMesh = mesh->GetSharedMeshData().m_SubMeshes[0];
+        subMesh.topology = topology;
+        subMesh.firstByte = 0;
+        subMesh.indexCount = static_cast<uint32_t>(indices.size());
+        subMesh.firstVertex = 0;
+        subMesh.vertexCount = vertexCount;
+        buffers.vertexBuffer = 1;
+        buffers.indexBuffer = 2;
+        buffers.availableChannels = channels;
+    }
+
+    MeshBatchInstance Instance(float x = 0.0f, uint32_t staticBatchID = 0) const
+    {
+        MeshBatchInstance instance;
+        instance.mesh = mesh.object;
+        instance.buffers = &buffers;
+        instance.staticBatchID = staticBatchID;
+        instance.worldMatrix.SetIdentity();
+        instance.worldMatrix[12] = x;
+        return instance;
+    }
+};
+
+std::vector<uint16_t> Triangles(uint32_t vertexCount)
+{
+    std::vector<uint16_t> indices;
+    for (uint32_t i = 0; i + 2 < vertexCount; i += 3)
+        indices.insert(indices.end(), {uint16_t(i), uint16_t(i + 1), uint16_t(i + 2)});
+    return indices;
+}
+
+class MeshBatchingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureObjectModelStarted(); }
+    RecordingGfxDevice m_Device;
+};
+}
+
+TEST(BatchGeometryTests, ChannelMasksFillTheirColourAndTextureRange)
+{
+    const struct
+    {
+        uint32_t pass;
+        uint32_t mask;
+    } cases[] = {{0x01, 0x01}, {0x09, 0x09}, {0x45, 0x7D}, {0x83, 0x83}, {0x14, 0x1C}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pass);
+        EXPECT_EQ(GetBatchChannelMask(c.pass), c.mask);
+    }
+}
+
+TEST(BatchGeometryTests, StripPiecesAreJoinedByDegenerateIndices)
+{
+    const struct
+    {
+        const char* name;
+        bool strip;
+        std::vector<uint16_t> first;
+        std::vector<uint16_t> second;
+        uint32_t secondBase;
+        std::vector<uint16_t> joined;
+    } cases[] = {
+        {"odd piece repeats its last index",
+         true,
+         {0, 1, 2, 3, 4},
+         {0, 1, 2, 3},
+         5,
+         {0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 8}},
+        {"even pieces", true, {0, 1, 2, 3}, {0, 1, 2, 3}, 4, {0, 1, 2, 3, 3, 4, 4, 5, 6, 7}},
+        {"lists are moved only", false, {0, 1, 2}, {2, 1, 0}, 3, {0, 1, 2, 5, 4, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> out(32, 0xFFFF);
+        size_t written = AppendBatchIndices(out.data(), c.first.data(), c.first.size(), 0, 0, 0, c.strip);
+        // The second piece's sub-mesh starts at vertex 10; in the batch its vertices follow the first's.
+        std::vector<uint16_t> second;
+        for (uint16_t index : c.second)
+            second.push_back(static_cast<uint16_t>(index + 10));
+        written +=
+            AppendBatchIndices(out.data() + written, second.data(), second.size(), c.secondBase, 10, written, c.strip);
+        out.resize(written);
+        EXPECT_EQ(out, c.joined);
+    }
+}
+
+TEST(BatchGeometryTests, SpriteGeometryAdvancesByItsLayout)
+{
+    const float source[10] = {1, 2, 3, 0, 0, 4, 5, 6, 1, 1};
+    const uint16_t indices[3] = {0, 1, 1};
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    const struct
+    {
+        uint32_t flags;
+        size_t vertexBytes;
+        uint16_t offset;
+    } cases[] = {{0x0, 24, 0}, {0x2, 36, 7}, {0x82, 52, 7}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        std::vector<uint8_t> vertices(2 * 52 + 4);
+        std::vector<uint16_t> out(4);
+        uint8_t* vertexCursor = vertices.data();
+        uint16_t* indexCursor = out.data();
+        AppendSpriteGeometry(vertexCursor, indexCursor, c.flags, matrix, source, 2, indices, 3, 0xFF00FF00u, c.offset);
+        EXPECT_EQ(static_cast<size_t>(vertexCursor - vertices.data()), 2 * c.vertexBytes);
+        EXPECT_EQ(indexCursor - out.data(), 3);
+        EXPECT_EQ(out[1], 1 + c.offset);
+        float second[3];
+        memcpy(second, vertices.data() + c.vertexBytes, sizeof(second));
+        EXPECT_EQ(second[0], 4.0f);
+        EXPECT_EQ(second[2], 6.0f);
+    }
+}
+
+TEST_F(MeshBatchingTest, DynamicBatchingFollowsTheVertexAndChannelRules)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t vertices;
+        uint32_t channels;
+        int instances;
+        bool dynamicBatching;
+        uint32_t transformFlags;
+        size_t batches;
+        size_t singleDraws;
+    };
+    const Case cases[] = {
+        {"a single small mesh is drawn alone", 3, kPosition, 1, true, 0, 0, 1},
+        {"small meshes batch", 3, kPosition, 3, true, 0, 1, 0},
+        {"dynamic batching off", 3, kPosition, 2, false, 0, 0, 2},
+        {"301 vertices", 301, kPosition, 2, true, 0, 0, 2},
+        {"300 vertices", 300, kPosition, 2, true, 0, 1, 0},
+        {"200 vertices with five channels", 200, kPosition | kNormal | kUV0 | kUV1 | kTangent, 2, true, 0, 0, 2},
+        {"180 vertices with five channels", 180, kPosition | kNormal | kUV0 | kUV1 | kTangent, 2, true, 0, 1, 0},
+        {"a transform that rules batching out", 3, kPosition, 2, true, kTransformFlagNoDynamicBatch, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device.ClearCalls();
+        TestMesh mesh(c.vertices, c.channels, kPrimitiveTriangles, Triangles(c.vertices));
+        std::vector<MeshBatchInstance> instances;
+        for (int i = 0; i < c.instances; ++i)
+        {
+            instances.push_back(mesh.Instance(10.0f * i));
+            instances.back().transformFlags = c.transformFlags;
+        }
+        RenderMeshBatch(m_Device, instances.data(), instances.size(), c.channels, c.dynamicBatching);
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kDynamicBatch), c.batches);
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), c.singleDraws);
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kSetWorldMatrix), c.singleDraws);
+    }
+}
+
+TEST_F(MeshBatchingTest, ADynamicBatchTransformsVerticesAndJoinsStrips)
+{
+    TestMesh odd(5, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3, 4});
+    TestMesh even(4, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3});
+    const MeshBatchInstance instances[] = {odd.Instance(0.0f), even.Instance(100.0f)};
+    RenderMeshBatch(m_Device, instances, 2, kPosition, true);
+    ASSERT_EQ(m_Device.GetCalls().size(), 1u);
+    const RecordingGfxDevice::Call& batch = m_Device.GetCalls()[0];
+    EXPECT_EQ(batch.kind, CallKind::kDynamicBatch);
+    EXPECT_EQ(batch.instances, 2);
+    EXPECT_EQ(batch.vertices, 9);
+    EXPECT_EQ(batch.batchIndices, std::vector<uint16_t>({0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 8}));
+    ASSERT_EQ(batch.batchVertices.size(), 9u * 12u);
+    float x[9];
+    for (int i = 0; i < 9; ++i)
+        memcpy(&x[i], batch.batchVertices.data() + i * 12, sizeof(float));
+    EXPECT_EQ(x[4], 4.0f);
+    EXPECT_EQ(x[5], 100.0f);
+    EXPECT_EQ(x[8], 103.0f);
+}
+
+TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SubMeshTopology> topologies;
+        uint32_t indexCount;
+        bool tessellated;
+        std::vector<size_t> rangesPerDraw;
+        int32_t firstRangeTopology;
+    };
+    const Case cases[] = {
+        {"one run", {kPrimitiveTriangles, kPrimitiveTriangles, kPrimitiveTriangles}, 30, false, {3}, 0},
+        {"different topologies", {kPrimitiveTriangles, kPrimitiveTriangleStrip}, 30, false, {1, 1}, 0},
+        {"index limit", {kPrimitiveTriangles, kPrimitiveTriangles}, 30000, false, {1, 1}, 0},
+        {"index limit reached exactly", {kPrimitiveTriangles, kPrimitiveTriangles}, 24576, false, {2}, 0},
+        {"quads draw their triangle copy", {kPrimitiveQuads, kPrimitiveQuads}, 40, false, {2}, 0},
+        {"strips tessellated draw their triangle copy", {kPrimitiveTriangleStrip}, 40, true, {1}, 0},
+        {"strips untessellated stay strips", {kPrimitiveTriangleStrip}, 40, false, {1}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device.ClearCalls();
+        m_Device.SetHullOrDomainStage(c.tessellated);
+        std::vector<std::unique_ptr<TestMesh>> meshes;
+        std::vector<MeshBatchInstance> instances;
+        for (SubMeshTopology topology : c.topologies)
+        {
+            meshes.push_back(std::make_unique<TestMesh>(3, kPosition, topology, std::vector<uint16_t>{0, 1, 2}));
+            SubMesh& subMesh = meshes.back()->mesh->GetSharedMeshData().m_SubMeshes[0];
+            subMesh.indexCount = c.indexCount;
+            subMesh.convertedFirstByte = 64;
+            subMesh.convertedIndexCount = 60;
+            instances.push_back(meshes.back()->Instance(0.0f, 7));
+        }
+        RenderMeshBatch(m_Device, instances.data(), instances.size(), kPosition, true);
+        std::vector<size_t> rangesPerDraw;
+        for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+        {
+            if (call.kind == CallKind::kDrawBuffers)
+                rangesPerDraw.push_back(call.ranges.size());
+        }
+        EXPECT_EQ(rangesPerDraw, c.rangesPerDraw);
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kAddBatchingStats), c.rangesPerDraw.size());
+        const RecordingGfxDevice::Call& first = m_Device.GetCalls()[0];
+        EXPECT_EQ(first.ranges[0].topology, c.firstRangeTopology);
+        if (c.firstRangeTopology == 0 && c.topologies[0] != kPrimitiveTriangles)
+        {
+            EXPECT_EQ(first.ranges[0].firstIndexByte, 64u);
+            EXPECT_EQ(m_Device.GetCalls()[1].primitives, static_cast<int32_t>(20 * c.rangesPerDraw[0]));
+        }
+    }
+}
+
+TEST_F(MeshBatchingTest, InstancesWithoutMeshOrBuffersAreSkipped)
+{
+    TestMesh mesh(3, kPosition, kPrimitiveTriangles, {0, 1, 2});
+    MeshBatchInstance noMesh = mesh.Instance();
+    noMesh.mesh = nullptr;
+    MeshBatchInstance noBuffers = mesh.Instance();
+    noBuffers.buffers = nullptr;
+    const MeshBatchInstance instances[] = {noMesh, noBuffers, mesh.Instance()};
+    RenderMeshBatch(m_Device, instances, 3, kPosition, true);
+    EXPECT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), 1u);
+}
