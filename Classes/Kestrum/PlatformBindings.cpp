@@ -46,6 +46,11 @@ public:
     std::string GetBundlePath() override { return ::GetBundlePath(); }
     std::string GetDocumentsFolder() override { return ::GetDocumentsFolder(); }
     std::string GetCachesFolder() override { return ::GetCachesFolderPath(); }
+    std::string GetLibraryFolder() override
+    {
+        const char* library = ::GetLibraryFolderPath();
+        return library != nullptr ? library : std::string();
+    }
     bool SetFileFlags(const char* path, uint32_t mask, uint32_t value) override
     {
         return SetPlatformFileFlags(path, mask, value);

@@ -10,6 +10,7 @@ public:
     std::string GetBundlePath() override { return std::string(); }
     std::string GetDocumentsFolder() override { return std::string(); }
     std::string GetCachesFolder() override { return std::string(); }
+    std::string GetLibraryFolder() override { return std::string(); }
     bool SetFileFlags(const char*, uint32_t, uint32_t) override { return false; }
 };
 

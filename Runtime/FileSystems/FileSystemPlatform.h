@@ -17,6 +17,8 @@ public:
     // The user's documents and caches folders for this application; empty when there is none.
     virtual std::string GetDocumentsFolder() = 0;
     virtual std::string GetCachesFolder() = 0;
+    // The application's Library folder; empty when there is none.
+    virtual std::string GetLibraryFolder() = 0;
     // Applies the platform's part of a file-flags change to the path; false when it failed.
     virtual bool SetFileFlags(const char* path, uint32_t mask, uint32_t value) = 0;
 };

@@ -63,11 +63,6 @@ void Component::SendMessage(const MessageIdentifier& message, MessageData& data)
 
 void Component::SendMessageToSelf(const MessageIdentifier& message, MessageData& data)
 {
-    const MessageHandler* handler = MessageHandler::Get();
-    if (handler == nullptr || message.messageID < 0)
-        return;
-    const int32_t classID = GetClassID();
-    if (handler->HasMessageCallback(classID, message.messageID))
-        handler->HandleMessage(classID, this, message.messageID, data);
+    SendMessageToObject(*this, message, data);
 }
 }

@@ -327,3 +327,13 @@ void FinishMessageRegistration()
     if (MessageHandler* handlers = MessageHandler::Get())
         handlers->FinishRegistration();
 }
+
+void SendMessageToObject(Object& receiver, const MessageIdentifier& message, MessageData& data)
+{
+    const MessageHandler* handler = MessageHandler::Get();
+    if (handler == nullptr || message.messageID < 0)
+        return;
+    const int32_t classID = receiver.GetClassID();
+    if (handler->HasMessageCallback(classID, message.messageID))
+        handler->HandleMessage(classID, &receiver, message.messageID, data);
+}

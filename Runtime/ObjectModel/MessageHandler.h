@@ -178,3 +178,6 @@ void RegisterMessageHandler(int32_t classID, const MessageIdentifier& message, M
                             int32_t parameterType);
 void RegisterGenericMessageHandler(int32_t classID, MessageHandlerFunction handler, CanHandleMessageFunction canHandle);
 void FinishMessageRegistration();
+
+// Delivers the message to the object alone, when its class handles it.
+void SendMessageToObject(Object& receiver, const MessageIdentifier& message, MessageData& data);

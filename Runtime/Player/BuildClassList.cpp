@@ -16,9 +16,11 @@
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Scripting/CorvaneManager.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
@@ -63,6 +65,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<PreloadData>(),
     Built<RuntimeInitializeOnLoadManager>(),
     Built<Mesh>(),
+    Built<CorvaneManager>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<LevelGameManager>(),
@@ -72,6 +75,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<PlayerSettings>(
         {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
     Built<BuildSettings>(),
+    Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
 
 // A class of this build whose behaviour is not built yet: registered by ID, name and base class,
@@ -87,7 +91,6 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {11, "AudioManager", 6, false},
-    {13, "InputManager", 6, false},
     {19, "Physics2DSettings", 6, false},
     {20, "Camera", 8, false},
     {21, "Material", 130, false},
@@ -122,7 +125,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {111, "Animation", 8, false},
     {114, "CorvaneBehaviour", 8, false},
     {115, "CorvaneScript", 49, false},
-    {116, "CorvaneManager", 6, false},
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},

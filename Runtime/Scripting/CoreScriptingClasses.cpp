@@ -1,18 +1,77 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 
-#include <atomic>
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingClassTableRegistry.h"
+#include "Runtime/Scripting/ScriptingMethodLookup.h"
 
 namespace
 {
-std::atomic<const CoreScriptingClasses*> s_Table{nullptr};
+constexpr const char kEngineAssembly[] = "KestrumEngine.dll";
+
+// Main thread only, like every class table.
+CoreScriptingClasses* s_Table = nullptr;
+bool s_RegisteredForRebuild = false;
+
+void FillCoreScriptingClasses(CoreScriptingClasses& table)
+{
+#define KS_LOGGED_CLASS(field, namespaceName, className)                                                               \
+    table.field = GetScriptingClassOrLog(kEngineAssembly, namespaceName, className);
+#define KS_SILENT_CLASS(field, namespaceName, className)                                                               \
+    table.field = FindScriptingClass(kEngineAssembly, namespaceName, className);
+#define KS_LOGGED_METHOD(field, namespaceName, className, methodName)                                                  \
+    table.field = GetScriptingMethodOrLog(kEngineAssembly, namespaceName, className, methodName);
+#define KS_SILENT_METHOD(field, namespaceName, className, methodName)                                                  \
+    table.field = FindScriptingMethod(kEngineAssembly, namespaceName, className, methodName);
+    KS_CORE_LOGGED_CLASS_ROWS(KS_LOGGED_CLASS)
+    KS_CORE_SILENT_CLASS_ROWS(KS_SILENT_CLASS)
+    KS_CORE_LOGGED_METHOD_ROWS(KS_LOGGED_METHOD)
+    KS_CORE_SILENT_METHOD_ROWS(KS_SILENT_METHOD)
+#undef KS_LOGGED_CLASS
+#undef KS_SILENT_CLASS
+#undef KS_LOGGED_METHOD
+#undef KS_SILENT_METHOD
+}
 }
 
 const CoreScriptingClasses* GetCoreScriptingClasses()
 {
-    return s_Table.load(std::memory_order_acquire);
+    if (s_Table != nullptr)
+        return s_Table;
+    if (ScriptingGetDomain() == nullptr)
+        return nullptr;
+    BuildCoreScriptingClasses();
+    // Once: a table freed and built again must not take a second place in the rebuild list.
+    if (!s_RegisteredForRebuild)
+    {
+        RegisterScriptingClassTableCallbacks(&BuildCoreScriptingClasses, &FreeCoreScriptingClasses);
+        s_RegisteredForRebuild = true;
+    }
+    return s_Table;
 }
 
-void SetCoreScriptingClasses(const CoreScriptingClasses* table)
+void BuildCoreScriptingClasses()
 {
-    s_Table.store(table, std::memory_order_release);
+    CoreScriptingClasses* table = KS_NEW(CoreScriptingClasses, MemoryLabel::ScriptManager)();
+    FillCoreScriptingClasses(*table);
+    FreeCoreScriptingClasses();
+    s_Table = table;
+}
+
+void FreeCoreScriptingClasses()
+{
+    KS_DELETE(s_Table, MemoryLabel::ScriptManager);
+    s_Table = nullptr;
+}
+
+int GetCoreScriptingClassesRowCount()
+{
+    int rows = 0;
+#define KS_COUNT_ROW(...) ++rows;
+    KS_CORE_LOGGED_CLASS_ROWS(KS_COUNT_ROW)
+    KS_CORE_SILENT_CLASS_ROWS(KS_COUNT_ROW)
+    KS_CORE_LOGGED_METHOD_ROWS(KS_COUNT_ROW)
+    KS_CORE_SILENT_METHOD_ROWS(KS_COUNT_ROW)
+#undef KS_COUNT_ROW
+    return rows;
 }

@@ -1,19 +1,29 @@
 #pragma once
 
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
+#include "Runtime/Scripting/CoreScriptingClassRows.h"
 
-// The engine's table of script classes and methods it calls by handle, built by the script
-// manager when the script domain loads. Entries are null when the lookup failed. Only the
-// entries the engine uses so far are here.
+// The engine's own script API classes and methods, looked up once per domain load instead of by
+// name at each use. Entries are null when the lookup failed; only the logged rows report it.
 struct CoreScriptingClasses
 {
-    ScriptingClassPtr stackTraceUtility = nullptr;
-    ScriptingMethodPtr extractStackTrace;
-    ScriptingMethodPtr extractStringFromExceptionInternal;
-    ScriptingMethodPtr postprocessStacktrace;
-    ScriptingMethodPtr setProjectFolder;
+#define KS_CLASS_ENTRY(field, namespaceName, className) ScriptingClassPtr field = nullptr;
+#define KS_METHOD_ENTRY(field, namespaceName, className, methodName) ScriptingMethodPtr field;
+    KS_CORE_LOGGED_CLASS_ROWS(KS_CLASS_ENTRY)
+    KS_CORE_SILENT_CLASS_ROWS(KS_CLASS_ENTRY)
+    KS_CORE_LOGGED_METHOD_ROWS(KS_METHOD_ENTRY)
+    KS_CORE_SILENT_METHOD_ROWS(KS_METHOD_ENTRY)
+#undef KS_CLASS_ENTRY
+#undef KS_METHOD_ENTRY
 };
 
-// Null until the script manager installs its table (and after it removes it).
+// The current table: built on first use while a script domain exists (and registered then to be
+// rebuilt at every domain load); null while no domain exists.
 const CoreScriptingClasses* GetCoreScriptingClasses();
-void SetCoreScriptingClasses(const CoreScriptingClasses* table);
+// A new table (memory label of the script manager) made current and filled; replaces the current one.
+void BuildCoreScriptingClasses();
+// Frees the current table.
+void FreeCoreScriptingClasses();
+
+// The number of rows of the table, for checks.
+int GetCoreScriptingClassesRowCount();

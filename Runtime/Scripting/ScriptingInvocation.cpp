@@ -5,6 +5,7 @@
 #include "Platform/Corvane/Object.h"
 #include "Runtime/Scripting/ScriptStackTraces.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArguments& arguments,
                                                                   ScriptingExceptionPtr* exceptionOut)
@@ -96,4 +97,12 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObj
 ScriptingObjectPtr ScriptingMethodInvokeWithArgs(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception)
 {
     return ScriptingMethodInvoke(invocation.method, invocation.object, invocation.arguments, exception);
+}
+
+ScriptingObjectPtr InvokeWithEngineObjectArgument(ScriptingMethodPtr method, Object* object)
+{
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddObject(GetScriptingWrapper(object));
+    ScriptingExceptionPtr exception = nullptr;
+    return invocation.Invoke(&exception);
 }

@@ -62,3 +62,8 @@ public:
 ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObjectPtr object,
                                          ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
 ScriptingObjectPtr ScriptingMethodInvokeWithArgs(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception);
+
+class Object;
+// Calls the static method with the engine object's wrapper as its one argument; exceptions are
+// logged. The result, or null.
+ScriptingObjectPtr InvokeWithEngineObjectArgument(ScriptingMethodPtr method, Object* object);

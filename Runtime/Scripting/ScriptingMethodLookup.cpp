@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 
 #include <atomic>
 #include <cstring>
@@ -46,6 +47,8 @@ ScriptingClassPtr FindScriptingClass(const char* assemblyName, const char* names
 {
     if (ScriptClassLookup lookup = s_Lookup.load(std::memory_order_acquire))
         return lookup(assemblyName, namespaceName, className);
+    if (const ScriptingManager* manager = ScriptingManagerExists())
+        return manager->FindClassInLoadedAssemblies(assemblyName, namespaceName, className);
     return corvane::CoreLibrary().GetImage().FindClass(namespaceName, className);
 }
 

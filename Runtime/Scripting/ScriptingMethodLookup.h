@@ -15,9 +15,9 @@ enum FindMethodFlags : int
     kFindMethodDontSearchBases = 8,
 };
 
-// The class search behind FindScriptingClass: the script manager's (the core library first, then
-// every loaded script assembly in list order). Until one is installed only the core library is
-// searched.
+// Replaces the class search behind FindScriptingClass (tests over fixture assemblies). Without it
+// the script manager searches (the core library first, then every loaded script assembly in list
+// order); without a script manager only the core library is searched.
 typedef ScriptingClassPtr (*ScriptClassLookup)(const char* assemblyName, const char* namespaceName,
                                                const char* className);
 void SetScriptClassLookup(ScriptClassLookup lookup);

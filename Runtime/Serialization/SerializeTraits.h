@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <new>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -265,6 +266,20 @@ struct SerializeTraits<std::pair<First, Second>>
         transfer.Transfer(data.first, GetCommonString(kCommonFirst));
         transfer.Transfer(data.second, GetCommonString(kCommonSecond));
     }
+};
+
+// Ordered sets: "set" of their elements; read by clearing and inserting.
+template<class Key, class Compare, class Allocator>
+struct SerializeTraits<std::set<Key, Compare, Allocator>>
+    : ContainerSerializeTraitsBase<std::set<Key, Compare, Allocator>, Key, kCommonSet>
+{
+    typedef std::set<Key, Compare, Allocator> Set;
+    static constexpr bool kIsSequence = false;
+    static constexpr bool kIsContiguous = false;
+
+    static size_t Size(const Set& data) { return data.size(); }
+    static void Clear(Set& data) { data.clear(); }
+    static void Insert(Set& data, Key&& element) { data.insert(std::move(element)); }
 };
 
 // Maps: "map" whose elements are "pair"s; read by clearing and inserting.

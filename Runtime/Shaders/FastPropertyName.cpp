@@ -156,3 +156,8 @@ void CleanupShaderPropertyNames()
     CleanupBuiltinParamNames();
     s_State = RegistryState::kCleanedUp;
 }
+
+bool AreShaderPropertyNamesRunning()
+{
+    return s_State == RegistryState::kRunning;
+}

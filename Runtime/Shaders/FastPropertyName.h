@@ -39,3 +39,5 @@ public:
 // clean-up frees the registry and the built-in tables. Start-up while running does nothing.
 void InitializeShaderPropertyNames();
 void CleanupShaderPropertyNames();
+// Whether names given to FastPropertyName::Init now get their index at once.
+bool AreShaderPropertyNamesRunning();

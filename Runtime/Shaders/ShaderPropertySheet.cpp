@@ -76,6 +76,20 @@ void ShaderPropertySheet::SetVector(FastPropertyName name, const Vector4f& value
     memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], &stored, sizeof(stored));
 }
 
+void ShaderPropertySheet::SetFloat(FastPropertyName name, float value)
+{
+    int index = FindPropertyIndex(kFloatKind, name);
+    if (index < 0)
+        index = AddNewProperty(name, kFloatKind, sizeof(float), 0);
+    memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], &value, sizeof(value));
+}
+
+int ShaderPropertySheet::FindFloatOffset(FastPropertyName name) const
+{
+    const int index = FindPropertyIndex(kFloatKind, name);
+    return index < 0 ? -1 : m_Offsets[static_cast<size_t>(index)];
+}
+
 int ShaderPropertySheet::FindVectorOffset(FastPropertyName name) const
 {
     const int index = FindPropertyIndex(kVectorKind, name);

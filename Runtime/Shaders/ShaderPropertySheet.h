@@ -44,7 +44,11 @@ public:
     // (it is never cleared); the value is converted to linear when the property is a colour and
     // the active colour space is linear.
     void SetVector(FastPropertyName name, const Vector4f& value, uint8_t flags);
-    // The value offset of the vector property, -1 when absent.
+    // Finds the float or appends it.
+    void SetFloat(FastPropertyName name, float value);
+    // The value offset of the float or vector property, -1 when absent; each looks in its own kind
+    // only.
+    int FindFloatOffset(FastPropertyName name) const;
     int FindVectorOffset(FastPropertyName name) const;
     // The vector of the property at the index, converted back to gamma space when it is a colour
     // and the project renders in linear space.

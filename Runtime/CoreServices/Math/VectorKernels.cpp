@@ -83,6 +83,21 @@ void CopyMatrix4x4f(const Matrix4x4f& source, Matrix4x4f& destination)
     std::memmove(destination.m_Data, source.m_Data, sizeof(source.m_Data));
 }
 
+void TransposeMatrix4x4(const Matrix4x4f& source, Matrix4x4f& destination)
+{
+    // Words rather than floats, so signalling NaNs and other bit patterns move unchanged; every
+    // element is read before any is written.
+    uint32_t words[16];
+    std::memcpy(words, source.m_Data, sizeof(words));
+    uint32_t transposed[16];
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            transposed[row + column * 4] = words[column + row * 4];
+    }
+    std::memcpy(destination.m_Data, transposed, sizeof(transposed));
+}
+
 void MultiplyMatrixArrays4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count)
 {
     GetActiveVectorKernelSet().multiplyMatrixArrays4x4(a, b, out, count);

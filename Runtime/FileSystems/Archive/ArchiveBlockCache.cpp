@@ -255,6 +255,23 @@ ArchiveBlockCache::FillStatus ArchiveBlockCache::DecompressWholeBlock(Entry& ent
     return FillStatus::kFilled;
 }
 
+bool ArchiveBlockCache::AppendStoredBytes(Entry& entry)
+{
+    const ArchiveStorageBlock& block = m_Reader.GetBlocks()[entry.block];
+    const uint32_t held = static_cast<uint32_t>(entry.input.size()) - entry.inputConsumed;
+    const uint32_t chunk = std::min(block.compressedSize - entry.inputRead, ArchiveStorageReader::kStreamWindowSize);
+    memmove(entry.input.data(), entry.input.data() + entry.inputConsumed, held);
+    entry.input.resize_uninitialized(held + chunk);
+    uint64_t bytesRead = 0;
+    if (!m_Reader.ReadStoredBytes(m_Reader.m_CompressedOffsets[entry.block] + entry.inputRead, chunk,
+                                  entry.input.data() + held, bytesRead))
+        bytesRead = 0;
+    entry.input.resize_uninitialized(held + bytesRead);
+    entry.inputConsumed = 0;
+    entry.inputRead += static_cast<uint32_t>(bytesRead);
+    return bytesRead > 0;
+}
+
 ArchiveBlockCache::FillStatus ArchiveBlockCache::DecompressNextWindow(Entry& entry)
 {
     const ArchiveStorageBlock& block = m_Reader.GetBlocks()[entry.block];
@@ -309,8 +326,12 @@ ArchiveBlockCache::FillStatus ArchiveBlockCache::DecompressNextWindow(Entry& ent
             break;
         }
         // With every stored byte taken, a decoder that makes nothing more has reached the stream's end.
+        // Otherwise it waits for more bytes than it holds (the property bytes of a stream): the
+        // next ones that have arrived join what it has not taken.
         if (taken == 0 && made == 0)
         {
+            if (!allStoredBytesRead && AppendStoredBytes(entry))
+                continue;
             status = FillStatus::kShort;
             break;
         }

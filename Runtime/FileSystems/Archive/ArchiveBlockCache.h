@@ -44,6 +44,9 @@ private:
     void ResetEntry(Entry& entry, uint32_t block);
     FillStatus DecompressWholeBlock(Entry& entry);
     FillStatus DecompressNextWindow(Entry& entry);
+    // Reads the next stored bytes that have arrived behind those the decoder has not taken; false
+    // when none have.
+    bool AppendStoredBytes(Entry& entry);
     void FreeEntry(Entry* entry);
 
     ArchiveStorageReader& m_Reader;

@@ -179,6 +179,9 @@ bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destinatio
         const uint64_t length = std::min(size - done, m_UncompressedOffsets[block + 1] - blockStart - start);
         if (length == 0)
             continue;
+        // Asked before the read: a file still arriving may complete the block during it, and only a
+        // block whose bytes were all there when it was read can be judged by what it gave.
+        const bool held = GetBlocks()[block].GetCompressionKind() != kCompressionNone && HoldsStoredBlock(block);
         uint64_t got = 0;
         KS_ERROR_RETURN_IF(!ReadFromBlock(block, start, length, output + done, got), false,
                            "Unable to read block %u of archive file: %s", block, GetPath());
@@ -187,9 +190,9 @@ bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destinatio
             continue;
         // What is returned stays contiguous: a block that came up short ends the read, unless the
         // whole block is in the file, where its bytes must all be there.
-        KS_ERROR_RETURN_IF(GetBlocks()[block].GetCompressionKind() != kCompressionNone && HoldsStoredBlock(block),
-                           false, "Archive file is corrupt: block %u of '%s' decodes to fewer bytes than it holds",
-                           block, GetPath());
+        KS_ERROR_RETURN_IF(held, false,
+                           "Archive file is corrupt: block %u of '%s' decodes to fewer bytes than it holds", block,
+                           GetPath());
         break;
     }
 

@@ -93,8 +93,13 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, uint32_
     uint32_t taken = 0;
     if (!stream->initialized)
     {
+        // A stream still arriving may not hold its property bytes yet: nothing taken, nothing made.
         if (sourceSize < kPropertyBytes)
-            return false;
+        {
+            sourceSize = 0;
+            destinationSize = 0;
+            return !final;
+        }
         Byte properties[kPropertyBytes];
         memcpy(properties, in, kPropertyBytes);
         const uint32_t dictionarySize =

@@ -1,5 +1,6 @@
 #include "ScriptingTestClasses.h"
 
+#include "EngineApiFixture.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
 
@@ -18,24 +19,20 @@ namespace
 
 ScriptingClassPtr FindInTestAssemblies(const char*, const char* namespaceName, const char* className)
 {
-    if (const Class* klass = CoreLibrary().GetImage().FindClass(namespaceName, className))
-        return klass;
-    return ScriptingTestsAssembly().GetImage().FindClass(namespaceName, className);
+    for (Assembly* assembly : {&CoreLibrary(), &ScriptingTestsAssembly(), &EngineApiFixture::EngineAssembly(),
+                               &EngineApiFixture::EngineExtrasAssembly()})
+    {
+        if (const Class* klass = assembly->GetImage().FindClass(namespaceName, className))
+            return klass;
+    }
+    return nullptr;
 }
-
-CoreScriptingClasses s_Table;
 }
 
 ScriptingTestScope::ScriptingTestScope()
 {
     SetScriptClassLookup(&FindInTestAssemblies);
-    const Class& utility = ClassOf<StackTraceUtility>();
-    s_Table.stackTraceUtility = &utility;
-    s_Table.extractStackTrace = utility.FindMethod("ExtractStackTrace", 0);
-    s_Table.extractStringFromExceptionInternal = utility.FindMethod("ExtractStringFromExceptionInternal", 3);
-    s_Table.postprocessStacktrace = utility.FindMethod("PostprocessStacktrace", 2);
-    s_Table.setProjectFolder = utility.FindMethod("SetProjectFolder", 1);
-    SetCoreScriptingClasses(&s_Table);
+    BuildCoreScriptingClasses();
     StackTraceUtility::s_StackTrace = "";
     StackTraceUtility::s_ExtractFails = false;
     StackTraceUtility::s_ExtractStringFails = false;
@@ -44,7 +41,7 @@ ScriptingTestScope::ScriptingTestScope()
 
 ScriptingTestScope::~ScriptingTestScope()
 {
-    SetCoreScriptingClasses(nullptr);
+    FreeCoreScriptingClasses();
     SetScriptClassLookup(nullptr);
 }
 

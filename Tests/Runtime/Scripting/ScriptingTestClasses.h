@@ -13,8 +13,8 @@ namespace ScriptingTestClasses
 {
 corvane::Assembly& ScriptingTestsAssembly();
 
-// Installs a class lookup over the core library and this assembly, and a core table of the
-// StackTraceUtility methods below; removes both when it goes.
+// Installs a class lookup over the core library, this assembly and the engine API fixture, and
+// builds the core class table from them; removes both when it goes.
 class ScriptingTestScope
 {
 public:

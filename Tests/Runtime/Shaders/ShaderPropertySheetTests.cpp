@@ -94,3 +94,24 @@ TEST_F(ShaderPropertySheetTest, ColoursAreStoredLinearWhileTheProjectRendersLine
     EXPECT_EQ(sheet.GetVectorAt(0).x, 0.5f);
 }
 }
+
+TEST_F(ShaderPropertySheetTest, FloatAndVectorLookupsSearchOnlyTheirOwnKind)
+{
+    ShaderPropertySheet sheet(MemoryLabel::Shader);
+    // A vector only: the float lookup must not find it.
+    sheet.SetVector(m_Color, Vector4f(1, 2, 3, 4), 0);
+    EXPECT_EQ(sheet.FindFloatOffset(m_Color), -1);
+
+    // The same name in both kinds: each lookup gives its own kind's offset.
+    sheet.SetFloat(m_Color, 7.5f);
+    sheet.SetFloat(m_Offset, 0.25f);
+    const int floatOffset = sheet.FindFloatOffset(m_Color);
+    const int vectorOffset = sheet.FindVectorOffset(m_Color);
+    ASSERT_GE(floatOffset, 0);
+    ASSERT_GE(vectorOffset, 0);
+    EXPECT_NE(floatOffset, vectorOffset);
+    EXPECT_EQ(sheet.FindVectorOffset(m_Offset), -1);
+    EXPECT_EQ(sheet.GetPropertyCount(), 3);
+
+    EXPECT_EQ(sheet.GetVectorAt(sheet.GetPropertyCount() - 1), Vector4f(1, 2, 3, 4));
+}

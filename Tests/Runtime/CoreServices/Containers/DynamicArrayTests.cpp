@@ -195,3 +195,23 @@ TEST_F(DynamicArrayTest, IndexAndEndPreconditionsStopDebugBuilds)
 }
 #endif
 }
+
+TEST_F(DynamicArrayTest, ByteReserveOfABorrowedBufferTakesOwnershipOfExactlyTheCount)
+{
+    uint8_t foreign[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    dynamic_array<uint8_t> bytes(kLabel);
+    bytes.assign_external(foreign, 4);
+    bytes.reserve(4); // not above the capacity: still borrowed
+    EXPECT_FALSE(bytes.owns_data());
+    EXPECT_EQ(bytes.data(), foreign);
+
+    const int32_t before = Blocks();
+    bytes.reserve(13);
+    EXPECT_TRUE(bytes.owns_data());
+    EXPECT_EQ(bytes.capacity(), 13u);
+    EXPECT_NE(bytes.data(), foreign);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Blocks(), before + 1);
+    bytes[0] = 99;
+    EXPECT_EQ(foreign[0], 1); // the borrowed buffer is left untouched
+}

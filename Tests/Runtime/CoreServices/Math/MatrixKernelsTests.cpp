@@ -90,4 +90,28 @@ TEST(MatrixKernelsTests, ZeroCountWritesNothingAndCopyCopies)
     CopyMatrix4x4f(a, out);
     EXPECT_EQ(0, std::memcmp(out.m_Data, a.m_Data, 64));
 }
+
+TEST(MatrixKernelsTests, TransposeSwapsRowsAndColumnsAlsoInPlace)
+{
+    Matrix4x4f m;
+    for (int i = 0; i < 16; ++i)
+        m.m_Data[i] = static_cast<float>(i);
+    // A signalling NaN moves bit for bit.
+    const uint32_t signallingNaN = 0x7F800001u;
+    std::memcpy(&m.m_Data[1], &signallingNaN, 4);
+
+    Matrix4x4f transposed;
+    TransposeMatrix4x4(m, transposed);
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(0, std::memcmp(&transposed.m_Data[row + column * 4], &m.m_Data[column + row * 4], 4));
+    }
+
+    Matrix4x4f inPlace = m;
+    TransposeMatrix4x4(inPlace, inPlace);
+    EXPECT_EQ(0, std::memcmp(inPlace.m_Data, transposed.m_Data, 64));
+    TransposeMatrix4x4(inPlace, inPlace);
+    EXPECT_EQ(0, std::memcmp(inPlace.m_Data, m.m_Data, 64));
+}
 } // namespace

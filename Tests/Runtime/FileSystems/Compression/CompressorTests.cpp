@@ -177,11 +177,17 @@ TEST_F(CompressorTest, LzmaStreamsDecodeAcrossCallsAndAskForMoreInput)
         void* state = nullptr;
         ASSERT_TRUE(decompressor->BeginStream(state));
 
-        // Three bytes are not even the properties.
+        // Three bytes are not even the properties: a stream still arriving waits for more, taking and
+        // making nothing; as the stream's last bytes they are an error.
         uint32_t sourceSize = 3;
         std::string window(4096, '\0');
         uint32_t windowSize = window.size();
-        EXPECT_FALSE(decompressor->DecompressStream(state, packed.data(), sourceSize, &window[0], windowSize, false));
+        EXPECT_TRUE(decompressor->DecompressStream(state, packed.data(), sourceSize, &window[0], windowSize, false));
+        EXPECT_EQ(sourceSize, 0u);
+        EXPECT_EQ(windowSize, 0u);
+        sourceSize = 3;
+        windowSize = window.size();
+        EXPECT_FALSE(decompressor->DecompressStream(state, packed.data(), sourceSize, &window[0], windowSize, true));
 
         // Fed in pieces of at most 1000 bytes into windows of 4096 bytes, the stream comes out whole.
         std::string out;

@@ -290,6 +290,12 @@ public:
         created.push_back({convex, Bytes(bytes, bytes + size)});
         return reinterpret_cast<CollisionMesh*>(static_cast<uintptr_t>(created.size()));
     }
+    // Loading uses only the baked bytes; cooking is never asked for here.
+    CollisionMesh* CreateCollisionMesh(Mesh&, CollisionMeshKind, const Matrix4x4f&, int32_t) override
+    {
+        ADD_FAILURE() << "a load cooked a collision mesh";
+        return nullptr;
+    }
     void ReleaseTriangleMesh(CollisionMesh* mesh) override { released.push_back({false, Number(mesh)}); }
     void ReleaseConvexMesh(CollisionMesh* mesh) override { released.push_back({true, Number(mesh)}); }
     static uintptr_t Number(CollisionMesh* mesh) { return reinterpret_cast<uintptr_t>(mesh); }

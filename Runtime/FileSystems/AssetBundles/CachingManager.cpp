@@ -1,0 +1,64 @@
+#include "Runtime/FileSystems/AssetBundles/CachingManager.h"
+
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/FileSystems/AssetBundles/Cache.h"
+#include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
+#include "Runtime/FileSystems/FileOperations.h"
+
+#include <cstdint>
+#include <set>
+
+namespace
+{
+const char kSharedCacheName[] = "Shared";
+}
+
+CachingManager::CachingManager() : m_Cache(nullptr), m_CompressionEnabled(true) {}
+
+CachingManager::~CachingManager()
+{
+    KS_DELETE(m_Cache, MemoryLabel::File);
+}
+
+void CachingManager::Initialize()
+{
+    KS_DELETE(m_Cache, MemoryLabel::File);
+    m_Cache = KS_NEW(Cache, MemoryLabel::File)();
+    const std::string shared = GetCachingFolderPath(kSharedCacheName, false);
+    if (!shared.empty() && DirectoryExists(shared.c_str()))
+        m_Cache->RenewIndex(kSharedCacheName);
+    m_Cache->SetMaximumAvailableDiskSpace(INT64_MAX);
+    m_Cache->Open(kSharedCacheName);
+    CleanTemporaryFolders();
+}
+
+void CachingManager::CleanTemporaryFolders()
+{
+    const std::string temp = GetCachingFolderPath("Temp", false);
+    if (temp.empty() || !DirectoryExists(temp.c_str()))
+        return;
+    std::set<std::string> items;
+    GetFolderContentsAtPath(temp.c_str(), 0, items);
+    for (const std::string& item : items)
+    {
+        // A write in progress, in this process or another, holds its folder's "__lock".
+        if (!FileExists(AppendPathName(item, "__lock").c_str()) || !IsFileLocked(item.c_str()))
+            DeleteFileOrDirectory(item.c_str());
+    }
+}
+
+void CachingManager::MarkNoLongerUsed(const std::string& path)
+{
+    m_Cache->MarkNoLongerUsed(path);
+}
+
+CachingManager& GetCachingManager()
+{
+    static CachingManager* manager = [] {
+        CachingManager* made = KS_NEW(CachingManager, MemoryLabel::File)();
+        made->Initialize();
+        return made;
+    }();
+    return *manager;
+}

@@ -1,0 +1,44 @@
+#include "Runtime/Player/EngineUtilities.h"
+
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+
+#include <iterator>
+#include <string>
+
+namespace
+{
+constexpr const char* kLanguageCodes[] = {
+    "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi",
+    "fr", "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "no", "pl",
+    "pt", "ro", "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi",
+};
+
+constexpr int32_t kRuntimePlatformCode = 8;
+}
+
+const char* SystemLanguageToCode(int32_t language)
+{
+    if (language < 0 || language >= static_cast<int32_t>(std::size(kLanguageCodes)))
+        return "";
+    return kLanguageCodes[language];
+}
+
+int32_t GetRuntimePlatform()
+{
+    return kRuntimePlatformCode;
+}
+
+int32_t ScriptingStringToPropertyID(ScriptingStringPtr name)
+{
+    if (name == nullptr)
+        return FastPropertyName::kNotInitialized;
+    // Before start-up a name is only remembered by address, which a temporary cannot give.
+    KS_ERROR_RETURN_IF(!AreShaderPropertyNamesRunning(), FastPropertyName::kNotInitialized,
+                       "Shader property names are not available yet");
+    const std::string utf8 = ScriptingStringToStdString(name);
+    FastPropertyName property;
+    property.Init(utf8.c_str());
+    return property.index;
+}

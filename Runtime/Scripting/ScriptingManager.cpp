@@ -1,0 +1,125 @@
+#include "Runtime/Scripting/ScriptingManager.h"
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/Scripting/ScriptingApi.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char kEngineAssembly[] = "KestrumEngine.dll";
+constexpr const char* kEngineNamespaces[] = {"KestrumEngine", "KestrumEngine.Audio",
+                                             "KestrumEngine.Experimental.Director"};
+
+bool ClassAddressLess(const std::pair<ScriptingClassPtr, int32_t>& a, const std::pair<ScriptingClassPtr, int32_t>& b)
+{
+    return std::less<ScriptingClassPtr>()(a.first, b.first);
+}
+}
+
+ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    SetManagerInSlot(kScriptingManagerSlot, this);
+}
+
+ScriptingManager::~ScriptingManager() = default;
+
+ScriptingClassPtr ScriptingManager::FindClassInLoadedAssemblies(const char*, const char* namespaceName,
+                                                                const char* className) const
+{
+    return ScriptingClassFromName(ScriptingGetCoreImage(), namespaceName, className);
+}
+
+ScriptingClassPtr ScriptingManager::FindEngineNamespaceClass(const char* className) const
+{
+    for (const char* namespaceName : kEngineNamespaces)
+    {
+        if (ScriptingClassPtr klass = FindClassInLoadedAssemblies(kEngineAssembly, namespaceName, className))
+            return klass;
+    }
+    return nullptr;
+}
+
+void ScriptingManager::AddClassPair(ScriptingClassPtr klass, int32_t classID)
+{
+    if (klass != nullptr)
+        m_ClassToClassID.emplace_back(klass, classID);
+}
+
+void ScriptingManager::RebuildClassIDTables()
+{
+    dynamic_array<int32_t> classIDs(MemoryLabel::ScriptManager);
+    ClassRegistry::FindAllDerivedClasses(Object::kClassID, classIDs, DerivedClasses::kIncludingAbstract);
+    const size_t tableSize = classIDs.empty() ? 1 : static_cast<size_t>(classIDs.back()) + 1;
+    m_ClassIDToClass.assign(tableSize, nullptr);
+    m_ClassToClassID.clear();
+
+    ScriptingClassPtr engineObject = FindClassInLoadedAssemblies(kEngineAssembly, "KestrumEngine", "Object");
+    // Each class's own twin first, so that the walk down the bases can read them.
+    std::vector<ScriptingClassPtr, stl_allocator<ScriptingClassPtr, MemoryLabel::ScriptManager>> twins(tableSize,
+                                                                                                       nullptr);
+    for (int32_t classID : classIDs)
+    {
+        ScriptingClassPtr twin = FindEngineNamespaceClass(ClassRegistry::ClassIDToName(classID));
+        if (twin != nullptr && engineObject != nullptr && ScriptingClassHasParent(twin, engineObject))
+            twins[static_cast<size_t>(classID)] = twin;
+    }
+    for (int32_t classID : classIDs)
+    {
+        ScriptingClassPtr twin = twins[static_cast<size_t>(classID)];
+        AddClassPair(twin, classID);
+        int32_t walk = classID;
+        while (twin == nullptr && walk != Object::kClassID)
+        {
+            walk = ClassRegistry::GetSuperClassID(walk);
+            if (walk < 0 || static_cast<size_t>(walk) >= tableSize)
+                break;
+            twin = twins[static_cast<size_t>(walk)];
+        }
+        m_ClassIDToClass[static_cast<size_t>(classID)] = twin;
+    }
+
+    AddClassPair(FindEngineNamespaceClass("Collision"), kScriptingCollisionClassID);
+    AddClassPair(FindEngineNamespaceClass("Collision2D"), kScriptingCollision2DClassID);
+    AddClassPair(m_CommonClasses.boolean, kScriptingBooleanClassID);
+    AddClassPair(m_CommonClasses.int32, kScriptingInt32ClassID);
+    AddClassPair(m_CommonClasses.single, kScriptingSingleClassID);
+
+    std::stable_sort(m_ClassToClassID.begin(), m_ClassToClassID.end(), &ClassAddressLess);
+    m_ClassToClassID.erase(std::unique(m_ClassToClassID.begin(), m_ClassToClassID.end(),
+                                       [](const ClassAndID& a, const ClassAndID& b) { return a.first == b.first; }),
+                           m_ClassToClassID.end());
+}
+
+int32_t ScriptingManager::ScriptingClassToClassID(ScriptingClassPtr klass) const
+{
+    const ClassAndID key(klass, 0);
+    auto found = std::lower_bound(m_ClassToClassID.begin(), m_ClassToClassID.end(), key, &ClassAddressLess);
+    if (found == m_ClassToClassID.end() || found->first != klass)
+        return -1;
+    return found->second;
+}
+
+ScriptingClassPtr ScriptingManager::GetScriptingClassForClassID(int32_t classID) const
+{
+    if (classID < 0 || static_cast<size_t>(classID) >= m_ClassIDToClass.size())
+        return nullptr;
+    return m_ClassIDToClass[static_cast<size_t>(classID)];
+}
+
+ScriptingObjectPtr ScriptingManager::NewScriptingObjectOfClass(ScriptingClassPtr klass) const
+{
+    return klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
+}
+
+ScriptingManager& GetScriptingManager()
+{
+    return static_cast<ScriptingManager&>(GetManagerInSlot(kScriptingManagerSlot));
+}
+
+ScriptingManager* ScriptingManagerExists()
+{
+    return static_cast<ScriptingManager*>(GetManagerInSlotIfAny(kScriptingManagerSlot));
+}

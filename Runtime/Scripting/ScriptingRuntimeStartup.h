@@ -1,0 +1,15 @@
+#pragma once
+
+// Start and shutdown of the script runtime around the engine's life.
+
+// Registers every internal call of the script API, hands the command-line arguments and the two
+// folders to the runtime and creates the domain "CORVANE Root Domain". True when the runtime runs.
+bool InitializeScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argumentCount,
+                                const char* const* arguments);
+// Removes the log stack-trace hook, then shuts the runtime down.
+void CleanupScriptingRuntime();
+
+// Registers each native of the generated list under its full script name.
+void RegisterAllInternalCalls();
+// The number of natives in the generated list.
+int GetInternalCallListSize();

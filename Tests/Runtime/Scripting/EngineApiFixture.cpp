@@ -1,0 +1,252 @@
+#include "EngineApiFixture.h"
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/Object.h"
+
+#include <cstdint>
+
+namespace EngineApiFixture
+{
+CORVANE_ASSEMBLY(EngineAssembly, "KestrumEngine.dll")
+CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
+
+// The base of the fixture classes that are not engine-object twins; its method stands for every
+// method row.
+class Plain : public corvane::Object
+{
+    CORVANE_CLASS(Plain, corvane::Object)
+    static void Noop() {}
+};
+
+// The script API's Object: instance ID at +16, native address at +24.
+class Object : public corvane::Object
+{
+    CORVANE_CLASS(Object, corvane::Object)
+    static void Noop() {}
+    int32_t m_InstanceID = 0;
+    void* m_CachedPtr = nullptr;
+};
+
+#define KS_FIXTURE_CLASS(Name, Base)                                                                                   \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        CORVANE_CLASS(Name, Base)                                                                                      \
+    };
+#define KS_PLAIN_CLASSES(X)                                                                                            \
+    X(AnimationCurve)                                                                                                  \
+    X(AssemblyIsEditorAssembly)                                                                                        \
+    X(AssetBundleCreateRequest)                                                                                        \
+    X(AssetBundleRequest)                                                                                              \
+    X(AsyncOperation)                                                                                                  \
+    X(BitStream)                                                                                                       \
+    X(Coroutine)                                                                                                       \
+    X(Playable)                                                                                                        \
+    X(Gradient)                                                                                                        \
+    X(HostData)                                                                                                        \
+    X(ADBannerView)                                                                                                    \
+    X(ADInterstitialAd)                                                                                                \
+    X(LocalNotification)                                                                                               \
+    X(RemoteNotification)                                                                                              \
+    X(ISerializationCallbackReceiver)                                                                                  \
+    X(Keyframe)                                                                                                        \
+    X(NetworkMessageInfo)                                                                                              \
+    X(NetworkPlayer)                                                                                                   \
+    X(NetworkViewID)                                                                                                   \
+    X(ResourceRequest)                                                                                                 \
+    X(RPC)                                                                                                             \
+    X(FormerlySerializedAsAttribute)                                                                                   \
+    X(SerializeField)                                                                                                  \
+    X(SerializePrivateVariables)                                                                                       \
+    X(SetupCoroutine)                                                                                                  \
+    X(SharedBetweenAnimatorsAttribute)                                                                                 \
+    X(GameCenterPlatform)                                                                                              \
+    X(GcAchievementData)                                                                                               \
+    X(GcAchievementDescriptionData)                                                                                    \
+    X(GcScoreData)                                                                                                     \
+    X(GcUserProfileData)                                                                                               \
+    X(StateMachineBehaviour)                                                                                           \
+    X(WaitForEndOfFrame)                                                                                               \
+    X(WaitForFixedUpdate)                                                                                              \
+    X(WaitForSeconds)                                                                                                  \
+    X(AndroidJNIHelperInternal)                                                                                        \
+    X(AndroidJNIHelper)                                                                                                \
+    X(Animator)                                                                                                        \
+    X(BoneWeight)                                                                                                      \
+    X(Bounds)                                                                                                          \
+    X(CacheIndex)                                                                                                      \
+    X(Color)                                                                                                           \
+    X(Color32)                                                                                                         \
+    X(Display)                                                                                                         \
+    X(GradientAlphaKey)                                                                                                \
+    X(GradientColorKey)                                                                                                \
+    X(HideInInspector)                                                                                                 \
+    X(ImageEffectOpaque)                                                                                               \
+    X(ImageEffectTransformsToLDR)                                                                                      \
+    X(OnDemandResourcesRequest)                                                                                        \
+    X(LayerMask)                                                                                                       \
+    X(LOD)                                                                                                             \
+    X(Matrix4x4)                                                                                                       \
+    X(ProceduralPropertyDescription)                                                                                   \
+    X(Quaternion)                                                                                                      \
+    X(Rect)                                                                                                            \
+    X(RectOffset)                                                                                                      \
+    X(CommandBuffer)                                                                                                   \
+    X(GraphicsDeviceType)                                                                                              \
+    X(ReflectionProbeBlendInfo)                                                                                        \
+    X(SphericalHarmonicsL2)                                                                                            \
+    X(RenderTexture)                                                                                                   \
+    X(Resolution)                                                                                                      \
+    X(Vector2)                                                                                                         \
+    X(Vector3)                                                                                                         \
+    X(Vector4)                                                                                                         \
+    X(WWW)                                                                                                             \
+    X(Application)                                                                                                     \
+    X(AttributeHelperEngine)                                                                                           \
+    X(AudioSettings)                                                                                                   \
+    X(CullingGroup)                                                                                                    \
+    X(RectTransform)                                                                                                   \
+    X(SendMouseEvents)                                                                                                 \
+    X(GameObject)                                                                                                      \
+    X(Collision)                                                                                                       \
+    X(Collision2D)                                                                                                     \
+    X(ShadowString)
+#define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
+KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
+
+// Twins of engine classes: Component and its subclasses, an abstract renderer, one twin in each
+// of the two other engine namespaces.
+KS_FIXTURE_CLASS(Component, Object)
+KS_FIXTURE_CLASS(Behaviour, Component)
+class Camera : public Behaviour
+{
+    CORVANE_CLASS(Camera, Behaviour)
+    // Records the instance ID in the wrapper it is given (-1 for null).
+    static void FireOnPreCull(Object* camera) { s_LastInstanceID = camera != nullptr ? camera->m_InstanceID : -1; }
+    static inline int32_t s_LastInstanceID = 0;
+};
+KS_FIXTURE_CLASS(CorvaneBehaviour, Behaviour)
+KS_FIXTURE_CLASS(Renderer, Component)
+KS_FIXTURE_CLASS(ScriptableObject, Object)
+KS_FIXTURE_CLASS(AudioClip, Object)
+KS_FIXTURE_CLASS(RuntimeAnimatorController, Object)
+
+int32_t LastPreCullInstanceID()
+{
+    return Camera::s_LastInstanceID;
+}
+}
+
+using namespace EngineApiFixture;
+using corvane::kClassPublic;
+using corvane::kFieldPublic;
+
+#define KS_NOOP(name) CORVANE_METHOD_NAMED(name, &Self::Noop)
+#define KS_DEFINE(Name, ns, ...)                                                                                       \
+    CORVANE_DEFINE_CLASS(EngineApiFixture::Name, EngineAssembly, ns, #Name, kClassPublic __VA_OPT__(, ) __VA_ARGS__)
+
+CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fixture", "Plain", kClassPublic,
+                     CORVANE_METHOD(Noop))
+CORVANE_DEFINE_CLASS(EngineApiFixture::Object, EngineAssembly, "KestrumEngine", "Object", kClassPublic,
+                     CORVANE_FIELD(m_InstanceID, kFieldPublic), CORVANE_FIELD(m_CachedPtr, kFieldPublic))
+KS_DEFINE(Component, "KestrumEngine")
+KS_DEFINE(Behaviour, "KestrumEngine")
+KS_DEFINE(Camera, "KestrumEngine", KS_NOOP("FireOnPostRender"), CORVANE_METHOD(FireOnPreCull),
+          KS_NOOP("FireOnPreRender"))
+// A class of the core library's name in an assembly: the core library's wins.
+CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
+KS_DEFINE(CorvaneBehaviour, "KestrumEngine")
+KS_DEFINE(Renderer, "KestrumEngine")
+KS_DEFINE(ScriptableObject, "KestrumEngine")
+KS_DEFINE(AudioClip, "KestrumEngine.Audio")
+KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
+KS_DEFINE(GameObject, "KestrumEngine")
+KS_DEFINE(Collision, "KestrumEngine")
+KS_DEFINE(Collision2D, "KestrumEngine")
+
+KS_DEFINE(AnimationCurve, "KestrumEngine")
+KS_DEFINE(AssemblyIsEditorAssembly, "KestrumEngine")
+KS_DEFINE(AssetBundleCreateRequest, "KestrumEngine")
+KS_DEFINE(AssetBundleRequest, "KestrumEngine")
+KS_DEFINE(AsyncOperation, "KestrumEngine")
+KS_DEFINE(BitStream, "KestrumEngine")
+KS_DEFINE(Coroutine, "KestrumEngine")
+KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
+KS_DEFINE(Gradient, "KestrumEngine")
+KS_DEFINE(HostData, "KestrumEngine")
+KS_DEFINE(ADBannerView, "KestrumEngine.iOS", KS_NOOP("FireBannerFailedToLoad"), KS_NOOP("FireBannerWasClicked"),
+          KS_NOOP("FireBannerWasLoaded"))
+KS_DEFINE(ADInterstitialAd, "KestrumEngine.iOS", KS_NOOP("FireInterstitialWasLoaded"),
+          KS_NOOP("FireInterstitialWasViewed"))
+KS_DEFINE(LocalNotification, "KestrumEngine.iOS")
+KS_DEFINE(RemoteNotification, "KestrumEngine.iOS")
+KS_DEFINE(ISerializationCallbackReceiver, "KestrumEngine", KS_NOOP("OnAfterDeserialize"), KS_NOOP("OnBeforeSerialize"))
+KS_DEFINE(Keyframe, "KestrumEngine")
+KS_DEFINE(NetworkMessageInfo, "KestrumEngine")
+KS_DEFINE(NetworkPlayer, "KestrumEngine")
+KS_DEFINE(NetworkViewID, "KestrumEngine")
+KS_DEFINE(ResourceRequest, "KestrumEngine")
+KS_DEFINE(RPC, "KestrumEngine")
+KS_DEFINE(FormerlySerializedAsAttribute, "KestrumEngine.Serialization")
+KS_DEFINE(SerializeField, "KestrumEngine")
+KS_DEFINE(SerializePrivateVariables, "KestrumEngine")
+KS_DEFINE(SetupCoroutine, "KestrumEngine", KS_NOOP("InvokeMember"), KS_NOOP("InvokeMoveNext"))
+KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
+KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
+          KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
+          KS_NOOP("ClearUsers"), KS_NOOP("LeaderboardCallbackWrapper"), KS_NOOP("PopulateLocalUser"),
+          KS_NOOP("ProgressCallbackWrapper"), KS_NOOP("SafeSetUserImage"), KS_NOOP("ScoreCallbackWrapper"),
+          KS_NOOP("ScoreLoaderCallbackWrapper"), KS_NOOP("SetAchievementDescription"),
+          KS_NOOP("SetAchievementDescriptionImage"), KS_NOOP("SetFriendImage"), KS_NOOP("SetFriends"),
+          KS_NOOP("SetUser"), KS_NOOP("SetUserImage"), KS_NOOP("TriggerAchievementDescriptionCallback"),
+          KS_NOOP("TriggerFriendsCallbackWrapper"), KS_NOOP("TriggerResetAchievementCallback"),
+          KS_NOOP("TriggerUsersCallbackWrapper"))
+KS_DEFINE(GcAchievementData, "KestrumEngine.SocialPlatforms.GameCenter")
+KS_DEFINE(GcAchievementDescriptionData, "KestrumEngine.SocialPlatforms.GameCenter")
+KS_DEFINE(GcScoreData, "KestrumEngine.SocialPlatforms.GameCenter")
+KS_DEFINE(GcUserProfileData, "KestrumEngine.SocialPlatforms.GameCenter")
+KS_DEFINE(StateMachineBehaviour, "KestrumEngine")
+KS_DEFINE(WaitForEndOfFrame, "KestrumEngine")
+KS_DEFINE(WaitForFixedUpdate, "KestrumEngine")
+CORVANE_DEFINE_CLASS(EngineApiFixture::WaitForSeconds, EngineExtrasAssembly, "KestrumEngine", "WaitForSeconds",
+                     kClassPublic)
+
+CORVANE_DEFINE_CLASS(EngineApiFixture::AndroidJNIHelperInternal, EngineAssembly, "KestrumEngine", "_AndroidJNIHelper",
+                     kClassPublic)
+KS_DEFINE(AndroidJNIHelper, "KestrumEngine")
+KS_DEFINE(Animator, "KestrumEngine")
+KS_DEFINE(BoneWeight, "KestrumEngine")
+KS_DEFINE(Bounds, "KestrumEngine")
+KS_DEFINE(CacheIndex, "KestrumEngine")
+KS_DEFINE(Color, "KestrumEngine")
+KS_DEFINE(Color32, "KestrumEngine")
+KS_DEFINE(Display, "KestrumEngine", KS_NOOP("FireDisplaysUpdated"), KS_NOOP("RecreateDisplayList"))
+KS_DEFINE(GradientAlphaKey, "KestrumEngine")
+KS_DEFINE(GradientColorKey, "KestrumEngine")
+KS_DEFINE(HideInInspector, "KestrumEngine")
+KS_DEFINE(ImageEffectOpaque, "KestrumEngine")
+KS_DEFINE(ImageEffectTransformsToLDR, "KestrumEngine")
+KS_DEFINE(OnDemandResourcesRequest, "KestrumEngine.iOS")
+KS_DEFINE(LayerMask, "KestrumEngine")
+KS_DEFINE(LOD, "KestrumEngine")
+KS_DEFINE(Matrix4x4, "KestrumEngine")
+KS_DEFINE(ProceduralPropertyDescription, "KestrumEngine")
+KS_DEFINE(Quaternion, "KestrumEngine")
+KS_DEFINE(Rect, "KestrumEngine")
+KS_DEFINE(RectOffset, "KestrumEngine")
+KS_DEFINE(CommandBuffer, "KestrumEngine.Rendering")
+KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
+KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
+KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
+KS_DEFINE(RenderTexture, "KestrumEngine")
+KS_DEFINE(Resolution, "KestrumEngine")
+KS_DEFINE(Vector2, "KestrumEngine")
+KS_DEFINE(Vector3, "KestrumEngine")
+CORVANE_DEFINE_CLASS(EngineApiFixture::Vector4, EngineExtrasAssembly, "KestrumEngine", "Vector4", kClassPublic)
+KS_DEFINE(WWW, "KestrumEngine")
+KS_DEFINE(Application, "KestrumEngine", KS_NOOP("CallLogCallback"))
+KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
+          KS_NOOP("GetParentTypeDisallowingMultipleInclusion"), KS_NOOP("GetRequiredComponents"))
+KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
+KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
+KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))
+KS_DEFINE(SendMouseEvents, "KestrumEngine", KS_NOOP("DoSendMouseEvents"), KS_NOOP("SetMouseMoved"))

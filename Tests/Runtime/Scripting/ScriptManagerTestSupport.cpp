@@ -1,0 +1,34 @@
+#include "ScriptManagerTestSupport.h"
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+
+void ScriptManagerTest::SetUp()
+{
+    CorvaneTest::SetUp();
+    kestrum::test::EnsureObjectModelStarted();
+}
+
+void ScriptManagerTest::TearDown()
+{
+    DestroyManager();
+    FreeCoreScriptingClasses();
+}
+
+CorvaneManager& ScriptManagerTest::LoadManager(std::initializer_list<const char*> assemblyNames)
+{
+    DestroyManager();
+    m_Manager = static_cast<CorvaneManager*>(
+        ClassRegistry::Produce(CorvaneManager::kClassID, 0, MemoryLabel::ScriptManager, kCreateObjectDefault));
+    for (const char* name : assemblyNames)
+        m_Manager->GetAssemblyNames().emplace_back(name);
+    m_Manager->AwakeFromLoad(0);
+    return *m_Manager;
+}
+
+void ScriptManagerTest::DestroyManager()
+{
+    DeleteObjectImmediately(m_Manager);
+    m_Manager = nullptr;
+}

@@ -1,0 +1,160 @@
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+#include "EngineApiFixture.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "ScriptManagerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class ScriptingObjectWrapperTest : public ScriptManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptManagerTest::SetUp();
+        LoadFullManager();
+    }
+    Object* NewObject(const char* className)
+    {
+        return ClassRegistry::Produce(ClassRegistry::NameToClassID(className), 0, MemoryLabel::BaseObject,
+                                      kCreateObjectDefault);
+    }
+    ScriptingClassPtr EngineClass(const char* name)
+    {
+        return m_Manager->FindClassInLoadedAssemblies("KestrumEngine.dll", "KestrumEngine", name);
+    }
+};
+
+// A behaviour whose class ID is the script behaviour's.
+class ScriptBehaviourStandIn : public Behaviour
+{
+public:
+    ScriptBehaviourStandIn() : Behaviour(MemoryLabel::BaseObject, kCreateObjectDefault) {}
+    int32_t GetDynamicClassID() const override { return 114; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
+
+TEST_F(ScriptingObjectWrapperTest, OneWrapperPerObjectOfTheNearestScriptClass)
+{
+    Object* transform = NewObject("Transform");
+    ScriptingObjectPtr wrapper = GetScriptingWrapper(transform);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(GetScriptingWrapper(transform), wrapper);
+    EXPECT_EQ(GetScriptingWrapperForInstanceID(transform->GetInstanceID()), wrapper);
+    // Transform has no script class of its own: Component's.
+    EXPECT_EQ(ScriptingObjectGetClass(wrapper), EngineClass("Component"));
+    EXPECT_EQ(ScriptingObjectGetInstanceID(wrapper), transform->GetInstanceID());
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(wrapper), transform);
+
+    // Destroyed: the wrapper script code still holds reads as a destroyed object.
+    DeleteObjectImmediately(transform);
+    EXPECT_EQ(ScriptingObjectGetInstanceID(wrapper), 0);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(wrapper), nullptr);
+}
+
+TEST_F(ScriptingObjectWrapperTest, NullCasesMakeNoObject)
+{
+    EXPECT_EQ(GetScriptingWrapper(nullptr), nullptr);
+    EXPECT_EQ(GetScriptingWrapperForInstanceID(0), nullptr);
+    EXPECT_EQ(GetScriptingWrapperForInstanceID(-999998), nullptr);
+    EXPECT_EQ(ScriptingNullObject(), nullptr);
+
+    ScriptBehaviourStandIn behaviour;
+    Object::RegisterWithNewInstanceID(&behaviour);
+    EXPECT_EQ(behaviour.GetClassID(), 114);
+    EXPECT_EQ(GetScriptingWrapper(&behaviour), nullptr);
+    LockObjectCreation();
+    behaviour.UnregisterAndCleanup();
+    UnlockObjectCreation();
+
+    // Without a script manager there are no script classes.
+    Object* transform = NewObject("Transform");
+    DestroyManager();
+    EXPECT_EQ(GetScriptingWrapper(transform), nullptr);
+    DeleteObjectImmediately(transform);
+}
+
+TEST_F(ScriptingObjectWrapperTest, ADestroyedObjectIsNeverGivenANewWrapper)
+{
+    Object* transform = NewObject("Transform");
+    LockObjectCreation();
+    transform->UnregisterAndCleanup();
+    UnlockObjectCreation();
+    // Its memory is still there (a caller read the pointer before the destruction).
+    EXPECT_EQ(GetScriptingWrapper(transform), nullptr);
+    EXPECT_EQ(transform->GetCachedScriptingObject(), nullptr);
+    DeleteObjectAfterCleanup(transform);
+}
+
+TEST_F(ScriptingObjectWrapperTest, NewObjectsWalkToTheNearestBaseWithAScriptClass)
+{
+    const struct
+    {
+        const char* engineClass;
+        const char* scriptClass;
+    } rows[] = {{"Camera", "Camera"}, {"MeshRenderer", "Renderer"}, {"GameObject", "Object"}, {"Object", "Object"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.engineClass);
+        ScriptingObjectPtr made = NewScriptingObjectForClassID(ClassRegistry::NameToClassID(row.engineClass));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(ScriptingObjectGetClass(made), EngineClass(row.scriptClass));
+        EXPECT_EQ(ScriptingObjectGetInstanceID(made), 0);
+    }
+    LoadManager({"ScriptingTests.dll"});
+    EXPECT_EQ(NewScriptingObjectForClassID(ClassRegistry::NameToClassID("Camera")), nullptr);
+}
+
+TEST_F(ScriptingObjectWrapperTest, AHandleOwnedTwinIsMadeAgainWhenItsHandleIsStale)
+{
+    struct Record
+    {
+        ScriptingGCHandle handle = 0;
+        int32_t payload = 7;
+    } record;
+    ScriptingClassPtr klass = EngineClass("Object");
+    ScriptingObjectPtr twin = GetHandleOwnedScriptingObject(&record, klass);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_NE(record.handle, 0u);
+    EXPECT_EQ(GetHandleOwnedScriptingObject(&record, klass), twin);
+    void* stored = nullptr;
+    memcpy(&stored, reinterpret_cast<char*>(twin) + 16, sizeof(stored));
+    EXPECT_EQ(stored, &record);
+
+    // The handle no longer holds an object: a new twin and a new handle.
+    ScriptingGCHandleFree(record.handle);
+    ScriptingObjectPtr again = GetHandleOwnedScriptingObject(&record, klass);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, twin);
+    EXPECT_EQ(ScriptingGCHandleGetTarget(record.handle), again);
+    ScriptingGCHandleFree(record.handle);
+
+    // A class without room for the record's address gets no twin.
+    Record small;
+    EXPECT_EQ(GetHandleOwnedScriptingObject(&small, EngineClass("WWW")), nullptr);
+    EXPECT_EQ(small.handle, 0u);
+}
+
+TEST_F(ScriptingObjectWrapperTest, EngineObjectArgumentsReachScriptCodeAsTheirWrapper)
+{
+    Object* camera = NewObject("Transform");
+    ScriptingMethodPtr method = GetCoreScriptingClasses()->fireOnPreCull;
+    ASSERT_FALSE(method.IsNull());
+    InvokeWithEngineObjectArgument(method, camera);
+    EXPECT_EQ(EngineApiFixture::LastPreCullInstanceID(), camera->GetInstanceID());
+    InvokeWithEngineObjectArgument(method, nullptr);
+    EXPECT_EQ(EngineApiFixture::LastPreCullInstanceID(), -1);
+    DeleteObjectImmediately(camera);
+}
+}
