@@ -1,6 +1,7 @@
 // The benchmark program's entry: sets the engine's memory up as the player does, runs the
-// benchmarks, then prints each registered candidate / baseline ratio. On a busy machine, run
-// with --benchmark_repetitions=5: the ratios are then taken between medians.
+// benchmarks, then prints one line per registered candidate / baseline pair: the ratio of their
+// median times and its spread over the repetitions. A single run on a shared machine moves by a
+// third or more: run with --benchmark_repetitions=5 or more (scripts/bench does).
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,32 +24,52 @@ std::vector<std::pair<std::string, std::string>>& Ratios()
     return ratios;
 }
 
+// Keeps every repetition's time per benchmark; with repetitions only the median and the
+// coefficient of variation are shown.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        // With repetitions (--benchmark_repetitions=N), the median of each benchmark stands
-        // for it, so that a burst of load on the machine does not decide a ratio.
+        std::vector<Run> shown;
         for (const Run& run : runs)
         {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                times[name] = run.GetAdjustedRealTime();
-                medians[name] = true;
-            }
-            else if (run.run_type == Run::RT_Iteration && !medians[name])
-                times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if ((run.repetitions <= 1 && !aggregate) ||
+                (aggregate && (run.aggregate_name == "median" || run.aggregate_name == "cv")))
+                shown.push_back(run);
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
 
-    std::map<std::string, double> times;
-    std::map<std::string, bool> medians;
+    std::map<std::string, std::vector<double>> times;
 };
+
+// The value below which the fraction of the sorted values lies, interpolated between neighbours.
+double Quantile(const std::vector<double>& sorted, double fraction)
+{
+    const double position = fraction * static_cast<double>(sorted.size() - 1);
+    const size_t below = static_cast<size_t>(position);
+    const size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
+
+// The ratio of the medians, and its spread: the lowest and the highest ratio that the middle
+// halves of the two sets of repetitions allow (first quartile over third quartile, and the reverse).
+void PrintRatio(const std::string& candidate, std::vector<double> candidateTimes, const std::string& baseline,
+                std::vector<double> baselineTimes)
+{
+    std::sort(candidateTimes.begin(), candidateTimes.end());
+    std::sort(baselineTimes.begin(), baselineTimes.end());
+    const double median = Quantile(candidateTimes, 0.5) / Quantile(baselineTimes, 0.5);
+    const double lowest = Quantile(candidateTimes, 0.25) / Quantile(baselineTimes, 0.75);
+    const double highest = Quantile(candidateTimes, 0.75) / Quantile(baselineTimes, 0.25);
+    printf("  %-46s / %-36s %6.2f  [%5.2f - %5.2f]  %zu/%zu runs\n", candidate.c_str(), baseline.c_str(), median,
+           lowest, highest, candidateTimes.size(), baselineTimes.size());
+}
 }
 
 void RegisterBenchmarkRatio(const char* candidate, const char* baseline)
@@ -69,7 +91,7 @@ int main(int argc, char** argv)
     bool header = false;
     for (const auto& [candidate, baseline] : Ratios())
     {
-        for (const auto& [name, time] : reporter.times)
+        for (const auto& [name, times] : reporter.times)
         {
             if (name.compare(0, candidate.size(), candidate) != 0)
                 continue;
@@ -77,14 +99,14 @@ int main(int argc, char** argv)
             if (!suffix.empty() && suffix[0] != '/')
                 continue;
             const auto found = reporter.times.find(baseline + suffix);
-            if (found == reporter.times.end() || found->second <= 0)
+            if (found == reporter.times.end())
                 continue;
             if (!header)
             {
-                printf("\nRatios (candidate time / baseline time, lower is better)\n");
+                printf("\nRatios (candidate time / baseline time, lower is better): median [spread]\n");
                 header = true;
             }
-            printf("  %-48s / %-36s %6.2f\n", name.c_str(), (baseline + suffix).c_str(), time / found->second);
+            PrintRatio(name, times, found->first, found->second);
         }
     }
     benchmark::Shutdown();

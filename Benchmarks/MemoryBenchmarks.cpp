@@ -1,5 +1,5 @@
 // The labelled allocation path against the system allocator: mixed sizes from 16 B to 4 KiB,
-// on 1 and 4 threads. "Mixed" allocates a batch and frees all of it, so every address range the
+// on 1, 4 and 8 threads. "Mixed" allocates a batch and frees all of it, so every address range the
 // batch used empties again; "Window" keeps a window of live blocks and replaces the oldest one at
 // a time, the way a heap in use lives. Both sides get the same sizes in the same order.
 
@@ -156,14 +156,14 @@ void NewDelete_Window(benchmark::State& state)
 }
 }
 
-BENCHMARK(Malloc_Mixed)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(LabelDefault_Mixed)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(NewDelete_Mixed)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(MallocLifo_Mixed)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(TempAlloc_Mixed)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(Malloc_Window)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(LabelDefault_Window)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(NewDelete_Window)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(Malloc_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(LabelDefault_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(NewDelete_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(MallocLifo_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(TempAlloc_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(Malloc_Window)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(LabelDefault_Window)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(NewDelete_Window)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 KS_BENCHMARK_RATIO(LabelDefault_Mixed, Malloc_Mixed);
 KS_BENCHMARK_RATIO(NewDelete_Mixed, Malloc_Mixed);

@@ -1,19 +1,23 @@
-// Loading a serialized file of 100 000 small objects: opening it (header, metadata, object table)
-// and reading every object through the serialized-file reader, against reading the same bytes into
-// memory with one fread. Loading should be bound by the bytes, not by the work per object.
-//
-// Two candidates, both timing the same bytes as the fread:
-// - BM_LoadSerializedFile reads every object into one reused text asset: the reader alone, no
-//   object is created (and each name read replaces the one before);
-// - BM_LoadSerializedFileCreatingObjects creates an object per stored object as a load does:
-//   produced through the class registry with its instance ID, read, then entered in the
-//   instance-ID map under the object lock as integration does. Destroying them is not timed;
+// Loading a serialized file of small objects (10 k, 100 k and 1 M text assets of a few dozen bytes
+// each), held against the floor of the same work done without the engine:
+// - BM_LoadSerializedFile opens the file (header, metadata, object table) and reads every object
+//   into an object of its own, produced beforehand as a load produces it: the reader alone;
+// - BM_LoadFloor reads the file's bytes once, parses the header and the object table and decodes
+//   every object's three strings into plain records;
+// - BM_LoadSerializedFileCreatingObjects produces every object through the class registry with its
+//   instance ID, reads it, then enters it in the instance-ID map under the object lock as
+//   integration does (room made for the file's objects first);
+// - BM_LoadFloorCreatingObjects is the floor plus a plain object per stored object, made on the
+//   system heap and entered in a reserved standard map.
 // - BM_LoadFileCompletely is the persistent manager's whole-file load of the same file: identifiers
 //   mapped to instance IDs, objects produced and read, then integrated (registered and awoken in
-//   kind order). Compared with the previous candidate's ratio it shows the manager's own cost.
+//   kind order). Held against the same floor, it shows the manager's own cost beside the previous
+//   candidate's ratio.
+// Destroying what an iteration made is not timed.
 
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/SystemAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -27,46 +31,62 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
-constexpr int kObjectCount = 100000;
-
 struct ObjectFile
 {
     kestrum::test::TemporaryFolder folder;
     std::string path;
     size_t size = 0;
+    int count = 0;
 };
 
-// Text assets of a few dozen bytes each, in a format 17 file without type trees (as player data is
-// built): every object takes the plain streamed read.
-const ObjectFile& GetObjectFile()
+std::string ExpectedName(int index)
 {
-    static const ObjectFile* file = [] {
-        StartBenchmarkObjectModel();
-        CreateFileSystem();
-        CreateAsyncReadManager();
-        ObjectFile* created = new ObjectFile();
-        TextAsset* asset = static_cast<TextAsset*>(
-            ClassRegistry::Produce(TextAsset::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-        kestrum::test::SerializedFileWriter writer(17);
-        writer.SetTypeTreesEnabled(false);
-        const int32_t type = writer.AddType(kestrum::test::SerializedFileType::Of(*asset));
-        for (int i = 0; i < kObjectCount; ++i)
-        {
-            asset->SetName(("item " + std::to_string(i)).c_str());
-            asset->SetScriptText(CoreString(("value=" + std::to_string(i * 7)).c_str()));
-            writer.AddObject(kestrum::test::SerializedFileObject::Of(*asset, i + 1, type));
-        }
-        DeleteObjectImmediately(asset);
-        const kestrum::test::Bytes bytes = writer.Write();
-        created->path = kestrum::test::WriteFixtureFile(created->folder.Path(), "level0", bytes);
-        created->size = bytes.size();
-        return created;
-    }();
+    return "item " + std::to_string(index);
+}
+
+std::string ExpectedScript(int index)
+{
+    return "value=" + std::to_string(index * 7);
+}
+
+// Text assets in a format 17 file without type trees (as player data is built): every object takes
+// the plain streamed read. One file per object count, written on first use and removed at exit.
+const ObjectFile& GetObjectFile(int count)
+{
+    static std::map<int, std::unique_ptr<ObjectFile>> files;
+    std::unique_ptr<ObjectFile>& file = files[count];
+    if (file != nullptr)
+        return *file;
+    StartBenchmarkObjectModel();
+    CreateFileSystem();
+    CreateAsyncReadManager();
+    file = std::make_unique<ObjectFile>();
+    TextAsset* asset = static_cast<TextAsset*>(
+        ClassRegistry::Produce(TextAsset::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    kestrum::test::SerializedFileWriter writer(17);
+    writer.SetTypeTreesEnabled(false);
+    const int32_t type = writer.AddType(kestrum::test::SerializedFileType::Of(*asset));
+    for (int i = 0; i < count; ++i)
+    {
+        asset->SetName(ExpectedName(i).c_str());
+        asset->SetScriptText(CoreString(ExpectedScript(i).c_str()));
+        writer.AddObject(kestrum::test::SerializedFileObject::Of(*asset, i + 1, type));
+    }
+    DeleteObjectImmediately(asset);
+    const kestrum::test::Bytes bytes = writer.Write();
+    file->path = kestrum::test::WriteFixtureFile(file->folder.Path(), "level0", bytes);
+    file->size = bytes.size();
+    file->count = count;
     return *file;
 }
 
@@ -87,34 +107,69 @@ SerializedFile* OpenObjectFile(const ObjectFile& objectFile, benchmark::State& s
 void ReportBytesAndObjects(benchmark::State& state, const ObjectFile& objectFile)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(objectFile.size));
-    state.counters["objects/s"] = benchmark::Counter(kObjectCount, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects/s"] = benchmark::Counter(objectFile.count, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The last object of the file must have been read whole.
+void CheckLastObject(benchmark::State& state, const ObjectFile& objectFile, const char* name, const char* script)
+{
+    if (ExpectedName(objectFile.count - 1) != name || ExpectedScript(objectFile.count - 1) != script)
+        state.SkipWithError("the last object was not read right");
+}
+
+// The objects of the file as a load produces them before reading: persistent instance IDs are
+// positive and even, twice the local identifier.
+std::vector<Object*, SystemAllocator<Object*>> ProduceObjects(const ObjectFile& objectFile)
+{
+    std::vector<Object*, SystemAllocator<Object*>> objects;
+    objects.reserve(static_cast<size_t>(objectFile.count));
+    for (int i = 0; i < objectFile.count; ++i)
+        objects.push_back(ClassRegistry::Produce(TextAsset::kClassID, 2 * (i + 1), MemoryLabel::BaseObject,
+                                                 kCreateObjectFromNonMainThread));
+    return objects;
+}
+
+void DeleteObjects(std::vector<Object*, SystemAllocator<Object*>>& objects)
+{
+    for (Object* object : objects)
+        DeleteObjectImmediately(object);
+    objects.clear();
 }
 
 void BM_LoadSerializedFile(benchmark::State& state)
 {
-    const ObjectFile& objectFile = GetObjectFile();
-    TextAsset* asset = static_cast<TextAsset*>(
-        ClassRegistry::Produce(TextAsset::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
+        state.PauseTiming();
+        std::vector<Object*, SystemAllocator<Object*>> objects = ProduceObjects(objectFile);
+        state.ResumeTiming();
+
         SerializedFile* file = OpenObjectFile(objectFile, state);
         if (file == nullptr)
+        {
+            DeleteObjects(objects);
             break;
+        }
+        size_t index = 0;
         for (const ObjectInfo& info : file->GetObjects())
-            file->ReadObject(info.pathID, 1, true, nullptr, nullptr, *asset);
-        benchmark::DoNotOptimize(asset->GetScript().data());
+            file->ReadObject(info.pathID, 1, true, nullptr, nullptr, *objects[index++]);
         file->Release();
+
+        state.PauseTiming();
+        const TextAsset& last = static_cast<const TextAsset&>(*objects.back());
+        CheckLastObject(state, objectFile, last.GetName(), last.GetScript().c_str());
+        DeleteObjects(objects);
+        state.ResumeTiming();
     }
-    DeleteObjectImmediately(asset);
     ReportBytesAndObjects(state, objectFile);
 }
-BENCHMARK(BM_LoadSerializedFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
 {
-    const ObjectFile& objectFile = GetObjectFile();
-    std::vector<Object*> objects;
-    objects.reserve(kObjectCount);
+    const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
+    std::vector<Object*, SystemAllocator<Object*>> objects;
+    objects.reserve(objectFile.count);
     for (auto _ : state)
     {
         SerializedFile* file = OpenObjectFile(objectFile, state);
@@ -122,7 +177,6 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
             break;
         for (const ObjectInfo& info : file->GetObjects())
         {
-            // Persistent instance IDs are positive and even.
             const int32_t instanceID = static_cast<int32_t>(2 * info.pathID);
             Object* object = ClassRegistry::Produce(info.classID, instanceID, file->GetObjectMemoryLabel(),
                                                     kCreateObjectFromNonMainThread);
@@ -130,24 +184,26 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
             objects.push_back(object);
         }
         LockObjectCreation();
+        ReserveInstanceIDs(objects.size());
         for (Object* object : objects)
             Object::RegisterLoadedInstance(object);
         UnlockObjectCreation();
         file->Release();
 
         state.PauseTiming();
-        for (Object* object : objects)
-            DeleteObjectImmediately(object);
-        objects.clear();
+        const TextAsset& last = static_cast<const TextAsset&>(*objects.back());
+        CheckLastObject(state, objectFile, last.GetName(), last.GetScript().c_str());
+        if (InstanceIDToObject(objects.back()->GetInstanceID()) != objects.back())
+            state.SkipWithError("the last object was not registered");
+        DeleteObjects(objects);
         state.ResumeTiming();
     }
     ReportBytesAndObjects(state, objectFile);
 }
-BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFileCompletely(benchmark::State& state)
 {
-    const ObjectFile& objectFile = GetObjectFile();
+    const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
     dynamic_array<int32_t> loaded(MemoryLabel::TempAlloc);
     for (auto _ : state)
     {
@@ -161,6 +217,8 @@ void BM_LoadFileCompletely(benchmark::State& state)
         state.PauseTiming();
         loaded.clear();
         FindInstanceIDsOfClass(TextAsset::kClassID, loaded, FoundObjectOrder::kUnsorted);
+        if (loaded.size() != static_cast<size_t>(objectFile.count))
+            state.SkipWithError("not every object was loaded");
         for (const int32_t instanceID : loaded)
             DestroyObjectFromInstanceID(instanceID);
         KS_DELETE(manager, MemoryLabel::Manager);
@@ -168,26 +226,226 @@ void BM_LoadFileCompletely(benchmark::State& state)
     }
     ReportBytesAndObjects(state, objectFile);
 }
-BENCHMARK(BM_LoadFileCompletely)->Unit(benchmark::kMillisecond);
 
-void BM_FreadSerializedFile(benchmark::State& state)
+// The floor: plain code over the file's bytes, on the system heap.
+typedef std::basic_string<char, std::char_traits<char>, SystemAllocator<char>> PlainString;
+
+struct PlainObjectInfo
 {
-    const ObjectFile& objectFile = GetObjectFile();
-    std::vector<char> buffer(objectFile.size);
+    int64_t pathID;
+    uint32_t byteStart;
+    uint32_t byteSize;
+    int32_t typeID;
+};
+
+struct PlainTextAsset
+{
+    PlainString name;
+    PlainString script;
+    PlainString pathName;
+};
+
+// Little-endian values and strings from a byte range; every read is checked against its end.
+class PlainCursor
+{
+public:
+    PlainCursor(const uint8_t* begin, const uint8_t* end) : m_Begin(begin), m_Cursor(begin), m_End(end) {}
+
+    template<class T>
+    T Read()
+    {
+        T value{};
+        if (Ensure(sizeof(T)))
+            memcpy(&value, m_Cursor, sizeof(T));
+        m_Cursor += m_Ok ? sizeof(T) : 0;
+        return value;
+    }
+    uint32_t ReadBigEndian32()
+    {
+        const uint32_t value = Read<uint32_t>();
+        return __builtin_bswap32(value);
+    }
+    void SkipText()
+    {
+        const void* terminator = memchr(m_Cursor, 0, static_cast<size_t>(m_End - m_Cursor));
+        m_Ok = m_Ok && terminator != nullptr;
+        m_Cursor = m_Ok ? static_cast<const uint8_t*>(terminator) + 1 : m_End;
+    }
+    void Skip(size_t length) { m_Cursor += Ensure(length) ? length : 0; }
+    void Align4() { Skip((4 - (static_cast<size_t>(m_Cursor - m_Begin) & 3)) & 3); }
+    // A length-prefixed string padded to 4 bytes.
+    void ReadString(PlainString& text)
+    {
+        const int32_t length = Read<int32_t>();
+        if (length < 0 || !Ensure(static_cast<size_t>(length)))
+            return;
+        text.assign(reinterpret_cast<const char*>(m_Cursor), static_cast<size_t>(length));
+        m_Cursor += length;
+        Align4();
+    }
+    void MoveTo(const uint8_t* position)
+    {
+        m_Ok = m_Ok && position >= m_Begin && position <= m_End;
+        m_Cursor = m_Ok ? position : m_Cursor;
+    }
+    bool Ok() const { return m_Ok; }
+
+private:
+    bool Ensure(size_t length)
+    {
+        m_Ok = m_Ok && length <= static_cast<size_t>(m_End - m_Cursor);
+        return m_Ok;
+    }
+
+    const uint8_t* m_Begin;
+    const uint8_t* m_Cursor;
+    const uint8_t* m_End;
+    bool m_Ok = true;
+};
+
+// Reads the whole file into the buffer, parses the header and metadata into the table and decodes
+// every object's strings, handing each record to the consumer. False when the file does not parse.
+template<class Consume>
+bool LoadPlain(const ObjectFile& objectFile, std::vector<uint8_t, SystemAllocator<uint8_t>>& buffer,
+               std::vector<PlainObjectInfo, SystemAllocator<PlainObjectInfo>>& table, Consume consume)
+{
+    FILE* stream = fopen(objectFile.path.c_str(), "rb");
+    if (stream == nullptr)
+        return false;
+    const size_t read = fread(buffer.data(), 1, buffer.size(), stream);
+    fclose(stream);
+    if (read != buffer.size())
+        return false;
+    const uint8_t* bytes = buffer.data();
+
+    PlainCursor header(bytes, bytes + buffer.size());
+    const uint32_t metadataSize = header.ReadBigEndian32();
+    const uint32_t fileSize = header.ReadBigEndian32();
+    header.ReadBigEndian32(); // version
+    const uint32_t dataOffset = header.ReadBigEndian32();
+    if (!header.Ok() || fileSize > buffer.size() || 20 + static_cast<uint64_t>(metadataSize) > fileSize ||
+        dataOffset > fileSize)
+        return false;
+
+    PlainCursor metadata(bytes + 20, bytes + 20 + metadataSize);
+    metadata.SkipText();      // engine version
+    metadata.Read<int32_t>(); // target platform
+    metadata.Read<uint8_t>(); // type trees
+    const int32_t typeCount = metadata.Read<int32_t>();
+    for (int32_t i = 0; i < typeCount && metadata.Ok(); ++i)
+    {
+        const int32_t classID = metadata.Read<int32_t>();
+        metadata.Skip(1 + 2 + (classID == kScriptBehaviourClassID ? 16 : 0) + 16);
+    }
+    const int32_t objectCount = metadata.Read<int32_t>();
+    if (!metadata.Ok() || objectCount < 0 || static_cast<uint64_t>(objectCount) * 20 > metadataSize)
+        return false;
+    table.clear();
+    table.reserve(static_cast<size_t>(objectCount));
+    for (int32_t i = 0; i < objectCount; ++i)
+    {
+        PlainObjectInfo info;
+        metadata.Align4();
+        info.pathID = metadata.Read<int64_t>();
+        info.byteStart = metadata.Read<uint32_t>();
+        info.byteSize = metadata.Read<uint32_t>();
+        info.typeID = metadata.Read<int32_t>();
+        table.push_back(info);
+    }
+    metadata.Read<int32_t>(); // script types
+    metadata.Read<int32_t>(); // externals
+    metadata.SkipText();      // user information
+    if (!metadata.Ok())
+        return false;
+
+    const uint8_t* data = bytes + dataOffset;
+    for (const PlainObjectInfo& info : table)
+    {
+        if (static_cast<uint64_t>(info.byteStart) + info.byteSize > fileSize - dataOffset)
+            return false;
+        PlainCursor object(data + info.byteStart, data + info.byteStart + info.byteSize);
+        PlainTextAsset& asset = consume(info);
+        object.ReadString(asset.name);
+        object.ReadString(asset.script);
+        object.ReadString(asset.pathName);
+        if (!object.Ok())
+            return false;
+    }
+    return true;
+}
+
+void BM_LoadFloor(benchmark::State& state)
+{
+    const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
+    std::vector<uint8_t, SystemAllocator<uint8_t>> buffer(objectFile.size);
+    std::vector<PlainObjectInfo, SystemAllocator<PlainObjectInfo>> table;
+    std::vector<PlainTextAsset, SystemAllocator<PlainTextAsset>> assets;
     for (auto _ : state)
     {
-        FILE* stream = fopen(objectFile.path.c_str(), "rb");
-        const size_t read = fread(buffer.data(), 1, buffer.size(), stream);
-        fclose(stream);
-        benchmark::DoNotOptimize(read);
-        benchmark::DoNotOptimize(buffer.data());
+        state.PauseTiming();
+        assets.assign(static_cast<size_t>(objectFile.count), PlainTextAsset());
+        state.ResumeTiming();
+
+        size_t index = 0;
+        if (!LoadPlain(objectFile, buffer, table,
+                       [&](const PlainObjectInfo&) -> PlainTextAsset& { return assets[index++]; }))
+        {
+            state.SkipWithError("the file did not parse");
+            break;
+        }
+
+        state.PauseTiming();
+        CheckLastObject(state, objectFile, assets.back().name.c_str(), assets.back().script.c_str());
+        assets.clear();
+        state.ResumeTiming();
     }
     ReportBytesAndObjects(state, objectFile);
 }
-BENCHMARK(BM_FreadSerializedFile)->Unit(benchmark::kMillisecond);
 
-KS_BENCHMARK_RATIO(BM_LoadSerializedFile, BM_FreadSerializedFile);
-KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_FreadSerializedFile);
-KS_BENCHMARK_RATIO(BM_LoadFileCompletely, BM_FreadSerializedFile);
+void BM_LoadFloorCreatingObjects(benchmark::State& state)
+{
+    const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
+    std::vector<uint8_t, SystemAllocator<uint8_t>> buffer(objectFile.size);
+    std::vector<PlainObjectInfo, SystemAllocator<PlainObjectInfo>> table;
+    std::unordered_map<int32_t, PlainTextAsset*, std::hash<int32_t>, std::equal_to<int32_t>,
+                       SystemAllocator<std::pair<const int32_t, PlainTextAsset*>>>
+        map;
+    PlainTextAsset* last = nullptr;
+    for (auto _ : state)
+    {
+        map.reserve(static_cast<size_t>(objectFile.count));
+        if (!LoadPlain(objectFile, buffer, table, [&](const PlainObjectInfo& info) -> PlainTextAsset& {
+                last = SystemNew<PlainTextAsset>();
+                map.emplace(static_cast<int32_t>(2 * info.pathID), last);
+                return *last;
+            }))
+        {
+            state.SkipWithError("the file did not parse");
+            break;
+        }
 
+        state.PauseTiming();
+        CheckLastObject(state, objectFile, last->name.c_str(), last->script.c_str());
+        for (const auto& entry : map)
+            SystemDelete(entry.second);
+        map.clear();
+        state.ResumeTiming();
+    }
+    ReportBytesAndObjects(state, objectFile);
 }
+
+void ObjectCounts(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+}
+
+BENCHMARK(BM_LoadSerializedFile)->Apply(ObjectCounts);
+BENCHMARK(BM_LoadFloor)->Apply(ObjectCounts);
+BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Apply(ObjectCounts);
+BENCHMARK(BM_LoadFloorCreatingObjects)->Apply(ObjectCounts);
+BENCHMARK(BM_LoadFileCompletely)->Apply(ObjectCounts);
+
+KS_BENCHMARK_RATIO(BM_LoadSerializedFile, BM_LoadFloor);
+KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_LoadFloorCreatingObjects);
+KS_BENCHMARK_RATIO(BM_LoadFileCompletely, BM_LoadFloorCreatingObjects);

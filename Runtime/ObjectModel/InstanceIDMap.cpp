@@ -1,15 +1,7 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 
-#include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/Object.h"
-
-namespace
-{
-// Created after the class-registry maps (order 0) and so destroyed before them.
-RuntimeStatic<InstanceIDMap> s_InstanceIDMap(MemoryLabel::BaseObject, 16, "InstanceIDMap", "ObjectModel",
-                                             kRuntimeStaticCreateOnInitialize, 1);
-}
 
 // The library sizes the table for the expected element count at half occupancy: one element short
 // of half the bucket count gives exactly kInitialBucketCount buckets.
@@ -40,11 +32,6 @@ void InstanceIDMap::Erase(int32_t instanceID)
     if (instanceID == kEmptyKey || instanceID == kDeletedKey)
         return;
     m_Map.erase(instanceID);
-}
-
-InstanceIDMap* GetInstanceIDMap()
-{
-    return s_InstanceIDMap.Get();
 }
 
 Object* FindRegisteredObjectOnMainThread(int32_t instanceID)

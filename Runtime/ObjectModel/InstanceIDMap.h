@@ -49,6 +49,11 @@ public:
     bool Insert(Object* object);
     // Removes the ID; its bucket takes the deleted key.
     void Erase(int32_t instanceID);
+    // Removes the entry found before, without a second lookup.
+    void Erase(iterator position) { m_Map.erase(position); }
+    // Makes room for count more entries at once, so that entering them never grows the table
+    // step by step (nor first shrinks it after a mass removal, to grow it again).
+    void Reserve(size_t count) { m_Map.resize(m_Map.size() + count); }
 
     iterator Find(int32_t instanceID) { return m_Map.find(instanceID); }
     const_iterator Find(int32_t instanceID) const { return m_Map.find(instanceID); }

@@ -17,8 +17,9 @@ uint32_t* HeaderOf(const char* text)
     return reinterpret_cast<uint32_t*>(const_cast<char*>(text) - kHeaderSize);
 }
 
-// A new block holding the text, shared by one value; null when it cannot be allocated.
-const char* NewHeapText(const char* text, size_t length, MemoryLabel label)
+// A new block for a text of the length, shared by one value, its NUL in place; null when it
+// cannot be allocated.
+char* NewHeapBlock(size_t length, MemoryLabel label)
 {
     char* block = static_cast<char*>(
         AllocateWithLabel(length + kHeaderSize + 1, 16, label, kAllocateOptionNone, __FILE__, __LINE__));
@@ -26,9 +27,24 @@ const char* NewHeapText(const char* text, size_t length, MemoryLabel label)
         return nullptr;
     const uint32_t header = 1u | (static_cast<uint32_t>(ToInt(label)) << kLabelShift);
     memcpy(block, &header, kHeaderSize);
-    memcpy(block + kHeaderSize, text, length);
     block[kHeaderSize + length] = '\0';
     return block + kHeaderSize;
+}
+
+// A new block holding the text, shared by one value; null when it cannot be allocated.
+const char* NewHeapText(const char* text, size_t length, MemoryLabel label)
+{
+    char* copy = NewHeapBlock(length, label);
+    if (copy != nullptr)
+        memcpy(copy, text, length);
+    return copy;
+}
+
+void FreeHeapBlock(const char* text)
+{
+    uint32_t header;
+    memcpy(&header, text - kHeaderSize, kHeaderSize);
+    FreeWithLabel(const_cast<char*>(text) - kHeaderSize, ToMemoryLabel(static_cast<int32_t>(header >> kLabelShift)));
 }
 
 const char* EmptyText()
@@ -107,6 +123,25 @@ void InternedString::SetText(const char* text, MemoryLabel label)
         replacement = NewHeapText(text, strlen(text), label);
         if (replacement == nullptr)
             replacement = EmptyText();
+    }
+    Release();
+    m_Text = replacement;
+}
+
+char* InternedString::NewText(size_t length, MemoryLabel label)
+{
+    return NewHeapBlock(length, label);
+}
+
+void InternedString::AdoptText(char* text)
+{
+    const char* replacement = text;
+    if (text == nullptr)
+        replacement = EmptyText();
+    else if (const char* common = FindCommonString(text))
+    {
+        FreeHeapBlock(text);
+        replacement = common;
     }
     Release();
     m_Text = replacement;

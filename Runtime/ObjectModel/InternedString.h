@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The text of an object's name. A name of the common vocabulary points into the read-only
@@ -36,6 +37,13 @@ public:
     // Replaces the text: the common buffer's copy when the text is common, else a new block
     // allocated with the label.
     void SetText(const char* text, MemoryLabel label);
+    // For text made in place (a name read from a file goes straight into its block): a new block
+    // for length characters and the NUL after them, which the caller fills; null when no block can
+    // be had. Then AdoptText makes the filled block the text.
+    static char* NewText(size_t length, MemoryLabel label);
+    // Replaces the text with a block from NewText (null: the empty text). The text ends at its
+    // first NUL; a common text is shared from the buffer and the block freed.
+    void AdoptText(char* text);
     // Never null for a live value.
     const char* GetText() const { return m_Text; }
     // Gives up the text; the value then holds none.

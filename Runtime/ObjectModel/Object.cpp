@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/MemoryPool.h"
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+#include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -58,6 +59,12 @@ void DestroyEventPool(void*)
 const int s_EventPoolRegistered =
     RegisterRuntimeInitializeAndCleanupAt<int>(0, &CreateEventPool, &DestroyEventPool, 1, nullptr);
 
+// The process-wide instance-ID map lives here, with the lookups that read it on every reference,
+// so that they reach it without a call. Created after the class-registry maps (order 0) and so
+// destroyed before them.
+RuntimeStatic<InstanceIDMap> s_InstanceIDMap(MemoryLabel::BaseObject, 16, "InstanceIDMap", "ObjectModel",
+                                             kRuntimeStaticCreateOnInitialize, 1);
+
 // The main thread reads the instance-ID map without the lock, which is only sound while no other
 // thread changes it: every insert and erase happens on the main thread (loaded objects enter the
 // map when the main thread integrates them). Debug builds stop at a change from another thread.
@@ -78,6 +85,15 @@ inline void CheckMapChangeOnMainThread(int32_t instanceID)
 #endif
 }
 
+}
+
+InstanceIDMap* GetInstanceIDMap()
+{
+    return s_InstanceIDMap.Get();
+}
+
+namespace
+{
 void InsertIntoInstanceIDMap(Object* object)
 {
     CheckMapChangeOnMainThread(object->GetInstanceID());
@@ -102,11 +118,12 @@ void EraseFromInstanceIDMap(Object* object)
     if (found == map->end() || found->second != object)
         return;
     CheckMapChangeOnMainThread(instanceID);
-    map->Erase(instanceID);
+    map->Erase(found);
 }
 
 // The object with the ID when the map holds it; the caller holds the lock or is the main thread.
-Object* FindInMap(int32_t instanceID)
+// Inlined: it is the whole of a main-thread lookup.
+[[gnu::always_inline]] inline Object* FindInMap(int32_t instanceID)
 {
     const InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
@@ -339,6 +356,13 @@ void LockObjectCreation()
 void UnlockObjectCreation()
 {
     ObjectLock().Unlock();
+}
+
+void ReserveInstanceIDs(size_t count)
+{
+    CheckMapChangeOnMainThread(0);
+    if (InstanceIDMap* map = GetInstanceIDMap())
+        map->Reserve(count);
 }
 
 int32_t AllocateRuntimeInstanceID()

@@ -161,6 +161,11 @@ static_assert(sizeof(Object) == 40, "vtable, instance ID, header, events, script
 void LockObjectCreation();
 void UnlockObjectCreation();
 
+// Makes room in the instance-ID map for count more objects (a file's objects about to be
+// integrated), so that they enter it without it growing on the way. The caller holds the object
+// lock, on the main thread.
+void ReserveInstanceIDs(size_t count);
+
 // Counter - 2, stored back and returned. The caller holds the object lock.
 int32_t AllocateRuntimeInstanceID();
 // Lowers the run-time counter to -10000 when it is above, so later objects get -10002, -10004...

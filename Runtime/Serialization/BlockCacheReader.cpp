@@ -9,6 +9,7 @@ BlockCacheReader::BlockCacheReader()
     : m_Cursor(nullptr),
       m_BlockBegin(nullptr),
       m_BlockEnd(nullptr),
+      m_BlockDataEnd(nullptr),
       m_Source(nullptr),
       m_BlockIndex(-1),
       m_BlockSize(1),
@@ -16,6 +17,7 @@ BlockCacheReader::BlockCacheReader()
       m_RangeEnd(0),
       m_FileLength(0),
       m_OutOfBounds(0),
+      m_BlockKept(0),
       m_ResourceImages{nullptr, nullptr, nullptr}
 {
 }
@@ -33,6 +35,7 @@ void BlockCacheReader::LockBlock(int32_t blockIndex)
     m_Source->LockCacheBlock(blockIndex, &begin, &end);
     if (begin == nullptr || end < begin)
         end = begin;
+    m_BlockDataEnd = end;
     // Bytes beyond the object's range are never read on the fast path.
     const uint64_t blockStart = static_cast<uint64_t>(blockIndex) * m_BlockSize;
     if (blockStart >= m_RangeEnd)
@@ -49,9 +52,10 @@ void BlockCacheReader::UnlockBlock()
     if (m_Source != nullptr && m_BlockIndex >= 0)
         m_Source->UnlockCacheBlock(m_BlockIndex);
     m_BlockIndex = -1;
+    m_BlockKept = 0;
 }
 
-void BlockCacheReader::Init(CacheReaderBase* source, uint64_t position, uint64_t size)
+void BlockCacheReader::Open(CacheReaderBase* source, uint64_t position, uint64_t size)
 {
     UnlockBlock();
     m_Source = source;
@@ -218,8 +222,15 @@ void BlockCacheReader::SkipSlow(uint64_t length)
 
 uint64_t BlockCacheReader::End()
 {
+    const uint64_t position = EndKeepingBlock();
+    UnlockBlock();
+    return position;
+}
+
+uint64_t BlockCacheReader::EndKeepingBlock()
+{
     const uint64_t position = GetPosition();
     CheckPositionInBounds(position, 0);
-    UnlockBlock();
+    m_BlockKept = 1;
     return position;
 }

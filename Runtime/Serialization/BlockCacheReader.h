@@ -20,8 +20,29 @@ public:
     BlockCacheReader(const BlockCacheReader&) = delete;
     BlockCacheReader& operator=(const BlockCacheReader&) = delete;
 
-    // Opens the cursor on [position, position + size) of the source.
-    void Init(CacheReaderBase* source, uint64_t position, uint64_t size);
+    // Opens the cursor on [position, position + size) of the source. A block kept locked by
+    // EndKeepingBlock on the same source serves again when the position lies in its bytes: then
+    // only the range and the cursor move.
+    void Init(CacheReaderBase* source, uint64_t position, uint64_t size)
+    {
+        if (m_BlockKept != 0 && source == m_Source && m_BlockIndex >= 0)
+        {
+            const uint64_t blockStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
+            const uint64_t blockBytes = static_cast<uint64_t>(m_BlockDataEnd - m_BlockBegin);
+            if (position >= blockStart && position - blockStart < blockBytes && size <= UINT64_MAX - position)
+            {
+                m_BlockKept = 0;
+                m_OutOfBounds = 0;
+                m_RangeStart = position;
+                m_RangeEnd = position + size;
+                const uint64_t reach = m_RangeEnd - blockStart;
+                m_BlockEnd = reach < blockBytes ? m_BlockBegin + reach : m_BlockDataEnd;
+                m_Cursor = m_BlockBegin + (position - blockStart);
+                return;
+            }
+        }
+        Open(source, position, size);
+    }
     // Moves to an absolute position (checked against the range).
     void SetPosition(uint64_t position);
     uint64_t GetPosition() const
@@ -82,6 +103,16 @@ public:
         }
         ReadDirectSlow(destination, length);
     }
+    // The next length bytes, the cursor moved past them, when the block holds them all; null
+    // (and nothing moved) otherwise: they are then read with ReadDirect.
+    const uint8_t* TakeBytes(size_t length)
+    {
+        if (m_Cursor > m_BlockEnd || length > static_cast<size_t>(m_BlockEnd - m_Cursor))
+            return nullptr;
+        const uint8_t* bytes = m_Cursor;
+        m_Cursor += length;
+        return bytes;
+    }
     // ReadDirect at an absolute position.
     void ReadDirectAt(void* destination, size_t length, uint64_t position);
     void Skip(uint64_t length)
@@ -100,6 +131,10 @@ public:
     }
     // Returns the final position, checks it and unlocks the block.
     uint64_t End();
+    // The same, but the block stays locked, so that the next Init on the same source (the next
+    // object of a file read in order) mostly only moves the cursor. ReleaseBlock unlocks it.
+    uint64_t EndKeepingBlock();
+    void ReleaseBlock() { UnlockBlock(); }
 
     // Logs the corruption message (once) and turns every later read into zero bytes. Readers call
     // it for stored counts that cannot be right.
@@ -131,6 +166,8 @@ public:
     }
 
 private:
+    // Init for every other start: unlocks the old block and locks the start's block.
+    void Open(CacheReaderBase* source, uint64_t position, uint64_t size);
     void LockBlock(int32_t blockIndex);
     void UnlockBlock();
     void ReadAtAcrossBlocks(void* destination, size_t length, uint64_t position);
@@ -140,6 +177,8 @@ private:
     uint8_t* m_Cursor;
     uint8_t* m_BlockBegin;
     uint8_t* m_BlockEnd;
+    // The end of the locked block's bytes, whatever the range.
+    uint8_t* m_BlockDataEnd;
     CacheReaderBase* m_Source;
     int32_t m_BlockIndex;
     uint64_t m_BlockSize;
@@ -148,5 +187,7 @@ private:
     // The source's length, taken once at Init: every position check compares with it.
     uint64_t m_FileLength;
     uint8_t m_OutOfBounds;
+    // Set by EndKeepingBlock: the locked block may serve the next Init.
+    uint8_t m_BlockKept;
     void* m_ResourceImages[3];
 };

@@ -8,7 +8,11 @@
 #include <cstring>
 #include <string>
 
-FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize) : m_BlockSize(blockSize != 0 ? blockSize : 1)
+FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize)
+    : m_BlockSize(blockSize != 0 ? blockSize : 1),
+      m_LastLocked(-2),
+      m_SequentialLocks(0),
+      m_BlocksPerRead(1)
 {
     const std::string absolute = PathToAbsolutePath(path);
     m_Path.assign(absolute.data(), absolute.size());
@@ -17,6 +21,7 @@ FileCacherRead::FileCacherRead(const char* path, uint64_t blockSize) : m_BlockSi
     {
         slot.buffer = static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(m_BlockSize), 16, MemoryLabel::File,
                                                               kAllocateOptionNone, __FILE__, __LINE__));
+        slot.capacity = slot.buffer != nullptr ? static_cast<size_t>(m_BlockSize) : 0;
     }
 }
 
@@ -35,16 +40,42 @@ bool FileCacherRead::BlockInFile(int32_t blockIndex) const
     return blockIndex >= 0 && static_cast<uint64_t>(blockIndex) < (m_FileSize + m_BlockSize - 1) / m_BlockSize;
 }
 
-bool FileCacherRead::StartBlockRead(int32_t blockIndex, Slot& slot)
+void FileCacherRead::NoteLock(int32_t blockIndex)
 {
-    if (!BlockInFile(blockIndex) || slot.buffer == nullptr)
+    m_SequentialLocks = blockIndex == m_LastLocked + 1 ? m_SequentialLocks + 1 : 0;
+    m_LastLocked = blockIndex;
+    const uint64_t spanBlocks = kSpanBytes > m_BlockSize ? kSpanBytes / m_BlockSize : 1;
+    m_BlocksPerRead = m_SequentialLocks >= kSequentialLocksForSpans ? static_cast<int32_t>(spanBlocks) : 1;
+}
+
+bool FileCacherRead::StartRead(int32_t firstBlock, Slot& slot)
+{
+    if (!BlockInFile(firstBlock))
         return false;
-    const uint64_t offset = static_cast<uint64_t>(blockIndex) * m_BlockSize;
+    const uint64_t offset = static_cast<uint64_t>(firstBlock) * m_BlockSize;
+    const uint64_t size = std::min(m_BlockSize * static_cast<uint64_t>(m_BlocksPerRead), m_FileSize - offset);
+    // The buffer is resized only here, when no read into it is in flight: to a span's size when
+    // spans begin, back to one block when they end.
+    if (size > slot.capacity || (size <= m_BlockSize && slot.capacity > m_BlockSize))
+    {
+        FreeWithLabel(slot.buffer, MemoryLabel::File);
+        slot.buffer =
+            static_cast<uint8_t*>(AllocateWithLabel(static_cast<size_t>(size), 16, MemoryLabel::File,
+                                                    kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
+        slot.capacity = slot.buffer != nullptr ? static_cast<size_t>(size) : 0;
+    }
+    if (slot.buffer == nullptr)
+    {
+        slot.firstBlock = -1;
+        slot.blockCount = 0;
+        return false;
+    }
     slot.request.path = m_Path;
     slot.request.buffer = slot.buffer;
-    slot.request.size = std::min(m_BlockSize, m_FileSize - offset);
+    slot.request.size = size;
     slot.request.offset = offset;
-    slot.blockIndex = blockIndex;
+    slot.firstBlock = firstBlock;
+    slot.blockCount = static_cast<int32_t>((size + m_BlockSize - 1) / m_BlockSize);
     AsyncReadRequest(slot.request);
     return true;
 }
@@ -53,7 +84,7 @@ int FileCacherRead::FindOrLoadBlock(int32_t blockIndex)
 {
     for (int i = 0; i < kSlotCount; ++i)
     {
-        if (m_Slots[i].blockIndex == blockIndex)
+        if (m_Slots[i].Holds(blockIndex))
             return i;
     }
     if (!BlockInFile(blockIndex))
@@ -70,11 +101,12 @@ int FileCacherRead::FindOrLoadBlock(int32_t blockIndex)
         AsyncReadWaitDone(m_Slots[0].request);
         chosen = 0;
     }
-    return StartBlockRead(blockIndex, m_Slots[chosen]) ? chosen : -1;
+    return StartRead(blockIndex, m_Slots[chosen]) ? chosen : -1;
 }
 
 void FileCacherRead::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t** end)
 {
+    NoteLock(blockIndex);
     const int chosen = FindOrLoadBlock(blockIndex);
     if (chosen < 0)
     {
@@ -86,25 +118,28 @@ void FileCacherRead::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t
     }
     Slot& slot = m_Slots[chosen];
     Slot& other = m_Slots[1 - chosen];
-    if (blockIndex < INT32_MAX && other.request.GetStatus() != AsyncReadCommand::kQueued &&
-        other.blockIndex != blockIndex + 1)
-        StartBlockRead(blockIndex + 1, other);
+    // The read ahead starts behind everything this slot holds.
+    const int64_t next = static_cast<int64_t>(slot.firstBlock) + slot.blockCount;
+    if (next <= INT32_MAX && other.request.GetStatus() != AsyncReadCommand::kQueued &&
+        other.firstBlock != static_cast<int32_t>(next))
+        StartRead(static_cast<int32_t>(next), other);
 
     // A block read ahead is normally in by now: the wait is only asked for while it is not.
     if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
         AsyncReadWaitDone(slot.request);
     slot.locked = true;
-    *begin = slot.buffer;
+    const uint64_t offset = static_cast<uint64_t>(blockIndex - slot.firstBlock) * m_BlockSize;
+    *begin = slot.buffer + offset;
     // A block whose read failed is handed out empty: reading it counts as reading outside the file.
     const bool read = slot.request.GetStatus() == AsyncReadCommand::kDone;
-    *end = read ? slot.buffer + slot.request.size : slot.buffer;
+    *end = read ? *begin + std::min(m_BlockSize, slot.request.size - offset) : *begin;
 }
 
 void FileCacherRead::UnlockCacheBlock(int32_t blockIndex)
 {
     for (Slot& slot : m_Slots)
     {
-        if (slot.blockIndex == blockIndex && slot.locked)
+        if (slot.Holds(blockIndex) && slot.locked)
         {
             slot.locked = false;
             return;

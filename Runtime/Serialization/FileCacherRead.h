@@ -7,13 +7,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// A file read in fixed-size blocks through the asynchronous reader. It keeps two blocks: the one
-// the cursor holds and the next one, which is fetched ahead while the current one is transferred.
+// A file read in fixed-size blocks through the asynchronous reader. It keeps two buffers: the one
+// holding the block the cursor has locked and the one after it, which is fetched ahead while the
+// current one is transferred. Each buffer holds one block while the cursor moves around the file;
+// once it has walked kSequentialLocksForSpans blocks in a row, each read fetches a span of blocks
+// (kSpanBytes), so that streaming a large file takes a few large reads instead of a round trip to
+// the reader thread per block. The next block out of order goes back to single blocks.
 // A block that could not be read (or lies past the end of the file) is handed out empty, so the
 // cursor treats reading it like reading outside the file; stale bytes are never handed out.
 class FileCacherRead : public CacheReaderBase
 {
 public:
+    static constexpr int kSequentialLocksForSpans = 4;
+    static constexpr uint64_t kSpanBytes = 256 * 1024;
+
     FileCacherRead(const char* path, uint64_t blockSize);
     // Waits for the reads still in flight, then asks the reader to close the file.
     ~FileCacherRead() override;
@@ -34,21 +41,36 @@ private:
     struct Slot
     {
         uint8_t* buffer = nullptr;
-        int32_t blockIndex = -1;
+        size_t capacity = 0;
+        // The blocks the buffer holds (or will hold once its read is done).
+        int32_t firstBlock = -1;
+        int32_t blockCount = 0;
         bool locked = false;
         AsyncReadCommand request;
+
+        bool Holds(int32_t blockIndex) const
+        {
+            return blockIndex >= firstBlock && blockIndex - firstBlock < blockCount;
+        }
     };
     static constexpr int kSlotCount = 2;
 
     // The slot that holds or will hold the block; -1 when the block lies outside the file.
     int FindOrLoadBlock(int32_t blockIndex);
-    // Queues the read of the block into the slot; false when the block lies outside the file.
-    bool StartBlockRead(int32_t blockIndex, Slot& slot);
+    // Queues the read of the blocks from the first one on (as many as a read takes now) into the
+    // slot; false when the block lies outside the file or no buffer can be had.
+    bool StartRead(int32_t firstBlock, Slot& slot);
     bool BlockInFile(int32_t blockIndex) const;
+    // Counts the locks that follow each other block by block, and sets the blocks per read.
+    void NoteLock(int32_t blockIndex);
 
     uint64_t m_BlockSize;
     uint64_t m_FileSize;
     CoreString m_Path;
     Slot m_Slots[kSlotCount];
     AsyncReadCommand m_DirectRequest;
+    int32_t m_LastLocked;
+    int32_t m_SequentialLocks;
+    // Blocks per read: 1, or a span once the cursor streams through the file.
+    int32_t m_BlocksPerRead;
 };

@@ -12,14 +12,17 @@ template<class TransferFunction>
 void TransferInternedString(TransferFunction& transfer, InternedString& value, const char* fieldName,
                             uint32_t metaFlags = kNoTransferMetaFlags)
 {
-    // A streamed read replaces the whole text, so it starts from an empty string rather than a
-    // copy of the current name.
-    constexpr bool kReplacesText = TransferFunction::kIsReading && !TransferFunction::kIsConvertingReader;
-    CoreString text = kReplacesText ? CoreString() : CoreString(value.GetText());
-    transfer.Transfer(text, fieldName, metaFlags);
-    if constexpr (TransferFunction::kIsReading)
+    // A streamed read replaces the whole text: its bytes go straight into the name's new block.
+    if constexpr (TransferFunction::kIsReading && !TransferFunction::kIsConvertingReader)
     {
-        bool read = true;
+        value.AdoptText(transfer.TransferStringInPlace(
+            [](size_t length) { return InternedString::NewText(length, MemoryLabel::String); }));
+    }
+    else
+    {
+        CoreString text(value.GetText());
+        transfer.Transfer(text, fieldName, metaFlags);
+        bool read = TransferFunction::kIsReading;
         if constexpr (TransferFunction::kIsConvertingReader)
             read = transfer.DidReadLastField();
         if (read)

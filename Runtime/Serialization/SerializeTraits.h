@@ -246,6 +246,11 @@ struct SerializeTraits<BasicCoreString<Label>>
     static size_t Size(const BasicCoreString<Label>& data) { return data.size(); }
     static char* Data(BasicCoreString<Label>& data) { return data.data(); }
     static void ResizeForRead(BasicCoreString<Label>& data, size_t count, MemoryLabel) { data.resize(count); }
+    // The same outcome as ResizeForRead and a copy of the stored bytes, in one step.
+    static void AssignForRead(BasicCoreString<Label>& data, const char* bytes, size_t count)
+    {
+        data.assign(bytes, count);
+    }
 };
 
 // A pair: "pair" with "first" and "second".

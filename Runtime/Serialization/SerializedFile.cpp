@@ -23,7 +23,8 @@ constexpr int32_t kAllHideFlags = 0x3F;
 
 // Reads through a streamed kind over [position, position + size) and reports a length that
 // differs from the stored one. A read that ran out of the object's bytes was already reported by
-// the cursor (as corruption) and stopped there: nothing more is logged for it.
+// the cursor (as corruption) and stopped there: nothing more is logged for it. The cursor keeps
+// its block locked afterwards: the next object read in file order mostly lies in it too.
 template<class Reader>
 void ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source, uint64_t position,
                         const ObjectInfo& info)
@@ -32,7 +33,7 @@ void ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source,
     cursor.Init(&source, position, info.byteSize);
     object.Transfer(reader);
     const bool overran = cursor.IsOutOfBounds();
-    const uint64_t read = cursor.End() - position;
+    const uint64_t read = cursor.EndKeepingBlock() - position;
     if (!overran && read != info.byteSize)
         ReportMismatchedSerialization(info.classID, info.byteSize, read, object);
 }
@@ -90,12 +91,15 @@ SerializedFile::SerializedFile()
       m_Cacher(nullptr),
       m_NextReadIndex(0),
       m_LastType(nullptr),
-      m_LastTypeKey(0)
+      m_LastTypeKey(0),
+      m_Reader(nullptr)
 {
 }
 
 SerializedFile::~SerializedFile()
 {
+    // The reader's cursor unlocks its block in the cache, which must still be there.
+    KS_DELETE(m_Reader, MemoryLabel::Serialization);
     KS_DELETE(m_Cacher, MemoryLabel::File);
     ReleaseResourceImages(m_ResourceImages);
 }
@@ -227,6 +231,7 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
     const MemoryLabel label = object.GetMemoryLabel();
     if (type.typeTree != nullptr && type.comparisonState != SerializedType::kEqualsCurrent)
     {
+        ReleaseReaderBlock();
         object.Reset();
         TypeTreeConvertingReader reader;
         reader.Begin(*type.typeTree, position, info->byteSize, flags, label).Init(m_Cacher, position, info->byteSize);
@@ -240,21 +245,33 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
     }
     else if (m_SwapEndian != 0)
     {
+        ReleaseReaderBlock();
         SwappedStreamedReader reader(flags, label);
         ReadStreamedObject(object, reader, *m_Cacher, position, *info);
     }
     else
     {
-        StreamedReader reader(flags, label);
-        reader.GetCachedReader().SetResourceImages(m_ResourceImages.images[0], m_ResourceImages.images[1],
-                                                   m_ResourceImages.images[2]);
-        ReadStreamedObject(object, reader, *m_Cacher, position, *info);
+        if (m_Reader == nullptr)
+        {
+            m_Reader = KS_NEW(StreamedReader, MemoryLabel::Serialization)();
+            m_Reader->GetCachedReader().SetResourceImages(m_ResourceImages.images[0], m_ResourceImages.images[1],
+                                                          m_ResourceImages.images[2]);
+        }
+        m_Reader->Restart(flags, label);
+        ReadStreamedObject(object, *m_Reader, *m_Cacher, position, *info);
     }
 
     if (storedTypeTree != nullptr)
         *storedTypeTree = type.typeTree;
     if ((m_Options & kBuiltinResourceData) != 0)
         object.Object::SetHideFlags(kAllHideFlags);
+}
+
+void SerializedFile::ReleaseReaderBlock()
+{
+    // Another cursor is about to read the file: only one keeps a block locked at a time.
+    if (m_Reader != nullptr)
+        m_Reader->GetCachedReader().ReleaseBlock();
 }
 
 void ReportMismatchedSerialization(int32_t classID, uint32_t expectedBytes, uint64_t readBytes, Object&)

@@ -15,6 +15,7 @@
 
 class FileCacherRead;
 class Object;
+class StreamedReader;
 class TypeTree;
 
 // Results of opening a serialized file; the values are the load results the opener stores.
@@ -164,6 +165,8 @@ private:
     const ObjectInfo* FindObject(int64_t localIdentifier) const;
     // The type record under the key, inserted empty when missing.
     SerializedType& GetTypeRecord(int32_t key);
+    // Unlocks the block the plain reader keeps, before another cursor reads the file.
+    void ReleaseReaderBlock();
 
     TypeMap m_Types;
     uint64_t m_StartOffset;
@@ -186,6 +189,9 @@ private:
     // type mostly follow each other.
     SerializedType* m_LastType;
     int32_t m_LastTypeKey;
+    // The reader of plain streamed reads, made on the first one. Its cursor keeps its block
+    // locked from one object to the next: objects read in file order mostly share a block.
+    StreamedReader* m_Reader;
 };
 
 // The size messages for an object whose read length differs from its stored length; script

@@ -61,6 +61,15 @@ public:
         TransferBasicData(storedCount);
         const size_t count = CheckedCount(storedCount, ElementTraits::kMinimumStreamedSize);
 
+        if constexpr (requires { Traits::AssignForRead(data, nullptr, count); })
+        {
+            // A string whose bytes lie in the block is assigned from them at once.
+            if (const uint8_t* bytes = m_Cache.TakeBytes(count))
+            {
+                Traits::AssignForRead(data, reinterpret_cast<const char*>(bytes), count);
+                return;
+            }
+        }
         if constexpr (Traits::kIsSequence)
         {
             Traits::ResizeForRead(data, count, m_MemoryLabel);
@@ -88,6 +97,24 @@ public:
                 Traits::Insert(data, std::move(element));
             }
         }
+    }
+
+    // A length-prefixed byte string as "string" stores it, read straight into place: the checked
+    // count goes to allocate(count), which gives the destination of the bytes (null: they are
+    // skipped), and the stream is aligned after them. Returns the destination.
+    template<class Allocate>
+    char* TransferStringInPlace(Allocate allocate)
+    {
+        int32_t storedCount = 0;
+        TransferBasicData(storedCount);
+        const size_t count = CheckedCount(storedCount, 1);
+        char* destination = allocate(count);
+        if (destination != nullptr)
+            m_Cache.ReadDirect(destination, count);
+        else
+            m_Cache.Skip(count);
+        m_Cache.Align();
+        return destination;
     }
 
     // A reference: a (file index, path ID) pair converted to an instance ID with option

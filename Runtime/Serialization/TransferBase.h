@@ -39,6 +39,13 @@ public:
     {
     }
 
+    // For a transfer kept from one object to the next: the options and label of the next one.
+    void Restart(uint32_t options, MemoryLabel label)
+    {
+        m_Options = options;
+        m_MemoryLabel = label;
+    }
+
     uint32_t GetFlags() const { return m_Options; }
     bool HasOption(uint32_t option) const { return (m_Options & option) != 0; }
     bool NeedsInstanceIDRemapping() const { return (m_Options & kReferencesAsFileAndPathID) != 0; }

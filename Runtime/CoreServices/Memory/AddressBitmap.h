@@ -14,7 +14,10 @@
 //
 // The level-3 tables used last are remembered by the 256 KiB range they cover, so most
 // registrations and removals go straight to their leaf without a region search or an upper
-// table. Not thread-safe: the owner locks around it.
+// table. A leaf emptied under a level-3 table that stays is kept aside (already zero) for the
+// next leaf needed, up to kSpareLeafCount of them, since a heap in use empties and refills the
+// same few leaves over and over; the spares go once the bitmap holds no table. Not thread-safe:
+// the owner locks around it.
 template<class LLAlloc>
 class AddressBitmap
 {
@@ -24,6 +27,7 @@ public:
     static constexpr size_t kLevel3TableBytes = 33 * 8;
     static constexpr size_t kLeafTableBytes = 17 * 8;
     static constexpr int kInlineRegionCount = 5;
+    static constexpr int kSpareLeafCount = 16;
 
     AddressBitmap() = default;
     ~AddressBitmap();
@@ -90,8 +94,10 @@ public:
         return leaf != nullptr && (leaf->words[WordIndex(address)] & Bit(address)) != 0;
     }
 
-    // Bytes of every table and region record currently held; may be read from any thread.
+    // Bytes of every table in use and region record currently held; may be read from any thread.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
+    // Bytes of the emptied leaves kept for reuse; may be read from any thread.
+    size_t GetSpareBytes() const { return m_SpareBytes.load(std::memory_order_relaxed); }
 
 private:
     struct Leaf
@@ -172,10 +178,42 @@ private:
         LLAlloc::Free(table, sizeof(T));
     }
 
-    // Only the owner (under its lock) changes the count; others may read it.
-    void ChangeTableBytes(size_t add, size_t subtract)
+    // Only the owner (under its lock) changes the counts; others may read them.
+    static void Change(std::atomic<size_t>& bytes, size_t add, size_t subtract)
     {
-        m_TableBytes.store(m_TableBytes.load(std::memory_order_relaxed) + add - subtract, std::memory_order_relaxed);
+        bytes.store(bytes.load(std::memory_order_relaxed) + add - subtract, std::memory_order_relaxed);
+    }
+    void ChangeTableBytes(size_t add, size_t subtract) { Change(m_TableBytes, add, subtract); }
+
+    // A spare leaf when one is kept, else a new one.
+    Leaf* TakeLeaf()
+    {
+        if (m_SpareLeafCount == 0)
+            return NewTable<Leaf>();
+        Leaf* leaf = m_SpareLeaves[--m_SpareLeafCount];
+        Change(m_SpareBytes, 0, sizeof(Leaf));
+        ChangeTableBytes(sizeof(Leaf), 0);
+        return leaf;
+    }
+    // Keeps the empty leaf for reuse, or frees it when the spares are full.
+    void GiveBackLeaf(Leaf* leaf)
+    {
+        if (m_SpareLeafCount == kSpareLeafCount)
+        {
+            FreeTable(leaf);
+            return;
+        }
+        ChangeTableBytes(0, sizeof(Leaf));
+        Change(m_SpareBytes, sizeof(Leaf), 0);
+        m_SpareLeaves[m_SpareLeafCount++] = leaf;
+    }
+    void FreeSpareLeaves()
+    {
+        while (m_SpareLeafCount != 0)
+        {
+            Change(m_SpareBytes, 0, sizeof(Leaf));
+            LLAlloc::Free(m_SpareLeaves[--m_SpareLeafCount], sizeof(Leaf));
+        }
     }
 
     Region* FindRegion(uint32_t high) const;
@@ -197,7 +235,12 @@ private:
     Region* m_Extra = nullptr;
     uint32_t m_ExtraCount = 0;
     uint32_t m_ExtraCapacity = 0;
+    // Regions whose root table exists.
+    uint32_t m_RootCount = 0;
+    int m_SpareLeafCount = 0;
+    Leaf* m_SpareLeaves[kSpareLeafCount];
     std::atomic<size_t> m_TableBytes{0};
+    std::atomic<size_t> m_SpareBytes{0};
 };
 
 template<class LLAlloc>
@@ -236,6 +279,7 @@ AddressBitmap<LLAlloc>::~AddressBitmap()
         ChangeTableBytes(0, m_ExtraCapacity * sizeof(Region));
         LLAlloc::Free(m_Extra, m_ExtraCapacity * sizeof(Region));
     }
+    FreeSpareLeaves();
 }
 
 template<class LLAlloc>
@@ -313,7 +357,7 @@ typename AddressBitmap<LLAlloc>::Level3* AddressBitmap<LLAlloc>::FindLevel3(uint
 template<class LLAlloc>
 typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::AddLeaf(Level3* level3, uintptr_t address)
 {
-    Leaf* leaf = NewTable<Leaf>();
+    Leaf* leaf = TakeLeaf();
     if (leaf == nullptr)
         return nullptr;
     level3->children[Level3Index(address)] = leaf;
@@ -342,7 +386,7 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(
     Root* newRoot = root == nullptr ? NewTable<Root>() : nullptr;
     Level2* newLevel2 = level2 == nullptr ? NewTable<Level2>() : nullptr;
     Level3* newLevel3 = level3 == nullptr ? NewTable<Level3>() : nullptr;
-    Leaf* newLeaf = NewTable<Leaf>();
+    Leaf* newLeaf = TakeLeaf();
     if ((root == nullptr && newRoot == nullptr) || (level2 == nullptr && newLevel2 == nullptr) ||
         (level3 == nullptr && newLevel3 == nullptr) || newLeaf == nullptr)
     {
@@ -359,7 +403,10 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(
         return nullptr;
     }
     if (newRoot != nullptr)
+    {
         region->root = root = newRoot;
+        ++m_RootCount;
+    }
     if (newLevel2 != nullptr)
     {
         root->children[RootIndex(address)] = level2 = newLevel2;
@@ -379,10 +426,14 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(
 template<class LLAlloc>
 void AddressBitmap<LLAlloc>::FreeLeaf(Level3* level3, uintptr_t address)
 {
-    FreeTable(level3->children[Level3Index(address)]);
+    Leaf* leaf = level3->children[Level3Index(address)];
     level3->children[Level3Index(address)] = nullptr;
     if (--level3->count != 0)
+    {
+        GiveBackLeaf(leaf);
         return;
+    }
+    FreeTable(leaf);
 
     CacheEntry& entry = m_Cache[(address >> 18) % kCachedTables];
     if (entry.range == address >> 18)
@@ -400,6 +451,8 @@ void AddressBitmap<LLAlloc>::FreeLeaf(Level3* level3, uintptr_t address)
         return;
     FreeTable(root);
     region->root = nullptr;
+    if (--m_RootCount == 0)
+        FreeSpareLeaves();
     if (!IsInline(region))
         ReleaseEmptyExtraRegions();
 }

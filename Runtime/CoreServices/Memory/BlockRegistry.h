@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/AddressBitmap.h"
+#include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/SpinLock.h"
 
 #include <atomic>
@@ -20,7 +21,9 @@
 // headroom below the peak, and an allocation that fits in its shard's headroom cannot make a
 // new peak. Frees give their bytes to the shard's headroom. Only a shard that runs out takes
 // the statistics lock: it takes headroom back from the other shards until the total fits under
-// the peak again, or until no shard holds any, when the total is exact and the new peak.
+// the peak again, or until no shard holds any, when the total is exact and the new peak. The
+// statistics lock is a blocking one: when its holder is preempted on a busy machine, the threads
+// that wait for it sleep rather than spin.
 template<class LLAlloc, bool kStatistics = true>
 class BlockRegistry
 {
@@ -126,7 +129,7 @@ public:
     {
         size_t tables = 0;
         for (const Shard& shard : m_Shards)
-            tables += shard.bitmap.GetTableBytes();
+            tables += shard.bitmap.GetTableBytes() + shard.bitmap.GetSpareBytes();
         return tables + m_PerBlockBytes * Sum(&Shard::count);
     }
     int32_t GetCount() const { return static_cast<int32_t>(Sum(&Shard::count)); }
@@ -198,7 +201,7 @@ private:
     {
         if constexpr (!kStatistics)
             return;
-        ScopedSpinLock statistics(m_StatisticsLock);
+        ScopedMutexLock statistics(m_StatisticsLock);
         shard.lock.Lock();
         if (TryChargeLocked(shard, size, change))
         {
@@ -285,7 +288,7 @@ private:
     mutable Shard m_Shards[kShardCount];
     const size_t m_PerBlockBytes;
     // The slow path's state, away from the shards.
-    alignas(64) SpinLock m_StatisticsLock;
+    alignas(64) Mutex m_StatisticsLock;
     size_t m_Committed = 0;
     std::atomic<size_t> m_Peak{0};
     std::atomic<uint32_t> m_HeadroomHolders{0};

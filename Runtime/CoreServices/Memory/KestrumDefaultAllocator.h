@@ -3,12 +3,17 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/BlockRegistry.h"
 
+#include <cstring>
+
 // Blocks straight from the system heap, each with an 8-byte header (size x 2, plus 1 when
 // alignment padding precedes it), registered in an address bitmap so that the allocator can
 // answer for any address whether it owns it.
 //
 // Block layout (user pointer P): raw start .. P - 8 padding of 0xAA bytes whose last four bytes
 // (P - 12) hold its length when it is not empty; P - 8 the header word.
+//
+// Allocate and TryDeallocate are defined here, in the class: the memory manager calls them
+// directly (not through the interface) on the labelled allocation path, and inlines them there.
 template<class LLAlloc>
 class KestrumDefaultAllocator : public BaseAllocator
 {
@@ -19,10 +24,39 @@ public:
     explicit KestrumDefaultAllocator(const char* name) : BaseAllocator(name), m_Blocks(kBlockBookkeeping) {}
     ~KestrumDefaultAllocator() override = default;
 
-    void* Allocate(size_t size, int alignment) override;
+    void* Allocate(size_t size, int alignment) override
+    {
+        const size_t align = static_cast<size_t>(alignment);
+        const size_t rawSize = RawSizeFor(size, align);
+        if (rawSize < size)
+            return nullptr;
+        char* raw = static_cast<char*>(LLAlloc::Malloc(rawSize));
+        if (raw == nullptr)
+            return nullptr;
+        char* pointer = WriteHeader(raw, size, align);
+        if (__builtin_expect(!m_Blocks.Add(pointer, size), 0))
+        {
+            LLAlloc::Free(raw, rawSize);
+            return nullptr;
+        }
+        return pointer;
+    }
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
-    bool TryDeallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override
+    {
+        if (pointer == nullptr)
+            return true;
+        // The header is read only once the bitmap says the block is ours.
+        uint64_t header = 0;
+        if (!m_Blocks.Remove(pointer, [&header](const void* block) {
+                memcpy(&header, static_cast<const char*>(block) - 8, sizeof(header));
+                return static_cast<size_t>(header / 2);
+            }))
+            return false;
+        FreeRaw(pointer, header);
+        return true;
+    }
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
 
@@ -34,13 +68,43 @@ public:
 
     // Header helpers (shared with allocators that use the same block layout).
     static size_t RawSizeFor(size_t size, size_t alignment) { return size + alignment - 1 + 8; }
-    static char* WriteHeader(char* raw, size_t size, size_t alignment);
+    static char* WriteHeader(char* raw, size_t size, size_t alignment)
+    {
+        const size_t padding = (alignment - 1) & (0 - reinterpret_cast<uintptr_t>(raw) - 8);
+        char* pointer = raw + padding + 8;
+        if (padding != 0)
+        {
+            // The system heap's blocks are 16-byte aligned, so the padding is nearly always 8 bytes.
+            if (padding == 8)
+            {
+                const uint64_t fill = 0xAAAAAAAAAAAAAAAAull;
+                memcpy(raw, &fill, sizeof(fill));
+            }
+            else
+                memset(raw, 0xAA, padding);
+            const int32_t length = static_cast<int32_t>(padding);
+            memcpy(pointer - 12, &length, sizeof(length));
+        }
+        const uint64_t header = size * 2 + (padding != 0 ? 1 : 0);
+        memcpy(pointer - 8, &header, sizeof(header));
+        return pointer;
+    }
     static size_t ReadSize(const void* pointer);
     static size_t ReadPadding(const void* pointer);
 
 private:
     // Gives the raw block of P, whose header word is given, back to the system.
-    static void FreeRaw(void* pointer, uint64_t header);
+    static void FreeRaw(void* pointer, uint64_t header)
+    {
+        char* raw = static_cast<char*>(pointer) - 8;
+        if ((header & 1) != 0)
+        {
+            int32_t length;
+            memcpy(&length, raw - 4, sizeof(length));
+            raw -= length;
+        }
+        LLAlloc::Free(raw, 0);
+    }
 
     BlockRegistry<LLAlloc> m_Blocks;
 };

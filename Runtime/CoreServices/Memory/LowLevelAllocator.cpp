@@ -11,24 +11,6 @@ namespace
 constexpr int32_t kCallocOverflowLogLine = 849;
 }
 
-void* LowLevelAllocator::Malloc(size_t size)
-{
-    return malloc(size);
-}
-
-void* LowLevelAllocator::Realloc(void* pointer, size_t size, size_t oldSize)
-{
-    (void)oldSize;
-    return realloc(pointer, size);
-}
-
-void LowLevelAllocator::Free(void* pointer, size_t size)
-{
-    (void)size;
-    if (pointer != nullptr)
-        free(pointer);
-}
-
 void* LowLevelAllocator::CallocArray(size_t count, size_t elementSize)
 {
     size_t total = 0;

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
 #include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/CoreServices/Memory/KestrumDefaultAllocator.h"
+#include "Runtime/CoreServices/Memory/KestrumDefaultAllocatorImpl.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
 #include "Runtime/CoreServices/Memory/TLSAllocator.h"
@@ -43,8 +44,6 @@ enum class ManagerState
     kReady,
 };
 std::atomic<ManagerState> s_ManagerState{ManagerState::kNone};
-
-typedef KestrumDefaultAllocator<LowLevelAllocator> DefaultAllocator;
 
 // The heap behind every request made before the allocators exist and after they are gone:
 // 1 MiB pools, no small/large split, locking on.
@@ -132,8 +131,12 @@ MemoryLabelManager::MemoryLabelManager()
       m_TlsAllocator(nullptr),
       m_BootstrapAllocator(nullptr),
       m_BootstrapTempCount(0),
-      m_CustomFreeHead(0)
+      m_CustomFreeHead(0),
+      m_DefaultAllocators(),
+      m_DefaultAllocatorCount(0)
 {
+    for (std::atomic<DefaultAllocator*>& route : m_DefaultRoutes)
+        route.store(nullptr, std::memory_order_relaxed);
     m_BootstrapAllocator = CreateBootstrapAllocator();
     for (int32_t i = 0; i < kCustomMemoryLabelCount; ++i)
         m_CustomLabels[i].store(static_cast<uintptr_t>(i + 1), std::memory_order_relaxed);
@@ -157,19 +160,49 @@ BaseAllocator* MemoryLabelManager::GetAllocator(MemoryLabel label) const
     return GetAllocatorForLabel(ToInt(label));
 }
 
+inline void* MemoryLabelManager::AllocateDirect(size_t size, int alignment, MemoryLabel label)
+{
+    const uint32_t index = static_cast<uint32_t>(ToInt(label));
+    if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount) || size - 1 >= SIZE_MAX - 16 - kOverflowMargin ||
+        alignment > 16)
+        return nullptr;
+    DefaultAllocator* route = m_DefaultRoutes[index].load(std::memory_order_acquire);
+    return route != nullptr ? route->DefaultAllocator::Allocate(size, 16) : nullptr;
+}
+
+inline bool MemoryLabelManager::FreeDirect(void* pointer, MemoryLabel label)
+{
+    const uint32_t index = static_cast<uint32_t>(ToInt(label));
+    if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount))
+        return false;
+    DefaultAllocator* route = m_DefaultRoutes[index].load(std::memory_order_acquire);
+    if (route == nullptr)
+        return false;
+    if (__builtin_expect(!route->DefaultAllocator::TryDeallocate(pointer), 0))
+        FreeByOwner(pointer);
+    return true;
+}
+
 void* MemoryLabelManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file,
                                    int line)
 {
     // The common request: a regular built-in label, alignment 16 or less and a size that needs
-    // neither the zero-size nor the overflow rule. One table load and one virtual call.
+    // neither the zero-size nor the overflow rule. A label bound to a default allocator goes
+    // straight into it; any other regular label takes one table load and one virtual call.
     const int32_t regular = ToInt(label) - ToInt(MemoryLabel::RegularLabels);
     if (__builtin_expect(static_cast<uint32_t>(regular) <
                                  kBuiltinMemoryLabelCount - ToInt(MemoryLabel::RegularLabels) &&
-                             size - 1 < SIZE_MAX - 16 - kOverflowMargin && alignment <= 16 &&
-                             m_Active.load(std::memory_order_acquire),
+                             size - 1 < SIZE_MAX - 16 - kOverflowMargin && alignment <= 16,
                          1))
     {
-        if (void* pointer = m_LabelAllocators[ToInt(label)]->Allocate(size, 16))
+        void* pointer;
+        if (DefaultAllocator* route = m_DefaultRoutes[ToInt(label)].load(std::memory_order_acquire))
+            pointer = route->DefaultAllocator::Allocate(size, 16);
+        else if (m_Active.load(std::memory_order_acquire))
+            pointer = m_LabelAllocators[ToInt(label)]->Allocate(size, 16);
+        else
+            return AllocateGeneral(size, alignment, label, options, file, line);
+        if (__builtin_expect(pointer != nullptr, 1))
             return pointer;
         if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
             OutOfMemoryError(size, 16, label, line, file);
@@ -225,6 +258,8 @@ void MemoryLabelManager::FreeByOwner(void* pointer)
 void MemoryLabelManager::Deallocate(void* pointer, MemoryLabel label)
 {
     if (pointer == nullptr)
+        return;
+    if (FreeDirect(pointer, label))
         return;
     int32_t value = ToInt(label);
     // The common free: a regular built-in label whose allocator owns the block.
@@ -386,6 +421,20 @@ void MemoryLabelManager::BindLabel(MemoryLabel label, BaseAllocator* allocator)
     m_LabelAllocators[ToInt(label)] = allocator;
 }
 
+void MemoryLabelManager::PublishDefaultRoutes(bool publish)
+{
+    for (int32_t label = ToInt(MemoryLabel::RegularLabels); label < kBuiltinMemoryLabelCount; ++label)
+    {
+        DefaultAllocator* route = nullptr;
+        for (int32_t i = 0; publish && i < m_DefaultAllocatorCount; ++i)
+        {
+            if (m_LabelAllocators[label] == m_DefaultAllocators[i])
+                route = m_DefaultAllocators[i];
+        }
+        m_DefaultRoutes[label].store(route, std::memory_order_release);
+    }
+}
+
 void MemoryLabelManager::CreateAllocators()
 {
     if (HasCommandLineOption("debugallocator"))
@@ -403,8 +452,7 @@ void MemoryLabelManager::CreateAllocators()
     }
     else if (!m_UsesDebugAllocator)
     {
-        BaseAllocator* defaultAllocator = PlaceInStaticRegion<DefaultAllocator>("ALLOC_DEFAULT");
-        RegisterAllocator(defaultAllocator);
+        DefaultAllocator* defaultAllocator = CreateDefaultAllocator("ALLOC_DEFAULT");
         for (BaseAllocator*& allocator : m_LabelAllocators)
             allocator = defaultAllocator;
 
@@ -417,12 +465,9 @@ void MemoryLabelManager::CreateAllocators()
         RegisterAllocator(newDelete);
         BindLabel(MemoryLabel::NewDelete, newDelete);
 
-        BaseAllocator* gameObject = PlaceInStaticRegion<DefaultAllocator>("ALLOC_GAMEOBJECT");
-        RegisterAllocator(gameObject);
-        BaseAllocator* gfx = PlaceInStaticRegion<DefaultAllocator>("ALLOC_GFX");
-        RegisterAllocator(gfx);
-        BaseAllocator* profiler = PlaceInStaticRegion<DefaultAllocator>("ALLOC_PROFILER");
-        RegisterAllocator(profiler);
+        DefaultAllocator* gameObject = CreateDefaultAllocator("ALLOC_GAMEOBJECT");
+        DefaultAllocator* gfx = CreateDefaultAllocator("ALLOC_GFX");
+        DefaultAllocator* profiler = CreateDefaultAllocator("ALLOC_PROFILER");
 
         for (MemoryLabel label : {MemoryLabel::DynamicGeometry, MemoryLabel::VertexData, MemoryLabel::ImmediateGeometry,
                                   MemoryLabel::Geometry, MemoryLabel::BatchedGeometry, MemoryLabel::Texture})
@@ -438,6 +483,15 @@ void MemoryLabelManager::CreateAllocators()
     RegisterAllocator(m_TlsAllocator);
     m_AllocatorsCreated = true;
     m_Active.store(true, std::memory_order_release);
+    PublishDefaultRoutes(true);
+}
+
+MemoryLabelManager::DefaultAllocator* MemoryLabelManager::CreateDefaultAllocator(const char* name)
+{
+    DefaultAllocator* allocator = PlaceInStaticRegion<DefaultAllocator>(name);
+    RegisterAllocator(allocator);
+    m_DefaultAllocators[m_DefaultAllocatorCount++] = allocator;
+    return allocator;
 }
 
 void MemoryLabelManager::ThreadInitialize(size_t stackSize)
@@ -469,11 +523,13 @@ void MemoryLabelManager::ThreadCleanup()
     if (!CurrentThreadIsMainThread())
         return;
 
+    PublishDefaultRoutes(false);
     m_TlsAllocator = nullptr;
     m_Active.store(false, std::memory_order_release);
     for (int32_t i = m_AllocatorCount - 1; i >= 0; --i)
         m_Allocators[i]->~BaseAllocator();
     m_AllocatorCount = 0;
+    m_DefaultAllocatorCount = 0;
     for (BaseAllocator*& allocator : m_LabelAllocators)
         allocator = m_BootstrapAllocator;
 }
@@ -553,12 +609,18 @@ void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, c
 
 void* AllocateWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
+    MemoryLabelManager* manager = s_Manager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager != nullptr, 1))
+    {
+        if (void* pointer = manager->AllocateDirect(size, alignment, label))
+            return pointer;
+    }
     return Manager().Allocate(size, alignment, label, options, file, line);
 }
 
 void* AllocateForNewWithLabel(size_t size, MemoryLabel label, int alignment, const char* file, int line)
 {
-    return Manager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    return AllocateWithLabel(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel label, int options, const char* file,
@@ -570,6 +632,9 @@ void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel
 void FreeWithLabel(void* pointer, MemoryLabel label)
 {
     if (pointer == nullptr)
+        return;
+    MemoryLabelManager* manager = s_Manager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager != nullptr, 1) && manager->FreeDirect(pointer, label))
         return;
     Manager().Deallocate(pointer, label);
 }

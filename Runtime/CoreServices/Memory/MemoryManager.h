@@ -11,8 +11,11 @@
 #include <string>
 
 class BaseAllocator;
+class LowLevelAllocator;
 class StackAllocator;
 enum class FrameMaintenanceMode;
+template<class LLAlloc>
+class KestrumDefaultAllocator;
 template<class Allocator>
 class TLSAllocator;
 
@@ -67,11 +70,28 @@ public:
     size_t FormatMemoryOverview(char* buffer, size_t capacity) const;
 
 private:
+    typedef KestrumDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+
+    friend void* AllocateWithLabel(size_t, int, MemoryLabel, int, const char*, int);
+    friend void* AllocateForNewWithLabel(size_t, MemoryLabel, int, const char*, int);
+    friend void FreeWithLabel(void*, MemoryLabel);
+
+    // The common request (a label with a direct route, alignment 16 or less, a size that needs
+    // neither the zero-size nor the overflow rule) straight into its default allocator; null for
+    // any other request and when the allocator has no memory, which Allocate then takes.
+    void* AllocateDirect(size_t size, int alignment, MemoryLabel label);
+    // Frees a block of a label with a direct route (a block its allocator does not own goes to
+    // its owner); false, with nothing done, for any other label.
+    bool FreeDirect(void* pointer, MemoryLabel label);
     // Allocate for every request the common path does not take.
     void* AllocateGeneral(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
     void CreateAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     void BindLabel(MemoryLabel label, BaseAllocator* allocator);
+    // Sets (or clears) the direct route of every regular label bound to a default allocator.
+    void PublishDefaultRoutes(bool publish);
+    // A default allocator in the static region, registered.
+    DefaultAllocator* CreateDefaultAllocator(const char* name);
     void FreeByOwner(void* pointer);
     BaseAllocator* GetAllocatorForLabel(int32_t label) const;
 
@@ -87,6 +107,11 @@ private:
     uint32_t m_CustomFreeHead;
     std::atomic<uintptr_t> m_CustomLabels[kCustomMemoryLabelCount];
     BaseAllocator* m_LabelAllocators[kBuiltinMemoryLabelCount];
+    // The default allocators made for the labels, and per label the one it is bound to while the
+    // manager is active (null for the other labels): the common requests call it directly.
+    DefaultAllocator* m_DefaultAllocators[kMaxAllocators];
+    int32_t m_DefaultAllocatorCount;
+    std::atomic<DefaultAllocator*> m_DefaultRoutes[kBuiltinMemoryLabelCount];
 };
 
 MemoryLabelManager& GetMemoryLabelManager();

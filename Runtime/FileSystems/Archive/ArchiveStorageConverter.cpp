@@ -251,8 +251,9 @@ ArchiveConversionResult ArchiveStorageConverter::Transfer()
             return ArchiveConversionResult::kFailed;
         position += bytesRead;
         m_Position.store(position, std::memory_order_relaxed);
-        // The reader has read the container up to the input's position.
-        ReleaseInputBefore(copy ? position : m_Input->GetPosition());
+        // A rewrite may read the next block again from its start: a block that came up short is
+        // decoded whole once all its bytes are here, so they stay until it has been read.
+        ReleaseInputBefore(copy ? position : m_Reader->GetFirstFileByteNeeded(position, m_Input->GetPosition()));
     }
     return ArchiveConversionResult::kComplete;
 }

@@ -159,16 +159,38 @@ size_t ArchiveStorageReader::GetCacheEntryCount()
     return m_Cache->GetEntryCount();
 }
 
+uint32_t ArchiveStorageReader::GetBlockIndexAt(uint64_t offset) const
+{
+    // The last block starting at or before the offset; it holds the offset, being the last one
+    // whose end lies past it.
+    const uint64_t* first = m_UncompressedOffsets.begin();
+    const uint64_t* last = first + GetBlocks().size() + 1;
+    return static_cast<uint32_t>(std::upper_bound(first, last, offset) - first - 1);
+}
+
+uint64_t ArchiveStorageReader::GetFirstFileByteNeeded(uint64_t dataOffset, uint64_t readPosition) const
+{
+    if (GetBlocks().empty() || m_UncompressedOffsets.size() != GetBlocks().size() + 1 || dataOffset >= GetDataSize())
+        return readPosition;
+    const uint32_t block = GetBlockIndexAt(dataOffset);
+    const ArchiveStorageBlock& info = GetBlocks()[block];
+    const bool stored = info.GetCompressionKind() == kCompressionNone;
+    if (info.IsStreamed() && !stored)
+        return readPosition;
+    // The stream's size field may lie inside the span; leaving it out keeps the answer on the safe side.
+    uint64_t needed = m_Model.dataStart + m_CompressedOffsets[block];
+    if (stored)
+        needed += dataOffset - m_UncompressedOffsets[block];
+    return std::min(needed, readPosition);
+}
+
 bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destination, uint64_t& bytesRead)
 {
     bytesRead = 0;
     const size_t blockCount = GetBlocks().size();
     if (blockCount == 0 || m_UncompressedOffsets.size() != blockCount + 1 || offset >= GetDataSize())
         return false;
-    // The last block starting at or before the offset; it holds the offset, being the last one
-    // whose end lies past it.
-    const uint64_t* first = m_UncompressedOffsets.begin();
-    uint32_t block = static_cast<uint32_t>(std::upper_bound(first, first + blockCount + 1, offset) - first - 1);
+    uint32_t block = GetBlockIndexAt(offset);
 
     uint8_t* output = static_cast<uint8_t*>(destination);
     uint64_t done = 0;

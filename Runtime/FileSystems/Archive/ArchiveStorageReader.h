@@ -62,6 +62,10 @@ public:
     // size of the uncompressed data.
     const dynamic_array<uint64_t>& GetUncompressedOffsets() const { return m_UncompressedOffsets; }
     uint64_t GetDataSize() const;
+    // The first file byte that reads from dataOffset on may still ask for, never past readPosition:
+    // a compressed block decoded whole is read again from its start after a short read, stored bytes
+    // from their own place, and a streamed block reads forward and asks for nothing behind.
+    uint64_t GetFirstFileByteNeeded(uint64_t dataOffset, uint64_t readPosition) const;
     const char* GetPath() const { return m_FileEntry.GetPath(); }
     // Entries of the block cache; none after the last CloseFile.
     size_t GetCacheEntryCount();
@@ -76,6 +80,9 @@ protected:
 
 private:
     friend class ArchiveBlockCache;
+
+    // The block holding an offset below the data size.
+    uint32_t GetBlockIndexAt(uint64_t offset) const;
 
     // Reads length bytes of the block starting at start inside its uncompressed bytes.
     bool ReadFromBlock(uint32_t block, uint64_t start, uint64_t length, uint8_t* destination, uint64_t& bytesRead);

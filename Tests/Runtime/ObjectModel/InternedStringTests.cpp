@@ -97,6 +97,56 @@ TEST(InternedStringTest, SharedTextIsFreedWithItsLabelByTheLastRelease)
     EXPECT_EQ(allocator.LiveBlocks(), 0u);
 }
 
+// Text made in place (a name read from a file): the block is kept when the text is not common, and
+// freed for the common buffer's copy when it is; the text ends at its first NUL.
+TEST(InternedStringTest, TextMadeInPlaceIsKeptOrShared)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        bool common;
+    };
+    const Case cases[] = {
+        {"a name of its own", "Quest Board", "Quest Board", false},
+        {"a common name", "GameObject", "GameObject", true},
+        {"a NUL ends the text", std::string("Left\0Right", 10), "Left", false},
+        {"a NUL first gives the empty text", std::string("\0ab", 3), "", true},
+        {"no bytes", "", "", true},
+    };
+    RecordingAllocator allocator;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        {
+            InternedString name;
+            name.SetText("Previous name", allocator.Label());
+            char* text = InternedString::NewText(test.bytes.size(), allocator.Label());
+            ASSERT_NE(text, nullptr);
+            memcpy(text, test.bytes.data(), test.bytes.size());
+            EXPECT_EQ(text[test.bytes.size()], '\0') << "the block ends with a NUL";
+            name.AdoptText(text);
+            EXPECT_EQ(std::string(name.GetText()), test.text);
+            EXPECT_EQ(name.IsCommon(), test.common);
+            EXPECT_EQ(allocator.LiveBlocks(), test.common ? 0u : 1u)
+                << "the previous name and a common text's block go";
+            if (!test.common)
+            {
+                EXPECT_EQ(name.GetSharerCount(), 1u);
+                InternedString copy(name);
+                EXPECT_EQ(copy.GetText(), name.GetText());
+            }
+        }
+        EXPECT_EQ(allocator.LiveBlocks(), 0u);
+    }
+    InternedString none;
+    none.SetText("Previous name", MemoryLabel::String);
+    none.AdoptText(nullptr);
+    EXPECT_STREQ(none.GetText(), "");
+    EXPECT_TRUE(none.IsCommon());
+}
+
 // A copy of a block already shared by the most values its count can hold gets a block of its own:
 // the count never wraps to 0, so no release frees a block that is still in use.
 TEST(InternedStringTest, TheSharerCountNeverWraps)

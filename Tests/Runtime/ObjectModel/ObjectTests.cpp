@@ -464,6 +464,33 @@ TEST_F(ObjectTest, TheMapStartsWithItsFullBucketArray)
     EXPECT_EQ(map.bucket_count(), InstanceIDMap::kInitialBucketCount);
 }
 
+// Room made for a file's objects takes all of them without the table changing on the way, even
+// right after a mass removal (which would otherwise shrink the table first, then grow it again).
+TEST_F(ObjectTest, ReservedRoomTakesAFilesObjectsWithoutGrowing)
+{
+    constexpr int32_t kCount = 200000;
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        std::vector<Object*> objects;
+        for (int32_t i = 0; i < kCount; ++i)
+            objects.push_back(ClassRegistry::Produce(EditorExtension::kClassID, 1000000 + 2 * i,
+                                                     MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
+        LockObjectCreation();
+        ReserveInstanceIDs(objects.size());
+        const size_t buckets = GetInstanceIDMap()->bucket_count();
+        for (Object* object : objects)
+            Object::RegisterLoadedInstance(object);
+        EXPECT_EQ(GetInstanceIDMap()->bucket_count(), buckets);
+        UnlockObjectCreation();
+        for (Object* object : objects)
+        {
+            EXPECT_EQ(InstanceIDToObject(object->GetInstanceID()), object);
+            DeleteObjectImmediately(object);
+        }
+    }
+}
+
 TEST_F(ObjectTest, InstanceIDHashMatchesThePublishedMix)
 {
     // Values of the six-step 32-bit integer mix computed independently.

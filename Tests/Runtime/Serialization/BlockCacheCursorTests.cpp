@@ -55,6 +55,7 @@ public:
     void LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t** end) override
     {
         EXPECT_TRUE(locked.insert(blockIndex).second) << "block " << blockIndex << " locked twice";
+        ++lockCalls;
         MemoryCacherReadBlocks::LockCacheBlock(blockIndex, begin, end);
         if (m_FailingBlocks.count(blockIndex) != 0)
             *end = *begin;
@@ -75,6 +76,7 @@ public:
     }
 
     std::set<int32_t> locked;
+    int lockCalls = 0;
     std::vector<std::pair<uint64_t, size_t>> directReads;
 
 private:
@@ -423,5 +425,77 @@ TEST(BlockCacheCursorTest, ReadsPositionsAndCorruption)
         EXPECT_EQ(console.Count(kCorrupted), row.corrupted ? 1 : 0);
         EXPECT_EQ(console.Entries().size(), row.corrupted ? 1u : 0u);
     }
+}
+
+// Objects read one after the other keep their block locked between them: the next object in the
+// same block only moves the cursor, with its own range and a clean state; any other start, or
+// another source, locks afresh.
+TEST(BlockCacheCursorTest, AKeptBlockServesTheNextObjectOfTheSameSource)
+{
+    struct Object
+    {
+        const char* name;
+        TrackingBlocks* source;
+        uint64_t start, size;
+        std::vector<Step> steps;
+        Values bytes;
+        bool corrupted;
+        std::set<int32_t> lockedAfter;
+        int lockCalls;
+    };
+    ConsoleCapture console;
+    TrackingBlocks first(128, {}, false);
+    TrackingBlocks second(128, {}, false);
+    const Object objects[] = {
+        {"an object inside block 0", &first, 2, 10, {{Op::Read8}}, Bytes(2, 8), false, {0}, 1},
+        {"the next one starts in the kept block and reads past the last one's end",
+         &first,
+         12,
+         10,
+         {{Op::Read4}, {Op::Read4}},
+         Bytes(12, 8),
+         false,
+         {1},
+         1},
+        {"a read past its end is corrupted", &first, 24, 4, {{Op::Read8}}, Zeros(8), true, {1}, 0},
+        {"the object after it reads cleanly from the same block",
+         &first,
+         28,
+         8,
+         {{Op::Read8}},
+         Bytes(28, 8),
+         false,
+         {2},
+         1},
+        {"a start in another block locks that one", &first, 80, 8, {{Op::Read4}}, Bytes(80, 4), false, {5}, 1},
+        {"another source: the first one's block is unlocked",
+         &second,
+         81,
+         8,
+         {{Op::Read4}},
+         Bytes(81, 4),
+         false,
+         {5},
+         1},
+    };
+    BlockCacheReader reader;
+    for (const Object& object : objects)
+    {
+        SCOPED_TRACE(object.name);
+        const int lockCalls = object.source->lockCalls;
+        reader.Init(object.source, object.start, object.size);
+        Values bytes;
+        for (const Step& step : object.steps)
+            RunStep(reader, step, bytes);
+        EXPECT_EQ(bytes, object.bytes);
+        EXPECT_EQ(reader.IsOutOfBounds(), object.corrupted);
+        reader.EndKeepingBlock();
+        EXPECT_EQ(object.source->locked, object.lockedAfter);
+        EXPECT_EQ(object.source->lockCalls - lockCalls, object.lockCalls);
+    }
+    EXPECT_TRUE(first.locked.empty());
+    reader.End();
+    EXPECT_TRUE(second.locked.empty());
+    EXPECT_EQ(console.Count(kCorrupted), 1);
 }
 }

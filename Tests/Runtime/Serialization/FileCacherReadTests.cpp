@@ -155,6 +155,49 @@ TEST_F(FileCacherReadTest, LongReadsGoAroundTheCacheInWholeBlocks)
     EXPECT_EQ(wholeBlockReads, 1) << "7158 bytes through the cache, 2 blocks at once, 110 through the cache";
 }
 
+// A cursor streaming through the file turns single-block reads into span reads after a few blocks
+// in a row; a jump elsewhere goes back to single blocks. The bytes stay right throughout.
+TEST_F(FileCacherReadTest, StreamingReadsSpansAndAJumpReadsBlocksAgain)
+{
+    constexpr uint64_t kBlock = 1024;
+    constexpr uint64_t kSpan = FileCacherRead::kSpanBytes;
+    const std::string contents = Pattern(600 * kBlock);
+    m_Files.AddFile("rec:/stream", contents);
+    std::string read(contents.size(), '\0');
+    std::vector<std::pair<uint64_t, uint64_t>> afterStreaming;
+    {
+        FileCacherRead source("rec:/stream", kBlock);
+        BlockCacheReader reader;
+        reader.Init(&source, 0, contents.size());
+        // Value by value, so that every block is locked in turn.
+        for (size_t position = 0; position < read.size(); position += 8)
+        {
+            uint64_t value = 0;
+            reader.Read(value);
+            memcpy(&read[position], &value, 8);
+        }
+        EXPECT_FALSE(reader.IsOutOfBounds());
+        afterStreaming = m_Files.Reads();
+
+        reader.SetPosition(10 * kBlock);
+        uint64_t value = 0;
+        reader.Read(value);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&value), 8), contents.substr(10 * kBlock, 8));
+        reader.End();
+    }
+    EXPECT_EQ(read, contents);
+    const int lead = FileCacherRead::kSequentialLocksForSpans;
+    std::vector<std::pair<uint64_t, uint64_t>> expected;
+    for (int block = 0; block <= lead; ++block)
+        expected.emplace_back(block * kBlock, kBlock);
+    for (uint64_t start = (lead + 1) * kBlock; start < contents.size(); start += kSpan)
+        expected.emplace_back(start, std::min<uint64_t>(kSpan, contents.size() - start));
+    EXPECT_EQ(afterStreaming, expected) << "single blocks until the cursor streams, then whole spans ahead";
+    const std::vector<std::pair<uint64_t, uint64_t>> reads = m_Files.Reads();
+    ASSERT_GE(reads.size(), expected.size() + 1);
+    EXPECT_EQ(reads[expected.size()], std::make_pair(10 * kBlock, kBlock)) << "the jump reads a single block";
+}
+
 // A block whose read fails is not handed out with the bytes the buffer held before: the cursor
 // treats it as a read outside the file.
 TEST_F(FileCacherReadTest, AFailedBlockReadGivesZerosAndOneMessage)

@@ -894,6 +894,49 @@ TEST_F(SerializedFileTest, ObjectsReadWithTheFilesOptions)
 // A stored length that disagrees with what the class reads is reported once; the object keeps
 // what was read. A class asking for more than the stored bytes meets the end of the object's range:
 // that is reported as corruption where it happens.
+// A file of thousands of objects over many blocks, read in file order (the cursor keeps its block
+// from one object to the next and the cache streams ahead in spans), backwards and in a scattered
+// order in between: every object reads whole, whatever was read before it.
+TEST_F(SerializedFileTest, ManyObjectsReadRightInAnyOrder)
+{
+    std::vector<TextAssetContent> assets;
+    for (int i = 0; i < 3000; ++i)
+    {
+        // Some scripts span several cache blocks; some names are common ones.
+        const size_t scriptLength = i % 97 == 0 ? 20000 + static_cast<size_t>(i) : static_cast<size_t>(i % 40);
+        std::string script(scriptLength, static_cast<char>('a' + i % 26));
+        assets.push_back(
+            {i + 1, i % 50 == 0 ? "Transform" : "asset " + std::to_string(i), script, "path/" + std::to_string(i)});
+    }
+    SerializedFileWriter writer(17);
+    writer.SetTypeTreesEnabled(false);
+    AddTextAssets(writer, assets);
+    SerializedFileLoadResult result = kNotOpened;
+    SerializedFilePtr file = Open(writer.Write(), &result);
+    ASSERT_EQ(result, SerializedFileLoadResult::kAccepted);
+
+    std::vector<size_t> order;
+    for (size_t i = 0; i < assets.size(); ++i)
+        order.push_back(i);
+    for (size_t i = assets.size(); i-- > 0;)
+        order.push_back(i);
+    for (size_t i = 0; i < assets.size(); i += 7)
+        order.push_back((i * 1237) % assets.size());
+    ConsoleCapture console;
+    for (const size_t index : order)
+    {
+        Produced<TextAsset> asset;
+        file->ReadObject(assets[index].pathID, 1, true, nullptr, nullptr, *asset);
+        ExpectAsset(*asset, assets[index]);
+        if (HasFailure())
+        {
+            ADD_FAILURE() << "object " << index;
+            break;
+        }
+    }
+    EXPECT_EQ(console.Text(), "");
+}
+
 TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
 {
     struct Case

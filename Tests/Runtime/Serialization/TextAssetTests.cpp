@@ -1,12 +1,15 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/Serialization/TextAsset.h"
 #include "Runtime/Serialization/TypeTreeQueries.h"
 #include "Tests/Runtime/Serialization/SerializedFileTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,67 @@ TEST_F(TextAssetTest, ScriptBytesSurviveEveryReader)
         EXPECT_EQ(std::string(read->GetScript().data(), read->GetScript().size()), script);
         EXPECT_EQ(read->GetPathName(), CoreString("Assets/blob.bytes"));
         EXPECT_STREQ(read->GetName(), "binary");
+    }
+}
+
+// A stored name read by every reader kind: a common name shares the common buffer's copy, a NUL
+// ends the name, a count that cannot fit marks the stream corrupted and reads an empty name.
+TEST_F(TextAssetTest, StoredNamesReadTheSameByEveryReader)
+{
+    struct Case
+    {
+        const char* name;
+        std::string stored;
+        int32_t storedCount;
+        std::string expected;
+        bool common;
+    };
+    const Case cases[] = {
+        {"a name of its own", "Quest Board", 11, "Quest Board", false},
+        {"a common name", "Transform", 9, "Transform", true},
+        {"an embedded NUL", std::string("Left\0Right", 10), 10, "Left", false},
+        {"an empty name", "", 0, "", true},
+        {"a count past the object's end", "Lost", 4000, "", true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Asset written;
+        written->SetScriptText(CoreString("x"));
+        Bytes bytes = WriteStreamed(*written);
+        // The empty name's count and padding give way to the stored count and bytes.
+        Bytes name(4);
+        memcpy(name.data(), &test.storedCount, 4);
+        name.insert(name.end(), test.stored.begin(), test.stored.end());
+        name.resize((name.size() + 3) & ~size_t(3), 0);
+        bytes.erase(bytes.begin(), bytes.begin() + 4);
+        bytes.insert(bytes.begin(), name.begin(), name.end());
+        TypeTree tree;
+        GenerateTypeTree(*written, tree, 0);
+        Bytes swapped = bytes;
+        if (test.storedCount == static_cast<int32_t>(test.stored.size()))
+            StreamByteSwapper(swapped).Swap(TypeTreeIterator(&tree, 0), 0);
+
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            SCOPED_TRACE(kind);
+            // The converting reader refuses a count past the end in its own way; the streamed
+            // readers are what this case is about.
+            if (kind == 2 && test.storedCount != static_cast<int32_t>(test.stored.size()))
+                continue;
+            ConsoleCapture console;
+            Asset read;
+            read->SetName("Previous");
+            if (kind == 0)
+                ReadStreamed<StreamedReader>(*read, bytes);
+            else if (kind == 1)
+                ReadStreamed<SwappedStreamedReader>(*read, swapped, kSwapByteOrder);
+            else
+                ReadConvertingSlot(*read, tree, bytes);
+            EXPECT_EQ(std::string(read->GetName()), test.expected);
+            EXPECT_EQ(IsCommonStringPointer(read->GetName()), test.common);
+            EXPECT_EQ(console.Count("is corrupted!"), test.storedCount > 100 ? 1 : 0) << console.Text();
+        }
     }
 }
 

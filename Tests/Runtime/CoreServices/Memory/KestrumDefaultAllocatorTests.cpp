@@ -319,6 +319,57 @@ TEST(AddressBitmap, NeighboursShareTablesAndEmptyRegionsAreReused)
     EXPECT_EQ(bitmap.GetTableBytes(), 5 * kAllTables);
 }
 
+// A heap in use empties and refills the same leaves: an emptied leaf under a level-3 table that
+// stays is kept for the next leaf needed (no system call either way), and the kept leaves go
+// with the bitmap's last table.
+TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
+{
+    RecordingLowLevel::Reset();
+    const char* base = reinterpret_cast<const char*>(0x7f0000000000ull);
+    const size_t leaf = TestBitmap::kLeafTableBytes;
+    auto systemCalls = [] { return RecordingLowLevel::events.size(); };
+    {
+        TestBitmap bitmap;
+        ASSERT_TRUE(bitmap.Insert(base));
+        // Leaves of their own under the same level-3 table.
+        std::vector<const char*> others;
+        for (int i = 1; i <= TestBitmap::kSpareLeafCount + 1; ++i)
+            others.push_back(base + 8192 * i);
+        for (const char* address : others)
+            ASSERT_TRUE(bitmap.Insert(address));
+        const size_t tables = bitmap.GetTableBytes();
+
+        size_t calls = systemCalls();
+        for (const char* address : others)
+            EXPECT_TRUE(bitmap.Remove(address));
+        EXPECT_EQ(systemCalls(), calls + 1) << "all but one leaf are kept; the one over the limit is freed";
+        EXPECT_EQ(bitmap.GetSpareBytes(), TestBitmap::kSpareLeafCount * leaf);
+        EXPECT_EQ(bitmap.GetTableBytes(), tables - others.size() * leaf);
+
+        calls = systemCalls();
+        for (int i = 0; i < TestBitmap::kSpareLeafCount; ++i)
+        {
+            ASSERT_TRUE(bitmap.Insert(others[static_cast<size_t>(i)]));
+            EXPECT_TRUE(bitmap.Contains(others[static_cast<size_t>(i)]));
+            EXPECT_FALSE(bitmap.Contains(others[static_cast<size_t>(i)] + 16)) << "a kept leaf comes back empty";
+        }
+        EXPECT_EQ(systemCalls(), calls) << "the kept leaves serve again";
+        EXPECT_EQ(bitmap.GetSpareBytes(), 0u);
+
+        for (int i = 0; i < TestBitmap::kSpareLeafCount; ++i)
+            EXPECT_TRUE(bitmap.Remove(others[static_cast<size_t>(i)]));
+        EXPECT_TRUE(bitmap.Remove(base));
+        EXPECT_EQ(bitmap.GetTableBytes(), 0u);
+        EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the kept leaves go with the last table";
+    }
+    size_t mallocs = 0;
+    size_t frees = 0;
+    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
+        (event.kind == 'm' ? mallocs : frees) += 1;
+    EXPECT_EQ(mallocs, frees);
+    RecordingLowLevel::Reset();
+}
+
 TEST(AddressBitmap, RememberedTablesNeverOutliveTheirBlocks)
 {
     // The bitmap remembers the tables it used last. These addresses share a remembered slot

@@ -192,6 +192,38 @@ TEST_F(ArchiveStorageReaderTest, ReadsMapOffsetsToBlocks)
     }
 }
 
+TEST_F(ArchiveStorageReaderTest, TheFirstFileByteNeededKeepsAShortBlockWhole)
+{
+    // Three LZ4 blocks of 1000 bytes, then a stored one. A reader that came up short on a compressed
+    // block reads it again from its start, so a feeder may drop only the bytes before it.
+    std::vector<TestArchiveFile> files = {{"CAB-a", PatternBytes(3000)}, {"CAB-b", NoiseBytes(500, 5)}};
+    FSArchiveLayout layout = LayoutOfFiles(files, 2, 1000);
+    layout.blocks[3] = {files[1].contents, 500, 0};
+    ScopedArchiveReader reader;
+    ASSERT_EQ(reader.Initialize(Write(BuildFSArchive(layout))), kSuccess);
+    const ArchiveBlockList& blocks = reader->GetBlocks();
+    const uint64_t dataStart = reader->GetFirstFileByteNeeded(0, UINT64_MAX);
+    const uint64_t storedBlockStart =
+        dataStart + blocks[0].compressedSize + blocks[1].compressedSize + blocks[2].compressedSize;
+    const struct
+    {
+        const char* name;
+        uint64_t offset;
+        uint64_t readPosition;
+        uint64_t expected;
+    } cases[] = {
+        {"inside a compressed block", 1500, UINT64_MAX, dataStart + blocks[0].compressedSize},
+        {"never past the read position", 1500, dataStart + 5, dataStart + 5},
+        {"inside the stored block", 3100, UINT64_MAX, storedBlockStart + 100},
+        {"at the end of the data", 3500, 12345, 12345},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reader->GetFirstFileByteNeeded(c.offset, c.readPosition), c.expected);
+    }
+}
+
 TEST_F(ArchiveStorageReaderTest, ADownloadStillArrivingGivesTheBytesPresent)
 {
     // Stored, stored, LZ4 and a streamed LZMA block of 300000 bytes.
