@@ -80,3 +80,21 @@ void RaiseInstanceIDFloor()
     else
         RaiseRuntimeInstanceIDFloor();
 }
+
+int32_t GetInstanceIDFromPathAndLocalID(const char* path, int64_t localIdentifier)
+{
+    IPersistentManager* manager = GetInstalledPersistentManager();
+    return manager != nullptr ? manager->GetInstanceIDFromPathAndFileID(path, localIdentifier) : 0;
+}
+
+int32_t GetClassIDOfUnloadedObject(int32_t instanceID)
+{
+    IPersistentManager* manager = GetInstalledPersistentManager();
+    return manager != nullptr ? manager->GetSerializedClassID(instanceID) : -1;
+}
+
+LoadFileResult LoadFileCompletely(const char* path)
+{
+    IPersistentManager* manager = GetInstalledPersistentManager();
+    return manager != nullptr ? manager->LoadFileCompletely(path) : LoadFileResult::kFileCannotBeOpened;
+}

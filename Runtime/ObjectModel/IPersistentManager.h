@@ -20,6 +20,13 @@ struct LocalSerializedObjectIdentifier
     int64_t localIdentifier;
 };
 
+// How a whole-file load ended.
+enum class LoadFileResult : int32_t
+{
+    kSuccess = 0,
+    kFileCannotBeOpened = 1,
+};
+
 // What the object model asks of the process-wide store that binds engine objects to the files they
 // come from. The persistent manager implements it; tests of the object model put a double in its
 // place. Constructing one installs it, destroying it removes it.
@@ -53,6 +60,13 @@ public:
     // The next positive instance ID handed out becomes at least 10002, and the run-time instance-ID
     // counter is lowered to -10000 when it is above that.
     virtual void RaiseInstanceIDFloors() = 0;
+    // The instance ID of the object stored in the file under the local identifier, assigned when
+    // the pair is new; the object is not loaded.
+    virtual int32_t GetInstanceIDFromPathAndFileID(const char* path, int64_t localIdentifier) = 0;
+    // The class ID the file records for the object; -1 when the ID names no stored object.
+    virtual int32_t GetSerializedClassID(int32_t instanceID) = 0;
+    // Loads every object of the file and integrates them.
+    virtual LoadFileResult LoadFileCompletely(const char* path) = 0;
 };
 
 // The installed manager; null while none is.
@@ -66,5 +80,11 @@ bool IsInstanceIDLoadable(int32_t instanceID);
 int32_t LocalFileAndPathIDToInstanceID(int32_t fileIndex, int64_t pathID);
 LocalSerializedObjectIdentifier InstanceIDToLocalFileAndPathID(int32_t instanceID);
 void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode);
+// 0 while no persistent manager exists.
+int32_t GetInstanceIDFromPathAndLocalID(const char* path, int64_t localIdentifier);
+// -1 while no persistent manager exists.
+int32_t GetClassIDOfUnloadedObject(int32_t instanceID);
+// kFileCannotBeOpened while no persistent manager exists.
+LoadFileResult LoadFileCompletely(const char* path);
 // The persistent manager's floors; without one only the run-time counter is lowered.
 void RaiseInstanceIDFloor();

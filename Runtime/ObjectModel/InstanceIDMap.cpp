@@ -33,3 +33,13 @@ void InstanceIDMap::Erase(int32_t instanceID)
         return;
     m_Map.erase(instanceID);
 }
+
+Object* FindRegisteredObjectOnMainThread(int32_t instanceID)
+{
+    const InstanceIDMap* map = GetInstanceIDMap();
+    if (map == nullptr || instanceID == 0 || instanceID == InstanceIDMap::kEmptyKey ||
+        instanceID == InstanceIDMap::kDeletedKey)
+        return nullptr;
+    const InstanceIDMap::const_iterator found = map->Find(instanceID);
+    return found != map->end() ? found->second : nullptr;
+}

@@ -71,3 +71,7 @@ private:
 // The process-wide map: created at the runtime initialisation and destroyed at its clean-up
 // (null outside that span).
 InstanceIDMap* GetInstanceIDMap();
+
+// The object the process-wide map holds under the ID, else null; never loads. Main thread (the map
+// changes on the main thread only), or with the object lock held.
+Object* FindRegisteredObjectOnMainThread(int32_t instanceID);

@@ -28,12 +28,7 @@ std::atomic<ScriptExecutionOrderFunction> s_ExecutionOrderFunction{nullptr};
 // pass never loads anything.
 Object* FindLiveObject(int32_t instanceID)
 {
-    const InstanceIDMap* map = GetInstanceIDMap();
-    if (map == nullptr || instanceID == 0 || instanceID == InstanceIDMap::kEmptyKey ||
-        instanceID == InstanceIDMap::kDeletedKey)
-        return nullptr;
-    const InstanceIDMap::const_iterator found = map->Find(instanceID);
-    return found != map->end() ? found->second : nullptr;
+    return FindRegisteredObjectOnMainThread(instanceID);
 }
 }
 

@@ -6,11 +6,14 @@
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
+#include "Runtime/ObjectModel/TagManager.h"
+#include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -18,6 +21,9 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Scripting/CorvaneManager.h"
+#include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/ResourceManager.h"
+#include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/TextAsset.h"
 
 #include <array>
@@ -52,6 +58,12 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TextAsset>(),
     Built<NamedObject>(),
     Built<UI::RectTransform>(),
+    Built<TimeManager>(),
+    Built<DelayedCallManager>(),
+    Built<TagManager>(),
+    Built<ResourceManager>(),
+    Built<PreloadData>(),
+    Built<RuntimeInitializeOnLoadManager>(),
     Built<Mesh>(),
     Built<CorvaneManager>(),
     // The light list lives with the class until the render settings own it.
@@ -78,7 +90,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {5, "TimeManager", 6, false},
     {11, "AudioManager", 6, false},
     {19, "Physics2DSettings", 6, false},
     {20, "Camera", 8, false},
@@ -99,7 +110,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {64, "MeshCollider", 56, false},
     {65, "BoxCollider", 56, false},
     {74, "AnimationClip", 207, false},
-    {78, "TagManager", 6, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},
     {83, "AudioClip", 271, false},
@@ -110,7 +120,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {93, "RuntimeAnimatorController", 130, true},
     {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false},
-    {98, "DelayedCallManager", 6, false},
     {102, "TextMesh", 2, false},
     {104, "RenderSettings", 3, false},
     {111, "Animation", 8, false},
@@ -124,10 +133,8 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {135, "SphereCollider", 56, false},
     {136, "CapsuleCollider", 56, false},
     {137, "SkinnedMeshRenderer", 25, false},
-    {147, "ResourceManager", 6, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
-    {150, "PreloadData", 130, false},
     {155, "MasterServerInterface", 6, false},
     {157, "LightmapSettings", 3, false},
     {180, "AudioBehaviour", 8, true},
@@ -142,7 +149,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {225, "CanvasGroup", 8, false},
     {258, "LightProbes", 130, false},
     {271, "SampleClip", 130, false},
-    {300, "RuntimeInitializeOnLoadManager", 6, false},
     {310, "KestrumConnectSettings", 6, false},
     {320, "DirectorPlayer", 8, true},
 };

@@ -42,13 +42,6 @@ struct LoadProgress
     void ObjectRead(Object* object);
 };
 
-// How a whole-file load ended.
-enum class LoadFileResult : int32_t
-{
-    kSuccess = 0,
-    kFileCannotBeOpened = 1,
-};
-
 // Whole-file load options.
 enum LoadFileOptions : uint32_t
 {
@@ -109,7 +102,7 @@ public:
     CoreString RemapToAbsolutePath(const char* path);
 
     // Identifiers.
-    int32_t GetInstanceIDFromPathAndFileID(const char* path, int64_t localIdentifier);
+    int32_t GetInstanceIDFromPathAndFileID(const char* path, int64_t localIdentifier) override;
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier);
     // A stored reference of the file being read: file number 0 is that file, any other one of its
     // external references. 0 for local identifier 0 or a file number the file does not know.
@@ -118,7 +111,7 @@ public:
     // reference); with no file being read, the object's own file index.
     LocalSerializedObjectIdentifier InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID) override;
     // The class ID stored for the object; -1 when it is not mapped or not available.
-    int32_t GetSerializedClassID(int32_t instanceID);
+    int32_t GetSerializedClassID(int32_t instanceID) override;
     int32_t GetSerializedClassID(const char* path, int64_t localIdentifier);
     // The file when it opens, lists the object and has not destroyed it; else null. Main lock held.
     SerializedFile* GetSerializedFileIfObjectAvailable(int32_t fileIndex, int64_t localIdentifier);
@@ -170,7 +163,7 @@ public:
     LoadFileResult LoadFileCompletelyThreaded(const char* path, const int64_t* localIdentifiers, int32_t* instanceIDs,
                                               int32_t count, uint32_t options, LoadProgress* progress);
     // The threaded load of every object of the file, then the integration of everything loaded.
-    LoadFileResult LoadFileCompletely(const char* path);
+    LoadFileResult LoadFileCompletely(const char* path) override;
     // The registered object, else the object being loaded, else (when the ID names an available
     // stored object) a produced object whose data a pending pass reads. Null for none.
     Object* GetOrProduceObject(int32_t instanceID);

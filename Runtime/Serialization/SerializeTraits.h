@@ -312,3 +312,17 @@ struct SerializeTraits<std::map<Key, Value, Compare, Allocator>>
     static void Clear(Map& data) { data.clear(); }
     static void Insert(Map& data, std::pair<Key, Value>&& element) { data.insert(std::move(element)); }
 };
+
+// Multimaps: stored as maps ("map" of "pair"s); equal keys keep their order both ways.
+template<class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::multimap<Key, Value, Compare, Allocator>>
+    : ContainerSerializeTraitsBase<std::multimap<Key, Value, Compare, Allocator>, std::pair<Key, Value>, kCommonMap>
+{
+    typedef std::multimap<Key, Value, Compare, Allocator> Map;
+    static constexpr bool kIsSequence = false;
+    static constexpr bool kIsContiguous = false;
+
+    static size_t Size(const Map& data) { return data.size(); }
+    static void Clear(Map& data) { data.clear(); }
+    static void Insert(Map& data, std::pair<Key, Value>&& element) { data.insert(std::move(element)); }
+};

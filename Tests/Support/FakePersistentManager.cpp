@@ -4,6 +4,8 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 
+#include <algorithm>
+
 namespace kestrum::test
 {
 void FakePersistentManager::AddStoredObject(int32_t instanceID, int32_t classID, int32_t fileIndex,
@@ -16,8 +18,17 @@ Object* FakePersistentManager::Produce(int32_t instanceID, const Stored& stored)
 {
     Object* object =
         ClassRegistry::Produce(stored.classID, instanceID, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
-    if (object != nullptr)
-        object->SetIsPersistent(true);
+    if (object == nullptr && produceUnbuilt && stored.classID != -1)
+    {
+        object = produceUnbuilt(stored.classID);
+        if (object != nullptr)
+            object->SetInstanceID(instanceID);
+    }
+    if (object == nullptr)
+        return nullptr;
+    object->SetIsPersistent(true);
+    if (resetLoadedObjects)
+        object->Reset();
     return object;
 }
 
@@ -105,5 +116,59 @@ void FakePersistentManager::RaiseInstanceIDFloors()
     if (highestInstanceID < 10000)
         highestInstanceID = 10000;
     RaiseRuntimeInstanceIDFloor();
+}
+
+int32_t FakePersistentManager::FileIndexOf(const char* path)
+{
+    // File index 0 is the file being read; named files start at 1.
+    const auto inserted = m_FileIndices.emplace(path, static_cast<int32_t>(m_FileIndices.size()) + 1);
+    return inserted.first->second;
+}
+
+int32_t FakePersistentManager::GetInstanceIDFromPathAndFileID(const char* path, int64_t localIdentifier)
+{
+    pathRequests.emplace_back(path, localIdentifier);
+    const int32_t fileIndex = FileIndexOf(path);
+    for (const auto& [instanceID, stored] : m_Stored)
+    {
+        if (stored.location.fileIndex == fileIndex && stored.location.localIdentifier == localIdentifier)
+            return instanceID;
+    }
+    const int32_t instanceID = m_NextPathInstanceID;
+    m_NextPathInstanceID += 2;
+    // Known, but nothing is stored there: the ID loads nothing.
+    m_Stored[instanceID] = Stored{-1, LocalSerializedObjectIdentifier{fileIndex, localIdentifier}};
+    return instanceID;
+}
+
+int32_t FakePersistentManager::AddStoredObjectAtPath(const char* path, int64_t localIdentifier, int32_t classID)
+{
+    const int32_t instanceID = GetInstanceIDFromPathAndFileID(path, localIdentifier);
+    pathRequests.pop_back();
+    m_Stored[instanceID].classID = classID;
+    return instanceID;
+}
+
+int32_t FakePersistentManager::GetSerializedClassID(int32_t instanceID)
+{
+    const auto stored = m_Stored.find(instanceID);
+    return stored != m_Stored.end() ? stored->second.classID : -1;
+}
+
+LoadFileResult FakePersistentManager::LoadFileCompletely(const char* path)
+{
+    const auto file = m_FileIndices.find(path);
+    if (file == m_FileIndices.end() || std::find(failingFiles.begin(), failingFiles.end(), path) != failingFiles.end())
+        return LoadFileResult::kFileCannotBeOpened;
+    loadedFiles.emplace_back(path);
+    std::vector<int32_t> instanceIDs;
+    for (const auto& [instanceID, stored] : m_Stored)
+    {
+        if (stored.location.fileIndex == file->second)
+            instanceIDs.push_back(instanceID);
+    }
+    for (int32_t instanceID : instanceIDs)
+        InstanceIDToObject(instanceID);
+    return LoadFileResult::kSuccess;
 }
 }

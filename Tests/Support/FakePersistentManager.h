@@ -4,7 +4,9 @@
 #include "Runtime/ObjectModel/IPersistentManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,11 +36,30 @@ public:
     // Drops the binding (mode 1 also the stored object) and clears the object's persistent bit.
     void MakeObjectUnpersistent(int32_t instanceID, UnpersistMode mode) override;
     void RaiseInstanceIDFloors() override;
+    // The ID stored at (path, local identifier); a new pair gets a new ID with nothing stored.
+    int32_t GetInstanceIDFromPathAndFileID(const char* path, int64_t localIdentifier) override;
+    int32_t GetSerializedClassID(int32_t instanceID) override;
+    // Loads every stored object of the path; kFileCannotBeOpened for a path never named or listed
+    // in failingFiles.
+    LoadFileResult LoadFileCompletely(const char* path) override;
+
+    // Stores an object of the class at (path, local identifier); returns its instance ID.
+    int32_t AddStoredObjectAtPath(const char* path, int64_t localIdentifier, int32_t classID);
+
+    // Makes the objects of stored classes that the class registry cannot produce; null makes none.
+    std::function<Object*(int32_t classID)> produceUnbuilt;
+
+    // Loaded objects take their defaults before they are awakened, as a read of stored defaults
+    // would leave them.
+    bool resetLoadedObjects = false;
 
     std::vector<int32_t> loadRequests;
     std::vector<int32_t> threadedReadRequests;
     std::vector<std::pair<int32_t, UnpersistMode>> unpersistentRequests;
     int32_t highestInstanceID = 0;
+    std::vector<std::string> loadedFiles;
+    std::vector<std::pair<std::string, int64_t>> pathRequests;
+    std::vector<std::string> failingFiles;
 
 private:
     struct Stored
@@ -51,5 +72,10 @@ private:
 
     std::map<int32_t, Stored> m_Stored;
     std::map<int32_t, Object*> m_BeingLoaded;
+    std::map<std::string, int32_t> m_FileIndices;
+    // The instance IDs handed out for (path, local identifier) pairs, from 1000 upward.
+    int32_t m_NextPathInstanceID = 1000;
+
+    int32_t FileIndexOf(const char* path);
 };
 }
