@@ -8,7 +8,9 @@ find_path(KESTRUM_LZMA_SDK_DIR LzmaDec.c PATHS /usr/include/lzma NO_DEFAULT_PATH
 add_library(kestrum_lzma_decoder STATIC ${KESTRUM_LZMA_SDK_DIR}/LzmaDec.c)
 
 # The encoder serves only to make test fixtures. Single-threaded match finder; the SDK leaves one
-# variable set but unused, which is its code, not ours.
+# variable set but unused, one self-assignment and one misleading indentation, which are its code,
+# not ours (g++ ignores the clang-only option).
 add_library(kestrum_lzma_encoder STATIC ${KESTRUM_LZMA_SDK_DIR}/LzmaEnc.c ${KESTRUM_LZMA_SDK_DIR}/LzFind.c)
 target_compile_definitions(kestrum_lzma_encoder PUBLIC _7ZIP_ST)
-target_compile_options(kestrum_lzma_encoder PRIVATE -Wno-unused-but-set-variable)
+target_compile_options(kestrum_lzma_encoder PRIVATE -Wno-unused-but-set-variable -Wno-misleading-indentation
+                                                   -Wno-self-assign)

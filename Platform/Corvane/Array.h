@@ -28,7 +28,8 @@ class ArrayBase : public Object
 
 private:
     friend ArrayBase* NewArray(const Class&, int64_t);
-    void* m_Bounds = nullptr;
+    // Part of the array's memory image, which scripts see; nothing here reads it.
+    [[maybe_unused]] void* m_Bounds = nullptr;
     size_t m_Length = 0;
 };
 

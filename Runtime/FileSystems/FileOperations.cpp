@@ -67,20 +67,77 @@ bool CopyInto(FileEntry& from, FileEntry& to)
     return CopyFileContents(from, to);
 }
 
-// Replaces an existing destination: the copy is made at a temporary sibling, which then takes the
-// destination's place. A failed copy leaves the destination untouched.
-bool ReplaceByCopy(FileEntry& from, FileEntry& to)
+// The entry a write through the path lands on: symbolic links are followed, so a linked
+// destination has its target replaced and stays a link. False after too many links (a loop) or
+// a link that cannot be read; the error goes to the entry.
+bool FollowLinks(FileEntry& entry, FileEntry& resolved)
 {
-    const std::string temporaryPath = Format("%s.%s.tmp", to.GetPath(), FormatGUID(CreateGUID()).c_str());
-    FileEntry temporary(temporaryPath.c_str());
-    if (temporary.GetHandler() == nullptr)
+    constexpr int kMaxLinkHops = 40;
+    resolved = entry;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop)
     {
-        to.SetLastError(kFileErrorFailed);
+        FileSystemHandler* handler = resolved.GetHandler();
+        if (handler == nullptr)
+            break;
+        if (!handler->IsSymLink(resolved))
+        {
+            resolved.SetLastError(kFileErrorNone);
+            return true;
+        }
+        FileEntry target;
+        if (!handler->ResolveSymLink(resolved, target))
+        {
+            entry.SetLastError(resolved.GetLastError());
+            return false;
+        }
+        resolved = target;
+    }
+    entry.SetLastError(kFileErrorFailed);
+    return false;
+}
+
+// A free name beside the destination whose path is never longer than a path may be: where the
+// usual name does not fit, a shorter one of hex digits does, since the destination's own name fits.
+bool MakeTemporarySibling(FileEntry& to, FileEntry& temporary)
+{
+    constexpr int kAttempts = 16;
+    const std::string path = to.GetPath();
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash != std::string::npos ? path.substr(0, slash + 1) : std::string();
+    const size_t room = FileEntry::kPathBufferSize - 1 - folder.size();
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    {
+        const std::string unique = FormatGUID(CreateGUID());
+        std::string name = "." + unique + ".tmp";
+        if (name.size() > room)
+            name = unique.substr(0, room);
+        temporary.Set((folder + name).c_str());
+        if (temporary.GetHandler() == nullptr)
+            break;
+        if (!temporary.GetHandler()->Exists(temporary))
+            return true;
+    }
+    to.SetLastError(kFileErrorFailed);
+    return false;
+}
+
+// Replaces an existing destination: the copy is made at a temporary sibling, which then takes the
+// destination's place with the destination's permissions (and owner, where the process may set
+// it). A failed copy leaves the destination untouched.
+bool ReplaceByCopy(FileEntry& from, FileEntry& destination)
+{
+    FileEntry to;
+    if (!FollowLinks(destination, to))
+        return false;
+    FileEntry temporary;
+    if (!MakeTemporarySibling(to, temporary))
+    {
+        destination.SetLastError(to.GetLastError());
         return false;
     }
     if (!SameHandlers(temporary, to))
     {
-        to.SetLastError(kFileErrorCrossDevice);
+        destination.SetLastError(kFileErrorCrossDevice);
         return false;
     }
     FileSystemHandler* handler = to.GetHandler();
@@ -89,6 +146,8 @@ bool ReplaceByCopy(FileEntry& from, FileEntry& to)
         handler->Delete(temporary, Recursion::kRecursive);
         return false;
     }
+    // Handlers without permissions have none to keep.
+    handler->CopyPermissions(to, temporary);
     if (handler->Move(temporary, to))
         return true;
     // A rename does not replace a folder, nor a file by a folder or the other way round: the old

@@ -52,6 +52,12 @@ bool FileSystemHandler::ResolveSymLink(FileEntry& entry, FileEntry&)
     return false;
 }
 
+bool FileSystemHandler::CopyPermissions(FileEntry& from, FileEntry&)
+{
+    from.SetLastError(kFileErrorNotSupported);
+    return false;
+}
+
 bool FileSystemHandler::Copy(FileEntry& from, FileEntry&)
 {
     from.SetLastError(kFileErrorNotSupported);

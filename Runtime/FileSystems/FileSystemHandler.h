@@ -73,6 +73,9 @@ public:
     virtual bool ResolveSymLink(FileEntry& entry, FileEntry& target);
     // Advisory lock held through the entry's open file.
     virtual bool Lock(FileEntry& entry, FileLockMode mode) = 0;
+    // Gives the to entry the from entry's permission bits and, where the process may, its owner
+    // and group; errors go to the from entry. Base: records kFileErrorNotSupported, false.
+    virtual bool CopyPermissions(FileEntry& from, FileEntry& to);
     // Copy and rename between two entries of this handler; errors go to the from entry.
     // Base: records kFileErrorNotSupported on the from entry, false.
     virtual bool Copy(FileEntry& from, FileEntry& to);

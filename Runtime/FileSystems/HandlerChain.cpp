@@ -182,6 +182,11 @@ bool HandlerChain::ResolveSymLink(FileEntry& entry, FileEntry& target)
     return Any([&](FileSystemHandler& handler) { return handler.ResolveSymLink(entry, target); });
 }
 
+bool HandlerChain::CopyPermissions(FileEntry& from, FileEntry& to)
+{
+    return Any([&](FileSystemHandler& handler) { return handler.CopyPermissions(from, to); });
+}
+
 bool HandlerChain::Lock(FileEntry& entry, FileLockMode mode)
 {
     return Any([&](FileSystemHandler& handler) { return handler.Lock(entry, mode); });

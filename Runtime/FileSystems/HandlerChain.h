@@ -48,6 +48,7 @@ public:
     // The chain's own recursive Delete, with its result.
     bool ForceDelete(FileEntry& entry) override;
     bool ResolveSymLink(FileEntry& entry, FileEntry& target) override;
+    bool CopyPermissions(FileEntry& from, FileEntry& to) override;
     bool Lock(FileEntry& entry, FileLockMode mode) override;
     bool Copy(FileEntry& from, FileEntry& to) override;
     bool Move(FileEntry& from, FileEntry& to) override;

@@ -384,6 +384,17 @@ bool LocalFileSystemPosix::ResolveSymLink(FileEntry& entry, FileEntry& target)
     return true;
 }
 
+bool LocalFileSystemPosix::CopyPermissions(FileEntry& from, FileEntry& to)
+{
+    struct stat status;
+    if (stat(from.GetPath(), &status) != 0 || chmod(to.GetPath(), status.st_mode & 07777) != 0)
+        return Record(from, false);
+    // Only a privileged process may give a file away; anyone else keeps owning the copy.
+    if (chown(to.GetPath(), status.st_uid, status.st_gid) != 0 && errno != EPERM)
+        return Record(from, false);
+    return Record(from, true);
+}
+
 bool LocalFileSystemPosix::Lock(FileEntry& entry, FileLockMode mode)
 {
     FILE* stream = StreamOf(entry);

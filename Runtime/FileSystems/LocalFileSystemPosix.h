@@ -60,6 +60,7 @@ public:
     bool Delete(FileEntry& entry, Recursion recursion) override;
     // A relative target is taken relative to the link's folder.
     bool ResolveSymLink(FileEntry& entry, FileEntry& target) override;
+    bool CopyPermissions(FileEntry& from, FileEntry& to) override;
     // Shared or exclusive: opens the entry read-write when it holds no stream and takes a
     // non-blocking flock that lives as long as the stream. Unlock releases it and closes the stream.
     bool Lock(FileEntry& entry, FileLockMode mode) override;

@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/HierarchyWalk.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
@@ -146,21 +147,43 @@ const char* GameObject::ComponentPair::GetTypeString()
     return GetCommonString(kCommonPair);
 }
 
+const GameObject* GameObject::GetFatherGameObject() const
+{
+    const Transform* transform = QueryTransform();
+    const Transform* father = transform != nullptr ? transform->GetParent() : nullptr;
+    return father != nullptr ? father->GetGameObjectPtr() : nullptr;
+}
+
 bool GameObject::IsActive() const
 {
     if (m_ActiveInHierarchyCache != kActiveUnknown)
         return m_ActiveInHierarchyCache != 0;
-    // An object stored in an asset file is never active in the hierarchy.
-    const bool selfActive = m_IsActive != 0 && !IsPersistent();
-    m_ActiveInHierarchyCache = selfActive ? 1 : 0;
-    if (selfActive)
+    // Up the fathers to the first one whose answer is known or settled by itself (its own flag off,
+    // or no father): every object passed on the way is active itself and shares that answer. No
+    // stack frame per level: hierarchies from files may be very deep.
+    bool active = false;
+    const GameObject* settled = this;
+    while (true)
     {
-        const Transform* transform = QueryTransform();
-        const Transform* father = transform != nullptr ? transform->GetParent() : nullptr;
-        if (father != nullptr && father->GetGameObjectPtr() != nullptr)
-            m_ActiveInHierarchyCache = father->GetGameObjectPtr()->IsActive() ? 1 : 0;
+        if (settled->m_ActiveInHierarchyCache != kActiveUnknown)
+        {
+            active = settled->m_ActiveInHierarchyCache != 0;
+            break;
+        }
+        // An object stored in an asset file is never active in the hierarchy.
+        const bool selfActive = settled->m_IsActive != 0 && !settled->IsPersistent();
+        const GameObject* father = selfActive ? settled->GetFatherGameObject() : nullptr;
+        if (father == nullptr)
+        {
+            active = selfActive;
+            settled->m_ActiveInHierarchyCache = active ? 1 : 0;
+            break;
+        }
+        settled = father;
     }
-    return m_ActiveInHierarchyCache != 0;
+    for (const GameObject* object = this; object != settled; object = object->GetFatherGameObject())
+        object->m_ActiveInHierarchyCache = active ? 1 : 0;
+    return active;
 }
 
 void GameObject::Activate()
@@ -206,15 +229,42 @@ void GameObject::RunActivationPass(int32_t reason)
 
 void GameObject::ActivationPass(int32_t reason, PostLoadAwakeQueue& queue)
 {
+    // The game object and every one below it: before the children each one learns whether its
+    // state changes, after them its components follow, so that children's components are queued
+    // ahead of their father's. Transforms without a game object end that branch.
+    struct PassState
+    {
+        GameObject* gameObject;
+        bool changed;
+        bool nowActive;
+    };
+    Transform* top = QueryTransform();
+    if (top == nullptr)
+    {
+        PassState state{};
+        if (BeginActivationPass(state.changed, state.nowActive))
+            EndActivationPass(reason, queue, state.changed, state.nowActive);
+        return;
+    }
+    WalkHierarchy<PassState>(
+        *top,
+        [this](Transform& transform, const PassState* father, PassState& own) {
+            own.gameObject = father == nullptr ? this : transform.GetGameObjectPtr();
+            return own.gameObject != nullptr && own.gameObject->BeginActivationPass(own.changed, own.nowActive);
+        },
+        [reason, &queue](Transform&, PassState& own) {
+            own.gameObject->EndActivationPass(reason, queue, own.changed, own.nowActive);
+        });
+}
+
+bool GameObject::BeginActivationPass(bool& changed, bool& nowActive)
+{
     if (m_ActivationRunning)
     {
         ErrorString("GameObject is already being activated or deactivated.", GetInstanceID());
-        return;
+        return false;
     }
     m_ActivationRunning = 1;
-
-    bool changed;
-    bool nowActive;
     if (m_ActiveInHierarchyCache == kActiveUnknown)
     {
         nowActive = IsActive();
@@ -227,18 +277,11 @@ void GameObject::ActivationPass(int32_t reason, PostLoadAwakeQueue& queue)
         nowActive = IsActive();
         changed = wasActive != nowActive;
     }
+    return true;
+}
 
-    // Children first, so that their components are queued ahead of this object's.
-    if (Transform* transform = QueryTransform())
-    {
-        for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
-        {
-            Transform* child = transform->GetChild(i);
-            if (child != nullptr && child->GetGameObjectPtr() != nullptr)
-                child->GetGameObjectPtr()->ActivationPass(reason, queue);
-        }
-    }
-
+void GameObject::EndActivationPass(int32_t reason, PostLoadAwakeQueue& queue, bool changed, bool nowActive)
+{
     if (changed)
     {
         for (size_t i = 0; i < m_Component.size(); ++i)

@@ -151,6 +151,12 @@ private:
     struct TransformMergeResult;
 
     void ActivationPass(int32_t reason, PostLoadAwakeQueue& queue);
+    // The two halves of one object's part of a pass, around its children's: false (nothing to
+    // finish) when a pass already runs on the object.
+    bool BeginActivationPass(bool& changed, bool& nowActive);
+    void EndActivationPass(int32_t reason, PostLoadAwakeQueue& queue, bool changed, bool nowActive);
+    // The game object of the transform's father, or null.
+    const GameObject* GetFatherGameObject() const;
     void RunActivationPass(int32_t reason);
     void RelinkActiveListNode();
     uint32_t RecomputeMessageMask();

@@ -4,6 +4,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/HierarchyWalk.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/RectTransform.h"
@@ -275,13 +276,13 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
 
 void Transform::DispatchPendingChanges()
 {
-    if (m_PendingChangeMask != 0)
-    {
-        SendTransformChanged(m_PendingChangeMask);
-        return;
-    }
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->DispatchPendingChanges();
+    // A transform with pending changes announces them to its whole subtree in one go.
+    WalkHierarchy<NoWalkState>(*this, [](Transform& transform, const NoWalkState*, NoWalkState&) {
+        if (transform.m_PendingChangeMask == 0)
+            return true;
+        transform.SendTransformChanged(transform.m_PendingChangeMask);
+        return false;
+    });
 }
 
 void Transform::CopyLocalValues(const Transform& source)
@@ -294,52 +295,56 @@ void Transform::CopyLocalValues(const Transform& source)
 
 void Transform::SendTransformChanged(int32_t mask)
 {
-    int32_t combined = m_PendingChangeMask | mask;
-    const int32_t childMask = combined | kInheritedChange | kPositionChanged;
-    // Changes of its own make the transform's report no longer inherited.
-    if (m_PendingChangeMask != 0)
-        combined &= ~kInheritedChange;
-    m_PendingChangeMask = 0;
-    m_CacheValid = false;
-    m_HasChanged = true;
+    // Each transform hands its children its own changes, marked as inherited.
+    WalkHierarchy<int32_t>(*this, [mask](Transform& transform, const int32_t* fatherMask, int32_t& childMask) {
+        int32_t combined = transform.m_PendingChangeMask | (fatherMask != nullptr ? *fatherMask : mask);
+        childMask = combined | kInheritedChange | kPositionChanged;
+        // Changes of its own make the transform's report no longer inherited.
+        if (transform.m_PendingChangeMask != 0)
+            combined &= ~kInheritedChange;
+        transform.m_PendingChangeMask = 0;
+        transform.m_CacheValid = false;
+        transform.m_HasChanged = true;
 
-    GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && (m_SendsTransformChanged || (combined & kParentingChanged) != 0))
-    {
-        if (m_SendsTransformChanged)
-            gameObject->SendMessage(kOnTransformChanged, combined);
-        if ((combined & (kParentingChanged | kSiblingOrderChanged)) != 0)
+        GameObject* gameObject = transform.GetGameObjectPtr();
+        if (gameObject != nullptr && (transform.m_SendsTransformChanged || (combined & kParentingChanged) != 0))
         {
-            gameObject->RefreshActivation();
-            gameObject->SendMessage(kOnTransformParentChanged);
+            if (transform.m_SendsTransformChanged)
+                gameObject->SendMessage(kOnTransformChanged, combined);
+            if ((combined & (kParentingChanged | kSiblingOrderChanged)) != 0)
+            {
+                gameObject->RefreshActivation();
+                gameObject->SendMessage(kOnTransformParentChanged);
+            }
         }
-    }
-    // The length is read again each time: handlers may change the hierarchy.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->SendTransformChanged(childMask);
+        return true;
+    });
 }
 
 void Transform::InvalidateCachesRecursive()
 {
-    m_CacheValid = false;
-    m_HasChanged = true;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->InvalidateCachesRecursive();
+    WalkHierarchy<NoWalkState>(*this, [](Transform& transform, const NoWalkState*, NoWalkState&) {
+        transform.m_CacheValid = false;
+        transform.m_HasChanged = true;
+        return true;
+    });
 }
 
 void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data)
 {
-    if (GameObject* gameObject = GetGameObjectPtr())
-        gameObject->SendMessage(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->SendMessageToHierarchy(message, data);
+    WalkHierarchy<NoWalkState>(*this, [&](Transform& transform, const NoWalkState*, NoWalkState&) {
+        if (GameObject* gameObject = transform.GetGameObjectPtr())
+            gameObject->SendMessage(message, data);
+        return true;
+    });
 }
 
 void Transform::SendBeforeTransformParentChanged()
 {
-    SendToGameObject(*this, kOnBeforeTransformParentChanged);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->SendBeforeTransformParentChanged();
+    WalkHierarchy<NoWalkState>(*this, [](Transform& transform, const NoWalkState*, NoWalkState&) {
+        SendToGameObject(transform, kOnBeforeTransformParentChanged);
+        return true;
+    });
 }
 
 bool Transform::SetParent(Transform* newFather, bool keepWorldPose)
@@ -359,11 +364,8 @@ bool Transform::SetParent(Transform* newFather, bool keepWorldPose)
         ErrorString("Cannot change GameObject hierarchy while activating or deactivating the parent.", GetInstanceID());
         return false;
     }
-    for (const Transform* ancestor = newFather; ancestor != nullptr; ancestor = ancestor->m_Father)
-    {
-        if (ancestor == this)
-            return false;
-    }
+    if (newFather != nullptr && newFather->IsChildOf(this))
+        return false;
 
     SendBeforeTransformParentChanged();
 
@@ -493,12 +495,36 @@ bool Transform::IsChildOf(const Transform* parent) const
 {
     if (parent == nullptr)
         return false;
-    for (const Transform* transform = this; transform != nullptr; transform = transform->m_Father)
+    // Up from this transform and down through the parent's subtree, a step of each in turn: the
+    // answer costs the shorter of the two walks, so that attaching a leaf under a deep chain, or a
+    // deep chain under a new leaf, is checked at once.
+    const Transform* up = this;
+    dynamic_array<const Transform*> down(MemoryLabel::TempAlloc);
+    size_t nextDown = 0;
+    const Transform* current = parent;
+    size_t nextChild = 0;
+    while (true)
     {
-        if (transform == parent)
+        if (up == nullptr)
+            return false;
+        if (up == parent)
             return true;
+        up = up->m_Father;
+
+        // One step of a breadth-first walk of the parent's subtree.
+        while (current != nullptr && nextChild >= current->m_Children.size())
+        {
+            current = nextDown < down.size() ? down[nextDown++] : nullptr;
+            nextChild = 0;
+        }
+        if (current == nullptr)
+            return false;
+        const Transform* child = current->m_Children[nextChild++];
+        if (child == this)
+            return true;
+        if (!child->m_Children.empty())
+            down.push_back(child);
     }
-    return false;
 }
 
 CoreString Transform::GetPathFromAncestor(const Transform* ancestor) const

@@ -46,6 +46,42 @@ Vector3f InverseScale(const Vector3f& scale)
     return Vector3f(inverse(scale.x), inverse(scale.y), inverse(scale.z));
 }
 
+// A transform and its ancestors, root first. World-space values are composed along it from the root
+// down, in the order their recursive definitions multiply, with no stack frame per level: father
+// chains come from files and may be arbitrarily deep.
+class ChainFromRoot
+{
+public:
+    explicit ChainFromRoot(const Transform& transform) : m_Deep(MemoryLabel::TempAlloc)
+    {
+        size_t depth = 0;
+        for (const Transform* link = &transform; link != nullptr; link = link->GetParent())
+            ++depth;
+        const Transform** slots = m_Shallow;
+        if (depth > kShallowDepth)
+        {
+            m_Deep.resize_uninitialized(depth);
+            slots = m_Deep.data();
+        }
+        m_Begin = slots;
+        m_End = slots + depth;
+        for (const Transform* link = &transform; link != nullptr; link = link->GetParent())
+            slots[--depth] = link;
+    }
+    ChainFromRoot(const ChainFromRoot&) = delete;
+    ChainFromRoot& operator=(const ChainFromRoot&) = delete;
+
+    const Transform* const* begin() const { return m_Begin; }
+    const Transform* const* end() const { return m_End; }
+
+private:
+    static constexpr size_t kShallowDepth = 32;
+    const Transform* m_Shallow[kShallowDepth];
+    dynamic_array<const Transform*> m_Deep;
+    const Transform** m_Begin;
+    const Transform** m_End;
+};
+
 // Bit 1 gives way to bit 2.
 uint32_t ClearUniformWhenNonUniform(uint32_t bits)
 {
@@ -93,14 +129,20 @@ uint32_t Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& 
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
 {
-    Matrix3x3f rotation;
-    QuaternionToMatrix(m_LocalRotation, rotation);
-    Matrix3x3f scale;
-    scale.SetScale(m_LocalScale);
-    const Matrix3x3f local = Multiply(rotation, scale);
-    if (m_Father == nullptr)
-        return local;
-    return Multiply(m_Father->GetWorldRotationAndScale(), local);
+    // The father's world rotation-and-scale times the local rotation times the local scale.
+    Matrix3x3f world;
+    const Transform* father = nullptr;
+    for (const Transform* link : ChainFromRoot(*this))
+    {
+        Matrix3x3f rotation;
+        QuaternionToMatrix(link->m_LocalRotation, rotation);
+        Matrix3x3f scale;
+        scale.SetScale(link->m_LocalScale);
+        const Matrix3x3f local = Multiply(rotation, scale);
+        world = father == nullptr ? local : Multiply(world, local);
+        father = link;
+    }
+    return world;
 }
 
 Matrix3x3f Transform::GetWorldScale() const
@@ -127,10 +169,14 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
-    Vector3f result = m_Father != nullptr ? m_Father->InverseTransformPoint(point) : point;
-    result = RotateVector(Conjugate(m_LocalRotation), result - m_LocalPosition);
-    if (m_ScaleClass != kNoScaleTransform)
-        result = Scale(result, InverseScale(m_LocalScale));
+    // Into the father's space first, then undo the local position, rotation and scale.
+    Vector3f result = point;
+    for (const Transform* link : ChainFromRoot(*this))
+    {
+        result = RotateVector(Conjugate(link->m_LocalRotation), result - link->m_LocalPosition);
+        if (link->m_ScaleClass != kNoScaleTransform)
+            result = Scale(result, InverseScale(link->m_LocalScale));
+    }
     return result;
 }
 
@@ -251,20 +297,26 @@ Matrix4x4f Transform::GetLocalToWorldMatrix()
 
 Matrix4x4f Transform::GetWorldToLocalMatrix() const
 {
-    Matrix4x4f matrix;
-    matrix.SetTRInverse(m_LocalPosition, m_LocalRotation);
-    if (m_ScaleClass != kNoScaleTransform)
+    // The local inverse (inverse scale, then inverse rotation and position) times the father's
+    // world-to-local matrix.
+    Matrix4x4f worldToLocal;
+    const Transform* father = nullptr;
+    for (const Transform* link : ChainFromRoot(*this))
     {
-        Matrix4x4f inverseScale;
-        inverseScale.SetScale(InverseScale(m_LocalScale));
-        MultiplyMatrices4x4(inverseScale, matrix, matrix);
+        Matrix4x4f matrix;
+        matrix.SetTRInverse(link->m_LocalPosition, link->m_LocalRotation);
+        if (link->m_ScaleClass != kNoScaleTransform)
+        {
+            Matrix4x4f inverseScale;
+            inverseScale.SetScale(InverseScale(link->m_LocalScale));
+            MultiplyMatrices4x4(inverseScale, matrix, matrix);
+        }
+        if (father != nullptr)
+            MultiplyMatrices4x4(matrix, worldToLocal, matrix);
+        worldToLocal = matrix;
+        father = link;
     }
-    if (m_Father != nullptr)
-    {
-        const Matrix4x4f fatherWorldToLocal = m_Father->GetWorldToLocalMatrix();
-        MultiplyMatrices4x4(matrix, fatherWorldToLocal, matrix);
-    }
-    return matrix;
+    return worldToLocal;
 }
 
 Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const

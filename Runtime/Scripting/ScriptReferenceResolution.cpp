@@ -15,9 +15,9 @@ void* ResolveNativeObject(ScriptingObjectPtr reference)
 
 // The cached pointer is the address of the native object, whose engine Object base sits at its
 // start, so it is the address of the game object or transform itself.
-GameObject* ResolveNativeGameObject(const ScriptingObjectPtr& slot)
+Kestrum::GameObject* ResolveNativeGameObject(const ScriptingObjectPtr& slot)
 {
-    return static_cast<GameObject*>(ResolveNativeObject(slot));
+    return static_cast<Kestrum::GameObject*>(ResolveNativeObject(slot));
 }
 
 Transform* ResolveNativeTransform(const ScriptingObjectPtr& slot)

@@ -16,6 +16,8 @@ BlockCacheReader::BlockCacheReader()
       m_RangeStart(0),
       m_RangeEnd(0),
       m_FileLength(0),
+      m_AlignmentOrigin(0),
+      m_RefusedEnd(0),
       m_OutOfBounds(0),
       m_BlockKept(0),
       m_ResourceImages{nullptr, nullptr, nullptr}
@@ -33,7 +35,12 @@ void BlockCacheReader::LockBlock(int32_t blockIndex)
     uint8_t* begin = nullptr;
     uint8_t* end = nullptr;
     m_Source->LockCacheBlock(blockIndex, &begin, &end);
-    if (begin == nullptr || end < begin)
+    // A source that hands out no address for a block gets an empty one: no offset is ever added
+    // to null.
+    static uint8_t s_NoBytes;
+    if (begin == nullptr)
+        begin = &s_NoBytes;
+    if (end == nullptr || end < begin)
         end = begin;
     m_BlockDataEnd = end;
     // Bytes beyond the object's range are never read on the fast path.
@@ -55,11 +62,13 @@ void BlockCacheReader::UnlockBlock()
     m_BlockKept = 0;
 }
 
-void BlockCacheReader::Open(CacheReaderBase* source, uint64_t position, uint64_t size)
+void BlockCacheReader::Open(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin)
 {
     UnlockBlock();
     m_Source = source;
     m_OutOfBounds = 0;
+    m_RefusedEnd = 0;
+    m_AlignmentOrigin = alignmentOrigin;
     m_BlockSize = source->GetCacheSize();
     if (m_BlockSize == 0)
         m_BlockSize = 1;
@@ -75,6 +84,8 @@ void BlockCacheReader::MarkCorrupted()
     if (m_OutOfBounds != 0)
         return;
     m_OutOfBounds = 1;
+    if (m_RefusedEnd == 0)
+        m_RefusedEnd = GetPosition();
     LogAtF(kLogModeInternalError, "", 0,
            "The file '%s' is corrupted! Remove it and launch kestrum again!\n[Position out of bounds!]",
            m_Source != nullptr ? m_Source->GetPathName().c_str() : "");
@@ -93,6 +104,7 @@ bool BlockCacheReader::CheckPositionInBounds(uint64_t position, uint64_t length)
     if (position > fileLength || length > fileLength - position || position < m_RangeStart || position > m_RangeEnd ||
         length > m_RangeEnd - position)
     {
+        m_RefusedEnd = length <= UINT64_MAX - position ? position + length : UINT64_MAX;
         MarkCorrupted();
         return false;
     }
@@ -203,7 +215,9 @@ void BlockCacheReader::ReadDirectAt(void* destination, size_t length, uint64_t p
     SetPosition(position);
     if (m_OutOfBounds != 0)
     {
-        memset(destination, 0, length);
+        // An empty destination may have no address at all.
+        if (length != 0)
+            memset(destination, 0, length);
         return;
     }
     ReadDirect(destination, length);

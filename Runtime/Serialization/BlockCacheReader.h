@@ -20,10 +20,11 @@ public:
     BlockCacheReader(const BlockCacheReader&) = delete;
     BlockCacheReader& operator=(const BlockCacheReader&) = delete;
 
-    // Opens the cursor on [position, position + size) of the source. A block kept locked by
-    // EndKeepingBlock on the same source serves again when the position lies in its bytes: then
-    // only the range and the cursor move.
-    void Init(CacheReaderBase* source, uint64_t position, uint64_t size)
+    // Opens the cursor on [position, position + size) of the source. Align counts from
+    // alignmentOrigin: the start of the serialized file, which may lie anywhere in the source (a
+    // file inside an archive). A block kept locked by EndKeepingBlock on the same source serves
+    // again when the position lies in its bytes: then only the range and the cursor move.
+    void Init(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin = 0)
     {
         if (m_BlockKept != 0 && source == m_Source && m_BlockIndex >= 0)
         {
@@ -33,6 +34,8 @@ public:
             {
                 m_BlockKept = 0;
                 m_OutOfBounds = 0;
+                m_RefusedEnd = 0;
+                m_AlignmentOrigin = alignmentOrigin;
                 m_RangeStart = position;
                 m_RangeEnd = position + size;
                 const uint64_t reach = m_RangeEnd - blockStart;
@@ -41,7 +44,7 @@ public:
                 return;
             }
         }
-        Open(source, position, size);
+        Open(source, position, size, alignmentOrigin);
     }
     // Moves to an absolute position (checked against the range).
     void SetPosition(uint64_t position);
@@ -67,12 +70,13 @@ public:
         }
     }
 
-    // A read at an absolute position; the cursor ends behind the value.
+    // A read at an absolute position; the cursor ends behind the value. The locked block may begin
+    // before the object's range: positions there are refused like any other outside it.
     template<class T>
     void ReadAt(T& value, uint64_t position)
     {
         const uint64_t blockStart = static_cast<uint64_t>(m_BlockIndex) * m_BlockSize;
-        if (m_BlockIndex >= 0 && position >= blockStart &&
+        if (m_BlockIndex >= 0 && position >= blockStart && position >= m_RangeStart &&
             position - blockStart + sizeof(T) <= static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
         {
             m_Cursor = m_BlockBegin + (position - blockStart);
@@ -122,10 +126,10 @@ public:
         else
             SkipSlow(length);
     }
-    // To the next multiple of 4 of the absolute position.
+    // To the next multiple of 4 counted from the alignment origin.
     void Align()
     {
-        const uint64_t padding = (4 - (GetPosition() & 3)) & 3;
+        const uint64_t padding = (4 - ((GetPosition() - m_AlignmentOrigin) & 3)) & 3;
         if (padding != 0)
             Skip(padding);
     }
@@ -140,6 +144,9 @@ public:
     // it for stored counts that cannot be right.
     void MarkCorrupted();
     bool IsOutOfBounds() const { return m_OutOfBounds != 0; }
+    // Where the first refused read would have ended: how far the reading got, for reports. The
+    // position at the time when a reader refused a count.
+    uint64_t GetRefusedEnd() const { return m_RefusedEnd; }
 
     uint64_t GetRangeStart() const { return m_RangeStart; }
     uint64_t GetRangeEnd() const { return m_RangeEnd; }
@@ -167,7 +174,7 @@ public:
 
 private:
     // Init for every other start: unlocks the old block and locks the start's block.
-    void Open(CacheReaderBase* source, uint64_t position, uint64_t size);
+    void Open(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin);
     void LockBlock(int32_t blockIndex);
     void UnlockBlock();
     void ReadAtAcrossBlocks(void* destination, size_t length, uint64_t position);
@@ -186,6 +193,8 @@ private:
     uint64_t m_RangeEnd;
     // The source's length, taken once at Init: every position check compares with it.
     uint64_t m_FileLength;
+    uint64_t m_AlignmentOrigin;
+    uint64_t m_RefusedEnd;
     uint8_t m_OutOfBounds;
     // Set by EndKeepingBlock: the locked block may serve the next Init.
     uint8_t m_BlockKept;

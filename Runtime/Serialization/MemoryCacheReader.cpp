@@ -20,8 +20,10 @@ void MemoryCacheReader::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint
     const uint64_t start = static_cast<uint64_t>(blockIndex) * kBlockSize;
     if (blockIndex < 0 || start >= m_Bytes.size())
     {
-        *begin = nullptr;
-        *end = nullptr;
+        // No bytes, but a real address: the cursor computes positions from it.
+        static uint8_t s_NoBytes;
+        *begin = &s_NoBytes;
+        *end = &s_NoBytes;
         return;
     }
     const uint64_t left = m_Bytes.size() - start;

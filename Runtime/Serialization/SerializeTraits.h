@@ -104,6 +104,18 @@ template<>
 struct SerializeTraits<bool> : BasicSerializeTraits<bool, kCommonBool>
 {
 };
+
+// Stored bool bytes copied straight into bools made valid: any byte that is not 0 is true. Readers
+// call it right after such a copy, before any of the values is used.
+inline void MakeStoredBoolsValid(bool* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint8_t byte;
+        __builtin_memcpy(&byte, &values[i], 1);
+        values[i] = byte != 0;
+    }
+}
 template<>
 struct SerializeTraits<char> : BasicSerializeTraits<char, kCommonChar>
 {

@@ -21,20 +21,26 @@ namespace
 constexpr int32_t kReadModeResolveWithLoad = 1;
 constexpr int32_t kAllHideFlags = 0x3F;
 
+// How far a read got: where the cursor ended, or where the first read it refused would have.
+uint64_t BytesRead(const BlockCacheReader& cursor, uint64_t end, uint64_t position)
+{
+    const uint64_t reached = cursor.IsOutOfBounds() && cursor.GetRefusedEnd() > end ? cursor.GetRefusedEnd() : end;
+    return reached - position;
+}
+
 // Reads through a streamed kind over [position, position + size) and reports a length that
-// differs from the stored one. A read that ran out of the object's bytes was already reported by
-// the cursor (as corruption) and stopped there: nothing more is logged for it. The cursor keeps
-// its block locked afterwards: the next object read in file order mostly lies in it too.
+// differs from the stored one. A read that ran out of the object's bytes was reported by the
+// cursor as corruption; the size message follows it, naming the class that misread. The cursor
+// keeps its block locked afterwards: the next object read in file order mostly lies in it too.
 template<class Reader>
 void ReadStreamedObject(Object& object, Reader& reader, CacheReaderBase& source, uint64_t position,
-                        const ObjectInfo& info)
+                        uint64_t alignmentOrigin, const ObjectInfo& info)
 {
     BlockCacheReader& cursor = reader.GetCachedReader();
-    cursor.Init(&source, position, info.byteSize);
+    cursor.Init(&source, position, info.byteSize, alignmentOrigin);
     object.Transfer(reader);
-    const bool overran = cursor.IsOutOfBounds();
-    const uint64_t read = cursor.EndKeepingBlock() - position;
-    if (!overran && read != info.byteSize)
+    const uint64_t read = BytesRead(cursor, cursor.EndKeepingBlock(), position);
+    if (cursor.IsOutOfBounds() || read != info.byteSize)
         ReportMismatchedSerialization(info.classID, info.byteSize, read, object);
 }
 }
@@ -234,11 +240,13 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
         ReleaseReaderBlock();
         object.Reset();
         TypeTreeConvertingReader reader;
-        reader.Begin(*type.typeTree, position, info->byteSize, flags, label).Init(m_Cacher, position, info->byteSize);
+        reader.Begin(*type.typeTree, position, info->byteSize, flags, label, m_StartOffset)
+            .Init(m_Cacher, position, info->byteSize, m_StartOffset);
         object.Transfer(reader);
         // The converting read stops behind the last field it asked for: fewer bytes are normal.
-        const uint64_t read = reader.GetCachedReader().End() - position;
-        if (read > info->byteSize)
+        BlockCacheReader& cursor = reader.GetCachedReader();
+        const uint64_t read = BytesRead(cursor, cursor.End(), position);
+        if (cursor.IsOutOfBounds() || read > info->byteSize)
             ReportMismatchedSerialization(info->classID, info->byteSize, read, object);
         if (didConvert != nullptr)
             *didConvert = true;
@@ -247,7 +255,7 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
     {
         ReleaseReaderBlock();
         SwappedStreamedReader reader(flags, label);
-        ReadStreamedObject(object, reader, *m_Cacher, position, *info);
+        ReadStreamedObject(object, reader, *m_Cacher, position, m_StartOffset, *info);
     }
     else
     {
@@ -258,7 +266,7 @@ void SerializedFile::ReadObject(int64_t localIdentifier, int32_t mode, bool isPe
                                                           m_ResourceImages.images[2]);
         }
         m_Reader->Restart(flags, label);
-        ReadStreamedObject(object, *m_Reader, *m_Cacher, position, *info);
+        ReadStreamedObject(object, *m_Reader, *m_Cacher, position, m_StartOffset, *info);
     }
 
     if (storedTypeTree != nullptr)

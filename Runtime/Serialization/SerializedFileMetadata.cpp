@@ -103,6 +103,9 @@ public:
 
     void SkipText()
     {
+        // An empty block may have no address at all.
+        if (Remaining() == 0)
+            return;
         const void* terminator = memchr(m_Cursor, 0, Remaining());
         m_Cursor = terminator != nullptr ? static_cast<const uint8_t*>(terminator) + 1 : m_End;
     }
@@ -152,6 +155,7 @@ public:
     SerializedFileLoadResult Read();
 
 private:
+    SerializedFileLoadResult RejectMetadataPastEnd(uint32_t metadataSize, uint32_t fileSize);
     bool ReadMetadata(MetadataCursor& cursor);
     bool ReadTypes(MetadataCursor& cursor);
     bool ReadTypeTree(MetadataCursor& cursor, TypeTree& tree);
@@ -214,7 +218,7 @@ SerializedFileLoadResult SerializedFileMetadataReader::Read()
             return SerializedFileLoadResult::kRejected;
         // The metadata block must lie inside the serialized file.
         if (kSerializedFileHeaderSize + static_cast<uint64_t>(metadataSize) > fileSize)
-            return SerializedFileLoadResult::kRejected;
+            return RejectMetadataPastEnd(metadataSize, fileSize);
         metadataStart = kSerializedFileHeaderSize;
         metadataLength = metadataSize;
         m_DataOffset = dataOffset;
@@ -222,8 +226,10 @@ SerializedFileLoadResult SerializedFileMetadataReader::Read()
     }
     else
     {
-        if (metadataSize == 0 || metadataSize > fileSize || fileEnd > end)
+        if (metadataSize == 0 || fileEnd > end)
             return SerializedFileLoadResult::kRejected;
+        if (metadataSize > fileSize)
+            return RejectMetadataPastEnd(metadataSize, fileSize);
         const uint64_t blockStart = fileSize - metadataSize;
         if (!cacher.DirectRead(&endianness, start + blockStart, 1))
             return SerializedFileLoadResult::kRejected;
@@ -243,6 +249,13 @@ SerializedFileLoadResult SerializedFileMetadataReader::Read()
         return SerializedFileLoadResult::kRejected;
     MetadataCursor cursor(block.data(), block.data() + block.size(), endianness != 0);
     return ReadMetadata(cursor) ? SerializedFileLoadResult::kAccepted : SerializedFileLoadResult::kRejected;
+}
+
+SerializedFileLoadResult SerializedFileMetadataReader::RejectMetadataPastEnd(uint32_t metadataSize, uint32_t fileSize)
+{
+    ErrorStringF("The serialized file '%s' is corrupted: its metadata (%u bytes) extends past its end (%u bytes).",
+                 PathName().c_str(), metadataSize, fileSize);
+    return SerializedFileLoadResult::kRejected;
 }
 
 bool SerializedFileMetadataReader::ReadMetadata(MetadataCursor& cursor)
@@ -516,7 +529,12 @@ bool SerializedFileMetadataReader::ReadObjects(MetadataCursor& cursor)
             {
                 const auto type = m_File.m_Types.find(info.typeID);
                 if (type == m_File.m_Types.end())
+                {
+                    ErrorStringF("The serialized file '%s' is corrupted: object %lld names type %d, which it does not "
+                                 "list.",
+                                 PathName().c_str(), static_cast<long long>(info.pathID), info.typeID);
                     return false;
+                }
                 lastType = &type->second;
                 lastTypeKey = info.typeID;
             }
@@ -695,6 +713,12 @@ void SerializedFileMetadataReader::FixClassIDs()
 
 bool ReadCStringFromBuffer(CoreString& text, const char*& cursor, const char* end)
 {
+    // An empty range may have no address at all.
+    if (cursor == end)
+    {
+        text.clear();
+        return true;
+    }
     const size_t available = static_cast<size_t>(end - cursor);
     const void* terminator = memchr(cursor, 0, available);
     const size_t length =

@@ -45,9 +45,19 @@ public:
     template<class T>
     void TransferBasicData(T& data)
     {
-        m_Cache.Read(data);
-        if constexpr (kSwap)
-            SwapEndianBytes(data);
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // The stored byte, not a bool made of it: any value but 0 is true.
+            uint8_t byte = 0;
+            m_Cache.Read(byte);
+            data = byte != 0;
+        }
+        else
+        {
+            m_Cache.Read(data);
+            if constexpr (kSwap)
+                SwapEndianBytes(data);
+        }
     }
 
     template<class Container>
@@ -80,6 +90,8 @@ public:
             {
                 // The stored elements are the memory image: one copy.
                 m_Cache.ReadDirect(Traits::Data(data), count * sizeof(Element));
+                if constexpr (std::is_same_v<Element, bool>)
+                    MakeStoredBoolsValid(Traits::Data(data), count);
             }
             else
             {

@@ -59,6 +59,7 @@ TypeTreeConvertingReader::TypeTreeConvertingReader()
       m_StoredTree(nullptr),
       m_BasePosition(0),
       m_ObjectEnd(0),
+      m_AlignmentOrigin(0),
       m_Fields(MemoryLabel::TempAlloc),
       m_Arrays(MemoryLabel::TempAlloc),
       m_DidReadLastField(false),
@@ -72,7 +73,8 @@ TypeTreeConvertingReader::TypeTreeConvertingReader()
 TypeTreeConvertingReader::~TypeTreeConvertingReader() = default;
 
 BlockCacheReader& TypeTreeConvertingReader::Begin(const TypeTree& storedTree, uint64_t basePosition,
-                                                  uint64_t objectLength, uint32_t options, MemoryLabel label)
+                                                  uint64_t objectLength, uint32_t options, MemoryLabel label,
+                                                  uint64_t alignmentOrigin)
 {
     m_StoredTree = &storedTree;
     m_Options = options;
@@ -82,6 +84,7 @@ BlockCacheReader& TypeTreeConvertingReader::Begin(const TypeTree& storedTree, ui
     m_ObjectEnd = objectLength <= limit - static_cast<uint64_t>(m_BasePosition)
                       ? m_BasePosition + static_cast<int64_t>(objectLength)
                       : INT64_MAX;
+    m_AlignmentOrigin = static_cast<int64_t>(alignmentOrigin < limit ? alignmentOrigin : limit);
     m_Fields.clear();
     m_Arrays.clear();
     m_DidReadLastField = false;
@@ -151,9 +154,12 @@ int64_t TypeTreeConvertingReader::SkipStoredNode(const TypeTreeIterator& node, i
                 else
                     position = Advance(position, static_cast<int64_t>(count) * elementNode.byteSize);
             }
-            else if (CountFits(count, MinimumStoredSize(element), position))
+            else if (const uint64_t minimum = MinimumStoredSize(element); CountFits(count, minimum, position))
             {
-                for (int32_t i = 0; i < count && !m_Cache.IsOutOfBounds(); ++i)
+                // Elements that store nothing all end where the first one does (its alignment
+                // included): one is skipped, whatever the count.
+                const int32_t walked = minimum != 0 ? count : 1;
+                for (int32_t i = 0; i < walked && !m_Cache.IsOutOfBounds(); ++i)
                     position = SkipStoredNode(element, position);
             }
             else
@@ -169,7 +175,7 @@ int64_t TypeTreeConvertingReader::SkipStoredNode(const TypeTreeIterator& node, i
             position = SkipStoredNode(child, position);
     }
     if ((stored.metaFlags & kMetaAlignAfter) != 0)
-        position = Advance(position, ((position + 3) & ~int64_t(3)) - position);
+        position = Advance(position, (4 - ((position - m_AlignmentOrigin) & 3)) & 3);
     return position;
 }
 
@@ -216,44 +222,49 @@ TypeTreeConvertingReader::LookupResult TypeTreeConvertingReader::BeginTransfer(c
     }
 
     FieldEntry& parent = m_Fields.back();
-    TypeTreeIterator match;
-    int64_t matchPosition = 0;
 
-    // In stored order from the last field found: fields asked for in stored order cost one
-    // comparison each.
-    int64_t position = parent.scanPosition;
+    // By name in stored order from the last field found, so fields asked for in stored order cost
+    // one comparison each; otherwise from the first child, by name or by an old name of the
+    // field. Names are compared before anything is skipped: a field that is not stored costs no
+    // walk over its siblings' data, and a found one is reached by skipping only what lies before it.
+    TypeTreeIterator match;
     for (TypeTreeIterator child = parent.scanNode; !child.IsNull(); child = child.NextSibling())
     {
         if (strcmp(child.Name(), name) == 0)
         {
             match = child;
-            matchPosition = position;
             break;
         }
-        position = SkipStoredNode(child, position);
     }
-
-    // Otherwise every child from the first, by name or by an old name of the field.
+    TypeTreeIterator from = parent.scanNode;
+    int64_t position = parent.scanPosition;
     if (match.IsNull())
     {
         const FieldRenameRegistry::OldNameSet* extra =
             m_ExtraRenames != nullptr ? m_ExtraRenames->Find(parent.expectedType, name) : nullptr;
         const FieldRenameRegistry::OldNameSet* global = GetFieldRenameRegistry().Find(parent.expectedType, name);
-        position = parent.position;
+        bool pastScanNode = false;
         for (TypeTreeIterator child = parent.node.FirstChild(); !child.IsNull(); child = child.NextSibling())
         {
+            pastScanNode = pastScanNode || child == parent.scanNode;
             const char* childName = child.Name();
             if (strcmp(childName, name) == 0 || ContainsName(extra, childName) || ContainsName(global, childName))
             {
                 match = child;
-                matchPosition = position;
                 break;
             }
-            position = SkipStoredNode(child, position);
         }
         if (match.IsNull())
             return kNotFound;
+        if (!pastScanNode)
+        {
+            from = parent.node.FirstChild();
+            position = parent.position;
+        }
     }
+    for (TypeTreeIterator child = from; child != match; child = child.NextSibling())
+        position = SkipStoredNode(child, position);
+    int64_t matchPosition = position;
 
     parent.scanNode = match;
     parent.scanPosition = matchPosition;
@@ -307,6 +318,15 @@ bool TypeTreeConvertingReader::BeginArrayTransfer(const char* name, const char* 
         const TypeTreeIterator element = sizeNode.NextSibling();
         const uint64_t minimum = element.IsNull() ? 1 : MinimumStoredSize(element);
         count = CountFits(stored, minimum, elementsStart) ? stored : 0;
+        // Elements that store nothing are all read at one position: were there anything inside
+        // them to read (an inner array above all), every element would read the same bytes again,
+        // and the work would grow with the count squared. Only elements without fields may
+        // come in any number.
+        if (count > 0 && minimum == 0 && !element.FirstChild().IsNull())
+        {
+            m_Cache.MarkCorrupted();
+            count = 0;
+        }
     }
 
     ArrayEntry entry{0, -1, INT32_MAX};

@@ -6,6 +6,9 @@
 #include "Runtime/Serialization/TransferBase.h"
 #include "Runtime/Serialization/TypeTree.h"
 
+#include <cstdint>
+#include <type_traits>
+
 class FieldRenameRegistry;
 class TypeTreeConvertingReader;
 
@@ -41,9 +44,10 @@ public:
     TypeTreeConvertingReader& operator=(const TypeTreeConvertingReader&) = delete;
 
     // Resets the reader onto the stored root and returns the cursor, which the caller opens on
-    // [basePosition, basePosition + objectLength) of its source.
+    // [basePosition, basePosition + objectLength) of its source. Stored alignment counts from
+    // alignmentOrigin, the start of the serialized file in the source.
     BlockCacheReader& Begin(const TypeTree& storedTree, uint64_t basePosition, uint64_t objectLength, uint32_t options,
-                            MemoryLabel label);
+                            MemoryLabel label, uint64_t alignmentOrigin = 0);
     BlockCacheReader& GetCachedReader() { return m_Cache; }
 
     LookupResult BeginTransfer(const char* name, const char* typeName, ConversionFunction** converter,
@@ -96,9 +100,19 @@ public:
     template<class T>
     void ReadStoredValue(T& value)
     {
-        m_Cache.ReadAt(value, StreamPosition(CurrentField().position));
-        if (ConvertEndianess())
-            SwapEndianBytes(value);
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // The stored byte, not a bool made of it: any value but 0 is true.
+            uint8_t byte = 0;
+            ReadStoredValue(byte);
+            value = byte != 0;
+        }
+        else
+        {
+            m_Cache.ReadAt(value, StreamPosition(CurrentField().position));
+            if (ConvertEndianess())
+                SwapEndianBytes(value);
+        }
     }
 
     template<class Container>
@@ -133,6 +147,8 @@ public:
                         if (stride == static_cast<int64_t>(sizeof(Element)))
                         {
                             ReadBlockAt(Traits::Data(data), elementCount * sizeof(Element), first);
+                            if constexpr (std::is_same_v<Element, bool>)
+                                MakeStoredBoolsValid(Traits::Data(data), elementCount);
                             if (ConvertEndianess())
                             {
                                 for (Element& element : data)
@@ -245,6 +261,7 @@ private:
     const TypeTree* m_StoredTree;
     int64_t m_BasePosition;
     int64_t m_ObjectEnd;
+    int64_t m_AlignmentOrigin;
     dynamic_array<FieldEntry> m_Fields;
     dynamic_array<ArrayEntry> m_Arrays;
     bool m_DidReadLastField;

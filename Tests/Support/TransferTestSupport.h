@@ -217,8 +217,10 @@ public:
         }
         else if (node.FirstChild().IsNull())
         {
-            SwapAt(position, static_cast<size_t>(stored.byteSize));
-            position += static_cast<size_t>(stored.byteSize);
+            // A node without children and without a size (a class without fields) stores nothing.
+            const size_t width = stored.byteSize > 0 ? static_cast<size_t>(stored.byteSize) : 0;
+            SwapAt(position, width);
+            position += width;
         }
         else
         {

@@ -62,6 +62,9 @@ void HandleAllocator::FreeIndex(uint32_t index)
 
 void HandleAllocator::Free(uint32_t handle)
 {
+    // A handle whose slot was freed, or given to a new owner since, must not free that owner's slot.
+    KS_ERROR_RETURN_IF(handle != 0 && !IsValid(handle), ,
+                       "HandleAllocator: stale handle 0x%08x refused, nothing freed.", handle);
     FreeIndex(GetIndex(handle));
 }
 

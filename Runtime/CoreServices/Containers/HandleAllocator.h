@@ -27,8 +27,10 @@ public:
     // The same, returning only the index.
     uint32_t AllocateIndex();
     // Returns the handle's slot to the free list; the generation changes at its next allocation.
-    // Handles whose slot is not live are ignored.
+    // A stale handle (its slot free, or live under another generation) is refused with a logged
+    // error and frees nothing; 0 is no handle and is ignored.
     void Free(uint32_t handle);
+    // Frees the slot whoever holds it; indices whose slot is not live are ignored.
     void FreeIndex(uint32_t index);
     // True when the handle's slot is live and of the same generation.
     bool IsValid(uint32_t handle) const;

@@ -283,7 +283,8 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
 }
 
 template<class T>
-T AnimationCurveTpl<T>::Evaluate(float time) const requires std::is_same_v<T, float>
+template<class U>
+U AnimationCurveTpl<T>::Evaluate(float time) const requires std::is_same_v<U, float>
 {
     const size_t count = m_Curve.size();
     if (count == 0)
@@ -361,7 +362,8 @@ float AnimationCurveTpl<T>::WrapTime(float time) const
 }
 
 template<class T>
-T AnimationCurveTpl<T>::EvaluateWithoutCache(float time) const requires std::is_same_v<T, float>
+template<class U>
+U AnimationCurveTpl<T>::EvaluateWithoutCache(float time) const requires std::is_same_v<U, float>
 {
     const size_t count = m_Curve.size();
     if (count == 0)
@@ -519,7 +521,8 @@ void AnimationCurveTpl<T>::AddLoopEndKey(float endTime)
 }
 
 template<class T>
-void AnimationCurveTpl<T>::FixQuaternionLoopEnd() requires std::is_same_v<T, Quaternionf>
+template<class U>
+void AnimationCurveTpl<T>::FixQuaternionLoopEnd() requires std::is_same_v<U, Quaternionf>
 {
     const size_t count = m_Curve.size();
     if (count < 2)
@@ -639,6 +642,8 @@ bool GetCurveSubRange(const AnimationCurveTpl<T>& source, AnimationCurveTpl<T>& 
 template class AnimationCurveTpl<float>;
 template class AnimationCurveTpl<Vector3f>;
 template class AnimationCurveTpl<Quaternionf>;
+template float AnimationCurveTpl<float>::Evaluate<float>(float) const;
+template void AnimationCurveTpl<Quaternionf>::FixQuaternionLoopEnd<Quaternionf>();
 template bool GetCurveSubRange(const AnimationCurve&, AnimationCurve&, float, float);
 template bool GetCurveSubRange(const Vector3Curve&, Vector3Curve&, float, float);
 template bool GetCurveSubRange(const QuaternionCurve&, QuaternionCurve&, float, float);

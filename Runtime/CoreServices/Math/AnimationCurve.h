@@ -99,8 +99,11 @@ public:
         InvalidateCache(m_ClampCache);
     }
 
-    // The value at a time, honouring the wrap modes. No keys: 0. Float curves only.
-    T Evaluate(float time) const requires std::is_same_v<T, float>;
+    // The value at a time, honouring the wrap modes. No keys: 0. Float curves only. The members
+    // kept to one kind of curve are templates, so that instantiating the class for the other kinds
+    // never instantiates them, whatever the compiler.
+    template<class U = T>
+    U Evaluate(float time) const requires std::is_same_v<U, float>;
     // The value at a time with the first and last key's values held outside the keys, whatever the
     // wrap modes. No keys: zero.
     T EvaluateClamp(float time) const;
@@ -123,7 +126,8 @@ public:
     // Both slopes of the key from its neighbours (wrapping around the ends), weighted by tension.
     void CalculateSmoothTangent(int index, float tension);
     // Keeps the last key in the hemisphere of the one before it, then smooths it.
-    void FixQuaternionLoopEnd() requires std::is_same_v<T, Quaternionf>;
+    template<class U = T>
+    void FixQuaternionLoopEnd() requires std::is_same_v<U, Quaternionf>;
 
     // Script API wrap modes, mapped to the internal ones; both reset the caches.
     void SetPreInfinity(int32_t scriptWrapMode);
@@ -176,7 +180,8 @@ private:
 
     void FindIndexForSampling(const Cache& cache, float time, int& lhs, int& rhs) const;
     void CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const;
-    T EvaluateWithoutCache(float time) const requires std::is_same_v<T, float>;
+    template<class U = T>
+    U EvaluateWithoutCache(float time) const requires std::is_same_v<U, float>;
     float WrapTime(float time) const;
 };
 

@@ -3,12 +3,16 @@
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 
+#include <cstdint>
+
 struct Matrix3x3f;
 struct Matrix4x4f;
 
 // Order in which the three axis rotations of an Euler triple (x, y, z angles in radians) are applied,
-// named first to last: kOrderXYZ applies x, then y, then z (quaternion qz * qy * qx).
-enum RotationOrder
+// named first to last: kOrderXYZ applies x, then y, then z (quaternion qz * qy * qx). A fixed
+// underlying type: any int a caller passes is a value of the type, and an out-of-range one falls back
+// to the default order instead of being undefined.
+enum RotationOrder : int32_t
 {
     kOrderXYZ = 0,
     kOrderXZY = 1,

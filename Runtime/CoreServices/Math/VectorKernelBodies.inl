@@ -1,9 +1,10 @@
 // Bodies of the vector kernels. VectorKernels.cpp includes this file once per instruction set, inside a
-// namespace of its own, with KERNEL_FUSED_MULTIPLY_ADD set to 0 (multiply, then add) or 1 (fused).
+// namespace of its own, with KERNEL_FUSED_MULTIPLY_ADD set to 0 (multiply, then add) or 1 (fused) and
+// KERNEL_TARGET giving every function the instruction set it may use.
 // Vertex data is read and written with exact widths: 12 bytes for a position or normal, so no store
 // ever reaches past the field it writes.
 
-inline __m128 MulAdd(__m128 a, __m128 b, __m128 c)
+KERNEL_TARGET inline __m128 MulAdd(__m128 a, __m128 b, __m128 c)
 {
 #if KERNEL_FUSED_MULTIPLY_ADD
     return _mm_fmadd_ps(a, b, c);
@@ -12,25 +13,25 @@ inline __m128 MulAdd(__m128 a, __m128 b, __m128 c)
 #endif
 }
 
-inline __m128 SplatX(__m128 v)
+KERNEL_TARGET inline __m128 SplatX(__m128 v)
 {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
 }
-inline __m128 SplatY(__m128 v)
+KERNEL_TARGET inline __m128 SplatY(__m128 v)
 {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
 }
-inline __m128 SplatZ(__m128 v)
+KERNEL_TARGET inline __m128 SplatZ(__m128 v)
 {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
 }
-inline __m128 SplatW(__m128 v)
+KERNEL_TARGET inline __m128 SplatW(__m128 v)
 {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
 }
 
 // (x, y, z, 0) from three floats, reading exactly 12 bytes.
-inline __m128 Load3(const uint8_t* p)
+KERNEL_TARGET inline __m128 Load3(const uint8_t* p)
 {
     const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
     const __m128 z = _mm_load_ss(reinterpret_cast<const float*>(p) + 2);
@@ -38,7 +39,7 @@ inline __m128 Load3(const uint8_t* p)
 }
 
 // Writes x, y, z: exactly 12 bytes.
-inline void Store3(uint8_t* p, __m128 v)
+KERNEL_TARGET inline void Store3(uint8_t* p, __m128 v)
 {
     _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
     _mm_store_ss(reinterpret_cast<float*>(p) + 2, _mm_movehl_ps(v, v));
@@ -49,13 +50,13 @@ struct Columns
     __m128 c0, c1, c2, c3;
 };
 
-inline Columns LoadColumns(const Matrix4x4f& m)
+KERNEL_TARGET inline Columns LoadColumns(const Matrix4x4f& m)
 {
     const float* d = m.m_Data;
     return Columns{_mm_loadu_ps(d), _mm_loadu_ps(d + 4), _mm_loadu_ps(d + 8), _mm_loadu_ps(d + 12)};
 }
 
-inline void StoreColumns(Matrix4x4f& m, const Columns& c)
+KERNEL_TARGET inline void StoreColumns(Matrix4x4f& m, const Columns& c)
 {
     float* d = m.m_Data;
     _mm_storeu_ps(d, c.c0);
@@ -65,28 +66,28 @@ inline void StoreColumns(Matrix4x4f& m, const Columns& c)
 }
 
 // col0 * x + col1 * y + col2 * z + col3
-inline __m128 TransformPoint(const Columns& m, __m128 p)
+KERNEL_TARGET inline __m128 TransformPoint(const Columns& m, __m128 p)
 {
     return MulAdd(m.c0, SplatX(p), MulAdd(m.c1, SplatY(p), MulAdd(m.c2, SplatZ(p), m.c3)));
 }
 
 // col0 * x + col1 * y + col2 * z
-inline __m128 TransformDirection(const Columns& m, __m128 d)
+KERNEL_TARGET inline __m128 TransformDirection(const Columns& m, __m128 d)
 {
     return MulAdd(m.c0, SplatX(d), MulAdd(m.c1, SplatY(d), _mm_mul_ps(m.c2, SplatZ(d))));
 }
 
-inline __m128 MultiplyColumn(const Columns& a, __m128 b)
+KERNEL_TARGET inline __m128 MultiplyColumn(const Columns& a, __m128 b)
 {
     return MulAdd(a.c0, SplatX(b), MulAdd(a.c1, SplatY(b), MulAdd(a.c2, SplatZ(b), _mm_mul_ps(a.c3, SplatW(b)))));
 }
 
-inline Columns Multiply(const Columns& a, const Columns& b)
+KERNEL_TARGET inline Columns Multiply(const Columns& a, const Columns& b)
 {
     return Columns{MultiplyColumn(a, b.c0), MultiplyColumn(a, b.c1), MultiplyColumn(a, b.c2), MultiplyColumn(a, b.c3)};
 }
 
-void MultiplyMatrices4x4Kernel(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
+KERNEL_TARGET void MultiplyMatrices4x4Kernel(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
     // Both inputs are in registers before the output is written, so out may be a or b.
     const Columns ca = LoadColumns(a);
@@ -94,7 +95,8 @@ void MultiplyMatrices4x4Kernel(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4
     StoreColumns(out, Multiply(ca, cb));
 }
 
-void MultiplyMatrixArrays4x4Kernel(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count)
+KERNEL_TARGET void MultiplyMatrixArrays4x4Kernel(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                                 size_t count)
 {
     for (size_t i = 0; i < count; ++i)
     {
@@ -104,8 +106,8 @@ void MultiplyMatrixArrays4x4Kernel(const Matrix4x4f* a, const Matrix4x4f* b, Mat
     }
 }
 
-void MultiplyMatrixArrayWithBase4x4Kernel(const Matrix4x4f& base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                          Matrix4x4f* out, size_t count)
+KERNEL_TARGET void MultiplyMatrixArrayWithBase4x4Kernel(const Matrix4x4f& base, const Matrix4x4f* a,
+                                                        const Matrix4x4f* b, Matrix4x4f* out, size_t count)
 {
     const Columns cbase = LoadColumns(base);
     for (size_t i = 0; i < count; ++i)
@@ -117,8 +119,9 @@ void MultiplyMatrixArrayWithBase4x4Kernel(const Matrix4x4f& base, const Matrix4x
 }
 
 template<int kExtraBytes, bool kNormal, bool kTangent>
-void TransformVerticesStridedKernel(const void* source, const void* sourceEnd, const void* extra,
-                                    const Matrix4x4f& matrix, void* destination, int stride, const void* tangent)
+KERNEL_TARGET void TransformVerticesStridedKernel(const void* source, const void* sourceEnd, const void* extra,
+                                                  const Matrix4x4f& matrix, void* destination, int stride,
+                                                  const void* tangent)
 {
     const Columns m = LoadColumns(matrix);
     const uint8_t* position = static_cast<const uint8_t*>(source);
@@ -153,8 +156,8 @@ void TransformVerticesStridedKernel(const void* source, const void* sourceEnd, c
 }
 
 template<bool kNormal, bool kTangent>
-void TransformSpriteVerticesKernel(const void* source, const void* sourceEnd, const Matrix4x4f& matrix,
-                                   void* destination, uint32_t color)
+KERNEL_TARGET void TransformSpriteVerticesKernel(const void* source, const void* sourceEnd, const Matrix4x4f& matrix,
+                                                 void* destination, uint32_t color)
 {
     const Columns m = LoadColumns(matrix);
     const __m128 normal = _mm_xor_ps(m.c2, _mm_set1_ps(-0.0f));
@@ -183,26 +186,26 @@ void TransformSpriteVerticesKernel(const void* source, const void* sourceEnd, co
     }
 }
 
-inline Columns BoneColumns(const Matrix4x4f* bones, int32_t index, [[maybe_unused]] int boneCount)
+KERNEL_TARGET inline Columns BoneColumns(const Matrix4x4f* bones, int32_t index, [[maybe_unused]] int boneCount)
 {
     MATH_DEBUG_ASSERT(static_cast<uint32_t>(index) < static_cast<uint32_t>(boneCount), "Bone index out of range");
     return LoadColumns(bones[index]);
 }
 
-inline Columns Blend(const Columns& m, __m128 weight, const Columns& sum)
+KERNEL_TARGET inline Columns Blend(const Columns& m, __m128 weight, const Columns& sum)
 {
     return Columns{MulAdd(m.c0, weight, sum.c0), MulAdd(m.c1, weight, sum.c1), MulAdd(m.c2, weight, sum.c2),
                    MulAdd(m.c3, weight, sum.c3)};
 }
 
-inline Columns Scaled(const Columns& m, __m128 weight)
+KERNEL_TARGET inline Columns Scaled(const Columns& m, __m128 weight)
 {
     return Columns{_mm_mul_ps(m.c0, weight), _mm_mul_ps(m.c1, weight), _mm_mul_ps(m.c2, weight),
                    _mm_mul_ps(m.c3, weight)};
 }
 
 template<int kBones>
-Columns InfluenceMatrix(const Matrix4x4f* bones, const uint8_t* influence, int boneCount)
+KERNEL_TARGET Columns InfluenceMatrix(const Matrix4x4f* bones, const uint8_t* influence, int boneCount)
 {
     if constexpr (kBones == 1)
     {
@@ -223,8 +226,8 @@ Columns InfluenceMatrix(const Matrix4x4f* bones, const uint8_t* influence, int b
 }
 
 template<int kBones, int kChannels>
-void SkinVerticesKernel(const Matrix4x4f* bones, const void* source, const void* sourceEnd, const void* influences,
-                        void* destination, int boneCount)
+KERNEL_TARGET void SkinVerticesKernel(const Matrix4x4f* bones, const void* source, const void* sourceEnd,
+                                      const void* influences, void* destination, int boneCount)
 {
     constexpr size_t kVertexSize = kChannels == kSkinPosition ? 12 : kChannels == kSkinPositionNormal ? 24 : 40;
     constexpr size_t kInfluenceSize = kBones == 1   ? sizeof(int32_t)

@@ -18,19 +18,21 @@ namespace
 namespace sse2
 {
 #define KERNEL_FUSED_MULTIPLY_ADD 0
+#define KERNEL_TARGET
 #include "Runtime/CoreServices/Math/VectorKernelBodies.inl"
+#undef KERNEL_TARGET
 #undef KERNEL_FUSED_MULTIPLY_ADD
 } // namespace sse2
 
-#pragma GCC push_options
-#pragma GCC target("avx,fma")
+// Per-function target attributes rather than a target pragma: every compiler we build with honours them.
 namespace fma
 {
 #define KERNEL_FUSED_MULTIPLY_ADD 1
+#define KERNEL_TARGET __attribute__((target("avx,fma")))
 #include "Runtime/CoreServices/Math/VectorKernelBodies.inl"
+#undef KERNEL_TARGET
 #undef KERNEL_FUSED_MULTIPLY_ADD
 } // namespace fma
-#pragma GCC pop_options
 
 template<int kIndex>
 void TransformVerticesStridedEntry(const void* source, const void* sourceEnd, const void* extra,

@@ -99,6 +99,16 @@ public:
     // Bytes of the emptied leaves kept for reuse; may be read from any thread.
     size_t GetSpareBytes() const { return m_SpareBytes.load(std::memory_order_relaxed); }
 
+    // True once: at the first call after an address needed a region beyond the built-in ones
+    // (the sixth distinct 4 GiB region), so that the owner can report it outside its lock.
+    bool TakeExtraRegionNotice()
+    {
+        if (m_ExtraRegionNotice != kNoticePending)
+            return false;
+        m_ExtraRegionNotice = kNoticeTaken;
+        return true;
+    }
+
 private:
     struct Leaf
     {
@@ -230,6 +240,13 @@ private:
         return reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(m_Inline) < sizeof(m_Inline);
     }
 
+    enum ExtraRegionNotice : uint8_t
+    {
+        kNoNotice,
+        kNoticePending,
+        kNoticeTaken,
+    };
+
     CacheEntry m_Cache[kCachedTables];
     Region m_Inline[kInlineRegionCount] = {};
     Region* m_Extra = nullptr;
@@ -241,6 +258,7 @@ private:
     Leaf* m_SpareLeaves[kSpareLeafCount];
     std::atomic<size_t> m_TableBytes{0};
     std::atomic<size_t> m_SpareBytes{0};
+    ExtraRegionNotice m_ExtraRegionNotice = kNoNotice;
 };
 
 template<class LLAlloc>
@@ -337,6 +355,8 @@ typename AddressBitmap<LLAlloc>::Region* AddressBitmap<LLAlloc>::FindOrClaimRegi
         }
         freeRegion = &m_Extra[m_ExtraCount++];
     }
+    if (!IsInline(freeRegion) && m_ExtraRegionNotice == kNoNotice)
+        m_ExtraRegionNotice = kNoticePending;
     freeRegion->highBits = high;
     freeRegion->claimed = true;
     return freeRegion;

@@ -50,9 +50,12 @@ public:
             return false;
         }
         const bool charged = TryChargeLocked(shard, size);
+        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
         shard.lock.Unlock();
         if (__builtin_expect(!charged, 0))
             ChargeSlow(shard, size);
+        if (__builtin_expect(beyondRegions, 0))
+            ReportAddressesBeyondRegions();
         return true;
     }
 
@@ -135,6 +138,16 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(Sum(&Shard::count)); }
 
 private:
+    // Logged once per registry, outside every shard lock (logging may allocate).
+    [[gnu::noinline]] void ReportAddressesBeyondRegions()
+    {
+        if (!m_ReportedBeyondRegions.exchange(true, std::memory_order_relaxed))
+            LogSink("Using memoryadresses from more that 16GB of memory", 0, "", kBeyondRegionsLogLine, kLogModeError,
+                    0, 0);
+    }
+
+    static constexpr int32_t kBeyondRegionsLogLine = 121;
+
     struct alignas(64) Shard
     {
         mutable SpinLock lock;
@@ -292,4 +305,5 @@ private:
     size_t m_Committed = 0;
     std::atomic<size_t> m_Peak{0};
     std::atomic<uint32_t> m_HeadroomHolders{0};
+    std::atomic<bool> m_ReportedBeyondRegions{false};
 };

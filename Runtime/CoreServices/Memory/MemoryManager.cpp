@@ -247,6 +247,21 @@ void* MemoryLabelManager::AllocateGeneral(size_t size, int alignment, MemoryLabe
     return pointer;
 }
 
+bool MemoryLabelManager::IsBootstrapTempBlock(const void* pointer) const
+{
+    // The count keeps the ownership test off the common path once every such block is gone.
+    return m_BootstrapTempCount.load(std::memory_order_relaxed) > 0 && m_BootstrapAllocator->Contains(pointer);
+}
+
+bool MemoryLabelManager::FreeBootstrapTempBlock(void* pointer)
+{
+    if (!IsBootstrapTempBlock(pointer))
+        return false;
+    m_BootstrapTempCount.fetch_sub(1, std::memory_order_relaxed);
+    m_BootstrapAllocator->Deallocate(pointer);
+    return true;
+}
+
 void MemoryLabelManager::FreeByOwner(void* pointer)
 {
     if (BaseAllocator* owner = GetAllocatorContainingPtr(pointer))
@@ -286,13 +301,14 @@ void MemoryLabelManager::Deallocate(void* pointer, MemoryLabel label)
             FreeByOwner(pointer);
         return;
     }
+    if (FreeBootstrapTempBlock(pointer))
+        return;
     if (value == ToInt(MemoryLabel::TempAlloc))
     {
         if (m_TlsAllocator->TryDeallocate(pointer))
             return;
         value = ToInt(MemoryLabel::TempOverflow);
     }
-    // A TempOverflow block can predate set-up, when the bootstrap heap served it: its owner frees it.
     if (value == ToInt(MemoryLabel::TempOverflow))
     {
         if (!m_LabelAllocators[value]->TryDeallocate(pointer))
@@ -325,7 +341,10 @@ void* MemoryLabelManager::Reallocate(void* pointer, size_t size, int alignment, 
     const bool reportFailure = (options & kAllocateOptionReturnNullIfOutOfMemory) == 0;
     if (value >= 0 && value <= 3)
     {
-        BaseAllocator* allocator = value == ToInt(MemoryLabel::TempAlloc) ? m_TlsAllocator : m_LabelAllocators[value];
+        // A temporary block from before set-up stays with the bootstrap heap that made it.
+        BaseAllocator* allocator = IsBootstrapTempBlock(pointer)            ? m_BootstrapAllocator
+                                   : value == ToInt(MemoryLabel::TempAlloc) ? m_TlsAllocator
+                                                                            : m_LabelAllocators[value];
         void* result = allocator->Reallocate(pointer, size, alignment);
         // A thread without a temporary stack got its TempAlloc block from TempOverflow, so that
         // is where the block is resized. Other failures are final: the block belongs to the

@@ -93,6 +93,11 @@ private:
     // A default allocator in the static region, registered.
     DefaultAllocator* CreateDefaultAllocator(const char* name);
     void FreeByOwner(void* pointer);
+    // Temporary blocks (labels up to TempOverflow) made before set-up come from the bootstrap heap,
+    // whichever temporary label they are freed or resized under later: they go back to it, and
+    // never to an allocator that would take them for its own overflow.
+    bool IsBootstrapTempBlock(const void* pointer) const;
+    bool FreeBootstrapTempBlock(void* pointer);
     BaseAllocator* GetAllocatorForLabel(int32_t label) const;
 
     int32_t m_AllocatorCount;

@@ -32,6 +32,18 @@ TLSAllocator<Allocator>::~TLSAllocator()
 }
 
 template<class Allocator>
+Allocator* TLSAllocator<Allocator>::GetCurrentAllocator()
+{
+    return t_Allocator;
+}
+
+template<class Allocator>
+bool TLSAllocator<Allocator>::IsAssigned() const
+{
+    return t_Allocator != nullptr;
+}
+
+template<class Allocator>
 void* TLSAllocator<Allocator>::Allocate(size_t size, int alignment)
 {
     Allocator* allocator = t_Allocator;

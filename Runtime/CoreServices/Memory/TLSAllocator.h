@@ -21,7 +21,7 @@ public:
     bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
-    bool IsAssigned() const override { return t_Allocator != nullptr; }
+    bool IsAssigned() const override;
     bool CheckIntegrity() override;
     size_t GetAllocatedMemorySize() const override;
     size_t GetReservedMemorySize() const override;
@@ -33,8 +33,10 @@ public:
     void ThreadCleanup() override;
     void FrameMaintenance(FrameMaintenanceMode mode) override;
 
-    // The calling thread's allocator, or null.
-    static Allocator* GetCurrentAllocator() { return t_Allocator; }
+    // The calling thread's allocator, or null. Out of line: the thread-local slot is defined only
+    // where the template is instantiated, and other files must not reach it through an
+    // initialisation wrapper that they cannot see.
+    static Allocator* GetCurrentAllocator();
 
 private:
     template<class Function>

@@ -87,11 +87,6 @@ inline void SetSize(BlockHeader* block, size_t size)
     block->size = size | (block->size & kFlagBits);
 }
 
-inline bool IsLast(const BlockHeader* block)
-{
-    return SizeOf(block) == 0;
-}
-
 inline bool IsFree(const BlockHeader* block)
 {
     return (block->size & kFreeBit) != 0;

@@ -63,10 +63,10 @@ bool IsLegalUtf8Sequence(const uint8_t* source, int length)
         default: break;
         }
     }
-    // A lone byte is ASCII or a lead byte; a longer sequence starts with a lead byte.
-    if (lead < 0xC2 && (lead >= 0x80 || length >= 2))
-        return false;
-    return lead <= 0xF4;
+    // A lone byte is ASCII; a longer sequence starts with a lead byte that announces its length.
+    if (lead < 0x80)
+        return length == 1;
+    return lead >= 0xC2 && lead <= 0xF4 && TrailingBytes(lead) + 1 == length;
 }
 
 Utf8ConversionResult Utf8ToUtf16(const uint8_t** source, const uint8_t* sourceEnd, uint16_t** target, bool lenient)

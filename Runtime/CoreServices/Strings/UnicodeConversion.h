@@ -16,7 +16,8 @@ enum Utf8ConversionResult
     kUtf8ConversionSourceIllegal = 3,
 };
 
-// True when the length bytes (1 to 4) at source form one well-formed UTF-8 sequence.
+// True when the length bytes (1 to 4) at source form one well-formed UTF-8 sequence: a lead byte
+// whose sequence has exactly that length, followed by its continuation bytes.
 bool IsLegalUtf8Sequence(const uint8_t* source, int length);
 
 // Converts [*source, sourceEnd) to UTF-16 at *target, advancing both. The output is not bounded:

@@ -162,21 +162,26 @@ TEST_F(Collector, ObjectsSurviveACollectionAfterEveryAllocation)
     return NewGCHandle(wrapper);
 }
 
+// What destroying the engine object does: clear the wrapper's fields and free its handle. In its own
+// frame, so that an optimised build keeps no copy of the wrapper's address on the test's stack.
+[[gnu::noinline]] void DestroyBoundObject(GCHandle handle, const int* native)
+{
+    auto* wrapper = static_cast<Wrapper*>(GetGCHandleTarget(handle));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->m_CachedPtr, native);
+    wrapper->m_InstanceID = 0;
+    wrapper->m_CachedPtr = nullptr;
+    FreeGCHandle(handle);
+}
+
 TEST_F(Collector, AWrapperWhoseEngineObjectIsDestroyedIsFinalizedOnce)
 {
     int native = 0;
     const GCHandle handle = MakeBoundWrapper(&native);
     CollectAndFinalize();
     EXPECT_EQ(g_Finalized.load(), 0);
-    auto* wrapper = static_cast<Wrapper*>(GetGCHandleTarget(handle));
-    ASSERT_NE(wrapper, nullptr);
-    EXPECT_EQ(wrapper->m_CachedPtr, &native);
 
-    // What destroying the engine object does: clear the wrapper's fields and free its handle.
-    wrapper->m_InstanceID = 0;
-    wrapper->m_CachedPtr = nullptr;
-    wrapper = nullptr;
-    FreeGCHandle(handle);
+    DestroyBoundObject(handle, &native);
     CollectAndFinalize();
     EXPECT_EQ(g_Finalized.load(), 1);
     CollectAndFinalize();

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -278,6 +279,91 @@ TEST_F(FileOperationsTest, AFailedOverwritingCopyLeavesTheDestinationAsItWas)
     EXPECT_TRUE(CopyFileOrDirectory(from, to, kMoveOverwrite));
     EXPECT_EQ(m_Fake.Contents("fake:/dest"), "new content");
     EXPECT_EQ(FakePaths(), std::vector<std::string>{"fake:/dest"});
+}
+
+TEST_F(FileOperationsTest, AReplacedFileKeepsItsPermissionsAndOwner)
+{
+    WriteWholeFile(PathIn("new"), "new content");
+    WriteWholeFile(PathIn("dest"), "old");
+    ASSERT_EQ(chmod(PathIn("dest").c_str(), 0604), 0);
+    // Only a privileged process can give the destination another owner to keep.
+    const bool privileged = geteuid() == 0;
+    if (privileged)
+    {
+        ASSERT_EQ(chown(PathIn("dest").c_str(), 4321, 4322), 0);
+    }
+    FileEntry from(PathIn("new").c_str());
+    FileEntry to(PathIn("dest").c_str());
+
+    EXPECT_TRUE(CopyFileOrDirectory(from, to, kMoveOverwrite));
+    EXPECT_EQ(ReadWholeFile(PathIn("dest")), "new content");
+    struct stat status;
+    ASSERT_EQ(stat(PathIn("dest").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
+    if (privileged)
+    {
+        EXPECT_EQ(status.st_uid, 4321u);
+        EXPECT_EQ(status.st_gid, 4322u);
+    }
+}
+
+TEST_F(FileOperationsTest, ALinkedDestinationIsWrittenThrough)
+{
+    WriteWholeFile(PathIn("new"), "new content");
+    MakeFolder(PathIn("real"));
+    WriteWholeFile(PathIn("real/target"), "old");
+    // A chain of two links, the first one relative.
+    ASSERT_EQ(symlink("real/target", PathIn("inner").c_str()), 0);
+    ASSERT_EQ(symlink(PathIn("inner").c_str(), PathIn("outer").c_str()), 0);
+    FileEntry from(PathIn("new").c_str());
+    FileEntry to(PathIn("outer").c_str());
+
+    EXPECT_TRUE(CopyFileOrDirectory(from, to, kMoveOverwrite));
+    EXPECT_EQ(ReadWholeFile(PathIn("real/target")), "new content");
+    struct stat status;
+    ASSERT_EQ(lstat(PathIn("outer").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(lstat(PathIn("inner").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    std::set<std::string> items;
+    EXPECT_TRUE(GetFolderContentsAtPath(PathIn("real").c_str(), 0, items));
+    EXPECT_EQ(items, std::set<std::string>{PathIn("real/target")});
+
+    // A loop of links is refused and creates nothing.
+    ASSERT_EQ(symlink(PathIn("loop").c_str(), PathIn("loop").c_str()), 0);
+    FileEntry loop(PathIn("loop").c_str());
+    ConsoleCapture console;
+    EXPECT_FALSE(CopyFileOrDirectory(from, loop, kMoveOverwrite));
+    std::set<std::string> top;
+    EXPECT_TRUE(GetFolderContentsAtPath(m_Folder.Path().c_str(), 0, top));
+    EXPECT_EQ(top.size(), 5u);
+}
+
+TEST_F(FileOperationsTest, DestinationsOfEveryAllowedLengthCanBeReplaced)
+{
+    WriteWholeFile(PathIn("new"), "new content");
+    FileEntry from(PathIn("new").c_str());
+    // Folders of 100-byte names bring the path close to the limit; the last name fills the rest.
+    std::string folder = m_Folder.Path();
+    while (folder.size() < 800)
+    {
+        folder += "/" + std::string(100, 'f');
+        MakeFolder(folder);
+    }
+    const size_t longest = FileEntry::kPathBufferSize - 1;
+    for (const size_t length : {longest - 40, longest - 37, longest - 36, longest - 1, longest})
+    {
+        SCOPED_TRACE(length);
+        const std::string path = folder + "/" + std::string(length - folder.size() - 1, 'd');
+        WriteWholeFile(path, "old");
+        FileEntry to(path.c_str());
+        EXPECT_TRUE(CopyFileOrDirectory(from, to, kMoveOverwrite));
+        EXPECT_EQ(ReadWholeFile(path), "new content");
+        std::set<std::string> items;
+        EXPECT_TRUE(GetFolderContentsAtPath(folder.c_str(), 0, items));
+        EXPECT_EQ(items, std::set<std::string>{path});
+        remove(path.c_str());
+    }
 }
 
 TEST_F(FileOperationsTest, OverwritingAFolderReplacesItWhole)

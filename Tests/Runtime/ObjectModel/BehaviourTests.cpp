@@ -113,6 +113,14 @@ TEST_F(BehaviourTest, UpdateManagerPassesToleratePassMutations)
          },
          {"update caller"},
          {"update newcomer", "update caller"}},
+        {"added during a pass with a larger order is not called until the next pass",
+         {{"caller", -5}, {"newcomer", 10}},
+         [&](Behaviours& b, GameObject&) {
+             b["newcomer"]->SetEnabled(false);
+             onFirstUpdate(b["caller"], [&b] { b["newcomer"]->SetEnabled(true); });
+         },
+         {"update caller"},
+         {"update caller", "update newcomer"}},
         {"a behaviour that leaves during its own call",
          {{"leaver", 0}, {"stayer", 0}},
          [&](Behaviours& b, GameObject&) { onFirstUpdate(b["leaver"], [&b] { b["leaver"]->SetEnabled(false); }); },

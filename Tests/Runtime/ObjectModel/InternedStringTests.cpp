@@ -89,7 +89,8 @@ TEST(InternedStringTest, SharedTextIsFreedWithItsLabelByTheLastRelease)
         EXPECT_STREQ(third.GetText(), "A name of its own");
         EXPECT_EQ(allocator.LiveBlocks(), 1u);
 
-        third = third;
+        const InternedString& same = third; // assigned through an alias, as self-assignment happens in practice
+        third = same;
         EXPECT_STREQ(third.GetText(), "A name of its own");
         third.SetText(third.GetText(), allocator.Label());
         EXPECT_STREQ(third.GetText(), "A name of its own");

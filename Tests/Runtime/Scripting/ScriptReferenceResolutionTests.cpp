@@ -1,9 +1,12 @@
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Scripting/ScriptReferenceResolution.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,5 +91,29 @@ TEST_F(ScriptReferenceResolutionTest, ScriptServicesTreatNullObjectsAsEmpty)
     EXPECT_FALSE(ScriptingClassIsSubclassOf(nullptr, base));
     EXPECT_STREQ(ScriptingClassGetName(derived), "Behaviour");
     EXPECT_STREQ(ScriptingClassGetName(nullptr), "");
+}
+
+// Internal calls use what they resolve as the engine's own classes, members included.
+class ScriptReferenceResolutionSceneTest : public kestrum::test::SceneGraphTest
+{
+protected:
+    FakeScriptingRuntime m_Runtime;
+};
+
+TEST_F(ScriptReferenceResolutionSceneTest, ResolvedGameObjectsAndTransformsTakeMemberCalls)
+{
+    Kestrum::GameObject* gameObject = kestrum::test::NewGameObject("Resolved");
+    m_Roots.push_back(gameObject);
+    Transform& transform = kestrum::test::TransformOf(*gameObject);
+    ScriptingObjectPtr objectWrapper = m_Runtime.NewWrapper();
+    m_Runtime.Bind(objectWrapper, gameObject->GetInstanceID(), gameObject);
+    ScriptingObjectPtr transformWrapper = m_Runtime.NewWrapper();
+    m_Runtime.Bind(transformWrapper, transform.GetInstanceID(), &transform);
+
+    ResolveNativeGameObject(objectWrapper)->SetActive(false);
+    ResolveNativeTransform(transformWrapper)->SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
+
+    EXPECT_FALSE(gameObject->IsSelfActive());
+    EXPECT_EQ(transform.GetLocalPosition().y, 2.0f);
 }
 }

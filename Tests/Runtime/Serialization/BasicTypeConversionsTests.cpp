@@ -83,7 +83,7 @@ TEST_F(BasicTypeConversionsTest, StoredBooleanByteIsKept)
 {
     EXPECT_EQ((Convert<bool, int32_t, uint8_t>(2)), 2) << "a stored bool widens like a byte";
     EXPECT_EQ((Convert<bool, uint64_t, uint8_t>(1)), 1u);
-    EXPECT_EQ((Convert<bool, bool, uint8_t>(2)), 2) << "the same type is read as stored";
+    EXPECT_EQ((Convert<bool, bool, uint8_t>(2)), 1) << "read as a bool, any byte but 0 is true";
     EXPECT_EQ((Convert<bool, int8_t, uint8_t>(0)), 0);
 }
 

@@ -97,8 +97,9 @@ TEST_F(MemoryCacheStreamTest, TheReaderHandsOutBlocksOfTheArray)
         source.LockCacheBlock(test.block, &begin, &end);
         if (test.begin < 0)
         {
-            EXPECT_EQ(begin, nullptr);
-            EXPECT_EQ(end, nullptr);
+            // No bytes, at a real address.
+            EXPECT_NE(begin, nullptr);
+            EXPECT_EQ(end, begin);
         }
         else
         {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kestrum::test;
@@ -182,6 +183,13 @@ TEST_F(SerializedFileTest, HeaderChecks)
              return file;
          },
          kRejected},
+        {"an empty metadata block",
+         [] {
+             Bytes file = EmptyFile(17);
+             PatchBigEndian32(file, 0, 0);
+             return file;
+         },
+         kRejected},
         {"shorter than a header", [] { return Bytes(19, 0); }, kRejected},
         {"an object running one byte past the data",
          [] {
@@ -208,6 +216,13 @@ TEST_F(SerializedFileTest, HeaderChecks)
              return file;
          },
          kRejected},
+        {"format 8 with a metadata block of its endianness byte alone",
+         [&] {
+             Bytes file = format8File;
+             PatchBigEndian32(file, 0, 1);
+             return file;
+         },
+         kRejected},
         {"format 8 with endianness 2",
          [&] {
              Bytes file = format8File;
@@ -228,6 +243,77 @@ TEST_F(SerializedFileTest, HeaderChecks)
     {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(ResultOf(test.make()), test.expected);
+    }
+}
+
+// Files refused for what their metadata says are named in one line saying why.
+TEST_F(SerializedFileTest, RejectedMetadataIsReportedWithTheFile)
+{
+    SerializedFileLayout layout;
+    const Bytes valid = TwoAssetFile(17, true, false, &layout);
+    struct Case
+    {
+        const char* name;
+        std::function<Bytes()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"metadata past the end of the file",
+         [&] {
+             Bytes file = valid;
+             PatchBigEndian32(file, 0, BigEndian32(file, 4));
+             return file;
+         },
+         "its metadata"},
+        {"an object of a type the file does not list",
+         [&] {
+             Bytes file = valid;
+             // The type index follows the identifier, start and size of the first object.
+             const size_t type = layout.metadataStart + layout.pathIDOffsets[0] + 16;
+             file[type] = 7;
+             return file;
+         },
+         "names type 7, which it does not list"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ConsoleCapture console;
+        EXPECT_EQ(ResultOf(test.make()), kRejected);
+        EXPECT_EQ(console.Count(test.message), 1) << console.Text();
+        EXPECT_EQ(console.Count(m_Path), 1) << console.Text();
+    }
+}
+
+// Alignment inside object data counts from the serialized file's own start, wherever it lies in
+// the physical file (inside an archive, at any offset).
+TEST_F(SerializedFileTest, FilesAtAnyOffsetReadTheirTextsAligned)
+{
+    for (const uint64_t start : {1u, 2u, 3u, 5u})
+    {
+        SCOPED_TRACE(start);
+        for (const bool typeTrees : {false, true})
+        {
+            SerializedFileWriter writer(17);
+            writer.SetTypeTreesEnabled(typeTrees);
+            // Names of lengths that leave their texts unaligned.
+            const std::vector<TextAssetContent> assets = {{1, "abc", "x", "p"}, {2, "defgh", "yz", "qrs"}};
+            AddTextAssets(writer, assets);
+            Bytes physical(start, 0xEE);
+            const Bytes serialized = writer.Write();
+            physical.insert(physical.end(), serialized.begin(), serialized.end());
+            SerializedFileLoadResult result = kRejected;
+            SerializedFilePtr file = Open(physical, &result, 0, start);
+            ASSERT_EQ(result, kAccepted);
+            for (const TextAssetContent& content : assets)
+            {
+                Produced<TextAsset> asset;
+                ConsoleCapture console;
+                file->ReadObject(content.pathID, 1, true, nullptr, nullptr, *asset);
+                ExpectAsset(*asset, content);
+                EXPECT_EQ(console.Text(), "");
+            }
+        }
     }
 }
 
@@ -769,8 +855,13 @@ TEST_F(SerializedFileTest, BigEndianTwinsReadTheSame)
                 }
             }
             ASSERT_EQ(big.GetObjects().size(), little.GetObjects().size());
+            // Field by field: the records' padding bytes are whatever the reader's stack held.
+            const auto fields = [](const ObjectInfo& o) {
+                return std::tuple(o.pathID, o.objectStart, o.byteSize, o.typeID, o.classID, o.scriptTypeIndex,
+                                  o.isStripped);
+            };
             for (size_t i = 0; i < little.GetObjects().size(); ++i)
-                EXPECT_EQ(memcmp(&big.GetObjects()[i], &little.GetObjects()[i], sizeof(ObjectInfo)), 0);
+                EXPECT_EQ(fields(big.GetObjects()[i]), fields(little.GetObjects()[i]));
             ASSERT_EQ(big.GetScriptTypes().size(), little.GetScriptTypes().size());
             for (size_t i = 0; i < little.GetScriptTypes().size(); ++i)
             {
@@ -891,9 +982,6 @@ TEST_F(SerializedFileTest, ObjectsReadWithTheFilesOptions)
     }
 }
 
-// A stored length that disagrees with what the class reads is reported once; the object keeps
-// what was read. A class asking for more than the stored bytes meets the end of the object's range:
-// that is reported as corruption where it happens.
 // A file of thousands of objects over many blocks, read in file order (the cursor keeps its block
 // from one object to the next and the cache streams ahead in spans), backwards and in a scattered
 // order in between: every object reads whole, whatever was read before it.
@@ -937,6 +1025,9 @@ TEST_F(SerializedFileTest, ManyObjectsReadRightInAnyOrder)
     EXPECT_EQ(console.Text(), "");
 }
 
+// A stored length that disagrees with what the class reads is reported once; the object keeps
+// what was read. A class asking for more than the stored bytes meets the end of the object's range:
+// that is reported as corruption where it happens, then the size message names the class.
 TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
 {
     struct Case
@@ -949,9 +1040,9 @@ TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
     };
     const Case cases[] = {
         {"plain read, stored longer", false, 8, true, false},
-        {"plain read, stored shorter", false, -4, false, true},
+        {"plain read, stored shorter", false, -4, true, true},
         {"converting read, stored longer (fewer bytes read)", true, 8, false, false},
-        {"converting read, stored shorter", true, -4, false, true},
+        {"converting read, stored shorter", true, -4, true, true},
     };
     for (const Case& test : cases)
     {
@@ -979,7 +1070,8 @@ TEST_F(SerializedFileTest, MismatchedLengthsAreReported)
         Produced<TextAsset> read;
         ConsoleCapture console;
         file->ReadObject(4, 1, true, nullptr, nullptr, *read);
-        const uint32_t readBytes = test.sizeChange > 0 ? actual : actual - 4;
+        // Reads that run out of the stored bytes count up to where the refused one would have ended.
+        const uint32_t readBytes = actual;
         const std::string message = "Mismatched serialization in the builtin class 'TextAsset'. (Read " +
                                     std::to_string(readBytes) + " bytes but expected " +
                                     std::to_string(actual + test.sizeChange) + " bytes)";

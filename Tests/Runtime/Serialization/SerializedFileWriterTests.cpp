@@ -186,6 +186,40 @@ TEST(SerializedFileWriterTest, Format17RecordsAtTheirOffsetsInBothByteOrders)
     }
 }
 
+TEST(SerializedFileWriterTest, AClassWithoutFieldsIsWrittenInBigEndianFiles)
+{
+    // The root of a class without fields has no children and no fixed size: it stores nothing.
+    TypeTree fieldless;
+    fieldless.SetType(0, "Marker");
+    fieldless.SetName(0, "Base");
+    fieldless.GetNode(0).byteSize = -1;
+    SerializedFileType marker;
+    marker.classID = 1001;
+    marker.layout = fieldless;
+    SerializedFileType counter;
+    counter.classID = 1002;
+    counter.layout = OneFieldTree("Counter", 1, 0, "m_Count", 0);
+
+    SerializedFileWriter writer(17);
+    writer.SetBigEndian(true);
+    SerializedFileObject empty;
+    empty.pathID = 1;
+    empty.typeID = writer.AddType(marker);
+    SerializedFileObject counted;
+    counted.pathID = 2;
+    counted.typeID = writer.AddType(counter);
+    counted.data = {1, 0, 0, 0};
+    writer.AddObject(empty);
+    writer.AddObject(counted);
+    SerializedFileLayout layout;
+    const Bytes file = writer.Write(&layout);
+
+    ASSERT_EQ(layout.objectStarts.size(), 2u);
+    EXPECT_EQ(layout.objectStarts[1], layout.objectStarts[0]);
+    EXPECT_EQ(Slice(file, layout.objectStarts[1], 4), (Bytes{0, 0, 0, 1}));
+    EXPECT_EQ(file.size(), layout.objectStarts[1] + 4u);
+}
+
 TEST(SerializedFileWriterTest, Format8KeepsItsMetadataAtTheEndAfterTheObjects)
 {
     SerializedFileWriter writer(8);

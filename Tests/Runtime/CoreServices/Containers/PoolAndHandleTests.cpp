@@ -134,7 +134,11 @@ TEST(PoolAndHandleTest, FreeAllAndStaleFrees)
     const uint32_t c = handles.Allocate();
     handles.Free(b);
     // Freeing the same slot twice, an index that was never handed out or slot 0 changes nothing.
-    handles.Free(b);
+    {
+        ConsoleCapture console;
+        handles.Free(b);
+        EXPECT_EQ(console.Count("stale handle"), 1);
+    }
     handles.FreeIndex(99);
     handles.FreeIndex(0);
     handles.FreeAll();
@@ -145,6 +149,24 @@ TEST(PoolAndHandleTest, FreeAllAndStaleFrees)
         indices.insert(HandleAllocator::GetIndex(handles.Allocate()));
     EXPECT_EQ(indices, (std::set<uint32_t>{1, 2, 3, 4}));
     EXPECT_EQ(handles.GetSlotCount(), 5u);
+}
+
+TEST(PoolAndHandleTest, AStaleHandleIsRefusedAndLeavesTheSlotsNewOwnerLive)
+{
+    HandleAllocator handles(MemoryLabel::DynamicArray);
+    const uint32_t stale = handles.Allocate();
+    handles.Free(stale);
+    const uint32_t owner = handles.Allocate();
+    ASSERT_EQ(HandleAllocator::GetIndex(owner), HandleAllocator::GetIndex(stale));
+
+    ConsoleCapture console;
+    handles.Free(stale);
+    EXPECT_EQ(console.Count("stale handle"), 1);
+    EXPECT_TRUE(handles.IsValid(owner));
+    // The slot was not put on the free list: the next handle takes a new one.
+    EXPECT_NE(HandleAllocator::GetIndex(handles.Allocate()), HandleAllocator::GetIndex(owner));
+    handles.Free(0);
+    EXPECT_EQ(console.Count("stale handle"), 1);
 }
 
 TEST(PoolAndHandleTest, IndicesStopAtTwentyFourBits)

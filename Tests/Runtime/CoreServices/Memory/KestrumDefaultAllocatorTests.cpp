@@ -1,7 +1,9 @@
 #include "Runtime/CoreServices/Memory/AddressBitmap.h"
+#include "Runtime/CoreServices/Memory/BlockRegistry.h"
 #include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/CoreServices/Memory/KestrumDefaultAllocatorImpl.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +296,28 @@ TEST(AddressBitmap, EveryRegionStaysFindable)
     for (const void* address : addresses)
         EXPECT_FALSE(bitmap.Contains(address));
     EXPECT_FALSE(bitmap.Remove(addresses[0]));
+}
+
+TEST(BlockRegistry, ASixthRegionInATableIsReportedOnce)
+{
+    // Fake addresses, never touched. Five regions fit any table; 81 distinct regions put six into
+    // at least one of the sixteen shard tables, however addresses are spread over them.
+    BlockRegistry<LowLevelAllocator> registry(0);
+    std::vector<const void*> addresses;
+    for (uint64_t region = 1; region <= 81; ++region)
+        addresses.push_back(reinterpret_cast<const void*>((region << 32) + 0x40000));
+    kestrum::test::ConsoleCapture console;
+    for (size_t i = 0; i < 5; ++i)
+        ASSERT_TRUE(registry.Add(addresses[i], 16));
+    EXPECT_EQ(console.Count("Using memoryadresses from more that 16GB of memory"), 0);
+    for (size_t i = 5; i < addresses.size(); ++i)
+        ASSERT_TRUE(registry.Add(addresses[i], 16));
+    EXPECT_EQ(console.Count("Using memoryadresses from more that 16GB of memory"), 1);
+    for (const void* address : addresses)
+        EXPECT_TRUE(registry.Contains(address));
+    for (const void* address : addresses)
+        EXPECT_TRUE(registry.Remove(address, [](const void*) { return size_t(16); }));
+    EXPECT_EQ(registry.GetCount(), 0);
 }
 
 TEST(AddressBitmap, NeighboursShareTablesAndEmptyRegionsAreReused)

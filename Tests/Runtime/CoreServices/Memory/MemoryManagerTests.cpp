@@ -328,6 +328,45 @@ TEST_F(MemoryManagerSetup, BootstrapBlockIsFreedAfterSetUp)
         "^ALLOC_FALLBACK temp 2,1 live drop 2 used drop 224\n");
 }
 
+TEST_F(MemoryManagerSetup, TempAllocBlockFromBeforeSetUpGoesBackToTheBootstrapHeap)
+{
+    InFreshProcess(
+        [] {
+            MemoryLabelManager& manager = GetMemoryLabelManager();
+            BaseAllocator* bootstrap = manager.GetBootstrapAllocator();
+            void* early = AllocateWithLabel(100, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
+            void* grown = AllocateWithLabel(100, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
+            void* job = AllocateWithLabel(100, 16, MemoryLabel::TempJobAlloc, 0, __FILE__, __LINE__);
+            memset(grown, 0x5A, 100);
+            const int32_t live = bootstrap->GetNumberOfAllocations();
+
+            SetCurrentThreadAsMainThread();
+            manager.ThreadInitialize(0);
+            StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentAllocator();
+            ConsoleCapture console;
+            FreeWithLabel(early, MemoryLabel::TempAlloc);
+            FreeWithLabel(job, MemoryLabel::TempJobAlloc);
+            // Resized after set-up, the block keeps its bytes and stays with the heap that made it.
+            grown = ReallocateWithLabel(grown, 4000, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
+            std::string check =
+                bootstrap->Contains(grown) && static_cast<uint8_t*>(grown)[99] == 0x5A ? "kept" : "lost";
+            FreeWithLabel(grown, MemoryLabel::TempAlloc);
+            check += " live drop " + std::to_string(live - bootstrap->GetNumberOfAllocations());
+            check += " logged " + std::to_string(console.Entries().size());
+            check += " overflow " + std::to_string(stack->GetOverflowBytes());
+            check += " temp " + std::to_string(manager.GetBootstrapTempCount());
+
+            // The stack still grows after a frame that outgrew it.
+            const size_t blockSize = stack->GetBlockSize();
+            void* large = AllocateWithLabel(blockSize + 1, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__);
+            FreeWithLabel(large, MemoryLabel::TempAlloc);
+            manager.ThreadTempAllocFrameMaintenance();
+            check += stack->GetBlockSize() > blockSize ? " grows" : " stuck";
+            return check;
+        },
+        "^kept live drop 3 logged 0 overflow 0 temp 0 grows\n");
+}
+
 TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)
 {
     InFreshProcess(

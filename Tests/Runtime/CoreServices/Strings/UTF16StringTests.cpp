@@ -79,7 +79,8 @@ TEST_F(UTF16StringTest, CopiesOwnTheirUnitsAndEmptySourcesGiveEmptyStrings)
         target = copy; // the old block is freed, a new one made
         EXPECT_EQ(Blocks(), before + 2);
         EXPECT_EQ(Units(target), Units(view));
-        target = target;
+        const UTF16String& same = target; // assigned through an alias, as self-assignment happens in practice
+        target = same;
         EXPECT_EQ(Units(target), Units(view));
 
         target = UTF16String("");

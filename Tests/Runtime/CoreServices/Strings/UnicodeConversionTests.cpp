@@ -117,6 +117,11 @@ TEST(UnicodeConversion, IsLegalUtf8Sequence)
         {"A\x80", 2, false},
         {"\xC1\xBF", 2, false},
         {"", 0, false},
+        // The length must be the one the lead byte announces.
+        {"\xE0\xA0", 2, false},
+        {"\xC2", 1, false},
+        {"\xF0\x90\x80", 3, false},
+        {"\xC2\x80\x80", 3, false},
     };
     for (const Case& c : cases)
     {

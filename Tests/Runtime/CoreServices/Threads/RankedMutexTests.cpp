@@ -26,8 +26,11 @@ TEST_F(RankedMutexTest, LocksTakenInRankOrderAndAgainWhileHeldPass)
     // Releases need not mirror the order of taking.
     main.Unlock();
     integration.Unlock();
+#ifndef NDEBUG
+    // Holds are recorded in debug builds only.
     EXPECT_FALSE(main.IsHeldByCurrentThread());
     EXPECT_FALSE(integration.IsHeldByCurrentThread());
+#endif
 }
 
 TEST_F(RankedMutexTest, ATryLockMayGoAgainstTheOrder)

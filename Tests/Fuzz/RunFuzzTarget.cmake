@@ -1,0 +1,30 @@
+# Runs one fuzz target for the tests: its seeds are written afresh into WORK/seeds, then either
+# replayed with the reproducers of REGRESSIONS (RUNS 0), or mutated from for RUNS runs with seed 1
+# (new inputs go to WORK/corpus, a failing input to WORK/).
+foreach(variable PROGRAM WORK REGRESSIONS RUNS)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "RunFuzzTarget.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${WORK}/seeds)
+execute_process(COMMAND ${PROGRAM} -write_seeds=${WORK}/seeds RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} could not write its seeds")
+endif()
+
+set(inputs ${WORK}/seeds)
+if(IS_DIRECTORY ${REGRESSIONS})
+  list(APPEND inputs ${REGRESSIONS})
+endif()
+if(RUNS EQUAL 0)
+  execute_process(COMMAND ${PROGRAM} -runs=0 ${inputs} RESULT_VARIABLE result)
+else()
+  file(REMOVE_RECURSE ${WORK}/corpus)
+  file(MAKE_DIRECTORY ${WORK}/corpus)
+  execute_process(COMMAND ${PROGRAM} -seed=1 -runs=${RUNS} -artifact_prefix=${WORK}/ ${WORK}/corpus ${inputs}
+                  RESULT_VARIABLE result)
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} failed on an input (exit ${result})")
+endif()
