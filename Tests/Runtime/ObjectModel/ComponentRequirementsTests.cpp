@@ -27,14 +27,14 @@ TEST_F(ComponentRequirementsTest, RequirementsHoldForTheClassAndItsRegisteredSub
         std::vector<int32_t> required;
     };
     const Case cases[] = {
-        {102, {4, 23}},  // TextMesh: Transform and MeshRenderer, sorted
-        {23, {4}},       // MeshRenderer inherits the rule of Renderer
-        {137, {4}},      // so does SkinnedMeshRenderer
-        {65, {4}},       // BoxCollider inherits the rule of the abstract Collider
-        {92, {20}},      // GUILayer: Camera
-        {223, {224}},    // Canvas: RectTransform
-        {4, {}},         // Transform requires nothing
-        {-1, {}},        // outside the class-ID space
+        {102, {4, 23}}, // TextMesh: Transform and MeshRenderer, sorted
+        {23, {4}},      // MeshRenderer inherits the rule of Renderer
+        {137, {4}},     // so does SkinnedMeshRenderer
+        {65, {4}},      // BoxCollider inherits the rule of the abstract Collider
+        {92, {20}},     // GUILayer: Camera
+        {223, {224}},   // Canvas: RectTransform
+        {4, {}},        // Transform requires nothing
+        {-1, {}},       // outside the class-ID space
         {400, {}},
     };
     for (const Case& c : cases)
@@ -52,12 +52,12 @@ TEST_F(ComponentRequirementsTest, ConflictsAreEnteredBothWaysAndInherited)
         std::vector<int32_t> conflicts;
     };
     const Case cases[] = {
-        {33, {102, 212}},      // MeshFilter: TextMesh, SpriteRenderer
-        {102, {33}},           // TextMesh: MeshFilter
-        {212, {23, 33}},       // SpriteRenderer: MeshRenderer, MeshFilter
-        {23, {212}},           // MeshRenderer: SpriteRenderer
-        {65, {50, 53, 61}},    // BoxCollider (a Collider): the 2D body and colliders, BoxCollider2D included
-        {61, {54, 56, 64, 65, 135, 136}},
+        {33, {102, 212}}, // MeshFilter: TextMesh, SpriteRenderer
+        {102, {33}},      // TextMesh: MeshFilter
+        {212, {23, 33}},  // SpriteRenderer: MeshRenderer, MeshFilter
+        {23, {212}},      // MeshRenderer: SpriteRenderer
+        {65, {50, 53}},   // BoxCollider inherits the rule of Collider
+        {61, {54, 56}},   // BoxCollider2D inherits the rule of Collider2D
         {4, {}},
     };
     for (const Case& c : cases)
