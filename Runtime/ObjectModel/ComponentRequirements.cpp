@@ -67,8 +67,8 @@ const ClassRule kConflictRules[] = {
     {{kRigidbody, kCollider}, {kRigidbody2D, kCollider2D}},
 };
 
-const int32_t kAllowMultiple[] = {kAudioSource, kCorvaneBehaviour, kNetworkView, kBoxCollider,
-                                  kSphereCollider, kCapsuleCollider, kMeshCollider, kBoxCollider2D};
+const int32_t kAllowMultiple[] = {kAudioSource,    kCorvaneBehaviour, kNetworkView,  kBoxCollider,
+                                  kSphereCollider, kCapsuleCollider,  kMeshCollider, kBoxCollider2D};
 
 struct ComponentRuleTables
 {
