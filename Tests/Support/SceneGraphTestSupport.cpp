@@ -60,6 +60,9 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnTransformChildrenChanged, &RecordMessage<&kOnTransformChildrenChanged>, 0);
     RegisterMessageHandler(classID, kOnLayersChanged, &RecordMessage<&kOnLayersChanged>, 0);
     RegisterMessageHandler(classID, kOnDidRemoveComponent, &RecordMessage<&kOnDidRemoveComponent>, 0);
+    RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
+                           0);
+    RegisterMessageHandler(classID, kOnRectTransformRemoved, &RecordMessage<&kOnRectTransformRemoved>, 0);
     RegisterMessageHandler(classID, kOnLevelWasLoaded, &OnLevelWasLoadedHandler, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
                            0);
