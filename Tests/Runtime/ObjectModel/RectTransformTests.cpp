@@ -2,10 +2,14 @@
 
 #include "Runtime/ObjectModel/AddComponent.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/Serialization/CopySerialized.h"
+#include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Serialization/TransferOptions.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,5 +158,30 @@ TEST_F(RectTransformTest, RemovingARectTransformTellsTheHierarchy)
     father.Deactivate(kWillRemoveComponentDeactivate);
     EXPECT_EQ(SceneGraphEventsStartingWith("OnRectTransformRemoved"),
               (Strings{"OnRectTransformRemoved Father", "OnRectTransformRemoved Child"}));
+}
+
+TEST_F(RectTransformTest, StreamsItsFiveValuesAfterTheTransformPart)
+{
+    RectTransform& rect = NewRect("Rect");
+    rect.SetAnchorMin(Vector2f(0.1f, 0.2f));
+    rect.SetAnchorMax(Vector2f(0.3f, 0.4f));
+    rect.SetAnchoredPosition(Vector2f(5.0f, 6.0f));
+    rect.SetSizeDelta(Vector2f(7.0f, 8.0f));
+    rect.SetPivot(Vector2f(0.9f, 1.0f));
+    dynamic_array<uint8_t> bytes(MemoryLabel::TempAlloc);
+    WriteObjectToVector(rect, bytes, kCopyingSerializedState);
+    const float expected[] = {0.1f, 0.2f, 0.3f, 0.4f, 5.0f, 6.0f, 7.0f, 8.0f, 0.9f, 1.0f};
+    ASSERT_GE(bytes.size(), sizeof(expected));
+    float tail[10];
+    memcpy(tail, bytes.data() + bytes.size() - sizeof(expected), sizeof(expected));
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(tail[i], expected[i]) << i;
+
+    RectTransform& copy = NewRect("Copy");
+    CopySerialized(rect, copy);
+    EXPECT_EQ(copy.GetAnchoredPosition(), Vector2f(5.0f, 6.0f));
+    EXPECT_FLOAT_EQ(copy.GetRect().width, rect.GetRect().width);
+    // Older files stored the anchored position as "m_Position".
+    EXPECT_NE(GetFieldRenameRegistry().Find("RectTransform", "m_AnchoredPosition"), nullptr);
 }
 }
