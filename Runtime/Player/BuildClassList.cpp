@@ -24,6 +24,7 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Scripting/CorvaneManager.h"
 #include "Runtime/Serialization/PreloadData.h"
@@ -75,7 +76,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<MeshFilter>(),
     Built<Renderer>(),
     Built<MeshRenderer>(),
-    Built<SpriteRenderer>(),
+    Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
+    Built<Sprite>(),
     Built<TextMesh>(),
     Built<Collider>(),
     Built<MeshCollider>(),
@@ -148,7 +150,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {198, "ParticleSystem", 2, false},
     {199, "ParticleSystemRenderer", 25, false},
     {207, "Motion", 130, true},
-    {213, "Sprite", 130, false},
     {221, "AnimatorOverrideController", 93, false},
     {222, "CanvasRenderer", 2, false},
     {223, "Canvas", 8, false},

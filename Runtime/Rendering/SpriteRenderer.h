@@ -3,14 +3,7 @@
 #include "Runtime/ObjectModel/ObjectTransfer.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Rendering/Renderer.h"
-
-// The sprite asset; only referenced here.
-class Sprite;
-template<>
-struct PPtrClassIDOf<Sprite>
-{
-    static constexpr int32_t value = 213;
-};
+#include "Runtime/Rendering/Sprite.h"
 
 // Draws a sprite. Serialized: the renderer part, then "m_Sprite".
 class SpriteRenderer : public Renderer
@@ -25,6 +18,10 @@ public:
 
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()
+
+    // The class's start-up and clean-up: rect transforms ask sprite renderers for their sprite's fit.
+    static void InitializeClass();
+    static void CleanupClass();
 
     // The sprite by instance ID (0: none).
     void SetSprite(int32_t spriteInstanceID) { m_Sprite.SetInstanceID(spriteInstanceID); }

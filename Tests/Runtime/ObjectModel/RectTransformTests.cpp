@@ -1,7 +1,10 @@
 #include "Runtime/ObjectModel/RectTransform.h"
 
 #include "Runtime/ObjectModel/AddComponent.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/Rendering/Sprite.h"
+#include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Serialization/CopySerialized.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Serialization/TransferOptions.h"
@@ -148,6 +151,24 @@ TEST_F(RectTransformTest, ASpriteRendererWithoutASpriteGivesAUnitSize)
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(gameObject->QueryTransform(), rect);
     EXPECT_EQ(rect->GetSizeDelta(), Vector2f(1.0f, 1.0f));
+}
+
+TEST_F(RectTransformTest, ASpriteRendererWithASpriteGivesItsSizeAndPivot)
+{
+    const char* components[] = {"SpriteRenderer", nullptr};
+    GameObject* gameObject = CreateGameObject("Sprite", components);
+    m_Roots.push_back(gameObject);
+    auto* sprite = static_cast<Sprite*>(
+        ClassRegistry::Produce(Sprite::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    sprite->SetGeometry(Rectf(0.0f, 0.0f, 200.0f, 100.0f), 100.0f, Vector2f(0.25f, 0.5f));
+    gameObject->QueryComponent<SpriteRenderer>()->SetSprite(sprite->GetInstanceID());
+
+    auto* rect = static_cast<RectTransform*>(AddComponent(*gameObject, RectTransform::kClassID, nullptr, nullptr));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->GetSizeDelta(), Vector2f(2.0f, 1.0f));
+    EXPECT_FLOAT_EQ(rect->GetPivot().x, 0.25f);
+    EXPECT_FLOAT_EQ(rect->GetPivot().y, 0.5f);
+    DeleteObjectImmediately(sprite);
 }
 
 TEST_F(RectTransformTest, RemovingARectTransformTellsTheHierarchy)
