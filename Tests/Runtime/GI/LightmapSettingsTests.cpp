@@ -1,5 +1,6 @@
 #include "Runtime/GI/LightmapSettings.h"
 
+#include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -111,22 +112,8 @@ Bytes StoredSettings()
 TEST_F(LightmapSettingsTest, EveryReaderReadsTheMappingLightmapsAndSettings)
 {
     const Bytes bytes = StoredSettings();
-    Produced<LightmapSettings> written;
-    ReadStreamed<StreamedReader>(*written, bytes);
-    ASSERT_EQ(StreamedDataOf(*written), bytes);
-    const TypeTree tree = TreeOf(*written);
-    Bytes swapped = bytes;
-    StreamByteSwapper(swapped).Swap(TypeTreeIterator(&tree, 0), 0);
-    for (int kind = 0; kind < 3; ++kind)
-    {
-        SCOPED_TRACE(kind);
-        Produced<LightmapSettings> read;
-        if (kind == 0)
-            ReadStreamed<SwappedStreamedReader>(*read, swapped, kSwapByteOrder);
-        else
-            ReadConvertingSlot(*read, tree, kind == 1 ? bytes : swapped, kind == 1 ? 0u : uint32_t(kSwapByteOrder));
-        EXPECT_EQ(StreamedDataOf(*read), bytes);
-        const EnlightenSceneMapping& mapping = read->GetSceneMapping();
+    ExpectEveryReaderReadsBack<LightmapSettings>(bytes, [](LightmapSettings& read) {
+        const EnlightenSceneMapping& mapping = read.GetSceneMapping();
         ASSERT_EQ(mapping.m_Renderers.size(), 1u);
         EXPECT_EQ(mapping.m_Renderers[0].renderer.GetInstanceID(), -40);
         EXPECT_EQ(mapping.m_Renderers[0].dynamicLightmapSTInSystem.w, 0.0625f);
@@ -137,12 +124,12 @@ TEST_F(LightmapSettingsTest, EveryReaderReadsTheMappingLightmapsAndSettings)
         EXPECT_EQ(mapping.m_SystemAtlases[0].atlasSize, 1024);
         ASSERT_EQ(mapping.m_TerrainChunks.size(), 1u);
         EXPECT_EQ(mapping.m_TerrainChunks[0].numChunksInY, 3);
-        EXPECT_EQ(read->GetLightProbes().GetInstanceID(), -42);
-        ASSERT_EQ(read->GetLightmaps().size(), 1u);
-        EXPECT_EQ(read->GetLightmaps()[0].m_IndirectLightmap.GetInstanceID(), -46);
-        EXPECT_EQ(read->GetLightmapsMode(), LightmapSettings::kSeparateDirectional);
-        EXPECT_EQ(read->GetGISettings().m_IndirectOutputScale, 2.0f);
-        EXPECT_EQ(read->GetRuntimeCPUUsage(), 50);
-    }
+        EXPECT_EQ(read.GetLightProbes().GetInstanceID(), -42);
+        ASSERT_EQ(read.GetLightmaps().size(), 1u);
+        EXPECT_EQ(read.GetLightmaps()[0].m_IndirectLightmap.GetInstanceID(), -46);
+        EXPECT_EQ(read.GetLightmapsMode(), LightmapSettings::kSeparateDirectional);
+        EXPECT_EQ(read.GetGISettings().m_IndirectOutputScale, 2.0f);
+        EXPECT_EQ(read.GetRuntimeCPUUsage(), 50);
+    });
 }
 }

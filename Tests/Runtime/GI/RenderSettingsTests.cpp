@@ -1,5 +1,6 @@
 #include "Runtime/GI/RenderSettings.h"
 
+#include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -102,26 +103,12 @@ TEST_F(RenderSettingsTest, EveryReaderReadsWhatTheWriterWrote)
     // Outside a file a reference is stored as its instance ID in the file ID.
     Put<int32_t>(bytes, kSunOffset, -24);
 
-    Produced<RenderSettings> written;
-    ReadStreamed<StreamedReader>(*written, bytes);
-    ASSERT_EQ(StreamedDataOf(*written), bytes);
-    const TypeTree tree = TreeOf(*written);
-    Bytes swapped = bytes;
-    StreamByteSwapper(swapped).Swap(TypeTreeIterator(&tree, 0), 0);
-    for (int kind = 0; kind < 3; ++kind)
-    {
-        SCOPED_TRACE(kind);
-        Produced<RenderSettings> read;
-        if (kind == 0)
-            ReadStreamed<SwappedStreamedReader>(*read, swapped, kSwapByteOrder);
-        else
-            ReadConvertingSlot(*read, tree, kind == 1 ? bytes : swapped, kind == 1 ? 0u : uint32_t(kSwapByteOrder));
-        EXPECT_EQ(StreamedDataOf(*read), bytes);
-        EXPECT_TRUE(read->GetUseFog());
-        EXPECT_EQ(read->GetFogMode(), RenderSettings::kFogLinear);
-        EXPECT_EQ(read->GetAmbientMode(), 3);
-        EXPECT_EQ(read->GetAmbientProbe().sh[5], 0.75f);
-    }
+    ExpectEveryReaderReadsBack<RenderSettings>(bytes, [](RenderSettings& read) {
+        EXPECT_TRUE(read.GetUseFog());
+        EXPECT_EQ(read.GetFogMode(), RenderSettings::kFogLinear);
+        EXPECT_EQ(read.GetAmbientMode(), 3);
+        EXPECT_EQ(read.GetAmbientProbe().sh[5], 0.75f);
+    });
 }
 
 TEST_F(RenderSettingsTest, NewSettingsHaveTheDefaultsOfANewScene)
