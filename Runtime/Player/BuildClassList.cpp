@@ -20,7 +20,9 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneManager.h"
+#include "Runtime/Scripting/CorvaneScript.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
@@ -66,6 +68,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<RuntimeInitializeOnLoadManager>(),
     Built<Mesh>(),
     Built<CorvaneManager>(),
+    Built<CorvaneScript>(),
+    Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, nullptr}),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<LevelGameManager>(),
@@ -123,8 +127,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {102, "TextMesh", 2, false},
     {104, "RenderSettings", 3, false},
     {111, "Animation", 8, false},
-    {114, "CorvaneBehaviour", 8, false},
-    {115, "CorvaneScript", 49, false},
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},
