@@ -119,13 +119,13 @@ class CollisionWithInt : public EngineApiFixture::CorvaneBehaviour
 {
     CORVANE_CLASS(CollisionWithInt, EngineApiFixture::CorvaneBehaviour)
     void OnCollisionEnter(int32_t) {}
-    void OnTriggerEnter(EngineApiFixture::Collision*) {}
+    void OnTriggerEnter(corvane::Object*) {}
 };
 class CollisionWithCollision : public EngineApiFixture::CorvaneBehaviour
 {
     CORVANE_CLASS(CollisionWithCollision, EngineApiFixture::CorvaneBehaviour)
     void OnCollisionEnter(EngineApiFixture::Collision*) {}
-    void OnTriggerStay(EngineApiFixture::Collision*) {}
+    void OnTriggerStay(corvane::Object*) {}
 };
 
 // Targets of calls by name: the argument each received, as text.
@@ -143,5 +143,20 @@ class ByNameScript : public EngineApiFixture::CorvaneBehaviour
     void OnTransformParentChanged();
     void OnLevelWasLoaded(int32_t level);
     static inline std::string s_Received;
+};
+}
+
+namespace BehaviourTestScripts
+{
+// Two behaviour classes whose cache keys hash alike; their Update methods differ.
+class Clash126a5 : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(Clash126a5, EngineApiFixture::CorvaneBehaviour)
+    void Update() {}
+};
+class Clash311b6 : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(Clash311b6, EngineApiFixture::CorvaneBehaviour)
+    void FixedUpdate() {}
 };
 }
