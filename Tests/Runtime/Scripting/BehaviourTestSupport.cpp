@@ -22,13 +22,16 @@ void BehaviourTest::SetUp()
 
 void BehaviourTest::TearDown()
 {
-    for (Kestrum::GameObject* gameObject : m_GameObjects)
+    // By ID: a test may have destroyed some of them already.
+    for (int32_t id : m_GameObjects)
     {
-        if (FindRegisteredObjectOnMainThread(gameObject->GetInstanceID()) == gameObject)
+        if (auto* gameObject = static_cast<Kestrum::GameObject*>(FindRegisteredObjectOnMainThread(id)))
             DestroyGameObjectHierarchy(*gameObject);
     }
     for (int32_t id : m_Objects)
         DeleteObjectImmediately(FindRegisteredObjectOnMainThread(id));
+    m_GameObjects.clear();
+    m_Objects.clear();
     m_Loop.reset();
     m_Log.reset();
     BehaviourTestScripts::ClearHooks();
@@ -46,7 +49,7 @@ CorvaneBehaviour& BehaviourTest::AttachScript(const corvane::Class& klass, bool 
 {
     const int32_t scriptID = ScriptFor(klass).GetInstanceID();
     Kestrum::GameObject* gameObject = kestrum::test::NewGameObject(klass.GetName(), activeObject);
-    m_GameObjects.push_back(gameObject);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
     auto* behaviour = static_cast<CorvaneBehaviour*>(
         ClassRegistry::Produce(CorvaneBehaviour::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     behaviour->Reset();
@@ -70,7 +73,5 @@ CorvaneBehaviour& BehaviourTest::AssetBehaviour(const corvane::Class& klass)
 
 void BehaviourTest::DestroyGameObjectOf(CorvaneBehaviour& behaviour)
 {
-    Kestrum::GameObject* gameObject = behaviour.GetGameObjectPtr();
-    m_GameObjects.erase(std::remove(m_GameObjects.begin(), m_GameObjects.end(), gameObject), m_GameObjects.end());
-    DestroyGameObjectHierarchy(*gameObject);
+    DestroyGameObjectHierarchy(*behaviour.GetGameObjectPtr());
 }

@@ -15,8 +15,8 @@ class GameObject;
 }
 
 // Tests over script behaviours: a loaded script manager with the test assemblies, the scene graph
-// started, a fake player loop and a log recorder; game objects and script assets made here are
-// destroyed after the test.
+// started, a fake player loop and a log recorder; game objects and objects made here are destroyed
+// after the test, unless the test destroyed them.
 class BehaviourTest : public ScriptManagerTest
 {
 protected:
@@ -34,6 +34,6 @@ protected:
 
     std::unique_ptr<kestrum::test::FakePlayerLoop> m_Loop;
     std::unique_ptr<kestrum::test::LogRecorder> m_Log;
-    std::vector<Kestrum::GameObject*> m_GameObjects;
+    std::vector<int32_t> m_GameObjects;
     std::vector<int32_t> m_Objects;
 };
