@@ -24,6 +24,17 @@ FakePlayerLoop::FakePlayerLoop(float frameSeconds, float fixedStepSeconds) : m_F
     SetManagerInSlot(kTimeManagerSlot, m_Time);
     m_Calls = ProduceManager<DelayedCallManager>();
     SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+    // The clock's first two frames do not advance by the frame length (the first counts nothing,
+    // the second a fixed first step); after them every frame advances by exactly its length.
+    for (int warmUp = 1; warmUp <= 2; ++warmUp)
+    {
+        ManualClock::now = static_cast<double>(m_FrameSeconds) * warmUp;
+        m_Time->Update();
+        while (m_Time->StepFixedTime())
+        {
+        }
+    }
+    m_ClockOrigin = ManualClock::now;
     s_Where = "f0 setup";
 }
 
@@ -47,7 +58,7 @@ void FakePlayerLoop::Enter(const char* phase)
 void FakePlayerLoop::RunFrame()
 {
     ++m_Frame;
-    ManualClock::now = static_cast<double>(m_FrameSeconds) * m_Frame;
+    ManualClock::now = m_ClockOrigin + static_cast<double>(m_FrameSeconds) * m_Frame;
     m_Time->Update();
     Enter("startup");
     m_Calls->Update(DelayedCallManager::kRunStartupFrame);

@@ -36,6 +36,7 @@ private:
     TimeManager* m_Time;
     DelayedCallManager* m_Calls;
     float m_FrameSeconds;
+    double m_ClockOrigin = 0.0;
     int m_Frame = 0;
 };
 }

@@ -30,7 +30,7 @@ TEST_F(BehaviourTest, MessagesFollowTheLifeCycleFrameByFrame)
          true,
          false,
          {"Awake f0 setup", "OnEnable f0 setup", "Start f1 startup", "FixedUpdate f1 fixed", "Update f1 update",
-          "LateUpdate f1 late", "Update f2 update", "LateUpdate f2 late"}},
+          "LateUpdate f1 late", "FixedUpdate f2 fixed", "Update f2 update", "LateUpdate f2 late"}},
         {"disabled on an active object", &RecordingScript::CorvaneStaticClass, false, false, {"Awake f0 setup"}},
         {"asset script", &AssetScript::CorvaneStaticClass, true, true, {"Awake f0 setup", "OnEnable f0 setup"}},
         // Disabling after the exception takes it out of its lists, which runs OnDisable.
@@ -68,7 +68,7 @@ TEST_F(BehaviourTest, ABehaviourEnabledDuringUpdateStartsInThatFrameAndUpdatesFr
     m_Loop->RunFrames(2);
     EXPECT_THAT(EventsOf("RecordingScript"),
                 ElementsAre("Awake f0 setup", "OnEnable f1 update", "Start f1 updatepass", "LateUpdate f1 late",
-                            "Update f2 update", "LateUpdate f2 late"));
+                            "FixedUpdate f2 fixed", "Update f2 update", "LateUpdate f2 late"));
 }
 
 TEST_F(BehaviourTest, DisablingCallsOnDisableAndDestroyingCallsOnDestroy)
