@@ -1,10 +1,12 @@
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 
+#include "Platform/Corvane/Metadata.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
@@ -21,6 +23,24 @@
 
 namespace
 {
+CoreString ScriptClassFullName(Object& object)
+{
+    ScriptingClassPtr klass = static_cast<CorvaneBehaviour&>(object).GetScriptClass();
+    return CoreString(klass != nullptr ? klass->GetFullName() : "");
+}
+
+bool RunsScriptOf(Object& object, Object& scriptAsset)
+{
+    const auto& behaviour = static_cast<CorvaneBehaviour&>(object);
+    if (scriptAsset.GetClassID() != CorvaneScript::kClassID || behaviour.GetInstance() == nullptr)
+        return false;
+    ScriptingClassPtr wanted = static_cast<CorvaneScript&>(scriptAsset).GetScriptClass();
+    ScriptingClassPtr klass = behaviour.GetScriptClass();
+    return wanted != nullptr && klass != nullptr && ScriptingClassHasParent(klass, wanted);
+}
+
+const ScriptBehaviourQueries kScriptBehaviourQueries = {&ScriptClassFullName, &RunsScriptOf};
+
 // Awake mode bits.
 constexpr int32_t kAwakeAfterAnimationApplied = 0x10;
 constexpr int32_t kAwakeCreatedFromCode = 4;
@@ -57,6 +77,7 @@ CorvaneBehaviour::~CorvaneBehaviour()
 void CorvaneBehaviour::InitializeClass()
 {
     RegisterGenericMessageHandler(kClassID, &CorvaneBehaviour::HandleMessage, &CorvaneBehaviour::CanHandleMessage);
+    SetScriptBehaviourQueries(&kScriptBehaviourQueries);
     RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
     RegisterRenamedField("CorvaneBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
 }

@@ -208,7 +208,7 @@ void ByNameScript::OnLevelWasLoaded(int32_t level)
 using namespace BehaviourTestScripts;
 
 #define KS_SCRIPT(Type, ...)                                                                                           \
-    CORVANE_DEFINE_CLASS(BehaviourTestScripts::Type, ScriptingTestsAssembly, "BehaviourTests", #Type,                \
+    CORVANE_DEFINE_CLASS(BehaviourTestScripts::Type, ScriptingTestsAssembly, "BehaviourTests", #Type,                  \
                          kClassPublic __VA_OPT__(, ) __VA_ARGS__)
 
 KS_SCRIPT(RecordingScript, CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(Start),

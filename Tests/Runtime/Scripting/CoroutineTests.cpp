@@ -87,10 +87,10 @@ TEST_F(CoroutineTest, ANestedEnumeratorRunsItsStepsBeforeItsParentResumes)
 {
     StartWith([] { return StepEnumerator::New("Co", {StepEnumerator::New("Child", {nullptr})}); });
     m_Loop->RunFrames(3);
-    EXPECT_THAT(ScriptEvents(),
-                ElementsAre("CoroutineScript.Start f1 startup", "Co.step 0 f1 startup", "Child.step 0 f1 startup",
-                            "CoroutineScript.Update f1 update", "CoroutineScript.Update f2 update",
-                            "Child.step 1 f2 updatepass", "Co.step 1 f2 updatepass", "CoroutineScript.Update f3 update"));
+    EXPECT_THAT(ScriptEvents(), ElementsAre("CoroutineScript.Start f1 startup", "Co.step 0 f1 startup",
+                                            "Child.step 0 f1 startup", "CoroutineScript.Update f1 update",
+                                            "CoroutineScript.Update f2 update", "Child.step 1 f2 updatepass",
+                                            "Co.step 1 f2 updatepass", "CoroutineScript.Update f3 update"));
 }
 
 TEST_F(CoroutineTest, AFinishedCoroutineIsNoWaitAndASecondWaiterIsRefused)
@@ -159,9 +159,7 @@ TEST_F(CoroutineTest, StopsFromInsideAStepAndOnDeactivationButNotOnDisable)
         std::vector<std::string> events;
     } cases[] = {
         {"stop all inside a step",
-         [](CorvaneBehaviour& behaviour) {
-             SetHook("step 1", [&behaviour] { StopAllCoroutines(behaviour); });
-         },
+         [](CorvaneBehaviour& behaviour) { SetHook("step 1", [&behaviour] { StopAllCoroutines(behaviour); }); },
          {"step 0 f0 setup", "step 1 f1 updatepass"}},
         {"destroy the game object inside a step",
          [](CorvaneBehaviour& behaviour) {

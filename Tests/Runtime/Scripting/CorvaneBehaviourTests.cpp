@@ -1,9 +1,10 @@
 #include "BehaviourTestSupport.h"
-#include "Tests/Support/LogEntryRecorder.h"
 #include "Runtime/ObjectModel/DestroyObjects.h"
+#include "Runtime/ObjectModel/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneScript.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <gmock/gmock.h>
 
@@ -170,5 +171,24 @@ TEST_F(BehaviourTest, DescriptionsNameNamespaceAndClass)
     EXPECT_EQ(behaviour.GetDescription(), "BehaviourTests.RecordingScript");
     EXPECT_EQ(behaviour.GetClassNameForMessages(), "RecordingScript");
     EXPECT_EQ(behaviour.GetScriptKind(), 0);
+}
+}
+
+namespace
+{
+TEST_F(BehaviourTest, SceneQueriesFindAndDescribeScriptBehavioursByTheirScriptClass)
+{
+    CorvaneBehaviour& behaviour = AttachScript(ThrowingAwakeScript::CorvaneStaticClass(), false);
+    Kestrum::GameObject& gameObject = *behaviour.GetGameObjectPtr();
+    EXPECT_EQ(GetObjectDescription(&behaviour), CoreString("ThrowingAwakeScript (BehaviourTests.ThrowingAwakeScript)"));
+    // A script of the base class finds the derived one; an unrelated script finds nothing.
+    EXPECT_EQ(GetComponentOfScriptClass(gameObject, CorvaneBehaviour::kClassID,
+                                        &ScriptFor(RecordingScript::CorvaneStaticClass())),
+              &behaviour);
+    EXPECT_EQ(GetComponentOfScriptClass(gameObject, CorvaneBehaviour::kClassID,
+                                        &ScriptFor(AssetScript::CorvaneStaticClass())),
+              nullptr);
+    EXPECT_EQ(GetComponentOfScriptClass(gameObject, CorvaneBehaviour::kClassID, nullptr), nullptr);
+    EXPECT_EQ(GetComponentOfScriptClass(gameObject, Behaviour::kClassID, nullptr), &behaviour);
 }
 }

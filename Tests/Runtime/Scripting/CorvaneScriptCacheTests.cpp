@@ -1,10 +1,10 @@
 #include "BehaviourTestSupport.h"
+#include "Runtime/ObjectModel/MessageHandler.h"
+#include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneScript.h"
 #include "Runtime/Scripting/CorvaneScriptCache.h"
 #include "Runtime/Scripting/ScriptMessageTable.h"
-#include "Runtime/ObjectModel/MessageHandler.h"
-#include "Runtime/ObjectModel/MessageIdentifiers.h"
 
 #include <gmock/gmock.h>
 
@@ -28,7 +28,10 @@ protected:
             cache->Release();
         BehaviourTest::TearDown();
     }
-    static int RegisteredEntry(const MessageIdentifier& message) { return kScriptFixedMessageCount + message.messageID; }
+    static int RegisteredEntry(const MessageIdentifier& message)
+    {
+        return kScriptFixedMessageCount + message.messageID;
+    }
 
     std::vector<CorvaneScriptCache*> m_Held;
 };
@@ -47,24 +50,37 @@ TEST_F(ScriptCacheTest, ClassifiesClassesAndChecksMessageSignatures)
 {
     const int onCollisionEnter = RegisteredEntry(kOnCollisionEnter);
     const ClassificationCase cases[] = {
-        {&RecordingScript::CorvaneStaticClass, kScriptKindBehaviour,
+        {&RecordingScript::CorvaneStaticClass,
+         kScriptKindBehaviour,
          {kScriptAwake, kScriptOnEnable, kScriptStartPlain, kScriptStart, kScriptUpdate, kScriptOnDestroy},
          {kScriptMain, kScriptOnGUI},
          nullptr},
         {&AssetScript::CorvaneStaticClass, kScriptKindScriptableObject, {kScriptAwake, kScriptOnEnable}, {}, nullptr},
-        {&UpdateWithParameter::CorvaneStaticClass, kScriptKindBehaviour, {}, {kScriptUpdate},
+        {&UpdateWithParameter::CorvaneStaticClass,
+         kScriptKindBehaviour,
+         {},
+         {kScriptUpdate},
          "Script error (UpdateWithParameter): Update() can not take parameters."},
-        {&AwakeCoroutine::CorvaneStaticClass, kScriptKindBehaviour, {}, {kScriptAwake},
+        {&AwakeCoroutine::CorvaneStaticClass,
+         kScriptKindBehaviour,
+         {},
+         {kScriptAwake},
          "Script error (AwakeCoroutine): Awake() can not be a coroutine."},
-        {&CoroutineScript::CorvaneStaticClass, kScriptKindBehaviour, {kScriptStart, kScriptUpdate},
-         {kScriptStartPlain}, nullptr},
+        {&CoroutineScript::CorvaneStaticClass,
+         kScriptKindBehaviour,
+         {kScriptStart, kScriptUpdate},
+         {kScriptStartPlain},
+         nullptr},
         {&StaticUpdate::CorvaneStaticClass, kScriptKindBehaviour, {}, {kScriptUpdate}, nullptr},
         {&DerivedHidingEnable::CorvaneStaticClass, kScriptKindBehaviour, {kScriptOnEnable}, {}, nullptr},
         {&AbstractScript::CorvaneStaticClass, kScriptKindAbstract, {}, {}, nullptr},
         {&GenericScript::CorvaneStaticClass, kScriptKindGeneric, {}, {}, nullptr},
         {&NotAScript::CorvaneStaticClass, kScriptKindNotDerived, {}, {}, nullptr},
         {&CollisionWithCollision::CorvaneStaticClass, kScriptKindBehaviour, {onCollisionEnter}, {}, nullptr},
-        {&CollisionWithInt::CorvaneStaticClass, kScriptKindBehaviour, {}, {onCollisionEnter},
+        {&CollisionWithInt::CorvaneStaticClass,
+         kScriptKindBehaviour,
+         {},
+         {onCollisionEnter},
          "Script error: OnCollisionEnter\nThis message parameter has to be of type: \nThe message will be ignored."},
     };
     for (const ClassificationCase& test : cases)
@@ -113,10 +129,10 @@ TEST_F(ScriptCacheTest, KindMessagesNameTheScript)
         const char* description;
         const char* text;
     } cases[] = {
-        {kScriptKindAbstract, "Game.Hero", "The class named 'Game.Hero' is abstract. The script class can't be abstract!"},
+        {kScriptKindAbstract, "Game.Hero",
+         "The class named 'Game.Hero' is abstract. The script class can't be abstract!"},
         {kScriptKindGeneric, "", "The class named 'Unknown' is generic. Generic CorvaneBehaviours are not supported!"},
-        {kScriptKindNotDerived, "X",
-         "The class named 'X' is not derived from CorvaneBehaviour or ScriptableObject!"},
+        {kScriptKindNotDerived, "X", "The class named 'X' is not derived from CorvaneBehaviour or ScriptableObject!"},
         {kScriptKindMissing, "X", "The referenced script on this Behaviour is missing!"},
         {kScriptKindBehaviour, "X", ""},
         {-9, "X", ""},
