@@ -28,7 +28,9 @@
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneManager.h"
+#include "Runtime/Scripting/CorvaneScript.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
@@ -87,6 +89,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SphereCollider>(),
     Built<CapsuleCollider>(),
     Built<CorvaneManager>(),
+    Built<CorvaneScript>(),
+    Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, nullptr}),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<RenderSettings>(),
@@ -137,8 +141,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false},
     {111, "Animation", 8, false},
-    {114, "CorvaneBehaviour", 8, false},
-    {115, "CorvaneScript", 49, false},
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},
