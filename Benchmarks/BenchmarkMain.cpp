@@ -24,6 +24,19 @@ std::vector<std::pair<std::string, std::string>>& Ratios()
     return ratios;
 }
 
+struct Scaling
+{
+    std::string benchmark;
+    int smallCount;
+    int largeCount;
+};
+
+std::vector<Scaling>& Scalings()
+{
+    static std::vector<Scaling> scalings;
+    return scalings;
+}
+
 // Keeps every repetition's time per benchmark; with repetitions only the median and the
 // coefficient of variation are shown.
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -59,22 +72,50 @@ double Quantile(const std::vector<double>& sorted, double fraction)
 
 // The ratio of the medians, and its spread: the lowest and the highest ratio that the middle
 // halves of the two sets of repetitions allow (first quartile over third quartile, and the reverse).
+// The baseline's times are multiplied by the scale first.
 void PrintRatio(const std::string& candidate, std::vector<double> candidateTimes, const std::string& baseline,
-                std::vector<double> baselineTimes)
+                std::vector<double> baselineTimes, double baselineScale = 1.0)
 {
     std::sort(candidateTimes.begin(), candidateTimes.end());
     std::sort(baselineTimes.begin(), baselineTimes.end());
+    for (double& time : baselineTimes)
+        time *= baselineScale;
     const double median = Quantile(candidateTimes, 0.5) / Quantile(baselineTimes, 0.5);
     const double lowest = Quantile(candidateTimes, 0.25) / Quantile(baselineTimes, 0.75);
     const double highest = Quantile(candidateTimes, 0.75) / Quantile(baselineTimes, 0.25);
     printf("  %-46s / %-36s %6.2f  [%5.2f - %5.2f]  %zu/%zu runs\n", candidate.c_str(), baseline.c_str(), median,
            lowest, highest, candidateTimes.size(), baselineTimes.size());
 }
+
+// Per benchmark registered for it: the large run's time per item over the small run's.
+void PrintScalings(const std::map<std::string, std::vector<double>>& times)
+{
+    bool header = false;
+    for (const Scaling& scaling : Scalings())
+    {
+        const auto small = times.find(scaling.benchmark + "/" + std::to_string(scaling.smallCount));
+        const auto large = times.find(scaling.benchmark + "/" + std::to_string(scaling.largeCount));
+        if (small == times.end() || large == times.end())
+            continue;
+        if (!header)
+        {
+            printf("\nGrowth (time per item of the large run / of the small run, 1.0 is linear): median [spread]\n");
+            header = true;
+        }
+        PrintRatio(large->first, large->second, small->first, small->second,
+                   static_cast<double>(scaling.largeCount) / scaling.smallCount);
+    }
+}
 }
 
 void RegisterBenchmarkRatio(const char* candidate, const char* baseline)
 {
     Ratios().emplace_back(candidate, baseline);
+}
+
+void RegisterBenchmarkScaling(const char* benchmark, int smallCount, int largeCount)
+{
+    Scalings().push_back(Scaling{benchmark, smallCount, largeCount});
 }
 
 int main(int argc, char** argv)
@@ -109,6 +150,7 @@ int main(int argc, char** argv)
             PrintRatio(name, times, found->first, found->second);
         }
     }
+    PrintScalings(reporter.times);
     benchmark::Shutdown();
     return 0;
 }

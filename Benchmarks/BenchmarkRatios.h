@@ -11,3 +11,14 @@ void RegisterBenchmarkRatio(const char* candidate, const char* baseline);
         RegisterBenchmarkRatio(#candidate, #baseline);                                                                 \
         return true;                                                                                                   \
     }()
+
+// How the time per item grows from a small run to a large one of the same benchmark: printed after
+// the run as (large median / large count) / (small median / small count), with its spread. 1.0 is
+// linear; a figure well above it shows work that grows faster than the input.
+void RegisterBenchmarkScaling(const char* benchmark, int smallCount, int largeCount);
+
+#define KS_BENCHMARK_SCALING(benchmark, smallCount, largeCount)                                                        \
+    static const bool s_scaling_##benchmark = [] {                                                                     \
+        RegisterBenchmarkScaling(#benchmark, smallCount, largeCount);                                                  \
+        return true;                                                                                                   \
+    }()

@@ -95,7 +95,12 @@ void PostLoadAwakeQueue::Add(Object& object)
 
 void PostLoadAwakeQueue::RegisterAll()
 {
+    size_t count = 0;
+    for (const dynamic_array<Entry>& bucket : m_Buckets)
+        count += bucket.size();
     LockObjectCreation();
+    // Room for the whole batch first: the map does not grow (or first shrink) step by step.
+    ReserveInstanceIDs(count);
     for (const dynamic_array<Entry>& bucket : m_Buckets)
     {
         for (const Entry& entry : bucket)

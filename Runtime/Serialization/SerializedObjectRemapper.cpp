@@ -38,7 +38,10 @@ int32_t SerializedObjectRemapper::GetInstanceID(const SerializedObjectIdentifier
         return 0;
     if (identifier.fileIndex == m_PreallocatedFileIndex)
         return GetPreallocatedInstanceID(identifier.localIdentifier);
-    const auto found = m_IdentifierToInstanceID.lower_bound(identifier);
+    // A file's objects are mostly mapped in ascending order: an identifier past the last one
+    // needs no search, and goes in at the end.
+    const bool pastLast = m_IdentifierToInstanceID.empty() || m_IdentifierToInstanceID.rbegin()->first < identifier;
+    const auto found = pastLast ? m_IdentifierToInstanceID.end() : m_IdentifierToInstanceID.lower_bound(identifier);
     if (found != m_IdentifierToInstanceID.end() && found->first == identifier)
         return found->second;
     if (m_HighestInstanceID > kHighestPossibleInstanceID - 2)
@@ -51,7 +54,8 @@ int32_t SerializedObjectRemapper::GetInstanceID(const SerializedObjectIdentifier
     }
     m_HighestInstanceID += 2;
     m_IdentifierToInstanceID.emplace_hint(found, identifier, m_HighestInstanceID);
-    m_InstanceIDToIdentifier.emplace(m_HighestInstanceID, identifier);
+    // Every mapped ID is at most the highest handed out, so the new one is the last.
+    m_InstanceIDToIdentifier.emplace_hint(m_InstanceIDToIdentifier.end(), m_HighestInstanceID, identifier);
     return m_HighestInstanceID;
 }
 

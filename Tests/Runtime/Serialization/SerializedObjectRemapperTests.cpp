@@ -42,6 +42,34 @@ TEST_F(SerializedObjectRemapperTest, MapsPairsBothWaysWithFullLocalIdentifiers)
     EXPECT_EQ(remapper.GetMappedCount(), 0u);
 }
 
+// Identifiers asked for in ascending order, out of order, again, and across files: each keeps the
+// first ID it got, new ones get the next ID, and both directions agree.
+TEST_F(SerializedObjectRemapperTest, EveryOrderOfRequestsKeepsOneIDPerIdentifier)
+{
+    const struct
+    {
+        SerializedObjectIdentifier identifier;
+        int32_t expected;
+    } requests[] = {
+        {{1, 10}, 2}, {{1, 20}, 4},  {{1, 30}, 6}, {{1, 15}, 8},  {{1, 20}, 4}, {{0, 99}, 10}, {{2, -4}, 12},
+        {{1, 30}, 6}, {{1, 40}, 14}, {{0, 1}, 16}, {{2, -4}, 12}, {{1, 10}, 2}, {{2, 7}, 18},
+    };
+    for (const auto& request : requests)
+    {
+        EXPECT_EQ(remapper.GetInstanceID(request.identifier), request.expected)
+            << request.identifier.fileIndex << ":" << request.identifier.localIdentifier;
+    }
+    remapper.RaiseHighestInstanceID(100);
+    EXPECT_EQ(remapper.GetInstanceID({3, 1}), 102);
+    EXPECT_EQ(remapper.GetMappedCount(), 10u);
+    for (const auto& request : requests)
+    {
+        SerializedObjectIdentifier identifier{};
+        ASSERT_TRUE(remapper.GetIdentifier(request.expected, identifier));
+        EXPECT_TRUE(identifier == request.identifier) << request.expected;
+    }
+}
+
 TEST_F(SerializedObjectRemapperTest, ASceneBlockIsBasePlusTwiceTheLocalIdentifierAndNeverStored)
 {
     remapper.RaiseHighestInstanceID(10000);
