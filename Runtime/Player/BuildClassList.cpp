@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/ObjectModel/Behaviour.h"
@@ -63,6 +64,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TagManager>(),
     Built<ResourceManager>(),
     Built<PreloadData>(),
+    Built<AssetBundle>(),
     Built<RuntimeInitializeOnLoadManager>(),
     Built<Mesh>(),
     Built<CorvaneManager>(),
