@@ -6,6 +6,7 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
 #include "Runtime/FileSystems/AssetBundles/Cache.h"
 #include "Runtime/FileSystems/Compression/CompressionKind.h"
+#include "Runtime/Serialization/PreloadManager.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,8 @@ AssetBundleTestBase::AssetBundleTestBase()
 AssetBundleTestBase::~AssetBundleTestBase()
 {
     UnloadAll();
+    // Its loading thread goes with the test.
+    ReleasePreloadManager();
     AssetBundleFileSystem::Destroy();
     SetFileSystemPlatform(&m_PreviousPlatform);
 }

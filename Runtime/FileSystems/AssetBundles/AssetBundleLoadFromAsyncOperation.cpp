@@ -23,7 +23,8 @@ namespace
 constexpr int32_t kAwakeFromLoadNewBundle = 4;
 // Format 17 stores each type's class ID with it; before, the type's key is the class ID.
 constexpr uint32_t kFormatWithStoredClassIDs = 17;
-constexpr int32_t kScriptBehaviourClassID = 114;
+// Script types of format 17 are stored as the script behaviour class.
+constexpr int32_t kScriptTypeClassID = 114;
 
 Hash128 HashOfWords(const uint32_t (&words)[4])
 {
@@ -63,16 +64,11 @@ std::string AssetBundleLoadFromAsyncOperation::GetDefaultErrorText(int32_t code,
     const char* name = bundleName.c_str();
     switch (code)
     {
-    case kAssetBundleLoadNoError:
-        return std::string();
-    case kAssetBundleLoadCancelled:
-        return Format("Cancelled loading AssetBundle '%s'.", name);
-    case kAssetBundleLoadInvalidCRC:
-        return Format("AssetBundle '%s' has invalid crc!", name);
-    case kAssetBundleLoadCacheFailed:
-        return Format("Failed to initialize cache for the AssetBundle '%s'.", name);
-    case kAssetBundleLoadNotAnAssetBundle:
-        return Format("The '%s' file is not a valid AssetBundle.", name);
+    case kAssetBundleLoadNoError: return std::string();
+    case kAssetBundleLoadCancelled: return Format("Cancelled loading AssetBundle '%s'.", name);
+    case kAssetBundleLoadInvalidCRC: return Format("AssetBundle '%s' has invalid crc!", name);
+    case kAssetBundleLoadCacheFailed: return Format("Failed to initialize cache for the AssetBundle '%s'.", name);
+    case kAssetBundleLoadNotAnAssetBundle: return Format("The '%s' file is not a valid AssetBundle.", name);
     case kAssetBundleLoadNoSerializedData:
         return Format("The AssetBundle '%s' can't be loaded because it doesn't have serialized data.", name);
     case kAssetBundleLoadIncompatible:
@@ -83,12 +79,9 @@ std::string AssetBundleLoadFromAsyncOperation::GetDefaultErrorText(int32_t code,
         return Format("The AssetBundle '%s' can't be loaded because another AssetBundle with the same files is "
                       "already loaded.",
                       name);
-    case kAssetBundleLoadReadFailed:
-        return Format("Failed to read data for the AssetBundle '%s'.", name);
-    case kAssetBundleLoadDecompressFailed:
-        return Format("Failed to decompress data for the AssetBundle '%s'.", name);
-    default:
-        return Format("The AssetBundle '%s' can't be loaded because of internal error.", name);
+    case kAssetBundleLoadReadFailed: return Format("Failed to read data for the AssetBundle '%s'.", name);
+    case kAssetBundleLoadDecompressFailed: return Format("Failed to decompress data for the AssetBundle '%s'.", name);
+    default: return Format("The AssetBundle '%s' can't be loaded because of internal error.", name);
     }
 }
 
@@ -232,12 +225,12 @@ bool AssetBundleLoadFromAsyncOperation::CheckTypes(const std::string& path)
     {
         // From format 17 on the key is the type's position; the class ID is stored with the type.
         const int32_t classID = storedClassIDs ? type.classID : key;
-        const bool isScript = storedClassIDs ? classID == kScriptBehaviourClassID : key < 0;
+        const bool isScript = storedClassIDs ? classID == kScriptTypeClassID : key < 0;
         Hash128 expected;
         if (settings != nullptr)
         {
-            expected = isScript ? settings->GetScriptHash(HashOfWords(type.scriptID))
-                                : settings->GetRuntimeClassHash(classID);
+            expected =
+                isScript ? settings->GetScriptHash(HashOfWords(type.scriptID)) : settings->GetRuntimeClassHash(classID);
         }
         if (expected == HashOfWords(type.oldTypeHash))
             continue;

@@ -197,13 +197,9 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConvert
     m_TargetFolder = m_Write.outputPath;
     switch (OpenCachedBundleOutput(GetCaching(), m_Write, converter))
     {
-    case CachedBundleOutputResult::kOpened:
-        return true;
-    case CachedBundleOutputResult::kLockFailed:
-        SetError(kAssetBundleLoadCacheFailed);
-        return false;
-    case CachedBundleOutputResult::kOutputFailed:
-        break;
+    case CachedBundleOutputResult::kOpened: return true;
+    case CachedBundleOutputResult::kLockFailed: SetError(kAssetBundleLoadCacheFailed); return false;
+    case CachedBundleOutputResult::kOutputFailed: break;
     }
     SetError(kAssetBundleLoadDecompressFailed);
     return false;

@@ -98,15 +98,17 @@ AssetBundleManager::~AssetBundleManager()
 
 AssetBundleManager::NameTable::iterator AssetBundleManager::LowerBound(const char* name)
 {
-    return std::lower_bound(m_NameTable.begin(), m_NameTable.end(), name,
-                            [](const NamedBundle& entry, const char* key) { return strcmp(entry.name.GetText(), key) < 0; });
+    return std::lower_bound(
+        m_NameTable.begin(), m_NameTable.end(), name,
+        [](const NamedBundle& entry, const char* key) { return strcmp(entry.name.GetText(), key) < 0; });
 }
 
 AssetBundleManager::NameTable::const_iterator AssetBundleManager::FindAssetBundle(const char* name) const
 {
-    const auto found = std::lower_bound(
-        m_NameTable.begin(), m_NameTable.end(), name,
-        [](const NamedBundle& entry, const char* key) { return strcmp(entry.name.GetText(), key) < 0; });
+    const auto found =
+        std::lower_bound(m_NameTable.begin(), m_NameTable.end(), name, [](const NamedBundle& entry, const char* key) {
+            return strcmp(entry.name.GetText(), key) < 0;
+        });
     if (found != m_NameTable.end() && strcmp(found->name.GetText(), name) == 0)
         return found;
     return m_NameTable.end();
@@ -165,8 +167,9 @@ std::string AssetBundleManager::GetScenePath(const char* sceneName)
     return GetAssetBundleNodePath(GetAssetBundleArchivePrefix(firstNode), std::string("BuildPlayer-") + sceneName);
 }
 
-AssetBundle* AssetBundleManager::FindPreloadBundle(AssetBundle* current, const std::vector<InternedString>& dependencies,
-                                                   int32_t instanceID, dynamic_array<int32_t>& run)
+AssetBundle* AssetBundleManager::FindPreloadBundle(AssetBundle* current,
+                                                   const std::vector<InternedString>& dependencies, int32_t instanceID,
+                                                   dynamic_array<int32_t>& run)
 {
     ScopedMutexLock lock(m_Mutex);
     AssetBundle* found = nullptr;

@@ -27,6 +27,9 @@ public:
     AssetBundleStreamFeeder(const std::string& url, const uint8_t (&versionHash)[16], uint32_t expectedCRC,
                             bool useCache, CachingManager* cachingManager = nullptr);
 
+    // Feeders end through Release, never directly.
+    ~AssetBundleStreamFeeder();
+
     void Retain();
     // The last release unlinks and frees the feeder and releases its operation.
     void Release();
@@ -55,7 +58,6 @@ public:
     static void ShutdownList();
 
 private:
-    ~AssetBundleStreamFeeder();
     // Drops the feeder from the list and its reference; list mutex held.
     void UnlinkAndRelease();
     void ProcessIfComplete();

@@ -29,8 +29,8 @@ void BackgroundJobQueue::Start()
     if (m_Workers != nullptr)
         return;
     const int workerCount = std::max(GetCorePlatform().GetProcessorCount(), 1);
-    m_Workers = KS_NEW(WorkerJobQueue, MemoryLabel::JobScheduler)(workerCount, -1, "Background Workers",
-                                                                   "BackgroundWorker");
+    m_Workers =
+        KS_NEW(WorkerJobQueue, MemoryLabel::JobScheduler)(workerCount, -1, "Background Workers", "BackgroundWorker");
     m_Workers->SetThreadPriority(kLowestThreadPriority);
 }
 

@@ -3,6 +3,8 @@
 // registry's scene paths and preload collection.
 
 #include "Runtime/CoreServices/Hashing/Hash128.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/FileSystems/Archive/ArchiveStorageReader.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
@@ -14,6 +16,7 @@
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialization/PathNamePersistentManager.h"
+#include "Tests/Support/ArchiveTestBuilders.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/CacheTestSupport.h"
 #include "Tests/Support/ManagerTestSupport.h"
@@ -95,9 +98,13 @@ TEST_F(AssetBundleLoadTest, StreamedBundlesLoadFromTheCacheOrFromMemoryAndUnload
         EXPECT_EQ(operation->GetCacheEntryName().empty(), !row.cache);
         const std::string folder = operation->GetTargetFolder();
         if (row.cache)
+        {
             EXPECT_EQ(folder, m_Caching.GetCache().GetFolderPath("heroes-entry", false));
+        }
         else
+        {
             EXPECT_EQ(folder.rfind(AssetBundleLoadFromStreamAsyncOperation::kMemoryFolderBase, 0), 0u) << folder;
+        }
 
         AssetBundle* bundle = Integrate(*operation);
         ASSERT_NE(bundle, nullptr) << operation->GetErrorMessage();
@@ -114,8 +121,7 @@ TEST_F(AssetBundleLoadTest, StreamedBundlesLoadFromTheCacheOrFromMemoryAndUnload
         ASSERT_NE(asset, nullptr);
         EXPECT_EQ(asset->value, 42);
         EXPECT_EQ(bundle->IsDataFolderInCache(), row.cache);
-        if (row.cache)
-            EXPECT_TRUE(m_Caching.GetCache().IsInUse(folder));
+        EXPECT_EQ(m_Caching.GetCache().IsInUse(folder), row.cache);
 
         // Without unloading every object the asset stays usable; the bundle and its data go.
         const int32_t bundleID = bundle->GetInstanceID();

@@ -1,6 +1,7 @@
 // The stream feeder between a download and its bundle load: chunks in, completion, the cache
 // outcome, and the references of the feeder list.
 
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
