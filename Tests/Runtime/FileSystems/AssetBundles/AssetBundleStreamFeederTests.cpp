@@ -3,6 +3,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
+#include "Runtime/FileSystems/AssetBundles/AssetBundleDownload.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
 #include "Runtime/FileSystems/AssetBundles/Cache.h"
@@ -162,5 +163,47 @@ TEST_F(AssetBundleStreamFeederTest, WaitingFinishesTheProcessedStep)
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     TrackLoaded(feeder->GetOperation()->GetAssetBundleInstanceID());
     feeder->Release();
+}
+
+// A download as the web request delivers it: pieces of any size, the first one deciding whether it
+// is a bundle at all.
+TEST_F(AssetBundleStreamFeederTest, ADownloadBecomesABundleWhenItStartsWithAnArchiveSignature)
+{
+    AssetBundleDownload::Request request;
+    request.url = kURL;
+    request.useCache = true;
+    const std::string archive = Archive(BundleContent());
+    {
+        AssetBundleDownload download(request, &m_Caching);
+        std::mt19937 random(11);
+        for (size_t offset = 0; offset < archive.size();)
+        {
+            const size_t piece = std::min<size_t>(archive.size() - offset, 16 + random() % 500);
+            download.OnDataReceived(archive.data() + offset, piece, offset + piece == archive.size());
+            offset += piece;
+        }
+        ASSERT_TRUE(download.IsBundle());
+        EXPECT_EQ(download.GetExpectedSize(), archive.size());
+        EXPECT_FALSE(download.IsDone());
+        UpdateAssetBundleStreamFeeders();
+        EXPECT_TRUE(download.IsDone());
+        EXPECT_TRUE(download.WasCached());
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        TrackLoaded(download.GetFeeder()->GetOperation()->GetAssetBundleInstanceID());
+        EXPECT_NE(m_Loaded.back(), 0);
+    }
+
+    const struct
+    {
+        std::string first;
+    } others[] = {{"<html>not found</html>"}, {std::string("KestrumFSX\0", 11)}, {"Kestr"}, {std::string("KestrumFS")}};
+    for (const auto& other : others)
+    {
+        AssetBundleDownload download(request, &m_Caching);
+        download.OnDataReceived(other.first.data(), other.first.size(), false);
+        download.OnDataReceived(archive.data(), archive.size(), true);
+        EXPECT_FALSE(download.IsBundle()) << other.first;
+        EXPECT_FALSE(download.IsDone());
+    }
 }
 }
