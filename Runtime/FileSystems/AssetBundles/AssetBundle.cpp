@@ -204,8 +204,11 @@ void AssetBundle::RebuildLookupTables()
     for (const auto& [key, info] : m_Container)
     {
         m_NameToAsset.emplace(GetAssetBundleShortName(key), info);
-        // The first entry of an asset listed under several keys is the one indexed.
-        m_AssetIndex.insert(std::make_pair(info.asset.GetInstanceID(), &info));
+        // The first entry of an asset listed under several keys is the one indexed. The two IDs the
+        // map reserves name no asset: a null reference is never asked for.
+        const int32_t instanceID = info.asset.GetInstanceID();
+        if (instanceID != kAssetIndexEmptyKey && instanceID != kAssetIndexDeletedKey)
+            m_AssetIndex.insert(std::make_pair(instanceID, &info));
     }
 }
 

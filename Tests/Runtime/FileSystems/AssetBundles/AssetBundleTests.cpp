@@ -154,8 +154,10 @@ TEST_F(AssetBundleTest, StoredImageReadsWithItsTablesAndWritesBackByteForByte)
 TEST_F(AssetBundleTest, AnEmptyRunIsKnownAndAppendsNothing)
 {
     BundleContent content;
-    content.container = {{"a", 0, 0, Ref(-30)}};
+    // A null reference is an entry like any other, but names no asset to ask for.
+    content.container = {{"a", 0, 0, Ref(-30)}, {"missing", 0, 0, Ref(0)}};
     ReadObject(*m_Bundle, StreamAssetBundle(content));
+    EXPECT_EQ(m_Bundle->m_Container.size(), 2u);
     bool found = false;
     EXPECT_EQ(PreloadOf(*m_Bundle, -30, &found), std::vector<int32_t>());
     EXPECT_TRUE(found);
