@@ -1,9 +1,11 @@
 #include "Tests/Support/AssetBundleTestSupport.h"
 
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageWriter.h"
 #include "Runtime/FileSystems/Archive/ArchiveTypes.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
+#include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/FileSystems/AssetBundles/Cache.h"
 #include "Runtime/FileSystems/Compression/CompressionKind.h"
 #include "Runtime/Serialization/PreloadManager.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace kestrum::test
 {
@@ -188,5 +192,41 @@ std::string AssetBundleTestBase::Archive(BundleContent content, const std::strin
         content.container = {{"Assets/Hero.prefab", 0, 0, {0, 2}}};
     return BuildBundleArchive(m_Scope.folder.Path(), {{node, WriteBundleFile(content, {{2, 42}}, bundleID, hashes)}},
                               crc);
+}
+
+AssetBundleLoadFromStreamAsyncOperation* AssetBundleTestBase::Stream(const std::string& archive, bool cache,
+                                                                     uint32_t crc, bool threaded, uint32_t seed)
+{
+    auto* operation = KS_NEW(AssetBundleLoadFromStreamAsyncOperation, MemoryLabel::NewDelete)(kURL, &m_Caching);
+    if (cache)
+        operation->SetCacheEntryName("heroes-entry");
+    operation->SetExpectedCRC(crc);
+    operation->SetThreadedConversion(threaded);
+    std::mt19937 random(seed);
+    for (size_t offset = 0; offset < archive.size();)
+    {
+        const size_t piece = std::min<size_t>(archive.size() - offset, 1 + random() % 700);
+        if (!operation->FeedStream(archive.data() + offset, piece))
+            break;
+        offset += piece;
+    }
+    m_Finished = operation->FinishStream();
+    return operation;
+}
+
+void AssetBundleTestBase::Drop(AssetBundleLoadFromStreamAsyncOperation* operation)
+{
+    operation->Release();
+    operation->Release();
+}
+
+AssetBundle* AssetBundleTestBase::Integrate(AssetBundleLoadFromStreamAsyncOperation& operation)
+{
+    operation.IntegrateMainThread();
+    const int32_t instanceID = operation.GetAssetBundleInstanceID();
+    if (instanceID == 0)
+        return nullptr;
+    TrackLoaded(instanceID);
+    return static_cast<AssetBundle*>(InstanceIDToObject(instanceID));
 }
 }

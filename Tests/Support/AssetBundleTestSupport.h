@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class AssetBundle;
+class AssetBundleLoadFromStreamAsyncOperation;
+
 namespace kestrum::test
 {
 struct BundleReference
@@ -78,6 +81,14 @@ protected:
     // 0) with the content (one entry for an asset worth 42 at identifier 2 when it has none).
     std::string Archive(BundleContent content, const std::string& node = "CAB-heroes", uint32_t* crc = nullptr,
                         int64_t bundleID = 1, const BundleTypeHashes& hashes = BundleTypeHashes());
+    // Streams the bytes in pieces of random sizes and finishes (m_Finished tells how that went);
+    // the caller owns both references.
+    AssetBundleLoadFromStreamAsyncOperation* Stream(const std::string& archive, bool cache, uint32_t crc = 0,
+                                                    bool threaded = false, uint32_t seed = 1);
+    // Both references of the operation.
+    static void Drop(AssetBundleLoadFromStreamAsyncOperation* operation);
+    // Integrates; the bundle (tracked), or null.
+    AssetBundle* Integrate(AssetBundleLoadFromStreamAsyncOperation& operation);
     // The bundle loaded under the instance ID is unloaded at the end unless it is gone by then.
     void TrackLoaded(int32_t instanceID) { m_Loaded.push_back(instanceID); }
     // The bundle of the instance ID, when loaded, unloaded with all its objects.
@@ -88,5 +99,6 @@ protected:
     IFileSystemPlatform& m_PreviousPlatform;
     CachingManager m_Caching;
     std::vector<int32_t> m_Loaded;
+    bool m_Finished = false;
 };
 }

@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,49 +34,7 @@ namespace
 {
 constexpr int32_t kSettingsSlot = 10;
 
-class AssetBundleLoadTest : public AssetBundleTestBase
-{
-protected:
-    // Streams the bytes in pieces of random sizes and finishes; the caller owns both references.
-    AssetBundleLoadFromStreamAsyncOperation* Stream(const std::string& archive, bool cache, uint32_t crc = 0,
-                                                    bool threaded = false, uint32_t seed = 1)
-    {
-        auto* operation = KS_NEW(AssetBundleLoadFromStreamAsyncOperation, MemoryLabel::NewDelete)(kURL, &m_Caching);
-        if (cache)
-            operation->SetCacheEntryName("heroes-entry");
-        operation->SetExpectedCRC(crc);
-        operation->SetThreadedConversion(threaded);
-        std::mt19937 random(seed);
-        for (size_t offset = 0; offset < archive.size();)
-        {
-            const size_t piece = std::min<size_t>(archive.size() - offset, 1 + random() % 700);
-            if (!operation->FeedStream(archive.data() + offset, piece))
-                break;
-            offset += piece;
-        }
-        m_Finished = operation->FinishStream();
-        return operation;
-    }
-
-    static void Drop(AssetBundleLoadFromStreamAsyncOperation* operation)
-    {
-        operation->Release();
-        operation->Release();
-    }
-
-    // Integrates; the bundle, or null.
-    AssetBundle* Integrate(AssetBundleLoadFromStreamAsyncOperation& operation)
-    {
-        operation.IntegrateMainThread();
-        const int32_t instanceID = operation.GetAssetBundleInstanceID();
-        if (instanceID == 0)
-            return nullptr;
-        TrackLoaded(instanceID);
-        return static_cast<AssetBundle*>(InstanceIDToObject(instanceID));
-    }
-
-    bool m_Finished = false;
-};
+using AssetBundleLoadTest = AssetBundleTestBase;
 
 TEST_F(AssetBundleLoadTest, StreamedBundlesLoadFromTheCacheOrFromMemoryAndUnload)
 {
