@@ -177,17 +177,18 @@ void AssetBundle::DropInvalidPreloadRuns()
             continue;
         }
         ErrorStringF(GetInstanceID(),
-                     "AssetBundle '%s': the entry '%s' names preload objects %d to %d of a table of %d; it is dropped.",
-                     GetName(), it->first.c_str(), it->second.preloadIndex,
-                     it->second.preloadIndex + it->second.preloadSize, static_cast<int32_t>(m_PreloadTable.size()));
+                     "AssetBundle '%s': the entry '%s' names %d preload objects from %d in a table of %d; it is "
+                     "dropped.",
+                     GetName(), it->first.c_str(), it->second.preloadSize, it->second.preloadIndex,
+                     static_cast<int32_t>(m_PreloadTable.size()));
         it = m_Container.erase(it);
     }
     if (!IsValidPreloadRun(m_MainAsset))
     {
         ErrorStringF(GetInstanceID(),
-                     "AssetBundle '%s': the main asset names preload objects %d to %d of a table of %d; its run is "
-                     "dropped.",
-                     GetName(), m_MainAsset.preloadIndex, m_MainAsset.preloadIndex + m_MainAsset.preloadSize,
+                     "AssetBundle '%s': the main asset names %d preload objects from %d in a table of %d; its run "
+                     "is dropped.",
+                     GetName(), m_MainAsset.preloadSize, m_MainAsset.preloadIndex,
                      static_cast<int32_t>(m_PreloadTable.size()));
         m_MainAsset.preloadIndex = 0;
         m_MainAsset.preloadSize = 0;
@@ -197,10 +198,8 @@ void AssetBundle::DropInvalidPreloadRuns()
 void AssetBundle::RebuildLookupTables()
 {
     m_NameToAsset.clear();
-    AssetIndex fresh;
-    fresh.set_empty_key(kAssetIndexEmptyKey);
-    fresh.set_deleted_key(kAssetIndexDeletedKey);
-    m_AssetIndex.swap(fresh);
+    // Back to the library's smallest table.
+    m_AssetIndex.clear();
     for (const auto& [key, info] : m_Container)
     {
         m_NameToAsset.emplace(GetAssetBundleShortName(key), info);

@@ -7,6 +7,7 @@
 #include "Runtime/FileSystems/ApplicationFolders.h"
 #include "Runtime/FileSystems/Archive/ArchiveStorageReader.h"
 #include "Runtime/FileSystems/AssetBundles/CachingManager.h"
+#include "Runtime/FileSystems/Compression/CompressionKind.h"
 #include "Runtime/FileSystems/FileSystem.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace
 {
 constexpr int kMemoryFolderAttempts = 100;
 constexpr uint64_t kCRCReadSize = 32768;
+constexpr uint32_t kBundleBlockSize = 131072;
 }
 
 AssetBundleLoadFromStreamAsyncOperation::AssetBundleLoadFromStreamAsyncOperation(const std::string& bundleName,
@@ -195,7 +197,21 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConvert
         return false;
     }
     m_TargetFolder = m_Write.outputPath;
-    switch (OpenCachedBundleOutput(GetCaching(), m_Write, converter))
+    CachedBundleOutputResult opened;
+    if (m_TargetInCache)
+    {
+        opened = OpenCachedBundleOutput(GetCaching(), m_Write, converter);
+    }
+    else
+    {
+        // The memory file system has no locks, and nothing cleans its folders away: the output
+        // opens without "__lock".
+        const uint32_t kind = GetCaching().IsCompressionEnabled() ? kCompressionLz4 : kCompressionNone;
+        const std::string data = AppendPathName(m_TargetFolder, "__data");
+        opened = converter.OpenOutput(data.c_str(), kind, kBundleBlockSize) ? CachedBundleOutputResult::kOpened
+                                                                            : CachedBundleOutputResult::kOutputFailed;
+    }
+    switch (opened)
     {
     case CachedBundleOutputResult::kOpened: return true;
     case CachedBundleOutputResult::kLockFailed: SetError(kAssetBundleLoadCacheFailed); return false;

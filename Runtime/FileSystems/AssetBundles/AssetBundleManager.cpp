@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundlePaths.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
@@ -22,15 +23,20 @@ RuntimeStatic<AssetBundleManager> s_AssetBundleManager(MemoryLabel::Manager, 16,
 
 constexpr int32_t kCorvaneScriptClassID = 115;
 
-// Instance IDs seen by a collection. The two IDs the hash set reserves are kept beside it.
+// Instance IDs seen by a collection. The two IDs the hash set reserves are kept beside it. The set
+// lives on the heap: its keys are set only after construction, which the compiler cannot follow
+// through a stack object.
 class VisitedInstanceIDs
 {
 public:
-    VisitedInstanceIDs()
+    VisitedInstanceIDs() : m_Set(KS_NEW(Set, MemoryLabel::DynamicArray)(kStartingSize))
     {
-        m_Set.set_empty_key(kEmptyKey);
-        m_Set.set_deleted_key(kDeletedKey);
+        m_Set->set_empty_key(kEmptyKey);
+        m_Set->set_deleted_key(kDeletedKey);
     }
+    ~VisitedInstanceIDs() { KS_DELETE(m_Set, MemoryLabel::DynamicArray); }
+    VisitedInstanceIDs(const VisitedInstanceIDs&) = delete;
+    VisitedInstanceIDs& operator=(const VisitedInstanceIDs&) = delete;
 
     // True when the ID was not there yet.
     bool Insert(int32_t instanceID)
@@ -39,13 +45,13 @@ public:
             return !std::exchange(m_HasEmptyKey, true);
         if (instanceID == kDeletedKey)
             return !std::exchange(m_HasDeletedKey, true);
-        return m_Set.insert(instanceID).second;
+        return m_Set->insert(instanceID).second;
     }
 
     template<class Visit>
     void ForEach(Visit visit) const
     {
-        for (const int32_t instanceID : m_Set)
+        for (const int32_t instanceID : *m_Set)
             visit(instanceID);
         if (m_HasEmptyKey)
             visit(kEmptyKey);
@@ -54,10 +60,13 @@ public:
     }
 
 private:
+    typedef google::dense_hash_set<int32_t, InstanceIDHash> Set;
+    // Room before the first growth; a scene's preload list is rarely shorter.
+    static constexpr size_t kStartingSize = 1024;
     static constexpr int32_t kEmptyKey = 0;
     static constexpr int32_t kDeletedKey = -1;
 
-    google::dense_hash_set<int32_t, InstanceIDHash> m_Set;
+    Set* m_Set;
     bool m_HasEmptyKey = false;
     bool m_HasDeletedKey = false;
 };

@@ -1,17 +1,12 @@
 #include "Runtime/FileSystems/AssetBundles/BackgroundJobQueue.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeStatic.h"
-#include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/CoreServices/Utilities/CorePlatform.h"
-
-#include <algorithm>
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
 
 namespace
 {
 RuntimeStatic<BackgroundJobQueue> s_BackgroundJobQueue(MemoryLabel::JobScheduler, 16, "", "",
                                                        kRuntimeStaticCreateOnDemand, 0);
-constexpr int kLowestThreadPriority = 0;
 }
 
 BackgroundJobQueue::BackgroundJobQueue() : m_Workers(nullptr)
@@ -26,19 +21,12 @@ BackgroundJobQueue::~BackgroundJobQueue()
 
 void BackgroundJobQueue::Start()
 {
-    if (m_Workers != nullptr)
-        return;
-    const int workerCount = std::max(GetCorePlatform().GetProcessorCount(), 1);
-    m_Workers =
-        KS_NEW(WorkerJobQueue, MemoryLabel::JobScheduler)(workerCount, -1, "Background Workers", "BackgroundWorker");
-    m_Workers->SetThreadPriority(kLowestThreadPriority);
+    if (m_Workers == nullptr)
+        m_Workers = &GetBackgroundJobQueue();
 }
 
 void BackgroundJobQueue::Shutdown()
 {
-    if (m_Workers == nullptr)
-        return;
-    KS_DELETE(m_Workers, MemoryLabel::JobScheduler);
     m_Workers = nullptr;
 }
 
@@ -61,7 +49,7 @@ void BackgroundJobQueue::ExecuteMainThreadCallbacks()
         queued.callback(queued.userData);
 }
 
-BackgroundJobQueue& GetBackgroundJobQueue()
+BackgroundJobQueue& BackgroundJobQueue::Get()
 {
     return *s_BackgroundJobQueue.Create();
 }

@@ -6,8 +6,9 @@
 
 class WorkerJobQueue;
 
-// A second pool of worker threads ("Background Workers", one "BackgroundWorker" per processor at
-// the lowest priority), and callbacks its work hands back to the main thread, run once per frame.
+// The second pool of worker threads ("Background Workers", one "BackgroundWorker" per processor at
+// the lowest priority, owned by the job system) with the callbacks its work hands back to the main
+// thread, run once per frame.
 class BackgroundJobQueue
 {
 public:
@@ -15,7 +16,6 @@ public:
 
     // Starts the workers.
     BackgroundJobQueue();
-    // Shuts the workers down.
     ~BackgroundJobQueue();
     BackgroundJobQueue(const BackgroundJobQueue&) = delete;
     BackgroundJobQueue& operator=(const BackgroundJobQueue&) = delete;
@@ -25,11 +25,14 @@ public:
     // Main thread: runs every callback queued so far, in order, without the mutex; callbacks
     // queued meanwhile wait for the next call.
     void ExecuteMainThreadCallbacks();
-    // Signals and joins the workers.
+    // No callback runs any more; the job system joins the workers when it goes down.
     void Shutdown();
 
     bool IsStarted() const { return m_Workers != nullptr; }
     WorkerJobQueue* GetWorkers() const { return m_Workers; }
+
+    // The process's queue, made by the first call; freed by the runtime clean-up.
+    static BackgroundJobQueue& Get();
 
 private:
     struct QueuedCallback
@@ -44,6 +47,3 @@ private:
     std::vector<QueuedCallback> m_Callbacks;
     Mutex m_Mutex;
 };
-
-// The process's queue, made with its workers by the first call; freed by the runtime clean-up.
-BackgroundJobQueue& GetBackgroundJobQueue();

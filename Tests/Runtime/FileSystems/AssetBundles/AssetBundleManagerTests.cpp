@@ -126,9 +126,13 @@ TEST_F(AssetBundleManagerTest, DependenciesExpandOnceEvenInACycle)
     base.container = {{"texture", 0, 2, Ref(texture)}};
     Register(base);
 
-    EXPECT_EQ(Collect({"heroes"}, {hero}), (std::vector<int32_t>{hero, mesh, shader, texture}));
-    // Known only through a dependency of a dependency.
-    EXPECT_EQ(Collect({"base"}, {hero}), (std::vector<int32_t>{hero, mesh, shader, texture}));
+    // By file, then by identifier in the file.
+    const std::vector<int32_t> all{mesh, hero, shader, texture};
+    EXPECT_EQ(Collect({"heroes"}, {hero}), all);
+    // The hero is known only to a dependency of the texture's bundle.
+    EXPECT_EQ(Collect({"base"}, {texture}), all);
+    // The base bundle does not list the hero itself.
+    EXPECT_EQ(Collect({"base"}, {hero}), (std::vector<int32_t>{hero}));
     // A bundle no name reaches expands nothing; unknown IDs are still returned.
     EXPECT_EQ(Collect({"nobody"}, {hero, -7}), (std::vector<int32_t>{-7, hero}));
 }

@@ -91,9 +91,11 @@ TEST_F(AssetBundleStreamFeederTest, ACachedBundleWithoutRoomFallsBackToMemory)
     EXPECT_EQ(CountLogged(log, "Not enough space in cache to write file."), 1);
     EXPECT_FALSE(feeder->WasCached());
     EXPECT_EQ(feeder->GetOperation()->GetCacheEntryName(), "");
-    feeder->Release();
     UpdateAssetBundleStreamFeeders();
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    TrackLoaded(feeder->GetOperation()->GetAssetBundleInstanceID());
+    EXPECT_NE(m_Loaded.back(), 0);
+    feeder->Release();
     m_Caching.GetCache().SetFreeSpaceQuery(nullptr);
 }
 
