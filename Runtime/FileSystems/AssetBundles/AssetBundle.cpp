@@ -125,29 +125,7 @@ void AssetBundle::Transfer(TransferFunction& transfer)
         if (hasCompatibility)
             transfer.Transfer(m_RuntimeCompatibility, "m_RuntimeCompatibility");
         TransferInternedString(transfer, m_AssetBundleName, "m_AssetBundleName");
-        if constexpr (!TransferFunction::kIsRemapper)
-        {
-            // The names travel as a vector of engine strings.
-            std::vector<CoreString> names;
-            if constexpr (!TransferFunction::kIsReading)
-            {
-                names.reserve(m_Dependencies.size());
-                for (const InternedString& name : m_Dependencies)
-                    names.emplace_back(name.GetText());
-            }
-            transfer.Transfer(names, "m_Dependencies");
-            bool read = TransferFunction::kIsReading;
-            if constexpr (TransferFunction::kIsConvertingReader)
-                read = transfer.DidReadLastField();
-            if (read)
-            {
-                std::vector<InternedString> dependencies;
-                dependencies.reserve(names.size());
-                for (const CoreString& name : names)
-                    dependencies.emplace_back().SetText(name.c_str(), MemoryLabel::String);
-                m_Dependencies.swap(dependencies);
-            }
-        }
+        TransferInternedStrings(transfer, m_Dependencies, "m_Dependencies");
         transfer.Transfer(m_IsStreamedSceneAssetBundle, "m_IsStreamedSceneAssetBundle");
         transfer.Align();
     }
