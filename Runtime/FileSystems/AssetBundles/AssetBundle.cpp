@@ -41,14 +41,6 @@ CoreString GetAssetBundleShortName(const CoreString& key)
     return CoreString(text + start, end - start);
 }
 
-template<class TransferFunction>
-void AssetBundle::AssetInfo::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(preloadIndex, "preloadIndex");
-    transfer.Transfer(preloadSize, "preloadSize");
-    transfer.Transfer(asset, "asset");
-}
-
 AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode),
       m_PreloadTable(MemoryLabel::DynamicArray),

@@ -39,7 +39,12 @@ public:
         static constexpr size_t kMinimumStreamedSize = 20;
         static const char* GetTypeString() { return "AssetInfo"; }
         template<class TransferFunction>
-        void Transfer(TransferFunction& transfer);
+        void Transfer(TransferFunction& transfer)
+        {
+            transfer.Transfer(preloadIndex, "preloadIndex");
+            transfer.Transfer(preloadSize, "preloadSize");
+            transfer.Transfer(asset, "asset");
+        }
     };
 
     // Keys compare byte by byte; equal keys keep their stored order.
