@@ -130,6 +130,13 @@ Scene* RuntimeSceneManager::CreateAndActivateEmptyScene()
     return scene;
 }
 
+bool RuntimeSceneManager::CanLoadSceneFromAssetBundle(const char* path, CoreString& mappedPath) const
+{
+    const AssetBundleScenePathLookup lookup = GetAssetBundleScenePathLookup();
+    mappedPath = lookup != nullptr ? lookup(path) : CoreString();
+    return !mappedPath.empty();
+}
+
 bool RuntimeSceneManager::ResolveSceneToLoad(const char* pathOrName, int32_t buildIndex, SceneToLoad& result)
 {
     result = SceneToLoad();
@@ -137,6 +144,15 @@ bool RuntimeSceneManager::ResolveSceneToLoad(const char* pathOrName, int32_t bui
     const int32_t sceneCount = buildList != nullptr ? buildList->GetSceneCount() : 0;
     if (buildIndex == -1)
     {
+        CoreString bundleScene;
+        if (CanLoadSceneFromAssetBundle(pathOrName, bundleScene))
+        {
+            result.path = bundleScene;
+            result.dataFile = bundleScene;
+            result.sharedAssetsFile = bundleScene;
+            result.sharedAssetsFile += ".sharedAssets";
+            return true;
+        }
         const int32_t index = buildList != nullptr ? buildList->GetSceneIndex(pathOrName) : -1;
         if (index >= 0 && index < sceneCount)
         {

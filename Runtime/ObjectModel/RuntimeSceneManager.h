@@ -55,6 +55,9 @@ public:
     // Finds the scene to load for a path or name (build index -1) or a build index. False when there
     // is none; logged unless the index is past the build's scene list.
     bool ResolveSceneToLoad(const char* pathOrName, int32_t buildIndex, SceneToLoad& result);
+    // True when a loaded asset bundle provides the scene and its file is loaded; the file's path
+    // goes to mappedPath.
+    bool CanLoadSceneFromAssetBundle(const char* path, CoreString& mappedPath) const;
 
     // Integration, driven by the scene load operation.
     void BeginSceneIntegration(Scene& scene);

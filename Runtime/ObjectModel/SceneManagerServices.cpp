@@ -25,3 +25,18 @@ SceneLoader* GetSceneLoader()
 {
     return s_SceneLoader;
 }
+
+namespace
+{
+AssetBundleScenePathLookup s_AssetBundleScenePathLookup = nullptr;
+}
+
+void SetAssetBundleScenePathLookup(AssetBundleScenePathLookup lookup)
+{
+    s_AssetBundleScenePathLookup = lookup;
+}
+
+AssetBundleScenePathLookup GetAssetBundleScenePathLookup()
+{
+    return s_AssetBundleScenePathLookup;
+}

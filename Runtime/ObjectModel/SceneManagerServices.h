@@ -55,3 +55,11 @@ public:
 void SetSceneLoader(SceneLoader* loader);
 // Null while the loading pipeline is not started.
 SceneLoader* GetSceneLoader();
+
+// The file of a scene that a loaded asset bundle provides, when that file is loaded; "" otherwise.
+// The asset-bundle registry, which sits above the object model, installs it.
+typedef CoreString (*AssetBundleScenePathLookup)(const char* sceneName);
+
+void SetAssetBundleScenePathLookup(AssetBundleScenePathLookup lookup);
+// Null while no registry is installed.
+AssetBundleScenePathLookup GetAssetBundleScenePathLookup();

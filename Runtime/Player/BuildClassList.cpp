@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/GI/LightmapSettings.h"
@@ -74,6 +75,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TagManager>(),
     Built<ResourceManager>(),
     Built<PreloadData>(),
+    Built<AssetBundle>(),
     Built<RuntimeInitializeOnLoadManager>(),
     Built<Mesh>(),
     Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),

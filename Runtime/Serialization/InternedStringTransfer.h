@@ -5,6 +5,7 @@
 #include "Runtime/Serialization/SerializeTraits.h"
 
 #include <cstdint>
+#include <vector>
 
 // An interned name travels as an engine string ("string"); a stored name is kept under the label
 // String. A converting read that does not find the field leaves the name as it was.
@@ -27,5 +28,35 @@ void TransferInternedString(TransferFunction& transfer, InternedString& value, c
             read = transfer.DidReadLastField();
         if (read)
             value.SetText(text.c_str(), MemoryLabel::String);
+    }
+}
+
+// A list of interned names travels as a vector of engine strings; a converting read that does not
+// find the field leaves the list as it was. The names hold no references, so the remapper skips
+// them.
+template<class TransferFunction>
+void TransferInternedStrings(TransferFunction& transfer, std::vector<InternedString>& values, const char* fieldName)
+{
+    if constexpr (!TransferFunction::kIsRemapper)
+    {
+        std::vector<CoreString> texts;
+        if constexpr (!TransferFunction::kIsReading)
+        {
+            texts.reserve(values.size());
+            for (const InternedString& value : values)
+                texts.emplace_back(value.GetText());
+        }
+        transfer.Transfer(texts, fieldName);
+        bool read = TransferFunction::kIsReading;
+        if constexpr (TransferFunction::kIsConvertingReader)
+            read = transfer.DidReadLastField();
+        if (read)
+        {
+            std::vector<InternedString> names;
+            names.reserve(texts.size());
+            for (const CoreString& text : texts)
+                names.emplace_back().SetText(text.c_str(), MemoryLabel::String);
+            values.swap(names);
+        }
     }
 }

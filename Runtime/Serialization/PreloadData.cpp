@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/PreloadData.h"
 
+#include "Runtime/Serialization/InternedStringTransfer.h"
 #include "Runtime/Serialization/TransferSlots.h"
 
 PreloadData::PreloadData(MemoryLabel label, ObjectCreationMode mode)
@@ -32,36 +33,7 @@ void PreloadData::Transfer(TransferFunction& transfer)
 {
     Super::Transfer<TransferFunction>(transfer);
     transfer.Transfer(m_Assets, "m_Assets");
-    if constexpr (TransferFunction::kIsRemapper)
-    {
-        // The names hold no references.
-    }
-    else
-    {
-        // The names travel as a vector of engine strings.
-        std::vector<CoreString> names;
-        if constexpr (!TransferFunction::kIsReading)
-        {
-            names.reserve(m_Dependencies.size());
-            for (const InternedString& name : m_Dependencies)
-                names.emplace_back(name.GetText());
-        }
-        transfer.Transfer(names, "m_Dependencies");
-        if constexpr (TransferFunction::kIsReading)
-        {
-            bool read = true;
-            if constexpr (TransferFunction::kIsConvertingReader)
-                read = transfer.DidReadLastField();
-            if (read)
-            {
-                std::vector<InternedString> dependencies;
-                dependencies.reserve(names.size());
-                for (const CoreString& name : names)
-                    dependencies.emplace_back().SetText(name.c_str(), MemoryLabel::String);
-                m_Dependencies.swap(dependencies);
-            }
-        }
-    }
+    TransferInternedStrings(transfer, m_Dependencies, "m_Dependencies");
 }
 
 IMPLEMENT_OBJECT_TRANSFER(PreloadData)

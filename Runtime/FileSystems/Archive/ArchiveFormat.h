@@ -2,6 +2,7 @@
 
 #include "Runtime/FileSystems/Archive/ArchiveTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class FileAccessor;
@@ -17,6 +18,8 @@ constexpr uint64_t kUnknownEnd = UINT64_MAX;
 ArchiveReadResult ReadArchiveSignature(FileAccessor& file, ArchiveHeader& header);
 // Reads a text and tells whether it is one of the four signatures.
 bool IsArchiveSignature(FileAccessor& file);
+// Whether the bytes begin with one of the four signatures and its terminating zero.
+bool IsArchiveSignature(const void* bytes, size_t size);
 // The current-format fields after the signature.
 ArchiveReadResult ReadFSHeader(FileAccessor& file, ArchiveHeader& header);
 // The older single-stream header ("KestrumWeb" before version 6, "KestrumRaw"): the stream becomes

@@ -2,8 +2,10 @@
 #include "Runtime/FileSystems/Archive/ArchiveStreamIO.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -149,6 +151,14 @@ bool IsArchiveSignature(FileAccessor& file)
     std::string text;
     ReadCString(file, text, kMaxSignatureLength);
     return IsKnownSignature(text);
+}
+
+bool IsArchiveSignature(const void* bytes, size_t size)
+{
+    const char* text = static_cast<const char*>(bytes);
+    const size_t limit = std::min<size_t>(size, kMaxSignatureLength + 1);
+    const void* end = memchr(text, '\0', limit);
+    return end != nullptr && IsKnownSignature(std::string(text, static_cast<const char*>(end) - text));
 }
 
 ArchiveReadResult ReadFSHeader(FileAccessor& file, ArchiveHeader& header)

@@ -101,7 +101,7 @@ TEST_F(ClassRegistryTest, EveryRegisteredClassDerivesFromItselfAndObject)
             EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
         }
     }
-    EXPECT_EQ(registered, 86);
+    EXPECT_EQ(registered, 87);
 }
 
 TEST_F(ClassRegistryTest, DerivationFollowsTheBaseChainOnly)
