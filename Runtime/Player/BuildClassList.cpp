@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Scripting/CorvaneManager.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -72,6 +73,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<GlobalGameManager>(),
     Built<GameManager>(),
     Built<QualitySettings>(),
+    Built<GraphicsSettings>(),
     Built<PlayerSettings>(
         {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
     Built<BuildSettings>(),
@@ -98,7 +100,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {25, "Renderer", 2, true},
     {27, "Texture", 130, true},
     {28, "Texture2D", 27, false},
-    {30, "GraphicsSettings", 6, false},
     {33, "MeshFilter", 2, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
