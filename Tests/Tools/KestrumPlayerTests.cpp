@@ -26,7 +26,7 @@ struct ProgramRun
 };
 
 // Runs the command line through the shell, standard error joined to standard output.
-ProgramRun Run(const std::string& commandLine)
+ProgramRun RunCommand(const std::string& commandLine)
 {
     ProgramRun run;
     FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
@@ -50,14 +50,14 @@ std::string DataFolderOf(const TemporaryFolder& folder)
 std::string BuildSampleData(const TemporaryFolder& folder)
 {
     const std::string data = DataFolderOf(folder);
-    const ProgramRun run = Run(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLE_SCENE + "' '" + data + "'");
+    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLE_SCENE + "' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
 }
 
 ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments)
 {
-    return Run(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + dataFolder + "' " + arguments);
+    return RunCommand(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + dataFolder + "' " + arguments);
 }
 
 // A managers file whose slots hold objects of the given classes, by slot; written through the
@@ -138,7 +138,7 @@ TEST(KestrumPlayerTest, TheDataBuilderRefusesAGameObjectWithAnUnknownTag)
     const std::string json = R"({"scenes": ["a"], "objects": [{"name": "x", "tag": "Nope"}]})";
     WriteFixtureFile(folder.Path(), "scene.json", Bytes(json.begin(), json.end()));
     const ProgramRun run =
-        Run(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + description + "' '" + DataFolderOf(folder) + "'");
+        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + description + "' '" + DataFolderOf(folder) + "'");
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_NE(run.output.find("game object \"x\": unknown tag \"Nope\""), std::string::npos) << run.output;
 }
