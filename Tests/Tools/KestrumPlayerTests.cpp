@@ -50,7 +50,8 @@ std::string DataFolderOf(const TemporaryFolder& folder)
 std::string BuildSampleData(const TemporaryFolder& folder)
 {
     const std::string data = DataFolderOf(folder);
-    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLE_SCENE + "' '" + data + "'");
+    const ProgramRun run =
+        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLE_SCENE + "' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
 }
