@@ -7,7 +7,6 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -31,11 +30,6 @@ public:
     }
     // The load operation wakes the physics manager itself right after this step.
     void ResetRenderingAfterLevelLoad() override { ResetEngineStateAfterSceneLoad(PhysicsWake::kByCaller); }
-    void ResetFrameTimeAfterLevelLoad() override
-    {
-        if (TimeManager* time = GetTimeManagerIfAny())
-            time->NotifySceneLoaded();
-    }
 };
 
 PlayerSceneLoadSteps s_Steps;
