@@ -176,13 +176,13 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
         return false;
     }
     Reader reader(error);
-    const auto time = document.FindMember("time");
-    if (time != document.MemberEnd() && !time->value.IsObject())
+    const Json* time = document.HasMember("time") ? &document["time"] : nullptr;
+    if (time != nullptr && !time->IsObject())
         return reader.Fail("\"time\" must be an object");
-    const bool timeRead = time == document.MemberEnd() ||
-                          (reader.Float(time->value, "fixedTimestep", description.fixedTimestep) &&
-                           reader.Float(time->value, "maximumAllowedTimestep", description.maximumAllowedTimestep) &&
-                           reader.Float(time->value, "timeScale", description.timeScale));
+    const bool timeRead =
+        time == nullptr || (reader.Float(*time, "fixedTimestep", description.fixedTimestep) &&
+                            reader.Float(*time, "maximumAllowedTimestep", description.maximumAllowedTimestep) &&
+                            reader.Float(*time, "timeScale", description.timeScale));
     if (!timeRead || !reader.String(document, "version", description.version, false) ||
         !reader.Strings(document, "scenes", description.scenes, true) ||
         !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
