@@ -4,14 +4,9 @@
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/ObjectTransfer.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Rendering/Material.h"
 
-class Shader;
 class ShaderVariantCollection;
-template<>
-struct PPtrClassIDOf<Shader>
-{
-    static constexpr int32_t value = 48;
-};
 template<>
 struct PPtrClassIDOf<ShaderVariantCollection>
 {
