@@ -55,8 +55,31 @@ public:
     // Runs upload steps until the handle's upload has finished.
     virtual void WaitForAsyncResourceUpload(const AsyncUploadHandle& handle, int32_t bufferSizeMB);
 
+    // Frame operations of the player loop. A device without hardware does nothing here: it is
+    // always valid, presents at the end of the frame it rendered and only tracks whether a frame
+    // is open.
+    virtual bool IsValidState() const { return true; }
+    // Tries to recover a lost device; false when it is still lost.
+    virtual bool HandleInvalidState() { return true; }
+    virtual bool GetPresentsAtEndOfFrame() const { return true; }
+    virtual void BeginFrame() { m_InsideFrame = true; }
+    virtual void EndFrame() { m_InsideFrame = false; }
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    virtual void PresentFrame() {}
+    virtual void FinishRendering() {}
+    virtual void WaitForAllJobs() {}
+    virtual void SetInvertProjectionMatrix(bool invert) { (void)invert; }
+    virtual bool GetSRGBWrite() const { return m_SRGBWrite; }
+    virtual void SetSRGBWrite(bool enabled) { m_SRGBWrite = enabled; }
+    virtual void ResetFrameStats() {}
+    virtual void AdvanceDynamicVertexBuffer() {}
+    // Forgets every cached render state, so the next draws set everything again.
+    virtual void InvalidateState() {}
+
 private:
     BuiltinShaderParamValues m_BuiltinParamValues;
+    bool m_InsideFrame = false;
+    bool m_SRGBWrite = false;
 };
 
 // The process-wide device the engine renders through: set once at graphics start-up, null before.

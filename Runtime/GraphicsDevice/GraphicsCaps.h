@@ -10,7 +10,13 @@ struct GraphicsCapabilities
     // The device renders in linear space with sRGB conversions; the project's linear colour space
     // takes effect only when set.
     bool supportsLinearRendering;
+    // Why the player cannot run on this GPU; empty when it can. A back end that finds a required
+    // feature missing says so here.
+    const char* unsupportedGPUText;
 };
+
+// The unsupported-GPU text of the process-wide record ("" when the GPU is supported).
+const char* GetUnsupportedGPUText();
 
 // The process-wide record.
 GraphicsCapabilities& GetGraphicsCaps();

@@ -57,6 +57,9 @@ public:
 
     // The monotonic clock the manager reads (tests and hosts with a virtual clock).
     void SetClock(ClockFunction clock) { m_Clock = clock; }
+    // The frame rate the player paces to when it waits for vertical sync; 0 when it does not.
+    void SetVSyncFrameRate(int32_t rate) { m_VSyncFrameRate = rate; }
+    int32_t GetVSyncFrameRate() const { return m_VSyncFrameRate; }
 
     void AwakeFromLoad(int32_t mode) override;
     // Keeps the loaded settings within their ranges.
@@ -106,6 +109,7 @@ private:
     float m_TimeScale;
     float m_MaximumAllowedTimestep;
     ClockFunction m_Clock;
+    int32_t m_VSyncFrameRate = 0;
 };
 
 // The manager of slot 7, which must exist.

@@ -1,46 +1,71 @@
 #include "Runtime/ObjectModel/UnloadLoadedScenes.h"
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/DestroyObjects.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 
-#include <chrono>
-
-void UnloadLoadedScenes()
+namespace
 {
-    const auto start = std::chrono::steady_clock::now();
-    RuntimeSceneManager* manager = GetSceneManager();
-    if (manager != nullptr)
+// Hide flag 4 marks an object kept across the load while the loaded scenes go.
+constexpr int32_t kKeptAcrossLoadHideFlag = 4;
+
+// The live game object of the ID that is not already being destroyed; null otherwise.
+Kestrum::GameObject* FindLiveGameObject(int32_t instanceID)
+{
+    Object* object = FindRegisteredObjectOnMainThread(instanceID);
+    if (object == nullptr || !ClassRegistry::IsDerivedFrom(object->GetClassID(), Kestrum::GameObject::kClassID))
+        return nullptr;
+    Kestrum::GameObject* gameObject = static_cast<Kestrum::GameObject*>(object);
+    return gameObject->IsDestroying() ? nullptr : gameObject;
+}
+
+bool IsRoot(const Kestrum::GameObject& gameObject)
+{
+    const Transform* transform = gameObject.GetTransform();
+    return transform == nullptr || transform->GetParent() == nullptr;
+}
+}
+
+void CollectSceneGameObjects(dynamic_array<int32_t>& instanceIDs)
+{
+    dynamic_array<Object*> gameObjects(MemoryLabel::TempAlloc);
+    FindObjectsOfClass(Kestrum::GameObject::kClassID, gameObjects, FoundObjectOrder::kUnsorted);
+    for (const Object* object : gameObjects)
     {
-        // The roots are listed first: destroying one may destroy others.
-        dynamic_array<int32_t> roots(MemoryLabel::TempAlloc);
-        for (size_t i = 0; i < manager->GetSceneCount(); ++i)
-        {
-            Scene* scene = manager->GetSceneAt(i);
-            if (!scene->IsLoaded())
-                continue;
-            for (ListNode<Transform>& node : scene->GetRootTransforms())
-            {
-                if (Kestrum::GameObject* gameObject = node.GetData()->GetGameObjectPtr())
-                    roots.push_back(gameObject->GetInstanceID());
-            }
-        }
-        for (int32_t instanceID : roots)
-        {
-            Object* object = InstanceIDToObject(instanceID);
-            Kestrum::GameObject* gameObject = static_cast<Kestrum::GameObject*>(object);
-            if (gameObject != nullptr && !gameObject->IsDestroying())
-                DestroyGameObjectHierarchy(*gameObject);
-        }
-        manager->UnloadAllScenes();
+        if ((object->GetHideFlags() & kKeptAcrossLoadHideFlag) == 0 && !object->IsPersistent())
+            instanceIDs.push_back(object->GetInstanceID());
     }
+}
+
+void UnloadSceneObjects()
+{
+    const uint64_t start = GetMonotonicTimeTicks();
+    dynamic_array<int32_t> collected(MemoryLabel::TempAlloc);
+    CollectSceneGameObjects(collected);
+    // Roots first: each takes its children with it, which the second pass then no longer finds.
+    for (int32_t instanceID : collected)
+    {
+        Kestrum::GameObject* gameObject = FindLiveGameObject(instanceID);
+        if (gameObject != nullptr && IsRoot(*gameObject))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    for (int32_t instanceID : collected)
+    {
+        if (Kestrum::GameObject* gameObject = FindLiveGameObject(instanceID))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    if (RuntimeSceneManager* manager = GetSceneManager())
+        manager->UnloadAllScenes();
     GetEngineCallbackRegistry().sceneObjectsDestroyed.Invoke();
-    const double milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const float milliseconds =
+        static_cast<float>(static_cast<double>(TimeTicksToNanoseconds(GetMonotonicTimeTicks() - start)) * 1e-9) *
+        1000.0f;
     PrintConsole("UnloadTime: %f ms\n", milliseconds);
 }

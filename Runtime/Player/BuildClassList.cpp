@@ -26,6 +26,7 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
@@ -101,6 +102,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<GlobalGameManager>(),
     Built<GameManager>(),
     Built<QualitySettings>(),
+    Built<GraphicsSettings>(),
     Built<PlayerSettings>(
         {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
     Built<BuildSettings>(),
@@ -124,7 +126,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {20, "Camera", 8, false},
     {27, "Texture", 130, true},
     {28, "Texture2D", 27, false},
-    {30, "GraphicsSettings", 6, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
     {53, "Collider2D", 8, true},

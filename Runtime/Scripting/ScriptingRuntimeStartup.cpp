@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Domain.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/Scripting/CorvaneScriptingRuntime.h"
@@ -39,4 +40,12 @@ void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
     StopCorvaneScriptingRuntime();
+}
+
+void CollectScriptHeap()
+{
+    if (!corvane::IsCollectorInitialized())
+        return;
+    corvane::Collect();
+    corvane::RunPendingFinalizers();
 }

@@ -13,3 +13,6 @@ void CleanupScriptingRuntime();
 void RegisterAllInternalCalls();
 // The number of natives in the generated list.
 int GetInternalCallListSize();
+
+// A full collection of the script heap, its finalizers run; nothing before the runtime started.
+void CollectScriptHeap();

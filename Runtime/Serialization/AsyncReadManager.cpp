@@ -16,12 +16,17 @@ bool SamePath(const CoreString& a, const CoreString& b)
 }
 }
 
-AsyncReadManager::AsyncReadManager() : m_Queue(MemoryLabel::DynamicArray), m_Stopping(false), m_UseCounter(0)
+AsyncReadManager::AsyncReadManager()
+    : m_Queue(MemoryLabel::DynamicArray),
+      m_Stopping(false),
+      m_ThreadStarted(false),
+      m_UseCounter(0)
 {
     m_Queue.reserve(16);
     m_Thread.SetName("AsyncReadManager");
     // Without its thread nothing would ever complete: requests then fail at once.
-    if (!m_Thread.Run(&AsyncReadManager::ThreadEntry, this))
+    m_ThreadStarted = m_Thread.Run(&AsyncReadManager::ThreadEntry, this);
+    if (!m_ThreadStarted)
         m_Stopping = true;
 }
 
@@ -189,11 +194,15 @@ void AsyncReadManager::CloseSlot(OpenFileSlot& slot)
     slot.stamp = 0;
 }
 
-void CreateAsyncReadManager()
+bool CreateAsyncReadManager()
 {
-    if (s_Manager.load(std::memory_order_acquire) != nullptr)
-        return;
-    s_Manager.store(KS_NEW(AsyncReadManager, MemoryLabel::File)(), std::memory_order_release);
+    AsyncReadManager* manager = s_Manager.load(std::memory_order_acquire);
+    if (manager == nullptr)
+    {
+        manager = KS_NEW(AsyncReadManager, MemoryLabel::File)();
+        s_Manager.store(manager, std::memory_order_release);
+    }
+    return manager->IsReaderThreadRunning();
 }
 
 void DestroyAsyncReadManager()

@@ -63,6 +63,8 @@ public:
     void Shutdown();
     AsyncReadManager(const AsyncReadManager&) = delete;
     AsyncReadManager& operator=(const AsyncReadManager&) = delete;
+    // False when the reader thread failed to start.
+    bool IsReaderThreadRunning() const { return m_ThreadStarted; }
 
     // Queues the command (status kQueued). After shutdown has begun it fails at once instead.
     void Request(AsyncReadCommand& command);
@@ -92,12 +94,14 @@ private:
     Thread m_Thread;
     // Set under the mutex when shutdown begins; later requests fail at once.
     bool m_Stopping;
+    bool m_ThreadStarted;
     // Touched only by the read thread (and by the destructor after the thread has ended).
     OpenFileSlot m_Slots[kOpenFileSlots];
     uint32_t m_UseCounter;
 };
 
-void CreateAsyncReadManager();
+// False when its reader thread could not be started (the manager then refuses every request).
+bool CreateAsyncReadManager();
 void DestroyAsyncReadManager();
 // The manager; null before CreateAsyncReadManager and after DestroyAsyncReadManager.
 AsyncReadManager* GetAsyncReadManager();

@@ -35,6 +35,11 @@ void ReleasePreloadManager()
     s_PreloadManager = nullptr;
 }
 
+bool IsPreloadManagerCreated()
+{
+    return s_PreloadManager != nullptr;
+}
+
 void StopPreloadManager()
 {
     if (s_PreloadManager != nullptr)

@@ -96,5 +96,7 @@ private:
 PreloadManager& GetPreloadManager();
 // Stops and destroys it (player shutdown).
 void ReleasePreloadManager();
+// Whether GetPreloadManager has made it (and ReleasePreloadManager not yet freed it).
+bool IsPreloadManagerCreated();
 // Stops it when it exists (player quit).
 void StopPreloadManager();

@@ -44,6 +44,12 @@ void OnLevelWasLoadedHandler(Object* receiver, int32_t, MessageData* data)
                   static_cast<int32_t>(data->value.integerValue)));
 }
 
+void OnApplicationFocusHandler(Object* receiver, int32_t, MessageData* data)
+{
+    Record(Format("OnApplicationFocus %s %d", NameOf(*static_cast<Component*>(receiver)).c_str(),
+                  data->value.boolValue ? 1 : 0));
+}
+
 template<const MessageIdentifier* Message>
 void RecordMessage(Object* receiver, int32_t, MessageData*)
 {
@@ -66,6 +72,8 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnLevelWasLoaded, &OnLevelWasLoadedHandler, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
                            0);
+    RegisterMessageHandler(classID, kOnApplicationFocus, &OnApplicationFocusHandler, kBoolMessageParameter);
+    RegisterMessageHandler(classID, kOnApplicationQuit, &RecordMessage<&kOnApplicationQuit>, 0);
 }
 
 // Log entries of the recorder that is alive.

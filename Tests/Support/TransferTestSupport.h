@@ -7,6 +7,7 @@
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/PPtrRemapper.h"
+#include "Runtime/Serialization/StreamByteSwapper.h"
 #include "Runtime/Serialization/StreamedReader.h"
 #include "Runtime/Serialization/StreamedWriter.h"
 #include "Runtime/Serialization/TypeTreeBuilder.h"
@@ -194,52 +195,7 @@ inline uint64_t ReadConvertingSlot(Object& object, const TypeTree& stored, const
     return reader.GetCachedReader().End();
 }
 
-// Reverses every multi-byte leaf of streamed data, walking the tree the data was written with:
-// the image a machine of the other byte order would have written.
-class StreamByteSwapper
-{
-public:
-    explicit StreamByteSwapper(Bytes& bytes) : m_Bytes(bytes) {}
-
-    // Swaps the data of the node at position; returns the position behind it.
-    size_t Swap(const TypeTreeIterator& node, size_t position)
-    {
-        const TypeTreeNode& stored = node.GetNode();
-        if (stored.isArray)
-        {
-            int32_t count;
-            memcpy(&count, m_Bytes.data() + position, 4);
-            SwapAt(position, 4);
-            position += 4;
-            const TypeTreeIterator element = node.FirstChild().NextSibling();
-            for (int32_t i = 0; i < count; ++i)
-                position = Swap(element, position);
-        }
-        else if (node.FirstChild().IsNull())
-        {
-            // A node without children and without a size (a class without fields) stores nothing.
-            const size_t width = stored.byteSize > 0 ? static_cast<size_t>(stored.byteSize) : 0;
-            SwapAt(position, width);
-            position += width;
-        }
-        else
-        {
-            for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
-                position = Swap(child, position);
-        }
-        if ((stored.metaFlags & kMetaAlignAfter) != 0)
-            position = (position + 3) & ~size_t(3);
-        return position;
-    }
-
-private:
-    void SwapAt(size_t position, size_t width)
-    {
-        std::reverse(m_Bytes.begin() + position, m_Bytes.begin() + position + width);
-    }
-
-    Bytes& m_Bytes;
-};
+using ::StreamByteSwapper;
 
 // The nodes of a tree as "depth name type byteSize flags" lines, for readable comparisons.
 inline std::string DescribeNode(const TypeTreeIterator& node)

@@ -1,0 +1,169 @@
+// One headless frame of the player loop with 10 000 game objects in a hierarchy and 1 000
+// behaviours in the update and late-update managers. Baseline: the same 2 000 Update and LateUpdate
+// calls made as plain virtual calls over a std::vector.
+
+#include "Benchmarks/BenchmarkObjectModel.h"
+#include "Benchmarks/BenchmarkRatios.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/NullGfxDevice.h"
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/BehaviourManager.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/DestroyObjects.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/Lifecycle/PlayerLoop.h"
+#include "Runtime/Serialization/PreloadManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kGameObjectCount = 10000;
+constexpr int kChildrenPerRoot = 99;
+constexpr int kBehaviourCount = 1000;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+double s_Now = 0.0;
+double ReadClock()
+{
+    return s_Now;
+}
+
+// A native behaviour that counts its calls; it joins the managers directly.
+class CountingBehaviour : public Behaviour
+{
+public:
+    CountingBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode), m_Update(this), m_Late(this)
+    {
+    }
+    void Update() override { ++calls; }
+    void LateUpdate() override { ++calls; }
+    void Join()
+    {
+        GetBehaviourManager()->EnqueueBehaviour(m_Update, 0);
+        GetLateBehaviourManager()->EnqueueBehaviour(m_Late, 0);
+    }
+
+    int64_t calls = 0;
+
+protected:
+    void AddToManager() override { Join(); }
+    void RemoveFromManager() override
+    {
+        m_Update.RemoveFromList();
+        m_Late.RemoveFromList();
+    }
+
+private:
+    BehaviourListNode m_Update;
+    BehaviourListNode m_Late;
+};
+
+// The same work without the engine: a virtual Update and LateUpdate per object.
+class PlainUpdatable
+{
+public:
+    virtual ~PlainUpdatable() = default;
+    virtual void Update() { ++calls; }
+    virtual void LateUpdate() { ++calls; }
+    int64_t calls = 0;
+};
+
+template<class T>
+T* Produce(int32_t classID)
+{
+    T* object = static_cast<T*>(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    object->Reset();
+    return object;
+}
+
+// Game objects with transforms: roots of 99 children each.
+std::vector<Kestrum::GameObject*> MakeHierarchy()
+{
+    std::vector<Kestrum::GameObject*> roots;
+    Transform* root = nullptr;
+    for (int i = 0; i < kGameObjectCount; ++i)
+    {
+        Kestrum::GameObject* gameObject = Produce<Kestrum::GameObject>(Kestrum::GameObject::kClassID);
+        Transform* transform = Produce<Transform>(Transform::kClassID);
+        gameObject->AddComponentInternal(transform);
+        if (i % (kChildrenPerRoot + 1) == 0)
+        {
+            root = transform;
+            roots.push_back(gameObject);
+        }
+        else
+        {
+            transform->SetParent(root, false);
+        }
+        gameObject->Activate();
+    }
+    return roots;
+}
+
+void BM_PlayerLoopFrame(benchmark::State& state)
+{
+    StartBenchmarkObjectModel();
+    InitializeManagerSlotTable();
+    if (GetBehaviourManager() == nullptr)
+        CreateBehaviourManagers();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    TimeManager* time = Produce<TimeManager>(TimeManager::kClassID);
+    time->SetClock(&ReadClock);
+    time->ResetTime();
+    SetManagerInSlot(kTimeManagerSlot, time);
+    std::vector<Kestrum::GameObject*> roots = MakeHierarchy();
+    std::vector<CountingBehaviour*> behaviours;
+    for (int i = 0; i < kBehaviourCount; ++i)
+    {
+        behaviours.push_back(
+            KS_NEW(CountingBehaviour, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault));
+        behaviours.back()->Join();
+    }
+
+    for (auto _ : state)
+    {
+        s_Now += kFrameSeconds;
+        PlayerLoop(true, true);
+    }
+    int64_t calls = 0;
+    for (CountingBehaviour* behaviour : behaviours)
+        calls += behaviour->calls;
+    benchmark::DoNotOptimize(calls);
+
+    for (CountingBehaviour* behaviour : behaviours)
+        KS_DELETE(behaviour, MemoryLabel::BaseObject);
+    for (Kestrum::GameObject* root : roots)
+        DestroyGameObjectHierarchy(*root);
+    SetManagerInSlot(kTimeManagerSlot, nullptr);
+    DeleteObjectImmediately(time);
+    SetGfxDevice(nullptr);
+    ReleasePreloadManager();
+}
+BENCHMARK(BM_PlayerLoopFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainVirtualCallsBaseline(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<PlainUpdatable>> objects;
+    for (int i = 0; i < kBehaviourCount; ++i)
+        objects.push_back(std::make_unique<PlainUpdatable>());
+    for (auto _ : state)
+    {
+        for (const auto& object : objects)
+            object->Update();
+        for (const auto& object : objects)
+            object->LateUpdate();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainVirtualCallsBaseline)->Unit(benchmark::kMicrosecond);
+
+KS_BENCHMARK_RATIO(BM_PlayerLoopFrame, BM_PlainVirtualCallsBaseline);
+}

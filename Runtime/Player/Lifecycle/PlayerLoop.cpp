@@ -1,0 +1,413 @@
+#include "Runtime/Player/Lifecycle/PlayerLoop.h"
+
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Modules/IAudio.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/CoreServices/Threads/MainThreadJobQueue.h"
+#include "Runtime/CoreServices/Utilities/MonotonicClock.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ObjectModel/BehaviourManager.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Serialization/PreloadManager.h"
+
+namespace
+{
+// The delayed-call passes of a frame, by the mode bits of the calls they run.
+constexpr int32_t kDelayedCallsAfterInput = 4;
+constexpr int32_t kDelayedCallsInFixedStep = 1;
+constexpr int32_t kDelayedCallsAfterUpdates = 2;
+constexpr int32_t kDelayedCallsAtEndOfFrame = 32;
+// A pooled temporary render texture is released after this many frames without use.
+constexpr int32_t kTemporaryRenderTextureMaxAge = 15;
+
+PlayerLoopHooks s_Hooks = {};
+PlayerFrameTimings s_Timings = {};
+bool s_InPlayerLoop = false;
+bool s_FrameRendered = false;
+bool s_FramePresentedOnce = false;
+int32_t s_TargetFrameRate = -1;
+TargetFrameRateListener s_TargetFrameRateListener = nullptr;
+
+void Call(PlayerLoopHooks::Step step)
+{
+    if (step != nullptr)
+        step();
+}
+
+void Call(PlayerLoopHooks::DisplayStep step, int32_t displayIndex)
+{
+    if (step != nullptr)
+        step(displayIndex);
+}
+
+// Adds the ticks spent in its scope to one field of the frame timings.
+class ScopedFrameTimer
+{
+public:
+    explicit ScopedFrameTimer(int64_t& total) : m_Total(total), m_Start(GetMonotonicTimeTicks()) {}
+    ~ScopedFrameTimer() { m_Total += static_cast<int64_t>(GetMonotonicTimeTicks() - m_Start); }
+    ScopedFrameTimer(const ScopedFrameTimer&) = delete;
+    ScopedFrameTimer& operator=(const ScopedFrameTimer&) = delete;
+
+private:
+    int64_t& m_Total;
+    uint64_t m_Start;
+};
+
+// Clears the recursion guard on every way out of the frame, an exception included.
+struct PlayerLoopGuard
+{
+    PlayerLoopGuard() { s_InPlayerLoop = true; }
+    ~PlayerLoopGuard() { s_InPlayerLoop = false; }
+};
+
+void UpdateDelayedCalls(int32_t modeMask)
+{
+    if (Object* manager = GetManagerInSlotIfAny(kDelayedCallManagerSlot))
+        static_cast<DelayedCallManager*>(manager)->Update(modeMask);
+}
+
+void TimedDelayedCalls(int32_t modeMask)
+{
+    ScopedFrameTimer timer(s_Timings.delayedCallTime);
+    UpdateDelayedCalls(modeMask);
+}
+
+void UpdateBehaviours(BaseBehaviourManager* manager)
+{
+    if (manager != nullptr)
+        manager->Update();
+}
+
+bool DeviceIsValid()
+{
+    GfxDevice* device = GetGfxDevice();
+    return device != nullptr && device->IsValidState();
+}
+
+void RunFixedSteps(const PlayerLoopHooks& hooks, TimeManager* time, IAudio* audio)
+{
+    int32_t step = 0;
+    while (time != nullptr && time->StepFixedTime())
+    {
+        Call(hooks.directorFixedStep);
+        if (step == 0)
+            Call(hooks.physicsBeforeFirstFixedStep);
+        if (audio != nullptr)
+            audio->FixedUpdate();
+        {
+            ScopedFrameTimer timer(s_Timings.fixedBehaviourTime);
+            UpdateBehaviours(GetFixedBehaviourManager());
+            Call(hooks.directorPhase0);
+        }
+        {
+            ScopedFrameTimer timer(s_Timings.animationTime);
+            Call(hooks.animationUpdate);
+        }
+        {
+            ScopedFrameTimer timer(s_Timings.physicsTime);
+            Call(hooks.physicsFixedUpdate);
+            Call(hooks.physics2DFixedUpdate);
+        }
+        Call(hooks.directorPhase1);
+        TimedDelayedCalls(kDelayedCallsInFixedStep);
+        ++step;
+    }
+    s_Timings.fixedStepCount = step;
+}
+
+void RunRenderBlock(bool batchMode, bool presentsAtEndOfFrame)
+{
+    ScopedFrameTimer timer(s_Timings.renderTime);
+    if (batchMode)
+        Call(GetPlayerLoopHooks().updateCamerasWithoutRendering);
+    else
+        RenderFrame(false);
+    RunEndOfFrameCallbacks();
+    if (!batchMode)
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->EndFrame();
+        PresentIfRendered(presentsAtEndOfFrame ? 1 : 0);
+    }
+}
+}
+
+PlayerLoopHooks& GetPlayerLoopHooks()
+{
+    return s_Hooks;
+}
+
+PlayerFrameTimings* GetPlayerFrameTimings()
+{
+    return &s_Timings;
+}
+
+bool IsFrameRendered()
+{
+    return s_FrameRendered;
+}
+
+bool IsFramePresentedOnce()
+{
+    return s_FramePresentedOnce;
+}
+
+int32_t GetTargetFrameRate()
+{
+    return s_TargetFrameRate;
+}
+
+void SetTargetFrameRate(int32_t rate)
+{
+    s_TargetFrameRate = rate;
+    if (s_TargetFrameRateListener != nullptr)
+        s_TargetFrameRateListener(rate);
+}
+
+void SetTargetFrameRateListener(TargetFrameRateListener listener)
+{
+    s_TargetFrameRateListener = listener;
+}
+
+float ComputeTargetFrameRate(int32_t vSyncCount)
+{
+    float rate = static_cast<float>(s_TargetFrameRate);
+    if (vSyncCount >= 1)
+    {
+        int32_t refreshRate = 0;
+        if (ScreenManager* screen = GetScreenManager())
+            refreshRate = screen->GetCurrentResolution().refreshRate;
+        if (refreshRate <= 0)
+            refreshRate = 60;
+        rate = static_cast<float>(refreshRate) / static_cast<float>(vSyncCount);
+    }
+    if (rate <= 0.0f || rate > 1000.0f)
+        rate = 1000.0f;
+    return rate;
+}
+
+void ApplyTargetFrameRateAndUpdateTime()
+{
+    const QualitySettings* quality = GetQualitySettingsIfAny();
+    const int32_t vSyncCount = quality != nullptr ? quality->GetCurrent().vSyncCount : 0;
+    const float rate = ComputeTargetFrameRate(vSyncCount);
+    if (TimeManager* time = GetTimeManagerIfAny())
+    {
+        time->SetVSyncFrameRate(vSyncCount >= 1 ? static_cast<int32_t>(rate) : 0);
+        time->Update();
+    }
+}
+
+void UpdateMouseInScreen()
+{
+    ScreenManager* screen = GetScreenManager();
+    const InputManager* input = GetInputManagerIfAny();
+    if (screen == nullptr || input == nullptr)
+        return;
+    const Vector2f& mouse = input->mousePosition;
+    const bool inside = mouse.x >= 0.0f && mouse.y >= 0.0f && mouse.x <= static_cast<float>(screen->GetWidth()) &&
+                        mouse.y <= static_cast<float>(screen->GetHeight());
+    screen->SetCursorInsideWindow(inside);
+}
+
+void RenderFrame(bool endAndPresent)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    while (!device->IsValidState())
+    {
+        if (!device->HandleInvalidState())
+        {
+            LogStringF("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+            return;
+        }
+    }
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    Call(hooks.renderOffscreenCameras);
+    if (!device->IsInsideFrame())
+        device->BeginFrame();
+    // This platform renders display 0 only.
+    constexpr int32_t kDisplay = 0;
+    Call(hooks.renderDisplayCameras, kDisplay);
+    Call(hooks.canvasRenderDisplay, kDisplay);
+    RenderOverlays(kDisplay);
+    device->WaitForAllJobs();
+    s_FrameRendered = true;
+    if (endAndPresent)
+    {
+        device->EndFrame();
+        PresentFrame();
+    }
+}
+
+void RenderOverlays(int32_t displayIndex)
+{
+    GfxDevice* device = GetGfxDevice();
+    const bool sRGBWrite = device != nullptr && device->GetSRGBWrite();
+    if (device != nullptr)
+        device->SetSRGBWrite(false);
+    Call(GetPlayerLoopHooks().imguiRenderDisplay, displayIndex);
+    if (device != nullptr)
+        device->SetSRGBWrite(sRGBWrite);
+}
+
+void RunEndOfFrameCallbacks()
+{
+    UpdateDelayedCalls(kDelayedCallsAtEndOfFrame);
+}
+
+void PresentFrame()
+{
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        device->SetInvertProjectionMatrix(false);
+        device->PresentFrame();
+    }
+    s_FrameRendered = false;
+    s_Timings = PlayerFrameTimings();
+}
+
+void PresentIfRendered(int32_t mode)
+{
+    if (mode == 1 || !s_FramePresentedOnce)
+        PresentFrame();
+    s_FramePresentedOnce = true;
+}
+
+void PlayerLoop(bool batchMode, bool renderFrame)
+{
+    ApplyTargetFrameRateAndUpdateTime();
+    AsyncUploadStepWithQualitySettings();
+    if (s_InPlayerLoop)
+    {
+        ErrorStringF("An abnormal situation has occurred: the PlayerLoop internal function has been called "
+                     "recursively. Please contact Customer Support with a sample project so that we can reproduce "
+                     "the problem and troubleshoot it.");
+        return;
+    }
+    PlayerLoopGuard guard;
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    GfxDevice* device = GetGfxDevice();
+    const bool presentsAtEndOfFrame = device == nullptr || device->GetPresentsAtEndOfFrame();
+
+    Call(hooks.webRequestsUpdate);
+    Call(hooks.backgroundWorkerCallbacks);
+    if (!batchMode)
+        UpdateMouseInScreen();
+    if (!presentsAtEndOfFrame)
+    {
+        if (!batchMode && s_FrameRendered)
+            PresentFrame();
+        device->ResetFrameStats();
+    }
+    Call(hooks.assetBundleStreamFeeders);
+    GetPreloadManager().UpdatePreloading();
+    if (renderFrame)
+        Call(hooks.rendererSceneApplyPendingChanges);
+    if (hooks.releaseTemporaryRenderTextures != nullptr)
+        hooks.releaseTemporaryRenderTextures(kTemporaryRenderTextureMaxAge);
+    Call(hooks.textRenderingUpdate);
+    Call(hooks.canvasBatchUpdate);
+
+    TimeManager* time = GetTimeManagerIfAny();
+    InputManager* input = GetInputManagerIfAny();
+    if (input != nullptr)
+        input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
+    TimedDelayedCalls(kDelayedCallsAfterInput);
+    Call(hooks.deliverPlatformNotifications);
+    if (MainThreadJobQueue* jobs = GetMainThreadJobQueue())
+        jobs->ExecuteAll();
+    Call(hooks.directorPrepareFrame);
+
+    IAudio* audio = GetAudioModule();
+    RunFixedSteps(hooks, time, audio);
+    Call(hooks.physicsUpdate);
+    Call(hooks.physics2DUpdate);
+
+    const bool textFieldInputBefore = input != nullptr && input->textFieldInput;
+    Call(hooks.imguiBeginFrame);
+    Call(hooks.speedTreeWindUpdate);
+    {
+        ScopedFrameTimer timer(s_Timings.behaviourTime);
+        UpdateBehaviours(GetBehaviourManager());
+        Call(hooks.directorPhase2);
+    }
+    TimedDelayedCalls(kDelayedCallsAfterUpdates);
+    {
+        ScopedFrameTimer timer(s_Timings.animationTime);
+        Call(hooks.directorPhase3);
+        Call(hooks.animationUpdate);
+        Call(hooks.directorPhase4);
+    }
+    Call(hooks.particlesBeginUpdate);
+    {
+        ScopedFrameTimer timer(s_Timings.behaviourTime);
+        UpdateBehaviours(GetLateBehaviourManager());
+        Call(hooks.directorPhase5);
+    }
+    TimedDelayedCalls(kDelayedCallsAfterUpdates);
+    Call(hooks.canvasBatchUpdate);
+    Call(hooks.canvasLayoutUpdate);
+    Call(hooks.canvasWillRender);
+    if (audio != nullptr)
+        audio->Update();
+    if (renderFrame && DeviceIsValid())
+        Call(hooks.physicsAfterRender);
+    Call(hooks.particlesEndUpdate);
+    Call(hooks.proceduralMaterialsUpdate);
+    Call(hooks.renderersUpdate);
+    Call(hooks.globalIlluminationUpdate);
+    if (renderFrame && DeviceIsValid())
+    {
+        ScopedFrameTimer timer(s_Timings.skinningTime);
+        Call(hooks.skinnedMeshesUpdate);
+    }
+    UpdateBehaviours(GetUpdateManager());
+    if (renderFrame && DeviceIsValid())
+    {
+        if (audio != nullptr)
+            audio->AfterRender();
+        Call(hooks.directorPhase6);
+    }
+    Call(hooks.canvasRenderCameras);
+    if (JobQueueExists())
+        GetJobQueue().ExecuteMainThreadJobs();
+    Call(hooks.canvasRenderOverlay);
+    if (renderFrame)
+        RunRenderBlock(batchMode, presentsAtEndOfFrame);
+    Call(hooks.rendererSceneEndFrame);
+
+    if (ScreenManager* screen = GetScreenManager(); screen != nullptr && screen->UpdateRequestedResolution())
+    {
+        s_FrameRendered = false;
+        s_FramePresentedOnce = false;
+    }
+    if (input != nullptr)
+        input->InputEndFrame();
+    GetGUIEventManager().Clear();
+    Call(hooks.applyDeferredShaderChanges);
+    if (input != nullptr && input->textFieldInput && !textFieldInputBefore)
+        input->ResetInputAxes();
+    GetMemoryLabelManager().FrameMaintenance(FrameMaintenanceMode::kFrame);
+    Call(hooks.deliverGameCenterCallback);
+    if (device != nullptr)
+    {
+        device->AdvanceDynamicVertexBuffer();
+        if (presentsAtEndOfFrame)
+            device->ResetFrameStats();
+    }
+}

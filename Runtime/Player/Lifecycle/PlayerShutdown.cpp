@@ -1,0 +1,195 @@
+#include "Runtime/Player/Lifecycle/PlayerShutdown.h"
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Modules/IAudio.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/FileSystems/FileSystem.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/IMGUI/CursorState.h"
+#include "Runtime/ObjectModel/BatchDeleteObjects.h"
+#include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/DestroyObjects.h"
+#include "Runtime/ObjectModel/FindGameObjects.h"
+#include "Runtime/ObjectModel/GameManager.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/MessageHandler.h"
+#include "Runtime/ObjectModel/MessageIdentifiers.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Player/Lifecycle/PlayerPause.h"
+#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
+#include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/PreloadManager.h"
+
+namespace
+{
+// Hide flag 4 keeps an object through the first pass of each kind.
+constexpr int32_t kKeptHideFlag = 4;
+// Every pooled render texture, whatever its age.
+constexpr int32_t kAnyAge = -1;
+
+bool IsKept(const Object& object)
+{
+    return (object.GetHideFlags() & kKeptHideFlag) != 0;
+}
+
+// Destroys, with their hierarchies, the live game objects the filter accepts.
+template<class Filter>
+void DestroyGameObjectsWhere(Filter accept)
+{
+    dynamic_array<int32_t> ids(MemoryLabel::TempAlloc);
+    FindInstanceIDsOfClass(Kestrum::GameObject::kClassID, ids, FoundObjectOrder::kUnsorted);
+    for (int32_t instanceID : ids)
+    {
+        Object* object = FindRegisteredObjectOnMainThread(instanceID);
+        if (object == nullptr || !accept(*object))
+            continue;
+        Kestrum::GameObject& gameObject = static_cast<Kestrum::GameObject&>(*object);
+        if (!gameObject.IsDestroying())
+            DestroyGameObjectHierarchy(gameObject);
+    }
+}
+
+// Deletes at once the live objects the filter accepts; the caller holds the object lock.
+template<class Filter>
+void DeleteObjectsWhere(Filter accept)
+{
+    dynamic_array<int32_t> ids(MemoryLabel::TempAlloc);
+    FindInstanceIDsOfClass(Object::kClassID, ids, FoundObjectOrder::kUnsorted);
+    for (int32_t instanceID : ids)
+    {
+        Object* object = FindRegisteredObjectOnMainThread(instanceID);
+        if (object != nullptr && accept(*object))
+            DeleteObjectUnlocked(object);
+    }
+}
+
+bool IsManager(const Object& object)
+{
+    return ClassRegistry::IsDerivedFrom(object.GetClassID(), GameManager::kClassID);
+}
+}
+
+void NotifyPlayerQuit()
+{
+    if (!HasManagerInSlot(kPlayerSettingsSlot))
+        return;
+    if (InputManager* input = GetInputManagerIfAny())
+        input->quitRequested = true;
+    MessageData data;
+    data.parameterType = kOnApplicationQuit.parameterType;
+    SendMessageToAllActiveGameObjects(kOnApplicationQuit, data);
+    if (IAudio* audio = GetAudioModule())
+        audio->NotifyQuit();
+    if (ScreenManager* screen = GetScreenManager())
+    {
+        screen->SetShowCursor(true);
+        screen->SetCursorInsideWindow(false);
+        screen->SetCursorLockMode(0);
+        screen->SetAllowCursorLock(false);
+    }
+    if (IsPreloadManagerCreated())
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+}
+
+void DestroyAllObjectsAtShutdown()
+{
+    GetEngineCallbackRegistry().beforeDestroyRemainingObjects.Invoke();
+    DestroyGameObjectsWhere([](const Object& object) { return !IsKept(object) && !object.IsPersistent(); });
+    DestroyGameObjectsWhere([](const Object& object) { return !object.IsPersistent(); });
+
+    // The object lock keeps other threads from making or finding objects while they are deleted;
+    // it is let go around the persistent manager, whose lock ranks before it.
+    LockObjectCreation();
+    if (GetPlayerLoopHooks().releaseTemporaryRenderTextures != nullptr)
+        GetPlayerLoopHooks().releaseTemporaryRenderTextures(kAnyAge);
+    DeleteObjectsWhere([](const Object& object) { return !IsManager(object) && !IsKept(object); });
+    DeleteObjectsWhere([](const Object& object) { return !IsManager(object); });
+    UnlockObjectCreation();
+    // Slot 0 (the player settings) goes last, with whatever is left.
+    PersistentManager* persistent = GetPersistentManager();
+    for (int slot = kManagerSlotCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerInSlotIfAny(slot);
+        if (manager == nullptr)
+            continue;
+        if (persistent != nullptr)
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), UnpersistMode::kForgetBinding);
+        SetManagerInSlot(slot, nullptr);
+        LockObjectCreation();
+        DeleteObjectUnlocked(manager);
+        UnlockObjectCreation();
+    }
+    SetManagerInSlot(kPlayerSettingsSlot, nullptr);
+    LockObjectCreation();
+    DeleteObjectsWhere([](const Object&) { return true; });
+    UnlockObjectCreation();
+}
+
+void CleanupEngineGraphics()
+{
+    if (!IsEngineGraphicsInitialized())
+        return;
+    UnloadBuiltinResources();
+    ClearEngineGraphicsInitialized();
+}
+
+void CleanupEngine()
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->FinishRendering();
+    DestroyAllObjectsAtShutdown();
+    ClassRegistry::CallCleanupCallbacks();
+    MessageHandler::Cleanup();
+    CleanupEngineGraphics();
+    StopBatchDeleteThread();
+    if (JobQueueExists())
+        DestroyJobQueue();
+    CleanupCursorState();
+    if (ScreenManager* screen = GetScreenManager())
+    {
+        SetScreenManager(nullptr);
+        KS_DELETE(screen, MemoryLabel::Manager);
+    }
+}
+
+void CleanupPlayer()
+{
+    SetPlayerStateWithoutEffects(kPlayerPaused);
+    NotifyPlayerQuit();
+    ReleasePreloadManager();
+    const PlayerPlatformHooks& platform = GetPlayerPlatformHooks();
+    if (platform.writeUserDefaults != nullptr)
+        platform.writeUserDefaults();
+    CleanupEngine();
+    CleanupScriptingRuntime();
+    if (platform.cleanup != nullptr)
+        platform.cleanup();
+    CleanupPersistentManager();
+}
+
+void RuntimeCleanup()
+{
+    if (!IsRuntimeInitialized())
+        return;
+    ClearRuntimeInitialized();
+    ExecuteRuntimeCleanups();
+    DestroyFileSystem();
+    FileSystem::SetCurrentDirectory("");
+    GetMemoryLabelManager().FrameMaintenance(FrameMaintenanceMode::kCleanup);
+    SetConsoleHook(nullptr);
+    GetMemoryLabelManager().ThreadCleanup();
+}

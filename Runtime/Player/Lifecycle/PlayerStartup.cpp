@@ -1,0 +1,203 @@
+#include "Runtime/Player/Lifecycle/PlayerStartup.h"
+
+#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/CoreServices/Utilities/EngineVersion.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/FileSystems/FileOperations.h"
+#include "Runtime/FileSystems/FileSystem.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/BatchDeleteObjects.h"
+#include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/MessageHandler.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/Player/BuildClassList.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Serialization/GlobalManagers.h"
+#include "Runtime/Serialization/PathNamePersistentManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
+
+#include <string>
+
+namespace
+{
+constexpr const char* kPlayerDataArchiveName = "data.kestrum3d";
+constexpr const char* kFirstSceneFile = "level0";
+constexpr const char* kFirstSceneSharedAssets = "sharedobjects0.assets";
+constexpr const char* kDefaultResourcesName = "library/kestrum default resources";
+constexpr const char* kDefaultResourcesFile = "Data/kestrum default resources";
+constexpr const char* kBuiltinExtraName = "Resources/kestrum_builtin_extra";
+constexpr uint32_t kAllManagerSlots = 0xFFFFFFFFu;
+
+bool s_RuntimeInitialized = false;
+bool s_EngineGraphicsInitialized = false;
+ScreenManagerFactory s_ScreenManagerFactory = nullptr;
+
+void LowerAsciiInPlace(std::string& text)
+{
+    for (char& c : text)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+}
+
+void RuntimeInitialize()
+{
+    if (s_RuntimeInitialized)
+        return;
+    SetCurrentThreadAsMainThread();
+    s_RuntimeInitialized = true;
+    GetMemoryLabelManager().ThreadInitialize(0);
+    CreateFileSystem();
+    ExecuteRuntimeInitializations();
+}
+
+bool IsRuntimeInitialized()
+{
+    return s_RuntimeInitialized;
+}
+
+void ClearRuntimeInitialized()
+{
+    s_RuntimeInitialized = false;
+}
+
+void SetScreenManagerFactory(ScreenManagerFactory factory)
+{
+    s_ScreenManagerFactory = factory;
+}
+
+void RegisterBuiltinResourcePaths(const char* appFolder)
+{
+    PersistentManager& persistent = *GetPersistentManager();
+    persistent.SetPathRemap(kDefaultResourcesName, AppendPathName(appFolder, kDefaultResourcesFile).c_str());
+    std::string lowered = kBuiltinExtraName;
+    LowerAsciiInPlace(lowered);
+    persistent.SetPathRemap(lowered.c_str(), kBuiltinExtraName);
+}
+
+bool InitializeEngine()
+{
+    SetCurrentThreadAsMainThread();
+    bool started = StartBatchDeleteThread();
+    RegisterAllClasses();
+    ClassRegistry::Initialize();
+    started = CreateAsyncReadManager() && started;
+    MessageHandler::Initialize();
+    InitializeManagerSlotTable();
+    if (s_ScreenManagerFactory != nullptr && GetScreenManager() == nullptr)
+        SetScreenManager(s_ScreenManagerFactory());
+    ClassRegistry::CallPostInitializeCallbacks();
+    return started;
+}
+
+bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
+{
+    FileSystem::SetCurrentDirectory(dataFolder);
+    PathNamePersistentManager::Create();
+    RegisterBuiltinResourcePaths(appFolder);
+    if (!InitializeEngine())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    GetFileSystem()->MountPlayerDataArchive(dataFolder, AppendPathName(dataFolder, kPlayerDataArchiveName).c_str());
+    if (!FileExists(AppendPathName(dataFolder, kGlobalManagersFileName).c_str()))
+    {
+        PrintConsole("No EngineManagers file was found, quitting player!\n");
+        return false;
+    }
+    const CoreString error = LoadGlobalManagersNoGraphics(kGlobalManagersFileName);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
+    if (!JobQueueExists())
+        CreateJobQueue("Worker Threads", "Worker Thread");
+    ClassRegistry::CallGraphicsInitializeCallbacks();
+    FinishMessageRegistration();
+    InitializeDefaultResources();
+    s_EngineGraphicsInitialized = true;
+    GetEngineCallbackRegistry().engineGraphicsStarted.Invoke();
+    return true;
+}
+
+bool IsEngineGraphicsInitialized()
+{
+    return s_EngineGraphicsInitialized;
+}
+
+void ClearEngineGraphicsInitialized()
+{
+    s_EngineGraphicsInitialized = false;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const char* unsupported = GetUnsupportedGPUText();
+    if (unsupported[0] != '\0')
+    {
+        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported);
+        return false;
+    }
+    GetHardwareInfoReporter().StartHardwareSurvey();
+    const CoreString error =
+        LoadGlobalManagersGraphics(kGlobalManagersFileName, kGlobalManagersPreloadFileName, kAllManagerSlots);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void PlayerStartFirstScene()
+{
+    if (RuntimeSceneManager* scenes = GetSceneManager())
+        scenes->CreateAndActivateEmptyScene();
+    PlayerLoadLevelZero(false);
+}
+
+AsyncOperation* PlayerLoadLevelZero(bool async)
+{
+    RuntimeSceneManager* scenes = GetSceneManager();
+    KS_ERROR_RETURN_IF(scenes == nullptr, nullptr, "The first scene cannot load: there is no scene manager");
+    if (TimeManager* time = GetTimeManagerIfAny())
+        time->ResetTime();
+    const BuildSettings* build = GetBuildSettingsIfAny();
+    KS_ERROR_RETURN_IF(build == nullptr || build->GetScenes().empty(), nullptr,
+                       "The first scene cannot load: the build lists no scenes");
+    const char* scenePath = build->GetScenes()[0].c_str();
+    if (async)
+        return scenes->CreateSceneForLoading(scenePath, kFirstSceneFile, kFirstSceneSharedAssets, SceneIdentifier{}, 0,
+                                             kSceneLoadFirst, false, nullptr);
+    scenes->LoadSceneSynchronously(scenePath, kFirstSceneFile, kFirstSceneSharedAssets, SceneIdentifier{}, 0,
+                                   kSceneLoadFirst);
+    return nullptr;
+}

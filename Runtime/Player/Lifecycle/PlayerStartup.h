@@ -1,0 +1,38 @@
+#pragma once
+
+class AsyncOperation;
+class ScreenManager;
+
+// Engine and player start-up, driven by the platform layer on the main thread in this order:
+// RuntimeInitialize at process start, PlayerInitEngineNoGraphics when launching finishes, then
+// (after the graphics device exists) PlayerInitEngineGraphics and PlayerStartFirstScene. A false
+// result of either init is fatal: the platform prints its line and exits with status 1.
+
+// Records the main thread, starts the allocators and the file system and runs the start-up table.
+// A second call does nothing.
+void RuntimeInitialize();
+bool IsRuntimeInitialized();
+
+// dataFolder: the folder of "enginemanagers", "level0"...; appFolder: the folder holding "Data".
+bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder);
+// Classes, registries, threads and the screen manager. False when a thread or the asynchronous
+// reader could not be started.
+bool InitializeEngine();
+void RegisterBuiltinResourcePaths(const char* appFolder);
+
+bool PlayerInitEngineGraphics();
+bool InitializeEngineGraphics();
+bool IsEngineGraphicsInitialized();
+void PlayerStartFirstScene();
+// The first scene of the build: the queued operation when async (the caller owns a reference),
+// else null once the scene is loaded.
+AsyncOperation* PlayerLoadLevelZero(bool async);
+
+// The platform's screen: InitializeEngine makes it with this factory (allocated with the Manager
+// label; CleanupEngine deletes it). Without a factory no screen manager is made.
+typedef ScreenManager* (*ScreenManagerFactory)();
+void SetScreenManagerFactory(ScreenManagerFactory factory);
+
+// Clean-up of the flags above, for the shutdown.
+void ClearRuntimeInitialized();
+void ClearEngineGraphicsInitialized();

@@ -1,0 +1,80 @@
+// The data builder's reading of a scene description: what it takes and what it refuses.
+
+#include "Tools/kestrum-datagen/SceneDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+TEST(SceneDescriptionTest, ReadsTheHierarchyWithItsSettingsAndDefaults)
+{
+    const std::string json = R"({
+        "version": "3.0.0f2", "scenes": ["A.scene", "B.scene"], "time": {"fixedTimestep": 0.05},
+        "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
+        "objects": [{"name": "Root", "children": [{"name": "Leaf", "tag": "Pickup", "layer": "Gameplay",
+                     "active": false, "position": [1, 2, 3], "scale": [2, 2, 2]}]}]})";
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(json, description, error)) << error;
+    EXPECT_EQ(description.version, "3.0.0f2");
+    EXPECT_EQ(description.scenes, (std::vector<std::string>{"A.scene", "B.scene"}));
+    EXPECT_FLOAT_EQ(description.fixedTimestep, 0.05f);
+    EXPECT_FLOAT_EQ(description.timeScale, 1.0f);
+    ASSERT_EQ(description.layers.size(), 1u);
+    EXPECT_EQ(description.layers[0].index, 8);
+    ASSERT_EQ(description.objects.size(), 1u);
+    const GameObjectDescription& root = description.objects[0];
+    EXPECT_EQ(root.tag, "Untagged");
+    EXPECT_TRUE(root.active);
+    ASSERT_EQ(root.children.size(), 1u);
+    const GameObjectDescription& leaf = root.children[0];
+    EXPECT_EQ(leaf.layer, "Gameplay");
+    EXPECT_FALSE(leaf.active);
+    EXPECT_FLOAT_EQ(leaf.position[2], 3.0f);
+    EXPECT_FLOAT_EQ(leaf.scale[0], 2.0f);
+}
+
+std::string Nested(int depth)
+{
+    std::string json = R"({"scenes": ["a"], "objects": [)";
+    for (int i = 0; i < depth; ++i)
+        json += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        json += "]}";
+    return json + "]}";
+}
+
+TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
+{
+    const struct
+    {
+        const char* name;
+        std::string json;
+        const char* reason;
+    } rows[] = {
+        {"not JSON", R"({"scenes": [)", "JSON error at offset"},
+        {"not an object", "[]", "must be a JSON object"},
+        {"no scenes", R"({"objects": []})", "missing \"scenes\""},
+        {"empty scene list", R"({"scenes": [], "objects": []})", "at least the first scene"},
+        {"scene not a string", R"({"scenes": [1], "objects": []})", "\"scenes\" must be an array of strings"},
+        {"no objects", R"({"scenes": ["a"]})", "missing \"objects\""},
+        {"object without a name", R"({"scenes": ["a"], "objects": [{}]})", "missing \"name\""},
+        {"short position", R"({"scenes": ["a"], "objects": [{"name": "x", "position": [1, 2]}]})",
+         "\"position\" must be an array of 3 numbers"},
+        {"layer index too high", R"({"scenes": ["a"], "objects": [], "layers": [{"index": 32, "name": "x"}]})",
+         "a layer index must be 0 to 31"},
+        {"time not an object", R"({"scenes": ["a"], "objects": [], "time": 3})", "\"time\" must be an object"},
+        {"nesting too deep", Nested(40), "nests deeper than"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        SceneDescription description;
+        std::string error;
+        EXPECT_FALSE(ParseSceneDescription(row.json, description, error));
+        EXPECT_NE(error.find(row.reason), std::string::npos) << error;
+    }
+}
+}

@@ -1,0 +1,228 @@
+#include "Tools/kestrum-datagen/DataFolderBuilder.h"
+
+#include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/TagManager.h"
+#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialization/GlobalManagers.h"
+#include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Serialization/TransferOptions.h"
+#include "Tools/kestrum-datagen/DataFolderNameSpace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace
+{
+constexpr const char* kFirstSceneFile = "level0";
+constexpr const char* kFirstSceneSharedAssets = "sharedobjects0.assets";
+constexpr int64_t kPreloadDataLocalIdentifier = 1;
+
+struct PlacedObject
+{
+    Object* object;
+    int64_t localIdentifier;
+};
+
+class DataFolderWriter
+{
+public:
+    DataFolderWriter(const std::string& folder, std::string& error) : m_Folder(folder), m_Error(error) {}
+
+    template<class T>
+    T* Make(int32_t classID)
+    {
+        Object* object = ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        if (object != nullptr)
+            object->Reset();
+        return static_cast<T*>(object);
+    }
+
+    void Place(Object& object, const char* fileName, int64_t localIdentifier)
+    {
+        m_Names.Place(object.GetInstanceID(), fileName, localIdentifier);
+        m_Files[fileName].push_back(PlacedObject{&object, localIdentifier});
+    }
+
+    // The next free local identifier of the file.
+    int64_t NextLocalIdentifier(const char* fileName) { return static_cast<int64_t>(m_Files[fileName].size()) + 1; }
+
+    bool Fail(const std::string& what)
+    {
+        m_Error = what;
+        return false;
+    }
+
+    // Writes the file with its placed objects (none is an empty file).
+    bool WriteFile(const char* fileName)
+    {
+        m_Names.BeginFile(fileName);
+        SerializedFileWriter writer;
+        std::map<int32_t, int32_t> typeKeys;
+        for (const PlacedObject& placed : m_Files[fileName])
+        {
+            Object& object = *placed.object;
+            const int32_t classID = object.GetDynamicClassID();
+            auto key = typeKeys.find(classID);
+            if (key == typeKeys.end())
+                key = typeKeys.emplace(classID, writer.AddType(SerializedFileType::Of(object))).first;
+            SerializedFileObject stored;
+            stored.pathID = placed.localIdentifier;
+            stored.typeID = key->second;
+            stored.classID = static_cast<uint16_t>(classID);
+            stored.data = StreamedDataOf(object, kReferencesAsFileAndPathID);
+            writer.AddObject(stored);
+        }
+        for (const std::string& external : m_Names.GetExternals())
+        {
+            SerializedFileExternal reference;
+            reference.pathName = external;
+            writer.AddExternal(reference);
+        }
+        return WriteBytes(fileName, writer.Write());
+    }
+
+private:
+    bool WriteBytes(const char* fileName, const SerializedFileBytes& bytes)
+    {
+        const std::string path = AppendPathName(m_Folder, fileName);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return Fail("cannot create " + path + ": " + std::strerror(errno));
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const bool closed = std::fclose(file) == 0;
+        return (written && closed) || Fail("cannot write " + path + ": " + std::strerror(errno));
+    }
+
+    std::string m_Folder;
+    std::string& m_Error;
+    DataFolderNameSpace m_Names;
+    std::map<std::string, std::vector<PlacedObject>> m_Files;
+};
+
+void ConfigureManager(Object& manager, int slot, const SceneDescription& description)
+{
+    if (slot == kBuildSettingsSlot)
+    {
+        BuildSettings& build = static_cast<BuildSettings&>(manager);
+        for (const std::string& scene : description.scenes)
+            build.scenes.emplace_back(scene.c_str());
+        build.m_Version = CoreString(description.version.c_str());
+    }
+    else if (slot == kTagManagerSlot)
+    {
+        TagManager& tags = static_cast<TagManager&>(manager);
+        for (size_t i = 0; i < description.tags.size(); ++i)
+            tags.RegisterDefaultTag(TagManager::kFirstStoredTag + static_cast<uint32_t>(i),
+                                    CoreString(description.tags[i].c_str()));
+        for (const LayerDescription& layer : description.layers)
+            tags.RegisterDefaultLayer(layer.index, CoreString(layer.name.c_str()));
+    }
+    else if (slot == kTimeManagerSlot)
+    {
+        TimeManager& time = static_cast<TimeManager&>(manager);
+        time.SetFixedTimestep(description.fixedTimestep);
+        time.SetMaximumAllowedTimestep(description.maximumAllowedTimestep);
+        time.SetTimeScale(description.timeScale);
+    }
+}
+
+// Every slot this build has a class for, configured from the description. Returns the tags.
+TagManager* MakeManagers(DataFolderWriter& writer, const SceneDescription& description)
+{
+    TagManager* tags = nullptr;
+    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+    {
+        const int32_t classID = GetManagerSlotClassID(slot);
+        if (classID == -1)
+            continue;
+        Object* manager = writer.Make<Object>(classID);
+        if (manager == nullptr)
+            continue;
+        ConfigureManager(*manager, slot, description);
+        if (slot == kTagManagerSlot)
+            tags = static_cast<TagManager*>(manager);
+        writer.Place(*manager, kGlobalManagersFileName, slot + 1);
+    }
+    return tags;
+}
+
+class SceneBuilder
+{
+public:
+    SceneBuilder(DataFolderWriter& writer, const TagManager& tags) : m_Writer(writer), m_Tags(tags) {}
+
+    bool Add(const GameObjectDescription& description, Transform* parent)
+    {
+        Kestrum::GameObject* gameObject = m_Writer.Make<Kestrum::GameObject>(Kestrum::GameObject::kClassID);
+        Transform* transform = m_Writer.Make<Transform>(Transform::kClassID);
+        gameObject->SetName(description.name.c_str());
+        const uint32_t tag = m_Tags.StringToTag(CoreString(description.tag.c_str()));
+        if (tag == TagManager::kUndefinedTag)
+            return m_Writer.Fail("game object \"" + description.name + "\": unknown tag \"" + description.tag + "\"");
+        const int32_t layer = m_Tags.NameToLayer(CoreString(description.layer.c_str()));
+        if (layer < 0)
+            return m_Writer.Fail("game object \"" + description.name + "\": unknown layer \"" + description.layer +
+                                 "\"");
+        gameObject->SetTag(static_cast<uint16_t>(tag));
+        gameObject->SetLayer(static_cast<uint32_t>(layer));
+        gameObject->AddComponentInternal(transform);
+        transform->SetLocalPosition(
+            Vector3f(description.position[0], description.position[1], description.position[2]));
+        transform->SetLocalScale(Vector3f(description.scale[0], description.scale[1], description.scale[2]));
+        if (parent != nullptr)
+            transform->SetParent(parent, false);
+        m_Writer.Place(*gameObject, kFirstSceneFile, m_Writer.NextLocalIdentifier(kFirstSceneFile));
+        m_Writer.Place(*transform, kFirstSceneFile, m_Writer.NextLocalIdentifier(kFirstSceneFile));
+        if (description.active)
+            m_Active.push_back(gameObject);
+        for (const GameObjectDescription& child : description.children)
+        {
+            if (!Add(child, transform))
+                return false;
+        }
+        return true;
+    }
+
+    // Marks the active game objects once the hierarchy stands.
+    void ActivateMarked()
+    {
+        for (Kestrum::GameObject* gameObject : m_Active)
+            gameObject->Activate();
+    }
+
+private:
+    DataFolderWriter& m_Writer;
+    const TagManager& m_Tags;
+    std::vector<Kestrum::GameObject*> m_Active;
+};
+}
+
+bool BuildDataFolder(const SceneDescription& description, const std::string& folder, std::string& error)
+{
+    DataFolderWriter writer(folder, error);
+    const TagManager* tags = MakeManagers(writer, description);
+    if (tags == nullptr)
+        return writer.Fail("this build has no tag manager");
+    PreloadData* preload = writer.Make<PreloadData>(PreloadData::kClassID);
+    writer.Place(*preload, kGlobalManagersPreloadFileName, kPreloadDataLocalIdentifier);
+
+    SceneBuilder scene(writer, *tags);
+    for (const GameObjectDescription& root : description.objects)
+    {
+        if (!scene.Add(root, nullptr))
+            return false;
+    }
+    scene.ActivateMarked();
+    return writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
+           writer.WriteFile(kFirstSceneFile) && writer.WriteFile(kFirstSceneSharedAssets);
+}

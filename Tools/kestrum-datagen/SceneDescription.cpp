@@ -1,0 +1,194 @@
+#include "Tools/kestrum-datagen/SceneDescription.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+namespace
+{
+// Deep enough for any hand-written hierarchy; deeper input is refused before it is walked.
+constexpr int kMaxDepth = 64;
+
+typedef rapidjson::Value Json;
+
+int DepthOf(const Json& value, int depth)
+{
+    if (depth > kMaxDepth)
+        return depth;
+    int deepest = depth;
+    if (value.IsObject())
+    {
+        for (const auto& member : value.GetObject())
+            deepest = std::max(deepest, DepthOf(member.value, depth + 1));
+    }
+    else if (value.IsArray())
+    {
+        for (const Json& element : value.GetArray())
+            deepest = std::max(deepest, DepthOf(element, depth + 1));
+    }
+    return deepest;
+}
+
+class Reader
+{
+public:
+    explicit Reader(std::string& error) : m_Error(error) {}
+
+    bool Fail(const std::string& what)
+    {
+        m_Error = what;
+        return false;
+    }
+
+    bool String(const Json& object, const char* key, std::string& out, bool required)
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return !required || Fail(std::string("missing \"") + key + "\"");
+        if (!found->value.IsString())
+            return Fail(std::string("\"") + key + "\" must be a string");
+        out = found->value.GetString();
+        return true;
+    }
+
+    bool Float(const Json& object, const char* key, float& out)
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsNumber())
+            return Fail(std::string("\"") + key + "\" must be a number");
+        out = found->value.GetFloat();
+        return true;
+    }
+
+    bool Bool(const Json& object, const char* key, bool& out)
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsBool())
+            return Fail(std::string("\"") + key + "\" must be true or false");
+        out = found->value.GetBool();
+        return true;
+    }
+
+    bool Vector3(const Json& object, const char* key, float (&out)[3])
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return true;
+        const Json& value = found->value;
+        if (!value.IsArray() || value.Size() != 3)
+            return Fail(std::string("\"") + key + "\" must be an array of 3 numbers");
+        for (rapidjson::SizeType i = 0; i < 3; ++i)
+        {
+            if (!value[i].IsNumber())
+                return Fail(std::string("\"") + key + "\" must be an array of 3 numbers");
+            out[i] = value[i].GetFloat();
+        }
+        return true;
+    }
+
+    bool Strings(const Json& object, const char* key, std::vector<std::string>& out, bool required)
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return !required || Fail(std::string("missing \"") + key + "\"");
+        if (!found->value.IsArray())
+            return Fail(std::string("\"") + key + "\" must be an array of strings");
+        for (const Json& element : found->value.GetArray())
+        {
+            if (!element.IsString())
+                return Fail(std::string("\"") + key + "\" must be an array of strings");
+            out.emplace_back(element.GetString());
+        }
+        return true;
+    }
+
+    bool GameObjects(const Json& object, const char* key, std::vector<GameObjectDescription>& out, bool required)
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return !required || Fail(std::string("missing \"") + key + "\"");
+        if (!found->value.IsArray())
+            return Fail(std::string("\"") + key + "\" must be an array of game objects");
+        for (const Json& element : found->value.GetArray())
+        {
+            if (!element.IsObject())
+                return Fail(std::string("\"") + key + "\" must be an array of game objects");
+            GameObjectDescription gameObject;
+            if (!String(element, "name", gameObject.name, true) || !String(element, "tag", gameObject.tag, false) ||
+                !String(element, "layer", gameObject.layer, false) || !Bool(element, "active", gameObject.active) ||
+                !Vector3(element, "position", gameObject.position) || !Vector3(element, "scale", gameObject.scale) ||
+                !GameObjects(element, "children", gameObject.children, false))
+                return false;
+            out.push_back(std::move(gameObject));
+        }
+        return true;
+    }
+
+    bool Layers(const Json& object, std::vector<LayerDescription>& out)
+    {
+        const auto found = object.FindMember("layers");
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsArray())
+            return Fail("\"layers\" must be an array");
+        for (const Json& element : found->value.GetArray())
+        {
+            LayerDescription layer;
+            if (!element.IsObject() || !element.HasMember("index") || !element["index"].IsInt())
+                return Fail("each layer needs an integer \"index\"");
+            layer.index = element["index"].GetInt();
+            if (layer.index < 0 || layer.index > 31)
+                return Fail("a layer index must be 0 to 31");
+            if (!String(element, "name", layer.name, true))
+                return false;
+            out.push_back(layer);
+        }
+        return true;
+    }
+
+private:
+    std::string& m_Error;
+};
+}
+
+bool ParseSceneDescription(const std::string& json, SceneDescription& description, std::string& error)
+{
+    rapidjson::Document document;
+    // The iterative parser keeps deep input off the call stack; the depth is checked below.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    if (document.HasParseError())
+    {
+        error = std::string("JSON error at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
+                rapidjson::GetParseError_En(document.GetParseError());
+        return false;
+    }
+    if (!document.IsObject())
+    {
+        error = "the description must be a JSON object";
+        return false;
+    }
+    if (DepthOf(document, 0) > kMaxDepth)
+    {
+        error = "the description nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    Reader reader(error);
+    const Json* time = document.HasMember("time") ? &document["time"] : nullptr;
+    if (time != nullptr && !time->IsObject())
+        return reader.Fail("\"time\" must be an object");
+    const bool timeRead =
+        time == nullptr || (reader.Float(*time, "fixedTimestep", description.fixedTimestep) &&
+                            reader.Float(*time, "maximumAllowedTimestep", description.maximumAllowedTimestep) &&
+                            reader.Float(*time, "timeScale", description.timeScale));
+    if (!timeRead || !reader.String(document, "version", description.version, false) ||
+        !reader.Strings(document, "scenes", description.scenes, true) ||
+        !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
+        !reader.GameObjects(document, "objects", description.objects, true))
+        return false;
+    if (description.scenes.empty())
+        return reader.Fail("\"scenes\" must list at least the first scene");
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The readable description of a sample game's data that the data builder lays out as a data
+// folder. JSON:
+//   {
+//     "version": "3.1.0f1",                 engine version the data claims to be built by
+//     "scenes": ["Assets/Scenes/Main.scene"], the build's scenes; the first becomes "level0"
+//     "time": {"fixedTimestep": 0.02, "maximumAllowedTimestep": 0.25, "timeScale": 1},
+//     "tags": ["Pickup"],                     project tags, numbered from 20000
+//     "layers": [{"index": 8, "name": "Gameplay"}],
+//     "objects": [                            the first scene's root game objects
+//       {"name": "World", "tag": "Untagged", "layer": "Default", "active": true,
+//        "position": [0, 0, 0], "scale": [1, 1, 1], "children": [...]}
+//     ]
+//   }
+// Every key but "scenes" and "objects" may be left out.
+
+struct GameObjectDescription
+{
+    std::string name;
+    std::string tag = "Untagged";
+    std::string layer = "Default";
+    bool active = true;
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    std::vector<GameObjectDescription> children;
+};
+
+struct LayerDescription
+{
+    int32_t index = 0;
+    std::string name;
+};
+
+struct SceneDescription
+{
+    std::string version = "3.1.0f1";
+    std::vector<std::string> scenes;
+    float fixedTimestep = 0.02f;
+    float maximumAllowedTimestep = 1.0f / 3.0f;
+    float timeScale = 1.0f;
+    std::vector<std::string> tags;
+    std::vector<LayerDescription> layers;
+    std::vector<GameObjectDescription> objects;
+};
+
+// Parses the JSON text; false with the reason in error for malformed JSON, nesting deeper than
+// the builder accepts, a missing required key or a value of the wrong type.
+bool ParseSceneDescription(const std::string& json, SceneDescription& description, std::string& error);
