@@ -5,6 +5,8 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/Scene.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Serialization/ScriptHeapWalker.h"
@@ -13,6 +15,7 @@
 #include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/SceneManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -168,17 +171,25 @@ TEST_F(UnloadUnusedAssetsTest, WhatTheScenesAndNeverUnloadObjectsReachStaysAndTh
 
 TEST_F(UnloadUnusedAssetsTest, AManagerInAGlobalSlotOrAScenesSlotKeepsWhatItReferences)
 {
+    kestrum::test::ScopedEmptySceneManager scenes;
+    Scene* scene = scenes.Get().CreateEmptyScene();
+    ASSERT_NE(scene, nullptr);
     StoredObject* manager = NewStored(kestrum::test::kStoredManagerClassID);
     StoredObject* settings = NewStored(kestrum::test::kStoredAssetClassID, true);
     manager->reference.SetInstanceID(settings->GetInstanceID());
+    StoredObject* sceneManager = NewStored(kestrum::test::kStoredManagerClassID);
+    StoredObject* sceneSettings = NewStored(kestrum::test::kStoredAssetClassID, true);
+    sceneManager->reference.SetInstanceID(sceneSettings->GetInstanceID());
     StoredObject* orphan = NewStored(kestrum::test::kStoredAssetClassID, true);
     const int32_t orphanID = orphan->GetInstanceID();
     SetManagerInSlot(kTimeManagerSlot, manager);
+    scene->SetManagerInstanceID(kFirstPerSceneManagerSlot, sceneManager->GetInstanceID());
 
     EXPECT_EQ(Collect(), 1);
     SetManagerInSlot(kTimeManagerSlot, nullptr);
-    EXPECT_TRUE(Alive(manager->GetInstanceID()));
-    EXPECT_TRUE(Alive(settings->GetInstanceID()));
+    scene->SetManagerInstanceID(kFirstPerSceneManagerSlot, 0);
+    for (Object* object : std::initializer_list<Object*>{manager, settings, sceneManager, sceneSettings})
+        EXPECT_TRUE(Alive(object->GetInstanceID()));
     EXPECT_FALSE(Alive(orphanID));
 }
 
