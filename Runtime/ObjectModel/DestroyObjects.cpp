@@ -235,7 +235,8 @@ void DestroyObjectHighLevel(Object* object, DestroyForce force)
         DestroyComponent(*static_cast<Component*>(object), force);
     else if (ClassRegistry::IsDerivedFrom(classID, kGameObjectClassID))
         DestroyGameObject(*static_cast<GameObject*>(object));
-    else if (ClassRegistry::IsDerivedFrom(classID, kAssetBundleClassID))
+    // By ID as well: the registry knows the bundle class only in builds that have bundles.
+    else if (classID == kAssetBundleClassID || ClassRegistry::IsDerivedFrom(classID, kAssetBundleClassID))
         ErrorStringF(object->GetInstanceID(), "Destroying AssetBundle directly is not permitted.\nUse "
                                               "AssetBundle.UnloadBundle to destroy an AssetBundle.");
     else

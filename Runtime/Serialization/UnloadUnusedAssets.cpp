@@ -128,7 +128,10 @@ void GenericSlowGarbageCollector::ClassifyEntries()
         // Scene hierarchies are reached through their components; asset bundles stay loaded.
         const bool sceneHierarchy = !inFile && (ClassRegistry::IsDerivedFrom(classID, kGameObjectClassID) ||
                                                 ClassRegistry::IsDerivedFrom(classID, kTransformClassID));
-        if (sceneHierarchy || ClassRegistry::IsDerivedFrom(classID, kAssetBundleClassID))
+        // Bundles by ID as well: the registry knows their class only in builds that have them.
+        const bool assetBundle =
+            classID == kAssetBundleClassID || ClassRegistry::IsDerivedFrom(classID, kAssetBundleClassID);
+        if (sceneHierarchy || assetBundle)
         {
             m_LiveObjects[i] = m_LiveObjects.back();
             m_LiveObjects.resize_uninitialized(m_LiveObjects.size() - 1);

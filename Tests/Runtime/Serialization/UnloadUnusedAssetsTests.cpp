@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/ScriptHeapWalker.h"
 #include "Runtime/Serialization/UnloadUnusedAssetsOperation.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
+#include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -159,9 +160,13 @@ TEST_F(UnloadUnusedAssetsTest, WhatTheScenesAndNeverUnloadObjectsReachStaysAndTh
     // A cycle among unreferenced objects keeps neither.
     garbageTarget->reference.SetInstanceID(garbage->GetInstanceID());
     const int32_t garbageIDs[] = {garbage->GetInstanceID(), garbageTarget->GetInstanceID()};
+    // Nothing references the bundle; bundles are unloaded only through their own call.
+    constexpr int32_t kAssetBundleClassID = 142;
+    Object* bundle = kestrum::test::RegisterStandIn(kAssetBundleClassID, 900004);
+    m_Created.push_back(bundle->GetInstanceID());
 
     EXPECT_EQ(Collect(), 2);
-    for (Object* object : std::initializer_list<Object*>{kept, keptLeaf, mesh, pinned, pinnedTarget})
+    for (Object* object : std::initializer_list<Object*>{kept, keptLeaf, mesh, pinned, pinnedTarget, bundle})
         EXPECT_TRUE(Alive(object->GetInstanceID())) << object->GetClassName();
     for (int32_t id : garbageIDs)
         EXPECT_FALSE(Alive(id));
