@@ -74,6 +74,7 @@ void AddToDeleteBatch(Object* object, DeleteBatch& batch)
         FlushDeleteBatch(batch);
         BeginDeleteBatch(batch, kMaxDeleteBatchSize);
     }
+    batch.instanceIDs[batch.length] = object->GetInstanceID();
     batch.objects[batch.length++] = object;
 }
 
@@ -83,8 +84,11 @@ void FlushDeleteBatch(DeleteBatch& batch)
     LockObjectCreation();
     for (uint32_t i = 0; i < batch.length; ++i)
     {
-        if (batch.objects[i] != nullptr)
-            batch.objects[i]->UnregisterAndCleanup();
+        Object*& object = batch.objects[i];
+        if (object != nullptr && FindRegisteredObjectOnMainThread(batch.instanceIDs[i]) != object)
+            object = nullptr;
+        if (object != nullptr)
+            object->UnregisterAndCleanup();
     }
     std::fill(batch.objects + batch.length, batch.objects + batch.capacity, nullptr);
     UnlockObjectCreation();
@@ -113,6 +117,7 @@ void DeleteObjectsByInstanceID(const int32_t* instanceIDs, size_t count)
         {
             const int32_t instanceID = instanceIDs[done + i];
             batch.objects[i] = instanceID != 0 ? FindRegisteredObjectOnMainThread(instanceID) : nullptr;
+            batch.instanceIDs[i] = instanceID;
         }
         batch.length = batch.capacity;
         done += batch.capacity;

@@ -25,6 +25,9 @@ struct DeleteBatch
     uint32_t capacity = 0;
     uint32_t length = 0;
     Object* objects[kMaxDeleteBatchSize];
+    // The objects' IDs when they were added: an object that the destroy events of another one
+    // deleted meanwhile is no longer registered under its ID and is skipped.
+    int32_t instanceIDs[kMaxDeleteBatchSize];
 };
 
 // A batch for min(count, 256) objects.

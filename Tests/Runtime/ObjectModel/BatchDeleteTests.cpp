@@ -164,6 +164,27 @@ TEST_F(BatchDeleteTest, WithoutTheThreadDeletionByInstanceIDFinishesOnTheCalling
     EXPECT_FALSE(s_Calls.front().onDeletionThread);
 }
 
+TEST_F(BatchDeleteTest, AnObjectDeletedByTheDestroyEventOfAnEarlierOneInItsBatchIsNotTouchedAgain)
+{
+    Object* first =
+        ClassRegistry::Produce(RecordingComponent::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object* second =
+        ClassRegistry::Produce(RecordingComponent::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    first->AddEvent(
+        [](void* victim, Object*, int32_t eventKind) {
+            if (eventKind == kDidDeleteObjectEvent)
+                DeleteObjectImmediately(static_cast<Object*>(victim));
+        },
+        second);
+    const int32_t ids[] = {first->GetInstanceID(), second->GetInstanceID()};
+
+    DeleteObjectsByInstanceID(ids, 2);
+    EXPECT_EQ(InstanceIDToObject(ids[0]), nullptr);
+    EXPECT_EQ(InstanceIDToObject(ids[1]), nullptr);
+    std::lock_guard<std::mutex> lock(s_CallsMutex);
+    EXPECT_EQ(s_Calls.size(), 2u) << "each destructed once";
+}
+
 void LookUpFromDestructor(const RecordingComponent*)
 {
     InstanceIDToObject(2);
