@@ -125,10 +125,10 @@ void DeleteObjectsByInstanceID(const int32_t* instanceIDs, size_t count)
     }
 }
 
-void StartBatchDeleteThread()
+bool StartBatchDeleteThread()
 {
     if (s_Thread != nullptr)
-        return;
+        return true;
     s_Stream = KS_NEW(CommandStreamBuffer, MemoryLabel::GarbageCollector)(CommandStreamBuffer::kModeThreaded,
                                                                           kBatchDeleteStreamSize);
     s_Thread = KS_NEW(Thread, MemoryLabel::GarbageCollector)();
@@ -141,7 +141,9 @@ void StartBatchDeleteThread()
         KS_DELETE(s_Stream, MemoryLabel::GarbageCollector);
         s_Thread = nullptr;
         s_Stream = nullptr;
+        return false;
     }
+    return true;
 }
 
 void StopBatchDeleteThread()

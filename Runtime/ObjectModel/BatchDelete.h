@@ -42,8 +42,9 @@ void FlushDeleteBatch(DeleteBatch& batch);
 // data files keep their binding, so they load again when asked for (unloading, not destroying).
 void DeleteObjectsByInstanceID(const int32_t* instanceIDs, size_t count);
 
-// Engine start-up and shut-down. Stopping waits until every published record was deleted.
-void StartBatchDeleteThread();
+// Engine start-up and shut-down. False when the thread could not be started (logged); deletions
+// then finish on the calling thread. Stopping waits until every published record was deleted.
+bool StartBatchDeleteThread();
 void StopBatchDeleteThread();
 bool IsBatchDeleteThreadRunning();
 // The thread's stream, for diagnostics of what was written; null while the thread is stopped.
