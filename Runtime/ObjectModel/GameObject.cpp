@@ -3,9 +3,11 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/DeletionThreadCheck.h"
+#include "Runtime/ObjectModel/AddComponent.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/ComponentRequirements.h"
 #include "Runtime/ObjectModel/HierarchyWalk.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
@@ -62,8 +64,16 @@ void CreateActiveLists()
     s_ActiveLists = lists;
 }
 
+void InitializeGameObjectClass()
+{
+    CreateActiveLists();
+    SetAddComponentFunction(&AddComponent);
+}
+
 void CleanupGameObjectClass()
 {
+    SetAddComponentFunction(nullptr);
+    FreeComponentRuleTables();
     DestroyActiveLists();
     MessageHandler::Cleanup();
 }
@@ -115,6 +125,15 @@ void GameObject::CleanupBeforeDelete()
 {
     EditorExtension::CleanupBeforeDelete();
     m_ActiveListNode.RemoveFromList();
+}
+
+void GameObject::CopyValuesForClone(const GameObject& source)
+{
+    m_Layer = source.m_Layer;
+    m_Tag = source.m_Tag;
+    m_IsActive = source.m_IsActive;
+    m_Name = source.m_Name;
+    m_ActiveInHierarchyCache = kActiveUnknown;
 }
 
 void GameObject::Reset()
