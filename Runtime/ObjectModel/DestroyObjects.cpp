@@ -11,7 +11,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/ScriptBehaviourHooks.h"
+#include "Runtime/ObjectModel/ScriptComponentServices.h"
 #include "Runtime/ObjectModel/Transform.h"
 
 using Kestrum::Component;
@@ -44,10 +44,22 @@ bool StillExists(int32_t instanceID)
     return FindRegisteredObjectOnMainThread(instanceID) != nullptr;
 }
 
-bool ScriptDestructionStarted(const Component& component)
+bool IsScriptBehaviour(const Component& component)
 {
-    const ScriptBehaviourHooks* hooks = GetScriptBehaviourHooks();
-    return hooks != nullptr && IsScriptBehaviour(component) && hooks->isDestructionStarted(component);
+    return ClassRegistry::IsDerivedFrom(component.GetClassID(), kCorvaneBehaviourClassID);
+}
+
+// The script class of a script behaviour; null for other components or without the script bridge.
+ScriptingClassPtr ScriptClassOf(Component& component)
+{
+    IScriptComponentServices* services = GetScriptComponentServices();
+    return services != nullptr && IsScriptBehaviour(component) ? services->GetBehaviourScriptClass(component) : nullptr;
+}
+
+bool ScriptDestructionStarted(Component& component)
+{
+    IScriptComponentServices* services = GetScriptComponentServices();
+    return services != nullptr && IsScriptBehaviour(component) && services->IsBehaviourDestructionStarted(component);
 }
 
 void DestroyComponent(Component& component, DestroyForce force)
@@ -198,21 +210,16 @@ void CollectHierarchy(GameObject& gameObject, DeleteBatch& batch)
 }
 
 // Behaviours of one script class are one kind; other components are of the kind of their class.
-bool IsSameKind(const Component& a, const Component& b)
+bool IsSameKind(Component& a, Component& b)
 {
     if (a.GetClassID() != b.GetClassID())
         return false;
-    const ScriptBehaviourHooks* hooks = GetScriptBehaviourHooks();
-    if (hooks == nullptr || !IsScriptBehaviour(a))
-        return true;
-    return hooks->getScriptClass(a) == hooks->getScriptClass(b);
+    return !IsScriptBehaviour(a) || ScriptClassOf(a) == ScriptClassOf(b);
 }
 
-CoreString KindName(const Component& component)
+CoreString KindName(Component& component)
 {
-    const ScriptBehaviourHooks* hooks = GetScriptBehaviourHooks();
-    ScriptingClassPtr scriptClass =
-        hooks != nullptr && IsScriptBehaviour(component) ? hooks->getScriptClass(component) : nullptr;
+    ScriptingClassPtr scriptClass = ScriptClassOf(component);
     if (scriptClass == nullptr)
         return CoreString(component.GetClassName());
     CoreString name(ScriptingClassGetName(scriptClass));
@@ -269,7 +276,7 @@ bool CanRemoveComponent(Component& component, CoreString& error)
     int32_t sameKind = 0;
     for (int32_t i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        const Component& entry = *gameObject->GetComponentAtIndex(i);
+        Component& entry = *gameObject->GetComponentAtIndex(i);
         if (RequiresClass(entry.GetClassID(), classID))
         {
             if (!dependents.empty())

@@ -11,7 +11,7 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Scene.h"
-#include "Runtime/ObjectModel/ScriptBehaviourHooks.h"
+#include "Runtime/ObjectModel/ScriptComponentServices.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/GenericSlowGarbageCollector.h"
 #include "Runtime/Serialization/TransferOptions.h"
@@ -24,7 +24,6 @@ namespace
 constexpr int32_t kGameObjectClassID = 1;
 constexpr int32_t kComponentClassID = 2;
 constexpr int32_t kTransformClassID = 4;
-constexpr int32_t kScriptBehaviourClassID = 114;
 constexpr int32_t kAssetBundleClassID = 142;
 // Hide flag of objects that are never unloaded.
 constexpr int32_t kHideFlagDontUnloadUnusedAsset = 32;
@@ -138,7 +137,7 @@ void GenericSlowGarbageCollector::ClassifyEntries()
             continue;
         }
         bool root = (entry.flags & kNeverUnload) != 0;
-        if (!inFile && ClassRegistry::IsDerivedFrom(classID, kScriptBehaviourClassID))
+        if (!inFile && ClassRegistry::IsDerivedFrom(classID, kCorvaneBehaviourClassID))
             root = root || static_cast<Component*>(entry.object)->GetGameObjectPtr() != nullptr;
         else if (!inFile && ClassRegistry::IsDerivedFrom(classID, kComponentClassID))
             root = true;
@@ -288,7 +287,7 @@ void GenericSlowGarbageCollector::MarkObjectReferences(int32_t index)
     // object and script asset among them).
     PPtrRemapper remapper(this, ReferenceWriteBack::kVisitOnly, kCollectorTransferOptions);
     object.Transfer(remapper);
-    if (m_Walk != nullptr && ClassRegistry::IsDerivedFrom(ClassOf(entry), kScriptBehaviourClassID))
+    if (m_Walk != nullptr && ClassRegistry::IsDerivedFrom(ClassOf(entry), kCorvaneBehaviourClassID))
         m_Walker->WalkFromEngineObject(object, m_Walk);
 }
 
@@ -301,7 +300,7 @@ void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int32_t>& unmark
             continue;
         const int32_t instanceID = entry.object->GetInstanceID();
         unmarked.push_back(instanceID);
-        if (ClassOf(entry) == kScriptBehaviourClassID)
+        if (ClassRegistry::IsDerivedFrom(ClassOf(entry), kCorvaneBehaviourClassID))
             scriptBehaviours.push_back(instanceID);
     }
 }
@@ -336,12 +335,12 @@ void UnloadUnusedAssets(uint8_t)
     dynamic_array<int32_t> unmarked(MemoryLabel::GarbageCollector);
     dynamic_array<int32_t> scriptBehaviours(MemoryLabel::GarbageCollector);
     collector.CollectUnmarked(unmarked, scriptBehaviours);
-    if (const ScriptBehaviourHooks* hooks = GetScriptBehaviourHooks())
+    if (IScriptComponentServices* services = GetScriptComponentServices())
     {
         for (int32_t instanceID : scriptBehaviours)
         {
             if (Object* behaviour = FindRegisteredObjectOnMainThread(instanceID))
-                hooks->callOnDisable(*static_cast<Component*>(behaviour));
+                services->CallBehaviourOnDisable(*static_cast<Component*>(behaviour));
         }
     }
     DeleteObjectsByInstanceID(unmarked.data(), unmarked.size());

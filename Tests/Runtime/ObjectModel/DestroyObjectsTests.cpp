@@ -6,6 +6,10 @@
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Rendering/Renderer.h"
+#include "Runtime/TextRendering/TextMesh.h"
+#include "Tests/Support/FakeScriptComponentServices.h"
+#include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
@@ -21,6 +25,7 @@ namespace
 using Kestrum::Component;
 using Kestrum::GameObject;
 using kestrum::test::AddNewComponent;
+using kestrum::test::FakeScriptingRuntime;
 using kestrum::test::LogRecorder;
 using kestrum::test::NewGameObject;
 using kestrum::test::RecordingComponent;
@@ -291,5 +296,93 @@ TEST_F(DelayedDestroyTest, ADelayedDestructionRunsWhenDueAndClearingTheManagerSt
     EXPECT_EQ(InstanceIDToObject(clearedID), nullptr);
     EXPECT_TRUE(log.Entries().empty()) << "the destroyed object's call is dropped";
     EXPECT_EQ(m_Calls->GetPendingCallCount(), 0u);
+}
+
+// Which components may leave their game object, by the requirements of the others on it.
+TEST_F(DestroyObjectsTest, ARequiredComponentStaysUnlessAnotherOfItsKindRemainsOrForceIsGiven)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> extraClasses;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"renderer of a text mesh",
+         {MeshRenderer::kClassID, TextMesh::kClassID},
+         "Can't remove MeshRenderer because TextMesh depends on it"},
+        {"renderer of two text meshes",
+         {MeshRenderer::kClassID, TextMesh::kClassID, TextMesh::kClassID},
+         "Can't remove MeshRenderer because TextMesh, TextMesh depends on it"},
+        {"one of two renderers", {MeshRenderer::kClassID, TextMesh::kClassID, MeshRenderer::kClassID}, ""},
+        {"renderer nobody needs", {MeshRenderer::kClassID}, ""},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        GameObject* subject = NewGameObject("Subject");
+        m_Roots.push_back(subject);
+        Component* renderer = nullptr;
+        for (int32_t classID : row.extraClasses)
+        {
+            Component* added = AddNewComponent(*subject, classID);
+            if (renderer == nullptr)
+                renderer = added;
+        }
+        const int32_t rendererID = renderer->GetInstanceID();
+
+        CoreString error("stale");
+        EXPECT_EQ(CanRemoveComponent(*renderer, error), row.error.empty());
+        EXPECT_EQ(error.c_str(), row.error);
+
+        LogRecorder log;
+        DestroyObjectHighLevel(renderer);
+        if (row.error.empty())
+        {
+            EXPECT_TRUE(log.Entries().empty());
+            EXPECT_EQ(InstanceIDToObject(rendererID), nullptr);
+            continue;
+        }
+        EXPECT_EQ(log.Messages(), (Strings{row.error}));
+        EXPECT_EQ(log.Entries()[0].instanceID, rendererID);
+        ASSERT_EQ(InstanceIDToObject(rendererID), renderer);
+        DestroyObjectHighLevel(renderer, DestroyForce::kSkipDependencyCheck);
+        EXPECT_EQ(InstanceIDToObject(rendererID), nullptr) << "force skips the dependency check";
+    }
+}
+
+TEST_F(DestroyObjectsTest, AComponentOffItsGameObjectsListCannotBeRemovedAndSaysNothing)
+{
+    GameObject* subject = NewGameObject("Subject");
+    m_Roots.push_back(subject);
+    Component* stray = AddNewComponent<RecordingComponent>(*subject);
+    subject->RemoveComponentEntry(subject->GetComponentIndex(stray));
+    CoreString error;
+    EXPECT_FALSE(CanRemoveComponent(*stray, error));
+    EXPECT_TRUE(error.empty());
+    stray->SetGameObjectInternal(nullptr);
+    EXPECT_FALSE(CanRemoveComponent(*stray, error));
+    DeleteObjectImmediately(stray);
+}
+
+TEST_F(DestroyObjectsTest, AScriptBehaviourWhoseDestructionBegunIsNotDestroyedAgain)
+{
+    FakeScriptingRuntime runtime;
+    kestrum::test::FakeScriptComponentServices services;
+    GameObject* subject = NewGameObject("Subject");
+    m_Roots.push_back(subject);
+    Component* behaviour = AddNewComponent<kestrum::test::TestScriptBehaviour>(*subject);
+    services.destroyingBehaviours.insert(behaviour->GetInstanceID());
+
+    LogRecorder log;
+    DestroyObjectHighLevel(behaviour, DestroyForce::kSkipDependencyCheck);
+    EXPECT_EQ(log.Messages(), (Strings{kDestroyedTwice}));
+    EXPECT_EQ(log.Entries()[0].instanceID, 0);
+    EXPECT_EQ(InstanceIDToObject(behaviour->GetInstanceID()), behaviour);
+
+    services.destroyingBehaviours.clear();
+    const int32_t behaviourID = behaviour->GetInstanceID();
+    DestroyObjectHighLevel(behaviour);
+    EXPECT_EQ(InstanceIDToObject(behaviourID), nullptr);
 }
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Serialization/ScriptHeapWalker.h"
 #include "Runtime/Serialization/UnloadUnusedAssetsOperation.h"
+#include "Tests/Support/FakeScriptComponentServices.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/PersistentManagerTestSupport.h"
@@ -200,8 +201,12 @@ TEST_F(UnloadUnusedAssetsTest, AManagerInAGlobalSlotOrAScenesSlotKeepsWhatItRefe
 
 TEST_F(UnloadUnusedAssetsTest, APrefabNobodyReferencesGoesWithItsComponentsAndAReferencedOneStaysWhole)
 {
+    FakeScriptingRuntime runtime;
+    kestrum::test::FakeScriptComponentServices services;
     GameObject* prefab = kestrum::test::NewGameObject("Prefab", false);
     kestrum::test::AddNewComponent<kestrum::test::RecordingComponent>(*prefab);
+    const int32_t behaviourID =
+        kestrum::test::AddNewComponent<kestrum::test::TestScriptBehaviour>(*prefab)->GetInstanceID();
     std::vector<int32_t> prefabIDs{prefab->GetInstanceID()};
     for (int32_t i = 0; i < prefab->GetComponentCount(); ++i)
         prefabIDs.push_back(prefab->GetComponentAtIndex(i)->GetInstanceID());
@@ -216,10 +221,30 @@ TEST_F(UnloadUnusedAssetsTest, APrefabNobodyReferencesGoesWithItsComponentsAndAR
     for (int32_t id : prefabIDs)
         EXPECT_TRUE(Alive(id));
 
+    EXPECT_TRUE(services.disabledBehaviours.empty());
     user->reference.SetInstanceID(0);
     EXPECT_EQ(Collect(), static_cast<int>(prefabIDs.size()));
+    EXPECT_EQ(services.disabledBehaviours, std::vector<int32_t>{behaviourID}) << "told before it goes";
     for (int32_t id : prefabIDs)
         EXPECT_FALSE(Alive(id));
+}
+
+TEST_F(UnloadUnusedAssetsTest, AScriptBehaviourOnASceneObjectIsARootAndALooseOneACandidate)
+{
+    GameObject* holder = kestrum::test::NewGameObject("Holder");
+    m_Created.push_back(holder->GetInstanceID());
+    auto* onScene = kestrum::test::AddNewComponent<kestrum::test::TestScriptBehaviour>(*holder);
+    StoredObject* used = NewStored(kestrum::test::kStoredAssetClassID, true);
+    onScene->target.SetInstanceID(used->GetInstanceID());
+    auto* loose = static_cast<kestrum::test::TestScriptBehaviour*>(ClassRegistry::Produce(
+        kestrum::test::TestScriptBehaviour::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    const int32_t looseID = loose->GetInstanceID();
+    m_Created.push_back(looseID);
+
+    EXPECT_EQ(Collect(), 1);
+    EXPECT_TRUE(Alive(used->GetInstanceID()));
+    EXPECT_FALSE(Alive(looseID));
+    kestrum::test::DestroyHierarchy(holder);
 }
 
 TEST_F(UnloadUnusedAssetsTest, AWalkedScriptHeapKeepsWhatStaticsAndBehaviourFieldsReachUntilTheyLetGo)
