@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Threads/DeletionThreadCheck.h"
 #include "Runtime/ObjectModel/AddComponent.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/CommonStringTable.h"
@@ -118,6 +119,12 @@ void GameObject::AwakeFromLoad(int32_t awakeMode)
     EditorExtension::AwakeFromLoad(awakeMode);
     RefreshMessageMask();
     RelinkActiveListNode();
+}
+
+void GameObject::CleanupBeforeDelete()
+{
+    EditorExtension::CleanupBeforeDelete();
+    m_ActiveListNode.RemoveFromList();
 }
 
 void GameObject::CopyValuesForClone(const GameObject& source)
@@ -440,6 +447,7 @@ void GameObject::SetTag(uint16_t tag)
 
 void GameObject::SendMessage(const MessageIdentifier& message, MessageData& data)
 {
+    KS_ASSERT_NOT_ON_DELETION_THREAD();
     const MessageHandler* handler = MessageHandler::Get();
     if (handler == nullptr || message.messageID < 0)
         return;

@@ -65,6 +65,8 @@ public:
     ~GameObject() override;
 
     void AwakeFromLoad(int32_t awakeMode) override;
+    // Leaves the active lists here on the main thread: the destructor may run on the deletion thread.
+    void CleanupBeforeDelete() override;
     // Load-time repair of the component list (see GameObject.cpp).
     void CheckConsistency() override;
     void Reset() override;

@@ -8,6 +8,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
+#include "Runtime/CoreServices/Threads/DeletionThreadCheck.h"
 #include "Runtime/CoreServices/Threads/RankedMutex.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -249,6 +250,7 @@ const char* Object::GetClassName() const
 
 Object* Object::RegisterWithNewInstanceID(Object* object)
 {
+    KS_ASSERT_NOT_ON_DELETION_THREAD();
     LockObjectCreation();
     object->m_InstanceID = AllocateRuntimeInstanceID();
     object->SetClassIDFromDynamicType();
@@ -272,6 +274,7 @@ void Object::RegisterLoadedInstance(Object* object)
 
 void Object::UnregisterAndCleanup()
 {
+    KS_ASSERT_NOT_ON_DELETION_THREAD();
     if (m_EventIndex != nullptr)
     {
         InvokeEvents(kDidDeleteObjectEvent);
@@ -381,6 +384,7 @@ void RaiseRuntimeInstanceIDFloor()
 
 Object* InstanceIDToObject(int32_t instanceID)
 {
+    KS_ASSERT_NOT_ON_DELETION_THREAD();
     if (instanceID == 0)
         return nullptr;
     if (Object* object = FindInMap(instanceID))

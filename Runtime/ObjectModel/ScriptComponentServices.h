@@ -10,7 +10,7 @@ namespace Kestrum
 class Component;
 }
 
-// What the component rules and cloning ask of the script bridge about script behaviours (class
+// What the component rules, cloning and destruction ask of the script bridge about script behaviours (class
 // 114 and derived) and their script classes. Script assets are named by instance ID (0: none).
 // The bridge installs its implementation when the script manager starts and removes it (null) when
 // it stops; without one, no script class has an asset, an attribute or required components, and
@@ -47,6 +47,11 @@ public:
     // The clone of a behaviour takes the source's script (asset, else class), so that the source's
     // data can be read into it. Runs script constructors.
     virtual void CopyScriptFrom(Kestrum::Component& clone, Kestrum::Component& source) = 0;
+    // True once the behaviour's destruction has begun (its OnDisable and OnDestroy ran or run).
+    virtual bool IsBehaviourDestructionStarted(Kestrum::Component& behaviour) = 0;
+    // Runs the behaviour's OnDisable methods when it counts as enabled (before an unused
+    // behaviour is unloaded).
+    virtual void CallBehaviourOnDisable(Kestrum::Component& behaviour) = 0;
 };
 
 void SetScriptComponentServices(IScriptComponentServices* services);

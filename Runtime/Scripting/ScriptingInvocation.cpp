@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/Object.h"
+#include "Runtime/CoreServices/Threads/DeletionThreadCheck.h"
 #include "Runtime/Scripting/ScriptStackTraces.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -10,6 +11,7 @@
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArguments& arguments,
                                                                   ScriptingExceptionPtr* exceptionOut)
 {
+    KS_ASSERT_NOT_ON_DELETION_THREAD();
     *exceptionOut = nullptr;
     if (method.IsNull())
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
+#include "Runtime/CoreServices/Threads/DeletionThreadCheck.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -17,6 +18,7 @@ constexpr size_t kTwinRecordOffset = 16;
 
 ScriptingObjectPtr GetScriptingWrapper(Object* object)
 {
+    KS_ASSERT_NOT_ON_DELETION_THREAD();
     if (object == nullptr)
         return nullptr;
     // A plain read: the decision is taken again under the lock when binding.

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/PreloadManager.h"
+#include "Runtime/Serialization/UnloadUnusedAssets.h"
 
 namespace
 {
@@ -24,6 +25,8 @@ void UnloadUnusedAssetsOperation::IntegrateMainThread()
 {
     if (s_UnusedAssetCollection != nullptr)
         s_UnusedAssetCollection(m_CollectorFlag);
+    else
+        UnloadUnusedAssets(m_CollectorFlag);
     SetProgress(1.0f);
 }
 

@@ -24,7 +24,7 @@ private:
 // owns one reference.
 UnloadUnusedAssetsOperation* CreateUnloadUnusedAssetsOperation(uint8_t collectorFlag);
 
-// The collection of unreferenced assets, run with the operation's flag. The object model's collector
-// installs it when it exists; until then the operation collects nothing on the main thread.
+// Replaces the collection of unreferenced assets that the operation runs on the main thread
+// (UnloadUnusedAssets); null restores it.
 typedef void (*UnusedAssetCollection)(uint8_t collectorFlag);
 void SetUnusedAssetCollection(UnusedAssetCollection collection);

@@ -112,4 +112,14 @@ void FakeScriptComponentServices::CopyScriptFrom(Kestrum::Component& clone, Kest
 {
     SetBehaviourScript(clone, GetBehaviourScriptClass(source));
 }
+
+bool FakeScriptComponentServices::IsBehaviourDestructionStarted(Kestrum::Component& behaviour)
+{
+    return destroyingBehaviours.count(behaviour.GetInstanceID()) != 0;
+}
+
+void FakeScriptComponentServices::CallBehaviourOnDisable(Kestrum::Component& behaviour)
+{
+    disabledBehaviours.push_back(behaviour.GetInstanceID());
+}
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     std::map<int32_t, ScriptingClassPtr> classesOfEngineClasses;
     // The script class of each behaviour, by instance ID.
     std::map<int32_t, ScriptingClassPtr> behaviourClasses;
+    // Behaviours whose destruction has begun, and those told OnDisable (in order), by instance ID.
+    std::set<int32_t> destroyingBehaviours;
+    std::vector<int32_t> disabledBehaviours;
     // Runs inside SetBehaviourScript and CopyScriptFrom, as a script constructor would.
     std::function<void(Kestrum::Component& behaviour)> onScriptConstructor;
 
@@ -51,6 +55,8 @@ public:
     ScriptingClassPtr GetBehaviourScriptClass(Kestrum::Component& behaviour) override;
     void SetBehaviourScript(Kestrum::Component& behaviour, ScriptingClassPtr klass) override;
     void CopyScriptFrom(Kestrum::Component& clone, Kestrum::Component& source) override;
+    bool IsBehaviourDestructionStarted(Kestrum::Component& behaviour) override;
+    void CallBehaviourOnDisable(Kestrum::Component& behaviour) override;
 
 private:
     const Script* FindAsset(int32_t asset) const;

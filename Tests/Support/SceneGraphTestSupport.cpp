@@ -167,7 +167,22 @@ std::vector<std::string> SceneGraphEventsStartingWith(const std::string& prefix)
     return result;
 }
 
+std::atomic<void (*)(const RecordingComponent*)> RecordingComponent::destructorObserver{nullptr};
+
 RecordingComponent::RecordingComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+RecordingComponent::~RecordingComponent()
+{
+    if (void (*observer)(const RecordingComponent*) = destructorObserver.load(std::memory_order_acquire))
+        observer(this);
+}
+
+void RecordingComponent::PrepareForDestruction()
+{
+    Component::PrepareForDestruction();
+    if (onPrepareForDestruction)
+        onPrepareForDestruction(*this);
+}
 
 void RecordingComponent::AwakeFromLoad(int32_t awakeMode)
 {

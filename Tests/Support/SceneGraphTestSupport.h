@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,11 +43,17 @@ public:
     static constexpr char kClassName[] = "RecordingComponent";
 
     RecordingComponent(MemoryLabel label, ObjectCreationMode mode);
+    ~RecordingComponent() override;
 
     void AwakeFromLoad(int32_t awakeMode) override;
     void Deactivate(int32_t reason) override;
+    void PrepareForDestruction() override;
     int32_t GetDynamicClassID() const override;
 
+    // Called by every destructor, on whichever thread deletes the component.
+    static std::atomic<void (*)(const RecordingComponent*)> destructorObserver;
+
+    std::function<void(RecordingComponent&)> onPrepareForDestruction;
     std::function<void(RecordingComponent&, int32_t)> onAwake;
     std::function<void(RecordingComponent&, int32_t)> onDeactivate;
     std::function<void(RecordingComponent&, int32_t)> onTransformChanged;

@@ -286,6 +286,26 @@ void CommandStreamBuffer::Wake(std::atomic<int32_t>& waiting, Semaphore& semapho
         semaphore.Signal();
 }
 
+void* CommandStreamBuffer::GetWriteDataPointer(uint32_t size, uint32_t alignment)
+{
+    uint32_t start = AlignUp(m_WritePosition, alignment);
+    uint32_t end = start + size;
+    if (end > m_WriteLimit && !ReserveWriteSpace(start, end))
+        return nullptr;
+    m_WritePosition = end;
+    return m_Buffer + start;
+}
+
+const void* CommandStreamBuffer::GetReadDataPointer(uint32_t size, uint32_t alignment)
+{
+    uint32_t start = AlignUp(m_ReadPosition, alignment);
+    uint32_t end = start + size;
+    if (end > m_ReadLimit && !HandleReadOverflow(start, end))
+        return nullptr;
+    m_ReadPosition = end;
+    return m_Buffer + start;
+}
+
 void CommandStreamBuffer::SubmitWrites()
 {
     m_WritePublished.store(m_WriteWrapBase + m_WritePosition, std::memory_order_seq_cst);

@@ -93,6 +93,10 @@ public:
     // followed by kStreamingChunkMarker. Each chunk is submitted, so the reader starts on it while
     // the next one is written.
     bool WriteStreamingData(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize);
+    // Reserves size contiguous bytes at the alignment (a power of two) and returns them for the
+    // caller to fill before the next submit; null when they can never fit. A growable buffer may
+    // move on a later write, so fill them before writing on.
+    void* GetWriteDataPointer(uint32_t size, uint32_t alignment);
     // Lets the reader see everything written so far.
     void SubmitWrites();
     // Makes [start, end) writable, moving a request that passes the ring's end to its start and
@@ -119,6 +123,9 @@ public:
     // Reads what WriteStreamingData wrote with the same arguments, into the destination when one
     // is given, releasing each chunk as soon as it is read.
     bool ReadStreamingData(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize);
+    // The reader's mirror of GetWriteDataPointer: the same size and alignment give the same bytes,
+    // read in place until they are released.
+    const void* GetReadDataPointer(uint32_t size, uint32_t alignment);
     // Lets the writer reuse everything read so far.
     void ReleaseReadData();
     // Makes [start, end) readable: the reader's mirror of ReserveWriteSpace.

@@ -65,6 +65,36 @@ TEST(CommandStreamBuffer, AWritePastTheRingsEndRestartsAtItsStart)
     EXPECT_EQ(memcmp(stream.GetBuffer(), wrapped.data(), wrapped.size()), 0);
 }
 
+// Slots filled in place after they were reserved: a block that would pass the ring's end moves to
+// its start on both sides, so the reader finds exactly the bytes the writer filled.
+TEST(CommandStreamBuffer, InPlaceBlocksMoveToTheRingsStartOnBothSides)
+{
+    CommandStreamBuffer stream(CommandStreamBuffer::kModeThreaded, 4096);
+    for (uint32_t round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(stream.WriteValue(round));
+        uint64_t* slots = static_cast<uint64_t*>(stream.GetWriteDataPointer(1000, 8));
+        ASSERT_NE(slots, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(slots) % 8, 0u);
+        for (uint32_t i = 0; i < 125; ++i)
+            slots[i] = round * 1000 + i;
+        stream.SubmitWrites();
+
+        uint32_t readRound = 0;
+        ASSERT_TRUE(stream.ReadValue(readRound));
+        EXPECT_EQ(readRound, round);
+        const uint64_t* read = static_cast<const uint64_t*>(stream.GetReadDataPointer(1000, 8));
+        ASSERT_EQ(read, slots);
+        for (uint32_t i = 0; i < 125; ++i)
+            ASSERT_EQ(read[i], round * 1000 + i);
+        stream.ReleaseReadData();
+    }
+    // Five rounds of 1008 bytes do not fit in one pass of 4096: a block was moved to the start.
+    EXPECT_EQ(stream.GetWriteWrapBase(), 4096u);
+    EXPECT_EQ(stream.GetReadWrapBase(), 4096u);
+}
+
 TEST(CommandStreamBuffer, AWriterThatFillsTheRingWaitsForTheReadersRelease)
 {
     CommandStreamBuffer stream(CommandStreamBuffer::kModeThreaded, 4096);
