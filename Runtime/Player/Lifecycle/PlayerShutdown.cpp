@@ -12,7 +12,7 @@
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/IMGUI/CursorState.h"
-#include "Runtime/ObjectModel/BatchDeleteObjects.h"
+#include "Runtime/ObjectModel/BatchDelete.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/DestroyObjects.h"

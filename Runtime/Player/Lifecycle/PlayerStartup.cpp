@@ -10,7 +10,7 @@
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/ObjectModel/BatchDeleteObjects.h"
+#include "Runtime/ObjectModel/BatchDelete.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
