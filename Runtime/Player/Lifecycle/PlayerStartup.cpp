@@ -7,6 +7,8 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
+#include "Runtime/FileSystems/AssetBundles/BackgroundJobQueue.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -20,6 +22,7 @@
 #include "Runtime/Player/BuildClassList.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
@@ -100,6 +103,10 @@ bool InitializeEngine()
     if (s_ScreenManagerFactory != nullptr && GetScreenManager() == nullptr)
         SetScreenManager(s_ScreenManagerFactory());
     ClassRegistry::CallPostInitializeCallbacks();
+    // The background workers' completions and downloaded asset-bundle data join every frame.
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.backgroundWorkerCallbacks = [] { BackgroundJobQueue::Get().ExecuteMainThreadCallbacks(); };
+    hooks.assetBundleStreamFeeders = &UpdateAssetBundleStreamFeeders;
     return started;
 }
 
