@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Shell/ApplicationNotifications.h"
+
 // Names of the notifications the shell posts on the default notification centre; each value
 // equals its name.
 
@@ -21,15 +23,14 @@ inline constexpr const char* kKestrumDidFailToRegisterForRemoteNotificationsWith
     "kKestrumDidFailToRegisterForRemoteNotificationsWithError";
 inline constexpr const char* kKestrumOnOpenURL = "kKestrumOnOpenURL";
 
-// Posted by the host for the application's life cycle and system events.
-inline constexpr const char* kApplicationDidFinishLaunchingNotification = "ApplicationDidFinishLaunching";
-inline constexpr const char* kApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActive";
-inline constexpr const char* kApplicationWillResignActiveNotification = "ApplicationWillResignActive";
-inline constexpr const char* kApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackground";
-inline constexpr const char* kApplicationWillEnterForegroundNotification = "ApplicationWillEnterForeground";
-inline constexpr const char* kApplicationWillTerminateNotification = "ApplicationWillTerminate";
-inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarning";
-inline constexpr const char* kApplicationSignificantTimeChangeNotification = "ApplicationSignificantTimeChange";
-inline constexpr const char* kApplicationWillChangeStatusBarFrameNotification = "ApplicationWillChangeStatusBarFrame";
-inline constexpr const char* kApplicationWillChangeStatusBarOrientationNotification =
-    "ApplicationWillChangeStatusBarOrientation";
+// The host's life-cycle and system notifications.
+using shell::kApplicationDidBecomeActiveNotification;
+using shell::kApplicationDidEnterBackgroundNotification;
+using shell::kApplicationDidFinishLaunchingNotification;
+using shell::kApplicationDidReceiveMemoryWarningNotification;
+using shell::kApplicationSignificantTimeChangeNotification;
+using shell::kApplicationWillChangeStatusBarFrameNotification;
+using shell::kApplicationWillChangeStatusBarOrientationNotification;
+using shell::kApplicationWillEnterForegroundNotification;
+using shell::kApplicationWillResignActiveNotification;
+using shell::kApplicationWillTerminateNotification;
