@@ -10,6 +10,8 @@ class IPlayerEntryPoints
 public:
     virtual ~IPlayerEntryPoints() = default;
 
+    // The engine runtime's start, then the command line's switches.
+    virtual void PlayerParseCommandLine(int argumentCount, const char* const* arguments) = 0;
     // Data paths, script runtime, asset-catalog mount, engine without graphics, orientation set-up;
     // ends the process on failure.
     virtual void PlayerInitNoGraphics(const char* bundlePath) = 0;

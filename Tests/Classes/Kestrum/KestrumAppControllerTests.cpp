@@ -3,6 +3,7 @@
 
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
+#include "Classes/Kestrum/ProcessEntry.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
@@ -25,6 +26,7 @@ namespace
 class RecordingPlayer : public IPlayerEntryPoints
 {
 public:
+    void PlayerParseCommandLine(int, const char* const*) override { calls.push_back("ParseCommandLine"); }
     void PlayerInitNoGraphics(const char*) override { calls.push_back("InitNoGraphics"); }
     void PlayerInitGraphics() override
     {
@@ -284,5 +286,44 @@ TEST_F(KestrumAppControllerTest, OpeningAURLPostsOnlyTheArgumentsGiven)
     EXPECT_EQ(posted[1].size(), 3u);
     EXPECT_EQ(posted[1]["sourceApplication"], "mail");
     EXPECT_TRUE(m_Player.calls.empty());
+}
+}
+
+namespace
+{
+class NamedController : public KestrumAppController
+{
+public:
+    using KestrumAppController::KestrumAppController;
+    void preStartKestrum() override { ++preStarts; }
+    static inline int preStarts = 0;
+};
+
+TEST(ProcessEntry, RunsTheRegisteredControllerThroughLaunchActivationAndFrames)
+{
+    RegisterAppControllerClass("TestAppDelegate",
+                               [](shell::HeadlessHost& host, IPlayerEntryPoints& player, IRenderingAPIProbe& probe) {
+                                   return std::make_unique<NamedController>(host, player, probe, "/bundle");
+                               });
+    const char* const previousName = AppControllerClassName;
+    AppControllerClassName = "TestAppDelegate";
+    shell::HeadlessHost host;
+    RecordingPlayer player;
+    AlwaysProbe probe;
+    const char* arguments[] = {"kestrum-player", "-batchmode"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(KestrumMain(2, arguments, host, player, probe, 3), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    AppControllerClassName = previousName;
+    EXPECT_EQ(NamedController::preStarts, 1);
+    EXPECT_EQ(
+        Join(player.calls),
+        "ParseCommandLine InitNoGraphics InitGraphics LoadFirstScene frame frame Focus frame frame frame Cleanup");
+    EXPECT_EQ(printed.rfind("\n-> applicationDidFinishLaunching()\n", 0), 0u) << printed;
+    EXPECT_EQ(host.GetDelegate(), nullptr);
+
+    kestrum::test::LogEntryRecorder log;
+    EXPECT_EQ(CreateAppController("NoSuchDelegate", host, player, probe), nullptr);
+    EXPECT_EQ(log.Count(), 1);
 }
 }
