@@ -1,6 +1,7 @@
 // Frame pacing, rendering-API lists and choice, and the system version flags.
 
 #include "Classes/Kestrum/FramePolicy.h"
+#include "Classes/Kestrum/HostRenderingAPIProbe.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellState.h"
 
@@ -131,5 +132,17 @@ TEST(ShellState, VersionFlagsCompareNumerically)
     EXPECT_FALSE(v81.atLeast10_0);
     EXPECT_TRUE(OSVersionFlagsFromVersion("10.0").atLeast10_0);
     EXPECT_FALSE(OSVersionFlagsFromVersion(nullptr).atLeast7_0);
+}
+}
+
+namespace
+{
+TEST(RenderingAPISelection, ThisHostOffersOpenGLESButNoMetal)
+{
+    HostRenderingAPIProbe probe;
+    const int32_t apis[] = {apiMetal, kShellRenderingAPIGLES3, kShellRenderingAPIGLES2};
+    const int32_t selected = SelectRenderingAPIFrom(apis, 3, OSVersionFlagsFromVersion("10.0"), probe);
+    EXPECT_TRUE(selected == kShellRenderingAPIGLES3 || selected == kShellRenderingAPIGLES2) << selected;
+    EXPECT_EQ(SelectRenderingAPIFrom(apis, 1, OSVersionFlagsFromVersion("10.0"), probe), kShellRenderingAPINone);
 }
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Shell/DataAsset.h"
 #include "Platform/Shell/DeviceProfile.h"
+#include "Platform/Shell/GLESContext.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -109,5 +110,24 @@ TEST(DataAsset, NamesResolveOnlyInsideTheCatalog)
     }
     EXPECT_TRUE(shell::IsSafeAssetName("levels/one"));
     EXPECT_FALSE(shell::IsSafeAssetName(withNul));
+}
+}
+
+namespace
+{
+TEST(GLESContext, MakesOffScreenContextsOfEachVersion)
+{
+    for (const int32_t version : {2, 3})
+    {
+        SCOPED_TRACE(version);
+        if (!shell::CreateMainGLESContext(version))
+            GTEST_SKIP() << "no OpenGL ES " << version << " on this machine";
+        EXPECT_NE(shell::GetMainGLESContext(), nullptr);
+        EXPECT_NE(shell::GetMainGLESDisplay(), nullptr);
+        EXPECT_EQ(shell::GetMainGLESContextVersion(), version);
+    }
+    shell::DestroyMainGLESContext();
+    EXPECT_EQ(shell::GetMainGLESContext(), nullptr);
+    EXPECT_EQ(shell::GetMainGLESContextVersion(), 0);
 }
 }
