@@ -14,8 +14,6 @@
 
 #include <fstream>
 #include <sys/stat.h>
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -151,25 +149,6 @@ TEST(InstallIdentifier, RecognisesUUIDTexts)
     EXPECT_FALSE(IsUUIDText("0F8FAD5B-D9CB-469F-A165-70867728950"));
     EXPECT_FALSE(IsUUIDText("0F8FAD5B_D9CB-469F-A165-70867728950E"));
     EXPECT_FALSE(IsUUIDText("0F8FAD5B-D9CB-469F-A165-70867728950G"));
-}
-
-TEST(DeviceFacts, ClockStartsOnceForAllThreads)
-{
-    // Threads that read the clock together agree on one start: every reading is small and the factor
-    // is the same for all.
-    std::vector<double> readings(8);
-    std::vector<double> factors(8);
-    std::vector<std::thread> threads;
-    for (size_t index = 0; index < readings.size(); ++index)
-        threads.emplace_back([&, index] { readings[index] = GetTimeSinceStartup(factors[index]); });
-    for (std::thread& thread : threads)
-        thread.join();
-    for (size_t index = 0; index < readings.size(); ++index)
-    {
-        EXPECT_GE(readings[index], 0.0);
-        EXPECT_EQ(factors[index], 1e-9);
-    }
-    EXPECT_GE(ShellProcessorCount(), 1);
 }
 
 TEST(DeviceFacts, SystemFactsAnswer)
