@@ -166,7 +166,7 @@ bool KestrumAppController::OpenURL(const std::string& url, const std::string& so
         userInfo["sourceApplication"] = sourceApplication;
     if (!annotation.empty())
         userInfo["annotation"] = annotation;
-    shell::DefaultNotificationCenter().Post(kKestrumOnOpenURL, this, std::move(userInfo));
+    ShellPostAppNotification(kKestrumOnOpenURL, std::move(userInfo));
     return true;
 }
 
@@ -184,6 +184,16 @@ KestrumAppController* GetKestrumAppController()
 {
     shell::HeadlessHost* host = shell::HeadlessHost::Get();
     return host != nullptr ? dynamic_cast<KestrumAppController*>(host->GetDelegate()) : nullptr;
+}
+
+void ShellPostAppNotification(const char* name, std::any userInfo)
+{
+    shell::DefaultNotificationCenter().Post(name, GetKestrumAppController(), std::move(userInfo));
+}
+
+void ShellPostViewNotification(const char* name)
+{
+    shell::DefaultNotificationCenter().Post(name, GetKestrumAppController());
 }
 
 void ShellQuitApplication()

@@ -2,6 +2,7 @@
 
 #include "Platform/Shell/ApplicationDelegate.h"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -100,6 +101,13 @@ void ShellNotifyGfxInited();
 void ShellNotifyPresent();
 void ShellNotifyFramerateChange(int32_t framesPerSecond);
 int32_t KestrumSelectedRenderingAPI();
+
+// Posts the name on the default notification centre with the application's delegate as object and
+// the user info given.
+void ShellPostAppNotification(const char* name, std::any userInfo);
+// Posts the name with the root view controller as object; this host has no view controllers, so
+// the object is the application's delegate.
+void ShellPostViewNotification(const char* name);
 
 // Logs a programming error of the shell as an assertion with its description; the caller decides
 // whether to go on.

@@ -4,6 +4,8 @@
 #include "Platform/Shell/NotificationCenter.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 
 namespace shell
@@ -11,6 +13,8 @@ namespace shell
 namespace
 {
 HeadlessHost* s_Host = nullptr;
+// A script line repeats its event at most this often (an hour of refreshes).
+constexpr long kMaxRepeat = 60L * 60 * 60;
 
 constexpr struct
 {
@@ -67,6 +71,49 @@ DisplayLink& HeadlessHost::CreateDisplayLink(std::function<void()> target)
 void HeadlessHost::Inject(HostEvent event, std::string argument)
 {
     m_Injected.emplace_back(event, std::move(argument));
+}
+
+bool HeadlessHost::InjectScript(const std::string& script, std::string& error)
+{
+    std::vector<std::pair<HostEvent, std::string>> events;
+    std::istringstream lines(script);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number)
+    {
+        std::istringstream words(line);
+        std::string name;
+        if (!(words >> name) || name[0] == '#')
+            continue;
+        HostEvent event;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        if (!ParseHostEvent(name, event))
+        {
+            error = "line " + std::to_string(number) + ": unknown event \"" + name + "\"";
+            return false;
+        }
+        if (event == HostEvent::kOpenURL)
+        {
+            events.emplace_back(event, rest);
+            continue;
+        }
+        long count = 1;
+        if (!rest.empty())
+        {
+            char* end = nullptr;
+            count = std::strtol(rest.c_str(), &end, 10);
+            if (*end != '\0' || count < 1 || count > kMaxRepeat)
+            {
+                error = "line " + std::to_string(number) + ": bad repeat count \"" + rest + "\"";
+                return false;
+            }
+        }
+        for (long repeat = 0; repeat < count; ++repeat)
+            events.emplace_back(event, std::string());
+    }
+    for (auto& entry : events)
+        m_Injected.push_back(std::move(entry));
+    return true;
 }
 
 int HeadlessHost::RunInjected()

@@ -52,6 +52,10 @@ public:
     DisplayLink& CreateDisplayLink(std::function<void()> target);
 
     void Inject(HostEvent event, std::string argument = std::string());
+    // Injects the events of a life-cycle script: one event name per line, optionally followed by
+    // a repeat count ("refresh 30") or, for "open-url", the URL; blank lines and lines starting
+    // with "#" are skipped. False, with nothing injected, naming the first bad line in the error.
+    bool InjectScript(const std::string& script, std::string& error);
     // Handles the injected events in order, each followed by the main queue. Returns how many.
     int RunInjected();
     // Launches, activates and then refreshes at 60 Hz until Stop; frames are counted down when a

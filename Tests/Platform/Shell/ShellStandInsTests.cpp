@@ -1,8 +1,12 @@
-// The host's stand-ins: the notification centre, the device profile, the URL opener and data assets.
+// The host's stand-ins: the notification centre, the device profile, the URL opener, data assets,
+// the OpenGL ES context, the display link and life-cycle scripts.
 
+#include "Platform/Shell/ApplicationNotifications.h"
 #include "Platform/Shell/DataAsset.h"
 #include "Platform/Shell/DeviceProfile.h"
+#include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/GLESContext.h"
+#include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/UrlOpener.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -129,5 +133,83 @@ TEST(GLESContext, MakesOffScreenContextsOfEachVersion)
     shell::DestroyMainGLESContext();
     EXPECT_EQ(shell::GetMainGLESContext(), nullptr);
     EXPECT_EQ(shell::GetMainGLESContextVersion(), 0);
+}
+}
+
+namespace
+{
+class CountingDelegate : public shell::ApplicationDelegate
+{
+public:
+    bool DidFinishLaunching(const shell::LaunchOptions&) override { return Record("launch"); }
+    void DidBecomeActive() override { Record("activate"); }
+    void WillResignActive() override { Record("resign"); }
+    void DidEnterBackground() override { Record("background"); }
+    void WillEnterForeground() override { Record("foreground"); }
+    void DidReceiveMemoryWarning() override { Record("memory-warning"); }
+    void WillTerminate() override { Record("terminate"); }
+    bool OpenURL(const std::string& url, const std::string&, const std::string&) override
+    {
+        return Record("open-url " + url);
+    }
+    bool Record(const std::string& call)
+    {
+        calls.push_back(call);
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(HeadlessHost, RunsALifeCycleScriptWithItsMainQueueAndDisplayLinks)
+{
+    shell::HeadlessHost host;
+    CountingDelegate delegate;
+    host.SetDelegate(&delegate);
+    int frames = 0;
+    shell::DisplayLink& link = host.CreateDisplayLink([&] { ++frames; });
+    link.SetFrameInterval(2);
+    std::vector<std::string> posted;
+    int observer = 0;
+    shell::DefaultNotificationCenter().AddObserver(&observer, shell::kApplicationDidBecomeActiveNotification,
+                                                   [&](const shell::Notification& n) { posted.push_back(n.name); });
+    host.GetMainQueue().Post([&] { delegate.Record("queued"); });
+
+    std::string error;
+    ASSERT_TRUE(host.InjectScript("# a day in the life\nlaunch\nactivate\n\nrefresh 5\nopen-url tapper://a b\n"
+                                  "resign\nterminate\n",
+                                  error))
+        << error;
+    EXPECT_EQ(host.RunInjected(), 10);
+    shell::DefaultNotificationCenter().RemoveObserver(&observer);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "queued", "activate", "open-url tapper://a b",
+                                                        "resign", "terminate"}));
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(posted, std::vector<std::string>{shell::kApplicationDidBecomeActiveNotification});
+    EXPECT_TRUE(host.IsStopped());
+
+    for (const char* bad : {"activate\njump\n", "refresh 0\n", "refresh x\n", "refresh 99999999\n"})
+    {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(host.InjectScript(bad, error));
+        EXPECT_NE(error.find("line "), std::string::npos);
+        EXPECT_EQ(host.RunInjected(), 0);
+    }
+}
+
+TEST(DisplayLink, CallsItsTargetOncePerIntervalWhileRunning)
+{
+    int calls = 0;
+    shell::DisplayLink link([&] { ++calls; });
+    link.SetFrameInterval(0);
+    EXPECT_EQ(link.GetFrameInterval(), 1);
+    link.SetFrameInterval(3);
+    for (int refresh = 0; refresh < 7; ++refresh)
+        link.OnRefresh();
+    EXPECT_EQ(calls, 2);
+    link.SetPaused(true);
+    for (int refresh = 0; refresh < 6; ++refresh)
+        link.OnRefresh();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(link.GetCallCount(), 2);
 }
 }
