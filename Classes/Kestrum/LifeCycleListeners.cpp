@@ -36,12 +36,12 @@ constexpr ViewRow kViewObservations[] = {
 
 using LifeCycleRow = Observation<LifeCycleListener>;
 constexpr LifeCycleRow kLifeCycleObservations[] = {
-    {&LifeCycleListener::didFinishLaunching, kApplicationDidFinishLaunchingNotification},
-    {&LifeCycleListener::didBecomeActive, kApplicationDidBecomeActiveNotification},
-    {&LifeCycleListener::willResignActive, kApplicationWillResignActiveNotification},
-    {&LifeCycleListener::didEnterBackground, kApplicationDidEnterBackgroundNotification},
-    {&LifeCycleListener::willEnterForeground, kApplicationWillEnterForegroundNotification},
-    {&LifeCycleListener::willTerminate, kApplicationWillTerminateNotification},
+    {&LifeCycleListener::didFinishLaunching, shell::kApplicationDidFinishLaunchingNotification},
+    {&LifeCycleListener::didBecomeActive, shell::kApplicationDidBecomeActiveNotification},
+    {&LifeCycleListener::willResignActive, shell::kApplicationWillResignActiveNotification},
+    {&LifeCycleListener::didEnterBackground, shell::kApplicationDidEnterBackgroundNotification},
+    {&LifeCycleListener::willEnterForeground, shell::kApplicationWillEnterForegroundNotification},
+    {&LifeCycleListener::willTerminate, shell::kApplicationWillTerminateNotification},
 };
 
 using AppRow = Observation<AppDelegateListener>;
@@ -53,11 +53,12 @@ constexpr AppRow kAppDelegateObservations[] = {
     {&AppDelegateListener::didReceiveRemoteNotification, kKestrumDidReceiveRemoteNotification},
     {&AppDelegateListener::didReceiveLocalNotification, kKestrumDidReceiveLocalNotification},
     {&AppDelegateListener::onOpenURL, kKestrumOnOpenURL},
-    {&AppDelegateListener::applicationDidReceiveMemoryWarning, kApplicationDidReceiveMemoryWarningNotification},
-    {&AppDelegateListener::applicationSignificantTimeChange, kApplicationSignificantTimeChangeNotification},
-    {&AppDelegateListener::applicationWillChangeStatusBarFrame, kApplicationWillChangeStatusBarFrameNotification},
+    {&AppDelegateListener::applicationDidReceiveMemoryWarning, shell::kApplicationDidReceiveMemoryWarningNotification},
+    {&AppDelegateListener::applicationSignificantTimeChange, shell::kApplicationSignificantTimeChangeNotification},
+    {&AppDelegateListener::applicationWillChangeStatusBarFrame,
+     shell::kApplicationWillChangeStatusBarFrameNotification},
     {&AppDelegateListener::applicationWillChangeStatusBarOrientation,
-     kApplicationWillChangeStatusBarOrientationNotification},
+     shell::kApplicationWillChangeStatusBarOrientationNotification},
 };
 }
 

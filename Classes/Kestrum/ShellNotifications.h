@@ -3,7 +3,7 @@
 #include "Platform/Shell/ApplicationNotifications.h"
 
 // Names of the notifications the shell posts on the default notification centre; each value
-// equals its name.
+// equals its name. The host's own life-cycle notifications are those of ApplicationNotifications.h.
 
 // Posted by the view controllers, with the root view controller as object.
 inline constexpr const char* kKestrumViewWillAppear = "kKestrumViewWillAppear";
@@ -22,15 +22,3 @@ inline constexpr const char* kKestrumDidRegisterForRemoteNotificationsWithDevice
 inline constexpr const char* kKestrumDidFailToRegisterForRemoteNotificationsWithError =
     "kKestrumDidFailToRegisterForRemoteNotificationsWithError";
 inline constexpr const char* kKestrumOnOpenURL = "kKestrumOnOpenURL";
-
-// The host's life-cycle and system notifications.
-using shell::kApplicationDidBecomeActiveNotification;
-using shell::kApplicationDidEnterBackgroundNotification;
-using shell::kApplicationDidFinishLaunchingNotification;
-using shell::kApplicationDidReceiveMemoryWarningNotification;
-using shell::kApplicationSignificantTimeChangeNotification;
-using shell::kApplicationWillChangeStatusBarFrameNotification;
-using shell::kApplicationWillChangeStatusBarOrientationNotification;
-using shell::kApplicationWillEnterForegroundNotification;
-using shell::kApplicationWillResignActiveNotification;
-using shell::kApplicationWillTerminateNotification;

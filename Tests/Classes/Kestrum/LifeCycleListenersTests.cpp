@@ -28,16 +28,16 @@ std::vector<std::string> AllNames()
             kKestrumDidRegisterForRemoteNotificationsWithDeviceToken,
             kKestrumDidFailToRegisterForRemoteNotificationsWithError,
             kKestrumOnOpenURL,
-            kApplicationDidFinishLaunchingNotification,
-            kApplicationDidBecomeActiveNotification,
-            kApplicationWillResignActiveNotification,
-            kApplicationDidEnterBackgroundNotification,
-            kApplicationWillEnterForegroundNotification,
-            kApplicationWillTerminateNotification,
-            kApplicationDidReceiveMemoryWarningNotification,
-            kApplicationSignificantTimeChangeNotification,
-            kApplicationWillChangeStatusBarFrameNotification,
-            kApplicationWillChangeStatusBarOrientationNotification};
+            shell::kApplicationDidFinishLaunchingNotification,
+            shell::kApplicationDidBecomeActiveNotification,
+            shell::kApplicationWillResignActiveNotification,
+            shell::kApplicationDidEnterBackgroundNotification,
+            shell::kApplicationWillEnterForegroundNotification,
+            shell::kApplicationWillTerminateNotification,
+            shell::kApplicationDidReceiveMemoryWarningNotification,
+            shell::kApplicationSignificantTimeChangeNotification,
+            shell::kApplicationWillChangeStatusBarFrameNotification,
+            shell::kApplicationWillChangeStatusBarOrientationNotification};
 }
 
 TEST(LifeCycleListeners, AnOpenURLListenerGetsOnlyTheURLDictionary)
@@ -98,9 +98,9 @@ TEST(LifeCycleListeners, AppDelegateListenersAlsoFollowTheLifeCycle)
     AddAppDelegateListener(listener);
     for (const std::string& name : AllNames())
         DefaultNotificationCenter().Post(name, nullptr);
-    EXPECT_EQ(seen,
-              (std::vector<std::string>{kApplicationDidBecomeActiveNotification, kApplicationWillTerminateNotification,
-                                        kApplicationDidReceiveMemoryWarningNotification}));
+    EXPECT_EQ(seen, (std::vector<std::string>{shell::kApplicationDidBecomeActiveNotification,
+                                              shell::kApplicationWillTerminateNotification,
+                                              shell::kApplicationDidReceiveMemoryWarningNotification}));
     listener = AppDelegateListener();
     DefaultNotificationCenter().RemoveObserver(&listener);
 }
