@@ -41,14 +41,6 @@ const int s_SceneManagerRegistration =
 constexpr int32_t kLevelGameManagerClassID = 3;
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 
-// The classes of the per-scene manager slots 23 to 26; -1 for a class this build does not register.
-int32_t PerSceneManagerClassID(int slot)
-{
-    static const char* const kNames[kPerSceneManagerCount] = {"SceneSettings", "RenderSettings", "LightmapSettings",
-                                                              "NavMeshSettings"};
-    return ClassRegistry::NameToClassID(kNames[slot - kFirstPerSceneManagerSlot]);
-}
-
 int32_t NewSceneHandle()
 {
     LockObjectCreation();
@@ -192,7 +184,7 @@ void RuntimeSceneManager::AttachPerSceneManagers(Scene& scene, const LoadedScene
         scene.SetManagerInstanceID(slot, 0);
     for (int slot = kFirstPerSceneManagerSlot; slot < kFirstPerSceneManagerSlot + kPerSceneManagerCount; ++slot)
     {
-        const int32_t classID = PerSceneManagerClassID(slot);
+        const int32_t classID = GetManagerSlotClassID(slot);
         if (classID == -1)
             continue;
         for (size_t i = 0; i < count; ++i)

@@ -2,6 +2,8 @@
 
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
+#include "Runtime/GI/LightmapSettings.h"
+#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -68,6 +70,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<CorvaneManager>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
+    Built<RenderSettings>(),
+    Built<LightmapSettings>(),
     Built<LevelGameManager>(),
     Built<GlobalGameManager>(),
     Built<GameManager>(),
@@ -121,7 +125,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false},
     {102, "TextMesh", 2, false},
-    {104, "RenderSettings", 3, false},
     {111, "Animation", 8, false},
     {114, "CorvaneBehaviour", 8, false},
     {115, "CorvaneScript", 49, false},
@@ -136,7 +139,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},
-    {157, "LightmapSettings", 3, false},
     {180, "AudioBehaviour", 8, true},
     {198, "ParticleSystem", 2, false},
     {199, "ParticleSystemRenderer", 25, false},

@@ -11,9 +11,11 @@
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/UnloadLoadedScenes.h"
 #include "Runtime/Serialization/CollectReferencedObjects.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/PreloadData.h"
 
 #include <algorithm>
 
@@ -25,8 +27,10 @@ constexpr int32_t kTextureClassID = 27;
 constexpr int32_t kMeshClassID = 43;
 constexpr int32_t kAnimationClipClassID = 74;
 constexpr int32_t kSpriteClassID = 213;
-// The manager slot whose manager is awoken again after every level load.
-constexpr int kAfterLoadManagerSlot = 9;
+// The manager awoken again after every level load: the physics manager.
+constexpr int kAfterLoadManagerSlot = kPhysicsManagerSlot;
+// The shared-asset file keeps the list of assets to read ahead of the scene under this identifier.
+constexpr int64_t kPreloadDataLocalIdentifier = 1;
 // Marks the objects kept across a replacing load while the loaded scenes are destroyed.
 constexpr int32_t kKeptAcrossLoadHideFlag = 4;
 
@@ -86,6 +90,7 @@ void LoadSceneOperation::Perform()
         return;
     }
 
+    ReadPreloadList(*manager);
     const CoreString loadError = manager->GetLoadError(m_ScenePath.c_str());
     if (!loadError.empty())
         ErrorStringF("%s", loadError.c_str());
@@ -133,6 +138,22 @@ void LoadSceneOperation::Perform()
     SetProgress(0.9f);
 }
 
+void LoadSceneOperation::ReadPreloadList(PersistentManager& manager)
+{
+    if (m_SharedAssetsFile.empty())
+        return;
+    // Only the list is read here: another object in its place loads with the rest of the file,
+    // through this operation's callbacks. A shared file without the list still loads.
+    const char* path = m_SharedAssetsFile.c_str();
+    if (!ClassRegistry::IsDerivedFrom(manager.GetSerializedClassID(path, kPreloadDataLocalIdentifier),
+                                      PreloadData::kClassID))
+        return;
+    Object* object =
+        manager.ReadObjectThreaded(manager.GetInstanceIDFromPathAndFileID(path, kPreloadDataLocalIdentifier));
+    if (object != nullptr && ClassRegistry::IsDerivedFrom(object->GetClassID(), PreloadData::kClassID))
+        static_cast<PreloadData*>(object)->GetAssetInstanceIDs(m_InstanceIDs);
+}
+
 bool LoadSceneOperation::IntegrateTimeSliced(int32_t budgetMilliseconds)
 {
     if (!LoadOperation::IntegrateTimeSliced(budgetMilliseconds))
@@ -170,8 +191,9 @@ void LoadSceneOperation::IntegrateMainThread()
             SendMessageToAllActiveGameObjects(kOnLevelWasLoaded, data);
         }
         GetEngineCallbackRegistry().levelWasLoaded.Invoke();
-        if (s_PlayerSteps != nullptr)
-            s_PlayerSteps->ResetFrameTimeAfterLevelLoad();
+        // The time spent loading does not count as a frame.
+        if (TimeManager* time = GetTimeManagerIfAny())
+            time->NotifySceneLoaded();
         if (m_LoadMode == kSceneLoadFirst)
         {
             if (Object* afterLoadManager = GetManagerInSlotIfAny(kAfterLoadManagerSlot))

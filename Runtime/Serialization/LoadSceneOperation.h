@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/SceneManagerServices.h"
 #include "Runtime/Serialization/LoadOperation.h"
 
+class PersistentManager;
 class Scene;
 
 // What a scene load asks of the player and the platform layer above it when it integrates; the
@@ -19,8 +20,6 @@ public:
     // The player's after-load step beyond the object model: shader and render-state resets and the
     // quality level applied again.
     virtual void ResetRenderingAfterLevelLoad() = 0;
-    // After a replacing load: the frame time starts again.
-    virtual void ResetFrameTimeAfterLevelLoad() = 0;
 };
 void SetSceneLoadPlayerSteps(SceneLoadPlayerSteps* steps);
 
@@ -46,6 +45,9 @@ public:
     bool MustCompleteNextFrame() override { return m_MustCompleteNextFrame; }
 
 private:
+    // Loading thread: the assets that the shared file's PreloadData lists become the objects to
+    // read ahead of the scene.
+    void ReadPreloadList(PersistentManager& manager);
     void AwakeScene();
     void ReplaceLoadedScenes();
     void AfterLevelLoad();

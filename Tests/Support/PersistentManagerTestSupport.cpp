@@ -101,6 +101,20 @@ std::vector<std::string>& StoredObjectAwakes()
     return awakes;
 }
 
+Bytes StoredPreloadData(const std::vector<LocalSerializedObjectIdentifier>& assets)
+{
+    Bytes bytes;
+    AppendInt32(bytes, 0);
+    AppendInt32(bytes, static_cast<int32_t>(assets.size()));
+    for (const LocalSerializedObjectIdentifier& asset : assets)
+    {
+        AppendInt32(bytes, asset.fileIndex);
+        AppendInt64(bytes, asset.localIdentifier);
+    }
+    AppendInt32(bytes, 0);
+    return bytes;
+}
+
 Bytes WriteStoredFile(const std::vector<StoredEntry>& entries, const std::vector<std::string>& externals)
 {
     SerializedFileWriter writer(17);
@@ -128,11 +142,18 @@ Bytes WriteStoredFile(const std::vector<StoredEntry>& entries, const std::vector
         SerializedFileObject object;
         object.pathID = entry.localIdentifier;
         object.typeID = types[key];
-        AppendInt32(object.data, entry.value);
-        AppendInt32(object.data, entry.reference.fileIndex);
-        AppendInt64(object.data, entry.reference.localIdentifier);
-        AppendInt32(object.data, entry.direct.fileIndex);
-        AppendInt64(object.data, entry.direct.localIdentifier);
+        if (!entry.data.empty())
+        {
+            object.data = entry.data;
+        }
+        else
+        {
+            AppendInt32(object.data, entry.value);
+            AppendInt32(object.data, entry.reference.fileIndex);
+            AppendInt64(object.data, entry.reference.localIdentifier);
+            AppendInt32(object.data, entry.direct.fileIndex);
+            AppendInt64(object.data, entry.direct.localIdentifier);
+        }
         writer.AddObject(object);
     }
     for (const std::string& path : externals)

@@ -81,7 +81,13 @@ struct StoredEntry
     LocalSerializedObjectIdentifier direct{0, 0};
     // For script behaviours: the script as (file number, local identifier); {0, 0} for none.
     LocalSerializedObjectIdentifier script{0, 0};
+    // The object's stored data in place of the value and references: an object of another class.
+    Bytes data = {};
 };
+
+// The stored data of a PreloadData without a name or bundle dependencies that lists the assets
+// (file number, local identifier).
+Bytes StoredPreloadData(const std::vector<LocalSerializedObjectIdentifier>& assets);
 
 // A format-17 file without type trees holding the entries (in identifier order), with the paths
 // as its external references 1, 2...

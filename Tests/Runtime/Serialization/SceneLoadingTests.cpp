@@ -1,10 +1,16 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
+#include "Runtime/GI/LightmapSettings.h"
+#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/LoadSceneOperation.h"
+#include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/PreloadManager.h"
+#include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
@@ -46,6 +52,8 @@ protected:
     {
         kestrum::test::EnsureStoredObjectClassesRegistered();
         kestrum::test::EnsureSceneGraphStarted();
+        // The per-scene manager slots know their classes, as after the player's start-up.
+        InitializeManagerSlotTable();
     }
 
     void SetUp() override
@@ -253,5 +261,113 @@ TEST_F(SceneLoadingTest, ATextureWaitsForItsUploadAndHoldsTheSceneUntilTheFenceP
     EXPECT_TRUE(RunFramesUntilDone(operation));
     EXPECT_TRUE(Contains(StoredObjectAwakes(), "awake 500 3"));
     SetTextureUploadFenceFunctions(TextureUploadFenceFunctions{nullptr, nullptr});
+}
+
+TEST_F(SceneLoadingTest, TheSharedFilesPreloadDataListsTheAssetsReadAheadOfTheScene)
+{
+    // The list names an asset of a third file, which nothing else loads.
+    const std::string extra = scope.WriteStored("extra.assets", {{1, 700}, {2, 701}});
+    const std::string shared = scope.WriteStored(
+        "sharedobjects4.assets",
+        {{1, 0, PreloadData::kClassID, {}, {}, {}, kestrum::test::StoredPreloadData({{1, 1}})}, {2, 400}}, {extra});
+    Scene* scene = nullptr;
+    ASSERT_TRUE(RunFramesUntilDone(Load(level1, shared, 4, kSceneLoadFirst, &scene)));
+
+    const Strings awakes = StoredObjectAwakes();
+    EXPECT_TRUE(Contains(awakes, "awake 700 3")) << "the listed asset is read";
+    EXPECT_FALSE(Contains(awakes, "awake 701 3")) << "its file is not read whole";
+    EXPECT_TRUE(Contains(awakes, "awake 400 3")) << "the shared file's own assets load as before";
+    EXPECT_TRUE(Contains(awakes, "awake 11 3"));
+}
+
+TEST_F(SceneLoadingTest, TheActiveScenesManagersSitInTheirSlotsAndGoWithTheirScene)
+{
+    RenderSettings* written = kestrum::test::ProduceManager<RenderSettings>();
+    ASSERT_NE(written, nullptr);
+    written->Reset();
+    const kestrum::test::Bytes stored = kestrum::test::WriteObject(*written);
+    DeleteObjectImmediately(written);
+    // A scene file with its render settings twice: the first wins.
+    const std::string level = scope.WriteStored("level2", {{1, 21},
+                                                           {2, 0, RenderSettings::kClassID, {}, {}, {}, stored},
+                                                           {3, 0, RenderSettings::kClassID, {}, {}, {}, stored}});
+
+    ConsoleCapture console;
+    Scene* first = nullptr;
+    ASSERT_TRUE(RunFramesUntilDone(Load(level, shared1, 2, kSceneLoadFirst, &first)));
+    EXPECT_EQ(console.Count("Multiple managers are loaded of type: RenderSettings"), 1);
+    const int32_t storedRenderSettings = first->GetManagerInstanceID(kRenderSettingsSlot);
+    EXPECT_GT(storedRenderSettings, 0) << "the scene file's own, not a new one";
+    Object* lightmaps = first->GetManager(kLightmapSettingsSlot);
+    ASSERT_NE(lightmaps, nullptr) << "a scene without lightmap settings gets new ones";
+    EXPECT_EQ(lightmaps->GetClassID(), LightmapSettings::kClassID);
+    EXPECT_STREQ(lightmaps->GetName(), "LightmapSettings");
+    EXPECT_EQ(GetManagerInSlotIfAny(kRenderSettingsSlot), first->GetManager(kRenderSettingsSlot));
+    EXPECT_EQ(GetManagerInSlotIfAny(kLightmapSettingsSlot), lightmaps);
+    // Scene settings and navigation-mesh settings are not classes of this build.
+    EXPECT_EQ(GetManagerInSlotIfAny(23), nullptr);
+    EXPECT_EQ(GetManagerInSlotIfAny(26), nullptr);
+
+    Scene* added = nullptr;
+    ASSERT_TRUE(RunFramesUntilDone(Load(level1, shared1, 1, kSceneLoadAdditive, &added)));
+    const int32_t addedRenderSettings = added->GetManagerInstanceID(kRenderSettingsSlot);
+    ASSERT_NE(addedRenderSettings, 0);
+    EXPECT_EQ(GetManagerInSlotIfAny(kRenderSettingsSlot), first->GetManager(kRenderSettingsSlot))
+        << "an added scene does not take the slots";
+    ASSERT_TRUE(scenes.Get().UnloadScene(added));
+    EXPECT_EQ(InstanceIDToObject(addedRenderSettings), nullptr) << "unloading destroys the scene's managers";
+    EXPECT_EQ(GetManagerInSlotIfAny(kRenderSettingsSlot), first->GetManager(kRenderSettingsSlot));
+
+    const int32_t firstLightmaps = lightmaps->GetInstanceID();
+    Scene* second = nullptr;
+    ASSERT_TRUE(RunFramesUntilDone(Load(level0, shared0, 0, kSceneLoadReplace, &second)));
+    EXPECT_EQ(InstanceIDToObject(storedRenderSettings), nullptr);
+    EXPECT_EQ(InstanceIDToObject(firstLightmaps), nullptr);
+    EXPECT_EQ(GetManagerInSlotIfAny(kRenderSettingsSlot), second->GetManager(kRenderSettingsSlot));
+    EXPECT_EQ(GetManagerInSlotIfAny(kLightmapSettingsSlot), second->GetManager(kLightmapSettingsSlot));
+}
+
+TEST_F(SceneLoadingTest, FirstAndReplacingLoadsRestartTheSceneTimeAndAnAddedSceneDoesNot)
+{
+    TimeManager* time = kestrum::test::ProduceManager<TimeManager>();
+    ASSERT_NE(time, nullptr);
+    time->SetClock(&kestrum::test::ManualClock::Read);
+    SetManagerInSlot(kTimeManagerSlot, time);
+    const std::string level2 = scope.WriteStored("level2", {{1, 21}});
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string shared;
+        int32_t buildIndex;
+        SceneLoadMode mode;
+        bool restarts;
+    };
+    // In order: an added scene needs a loaded one, a replacing load then replaces both.
+    const Case cases[] = {
+        {"first", level0, shared0, 0, kSceneLoadFirst, true},
+        {"additive", level1, shared1, 1, kSceneLoadAdditive, false},
+        {"replacing", level2, "", 2, kSceneLoadReplace, true},
+    };
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        kestrum::test::ManualClock::now = 100.0;
+        time->ResetTime();
+        for (double clock : {100.0, 100.1, 100.2})
+        {
+            kestrum::test::ManualClock::now = clock;
+            time->Update();
+        }
+        ASSERT_GT(time->GetTimeSinceSceneLoad(), 0.0);
+        Scene* scene = nullptr;
+        ASSERT_TRUE(RunFramesUntilDone(Load(item.path, item.shared, item.buildIndex, item.mode, &scene)));
+        if (item.restarts)
+            EXPECT_EQ(time->GetTimeSinceSceneLoad(), 0.0);
+        else
+            EXPECT_GT(time->GetTimeSinceSceneLoad(), 0.0);
+    }
+    SetManagerInSlot(kTimeManagerSlot, nullptr);
+    DeleteObjectImmediately(time);
 }
 }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
+#include "Runtime/ObjectModel/GameManager.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/PPtr.h"
+
+// A scene's fog, ambient lighting, skybox, halo and flare strengths, default spot cookie, default
+// reflection and sun (per-scene manager slot 24). Every scene file stores one; the scene manager
+// makes one for a scene that has none, and the one of the active scene is the one in the slot.
+// Stored as "RenderSettings" version 6.
+class RenderSettings : public LevelGameManager
+{
+public:
+    static constexpr int32_t kClassID = 104;
+    static constexpr char kClassName[] = "RenderSettings";
+    typedef LevelGameManager Super;
+
+    // m_FogMode values; fog off is mode 0 wherever the mode is handed on.
+    enum FogMode : int32_t
+    {
+        kFogLinear = 1,
+        kFogExponential = 2,
+        kFogExponentialSquared = 3,
+    };
+
+    RenderSettings(MemoryLabel label, ObjectCreationMode mode);
+    ~RenderSettings() override;
+
+    // The settings of a new scene; the stored ambient probe, the skybox, the generated reflection
+    // and the sun are left as they are.
+    void Reset() override;
+    // Keeps loaded values in range: fog density and halo strength in [0, 1], a reflection
+    // resolution of at least 2, a linear fog end past its start, 1 to 5 reflection bounces.
+    void CheckConsistency() override;
+    int32_t GetDynamicClassID() const override;
+    DECLARE_OBJECT_TRANSFER()
+
+    bool GetUseFog() const { return m_Fog; }
+    int32_t GetFogMode() const { return m_FogMode; }
+    const ColorRGBAf& GetFogColor() const { return m_FogColor; }
+    float GetFogDensity() const { return m_FogDensity; }
+    float GetLinearFogStart() const { return m_LinearFogStart; }
+    float GetLinearFogEnd() const { return m_LinearFogEnd; }
+    const ColorRGBAf& GetAmbientSkyColor() const { return m_AmbientSkyColor; }
+    const ColorRGBAf& GetAmbientEquatorColor() const { return m_AmbientEquatorColor; }
+    const ColorRGBAf& GetAmbientGroundColor() const { return m_AmbientGroundColor; }
+    float GetAmbientIntensity() const { return m_AmbientIntensity; }
+    int32_t GetAmbientMode() const { return m_AmbientMode; }
+    const SphericalHarmonicsL2& GetAmbientProbe() const { return m_AmbientProbe; }
+    float GetHaloStrength() const { return m_HaloStrength; }
+    float GetFlareStrength() const { return m_FlareStrength; }
+    float GetFlareFadeSpeed() const { return m_FlareFadeSpeed; }
+    PPtr<Object> GetSkyboxMaterial() const { return m_SkyboxMaterial; }
+    PPtr<Object> GetSpotCookie() const { return m_SpotCookie; }
+    float GetReflectionIntensity() const { return m_ReflectionIntensity; }
+    int32_t GetDefaultReflectionResolution() const { return m_DefaultReflectionResolution; }
+    int32_t GetReflectionBounces() const { return m_ReflectionBounces; }
+
+private:
+    ColorRGBAf m_AmbientSkyColor;
+    ColorRGBAf m_AmbientEquatorColor;
+    ColorRGBAf m_AmbientGroundColor;
+    SphericalHarmonicsL2 m_AmbientProbe;
+    float m_AmbientIntensity;
+    int32_t m_AmbientMode;
+    float m_HaloStrength;
+    float m_FlareStrength;
+    float m_FlareFadeSpeed;
+    bool m_Fog;
+    int32_t m_FogMode;
+    ColorRGBAf m_FogColor;
+    float m_LinearFogStart;
+    float m_LinearFogEnd;
+    float m_FogDensity;
+    PPtr<Object> m_SpotCookie;
+    PPtr<Object> m_HaloTexture;
+    PPtr<Object> m_SkyboxMaterial;
+    float m_ReflectionIntensity;
+    int32_t m_DefaultReflectionMode;
+    int32_t m_DefaultReflectionResolution;
+    int32_t m_ReflectionBounces;
+    PPtr<Object> m_CustomReflection;
+    PPtr<Object> m_GeneratedSkyboxReflection;
+    PPtr<Object> m_Sun;
+};
