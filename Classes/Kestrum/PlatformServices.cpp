@@ -1,31 +1,44 @@
 #include "Classes/Kestrum/PlatformServices.h"
 
+#include "Classes/Kestrum/DeviceFacts.h"
+
+#include <cstdint>
 #include <ctime>
-#include <unistd.h>
+#include <mutex>
 
 int GetProcessorCount()
 {
-    static const int count = [] {
-        const long online = sysconf(_SC_NPROCESSORS_ONLN);
-        return online > 0 ? static_cast<int>(online) : 1;
-    }();
-    return count;
+    const int count = ShellProcessorCount();
+    return count > 0 ? count : 1;
 }
 
 namespace
 {
-double MonotonicSeconds()
+// The clock counts nanoseconds.
+constexpr double kSecondsPerClockUnit = 1e-9;
+
+uint64_t MonotonicClockUnits()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
+
+std::once_flag s_StartOnce;
+uint64_t s_Start = 0;
+}
+
+double GetTimeSinceStartup(double& secondsPerUnit)
+{
+    std::call_once(s_StartOnce, [] { s_Start = MonotonicClockUnits(); });
+    secondsPerUnit = kSecondsPerClockUnit;
+    return static_cast<double>(MonotonicClockUnits() - s_Start) * kSecondsPerClockUnit;
 }
 
 double GetTimeSinceStartup()
 {
-    static const double start = MonotonicSeconds();
-    return MonotonicSeconds() - start;
+    double secondsPerUnit;
+    return GetTimeSinceStartup(secondsPerUnit);
 }
 
 void NotifySceneChange() {}

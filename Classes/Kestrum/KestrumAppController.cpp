@@ -1,0 +1,210 @@
+#include "Classes/Kestrum/KestrumAppController.h"
+
+#include "Classes/Kestrum/PlayerEntryPoints.h"
+#include "Classes/Kestrum/ShellNotifications.h"
+#include "Classes/Kestrum/ShellState.h"
+#include "Platform/Shell/HeadlessHost.h"
+#include "Platform/Shell/NotificationCenter.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace
+{
+// Life-cycle trace lines go straight to standard output, one line each.
+void PrintTrace(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// The background behaviours that pause the player on resignation.
+bool PausesInBackground(int32_t behaviour)
+{
+    return behaviour == 0 || behaviour == 1;
+}
+}
+
+void ShellAssertionFailure(const char* description)
+{
+    LogAtF(kLogModeAssert, __FILE__, __LINE__, "%s", description);
+}
+
+KestrumAppController::KestrumAppController(shell::HeadlessHost& host, IPlayerEntryPoints& player,
+                                           IRenderingAPIProbe& probe, std::string bundlePath)
+    : m_Host(host),
+      m_Player(player),
+      m_Probe(probe),
+      m_BundlePath(std::move(bundlePath))
+{
+    engineReady = false;
+    renderingReady = false;
+    suppressPresent = false;
+    resignedActive = false;
+}
+
+KestrumAppController::~KestrumAppController() = default;
+
+bool KestrumAppController::DidFinishLaunching(const shell::LaunchOptions&)
+{
+    PrintTrace("-> applicationDidFinishLaunching()");
+    m_Player.PlayerInitNoGraphics(m_BundlePath.c_str());
+    selectRenderingAPI();
+    preStartKestrum();
+    return true;
+}
+
+void KestrumAppController::DidBecomeActive()
+{
+    PrintTrace("-> applicationDidBecomeActive()");
+    removeSnapshotView();
+    if (engineReady)
+    {
+        if (m_Player.PlayerIsPaused() && !m_PausedBeforeResign)
+        {
+            m_Player.PlayerWillResume();
+            m_Player.PlayerSetPaused(false);
+        }
+        m_Player.PlayerSetFocus(true);
+    }
+    else if (!m_StartScheduled)
+    {
+        // The graphics start runs once, after this activation has returned.
+        m_StartScheduled = true;
+        m_Host.GetMainQueue().Post([this] { startKestrum(); });
+    }
+    resignedActive = false;
+}
+
+void KestrumAppController::startKestrum()
+{
+    if (engineReady)
+    {
+        ShellAssertionFailure("[KestrumAppController startKestrum:] called after Kestrum has been initialized");
+        return;
+    }
+    m_Player.PlayerInitGraphics();
+    m_Player.PlayerLoadFirstScene();
+    showGameUI();
+    createDisplayLink();
+    m_Player.PlayerSetFocus(true);
+}
+
+void KestrumAppController::showGameUI()
+{
+    engineReady = true;
+    // The first frame is run but not shown: the next repaint presents the first picture.
+    suppressPresent = true;
+    if (!m_Player.PlayerIsPaused())
+        KestrumRepaint();
+    suppressPresent = false;
+    repaint();
+}
+
+void KestrumAppController::WillResignActive()
+{
+    PrintTrace("-> applicationWillResignActive()");
+    if (engineReady)
+    {
+        m_Player.PlayerSetFocus(false);
+        m_PausedBeforeResign = m_Player.PlayerIsPaused();
+        if (!m_PausedBeforeResign && PausesInBackground(m_Player.PlayerGetAppBackgroundBehavior()))
+        {
+            // Scripts get "OnApplicationPause"(true) inside this last frame.
+            m_Player.PlayerWillPause();
+            repaint();
+            m_Player.PlayerSetPaused(true);
+            m_Host.GetMainQueue().Post([this] {
+                if (resignedActive)
+                    m_SnapshotShown = createSnapshotView();
+            });
+        }
+    }
+    resignedActive = true;
+}
+
+bool KestrumAppController::createSnapshotView() const
+{
+    return OSVersionFlags.atLeast8_0;
+}
+
+void KestrumAppController::removeSnapshotView()
+{
+    m_Host.GetMainQueue().Post([this] { m_SnapshotShown = false; });
+}
+
+void KestrumAppController::DidEnterBackground()
+{
+    PrintTrace("-> applicationDidEnterBackground()");
+}
+
+void KestrumAppController::WillEnterForeground()
+{
+    PrintTrace("-> applicationWillEnterForeground()");
+}
+
+void KestrumAppController::DidReceiveMemoryWarning()
+{
+    PrintTrace("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void KestrumAppController::WillTerminate()
+{
+    PrintTrace("-> applicationWillTerminate()");
+    m_Player.PlayerCleanup();
+}
+
+bool KestrumAppController::OpenURL(const std::string& url, const std::string& sourceApplication,
+                                   const std::string& annotation)
+{
+    std::map<std::string, std::string> userInfo;
+    if (!url.empty())
+        userInfo["url"] = url;
+    if (!sourceApplication.empty())
+        userInfo["sourceApplication"] = sourceApplication;
+    if (!annotation.empty())
+        userInfo["annotation"] = annotation;
+    ShellPostAppNotification(kKestrumOnOpenURL, std::move(userInfo));
+    return true;
+}
+
+bool KestrumAppController::paused() const
+{
+    return m_Player.PlayerIsPaused();
+}
+
+void KestrumAppController::setPaused(bool paused)
+{
+    m_Player.PlayerSetPaused(paused);
+}
+
+KestrumAppController* GetKestrumAppController()
+{
+    shell::HeadlessHost* host = shell::HeadlessHost::Get();
+    return host != nullptr ? dynamic_cast<KestrumAppController*>(host->GetDelegate()) : nullptr;
+}
+
+void ShellPostAppNotification(const char* name, std::any userInfo)
+{
+    shell::DefaultNotificationCenter().Post(name, GetKestrumAppController(), std::move(userInfo));
+}
+
+void ShellPostViewNotification(const char* name)
+{
+    shell::DefaultNotificationCenter().Post(name, GetKestrumAppController());
+}
+
+void ShellQuitApplication()
+{
+    resignedActive = true;
+    KestrumAppController* controller = GetKestrumAppController();
+    if (controller != nullptr && controller->quitHandler())
+    {
+        controller->quitHandler()();
+        return;
+    }
+    std::fflush(nullptr);
+    std::exit(0);
+}

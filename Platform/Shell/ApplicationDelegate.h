@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace shell
+{
+// Launch options: "localNotification" / "remoteNotification" and the like, as texts.
+using LaunchOptions = std::map<std::string, std::string>;
+
+// What the host tells the application about its life: the delegate's callbacks, each called on the
+// main thread while the host handles one event.
+class ApplicationDelegate
+{
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool WillFinishLaunching(const LaunchOptions&) { return true; }
+    virtual bool DidFinishLaunching(const LaunchOptions& options) = 0;
+    virtual void DidBecomeActive() = 0;
+    virtual void WillResignActive() = 0;
+    virtual void DidEnterBackground() = 0;
+    virtual void WillEnterForeground() = 0;
+    virtual void DidReceiveMemoryWarning() = 0;
+    virtual void WillTerminate() = 0;
+    // A URL handed to the application; source and annotation may be empty.
+    virtual bool OpenURL(const std::string& url, const std::string& sourceApplication,
+                         const std::string& annotation) = 0;
+};
+}

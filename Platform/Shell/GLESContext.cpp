@@ -1,0 +1,87 @@
+#include "Platform/Shell/GLESContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <mutex>
+
+namespace shell
+{
+namespace
+{
+std::mutex s_Lock;
+EGLDisplay s_Display = EGL_NO_DISPLAY;
+EGLContext s_Context = EGL_NO_CONTEXT;
+int32_t s_Version = 0;
+
+// The surfaceless display, initialised once; EGL_NO_DISPLAY when the platform offers none.
+EGLDisplay AcquireDisplay()
+{
+    if (s_Display != EGL_NO_DISPLAY)
+        return s_Display;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+        return EGL_NO_DISPLAY;
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE)
+        return EGL_NO_DISPLAY;
+    s_Display = display;
+    return s_Display;
+}
+
+void DestroyContextLocked()
+{
+    if (s_Context != EGL_NO_CONTEXT)
+        eglDestroyContext(s_Display, s_Context);
+    s_Context = EGL_NO_CONTEXT;
+    s_Version = 0;
+}
+}
+
+bool CreateMainGLESContext(int32_t majorVersion)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    const EGLDisplay display = AcquireDisplay();
+    if (display == EGL_NO_DISPLAY || eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE)
+        return false;
+    const EGLint renderableType = majorVersion >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, renderableType, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1)
+        return false;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, majorVersion, EGL_NONE};
+    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT)
+        return false;
+    DestroyContextLocked();
+    s_Context = context;
+    s_Version = majorVersion;
+    return true;
+}
+
+void* GetMainGLESDisplay()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    return s_Context != EGL_NO_CONTEXT ? s_Display : nullptr;
+}
+
+void* GetMainGLESContext()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    return s_Context;
+}
+
+int32_t GetMainGLESContextVersion()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    return s_Version;
+}
+
+void DestroyMainGLESContext()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    DestroyContextLocked();
+}
+}

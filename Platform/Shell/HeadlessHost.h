@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Platform/Shell/ApplicationDelegate.h"
+#include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/MainQueue.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shell
+{
+// Events the host delivers to the application, injected by a script or the host itself.
+enum class HostEvent
+{
+    kLaunch,
+    kBecomeActive,
+    kResignActive,
+    kEnterBackground,
+    kEnterForeground,
+    kMemoryWarning,
+    kTerminate,
+    kOpenURL,
+    kRefresh, // one display refresh
+};
+
+// Parses an event name of a life-cycle script ("launch", "activate", "resign", "background",
+// "foreground", "memory-warning", "terminate", "open-url", "refresh"). False for other names.
+bool ParseHostEvent(const std::string& name, HostEvent& event);
+
+// The application host without a display: it owns the main queue and the display links, hands
+// events to the delegate one at a time, posts the matching life-cycle notification after each,
+// and runs the main queue after every event. Display refreshes come from injected refresh events
+// (tests and scripts) or, in Run, from a 60 Hz frame clock.
+class HeadlessHost
+{
+public:
+    HeadlessHost();
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // The process's host; null while none exists.
+    static HeadlessHost* Get();
+
+    void SetDelegate(ApplicationDelegate* delegate) { m_Delegate = delegate; }
+    ApplicationDelegate* GetDelegate() const { return m_Delegate; }
+    MainQueue& GetMainQueue() { return m_MainQueue; }
+
+    // A display link owned by the host, fed every refresh.
+    DisplayLink& CreateDisplayLink(std::function<void()> target);
+
+    void Inject(HostEvent event, std::string argument = std::string());
+    // Injects the events of a life-cycle script: one event name per line, optionally followed by
+    // a repeat count ("refresh 30") or, for "open-url", the URL; blank lines and lines starting
+    // with "#" are skipped. False, with nothing injected, naming the first bad line in the error.
+    bool InjectScript(const std::string& script, std::string& error);
+    // Handles the injected events in order, each followed by the main queue. Returns how many.
+    int RunInjected();
+    // Launches, activates and then refreshes at 60 Hz until Stop; frames are counted down when a
+    // limit is given (0: none), and the application is terminated at the end.
+    void Run(int64_t refreshLimit);
+    void Stop() { m_Stopped = true; }
+    bool IsStopped() const { return m_Stopped; }
+
+private:
+    void Handle(HostEvent event, const std::string& argument);
+
+    ApplicationDelegate* m_Delegate = nullptr;
+    MainQueue m_MainQueue;
+    std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;
+    std::deque<std::pair<HostEvent, std::string>> m_Injected;
+    bool m_Stopped = false;
+};
+}

@@ -1,0 +1,45 @@
+#include "Platform/Shell/UrlOpener.h"
+
+#include <mutex>
+
+namespace shell
+{
+namespace
+{
+std::mutex s_Lock;
+UrlOpenerFunction s_Opener;
+std::vector<std::string> s_OpenedUrls;
+}
+
+void SetUrlOpener(UrlOpenerFunction opener)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    s_Opener = std::move(opener);
+}
+
+bool OpenUrl(const std::string& url)
+{
+    UrlOpenerFunction opener;
+    {
+        std::lock_guard<std::mutex> lock(s_Lock);
+        s_OpenedUrls.push_back(url);
+        opener = s_Opener;
+    }
+    if (!opener)
+        return false;
+    opener(url);
+    return true;
+}
+
+std::vector<std::string> GetOpenedUrls()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    return s_OpenedUrls;
+}
+
+void ClearOpenedUrls()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    s_OpenedUrls.clear();
+}
+}

@@ -1,0 +1,329 @@
+// The application controller on the headless host, with a recording player: which engine calls a
+// life-cycle script produces, when frames run and are presented, and when the snapshot is shown.
+
+#include "Classes/Kestrum/KestrumAppController.h"
+#include "Classes/Kestrum/PlayerEntryPoints.h"
+#include "Classes/Kestrum/ProcessEntry.h"
+#include "Classes/Kestrum/RenderingAPISelection.h"
+#include "Classes/Kestrum/ShellNotifications.h"
+#include "Classes/Kestrum/ShellState.h"
+#include "Platform/Shell/DisplayLink.h"
+#include "Platform/Shell/HeadlessHost.h"
+#include "Platform/Shell/NotificationCenter.h"
+#include "Tests/Support/LogEntryRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records the calls that change the engine; a frame presents through the shell, as the player's
+// render step does, and says whether a pause announcement reached scripts in it.
+class RecordingPlayer : public IPlayerEntryPoints
+{
+public:
+    void PlayerParseCommandLine(int, const char* const*) override { calls.push_back("ParseCommandLine"); }
+    void PlayerInitNoGraphics(const char*) override { calls.push_back("InitNoGraphics"); }
+    void PlayerInitGraphics() override
+    {
+        calls.push_back("InitGraphics");
+        ShellNotifyGfxInited();
+    }
+    void PlayerLoadFirstScene() override { calls.push_back("LoadFirstScene"); }
+    void PlayerLoopTick() override
+    {
+        if (announcedPause)
+            calls.push_back("frame+OnApplicationPause(true)");
+        else if (announcedResume)
+            calls.push_back("frame+OnApplicationPause(false)");
+        else
+            calls.push_back("frame");
+        announcedPause = announcedResume = false;
+        ShellNotifyPresent();
+    }
+    void PlayerUpdateInput() override {}
+    void PlayerSetFocus(bool focused) override { calls.push_back(focused ? "Focus" : "Unfocus"); }
+    void PlayerSetPaused(bool paused) override
+    {
+        calls.push_back(paused ? "Pause" : "Resume");
+        isPaused = paused;
+    }
+    bool PlayerIsPaused() override { return isPaused; }
+    void PlayerWillPause() override
+    {
+        calls.push_back("WillPause");
+        announcedPause = true;
+    }
+    void PlayerWillResume() override
+    {
+        calls.push_back("WillResume");
+        announcedResume = true;
+    }
+    int32_t PlayerGetRenderingAPIs(int32_t capacity, int32_t* apis) override
+    {
+        const int32_t codes[] = {11, 8};
+        return RenderingAPIsFromRendererCodes(codes, 2, capacity, apis);
+    }
+    void PlayerCleanup() override { calls.push_back("Cleanup"); }
+    int32_t PlayerGetTargetFrameRate() override { return targetFrameRate; }
+    void PlayerRunDeferredKeyboardShow() override {}
+    int32_t PlayerGetAppBackgroundBehavior() override { return backgroundBehaviour; }
+
+    std::vector<std::string> calls;
+    bool isPaused = false;
+    bool announcedPause = false;
+    bool announcedResume = false;
+    int32_t backgroundBehaviour = 0;
+    int32_t targetFrameRate = 60;
+};
+
+class AlwaysProbe : public IRenderingAPIProbe
+{
+public:
+    bool CreateGLESContext(int32_t) override { return true; }
+    bool CreateMetalDevice() override { return false; }
+};
+
+std::string Join(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : " ") + item;
+    return text;
+}
+
+class KestrumAppControllerTest : public testing::Test
+{
+protected:
+    KestrumAppControllerTest() : m_Controller(m_Host, m_Player, m_Probe, "/bundle")
+    {
+        OSVersionFlags = OSVersionFlagsFromVersion("10.0");
+        m_Host.SetDelegate(&m_Controller);
+    }
+
+    // Runs the space-separated events ("pause" is a script pausing the player) and returns the
+    // engine calls they made.
+    std::string Run(const std::string& script)
+    {
+        m_Player.calls.clear();
+        std::istringstream words(script);
+        std::string word;
+        while (words >> word)
+        {
+            if (word == "pause")
+            {
+                m_Controller.setPaused(true);
+                continue;
+            }
+            shell::HostEvent event;
+            EXPECT_TRUE(shell::ParseHostEvent(word, event)) << word;
+            m_Host.Inject(event);
+            m_Host.RunInjected();
+        }
+        return Join(m_Player.calls);
+    }
+
+    shell::HeadlessHost m_Host;
+    RecordingPlayer m_Player;
+    AlwaysProbe m_Probe;
+    KestrumAppController m_Controller;
+};
+
+TEST_F(KestrumAppControllerTest, LaunchAndFirstActivationStartTheEngineOnce)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run("launch"), "InitNoGraphics");
+    EXPECT_EQ(m_Controller.renderingAPI(), kShellRenderingAPIGLES3);
+    EXPECT_FALSE(engineReady);
+    // The first frame is not presented; the second is.
+    EXPECT_EQ(Run("activate"), "InitGraphics LoadFirstScene frame frame Focus");
+    EXPECT_TRUE(engineReady);
+    EXPECT_TRUE(renderingReady);
+    EXPECT_EQ(m_Controller.GetPresentedFrameCount(), 1);
+    EXPECT_EQ(Run("activate"), "Focus");
+    EXPECT_EQ(Run("refresh refresh"), "frame frame");
+    EXPECT_EQ(m_Controller.GetPresentedFrameCount(), 3);
+    EXPECT_EQ(Run("terminate"), "Cleanup");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("-> applicationDidFinishLaunching()\n"), std::string::npos);
+    EXPECT_NE(printed.find("-> applicationDidBecomeActive()\n"), std::string::npos);
+    EXPECT_NE(printed.find("-> applicationWillTerminate()\n"), std::string::npos);
+}
+
+TEST_F(KestrumAppControllerTest, ResignationPausesResumesAndShowsTheSnapshotByBehaviour)
+{
+    const struct
+    {
+        const char* name;
+        int32_t behaviour;
+        const char* beforeResign;
+        const char* resign;
+        bool snapshot;
+        const char* reactivate;
+    } rows[] = {
+        {"running, pause in background", 0, "", "Unfocus WillPause frame+OnApplicationPause(true) Pause", true,
+         "WillResume Resume Focus"},
+        {"running, behaviour 1", 1, "", "Unfocus WillPause frame+OnApplicationPause(true) Pause", true,
+         "WillResume Resume Focus"},
+        {"running, keep running", 2, "", "Unfocus", false, "Focus"},
+        {"paused by a script stays paused", 0, "pause", "Unfocus", false, "Focus"},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        shell::HeadlessHost host;
+        RecordingPlayer player;
+        KestrumAppController controller(host, player, m_Probe, "/bundle");
+        host.SetDelegate(&controller);
+        player.backgroundBehaviour = row.behaviour;
+        const auto run = [&](const std::string& script) {
+            player.calls.clear();
+            std::istringstream words(script);
+            std::string word;
+            while (words >> word)
+            {
+                if (word == "pause")
+                {
+                    controller.setPaused(true);
+                    player.calls.clear();
+                    continue;
+                }
+                shell::HostEvent event;
+                ASSERT_TRUE(shell::ParseHostEvent(word, event));
+                host.Inject(event);
+                host.RunInjected();
+            }
+        };
+        run("launch activate");
+        run(row.beforeResign);
+        run("resign");
+        EXPECT_EQ(Join(player.calls), row.resign);
+        EXPECT_TRUE(resignedActive);
+        EXPECT_EQ(controller.IsSnapshotShown(), row.snapshot);
+        const int64_t presented = controller.GetPresentedFrameCount();
+        run("refresh refresh");
+        EXPECT_TRUE(player.calls.empty()) << Join(player.calls);
+        EXPECT_EQ(controller.GetPresentedFrameCount(), presented);
+        run("activate");
+        EXPECT_EQ(Join(player.calls), row.reactivate);
+        EXPECT_FALSE(resignedActive);
+        EXPECT_FALSE(controller.IsSnapshotShown());
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(KestrumAppControllerTest, FrameRateSetsTheIntervalAndInputPumping)
+{
+    m_Player.targetFrameRate = 30;
+    testing::internal::CaptureStdout();
+    Run("launch activate");
+    ASSERT_NE(m_Controller.GetDisplayLink(), nullptr);
+    EXPECT_EQ(m_Controller.GetDisplayLink()->GetFrameInterval(), 2);
+    EXPECT_EQ(Run("refresh refresh refresh refresh"), "frame frame");
+    EXPECT_FALSE(m_Controller.AcceptsInputBetweenFrames());
+    ShellNotifyFramerateChange(45);
+    EXPECT_EQ(m_Controller.GetDisplayLink()->GetFrameInterval(), 1);
+    // From 10.0 on, input is not pumped between frames.
+    EXPECT_FALSE(m_Controller.AcceptsInputBetweenFrames());
+    EXPECT_EQ(Run("refresh refresh"), "frame frame");
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(KestrumAppControllerTest, SecondSelectionAndStartAreProgrammingErrors)
+{
+    testing::internal::CaptureStdout();
+    Run("launch activate");
+    testing::internal::GetCapturedStdout();
+    kestrum::test::LogEntryRecorder log;
+    m_Controller.selectRenderingAPI();
+    m_Controller.startKestrum();
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Entries()[0].message, "[KestrumAppController selectRenderingApi] called twice");
+    EXPECT_EQ(log.Entries()[1].message,
+              "[KestrumAppController startKestrum:] called after Kestrum has been initialized");
+    EXPECT_EQ(KestrumSelectedRenderingAPI(), kShellRenderingAPIGLES3);
+}
+
+TEST_F(KestrumAppControllerTest, QuitWithAHandlerKeepsTheProcessButRunsNoFrames)
+{
+    testing::internal::CaptureStdout();
+    Run("launch activate");
+    int quits = 0;
+    m_Controller.setQuitHandler([&] { ++quits; });
+    ShellQuitApplication();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(Run("refresh refresh"), "");
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(KestrumAppControllerTest, QuitWithoutAHandlerExitsWithStatusZero)
+{
+    EXPECT_EXIT(
+        {
+            Run("launch activate");
+            ShellQuitApplication();
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(KestrumAppControllerTest, OpeningAURLPostsOnlyTheArgumentsGiven)
+{
+    std::vector<std::map<std::string, std::string>> posted;
+    int observer = 0;
+    shell::DefaultNotificationCenter().AddObserver(&observer, kKestrumOnOpenURL, [&](const shell::Notification& n) {
+        posted.push_back(std::any_cast<std::map<std::string, std::string>>(n.userInfo));
+    });
+    EXPECT_TRUE(m_Controller.OpenURL("tapper://x", "", ""));
+    EXPECT_TRUE(m_Controller.OpenURL("tapper://y", "mail", "note"));
+    shell::DefaultNotificationCenter().RemoveObserver(&observer);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0], (std::map<std::string, std::string>{{"url", "tapper://x"}}));
+    EXPECT_EQ(posted[1].size(), 3u);
+    EXPECT_EQ(posted[1]["sourceApplication"], "mail");
+    EXPECT_TRUE(m_Player.calls.empty());
+}
+}
+
+namespace
+{
+class NamedController : public KestrumAppController
+{
+public:
+    using KestrumAppController::KestrumAppController;
+    void preStartKestrum() override { ++preStarts; }
+    static inline int preStarts = 0;
+};
+
+TEST(ProcessEntry, RunsTheRegisteredControllerThroughLaunchActivationAndFrames)
+{
+    RegisterAppControllerClass("TestAppDelegate",
+                               [](shell::HeadlessHost& host, IPlayerEntryPoints& player, IRenderingAPIProbe& probe) {
+                                   return std::make_unique<NamedController>(host, player, probe, "/bundle");
+                               });
+    const char* const previousName = AppControllerClassName;
+    AppControllerClassName = "TestAppDelegate";
+    shell::HeadlessHost host;
+    RecordingPlayer player;
+    AlwaysProbe probe;
+    const char* arguments[] = {"kestrum-player", "-batchmode"};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(KestrumMain(2, arguments, host, player, probe, 3), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    AppControllerClassName = previousName;
+    EXPECT_EQ(NamedController::preStarts, 1);
+    EXPECT_EQ(
+        Join(player.calls),
+        "ParseCommandLine InitNoGraphics InitGraphics LoadFirstScene frame frame Focus frame frame frame Cleanup");
+    EXPECT_EQ(printed.rfind("\n-> applicationDidFinishLaunching()\n", 0), 0u) << printed;
+    EXPECT_EQ(host.GetDelegate(), nullptr);
+
+    kestrum::test::LogEntryRecorder log;
+    EXPECT_EQ(CreateAppController("NoSuchDelegate", host, player, probe), nullptr);
+    EXPECT_EQ(log.Count(), 1);
+}
+}
