@@ -23,6 +23,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Scripting/CorvaneManager.h"
+#include "Runtime/Scripting/RuntimeInitializeOnLoadCalls.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
@@ -65,7 +66,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TagManager>(),
     Built<ResourceManager>(),
     Built<PreloadData>(),
-    Built<RuntimeInitializeOnLoadManager>(),
+    Built<RuntimeInitializeOnLoadManager>(
+        {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
     Built<CorvaneManager>(),
     // The light list lives with the class until the render settings own it.
