@@ -23,6 +23,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Scripting/CorvaneManager.h"
+#include "Runtime/Scripting/KestrumConnectSettings.h"
 #include "Runtime/Scripting/RuntimeInitializeOnLoadCalls.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
@@ -70,6 +71,7 @@ constexpr BuiltClass kBuiltClasses[] = {
         {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
     Built<CorvaneManager>(),
+    Built<KestrumConnectSettings>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<RenderSettings>(),
@@ -153,7 +155,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {225, "CanvasGroup", 8, false},
     {258, "LightProbes", 130, false},
     {271, "SampleClip", 130, false},
-    {310, "KestrumConnectSettings", 6, false},
     {320, "DirectorPlayer", 8, true},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);
