@@ -42,7 +42,7 @@ Raised CallNative(corvane::InternalCallFunction& slot, const char* key, Scriptin
     {
         if (slot == nullptr)
             corvane::ResolveInternalCall(slot, key);
-        reinterpret_cast<ObjectNative>(slot)(argument);
+        reinterpret_cast<ObjectNative>(const_cast<void*>(slot))(argument);
     }
     catch (const corvane::ScriptThrow& thrown)
     {
