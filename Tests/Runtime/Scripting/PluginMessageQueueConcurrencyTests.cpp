@@ -1,5 +1,6 @@
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Scripting/PluginMessageQueue.h"
-#include "Tests/Runtime/Scripting/PluginMessageTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,32 @@
 
 namespace
 {
-TEST_F(PluginMessageTest, MessagesFromManyThreadsAllArriveInEachThreadsOrder)
+std::vector<std::string> g_Methods;
+
+bool RecordMethod(Kestrum::GameObject&, const char* methodName, ScriptingObjectPtr)
+{
+    g_Methods.push_back(methodName);
+    return true;
+}
+
+TEST(PluginMessageQueueConcurrencyTest, MessagesFromManyThreadsAllArriveInEachThreadsOrder)
 {
     constexpr int kThreads = 4;
     constexpr int kMessagesPerThread = 1000;
-    MakeObject("Client");
+    kestrum::test::EnsureSceneGraphStarted();
+    Kestrum::GameObject* client = kestrum::test::NewGameObject("Client");
+    g_Methods.clear();
+    SetSendScriptMessageFunction(RecordMethod);
 
+    // The method name carries "thread_index", so that no script runtime is needed to read it back.
     std::vector<std::thread> senders;
     for (int t = 0; t < kThreads; ++t)
     {
         senders.emplace_back([t] {
             for (int i = 0; i < kMessagesPerThread; ++i)
             {
-                const std::string text = std::to_string(t) + ":" + std::to_string(i);
-                PluginSendMessage("Client", "OnNative", text.c_str());
+                const std::string method = std::to_string(t) + "_" + std::to_string(i);
+                PluginSendMessage("Client", method.c_str(), "payload");
             }
         });
     }
@@ -30,17 +43,17 @@ TEST_F(PluginMessageTest, MessagesFromManyThreadsAllArriveInEachThreadsOrder)
         sender.join();
 
     DrainPluginMessages(GetPluginMessageQueue());
+    SetSendScriptMessageFunction(nullptr);
+    kestrum::test::DestroyHierarchy(client);
 
-    ASSERT_EQ(Deliveries().size(), static_cast<size_t>(kThreads * kMessagesPerThread));
+    ASSERT_EQ(g_Methods.size(), static_cast<size_t>(kThreads * kMessagesPerThread));
     std::vector<int> next(kThreads, 0);
-    for (const std::string& delivery : Deliveries())
+    for (const std::string& method : g_Methods)
     {
-        // "Client.OnNative(t:i)"
-        const size_t open = delivery.find('(');
-        const size_t colon = delivery.find(':', open);
-        const int thread = std::stoi(delivery.substr(open + 1, colon - open - 1));
-        const int index = std::stoi(delivery.substr(colon + 1));
-        ASSERT_EQ(index, next[thread]) << delivery;
+        const size_t separator = method.find('_');
+        const int thread = std::stoi(method.substr(0, separator));
+        const int index = std::stoi(method.substr(separator + 1));
+        ASSERT_EQ(index, next[thread]) << method;
         ++next[thread];
     }
 }
