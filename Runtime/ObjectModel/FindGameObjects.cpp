@@ -16,6 +16,9 @@ using Kestrum::GameObjectList;
 namespace
 {
 constexpr int32_t kCameraClassID = 20;
+constexpr int32_t kScriptBehaviourClassID = 114;
+
+const ScriptBehaviourQueries* s_ScriptQueries = nullptr;
 
 // Walks the tagged active list in activation order and hands every game object with the tag to
 // the visitor until it returns false.
@@ -207,8 +210,33 @@ CoreString GetObjectDescription(Object* object)
 {
     if (object == nullptr)
         return CoreString("null");
-    const std::string text = Format("%s (KestrumEngine.%s)", object->GetName(), object->GetClassName());
+    std::string text;
+    if (object->GetClassID() == kScriptBehaviourClassID && s_ScriptQueries != nullptr)
+        text = Format("%s (%s)", object->GetName(), s_ScriptQueries->scriptClassFullName(*object).c_str());
+    else
+        text = Format("%s (KestrumEngine.%s)", object->GetName(), object->GetClassName());
     return CoreString(text.c_str(), text.size());
+}
+
+void SetScriptBehaviourQueries(const ScriptBehaviourQueries* queries)
+{
+    s_ScriptQueries = queries;
+}
+
+Component* GetComponentOfScriptClass(GameObject& gameObject, int32_t classID, Object* scriptAsset)
+{
+    if (classID != kScriptBehaviourClassID)
+        return gameObject.QueryComponentDerivedFrom(classID);
+    if (scriptAsset == nullptr || s_ScriptQueries == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        if (ClassRegistry::IsDerivedFrom(component->GetClassID(), kScriptBehaviourClassID) &&
+            s_ScriptQueries->runsScriptOf(*component, *scriptAsset))
+            return component;
+    }
+    return nullptr;
 }
 
 void SendMessageToAllActiveGameObjects(const MessageIdentifier& message, MessageData& data)

@@ -47,8 +47,26 @@ Kestrum::Component* FindComponentInParents(Kestrum::GameObject& gameObject, int3
 CoreString GetHierarchyPath(Object* object);
 // "Scene hierarchy path \"Root/Child\"", or "" when the path is empty.
 CoreString FormatHierarchyPathForMessage(Object* object);
-// "Name (KestrumEngine.ClassName)"; "null" for no object.
+// "Name (KestrumEngine.ClassName)"; a script behaviour names its script class instead
+// ("Name (Game.Hero)"); "null" for no object.
 CoreString GetObjectDescription(Object* object);
+
+// What the scene queries ask of script behaviours (class 114); the scripting layer installs it at
+// start-up. Without it script behaviours match no script class and describe themselves by class.
+struct ScriptBehaviourQueries
+{
+    // The full name of the behaviour's script class; empty when it has none.
+    CoreString (*scriptClassFullName)(Object& behaviour);
+    // True when the behaviour's script instance exists and its class is the script asset's class
+    // or derives from it.
+    bool (*runsScriptOf)(Object& behaviour, Object& scriptAsset);
+};
+void SetScriptBehaviourQueries(const ScriptBehaviourQueries* queries);
+
+// For a class other than the script behaviour's, the first component derived from it; for the
+// script behaviour class, the first script behaviour running the asset's script class (or a class
+// derived from it). Null when none, or for a script asset without class.
+Kestrum::Component* GetComponentOfScriptClass(Kestrum::GameObject& gameObject, int32_t classID, Object* scriptAsset);
 
 // Sends the message to every game object active in the hierarchy. The game objects are listed
 // first: objects created by a handler are not visited, objects destroyed by one are skipped.

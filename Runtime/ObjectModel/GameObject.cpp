@@ -2,9 +2,11 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/ObjectModel/AddComponent.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/CommonStringTable.h"
 #include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/ComponentRequirements.h"
 #include "Runtime/ObjectModel/HierarchyWalk.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
@@ -61,8 +63,16 @@ void CreateActiveLists()
     s_ActiveLists = lists;
 }
 
+void InitializeGameObjectClass()
+{
+    CreateActiveLists();
+    SetAddComponentFunction(&AddComponent);
+}
+
 void CleanupGameObjectClass()
 {
+    SetAddComponentFunction(nullptr);
+    FreeComponentRuleTables();
     DestroyActiveLists();
     MessageHandler::Cleanup();
 }
@@ -108,6 +118,15 @@ void GameObject::AwakeFromLoad(int32_t awakeMode)
     EditorExtension::AwakeFromLoad(awakeMode);
     RefreshMessageMask();
     RelinkActiveListNode();
+}
+
+void GameObject::CopyValuesForClone(const GameObject& source)
+{
+    m_Layer = source.m_Layer;
+    m_Tag = source.m_Tag;
+    m_IsActive = source.m_IsActive;
+    m_Name = source.m_Name;
+    m_ActiveInHierarchyCache = kActiveUnknown;
 }
 
 void GameObject::Reset()

@@ -88,6 +88,9 @@ public:
     // Re-runs the activation pass when the active-in-hierarchy state is known (after a reparent).
     void RefreshActivation();
     bool IsActivating() const { return m_ActivationRunning != 0; }
+    // Takes the source's layer, tag, own active flag and (shared) name, with the active-in-hierarchy
+    // state unknown; no list or message changes (cloning fills a game object before it is awoken).
+    void CopyValuesForClone(const GameObject& source);
     bool IsDestroying() const { return m_DestructionStarted != 0; }
     void WillDestroyGameObject() { m_DestructionStarted = 1; }
 
@@ -190,7 +193,9 @@ typedef Component* (*AddComponentFunction)(GameObject& gameObject, int32_t class
 void SetAddComponentFunction(AddComponentFunction function);
 AddComponentFunction GetAddComponentFunction();
 
-// The game-object class's start-up and clean-up callbacks: the active-object lists.
+// The game-object class's start-up and clean-up callbacks: the active-object lists and the
+// component rules' add operation.
 void CreateActiveLists();
+void InitializeGameObjectClass();
 void CleanupGameObjectClass();
 }

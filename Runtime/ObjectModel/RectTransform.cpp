@@ -2,7 +2,11 @@
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace UI
 {
@@ -20,21 +24,162 @@ void SendDimensionsChanged(Transform& transform)
     if (Kestrum::GameObject* gameObject = transform.GetGameObjectPtr())
         gameObject->SendMessage(kOnRectTransformDimensionsChange);
 }
+
+constexpr int32_t kSpriteRendererClassID = 212;
+const Vector2f kInitialAnchor(0.5f, 0.5f);
+const Vector2f kInitialAnchoredPosition(0.0f, 0.0f);
+const Vector2f kInitialSizeDelta(100.0f, 100.0f);
+const Vector2f kInitialPivot(0.5f, 0.5f);
+
+RectTransform::SpriteFitQuery s_SpriteFitQuery = nullptr;
+RectTransform::ReapplyDrivenPropertiesFunction s_ReapplyDrivenProperties = nullptr;
+
+bool ApproximatelyEqual(float a, float b)
+{
+    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8e-5f);
+    return std::fabs(a - b) < tolerance;
+}
+
+void HandleTransformChanged(Object* receiver, int32_t, MessageData* data)
+{
+    static_cast<RectTransform*>(receiver)->OnTransformChanged(static_cast<int32_t>(data->value.integerValue));
+}
+}
+
+void RectTransform::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTransformChanged, kIntegerMessageParameter);
+    RegisterRenamedFields();
+}
+
+void RectTransform::SetSpriteFitQuery(SpriteFitQuery query)
+{
+    s_SpriteFitQuery = query;
+}
+
+void RectTransform::SetReapplyDrivenPropertiesFunction(ReapplyDrivenPropertiesFunction function)
+{
+    s_ReapplyDrivenProperties = function;
 }
 
 RectTransform::RectTransform(MemoryLabel label, ObjectCreationMode mode)
     : Transform(label, mode),
       m_Rect(0.0f, 0.0f, 0.0f, 0.0f),
-      m_AnchorMin(0.5f, 0.5f),
-      m_AnchorMax(0.5f, 0.5f),
-      m_AnchoredPosition(0.0f, 0.0f),
-      m_SizeDelta(100.0f, 100.0f),
-      m_Pivot(0.5f, 0.5f)
+      m_AnchorMin(kInitialAnchor),
+      m_AnchorMax(kInitialAnchor),
+      m_AnchoredPosition(kInitialAnchoredPosition),
+      m_SizeDelta(kInitialSizeDelta),
+      m_Pivot(kInitialPivot)
 {
     m_SendsTransformChanged = true;
 }
 
 RectTransform::~RectTransform() = default;
+
+void RectTransform::AwakeFromLoad(int32_t awakeMode)
+{
+    Transform::AwakeFromLoad(awakeMode);
+    RecalculateAndNotify();
+    SendReapplyDrivenProperties();
+}
+
+void RectTransform::Reset()
+{
+    Transform::Reset();
+    m_AnchorMin = kInitialAnchor;
+    m_AnchorMax = kInitialAnchor;
+    m_AnchoredPosition = kInitialAnchoredPosition;
+    m_SizeDelta = kInitialSizeDelta;
+    m_Pivot = kInitialPivot;
+}
+
+void RectTransform::ResetWithContext()
+{
+    ResetSizeFromSpriteRenderer();
+}
+
+void RectTransform::ResetSizeFromSpriteRenderer()
+{
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    Kestrum::Component* renderer =
+        gameObject != nullptr ? gameObject->QueryComponentDerivedFrom(kSpriteRendererClassID) : nullptr;
+    if (renderer == nullptr)
+        return;
+    SpriteFit fit{};
+    if (s_SpriteFitQuery == nullptr || !s_SpriteFitQuery(*renderer, fit))
+    {
+        SetSizeDelta(Vector2f(1.0f, 1.0f));
+        return;
+    }
+    SetSizeDelta(fit.size);
+    if (fit.size.x != 0.0f && fit.size.y != 0.0f)
+        SetPivot(Vector2f(-fit.boundsMin.x / fit.size.x, -fit.boundsMin.y / fit.size.y));
+}
+
+void RectTransform::Deactivate(int32_t reason)
+{
+    Transform::Deactivate(reason);
+    if (reason == kWillRemoveComponentDeactivate)
+    {
+        MessageData data;
+        SendMessageToHierarchy(kOnRectTransformRemoved, data);
+    }
+    SendReapplyDrivenProperties();
+}
+
+void RectTransform::SendReapplyDrivenProperties()
+{
+    if (s_ReapplyDrivenProperties != nullptr)
+        s_ReapplyDrivenProperties(*this);
+}
+
+void RectTransform::SetValueAndNotify(Vector2f& field, const Vector2f& value)
+{
+    if (ApproximatelyEqual(field.x, value.x) && ApproximatelyEqual(field.y, value.y))
+        return;
+    field = value;
+    RecalculateAndNotify();
+}
+
+void RectTransform::SetAnchorMin(const Vector2f& value)
+{
+    SetValueAndNotify(m_AnchorMin, value);
+}
+
+void RectTransform::SetAnchorMax(const Vector2f& value)
+{
+    SetValueAndNotify(m_AnchorMax, value);
+}
+
+void RectTransform::SetAnchoredPosition(const Vector2f& value)
+{
+    SetValueAndNotify(m_AnchoredPosition, value);
+}
+
+void RectTransform::SetSizeDelta(const Vector2f& value)
+{
+    SetValueAndNotify(m_SizeDelta, value);
+}
+
+void RectTransform::SetPivot(const Vector2f& value)
+{
+    SetValueAndNotify(m_Pivot, value);
+}
+
+void RectTransform::OnTransformChanged(int32_t mask)
+{
+    if ((mask & kParentingChanged) != 0)
+    {
+        RecalculateAndNotify();
+        return;
+    }
+    if ((mask & kPositionChanged) == 0 || (mask & (kLoadOrLayoutChange | kSiblingOrderChanged)) != 0)
+        return;
+    const Rectf inParent = CalculateRectInParentSpace();
+    SetAnchoredPosition(
+        Vector2f(m_LocalPosition.x + m_AnchoredPosition.x - (inParent.x + inParent.width * m_Pivot.x),
+                 m_LocalPosition.y + m_AnchoredPosition.y - (inParent.y + inParent.height * m_Pivot.y)));
+}
 
 int32_t RectTransform::GetDynamicClassID() const
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Transform.h"
 
 namespace UI
@@ -31,12 +32,68 @@ public:
         Vector3f worldPosition;
     };
 
+    // What a sprite renderer's sprite says about the rectangle that fits it.
+    struct SpriteFit
+    {
+        // The sprite's size in local units (rectangle over pixels-to-units).
+        Vector2f size;
+        // The lower-left corner of its local bounds at the origin, not flipped.
+        Vector2f boundsMin;
+    };
+    // Answers the fit of a sprite renderer's sprite; false when its sprite resolves to nothing.
+    typedef bool (*SpriteFitQuery)(Kestrum::Component& spriteRenderer, SpriteFit& fit);
+    // Calls the script side's reapplying of driven properties for the rect transform.
+    typedef void (*ReapplyDrivenPropertiesFunction)(RectTransform& rectTransform);
+
     RectTransform(MemoryLabel label, ObjectCreationMode mode);
     ~RectTransform() override;
 
+    // The class's start-up: the "OnTransformChanged" handler and the old name of the anchored
+    // position in stored files.
+    static void InitializeClass();
+    // Registers "m_Position" as the old name of "m_AnchoredPosition".
+    static void RegisterRenamedFields();
+    // Installed by the sprite class and the script bridge; null while they are absent.
+    static void SetSpriteFitQuery(SpriteFitQuery query);
+    static void SetReapplyDrivenPropertiesFunction(ReapplyDrivenPropertiesFunction function);
+
+    // Transform's awake, then the rectangle recomputed and announced, then the driven properties
+    // reapplied.
+    void AwakeFromLoad(int32_t awakeMode) override;
+    // Transform's reset (announced), then the initial anchors, anchored position, size delta and
+    // pivot without recalculation.
+    void Reset() override;
+    // Fits the size to the sprite of a SpriteRenderer on the game object.
+    void ResetWithContext() override;
     int32_t GetDynamicClassID() const override;
     // A rect transform always announces its changes.
     void SupportedMessagesDidChange(uint32_t mask) override;
+    // A removed rect transform tells its hierarchy ("OnRectTransformRemoved"); driven properties
+    // are reapplied in every case.
+    void Deactivate(int32_t reason) override;
+
+    // Serialized: the Transform part, then "m_AnchorMin", "m_AnchorMax", "m_AnchoredPosition",
+    // "m_SizeDelta", "m_Pivot" ("Vector2f" each); the rectangle is computed, not stored.
+    DECLARE_OBJECT_TRANSFER()
+
+    // Setters store a value that differs beyond rounding (8e-5, or a millionth of the larger
+    // value) and recompute the rectangle.
+    void SetAnchorMin(const Vector2f& value);
+    void SetAnchorMax(const Vector2f& value);
+    void SetAnchoredPosition(const Vector2f& value);
+    void SetSizeDelta(const Vector2f& value);
+    void SetPivot(const Vector2f& value);
+    // The handler of "OnTransformChanged": a new father recomputes the rectangle; a moved local
+    // position becomes the anchored position that puts the pivot there.
+    void OnTransformChanged(int32_t mask);
+    void ResetSizeFromSpriteRenderer();
+    // Through the installed script-side function, when the script manager runs.
+    void SendReapplyDrivenProperties();
+
+    // Bookkeeping of properties driven by another object: no state is kept.
+    void SetDrivenByObject(int32_t) {}
+    void SetDrivenProperties(int32_t) {}
+    int32_t GetDrivenByObject() const { return 0; }
 
     const Vector2f& GetAnchorMin() const { return m_AnchorMin; }
     const Vector2f& GetAnchorMax() const { return m_AnchorMax; }
@@ -66,6 +123,9 @@ public:
     void RestoreAfterReparent(const ReparentRecord& record);
 
 private:
+    // Stores the value and recomputes unless it equals the field within rounding.
+    void SetValueAndNotify(Vector2f& field, const Vector2f& value);
+
     Rectf m_Rect;
     Vector2f m_AnchorMin;
     Vector2f m_AnchorMax;

@@ -17,6 +17,8 @@ enum class CollisionMeshKind : int32_t
 };
 
 // What the engine asks of the 3D physics module (GetPhysicsModule).
+class Collider;
+
 class IPhysics
 {
 public:
@@ -32,4 +34,6 @@ public:
                                                int32_t transformFlags) = 0;
     virtual void ReleaseTriangleMesh(CollisionMesh* mesh) = 0;
     virtual void ReleaseConvexMesh(CollisionMesh* mesh) = 0;
+    // Sets a capsule collider's height and updates its shape.
+    virtual void SetCapsuleHeight(Collider& capsuleCollider, float height) = 0;
 };

@@ -17,18 +17,27 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Sprite.h"
+#include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneManager.h"
+#include "Runtime/Scripting/CorvaneScript.h"
 #include "Runtime/Scripting/KestrumConnectSettings.h"
 #include "Runtime/Scripting/RuntimeInitializeOnLoadCalls.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/TextAsset.h"
+#include "Runtime/TextRendering/TextMesh.h"
 
 #include <array>
 #include <cstddef>
@@ -54,14 +63,14 @@ constexpr BuiltClass Built(ClassCallbacks callbacks = {})
 // and never declared.
 constexpr BuiltClass kBuiltClasses[] = {
     Built<Object>(),
-    Built<Kestrum::GameObject>({&Kestrum::CreateActiveLists, nullptr, &Kestrum::CleanupGameObjectClass}),
+    Built<Kestrum::GameObject>({&Kestrum::InitializeGameObjectClass, nullptr, &Kestrum::CleanupGameObjectClass}),
     Built<Kestrum::Component>(),
     Built<Transform>(),
     Built<Behaviour>({&CreateBehaviourManagers, nullptr, &DestroyBehaviourManagers}),
     Built<EditorExtension>(),
     Built<TextAsset>(),
     Built<NamedObject>(),
-    Built<UI::RectTransform>(),
+    Built<UI::RectTransform>({&UI::RectTransform::InitializeClass}),
     Built<TimeManager>(),
     Built<DelayedCallManager>(),
     Built<TagManager>(),
@@ -70,7 +79,21 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<RuntimeInitializeOnLoadManager>(
         {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
+    Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),
+    Built<MeshFilter>(),
+    Built<Renderer>(),
+    Built<MeshRenderer>(),
+    Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
+    Built<Sprite>(),
+    Built<TextMesh>(),
+    Built<Collider>(),
+    Built<MeshCollider>(),
+    Built<BoxCollider>(),
+    Built<SphereCollider>(),
+    Built<CapsuleCollider>(),
     Built<CorvaneManager>(),
+    Built<CorvaneScript>(),
+    Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, nullptr}),
     Built<KestrumConnectSettings>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
@@ -101,22 +124,15 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {11, "AudioManager", 6, false},
     {19, "Physics2DSettings", 6, false},
     {20, "Camera", 8, false},
-    {21, "Material", 130, false},
-    {23, "MeshRenderer", 25, false},
-    {25, "Renderer", 2, true},
     {27, "Texture", 130, true},
     {28, "Texture2D", 27, false},
     {30, "GraphicsSettings", 6, false},
-    {33, "MeshFilter", 2, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
     {53, "Collider2D", 8, true},
     {54, "Rigidbody", 2, false},
     {55, "PhysicsManager", 6, false},
-    {56, "Collider", 2, true},
     {61, "BoxCollider2D", 53, false},
-    {64, "MeshCollider", 56, false},
-    {65, "BoxCollider", 56, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},
@@ -128,17 +144,12 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {93, "RuntimeAnimatorController", 130, true},
     {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false},
-    {102, "TextMesh", 2, false},
     {111, "Animation", 8, false},
-    {114, "CorvaneBehaviour", 8, false},
-    {115, "CorvaneScript", 49, false},
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
     {128, "Font", 130, false},
     {132, "GUIText", 133, false},
     {133, "GUIElement", 8, true},
-    {135, "SphereCollider", 56, false},
-    {136, "CapsuleCollider", 56, false},
     {137, "SkinnedMeshRenderer", 25, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
@@ -147,8 +158,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {198, "ParticleSystem", 2, false},
     {199, "ParticleSystemRenderer", 25, false},
     {207, "Motion", 130, true},
-    {212, "SpriteRenderer", 25, false},
-    {213, "Sprite", 130, false},
     {221, "AnimatorOverrideController", 93, false},
     {222, "CanvasRenderer", 2, false},
     {223, "Canvas", 8, false},

@@ -1,9 +1,13 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingClassTableRegistry.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 namespace
 {
@@ -56,12 +60,25 @@ void BuildCoreScriptingClasses()
     FillCoreScriptingClasses(*table);
     FreeCoreScriptingClasses();
     s_Table = table;
+    UI::RectTransform::SetReapplyDrivenPropertiesFunction(&SendReapplyDrivenPropertiesToScript);
 }
 
 void FreeCoreScriptingClasses()
 {
+    UI::RectTransform::SetReapplyDrivenPropertiesFunction(nullptr);
     KS_DELETE(s_Table, MemoryLabel::ScriptManager);
     s_Table = nullptr;
+}
+
+void SendReapplyDrivenPropertiesToScript(UI::RectTransform& rectTransform)
+{
+    if (s_Table == nullptr || ScriptingManagerExists() == nullptr)
+        return;
+    ScriptingInvocation invocation(s_Table->sendReapplyDrivenProperties);
+    invocation.logContextInstanceID = rectTransform.GetInstanceID();
+    invocation.arguments.AddObject(GetScriptingWrapper(&rectTransform));
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
 }
 
 int GetCoreScriptingClassesRowCount()

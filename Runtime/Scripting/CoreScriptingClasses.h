@@ -5,6 +5,11 @@
 
 // The engine's own script API classes and methods, looked up once per domain load instead of by
 // name at each use. Entries are null when the lookup failed; only the logged rows report it.
+namespace UI
+{
+class RectTransform;
+}
+
 struct CoreScriptingClasses
 {
 #define KS_CLASS_ENTRY(field, namespaceName, className) ScriptingClassPtr field = nullptr;
@@ -24,6 +29,11 @@ const CoreScriptingClasses* GetCoreScriptingClasses();
 void BuildCoreScriptingClasses();
 // Frees the current table.
 void FreeCoreScriptingClasses();
+
+// The rect transforms' reapplying of driven properties: the script class's static
+// "SendReapplyDrivenProperties" with the rect transform's script object, while the script manager
+// exists. Installed while a table exists.
+void SendReapplyDrivenPropertiesToScript(UI::RectTransform& rectTransform);
 
 // The number of rows of the table, for checks.
 int GetCoreScriptingClassesRowCount();

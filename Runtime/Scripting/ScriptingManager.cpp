@@ -3,6 +3,8 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/Scripting/CorvaneScript.h"
+#include "Runtime/Scripting/CorvaneScriptCache.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 
 #include <algorithm>
@@ -24,7 +26,89 @@ ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) :
     SetManagerInSlot(kScriptingManagerSlot, this);
 }
 
-ScriptingManager::~ScriptingManager() = default;
+ScriptingManager::~ScriptingManager()
+{
+    // The map's references go; caches still held by behaviours or assets live on outside it.
+    ScriptCacheMap caches;
+    caches.swap(m_ScriptCaches);
+    for (auto& [hash, cache] : caches)
+    {
+        cache->m_InManagerMap = false;
+        cache->Release();
+    }
+}
+
+CorvaneScriptCache* ScriptingManager::FindScriptCache(uint32_t keyHash, const CoreString& key) const
+{
+    auto [first, last] = m_ScriptCaches.equal_range(keyHash);
+    for (auto it = first; it != last; ++it)
+    {
+        if (it->second->GetKey() == key)
+            return it->second;
+    }
+    return nullptr;
+}
+
+bool ScriptingManager::AddScriptCache(CorvaneScriptCache* cache)
+{
+    if (cache == nullptr || FindScriptCache(cache->GetKeyHash(), cache->GetKey()) != nullptr)
+        return false;
+    m_ScriptCaches.emplace(cache->GetKeyHash(), cache);
+    cache->m_InManagerMap = true;
+    return true;
+}
+
+void ScriptingManager::ReleaseScriptCacheEntry(CorvaneScriptCache* cache)
+{
+    if (cache->GetRefCount() > 1)
+        return;
+    auto [first, last] = m_ScriptCaches.equal_range(cache->GetKeyHash());
+    for (auto it = first; it != last; ++it)
+    {
+        if (it->second == cache)
+        {
+            m_ScriptCaches.erase(it);
+            cache->m_InManagerMap = false;
+            cache->Release();
+            return;
+        }
+    }
+}
+
+void ScriptingManager::RegisterScriptAsset(const CorvaneScript& script)
+{
+    m_Scripts.insert(PPtr<CorvaneScript>(script.GetInstanceID()));
+}
+
+template<class Predicate>
+CorvaneScript* ScriptingManager::FindScriptAsset(Predicate matches)
+{
+    for (auto it = m_Scripts.begin(); it != m_Scripts.end();)
+    {
+        CorvaneScript* script = dynamic_cast<CorvaneScript*>(InstanceIDToObject(it->GetInstanceID()));
+        if (script == nullptr)
+        {
+            it = m_Scripts.erase(it);
+            continue;
+        }
+        if (matches(*script))
+            return script;
+        ++it;
+    }
+    return nullptr;
+}
+
+CorvaneScript* ScriptingManager::FindScriptAssetByClassName(const char* className)
+{
+    return FindScriptAsset([className](CorvaneScript& script) { return script.GetScriptClassName() == className; });
+}
+
+CorvaneScript* ScriptingManager::FindScriptAssetByClass(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FindScriptAsset([klass](CorvaneScript& script) { return script.GetScriptClass() == klass; });
+}
 
 ScriptingClassPtr ScriptingManager::FindClassInLoadedAssemblies(const char*, const char* namespaceName,
                                                                 const char* className) const

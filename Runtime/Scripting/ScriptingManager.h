@@ -1,13 +1,17 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
+#include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
+
+class CorvaneScriptCache;
 
 // The script asset (class ID 115); only referenced here.
 class CorvaneScript;
@@ -58,6 +62,23 @@ public:
     // A new object without its constructor; null for a null class.
     ScriptingObjectPtr NewScriptingObjectOfClass(ScriptingClassPtr klass) const;
 
+    // The per-class script caches, one reference each. A cache is found by its key's hash and its key
+    // text together: two classes whose keys hash alike get caches of their own.
+    CorvaneScriptCache* FindScriptCache(uint32_t keyHash, const CoreString& key) const;
+    // Records the cache (taking over the reference it was built with); false when its key has one.
+    bool AddScriptCache(CorvaneScriptCache* cache);
+    // When only the map still holds the cache: removes the entry and releases the cache (freeing it).
+    void ReleaseScriptCacheEntry(CorvaneScriptCache* cache);
+    size_t GetScriptCacheCount() const { return m_ScriptCaches.size(); }
+
+    // The project's script assets: a run-time asset enters the set here.
+    void RegisterScriptAsset(const CorvaneScript& script);
+    // The first asset, in ascending instance-ID order, naming the class; entries whose asset no
+    // longer exists are removed on the way.
+    CorvaneScript* FindScriptAssetByClassName(const char* className);
+    // The first asset whose resolved class is the class; null for a null class.
+    CorvaneScript* FindScriptAssetByClass(ScriptingClassPtr klass);
+
     CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
     ScriptSet& GetScripts() { return m_Scripts; }
@@ -68,6 +89,12 @@ protected:
 
 private:
     typedef std::pair<ScriptingClassPtr, int32_t> ClassAndID;
+    typedef std::multimap<uint32_t, CorvaneScriptCache*, std::less<uint32_t>,
+                          stl_allocator<std::pair<const uint32_t, CorvaneScriptCache*>, MemoryLabel::ScriptManager>>
+        ScriptCacheMap;
+
+    template<class Predicate>
+    CorvaneScript* FindScriptAsset(Predicate matches);
 
     void AddClassPair(ScriptingClassPtr klass, int32_t classID);
     // A class of that name in the engine's three script namespaces, or null.
@@ -76,6 +103,7 @@ private:
     std::vector<ScriptingClassPtr, stl_allocator<ScriptingClassPtr, MemoryLabel::ScriptManager>> m_ClassIDToClass;
     // Sorted by class address, one pair per class.
     std::vector<ClassAndID, stl_allocator<ClassAndID, MemoryLabel::ScriptManager>> m_ClassToClassID;
+    ScriptCacheMap m_ScriptCaches;
 };
 
 // The manager of slot 5, which must exist.

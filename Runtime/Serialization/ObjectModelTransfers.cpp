@@ -8,7 +8,9 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/Serialization/InternedStringTransfer.h"
 #include "Runtime/Serialization/TransferSlots.h"
 #include "Runtime/Serialization/ValueTypeSerializeTraits.h"
@@ -117,3 +119,24 @@ void Transform::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Transform)
+
+namespace UI
+{
+template<class TransferFunction>
+void RectTransform::Transfer(TransferFunction& transfer)
+{
+    Transform::template Transfer<TransferFunction>(transfer);
+    transfer.Transfer(m_AnchorMin, "m_AnchorMin", kMetaFlowStyle);
+    transfer.Transfer(m_AnchorMax, "m_AnchorMax", kMetaFlowStyle);
+    transfer.Transfer(m_AnchoredPosition, "m_AnchoredPosition", kMetaFlowStyle);
+    transfer.Transfer(m_SizeDelta, "m_SizeDelta", kMetaFlowStyle);
+    transfer.Transfer(m_Pivot, "m_Pivot", kMetaFlowStyle);
+}
+
+IMPLEMENT_OBJECT_TRANSFER(RectTransform)
+
+void RectTransform::RegisterRenamedFields()
+{
+    RegisterRenamedField(kClassName, "m_Position", "m_AnchoredPosition");
+}
+}

@@ -6,7 +6,9 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/ScriptComponentServices.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/TransferSlots.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 using Kestrum::Component;
@@ -58,6 +60,9 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnTransformChildrenChanged, &RecordMessage<&kOnTransformChildrenChanged>, 0);
     RegisterMessageHandler(classID, kOnLayersChanged, &RecordMessage<&kOnLayersChanged>, 0);
     RegisterMessageHandler(classID, kOnDidRemoveComponent, &RecordMessage<&kOnDidRemoveComponent>, 0);
+    RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
+                           0);
+    RegisterMessageHandler(classID, kOnRectTransformRemoved, &RecordMessage<&kOnRectTransformRemoved>, 0);
     RegisterMessageHandler(classID, kOnLevelWasLoaded, &OnLevelWasLoadedHandler, kIntegerMessageParameter);
     RegisterMessageHandler(classID, kOnRectTransformDimensionsChange, &RecordMessage<&kOnRectTransformDimensionsChange>,
                            0);
@@ -97,6 +102,14 @@ Component* AddUnchecked(GameObject& gameObject, int32_t classID, ScriptingClassP
 
 int ScopedTestAddComponent::callCount = 0;
 
+// Registered under the script behaviour class, which is not its C++ base.
+void RegisterTestScriptBehaviour()
+{
+    ClassRegistry::RegisterClass(TestScriptBehaviour::kClassID, kCorvaneBehaviourClassID,
+                                 TestScriptBehaviour::kClassName, static_cast<int32_t>(sizeof(TestScriptBehaviour)),
+                                 &ProduceObjectOfClass<TestScriptBehaviour>, false);
+}
+
 void EnsureSceneGraphStarted()
 {
     static const bool started = [] {
@@ -105,6 +118,8 @@ void EnsureSceneGraphStarted()
                                     &RegisterRecordingComponentMessages, nullptr, nullptr);
         ClassRegistry::DeclareClass(RecordingBehaviour::kClassID, &RegisterClassFromType<RecordingBehaviour>, nullptr,
                                     nullptr, nullptr);
+        ClassRegistry::DeclareClass(TestScriptBehaviour::kClassID, &RegisterTestScriptBehaviour, nullptr, nullptr,
+                                    nullptr);
         // Registers the classes declared above and rebuilds the derivation bits.
         ClassRegistry::Initialize();
         MessageHandler::Initialize();
@@ -166,6 +181,23 @@ int32_t RecordingComponent::GetDynamicClassID() const
 {
     return kClassID;
 }
+
+TestScriptBehaviour::TestScriptBehaviour(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+int32_t TestScriptBehaviour::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+template<class TransferFunction>
+void TestScriptBehaviour::Transfer(TransferFunction& transfer)
+{
+    Component::template Transfer<TransferFunction>(transfer);
+    transfer.Transfer(target, "target");
+    transfer.Transfer(value, "value");
+}
+
+IMPLEMENT_OBJECT_TRANSFER(TestScriptBehaviour)
 
 RecordingBehaviour::RecordingBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
@@ -293,12 +325,13 @@ Scene* TestSceneManager::GetActiveScene()
 ScopedTestAddComponent::ScopedTestAddComponent()
 {
     callCount = 0;
+    m_Previous = Kestrum::GetAddComponentFunction();
     Kestrum::SetAddComponentFunction(&AddUnchecked);
 }
 
 ScopedTestAddComponent::~ScopedTestAddComponent()
 {
-    Kestrum::SetAddComponentFunction(nullptr);
+    Kestrum::SetAddComponentFunction(m_Previous);
 }
 
 LogRecorder::LogRecorder()

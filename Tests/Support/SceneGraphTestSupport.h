@@ -4,6 +4,8 @@
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/ObjectModel/Scene.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
@@ -79,6 +81,23 @@ private:
     ListNode<Behaviour> m_UpdateNode;
 };
 
+// A component registered as a script behaviour (class 114 is its registered base) with two
+// serialized fields: a reference and a number.
+class TestScriptBehaviour : public Kestrum::Component
+{
+public:
+    typedef Kestrum::Component Super;
+    static constexpr int32_t kClassID = 323;
+    static constexpr char kClassName[] = "TestScriptBehaviour";
+
+    TestScriptBehaviour(MemoryLabel label, ObjectCreationMode mode);
+    int32_t GetDynamicClassID() const override;
+    DECLARE_OBJECT_TRANSFER()
+
+    PPtr<Object> target;
+    int32_t value = 0;
+};
+
 // The fixture of a scene-graph test: the scene graph is started and the recorded events emptied
 // before it; every root in m_Roots is destroyed with its hierarchy after it.
 class SceneGraphTest : public ::testing::Test
@@ -122,7 +141,7 @@ private:
     Scene* m_Active = nullptr;
 };
 
-// Installs, while it lives, an add operation that creates a component unchecked: produced, reset,
+// Installs, while it lives (the previous one back afterwards), an add operation that creates a component unchecked: produced, reset,
 // attached, transforms merged as the add operation does, awoken as created from code.
 class ScopedTestAddComponent
 {
@@ -133,6 +152,9 @@ public:
     ScopedTestAddComponent& operator=(const ScopedTestAddComponent&) = delete;
 
     static int callCount;
+
+private:
+    Kestrum::AddComponentFunction m_Previous;
 };
 
 // Records every logged entry (message, mode bits, instance ID) while it lives; console output is

@@ -39,6 +39,8 @@ public:
     }
     void ReleaseTriangleMesh(CollisionMesh* mesh) override { calls.push_back("release triangle " + Number(mesh)); }
     void ReleaseConvexMesh(CollisionMesh* mesh) override { calls.push_back("release convex " + Number(mesh)); }
+    // Not used by these tests.
+    void SetCapsuleHeight(Collider&, float) override {}
     static std::string Number(CollisionMesh* mesh) { return std::to_string(reinterpret_cast<uintptr_t>(mesh)); }
 
     Mesh* expectedMesh = nullptr;

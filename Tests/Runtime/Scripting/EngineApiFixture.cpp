@@ -2,6 +2,9 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
+#include "Runtime/Scripting/Coroutine.h"
+
+#include <cstring>
 
 #include <cstdint>
 
@@ -10,36 +13,12 @@ namespace EngineApiFixture
 CORVANE_ASSEMBLY(EngineAssembly, "KestrumEngine.dll")
 CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
-// The base of the fixture classes that are not engine-object twins; its method stands for every
-// method row.
-class Plain : public corvane::Object
-{
-    CORVANE_CLASS(Plain, corvane::Object)
-    static void Noop() {}
-};
-
-// The script API's Object: instance ID at +16, native address at +24.
-class Object : public corvane::Object
-{
-    CORVANE_CLASS(Object, corvane::Object)
-    static void Noop() {}
-    int32_t m_InstanceID = 0;
-    void* m_CachedPtr = nullptr;
-};
-
-#define KS_FIXTURE_CLASS(Name, Base)                                                                                   \
-    class Name : public Base                                                                                           \
-    {                                                                                                                  \
-        CORVANE_CLASS(Name, Base)                                                                                      \
-    };
 #define KS_PLAIN_CLASSES(X)                                                                                            \
     X(AnimationCurve)                                                                                                  \
     X(AssemblyIsEditorAssembly)                                                                                        \
     X(AssetBundleCreateRequest)                                                                                        \
     X(AssetBundleRequest)                                                                                              \
-    X(AsyncOperation)                                                                                                  \
     X(BitStream)                                                                                                       \
-    X(Coroutine)                                                                                                       \
     X(Playable)                                                                                                        \
     X(Gradient)                                                                                                        \
     X(HostData)                                                                                                        \
@@ -57,17 +36,11 @@ class Object : public corvane::Object
     X(FormerlySerializedAsAttribute)                                                                                   \
     X(SerializeField)                                                                                                  \
     X(SerializePrivateVariables)                                                                                       \
-    X(SetupCoroutine)                                                                                                  \
-    X(SharedBetweenAnimatorsAttribute)                                                                                 \
     X(GameCenterPlatform)                                                                                              \
     X(GcAchievementData)                                                                                               \
     X(GcAchievementDescriptionData)                                                                                    \
     X(GcScoreData)                                                                                                     \
     X(GcUserProfileData)                                                                                               \
-    X(StateMachineBehaviour)                                                                                           \
-    X(WaitForEndOfFrame)                                                                                               \
-    X(WaitForFixedUpdate)                                                                                              \
-    X(WaitForSeconds)                                                                                                  \
     X(AndroidJNIHelperInternal)                                                                                        \
     X(AndroidJNIHelper)                                                                                                \
     X(Animator)                                                                                                        \
@@ -94,7 +67,6 @@ class Object : public corvane::Object
     X(GraphicsDeviceType)                                                                                              \
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
-    X(RenderTexture)                                                                                                   \
     X(Resolution)                                                                                                      \
     X(Vector2)                                                                                                         \
     X(Vector3)                                                                                                         \
@@ -106,8 +78,6 @@ class Object : public corvane::Object
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
     X(SendMouseEvents)                                                                                                 \
-    X(GameObject)                                                                                                      \
-    X(Collision)                                                                                                       \
     X(Collision2D)                                                                                                     \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
@@ -115,8 +85,6 @@ KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
 
 // Twins of engine classes: Component and its subclasses, an abstract renderer, one twin in each
 // of the two other engine namespaces.
-KS_FIXTURE_CLASS(Component, Object)
-KS_FIXTURE_CLASS(Behaviour, Component)
 class Camera : public Behaviour
 {
     CORVANE_CLASS(Camera, Behaviour)
@@ -124,9 +92,7 @@ class Camera : public Behaviour
     static void FireOnPreCull(Object* camera) { s_LastInstanceID = camera != nullptr ? camera->m_InstanceID : -1; }
     static inline int32_t s_LastInstanceID = 0;
 };
-KS_FIXTURE_CLASS(CorvaneBehaviour, Behaviour)
 KS_FIXTURE_CLASS(Renderer, Component)
-KS_FIXTURE_CLASS(ScriptableObject, Object)
 KS_FIXTURE_CLASS(AudioClip, Object)
 KS_FIXTURE_CLASS(RuntimeAnimatorController, Object)
 
@@ -167,9 +133,9 @@ KS_DEFINE(AnimationCurve, "KestrumEngine")
 KS_DEFINE(AssemblyIsEditorAssembly, "KestrumEngine")
 KS_DEFINE(AssetBundleCreateRequest, "KestrumEngine")
 KS_DEFINE(AssetBundleRequest, "KestrumEngine")
-KS_DEFINE(AsyncOperation, "KestrumEngine")
+KS_DEFINE(AsyncOperation, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 KS_DEFINE(BitStream, "KestrumEngine")
-KS_DEFINE(Coroutine, "KestrumEngine")
+KS_DEFINE(Coroutine, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer())
 KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
 KS_DEFINE(Gradient, "KestrumEngine")
 KS_DEFINE(HostData, "KestrumEngine")
@@ -189,7 +155,7 @@ KS_DEFINE(RPC, "KestrumEngine")
 KS_DEFINE(FormerlySerializedAsAttribute, "KestrumEngine.Serialization")
 KS_DEFINE(SerializeField, "KestrumEngine")
 KS_DEFINE(SerializePrivateVariables, "KestrumEngine")
-KS_DEFINE(SetupCoroutine, "KestrumEngine", KS_NOOP("InvokeMember"), KS_NOOP("InvokeMoveNext"))
+KS_DEFINE(SetupCoroutine, "KestrumEngine", CORVANE_METHOD(InvokeMember), CORVANE_METHOD(InvokeMoveNext))
 KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
@@ -208,7 +174,7 @@ KS_DEFINE(StateMachineBehaviour, "KestrumEngine")
 KS_DEFINE(WaitForEndOfFrame, "KestrumEngine")
 KS_DEFINE(WaitForFixedUpdate, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::WaitForSeconds, EngineExtrasAssembly, "KestrumEngine", "WaitForSeconds",
-                     kClassPublic)
+                     kClassPublic, CORVANE_FIELD(m_Seconds, corvane::kFieldPrivate))
 
 CORVANE_DEFINE_CLASS(EngineApiFixture::AndroidJNIHelperInternal, EngineAssembly, "KestrumEngine", "_AndroidJNIHelper",
                      kClassPublic)
@@ -250,3 +216,34 @@ KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationCha
 KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
 KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))
 KS_DEFINE(SendMouseEvents, "KestrumEngine", KS_NOOP("DoSendMouseEvents"), KS_NOOP("SetMouseMoved"))
+
+namespace EngineApiFixture
+{
+WaitForSeconds* WaitForSeconds::New(float seconds)
+{
+    auto* wait = static_cast<WaitForSeconds*>(corvane::NewObject(CorvaneStaticClass()));
+    wait->m_Seconds = seconds;
+    return wait;
+}
+
+void Coroutine::Finalize()
+{
+    ReleaseCoroutine(static_cast<::Coroutine*>(m_Ptr));
+}
+
+void SetupCoroutine::InvokeMoveNext(corvane::Object* enumerator, void* result)
+{
+    const corvane::Method* moveNext = enumerator->GetClass().FindMethodInHierarchy("MoveNext", 0);
+    corvane::Object* moved = moveNext->invoker(enumerator, nullptr);
+    *static_cast<bool*>(result) = *static_cast<const uint8_t*>(corvane::Unbox(moved)) != 0;
+}
+
+corvane::Object* SetupCoroutine::InvokeMember(corvane::Object*, corvane::String* name, corvane::Object*)
+{
+    ++s_InvokeMemberCalls;
+    static std::string lastName;
+    lastName = name->ToUtf8();
+    s_LastInvokeMemberName = lastName.c_str();
+    return nullptr;
+}
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/String.h"
 
 #include <cstdint>
 
@@ -15,4 +18,74 @@ corvane::Assembly& EngineAssembly();
 corvane::Assembly& EngineExtrasAssembly();
 // The instance ID the last call of Camera.FireOnPreCull received.
 int32_t LastPreCullInstanceID();
+
+// The base of the fixture classes that are not engine-object twins; its method stands for every
+// method row.
+class Plain : public corvane::Object
+{
+    CORVANE_CLASS(Plain, corvane::Object)
+    static void Noop() {}
+};
+
+// The script API's Object: instance ID at +16, native address at +24.
+class Object : public corvane::Object
+{
+    CORVANE_CLASS(Object, corvane::Object)
+    static void Noop() {}
+    int32_t m_InstanceID = 0;
+    void* m_CachedPtr = nullptr;
+};
+
+#define KS_FIXTURE_CLASS(Name, Base)                                                                                   \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        CORVANE_CLASS(Name, Base)                                                                                      \
+    };
+
+KS_FIXTURE_CLASS(Component, Object)
+KS_FIXTURE_CLASS(Behaviour, Component)
+KS_FIXTURE_CLASS(CorvaneBehaviour, Behaviour)
+KS_FIXTURE_CLASS(ScriptableObject, Object)
+KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
+KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
+KS_FIXTURE_CLASS(GameObject, Plain)
+KS_FIXTURE_CLASS(Collision, Plain)
+KS_FIXTURE_CLASS(RenderTexture, Plain)
+KS_FIXTURE_CLASS(WaitForEndOfFrame, Plain)
+KS_FIXTURE_CLASS(WaitForFixedUpdate, Plain)
+
+class WaitForSeconds : public Plain
+{
+    CORVANE_CLASS(WaitForSeconds, Plain)
+    float m_Seconds = 0.0f;
+    static WaitForSeconds* New(float seconds);
+};
+
+// Holds the engine's coroutine record; its finalization releases the record.
+class Coroutine : public Plain
+{
+    CORVANE_CLASS(Coroutine, Plain)
+    void* m_Ptr = nullptr;
+    void Finalize() override;
+};
+
+// Holds the engine's asynchronous operation.
+class AsyncOperation : public Plain
+{
+    CORVANE_CLASS(AsyncOperation, Plain)
+    void* m_Ptr = nullptr;
+};
+
+// What the engine calls to advance enumerators and to call methods by name with converted
+// arguments.
+class SetupCoroutine : public Plain
+{
+    CORVANE_CLASS(SetupCoroutine, Plain)
+    // The enumerator's MoveNext result into *result.
+    static void InvokeMoveNext(corvane::Object* enumerator, void* result);
+    // Records the call: the receiver's class, the method name and the argument.
+    static corvane::Object* InvokeMember(corvane::Object* receiver, corvane::String* name, corvane::Object* argument);
+    static inline int s_InvokeMemberCalls = 0;
+    static inline const char* s_LastInvokeMemberName = "";
+};
 }

@@ -298,6 +298,8 @@ public:
     }
     void ReleaseTriangleMesh(CollisionMesh* mesh) override { released.push_back({false, Number(mesh)}); }
     void ReleaseConvexMesh(CollisionMesh* mesh) override { released.push_back({true, Number(mesh)}); }
+    // Not used by these tests.
+    void SetCapsuleHeight(Collider&, float) override {}
     static uintptr_t Number(CollisionMesh* mesh) { return reinterpret_cast<uintptr_t>(mesh); }
 
     std::vector<std::pair<bool, Bytes>> created;

@@ -1,0 +1,5 @@
+#include "Runtime/Physics/Collider.h"
+
+Collider::Collider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+Collider::~Collider() = default;

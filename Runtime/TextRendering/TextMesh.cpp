@@ -1,0 +1,10 @@
+#include "Runtime/TextRendering/TextMesh.h"
+
+TextMesh::TextMesh(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+TextMesh::~TextMesh() = default;
+
+int32_t TextMesh::GetDynamicClassID() const
+{
+    return kClassID;
+}

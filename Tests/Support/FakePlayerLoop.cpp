@@ -1,0 +1,89 @@
+#include "Tests/Support/FakePlayerLoop.h"
+
+#include "Runtime/ObjectModel/BehaviourManager.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/TimeManager.h"
+#include "Tests/Support/ManagerTestSupport.h"
+
+namespace kestrum::test
+{
+namespace
+{
+std::string s_Where = "f0 setup";
+}
+
+FakePlayerLoop::FakePlayerLoop(float frameSeconds, float fixedStepSeconds) : m_FrameSeconds(frameSeconds)
+{
+    m_Time = ProduceManager<TimeManager>();
+    m_Time->SetClock(&ManualClock::Read);
+    ManualClock::now = 0.0;
+    m_Time->ResetTime();
+    m_Time->SetFixedTimestep(fixedStepSeconds);
+    m_Time->SetMaximumAllowedTimestep(10.0f);
+    SetManagerInSlot(kTimeManagerSlot, m_Time);
+    m_Calls = ProduceManager<DelayedCallManager>();
+    SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+    // The clock's first two frames do not advance by the frame length (the first counts nothing,
+    // the second a fixed first step); after them every frame advances by exactly its length.
+    for (int warmUp = 1; warmUp <= 2; ++warmUp)
+    {
+        ManualClock::now = static_cast<double>(m_FrameSeconds) * warmUp;
+        m_Time->Update();
+        while (m_Time->StepFixedTime())
+        {
+        }
+    }
+    m_ClockOrigin = ManualClock::now;
+    s_Where = "f0 setup";
+}
+
+FakePlayerLoop::~FakePlayerLoop()
+{
+    DeleteObjectImmediately(m_Calls);
+    DeleteObjectImmediately(m_Time);
+    s_Where = "f0 setup";
+}
+
+const std::string& FakePlayerLoop::Where()
+{
+    return s_Where;
+}
+
+void FakePlayerLoop::Enter(const char* phase)
+{
+    s_Where = "f" + std::to_string(m_Frame) + " " + phase;
+}
+
+void FakePlayerLoop::RunFrame()
+{
+    ++m_Frame;
+    ManualClock::now = m_ClockOrigin + static_cast<double>(m_FrameSeconds) * m_Frame;
+    m_Time->Update();
+    Enter("startup");
+    m_Calls->Update(DelayedCallManager::kRunStartupFrame);
+    while (m_Time->StepFixedTime())
+    {
+        Enter("fixed");
+        GetFixedBehaviourManager()->Update();
+        Enter("fixedpass");
+        m_Calls->Update(DelayedCallManager::kRunFixedFrameRate);
+    }
+    Enter("update");
+    GetBehaviourManager()->Update();
+    Enter("updatepass");
+    m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    Enter("late");
+    GetLateBehaviourManager()->Update();
+    Enter("latepass");
+    m_Calls->Update(DelayedCallManager::kRunDynamicFrameRate);
+    Enter("endofframe");
+    m_Calls->Update(DelayedCallManager::kEndOfFrame);
+}
+
+void FakePlayerLoop::RunFrames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        RunFrame();
+}
+}
