@@ -33,6 +33,8 @@
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneManager.h"
 #include "Runtime/Scripting/CorvaneScript.h"
+#include "Runtime/Scripting/KestrumConnectSettings.h"
+#include "Runtime/Scripting/RuntimeInitializeOnLoadCalls.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
@@ -77,7 +79,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<ResourceManager>(),
     Built<PreloadData>(),
     Built<AssetBundle>(),
-    Built<RuntimeInitializeOnLoadManager>(),
+    Built<RuntimeInitializeOnLoadManager>(
+        {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
     Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),
     Built<MeshFilter>(),
@@ -94,6 +97,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<CorvaneManager>(),
     Built<CorvaneScript>(),
     Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, nullptr}),
+    Built<KestrumConnectSettings>(),
     // The light list lives with the class until the render settings own it.
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<RenderSettings>(),
@@ -163,7 +167,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {225, "CanvasGroup", 8, false},
     {258, "LightProbes", 130, false},
     {271, "SampleClip", 130, false},
-    {310, "KestrumConnectSettings", 6, false},
     {320, "DirectorPlayer", 8, true},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);
