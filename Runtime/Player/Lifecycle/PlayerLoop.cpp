@@ -20,6 +20,7 @@
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Scripting/PluginMessageQueue.h"
 #include "Runtime/Serialization/PreloadManager.h"
 
 namespace
@@ -376,6 +377,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
         ScopedFrameTimer timer(s_Timings.skinningTime);
         Call(hooks.skinnedMeshesUpdate);
     }
+    DrainPluginMessages(GetPluginMessageQueue());
     UpdateBehaviours(GetUpdateManager());
     if (renderFrame && DeviceIsValid())
     {
