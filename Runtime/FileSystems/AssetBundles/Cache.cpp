@@ -1,13 +1,12 @@
 #include "Runtime/FileSystems/AssetBundles/Cache.h"
 
+#include "Runtime/CoreServices/Hashing/ComputeSHA1Hex.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 #include "Runtime/FileSystems/AssetBundles/CacheFiles.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -33,11 +32,7 @@ std::string Cache::GetBundleFolderName(const std::string& url, const uint8_t (&h
         zero = zero && byte == 0;
     if (!zero)
         key += BytesToHexString(hash, sizeof(hash));
-    uint8_t digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(key.data(), key.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-        return std::string();
-    return BytesToHexString(digest, length);
+    return ComputeSHA1Hex(key.data(), key.size()).c_str();
 }
 
 Cache::Cache()

@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -119,25 +120,11 @@ TEST_F(LightTest, EveryReaderReadsWhatTheWriterWrote)
 {
     Produced<Light> written;
     SetDistinctValues(*written);
-    const Bytes bytes = StreamedDataOf(*written);
-    const TypeTree tree = TreeOf(*written);
-    Bytes swapped = bytes;
-    StreamByteSwapper(swapped).Swap(TypeTreeIterator(&tree, 0), 0);
-    for (int kind = 0; kind < 4; ++kind)
-    {
-        SCOPED_TRACE(kind);
-        Produced<Light> read;
-        if (kind == 0)
-            ReadStreamed<StreamedReader>(*read, bytes);
-        else if (kind == 1)
-            ReadStreamed<SwappedStreamedReader>(*read, swapped, kSwapByteOrder);
-        else
-            ReadConvertingSlot(*read, tree, kind == 2 ? bytes : swapped, kind == 2 ? 0u : uint32_t(kSwapByteOrder));
-        EXPECT_EQ(StreamedDataOf(*read), bytes);
-        EXPECT_EQ(read->GetLightData().m_Cookie.GetInstanceID(), -12);
-        EXPECT_EQ(read->GetLightData().m_CullingMask.m_Bits, 0x00FF00FFu);
-        EXPECT_EQ(read->GetBounceIntensity(), 0.8f);
-    }
+    ExpectEveryReaderReadsBack<Light>(StreamedDataOf(*written), [](Light& read) {
+        EXPECT_EQ(read.GetLightData().m_Cookie.GetInstanceID(), -12);
+        EXPECT_EQ(read.GetLightData().m_CullingMask.m_Bits, 0x00FF00FFu);
+        EXPECT_EQ(read.GetBounceIntensity(), 0.8f);
+    });
 }
 
 // A light as an older version stored it: the fields the conversions look at.

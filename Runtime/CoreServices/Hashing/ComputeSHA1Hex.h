@@ -4,5 +4,6 @@
 
 #include <cstddef>
 
-// The SHA-1 digest of the bytes as 40 lowercase hexadecimal characters; names cache folders.
+// The SHA-1 digest of the bytes as 40 lowercase hexadecimal characters (empty, with a logged error,
+// when the digest fails); names cache folders.
 CoreString ComputeSHA1Hex(const void* bytes, size_t length);
