@@ -1,15 +1,25 @@
 #include "Runtime/Scripting/InternalCallList.h"
 
+#include "Runtime/Scripting/Natives/NativeFamilies.h"
+
 #include <array>
 
 namespace
 {
-// The natives of the script API are appended here as their subsystems land.
-constexpr std::array<InternalCallEntry, 0> kInternalCalls{};
+using FamilyGetter = InternalCallFamily (*)();
+
+// One getter per family of natives, appended as the families land.
+constexpr std::array<FamilyGetter, 0> kFamilyGetters{};
 }
 
-const InternalCallEntry* GetInternalCallList(size_t& count)
+const InternalCallFamily* GetInternalCallFamilies(size_t& count)
 {
-    count = kInternalCalls.size();
-    return kInternalCalls.data();
+    static const std::array<InternalCallFamily, kFamilyGetters.size()> families = [] {
+        std::array<InternalCallFamily, kFamilyGetters.size()> result{};
+        for (size_t i = 0; i < kFamilyGetters.size(); ++i)
+            result[i] = kFamilyGetters[i]();
+        return result;
+    }();
+    count = families.size();
+    return families.data();
 }

@@ -10,5 +10,19 @@ struct InternalCallEntry
     const void* function;
 };
 
-// The generated list of every native, in registration order.
-const InternalCallEntry* GetInternalCallList(size_t& count);
+// The natives of one script API class or a small group of them, kept in the family's own file
+// under Runtime/Scripting/Natives/.
+struct InternalCallFamily
+{
+    const InternalCallEntry* entries;
+    size_t count;
+};
+
+template<size_t N>
+constexpr InternalCallFamily MakeInternalCallFamily(const InternalCallEntry (&entries)[N])
+{
+    return {entries, N};
+}
+
+// Every family of natives, in registration order.
+const InternalCallFamily* GetInternalCallFamilies(size_t& count);

@@ -14,17 +14,21 @@ constexpr const char kRootDomainName[] = "CORVANE Root Domain";
 
 void RegisterAllInternalCalls()
 {
-    size_t count = 0;
-    const InternalCallEntry* entries = GetInternalCallList(count);
-    for (size_t i = 0; i < count; ++i)
-        RegisterInternalCall(entries[i].name, entries[i].function);
+    size_t familyCount = 0;
+    const InternalCallFamily* families = GetInternalCallFamilies(familyCount);
+    for (size_t f = 0; f < familyCount; ++f)
+        for (size_t i = 0; i < families[f].count; ++i)
+            RegisterInternalCall(families[f].entries[i].name, families[f].entries[i].function);
 }
 
 int GetInternalCallListSize()
 {
-    size_t count = 0;
-    GetInternalCallList(count);
-    return static_cast<int>(count);
+    size_t familyCount = 0;
+    const InternalCallFamily* families = GetInternalCallFamilies(familyCount);
+    size_t total = 0;
+    for (size_t f = 0; f < familyCount; ++f)
+        total += families[f].count;
+    return static_cast<int>(total);
 }
 
 bool InitializeScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argumentCount,
