@@ -6,10 +6,14 @@
 
 namespace
 {
-using FamilyGetter = InternalCallFamily (*)();
 
 // One getter per family of natives, appended as the families land.
-constexpr std::array<FamilyGetter, 0> kFamilyGetters{};
+constexpr std::array kFamilyGetters{
+    &GetSystemInfoNatives,
+    &GetScreenNatives,
+    &GetTouchScreenKeyboardNatives,
+    &GetScriptingObjectNatives,
+};
 }
 
 const InternalCallFamily* GetInternalCallFamilies(size_t& count)
