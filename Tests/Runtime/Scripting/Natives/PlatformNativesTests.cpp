@@ -1,0 +1,190 @@
+// The natives of system information, the screen, the on-screen keyboard and unhandled
+// exceptions, each looked up by its registered name as script code does.
+
+#include "../ScriptingTestClasses.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Classes/UI/Keyboard.h"
+#include "Platform/Corvane/InternalCalls.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace NativesTestClasses
+{
+// A script object holding a native record in its first field, as the keyboard class does.
+class KeyboardHolder : public corvane::Object
+{
+    CORVANE_CLASS(KeyboardHolder, corvane::Object)
+    void* m_Record = nullptr;
+};
+}
+
+CORVANE_DEFINE_CLASS(NativesTestClasses::KeyboardHolder, ScriptingTestClasses::ScriptingTestsAssembly, "Tests",
+                     "KeyboardHolder", corvane::kClassPublic)
+
+namespace
+{
+using NativesTestClasses::KeyboardHolder;
+
+// The native registered under the name, as the function type script code calls it with.
+template<class Function>
+Function Native(const char* name)
+{
+    const void* function = corvane::LookupInternalCall(name);
+    EXPECT_NE(function, nullptr) << name;
+    return reinterpret_cast<Function>(const_cast<void*>(function));
+}
+
+// The message of the script exception the call raises; "none" when it returns.
+template<class Call>
+std::string RaisedBy(Call call)
+{
+    try
+    {
+        call();
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        System::Exception* exception = thrown.GetException();
+        return std::string(exception->GetClass().GetName()) + ": " + exception->get_Message()->ToUtf8();
+    }
+    return "none";
+}
+
+class PlatformNativesTest : public ScriptingTestClasses::ScriptingTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptingTest::SetUp();
+        RegisterAllInternalCalls();
+    }
+    void TearDown() override
+    {
+        KeyboardDelegate::Destroy();
+        SetScreenManager(nullptr);
+        ScriptingTest::TearDown();
+    }
+};
+
+TEST_F(PlatformNativesTest, RenderTextureFormatsOutsideTheTableAreRefused)
+{
+    auto supports = Native<bool (*)(int32_t)>("KestrumEngine.SystemInfo::SupportsRenderTextureFormat");
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    const GraphicsCapabilities saved = caps;
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[21] = true;
+    caps.supportsRenderTextureFormat[0] = false;
+    const std::string refusal =
+        "ArgumentException: Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat";
+    const struct
+    {
+        int32_t format;
+        const char* raised;
+        bool supported;
+    } rows[] = {{21, "none", true}, {0, "none", false}, {22, refusal.c_str(), false}, {-1, refusal.c_str(), false}};
+    for (const auto& row : rows)
+    {
+        bool supported = false;
+        EXPECT_EQ(RaisedBy([&] { supported = supports(row.format); }), row.raised) << row.format;
+        EXPECT_EQ(supported, row.supported) << row.format;
+    }
+    // Without render textures no format is.
+    caps.hasRenderToTexture = false;
+    EXPECT_FALSE(supports(21));
+    caps = saved;
+    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.SystemInfo::get_deviceType")(), 1);
+}
+
+TEST_F(PlatformNativesTest, FullScreenKeepsOnePendingRequest)
+{
+    ScreenManagerIPhone screen;
+    SetScreenManager(&screen);
+    auto setFullScreen = Native<void (*)(bool)>("KestrumEngine.Screen::set_fullScreen");
+    const bool current = screen.GetIsFullscreen();
+    setFullScreen(current);
+    EXPECT_EQ(screen.GetRequestedFullscreen(), -1);
+    setFullScreen(!current);
+    EXPECT_EQ(screen.GetRequestedFullscreen(), current ? 0 : 1);
+    setFullScreen(!current);
+    EXPECT_EQ(screen.GetRequestedFullscreen(), current ? 0 : 1);
+    setFullScreen(current);
+    EXPECT_EQ(screen.GetRequestedFullscreen(), current ? 1 : 0);
+
+    screen.UpdateScreenFromSurface(750, 1334, 1);
+    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.Screen::get_width")(), screen.GetWidth());
+    const Resolution resolution = Native<Resolution (*)()>("KestrumEngine.Screen::get_currentResolution")();
+    EXPECT_EQ(resolution.width, screen.GetWidth());
+    EXPECT_EQ(resolution.refreshRate, 60);
+}
+
+TEST_F(PlatformNativesTest, KeyboardOpensThroughItsRecordAndToleratesAMissingOne)
+{
+    struct Arguments
+    {
+        int32_t keyboardType, autocorrection, multiline, secure, alert;
+    } arguments = {3, 0, 0, 1, 0};
+    auto* holder = static_cast<KeyboardHolder*>(corvane::NewObject(corvane::ClassOf<KeyboardHolder>()));
+    Native<void (*)(ScriptingObjectPtr, const Arguments*, ScriptingStringPtr, ScriptingStringPtr)>(
+        "KestrumEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper")(
+        holder, &arguments, ScriptingStringNew("hello"), ScriptingStringNew("placeholder"));
+    ASSERT_NE(holder->m_Record, nullptr);
+    const TextInputTraits& traits = KeyboardDelegate::Instance().textField().traits;
+    EXPECT_EQ(traits.keyboardType, 3);
+    EXPECT_EQ(traits.autocorrectionType, 1);
+    EXPECT_TRUE(traits.secure);
+
+    auto getText = Native<ScriptingStringPtr (*)(ScriptingObjectPtr)>("KestrumEngine.TouchScreenKeyboard::get_text");
+    auto getActive = Native<bool (*)(ScriptingObjectPtr)>("KestrumEngine.TouchScreenKeyboard::get_active");
+    auto getDone = Native<bool (*)(ScriptingObjectPtr)>("KestrumEngine.TouchScreenKeyboard::get_done");
+    auto getCanceled = Native<bool (*)(ScriptingObjectPtr)>("KestrumEngine.TouchScreenKeyboard::get_wasCanceled");
+    auto setActive = Native<void (*)(ScriptingObjectPtr, bool)>("KestrumEngine.TouchScreenKeyboard::set_active");
+    auto setText =
+        Native<void (*)(ScriptingObjectPtr, ScriptingStringPtr)>("KestrumEngine.TouchScreenKeyboard::set_text");
+    auto destroy = Native<void (*)(ScriptingObjectPtr)>("KestrumEngine.TouchScreenKeyboard::Destroy");
+
+    EXPECT_EQ(ScriptingStringToStdString(getText(holder)), "hello");
+    EXPECT_TRUE(getActive(holder));
+    setText(holder, ScriptingStringNew("changed"));
+    EXPECT_EQ(ScriptingStringToStdString(getText(holder)), "changed");
+    setActive(holder, false);
+    EXPECT_TRUE(getDone(holder));
+
+    destroy(holder);
+    EXPECT_EQ(holder->m_Record, nullptr);
+    destroy(holder);
+    // A keyboard whose record is gone reads as closed, and a null receiver as well.
+    for (ScriptingObjectPtr receiver : {static_cast<ScriptingObjectPtr>(holder), ScriptingObjectPtr{}})
+    {
+        EXPECT_EQ(ScriptingStringToStdString(getText(receiver)), "");
+        EXPECT_FALSE(getActive(receiver));
+        EXPECT_FALSE(getDone(receiver));
+        EXPECT_FALSE(getCanceled(receiver));
+        setText(receiver, ScriptingStringNew("ignored"));
+        setActive(receiver, true);
+    }
+    EXPECT_EQ(KeyboardGetText(), "changed");
+}
+
+using PlatformNativesDeathTest = PlatformNativesTest;
+
+TEST_F(PlatformNativesDeathTest, UnhandledExceptionEndsTheProcessOnlyOnTheMainThread)
+{
+    SetCurrentThreadAsMainThread();
+    auto handler = Native<void (*)()>("KestrumEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler");
+    std::thread worker(handler);
+    worker.join();
+    EXPECT_DEATH(
+        {
+            std::fputs("printed before the end\n", stderr);
+            handler();
+        },
+        "printed before the end");
+}
+}
