@@ -7,6 +7,7 @@
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 
@@ -68,6 +69,8 @@ void KestrumAppController::repaintDisplayLink()
 
 void KestrumAppController::repaint()
 {
+    if (KestrumViewHandling* views = GetKestrumViewHandling())
+        views->checkOrientationRequest();
     m_Player.PlayerRunDeferredKeyboardShow();
     if (!m_Player.PlayerIsPaused())
         KestrumRepaint();

@@ -13,6 +13,7 @@ constexpr std::array kFamilyGetters{
     &GetScreenNatives,
     &GetTouchScreenKeyboardNatives,
     &GetScriptingObjectNatives,
+    &GetAssetBundleRequestNatives,
 };
 }
 

@@ -9,3 +9,4 @@ InternalCallFamily GetSystemInfoNatives();
 InternalCallFamily GetScreenNatives();
 InternalCallFamily GetTouchScreenKeyboardNatives();
 InternalCallFamily GetScriptingObjectNatives();
+InternalCallFamily GetAssetBundleRequestNatives();

@@ -4,7 +4,7 @@
 #include "../ScriptingTestClasses.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/UI/Keyboard.h"
-#include "Platform/Corvane/InternalCalls.h"
+#include "NativeTestSupport.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Scripting/ScriptingApi.h"
@@ -30,32 +30,9 @@ CORVANE_DEFINE_CLASS(NativesTestClasses::KeyboardHolder, ScriptingTestClasses::S
 
 namespace
 {
+using kestrum::test::Native;
+using kestrum::test::RaisedBy;
 using NativesTestClasses::KeyboardHolder;
-
-// The native registered under the name, as the function type script code calls it with.
-template<class Function>
-Function Native(const char* name)
-{
-    const void* function = corvane::LookupInternalCall(name);
-    EXPECT_NE(function, nullptr) << name;
-    return reinterpret_cast<Function>(const_cast<void*>(function));
-}
-
-// The message of the script exception the call raises; "none" when it returns.
-template<class Call>
-std::string RaisedBy(Call call)
-{
-    try
-    {
-        call();
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        System::Exception* exception = thrown.GetException();
-        return std::string(exception->GetClass().GetName()) + ": " + exception->get_Message()->ToUtf8();
-    }
-    return "none";
-}
 
 class PlatformNativesTest : public ScriptingTestClasses::ScriptingTest
 {
