@@ -7,7 +7,9 @@
 namespace
 {
 
-// One getter per family of natives, appended as the families land.
+// One getter per family of natives, appended as the families land, one to a line so that families
+// added side by side merge cleanly.
+// clang-format off
 constexpr std::array kFamilyGetters{
     &GetSystemInfoNatives,
     &GetScreenNatives,
@@ -15,6 +17,7 @@ constexpr std::array kFamilyGetters{
     &GetScriptingObjectNatives,
     &GetAssetBundleRequestNatives,
 };
+// clang-format on
 }
 
 const InternalCallFamily* GetInternalCallFamilies(size_t& count)
