@@ -31,6 +31,11 @@ const bool* GetBundleInfoBool(const char* key)
     return Lookup<bool>(key);
 }
 
+const int64_t* GetBundleInfoInteger(const char* key)
+{
+    return Lookup<int64_t>(key);
+}
+
 const std::string* GetBundleInfoString(const char* key)
 {
     return Lookup<std::string>(key);

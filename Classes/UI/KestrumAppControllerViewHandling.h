@@ -41,6 +41,8 @@ public:
     void checkOrientationRequest();
     shell::ViewController* topMostController() const;
 
+    // The root controller the user interface starts with, before any transition.
+    void setRootController(shell::ViewController* controller) { m_RootController = controller; }
     int32_t curOrientation() const { return m_CurOrientation; }
     shell::ViewController* rootController() const { return m_RootController; }
     shell::View* rootView() const { return m_RootView; }
