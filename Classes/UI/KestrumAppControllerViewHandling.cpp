@@ -9,6 +9,8 @@
 namespace
 {
 KestrumViewHandling* g_ViewHandling = nullptr;
+// 0 until the host reports one.
+int32_t g_DeviceOrientation = 0;
 
 ScreenManagerIPhone* PhoneScreenManager()
 {
@@ -31,10 +33,49 @@ shell::View* ShellMainView()
     return g_ViewHandling != nullptr ? g_ViewHandling->rootView() : nullptr;
 }
 
+void ShellSetDeviceOrientation(int32_t orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return;
+    g_DeviceOrientation = orientation;
+    ShellAttemptRotation();
+}
+
+int32_t ShellGetDeviceOrientation()
+{
+    return g_DeviceOrientation;
+}
+
 void ShellAttemptRotation()
 {
-    // The host has no device sensor of its own: the interface stays where it is until the host
-    // reports a rotation to the root controller.
+    if (g_ViewHandling == nullptr || g_DeviceOrientation == 0)
+        return;
+    shell::Window& window = g_ViewHandling->window();
+    shell::ViewController* root = window.GetRootViewController();
+    if (root == nullptr || !root->ShouldAutorotate())
+        return;
+    const int32_t current = root->GetInterfaceOrientation();
+    const int32_t target = g_DeviceOrientation;
+    if (current == target || (root->SupportedInterfaceOrientations() & InterfaceOrientationMaskBit(target)) == 0)
+        return;
+    // A quarter turn swaps the window's sides.
+    const shell::Rect bounds = window.GetBounds();
+    const bool quarterTurn = (current <= 2) != (target <= 2);
+    if (quarterTurn)
+        window.SetBounds({0, 0, bounds.height, bounds.width});
+    if (OSVersionFlags.atLeast8_0 && root->HasTransitionHandler())
+    {
+        shell::TransitionCoordinator coordinator(RelativeOrientationTransform(ClampOrientation(current), target));
+        root->ViewWillTransitionToSize({window.GetBounds().width, window.GetBounds().height}, &coordinator);
+        root->SetInterfaceOrientation(target);
+        window.SetStatusBarOrientation(target);
+        coordinator.Complete();
+        return;
+    }
+    root->WillRotateToInterfaceOrientation(target, 0.3);
+    root->SetInterfaceOrientation(target);
+    window.SetStatusBarOrientation(target);
+    root->DidRotateFromInterfaceOrientation(current);
 }
 
 KestrumViewHandling::KestrumViewHandling(shell::Window& window, shell::View& kestrumView)

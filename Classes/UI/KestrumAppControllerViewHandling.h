@@ -72,5 +72,10 @@ void SetKestrumViewHandling(KestrumViewHandling* handling);
 // interface is made.
 shell::View* ShellMainView();
 
-// Lets the device turn to an orientation the current controllers now allow.
+// The device's physical orientation (1 to 4), as the host reports it; the interface turns to it
+// when the root controller allows.
+void ShellSetDeviceOrientation(int32_t orientation);
+int32_t ShellGetDeviceOrientation();
+// Turns the interface to the device's orientation when the root controller now allows it: a
+// rotation transition from systems 8.0 on, the will-rotate and did-rotate calls before.
 void ShellAttemptRotation();

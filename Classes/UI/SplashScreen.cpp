@@ -14,6 +14,8 @@ namespace
 LaunchScreenFlags g_Flags;
 std::unique_ptr<SplashScreen> g_SplashView;
 std::unique_ptr<SplashScreenController> g_SplashController;
+// The window the launch screen is shown on, whose root controller it is.
+shell::Window* g_SplashWindow = nullptr;
 std::unique_ptr<ActivityIndicator> g_Indicator;
 
 bool IsPortrait(int32_t orientation)
@@ -300,6 +302,7 @@ void ShowLaunchScreen(shell::Window& window)
 void ShowLaunchScreen(shell::Window& window, const LaunchScreenDevice& device)
 {
     HideLaunchScreen();
+    g_SplashWindow = &window;
     g_SplashController = std::make_unique<SplashScreenController>();
     g_SplashController->create(window, device);
 }
@@ -312,7 +315,13 @@ void HideLaunchScreen()
         g_SplashView->FreeSubviews();
     }
     if (g_SplashController != nullptr)
+    {
+        // The window lets go of the controller before it goes.
+        if (g_SplashWindow != nullptr && g_SplashWindow->GetRootViewController() == g_SplashController.get())
+            g_SplashWindow->SetRootViewController(nullptr);
         g_SplashController->SetView(nullptr);
+    }
+    g_SplashWindow = nullptr;
     g_SplashView.reset();
     g_SplashController.reset();
 }

@@ -200,15 +200,27 @@ void ViewController::BaseWillTransition(const Size&, TransitionCoordinator*)
 
 void Window::SetRootViewController(ViewController* controller)
 {
-    m_Root = controller;
-    if (controller == nullptr)
+    ViewController* previous = m_Root;
+    if (controller == previous)
         return;
-    // A root that does not take the window's orientation turns the window to its own.
-    if ((controller->SupportedInterfaceOrientations() & (1 << m_StatusBarOrientation)) != 0 ||
-        controller->GetInterfaceOrientation() == 0)
-        controller->SetInterfaceOrientation(m_StatusBarOrientation);
-    else
-        m_StatusBarOrientation = controller->GetInterfaceOrientation();
+    m_Root = controller;
+    if (controller != nullptr)
+    {
+        // A root that does not take the window's orientation turns the window to its own.
+        if ((controller->SupportedInterfaceOrientations() & (1 << m_StatusBarOrientation)) != 0 ||
+            controller->GetInterfaceOrientation() == 0)
+            controller->SetInterfaceOrientation(m_StatusBarOrientation);
+        else
+            m_StatusBarOrientation = controller->GetInterfaceOrientation();
+    }
+    if (previous != nullptr)
+        previous->ViewWillDisappear();
+    if (controller != nullptr)
+        controller->ViewWillAppear();
+    if (previous != nullptr)
+        previous->ViewDidDisappear();
+    if (controller != nullptr)
+        controller->ViewDidAppear();
 }
 
 double Window::GetStatusBarHeight() const

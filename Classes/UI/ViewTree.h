@@ -194,7 +194,8 @@ public:
     using View::View;
     ViewController* GetRootViewController() const { return m_Root; }
     // The new root's interface takes the orientation the window is shown in when it supports it;
-    // otherwise the window turns to the root's.
+    // otherwise the window turns to the root's. The old root's view disappears and the new one's
+    // appears, each told before and after.
     void SetRootViewController(ViewController* controller);
     int32_t GetStatusBarOrientation() const { return m_StatusBarOrientation; }
     void SetStatusBarOrientation(int32_t orientation) { m_StatusBarOrientation = orientation; }

@@ -58,6 +58,8 @@ protected:
 
     std::string m_Bundle;
     OSVersionFlagsRecord m_SavedOS;
+    // Outlives the launch screen shown on it.
+    shell::Window window{shell::Rect{0, 0, 320, 568}};
 };
 
 TEST_F(SplashScreenTest, ImageNamesFollowTheDevice)
@@ -100,7 +102,6 @@ TEST_F(SplashScreenTest, CatalogNamesAndTheirPrecedence)
     EXPECT_EQ(LaunchImageCatalogName(Device(kDeviceIdiomPad, 768, 1024, 2, "9.0")), "LaunchImage~iPad");
     EXPECT_EQ(LaunchImageCatalogName(Device(5, 1920, 1080, 1, "9.0")), "LaunchImage");
 
-    shell::Window window(shell::Rect{0, 0, 320, 568});
     AddFile("LaunchImage-700-568h@2x.png");
     ShowLaunchScreen(window, Device(kDeviceIdiomPhone, 320, 568, 2, "9.0"));
     ASSERT_NE(SplashScreen::Instance(), nullptr);
@@ -127,7 +128,6 @@ TEST_F(SplashScreenTest, LaunchNibCountsOnlyForItsIdiom)
     EXPECT_TRUE(pad.rotatesLaunchImage);
     EXPECT_FALSE(ComputeLaunchScreenFlags(Device(kDeviceIdiomPhone, 320, 568, 2, "7.1")).usesLaunchNib);
 
-    shell::Window window(shell::Rect{0, 0, 320, 568});
     ShowLaunchScreen(window, Device(kDeviceIdiomPhone, 320, 568, 2, "9.0"));
     ASSERT_NE(SplashScreen::Instance(), nullptr);
     EXPECT_NE(SplashScreen::Instance()->xibView(), nullptr);
@@ -141,7 +141,6 @@ TEST_F(SplashScreenTest, LandscapeOnlyNibTurnsTheSplashOnItsSide)
     AddFile("LaunchScreen-iPhone.nib");
     SetBundleInfo({{"UILaunchStoryboardName", std::string("LaunchScreen-iPhone")},
                    {"UISupportedInterfaceOrientations", Orientations(false, true)}});
-    shell::Window window(shell::Rect{0, 0, 320, 568});
     window.SetStatusBarOrientation(3);
     ShowLaunchScreen(window, Device(kDeviceIdiomPhone, 320, 568, 2, "9.0"));
     const LaunchScreenFlags& flags = GetLaunchScreenFlags();

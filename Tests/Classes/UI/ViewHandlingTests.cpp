@@ -184,3 +184,82 @@ TEST_F(ViewHandlingTest, TopMostControllerFollowsPresentedControllers)
     m_Views.rootController()->SetPresentedViewController(nullptr);
 }
 }
+
+namespace
+{
+TEST(DeviceRotation, TurnsOnlyInterfacesThatAllowTheOrientation)
+{
+    const OSVersionFlagsRecord savedOS = OSVersionFlags;
+    ScreenManagerIPhone screen;
+    SetScreenManager(&screen);
+    screen.SetAllowedAutorotation(0xF, false);
+    screen.SetAllowedAutorotation(1 | 4, true); // portrait and landscape right
+    for (const bool transitions : {true, false})
+    {
+        SCOPED_TRACE(transitions ? "transition" : "will and did rotate");
+        OSVersionFlags.atLeast8_0 = transitions;
+        shell::Window window(shell::Rect{0, 0, 320, 480});
+        shell::View gameView(shell::Rect{0, 0, 320, 480});
+        KestrumViewHandling views(window, gameView);
+        SetKestrumViewHandling(&views);
+        int32_t turnedTo = 0;
+        views.onViewWillRotate = [&](int32_t to, int32_t) { turnedTo = to; };
+        screen.RequestOrientation(kAutoRotation);
+        views.checkOrientationRequest();
+        shell::ViewController* root = views.rootController();
+        ASSERT_NE(root, nullptr);
+
+        ShellSetDeviceOrientation(2);
+        EXPECT_EQ(views.curOrientation(), 1);
+        EXPECT_EQ(root->GetInterfaceOrientation(), 1);
+
+        ShellSetDeviceOrientation(3);
+        EXPECT_EQ(turnedTo, 3);
+        EXPECT_EQ(views.curOrientation(), 3);
+        EXPECT_EQ(root->GetInterfaceOrientation(), 3);
+        EXPECT_EQ(window.GetStatusBarOrientation(), 3);
+        EXPECT_EQ(window.GetBounds(), (shell::Rect{0, 0, 480, 320}));
+        EXPECT_EQ(root->GetBaseRotationCalls(), transitions ? 1 : 2);
+
+        // Locked to portrait, the interface stays however the device turns.
+        screen.RequestOrientation(1);
+        views.checkOrientationRequest();
+        ShellSetDeviceOrientation(3);
+        ShellSetDeviceOrientation(4);
+        EXPECT_EQ(views.curOrientation(), 1);
+        EXPECT_EQ(window.GetStatusBarOrientation(), 1);
+        ShellSetDeviceOrientation(1);
+        SetKestrumViewHandling(nullptr);
+    }
+    SetScreenManager(nullptr);
+    OSVersionFlags = savedOS;
+}
+
+TEST(RootControllers, SwappingRootsTellsTheViewsAppearance)
+{
+    std::vector<std::string> seen;
+    int token = 0;
+    for (const char* name :
+         {kKestrumViewWillAppear, kKestrumViewDidAppear, kKestrumViewWillDisappear, kKestrumViewDidDisappear})
+        shell::DefaultNotificationCenter().AddObserver(
+            &token, name, [&seen, name](const shell::Notification&) { seen.push_back(name); });
+    ScreenManagerIPhone screen;
+    SetScreenManager(&screen);
+    shell::Window window(shell::Rect{0, 0, 320, 480});
+    shell::View gameView(shell::Rect{0, 0, 320, 480});
+    KestrumViewHandling views(window, gameView);
+    screen.RequestOrientation(4);
+    views.checkOrientationRequest();
+    EXPECT_EQ((std::vector<std::string>{kKestrumViewWillAppear, kKestrumViewDidAppear}), seen);
+    seen.clear();
+    screen.RequestOrientation(2);
+    views.checkOrientationRequest();
+    EXPECT_EQ((std::vector<std::string>{kKestrumViewWillDisappear, kKestrumViewWillAppear, kKestrumViewDidDisappear,
+                                        kKestrumViewDidAppear}),
+              seen);
+    // The locked controller that appeared set the application's orientation.
+    EXPECT_EQ(views.curOrientation(), 2);
+    shell::DefaultNotificationCenter().RemoveObserver(&token);
+    SetScreenManager(nullptr);
+}
+}
