@@ -3,6 +3,7 @@
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ScreenKeyboard.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -176,5 +177,23 @@ TEST_F(KeyboardTest, CallsBeforeTheInstanceExistAreIgnored)
     KeyboardSetText("typed");
     ASSERT_NE(KeyboardDelegate::InstanceIfAny(), nullptr);
     EXPECT_EQ(KeyboardGetText(), "typed");
+}
+
+TEST_F(KeyboardTest, SecureTextIsNeverLogged)
+{
+    kestrum::test::LogEntryRecorder recorder;
+    testing::internal::CaptureStdout();
+    m_Keyboard = std::make_unique<ScreenKeyboard>("pin 1234", 2, false, false, true, false, "PIN");
+    PlayerRunDeferredKeyboardShow();
+    shell::DeliverSyntheticKeyboardEvents();
+    KeyboardInjectText("5678");
+    EXPECT_EQ(m_Keyboard->GetText(), "pin 12345678");
+    KeyboardInjectText("\n");
+    shell::DeliverSyntheticKeyboardEvents();
+    EXPECT_TRUE(m_Keyboard->IsDone());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("1234"), std::string::npos);
+    for (const auto& entry : recorder.Entries())
+        EXPECT_EQ(entry.message.find("1234"), std::string::npos) << entry.message;
 }
 }

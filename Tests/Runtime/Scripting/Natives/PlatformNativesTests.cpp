@@ -2,6 +2,7 @@
 // exceptions, each looked up by its registered name as script code does.
 
 #include "../ScriptingTestClasses.h"
+#include "Classes/Kestrum/DeviceFacts.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/UI/Keyboard.h"
 #include "NativeTestSupport.h"
@@ -79,6 +80,41 @@ TEST_F(PlatformNativesTest, RenderTextureFormatsOutsideTheTableAreRefused)
     EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.SystemInfo::get_deviceType")(), 1);
 }
 
+TEST_F(PlatformNativesTest, SystemInfoAnswersFromTheDeviceAndTheGraphicsCapabilities)
+{
+    using StringNative = ScriptingStringPtr (*)();
+    EXPECT_EQ(ScriptingStringToStdString(Native<StringNative>("KestrumEngine.SystemInfo::get_operatingSystem")()),
+              GetOperatingSystemString());
+    EXPECT_EQ(ScriptingStringToStdString(Native<StringNative>("KestrumEngine.SystemInfo::get_deviceModel")()),
+              ShellDeviceModel());
+    EXPECT_EQ(ScriptingStringToStdString(Native<StringNative>("KestrumEngine.SystemInfo::get_deviceName")()),
+              ShellDeviceName());
+    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.SystemInfo::get_systemMemorySize")(), GetPhysicalMemoryMB());
+
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    const GraphicsCapabilities saved = caps;
+    caps.rendererString = "llvmpipe";
+    caps.shaderCaps = 30;
+    EXPECT_EQ(ScriptingStringToStdString(Native<StringNative>("KestrumEngine.SystemInfo::get_graphicsDeviceName")()),
+              "llvmpipe");
+    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.SystemInfo::get_graphicsShaderLevel")(), 30);
+    auto imageEffects = Native<bool (*)()>("KestrumEngine.SystemInfo::get_supportsImageEffects");
+    // Image effects need render textures at a level above 0.
+    const struct
+    {
+        bool renderTextures;
+        int32_t level;
+        bool effects;
+    } rows[] = {{false, 1, false}, {true, 0, false}, {true, 1, true}};
+    for (const auto& row : rows)
+    {
+        caps.hasRenderToTexture = row.renderTextures;
+        caps.renderTextureLevel = row.level;
+        EXPECT_EQ(imageEffects(), row.effects) << row.renderTextures << " " << row.level;
+    }
+    caps = saved;
+}
+
 TEST_F(PlatformNativesTest, FullScreenKeepsOnePendingRequest)
 {
     ScreenManagerIPhone screen;
@@ -93,6 +129,12 @@ TEST_F(PlatformNativesTest, FullScreenKeepsOnePendingRequest)
     EXPECT_EQ(screen.GetRequestedFullscreen(), current ? 0 : 1);
     setFullScreen(current);
     EXPECT_EQ(screen.GetRequestedFullscreen(), current ? 1 : 0);
+
+    Native<void (*)(int32_t, int32_t, bool, int32_t)>("KestrumEngine.Screen::SetResolution")(640, 1136, true, 30);
+    EXPECT_EQ(screen.GetRequestedWidth(), 640);
+    EXPECT_EQ(screen.GetRequestedHeight(), 1136);
+    EXPECT_EQ(screen.GetRequestedFullscreen(), 1);
+    EXPECT_EQ(screen.GetRequestedRefreshRate(), 30);
 
     screen.UpdateScreenFromSurface(750, 1334, 1);
     EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.Screen::get_width")(), screen.GetWidth());
