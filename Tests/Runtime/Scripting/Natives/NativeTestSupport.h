@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../ScriptingTestClasses.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/InternalCalls.h"
 
@@ -7,8 +8,28 @@
 
 #include <string>
 
+namespace NativesTestClasses
+{
+// A script object holding a native record in its first field, as the script API's request,
+// keyboard and coroutine classes do.
+class RecordHolder : public corvane::Object
+{
+    CORVANE_CLASS(RecordHolder, corvane::Object)
+    void* m_Record = nullptr;
+};
+}
+
 namespace kestrum::test
 {
+// Script tests with every family of natives registered.
+class NativesTest : public ScriptingTestClasses::ScriptingTest
+{
+protected:
+    void SetUp() override;
+    // A new holder with the record.
+    static NativesTestClasses::RecordHolder* NewHolder(void* record = nullptr);
+};
+
 // The native registered under the name, as the function type script code calls it with.
 template<class Function>
 Function Native(const char* name)

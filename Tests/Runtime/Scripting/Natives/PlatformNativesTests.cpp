@@ -1,7 +1,6 @@
 // The natives of system information, the screen, the on-screen keyboard and unhandled
 // exceptions, each looked up by its registered name as script code does.
 
-#include "../ScriptingTestClasses.h"
 #include "Classes/Kestrum/DeviceFacts.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/UI/Keyboard.h"
@@ -9,45 +8,25 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-namespace NativesTestClasses
-{
-// A script object holding a native record in its first field, as the keyboard class does.
-class KeyboardHolder : public corvane::Object
-{
-    CORVANE_CLASS(KeyboardHolder, corvane::Object)
-    void* m_Record = nullptr;
-};
-}
-
-CORVANE_DEFINE_CLASS(NativesTestClasses::KeyboardHolder, ScriptingTestClasses::ScriptingTestsAssembly, "Tests",
-                     "KeyboardHolder", corvane::kClassPublic)
-
 namespace
 {
 using kestrum::test::Native;
 using kestrum::test::RaisedBy;
-using NativesTestClasses::KeyboardHolder;
 
-class PlatformNativesTest : public ScriptingTestClasses::ScriptingTest
+class PlatformNativesTest : public kestrum::test::NativesTest
 {
 protected:
-    void SetUp() override
-    {
-        ScriptingTest::SetUp();
-        RegisterAllInternalCalls();
-    }
     void TearDown() override
     {
         KeyboardDelegate::Destroy();
         SetScreenManager(nullptr);
-        ScriptingTest::TearDown();
+        NativesTest::TearDown();
     }
 };
 
@@ -149,7 +128,7 @@ TEST_F(PlatformNativesTest, KeyboardOpensThroughItsRecordAndToleratesAMissingOne
     {
         int32_t keyboardType, autocorrection, multiline, secure, alert;
     } arguments = {3, 0, 0, 1, 0};
-    auto* holder = static_cast<KeyboardHolder*>(corvane::NewObject(corvane::ClassOf<KeyboardHolder>()));
+    auto* holder = NewHolder();
     Native<void (*)(ScriptingObjectPtr, const Arguments*, ScriptingStringPtr, ScriptingStringPtr)>(
         "KestrumEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper")(
         holder, &arguments, ScriptingStringNew("hello"), ScriptingStringNew("placeholder"));

@@ -1,46 +1,22 @@
 // Layer names, coroutine release and asset-bundle create requests, through their registered names.
 
-#include "../ScriptingTestClasses.h"
 #include "NativeTestSupport.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace NativesTestClasses
-{
-// A script object holding a native record in its first field, as the request classes do.
-class RequestHolder : public corvane::Object
-{
-    CORVANE_CLASS(RequestHolder, corvane::Object)
-    void* m_Record = nullptr;
-};
-}
-
-CORVANE_DEFINE_CLASS(NativesTestClasses::RequestHolder, ScriptingTestClasses::ScriptingTestsAssembly, "Tests",
-                     "RequestHolder", corvane::kClassPublic)
-
 namespace
 {
 using kestrum::test::Native;
 using kestrum::test::RaisedBy;
-using NativesTestClasses::RequestHolder;
 
-class ScriptingObjectNativesTest : public ScriptingTestClasses::ScriptingTest
-{
-protected:
-    void SetUp() override
-    {
-        ScriptingTest::SetUp();
-        RegisterAllInternalCalls();
-    }
-};
+using ScriptingObjectNativesTest = kestrum::test::NativesTest;
 
 TEST_F(ScriptingObjectNativesTest, LayerNamesGiveTheirIndexOrMinusOne)
 {
@@ -64,7 +40,7 @@ TEST_F(ScriptingObjectNativesTest, BundleRequestsNeedTheirOperation)
         Native<ScriptingObjectPtr (*)(ScriptingObjectPtr)>("KestrumEngine.AssetBundleCreateRequest::get_assetBundle");
     auto disableChecks =
         Native<void (*)(ScriptingObjectPtr)>("KestrumEngine.AssetBundleCreateRequest::DisableCompatibilityChecks");
-    auto* empty = static_cast<RequestHolder*>(corvane::NewObject(corvane::ClassOf<RequestHolder>()));
+    auto* empty = NewHolder();
     for (ScriptingObjectPtr receiver : {static_cast<ScriptingObjectPtr>(empty), ScriptingObjectPtr{}})
     {
         EXPECT_EQ(RaisedBy([&] { getBundle(receiver); }), "NullReferenceException: GetRef");
@@ -73,8 +49,7 @@ TEST_F(ScriptingObjectNativesTest, BundleRequestsNeedTheirOperation)
 
     auto* operation =
         KS_NEW(AssetBundleLoadFromAsyncOperation, MemoryLabel::NewDelete)("https://example.invalid/bundle");
-    auto* request = static_cast<RequestHolder*>(corvane::NewObject(corvane::ClassOf<RequestHolder>()));
-    request->m_Record = operation;
+    auto* request = NewHolder(operation);
     // Not loaded yet: no bundle.
     ScriptingObjectPtr bundle = nullptr;
     EXPECT_EQ(RaisedBy([&] { bundle = getBundle(request); }), "none");
