@@ -29,7 +29,8 @@ void WillRotate(shell::ViewController& controller, KestrumViewHandling* delegate
     controller.BaseWillRotate(orientation, duration);
 }
 
-void DidRotate(shell::ViewController& controller, KestrumViewHandling* delegate, int32_t fromOrientation)
+// The end of a rotation, whichever way it was announced.
+void FinishRotation(shell::ViewController& controller, KestrumViewHandling* delegate, int32_t fromOrientation)
 {
     if (controller.GetView() != nullptr)
         controller.GetView()->LayoutSubviews();
@@ -37,6 +38,11 @@ void DidRotate(shell::ViewController& controller, KestrumViewHandling* delegate,
         delegate->interfaceDidChangeOrientationFrom(fromOrientation);
     KeyboardDelegate::FinishReorientation();
     shell::SetViewAnimationsEnabled(true);
+}
+
+void DidRotate(shell::ViewController& controller, KestrumViewHandling* delegate, int32_t fromOrientation)
+{
+    FinishRotation(controller, delegate, fromOrientation);
     ShellPostViewNotification(kKestrumInterfaceDidChangeOrientation);
     controller.BaseDidRotate(fromOrientation);
 }
@@ -56,14 +62,8 @@ void WillTransition(shell::ViewController& controller, KestrumViewHandling* dele
     if (delegate != nullptr)
         delegate->interfaceWillChangeOrientationTo(next);
     if (coordinator != nullptr)
-        coordinator->AnimateAlongside([&controller, delegate, current] {
-            if (controller.GetView() != nullptr)
-                controller.GetView()->LayoutSubviews();
-            if (delegate != nullptr)
-                delegate->interfaceDidChangeOrientationFrom(current);
-            KeyboardDelegate::FinishReorientation();
-            shell::SetViewAnimationsEnabled(true);
-        });
+        coordinator->AnimateAlongside(
+            [&controller, delegate, current] { FinishRotation(controller, delegate, current); });
     controller.BaseWillTransition(size, coordinator);
 }
 
