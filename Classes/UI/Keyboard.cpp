@@ -5,7 +5,9 @@
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/Kestrum/StringEmoji.h"
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
+#include "Classes/UI/ScreenKeyboard.h"
 #include "Platform/Shell/HeadlessHost.h"
+#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 
 #include <cmath>
 #include <functional>
@@ -120,6 +122,8 @@ void KeyboardDelegate::Initialize()
         return;
     }
     g_Instance = std::make_unique<KeyboardDelegate>();
+    // A loaded scene closes the keyboard.
+    GetPlayerPlatformHooks().sceneChange = &HideScreenKeyboard;
 }
 
 KeyboardDelegate& KeyboardDelegate::Instance()
@@ -136,6 +140,8 @@ KeyboardDelegate* KeyboardDelegate::InstanceIfAny()
 
 void KeyboardDelegate::Destroy()
 {
+    if (GetPlayerPlatformHooks().sceneChange == &HideScreenKeyboard)
+        GetPlayerPlatformHooks().sceneChange = nullptr;
     g_Instance.reset();
     PendingKeyboardEvents().clear();
     g_HideInputSetting = false;

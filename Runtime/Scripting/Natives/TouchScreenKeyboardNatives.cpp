@@ -34,6 +34,9 @@ void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(
     ScriptingObjectPtr self, const TouchScreenKeyboard_InternalConstructorHelperArguments* arguments,
     ScriptingStringPtr text, ScriptingStringPtr placeholder)
 {
+    // A record made before is replaced, not leaked.
+    if (ScreenKeyboard* previous = KeyboardOf(self))
+        KS_DELETE(previous, MemoryLabel::Input);
     const std::string utf8Text = ScriptingStringToStdString(text);
     const std::string utf8Placeholder = ScriptingStringToStdString(placeholder);
     auto* keyboard = KS_NEW(ScreenKeyboard, MemoryLabel::Input)(

@@ -3,6 +3,7 @@
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ScreenKeyboard.h"
+#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
@@ -195,5 +196,27 @@ TEST_F(KeyboardTest, SecureTextIsNeverLogged)
     EXPECT_EQ(printed.find("1234"), std::string::npos);
     for (const auto& entry : recorder.Entries())
         EXPECT_EQ(entry.message.find("1234"), std::string::npos) << entry.message;
+}
+
+TEST_F(KeyboardTest, LaunchMakesTheOneInstanceAndSceneLoadsCloseIt)
+{
+    KeyboardDelegate::Initialize();
+    KeyboardDelegate* instance = KeyboardDelegate::InstanceIfAny();
+    ASSERT_NE(instance, nullptr);
+    {
+        kestrum::test::LogEntryRecorder recorder;
+        KeyboardDelegate::Initialize();
+        ASSERT_EQ(recorder.Count(), 1);
+        EXPECT_EQ(recorder.Entries()[0].message, "[KeyboardDelegate Initialize] called after creating keyboard");
+    }
+    EXPECT_EQ(KeyboardDelegate::InstanceIfAny(), instance);
+
+    Open(0, "text");
+    ASSERT_NE(GetPlayerPlatformHooks().sceneChange, nullptr);
+    GetPlayerPlatformHooks().sceneChange();
+    EXPECT_TRUE(m_Keyboard->IsDone());
+    EXPECT_FALSE(m_Keyboard->IsActive());
+    KeyboardDelegate::Destroy();
+    EXPECT_EQ(GetPlayerPlatformHooks().sceneChange, nullptr);
 }
 }
