@@ -6,11 +6,12 @@
 
 namespace
 {
+using FamilyGetter = InternalCallFamily (*)();
 
-// One getter per family of natives, appended as the families land, one to a line so that families
-// added side by side merge cleanly.
+// One getter per family of natives, appended as the families land.
+// One family per line, so that families added side by side merge cleanly.
 // clang-format off
-constexpr std::array kFamilyGetters{
+constexpr FamilyGetter kFamilyGetterList[] = {
     &GetSystemInfoNatives,
     &GetScreenNatives,
     &GetTouchScreenKeyboardNatives,
@@ -18,6 +19,7 @@ constexpr std::array kFamilyGetters{
     &GetAssetBundleRequestNatives,
 };
 // clang-format on
+constexpr std::array kFamilyGetters = std::to_array(kFamilyGetterList);
 }
 
 const InternalCallFamily* GetInternalCallFamilies(size_t& count)
