@@ -8,6 +8,8 @@
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 
+#include <cstring>
+
 namespace
 {
 // The options the script side passes by address, in this order.
@@ -30,18 +32,22 @@ void SetKeyboardRecord(ScriptingObjectPtr self, ScreenKeyboard* keyboard)
     *static_cast<void**>(corvane::ObjectData(self)) = keyboard;
 }
 
-void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(
-    ScriptingObjectPtr self, const TouchScreenKeyboard_InternalConstructorHelperArguments* arguments,
-    ScriptingStringPtr text, ScriptingStringPtr placeholder)
+// The options come as the address of the script side's record of five int32 values, taken as
+// untyped memory so that the two sides need not share a declaration.
+void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(ScriptingObjectPtr self, const void* options,
+                                                                       ScriptingStringPtr text,
+                                                                       ScriptingStringPtr placeholder)
 {
+    TouchScreenKeyboard_InternalConstructorHelperArguments arguments;
+    std::memcpy(&arguments, options, sizeof arguments);
     // A record made before is replaced, not leaked.
     if (ScreenKeyboard* previous = KeyboardOf(self))
         KS_DELETE(previous, MemoryLabel::Input);
     const std::string utf8Text = ScriptingStringToStdString(text);
     const std::string utf8Placeholder = ScriptingStringToStdString(placeholder);
     auto* keyboard = KS_NEW(ScreenKeyboard, MemoryLabel::Input)(
-        utf8Text.c_str(), arguments->keyboardType, arguments->autocorrection != 0, arguments->multiline != 0,
-        arguments->secure != 0, arguments->alert != 0, utf8Placeholder.c_str());
+        utf8Text.c_str(), arguments.keyboardType, arguments.autocorrection != 0, arguments.multiline != 0,
+        arguments.secure != 0, arguments.alert != 0, utf8Placeholder.c_str());
     SetKeyboardRecord(self, keyboard);
 }
 

@@ -129,7 +129,7 @@ TEST_F(PlatformNativesTest, KeyboardOpensThroughItsRecordAndToleratesAMissingOne
         int32_t keyboardType, autocorrection, multiline, secure, alert;
     } arguments = {3, 0, 0, 1, 0};
     auto* holder = NewHolder();
-    Native<void (*)(ScriptingObjectPtr, const Arguments*, ScriptingStringPtr, ScriptingStringPtr)>(
+    Native<void (*)(ScriptingObjectPtr, const void*, ScriptingStringPtr, ScriptingStringPtr)>(
         "KestrumEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper")(
         holder, &arguments, ScriptingStringNew("hello"), ScriptingStringNew("placeholder"));
     ASSERT_NE(holder->m_Record, nullptr);
