@@ -9,7 +9,12 @@ namespace
 using FamilyGetter = InternalCallFamily (*)();
 
 // One getter per family of natives, appended as the families land.
-constexpr std::array<FamilyGetter, 0> kFamilyGetters{};
+constexpr std::array kFamilyGetters{
+    &GetObjectNatives,
+    &GetComponentNatives,
+    &GetGameObjectNatives,
+    &GetCorvaneBehaviourNatives,
+};
 }
 
 const InternalCallFamily* GetInternalCallFamilies(size_t& count)
