@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/FindGameObjects.h"
-#include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptMessages.h"
+#include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 
 #include <atomic>

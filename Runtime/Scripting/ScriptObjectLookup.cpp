@@ -61,17 +61,16 @@ public:
             return false;
         switch (m_Kind)
         {
-            case Kind::kEngineClass:
-                return ClassRegistry::IsDerivedFrom(entry.classID, m_ClassID);
-            case Kind::kScriptClass:
-            {
-                if (entry.classID != CorvaneBehaviour::kClassID)
-                    return false;
-                ScriptingClassPtr scriptClass = static_cast<CorvaneBehaviour*>(entry.component)->GetScriptClass();
-                return scriptClass != nullptr && ScriptingClassHasParent(scriptClass, m_Class);
-            }
-            case Kind::kInterface:
-                return ScriptingClassIsSubclassOf(ComponentScriptClass(*entry.component, entry.classID), m_Class);
+        case Kind::kEngineClass: return ClassRegistry::IsDerivedFrom(entry.classID, m_ClassID);
+        case Kind::kScriptClass:
+        {
+            if (entry.classID != CorvaneBehaviour::kClassID)
+                return false;
+            ScriptingClassPtr scriptClass = static_cast<CorvaneBehaviour*>(entry.component)->GetScriptClass();
+            return scriptClass != nullptr && ScriptingClassHasParent(scriptClass, m_Class);
+        }
+        case Kind::kInterface:
+            return ScriptingClassIsSubclassOf(ComponentScriptClass(*entry.component, entry.classID), m_Class);
         }
         return false;
     }

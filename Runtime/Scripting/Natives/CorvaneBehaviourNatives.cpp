@@ -53,8 +53,7 @@ void InvokeNative(ScriptingObjectPtr self, ScriptingStringPtr methodName, float 
     InvokeDelayed(behaviour, MethodName(methodName).c_str(), delaySeconds, 0.0f);
 }
 
-void InvokeRepeatingNative(ScriptingObjectPtr self, ScriptingStringPtr methodName, float delaySeconds,
-                           float repeatRate)
+void InvokeRepeatingNative(ScriptingObjectPtr self, ScriptingStringPtr methodName, float delaySeconds, float repeatRate)
 {
     CorvaneBehaviour& behaviour = Receiver(self);
     InvokeDelayed(behaviour, MethodName(methodName).c_str(), delaySeconds, repeatRate);

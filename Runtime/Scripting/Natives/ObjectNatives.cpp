@@ -35,8 +35,7 @@ void DestroyNative(ScriptingObjectPtr object, float delaySeconds)
 
 void DestroyImmediateNative(ScriptingObjectPtr object, bool allowDestroyingAssets)
 {
-    DestroyObjectImmediateFromScript(static_cast<Object*>(ScriptingObjectGetCachedPtr(object)),
-                                     allowDestroyingAssets);
+    DestroyObjectImmediateFromScript(static_cast<Object*>(ScriptingObjectGetCachedPtr(object)), allowDestroyingAssets);
 }
 
 ScriptingObjectPtr FindSceneObjectsOfTypeNative(ScriptingObjectPtr type)
