@@ -119,7 +119,12 @@ TEST_F(ComponentSearchTest, SearchesFollowTheirDirectionActiveStateAndMatchKind)
          up,
          {"B1/LoudGreeter", "B/Greeter", "Root/Greeter"}},
         // Below the start, children count by their own active flag.
-        {"the start of a downward search always counts", m_B, &greeter, true, false, down,
+        {"the start of a downward search always counts",
+         m_B,
+         &greeter,
+         true,
+         false,
+         down,
          {"B/Greeter", "B1/LoudGreeter"}},
     };
     for (const Case& item : cases)
