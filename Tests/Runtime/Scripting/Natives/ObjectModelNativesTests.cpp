@@ -1,23 +1,31 @@
-#include "ObjectModelNativeTestSupport.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/DestroyObjects.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/DelayedInvoke.h"
 #include "Runtime/Scripting/InternalCallConventions.h"
 #include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 #include "Tests/Runtime/Scripting/BehaviourTestScripts.h"
+#include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
+#include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/FakePersistentManager.h"
+#include "Tests/Support/ManagerTestSupport.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace ObjectServiceTestScripts;
@@ -39,26 +47,81 @@ std::string ToUtf8(Text text)
     return ScriptingStringToStdString(text);
 }
 
-class NativesTest : public ObjectModelNativeTest
+// The object-model natives reached as script code reaches them: every native is registered and
+// looked up by its full name. Root [Greeter] with Child [LoudGreeter]; a tag manager with the tag
+// "Enemy" sits in its slot.
+class ObjectModelNativesTest : public ObjectServiceTest
 {
 protected:
     void SetUp() override
     {
-        ObjectModelNativeTest::SetUp();
+        ObjectServiceTest::SetUp();
+        RegisterAllInternalCalls();
+        m_Tags = kestrum::test::ProduceManager<TagManager>();
+        m_Tags->Reset();
+        m_Tags->RegisterDefaultTag(TagManager::kFirstStoredTag, CoreString("Enemy"));
+        SetManagerInSlot(kTagManagerSlot, m_Tags);
+        // KestrumEngine.KestrumException lives in the test assembly.
+        SetFirstScriptAssemblyImageFunction(
+            []() -> ScriptingImagePtr { return &ScriptingTestClasses::ScriptingTestsAssembly().GetImage(); });
+
         m_Root = &MakeObject("Root");
         m_Greeter = &AddScript(*m_Root, Greeter::CorvaneStaticClass());
         m_Child = &MakeObject("Child", m_Root);
         AddScript(*m_Child, LoudGreeter::CorvaneStaticClass());
     }
 
+    void TearDown() override
+    {
+        SetFirstScriptAssemblyImageFunction(nullptr);
+        SetManagerInSlot(kTagManagerSlot, nullptr);
+        DeleteObjectImmediately(m_Tags);
+        ObjectServiceTest::TearDown();
+    }
+
+    // The registered native of the name, called with the arguments; a missing registration fails
+    // the test and returns a default result.
+    template<class Result, class... Args>
+    static Result Call(const char* name, Args... args)
+    {
+        const void* function = corvane::LookupInternalCall(name);
+        EXPECT_NE(function, nullptr) << name;
+        if (function == nullptr)
+            return Result();
+        return reinterpret_cast<Result (*)(Args...)>(const_cast<void*>(function))(args...);
+    }
+
+    struct Raised
+    {
+        // "Namespace.Class" of the script exception, or "none".
+        std::string className;
+        std::string message;
+    };
+    static Raised Catch(const std::function<void()>& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const corvane::ScriptThrow& thrown)
+        {
+            System::Exception* exception = thrown.GetException();
+            const corvane::String* message = exception->get_Message();
+            return {std::string(exception->GetClass().GetNamespace()) + "." + exception->GetClass().GetName(),
+                    message != nullptr ? message->ToUtf8() : std::string()};
+        }
+        return {"none", ""};
+    }
+
     Ptr Wrap(Object* object) { return GetScriptingWrapper(object); }
 
+    TagManager* m_Tags = nullptr;
     GameObject* m_Root = nullptr;
     GameObject* m_Child = nullptr;
     CorvaneBehaviour* m_Greeter = nullptr;
 };
 
-TEST_F(NativesTest, MisuseRaisesItsExceptionClassAndMessage)
+TEST_F(ObjectModelNativesTest, MisuseRaisesItsExceptionClassAndMessage)
 {
     CorvaneBehaviour& detached = AssetBehaviour(BehaviourTestScripts::AssetScript::CorvaneStaticClass());
     // A behaviour's script object constructed by script code: no engine object, instance ID 0.
@@ -133,7 +196,7 @@ TEST_F(NativesTest, MisuseRaisesItsExceptionClassAndMessage)
     EXPECT_THAT(Calls(), ElementsAre("Root.Greeter.Tick()"));
 }
 
-TEST_F(NativesTest, TheFastPathWritesTheSlotBeforeTheAddressItIsGiven)
+TEST_F(ObjectModelNativesTest, TheFastPathWritesTheSlotBeforeTheAddressItIsGiven)
 {
     struct Slots
     {
@@ -180,7 +243,7 @@ TEST_F(NativesTest, TheFastPathWritesTheSlotBeforeTheAddressItIsGiven)
               "System.ArgumentException");
 }
 
-TEST_F(NativesTest, InstanceIDsExistForLiveObjectsAndUnloadedObjectsOfLoadedFiles)
+TEST_F(ObjectModelNativesTest, InstanceIDsExistForLiveObjectsAndUnloadedObjectsOfLoadedFiles)
 {
     kestrum::test::FakePersistentManager files;
     files.AddStoredObject(100, GameObject::kClassID);
@@ -210,7 +273,7 @@ TEST_F(NativesTest, InstanceIDsExistForLiveObjectsAndUnloadedObjectsOfLoadedFile
     EXPECT_TRUE(files.loadRequests.empty());
 }
 
-TEST_F(NativesTest, ObjectNativesNameDescribeCloneAndDestroy)
+TEST_F(ObjectModelNativesTest, ObjectNativesNameDescribeCloneAndDestroy)
 {
     Ptr root = Wrap(m_Root);
     Call<void>("KestrumEngine.Object::set_name", root, NewText("Renamed"));
@@ -237,7 +300,7 @@ TEST_F(NativesTest, ObjectNativesNameDescribeCloneAndDestroy)
     EXPECT_EQ(ScriptingObjectGetCachedPtr(clone), nullptr);
 }
 
-TEST_F(NativesTest, ObjectSearchesChooseTheirMode)
+TEST_F(ObjectModelNativesTest, ObjectSearchesChooseTheirMode)
 {
     m_Child->SetActive(false);
     Ptr greeterType = TypeOf(Greeter::CorvaneStaticClass());
@@ -249,7 +312,7 @@ TEST_F(NativesTest, ObjectSearchesChooseTheirMode)
                 ElementsAre("Child/LoudGreeter", "Root/Greeter"));
 }
 
-TEST_F(NativesTest, GameObjectNativesReachTheirGameObject)
+TEST_F(ObjectModelNativesTest, GameObjectNativesReachTheirGameObject)
 {
     Ptr child = Wrap(m_Child);
     Ptr greeterType = TypeOf(Greeter::CorvaneStaticClass());
@@ -279,7 +342,7 @@ TEST_F(NativesTest, GameObjectNativesReachTheirGameObject)
     EXPECT_EQ(Call<Ptr>("KestrumEngine.GameObject::FindGameObjectWithTag", NewText("Enemy")), nullptr);
 }
 
-TEST_F(NativesTest, MessagesFromNativesReachTheirReceivers)
+TEST_F(ObjectModelNativesTest, MessagesFromNativesReachTheirReceivers)
 {
     Ptr value = NewText("v");
     Ptr greeter = m_Greeter->GetInstance();
@@ -294,7 +357,7 @@ TEST_F(NativesTest, MessagesFromNativesReachTheirReceivers)
                                      "Child.LoudGreeter.Hello(v)", "Root.Greeter.Hello(v)"));
 }
 
-TEST_F(NativesTest, BehaviourNativesInvokeAndRunCoroutines)
+TEST_F(ObjectModelNativesTest, BehaviourNativesInvokeAndRunCoroutines)
 {
     Ptr greeter = m_Greeter->GetInstance();
     Call<void>("KestrumEngine.CorvaneBehaviour::Invoke", greeter, NewText("Tick"), 10.0f);
