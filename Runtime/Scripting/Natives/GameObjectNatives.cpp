@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/ScriptMessages.h"
+#include "Runtime/Scripting/ScriptObjectCreation.h"
 #include "Runtime/Scripting/ScriptObjectLookup.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Scripting/TagNameToNumber.h"
 
 #include <cstdint>
+#include <string>
 
 using Kestrum::GameObject;
 
@@ -175,6 +177,21 @@ void BroadcastMessageNative(ScriptingObjectPtr self, ScriptingStringPtr methodNa
     BroadcastScriptMessage(gameObject, ScriptStringArg(methodName).ToUTF8().c_str(), value);
 }
 
+ScriptingObjectPtr AddComponentWithTypeNative(ScriptingObjectPtr self, ScriptingObjectPtr type)
+{
+    GameObject& gameObject = Receiver(self);
+    return AddComponentFromScript(gameObject, type);
+}
+
+// The script object under construction becomes the new game object's wrapper.
+void CreateGameObjectNative(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    const ScriptStringArg text(name);
+    const std::string utf8 = text.ToUTF8();
+    if (GameObject* gameObject = CreateGameObjectFromScript(text.IsNull() ? nullptr : utf8.c_str()))
+        BindScriptingWrapper(self, gameObject);
+}
+
 ScriptingObjectPtr FindNative(ScriptingStringPtr path)
 {
     return GetScriptingWrapper(FindGameObjectByPath(ScriptStringArg(path).ToUTF8().c_str()));
@@ -199,6 +216,9 @@ const InternalCallEntry kGameObjectNatives[] = {
     {"KestrumEngine.GameObject::FindGameObjectWithTag", reinterpret_cast<const void*>(&FindGameObjectWithTagNative)},
     {"KestrumEngine.GameObject::SendMessage", reinterpret_cast<const void*>(&SendMessageNative)},
     {"KestrumEngine.GameObject::BroadcastMessage", reinterpret_cast<const void*>(&BroadcastMessageNative)},
+    {"KestrumEngine.GameObject::Internal_AddComponentWithType",
+     reinterpret_cast<const void*>(&AddComponentWithTypeNative)},
+    {"KestrumEngine.GameObject::Internal_CreateGameObject", reinterpret_cast<const void*>(&CreateGameObjectNative)},
     {"KestrumEngine.GameObject::Find", reinterpret_cast<const void*>(&FindNative)},
 };
 }

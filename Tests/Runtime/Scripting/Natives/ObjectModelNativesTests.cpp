@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/TagManager.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/DelayedInvoke.h"
@@ -381,5 +382,33 @@ TEST_F(ObjectModelNativesTest, BehaviourNativesInvokeAndRunCoroutines)
 
     Call<void>("KestrumEngine.CorvaneBehaviour::set_useGUILayout", greeter, false);
     EXPECT_FALSE(Call<bool>("KestrumEngine.CorvaneBehaviour::get_useGUILayout", greeter));
+}
+
+TEST_F(ObjectModelNativesTest, ScriptCodeCreatesGameObjectsAndAddsComponents)
+{
+    struct Case
+    {
+        Text name;
+        const char* expected;
+    };
+    const Case cases[] = {{NewText("Made"), "Made"}, {Text(), "New Game Object"}};
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.expected);
+        // The wrapper script code constructs before the native binds it.
+        Ptr made = ScriptingObjectNew(GetCoreScriptingClasses()->object);
+        Call<void>("KestrumEngine.GameObject::Internal_CreateGameObject", made, item.name);
+        auto* gameObject = static_cast<GameObject*>(ScriptingObjectGetCachedPtr(made));
+        ASSERT_NE(gameObject, nullptr);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        EXPECT_STREQ(gameObject->GetName(), item.expected);
+        EXPECT_EQ(Wrap(gameObject), made);
+
+        Ptr added = Call<Ptr>("KestrumEngine.GameObject::Internal_AddComponentWithType", made,
+                              TypeOf(Greeter::CorvaneStaticClass()));
+        EXPECT_EQ(Describe(added), std::string(item.expected) + "/Greeter");
+        EXPECT_EQ(Describe(Call<Ptr>("KestrumEngine.GameObject::get_transform", made)),
+                  std::string(item.expected) + "/Transform");
+    }
 }
 }
