@@ -14,6 +14,7 @@
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
+#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -64,6 +65,8 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
     // The deferred platform events are served once per frame, after input and time.
     GetPlayerLoopHooks().deliverPlatformNotifications = &ProcessPlatformEventFlags;
     SetTargetFrameRateListener(&ShellNotifyFramerateChange);
+    // The engine's shutdown writes the preferences out too.
+    GetPlayerPlatformHooks().writeUserDefaults = [] { PlayerPrefs::Sync(); };
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundle.c_str()))
         ExitWithStartupFailure(kEngineStartupFailure);
     if (ScreenManager* screen = GetScreenManager())
@@ -152,6 +155,7 @@ void EnginePlayerEntryPoints::PlayerCleanup()
     m_GfxDevice.reset();
     GetPlayerLoopHooks().deliverPlatformNotifications = nullptr;
     SetTargetFrameRateListener(nullptr);
+    GetPlayerPlatformHooks().writeUserDefaults = nullptr;
     RuntimeCleanup();
 }
 
