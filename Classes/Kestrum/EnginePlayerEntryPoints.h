@@ -43,8 +43,6 @@ public:
     void PlayerRunDeferredKeyboardShow() override;
     int32_t PlayerGetAppBackgroundBehavior() override;
 
-    bool IsCleanedUp() const { return m_CleanedUp; }
-
 private:
     std::string m_DataFolder;
     // The graphics device of this host until a rendering device is chosen by API: it draws nothing.

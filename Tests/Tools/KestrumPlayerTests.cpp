@@ -169,6 +169,18 @@ TEST(KestrumPlayerTest, ALifeCycleScriptDrivesTheControllerAndTheFrames)
     EXPECT_NE(refused.output.find("line 2: unknown event \"wobble\""), std::string::npos) << refused.output;
 }
 
+TEST(KestrumPlayerTest, AStopSignalEndsAnEndlessRunThroughTheApplicationsTermination)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    const ProgramRun run = RunCommand("( " + std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + data +
+                                      "' -batchmode -frames 0 & pid=$!; sleep 3; kill -TERM $pid; wait $pid )");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(FindInOrder(run.output, {"-> applicationWillTerminate()\n", "kestrum-player: "}), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
+}
+
 TEST(KestrumPlayerTest, AnInteractiveRunOpensAWindowWhereADisplayExists)
 {
     TemporaryFolder folder;

@@ -3,7 +3,8 @@
 #include <string>
 
 // How the player is asked to run on the command line: "-dataFolder PATH" (default: "Data" beside
-// the executable), "-frames N" (quit after N frames; 0 runs until quit is requested), "-events
+// the executable), "-frames N" (end after N frames, at least the two of the start; 0 runs until quit is
+// requested or a stop signal arrives), "-events
 // FILE" (a life-cycle script injected after the first activation), "-headless" (no window even
 // when a display exists) and the engine's own options ("-batchmode", which also runs without a
 // window, "-automated", "-stackTraceLogType ...").
