@@ -3,6 +3,7 @@
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/UI/BundleInfo.h"
 #include "Classes/UI/SplashScreen.h"
+#include "Platform/Shell/HeadlessHost.h"
 #include "Runtime/Player/ScreenManager.h"
 
 #include <memory>
@@ -62,9 +63,12 @@ void KestrumUserInterface::showGameUI()
 
 void ShellCreateUserInterface()
 {
-    const ScreenManager* screen = GetScreenManager();
-    const shell::Rect bounds{0, 0, screen != nullptr ? static_cast<double>(screen->GetWidth()) : 0,
-                             screen != nullptr ? static_cast<double>(screen->GetHeight()) : 0};
+    // The main screen is the host's drawable, else what the screen manager knows of it.
+    shell::Rect bounds;
+    if (const shell::HeadlessHost* host = shell::HeadlessHost::Get())
+        bounds = {0, 0, static_cast<double>(host->GetSurfaceWidth()), static_cast<double>(host->GetSurfaceHeight())};
+    else if (const ScreenManager* screen = GetScreenManager())
+        bounds = {0, 0, static_cast<double>(screen->GetWidth()), static_cast<double>(screen->GetHeight())};
     g_UserInterface.reset();
     g_UserInterface = std::make_unique<KestrumUserInterface>(bounds, 1.0);
     g_UserInterface->createUI();

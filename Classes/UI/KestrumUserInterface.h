@@ -28,8 +28,9 @@ private:
     KestrumViewHandling m_Views;
 };
 
-// Makes the process's user interface at the screen manager's size (points are pixels on this
-// host) and runs its createUI; replaces one made before.
+// Makes the process's user interface at the size of the host's drawable, else of the screen
+// manager's screen (points are pixels on this host), and runs its createUI; replaces one made
+// before.
 void ShellCreateUserInterface();
 // The game view replaces the launch picture; nothing before the user interface is made.
 void ShellShowGameUserInterface();

@@ -1,6 +1,7 @@
 #include "Classes/UI/Keyboard.h"
 
 #include "Classes/Kestrum/DeviceGeneration.h"
+#include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/Kestrum/StringEmoji.h"
@@ -122,8 +123,9 @@ void KeyboardDelegate::Initialize()
         return;
     }
     g_Instance = std::make_unique<KeyboardDelegate>();
-    // A loaded scene closes the keyboard.
+    // A loaded scene closes the keyboard; a keyboard opened by a script shows at the next frame.
     GetPlayerPlatformHooks().sceneChange = &HideScreenKeyboard;
+    SetDeferredKeyboardShow(&PlayerRunDeferredKeyboardShow);
 }
 
 KeyboardDelegate& KeyboardDelegate::Instance()
@@ -142,6 +144,7 @@ void KeyboardDelegate::Destroy()
 {
     if (GetPlayerPlatformHooks().sceneChange == &HideScreenKeyboard)
         GetPlayerPlatformHooks().sceneChange = nullptr;
+    SetDeferredKeyboardShow(nullptr);
     g_Instance.reset();
     PendingKeyboardEvents().clear();
     g_HideInputSetting = false;

@@ -70,8 +70,8 @@ public:
         kHiddenBySystem = 3,
     };
 
-    // Creates the instance at launch, and lets a scene load close the keyboard; an assertion when
-    // the instance exists already.
+    // Creates the instance at launch, lets a scene load close the keyboard and the frame show a
+    // keyboard a script opened; an assertion when the instance exists already.
     static void Initialize();
     // The instance, created on first use.
     static KeyboardDelegate& Instance();
