@@ -7,6 +7,7 @@
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/TouchInput.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 
@@ -92,6 +93,7 @@ void KestrumRepaint()
     if (controller == nullptr)
         return;
     IPlayerEntryPoints& player = controller->GetPlayer();
+    ShellUpdateInput();
     player.PlayerUpdateInput();
     player.PlayerLoopTick();
     // Input that arrived during the frame is handled before the next one, without waiting.

@@ -4,3 +4,5 @@
 
 // Each family of natives defines its getter in its own file; the list of every family is in
 // InternalCallList.cpp.
+
+InternalCallFamily GetInputTouchNatives();
