@@ -332,6 +332,10 @@ void InitTouchInput()
     TouchState& state = GetTouchState();
     state.frame = 1;
     ResetTouches(state);
+    // The emulated mouse starts with nothing held.
+    state.previousActiveCount = 0;
+    state.previousAverage = Vector2f(0.0f, 0.0f);
+    state.previousHeld[0] = state.previousHeld[1] = false;
     ClearAccelerationEvents();
 }
 
