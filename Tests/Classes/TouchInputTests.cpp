@@ -163,6 +163,42 @@ TEST_F(TouchInputTest, DeltasSumOverTheFrameAndStillFramesKeepTheDeltaTime)
     EXPECT_FLOAT_EQ(TouchAt(0).deltaTime, 0.0f);
 }
 
+TEST_F(TouchInputTest, TypeRadiusAndPressureFollowTheSystemVersion)
+{
+    const struct
+    {
+        const char* version;
+        int32_t type;
+        int32_t reportedType;
+        float pressure;
+        float radius;
+    } cases[] = {
+        {"10.0", shell::kTouchTypeStylus, shell::kTouchTypeStylus, 0.5f, 4.0f},
+        {"10.0", shell::kTouchTypeDirect, shell::kTouchTypeDirect, 1.0f, 4.0f},
+        {"8.0", shell::kTouchTypeStylus, shell::kTouchTypeDirect, 1.0f, 4.0f},
+        {"7.1", shell::kTouchTypeStylus, shell::kTouchTypeDirect, 1.0f, 0.0f},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(testing::Message() << row.version << " type " << row.type);
+        InitTouchInput();
+        OSVersionFlags = OSVersionFlagsFromVersion(row.version);
+        auto touch = std::make_shared<shell::PlatformTouch>();
+        touch->view = &view;
+        touch->type = row.type;
+        touch->force = 0.5f;
+        touch->maximumPossibleForce = 2.0f;
+        touch->majorRadius = 4.0f;
+        const shell::TouchRef touches[] = {touch};
+        ProcessTouchEvents(touches, touches);
+        Frame();
+        const Touch reported = TouchAt(0);
+        EXPECT_EQ(reported.type, row.reportedType);
+        EXPECT_FLOAT_EQ(reported.pressure, row.pressure);
+        EXPECT_FLOAT_EQ(reported.radius, row.radius);
+    }
+}
+
 TEST_F(TouchInputTest, TheTableHolds128TouchesAndSaysSoForMore)
 {
     LogEntryRecorder log;
