@@ -3,6 +3,7 @@
 #include "Platform/Shell/GameControllerFramework.h"
 #include "Platform/Shell/MotionHardware.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_sensor.h>
 
@@ -86,6 +87,8 @@ SdlInputTranslation::~SdlInputTranslation()
         if (sensor.handle != nullptr)
             SDL_SensorClose(sensor.handle);
     }
+    if (m_DevicesOpened)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
 }
 
 void SdlInputTranslation::SetWindowSize(float width, float height)
@@ -234,8 +237,13 @@ void SdlInputTranslation::RegisterSensor(SDL_SensorID instance, SDL_SensorType t
     UpdateAvailability();
 }
 
-void SdlInputTranslation::OpenDeviceSensors()
+bool SdlInputTranslation::OpenDevices()
 {
+    if (m_DevicesOpened)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
+        return false;
+    m_DevicesOpened = true;
     for (int i = 0; i < SDL_NumSensors(); ++i)
     {
         const SDL_SensorType type = SDL_SensorGetDeviceType(i);
@@ -245,6 +253,7 @@ void SdlInputTranslation::OpenDeviceSensors()
             m_Sensors.push_back(Sensor{SDL_SensorGetInstanceID(handle), type, handle});
     }
     UpdateAvailability();
+    return true;
 }
 
 void SdlInputTranslation::UpdateAvailability()

@@ -34,8 +34,10 @@ public:
     void ConnectController(SDL_JoystickID instance, SDL_GameController* handle);
     // A device sensor with SDL's instance ID and its type (SDL_SENSOR_ACCEL or SDL_SENSOR_GYRO).
     void RegisterSensor(SDL_SensorID instance, SDL_SensorType type);
-    // Opens every accelerometer and gyroscope SDL knows and marks them available.
-    void OpenDeviceSensors();
+    // Starts SDL's controller and sensor support (connected controllers then arrive as added
+    // devices), opens every accelerometer and gyroscope and marks them available. False, with
+    // SDL's reason logged by the caller, when SDL cannot start them.
+    bool OpenDevices();
 
 private:
     struct Controller
@@ -64,6 +66,7 @@ private:
     float m_WindowWidth = 0.0f;
     float m_WindowHeight = 0.0f;
     bool m_MouseDown = false;
+    bool m_DevicesOpened = false;
     std::vector<Controller> m_Connected;
     std::vector<Sensor> m_Sensors;
 };

@@ -5,6 +5,7 @@
 #include "Platform/Shell/MotionHardware.h"
 #include "Platform/Shell/SdlInputTranslation.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -174,5 +175,23 @@ TEST_F(SdlInputTranslationTest, AccelerometerSamplesArriveInGWithGravityDown)
     motion.StopAllUpdates();
     translation.Translate(sample);
     EXPECT_EQ(samples.size(), 4u) << "stopped updates deliver nothing";
+}
+}
+
+namespace
+{
+TEST(SdlInputTranslationDevices, ControllerAndSensorSupportLastAsLongAsTheTranslation)
+{
+    const shell::TouchView view{0.0f, 0.0f, 10.0f, 10.0f};
+    shell::TouchInjector touches(view);
+    shell::GameControllerFramework controllers;
+    shell::MotionHardware motion;
+    {
+        shell::SdlInputTranslation translation(touches, controllers, motion);
+        ASSERT_TRUE(translation.OpenDevices()) << SDL_GetError();
+        EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR), 0u);
+        EXPECT_TRUE(translation.OpenDevices()) << "a second call opens nothing twice";
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR), 0u);
 }
 }
