@@ -76,7 +76,7 @@ TEST_F(MotionSensorsTest, AFrameKeeps120SamplesAndTheLatestAcceleration)
 
 TEST_F(MotionSensorsTest, HeadingsAndLocationsAreStoredWithTheirStatus)
 {
-    screen.RequestOrientation(2);
+    screen.SetScreenOrientation(2);
     HeadingInfo heading;
     heading.magneticHeading = 10.0f;
     heading.trueHeading = 350.0f;
@@ -113,7 +113,7 @@ TEST_F(MotionSensorsTest, ThePollReadsTheHardwareOnlyOnceStarted)
     gEnableGyroscope = true;
     StartMotionSensors();
     gEnableGyroscope = false;
-    screen.RequestOrientation(3);
+    screen.SetScreenOrientation(3);
     UpdateMotionSensors();
     EXPECT_EQ(GetGravity(), Vector3f(1, 0, 0));
     EXPECT_EQ(GetGyroRotationRate(), Vector3f(-0.0f, 1, 0));

@@ -2,12 +2,12 @@
 
 #include "Classes/GameControllers.h"
 #include "Classes/Kestrum/ShellState.h"
-#include "Classes/ScreenManagerHeadless.h"
 #include "Classes/TouchInput.h"
 #include "Platform/Shell/GameControllerFramework.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
@@ -15,6 +15,19 @@
 
 namespace kestrum::test
 {
+// A screen of a fixed size that turns as it is told.
+class FixedScreen : public ScreenManager
+{
+public:
+    FixedScreen(int32_t width, int32_t height) : m_Width(width), m_Height(height) {}
+    int32_t GetWidth() const override { return m_Width; }
+    int32_t GetHeight() const override { return m_Height; }
+
+private:
+    int32_t m_Width;
+    int32_t m_Height;
+};
+
 // A 640x960 pixel screen shown in a 320x480 point view, a fresh input manager in its slot, and
 // the touch, GUI-event and controller state of the shell emptied around each test.
 class ShellInputTest : public ::testing::Test
@@ -60,7 +73,7 @@ protected:
         EndTouchFrame();
     }
 
-    ScreenManagerHeadless screen{640, 960};
+    FixedScreen screen{640, 960};
     shell::TouchView view{0.0f, 0.0f, 320.0f, 480.0f};
     std::unique_ptr<Produced<InputManager>> input;
 
