@@ -53,6 +53,8 @@ void ResetTouches(TouchState& state)
         slot.timestamp = 0.0;
         slot.pendingPhase = 0;
     }
+    for (TouchSlot& entry : state.snapshot)
+        entry.object.reset();
     state.usedBound = 0;
     state.snapshotCount = 0;
 }
