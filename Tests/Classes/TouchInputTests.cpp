@@ -232,6 +232,22 @@ TEST_F(TouchInputTest, AHeldTouchTheHostNoLongerListsIsCancelledOnce)
     EXPECT_EQ(TakeSnapshot(), (Snapshot{{1, S}}));
 }
 
+TEST_F(TouchInputTest, ShuttingDownLetsGoOfEveryTouchObject)
+{
+    auto held = std::make_shared<shell::PlatformTouch>();
+    held->view = &view;
+    const std::weak_ptr<shell::PlatformTouch> watch = held;
+    {
+        const shell::TouchRef touches[] = {held};
+        ProcessTouchEvents(touches, touches);
+    }
+    Frame();
+    held.reset();
+    EXPECT_FALSE(watch.expired()) << "the table and the snapshot hold it";
+    ShutdownTouchInput();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(TouchInputTest, IgnoredViewsAndViewsMeasuredInTheMainView)
 {
     const shell::TouchView toolbar{0, 400, 320, 40};
