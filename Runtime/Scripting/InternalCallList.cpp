@@ -13,6 +13,10 @@ using FamilyGetter = InternalCallFamily (*)();
 // clang-format off
 constexpr FamilyGetter kFamilyGetterList[] = {
     &GetInputTouchNatives,
+    &GetObjectNatives,
+    &GetComponentNatives,
+    &GetGameObjectNatives,
+    &GetCorvaneBehaviourNatives,
 };
 // clang-format on
 constexpr std::array kFamilyGetters = std::to_array(kFamilyGetterList);

@@ -6,3 +6,7 @@
 // InternalCallList.cpp.
 
 InternalCallFamily GetInputTouchNatives();
+InternalCallFamily GetObjectNatives();
+InternalCallFamily GetComponentNatives();
+InternalCallFamily GetGameObjectNatives();
+InternalCallFamily GetCorvaneBehaviourNatives();
