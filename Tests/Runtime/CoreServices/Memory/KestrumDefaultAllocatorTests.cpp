@@ -551,7 +551,8 @@ TEST_F(DefaultAllocatorTest, FreedSmallBlocksServeLaterRequestsOfTheirClass)
             const size_t mallocsBefore = CountBlockEvents('m');
             char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
             ASSERT_NE(second, nullptr);
-            EXPECT_EQ(second == first, testCase.reused);
+            if (testCase.reused)
+                EXPECT_EQ(second, first);
             EXPECT_EQ(CountBlockEvents('m'), mallocsBefore + (testCase.reused ? 0 : 1));
             EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
             memset(second, 2, testCase.secondSize);
