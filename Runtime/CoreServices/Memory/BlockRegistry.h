@@ -132,11 +132,12 @@ public:
         if (const int spareClass = spareClassOf(pointer, size); spareClass >= 0)
         {
             const size_t bytes = SpareClassSize(spareClass);
-            if (shard.spareCounts[spareClass] < kSparesPerClass && shard.spareBytes + bytes <= kSpareBytesPerShard)
+            const uint8_t count = shard.spareCounts[spareClass].load(std::memory_order_relaxed);
+            if (count < kSparesPerClass && shard.spareBytes + bytes <= kSpareBytesPerShard)
             {
                 memcpy(pointer, &shard.spareHeads[spareClass], sizeof(void*));
                 shard.spareHeads[spareClass] = pointer;
-                ++shard.spareCounts[spareClass];
+                shard.spareCounts[spareClass].store(static_cast<uint8_t>(count + 1), std::memory_order_relaxed);
                 shard.spareBytes += bytes;
                 kept = true;
             }
@@ -151,6 +152,8 @@ public:
     void* TakeSpare(int spareClass, size_t size)
     {
         Shard& shard = m_Shards[t_UsualShard];
+        if (shard.spareCounts[spareClass].load(std::memory_order_relaxed) == 0)
+            return nullptr;
         shard.lock.Lock();
         void* pointer = shard.spareHeads[spareClass];
         if (pointer == nullptr || __builtin_expect(!shard.bitmap.Insert(pointer), 0))
@@ -159,7 +162,8 @@ public:
             return nullptr;
         }
         memcpy(&shard.spareHeads[spareClass], pointer, sizeof(void*));
-        --shard.spareCounts[spareClass];
+        std::atomic<uint8_t>& count = shard.spareCounts[spareClass];
+        count.store(static_cast<uint8_t>(count.load(std::memory_order_relaxed) - 1), std::memory_order_relaxed);
         shard.spareBytes -= SpareClassSize(spareClass);
         const bool charged = TryChargeLocked(shard, size);
         const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
@@ -188,7 +192,7 @@ public:
                     memcpy(&shard.spareHeads[spareClass], pointer, sizeof(void*));
                     giveBack(pointer);
                 }
-                shard.spareCounts[spareClass] = 0;
+                shard.spareCounts[spareClass].store(0, std::memory_order_relaxed);
             }
             shard.spareBytes = 0;
         }
@@ -282,7 +286,8 @@ private:
         size_t spareBytes = 0;
         // Per spare class: the first spare (each links to the next) and how many there are.
         void* spareHeads[kSpareClassCount] = {};
-        uint8_t spareCounts[kSpareClassCount] = {};
+        // Written under the lock; read without it to pass an empty list by without locking.
+        std::atomic<uint8_t> spareCounts[kSpareClassCount] = {};
     };
 
     // Per registry type rather than per registry: it only says where to look first.
