@@ -81,13 +81,7 @@ public:
             shard.lock.Unlock();
             return false;
         }
-        const bool charged = TryChargeLocked(shard, size);
-        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
-        shard.lock.Unlock();
-        if (__builtin_expect(!charged, 0))
-            ChargeSlow(shard, size);
-        if (__builtin_expect(beyondRegions, 0))
-            ReportAddressesBeyondRegions();
+        CountAddedAndUnlock(shard, size);
         return true;
     }
 
@@ -165,13 +159,7 @@ public:
         std::atomic<uint8_t>& count = shard.spareCounts[spareClass];
         count.store(static_cast<uint8_t>(count.load(std::memory_order_relaxed) - 1), std::memory_order_relaxed);
         shard.spareBytes -= SpareClassSize(spareClass);
-        const bool charged = TryChargeLocked(shard, size);
-        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
-        shard.lock.Unlock();
-        if (__builtin_expect(!charged, 0))
-            ChargeSlow(shard, size);
-        if (__builtin_expect(beyondRegions, 0))
-            ReportAddressesBeyondRegions();
+        CountAddedAndUnlock(shard, size);
         return pointer;
     }
 
@@ -263,6 +251,18 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(Sum(&Shard::count)); }
 
 private:
+    // Counts a block just entered in the locked shard's bitmap, then lets the shard go.
+    [[gnu::always_inline]] void CountAddedAndUnlock(Shard& shard, size_t size)
+    {
+        const bool charged = TryChargeLocked(shard, size);
+        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
+        shard.lock.Unlock();
+        if (__builtin_expect(!charged, 0))
+            ChargeSlow(shard, size);
+        if (__builtin_expect(beyondRegions, 0))
+            ReportAddressesBeyondRegions();
+    }
+
     // Logged once per registry, outside every shard lock (logging may allocate).
     [[gnu::noinline]] void ReportAddressesBeyondRegions()
     {
