@@ -251,18 +251,6 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(Sum(&Shard::count)); }
 
 private:
-    // Counts a block just entered in the locked shard's bitmap, then lets the shard go.
-    [[gnu::always_inline]] void CountAddedAndUnlock(Shard& shard, size_t size)
-    {
-        const bool charged = TryChargeLocked(shard, size);
-        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
-        shard.lock.Unlock();
-        if (__builtin_expect(!charged, 0))
-            ChargeSlow(shard, size);
-        if (__builtin_expect(beyondRegions, 0))
-            ReportAddressesBeyondRegions();
-    }
-
     // Logged once per registry, outside every shard lock (logging may allocate).
     [[gnu::noinline]] void ReportAddressesBeyondRegions()
     {
@@ -292,6 +280,18 @@ private:
 
     // Per registry type rather than per registry: it only says where to look first.
     static inline thread_local int t_UsualShard = 0;
+
+    // Counts a block just entered in the locked shard's bitmap, then lets the shard go.
+    [[gnu::always_inline]] void CountAddedAndUnlock(Shard& shard, size_t size)
+    {
+        const bool charged = TryChargeLocked(shard, size);
+        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
+        shard.lock.Unlock();
+        if (__builtin_expect(!charged, 0))
+            ChargeSlow(shard, size);
+        if (__builtin_expect(beyondRegions, 0))
+            ReportAddressesBeyondRegions();
+    }
 
     static void Change(std::atomic<size_t>& value, size_t add, size_t subtract)
     {
