@@ -19,7 +19,9 @@
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Benchmarks/SystemAllocator.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
@@ -226,6 +228,10 @@ void BM_LoadFileCompletely(benchmark::State& state)
         state.ResumeTiming();
     }
     ReportBytesAndObjects(state, objectFile);
+    // Large temporary blocks of a load (the integration queue among them) overflow to this allocator;
+    // its peak is that of the whole process, so read it from a run of one size alone.
+    const BaseAllocator* overflow = GetMemoryLabelManager().GetAllocator(MemoryLabel::TempOverflow);
+    state.counters["overflow_peak_MB"] = static_cast<double>(overflow->GetPeakAllocatedMemorySize()) / (1 << 20);
 }
 
 // The floor: plain code over the file's bytes, on the system heap.

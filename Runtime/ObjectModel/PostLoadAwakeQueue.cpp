@@ -46,12 +46,23 @@ void PostLoadAwakeQueue::Init(MemoryLabel label)
 {
     for (dynamic_array<Entry>& bucket : m_Buckets)
         bucket = dynamic_array<Entry>(label);
+    m_AddedCount = 0;
+    m_AnnouncedCount = 0;
 }
 
 void PostLoadAwakeQueue::Reserve(size_t count)
 {
-    for (int bucket = 1; bucket < kBucketCount; ++bucket)
-        m_Buckets[bucket].reserve(count);
+    m_AnnouncedCount = std::max(m_AnnouncedCount, m_AddedCount) + count;
+}
+
+size_t PostLoadAwakeQueue::GrownCapacity(const dynamic_array<Entry>& bucket) const
+{
+    constexpr size_t kFirstCapacity = 16;
+    const size_t doubled = std::max(bucket.capacity() * 2, kFirstCapacity);
+    if (m_AnnouncedCount <= m_AddedCount)
+        return doubled;
+    const size_t stillToCome = m_AnnouncedCount - m_AddedCount;
+    return std::min(doubled, bucket.size() + stillToCome);
 }
 
 int PostLoadAwakeQueue::BucketOfClass(int32_t classID)
@@ -90,7 +101,11 @@ int32_t PostLoadAwakeQueue::ExecutionOrderOf(Object& object)
 void PostLoadAwakeQueue::Add(Object& object)
 {
     const int32_t classID = object.GetClassID();
-    m_Buckets[BucketOfClass(classID)].push_back(Entry{&object, object.GetInstanceID(), classID});
+    dynamic_array<Entry>& bucket = m_Buckets[BucketOfClass(classID)];
+    if (bucket.size() == bucket.capacity())
+        bucket.reserve(GrownCapacity(bucket));
+    bucket.push_back(Entry{&object, object.GetInstanceID(), classID});
+    ++m_AddedCount;
 }
 
 void PostLoadAwakeQueue::RegisterAll()
@@ -172,4 +187,6 @@ void PostLoadAwakeQueue::Clear()
 {
     for (dynamic_array<Entry>& bucket : m_Buckets)
         bucket = dynamic_array<Entry>(bucket.get_memory_label());
+    m_AddedCount = 0;
+    m_AnnouncedCount = 0;
 }

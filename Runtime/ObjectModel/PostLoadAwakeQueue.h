@@ -41,7 +41,10 @@ public:
 
     // Ten empty buckets whose entries take the label.
     void Init(MemoryLabel label);
-    // Room for count entries in each of buckets 1 to 9.
+    // Announces count more entries. Which buckets they fall in is not known yet, so none is filled
+    // ahead: a bucket grows by doubling but never past its entries plus the announced ones still to
+    // come (one bucket taking them all ends at exactly its size), so the queue holds at most about
+    // twice its entries instead of the announced count in every bucket.
     void Reserve(size_t count);
     void Add(Object& object);
     // Enters every queued object into the instance-ID map under the object lock, with the class ID
@@ -74,7 +77,11 @@ public:
     }
 
 private:
+    size_t GrownCapacity(const dynamic_array<Entry>& bucket) const;
+
     dynamic_array<Entry> m_Buckets[kBucketCount];
+    size_t m_AddedCount = 0;
+    size_t m_AnnouncedCount = 0;
 };
 
 // The script execution order of a script behaviour; installed by the script bridge, which owns script

@@ -5,8 +5,20 @@
 #include <cinttypes>
 #include <limits>
 
+namespace
+{
+// Room for a tree node of either map (node links and colour, then the 24-byte pair), a multiple of
+// the pool's alignment.
+constexpr int kNodeBlockSize = 64;
+constexpr int kNodeChunkSize = 64 * 1024;
+}
+
 SerializedObjectRemapper::SerializedObjectRemapper()
-    : m_HighestInstanceID(0),
+    : m_NodePool(false, "SerializedObjectRemapper nodes", kNodeBlockSize, kNodeChunkSize, MemoryLabel::Serialization),
+      m_IdentifierToInstanceID(std::less<SerializedObjectIdentifier>(),
+                               IdentifierToInstanceID::allocator_type(m_NodePool)),
+      m_InstanceIDToIdentifier(std::less<int32_t>(), InstanceIDToIdentifier::allocator_type(m_NodePool)),
+      m_HighestInstanceID(0),
       m_PreallocatedBase(0),
       m_PreallocatedEnd(0),
       m_PreallocatedFileIndex(-1)

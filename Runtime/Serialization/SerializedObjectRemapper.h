@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/MemoryPool.h"
+#include "Runtime/CoreServices/Containers/PoolNodeAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
@@ -72,12 +73,14 @@ public:
 
 private:
     typedef std::map<SerializedObjectIdentifier, int32_t, std::less<SerializedObjectIdentifier>,
-                     stl_allocator<std::pair<const SerializedObjectIdentifier, int32_t>, MemoryLabel::Serialization>>
+                     pool_node_allocator<std::pair<const SerializedObjectIdentifier, int32_t>>>
         IdentifierToInstanceID;
     typedef std::map<int32_t, SerializedObjectIdentifier, std::less<int32_t>,
-                     stl_allocator<std::pair<const int32_t, SerializedObjectIdentifier>, MemoryLabel::Serialization>>
+                     pool_node_allocator<std::pair<const int32_t, SerializedObjectIdentifier>>>
         InstanceIDToIdentifier;
 
+    // Every object loaded makes one node in each map: the nodes of both come from this pool.
+    MemoryPool m_NodePool;
     IdentifierToInstanceID m_IdentifierToInstanceID;
     InstanceIDToIdentifier m_InstanceIDToIdentifier;
     int32_t m_HighestInstanceID;

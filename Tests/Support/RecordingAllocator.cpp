@@ -52,6 +52,15 @@ size_t RecordingAllocator::LiveBlocks() const
     return m_Blocks.size();
 }
 
+size_t RecordingAllocator::LiveBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    size_t bytes = 0;
+    for (const auto& block : m_Blocks)
+        bytes += block.second;
+    return bytes;
+}
+
 void RecordingAllocator::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

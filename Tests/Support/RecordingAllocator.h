@@ -36,6 +36,8 @@ public:
     std::vector<size_t> Requests() const;
     size_t LargestRequest() const;
     size_t LiveBlocks() const;
+    // The bytes of the live blocks together.
+    size_t LiveBytes() const;
     // The calls so far are forgotten (live blocks stay).
     void ClearRequests();
     // While set, every request is refused.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 // The live blocks of an allocator and their statistics.
 //
@@ -24,11 +25,42 @@
 // the peak again, or until no shard holds any, when the total is exact and the new peak. The
 // statistics lock is a blocking one: when its holder is preempted on a busy machine, the threads
 // that wait for it sleep rather than spin.
+//
+// An owner may keep small freed blocks as spares instead of giving them back to the system: a
+// spare is out of the bitmap and the statistics like any freed block, and sits on a list of its
+// size class in the shard of its address, under that shard's lock. A thread takes spares from the
+// shard its last block came from or went to, where its own frees and its own heap's blocks are.
 template<class LLAlloc, bool kStatistics = true>
 class BlockRegistry
 {
 public:
     static constexpr int kShardCount = 16;
+    // Size classes of spares: 16-byte steps up to 128 bytes, then four per power of two.
+    static constexpr size_t kLargestSpareSize = 4096;
+    static constexpr int kSpareClassCount = 28;
+    static constexpr int kSparesPerClass = 32;
+    static constexpr size_t kSpareBytesPerShard = 256 * 1024;
+
+    // The class of a spare that can serve a request of the size; -1 above the largest.
+    static int SpareClassOf(size_t size)
+    {
+        if (size <= 128)
+            return size == 0 ? 0 : static_cast<int>((size - 1) / 16);
+        if (size > kLargestSpareSize)
+            return -1;
+        const int power = 63 - __builtin_clzll(static_cast<unsigned long long>(size - 1)); // 2^power < size
+        const size_t step = size_t(1) << (power - 2);
+        return 8 + (power - 7) * 4 + static_cast<int>((size - 1 - (size_t(1) << power)) / step);
+    }
+    // The largest request a spare of the class serves.
+    static size_t SpareClassSize(int spareClass)
+    {
+        if (spareClass < 8)
+            return static_cast<size_t>(spareClass + 1) * 16;
+        const int power = 7 + (spareClass - 8) / 4;
+        const size_t step = size_t(1) << (power - 2);
+        return (size_t(1) << power) + static_cast<size_t>((spareClass - 8) % 4 + 1) * step;
+    }
 
     // perBlockBytes is charged to bookkeeping and reserved bytes for every block.
     explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes)
@@ -49,13 +81,7 @@ public:
             shard.lock.Unlock();
             return false;
         }
-        const bool charged = TryChargeLocked(shard, size);
-        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
-        shard.lock.Unlock();
-        if (__builtin_expect(!charged, 0))
-            ChargeSlow(shard, size);
-        if (__builtin_expect(beyondRegions, 0))
-            ReportAddressesBeyondRegions();
+        CountAddedAndUnlock(shard, size);
         return true;
     }
 
@@ -71,6 +97,93 @@ public:
             ReleaseLocked(shard, sizeOf(pointer));
         shard.lock.Unlock();
         return removed;
+    }
+
+    // Whether the block was freed, kept as a spare, or is not registered here.
+    enum class Removal
+    {
+        kNotRegistered,
+        kRemoved,
+        kKeptAsSpare,
+    };
+
+    // Remove, except that a block of a spare class (spareClassOf(pointer, size), -1 for none)
+    // whose shard has room for it is kept on that class's list; the caller gives back only a
+    // removed block. The spare's first eight bytes become the list link.
+    template<class SizeOf, class SpareClassOf>
+    Removal RemoveOrKeep(void* pointer, SizeOf sizeOf, SpareClassOf spareClassOf)
+    {
+        Shard& shard = ShardOf(pointer);
+        shard.lock.Lock();
+        if (!shard.bitmap.Remove(pointer))
+        {
+            shard.lock.Unlock();
+            return Removal::kNotRegistered;
+        }
+        const size_t size = sizeOf(pointer);
+        ReleaseLocked(shard, size);
+        bool kept = false;
+        if (const int spareClass = spareClassOf(pointer, size); spareClass >= 0)
+        {
+            const size_t bytes = SpareClassSize(spareClass);
+            const uint8_t count = shard.spareCounts[spareClass].load(std::memory_order_relaxed);
+            if (count < kSparesPerClass && shard.spareBytes + bytes <= kSpareBytesPerShard)
+            {
+                memcpy(pointer, &shard.spareHeads[spareClass], sizeof(void*));
+                shard.spareHeads[spareClass] = pointer;
+                shard.spareCounts[spareClass].store(static_cast<uint8_t>(count + 1), std::memory_order_relaxed);
+                shard.spareBytes += bytes;
+                kept = true;
+            }
+        }
+        shard.lock.Unlock();
+        t_UsualShard = static_cast<int>(&shard - m_Shards);
+        return kept ? Removal::kKeptAsSpare : Removal::kRemoved;
+    }
+
+    // A spare of the class from the calling thread's usual shard, registered as a live block of
+    // the size; null when that shard has none (or no bitmap table can be had).
+    void* TakeSpare(int spareClass, size_t size)
+    {
+        Shard& shard = m_Shards[t_UsualShard];
+        if (shard.spareCounts[spareClass].load(std::memory_order_relaxed) == 0)
+            return nullptr;
+        shard.lock.Lock();
+        void* pointer = shard.spareHeads[spareClass];
+        if (pointer == nullptr || __builtin_expect(!shard.bitmap.Insert(pointer), 0))
+        {
+            shard.lock.Unlock();
+            return nullptr;
+        }
+        memcpy(&shard.spareHeads[spareClass], pointer, sizeof(void*));
+        std::atomic<uint8_t>& count = shard.spareCounts[spareClass];
+        count.store(static_cast<uint8_t>(count.load(std::memory_order_relaxed) - 1), std::memory_order_relaxed);
+        shard.spareBytes -= SpareClassSize(spareClass);
+        CountAddedAndUnlock(shard, size);
+        return pointer;
+    }
+
+    // Makes the shard of a block just taken from the system the calling thread's usual one.
+    void NoteUsualShard(const void* pointer) { t_UsualShard = static_cast<int>(&ShardOf(pointer) - m_Shards); }
+
+    // Hands every spare to giveBack(pointer), emptying the lists.
+    template<class GiveBack>
+    void GiveBackSpares(GiveBack giveBack)
+    {
+        for (Shard& shard : m_Shards)
+        {
+            ScopedSpinLock lock(shard.lock);
+            for (int spareClass = 0; spareClass < kSpareClassCount; ++spareClass)
+            {
+                while (void* pointer = shard.spareHeads[spareClass])
+                {
+                    memcpy(&shard.spareHeads[spareClass], pointer, sizeof(void*));
+                    giveBack(pointer);
+                }
+                shard.spareCounts[spareClass].store(0, std::memory_order_relaxed);
+            }
+            shard.spareBytes = 0;
+        }
     }
 
     bool Contains(const void* pointer) const
@@ -158,7 +271,27 @@ private:
         size_t headroom = 0;
         uint32_t bit = 0; // this shard's bit among the headroom holders
         AddressBitmap<LLAlloc> bitmap;
+        size_t spareBytes = 0;
+        // Per spare class: the first spare (each links to the next) and how many there are.
+        void* spareHeads[kSpareClassCount] = {};
+        // Written under the lock; read without it to pass an empty list by without locking.
+        std::atomic<uint8_t> spareCounts[kSpareClassCount] = {};
     };
+
+    // Per registry type rather than per registry: it only says where to look first.
+    static inline thread_local int t_UsualShard = 0;
+
+    // Counts a block just entered in the locked shard's bitmap, then lets the shard go.
+    [[gnu::always_inline]] void CountAddedAndUnlock(Shard& shard, size_t size)
+    {
+        const bool charged = TryChargeLocked(shard, size);
+        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
+        shard.lock.Unlock();
+        if (__builtin_expect(!charged, 0))
+            ChargeSlow(shard, size);
+        if (__builtin_expect(beyondRegions, 0))
+            ReportAddressesBeyondRegions();
+    }
 
     static void Change(std::atomic<size_t>& value, size_t add, size_t subtract)
     {

@@ -14,32 +14,47 @@
 //
 // Allocate and TryDeallocate are defined here, in the class: the memory manager calls them
 // directly (not through the interface) on the labelled allocation path, and inlines them there.
+//
+// Over a system heap that says so (LLAlloc::kKeepSpareBlocks), freed blocks up to 4 KiB whose data
+// is 16-byte aligned are kept as spares by size class (see BlockRegistry) and handed out again
+// for requests of their class with alignment 16 or less, header rewritten: the common small
+// request then skips the system heap. Every block up to 4 KiB is taken from the system with room
+// for the whole of its class, so that any spare can serve any request of its class.
 template<class LLAlloc>
 class KestrumDefaultAllocator : public BaseAllocator
 {
 public:
     // Bytes charged per block for the header and the bitmap.
     static constexpr size_t kBlockBookkeeping = 23;
+    static constexpr bool kKeepsSpares = requires { requires LLAlloc::kKeepSpareBlocks; };
 
     explicit KestrumDefaultAllocator(const char* name) : BaseAllocator(name), m_Blocks(kBlockBookkeeping) {}
-    ~KestrumDefaultAllocator() override = default;
+    ~KestrumDefaultAllocator() override
+    {
+        m_Blocks.GiveBackSpares([](void* pointer) { FreeRaw(pointer, ReadHeader(pointer)); });
+    }
 
     void* Allocate(size_t size, int alignment) override
     {
         const size_t align = static_cast<size_t>(alignment);
-        const size_t rawSize = RawSizeFor(size, align);
-        if (rawSize < size)
-            return nullptr;
-        char* raw = static_cast<char*>(LLAlloc::Malloc(rawSize));
-        if (raw == nullptr)
-            return nullptr;
-        char* pointer = WriteHeader(raw, size, align);
-        if (__builtin_expect(!m_Blocks.Add(pointer, size), 0))
+        if constexpr (kKeepsSpares)
         {
-            LLAlloc::Free(raw, rawSize);
-            return nullptr;
+            if (const int spareClass = Registry::SpareClassOf(size); spareClass >= 0)
+            {
+                if (align <= 16)
+                {
+                    if (void* spare = m_Blocks.TakeSpare(spareClass, size))
+                    {
+                        // The raw block, its padding and the padding flag stay as they were.
+                        const uint64_t header = size * 2 + (ReadHeader(spare) & 1);
+                        memcpy(static_cast<char*>(spare) - 8, &header, sizeof(header));
+                        return spare;
+                    }
+                }
+                return AllocateFromSystem(Registry::SpareClassSize(spareClass), size, align);
+            }
         }
-        return pointer;
+        return AllocateFromSystem(size, size, align);
     }
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
@@ -49,10 +64,25 @@ public:
             return true;
         // The header is read only once the bitmap says the block is ours.
         uint64_t header = 0;
-        if (!m_Blocks.Remove(pointer, [&header](const void* block) {
-                memcpy(&header, static_cast<const char*>(block) - 8, sizeof(header));
-                return static_cast<size_t>(header / 2);
-            }))
+        const auto sizeOf = [&header](const void* block) {
+            header = ReadHeader(block);
+            return static_cast<size_t>(header / 2);
+        };
+        if constexpr (kKeepsSpares)
+        {
+            // A spare's class is that of its size, which its raw block has room for (see Allocate);
+            // its data must be aligned for every request the class serves.
+            const auto spareClassOf = [](const void* block, size_t size) {
+                return (reinterpret_cast<uintptr_t>(block) & 15) == 0 ? Registry::SpareClassOf(size) : -1;
+            };
+            switch (m_Blocks.RemoveOrKeep(pointer, sizeOf, spareClassOf))
+            {
+            case Registry::Removal::kNotRegistered: return false;
+            case Registry::Removal::kKeptAsSpare: return true;
+            case Registry::Removal::kRemoved: break;
+            }
+        }
+        else if (!m_Blocks.Remove(pointer, sizeOf))
             return false;
         FreeRaw(pointer, header);
         return true;
@@ -93,6 +123,47 @@ public:
     static size_t ReadPadding(const void* pointer);
 
 private:
+    typedef BlockRegistry<LLAlloc> Registry;
+
+    static uint64_t ReadHeader(const void* pointer)
+    {
+        uint64_t header;
+        memcpy(&header, static_cast<const char*>(pointer) - 8, sizeof(header));
+        return header;
+    }
+
+    // The data bytes a block of the size is taken from the system with: the whole of its spare
+    // class when spares are kept.
+    static size_t CapacityFor(size_t size)
+    {
+        if constexpr (kKeepsSpares)
+        {
+            const int spareClass = Registry::SpareClassOf(size);
+            if (spareClass >= 0)
+                return Registry::SpareClassSize(spareClass);
+        }
+        return size;
+    }
+
+    void* AllocateFromSystem(size_t capacity, size_t size, size_t align)
+    {
+        const size_t rawSize = RawSizeFor(capacity, align);
+        if (rawSize < capacity)
+            return nullptr;
+        char* raw = static_cast<char*>(LLAlloc::Malloc(rawSize));
+        if (raw == nullptr)
+            return nullptr;
+        char* pointer = WriteHeader(raw, size, align);
+        if (__builtin_expect(!m_Blocks.Add(pointer, size), 0))
+        {
+            LLAlloc::Free(raw, rawSize);
+            return nullptr;
+        }
+        if constexpr (kKeepsSpares)
+            m_Blocks.NoteUsualShard(pointer);
+        return pointer;
+    }
+
     // Gives the raw block of P, whose header word is given, back to the system.
     static void FreeRaw(void* pointer, uint64_t header)
     {
@@ -106,7 +177,7 @@ private:
         LLAlloc::Free(raw, 0);
     }
 
-    BlockRegistry<LLAlloc> m_Blocks;
+    Registry m_Blocks;
 };
 
 class LowLevelAllocator;

@@ -33,7 +33,7 @@ void* KestrumDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, i
     if (pointer == nullptr)
         return Allocate(size, alignment);
     const size_t align = static_cast<size_t>(alignment);
-    const size_t rawSize = RawSizeFor(size, align);
+    const size_t rawSize = RawSizeFor(CapacityFor(size), align);
     if (rawSize < size)
         return nullptr;
 

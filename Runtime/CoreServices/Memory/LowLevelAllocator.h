@@ -8,7 +8,24 @@
 class LowLevelAllocator
 {
 public:
-    static void* Malloc(size_t size) { return malloc(size); }
+    // Allocators over the system heap keep small freed blocks for reuse, except under the address
+    // sanitizer, which must see every block freed to find uses after free.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kKeepSpareBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool kKeepSpareBlocks = false;
+#else
+    static constexpr bool kKeepSpareBlocks = true;
+#endif
+#else
+    static constexpr bool kKeepSpareBlocks = true;
+#endif
+
+    static void* Malloc(size_t size)
+    {
+        return malloc(size);
+    }
     // The old size is not needed by the system heap.
     static void* Realloc(void* pointer, size_t size, size_t oldSize)
     {

@@ -2,6 +2,7 @@
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/RecordingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -166,5 +167,44 @@ TEST_F(PostLoadAwakeQueueTest, IntegrationRegistersTheBatchThenAwakesEachBucketB
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"awake texture 3", "awake destroyer 3", "awake scriptLow 3",
                                                  "awake scriptHigh 3"}));
     queue.Clear();
+}
+
+// A batch announced up front takes room for what it holds, whichever buckets its objects fall in,
+// not the announced count in every bucket.
+TEST_F(PostLoadAwakeQueueTest, AnnouncedBatchHoldsAtMostTwiceItsEntries)
+{
+    constexpr size_t kCount = 900;
+    for (size_t i = 0; i < kCount; ++i)
+        Make(28, "object");
+    const struct
+    {
+        const char* name;
+        std::vector<int32_t> classIDs; // given to the objects in turn
+    } cases[] = {
+        {"one bucket", {28}},
+        {"two buckets", {28, 1}},
+        {"nine buckets", {156, 28, 223, 224, 54, 61, 1, 95, 114}},
+    };
+    for (const auto& testCase : cases)
+    {
+        kestrum::test::RecordingAllocator allocator;
+        {
+            PostLoadAwakeQueue queue(allocator.Label());
+            queue.Reserve(kCount);
+            for (size_t i = 0; i < kCount; ++i)
+            {
+                m_Objects[i]->classID = testCase.classIDs[i % testCase.classIDs.size()];
+                queue.Add(*m_Objects[i]);
+            }
+            size_t queued = 0;
+            for (int bucket = 0; bucket < PostLoadAwakeQueue::kBucketCount; ++bucket)
+                queued += queue.GetBucketSize(bucket);
+            EXPECT_EQ(queued, kCount) << testCase.name;
+            EXPECT_LE(allocator.LiveBytes(), 2 * kCount * sizeof(PostLoadAwakeQueue::Entry)) << testCase.name;
+            if (testCase.classIDs.size() == 1)
+                EXPECT_EQ(allocator.LargestRequest(), kCount * sizeof(PostLoadAwakeQueue::Entry)) << testCase.name;
+        }
+        EXPECT_EQ(allocator.LiveBlocks(), 0u) << testCase.name;
+    }
 }
 }

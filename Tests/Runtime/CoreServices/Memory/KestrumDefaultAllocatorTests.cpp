@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -481,5 +482,119 @@ TEST(LowLevelAllocator, ZeroFilledArrayRefusesOverflow)
         EXPECT_EQ(values[i], 0);
     LowLevelAllocator::Free(values, 0);
     EXPECT_EQ(LowLevelAllocator::CallocArray(SIZE_MAX / 2, 4), nullptr);
+}
+
+// The recording heap, for an allocator that keeps small freed blocks as spares.
+struct SpareKeepingLowLevel : RecordingLowLevel
+{
+    static constexpr bool kKeepSpareBlocks = true;
+};
+typedef KestrumDefaultAllocator<SpareKeepingLowLevel> SpareKeepingAllocator;
+
+size_t CountEvents(char kind, size_t size)
+{
+    return static_cast<size_t>(
+        std::count_if(RecordingLowLevel::events.begin(), RecordingLowLevel::events.end(),
+                      [&](const RecordingLowLevel::Event& event) { return event.kind == kind && event.size == size; }));
+}
+
+// Taking (Malloc) and giving back (Free) of blocks, the bitmap's tables left out: tables are freed
+// with their size, blocks with none.
+size_t CountBlockEvents(char kind)
+{
+    const auto isTable = [](size_t size) {
+        return size == TestBitmap::kRootTableBytes || size == TestBitmap::kLevel2TableBytes ||
+               size == TestBitmap::kLevel3TableBytes || size == TestBitmap::kLeafTableBytes;
+    };
+    return static_cast<size_t>(std::count_if(
+        RecordingLowLevel::events.begin(), RecordingLowLevel::events.end(), [&](const RecordingLowLevel::Event& event) {
+            return event.kind == kind && (kind == 'f' ? event.size == 0 : !isTable(event.size));
+        }));
+}
+
+// A freed block up to 4 KiB is kept (not given back, not owned, not counted) and serves a later
+// request of its size class with alignment 16 or less, written to its full size; any other request
+// goes to the system. The statistics and the peak stay exact, and the spares go back to the system
+// with the allocator.
+TEST_F(DefaultAllocatorTest, FreedSmallBlocksServeLaterRequestsOfTheirClass)
+{
+    const struct
+    {
+        size_t firstSize;
+        int firstAlignment;
+        size_t secondSize;
+        int secondAlignment;
+        bool reused;
+    } cases[] = {
+        {100, 16, 112, 16, true},    {100, 16, 97, 16, true}, {100, 16, 113, 16, false},  {100, 16, 100, 32, false},
+        {100, 32, 100, 16, true},    {1, 16, 16, 16, true},   {4096, 16, 3585, 16, true}, {4096, 16, 3584, 16, false},
+        {5000, 16, 5000, 16, false}, {300, 16, 257, 8, true},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testing::Message() << testCase.firstSize << "/" << testCase.firstAlignment << " then "
+                                        << testCase.secondSize << "/" << testCase.secondAlignment);
+        RecordingLowLevel::Reset();
+        {
+            SpareKeepingAllocator allocator("TEST");
+            char* first = static_cast<char*>(allocator.Allocate(testCase.firstSize, testCase.firstAlignment));
+            ASSERT_NE(first, nullptr);
+            memset(first, 1, testCase.firstSize);
+            allocator.Deallocate(first);
+            const bool kept = testCase.firstSize <= 4096;
+            EXPECT_EQ(CountBlockEvents('f'), kept ? 0u : 1u);
+            EXPECT_FALSE(allocator.Contains(first));
+            EXPECT_FALSE(allocator.TryDeallocate(first)) << "a spare is not a live block";
+            EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+            EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+
+            const size_t mallocsBefore = CountBlockEvents('m');
+            char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
+            ASSERT_NE(second, nullptr);
+            if (testCase.reused)
+                EXPECT_EQ(second, first);
+            EXPECT_EQ(CountBlockEvents('m'), mallocsBefore + (testCase.reused ? 0 : 1));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
+            memset(second, 2, testCase.secondSize);
+            EXPECT_EQ(allocator.GetPtrSize(second), testCase.secondSize);
+            EXPECT_TRUE(allocator.Contains(second));
+            EXPECT_EQ(allocator.GetAllocatedMemorySize(), testCase.secondSize);
+            EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+            EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), std::max(testCase.firstSize, testCase.secondSize));
+            allocator.Deallocate(second);
+            EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+        }
+        EXPECT_EQ(CountBlockEvents('f'), CountBlockEvents('m')) << "every block goes back to the system";
+    }
+}
+
+// A resized block is taken from the system with room for its whole new class, so that as a spare
+// it can serve the largest request of that class.
+TEST_F(DefaultAllocatorTest, ResizedBlocksAsSparesHoldTheirWholeClass)
+{
+    const struct
+    {
+        size_t size;
+        size_t resized;
+        size_t classSize;
+    } cases[] = {{40, 20, 32}, {40, 3000, 3072}, {3000, 129, 160}, {100, 5000, 0}};
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testing::Message() << testCase.size << " -> " << testCase.resized);
+        SpareKeepingAllocator allocator("TEST");
+        char* pointer = static_cast<char*>(allocator.Allocate(testCase.size, 16));
+        memset(pointer, 3, testCase.size);
+        char* resized = static_cast<char*>(allocator.Reallocate(pointer, testCase.resized, 16));
+        ASSERT_NE(resized, nullptr);
+        EXPECT_EQ(resized[std::min(testCase.size, testCase.resized) - 1], 3);
+        allocator.Deallocate(resized);
+        if (testCase.classSize == 0)
+            continue;
+        EXPECT_EQ(CountEvents('r', testCase.classSize + 23), 1u);
+        char* reused = static_cast<char*>(allocator.Allocate(testCase.classSize, 16));
+        EXPECT_EQ(reused, resized);
+        memset(reused, 4, testCase.classSize);
+        allocator.Deallocate(reused);
+    }
 }
 }
