@@ -163,6 +163,9 @@ void KestrumAppController::DidReceiveMemoryWarning()
 void KestrumAppController::WillTerminate()
 {
     PrintTrace("-> applicationWillTerminate()");
+    // The shell's views and keyboard go before the engine's clean-up, which may end the process.
+    ShellDestroyUserInterface();
+    KeyboardDelegate::Destroy();
     m_Player.PlayerCleanup();
 }
 
