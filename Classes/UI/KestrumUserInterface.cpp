@@ -10,7 +10,8 @@
 
 namespace
 {
-std::unique_ptr<KestrumUserInterface> g_UserInterface;
+// Owned, and never destroyed by the exit path, whose order of static destruction is not ours.
+KestrumUserInterface* g_UserInterface = nullptr;
 }
 
 KestrumUserInterface::KestrumUserInterface(const shell::Rect& screenBounds, double scale)
@@ -69,8 +70,9 @@ void ShellCreateUserInterface()
         bounds = {0, 0, static_cast<double>(host->GetSurfaceWidth()), static_cast<double>(host->GetSurfaceHeight())};
     else if (const ScreenManager* screen = GetScreenManager())
         bounds = {0, 0, static_cast<double>(screen->GetWidth()), static_cast<double>(screen->GetHeight())};
-    g_UserInterface.reset();
-    g_UserInterface = std::make_unique<KestrumUserInterface>(bounds, 1.0);
+    delete g_UserInterface;
+    g_UserInterface = nullptr;
+    g_UserInterface = new KestrumUserInterface(bounds, 1.0);
     g_UserInterface->createUI();
 }
 
@@ -82,10 +84,11 @@ void ShellShowGameUserInterface()
 
 void ShellDestroyUserInterface()
 {
-    g_UserInterface.reset();
+    delete g_UserInterface;
+    g_UserInterface = nullptr;
 }
 
 KestrumUserInterface* GetKestrumUserInterface()
 {
-    return g_UserInterface.get();
+    return g_UserInterface;
 }

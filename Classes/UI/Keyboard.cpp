@@ -16,7 +16,8 @@
 
 namespace
 {
-std::unique_ptr<KeyboardDelegate> g_Instance;
+// Owned, and never destroyed by the exit path, whose order of static destruction is not ours.
+KeyboardDelegate* g_Instance = nullptr;
 bool g_HideInputSetting = false;
 bool g_HideInputChanged = false;
 
@@ -122,7 +123,7 @@ void KeyboardDelegate::Initialize()
         ShellAssertionFailure("[KeyboardDelegate Initialize] called after creating keyboard");
         return;
     }
-    g_Instance = std::make_unique<KeyboardDelegate>();
+    g_Instance = new KeyboardDelegate();
     // A loaded scene closes the keyboard; a keyboard opened by a script shows at the next frame.
     GetPlayerPlatformHooks().sceneChange = &HideScreenKeyboard;
     SetDeferredKeyboardShow(&PlayerRunDeferredKeyboardShow);
@@ -131,13 +132,13 @@ void KeyboardDelegate::Initialize()
 KeyboardDelegate& KeyboardDelegate::Instance()
 {
     if (g_Instance == nullptr)
-        g_Instance = std::make_unique<KeyboardDelegate>();
+        g_Instance = new KeyboardDelegate();
     return *g_Instance;
 }
 
 KeyboardDelegate* KeyboardDelegate::InstanceIfAny()
 {
-    return g_Instance.get();
+    return g_Instance;
 }
 
 void KeyboardDelegate::Destroy()
@@ -145,7 +146,8 @@ void KeyboardDelegate::Destroy()
     if (GetPlayerPlatformHooks().sceneChange == &HideScreenKeyboard)
         GetPlayerPlatformHooks().sceneChange = nullptr;
     SetDeferredKeyboardShow(nullptr);
-    g_Instance.reset();
+    delete g_Instance;
+    g_Instance = nullptr;
     PendingKeyboardEvents().clear();
     g_HideInputSetting = false;
     g_HideInputChanged = false;

@@ -12,11 +12,12 @@
 namespace
 {
 LaunchScreenFlags g_Flags;
-std::unique_ptr<SplashScreen> g_SplashView;
-std::unique_ptr<SplashScreenController> g_SplashController;
+// Owned, and never destroyed by the exit path, whose order of static destruction is not ours.
+SplashScreen* g_SplashView = nullptr;
+SplashScreenController* g_SplashController = nullptr;
 // The window the launch screen is shown on, whose root controller it is.
 shell::Window* g_SplashWindow = nullptr;
-std::unique_ptr<ActivityIndicator> g_Indicator;
+ActivityIndicator* g_Indicator = nullptr;
 
 bool IsPortrait(int32_t orientation)
 {
@@ -236,7 +237,7 @@ void SplashScreen::FreeSubviews()
 
 SplashScreen* SplashScreen::Instance()
 {
-    return g_SplashView.get();
+    return g_SplashView;
 }
 
 SplashScreenController::SplashScreenController() : KestrumViewControllerBase(nullptr)
@@ -247,7 +248,7 @@ SplashScreenController::SplashScreenController() : KestrumViewControllerBase(nul
 void SplashScreenController::create(shell::Window& window, const LaunchScreenDevice& device)
 {
     g_Flags = ComputeLaunchScreenFlags(device);
-    g_SplashView = std::make_unique<SplashScreen>(shell::Rect{0, 0, device.width, device.height}, device);
+    g_SplashView = new SplashScreen(shell::Rect{0, 0, device.width, device.height}, device);
     g_SplashView->SetContentScaleFactor(device.scale);
     if (g_Flags.rotatesLaunchImage)
         g_SplashView->SetAutoresizingMask(shell::kViewAutoresizingFlexibleSize);
@@ -259,7 +260,7 @@ void SplashScreenController::create(shell::Window& window, const LaunchScreenDev
         if (g_Flags.supportsLandscapeRight && g_Flags.usesLaunchNib)
             g_Flags.supportsLandscapeLeft = false;
     }
-    SetView(g_SplashView.get());
+    SetView(g_SplashView);
     SetWantsFullScreenLayout(true);
     window.AddSubview(*g_SplashView);
     window.SetRootViewController(this);
@@ -280,7 +281,7 @@ int32_t SplashScreenController::SupportedInterfaceOrientations() const
 
 SplashScreenController* SplashScreenController::Instance()
 {
-    return g_SplashController.get();
+    return g_SplashController;
 }
 
 const LaunchScreenFlags& GetLaunchScreenFlags()
@@ -303,7 +304,7 @@ void ShowLaunchScreen(shell::Window& window, const LaunchScreenDevice& device)
 {
     HideLaunchScreen();
     g_SplashWindow = &window;
-    g_SplashController = std::make_unique<SplashScreenController>();
+    g_SplashController = new SplashScreenController();
     g_SplashController->create(window, device);
 }
 
@@ -317,13 +318,15 @@ void HideLaunchScreen()
     if (g_SplashController != nullptr)
     {
         // The window lets go of the controller before it goes.
-        if (g_SplashWindow != nullptr && g_SplashWindow->GetRootViewController() == g_SplashController.get())
+        if (g_SplashWindow != nullptr && g_SplashWindow->GetRootViewController() == g_SplashController)
             g_SplashWindow->SetRootViewController(nullptr);
         g_SplashController->SetView(nullptr);
     }
     g_SplashWindow = nullptr;
-    g_SplashView.reset();
-    g_SplashController.reset();
+    delete g_SplashView;
+    g_SplashView = nullptr;
+    delete g_SplashController;
+    g_SplashController = nullptr;
 }
 
 void ActivityIndicator::show(shell::View& parent)
@@ -345,14 +348,14 @@ void ActivityIndicator::LayoutSubviews()
 
 ActivityIndicator* ActivityIndicator::Instance()
 {
-    return g_Indicator.get();
+    return g_Indicator;
 }
 
 void ShowActivityIndicator(shell::View& view, int32_t style)
 {
     if (g_Indicator != nullptr || style < 0)
         return;
-    g_Indicator = std::make_unique<ActivityIndicator>(style);
+    g_Indicator = new ActivityIndicator(style);
     g_Indicator->SetContentScaleFactor(view.GetContentScaleFactor());
     g_Indicator->show(view);
 }
@@ -363,5 +366,6 @@ void HideActivityIndicator()
         return;
     g_Indicator->StopAnimating();
     g_Indicator->RemoveFromSuperview();
-    g_Indicator.reset();
+    delete g_Indicator;
+    g_Indicator = nullptr;
 }
