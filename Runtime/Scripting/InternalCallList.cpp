@@ -9,7 +9,20 @@ namespace
 using FamilyGetter = InternalCallFamily (*)();
 
 // One getter per family of natives, appended as the families land.
-constexpr std::array<FamilyGetter, 0> kFamilyGetters{};
+// One family per line, so that families added side by side merge cleanly.
+// clang-format off
+constexpr FamilyGetter kFamilyGetterList[] = {
+    &GetTransformNatives,
+    &GetBehaviourNatives,
+    &GetLightNatives,
+    &GetApplicationNatives,
+    &GetDebugNatives,
+    &GetTimeNatives,
+    &GetRandomNatives,
+    &GetInputNatives,
+};
+// clang-format on
+constexpr std::array kFamilyGetters = std::to_array(kFamilyGetterList);
 }
 
 const InternalCallFamily* GetInternalCallFamilies(size_t& count)

@@ -22,6 +22,8 @@ enum LogModeBits : int32_t
     // The script pre-processing hook leaves the printed trace without the file-and-line suffix.
     kLogModeDontAddFileAndLineToTrace = 0x4000,
     kLogModeScriptException = 0x20000,
+    // An assertion of script code (the script API's Debug.LogAssertion and unknown log types).
+    kLogModeScriptingAssertion = 0x200000,
     // The script pre-processing hook does not extract a script stack trace.
     kLogModeDontExtractStackTrace = 0x40000,
 };

@@ -4,3 +4,12 @@
 
 // Each family of natives defines its getter in its own file; the list of every family is in
 // InternalCallList.cpp.
+
+InternalCallFamily GetTransformNatives();
+InternalCallFamily GetBehaviourNatives();
+InternalCallFamily GetLightNatives();
+InternalCallFamily GetApplicationNatives();
+InternalCallFamily GetDebugNatives();
+InternalCallFamily GetTimeNatives();
+InternalCallFamily GetRandomNatives();
+InternalCallFamily GetInputNatives();
