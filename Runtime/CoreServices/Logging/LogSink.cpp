@@ -52,9 +52,8 @@ constexpr int32_t kErrorTypeBits =
 constexpr int32_t kAssertTypeBits = kLogModeAssert | kLogModeScriptingAssertion;
 constexpr int32_t kWarningTypeBits = kLogModeWarning | 0x80 | 0x1000;
 
-// Which mode bits choose the console level (first match wins: log, warning, assert, else error);
-// 0x400 prints at the log level.
-constexpr int32_t kLogLevelBits = kLogModeLog | 0x400;
+// Which mode bits choose the console level (first match wins: log, warning, assert, else error).
+constexpr int32_t kLogLevelBits = kLogModeLog | kLogModeScriptingLog;
 constexpr int32_t kWarningLevelBits = kLogModeWarning | 0x80;
 constexpr int32_t kAssertLevelBits = kAssertTypeBits;
 

@@ -24,7 +24,7 @@ int32_t LogModeForLogType(int32_t logType)
     {
     case kLogTypeError: return kScriptEntry | kLogModeScriptingError;
     case kLogTypeWarning: return kScriptEntry | kLogModeWarning;
-    case kLogTypeLog: return kScriptEntry | kLogModeLog;
+    case kLogTypeLog: return kScriptEntry | kLogModeScriptingLog;
     case kLogTypeException: return kScriptEntry | kLogModeScriptException;
     case kLogTypeAssert:
     default: return kScriptEntry | kLogModeScriptingAssertion;
