@@ -82,14 +82,20 @@ ScriptingStringPtr GetStreamingAssetsPathNative()
     return NewString(GetStreamingAssetsPath());
 }
 
+// The folder resolved against the file system; a folder the platform does not have stays empty.
+ScriptingStringPtr NewCanonicalFolderString(const std::string& folder)
+{
+    return NewString(folder.empty() ? folder : PathToAbsolutePath(folder.c_str()));
+}
+
 ScriptingStringPtr GetPersistentDataPathNative()
 {
-    return NewString(GetPersistentDataPath());
+    return NewCanonicalFolderString(GetPersistentDataPath());
 }
 
 ScriptingStringPtr GetTemporaryCachePathNative()
 {
-    return NewString(GetTemporaryCachePath());
+    return NewCanonicalFolderString(GetTemporaryCachePath());
 }
 
 void ExternalCall(ScriptingStringPtr script)
