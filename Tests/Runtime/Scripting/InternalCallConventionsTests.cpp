@@ -1,4 +1,4 @@
-#include "Natives/NativeTestSupport.h"
+#include "Natives/NativeCallTestSupport.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/Scripting/InternalCallConventions.h"

@@ -1,4 +1,4 @@
-#include "NativeTestSupport.h"
+#include "NativeCallTestSupport.h"
 
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/DeclarationKit.h"
@@ -60,7 +60,7 @@ namespace
 {
 using kestrum::test::CatchScriptException;
 using kestrum::test::ManagerInSlot;
-using kestrum::test::Native;
+using kestrum::test::RegisteredNative;
 
 ScriptingStringPtr Text(const char* text)
 {
@@ -103,12 +103,12 @@ private:
 
 TEST_F(ApplicationNativesTest, FixedAnswersOfThePhonePlayer)
 {
-    EXPECT_FALSE(Native<bool (*)()>("KestrumEngine.Application::get_isEditor()")());
-    EXPECT_TRUE(Native<bool (*)()>("KestrumEngine.Application::get_isPlaying()")());
-    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.Application::get_platform()")(), 8);
-    EXPECT_EQ(Utf8(Native<ScriptingStringPtr (*)()>("KestrumEngine.Application::get_kestrumVersion()")()),
+    EXPECT_FALSE(RegisteredNative<bool (*)()>("KestrumEngine.Application::get_isEditor()")());
+    EXPECT_TRUE(RegisteredNative<bool (*)()>("KestrumEngine.Application::get_isPlaying()")());
+    EXPECT_EQ(RegisteredNative<int32_t (*)()>("KestrumEngine.Application::get_platform()")(), 8);
+    EXPECT_EQ(Utf8(RegisteredNative<ScriptingStringPtr (*)()>("KestrumEngine.Application::get_kestrumVersion()")()),
               kEngineVersionText);
-    const auto progress = Native<float (*)(ScriptingStringPtr)>(
+    const auto progress = RegisteredNative<float (*)(ScriptingStringPtr)>(
         "KestrumEngine.Application::GetStreamProgressForLevelByName(System.String)");
     EXPECT_EQ(progress(Text("Anything")), 1.0f);
     EXPECT_EQ(progress(nullptr), 1.0f);
@@ -119,8 +119,9 @@ TEST_F(ApplicationNativesTest, DataFoldersAreTheContentsFolderWithDataAndRaw)
     kestrum::test::ScopedFileSystem fileSystem;
     const std::string contents = GetFileSystem()->GetApplicationContentsPath();
     ASSERT_FALSE(contents.empty());
-    EXPECT_EQ(Utf8(Native<ScriptingStringPtr (*)()>("KestrumEngine.Application::get_dataPath")()), contents + "/Data");
-    EXPECT_EQ(Utf8(Native<ScriptingStringPtr (*)()>("KestrumEngine.Application::get_streamingAssetsPath")()),
+    EXPECT_EQ(Utf8(RegisteredNative<ScriptingStringPtr (*)()>("KestrumEngine.Application::get_dataPath")()),
+              contents + "/Data");
+    EXPECT_EQ(Utf8(RegisteredNative<ScriptingStringPtr (*)()>("KestrumEngine.Application::get_streamingAssetsPath")()),
               contents + "/Data/Raw");
 }
 
@@ -128,14 +129,14 @@ TEST_F(ApplicationNativesTest, QuitAsksTheInputManagerToEndThePlayer)
 {
     ManagerInSlot<InputManager> input(kInputManagerSlot);
     ASSERT_FALSE(input->quitRequested);
-    Native<void (*)()>("KestrumEngine.Application::Quit()")();
+    RegisteredNative<void (*)()>("KestrumEngine.Application::Quit()")();
     EXPECT_TRUE(input->quitRequested);
 }
 
 TEST_F(ApplicationNativesTest, ScenesOfTheBuildListCanBeLoadedByNameOrPath)
 {
     const auto canLoad =
-        Native<bool (*)(ScriptingStringPtr)>("KestrumEngine.Application::CanStreamedLevelBeLoadedByName");
+        RegisteredNative<bool (*)(ScriptingStringPtr)>("KestrumEngine.Application::CanStreamedLevelBeLoadedByName");
     OneSceneBuild build;
     struct Case
     {
@@ -153,7 +154,8 @@ TEST_F(ApplicationNativesTest, ScenesOfTheBuildListCanBeLoadedByNameOrPath)
 TEST_F(ApplicationNativesTest, AnExternalCallIsOnlyLogged)
 {
     kestrum::test::LogEntryRecorder log;
-    Native<void (*)(ScriptingStringPtr)>("KestrumEngine.Application::Internal_ExternalCall")(Text("alert(1)"));
+    RegisteredNative<void (*)(ScriptingStringPtr)>("KestrumEngine.Application::Internal_ExternalCall")(
+        Text("alert(1)"));
     const auto entries = log.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].message, "External Call: alert(1)");
@@ -202,7 +204,8 @@ protected:
 
 TEST_F(LogForwarderTest, TheForwarderIsAddedOnceAndRemovedByTheNative)
 {
-    const auto define = Native<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined(System.Boolean)");
+    const auto define =
+        RegisteredNative<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined(System.Boolean)");
     define(true);
     define(true);
     EXPECT_EQ(ForwarderEntries(), 1);
@@ -215,7 +218,7 @@ TEST_F(LogForwarderTest, TheForwarderIsAddedOnceAndRemovedByTheNative)
 TEST_F(LogForwarderTest, EntriesReachScriptsOnTheMainThreadOnly)
 {
     ASSERT_NE(GetMainThreadJobQueue(), nullptr);
-    Native<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined")(true);
+    RegisteredNative<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined")(true);
 
     WarningString("from the main thread");
     ASSERT_EQ(Application::s_Deliveries.size(), 1u);
@@ -235,7 +238,7 @@ TEST_F(LogForwarderTest, EntriesReachScriptsOnTheMainThreadOnly)
     EXPECT_EQ(Application::s_Deliveries[1].thread, std::this_thread::get_id());
 
     // Once removed, entries stay with the engine.
-    Native<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined")(false);
+    RegisteredNative<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined")(false);
     WarningString("not forwarded");
     EXPECT_EQ(Application::s_Deliveries.size(), 2u);
 }

@@ -1,4 +1,4 @@
-#include "NativeTestSupport.h"
+#include "NativeCallTestSupport.h"
 
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/SharedLightData.h"
@@ -11,8 +11,8 @@ namespace
 {
 using Kestrum::GameObject;
 using kestrum::test::CatchScriptException;
-using kestrum::test::Native;
 using kestrum::test::RecordingBehaviour;
+using kestrum::test::RegisteredNative;
 
 typedef bool (*FlagGetter)(ScriptingObjectPtr);
 typedef void (*FlagSetter)(ScriptingObjectPtr, bool);
@@ -25,9 +25,9 @@ class BehaviourNativesTest : public kestrum::test::ObjectNativesTest
 
 TEST_F(BehaviourNativesTest, EnablingFollowsTheFlagAndActiveAndEnabledAlsoTheGameObject)
 {
-    const auto getEnabled = Native<FlagGetter>("KestrumEngine.Behaviour::get_enabled()");
-    const auto setEnabled = Native<FlagSetter>("KestrumEngine.Behaviour::set_enabled(System.Boolean)");
-    const auto activeAndEnabled = Native<FlagGetter>("KestrumEngine.Behaviour::get_isActiveAndEnabled()");
+    const auto getEnabled = RegisteredNative<FlagGetter>("KestrumEngine.Behaviour::get_enabled()");
+    const auto setEnabled = RegisteredNative<FlagSetter>("KestrumEngine.Behaviour::set_enabled(System.Boolean)");
+    const auto activeAndEnabled = RegisteredNative<FlagGetter>("KestrumEngine.Behaviour::get_isActiveAndEnabled()");
     struct Case
     {
         const char* name;
@@ -61,8 +61,8 @@ TEST_F(BehaviourNativesTest, SettingALightsColourLeavesTheRecordRenderingHoldsUn
     GameObject& gameObject = NewGameObject("lamp");
     auto* light = kestrum::test::AddNewComponent<Light>(gameObject);
     ScriptingObjectPtr wrapper = Wrap(*light);
-    const auto getColor = Native<ColorGetter>("KestrumEngine.Light::INTERNAL_get_color");
-    const auto setColor = Native<ColorSetter>("KestrumEngine.Light::INTERNAL_set_color");
+    const auto getColor = RegisteredNative<ColorGetter>("KestrumEngine.Light::INTERNAL_get_color");
+    const auto setColor = RegisteredNative<ColorSetter>("KestrumEngine.Light::INTERNAL_set_color");
 
     // Rendering took the record before the change.
     SharedLightData& held = light->GetLightData();

@@ -1,4 +1,4 @@
-#include "NativeTestSupport.h"
+#include "NativeCallTestSupport.h"
 
 #include "Platform/Corvane/Exceptions.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
@@ -15,7 +15,7 @@
 namespace
 {
 using kestrum::test::ManagerInSlot;
-using kestrum::test::Native;
+using kestrum::test::RegisteredNative;
 
 typedef void (*LogNative)(int32_t, ScriptingStringPtr, ScriptingObjectPtr);
 
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(DebugNativesTest, ScriptLogEntriesTakeTheModeOfTheirTypeAndTheirContextsID)
 {
-    const auto log = Native<LogNative>(
+    const auto log = RegisteredNative<LogNative>(
         "KestrumEngine.DebugLogHandler::Internal_Log(KestrumEngine.LogType,System.String,KestrumEngine.Object)");
     struct Case
     {
@@ -76,8 +76,8 @@ TEST_F(DebugNativesTest, ScriptExceptionsAreLoggedAsExceptionsOfTheirContext)
 {
     kestrum::test::LogEntryRecorder recorder;
     System::Exception* exception = corvane::CreateArgumentNullException("target");
-    Native<void (*)(ScriptingObjectPtr, ScriptingObjectPtr)>("KestrumEngine.DebugLogHandler::Internal_LogException")(
-        exception, ContextWithID(7));
+    RegisteredNative<void (*)(ScriptingObjectPtr, ScriptingObjectPtr)>(
+        "KestrumEngine.DebugLogHandler::Internal_LogException")(exception, ContextWithID(7));
     const auto entries = recorder.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].mode, kLogModeScriptExceptionEntry);
@@ -86,7 +86,7 @@ TEST_F(DebugNativesTest, ScriptExceptionsAreLoggedAsExceptionsOfTheirContext)
 
 TEST_F(DebugNativesTest, TheDebugBuildFlagComesFromTheBuildSettings)
 {
-    const auto isDebugBuild = Native<bool (*)()>("KestrumEngine.Debug::get_isDebugBuild()");
+    const auto isDebugBuild = RegisteredNative<bool (*)()>("KestrumEngine.Debug::get_isDebugBuild()");
     EXPECT_FALSE(isDebugBuild()) << "without build settings";
     ManagerInSlot<BuildSettings> settings(kBuildSettingsSlot);
     settings->isDebugBuild = true;

@@ -1,4 +1,4 @@
-#include "NativeTestSupport.h"
+#include "NativeCallTestSupport.h"
 
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -13,8 +13,8 @@ namespace
 {
 using kestrum::test::CatchScriptException;
 using kestrum::test::ManagerInSlot;
-using kestrum::test::Native;
 using kestrum::test::RaisedException;
+using kestrum::test::RegisteredNative;
 
 typedef bool (*CodeQuery)(int32_t);
 
@@ -60,7 +60,7 @@ TEST_F(InputNativesTest, KeyCodesAndMouseButtonsOutsideTheirRangeRaise)
     auto check = [](const char* const(&natives)[3], const Case* cases, size_t count) {
         for (const char* name : natives)
         {
-            const auto query = Native<CodeQuery>(name);
+            const auto query = RegisteredNative<CodeQuery>(name);
             for (size_t i = 0; i < count; ++i)
             {
                 SCOPED_TRACE(std::string(name) + " " + std::to_string(cases[i].value));
@@ -81,12 +81,12 @@ TEST_F(InputNativesTest, KeyCodesAndMouseButtonsOutsideTheirRangeRaise)
 
 TEST_F(InputNativesTest, KeysAndButtonsReportHeldWentDownAndWentUp)
 {
-    const auto key = Native<CodeQuery>("KestrumEngine.Input::GetKeyInt");
-    const auto keyDown = Native<CodeQuery>("KestrumEngine.Input::GetKeyDownInt");
-    const auto keyUp = Native<CodeQuery>("KestrumEngine.Input::GetKeyUpInt");
-    const auto button = Native<CodeQuery>("KestrumEngine.Input::GetMouseButton");
-    const auto buttonDown = Native<CodeQuery>("KestrumEngine.Input::GetMouseButtonDown");
-    const auto buttonUp = Native<CodeQuery>("KestrumEngine.Input::GetMouseButtonUp");
+    const auto key = RegisteredNative<CodeQuery>("KestrumEngine.Input::GetKeyInt");
+    const auto keyDown = RegisteredNative<CodeQuery>("KestrumEngine.Input::GetKeyDownInt");
+    const auto keyUp = RegisteredNative<CodeQuery>("KestrumEngine.Input::GetKeyUpInt");
+    const auto button = RegisteredNative<CodeQuery>("KestrumEngine.Input::GetMouseButton");
+    const auto buttonDown = RegisteredNative<CodeQuery>("KestrumEngine.Input::GetMouseButtonDown");
+    const auto buttonUp = RegisteredNative<CodeQuery>("KestrumEngine.Input::GetMouseButtonUp");
     constexpr int32_t kSpace = 32;
     constexpr int32_t kSecondMouseButton = 324;
 
@@ -115,25 +115,26 @@ TEST_F(InputNativesTest, MouseTextAndCompositionGoThroughTheInputManager)
     Input().scrollDelta = Vector2f(0.0f, -3.0f);
     Input().inputString = CoreString("ab\xC3\xA9");
     Vector3f position(9.0f, 9.0f, 9.0f);
-    Native<void (*)(Vector3f*)>("KestrumEngine.Input::INTERNAL_get_mousePosition")(&position);
+    RegisteredNative<void (*)(Vector3f*)>("KestrumEngine.Input::INTERNAL_get_mousePosition")(&position);
     EXPECT_EQ(position, Vector3f(12.0f, 34.0f, 0.0f));
     Vector2f scroll;
-    Native<void (*)(Vector2f*)>("KestrumEngine.Input::INTERNAL_get_mouseScrollDelta")(&scroll);
+    RegisteredNative<void (*)(Vector2f*)>("KestrumEngine.Input::INTERNAL_get_mouseScrollDelta")(&scroll);
     EXPECT_EQ(scroll.y, -3.0f);
-    EXPECT_EQ(ScriptingStringToStdString(Native<ScriptingStringPtr (*)()>("KestrumEngine.Input::get_inputString")()),
+    EXPECT_EQ(ScriptingStringToStdString(
+                  RegisteredNative<ScriptingStringPtr (*)()>("KestrumEngine.Input::get_inputString")()),
               "ab\xC3\xA9");
 
-    Native<void (*)(bool)>("KestrumEngine.Input::set_simulateMouseWithTouches")(false);
+    RegisteredNative<void (*)(bool)>("KestrumEngine.Input::set_simulateMouseWithTouches")(false);
     EXPECT_FALSE(Input().simulateMouseWithTouches);
-    Native<void (*)(int32_t)>("KestrumEngine.Input::set_imeCompositionMode")(2);
+    RegisteredNative<void (*)(int32_t)>("KestrumEngine.Input::set_imeCompositionMode")(2);
     EXPECT_EQ(Input().imeCompositionMode, 2);
     const Vector2f cursor(5.0f, 6.0f);
-    Native<void (*)(const Vector2f*)>("KestrumEngine.Input::INTERNAL_set_compositionCursorPos")(&cursor);
+    RegisteredNative<void (*)(const Vector2f*)>("KestrumEngine.Input::INTERNAL_set_compositionCursorPos")(&cursor);
     EXPECT_EQ(Input().compositionCursorPos.x, 5.0f);
     EXPECT_EQ(Input().compositionCursorPos.y, 6.0f);
     Input().compositionString = CoreString("kana");
-    EXPECT_EQ(
-        ScriptingStringToStdString(Native<ScriptingStringPtr (*)()>("KestrumEngine.Input::get_compositionString")()),
-        "kana");
+    EXPECT_EQ(ScriptingStringToStdString(
+                  RegisteredNative<ScriptingStringPtr (*)()>("KestrumEngine.Input::get_compositionString")()),
+              "kana");
 }
 }

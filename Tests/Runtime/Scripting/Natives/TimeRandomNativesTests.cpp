@@ -1,4 +1,4 @@
-#include "NativeTestSupport.h"
+#include "NativeCallTestSupport.h"
 
 #include "Runtime/CoreServices/Math/ScriptRandom.h"
 #include "Runtime/ObjectModel/TimeManager.h"
@@ -16,7 +16,7 @@ namespace
 {
 using kestrum::test::ManagerInSlot;
 using kestrum::test::ManualClock;
-using kestrum::test::Native;
+using kestrum::test::RegisteredNative;
 
 typedef float (*FloatGetter)();
 
@@ -39,34 +39,35 @@ TEST_F(TimeRandomNativesTest, TimeNativesReadTheFrameAndRealClocksAndRefuseBadSc
     time->Update();
     ManualClock::now = 100.25;
     time->Update();
-    const float timeAfterFirstStep = Native<FloatGetter>("KestrumEngine.Time::get_time()")();
+    const float timeAfterFirstStep = RegisteredNative<FloatGetter>("KestrumEngine.Time::get_time()")();
 
-    Native<void (*)(float)>("KestrumEngine.Time::set_timeScale(System.Single)")(0.5f);
+    RegisteredNative<void (*)(float)>("KestrumEngine.Time::set_timeScale(System.Single)")(0.5f);
     {
         kestrum::test::LogRecorder log;
-        Native<void (*)(float)>("KestrumEngine.Time::set_timeScale")(200.0f);
+        RegisteredNative<void (*)(float)>("KestrumEngine.Time::set_timeScale")(200.0f);
         EXPECT_EQ(log.Entries().size(), 1u) << "the refusal is logged";
     }
     EXPECT_EQ(time->GetTimeScale(), 0.5f);
     ManualClock::now = 100.35;
     time->Update();
 
-    EXPECT_NEAR(Native<FloatGetter>("KestrumEngine.Time::get_deltaTime")(), 0.05f, 1e-5f);
-    EXPECT_NEAR(Native<FloatGetter>("KestrumEngine.Time::get_smoothDeltaTime")(), 0.05f, 1e-5f);
-    EXPECT_NEAR(Native<FloatGetter>("KestrumEngine.Time::get_time")(), timeAfterFirstStep + 0.05f, 1e-5f);
-    EXPECT_NEAR(Native<FloatGetter>("KestrumEngine.Time::get_unscaledDeltaTime")(), 0.1f, 1e-5f);
-    EXPECT_NEAR(Native<FloatGetter>("KestrumEngine.Time::get_unscaledTime")(), 0.35f, 1e-5f);
-    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.Time::get_frameCount")(), 3);
+    EXPECT_NEAR(RegisteredNative<FloatGetter>("KestrumEngine.Time::get_deltaTime")(), 0.05f, 1e-5f);
+    EXPECT_NEAR(RegisteredNative<FloatGetter>("KestrumEngine.Time::get_smoothDeltaTime")(), 0.05f, 1e-5f);
+    EXPECT_NEAR(RegisteredNative<FloatGetter>("KestrumEngine.Time::get_time")(), timeAfterFirstStep + 0.05f, 1e-5f);
+    EXPECT_NEAR(RegisteredNative<FloatGetter>("KestrumEngine.Time::get_unscaledDeltaTime")(), 0.1f, 1e-5f);
+    EXPECT_NEAR(RegisteredNative<FloatGetter>("KestrumEngine.Time::get_unscaledTime")(), 0.35f, 1e-5f);
+    EXPECT_EQ(RegisteredNative<int32_t (*)()>("KestrumEngine.Time::get_frameCount")(), 3);
     ManualClock::now = 101.0;
-    EXPECT_NEAR(Native<FloatGetter>("KestrumEngine.Time::get_realtimeSinceStartup")(), 1.0f, 1e-5f);
+    EXPECT_NEAR(RegisteredNative<FloatGetter>("KestrumEngine.Time::get_realtimeSinceStartup")(), 1.0f, 1e-5f);
 }
 
 TEST_F(TimeRandomNativesTest, RandomNativesDriveTheProcessGenerator)
 {
-    const auto seed = Native<void (*)(int32_t)>("KestrumEngine.Random::set_seed(System.Int32)");
-    const auto value = Native<FloatGetter>("KestrumEngine.Random::get_value()");
-    const auto rangeInt = Native<int32_t (*)(int32_t, int32_t)>("KestrumEngine.Random::RandomRangeInt");
-    const auto range = Native<float (*)(float, float)>("KestrumEngine.Random::Range(System.Single,System.Single)");
+    const auto seed = RegisteredNative<void (*)(int32_t)>("KestrumEngine.Random::set_seed(System.Int32)");
+    const auto value = RegisteredNative<FloatGetter>("KestrumEngine.Random::get_value()");
+    const auto rangeInt = RegisteredNative<int32_t (*)(int32_t, int32_t)>("KestrumEngine.Random::RandomRangeInt");
+    const auto range =
+        RegisteredNative<float (*)(float, float)>("KestrumEngine.Random::Range(System.Single,System.Single)");
 
     // A seed replays its sequence.
     seed(42);
@@ -109,7 +110,7 @@ TEST_F(TimeRandomNativesTest, RandomNativesDriveTheProcessGenerator)
 
     seed(7);
     Vector3f onSphere;
-    Native<void (*)(Vector3f*)>("KestrumEngine.Random::INTERNAL_get_onUnitSphere")(&onSphere);
+    RegisteredNative<void (*)(Vector3f*)>("KestrumEngine.Random::INTERNAL_get_onUnitSphere")(&onSphere);
     EXPECT_NEAR(std::sqrt(onSphere.x * onSphere.x + onSphere.y * onSphere.y + onSphere.z * onSphere.z), 1.0f, 1e-5f);
     ScriptRandom twoWords;
     twoWords.SetSeed(7);

@@ -1,4 +1,4 @@
-#include "NativeTestSupport.h"
+#include "NativeCallTestSupport.h"
 
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace
 {
 using Kestrum::GameObject;
 using kestrum::test::CatchScriptException;
-using kestrum::test::Native;
 using kestrum::test::RaisedException;
+using kestrum::test::RegisteredNative;
 
 typedef ScriptingObjectPtr (*ObjectAtIndex)(ScriptingObjectPtr, int32_t);
 typedef ScriptingObjectPtr (*ObjectGetter)(ScriptingObjectPtr);
@@ -49,8 +50,8 @@ TEST_F(TransformNativesTest, GetChildAnswersIndicesInsideTheChildCountAndRaisesO
     GameObject& root = NewGameObject("root");
     GameObject& first = NewGameObject("first", &root);
     GameObject& second = NewGameObject("second", &root);
-    const auto getChild = Native<ObjectAtIndex>("KestrumEngine.Transform::GetChild(System.Int32)");
-    const auto childCount = Native<IntGetter>("KestrumEngine.Transform::get_childCount()");
+    const auto getChild = RegisteredNative<ObjectAtIndex>("KestrumEngine.Transform::GetChild(System.Int32)");
+    const auto childCount = RegisteredNative<IntGetter>("KestrumEngine.Transform::get_childCount()");
     ScriptingObjectPtr rootWrapper = Wrap(TransformOf(root));
     EXPECT_EQ(childCount(rootWrapper), 2);
 
@@ -86,9 +87,9 @@ TEST_F(TransformNativesTest, SiblingNativesMoveTheTransformFirstLastOrToAnIndex)
     GameObject& a = NewGameObject("a", &root);
     GameObject& b = NewGameObject("b", &root);
     GameObject& c = NewGameObject("c", &root);
-    const auto first = Native<Action>("KestrumEngine.Transform::SetAsFirstSibling");
-    const auto last = Native<Action>("KestrumEngine.Transform::SetAsLastSibling");
-    const auto atIndex = Native<IndexAction>("KestrumEngine.Transform::SetSiblingIndex");
+    const auto first = RegisteredNative<Action>("KestrumEngine.Transform::SetAsFirstSibling");
+    const auto last = RegisteredNative<Action>("KestrumEngine.Transform::SetAsLastSibling");
+    const auto atIndex = RegisteredNative<IndexAction>("KestrumEngine.Transform::SetSiblingIndex");
 
     last(Wrap(TransformOf(a)));
     EXPECT_EQ(ChildOrder(TransformOf(root)), "bca");
@@ -108,12 +109,12 @@ TEST_F(TransformNativesTest, ParentingKeepsTheWorldPositionOrTheLocalOneAsAsked)
     TransformOf(parent).SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
     TransformOf(keepsWorld).SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
     TransformOf(keepsLocal).SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
-    const auto setParentInternal = Native<ObjectSetter>("KestrumEngine.Transform::set_parentInternal");
-    const auto getParent = Native<ObjectGetter>("KestrumEngine.Transform::get_parentInternal");
+    const auto setParentInternal = RegisteredNative<ObjectSetter>("KestrumEngine.Transform::set_parentInternal");
+    const auto getParent = RegisteredNative<ObjectGetter>("KestrumEngine.Transform::get_parentInternal");
     const auto setParent =
-        Native<void (*)(ScriptingObjectPtr, ScriptingObjectPtr, bool)>("KestrumEngine.Transform::SetParent");
-    const auto position = Native<VectorGetter>("KestrumEngine.Transform::INTERNAL_get_position");
-    const auto localPosition = Native<VectorGetter>("KestrumEngine.Transform::INTERNAL_get_localPosition");
+        RegisteredNative<void (*)(ScriptingObjectPtr, ScriptingObjectPtr, bool)>("KestrumEngine.Transform::SetParent");
+    const auto position = RegisteredNative<VectorGetter>("KestrumEngine.Transform::INTERNAL_get_position");
+    const auto localPosition = RegisteredNative<VectorGetter>("KestrumEngine.Transform::INTERNAL_get_localPosition");
     ScriptingObjectPtr parentWrapper = Wrap(TransformOf(parent));
 
     setParentInternal(Wrap(TransformOf(keepsWorld)), parentWrapper);
@@ -138,8 +139,8 @@ TEST_F(TransformNativesTest, MissingReceiversAndParentsRaiseTheEmptyNullReferenc
 {
     GameObject& root = NewGameObject("root");
     GameObject& child = NewGameObject("child", &root);
-    const auto isChildOf = Native<ObjectTest>("KestrumEngine.Transform::IsChildOf");
-    const auto childCount = Native<IntGetter>("KestrumEngine.Transform::get_childCount");
+    const auto isChildOf = RegisteredNative<ObjectTest>("KestrumEngine.Transform::IsChildOf");
+    const auto childCount = RegisteredNative<IntGetter>("KestrumEngine.Transform::get_childCount");
     EXPECT_TRUE(isChildOf(Wrap(TransformOf(child)), Wrap(TransformOf(root))));
     EXPECT_FALSE(isChildOf(Wrap(TransformOf(root)), Wrap(TransformOf(child))));
 
@@ -163,8 +164,10 @@ TEST_F(TransformNativesTest, LocalRotationsAreNormalisedAndPointsMapThroughTheHi
 {
     GameObject& parent = NewGameObject("parent");
     GameObject& child = NewGameObject("child", &parent);
-    const auto setLocalRotation = Native<RotationSetter>("KestrumEngine.Transform::INTERNAL_set_localRotation");
-    const auto getLocalRotation = Native<RotationGetter>("KestrumEngine.Transform::INTERNAL_get_localRotation");
+    const auto setLocalRotation =
+        RegisteredNative<RotationSetter>("KestrumEngine.Transform::INTERNAL_set_localRotation");
+    const auto getLocalRotation =
+        RegisteredNative<RotationGetter>("KestrumEngine.Transform::INTERNAL_get_localRotation");
     ScriptingObjectPtr wrapper = Wrap(TransformOf(child));
     struct Case
     {
@@ -187,24 +190,75 @@ TEST_F(TransformNativesTest, LocalRotationsAreNormalisedAndPointsMapThroughTheHi
         EXPECT_FLOAT_EQ(stored.w, item.stored.w);
     }
 
-    const auto setLocalScale = Native<VectorSetter>("KestrumEngine.Transform::INTERNAL_set_localScale");
-    const auto setPosition = Native<VectorSetter>("KestrumEngine.Transform::INTERNAL_set_position");
+    const auto setLocalScale = RegisteredNative<VectorSetter>("KestrumEngine.Transform::INTERNAL_set_localScale");
+    const auto setPosition = RegisteredNative<VectorSetter>("KestrumEngine.Transform::INTERNAL_set_position");
     const Vector3f doubled(2.0f, 2.0f, 2.0f);
     const Vector3f origin(1.0f, 2.0f, 3.0f);
     setLocalScale(Wrap(TransformOf(parent)), &doubled);
     setPosition(Wrap(TransformOf(parent)), &origin);
     const Vector3f unitX(1.0f, 0.0f, 0.0f);
     Vector3f mapped;
-    Native<VectorMap>("KestrumEngine.Transform::INTERNAL_CALL_TransformPoint")(wrapper, &unitX, &mapped);
+    RegisteredNative<VectorMap>("KestrumEngine.Transform::INTERNAL_CALL_TransformPoint")(wrapper, &unitX, &mapped);
     // The child sits at the parent's origin with the identity rotation: scale 2, then the offset.
     EXPECT_EQ(mapped, Vector3f(3.0f, 2.0f, 3.0f));
     Vector3f back;
-    Native<VectorMap>("KestrumEngine.Transform::INTERNAL_CALL_InverseTransformPoint")(wrapper, &mapped, &back);
+    RegisteredNative<VectorMap>("KestrumEngine.Transform::INTERNAL_CALL_InverseTransformPoint")(wrapper, &mapped,
+                                                                                                &back);
     EXPECT_EQ(back, unitX);
-    Native<VectorMap>("KestrumEngine.Transform::INTERNAL_CALL_TransformDirection")(wrapper, &unitX, &mapped);
+    RegisteredNative<VectorMap>("KestrumEngine.Transform::INTERNAL_CALL_TransformDirection")(wrapper, &unitX, &mapped);
     EXPECT_EQ(mapped, unitX) << "directions ignore scale and position";
     Vector3f lossy;
-    Native<VectorGetter>("KestrumEngine.Transform::INTERNAL_get_lossyScale")(wrapper, &lossy);
+    RegisteredNative<VectorGetter>("KestrumEngine.Transform::INTERNAL_get_lossyScale")(wrapper, &lossy);
     EXPECT_EQ(lossy, doubled);
+}
+}
+
+namespace
+{
+TEST_F(TransformNativesTest, WorldRotationMatricesAndTheChangedFlagRoundTrip)
+{
+    GameObject& parent = NewGameObject("parent");
+    GameObject& child = NewGameObject("child", &parent);
+    ScriptingObjectPtr parentWrapper = Wrap(TransformOf(parent));
+    ScriptingObjectPtr wrapper = Wrap(TransformOf(child));
+    // A quarter turn about y on the parent, and the same world rotation asked of the child.
+    const float half = std::sqrt(0.5f);
+    const Quaternionf quarterTurn(0.0f, half, 0.0f, half);
+    const auto setRotation = RegisteredNative<RotationSetter>("KestrumEngine.Transform::INTERNAL_set_rotation");
+    const auto getRotation = RegisteredNative<RotationGetter>("KestrumEngine.Transform::INTERNAL_get_rotation");
+    setRotation(parentWrapper, &quarterTurn);
+    setRotation(wrapper, &quarterTurn);
+    Quaternionf local;
+    RegisteredNative<RotationGetter>("KestrumEngine.Transform::INTERNAL_get_localRotation")(wrapper, &local);
+    EXPECT_NEAR(local.w, 1.0f, 1e-6f) << "no rotation left relative to the parent";
+    Quaternionf world;
+    getRotation(wrapper, &world);
+    EXPECT_NEAR(world.y, half, 1e-6f);
+
+    const Vector3f offset(4.0f, 5.0f, 6.0f);
+    RegisteredNative<VectorSetter>("KestrumEngine.Transform::INTERNAL_set_localPosition")(wrapper, &offset);
+    typedef void (*MatrixGetter)(ScriptingObjectPtr, Matrix4x4f*);
+    Matrix4x4f toWorld;
+    Matrix4x4f toLocal;
+    RegisteredNative<MatrixGetter>("KestrumEngine.Transform::INTERNAL_get_localToWorldMatrix")(wrapper, &toWorld);
+    RegisteredNative<MatrixGetter>("KestrumEngine.Transform::INTERNAL_get_worldToLocalMatrix")(wrapper, &toLocal);
+    Matrix4x4f product;
+    MultiplyMatrices4x4(toLocal, toWorld, product);
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_NEAR(product.Get(row, column), row == column ? 1.0f : 0.0f, 1e-5f) << row << "," << column;
+    }
+    // The child's origin in the world: the parent's quarter turn takes x to -z and z to x.
+    EXPECT_NEAR(toWorld.Get(0, 3), 6.0f, 1e-5f);
+    EXPECT_NEAR(toWorld.Get(2, 3), -4.0f, 1e-5f);
+
+    const auto getChanged = RegisteredNative<bool (*)(ScriptingObjectPtr)>("KestrumEngine.Transform::get_hasChanged");
+    const auto setChanged =
+        RegisteredNative<void (*)(ScriptingObjectPtr, bool)>("KestrumEngine.Transform::set_hasChanged");
+    setChanged(wrapper, false);
+    EXPECT_FALSE(getChanged(wrapper));
+    setChanged(wrapper, true);
+    EXPECT_TRUE(getChanged(wrapper));
 }
 }

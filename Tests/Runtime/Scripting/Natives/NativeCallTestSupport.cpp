@@ -1,4 +1,4 @@
-#include "NativeTestSupport.h"
+#include "NativeCallTestSupport.h"
 
 #include "Platform/Corvane/InternalCalls.h"
 #include "Runtime/ObjectModel/DestroyObjects.h"

@@ -26,7 +26,7 @@ namespace kestrum::test
 const void* ResolveNative(const char* name);
 
 template<class Function>
-Function Native(const char* name)
+Function RegisteredNative(const char* name)
 {
     return reinterpret_cast<Function>(const_cast<void*>(ResolveNative(name)));
 }
