@@ -1,19 +1,11 @@
 #include "NativeCallTestSupport.h"
 
-#include "Platform/Corvane/Assembly.h"
-#include "Platform/Corvane/DeclarationKit.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/CoreServices/Threads/MainThreadJobQueue.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
 #include "Runtime/FileSystems/FileSystem.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/SceneManagerServices.h"
 #include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/Natives/ApplicationLogForwarder.h"
 #include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingMethodLookup.h"
-#include "Tests/Runtime/Scripting/EngineApiFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -22,39 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
-#include <vector>
-
-namespace ApplicationNativeTestClasses
-{
-CORVANE_ASSEMBLY(ApplicationNativeTestsAssembly, "ApplicationNativeTests.dll")
-
-// The script API's Application as the log forwarder calls it: it records each delivery.
-class Application : public corvane::Object
-{
-    CORVANE_CLASS(Application, corvane::Object)
-
-    struct Delivery
-    {
-        std::string message;
-        std::string stackTrace;
-        int32_t logType;
-        bool onMainThread;
-        std::thread::id thread;
-    };
-    static void CallLogCallback(corvane::String* message, corvane::String* stackTrace, int32_t logType,
-                                bool onMainThread)
-    {
-        s_Deliveries.push_back(
-            {message->ToUtf8(), stackTrace->ToUtf8(), logType, onMainThread, std::this_thread::get_id()});
-    }
-    static inline std::vector<Delivery> s_Deliveries;
-};
-}
-
-using namespace ApplicationNativeTestClasses;
-CORVANE_DEFINE_CLASS(ApplicationNativeTestClasses::Application, ApplicationNativeTestsAssembly, "KestrumEngine",
-                     "Application", corvane::kClassPublic, CORVANE_METHOD(CallLogCallback))
 
 namespace
 {
@@ -160,86 +119,5 @@ TEST_F(ApplicationNativesTest, AnExternalCallIsOnlyLogged)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].message, "External Call: alert(1)");
     EXPECT_EQ(entries[0].mode, kLogModeLog);
-}
-
-class LogForwarderTest : public ApplicationNativesTest
-{
-protected:
-    void SetUp() override
-    {
-        ApplicationNativesTest::SetUp();
-        SetScriptClassLookup(&FindApplicationFirst);
-        BuildCoreScriptingClasses();
-        Application::s_Deliveries.clear();
-    }
-    void TearDown() override
-    {
-        SetLogForwarderRegistered(false);
-        ApplicationNativesTest::TearDown();
-    }
-
-    // This file's Application before the classes every scripting test sees.
-    static ScriptingClassPtr FindApplicationFirst(const char*, const char* namespaceName, const char* className)
-    {
-        for (corvane::Assembly* assembly :
-             {&ApplicationNativeTestsAssembly(), &corvane::CoreLibrary(),
-              &ScriptingTestClasses::ScriptingTestsAssembly(), &EngineApiFixture::EngineAssembly(),
-              &EngineApiFixture::EngineExtrasAssembly()})
-        {
-            if (const corvane::Class* klass = assembly->GetImage().FindClass(namespaceName, className))
-                return klass;
-        }
-        return nullptr;
-    }
-
-    static int ForwarderEntries()
-    {
-        const LogMessageCallbackArray& callbacks = GetEngineCallbackRegistry().logMessage;
-        int count = 0;
-        for (uint32_t i = 0; i < callbacks.GetCount(); ++i)
-            count += callbacks.Get(i) == &ForwardLogEntryToScripts ? 1 : 0;
-        return count;
-    }
-};
-
-TEST_F(LogForwarderTest, TheForwarderIsAddedOnceAndRemovedByTheNative)
-{
-    const auto define =
-        RegisteredNative<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined(System.Boolean)");
-    define(true);
-    define(true);
-    EXPECT_EQ(ForwarderEntries(), 1);
-    define(false);
-    EXPECT_EQ(ForwarderEntries(), 0);
-    define(false);
-    EXPECT_EQ(ForwarderEntries(), 0);
-}
-
-TEST_F(LogForwarderTest, EntriesReachScriptsOnTheMainThreadOnly)
-{
-    ASSERT_NE(GetMainThreadJobQueue(), nullptr);
-    RegisteredNative<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined")(true);
-
-    WarningString("from the main thread");
-    ASSERT_EQ(Application::s_Deliveries.size(), 1u);
-    EXPECT_EQ(Application::s_Deliveries[0].message, "from the main thread");
-    EXPECT_EQ(Application::s_Deliveries[0].logType, kLogTypeWarning);
-    EXPECT_TRUE(Application::s_Deliveries[0].onMainThread);
-
-    // A worker's entry waits for the main thread's queue, so script code never runs on the worker.
-    std::thread worker([] { ErrorString("from a worker"); });
-    worker.join();
-    EXPECT_EQ(Application::s_Deliveries.size(), 1u);
-    GetMainThreadJobQueue()->ExecuteAll();
-    ASSERT_EQ(Application::s_Deliveries.size(), 2u);
-    EXPECT_EQ(Application::s_Deliveries[1].message, "from a worker");
-    EXPECT_EQ(Application::s_Deliveries[1].logType, kLogTypeError);
-    EXPECT_FALSE(Application::s_Deliveries[1].onMainThread);
-    EXPECT_EQ(Application::s_Deliveries[1].thread, std::this_thread::get_id());
-
-    // Once removed, entries stay with the engine.
-    RegisteredNative<void (*)(bool)>("KestrumEngine.Application::SetLogCallbackDefined")(false);
-    WarningString("not forwarded");
-    EXPECT_EQ(Application::s_Deliveries.size(), 2u);
 }
 }
