@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
@@ -8,8 +9,10 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/IPersistentManager.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/CorvaneScript.h"
 #include "Runtime/Scripting/CorvaneScriptCache.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Serialization/TransferOptions.h"
 #include "Runtime/Serialization/TransferSlots.h"
 
 namespace
@@ -52,6 +56,20 @@ constexpr float kStartStepDelay = -10.0f;
 bool IsAssetScriptKind(int32_t kind)
 {
     return kind == kScriptKindScriptableObject || kind == kScriptKindOtherValid;
+}
+
+// Calls one static method of the script API's attribute helper with the class's type object; its
+// exception is logged and gives null.
+ScriptingObjectPtr InvokeAttributeHelper(ScriptingMethodPtr CoreScriptingClasses::*row, ScriptingClassPtr klass)
+{
+    const CoreScriptingClasses* core = GetCoreScriptingClasses();
+    if (klass == nullptr || core == nullptr || (core->*row).IsNull())
+        return nullptr;
+    ScriptingInvocation invocation(core->*row);
+    invocation.arguments.AddObject(ScriptingClassGetTypeObject(klass));
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr result = invocation.Invoke(&exception);
+    return exception == nullptr ? result : nullptr;
 }
 }
 
@@ -188,6 +206,20 @@ std::string CorvaneBehaviour::GetDescription() const
         return "";
     const std::string namespaceName = ScriptingClassGetNamespace(klass);
     return namespaceName.empty() ? ScriptingClassGetName(klass) : namespaceName + "." + ScriptingClassGetName(klass);
+}
+
+ScriptingArrayPtr CorvaneBehaviour::GetRequiredComponents(ScriptingClassPtr klass)
+{
+    ScriptingObjectPtr result = InvokeAttributeHelper(&CoreScriptingClasses::getRequiredComponents, klass);
+    if (result == nullptr || ScriptingObjectGetClass(result)->GetElementClass() == nullptr)
+        return nullptr;
+    return static_cast<ScriptingArrayPtr>(result);
+}
+
+ScriptingClassPtr CorvaneBehaviour::GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass)
+{
+    return ScriptingClassFromTypeObject(
+        InvokeAttributeHelper(&CoreScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass));
 }
 
 bool CorvaneBehaviour::InvokeLogged(ScriptingMethodPtr method)
@@ -565,6 +597,18 @@ void CorvaneBehaviour::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(CorvaneBehaviour)
+
+ScriptingObjectPtr ScriptWrapperForTransfer(int32_t instanceID, uint32_t transferOptions)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if ((transferOptions & kResolveReferencesWithLoad) == 0)
+        return GetScriptingWrapperForInstanceID(instanceID);
+    Object* object = InstanceIDToObjectForLoading(instanceID, InstanceIDLookupLock::kLocked);
+    if (object == nullptr)
+        object = ReadObjectThreaded(instanceID);
+    return GetScriptingWrapper(object);
+}
 
 float CorvaneBehaviourPropertyBinding::GetValue(const CorvaneBehaviour& behaviour) const
 {

@@ -67,6 +67,16 @@ public:
     bool DisableBeforeDelete();
     // "Namespace.Class" of the script asset (never loaded for this), else of the bound class.
     std::string GetDescription() const;
+    // True once the pre-destruction hook has run (OnDisable and OnDestroy ran or run).
+    bool IsDestructionStarted() const { return m_Destroying; }
+
+    // The component types the class's require-component attributes name, as the script API's
+    // attribute helper reports them (entries may be null); null when none, or after its exception,
+    // which is logged.
+    static ScriptingArrayPtr GetRequiredComponents(ScriptingClassPtr klass);
+    // The class of the chain, nearest to the behaviour base, that allows one instance per game
+    // object; null when none (or after a logged exception).
+    static ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass);
 
     // Per-frame and event entry points.
     void CallMethodByIndex(int index);
@@ -143,6 +153,12 @@ public:
     bool GenerateBinding(const char* attribute, bool referenceCurve) const;
     int32_t GetValueType() const { return kScriptingBooleanClassID; }
 };
+
+// The script object a stored reference names, for the script-field readers: null for 0 or a
+// missing object. With kResolveReferencesWithLoad (a read on the loading thread) the object is
+// looked up under the object lock and else read through the persistent manager's threaded load;
+// otherwise the ordinary lookup (loading when needed) on the main thread.
+ScriptingObjectPtr ScriptWrapperForTransfer(int32_t instanceID, uint32_t transferOptions);
 
 // Calls one method of the behaviour's script instance with no argument or one: the argument is
 // converted to the parameter when the pair allows, else the call goes through the script side's

@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/CorvaneScript.h"
 #include "Runtime/Scripting/CorvaneScriptCache.h"
 #include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingComponentServices.h"
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) :
 
 ScriptingManager::~ScriptingManager()
 {
+    RemoveScriptingComponentServices();
     // The map's references go; caches still held by behaviours or assets live on outside it.
     ScriptCacheMap caches;
     caches.swap(m_ScriptCaches);
@@ -36,6 +38,12 @@ ScriptingManager::~ScriptingManager()
         cache->m_InManagerMap = false;
         cache->Release();
     }
+}
+
+void ScriptingManager::AwakeFromLoad(int32_t mode)
+{
+    GlobalGameManager::AwakeFromLoad(mode);
+    InstallScriptingComponentServices();
 }
 
 CorvaneScriptCache* ScriptingManager::FindScriptCache(uint32_t keyHash, const CoreString& key) const

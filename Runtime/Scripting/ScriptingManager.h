@@ -46,7 +46,12 @@ public:
         ScriptSet;
 
     ScriptingManager(MemoryLabel label, ObjectCreationMode mode);
+    // Removes the object model's script component services.
     ~ScriptingManager() override;
+
+    // Installs the object model's script component services, so that behaviours added, cloned or
+    // destroyed at run time get and keep their scripts.
+    void AwakeFromLoad(int32_t mode) override;
 
     // The search behind FindScriptingClass: the core library first, then the loaded assemblies in
     // list order; the assembly name only serves messages.

@@ -1,7 +1,10 @@
 #include "EngineApiFixture.h"
 
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/System/TypeObject.h"
 #include "Runtime/Scripting/Coroutine.h"
 
 #include <cstring>
@@ -73,7 +76,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(Vector4)                                                                                                         \
     X(WWW)                                                                                                             \
     X(Application)                                                                                                     \
-    X(AttributeHelperEngine)                                                                                           \
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
@@ -211,7 +213,7 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::Vector4, EngineExtrasAssembly, "KestrumEn
 KS_DEFINE(WWW, "KestrumEngine")
 KS_DEFINE(Application, "KestrumEngine", KS_NOOP("CallLogCallback"))
 KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
-          KS_NOOP("GetParentTypeDisallowingMultipleInclusion"), KS_NOOP("GetRequiredComponents"))
+          CORVANE_METHOD(GetParentTypeDisallowingMultipleInclusion), CORVANE_METHOD(GetRequiredComponents))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
 KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
 KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))
@@ -224,6 +226,37 @@ WaitForSeconds* WaitForSeconds::New(float seconds)
     auto* wait = static_cast<WaitForSeconds*>(corvane::NewObject(CorvaneStaticClass()));
     wait->m_Seconds = seconds;
     return wait;
+}
+
+namespace
+{
+void RaiseWhenAsked()
+{
+    if (!AttributeHelperEngine::s_Raise)
+        return;
+    AttributeHelperEngine::s_Raise = false;
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
+                            "attribute helper failed");
+}
+}
+
+corvane::Object* AttributeHelperEngine::GetRequiredComponents(corvane::Object* type)
+{
+    RaiseWhenAsked();
+    auto found = s_Required.find(corvane::ClassFromTypeObject(type));
+    if (found == s_Required.end())
+        return nullptr;
+    auto* types = corvane::Array<corvane::Object*>::New(static_cast<int64_t>(found->second.size()));
+    for (size_t i = 0; i < found->second.size(); ++i)
+        (*types)[i] = found->second[i] != nullptr ? corvane::GetTypeObject(*found->second[i]) : nullptr;
+    return types;
+}
+
+corvane::Object* AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(corvane::Object* type)
+{
+    RaiseWhenAsked();
+    auto found = s_DisallowingMultiple.find(corvane::ClassFromTypeObject(type));
+    return found != s_DisallowingMultiple.end() ? corvane::GetTypeObject(*found->second) : nullptr;
 }
 
 void Coroutine::Finalize()

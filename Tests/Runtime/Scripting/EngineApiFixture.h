@@ -6,6 +6,8 @@
 #include "Platform/Corvane/String.h"
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 // A stand-in for the engine's script API assembly "KestrumEngine.dll": every class and method
 // the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
@@ -59,6 +61,20 @@ class WaitForSeconds : public Plain
     CORVANE_CLASS(WaitForSeconds, Plain)
     float m_Seconds = 0.0f;
     static WaitForSeconds* New(float seconds);
+};
+
+// The script API's attribute helper, answering from tables that the tests fill.
+class AttributeHelperEngine : public Plain
+{
+    CORVANE_CLASS(AttributeHelperEngine, Plain)
+    // A Type[] of the class's entry (nulls kept), null for a class without one.
+    static corvane::Object* GetRequiredComponents(corvane::Object* type);
+    static corvane::Object* GetParentTypeDisallowingMultipleInclusion(corvane::Object* type);
+
+    static inline std::map<const corvane::Class*, std::vector<const corvane::Class*>> s_Required;
+    static inline std::map<const corvane::Class*, const corvane::Class*> s_DisallowingMultiple;
+    // The next call of either method raises.
+    static inline bool s_Raise = false;
 };
 
 // Holds the engine's coroutine record; its finalization releases the record.
