@@ -38,3 +38,10 @@ int32_t PlayerPrefs::GetInt(const char* key, int32_t defaultValue)
         return defaultValue;
     return static_cast<int32_t>(static_cast<uint64_t>(value.integer));
 }
+
+bool PlayerPrefs::Sync()
+{
+    KS_ERROR_RETURN_IF(!SynchronizeUserDefaults(), false, "Could not write the preferences out to '%s'",
+                       GetUserDefaultsPath().c_str());
+    return true;
+}

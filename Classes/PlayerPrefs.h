@@ -16,4 +16,7 @@ public:
     // The stored integer (its low 32 bits), also of a number stored by other code with any integer
     // type; else the default.
     static int32_t GetInt(const char* key, int32_t defaultValue);
+
+    // Makes what was stored so far durable on disk. False, with a logged error, when it could not.
+    static bool Sync();
 };

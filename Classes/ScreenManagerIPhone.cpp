@@ -2,6 +2,7 @@
 
 #include "Classes/Kestrum/DeviceGeneration.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
 #include <utility>
 
@@ -117,4 +118,9 @@ void ScreenManagerIPhone::SetScreenSize(int32_t width, int32_t height)
 int32_t ScreenManagerIPhone::GetPhoneRequestedOrientation() const
 {
     return m_PhoneRequestedOrientation == kAutoRotation ? m_CurrentOrientation : m_PhoneRequestedOrientation;
+}
+
+ScreenManager* CreateScreenManagerIPhone()
+{
+    return KS_NEW(ScreenManagerIPhone, MemoryLabel::Manager)();
 }

@@ -60,3 +60,7 @@ private:
     int32_t m_PhoneRequestedOrientation = kOrientationUnknown;
     bool m_IdleTimerEnabled = true;
 };
+
+// The engine's screen-manager factory on this shell: a new phone screen manager under the Manager
+// label.
+ScreenManager* CreateScreenManagerIPhone();

@@ -38,6 +38,8 @@ public:
     // Posts kKestrumOnOpenURL with the arguments that are given ("url", "sourceApplication",
     // "annotation"); the engine itself is not called.
     bool OpenURL(const std::string& url, const std::string& sourceApplication, const std::string& annotation) override;
+    // Once rendering is ready, the engine's screen follows the main drawable's size.
+    void DidResizeSurface(int32_t width, int32_t height) override;
 
     void startKestrum();
     void showGameUI();
@@ -70,6 +72,8 @@ public:
     IPlayerEntryPoints& GetPlayer() const { return m_Player; }
 
 private:
+    // Tells the screen manager the drawable's size, in the orientation of its shape.
+    void reportMainSurface(int32_t width, int32_t height);
     bool createSnapshotView() const;
     void removeSnapshotView();
 

@@ -7,6 +7,7 @@
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 
@@ -77,6 +78,21 @@ void KestrumAppController::callbackGfxInited()
 {
     renderingReady = true;
     shouldAttachRenderDelegate();
+    reportMainSurface(m_Host.GetSurfaceWidth(), m_Host.GetSurfaceHeight());
+}
+
+void KestrumAppController::DidResizeSurface(int32_t width, int32_t height)
+{
+    if (renderingReady)
+        reportMainSurface(width, height);
+}
+
+void KestrumAppController::reportMainSurface(int32_t width, int32_t height)
+{
+    auto* screen = dynamic_cast<ScreenManagerIPhone*>(GetScreenManager());
+    if (screen == nullptr)
+        return;
+    screen->UpdateScreenFromSurface(width, height, height >= width ? kPortrait : kLandscapeLeft);
 }
 
 void KestrumAppController::callbackPresent()

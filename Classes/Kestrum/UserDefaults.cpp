@@ -278,3 +278,18 @@ bool SetUserDefault(const std::string& key, const UserDefaultValue& value)
     entries[key] = value;
     return WriteStore(path, entries);
 }
+
+bool SynchronizeUserDefaults()
+{
+    const std::string path = GetUserDefaultsPath();
+    if (path.empty())
+        return true;
+    ScopedMutexLock lock(StoreMutex());
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT;
+    const bool synced = fsync(descriptor) == 0;
+    close(descriptor);
+    return synced;
+}

@@ -39,5 +39,11 @@ bool FindUserDefault(const std::string& key, UserDefaultValue& value);
 // Replaces whatever is stored for the key. False when the store could not be written.
 bool SetUserDefault(const std::string& key, const UserDefaultValue& value);
 
+// Makes every change stored so far durable: each write already replaces the file through a
+// synced temporary file, and this syncs the folder that holds the file, so that the last rename
+// survives a crash of the machine. True when there is no store yet; false when the folder cannot
+// be synced.
+bool SynchronizeUserDefaults();
+
 // The file that holds the store (looked up afresh at each call).
 std::string GetUserDefaultsPath();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     virtual void WillEnterForeground() = 0;
     virtual void DidReceiveMemoryWarning() = 0;
     virtual void WillTerminate() = 0;
+    // The main drawable has a new pixel size.
+    virtual void DidResizeSurface(int32_t /*width*/, int32_t /*height*/) {}
     // A URL handed to the application; source and annotation may be empty.
     virtual bool OpenURL(const std::string& url, const std::string& sourceApplication,
                          const std::string& annotation) = 0;

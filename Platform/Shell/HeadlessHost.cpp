@@ -4,6 +4,7 @@
 #include "Platform/Shell/NotificationCenter.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -13,6 +14,7 @@ namespace shell
 namespace
 {
 HeadlessHost* s_Host = nullptr;
+volatile std::sig_atomic_t s_StopSignalled = 0;
 // A script line repeats its event at most this often (an hour of refreshes).
 constexpr long kMaxRepeat = 60L * 60 * 60;
 
@@ -166,6 +168,7 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
             m_Delegate->WillTerminate();
             posted = kApplicationWillTerminateNotification;
             m_Stopped = true;
+            m_Terminated = true;
             break;
         case HostEvent::kOpenURL: m_Delegate->OpenURL(argument, std::string(), std::string()); break;
         case HostEvent::kRefresh: break;
@@ -181,22 +184,55 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
     m_MainQueue.RunPending();
 }
 
-void HeadlessHost::Run(int64_t refreshLimit)
+bool HeadlessHost::IsStopped() const
+{
+    return m_Stopped || s_StopSignalled != 0;
+}
+
+void HeadlessHost::StopFromSignal()
+{
+    s_StopSignalled = 1;
+}
+
+void HeadlessHost::ResizeSurface(int32_t width, int32_t height)
+{
+    m_SurfaceWidth = width;
+    m_SurfaceHeight = height;
+    if (m_Delegate != nullptr)
+        m_Delegate->DidResizeSurface(width, height);
+}
+
+void HeadlessHost::Start()
 {
     Handle(HostEvent::kLaunch, std::string());
     Handle(HostEvent::kBecomeActive, std::string());
     RunInjected();
+}
+
+void HeadlessHost::Refresh()
+{
+    Handle(HostEvent::kRefresh, std::string());
+    RunInjected();
+}
+
+void HeadlessHost::Finish()
+{
+    if (!m_Terminated)
+        Handle(HostEvent::kTerminate, std::string());
+}
+
+void HeadlessHost::Run(int64_t refreshLimit)
+{
+    Start();
     using Clock = std::chrono::steady_clock;
     const auto refreshPeriod = std::chrono::microseconds(16667);
     auto next = Clock::now();
-    for (int64_t refreshes = 0; !m_Stopped && (refreshLimit == 0 || refreshes < refreshLimit); ++refreshes)
+    for (int64_t refreshes = 0; !IsStopped() && (refreshLimit == 0 || refreshes < refreshLimit); ++refreshes)
     {
         next += refreshPeriod;
         std::this_thread::sleep_until(next);
-        Handle(HostEvent::kRefresh, std::string());
-        RunInjected();
+        Refresh();
     }
-    if (!m_Stopped)
-        Handle(HostEvent::kTerminate, std::string());
+    Finish();
 }
 }

@@ -4,6 +4,7 @@
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/MainQueue.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ class HeadlessHost
 {
 public:
     HeadlessHost();
-    ~HeadlessHost();
+    virtual ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
@@ -58,19 +59,40 @@ public:
     bool InjectScript(const std::string& script, std::string& error);
     // Handles the injected events in order, each followed by the main queue. Returns how many.
     int RunInjected();
-    // Launches, activates and then refreshes at 60 Hz until Stop; frames are counted down when a
-    // limit is given (0: none), and the application is terminated at the end.
-    void Run(int64_t refreshLimit);
+    // Launches, activates and then refreshes at 60 Hz until Stop, a terminate event or a stop
+    // signal; refreshes are counted down when a limit is given (0: none), and the application is
+    // terminated at the end unless it was already.
+    virtual void Run(int64_t refreshLimit);
+    // Ends Run after the current refresh.
     void Stop() { m_Stopped = true; }
-    bool IsStopped() const { return m_Stopped; }
+    bool IsStopped() const;
+    // Stops the running host from a signal handler (async-signal-safe).
+    static void StopFromSignal();
+
+    // The pixel size of the main drawable: the window's on a host with a display, else a fixed
+    // off-screen size (1024 x 768 unless set).
+    int32_t GetSurfaceWidth() const { return m_SurfaceWidth; }
+    int32_t GetSurfaceHeight() const { return m_SurfaceHeight; }
+    // Takes the new size and tells the delegate.
+    void ResizeSurface(int32_t width, int32_t height);
+
+protected:
+    void Handle(HostEvent event, const std::string& argument);
+    // Launch and first activation, then the events injected so far.
+    void Start();
+    // One display refresh, then the events injected meanwhile.
+    void Refresh();
+    // Terminates the application unless it was already.
+    void Finish();
 
 private:
-    void Handle(HostEvent event, const std::string& argument);
-
     ApplicationDelegate* m_Delegate = nullptr;
     MainQueue m_MainQueue;
     std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;
     std::deque<std::pair<HostEvent, std::string>> m_Injected;
+    int32_t m_SurfaceWidth = 1024;
+    int32_t m_SurfaceHeight = 768;
     bool m_Stopped = false;
+    bool m_Terminated = false;
 };
 }

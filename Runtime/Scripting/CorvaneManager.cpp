@@ -3,13 +3,25 @@
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/Scripting/ScriptStackTraces.h"
 #include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Serialization/TransferSlots.h"
+
+namespace
+{
+// Script exceptions of the engine's own classes are raised from the first assembly of the list.
+ScriptingImagePtr FirstAssemblyImageOfManager()
+{
+    auto* manager = dynamic_cast<CorvaneManager*>(ScriptingManagerExists());
+    return manager != nullptr ? manager->GetAssemblyImage(0) : nullptr;
+}
+}
 
 CorvaneManager::CorvaneManager(MemoryLabel label, ObjectCreationMode mode) : ScriptingManager(label, mode) {}
 
 CorvaneManager::~CorvaneManager()
 {
     SetLogPreprocessHook(nullptr);
+    SetFirstScriptAssemblyImageFunction(nullptr);
 }
 
 int32_t CorvaneManager::GetDynamicClassID() const
@@ -39,6 +51,7 @@ void CorvaneManager::AwakeFromLoad(int32_t mode)
     m_CommonClasses.Rebuild();
     RebuildClassIDTables();
     SetLogPreprocessHook(&ExtractScriptStackTraceForLog);
+    SetFirstScriptAssemblyImageFunction(&FirstAssemblyImageOfManager);
 }
 
 ScriptingClassPtr CorvaneManager::FindClassInLoadedAssemblies(const char* assemblyName, const char* namespaceName,

@@ -12,6 +12,10 @@ using FamilyGetter = InternalCallFamily (*)();
 // One family per line, so that families added side by side merge cleanly.
 // clang-format off
 constexpr FamilyGetter kFamilyGetterList[] = {
+    &GetObjectNatives,
+    &GetComponentNatives,
+    &GetGameObjectNatives,
+    &GetCorvaneBehaviourNatives,
     &GetTransformNatives,
     &GetBehaviourNatives,
     &GetLightNatives,

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/FindGameObjects.h"
+#include "Runtime/Scripting/ScriptMessages.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 
@@ -15,7 +16,7 @@ namespace
 {
 constexpr int kMaxConversionNesting = 10;
 
-std::atomic<SendScriptMessageFunction> gSendScriptMessage{nullptr};
+std::atomic<SendScriptMessageFunction> gSendScriptMessage{&SendScriptMessage};
 // Conversions in progress; conversion runs on the main thread only.
 int gConversionNesting = 0;
 
@@ -51,7 +52,7 @@ ScriptingObjectPtr ConvertPluginMessageValue(const PluginMessageValue& value)
 
 void SetSendScriptMessageFunction(SendScriptMessageFunction function)
 {
-    gSendScriptMessage.store(function);
+    gSendScriptMessage.store(function != nullptr ? function : &SendScriptMessage);
 }
 
 void PluginMessageQueue::Send(PluginMessage message)
@@ -99,7 +100,7 @@ void PluginMessageQueue::Deliver(PluginMessage& message)
     }
     ScriptingObjectPtr argument = ConvertPluginMessageValue(message.value);
     const SendScriptMessageFunction send = gSendScriptMessage.load();
-    if (send == nullptr || !send(*gameObject, message.methodName.c_str(), argument))
+    if (!send(*gameObject, message.methodName.c_str(), argument))
     {
         PrintConsole("SendMessage: object %s does not have receiver for function %s!\n", message.objectName.c_str(),
                      message.methodName.c_str());

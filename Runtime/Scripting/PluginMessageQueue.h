@@ -70,8 +70,8 @@ void DrainPluginMessages(PluginMessageQueue& queue);
 ScriptingObjectPtr ConvertPluginMessageValue(const PluginMessageValue& value);
 
 // Calls the method on every script behaviour of the game object that has it, with the argument,
-// and answers whether one received it. The behaviour layer installs it; without one nothing
-// receives a message.
+// and answers whether one received it. SendScriptMessage delivers unless another function is set;
+// setting null puts it back.
 typedef bool (*SendScriptMessageFunction)(Kestrum::GameObject& gameObject, const char* methodName,
                                           ScriptingObjectPtr argument);
 void SetSendScriptMessageFunction(SendScriptMessageFunction function);

@@ -132,6 +132,68 @@ TEST(KestrumPlayerTest, EachBrokenDataFolderPrintsItsLineAndExitsWithStatusOne)
     }
 }
 
+size_t FindInOrder(const std::string& text, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines)
+    {
+        at = text.find(line, at);
+        if (at == std::string::npos)
+            return at;
+        at += line.size();
+    }
+    return at;
+}
+
+TEST(KestrumPlayerTest, ALifeCycleScriptDrivesTheControllerAndTheFrames)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    // Two frames at start (the first not shown), one per two refreshes at the default 30 per second,
+    // a last frame at resignation, none while inactive.
+    const std::string script = "refresh 4\n# comment\nresign\nrefresh 6\nactivate\nrefresh 2\nterminate\n";
+    WriteFixtureFile(folder.Path(), "events.txt", Bytes(script.begin(), script.end()));
+    const ProgramRun run = RunPlayer(data, "-batchmode -events '" + folder.Path() + "/events.txt'");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(FindInOrder(run.output, {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
+                                       "-> applicationWillResignActive()\n", "-> applicationDidBecomeActive()\n",
+                                       "-> applicationWillTerminate()\n", "kestrum-player: 6 frames run, "}),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
+
+    const std::string bad = "refresh 2\nwobble\n";
+    WriteFixtureFile(folder.Path(), "bad.txt", Bytes(bad.begin(), bad.end()));
+    const ProgramRun refused = RunPlayer(data, "-batchmode -events '" + folder.Path() + "/bad.txt'");
+    EXPECT_EQ(refused.exitStatus, 2) << refused.output;
+    EXPECT_NE(refused.output.find("line 2: unknown event \"wobble\""), std::string::npos) << refused.output;
+}
+
+TEST(KestrumPlayerTest, AStopSignalEndsAnEndlessRunThroughTheApplicationsTermination)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    const ProgramRun run = RunCommand("( " + std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + data +
+                                      "' -batchmode -frames 0 & pid=$!; sleep 3; kill -TERM $pid; wait $pid )");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(FindInOrder(run.output, {"-> applicationWillTerminate()\n", "kestrum-player: "}), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
+}
+
+TEST(KestrumPlayerTest, AnInteractiveRunOpensAWindowWhereADisplayExists)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    const ProgramRun run = RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                      std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + data + "' -frames 3");
+    if (run.output.find("kestrum-player: no window (") != std::string::npos)
+        GTEST_SKIP() << "SDL cannot open its off-screen video driver here: " << run.output;
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("kestrum-player: 3 frames run, "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
+}
+
 TEST(KestrumPlayerTest, TheDataBuilderRefusesAGameObjectWithAnUnknownTag)
 {
     TemporaryFolder folder;

@@ -1,9 +1,137 @@
-#include "Tools/kestrum-player/HeadlessPlayer.h"
+// The player program: the shell's process entry with the engine's entry points, in a window when a
+// display exists and the run is interactive, else headless. Prints, last, the frames run, the
+// objects the first scene loaded and the wall time.
+
+#include "Classes/Kestrum/EnginePlayerEntryPoints.h"
+#include "Classes/Kestrum/HostRenderingAPIProbe.h"
+#include "Classes/Kestrum/ProcessEntry.h"
+#include "Platform/Shell/HeadlessHost.h"
+#include "Platform/Shell/SdlHost.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Tools/kestrum-player/PlayerOptions.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace
+{
+constexpr int32_t kWindowWidth = 1024;
+constexpr int32_t kWindowHeight = 768;
+
+size_t CountLiveObjects()
+{
+    dynamic_array<int32_t> ids(MemoryLabel::TempAlloc);
+    FindInstanceIDsOfClass(Object::kClassID, ids, FoundObjectOrder::kUnsorted);
+    return ids.size();
+}
+
+// The engine's entry points, counting what the summary reports and stopping the host after the
+// frame limit (which then terminates the application).
+class CountingPlayer final : public EnginePlayerEntryPoints
+{
+public:
+    explicit CountingPlayer(long frameLimit) : m_FrameLimit(frameLimit) {}
+
+    void PlayerLoadFirstScene() override
+    {
+        EnginePlayerEntryPoints::PlayerLoadFirstScene();
+        m_ObjectsLoaded = CountLiveObjects();
+        m_SceneLoaded = true;
+    }
+
+    void PlayerLoopTick() override
+    {
+        ++m_Frames;
+        EnginePlayerEntryPoints::PlayerLoopTick();
+        shell::HeadlessHost* host = shell::HeadlessHost::Get();
+        if (m_FrameLimit > 0 && m_Frames >= m_FrameLimit && host != nullptr)
+            host->Stop();
+    }
+
+    long frames() const { return m_Frames; }
+    size_t objectsLoaded() const { return m_ObjectsLoaded; }
+    bool sceneLoaded() const { return m_SceneLoaded; }
+
+private:
+    long m_FrameLimit;
+    long m_Frames = 0;
+    size_t m_ObjectsLoaded = 0;
+    bool m_SceneLoaded = false;
+};
+
+CountingPlayer* s_Player = nullptr;
+timespec s_Start{};
+
+// Printed once, at the end of a run that loaded its first scene: on return from the process entry
+// or, for a quit requested by the game, when the process exits.
+void PrintSummary()
+{
+    static bool printed = false;
+    if (printed || s_Player == nullptr || !s_Player->sceneLoaded())
+        return;
+    printed = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double seconds =
+        static_cast<double>(now.tv_sec - s_Start.tv_sec) + static_cast<double>(now.tv_nsec - s_Start.tv_nsec) * 1e-9;
+    PrintConsole("kestrum-player: %ld frames run, %zu objects loaded, %.3f s wall time\n", s_Player->frames(),
+                 s_Player->objectsLoaded(), seconds);
+    std::fflush(nullptr);
+}
+
+void OnStopSignal(int)
+{
+    shell::HeadlessHost::StopFromSignal();
+}
+
+// A window when asked for and possible, else the headless host.
+std::unique_ptr<shell::HeadlessHost> MakeHost(bool windowed)
+{
+    if (windowed)
+    {
+        std::string error;
+        if (std::unique_ptr<shell::SdlHost> window =
+                shell::SdlHost::Open("Kestrum", kWindowWidth, kWindowHeight, error))
+            return window;
+        std::fprintf(stderr, "kestrum-player: no window (%s); running headless\n", error.c_str());
+    }
+    return std::make_unique<shell::HeadlessHost>();
+}
+}
 
 int main(int argc, char** argv)
 {
-    HeadlessPlayerOptions options;
-    if (!ParseHeadlessPlayerOptions(argc, argv, options))
+    clock_gettime(CLOCK_MONOTONIC, &s_Start);
+    PlayerOptions options;
+    if (!ParsePlayerOptions(argc, argv, options))
         return 2;
-    return RunHeadlessPlayer(options, argc, argv);
+    std::unique_ptr<shell::HeadlessHost> host = MakeHost(options.windowed);
+    std::string error;
+    if (!options.eventScript.empty() && !host->InjectScript(options.eventScript, error))
+    {
+        std::fprintf(stderr, "kestrum-player: event script: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<IRenderingAPIProbe> probe;
+    if (auto* window = dynamic_cast<shell::SdlHost*>(host.get()))
+        probe = std::make_unique<WindowRenderingAPIProbe>(*window);
+    else
+        probe = std::make_unique<HostRenderingAPIProbe>();
+
+    CountingPlayer player(options.frames);
+    player.SetDataFolder(options.dataFolder);
+    s_Player = &player;
+    std::atexit(&PrintSummary);
+    std::signal(SIGINT, &OnStopSignal);
+    std::signal(SIGTERM, &OnStopSignal);
+
+    const int status = KestrumMain(argc, argv, *host, player, *probe);
+    PrintSummary();
+    s_Player = nullptr;
+    return status;
 }

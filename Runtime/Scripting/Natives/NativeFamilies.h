@@ -5,6 +5,10 @@
 // Each family of natives defines its getter in its own file; the list of every family is in
 // InternalCallList.cpp.
 
+InternalCallFamily GetObjectNatives();
+InternalCallFamily GetComponentNatives();
+InternalCallFamily GetGameObjectNatives();
+InternalCallFamily GetCorvaneBehaviourNatives();
 InternalCallFamily GetTransformNatives();
 InternalCallFamily GetBehaviourNatives();
 InternalCallFamily GetLightNatives();

@@ -7,6 +7,7 @@
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -152,6 +153,34 @@ TEST_F(KestrumAppControllerTest, LaunchAndFirstActivationStartTheEngineOnce)
     EXPECT_NE(printed.find("-> applicationDidFinishLaunching()\n"), std::string::npos);
     EXPECT_NE(printed.find("-> applicationDidBecomeActive()\n"), std::string::npos);
     EXPECT_NE(printed.find("-> applicationWillTerminate()\n"), std::string::npos);
+}
+
+TEST_F(KestrumAppControllerTest, TheEngineScreenFollowsTheDrawableOnceRenderingIsReady)
+{
+    ScreenManagerIPhone screen;
+    SetScreenManager(&screen);
+    m_Host.ResizeSurface(750, 1334);
+    EXPECT_EQ(screen.GetWidth(), 0);
+    testing::internal::CaptureStdout();
+    Run("launch activate");
+    testing::internal::GetCapturedStdout();
+    // From the graphics start on, the drawable's size is the screen's, turned by its shape.
+    const struct
+    {
+        int32_t width;
+        int32_t height;
+        int32_t orientation;
+    } rows[] = {{750, 1334, kPortrait}, {1334, 750, kLandscapeLeft}, {600, 600, kPortrait}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.width);
+        if (row.width != 750)
+            m_Host.ResizeSurface(row.width, row.height);
+        EXPECT_EQ(screen.GetWidth(), row.width);
+        EXPECT_EQ(screen.GetHeight(), row.height);
+        EXPECT_EQ(screen.GetScreenOrientation(), row.orientation);
+    }
+    SetScreenManager(nullptr);
 }
 
 TEST_F(KestrumAppControllerTest, ResignationPausesResumesAndShowsTheSnapshotByBehaviour)

@@ -2,9 +2,11 @@
 
 #include "EngineApiFixture.h"
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "ScriptManagerTestSupport.h"
 #include "ScriptingTestClasses.h"
 
@@ -157,4 +159,27 @@ TEST_F(CorvaneManagerTest, WithoutTheScriptObjectClassNoEngineClassHasATwin)
     EXPECT_EQ(manager.GetScriptingClassForClassID(ClassRegistry::NameToClassID("Transform")), nullptr);
     EXPECT_EQ(manager.ScriptingClassToClassID(manager.GetCommonClasses().int32), kScriptingInt32ClassID);
 }
+}
+
+TEST_F(CorvaneManagerTest, EngineExceptionsComeFromTheFirstAssemblyWhileTheManagerLives)
+{
+    const auto raisedClassImage = [] {
+        try
+        {
+            RaiseKestrumException("from %s", "the manager");
+        }
+        catch (const corvane::ScriptThrow& thrown)
+        {
+            return thrown.GetException()->GetClass().GetImage();
+        }
+        return static_cast<corvane::Image*>(nullptr);
+    };
+    // The scripting tests' assembly holds a KestrumEngine.KestrumException; the compiled-in engine
+    // assembly of the tests does not.
+    CorvaneManager& manager = LoadManager({"ScriptingTests.dll", "KestrumEngine.dll"});
+    ASSERT_NE(manager.GetAssemblyImage(0), nullptr);
+    EXPECT_EQ(raisedClassImage(), manager.GetAssemblyImage(0));
+
+    DestroyManager();
+    EXPECT_NE(raisedClassImage(), &ScriptingTestClasses::ScriptingTestsAssembly().GetImage());
 }

@@ -1,7 +1,7 @@
 // One frame of the player loop: the order of its steps through the module hooks, with and without
 // fixed steps, the frame-rate rule, the recursion guard, rendering and presenting.
 
-#include "Classes/ScreenManagerHeadless.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Runtime/CoreServices/Modules/IAudio.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
@@ -123,6 +123,7 @@ protected:
         RecordEveryHook(GetPlayerLoopHooks());
         SetAudioModule(&m_Audio);
         SetGfxDevice(&m_Device);
+        m_Screen.UpdateScreenFromSurface(640, 480, kLandscapeLeft);
         SetScreenManager(&m_Screen);
         ManualClock::now = 100.0;
         m_Time = ProduceManager<TimeManager>();
@@ -157,7 +158,7 @@ protected:
 
     RecordingAudio m_Audio;
     CountingDevice m_Device;
-    ScreenManagerHeadless m_Screen{640, 480};
+    ScreenManagerIPhone m_Screen;
     TimeManager* m_Time = nullptr;
 };
 

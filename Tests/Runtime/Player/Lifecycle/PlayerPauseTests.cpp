@@ -1,7 +1,7 @@
 // Pausing, resuming and focus: the state table with its callbacks and effects, and the focus
 // message by the version the data was built with.
 
-#include "Classes/ScreenManagerHeadless.h"
+#include "Classes/ScreenManagerIPhone.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
@@ -41,6 +41,7 @@ protected:
         ClearManagerTable();
         m_Build = ProduceManager<BuildSettings>();
         SetManagerInSlot(kBuildSettingsSlot, m_Build);
+        m_Screen.UpdateScreenFromSurface(640, 480, kLandscapeLeft);
         SetScreenManager(&m_Screen);
         GetEngineCallbackRegistry().playerPaused.Register(&RecordPauseChange);
         GetPlayerPlatformHooks().resume = [] { Notifications().push_back("platform resume"); };
@@ -66,7 +67,7 @@ protected:
     }
 
     BuildSettings* m_Build = nullptr;
-    ScreenManagerHeadless m_Screen{640, 480};
+    ScreenManagerIPhone m_Screen;
 };
 
 TEST_F(PlayerPauseTest, TheStateChangesFollowTheTable)

@@ -1,0 +1,176 @@
+#include "Classes/Kestrum/EnginePlayerEntryPoints.h"
+
+#include "Classes/Kestrum/FramePolicy.h"
+#include "Classes/Kestrum/KestrumAppController.h"
+#include "Classes/Kestrum/RenderingAPISelection.h"
+#include "Classes/Kestrum/ShellStartup.h"
+#include "Classes/PlatformEventFlags.h"
+#include "Classes/PlayerPrefs.h"
+#include "Classes/ScreenManagerIPhone.h"
+#include "Runtime/CoreServices/Utilities/CommandLine.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/GraphicsDevice/NullGfxDevice.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Lifecycle/PlayerLoop.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Player/Lifecycle/PlayerPause.h"
+#include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
+#include "Runtime/Player/Lifecycle/PlayerShutdown.h"
+#include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+
+namespace
+{
+DeferredKeyboardShow s_DeferredKeyboardShow = nullptr;
+FrameInputStep s_FrameInputStep = nullptr;
+}
+
+void SetDeferredKeyboardShow(DeferredKeyboardShow show)
+{
+    s_DeferredKeyboardShow = show;
+}
+
+void SetFrameInputStep(FrameInputStep step)
+{
+    s_FrameInputStep = step;
+}
+
+EnginePlayerEntryPoints::EnginePlayerEntryPoints() = default;
+
+EnginePlayerEntryPoints::~EnginePlayerEntryPoints()
+{
+    // A process that never reached the clean-up (a failed start, a test) still leaves no device set.
+    if (m_GfxDevice != nullptr && GetGfxDevice() == m_GfxDevice.get())
+        SetGfxDevice(nullptr);
+}
+
+void EnginePlayerEntryPoints::PlayerParseCommandLine(int argumentCount, const char* const* arguments)
+{
+    RuntimeInitialize();
+    ParseCommandLine(argumentCount, arguments);
+}
+
+void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
+{
+    const std::string bundle = m_DataFolder.empty() ? std::string(bundlePath) : GetParentFolder(m_DataFolder);
+    const std::string dataFolder = m_DataFolder.empty() ? PlayerDataFolder(bundle) : m_DataFolder;
+    const std::string managedFolder = AppendPathName(dataFolder, "Managed");
+    const char* const noArguments[] = {""};
+    if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments))
+        ExitWithStartupFailure(kScriptingStartupFailure);
+    MountAssetCatalogHandler();
+    SetScreenManagerFactory(&CreateScreenManagerIPhone);
+    // The deferred platform events are served once per frame, after input and time.
+    GetPlayerLoopHooks().deliverPlatformNotifications = &ProcessPlatformEventFlags;
+    SetTargetFrameRateListener(&ShellNotifyFramerateChange);
+    // The engine's shutdown writes the preferences out too.
+    GetPlayerPlatformHooks().writeUserDefaults = [] { PlayerPrefs::Sync(); };
+    if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundle.c_str()))
+        ExitWithStartupFailure(kEngineStartupFailure);
+    if (ScreenManager* screen = GetScreenManager())
+        ApplyPlayerOrientationSettings(*screen, GetPlayerSettings());
+}
+
+void EnginePlayerEntryPoints::PlayerInitGraphics()
+{
+    m_GfxDevice = std::make_unique<NullGfxDevice>();
+    SetGfxDevice(m_GfxDevice.get());
+    ShellNotifyGfxInited();
+    if (!PlayerInitEngineGraphics())
+        ExitWithStartupFailure(kGfxStartupFailure);
+}
+
+void EnginePlayerEntryPoints::PlayerLoadFirstScene()
+{
+    PlayerStartFirstScene();
+    if (GfxDevice* device = GetGfxDevice())
+        device->ResetFrameStats();
+}
+
+void EnginePlayerEntryPoints::PlayerLoopTick()
+{
+    PlayerLoopAndCheckQuit(false);
+}
+
+void EnginePlayerEntryPoints::PlayerLoopAndCheckQuit(bool paused)
+{
+    // A batch-mode run updates the cameras without drawing.
+    PlayerLoop(paused || IsBatchMode(), !paused);
+    const InputManager* input = GetInputManagerIfAny();
+    if (input != nullptr && input->quitRequested)
+    {
+        PlayerCleanup();
+        ShellQuitApplication();
+    }
+}
+
+void EnginePlayerEntryPoints::PlayerUpdateInput()
+{
+    if (s_FrameInputStep != nullptr && GetPlayerPause() == kPlayerRunning)
+        s_FrameInputStep();
+}
+
+void EnginePlayerEntryPoints::PlayerSetFocus(bool focused)
+{
+    SetPlayerFocus(focused);
+}
+
+void EnginePlayerEntryPoints::PlayerSetPaused(bool paused)
+{
+    DeliverUnannouncedPauseChange(paused);
+    SetPlayerPause(paused ? kPlayerPaused : kPlayerRunning, true);
+    PlayerPrefs::Sync();
+}
+
+bool EnginePlayerEntryPoints::PlayerIsPaused()
+{
+    return GetPlayerPause() == kPlayerPaused;
+}
+
+void EnginePlayerEntryPoints::PlayerWillPause()
+{
+    ::PlayerWillPause();
+}
+
+void EnginePlayerEntryPoints::PlayerWillResume()
+{
+    ::PlayerWillResume();
+}
+
+int32_t EnginePlayerEntryPoints::PlayerGetRenderingAPIs(int32_t capacity, int32_t* apis)
+{
+    return ::PlayerGetRenderingAPIs(capacity, apis);
+}
+
+void EnginePlayerEntryPoints::PlayerCleanup()
+{
+    UnmountAssetCatalogHandler();
+    if (m_CleanedUp)
+        return;
+    m_CleanedUp = true;
+    CleanupPlayer();
+    SetGfxDevice(nullptr);
+    m_GfxDevice.reset();
+    GetPlayerLoopHooks().deliverPlatformNotifications = nullptr;
+    SetTargetFrameRateListener(nullptr);
+    GetPlayerPlatformHooks().writeUserDefaults = nullptr;
+    RuntimeCleanup();
+}
+
+int32_t EnginePlayerEntryPoints::PlayerGetTargetFrameRate()
+{
+    return ClampTargetFrameRate(GetTargetFrameRate());
+}
+
+void EnginePlayerEntryPoints::PlayerRunDeferredKeyboardShow()
+{
+    if (s_DeferredKeyboardShow != nullptr)
+        s_DeferredKeyboardShow();
+}
+
+int32_t EnginePlayerEntryPoints::PlayerGetAppBackgroundBehavior()
+{
+    return GetPlayerSettings().iosAppInBackgroundBehavior;
+}

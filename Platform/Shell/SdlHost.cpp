@@ -1,0 +1,177 @@
+#include "Platform/Shell/SdlHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace shell
+{
+namespace
+{
+InputEventHandler& RegisteredInputHandler()
+{
+    static InputEventHandler handler;
+    return handler;
+}
+
+constexpr auto kRefreshPeriod = std::chrono::microseconds(16667);
+}
+
+void SetInputEventHandler(InputEventHandler handler)
+{
+    RegisteredInputHandler() = std::move(handler);
+}
+
+std::unique_ptr<SdlHost> SdlHost::Open(const char* title, int32_t width, int32_t height, std::string& error)
+{
+    // OpenGL ES through EGL, also on window systems whose native API is desktop OpenGL.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr)
+    {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlHost> host(new SdlHost(window));
+    host->ReportDrawableSize();
+    return host;
+}
+
+SdlHost::SdlHost(SDL_Window* window) : m_Window(window) {}
+
+SdlHost::~SdlHost()
+{
+    if (m_Context != nullptr)
+        SDL_GL_DeleteContext(m_Context);
+    SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::CreateGLESContext(int32_t majorVersion)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, majorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GLContext context = SDL_GL_CreateContext(m_Window);
+    if (context == nullptr)
+        return false;
+    if (m_Context != nullptr)
+        SDL_GL_DeleteContext(m_Context);
+    m_Context = context;
+    m_ContextVersion = majorVersion;
+    SDL_GL_MakeCurrent(m_Window, m_Context);
+    // Vertical sync paces the refreshes where the display has it; the clock does otherwise.
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+void SdlHost::ReportDrawableSize()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_Window, &width, &height);
+    if (width > 0 && height > 0 && (width != GetSurfaceWidth() || height != GetSurfaceHeight()))
+        ResizeSurface(width, height);
+}
+
+void SdlHost::BecomeActive()
+{
+    if (m_Active)
+        return;
+    m_Active = true;
+    Handle(HostEvent::kBecomeActive, std::string());
+}
+
+void SdlHost::ResignActive()
+{
+    if (!m_Active)
+        return;
+    m_Active = false;
+    Handle(HostEvent::kResignActive, std::string());
+}
+
+void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event)
+    {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: BecomeActive(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: ResignActive(); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        ResignActive();
+        if (!m_InBackground)
+        {
+            m_InBackground = true;
+            Handle(HostEvent::kEnterBackground, std::string());
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (m_InBackground)
+        {
+            m_InBackground = false;
+            Handle(HostEvent::kEnterForeground, std::string());
+        }
+        BecomeActive();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: ReportDrawableSize(); break;
+    case SDL_WINDOWEVENT_CLOSE: Handle(HostEvent::kTerminate, std::string()); break;
+    default: break;
+    }
+}
+
+int SdlHost::PumpEvents()
+{
+    int handedOn = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+        if (event.type == SDL_QUIT)
+        {
+            Finish();
+        }
+        else if (event.type == SDL_WINDOWEVENT)
+        {
+            if (event.window.windowID == SDL_GetWindowID(m_Window))
+                HandleWindowEvent(event.window);
+        }
+        else if (const InputEventHandler& handler = RegisteredInputHandler())
+        {
+            handler(event);
+            ++handedOn;
+        }
+    }
+    return handedOn;
+}
+
+void SdlHost::Run(int64_t refreshLimit)
+{
+    Start();
+    m_Active = true;
+    auto next = std::chrono::steady_clock::now();
+    for (int64_t refreshes = 0; refreshLimit == 0 || refreshes < refreshLimit; ++refreshes)
+    {
+        PumpEvents();
+        if (IsStopped())
+            break;
+        Refresh();
+        if (m_Context != nullptr)
+            SDL_GL_SwapWindow(m_Window);
+        // A late refresh starts the clock afresh rather than catching up.
+        next = std::max(next + kRefreshPeriod, std::chrono::steady_clock::now());
+        std::this_thread::sleep_until(next);
+    }
+    Finish();
+}
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Platform/Shell/HeadlessHost.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace shell
+{
+// Receives every input event (mouse, touch, keys, text, controllers, sensors) that the windowed host
+// does not handle itself, one at a time on the main thread. One handler at a time; registering
+// replaces the one before, null removes it.
+using InputEventHandler = std::function<void(const SDL_Event& event)>;
+void SetInputEventHandler(InputEventHandler handler);
+
+// The application host with a display: an SDL window with an OpenGL ES context. Besides what the
+// headless host does, it pumps the window system's events: focus, minimising, restoring, resizing
+// and closing become the application's life-cycle events (resign or become active, enter the
+// background or the foreground, a new drawable size, terminate), and every other event goes to the
+// input handler. Refreshes follow the display's vertical sync where there is one, else a 60 Hz
+// clock. SDL_VIDEODRIVER=offscreen runs it without a display server.
+class SdlHost final : public HeadlessHost
+{
+public:
+    // Opens the video subsystem and a resizable window of the size in points. Null, with SDL's
+    // reason in error, when no video driver can be opened.
+    static std::unique_ptr<SdlHost> Open(const char* title, int32_t width, int32_t height, std::string& error);
+    ~SdlHost() override;
+
+    // Makes the window's OpenGL ES context of the major version (2 or 3) current and the main one,
+    // replacing an earlier one. False when that version cannot be made.
+    bool CreateGLESContext(int32_t majorVersion);
+    int32_t GetGLESContextVersion() const { return m_ContextVersion; }
+
+    // Handles every pending window-system event; returns how many went to the input handler.
+    int PumpEvents();
+    // Launches and activates, then pumps events and refreshes until Stop, a close or quit, or a
+    // stop signal (refreshLimit refreshes at most when not 0), presenting the window after each
+    // refresh; terminates the application at the end unless it was already.
+    void Run(int64_t refreshLimit) override;
+
+    SDL_Window* GetWindow() const { return m_Window; }
+    bool IsActive() const { return m_Active; }
+    bool IsInBackground() const { return m_InBackground; }
+
+private:
+    explicit SdlHost(SDL_Window* window);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void BecomeActive();
+    void ResignActive();
+    void ReportDrawableSize();
+
+    SDL_Window* m_Window;
+    SDL_GLContext m_Context = nullptr;
+    int32_t m_ContextVersion = 0;
+    bool m_Active = false;
+    bool m_InBackground = false;
+};
+}

@@ -1,0 +1,85 @@
+// The engine's entry points for the shell, before the engine has started: preferences written out
+// at every pause and resume, the display link's frame rate, the frame's input step and the
+// keyboard's deferred re-show.
+
+#include "Classes/Kestrum/EnginePlayerEntryPoints.h"
+#include "Runtime/Player/Lifecycle/PlayerLoop.h"
+#include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace
+{
+using kestrum::test::LogEntryRecorder;
+using kestrum::test::ScopedEnvironment;
+using kestrum::test::TemporaryFolder;
+
+int CountErrorsContaining(const LogEntryRecorder& log, const std::string& text)
+{
+    int count = 0;
+    for (const LogEntryRecorder::Entry& entry : log.Entries())
+        count += entry.message.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST(EnginePlayerEntryPoints, EveryPauseAndResumeWritesThePreferencesOut)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
+    ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper"};
+    EnginePlayerEntryPoints player;
+    {
+        // The store's folder is a file: each write-out fails with its own logged error.
+        std::ofstream(folder.Path() + "/com.example.tapper") << "not a folder";
+        LogEntryRecorder log;
+        player.PlayerSetPaused(true);
+        EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 1);
+        player.PlayerSetPaused(false);
+        EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 2);
+    }
+    std::remove((folder.Path() + "/com.example.tapper").c_str());
+    LogEntryRecorder log;
+    player.PlayerSetPaused(true);
+    player.PlayerSetPaused(false);
+    EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 0);
+}
+
+TEST(EnginePlayerEntryPoints, TheDisplayLinkRunsAtTheClampedTargetRate)
+{
+    EnginePlayerEntryPoints player;
+    const struct
+    {
+        int32_t target;
+        int32_t displayRate;
+    } rows[] = {{-1, 30}, {0, 30}, {120, 60}, {60, 60}, {45, 45}, {1, 1}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.target);
+        SetTargetFrameRate(row.target);
+        EXPECT_EQ(player.PlayerGetTargetFrameRate(), row.displayRate);
+    }
+    SetTargetFrameRate(-1);
+}
+
+int s_Steps = 0;
+
+TEST(EnginePlayerEntryPoints, TheInstalledInputStepAndKeyboardReShowRunWhenAsked)
+{
+    EnginePlayerEntryPoints player;
+    s_Steps = 0;
+    player.PlayerUpdateInput();
+    player.PlayerRunDeferredKeyboardShow();
+    EXPECT_EQ(s_Steps, 0);
+    SetFrameInputStep([] { s_Steps += 1; });
+    SetDeferredKeyboardShow([] { s_Steps += 10; });
+    player.PlayerUpdateInput();
+    player.PlayerRunDeferredKeyboardShow();
+    SetFrameInputStep(nullptr);
+    SetDeferredKeyboardShow(nullptr);
+    EXPECT_EQ(s_Steps, 11);
+}
+}
