@@ -4,9 +4,11 @@
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellStartup.h"
+#include "Classes/MotionSensors.h"
 #include "Classes/PlatformEventFlags.h"
 #include "Classes/PlayerPrefs.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/TouchInput.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
@@ -80,6 +82,8 @@ void EnginePlayerEntryPoints::PlayerInitGraphics()
     ShellNotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure(kGfxStartupFailure);
+    StartMotionSensors();
+    InitTouchInput();
 }
 
 void EnginePlayerEntryPoints::PlayerLoadFirstScene()
@@ -151,6 +155,8 @@ void EnginePlayerEntryPoints::PlayerCleanup()
         return;
     m_CleanedUp = true;
     CleanupPlayer();
+    ShutdownTouchInput();
+    StopMotionSensors();
     SetGfxDevice(nullptr);
     m_GfxDevice.reset();
     GetPlayerLoopHooks().deliverPlatformNotifications = nullptr;

@@ -49,10 +49,10 @@ void InputEvent::Init(int32_t display)
     reserved0 = 0;
     mousePosition = Vector2f(0.0f, 0.0f);
     mouseDelta = Vector2f(0.0f, 0.0f);
-    reserved1 = 0;
+    button = 0;
     reserved2 = 0;
     modifiers = 0;
-    reserved3 = 0;
+    pressure = 0.0f;
     clickCount = 0;
     character = 0;
     keyCode = 0;
@@ -74,10 +74,10 @@ void InputEvent::CopyFields(const InputEvent& other)
     reserved0 = other.reserved0;
     mousePosition = other.mousePosition;
     mouseDelta = other.mouseDelta;
-    reserved1 = other.reserved1;
+    button = other.button;
     reserved2 = other.reserved2;
     modifiers = other.modifiers;
-    reserved3 = other.reserved3;
+    pressure = other.pressure;
     clickCount = other.clickCount;
     character = other.character;
     keyCode = other.keyCode;

@@ -25,11 +25,13 @@ struct InputEvent
     int32_t reserved0;
     Vector2f mousePosition;
     Vector2f mouseDelta;
-    // Carried with the record; nothing reads them.
-    int32_t reserved1;
+    // Pointer button or touch slot (0 first, 1 second).
+    int32_t button;
+    // Carried with the record; nothing reads it.
     int32_t reserved2;
     int32_t modifiers;
-    int32_t reserved3;
+    // 1.0 for pointer events of the platform layer.
+    float pressure;
     int32_t clickCount;
     uint16_t character;
     uint16_t keyCode;

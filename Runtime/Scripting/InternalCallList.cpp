@@ -12,6 +12,7 @@ using FamilyGetter = InternalCallFamily (*)();
 // One family per line, so that families added side by side merge cleanly.
 // clang-format off
 constexpr FamilyGetter kFamilyGetterList[] = {
+    &GetInputTouchNatives,
     &GetObjectNatives,
     &GetComponentNatives,
     &GetGameObjectNatives,

@@ -5,6 +5,7 @@
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
 #include "Classes/Kestrum/ProcessEntry.h"
+#include "Classes/ShellInput.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, &OnStopSignal);
     std::signal(SIGTERM, &OnStopSignal);
 
+    ShellInput input(*host);
     const int status = KestrumMain(argc, argv, *host, player, *probe);
     PrintSummary();
     s_Player = nullptr;

@@ -5,6 +5,7 @@
 // Each family of natives defines its getter in its own file; the list of every family is in
 // InternalCallList.cpp.
 
+InternalCallFamily GetInputTouchNatives();
 InternalCallFamily GetObjectNatives();
 InternalCallFamily GetComponentNatives();
 InternalCallFamily GetGameObjectNatives();

@@ -1,0 +1,45 @@
+#include "Classes/ShellInput.h"
+
+#include "Classes/Kestrum/EnginePlayerEntryPoints.h"
+#include "Classes/TouchInput.h"
+#include "Platform/Shell/GameControllerFramework.h"
+#include "Platform/Shell/MotionHardware.h"
+#include "Platform/Shell/SdlHost.h"
+#include "Platform/Shell/SdlInputTranslation.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+
+ShellInput::ShellInput(shell::HeadlessHost& host)
+    : m_MainView{0.0f, 0.0f, static_cast<float>(host.GetSurfaceWidth()), static_cast<float>(host.GetSurfaceHeight())},
+      m_Touches(m_MainView)
+{
+    SetTouchMainView(&m_MainView);
+    ReceiveTouchesFrom(m_Touches);
+    SetFrameInputStep(&ShellUpdateInput);
+
+    auto* window = dynamic_cast<shell::SdlHost*>(&host);
+    if (window == nullptr)
+        return;
+    m_Translation = std::make_unique<shell::SdlInputTranslation>(m_Touches, shell::GetGameControllerFramework(),
+                                                                 shell::GetMotionHardware());
+    if (!m_Translation->OpenDevices())
+        WarningStringF("Game controllers and sensors are not available: %s", SDL_GetError());
+    SDL_Window* sdlWindow = window->GetWindow();
+    shell::SetInputEventHandler([this, sdlWindow](const SDL_Event& event) {
+        // The view follows the window's size in points; the window may have been resized.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdlWindow, &width, &height);
+        m_MainView.width = static_cast<float>(width);
+        m_MainView.height = static_cast<float>(height);
+        m_Translation->SetWindowSize(m_MainView.width, m_MainView.height);
+        m_Translation->Translate(event);
+    });
+}
+
+ShellInput::~ShellInput()
+{
+    if (m_Translation != nullptr)
+        shell::SetInputEventHandler(nullptr);
+    SetFrameInputStep(nullptr);
+    SetTouchMainView(nullptr);
+    m_Touches.SetReceiver(nullptr);
+}

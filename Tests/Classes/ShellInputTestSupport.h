@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Classes/GameControllers.h"
+#include "Classes/Kestrum/ShellState.h"
+#include "Classes/TouchInput.h"
+#include "Platform/Shell/GameControllerFramework.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrum::test
+{
+// A screen of a fixed size that turns as it is told.
+class FixedScreen : public ScreenManager
+{
+public:
+    FixedScreen(int32_t width, int32_t height) : m_Width(width), m_Height(height) {}
+    int32_t GetWidth() const override { return m_Width; }
+    int32_t GetHeight() const override { return m_Height; }
+
+private:
+    int32_t m_Width;
+    int32_t m_Height;
+};
+
+// A 640x960 pixel screen shown in a 320x480 point view, a fresh input manager in its slot, and
+// the touch, GUI-event and controller state of the shell emptied around each test.
+class ShellInputTest : public ::testing::Test
+{
+protected:
+    ShellInputTest() { EnsureObjectModelStarted(); }
+
+    void SetUp() override
+    {
+        input = std::make_unique<Produced<InputManager>>();
+        (*input)->Reset();
+        m_PreviousInput = GetManagerInSlotIfAny(kInputManagerSlot);
+        SetManagerInSlot(kInputManagerSlot, input->object);
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&screen);
+        m_PreviousFlags = OSVersionFlags;
+        OSVersionFlags = OSVersionFlagsFromVersion("10.0");
+        InitTouchInput();
+        GetGUIEventManager().Clear();
+        shell::GetGameControllerFramework().Reset();
+        ResetGameControllers();
+    }
+
+    void TearDown() override
+    {
+        ShutdownTouchInput();
+        SetTouchMainView(nullptr);
+        GetGUIEventManager().Clear();
+        shell::GetGameControllerFramework().Reset();
+        ResetGameControllers();
+        OSVersionFlags = m_PreviousFlags;
+        SetScreenManager(m_PreviousScreen);
+        SetManagerInSlot(kInputManagerSlot, m_PreviousInput);
+        input.reset();
+    }
+
+    InputManager& Input() { return **input; }
+
+    // The end of the previous player frame, then the shell's input step of the next.
+    void Frame()
+    {
+        Input().InputEndFrame();
+        EndTouchFrame();
+    }
+
+    FixedScreen screen{640, 960};
+    shell::TouchView view{0.0f, 0.0f, 320.0f, 480.0f};
+    std::unique_ptr<Produced<InputManager>> input;
+
+private:
+    Object* m_PreviousInput = nullptr;
+    ScreenManager* m_PreviousScreen = nullptr;
+    OSVersionFlagsRecord m_PreviousFlags;
+};
+}
