@@ -17,6 +17,14 @@ constexpr FamilyGetter kFamilyGetterList[] = {
     &GetComponentNatives,
     &GetGameObjectNatives,
     &GetCorvaneBehaviourNatives,
+    &GetTransformNatives,
+    &GetBehaviourNatives,
+    &GetLightNatives,
+    &GetApplicationNatives,
+    &GetDebugNatives,
+    &GetTimeNatives,
+    &GetRandomNatives,
+    &GetInputNatives,
 };
 // clang-format on
 constexpr std::array kFamilyGetters = std::to_array(kFamilyGetterList);
