@@ -53,6 +53,17 @@ void Light::UnshareLightData()
     m_LightData = copy;
 }
 
+const ColorRGBAf& Light::GetColor() const
+{
+    return m_LightData->m_Color;
+}
+
+void Light::SetColor(const ColorRGBAf& color)
+{
+    UnshareLightData();
+    m_LightData->m_Color = color;
+}
+
 void Light::AddToManager()
 {
     if (LightManager* manager = GetLightManager())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/ObjectTransfer.h"
@@ -36,6 +37,9 @@ public:
     // For reading; writers call UnshareLightData first.
     SharedLightData& GetLightData() { return *m_LightData; }
     const SharedLightData& GetLightData() const { return *m_LightData; }
+    const ColorRGBAf& GetColor() const;
+    // Makes the record the light's own first, so a record rendering still holds keeps its colour.
+    void SetColor(const ColorRGBAf& color);
     float GetBounceIntensity() const { return m_BounceIntensity; }
     void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     bool IsInLightManager() const { return m_ListNode.IsInList(); }

@@ -45,16 +45,15 @@ bool IsLineBreak(char character)
 
 // Which mode bits give an entry its log type (first match wins: exception, error, assert,
 // warning, else a plain log). 0x40, 0x2000 and 0x100000 are error kinds, 0x80 and 0x1000
-// warning kinds and 0x200000 an assert kind that no call site of this engine passes yet.
+// warning kinds.
 constexpr int32_t kExceptionTypeBits = kLogModeScriptException;
 constexpr int32_t kErrorTypeBits =
     kLogModeError | kLogModeFatal | kLogModeScriptingError | kLogModeScriptLookupError | 0x40 | 0x2000 | 0x100000;
-constexpr int32_t kAssertTypeBits = kLogModeAssert | 0x200000;
+constexpr int32_t kAssertTypeBits = kLogModeAssert | kLogModeScriptingAssertion;
 constexpr int32_t kWarningTypeBits = kLogModeWarning | 0x80 | 0x1000;
 
-// Which mode bits choose the console level (first match wins: log, warning, assert, else error);
-// 0x400 prints at the log level.
-constexpr int32_t kLogLevelBits = kLogModeLog | 0x400;
+// Which mode bits choose the console level (first match wins: log, warning, assert, else error).
+constexpr int32_t kLogLevelBits = kLogModeLog | kLogModeScriptingLog;
 constexpr int32_t kWarningLevelBits = kLogModeWarning | 0x80;
 constexpr int32_t kAssertLevelBits = kAssertTypeBits;
 

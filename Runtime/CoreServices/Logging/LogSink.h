@@ -19,9 +19,13 @@ enum LogModeBits : int32_t
     // Both of these make the console text carry file and line even without stack traces.
     kLogModeScriptingError = 0x100,
     kLogModeWarning = 0x200,
+    // A plain message of script code (the script API's Debug.Log).
+    kLogModeScriptingLog = 0x400,
     // The script pre-processing hook leaves the printed trace without the file-and-line suffix.
     kLogModeDontAddFileAndLineToTrace = 0x4000,
     kLogModeScriptException = 0x20000,
+    // An assertion of script code (the script API's Debug.LogAssertion and unknown log types).
+    kLogModeScriptingAssertion = 0x200000,
     // The script pre-processing hook does not extract a script stack trace.
     kLogModeDontExtractStackTrace = 0x40000,
 };

@@ -1,3 +1,4 @@
+#include "Natives/NativeCallTestSupport.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/Scripting/InternalCallConventions.h"
@@ -29,29 +30,16 @@ using ConventionTestClasses::RecordHolder;
 using ScriptingTestClasses::Target;
 typedef void (*ObjectNative)(ScriptingObjectPtr);
 
-struct Raised
-{
-    std::string className;
-    std::string message;
-};
+typedef kestrum::test::RaisedException Raised;
 
 // Resolves the native by its lookup key, as a script method does on its first call, and calls it.
 Raised CallNative(corvane::InternalCallFunction& slot, const char* key, ScriptingObjectPtr argument)
 {
-    try
-    {
+    return kestrum::test::CatchScriptException([&] {
         if (slot == nullptr)
             corvane::ResolveInternalCall(slot, key);
         reinterpret_cast<ObjectNative>(const_cast<void*>(slot))(argument);
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        System::Exception* exception = thrown.GetException();
-        const corvane::String* message = exception->get_Message();
-        return {std::string(exception->GetClass().GetNamespace()) + "." + exception->GetClass().GetName(),
-                message != nullptr ? message->ToUtf8() : std::string()};
-    }
-    return {"none", ""};
+    });
 }
 
 class InternalCallConventionsTest : public ScriptingTestClasses::ScriptingTest
