@@ -3,6 +3,8 @@
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/UI/KestrumUserInterface.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
@@ -45,14 +47,20 @@ KestrumAppController::KestrumAppController(shell::HeadlessHost& host, IPlayerEnt
     resignedActive = false;
 }
 
-KestrumAppController::~KestrumAppController() = default;
+KestrumAppController::~KestrumAppController()
+{
+    ShellDestroyUserInterface();
+    KeyboardDelegate::Destroy();
+}
 
 bool KestrumAppController::DidFinishLaunching(const shell::LaunchOptions&)
 {
     PrintTrace("-> applicationDidFinishLaunching()");
     m_Player.PlayerInitNoGraphics(m_BundlePath.c_str());
     selectRenderingAPI();
+    ShellCreateUserInterface();
     preStartKestrum();
+    KeyboardDelegate::Initialize();
     return true;
 }
 
@@ -94,6 +102,7 @@ void KestrumAppController::startKestrum()
 
 void KestrumAppController::showGameUI()
 {
+    ShellShowGameUserInterface();
     engineReady = true;
     // The first frame is run but not shown: the next repaint presents the first picture.
     suppressPresent = true;
@@ -101,6 +110,7 @@ void KestrumAppController::showGameUI()
         KestrumRepaint();
     suppressPresent = false;
     repaint();
+    shell::SetViewAnimationsEnabled(true);
 }
 
 void KestrumAppController::WillResignActive()
@@ -153,6 +163,9 @@ void KestrumAppController::DidReceiveMemoryWarning()
 void KestrumAppController::WillTerminate()
 {
     PrintTrace("-> applicationWillTerminate()");
+    // The shell's views and keyboard go before the engine's clean-up, which may end the process.
+    ShellDestroyUserInterface();
+    KeyboardDelegate::Destroy();
     m_Player.PlayerCleanup();
 }
 

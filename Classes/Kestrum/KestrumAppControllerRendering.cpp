@@ -8,6 +8,7 @@
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 
@@ -69,6 +70,8 @@ void KestrumAppController::repaintDisplayLink()
 
 void KestrumAppController::repaint()
 {
+    if (KestrumViewHandling* views = GetKestrumViewHandling())
+        views->checkOrientationRequest();
     m_Player.PlayerRunDeferredKeyboardShow();
     if (!m_Player.PlayerIsPaused())
         KestrumRepaint();

@@ -1,6 +1,15 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
-GraphicsCapabilities::GraphicsCapabilities() : supportsLinearRendering(false), unsupportedGPUText("") {}
+GraphicsCapabilities::GraphicsCapabilities()
+    : supportsLinearRendering(false),
+      unsupportedGPUText(""),
+      shaderCaps(0),
+      hasRenderToTexture(false),
+      renderTextureLevel(0),
+      hasComputeShaders(false),
+      supportsRenderTextureFormat{}
+{
+}
 
 GraphicsCapabilities& GetGraphicsCaps()
 {

@@ -25,6 +25,11 @@ constexpr FamilyGetter kFamilyGetterList[] = {
     &GetTimeNatives,
     &GetRandomNatives,
     &GetInputNatives,
+    &GetSystemInfoNatives,
+    &GetScreenNatives,
+    &GetTouchScreenKeyboardNatives,
+    &GetScriptingObjectNatives,
+    &GetAssetBundleRequestNatives,
 };
 // clang-format on
 constexpr std::array kFamilyGetters = std::to_array(kFamilyGetterList);

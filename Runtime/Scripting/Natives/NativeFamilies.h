@@ -18,3 +18,8 @@ InternalCallFamily GetDebugNatives();
 InternalCallFamily GetTimeNatives();
 InternalCallFamily GetRandomNatives();
 InternalCallFamily GetInputNatives();
+InternalCallFamily GetSystemInfoNatives();
+InternalCallFamily GetScreenNatives();
+InternalCallFamily GetTouchScreenKeyboardNatives();
+InternalCallFamily GetScriptingObjectNatives();
+InternalCallFamily GetAssetBundleRequestNatives();

@@ -1,0 +1,69 @@
+// The screen and the cursor for scripts, answered by the screen manager.
+
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Scripting/Natives/NativeFamilies.h"
+
+namespace
+{
+void Cursor_set_visible(bool visible)
+{
+    GetScreenManager()->SetShowCursor(visible);
+}
+
+Resolution Screen_get_currentResolution()
+{
+    return GetScreenManager()->GetCurrentResolution();
+}
+
+void Screen_SetResolution(int32_t width, int32_t height, bool fullScreen, int32_t preferredRefreshRate)
+{
+    GetScreenManager()->SetRequestedResolution(width, height, fullScreen ? 1 : 0, preferredRefreshRate);
+}
+
+int32_t Screen_get_width()
+{
+    return GetScreenManager()->GetWidth();
+}
+
+int32_t Screen_get_height()
+{
+    return GetScreenManager()->GetHeight();
+}
+
+float Screen_get_dpi()
+{
+    return GetScreenManager()->GetDPI();
+}
+
+bool Screen_get_fullScreen()
+{
+    return GetScreenManager()->GetIsFullscreen();
+}
+
+void Screen_set_fullScreen(bool fullScreen)
+{
+    ScreenManager& screen = *GetScreenManager();
+    // A pending request counts as the state: the last request wins and repeats add nothing.
+    const int32_t pending = screen.GetRequestedFullscreen();
+    const bool current = pending != -1 ? pending != 0 : screen.GetIsFullscreen();
+    if (current != fullScreen)
+        screen.RequestSetFullscreen(fullScreen);
+}
+
+#define NATIVE(type, name)                                                                                             \
+    {                                                                                                                  \
+        "KestrumEngine." #type "::" #name, reinterpret_cast<const void*>(&type##_##name)                               \
+    }
+const InternalCallEntry kScreenNatives[] = {
+    NATIVE(Cursor, set_visible),    NATIVE(Screen, get_currentResolution),
+    NATIVE(Screen, SetResolution),  NATIVE(Screen, get_width),
+    NATIVE(Screen, get_height),     NATIVE(Screen, get_dpi),
+    NATIVE(Screen, get_fullScreen), NATIVE(Screen, set_fullScreen),
+};
+#undef NATIVE
+}
+
+InternalCallFamily GetScreenNatives()
+{
+    return MakeInternalCallFamily(kScreenNatives);
+}
