@@ -2,6 +2,7 @@
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/TouchInput.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/Shell/GameControllerFramework.h"
 #include "Platform/Shell/MotionHardware.h"
 #include "Platform/Shell/SdlHost.h"
@@ -25,6 +26,12 @@ ShellInput::ShellInput(shell::HeadlessHost& host)
         WarningStringF("Game controllers and sensors are not available: %s", SDL_GetError());
     SDL_Window* sdlWindow = window->GetWindow();
     shell::SetInputEventHandler([this, sdlWindow](const SDL_Event& event) {
+        // Text typed on the host's keyboard goes to the on-screen keyboard's input, if one is open.
+        if (event.type == SDL_TEXTINPUT)
+        {
+            KeyboardInjectText(event.text.text);
+            return;
+        }
         // The view follows the window's size in points; the window may have been resized.
         int width = 0, height = 0;
         SDL_GetWindowSize(sdlWindow, &width, &height);
