@@ -85,9 +85,21 @@ bool ArchiveBlockCache::ReadBlock(uint32_t block, uint64_t start, uint64_t lengt
     bytesRead = 0;
     const bool streamed = m_Reader.GetBlocks()[block].IsStreamed();
     FillStatus status = FillStatus::kFilled;
-    Entry* entry = FindCachedBlock(block, static_cast<uint32_t>(start));
-    if (entry == nullptr)
-        entry = AcquireEntry(block, status);
+    Entry* entry = nullptr;
+    bool claimed = false;
+    {
+        // Looked up and, when missing, claimed under one lock: readers arriving together at a
+        // block decoded whole then share one decode.
+        std::unique_lock<std::mutex> lock(m_Lock);
+        entry = FindCachedBlock(lock, block, static_cast<uint32_t>(start));
+        if (entry == nullptr)
+        {
+            entry = ClaimEntry(block);
+            claimed = true;
+        }
+    }
+    if (claimed)
+        entry = FillClaimedEntry(entry, block, status);
     if (entry == nullptr)
         return status >= FillStatus::kFilled;
 
@@ -115,9 +127,9 @@ bool ArchiveBlockCache::ReadBlock(uint32_t block, uint64_t start, uint64_t lengt
     return status >= FillStatus::kFilled;
 }
 
-ArchiveBlockCache::Entry* ArchiveBlockCache::FindCachedBlock(uint32_t block, uint32_t start)
+ArchiveBlockCache::Entry* ArchiveBlockCache::FindCachedBlock(std::unique_lock<std::mutex>& lock, uint32_t block,
+                                                             uint32_t start)
 {
-    std::unique_lock<std::mutex> lock(m_Lock);
     for (Entry* entry : m_Entries)
     {
         if (entry->block != block)
@@ -146,27 +158,28 @@ ArchiveBlockCache::Entry* ArchiveBlockCache::FindCachedBlock(uint32_t block, uin
     return nullptr;
 }
 
-ArchiveBlockCache::Entry* ArchiveBlockCache::AcquireEntry(uint32_t block, FillStatus& status)
+ArchiveBlockCache::Entry* ArchiveBlockCache::ClaimEntry(uint32_t block)
 {
     Entry* entry = nullptr;
+    // The idle entry released longest ago; the earlier one on equal stamps.
+    for (Entry* candidate : m_Entries)
     {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        // The idle entry released longest ago; the earlier one on equal stamps.
-        for (Entry* candidate : m_Entries)
-        {
-            if (candidate->references == 0 && !candidate->busy && (entry == nullptr || candidate->stamp < entry->stamp))
-                entry = candidate;
-        }
-        if (entry == nullptr)
-        {
-            entry = KS_NEW(Entry, MemoryLabel::File)();
-            m_Entries.push_back(entry);
-        }
-        ResetEntry(*entry, block);
-        entry->busy = true;
-        entry->references = 1;
+        if (candidate->references == 0 && !candidate->busy && (entry == nullptr || candidate->stamp < entry->stamp))
+            entry = candidate;
     }
+    if (entry == nullptr)
+    {
+        entry = KS_NEW(Entry, MemoryLabel::File)();
+        m_Entries.push_back(entry);
+    }
+    ResetEntry(*entry, block);
+    entry->busy = true;
+    entry->references = 1;
+    return entry;
+}
 
+ArchiveBlockCache::Entry* ArchiveBlockCache::FillClaimedEntry(Entry* entry, uint32_t block, FillStatus& status)
+{
     // Filled outside the lock: others wait on this entry only, and the file is read meanwhile.
     const bool streamed = m_Reader.GetBlocks()[block].IsStreamed();
     status = streamed ? DecompressNextWindow(*entry) : DecompressWholeBlock(*entry);

@@ -35,10 +35,13 @@ private:
     enum class FillStatus;
 
     // An entry holding the block's bytes at start, taken for the caller; null when none does.
-    Entry* FindCachedBlock(uint32_t block, uint32_t start);
-    // An idle or new entry bound to the block and filled with its first bytes; null when the fill
-    // failed or, for a block decoded whole, came up short.
-    Entry* AcquireEntry(uint32_t block, FillStatus& status);
+    // Called with the cache lock held; it may wait on it for the entry's filler.
+    Entry* FindCachedBlock(std::unique_lock<std::mutex>& lock, uint32_t block, uint32_t start);
+    // An idle or new entry bound to the block, busy and taken for the caller. Cache lock held.
+    Entry* ClaimEntry(uint32_t block);
+    // Fills a claimed entry with the block's first bytes outside the lock; the entry, or null when
+    // the fill failed or, for a block decoded whole, came up short.
+    Entry* FillClaimedEntry(Entry* entry, uint32_t block, FillStatus& status);
     void ReleaseEntry(Entry& entry);
     // Binds the entry to the block (or to none), ending or beginning its stream state. Cache lock held.
     void ResetEntry(Entry& entry, uint32_t block);
