@@ -3,15 +3,15 @@
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 #include <array>
+#include <iterator>
 
 namespace
 {
 using FamilyGetter = InternalCallFamily (*)();
 
-// One getter per family of natives, appended as the families land.
-// One family per line, so that families added side by side merge cleanly.
+// One getter per family of natives, one per line so that families added side by side merge cleanly.
 // clang-format off
-constexpr FamilyGetter kFamilyGetterList[] = {
+constexpr FamilyGetter kFamilyGetters[] = {
     &GetInputTouchNatives,
     &GetObjectNatives,
     &GetComponentNatives,
@@ -32,14 +32,14 @@ constexpr FamilyGetter kFamilyGetterList[] = {
     &GetAssetBundleRequestNatives,
 };
 // clang-format on
-constexpr std::array kFamilyGetters = std::to_array(kFamilyGetterList);
+constexpr size_t kFamilyCount = std::size(kFamilyGetters);
 }
 
 const InternalCallFamily* GetInternalCallFamilies(size_t& count)
 {
-    static const std::array<InternalCallFamily, kFamilyGetters.size()> families = [] {
-        std::array<InternalCallFamily, kFamilyGetters.size()> result{};
-        for (size_t i = 0; i < kFamilyGetters.size(); ++i)
+    static const std::array<InternalCallFamily, kFamilyCount> families = [] {
+        std::array<InternalCallFamily, kFamilyCount> result{};
+        for (size_t i = 0; i < kFamilyCount; ++i)
             result[i] = kFamilyGetters[i]();
         return result;
     }();
