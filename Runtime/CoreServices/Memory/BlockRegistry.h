@@ -11,6 +11,49 @@
 #include <cstdlib>
 #include <cstring>
 
+// Size classes of spares: 16-byte steps up to 128 bytes, then four per power of two up to 4 KiB.
+// Both paths look a class up on every call, so the classes are tables: the class of each 16-byte
+// granule of request sizes, and the largest request of each class.
+namespace SpareClasses
+{
+constexpr size_t kLargestSize = 4096;
+constexpr int kCount = 28;
+
+constexpr size_t ComputeSize(int spareClass)
+{
+    if (spareClass < 8)
+        return static_cast<size_t>(spareClass + 1) * 16;
+    const int power = 7 + (spareClass - 8) / 4;
+    const size_t step = size_t(1) << (power - 2);
+    return (size_t(1) << power) + static_cast<size_t>((spareClass - 8) % 4 + 1) * step;
+}
+static_assert(ComputeSize(kCount - 1) == kLargestSize);
+
+struct Tables
+{
+    uint8_t classOfGranule[kLargestSize / 16];
+    uint16_t sizeOfClass[kCount];
+};
+
+constexpr Tables MakeTables()
+{
+    Tables tables{};
+    int spareClass = 0;
+    for (size_t granule = 0; granule < kLargestSize / 16; ++granule)
+    {
+        // Every class size is a multiple of 16, so no granule straddles two classes.
+        while (ComputeSize(spareClass) < (granule + 1) * 16)
+            ++spareClass;
+        tables.classOfGranule[granule] = static_cast<uint8_t>(spareClass);
+    }
+    for (int i = 0; i < kCount; ++i)
+        tables.sizeOfClass[i] = static_cast<uint16_t>(ComputeSize(i));
+    return tables;
+}
+
+inline constexpr Tables kTables = MakeTables();
+}
+
 // The live blocks of an allocator and their statistics.
 //
 // The address space is split into shards by 64 MiB range (the size of the system heap's
@@ -35,32 +78,20 @@ class BlockRegistry
 {
 public:
     static constexpr int kShardCount = 16;
-    // Size classes of spares: 16-byte steps up to 128 bytes, then four per power of two.
-    static constexpr size_t kLargestSpareSize = 4096;
-    static constexpr int kSpareClassCount = 28;
+    static constexpr size_t kLargestSpareSize = SpareClasses::kLargestSize;
+    static constexpr int kSpareClassCount = SpareClasses::kCount;
     static constexpr int kSparesPerClass = 32;
     static constexpr size_t kSpareBytesPerShard = 256 * 1024;
 
     // The class of a spare that can serve a request of the size; -1 above the largest.
     static int SpareClassOf(size_t size)
     {
-        if (size <= 128)
-            return size == 0 ? 0 : static_cast<int>((size - 1) / 16);
-        if (size > kLargestSpareSize)
-            return -1;
-        const int power = 63 - __builtin_clzll(static_cast<unsigned long long>(size - 1)); // 2^power < size
-        const size_t step = size_t(1) << (power - 2);
-        return 8 + (power - 7) * 4 + static_cast<int>((size - 1 - (size_t(1) << power)) / step);
+        if (size - 1 >= kLargestSpareSize)
+            return size == 0 ? 0 : -1;
+        return SpareClasses::kTables.classOfGranule[(size - 1) / 16];
     }
     // The largest request a spare of the class serves.
-    static size_t SpareClassSize(int spareClass)
-    {
-        if (spareClass < 8)
-            return static_cast<size_t>(spareClass + 1) * 16;
-        const int power = 7 + (spareClass - 8) / 4;
-        const size_t step = size_t(1) << (power - 2);
-        return (size_t(1) << power) + static_cast<size_t>((spareClass - 8) % 4 + 1) * step;
-    }
+    static size_t SpareClassSize(int spareClass) { return SpareClasses::kTables.sizeOfClass[spareClass]; }
 
     // perBlockBytes is charged to bookkeeping and reserved bytes for every block.
     explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes)
