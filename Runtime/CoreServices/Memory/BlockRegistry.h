@@ -144,7 +144,8 @@ public:
     template<class SizeOf, class SpareClassOf>
     Removal RemoveOrKeep(void* pointer, SizeOf sizeOf, SpareClassOf spareClassOf)
     {
-        Shard& shard = ShardOf(pointer);
+        const int shardIndex = ShardIndexOf(pointer);
+        Shard& shard = m_Shards[shardIndex];
         shard.lock.Lock();
         if (!shard.bitmap.Remove(pointer))
         {
@@ -168,7 +169,7 @@ public:
             }
         }
         shard.lock.Unlock();
-        t_UsualShard = static_cast<int>(&shard - m_Shards);
+        t_UsualShard = shardIndex;
         return kept ? Removal::kKeptAsSpare : Removal::kRemoved;
     }
 
@@ -195,7 +196,7 @@ public:
     }
 
     // Makes the shard of a block just taken from the system the calling thread's usual one.
-    void NoteUsualShard(const void* pointer) { t_UsualShard = static_cast<int>(&ShardOf(pointer) - m_Shards); }
+    void NoteUsualShard(const void* pointer) { t_UsualShard = ShardIndexOf(pointer); }
 
     // Hands every spare to giveBack(pointer), emptying the lists.
     template<class GiveBack>
@@ -331,11 +332,12 @@ private:
 
     // Neighbouring 64 MiB ranges get different shards; higher address bits are folded in so
     // that heaps laid out at large power-of-two strides spread over the shards too.
-    Shard& ShardOf(const void* pointer) const
+    static int ShardIndexOf(const void* pointer)
     {
         const uint64_t range = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 26;
-        return m_Shards[(range ^ (range >> 6) ^ (range >> 12)) % kShardCount];
+        return static_cast<int>((range ^ (range >> 6) ^ (range >> 12)) % kShardCount);
     }
+    Shard& ShardOf(const void* pointer) const { return m_Shards[ShardIndexOf(pointer)]; }
 
     // Whether a charge or release concerns a whole block (and changes the block count) or only
     // the size of one that stays.
