@@ -71,8 +71,11 @@ inline constexpr Tables kTables = MakeTables();
 //
 // An owner may keep small freed blocks as spares instead of giving them back to the system: a
 // spare is out of the bitmap and the statistics like any freed block, and sits on a list of its
-// size class in the shard of its address, under that shard's lock. A thread takes spares from the
-// shard its last block came from or went to, where its own frees and its own heap's blocks are.
+// size class in the shard of its address, under that shard's lock. A thread takes spares only from
+// the shard of the last block the system gave it, i.e. of its own heap: its own frees land there,
+// and so do blocks other threads free for it. Were a free to make the block's shard the usual one,
+// a thread freeing another thread's blocks would go on living on that thread's spares, and the two
+// would share one shard lock from then on.
 template<class LLAlloc, bool kStatistics = true>
 class BlockRegistry
 {
@@ -144,8 +147,7 @@ public:
     template<class SizeOf, class SpareClassOf>
     Removal RemoveOrKeep(void* pointer, SizeOf sizeOf, SpareClassOf spareClassOf)
     {
-        const int shardIndex = ShardIndexOf(pointer);
-        Shard& shard = m_Shards[shardIndex];
+        Shard& shard = ShardOf(pointer);
         shard.lock.Lock();
         if (!shard.bitmap.Remove(pointer))
         {
@@ -169,15 +171,18 @@ public:
             }
         }
         shard.lock.Unlock();
-        t_UsualShard = shardIndex;
         return kept ? Removal::kKeptAsSpare : Removal::kRemoved;
     }
 
     // A spare of the class from the calling thread's usual shard, registered as a live block of
-    // the size; null when that shard has none (or no bitmap table can be had).
+    // the size; null when that shard has none, when the thread has had no block from the system
+    // yet, or when no bitmap table can be had.
     void* TakeSpare(int spareClass, size_t size)
     {
-        Shard& shard = m_Shards[t_UsualShard];
+        const int usual = t_UsualShard;
+        if (usual < 0)
+            return nullptr;
+        Shard& shard = m_Shards[usual];
         if (shard.spareCounts[spareClass].load(std::memory_order_relaxed) == 0)
             return nullptr;
         shard.lock.Lock();
@@ -311,7 +316,7 @@ private:
     };
 
     // Per registry type rather than per registry: it only says where to look first.
-    static inline thread_local int t_UsualShard = 0;
+    static inline thread_local int t_UsualShard = -1;
 
     // Counts a block just entered in the locked shard's bitmap, then lets the shard go.
     [[gnu::always_inline]] void CountAddedAndUnlock(Shard& shard, size_t size)
