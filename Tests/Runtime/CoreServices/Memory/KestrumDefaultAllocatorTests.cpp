@@ -524,7 +524,9 @@ TEST(BlockRegistry, EveryRequestSizeHasTheSmallestClassThatHoldsIt)
         ASSERT_LT(spareClass, Registry::kSpareClassCount) << size;
         ASSERT_GE(Registry::SpareClassSize(spareClass), size) << size;
         if (spareClass > 0)
+        {
             ASSERT_LT(Registry::SpareClassSize(spareClass - 1), size) << size;
+        }
     }
     const struct
     {
@@ -576,7 +578,9 @@ TEST_F(DefaultAllocatorTest, FreedSmallBlocksServeLaterRequestsOfTheirClass)
             char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
             ASSERT_NE(second, nullptr);
             if (testCase.reused)
+            {
                 EXPECT_EQ(second, first);
+            }
             EXPECT_EQ(CountBlockEvents('m'), mallocsBefore + (testCase.reused ? 0 : 1));
             EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
             memset(second, 2, testCase.secondSize);
