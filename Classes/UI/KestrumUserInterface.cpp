@@ -1,6 +1,7 @@
 #include "Classes/UI/KestrumUserInterface.h"
 
 #include "Classes/Kestrum/KestrumAppController.h"
+#include "Classes/TouchInput.h"
 #include "Classes/UI/BundleInfo.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Shell/HeadlessHost.h"
@@ -20,7 +21,9 @@ KestrumUserInterface::KestrumUserInterface(const shell::Rect& screenBounds, doub
       m_Views(m_Window, m_KestrumView)
 {
     m_Window.SetContentScaleFactor(scale);
+    m_Window.MakeKeyAndVisible();
     SetKestrumViewHandling(&m_Views);
+    SetTouchMainView(&m_KestrumView);
 }
 
 KestrumUserInterface::~KestrumUserInterface()
@@ -29,6 +32,8 @@ KestrumUserInterface::~KestrumUserInterface()
     HideLaunchScreen();
     if (GetKestrumViewHandling() == &m_Views)
         SetKestrumViewHandling(nullptr);
+    if (GetTouchMainView() == &m_KestrumView)
+        SetTouchMainView(nullptr);
 }
 
 void KestrumUserInterface::createUI()
