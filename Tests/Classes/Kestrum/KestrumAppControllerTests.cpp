@@ -8,13 +8,17 @@
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/UI/BundleInfo.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -354,5 +358,35 @@ TEST(ProcessEntry, RunsTheRegisteredControllerThroughLaunchActivationAndFrames)
     kestrum::test::LogEntryRecorder log;
     EXPECT_EQ(CreateAppController("NoSuchDelegate", host, player, probe), nullptr);
     EXPECT_EQ(log.Count(), 1);
+}
+
+TEST(KestrumAppControllerLaunch, TheLaunchScreenFollowsTheBundlesInformationFile)
+{
+    kestrum::test::TemporaryFolder bundle;
+    std::ofstream(bundle.Path() + "/Info.plist")
+        << "<plist version=\"1.0\"><dict>\n"
+           "<key>UISupportedInterfaceOrientations</key><array>\n"
+           "<string>UIInterfaceOrientationPortrait</string><string>UIInterfaceOrientationLandscapeLeft</string>\n"
+           "</array>\n<key>Kestrum_LoadingActivityIndicatorStyle</key><integer>1</integer>\n</dict></plist>\n";
+    OSVersionFlags = OSVersionFlagsFromVersion("10.0");
+    shell::HeadlessHost host;
+    RecordingPlayer player;
+    AlwaysProbe probe;
+    {
+        KestrumAppController controller(host, player, probe, bundle.Path());
+        host.SetDelegate(&controller);
+        testing::internal::CaptureStdout();
+        host.Inject(shell::HostEvent::kLaunch);
+        host.RunInjected();
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(SplashScreenController::Instance(), nullptr);
+        // Both portrait and a landscape orientation are named; the phone's launch picture keeps
+        // to portrait.
+        EXPECT_EQ(SplashScreenController::Instance()->SupportedInterfaceOrientations(), 2);
+        ASSERT_NE(ActivityIndicator::Instance(), nullptr);
+        EXPECT_EQ(ActivityIndicator::Instance()->GetStyle(), 1);
+        host.SetDelegate(nullptr);
+    }
+    SetBundleInfo({});
 }
 }
