@@ -33,23 +33,15 @@ ShellInput::ShellInput(shell::HeadlessHost& host)
             KeyboardInjectText(event.text.text);
             return;
         }
-        // The views follow the window's size in points; the window may have been resized.
+        // The fallback view follows the window's size in points; the window may have been resized.
         int width = 0, height = 0;
         SDL_GetWindowSize(sdlWindow, &width, &height);
-        FollowWindowSize(width, height);
+        const shell::Rect frame{0, 0, static_cast<double>(width), static_cast<double>(height)};
+        if (!(m_MainView.GetFrame() == frame))
+            m_MainView.SetFrame(frame);
         m_Translation->SetWindowSize(static_cast<float>(width), static_cast<float>(height));
         m_Translation->Translate(event);
     });
-}
-
-void ShellInput::FollowWindowSize(int32_t width, int32_t height)
-{
-    const shell::Rect frame{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    if (!(m_MainView.GetFrame() == frame))
-        m_MainView.SetFrame(frame);
-    shell::Window* window = shell::Window::GetKeyWindow();
-    if (window != nullptr && !(window->GetFrame() == frame))
-        window->SetFrame(frame);
 }
 
 ShellInput::~ShellInput()

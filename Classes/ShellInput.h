@@ -3,7 +3,6 @@
 #include "Platform/Shell/TouchInjector.h"
 #include "Platform/Shell/TouchObjects.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace shell
@@ -27,10 +26,6 @@ public:
     // Where injected touches (input scripts, tests) enter.
     shell::TouchInjector& GetTouches() { return m_Touches; }
     const shell::View& GetMainView() const { return m_MainView; }
-
-    // The fallback view and the key window (with the views that follow its size) take the host
-    // window's size in points.
-    void FollowWindowSize(int32_t width, int32_t height);
 
 private:
     shell::View m_MainView;

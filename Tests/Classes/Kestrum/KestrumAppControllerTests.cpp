@@ -8,7 +8,9 @@
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/TouchInput.h"
 #include "Classes/UI/BundleInfo.h"
+#include "Classes/UI/KestrumUserInterface.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
@@ -159,10 +161,11 @@ TEST_F(KestrumAppControllerTest, LaunchAndFirstActivationStartTheEngineOnce)
     EXPECT_NE(printed.find("-> applicationWillTerminate()\n"), std::string::npos);
 }
 
-TEST_F(KestrumAppControllerTest, TheEngineScreenFollowsTheDrawableOnceRenderingIsReady)
+TEST_F(KestrumAppControllerTest, TheEngineScreenAndTheViewsFollowTheDrawable)
 {
     ScreenManagerIPhone screen;
     SetScreenManager(&screen);
+    screen.RequestOrientation(kPortrait);
     m_Host.ResizeSurface(750, 1334);
     EXPECT_EQ(screen.GetWidth(), 0);
     testing::internal::CaptureStdout();
@@ -183,6 +186,12 @@ TEST_F(KestrumAppControllerTest, TheEngineScreenFollowsTheDrawableOnceRenderingI
         EXPECT_EQ(screen.GetWidth(), row.width);
         EXPECT_EQ(screen.GetHeight(), row.height);
         EXPECT_EQ(screen.GetScreenOrientation(), row.orientation);
+        // The window, and the game view that touches are measured in, take the new size.
+        ASSERT_NE(GetKestrumUserInterface(), nullptr);
+        const shell::Rect bounds{0, 0, static_cast<double>(row.width), static_cast<double>(row.height)};
+        EXPECT_EQ(GetKestrumUserInterface()->window().GetBounds(), bounds);
+        EXPECT_EQ(GetKestrumUserInterface()->kestrumView().GetBounds(), bounds);
+        EXPECT_EQ(GetTouchMainView(), &GetKestrumUserInterface()->kestrumView());
     }
     SetScreenManager(nullptr);
 }
