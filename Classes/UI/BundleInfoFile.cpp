@@ -6,6 +6,7 @@
 #include "Classes/UI/BundleInfoFile.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 
 #include <cerrno>
@@ -152,28 +153,24 @@ private:
         return true;
     }
 
+    // A code point outside the surrogates, as UTF-8.
     static void AppendUtf8(std::string& out, uint32_t code)
     {
-        if (code < 0x80)
-            out += static_cast<char>(code);
-        else if (code < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        else if (code < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        uint16_t units[2];
+        size_t count = 1;
+        if (code < 0x10000)
+            units[0] = static_cast<uint16_t>(code);
         else
         {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
+            units[0] = static_cast<uint16_t>(0xD800 + ((code - 0x10000) >> 10));
+            units[1] = static_cast<uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            count = 2;
         }
+        const uint16_t* source = units;
+        uint8_t bytes[4];
+        uint8_t* target = bytes;
+        ConvertUTF16ToUTF8(&source, units + count, &target, bytes + sizeof(bytes), false);
+        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(target - bytes));
     }
 
     bool ReadReference(std::string& out)

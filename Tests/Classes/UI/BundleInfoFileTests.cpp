@@ -44,10 +44,10 @@ TEST(BundleInfoFile, WellFormedListsKeepTheKindsTheShellReads)
            std::vector<std::string>{"UIInterfaceOrientationPortrait", "UIInterfaceOrientationPortraitUpsideDown"}}}},
         {"empty forms and references",
          PropertyList("<key>Empty</key><string/>\n<key>None</key><array/>\n"
-                      "<key>Text</key><string>a &lt;b&gt; &amp; &#233;&#x20AC;</string>\n"),
+                      "<key>Text</key><string>a &lt;b&gt; &amp; &#233;&#x20AC;&#x1F600;</string>\n"),
          {{"Empty", std::string()},
           {"None", std::vector<std::string>{}},
-          {"Text", std::string("a <b> & \xC3\xA9\xE2\x82\xAC")}}},
+          {"Text", std::string("a <b> & \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")}}},
         {"kinds the shell never reads are skipped",
          PropertyList("<key>Real</key><real>1.5</real>\n<key>When</key><date>2020-01-01T00:00:00Z</date>\n"
                       "<key>Bytes</key><data>AAEC</data>\n"
