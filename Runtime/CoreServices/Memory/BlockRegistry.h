@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/AddressBitmap.h"
+#include "Runtime/CoreServices/Memory/RangeShardTable.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/SpinLock.h"
 
@@ -57,8 +58,8 @@ inline constexpr Tables kTables = MakeTables();
 // The live blocks of an allocator and their statistics.
 //
 // The address space is split into shards by 64 MiB range (the size of the system heap's
-// per-thread arenas), each with its own lock, address bitmap and counters, so threads whose
-// heaps lie in different ranges do not share a cache line on the way in or out. Used bytes and
+// per-thread arenas; see RangeShardTable), each with its own lock, address bitmap and counters, so
+// threads whose heaps lie in different ranges do not share a cache line on the way in or out. Used bytes and
 // the block count are summed over the shards when read.
 //
 // The peak is kept exact without a shared counter on the hot path: every shard holds some
@@ -108,7 +109,7 @@ public:
     // False, with nothing changed, when a bitmap table cannot be had.
     bool Add(const void* pointer, size_t size)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard& shard = m_Shards[Ranges::Assign(pointer)];
         shard.lock.Lock();
         if (__builtin_expect(!shard.bitmap.Insert(pointer), 0))
         {
@@ -124,7 +125,10 @@ public:
     template<class SizeOf>
     bool Remove(const void* pointer, SizeOf sizeOf)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard* found = FindShard(pointer);
+        if (found == nullptr)
+            return false;
+        Shard& shard = *found;
         shard.lock.Lock();
         const bool removed = shard.bitmap.Remove(pointer);
         if (removed)
@@ -147,7 +151,10 @@ public:
     template<class SizeOf, class SpareClassOf>
     Removal RemoveOrKeep(void* pointer, SizeOf sizeOf, SpareClassOf spareClassOf)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard* found = FindShard(pointer);
+        if (__builtin_expect(found == nullptr, 0))
+            return Removal::kNotRegistered;
+        Shard& shard = *found;
         shard.lock.Lock();
         if (!shard.bitmap.Remove(pointer))
         {
@@ -201,7 +208,7 @@ public:
     }
 
     // Makes the shard of a block just taken from the system the calling thread's usual one.
-    void NoteUsualShard(const void* pointer) { t_UsualShard = ShardIndexOf(pointer); }
+    void NoteUsualShard(const void* pointer) { t_UsualShard = Ranges::Assign(pointer); }
 
     // Hands every spare to giveBack(pointer), emptying the lists.
     template<class GiveBack>
@@ -225,9 +232,11 @@ public:
 
     bool Contains(const void* pointer) const
     {
-        Shard& shard = ShardOf(pointer);
-        ScopedSpinLock lock(shard.lock);
-        return shard.bitmap.Contains(pointer);
+        Shard* shard = FindShard(pointer);
+        if (shard == nullptr)
+            return false;
+        ScopedSpinLock lock(shard->lock);
+        return shard->bitmap.Contains(pointer);
     }
 
     // Runs resize(pointer) -> new pointer or null with the block's shard locked, so that no
@@ -236,7 +245,10 @@ public:
     template<class ResizeFunction>
     void* Resize(void* pointer, size_t oldSize, size_t newSize, ResizeFunction resize)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard* found = FindShard(pointer);
+        if (found == nullptr)
+            return nullptr;
+        Shard& shard = *found;
         shard.lock.Lock();
         if (!shard.bitmap.Contains(pointer))
         {
@@ -335,14 +347,14 @@ private:
         value.store(value.load(std::memory_order_relaxed) + add - subtract, std::memory_order_relaxed);
     }
 
-    // Neighbouring 64 MiB ranges get different shards; higher address bits are folded in so
-    // that heaps laid out at large power-of-two strides spread over the shards too.
-    static int ShardIndexOf(const void* pointer)
+    typedef RangeShardTable<kShardCount> Ranges;
+
+    // The shard a block at the address was registered in; null when no block ever was in its range.
+    Shard* FindShard(const void* pointer) const
     {
-        const uint64_t range = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 26;
-        return static_cast<int>((range ^ (range >> 6) ^ (range >> 12)) % kShardCount);
+        const int index = Ranges::Find(pointer);
+        return index >= 0 ? &m_Shards[index] : nullptr;
     }
-    Shard& ShardOf(const void* pointer) const { return m_Shards[ShardIndexOf(pointer)]; }
 
     // Whether a charge or release concerns a whole block (and changes the block count) or only
     // the size of one that stays.
