@@ -155,7 +155,7 @@ CorvaneScriptCache* CorvaneScriptCache::GetOrBuild(ScriptingClassPtr klass, Obje
     return Build(key, hash, klass, behaviour);
 }
 
-CorvaneScriptCache* CorvaneScriptCache::AcquireForClass(ScriptingClassPtr klass)
+CorvaneScriptCache* CorvaneScriptCache::AcquireForClass(ScriptingClassPtr klass, Object* behaviour)
 {
     const CoreString key = MakeClassKey(klass);
     const uint32_t hash = HashClassKey(key);
@@ -165,7 +165,7 @@ CorvaneScriptCache* CorvaneScriptCache::AcquireForClass(ScriptingClassPtr klass)
         if (CorvaneScriptCache* existing = manager->RetainScriptCache(hash, key))
             return existing;
     }
-    CorvaneScriptCache* built = Build(key, hash, klass, nullptr);
+    CorvaneScriptCache* built = Build(key, hash, klass, behaviour);
     if (manager == nullptr)
     {
         built->Retain();

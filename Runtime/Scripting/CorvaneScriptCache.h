@@ -40,7 +40,7 @@ public:
     static CorvaneScriptCache* GetOrBuild(ScriptingClassPtr klass, Object* behaviour = nullptr);
     // The same with a reference taken for the caller, safe while other threads release caches
     // (script assets resolve on the loading thread).
-    static CorvaneScriptCache* AcquireForClass(ScriptingClassPtr klass);
+    static CorvaneScriptCache* AcquireForClass(ScriptingClassPtr klass, Object* behaviour = nullptr);
     // "Assembly:Namespace:Name", nested classes as "Outer+Inner"; "ClassNotFound" for null.
     static CoreString MakeClassKey(ScriptingClassPtr klass);
     static uint32_t HashClassKey(const CoreString& key);
