@@ -281,6 +281,8 @@ LoadFileResult PersistentManager::LoadFileCompletelyThreaded(const char* path, c
         }
         preallocated = !negative && m_Remapper->ReservePreallocatedBlock(fileIndex, largest);
     }
+    if (!preallocated)
+        m_Remapper->Reserve(fileIndex, static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
         instanceIDs[i] = preallocated

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -142,6 +145,89 @@ TEST_F(SerializedObjectRemapperTest, RunningOutOfIDsIsAFatalErrorNotAWrapAround)
     EXPECT_EQ(remapper.GetHighestInstanceID(), kMaxID);
     // What was mapped before keeps its ID.
     EXPECT_EQ(remapper.GetInstanceID({0, 1}), kMaxID - 2);
+}
+
+// Every 64-bit local identifier is a valid key, the extremes too (a hash map keeps two values
+// apart as markers); they map both ways, list in ascending order and are removed like any other.
+TEST_F(SerializedObjectRemapperTest, EveryLocalIdentifierMapsIncludingTheExtremes)
+{
+    const int64_t identifiers[] = {
+        std::numeric_limits<int64_t>::max(), 0, std::numeric_limits<int64_t>::min() + 1, -1,
+        std::numeric_limits<int64_t>::min(), 7,
+    };
+    for (const int64_t localIdentifier : identifiers)
+        remapper.GetInstanceID({2, localIdentifier});
+    for (size_t i = 0; i < std::size(identifiers); ++i)
+    {
+        SCOPED_TRACE(identifiers[i]);
+        const int32_t expected = static_cast<int32_t>(2 * (i + 1));
+        EXPECT_EQ(remapper.FindInstanceID({2, identifiers[i]}), expected);
+        EXPECT_EQ(remapper.GetInstanceID({2, identifiers[i]}), expected);
+        SerializedObjectIdentifier identifier{};
+        ASSERT_TRUE(remapper.GetIdentifier(expected, identifier));
+        EXPECT_TRUE(identifier == (SerializedObjectIdentifier{2, identifiers[i]}));
+        EXPECT_EQ(remapper.FindInstanceID({3, identifiers[i]}), 0) << "another file";
+    }
+    dynamic_array<int32_t> listed(MemoryLabel::TempAlloc);
+    remapper.GetInstanceIDsOfFile(2, listed);
+    EXPECT_EQ(std::vector<int32_t>(listed.begin(), listed.end()), (std::vector<int32_t>{10, 6, 8, 4, 12, 2}));
+
+    remapper.Remove(10);
+    remapper.RemoveIdentifier({2, std::numeric_limits<int64_t>::min() + 1});
+    EXPECT_EQ(remapper.FindInstanceID({2, std::numeric_limits<int64_t>::min()}), 0);
+    EXPECT_EQ(remapper.FindInstanceID({2, std::numeric_limits<int64_t>::min() + 1}), 0);
+    EXPECT_EQ(remapper.GetMappedCount(), 4u);
+    EXPECT_EQ(remapper.GetInstanceID({2, std::numeric_limits<int64_t>::min()}), 14) << "a new ID once removed";
+    remapper.RemoveFile(2);
+    EXPECT_EQ(remapper.GetMappedCount(), 0u);
+    SerializedObjectIdentifier identifier{};
+    EXPECT_FALSE(remapper.GetIdentifier(14, identifier));
+}
+
+// Many objects of several files: removing them one by one in any order, or a file's entries
+// together, leaves exactly the others mapped, both ways.
+TEST_F(SerializedObjectRemapperTest, RemovingObjectsOrWholeFilesLeavesTheRestMapped)
+{
+    constexpr int kPerFile = 5000;
+    remapper.Reserve(0, kPerFile);
+    for (int64_t local = 1; local <= kPerFile; ++local)
+    {
+        for (int32_t file = 0; file < 3; ++file)
+            remapper.GetInstanceID({file, local * 1000003});
+    }
+    ASSERT_EQ(remapper.GetMappedCount(), 3u * kPerFile);
+    // File 1 loses every object with an odd local index, by ID, from the highest down.
+    for (int64_t local = kPerFile; local >= 1; --local)
+    {
+        if (local % 2 != 0)
+            remapper.Remove(remapper.FindInstanceID({1, local * 1000003}));
+    }
+    remapper.RemoveFile(0);
+    remapper.RemoveFile(5);
+    EXPECT_EQ(remapper.GetMappedCount(), kPerFile + kPerFile / 2u);
+    for (int64_t local = 1; local <= kPerFile; ++local)
+    {
+        const int32_t expectedInFile2 = static_cast<int32_t>(2 * (3 * (local - 1) + 3));
+        ASSERT_EQ(remapper.FindInstanceID({0, local * 1000003}), 0);
+        ASSERT_EQ(remapper.FindInstanceID({2, local * 1000003}), expectedInFile2);
+        SerializedObjectIdentifier identifier{};
+        ASSERT_EQ(remapper.GetIdentifier(expectedInFile2 - 4, identifier), false) << "file 0's ID is gone";
+        const int32_t inFile1 = remapper.FindInstanceID({1, local * 1000003});
+        ASSERT_EQ(inFile1 != 0, local % 2 == 0) << local;
+        if (inFile1 != 0)
+        {
+            ASSERT_TRUE(remapper.GetIdentifier(inFile1, identifier));
+            ASSERT_TRUE(identifier == (SerializedObjectIdentifier{1, local * 1000003}));
+        }
+    }
+    dynamic_array<int32_t> listed(MemoryLabel::TempAlloc);
+    remapper.GetInstanceIDsOfFile(0, listed);
+    EXPECT_TRUE(listed.empty());
+    remapper.GetInstanceIDsOfFile(1, listed);
+    ASSERT_EQ(listed.size(), kPerFile / 2u);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end())) << "IDs were handed out in identifier order";
+    // A removed file's objects get new IDs when mapped again.
+    EXPECT_EQ(remapper.GetInstanceID({0, 1000003}), 2 * (3 * kPerFile + 1));
 }
 
 TEST(LoadedObjectTable, HasThirtyTwoBucketsWhenNewAndAfterEveryClearing)
