@@ -245,4 +245,40 @@ TEST(LoadedObjectTable, HasThirtyTwoBucketsWhenNewAndAfterEveryClearing)
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(table.bucket_count(), LoadedObjectTable::kStartingBucketCount);
 }
+// Entries come out in the order they went in; erasing any of them (the first, the last, one in
+// the middle, one twice, one never entered) leaves every other entry found with its own data.
+TEST(LoadedObjectTable, ErasingKeepsEveryOtherEntryFoundAndListed)
+{
+    EnsureMemoryManagerStarted();
+    LoadedObjectTable table;
+    table.Reserve(8);
+    for (int32_t id = 2; id <= 20; id += 2)
+        table.Insert(ObjectLoadData{id, nullptr, nullptr, 0, static_cast<uint8_t>(id % 3), 1});
+    std::vector<int32_t> listed;
+    for (const ObjectLoadData& entry : table)
+        listed.push_back(entry.instanceID);
+    EXPECT_EQ(listed, (std::vector<int32_t>{2, 4, 6, 8, 10, 12, 14, 16, 18, 20}));
+    EXPECT_EQ(table.Insert(ObjectLoadData{8, nullptr, nullptr, 0, 0, 0}).readRequested, 1) << "kept";
+
+    std::vector<int32_t> remaining = listed;
+    for (const int32_t erased : {2, 20, 10, 10, 7, 4})
+    {
+        table.Erase(erased);
+        remaining.erase(std::remove(remaining.begin(), remaining.end(), erased), remaining.end());
+        ASSERT_EQ(table.size(), remaining.size()) << erased;
+        EXPECT_EQ(table.Find(erased), nullptr);
+        for (const int32_t id : remaining)
+        {
+            const ObjectLoadData* entry = table.Find(id);
+            ASSERT_NE(entry, nullptr) << id << " after erasing " << erased;
+            EXPECT_EQ(entry->instanceID, id);
+            EXPECT_EQ(entry->loadCompleted, id % 3);
+        }
+        listed.clear();
+        for (const ObjectLoadData& entry : table)
+            listed.push_back(entry.instanceID);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, remaining);
+    }
+}
 }
