@@ -151,7 +151,7 @@ void FileCacherRead::ReadSmallFileAhead()
 {
     if (m_FileSize == 0 || m_FileSize > kSmallFileBytes)
         return;
-    // Nothing is in flight before the first lock; the slot the next block read would take last.
+    // Block reads take the other slot first, so the whole file stays in this one.
     Slot& slot = m_Slots[0];
     AsyncReadWaitDone(slot.request);
     StartRead(0, static_cast<int32_t>((m_FileSize + m_BlockSize - 1) / m_BlockSize), slot);
@@ -168,7 +168,13 @@ FileCacherRead::Slot* FileCacherRead::FindSlotHolding(uint64_t position, size_t 
             continue;
         if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
             AsyncReadWaitDone(slot.request);
-        return slot.request.GetStatus() == AsyncReadCommand::kDone ? &slot : nullptr;
+        if (slot.request.GetStatus() == AsyncReadCommand::kDone)
+            return &slot;
+        // A failed read holds nothing: its blocks are read again when next asked for, so that one
+        // failed read of a whole small file does not leave the file unreadable.
+        slot.firstBlock = -1;
+        slot.blockCount = 0;
+        return nullptr;
     }
     return nullptr;
 }

@@ -67,7 +67,8 @@ private:
     // Queues the read of blockCount blocks from the first one on (fewer at the end of the file)
     // into the slot; false when the block lies outside the file or no buffer can be had.
     bool StartRead(int32_t firstBlock, int32_t blockCount, Slot& slot);
-    // The slot whose finished read holds [position, position + size); null when none does.
+    // The slot whose finished read holds [position, position + size); null when none does. A slot
+    // whose read failed is emptied.
     Slot* FindSlotHolding(uint64_t position, size_t size);
     bool BlockInFile(int32_t blockIndex) const;
     // Counts the locks that follow each other block by block, and sets the blocks per read.

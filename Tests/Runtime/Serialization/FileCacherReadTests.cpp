@@ -290,6 +290,20 @@ TEST_F(FileCacherReadTest, ASmallFileReadAheadTakesOneReadForEverything)
                 reader.Read(*reinterpret_cast<uint64_t*>(&streamed[position]));
             EXPECT_EQ(reader.IsOutOfBounds(), testCase.failing);
             reader.End();
+            if (testCase.failing)
+            {
+                // Once the file reads again, so does the cacher: the failed whole read is not kept.
+                m_Files.GetFaults().emptyReads = false;
+                std::string again(20, 'x');
+                EXPECT_TRUE(source.DirectRead(again.data(), 0, again.size()));
+                EXPECT_EQ(again, contents.substr(0, 20));
+                uint8_t* begin = nullptr;
+                uint8_t* end = nullptr;
+                source.LockCacheBlock(0, &begin, &end);
+                ASSERT_EQ(end - begin, 7168);
+                EXPECT_EQ(std::string(reinterpret_cast<char*>(begin), 7168), contents.substr(0, 7168));
+                source.UnlockCacheBlock(0);
+            }
         }
         EXPECT_EQ(console.Count("m_FileSize - position < size"), 1);
         if (testCase.failing)
