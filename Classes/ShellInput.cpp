@@ -10,7 +10,8 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
 ShellInput::ShellInput(shell::HeadlessHost& host)
-    : m_MainView{0.0f, 0.0f, static_cast<float>(host.GetSurfaceWidth()), static_cast<float>(host.GetSurfaceHeight())},
+    : m_MainView(
+          shell::Rect{0, 0, static_cast<double>(host.GetSurfaceWidth()), static_cast<double>(host.GetSurfaceHeight())}),
       m_Touches(m_MainView)
 {
     SetTouchMainView(&m_MainView);
@@ -32,12 +33,13 @@ ShellInput::ShellInput(shell::HeadlessHost& host)
             KeyboardInjectText(event.text.text);
             return;
         }
-        // The view follows the window's size in points; the window may have been resized.
+        // The fallback view follows the window's size in points; the window may have been resized.
         int width = 0, height = 0;
         SDL_GetWindowSize(sdlWindow, &width, &height);
-        m_MainView.width = static_cast<float>(width);
-        m_MainView.height = static_cast<float>(height);
-        m_Translation->SetWindowSize(m_MainView.width, m_MainView.height);
+        const shell::Rect frame{0, 0, static_cast<double>(width), static_cast<double>(height)};
+        if (!(m_MainView.GetFrame() == frame))
+            m_MainView.SetFrame(frame);
+        m_Translation->SetWindowSize(static_cast<float>(width), static_cast<float>(height));
         m_Translation->Translate(event);
     });
 }

@@ -11,8 +11,8 @@ class HeadlessHost;
 class SdlInputTranslation;
 }
 
-// The host's input connected to the engine for the life of the object: the main view over the
-// host's surface, whose touches the touch module tracks, the frame's input step, and on a host with
+// The host's input connected to the engine for the life of the object: a view over the host's
+// surface that touches land on until the user interface's window is made, the frame's input step, and on a host with
 // a window SDL's touches, mouse, game controllers and sensors through the host's input hook. One at
 // a time, on the main thread.
 class ShellInput
@@ -25,10 +25,10 @@ public:
 
     // Where injected touches (input scripts, tests) enter.
     shell::TouchInjector& GetTouches() { return m_Touches; }
-    const shell::TouchView& GetMainView() const { return m_MainView; }
+    const shell::View& GetMainView() const { return m_MainView; }
 
 private:
-    shell::TouchView m_MainView;
+    shell::View m_MainView;
     shell::TouchInjector m_Touches;
     std::unique_ptr<shell::SdlInputTranslation> m_Translation;
 };

@@ -14,19 +14,18 @@
 #include <set>
 
 using shell::TouchRef;
-using shell::TouchView;
+using shell::View;
 using namespace touch_internal;
 
 namespace
 {
-typedef std::set<const TouchView*, std::less<const TouchView*>, stl_allocator<const TouchView*, MemoryLabel::Input>>
-    ViewSet;
+typedef std::set<const View*, std::less<const View*>, stl_allocator<const View*, MemoryLabel::Input>> ViewSet;
 
 struct TouchViews
 {
     ViewSet ignored;
     ViewSet inMainView;
-    const TouchView* mainView = nullptr;
+    const View* mainView = nullptr;
 };
 
 TouchViews& GetTouchViews()
@@ -135,22 +134,24 @@ void UpdatePhase(TouchSlot& slot, int32_t phase, double timestamp, uint32_t fram
 bool HasForceTouch()
 {
     static const bool available = [] {
-        const TouchView* mainView = GetTouchViews().mainView;
-        return OSVersionFlags.atLeast9_0 && mainView != nullptr && mainView->forceTouchCapability == 2;
+        const View* mainView = GetTouchViews().mainView;
+        return OSVersionFlags.atLeast9_0 && mainView != nullptr &&
+               mainView->GetForceTouchCapability() == shell::kForceTouchAvailable;
     }();
     return available;
 }
 
-void UpdateSlot(TouchSlot& slot, const shell::PlatformTouch& touch, const TouchView& view, uint32_t frame)
+void UpdateSlot(TouchSlot& slot, const shell::PlatformTouch& touch, const View& view, uint32_t frame)
 {
     UpdatePhase(slot, touch.phase, touch.timestamp, frame);
     if (OSVersionFlags.atLeast9_0)
         slot.touch.type = touch.type;
 
-    const float x = touch.LocationX(view);
-    const float y = touch.LocationY(view);
+    float x = 0.0f, y = 0.0f, previousX = 0.0f, previousY = 0.0f;
+    touch.Location(view, x, y);
+    touch.PreviousLocation(view, previousX, previousY);
     const Vector2f position = TouchLocationToPixels(x, y, view);
-    const Vector2f previous = TouchLocationToPixels(touch.PreviousLocationX(view), touch.PreviousLocationY(view), view);
+    const Vector2f previous = TouchLocationToPixels(previousX, previousY, view);
     slot.touch.position = position;
     slot.touch.rawPosition = Vector2f(x, y);
     slot.touch.deltaPosition += Vector2f(position.x - previous.x, position.y - previous.y);
@@ -243,14 +244,16 @@ TouchState& GetTouchState()
 }
 }
 
-Vector2f TouchLocationToPixels(float x, float y, const TouchView& view)
+Vector2f TouchLocationToPixels(float x, float y, const View& view)
 {
     const ScreenManager* screen = GetScreenManager();
-    if (screen == nullptr || view.width <= 0.0f || view.height <= 0.0f)
+    const float viewWidth = static_cast<float>(view.GetBounds().width);
+    const float viewHeight = static_cast<float>(view.GetBounds().height);
+    if (screen == nullptr || !(viewWidth > 0.0f) || !(viewHeight > 0.0f))
         return Vector2f(0.0f, 0.0f);
     const float width = static_cast<float>(screen->GetWidth());
     const float height = static_cast<float>(screen->GetHeight());
-    return Vector2f(width * (x / view.width), height * (1.0f - y / view.height));
+    return Vector2f(width * (x / viewWidth), height * (1.0f - y / viewHeight));
 }
 
 void ProcessTouchEvents(std::span<const TouchRef> touches, std::span<const TouchRef> allTouches)
@@ -296,7 +299,7 @@ void SendTouchesCancelled(std::span<const TouchRef> touches, std::span<const Tou
     ProcessTouchEvents(touches, allTouches);
 }
 
-void SetViewTouchProcessing(const TouchView* view, int32_t mode)
+void SetViewTouchProcessing(const View* view, int32_t mode)
 {
     DropViewTouchProcessing(view);
     TouchViews& views = GetTouchViews();
@@ -306,16 +309,21 @@ void SetViewTouchProcessing(const TouchView* view, int32_t mode)
         views.inMainView.insert(view);
 }
 
-void DropViewTouchProcessing(const TouchView* view)
+void DropViewTouchProcessing(const View* view)
 {
     TouchViews& views = GetTouchViews();
     views.ignored.erase(view);
     views.inMainView.erase(view);
 }
 
-void SetTouchMainView(const TouchView* view)
+void SetTouchMainView(const View* view)
 {
     GetTouchViews().mainView = view;
+}
+
+const View* GetTouchMainView()
+{
+    return GetTouchViews().mainView;
 }
 
 void ReceiveTouchesFrom(shell::TouchInjector& injector)

@@ -37,7 +37,7 @@ constexpr int32_t kMaxTouchCount = 128;
 
 // Converts a location in the view's points into screen pixels with the origin at the bottom left.
 // A view without an area gives (0, 0) rather than a division by zero.
-Vector2f TouchLocationToPixels(float x, float y, const shell::TouchView& view);
+Vector2f TouchLocationToPixels(float x, float y, const shell::View& view);
 
 // Host-facing. The four are one: each touch carries its own phase. `touches` are those of the
 // event, `allTouches` every touch the host still holds.
@@ -54,10 +54,11 @@ enum ViewTouchProcessing : int32_t
 };
 // Mode 0: touches on the view are ignored; 1: they are measured in the main view; any other mode
 // gives the default handling. The view must be dropped before it goes away.
-void SetViewTouchProcessing(const shell::TouchView* view, int32_t mode);
-void DropViewTouchProcessing(const shell::TouchView* view);
+void SetViewTouchProcessing(const shell::View* view, int32_t mode);
+void DropViewTouchProcessing(const shell::View* view);
 // The view the game is drawn in; main-view-relative touches are measured in it.
-void SetTouchMainView(const shell::TouchView* view);
+void SetTouchMainView(const shell::View* view);
+const shell::View* GetTouchMainView();
 
 // Makes the injector's touches this module's input.
 void ReceiveTouchesFrom(shell::TouchInjector& injector);

@@ -3,6 +3,7 @@
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/UI/BundleInfoFile.h"
 #include "Classes/UI/KestrumUserInterface.h"
 #include "Classes/UI/Keyboard.h"
 #include "Platform/Shell/HeadlessHost.h"
@@ -56,6 +57,8 @@ KestrumAppController::~KestrumAppController()
 bool KestrumAppController::DidFinishLaunching(const shell::LaunchOptions&)
 {
     PrintTrace("-> applicationDidFinishLaunching()");
+    // The information keys the launch reads (orientations, status bar, launch screen) come first.
+    LoadBundleInfo(m_BundlePath);
     m_Player.PlayerInitNoGraphics(m_BundlePath.c_str());
     selectRenderingAPI();
     ShellCreateUserInterface();

@@ -9,6 +9,7 @@
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
+#include "Classes/UI/KestrumUserInterface.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 
@@ -86,6 +87,7 @@ void KestrumAppController::callbackGfxInited()
 
 void KestrumAppController::DidResizeSurface(int32_t width, int32_t height)
 {
+    ShellResizeUserInterface();
     if (renderingReady)
         reportMainSurface(width, height);
 }

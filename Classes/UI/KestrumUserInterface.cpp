@@ -1,9 +1,11 @@
 #include "Classes/UI/KestrumUserInterface.h"
 
 #include "Classes/Kestrum/KestrumAppController.h"
+#include "Classes/TouchInput.h"
 #include "Classes/UI/BundleInfo.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Shell/HeadlessHost.h"
+#include "Platform/Shell/SdlHost.h"
 #include "Runtime/Player/ScreenManager.h"
 
 #include <memory>
@@ -12,6 +14,26 @@ namespace
 {
 // Owned, and never destroyed by the exit path, whose order of static destruction is not ours.
 KestrumUserInterface* g_UserInterface = nullptr;
+
+// The main screen is the host's window: its size in points and the drawable's pixels per point.
+// A host without a window has a drawable of pixels that are points. False without a host.
+bool HostScreen(shell::Rect& bounds, double& scale)
+{
+    const shell::HeadlessHost* host = shell::HeadlessHost::Get();
+    if (host == nullptr)
+        return false;
+    bounds = {0, 0, static_cast<double>(host->GetSurfaceWidth()), static_cast<double>(host->GetSurfaceHeight())};
+    scale = 1.0;
+    int width = 0, height = 0;
+    if (const auto* window = dynamic_cast<const shell::SdlHost*>(host))
+        SDL_GetWindowSize(window->GetWindow(), &width, &height);
+    if (width > 0 && height > 0)
+    {
+        scale = bounds.width / width;
+        bounds = {0, 0, static_cast<double>(width), static_cast<double>(height)};
+    }
+    return true;
+}
 }
 
 KestrumUserInterface::KestrumUserInterface(const shell::Rect& screenBounds, double scale)
@@ -20,7 +42,9 @@ KestrumUserInterface::KestrumUserInterface(const shell::Rect& screenBounds, doub
       m_Views(m_Window, m_KestrumView)
 {
     m_Window.SetContentScaleFactor(scale);
+    m_Window.MakeKeyAndVisible();
     SetKestrumViewHandling(&m_Views);
+    SetTouchMainView(&m_KestrumView);
 }
 
 KestrumUserInterface::~KestrumUserInterface()
@@ -29,6 +53,8 @@ KestrumUserInterface::~KestrumUserInterface()
     HideLaunchScreen();
     if (GetKestrumViewHandling() == &m_Views)
         SetKestrumViewHandling(nullptr);
+    if (GetTouchMainView() == &m_KestrumView)
+        SetTouchMainView(nullptr);
 }
 
 void KestrumUserInterface::createUI()
@@ -64,16 +90,29 @@ void KestrumUserInterface::showGameUI()
 
 void ShellCreateUserInterface()
 {
-    // The main screen is the host's drawable, else what the screen manager knows of it.
     shell::Rect bounds;
-    if (const shell::HeadlessHost* host = shell::HeadlessHost::Get())
-        bounds = {0, 0, static_cast<double>(host->GetSurfaceWidth()), static_cast<double>(host->GetSurfaceHeight())};
-    else if (const ScreenManager* screen = GetScreenManager())
-        bounds = {0, 0, static_cast<double>(screen->GetWidth()), static_cast<double>(screen->GetHeight())};
+    double scale = 1.0;
+    if (!HostScreen(bounds, scale))
+    {
+        if (const ScreenManager* screen = GetScreenManager())
+            bounds = {0, 0, static_cast<double>(screen->GetWidth()), static_cast<double>(screen->GetHeight())};
+    }
     delete g_UserInterface;
     g_UserInterface = nullptr;
-    g_UserInterface = new KestrumUserInterface(bounds, 1.0);
+    g_UserInterface = new KestrumUserInterface(bounds, scale);
     g_UserInterface->createUI();
+}
+
+void ShellResizeUserInterface()
+{
+    shell::Rect bounds;
+    double scale = 1.0;
+    if (g_UserInterface == nullptr || !HostScreen(bounds, scale))
+        return;
+    shell::Window& window = g_UserInterface->window();
+    window.SetContentScaleFactor(scale);
+    if (!(window.GetFrame() == bounds))
+        window.SetFrame(bounds);
 }
 
 void ShellShowGameUserInterface()

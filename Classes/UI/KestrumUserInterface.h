@@ -28,10 +28,13 @@ private:
     KestrumViewHandling m_Views;
 };
 
-// Makes the process's user interface at the size of the host's drawable, else of the screen
-// manager's screen (points are pixels on this host), and runs its createUI; replaces one made
-// before.
+// Makes the process's user interface at the size of the host's window in points (the drawable's
+// size where there is no window), else of the screen manager's screen, and runs its createUI;
+// replaces one made before.
 void ShellCreateUserInterface();
+// The window takes the host window's new size; the views with flexible size follow and are laid
+// out. Nothing before the user interface is made.
+void ShellResizeUserInterface();
 // The game view replaces the launch picture; nothing before the user interface is made.
 void ShellShowGameUserInterface();
 void ShellDestroyUserInterface();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/UI/ViewTree.h"
+#include "Platform/Shell/ViewTree.h"
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/Kestrum/StringEmoji.h"
+#include "Classes/TouchInput.h"
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
 #include "Classes/UI/ScreenKeyboard.h"
 #include "Platform/Shell/HeadlessHost.h"
@@ -84,6 +85,7 @@ void QueueKeyboardEvent(std::function<void()> event)
 void MakeToolbar(KeyboardToolbar& toolbar, bool wrapsView)
 {
     toolbar.SetFrame({0, 160, 320, kToolbarHeight});
+    SetViewTouchProcessing(&toolbar, kViewTouchesIgnored);
     toolbar.SetHidden(false);
     toolbar.items.clear();
     if (wrapsView)
@@ -165,6 +167,8 @@ KeyboardDelegate::KeyboardDelegate() : m_TextView(shell::Rect{0, 480, 480, 30}),
 
 KeyboardDelegate::~KeyboardDelegate()
 {
+    DropViewTouchProcessing(&m_ViewToolbar);
+    DropViewTouchProcessing(&m_FieldToolbar);
     m_TextField.RemoveFromSuperview();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/UI/ViewTree.h"
+#include "Platform/Shell/ViewTree.h"
 
 #include <cstdint>
 #include <string>
@@ -31,17 +31,19 @@ struct TextInputTraits
     int64_t returnKeyType = 0;
 };
 
-// A one-line field or a multi-line text area. The text is never logged: it may be secure.
+// A one-line field or a multi-line text area; it takes its own touches. The text is never logged:
+// it may be secure.
 class TextInputView : public shell::View
 {
 public:
-    using View::View;
+    explicit TextInputView(const shell::Rect& frame) : View(frame) { SetHandlesOwnTouches(true); }
     std::string text;
     std::string placeholder;
     TextInputTraits traits;
 };
 
-// A bar above the keyboard: the wrapped input (when there is one), then Done and Cancel.
+// A bar above the keyboard: the wrapped input (when there is one), then Done and Cancel. Touches
+// on the bar itself never reach the game.
 class KeyboardToolbar : public shell::View
 {
 public:

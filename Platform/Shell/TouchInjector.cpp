@@ -6,6 +6,17 @@
 
 namespace shell
 {
+const View* TouchInjector::LandingView(float x, float y) const
+{
+    const View* root = Window::GetKeyWindow();
+    if (root == nullptr)
+        root = m_View;
+    double originX = 0, originY = 0;
+    root->OriginInRoot(originX, originY);
+    const View* hit = root->HitTest(x - originX, y - originY);
+    return hit != nullptr ? hit : root;
+}
+
 bool TouchInjector::Inject(const FingerEvent& event, double timestamp)
 {
     auto held = std::find_if(m_Held.begin(), m_Held.end(),
@@ -15,8 +26,11 @@ bool TouchInjector::Inject(const FingerEvent& event, double timestamp)
         // A second down of a held finger means its up was lost: the old touch is ended first.
         if (held != m_Held.end())
             Inject(FingerEvent{event.finger, kTouchPhaseCancelled, event.x, event.y}, timestamp);
+        const View* view = LandingView(event.x, event.y);
+        if (view->HandlesOwnTouches())
+            return false;
         TouchRef touch = std::make_shared<PlatformTouch>();
-        touch->view = m_View;
+        touch->view = view;
         touch->previousWindowX = event.x;
         touch->previousWindowY = event.y;
         m_Held.push_back(HeldFinger{event.finger, touch});

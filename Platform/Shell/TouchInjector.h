@@ -22,15 +22,16 @@ struct FingerEvent
 
 // Turns finger events into the platform's touch objects and hands each event to the receiver
 // with the touches of the event and every touch still held, as the main view would. A finger
-// keeps one touch object from its down to its up; moves and ends of unknown fingers are dropped.
-// Main thread only.
+// lands on the frontmost view under it in the key window (else in the injector's own view) and
+// keeps that view and one touch object from its down to its up; a finger that lands on a view
+// handling its own touches, and moves and ends of unknown fingers, are dropped. Main thread only.
 class TouchInjector
 {
 public:
     typedef std::function<void(std::span<const TouchRef> touches, std::span<const TouchRef> allTouches)> Receiver;
 
-    // The view new touches land on; the caller keeps it alive.
-    explicit TouchInjector(const TouchView& view) : m_View(&view) {}
+    // The view new touches land on while there is no key window; the caller keeps it alive.
+    explicit TouchInjector(const View& view) : m_View(&view) {}
 
     void SetReceiver(Receiver receiver) { m_Receiver = std::move(receiver); }
     // False for an event that was dropped.
@@ -38,13 +39,15 @@ public:
     size_t GetHeldCount() const { return m_Held.size(); }
 
 private:
+    const View* LandingView(float x, float y) const;
+
     struct HeldFinger
     {
         int64_t finger;
         TouchRef touch;
     };
 
-    const TouchView* m_View;
+    const View* m_View;
     Receiver m_Receiver;
     std::vector<HeldFinger> m_Held;
 };

@@ -1,22 +1,12 @@
 #pragma once
 
+#include "Platform/Shell/ViewTree.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace shell
 {
-// A rectangle of the window that receives touches: where it sits in the window and its size, in
-// points, and whether the screen under it measures force.
-struct TouchView
-{
-    float originX = 0.0f;
-    float originY = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    // 1 unavailable, 2 available.
-    int32_t forceTouchCapability = 1;
-};
-
 // The host's phases of a touch, numbered as the engine reports them.
 enum TouchPhase : int32_t
 {
@@ -36,10 +26,10 @@ enum TouchType : int32_t
 
 // One finger on the screen as the host reports it: the same object lives from the finger's first
 // event to its last and is updated in place, so holders compare it by identity. Locations are in
-// window points, origin top left.
+// window points, origin top left; the view is the one the finger came down on.
 struct PlatformTouch
 {
-    const TouchView* view = nullptr;
+    const View* view = nullptr;
     float windowX = 0.0f;
     float windowY = 0.0f;
     float previousWindowX = 0.0f;
@@ -56,11 +46,21 @@ struct PlatformTouch
     float altitudeAngle = 0.0f;
     float azimuthAngle = 0.0f;
 
-    // The location in a view's own points.
-    float LocationX(const TouchView& in) const { return windowX - in.originX; }
-    float LocationY(const TouchView& in) const { return windowY - in.originY; }
-    float PreviousLocationX(const TouchView& in) const { return previousWindowX - in.originX; }
-    float PreviousLocationY(const TouchView& in) const { return previousWindowY - in.originY; }
+    // The location and the previous location in a view's own points.
+    void Location(const View& in, float& x, float& y) const { InView(in, windowX, windowY, x, y); }
+    void PreviousLocation(const View& in, float& x, float& y) const
+    {
+        InView(in, previousWindowX, previousWindowY, x, y);
+    }
+
+private:
+    static void InView(const View& in, float windowPointX, float windowPointY, float& x, float& y)
+    {
+        double originX = 0, originY = 0;
+        in.OriginInRoot(originX, originY);
+        x = static_cast<float>(windowPointX - originX);
+        y = static_cast<float>(windowPointY - originY);
+    }
 };
 
 typedef std::shared_ptr<PlatformTouch> TouchRef;

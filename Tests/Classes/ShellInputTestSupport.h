@@ -74,7 +74,7 @@ protected:
     }
 
     FixedScreen screen{640, 960};
-    shell::TouchView view{0.0f, 0.0f, 320.0f, 480.0f};
+    shell::View view{shell::Rect{0, 0, 320.0, 480.0}};
     std::unique_ptr<Produced<InputManager>> input;
 
 private:

@@ -22,7 +22,7 @@ TEST_F(ShellInputConnectionTest, InjectedTouchesReachTheEngineAtTheFramesInputSt
     EnginePlayerEntryPoints player;
     {
         ShellInput input(host);
-        EXPECT_EQ(input.GetMainView().width, static_cast<float>(host.GetSurfaceWidth()));
+        EXPECT_EQ(input.GetMainView().GetBounds().width, host.GetSurfaceWidth());
         input.GetTouches().Inject(
             {1, shell::kTouchPhaseBegan, host.GetSurfaceWidth() / 2.0f, host.GetSurfaceHeight() / 4.0f}, 1.0);
         EXPECT_EQ(GetTouchCount(), 0u) << "published at the next frame";

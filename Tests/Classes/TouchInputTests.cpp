@@ -2,6 +2,7 @@
 // the table's limits, and the mouse that touches stand in for.
 
 #include "Classes/TouchInput.h"
+#include "Classes/UI/Keyboard.h"
 #include "Platform/Shell/TouchInjector.h"
 #include "Runtime/Player/Input/InputKeys.h"
 #include "Tests/Classes/ShellInputTestSupport.h"
@@ -132,7 +133,7 @@ TEST_F(TouchInputTest, PositionsArePixelsFromTheBottomLeft)
         EXPECT_FLOAT_EQ(pixels.x, row.pixelX);
         EXPECT_FLOAT_EQ(pixels.y, row.pixelY);
     }
-    EXPECT_EQ(TouchLocationToPixels(5, 5, shell::TouchView{}), Vector2f(0, 0)) << "a view without an area";
+    EXPECT_EQ(TouchLocationToPixels(5, 5, shell::View{}), Vector2f(0, 0)) << "a view without an area";
 }
 
 TEST_F(TouchInputTest, DeltasSumOverTheFrameAndStillFramesKeepTheDeltaTime)
@@ -248,31 +249,62 @@ TEST_F(TouchInputTest, ShuttingDownLetsGoOfEveryTouchObject)
     EXPECT_TRUE(watch.expired());
 }
 
-TEST_F(TouchInputTest, IgnoredViewsAndViewsMeasuredInTheMainView)
+TEST_F(TouchInputTest, TouchesLandOnTheWindowsViewsAndFollowTheirHandling)
 {
-    const shell::TouchView toolbar{0, 400, 320, 40};
-    const shell::TouchView banner{0, 430, 320, 50};
-    SetTouchMainView(&view);
-    SetViewTouchProcessing(&toolbar, kViewTouchesIgnored);
+    // A 320x500 window: the game view below a 20-point strip, the keyboard's field toolbar (its
+    // text field at the left) and a banner inside the game view.
+    KeyboardDelegate::Initialize();
+    shell::Window window(shell::Rect{0, 0, 320, 500});
+    window.MakeKeyAndVisible();
+    shell::View game(shell::Rect{0, 20, 320, 480});
+    shell::View banner(shell::Rect{0, 430, 320, 50});
+    KeyboardToolbar& toolbar = KeyboardDelegate::Instance().fieldToolbar();
+    window.AddSubview(game);
+    game.AddSubview(toolbar);
+    toolbar.SetFrame({0, 300, 320, 64});
+    game.AddSubview(banner);
+    SetTouchMainView(&game);
     SetViewTouchProcessing(&banner, kViewTouchesInMainView);
-    shell::TouchInjector onToolbar(toolbar);
-    shell::TouchInjector onBanner(banner);
-    ReceiveTouchesFrom(onToolbar);
-    onToolbar.Inject({1, B, 160, 420}, 1.0);
-    ReceiveTouchesFrom(onBanner);
-    onBanner.Inject({2, B, 160, 456}, 1.0);
-    Frame();
-    ASSERT_EQ(GetTouchCount(), 1u);
-    EXPECT_EQ(TouchAt(0).rawPosition, Vector2f(160, 456));
-    EXPECT_FLOAT_EQ(TouchAt(0).position.y, 960.0f * (1.0f - 456.0f / 480.0f));
 
-    // Mode 2 is the default handling: measured in the banner itself.
-    SetViewTouchProcessing(&banner, 2);
-    onBanner.Inject({2, M, 160, 455}, 1.1);
-    Frame();
-    EXPECT_EQ(TouchAt(0).rawPosition, Vector2f(160, 25));
-    DropViewTouchProcessing(&toolbar);
+    struct Row
+    {
+        const char* where;
+        int32_t bannerMode;
+        float windowX, windowY;
+        bool tracked;
+        Vector2f rawPosition;
+    };
+    const Row rows[] = {
+        {"game view", kViewTouchesInMainView, 10, 30, true, {10, 10}},
+        {"toolbar, ignored", kViewTouchesInMainView, 200, 340, false, {}},
+        {"text field, handled by the field", kViewTouchesInMainView, 60, 330, false, {}},
+        {"banner, in the main view", kViewTouchesInMainView, 160, 476, true, {160, 456}},
+        {"banner, default handling", 2, 160, 476, true, {160, 26}},
+        {"banner, ignored", kViewTouchesIgnored, 160, 476, false, {}},
+    };
+    int64_t finger = 0;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.where);
+        SetViewTouchProcessing(&banner, row.bannerMode);
+        ++finger;
+        injector.Inject({finger, B, row.windowX, row.windowY}, 1.0);
+        injector.Inject({finger, E, row.windowX, row.windowY}, 1.0);
+        Frame();
+        ASSERT_EQ(GetTouchCount(), row.tracked ? 1u : 0u);
+        Frame();
+        if (!row.tracked)
+            continue;
+        Touch touch{};
+        ASSERT_TRUE(GetTouch(0, touch));
+        EXPECT_EQ(touch.rawPosition, row.rawPosition);
+        const shell::View& measuredIn = row.bannerMode == kViewTouchesInMainView ? game : banner;
+        EXPECT_FLOAT_EQ(touch.position.y,
+                        960.0f * (1.0f - row.rawPosition.y / static_cast<float>(measuredIn.GetBounds().height)));
+    }
     DropViewTouchProcessing(&banner);
+    toolbar.RemoveFromSuperview();
+    KeyboardDelegate::Destroy();
 }
 
 TEST_F(TouchInputTest, TouchesDriveTheMouseButtonsPositionAndGUIEvents)

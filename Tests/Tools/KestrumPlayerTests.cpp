@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -92,6 +94,29 @@ TEST(KestrumPlayerTest, RunsTheSampleDataForThreeBatchFramesAndShutsDownCleanly)
     EXPECT_NE(run.output.find("Initialize engine version: "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("kestrum-player: 3 frames run, "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
+}
+
+TEST(KestrumPlayerTest, TheBundlesInformationFileIsReadAtLaunchAndABrokenOneOnlyLogged)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    const std::string info = folder.Path() + "/Info.plist";
+    std::ifstream written(info);
+    std::ostringstream text;
+    text << written.rdbuf();
+    EXPECT_NE(text.str().find("<key>UISupportedInterfaceOrientations</key>"), std::string::npos) << text.str();
+    const std::string inBundle = "KESTRUM_BUNDLE_PATH='" + folder.Path() + "' ";
+    const char* const kBrokenLine = "Cannot read the bundle information";
+
+    ProgramRun run = RunCommand(inBundle + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -batchmode -frames 3");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find(kBrokenLine), std::string::npos) << run.output;
+
+    std::ofstream(info, std::ios::trunc) << "<plist><dict><key>UIStatusBarHidden</key></dict></plist>";
+    run = RunCommand(inBundle + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -batchmode -frames 3");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find(kBrokenLine), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("kestrum-player: 3 frames run, "), std::string::npos) << run.output;
 }
 
 TEST(KestrumPlayerTest, EachBrokenDataFolderPrintsItsLineAndExitsWithStatusOne)

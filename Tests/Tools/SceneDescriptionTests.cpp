@@ -2,6 +2,9 @@
 
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
+#include "Classes/UI/BundleInfoFile.h"
+#include "Tools/kestrum-datagen/BundleInfoWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +39,26 @@ TEST(SceneDescriptionTest, ReadsTheHierarchyWithItsSettingsAndDefaults)
     EXPECT_FLOAT_EQ(leaf.scale[0], 2.0f);
 }
 
+TEST(SceneDescriptionTest, BundleInformationIsWrittenAsThePropertyListThePlayerReads)
+{
+    const std::string json = R"({"scenes": ["a"], "objects": [], "bundleInfo": {
+        "UIStatusBarHidden": false, "Kestrum_LoadingActivityIndicatorStyle": -1,
+        "UILaunchStoryboardName": "Launch <&> Screen", "UISupportedInterfaceOrientations": ["A", "B"],
+        "None": []}})";
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(json, description, error)) << error;
+    const BundleInfoDictionary expected{{"UIStatusBarHidden", false},
+                                        {"Kestrum_LoadingActivityIndicatorStyle", int64_t{-1}},
+                                        {"UILaunchStoryboardName", std::string("Launch <&> Screen")},
+                                        {"UISupportedInterfaceOrientations", std::vector<std::string>{"A", "B"}},
+                                        {"None", std::vector<std::string>{}}};
+    EXPECT_EQ(description.bundleInfo, expected);
+    BundleInfoDictionary read;
+    ASSERT_TRUE(ParseBundleInfo(WriteBundleInfo(description.bundleInfo), read, error)) << error;
+    EXPECT_EQ(read, expected);
+}
+
 std::string Nested(int depth)
 {
     std::string json = R"({"scenes": ["a"], "objects": [)";
@@ -67,6 +90,12 @@ TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
          "a layer index must be 0 to 31"},
         {"time not an object", R"({"scenes": ["a"], "objects": [], "time": 3})", "\"time\" must be an object"},
         {"nesting too deep", Nested(40), "nests deeper than"},
+        {"bundle information not an object", R"({"scenes": ["a"], "objects": [], "bundleInfo": []})",
+         "\"bundleInfo\" must be an object"},
+        {"bundle information of another kind", R"({"scenes": ["a"], "objects": [], "bundleInfo": {"K": 1.5}})",
+         "\"bundleInfo\" key \"K\" must be true or false, an integer, a string or an array of strings"},
+        {"bundle information array of numbers", R"({"scenes": ["a"], "objects": [], "bundleInfo": {"K": [1]}})",
+         "\"bundleInfo\" key \"K\" must be"},
     };
     for (const auto& row : rows)
     {

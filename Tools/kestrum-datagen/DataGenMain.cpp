@@ -1,6 +1,8 @@
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
+#include "Tools/kestrum-datagen/BundleInfoWriter.h"
 #include "Tools/kestrum-datagen/DataFolderBuilder.h"
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
@@ -9,7 +11,28 @@
 #include <sstream>
 #include <sys/stat.h>
 
-// kestrum-datagen DESCRIPTION.json DATA_FOLDER: lays out the data folder the description names.
+namespace
+{
+// The bundle's information file goes to the bundle's root, the data folder's parent.
+bool WriteBundleInfoFile(const SceneDescription& description, const std::string& dataFolder, std::string& error)
+{
+    if (description.bundleInfo.empty())
+        return true;
+    const std::string path = AppendPathName(GetParentFolder(dataFolder), "Info.plist");
+    std::ofstream output(path, std::ios::binary | std::ios::trunc);
+    output << WriteBundleInfo(description.bundleInfo);
+    output.close();
+    if (!output)
+    {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+}
+
+// kestrum-datagen DESCRIPTION.json DATA_FOLDER: lays out the data folder the description names
+// and, when the description has bundle information keys, the bundle's "Info.plist" beside it.
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -43,7 +66,7 @@ int main(int argc, char** argv)
     if (!built)
         error = "the engine did not start";
     else
-        built = BuildDataFolder(description, argv[2], error);
+        built = BuildDataFolder(description, argv[2], error) && WriteBundleInfoFile(description, argv[2], error);
     CleanupEngine();
     DestroyAsyncReadManager();
     RuntimeCleanup();

@@ -149,6 +149,35 @@ public:
         return true;
     }
 
+    bool BundleInfo(const Json& object, BundleInfoDictionary& out)
+    {
+        const auto found = object.FindMember("bundleInfo");
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsObject())
+            return Fail("\"bundleInfo\" must be an object");
+        for (const auto& member : found->value.GetObject())
+        {
+            const Json& value = member.value;
+            const std::string key = member.name.GetString();
+            if (value.IsBool())
+                out.emplace(key, value.GetBool());
+            else if (value.IsInt64())
+                out.emplace(key, value.GetInt64());
+            else if (value.IsString())
+                out.emplace(key, std::string(value.GetString()));
+            else
+            {
+                std::vector<std::string> strings;
+                if (!Strings(found->value, key.c_str(), strings, true))
+                    return Fail("\"bundleInfo\" key \"" + key +
+                                "\" must be true or false, an integer, a string or an array of strings");
+                out.emplace(key, std::move(strings));
+            }
+        }
+        return true;
+    }
+
 private:
     std::string& m_Error;
 };
@@ -186,7 +215,8 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
     if (!timeRead || !reader.String(document, "version", description.version, false) ||
         !reader.Strings(document, "scenes", description.scenes, true) ||
         !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
-        !reader.GameObjects(document, "objects", description.objects, true))
+        !reader.GameObjects(document, "objects", description.objects, true) ||
+        !reader.BundleInfo(document, description.bundleInfo))
         return false;
     if (description.scenes.empty())
         return reader.Fail("\"scenes\" must list at least the first scene");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/UI/BundleInfo.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +17,9 @@
 //     "objects": [                            the first scene's root game objects
 //       {"name": "World", "tag": "Untagged", "layer": "Default", "active": true,
 //        "position": [0, 0, 0], "scale": [1, 1, 1], "children": [...]}
-//     ]
+//     ],
+//     "bundleInfo": {"UIStatusBarHidden": true, ...}   the bundle's information keys: true/false,
+//                                                      integers, strings or arrays of strings
 //   }
 // Every key but "scenes" and "objects" may be left out.
 
@@ -46,6 +50,7 @@ struct SceneDescription
     std::vector<std::string> tags;
     std::vector<LayerDescription> layers;
     std::vector<GameObjectDescription> objects;
+    BundleInfoDictionary bundleInfo;
 };
 
 // Parses the JSON text; false with the reason in error for malformed JSON, nesting deeper than

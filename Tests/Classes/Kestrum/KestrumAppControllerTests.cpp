@@ -8,13 +8,19 @@
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/ScreenManagerIPhone.h"
+#include "Classes/TouchInput.h"
+#include "Classes/UI/BundleInfo.h"
+#include "Classes/UI/KestrumUserInterface.h"
+#include "Classes/UI/SplashScreen.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -155,10 +161,11 @@ TEST_F(KestrumAppControllerTest, LaunchAndFirstActivationStartTheEngineOnce)
     EXPECT_NE(printed.find("-> applicationWillTerminate()\n"), std::string::npos);
 }
 
-TEST_F(KestrumAppControllerTest, TheEngineScreenFollowsTheDrawableOnceRenderingIsReady)
+TEST_F(KestrumAppControllerTest, TheEngineScreenAndTheViewsFollowTheDrawable)
 {
     ScreenManagerIPhone screen;
     SetScreenManager(&screen);
+    screen.RequestOrientation(kPortrait);
     m_Host.ResizeSurface(750, 1334);
     EXPECT_EQ(screen.GetWidth(), 0);
     testing::internal::CaptureStdout();
@@ -179,6 +186,12 @@ TEST_F(KestrumAppControllerTest, TheEngineScreenFollowsTheDrawableOnceRenderingI
         EXPECT_EQ(screen.GetWidth(), row.width);
         EXPECT_EQ(screen.GetHeight(), row.height);
         EXPECT_EQ(screen.GetScreenOrientation(), row.orientation);
+        // The window, and the game view that touches are measured in, take the new size.
+        ASSERT_NE(GetKestrumUserInterface(), nullptr);
+        const shell::Rect bounds{0, 0, static_cast<double>(row.width), static_cast<double>(row.height)};
+        EXPECT_EQ(GetKestrumUserInterface()->window().GetBounds(), bounds);
+        EXPECT_EQ(GetKestrumUserInterface()->kestrumView().GetBounds(), bounds);
+        EXPECT_EQ(GetTouchMainView(), &GetKestrumUserInterface()->kestrumView());
     }
     SetScreenManager(nullptr);
 }
@@ -354,5 +367,35 @@ TEST(ProcessEntry, RunsTheRegisteredControllerThroughLaunchActivationAndFrames)
     kestrum::test::LogEntryRecorder log;
     EXPECT_EQ(CreateAppController("NoSuchDelegate", host, player, probe), nullptr);
     EXPECT_EQ(log.Count(), 1);
+}
+
+TEST(KestrumAppControllerLaunch, TheLaunchScreenFollowsTheBundlesInformationFile)
+{
+    kestrum::test::TemporaryFolder bundle;
+    std::ofstream(bundle.Path() + "/Info.plist")
+        << "<plist version=\"1.0\"><dict>\n"
+           "<key>UISupportedInterfaceOrientations</key><array>\n"
+           "<string>UIInterfaceOrientationPortrait</string><string>UIInterfaceOrientationLandscapeLeft</string>\n"
+           "</array>\n<key>Kestrum_LoadingActivityIndicatorStyle</key><integer>1</integer>\n</dict></plist>\n";
+    OSVersionFlags = OSVersionFlagsFromVersion("10.0");
+    shell::HeadlessHost host;
+    RecordingPlayer player;
+    AlwaysProbe probe;
+    {
+        KestrumAppController controller(host, player, probe, bundle.Path());
+        host.SetDelegate(&controller);
+        testing::internal::CaptureStdout();
+        host.Inject(shell::HostEvent::kLaunch);
+        host.RunInjected();
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(SplashScreenController::Instance(), nullptr);
+        // Both portrait and a landscape orientation are named; the phone's launch picture keeps
+        // to portrait.
+        EXPECT_EQ(SplashScreenController::Instance()->SupportedInterfaceOrientations(), 2);
+        ASSERT_NE(ActivityIndicator::Instance(), nullptr);
+        EXPECT_EQ(ActivityIndicator::Instance()->GetStyle(), 1);
+        host.SetDelegate(nullptr);
+    }
+    SetBundleInfo({});
 }
 }

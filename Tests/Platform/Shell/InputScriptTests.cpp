@@ -39,7 +39,7 @@ TEST(InputScript, TouchesArriveBetweenRefreshesAtTheHostsTime)
     QuietDelegate delegate;
     host.SetDelegate(&delegate);
     shell::DisplayLink& link = host.CreateDisplayLink([] {});
-    const shell::TouchView view{0.0f, 0.0f, 320.0f, 480.0f};
+    const shell::View view{shell::Rect{0, 0, 320.0, 480.0}};
     shell::TouchInjector touches(view);
     std::vector<Seen> seen;
     touches.SetReceiver([&](std::span<const shell::TouchRef> event, std::span<const shell::TouchRef>) {

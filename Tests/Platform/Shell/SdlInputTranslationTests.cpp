@@ -78,7 +78,7 @@ protected:
         return event;
     }
 
-    shell::TouchView view{0.0f, 0.0f, 320.0f, 480.0f};
+    shell::View view{shell::Rect{0, 0, 320.0, 480.0}};
     shell::TouchInjector touches{view};
     shell::GameControllerFramework controllers;
     shell::MotionHardware motion;
@@ -182,7 +182,7 @@ namespace
 {
 TEST(SdlInputTranslationDevices, ControllerAndSensorSupportLastAsLongAsTheTranslation)
 {
-    const shell::TouchView view{0.0f, 0.0f, 10.0f, 10.0f};
+    const shell::View view{shell::Rect{0, 0, 10.0, 10.0}};
     shell::TouchInjector touches(view);
     shell::GameControllerFramework controllers;
     shell::MotionHardware motion;

@@ -60,7 +60,7 @@ TEST_F(InputTouchNativesTest, TouchesAreCopiedWholeAndBadIndicesRaise)
     ASSERT_TRUE(touchCount && getTouch && mousePresent);
     EXPECT_FALSE(mousePresent());
 
-    const shell::TouchView view{0.0f, 0.0f, 100.0f, 100.0f};
+    const shell::View view{shell::Rect{0, 0, 100.0, 100.0}};
     auto first = std::make_shared<shell::PlatformTouch>();
     first->view = &view;
     first->windowX = 30.0f;

@@ -46,8 +46,17 @@ AffineTransform AffineTransformInvert(const AffineTransform& transform);
 bool AreViewAnimationsEnabled();
 void SetViewAnimationsEnabled(bool enabled);
 
-// Autoresizing: flexible width and height.
-constexpr uint32_t kViewAutoresizingFlexibleSize = 18;
+// Autoresizing bits: a view with flexible width or height grows and shrinks with its superview.
+constexpr uint32_t kViewAutoresizingFlexibleWidth = 2;
+constexpr uint32_t kViewAutoresizingFlexibleHeight = 16;
+constexpr uint32_t kViewAutoresizingFlexibleSize = kViewAutoresizingFlexibleWidth | kViewAutoresizingFlexibleHeight;
+
+// Whether the screen under a view measures the force of touches.
+enum ForceTouchCapability : int32_t
+{
+    kForceTouchUnavailable = 1,
+    kForceTouchAvailable = 2,
+};
 
 class View
 {
@@ -57,7 +66,8 @@ public:
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
-    // The frame sets the bounds' size; the bounds set the frame's size around its origin.
+    // The frame sets the bounds' size; the bounds set the frame's size around its origin. A change
+    // of size resizes the subviews with flexible width or height by as much and lays the view out.
     const Rect& GetFrame() const { return m_Frame; }
     void SetFrame(const Rect& frame);
     const Rect& GetBounds() const { return m_Bounds; }
@@ -70,6 +80,11 @@ public:
     void SetContentScaleFactor(double scale) { m_ContentScaleFactor = scale; }
     uint32_t GetAutoresizingMask() const { return m_AutoresizingMask; }
     void SetAutoresizingMask(uint32_t mask) { m_AutoresizingMask = mask; }
+    int32_t GetForceTouchCapability() const { return m_ForceTouchCapability; }
+    void SetForceTouchCapability(int32_t capability) { m_ForceTouchCapability = capability; }
+    // A view that handles its own touches (a text input) keeps them from the views it lies on.
+    bool HandlesOwnTouches() const { return m_HandlesOwnTouches; }
+    void SetHandlesOwnTouches(bool handles) { m_HandlesOwnTouches = handles; }
 
     // The view is not owned: its owner keeps it alive while it is in the tree.
     void AddSubview(View& view);
@@ -89,10 +104,17 @@ public:
     // A rectangle of this view's bounds in the other view's bounds, through the views' frames
     // (transforms other than the identity are not followed).
     Rect ConvertRectToView(const Rect& rect, const View& other) const;
+    // The view's bounds origin in the coordinates of its topmost superview (the window's points
+    // when the view is in a window).
+    void OriginInRoot(double& x, double& y) const;
+
+    // The frontmost, deepest visible view under a point of this view's bounds: a subview, else
+    // this view; null when the point is outside this view or the view is hidden.
+    const View* HitTest(double x, double y) const;
 
 private:
-    // The view's origin in the coordinates of its topmost superview.
-    void OriginInRoot(double& x, double& y) const;
+    // Grows the subviews with flexible width or height by the change of this view's size.
+    void ResizeSubviews(double widthChange, double heightChange);
 
     Rect m_Frame;
     Rect m_Bounds;
@@ -100,6 +122,8 @@ private:
     bool m_Hidden = false;
     double m_ContentScaleFactor = 1;
     uint32_t m_AutoresizingMask = 0;
+    int32_t m_ForceTouchCapability = kForceTouchUnavailable;
+    bool m_HandlesOwnTouches = false;
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
     int m_LayoutCount = 0;
@@ -192,6 +216,12 @@ class Window : public View
 {
 public:
     using View::View;
+    ~Window() override;
+
+    // The window the host's touches land on: the last made key, until it goes away.
+    void MakeKeyAndVisible();
+    static Window* GetKeyWindow();
+
     ViewController* GetRootViewController() const { return m_Root; }
     // The new root's interface takes the orientation the window is shown in when it supports it;
     // otherwise the window turns to the root's. The old root's view disappears and the new one's

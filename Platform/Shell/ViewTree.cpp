@@ -1,4 +1,4 @@
-#include "Classes/UI/ViewTree.h"
+#include "Platform/Shell/ViewTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@ namespace shell
 namespace
 {
 View* g_FirstResponder = nullptr;
+Window* g_KeyWindow = nullptr;
 bool g_AnimationsEnabled = true;
 
 bool IsEmpty(const Rect& rect)
@@ -77,17 +78,42 @@ View::~View()
 
 void View::SetFrame(const Rect& frame)
 {
+    const double widthChange = frame.width - m_Bounds.width;
+    const double heightChange = frame.height - m_Bounds.height;
     m_Frame = frame;
     m_Bounds.width = frame.width;
     m_Bounds.height = frame.height;
+    ResizeSubviews(widthChange, heightChange);
 }
 
 void View::SetBounds(const Rect& bounds)
 {
+    const double widthChange = bounds.width - m_Bounds.width;
+    const double heightChange = bounds.height - m_Bounds.height;
     const double centreX = m_Frame.x + m_Frame.width / 2;
     const double centreY = m_Frame.y + m_Frame.height / 2;
     m_Bounds = bounds;
     m_Frame = {centreX - bounds.width / 2, centreY - bounds.height / 2, bounds.width, bounds.height};
+    ResizeSubviews(widthChange, heightChange);
+}
+
+void View::ResizeSubviews(double widthChange, double heightChange)
+{
+    if (widthChange == 0 && heightChange == 0)
+        return;
+    // A copy: a subview's layout may add or remove subviews of this view.
+    const std::vector<View*> subviews = m_Subviews;
+    for (View* child : subviews)
+    {
+        Rect frame = child->m_Frame;
+        if ((child->m_AutoresizingMask & kViewAutoresizingFlexibleWidth) != 0)
+            frame.width = std::max(0.0, frame.width + widthChange);
+        if ((child->m_AutoresizingMask & kViewAutoresizingFlexibleHeight) != 0)
+            frame.height = std::max(0.0, frame.height + heightChange);
+        if (!(frame == child->m_Frame))
+            child->SetFrame(frame);
+    }
+    LayoutSubviews();
 }
 
 void View::AddSubview(View& view)
@@ -149,6 +175,22 @@ Rect View::ConvertRectToView(const Rect& rect, const View& other) const
     return {rect.x + fromX - toX, rect.y + fromY - toY, rect.width, rect.height};
 }
 
+const View* View::HitTest(double x, double y) const
+{
+    if (m_Hidden || x < m_Bounds.x || y < m_Bounds.y || x >= m_Bounds.x + m_Bounds.width ||
+        y >= m_Bounds.y + m_Bounds.height)
+        return nullptr;
+    for (auto child = m_Subviews.rbegin(); child != m_Subviews.rend(); ++child)
+    {
+        const View& view = **child;
+        const double childX = x - view.m_Frame.x + view.m_Bounds.x;
+        const double childY = y - view.m_Frame.y + view.m_Bounds.y;
+        if (const View* hit = view.HitTest(childX, childY))
+            return hit;
+    }
+    return this;
+}
+
 void TransitionCoordinator::Complete()
 {
     std::vector<std::function<void()>> completions;
@@ -196,6 +238,23 @@ void ViewController::BaseDidRotate(int32_t)
 void ViewController::BaseWillTransition(const Size&, TransitionCoordinator*)
 {
     ++m_BaseRotationCalls;
+}
+
+Window::~Window()
+{
+    if (g_KeyWindow == this)
+        g_KeyWindow = nullptr;
+}
+
+void Window::MakeKeyAndVisible()
+{
+    g_KeyWindow = this;
+    SetHidden(false);
+}
+
+Window* Window::GetKeyWindow()
+{
+    return g_KeyWindow;
 }
 
 void Window::SetRootViewController(ViewController* controller)
