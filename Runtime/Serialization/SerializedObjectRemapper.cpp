@@ -157,8 +157,10 @@ void SerializedObjectRemapper::Remove(int32_t instanceID)
     const auto found = m_InstanceIDToIdentifier.find(instanceID);
     if (found == m_InstanceIDToIdentifier.end())
         return;
-    GetFileObjects(found->second.fileIndex, false)->Erase(found->second.localIdentifier);
+    const SerializedObjectIdentifier identifier = found->second;
     m_InstanceIDToIdentifier.erase(found);
+    GetFileObjects(identifier.fileIndex, false)->Erase(identifier.localIdentifier);
+    ReleaseIfEmpty(identifier.fileIndex);
 }
 
 void SerializedObjectRemapper::RemoveIdentifier(const SerializedObjectIdentifier& identifier)
@@ -171,6 +173,20 @@ void SerializedObjectRemapper::RemoveIdentifier(const SerializedObjectIdentifier
         return;
     objects->Erase(identifier.localIdentifier);
     m_InstanceIDToIdentifier.erase(instanceID);
+    ReleaseIfEmpty(identifier.fileIndex);
+}
+
+void SerializedObjectRemapper::ReleaseIfEmpty(int32_t fileIndex)
+{
+    FileObjects*& objects = m_Files[static_cast<size_t>(fileIndex)];
+    if (objects->map.empty() && objects->reservedKeyInstanceIDs[0] == 0 && objects->reservedKeyInstanceIDs[1] == 0)
+    {
+        KS_DELETE(objects, MemoryLabel::Serialization);
+        objects = nullptr;
+    }
+    // Clearing goes back to the smallest table.
+    if (m_InstanceIDToIdentifier.empty())
+        m_InstanceIDToIdentifier.clear();
 }
 
 void SerializedObjectRemapper::RemoveFile(int32_t fileIndex)
@@ -189,6 +205,8 @@ void SerializedObjectRemapper::RemoveFile(int32_t fileIndex)
     }
     KS_DELETE(objects, MemoryLabel::Serialization);
     m_Files[static_cast<size_t>(fileIndex)] = nullptr;
+    if (m_InstanceIDToIdentifier.empty())
+        m_InstanceIDToIdentifier.clear();
 }
 
 void SerializedObjectRemapper::GetInstanceIDsOfFile(int32_t fileIndex, dynamic_array<int32_t>& instanceIDs) const

@@ -116,6 +116,9 @@ private:
     // The file's objects; null when it has none mapped and create is false.
     FileObjects* GetFileObjects(int32_t fileIndex, bool create);
     const FileObjects* FindFileObjects(int32_t fileIndex) const;
+    // Frees the file's map once its last object is removed, and the ID map's table once it is
+    // empty: a hash map keeps its size through removals, so unloaded objects would keep their room.
+    void ReleaseIfEmpty(int32_t fileIndex);
 
     InstanceIDToIdentifier m_InstanceIDToIdentifier;
     // By file index.

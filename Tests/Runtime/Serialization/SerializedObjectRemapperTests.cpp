@@ -1,3 +1,5 @@
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Serialization/LoadedObjectTable.h"
 #include "Runtime/Serialization/SerializedObjectRemapper.h"
 #include "Tests/Support/RuntimeTestSupport.h"
@@ -228,6 +230,35 @@ TEST_F(SerializedObjectRemapperTest, RemovingObjectsOrWholeFilesLeavesTheRestMap
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end())) << "IDs were handed out in identifier order";
     // A removed file's objects get new IDs when mapped again.
     EXPECT_EQ(remapper.GetInstanceID({0, 1000003}), 2 * (3 * kPerFile + 1));
+}
+
+// Objects removed one by one give their room back once the last one of a file is gone, as a
+// removed file does: unloading does not leave the maps at their largest.
+TEST_F(SerializedObjectRemapperTest, RemovingEveryObjectGivesTheMapsRoomBack)
+{
+    const BaseAllocator& allocator = *GetMemoryLabelManager().GetAllocator(MemoryLabel::Serialization);
+    constexpr int kCount = 20000;
+    for (const bool byIdentifier : {false, true})
+    {
+        SCOPED_TRACE(byIdentifier);
+        const size_t before = allocator.GetAllocatedMemorySize();
+        remapper.Reserve(1, kCount);
+        for (int64_t local = 1; local <= kCount; ++local)
+            remapper.GetInstanceID({1, local});
+        EXPECT_GT(allocator.GetAllocatedMemorySize(), before + kCount * sizeof(int64_t));
+        for (int64_t local = kCount; local >= 1; --local)
+        {
+            if (byIdentifier)
+                remapper.RemoveIdentifier({1, local});
+            else
+                remapper.Remove(remapper.FindInstanceID({1, local}));
+        }
+        EXPECT_EQ(remapper.GetMappedCount(), 0u);
+        EXPECT_LT(allocator.GetAllocatedMemorySize(), before + 4096);
+        const int32_t highest = remapper.GetHighestInstanceID();
+        EXPECT_EQ(remapper.GetInstanceID({1, 1}), highest + 2) << "maps again, with a new ID";
+        remapper.RemoveFile(1);
+    }
 }
 
 TEST(LoadedObjectTable, HasThirtyTwoBucketsWhenNewAndAfterEveryClearing)
