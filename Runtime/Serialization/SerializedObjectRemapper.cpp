@@ -53,14 +53,13 @@ void SerializedObjectRemapper::FileObjects::Erase(int64_t localIdentifier)
 }
 
 SerializedObjectRemapper::SerializedObjectRemapper()
-    : m_Files(MemoryLabel::Serialization),
+    : m_InstanceIDToIdentifier(SerializedObjectIdentifier{-1, 0}),
+      m_Files(MemoryLabel::Serialization),
       m_HighestInstanceID(0),
       m_PreallocatedBase(0),
       m_PreallocatedEnd(0),
       m_PreallocatedFileIndex(-1)
 {
-    m_InstanceIDToIdentifier.set_empty_key(InstanceIDMap::kEmptyKey);
-    m_InstanceIDToIdentifier.set_deleted_key(InstanceIDMap::kDeletedKey);
 }
 
 SerializedObjectRemapper::~SerializedObjectRemapper()
@@ -129,7 +128,7 @@ int32_t SerializedObjectRemapper::GetInstanceID(const SerializedObjectIdentifier
     }
     m_HighestInstanceID += 2;
     objects.Insert(identifier.localIdentifier, m_HighestInstanceID);
-    m_InstanceIDToIdentifier.insert(std::make_pair(m_HighestInstanceID, identifier));
+    m_InstanceIDToIdentifier.Insert(m_HighestInstanceID, identifier);
     return m_HighestInstanceID;
 }
 
@@ -140,25 +139,20 @@ bool SerializedObjectRemapper::GetIdentifier(int32_t instanceID, SerializedObjec
         identifier = SerializedObjectIdentifier{m_PreallocatedFileIndex, (instanceID - m_PreallocatedBase) / 2};
         return true;
     }
-    // Mapped IDs are positive; the map's reserved keys are not.
-    if (instanceID <= 0)
+    const SerializedObjectIdentifier* found = m_InstanceIDToIdentifier.Find(instanceID);
+    if (found == nullptr)
         return false;
-    const auto found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
-        return false;
-    identifier = found->second;
+    identifier = *found;
     return true;
 }
 
 void SerializedObjectRemapper::Remove(int32_t instanceID)
 {
-    if (instanceID <= 0)
+    const SerializedObjectIdentifier* found = m_InstanceIDToIdentifier.Find(instanceID);
+    if (found == nullptr)
         return;
-    const auto found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
-        return;
-    const SerializedObjectIdentifier identifier = found->second;
-    m_InstanceIDToIdentifier.erase(found);
+    const SerializedObjectIdentifier identifier = *found;
+    m_InstanceIDToIdentifier.Erase(instanceID);
     GetFileObjects(identifier.fileIndex, false)->Erase(identifier.localIdentifier);
     ReleaseIfEmpty(identifier.fileIndex);
 }
@@ -172,7 +166,7 @@ void SerializedObjectRemapper::RemoveIdentifier(const SerializedObjectIdentifier
     if (instanceID == 0)
         return;
     objects->Erase(identifier.localIdentifier);
-    m_InstanceIDToIdentifier.erase(instanceID);
+    m_InstanceIDToIdentifier.Erase(instanceID);
     ReleaseIfEmpty(identifier.fileIndex);
 }
 
@@ -184,9 +178,6 @@ void SerializedObjectRemapper::ReleaseIfEmpty(int32_t fileIndex)
         KS_DELETE(objects, MemoryLabel::Serialization);
         objects = nullptr;
     }
-    // Clearing goes back to the smallest table.
-    if (m_InstanceIDToIdentifier.empty())
-        m_InstanceIDToIdentifier.clear();
 }
 
 void SerializedObjectRemapper::RemoveFile(int32_t fileIndex)
@@ -197,16 +188,14 @@ void SerializedObjectRemapper::RemoveFile(int32_t fileIndex)
     if (objects == nullptr)
         return;
     for (const auto& entry : objects->map)
-        m_InstanceIDToIdentifier.erase(entry.second);
+        m_InstanceIDToIdentifier.Erase(entry.second);
     for (const int32_t instanceID : objects->reservedKeyInstanceIDs)
     {
         if (instanceID != 0)
-            m_InstanceIDToIdentifier.erase(instanceID);
+            m_InstanceIDToIdentifier.Erase(instanceID);
     }
     KS_DELETE(objects, MemoryLabel::Serialization);
     m_Files[static_cast<size_t>(fileIndex)] = nullptr;
-    if (m_InstanceIDToIdentifier.empty())
-        m_InstanceIDToIdentifier.clear();
 }
 
 void SerializedObjectRemapper::GetInstanceIDsOfFile(int32_t fileIndex, dynamic_array<int32_t>& instanceIDs) const
@@ -240,13 +229,14 @@ void SerializedObjectRemapper::Reserve(int32_t fileIndex, size_t count)
         return;
     LocalIdentifierToInstanceID& map = GetFileObjects(fileIndex, true)->map;
     map.resize(map.size() + count);
-    m_InstanceIDToIdentifier.resize(m_InstanceIDToIdentifier.size() + count);
 }
 
 void SerializedObjectRemapper::RaiseHighestInstanceID(int32_t floor)
 {
-    if (m_HighestInstanceID < floor)
-        m_HighestInstanceID = floor;
+    // IDs of file objects stay even: an odd floor counts as the even number above it.
+    const int64_t even = std::min<int64_t>((static_cast<int64_t>(floor) + 1) & ~int64_t(1), kHighestPossibleInstanceID);
+    if (m_HighestInstanceID < even)
+        m_HighestInstanceID = static_cast<int32_t>(even);
 }
 
 bool SerializedObjectRemapper::ReservePreallocatedBlock(int32_t fileIndex, int64_t largestLocalIdentifier)

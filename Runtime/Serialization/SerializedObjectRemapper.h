@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/Serialization/InstanceIDPages.h"
 
 #include <sparsehash/dense_hash_map>
 
@@ -31,8 +32,9 @@ struct SerializedObjectIdentifier
 // scene objects instead gets a block of IDs, base + 2 x local identifier, that is never stored in
 // the maps. Not locked: the persistent manager's main lock guards it.
 //
-// Both directions are hash maps, so mapping and removing one object costs the same at a million
-// mapped objects as at a hundred; each file has a map of its own, which a file's removal drops whole.
+// Mapping and removing one object costs the same at a million mapped objects as at a hundred: IDs
+// lead to identifiers through pages of consecutive IDs (filled in order, as IDs are handed out),
+// identifiers to IDs through a hash map per file, which a file's removal drops whole.
 class SerializedObjectRemapper
 {
 public:
@@ -64,7 +66,7 @@ public:
     void Reserve(int32_t fileIndex, size_t count);
 
     int32_t GetHighestInstanceID() const { return m_HighestInstanceID; }
-    // The next ID handed out becomes at least floor + 2.
+    // The next ID handed out becomes at least floor + 2 (and stays even).
     void RaiseHighestInstanceID(int32_t floor);
 
     // Reserves the block base + 2 x [0, largestLocalIdentifier] after the highest ID handed out
@@ -91,10 +93,6 @@ private:
             return static_cast<size_t>(x ^ (x >> 31));
         }
     };
-    typedef google::dense_hash_map<
-        int32_t, SerializedObjectIdentifier, InstanceIDHash, std::equal_to<int32_t>,
-        stl_allocator<std::pair<const int32_t, SerializedObjectIdentifier>, MemoryLabel::Serialization>>
-        InstanceIDToIdentifier;
     typedef google::dense_hash_map<int64_t, int32_t, LocalIdentifierHash, std::equal_to<int64_t>,
                                    stl_allocator<std::pair<const int64_t, int32_t>, MemoryLabel::Serialization>>
         LocalIdentifierToInstanceID;
@@ -116,11 +114,12 @@ private:
     // The file's objects; null when it has none mapped and create is false.
     FileObjects* GetFileObjects(int32_t fileIndex, bool create);
     const FileObjects* FindFileObjects(int32_t fileIndex) const;
-    // Frees the file's map once its last object is removed, and the ID map's table once it is
-    // empty: a hash map keeps its size through removals, so unloaded objects would keep their room.
+    // Frees the file's map once its last object is removed: a hash map keeps its size through
+    // removals, so unloaded objects would keep their room.
     void ReleaseIfEmpty(int32_t fileIndex);
 
-    InstanceIDToIdentifier m_InstanceIDToIdentifier;
+    // By instance ID; empty slots hold file index -1.
+    InstanceIDPages<SerializedObjectIdentifier> m_InstanceIDToIdentifier;
     // By file index.
     dynamic_array<FileObjects*> m_Files;
     int32_t m_HighestInstanceID;

@@ -66,7 +66,9 @@ TEST_F(SerializedObjectRemapperTest, EveryOrderOfRequestsKeepsOneIDPerIdentifier
     }
     remapper.RaiseHighestInstanceID(100);
     EXPECT_EQ(remapper.GetInstanceID({3, 1}), 102);
-    EXPECT_EQ(remapper.GetMappedCount(), 10u);
+    remapper.RaiseHighestInstanceID(103);
+    EXPECT_EQ(remapper.GetInstanceID({3, 2}), 106) << "IDs stay even";
+    EXPECT_EQ(remapper.GetMappedCount(), 11u);
     for (const auto& request : requests)
     {
         SerializedObjectIdentifier identifier{};
