@@ -319,10 +319,10 @@ void CorvaneBehaviour::BuildScriptInstance(ScriptingClassPtr klass, ScriptingObj
     SetCachedScriptingObject(nullptr);
     ReleaseScriptCache();
     ScriptingClassPtr boundClass = asset != nullptr ? asset->GetScriptClass() : klass;
-    m_ScriptCache = CorvaneScriptCache::GetOrBuild(boundClass, this);
+    // Taken with its reference in one step: a loading thread may release the shared cache meanwhile.
+    m_ScriptCache = CorvaneScriptCache::AcquireForClass(boundClass, this);
     if (m_ScriptCache == nullptr)
         return;
-    m_ScriptCache->Retain();
     const int32_t kind = m_ScriptCache->GetKind();
     if (!CorvaneScriptCache::IsValidKind(kind))
     {

@@ -71,10 +71,8 @@ void CorvaneScript::Resolve()
 {
     ScriptingClassPtr klass =
         FindScriptingClass(m_AssemblyName.c_str(), m_Namespace.c_str(), GetScriptClassName().c_str());
-    CorvaneScriptCache* cache = CorvaneScriptCache::GetOrBuild(klass);
     // Retained before the old one goes, so that a cache shared by both survives the swap.
-    if (cache != nullptr)
-        cache->Retain();
+    CorvaneScriptCache* cache = CorvaneScriptCache::AcquireForClass(klass);
     ReleaseScriptCache();
     m_ScriptCache = cache;
 }

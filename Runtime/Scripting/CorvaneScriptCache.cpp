@@ -155,6 +155,29 @@ CorvaneScriptCache* CorvaneScriptCache::GetOrBuild(ScriptingClassPtr klass, Obje
     return Build(key, hash, klass, behaviour);
 }
 
+CorvaneScriptCache* CorvaneScriptCache::AcquireForClass(ScriptingClassPtr klass, Object* behaviour)
+{
+    const CoreString key = MakeClassKey(klass);
+    const uint32_t hash = HashClassKey(key);
+    ScriptingManager* manager = ScriptingManagerExists();
+    if (manager != nullptr)
+    {
+        if (CorvaneScriptCache* existing = manager->RetainScriptCache(hash, key))
+            return existing;
+    }
+    CorvaneScriptCache* built = Build(key, hash, klass, behaviour);
+    if (manager == nullptr)
+    {
+        built->Retain();
+        return built;
+    }
+    CorvaneScriptCache* shared = manager->AddOrRetainScriptCache(built);
+    // Another thread's build of the class reached the map first: that one is shared, this one goes.
+    if (shared != built)
+        built->Release();
+    return shared;
+}
+
 std::string CorvaneScriptCache::GetKindMessage(int32_t kind, const char* description)
 {
     const char* format = nullptr;
@@ -332,32 +355,29 @@ void CorvaneScriptCache::ReportRPCMethods()
 void CorvaneScriptCache::Retain()
 {
     m_RefCount.fetch_add(1, std::memory_order_acq_rel);
-    if (m_InManagerMap)
+    if (m_InManagerMap.load(std::memory_order_acquire))
         return;
     // The reference a build starts with belongs to the manager's map; without a map (or when the
-    // map already has this key) nobody holds it, so it is dropped.
+    // map already has another cache for this key) nobody holds it, so it is dropped, once.
     ScriptingManager* manager = ScriptingManagerExists();
-    if (manager != nullptr && !m_OwnerReferenceDropped && manager->AddScriptCache(this))
+    if (manager != nullptr && !m_OwnerReferenceDropped.load(std::memory_order_acquire) && manager->AddScriptCache(this))
         return;
-    if (!m_OwnerReferenceDropped)
-    {
-        m_OwnerReferenceDropped = true;
+    if (!m_OwnerReferenceDropped.exchange(true, std::memory_order_acq_rel))
         m_RefCount.fetch_sub(1, std::memory_order_acq_rel);
-    }
 }
 
 void CorvaneScriptCache::Release()
 {
+    // A cache in the map is released under the map's lock, so that its last holder and the map
+    // agree on which of them frees it.
+    if (m_InManagerMap.load(std::memory_order_acquire))
+    {
+        ScriptingManager* manager = ScriptingManagerExists();
+        if (manager != nullptr && manager->ReleaseMappedScriptCache(this))
+            return;
+    }
     const int32_t previous = m_RefCount.fetch_sub(1, std::memory_order_acq_rel);
     KS_ASSERT(previous > 0);
     if (previous == 1)
-    {
         KS_DELETE(this, MemoryLabel::ScriptManager);
-        return;
-    }
-    if (m_InManagerMap)
-    {
-        if (ScriptingManager* manager = ScriptingManagerExists())
-            manager->ReleaseScriptCacheEntry(this);
-    }
 }

@@ -38,6 +38,9 @@ public:
     // none for the class's key. No reference is taken; a caller that keeps it calls Retain. The
     // behaviour is the log context of a build. Null without a script manager.
     static CorvaneScriptCache* GetOrBuild(ScriptingClassPtr klass, Object* behaviour = nullptr);
+    // The same with a reference taken for the caller, safe while other threads release caches
+    // (script assets resolve on the loading thread).
+    static CorvaneScriptCache* AcquireForClass(ScriptingClassPtr klass, Object* behaviour = nullptr);
     // "Assembly:Namespace:Name", nested classes as "Outer+Inner"; "ClassNotFound" for null.
     static CoreString MakeClassKey(ScriptingClassPtr klass);
     static uint32_t HashClassKey(const CoreString& key);
@@ -95,9 +98,10 @@ private:
     bool m_IsStateMachineBehaviour;
     bool m_SharedBetweenAnimators;
     std::atomic<ScriptCommandLists*> m_CommandLists;
-    bool m_InManagerMap;
+    // Written under the script manager's cache lock.
+    std::atomic<bool> m_InManagerMap;
     // The build's first reference belonged to no map and was dropped at the first Retain.
-    bool m_OwnerReferenceDropped;
+    std::atomic<bool> m_OwnerReferenceDropped;
 
     friend class ScriptingManager;
 };

@@ -32,12 +32,14 @@ ScriptingManager::~ScriptingManager()
     RemoveScriptingComponentServices();
     // The map's references go; caches still held by behaviours or assets live on outside it.
     ScriptCacheMap caches;
-    caches.swap(m_ScriptCaches);
-    for (auto& [hash, cache] : caches)
     {
-        cache->m_InManagerMap = false;
-        cache->Release();
+        ScopedMutexLock lock(m_ScriptCacheMutex);
+        caches.swap(m_ScriptCaches);
+        for (auto& [hash, cache] : caches)
+            cache->m_InManagerMap.store(false, std::memory_order_release);
     }
+    for (auto& [hash, cache] : caches)
+        cache->Release();
 }
 
 void ScriptingManager::AwakeFromLoad(int32_t mode)
@@ -48,6 +50,7 @@ void ScriptingManager::AwakeFromLoad(int32_t mode)
 
 CorvaneScriptCache* ScriptingManager::FindScriptCache(uint32_t keyHash, const CoreString& key) const
 {
+    ScopedMutexLock lock(m_ScriptCacheMutex);
     auto [first, last] = m_ScriptCaches.equal_range(keyHash);
     for (auto it = first; it != last; ++it)
     {
@@ -57,30 +60,64 @@ CorvaneScriptCache* ScriptingManager::FindScriptCache(uint32_t keyHash, const Co
     return nullptr;
 }
 
+CorvaneScriptCache* ScriptingManager::RetainScriptCache(uint32_t keyHash, const CoreString& key)
+{
+    ScopedMutexLock lock(m_ScriptCacheMutex);
+    CorvaneScriptCache* cache = FindScriptCache(keyHash, key);
+    if (cache != nullptr)
+        cache->m_RefCount.fetch_add(1, std::memory_order_acq_rel);
+    return cache;
+}
+
 bool ScriptingManager::AddScriptCache(CorvaneScriptCache* cache)
 {
-    if (cache == nullptr || FindScriptCache(cache->GetKeyHash(), cache->GetKey()) != nullptr)
+    if (cache == nullptr)
         return false;
+    ScopedMutexLock lock(m_ScriptCacheMutex);
+    if (CorvaneScriptCache* mapped = FindScriptCache(cache->GetKeyHash(), cache->GetKey()))
+        return mapped == cache;
     m_ScriptCaches.emplace(cache->GetKeyHash(), cache);
-    cache->m_InManagerMap = true;
+    cache->m_InManagerMap.store(true, std::memory_order_release);
     return true;
 }
 
-void ScriptingManager::ReleaseScriptCacheEntry(CorvaneScriptCache* cache)
+CorvaneScriptCache* ScriptingManager::AddOrRetainScriptCache(CorvaneScriptCache* built)
 {
-    if (cache->GetRefCount() > 1)
-        return;
+    ScopedMutexLock lock(m_ScriptCacheMutex);
+    CorvaneScriptCache* shared = RetainScriptCache(built->GetKeyHash(), built->GetKey());
+    if (shared != nullptr)
+        return shared;
+    m_ScriptCaches.emplace(built->GetKeyHash(), built);
+    built->m_InManagerMap.store(true, std::memory_order_release);
+    built->m_RefCount.fetch_add(1, std::memory_order_acq_rel);
+    return built;
+}
+
+bool ScriptingManager::ReleaseMappedScriptCache(CorvaneScriptCache* cache)
+{
+    ScopedMutexLock lock(m_ScriptCacheMutex);
+    if (!cache->m_InManagerMap.load(std::memory_order_acquire))
+        return false;
+    if (cache->m_RefCount.fetch_sub(1, std::memory_order_acq_rel) != 2)
+        return true;
     auto [first, last] = m_ScriptCaches.equal_range(cache->GetKeyHash());
     for (auto it = first; it != last; ++it)
     {
         if (it->second == cache)
         {
             m_ScriptCaches.erase(it);
-            cache->m_InManagerMap = false;
-            cache->Release();
-            return;
+            break;
         }
     }
+    cache->m_InManagerMap.store(false, std::memory_order_release);
+    cache->Release();
+    return true;
+}
+
+size_t ScriptingManager::GetScriptCacheCount() const
+{
+    ScopedMutexLock lock(m_ScriptCacheMutex);
+    return m_ScriptCaches.size();
 }
 
 void ScriptingManager::RegisterScriptAsset(const CorvaneScript& script)

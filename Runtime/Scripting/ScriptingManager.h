@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
+#include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -68,13 +69,22 @@ public:
     ScriptingObjectPtr NewScriptingObjectOfClass(ScriptingClassPtr klass) const;
 
     // The per-class script caches, one reference each. A cache is found by its key's hash and its key
-    // text together: two classes whose keys hash alike get caches of their own.
+    // text together: two classes whose keys hash alike get caches of their own. The loading thread
+    // resolves script assets while the main thread uses the map, so it has a lock of its own.
     CorvaneScriptCache* FindScriptCache(uint32_t keyHash, const CoreString& key) const;
-    // Records the cache (taking over the reference it was built with); false when its key has one.
+    // Finds the cache and takes a reference to it under the lock, so that a release on another
+    // thread cannot free it in between.
+    CorvaneScriptCache* RetainScriptCache(uint32_t keyHash, const CoreString& key);
+    // Records the cache (taking over the reference it was built with); false when its key has
+    // another cache. True when the cache is in the map already.
     bool AddScriptCache(CorvaneScriptCache* cache);
-    // When only the map still holds the cache: removes the entry and releases the cache (freeing it).
-    void ReleaseScriptCacheEntry(CorvaneScriptCache* cache);
-    size_t GetScriptCacheCount() const { return m_ScriptCaches.size(); }
+    // Under one hold of the lock: the cache of the built one's key, retained, or else the built
+    // one, recorded (the map taking over its build reference) and retained.
+    CorvaneScriptCache* AddOrRetainScriptCache(CorvaneScriptCache* built);
+    // Drops one reference of a cache in the map; when only the map's remains, removes the entry and
+    // frees the cache. False (nothing done) when the cache is not in the map.
+    bool ReleaseMappedScriptCache(CorvaneScriptCache* cache);
+    size_t GetScriptCacheCount() const;
 
     // The project's script assets: a run-time asset enters the set here.
     void RegisterScriptAsset(const CorvaneScript& script);
@@ -109,6 +119,7 @@ private:
     // Sorted by class address, one pair per class.
     std::vector<ClassAndID, stl_allocator<ClassAndID, MemoryLabel::ScriptManager>> m_ClassToClassID;
     ScriptCacheMap m_ScriptCaches;
+    mutable Mutex m_ScriptCacheMutex;
 };
 
 // The manager of slot 5, which must exist.

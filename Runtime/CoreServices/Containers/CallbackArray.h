@@ -6,10 +6,20 @@
 
 // Logs the registration failure of a full callback list.
 void ReportCallbackRegistrationFailure();
+// Takes a callback list's change lock after a first attempt found it taken.
+void WaitForCallbackListLock(uint32_t* lock);
 
 // A fixed list of up to 64 functions of one event's signature, called in registration order.
-// Lists live in static storage and start empty; they must not be changed while another thread
-// may raise them.
+// Lists live in static storage and start empty.
+//
+// Any thread may raise a list while another changes it: the log-message list is raised by every
+// thread that logs. A change takes the list's lock, held only while entries move and never while a
+// function runs; a raise takes no lock and reads the count and each entry atomically, so it never
+// calls a half-written or cleared entry. A raise walks the list by position and reads the count
+// again after each call: a function that a callback adds is called in the same pass, one that a
+// callback removes is not called after its removal, and the entries behind a removed one move down
+// one place. A raise on another thread sees each change between two of its calls; when an entry
+// before its position is removed meanwhile, it may miss or repeat one of the later functions.
 template<class... Args>
 class CallbackArray
 {
@@ -17,7 +27,7 @@ public:
     typedef void (*Function)(Args...);
     static constexpr uint32_t kMaxCallback = 64;
 
-    constexpr CallbackArray() : m_Callbacks(), m_Count(0) {}
+    constexpr CallbackArray() : m_Callbacks(), m_Count(0), m_ChangeLock(0) {}
     CallbackArray(const CallbackArray&) = delete;
     CallbackArray& operator=(const CallbackArray&) = delete;
 
@@ -25,26 +35,27 @@ public:
     // twice). A full list logs an error and keeps its functions.
     bool Register(Function function)
     {
-        if (m_Count >= kMaxCallback)
-        {
-            ReportCallbackRegistrationFailure();
-            return false;
-        }
-        m_Callbacks[m_Count++] = function;
-        return true;
+        if (Append(function))
+            return true;
+        // Logged without the lock: logging raises the log-message list, whose callbacks may change it.
+        ReportCallbackRegistrationFailure();
+        return false;
     }
 
     // Removes the first occurrence of the function, keeping the order of the others.
     void Unregister(Function function)
     {
-        for (uint32_t i = 0; i < m_Count; ++i)
+        ChangeLock lock(m_ChangeLock);
+        // Only changes write the entries and the count, and they hold the lock: plain reads do here.
+        const uint32_t count = m_Count;
+        for (uint32_t i = 0; i < count; ++i)
         {
             if (m_Callbacks[i] != function)
                 continue;
-            for (uint32_t j = i + 1; j < m_Count; ++j)
-                m_Callbacks[j - 1] = m_Callbacks[j];
-            --m_Count;
-            m_Callbacks[m_Count] = nullptr;
+            for (uint32_t j = i + 1; j < count; ++j)
+                __atomic_store_n(&m_Callbacks[j - 1], m_Callbacks[j], __ATOMIC_RELEASE);
+            __atomic_store_n(&m_Count, count - 1, __ATOMIC_RELEASE);
+            __atomic_store_n(&m_Callbacks[count - 1], nullptr, __ATOMIC_RELEASE);
             return;
         }
     }
@@ -52,18 +63,52 @@ public:
     // Calls every registered function in order; the count is read again after each call.
     void Invoke(Args... arguments) const
     {
-        for (uint32_t i = 0; i < m_Count; ++i)
-            m_Callbacks[i](arguments...);
+        for (uint32_t i = 0; i < GetCount(); ++i)
+        {
+            // Null when a removal on another thread has just cleared the place.
+            if (Function function = __atomic_load_n(&m_Callbacks[i], __ATOMIC_ACQUIRE))
+                function(arguments...);
+        }
     }
 
-    uint32_t GetCount() const { return m_Count; }
+    uint32_t GetCount() const { return __atomic_load_n(&m_Count, __ATOMIC_ACQUIRE); }
     Function Get(uint32_t index) const
     {
-        KS_ASSERT(index < m_Count);
-        return m_Callbacks[index];
+        KS_ASSERT(index < GetCount());
+        return __atomic_load_n(&m_Callbacks[index], __ATOMIC_ACQUIRE);
     }
 
 private:
+    class ChangeLock
+    {
+    public:
+        explicit ChangeLock(uint32_t& lock) : m_Lock(lock)
+        {
+            if (__atomic_exchange_n(&m_Lock, 1u, __ATOMIC_ACQUIRE) != 0)
+                WaitForCallbackListLock(&m_Lock);
+        }
+        ~ChangeLock() { __atomic_store_n(&m_Lock, 0u, __ATOMIC_RELEASE); }
+        ChangeLock(const ChangeLock&) = delete;
+        ChangeLock& operator=(const ChangeLock&) = delete;
+
+    private:
+        uint32_t& m_Lock;
+    };
+
+    bool Append(Function function)
+    {
+        ChangeLock lock(m_ChangeLock);
+        const uint32_t count = m_Count;
+        if (count >= kMaxCallback)
+            return false;
+        // The entry first: a raise that reads the new count finds it.
+        __atomic_store_n(&m_Callbacks[count], function, __ATOMIC_RELEASE);
+        __atomic_store_n(&m_Count, count + 1, __ATOMIC_RELEASE);
+        return true;
+    }
+
     Function m_Callbacks[kMaxCallback];
     uint32_t m_Count;
+    // Taken by changes only; it sits in what would be the padding after the count.
+    uint32_t m_ChangeLock;
 };

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Jobs/JobGroup.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Threads/AtomicQueue.h"
 #include "Runtime/CoreServices/Threads/AtomicStack.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/Semaphore.h"
@@ -25,6 +26,15 @@ Mutex& FreeListsMutex()
 }
 
 thread_local Semaphore* t_WaiterSemaphore = nullptr;
+
+JobGroup* NewJobGroup()
+{
+    JobGroup* group = KS_NEW_ALIGNED(JobGroup, MemoryLabel::Thread, 16)();
+    AtomicNode* holder = KS_NEW(AtomicNode, MemoryLabel::Thread)();
+    holder->SetData(0, group);
+    group->holder = holder;
+    return group;
+}
 }
 
 void AcquireJobFreeLists()
@@ -67,11 +77,23 @@ JobGroup* TakeJobGroup()
         group->holder = holder;
         return group;
     }
-    JobGroup* group = KS_NEW_ALIGNED(JobGroup, MemoryLabel::Thread, 16)();
-    AtomicNode* holder = KS_NEW(AtomicNode, MemoryLabel::Thread)();
-    holder->SetData(0, group);
+    return NewJobGroup();
+}
+
+void DestroyHolderQueue(AtomicQueue* queue)
+{
+    // A dequeue hands back the old dummy, carrying the payload of the node behind it: behind it
+    // goes a new node, whose group the old dummy then holds on the free list. The queue keeps the
+    // new node as its dummy, and that node is what its destruction frees.
+    JobGroup* group = NewJobGroup();
+    queue->Enqueue(group->holder);
+    AtomicNode* holder = queue->Dequeue();
+    // Holders still queued (groups that never ran) stay with their groups: they are dropped, not freed.
+    while (holder->GetData(0) != group)
+        holder = queue->Dequeue();
     group->holder = holder;
-    return group;
+    RecycleJobGroupHolder(holder);
+    AtomicQueue::Destroy(queue);
 }
 
 void RecycleJobGroupHolder(AtomicNode* holder)

@@ -5,6 +5,7 @@
 // destroyed, because other threads may read a record for as long as any queue runs. Internal to
 // the job queue.
 
+class AtomicQueue;
 struct AtomicNode;
 struct JobGroup;
 struct JobInfo;
@@ -18,6 +19,11 @@ void ReleaseJobFreeLists();
 JobGroup* TakeJobGroup();
 // Returns a group whose last reference is gone, by its holder.
 void RecycleJobGroupHolder(AtomicNode* holder);
+
+// Destroys a scheduling queue that no thread uses any more. Its dummy node is a holder, which
+// other queues' threads may still read through a stale pointer: it goes back to the free list,
+// and only a node that no other thread has seen is freed.
+void DestroyHolderQueue(AtomicQueue* queue);
 
 JobInfo* TakeJobNode();
 void RecycleJobNode(JobInfo* node);

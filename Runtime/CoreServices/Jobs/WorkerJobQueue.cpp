@@ -113,8 +113,8 @@ WorkerJobQueue::~WorkerJobQueue()
     // Nothing scheduled is lost: what the workers left is run here.
     DrainQueues();
     AtomicStack::Destroy(m_ReadyJobs);
-    AtomicQueue::Destroy(m_PendingGroups);
-    AtomicQueue::Destroy(m_MainThreadGroups);
+    DestroyHolderQueue(m_PendingGroups);
+    DestroyHolderQueue(m_MainThreadGroups);
     ReleaseJobFreeLists();
 }
 
@@ -355,9 +355,10 @@ void WorkerJobQueue::ReleaseIfScheduled(JobGroup* group, uint64_t fenceTag)
     const AtomicPair::Value state = group->state.Load();
     if (state.tag != fenceTag - 2 || !IsScheduled(state))
         return;
-    JobInfo* last = group->lastJob;
+    // The plain fields are read only once the take has succeeded: until then the group may be
+    // recycled and refilled by another thread.
     if (JobInfo* first = static_cast<JobInfo*>(group->state.TakeIfEqual(state.pointer, state.tag)))
-        ReleaseChain(first, last, group->dependency, group->dependencyTag);
+        ReleaseChain(first, group->lastJob, group->dependency, group->dependencyTag);
 }
 
 bool WorkerJobQueue::ExecuteReadyJob()

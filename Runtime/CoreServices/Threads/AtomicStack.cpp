@@ -20,8 +20,10 @@ void AtomicStack::Push(AtomicNode* node)
 void AtomicStack::PushAll(AtomicNode* first, std::atomic<AtomicNode*>* lastLink)
 {
     AtomicPair::Value top = m_Top.Load();
+    // Released: a queue's consumer holding a stale pointer to the node follows this link before its
+    // compare-and-swap fails, and reads the payload of the node it leads to.
     do
-        lastLink->store(static_cast<AtomicNode*>(top.pointer), std::memory_order_relaxed);
+        lastLink->store(static_cast<AtomicNode*>(top.pointer), std::memory_order_release);
     while (!m_Top.CompareExchange(top, AtomicPair::Value{first, top.tag + 1}));
 }
 

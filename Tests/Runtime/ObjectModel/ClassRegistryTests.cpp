@@ -3,10 +3,13 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,16 +18,33 @@ namespace
 using kestrum::test::ConsoleCapture;
 using kestrum::test::EnsureObjectModelStarted;
 
+// Classes that the fixtures of other tests in this program register on top of the build's own,
+// once per process: whether they are there depends on which tests ran before.
+bool IsFixtureClass(int32_t classID)
+{
+    using namespace kestrum::test;
+    static const int32_t kFixtureClasses[] = {
+        kStoredAssetClassID,          kStoredManagerClassID,        kStoredComponentClassID,
+        kStoredBehaviourClassID,      kStoredAbstractClassID,       kStoredTextureClassID,
+        RecordingComponent::kClassID, RecordingBehaviour::kClassID, TestScriptBehaviour::kClassID,
+    };
+    return std::find(std::begin(kFixtureClasses), std::end(kFixtureClasses), classID) != std::end(kFixtureClasses);
+}
+
 class ClassRegistryTest : public ::testing::Test
 {
 protected:
     void SetUp() override { EnsureObjectModelStarted(); }
 
+    // The build's classes only.
     static std::vector<int32_t> Derived(int32_t baseClassID, DerivedClasses which)
     {
         dynamic_array<int32_t> classes;
         ClassRegistry::FindAllDerivedClasses(baseClassID, classes, which);
-        return std::vector<int32_t>(classes.begin(), classes.end());
+        std::vector<int32_t> result;
+        std::copy_if(classes.begin(), classes.end(), std::back_inserter(result),
+                     [](int32_t classID) { return !IsFixtureClass(classID); });
+        return result;
     }
 };
 
@@ -88,7 +108,7 @@ TEST_F(ClassRegistryTest, EveryRegisteredClassDerivesFromItselfAndObject)
         if (record == nullptr)
             continue;
         SCOPED_TRACE(record->name);
-        ++registered;
+        registered += IsFixtureClass(classID) ? 0 : 1;
         EXPECT_TRUE(ClassRegistry::IsDerivedFrom(classID, classID));
         EXPECT_TRUE(ClassRegistry::IsDerivedFrom(classID, 0));
         if (classID != 0)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -283,7 +285,7 @@ TEST_F(MessageHandlerTest, QueriesOutsideTheTablesAreFalse)
     EXPECT_EQ(console.Count("The message OnDestroyedComponent has no message ID"), 1);
 }
 
-TEST_F(MessageHandlerTest, TheProcessWideHandlerTakesRegistrationsUntilItIsFinished)
+void CheckTheProcessWideHandlerLife()
 {
     ASSERT_EQ(MessageHandler::Get(), nullptr);
     RegisterMessageHandler(kTransformClassID, kOnTransformChanged, &TransformChanged, kIntegerMessageParameter);
@@ -296,5 +298,29 @@ TEST_F(MessageHandlerTest, TheProcessWideHandlerTakesRegistrationsUntilItIsFinis
     EXPECT_TRUE(MessageHandler::Get()->HasMessageCallback(kCameraClassID, kOnApplicationPause.messageID));
     MessageHandler::Cleanup();
     EXPECT_EQ(MessageHandler::Get(), nullptr);
+}
+
+// Ends a process that ran checks of its own: status 0 when they all held, else 1 with the failures
+// on stderr, where the death test that started the process shows them.
+[[noreturn]] void ExitWithTheChecksResult()
+{
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult(i).failed())
+            std::fprintf(stderr, "%s\n", result->GetTestPartResult(i).message());
+    std::exit(result->Failed() ? 1 : 0);
+}
+
+TEST_F(MessageHandlerTest, TheProcessWideHandlerTakesRegistrationsUntilItIsFinished)
+{
+    // Other tests of this program start the process-wide handler and keep it: its life from the
+    // start is checked in a process of its own, started afresh with this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CheckTheProcessWideHandlerLife();
+            ExitWithTheChecksResult();
+        },
+        testing::ExitedWithCode(0), "");
 }
 }

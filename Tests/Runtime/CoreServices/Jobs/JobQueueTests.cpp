@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Jobs/CombinedJobFence.h"
 #include "Runtime/CoreServices/Jobs/JobBatchDispatcher.h"
+#include "Runtime/CoreServices/Jobs/JobGroup.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -314,6 +316,35 @@ TEST(JobQueue, DestroyingTheQueueRunsWhatIsStillQueued)
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(record.runs[i].load(), i == 0 ? 2 : 1) << i;
+}
+
+TEST(JobQueue, ADestroyedQueueGivesItsNodesBackWhileAnotherQueueRuns)
+{
+    // Another queue's threads may still hold a stale pointer to any node that carried a group, so
+    // while a queue runs, destroying another one returns none of those nodes to the system.
+    WorkerJobQueue other(0, -1, "Other Jobs", "Other Worker");
+    Record record;
+    AtomicNode* lastHolder = nullptr;
+    {
+        WorkerJobQueue queue(0, -1, "Test Jobs", "Test Worker");
+        JobFence fence;
+        queue.ScheduleJobDepends(fence, &NoteSlot0, &record, JobFence(), kJobDeferred);
+        // The node stays behind as the queue's dummy once the queue hands the group out.
+        lastHolder = fence.group->holder;
+        queue.SyncFence(fence);
+    }
+    // The free list is a stack: what the destruction gave back comes out first.
+    JobFence fences[2];
+    std::vector<AtomicNode*> holders;
+    for (JobFence& fence : fences)
+    {
+        other.ScheduleJobDepends(fence, &NoteSlot1, &record, JobFence(), kJobDeferred);
+        holders.push_back(fence.group->holder);
+    }
+    EXPECT_EQ(std::count(holders.begin(), holders.end(), lastHolder), 1);
+    for (JobFence& fence : fences)
+        other.SyncFence(fence);
+    EXPECT_EQ(record.runs[1].load(), 2);
 }
 
 TEST(JobBatchDispatcher, HandsCollectedGroupsOverAtTheThresholdOrOnKick)
