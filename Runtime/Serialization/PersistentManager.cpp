@@ -94,8 +94,8 @@ PersistentManager::~PersistentManager()
         // Objects produced by a load that was never integrated belong to nobody else.
         for (auto& entry : *m_LoadedObjects)
         {
-            entry.second.object->SetIsPersistent(false);
-            DeleteObjectImmediately(entry.second.object);
+            entry.object->SetIsPersistent(false);
+            DeleteObjectImmediately(entry.object);
         }
         m_LoadedObjects->Clear();
         for (size_t index = 0; index < m_Streams.size(); ++index)
