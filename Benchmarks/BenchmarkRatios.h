@@ -18,7 +18,7 @@ void RegisterBenchmarkRatio(const char* candidate, const char* baseline);
 void RegisterBenchmarkScaling(const char* benchmark, int smallCount, int largeCount);
 
 #define KS_BENCHMARK_SCALING(benchmark, smallCount, largeCount)                                                        \
-    static const bool s_scaling_##benchmark = [] {                                                                     \
+    static const bool s_scaling_##benchmark##_##largeCount = [] {                                                      \
         RegisterBenchmarkScaling(#benchmark, smallCount, largeCount);                                                  \
         return true;                                                                                                   \
     }()

@@ -12,8 +12,8 @@
 // - BM_LoadFileCompletely is the persistent manager's whole-file load of the same file: identifiers
 //   mapped to instance IDs, objects produced and read, then integrated (registered and awoken in
 //   kind order). Held against the same floor, it shows the manager's own cost beside the previous
-//   candidate's ratio. Its growth line (time per object at 100 k over that at 10 k, beside the
-//   floor's) shows whether the load stays linear in the object count.
+//   candidate's ratio. Its growth lines (time per object at 100 k over that at 10 k, and at 1 M
+//   over 100 k, beside the floor's) show whether the load stays linear in the object count.
 // Destroying what an iteration made is not timed.
 
 #include "Benchmarks/BenchmarkObjectModel.h"
@@ -458,3 +458,5 @@ KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_LoadFloorCreatingObj
 KS_BENCHMARK_RATIO(BM_LoadFileCompletely, BM_LoadFloorCreatingObjects);
 KS_BENCHMARK_SCALING(BM_LoadFileCompletely, 10000, 100000);
 KS_BENCHMARK_SCALING(BM_LoadFloorCreatingObjects, 10000, 100000);
+KS_BENCHMARK_SCALING(BM_LoadFileCompletely, 100000, 1000000);
+KS_BENCHMARK_SCALING(BM_LoadFloorCreatingObjects, 100000, 1000000);

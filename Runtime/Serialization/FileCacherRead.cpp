@@ -48,12 +48,12 @@ void FileCacherRead::NoteLock(int32_t blockIndex)
     m_BlocksPerRead = m_SequentialLocks >= kSequentialLocksForSpans ? static_cast<int32_t>(spanBlocks) : 1;
 }
 
-bool FileCacherRead::StartRead(int32_t firstBlock, Slot& slot)
+bool FileCacherRead::StartRead(int32_t firstBlock, int32_t blockCount, Slot& slot)
 {
     if (!BlockInFile(firstBlock))
         return false;
     const uint64_t offset = static_cast<uint64_t>(firstBlock) * m_BlockSize;
-    const uint64_t size = std::min(m_BlockSize * static_cast<uint64_t>(m_BlocksPerRead), m_FileSize - offset);
+    const uint64_t size = std::min(m_BlockSize * static_cast<uint64_t>(blockCount), m_FileSize - offset);
     // The buffer is resized only here, when no read into it is in flight: to a span's size when
     // spans begin, back to one block when they end.
     if (size > slot.capacity || (size <= m_BlockSize && slot.capacity > m_BlockSize))
@@ -101,7 +101,7 @@ int FileCacherRead::FindOrLoadBlock(int32_t blockIndex)
         AsyncReadWaitDone(m_Slots[0].request);
         chosen = 0;
     }
-    return StartRead(blockIndex, m_Slots[chosen]) ? chosen : -1;
+    return StartRead(blockIndex, m_BlocksPerRead, m_Slots[chosen]) ? chosen : -1;
 }
 
 void FileCacherRead::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t** end)
@@ -122,7 +122,7 @@ void FileCacherRead::LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t
     const int64_t next = static_cast<int64_t>(slot.firstBlock) + slot.blockCount;
     if (next <= INT32_MAX && other.request.GetStatus() != AsyncReadCommand::kQueued &&
         other.firstBlock != static_cast<int32_t>(next))
-        StartRead(static_cast<int32_t>(next), other);
+        StartRead(static_cast<int32_t>(next), m_BlocksPerRead, other);
 
     // A block read ahead is normally in by now: the wait is only asked for while it is not.
     if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
@@ -147,11 +147,52 @@ void FileCacherRead::UnlockCacheBlock(int32_t blockIndex)
     }
 }
 
+void FileCacherRead::ReadSmallFileAhead()
+{
+    if (m_FileSize == 0 || m_FileSize > kSmallFileBytes)
+        return;
+    // Block reads take the other slot first, so the whole file stays in this one.
+    Slot& slot = m_Slots[0];
+    AsyncReadWaitDone(slot.request);
+    StartRead(0, static_cast<int32_t>((m_FileSize + m_BlockSize - 1) / m_BlockSize), slot);
+}
+
+FileCacherRead::Slot* FileCacherRead::FindSlotHolding(uint64_t position, size_t size)
+{
+    for (Slot& slot : m_Slots)
+    {
+        if (slot.blockCount == 0)
+            continue;
+        const uint64_t start = static_cast<uint64_t>(slot.firstBlock) * m_BlockSize;
+        if (position < start || position - start > slot.request.size || size > slot.request.size - (position - start))
+            continue;
+        if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
+            AsyncReadWaitDone(slot.request);
+        if (slot.request.GetStatus() == AsyncReadCommand::kDone)
+            return &slot;
+        // A failed read holds nothing: its blocks are read again when next asked for, so that one
+        // failed read of a whole small file does not leave the file unreadable.
+        slot.firstBlock = -1;
+        slot.blockCount = 0;
+        return nullptr;
+    }
+    return nullptr;
+}
+
 bool FileCacherRead::DirectRead(void* destination, uint64_t position, size_t size)
 {
     const uint64_t available = position < m_FileSize ? std::min<uint64_t>(size, m_FileSize - position) : 0;
     if (available < size)
         LogSink("m_FileSize - position < size", 0, "", 0, kLogModeInternalError, 0, 0);
+    if (available == size && size != 0)
+    {
+        if (const Slot* slot = FindSlotHolding(position, size))
+        {
+            const uint64_t offset = position - static_cast<uint64_t>(slot->firstBlock) * m_BlockSize;
+            memcpy(destination, slot->buffer + offset, size);
+            return true;
+        }
+    }
     bool read = true;
     if (available != 0)
     {

@@ -15,11 +15,15 @@
 // the reader thread per block. The next block out of order goes back to single blocks.
 // A block that could not be read (or lies past the end of the file) is handed out empty, so the
 // cursor treats reading it like reading outside the file; stale bytes are never handed out.
+// An opener that will read most of a small file can have it read whole at once (ReadSmallFileAhead):
+// the header, the metadata and every block then come out of that one read.
 class FileCacherRead : public CacheReaderBase
 {
 public:
     static constexpr int kSequentialLocksForSpans = 4;
     static constexpr uint64_t kSpanBytes = 256 * 1024;
+    // The largest file ReadSmallFileAhead reads whole; its buffer lives as long as the cacher.
+    static constexpr uint64_t kSmallFileBytes = 1024 * 1024;
 
     FileCacherRead(const char* path, uint64_t blockSize);
     // Waits for the reads still in flight, then asks the reader to close the file.
@@ -27,9 +31,12 @@ public:
     FileCacherRead(const FileCacherRead&) = delete;
     FileCacherRead& operator=(const FileCacherRead&) = delete;
 
+    // Starts reading a file of at most kSmallFileBytes whole into one buffer, which then serves
+    // every lock and every direct read inside the file; larger files are left to the blocks.
+    void ReadSmallFileAhead();
     // Bytes past the end of the file are not asked for: they are zero, the error
     // "m_FileSize - position < size" is logged and the result is false. A failed read zeroes
-    // the destination and is false as well.
+    // the destination and is false as well. Bytes a buffer holds are copied from it.
     bool DirectRead(void* destination, uint64_t position, size_t size) override;
     void LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t** end) override;
     void UnlockCacheBlock(int32_t blockIndex) override;
@@ -57,9 +64,12 @@ private:
 
     // The slot that holds or will hold the block; -1 when the block lies outside the file.
     int FindOrLoadBlock(int32_t blockIndex);
-    // Queues the read of the blocks from the first one on (as many as a read takes now) into the
-    // slot; false when the block lies outside the file or no buffer can be had.
-    bool StartRead(int32_t firstBlock, Slot& slot);
+    // Queues the read of blockCount blocks from the first one on (fewer at the end of the file)
+    // into the slot; false when the block lies outside the file or no buffer can be had.
+    bool StartRead(int32_t firstBlock, int32_t blockCount, Slot& slot);
+    // The slot whose finished read holds [position, position + size); null when none does. A slot
+    // whose read failed is emptied.
+    Slot* FindSlotHolding(uint64_t position, size_t size);
     bool BlockInFile(int32_t blockIndex) const;
     // Counts the locks that follow each other block by block, and sets the blocks per read.
     void NoteLock(int32_t blockIndex);

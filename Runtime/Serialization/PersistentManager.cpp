@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 
 namespace
 {
@@ -94,8 +95,8 @@ PersistentManager::~PersistentManager()
         // Objects produced by a load that was never integrated belong to nobody else.
         for (auto& entry : *m_LoadedObjects)
         {
-            entry.second.object->SetIsPersistent(false);
-            DeleteObjectImmediately(entry.second.object);
+            entry.object->SetIsPersistent(false);
+            DeleteObjectImmediately(entry.object);
         }
         m_LoadedObjects->Clear();
         for (size_t index = 0; index < m_Streams.size(); ++index)
@@ -227,10 +228,17 @@ LocalSerializedObjectIdentifier PersistentManager::InstanceIDToLocalSerializedOb
     return LocalSerializedObjectIdentifier{fileNumber, identifier.localIdentifier};
 }
 
+// A hash set, so that destroying a large file's objects in any order stays linear.
+struct PersistentManager::DestroyedObjectSet
+{
+    std::unordered_set<int64_t, std::hash<int64_t>, std::equal_to<int64_t>,
+                       stl_allocator<int64_t, MemoryLabel::Serialization>>
+        identifiers;
+};
+
 bool PersistentManager::IsDestroyed(const StreamRecord& record, int64_t localIdentifier) const
 {
-    return record.destroyedObjects != nullptr &&
-           std::binary_search(record.destroyedObjects->begin(), record.destroyedObjects->end(), localIdentifier);
+    return record.destroyedObjects != nullptr && record.destroyedObjects->identifiers.count(localIdentifier) != 0;
 }
 
 SerializedFile* PersistentManager::GetSerializedFileIfObjectAvailable(int32_t fileIndex, int64_t localIdentifier)
@@ -347,13 +355,8 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, UnpersistMode
         if (record.stream != nullptr)
         {
             if (record.destroyedObjects == nullptr)
-                record.destroyedObjects =
-                    KS_NEW(dynamic_array<int64_t>, MemoryLabel::Serialization)(MemoryLabel::Serialization);
-            dynamic_array<int64_t>& destroyed = *record.destroyedObjects;
-            const auto place = std::lower_bound(destroyed.begin(), destroyed.end(), identifier.localIdentifier);
-            if (place == destroyed.end() || *place != identifier.localIdentifier)
-                *destroyed.insert_uninitialized(static_cast<size_t>(place - destroyed.begin()), 1) =
-                    identifier.localIdentifier;
+                record.destroyedObjects = KS_NEW(DestroyedObjectSet, MemoryLabel::Serialization)();
+            record.destroyedObjects->identifiers.insert(identifier.localIdentifier);
         }
     }
     m_Remapper->Remove(instanceID);
@@ -511,7 +514,7 @@ void PersistentManager::UnloadUnusedSerializedFiles()
         if (record.stream == nullptr)
             continue;
         const bool keep = record.stream->IsLoadedAsExternalStream() ||
-                          (record.destroyedObjects != nullptr && !record.destroyedObjects->empty());
+                          (record.destroyedObjects != nullptr && !record.destroyedObjects->identifiers.empty());
         if (keep)
         {
             ++stillOpen;

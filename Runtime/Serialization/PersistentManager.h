@@ -66,12 +66,13 @@ class PersistentManager : public IPersistentManager
 public:
     // One stored file by file index: its serialized file while open, the highest local identifier
     // seen in it, the local identifiers destroyed for good, and the result of the last opening.
+    struct DestroyedObjectSet;
     struct StreamRecord
     {
         SerializedFile* stream;
         int64_t highestLocalIdentifier;
-        // Sorted; created on first use.
-        dynamic_array<int64_t>* destroyedObjects;
+        // Created on first use.
+        DestroyedObjectSet* destroyedObjects;
         // Accepted also while no opening was tried.
         SerializedFileLoadResult loadResult;
     };

@@ -204,7 +204,7 @@ void PersistentManager::ZeroLoadingOrLoadedIDs(int32_t* instanceIDs, int32_t cou
             dynamic_array<int32_t> loading(MemoryLabel::TempAlloc);
             loading.reserve(m_LoadedObjects->size());
             for (const auto& entry : *m_LoadedObjects)
-                loading.push_back(entry.first);
+                loading.push_back(entry.instanceID);
             std::sort(loading.begin(), loading.end());
             for (int32_t i = 0; i < count; ++i)
             {
@@ -281,6 +281,8 @@ LoadFileResult PersistentManager::LoadFileCompletelyThreaded(const char* path, c
         }
         preallocated = !negative && m_Remapper->ReservePreallocatedBlock(fileIndex, largest);
     }
+    if (!preallocated)
+        m_Remapper->Reserve(fileIndex, static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
         instanceIDs[i] = preallocated
@@ -347,8 +349,8 @@ void PersistentManager::LoadPendingObjects()
             ScopedRankedLock lock(m_IntegrationLock);
             for (const auto& entry : *m_LoadedObjects)
             {
-                if (entry.second.readRequested == 0)
-                    pending.push_back(entry.first);
+                if (entry.readRequested == 0)
+                    pending.push_back(entry.instanceID);
             }
         }
         if (pending.empty())
@@ -481,7 +483,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
             return;
         queue.Reserve(m_LoadedObjects->size());
         for (const auto& entry : *m_LoadedObjects)
-            queue.Add(*entry.second.object);
+            queue.Add(*entry.object);
         m_LoadedObjects->Clear();
         // Registered before the integration lock is let go: a lookup finds each object in the table
         // or in the instance-ID map, never in neither.
@@ -509,7 +511,7 @@ void PersistentManager::GetLoadingInstanceIDs(dynamic_array<int32_t>& instanceID
 {
     ScopedRankedLock lock(m_IntegrationLock);
     for (const auto& entry : *m_LoadedObjects)
-        instanceIDs.push_back(entry.first);
+        instanceIDs.push_back(entry.instanceID);
 }
 
 Object* PersistentManager::FindLoadedThreadedObject(int32_t instanceID)

@@ -734,6 +734,8 @@ SerializedFileLoadResult SerializedFile::InitializeRead(const char* path, Resour
 {
     // The cache keeps two blocks, the count every opener asks for.
     m_Cacher = KS_NEW(FileCacherRead, MemoryLabel::File)(path, cacheBlockSize);
+    // A small file is read whole in one go: header, metadata and objects without a round trip each.
+    m_Cacher->ReadSmallFileAhead();
     m_StartOffset = startOffset;
     m_ReadableEnd = readableEnd < 0 ? m_Cacher->GetFileLength() : static_cast<uint64_t>(readableEnd);
     m_ResourceImages = resourceImages;

@@ -1,28 +1,93 @@
 #include "Runtime/Serialization/SerializedObjectRemapper.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <limits>
 
 namespace
 {
-// Room for a tree node of either map (node links and colour, then the 24-byte pair), a multiple of
-// the pool's alignment.
-constexpr int kNodeBlockSize = 64;
-constexpr int kNodeChunkSize = 64 * 1024;
+constexpr int64_t kEmptyLocalIdentifier = std::numeric_limits<int64_t>::min();
+constexpr int64_t kDeletedLocalIdentifier = kEmptyLocalIdentifier + 1;
+
+// The slot kept aside for a reserved key, -1 for any other identifier.
+int ReservedKeySlot(int64_t localIdentifier)
+{
+    return localIdentifier == kEmptyLocalIdentifier ? 0 : localIdentifier == kDeletedLocalIdentifier ? 1 : -1;
+}
+}
+
+SerializedObjectRemapper::FileObjects::FileObjects() : reservedKeyInstanceIDs{0, 0}
+{
+    map.set_empty_key(kEmptyLocalIdentifier);
+    map.set_deleted_key(kDeletedLocalIdentifier);
+}
+
+int32_t SerializedObjectRemapper::FileObjects::Find(int64_t localIdentifier) const
+{
+    const int slot = ReservedKeySlot(localIdentifier);
+    if (slot >= 0)
+        return reservedKeyInstanceIDs[slot];
+    const auto found = map.find(localIdentifier);
+    return found != map.end() ? found->second : 0;
+}
+
+void SerializedObjectRemapper::FileObjects::Insert(int64_t localIdentifier, int32_t instanceID)
+{
+    const int slot = ReservedKeySlot(localIdentifier);
+    if (slot >= 0)
+        reservedKeyInstanceIDs[slot] = instanceID;
+    else
+        map.insert(std::make_pair(localIdentifier, instanceID));
+}
+
+void SerializedObjectRemapper::FileObjects::Erase(int64_t localIdentifier)
+{
+    const int slot = ReservedKeySlot(localIdentifier);
+    if (slot >= 0)
+        reservedKeyInstanceIDs[slot] = 0;
+    else
+        map.erase(localIdentifier);
 }
 
 SerializedObjectRemapper::SerializedObjectRemapper()
-    : m_NodePool(false, "SerializedObjectRemapper nodes", kNodeBlockSize, kNodeChunkSize, MemoryLabel::Serialization),
-      m_IdentifierToInstanceID(std::less<SerializedObjectIdentifier>(),
-                               IdentifierToInstanceID::allocator_type(m_NodePool)),
-      m_InstanceIDToIdentifier(std::less<int32_t>(), InstanceIDToIdentifier::allocator_type(m_NodePool)),
+    : m_InstanceIDToIdentifier(SerializedObjectIdentifier{-1, 0}),
+      m_Files(MemoryLabel::Serialization),
       m_HighestInstanceID(0),
       m_PreallocatedBase(0),
       m_PreallocatedEnd(0),
       m_PreallocatedFileIndex(-1)
 {
+}
+
+SerializedObjectRemapper::~SerializedObjectRemapper()
+{
+    for (FileObjects* objects : m_Files)
+        KS_DELETE(objects, MemoryLabel::Serialization);
+}
+
+SerializedObjectRemapper::FileObjects* SerializedObjectRemapper::GetFileObjects(int32_t fileIndex, bool create)
+{
+    KS_ASSERT(fileIndex >= 0);
+    const size_t index = static_cast<size_t>(fileIndex);
+    if (index >= m_Files.size())
+    {
+        if (!create)
+            return nullptr;
+        while (m_Files.size() <= index)
+            m_Files.push_back(nullptr);
+    }
+    if (m_Files[index] == nullptr && create)
+        m_Files[index] = KS_NEW(FileObjects, MemoryLabel::Serialization)();
+    return m_Files[index];
+}
+
+const SerializedObjectRemapper::FileObjects* SerializedObjectRemapper::FindFileObjects(int32_t fileIndex) const
+{
+    const size_t index = static_cast<size_t>(fileIndex);
+    return fileIndex >= 0 && index < m_Files.size() ? m_Files[index] : nullptr;
 }
 
 int32_t SerializedObjectRemapper::GetPreallocatedInstanceID(int64_t localIdentifier) const
@@ -40,8 +105,8 @@ int32_t SerializedObjectRemapper::FindInstanceID(const SerializedObjectIdentifie
         return 0;
     if (identifier.fileIndex == m_PreallocatedFileIndex)
         return GetPreallocatedInstanceID(identifier.localIdentifier);
-    const auto found = m_IdentifierToInstanceID.find(identifier);
-    return found != m_IdentifierToInstanceID.end() ? found->second : 0;
+    const FileObjects* objects = FindFileObjects(identifier.fileIndex);
+    return objects != nullptr ? objects->Find(identifier.localIdentifier) : 0;
 }
 
 int32_t SerializedObjectRemapper::GetInstanceID(const SerializedObjectIdentifier& identifier)
@@ -50,12 +115,9 @@ int32_t SerializedObjectRemapper::GetInstanceID(const SerializedObjectIdentifier
         return 0;
     if (identifier.fileIndex == m_PreallocatedFileIndex)
         return GetPreallocatedInstanceID(identifier.localIdentifier);
-    // A file's objects are mostly mapped in ascending order: an identifier past the last one
-    // needs no search, and goes in at the end.
-    const bool pastLast = m_IdentifierToInstanceID.empty() || m_IdentifierToInstanceID.rbegin()->first < identifier;
-    const auto found = pastLast ? m_IdentifierToInstanceID.end() : m_IdentifierToInstanceID.lower_bound(identifier);
-    if (found != m_IdentifierToInstanceID.end() && found->first == identifier)
-        return found->second;
+    FileObjects& objects = *GetFileObjects(identifier.fileIndex, true);
+    if (const int32_t mapped = objects.Find(identifier.localIdentifier); mapped != 0)
+        return mapped;
     if (m_HighestInstanceID > kHighestPossibleInstanceID - 2)
     {
         LogAtF(kLogModeFatalError, __FILE__, __LINE__,
@@ -65,9 +127,8 @@ int32_t SerializedObjectRemapper::GetInstanceID(const SerializedObjectIdentifier
         return 0;
     }
     m_HighestInstanceID += 2;
-    m_IdentifierToInstanceID.emplace_hint(found, identifier, m_HighestInstanceID);
-    // Every mapped ID is at most the highest handed out, so the new one is the last.
-    m_InstanceIDToIdentifier.emplace_hint(m_InstanceIDToIdentifier.end(), m_HighestInstanceID, identifier);
+    objects.Insert(identifier.localIdentifier, m_HighestInstanceID);
+    m_InstanceIDToIdentifier.Insert(m_HighestInstanceID, identifier);
     return m_HighestInstanceID;
 }
 
@@ -78,51 +139,104 @@ bool SerializedObjectRemapper::GetIdentifier(int32_t instanceID, SerializedObjec
         identifier = SerializedObjectIdentifier{m_PreallocatedFileIndex, (instanceID - m_PreallocatedBase) / 2};
         return true;
     }
-    const auto found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
+    const SerializedObjectIdentifier* found = m_InstanceIDToIdentifier.Find(instanceID);
+    if (found == nullptr)
         return false;
-    identifier = found->second;
+    identifier = *found;
     return true;
 }
 
 void SerializedObjectRemapper::Remove(int32_t instanceID)
 {
-    const auto found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
+    const SerializedObjectIdentifier* found = m_InstanceIDToIdentifier.Find(instanceID);
+    if (found == nullptr)
         return;
-    m_IdentifierToInstanceID.erase(found->second);
-    m_InstanceIDToIdentifier.erase(found);
+    const SerializedObjectIdentifier identifier = *found;
+    m_InstanceIDToIdentifier.Erase(instanceID);
+    GetFileObjects(identifier.fileIndex, false)->Erase(identifier.localIdentifier);
+    ReleaseIfEmpty(identifier.fileIndex);
 }
 
 void SerializedObjectRemapper::RemoveIdentifier(const SerializedObjectIdentifier& identifier)
 {
-    const auto found = m_IdentifierToInstanceID.find(identifier);
-    if (found == m_IdentifierToInstanceID.end())
+    if (identifier.fileIndex < 0)
         return;
-    m_InstanceIDToIdentifier.erase(found->second);
-    m_IdentifierToInstanceID.erase(found);
+    FileObjects* objects = GetFileObjects(identifier.fileIndex, false);
+    const int32_t instanceID = objects != nullptr ? objects->Find(identifier.localIdentifier) : 0;
+    if (instanceID == 0)
+        return;
+    objects->Erase(identifier.localIdentifier);
+    m_InstanceIDToIdentifier.Erase(instanceID);
+    ReleaseIfEmpty(identifier.fileIndex);
+}
+
+void SerializedObjectRemapper::ReleaseIfEmpty(int32_t fileIndex)
+{
+    FileObjects*& objects = m_Files[static_cast<size_t>(fileIndex)];
+    if (objects->map.empty() && objects->reservedKeyInstanceIDs[0] == 0 && objects->reservedKeyInstanceIDs[1] == 0)
+    {
+        KS_DELETE(objects, MemoryLabel::Serialization);
+        objects = nullptr;
+    }
 }
 
 void SerializedObjectRemapper::RemoveFile(int32_t fileIndex)
 {
-    const auto first = m_IdentifierToInstanceID.lower_bound({fileIndex, std::numeric_limits<int64_t>::min()});
-    auto last = first;
-    for (; last != m_IdentifierToInstanceID.end() && last->first.fileIndex == fileIndex; ++last)
-        m_InstanceIDToIdentifier.erase(last->second);
-    m_IdentifierToInstanceID.erase(first, last);
+    if (fileIndex < 0)
+        return;
+    FileObjects* objects = GetFileObjects(fileIndex, false);
+    if (objects == nullptr)
+        return;
+    for (const auto& entry : objects->map)
+        m_InstanceIDToIdentifier.Erase(entry.second);
+    for (const int32_t instanceID : objects->reservedKeyInstanceIDs)
+    {
+        if (instanceID != 0)
+            m_InstanceIDToIdentifier.Erase(instanceID);
+    }
+    KS_DELETE(objects, MemoryLabel::Serialization);
+    m_Files[static_cast<size_t>(fileIndex)] = nullptr;
 }
 
 void SerializedObjectRemapper::GetInstanceIDsOfFile(int32_t fileIndex, dynamic_array<int32_t>& instanceIDs) const
 {
-    for (auto entry = m_IdentifierToInstanceID.lower_bound({fileIndex, std::numeric_limits<int64_t>::min()});
-         entry != m_IdentifierToInstanceID.end() && entry->first.fileIndex == fileIndex; ++entry)
-        instanceIDs.push_back(entry->second);
+    const FileObjects* objects = FindFileObjects(fileIndex);
+    if (objects == nullptr)
+        return;
+    struct Entry
+    {
+        int64_t localIdentifier;
+        int32_t instanceID;
+    };
+    dynamic_array<Entry> entries(MemoryLabel::TempAlloc);
+    entries.reserve(objects->map.size() + 2);
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        if (objects->reservedKeyInstanceIDs[slot] != 0)
+            entries.push_back(Entry{kEmptyLocalIdentifier + slot, objects->reservedKeyInstanceIDs[slot]});
+    }
+    for (const auto& entry : objects->map)
+        entries.push_back(Entry{entry.first, entry.second});
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.localIdentifier < b.localIdentifier; });
+    for (const Entry& entry : entries)
+        instanceIDs.push_back(entry.instanceID);
+}
+
+void SerializedObjectRemapper::Reserve(int32_t fileIndex, size_t count)
+{
+    if (fileIndex < 0 || count == 0)
+        return;
+    LocalIdentifierToInstanceID& map = GetFileObjects(fileIndex, true)->map;
+    map.resize(map.size() + count);
 }
 
 void SerializedObjectRemapper::RaiseHighestInstanceID(int32_t floor)
 {
-    if (m_HighestInstanceID < floor)
-        m_HighestInstanceID = floor;
+    // IDs of file objects stay even: an odd floor counts as the even number above it.
+    const int64_t even = std::min<int64_t>((static_cast<int64_t>(floor) + 1) & ~int64_t(1), kHighestPossibleInstanceID);
+    if (m_HighestInstanceID < even)
+        m_HighestInstanceID = static_cast<int32_t>(even);
 }
 
 bool SerializedObjectRemapper::ReservePreallocatedBlock(int32_t fileIndex, int64_t largestLocalIdentifier)

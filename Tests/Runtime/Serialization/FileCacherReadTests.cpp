@@ -248,6 +248,84 @@ TEST_F(FileCacherReadTest, ADirectReadPastTheEndReadsWhatExists)
     EXPECT_EQ(bytes, std::string(40, '\0'));
 }
 
+// A small file read ahead whole takes one read: direct reads and every block come out of it, and
+// the checks at the end of the file stay. A file past the limit, or one whose read fails, is read
+// as before.
+TEST_F(FileCacherReadTest, ASmallFileReadAheadTakesOneReadForEverything)
+{
+    const struct
+    {
+        const char* name;
+        uint64_t size;
+        bool failing;
+        bool readWhole;
+    } cases[] = {
+        {"small", 10000, false, true},
+        {"largest small", FileCacherRead::kSmallFileBytes, false, true},
+        {"large", FileCacherRead::kSmallFileBytes + 1, false, false},
+        {"failing", 10000, true, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        const std::string path = std::string("rec:/") + testCase.name;
+        const std::string contents = Pattern(static_cast<size_t>(testCase.size));
+        m_Files.AddFile(path.c_str(), contents);
+        m_Files.GetFaults().emptyReads = testCase.failing;
+        const size_t readsBefore = m_Files.Reads().size();
+        ConsoleCapture console;
+        std::string header(20, 'x');
+        std::string tail(30, 'x');
+        std::string past(8, 'x');
+        std::string streamed(contents.size() - 100, '\0');
+        {
+            FileCacherRead source(path.c_str(), 7168);
+            source.ReadSmallFileAhead();
+            EXPECT_EQ(source.DirectRead(header.data(), 0, header.size()), !testCase.failing);
+            EXPECT_EQ(source.DirectRead(tail.data(), testCase.size - tail.size(), tail.size()), !testCase.failing);
+            EXPECT_FALSE(source.DirectRead(past.data(), testCase.size - 4, past.size()));
+            BlockCacheReader reader;
+            reader.Init(&source, 100, contents.size());
+            for (size_t position = 0; position + 8 <= streamed.size(); position += 8)
+                reader.Read(*reinterpret_cast<uint64_t*>(&streamed[position]));
+            EXPECT_EQ(reader.IsOutOfBounds(), testCase.failing);
+            reader.End();
+            if (testCase.failing)
+            {
+                // Once the file reads again, so does the cacher: the failed whole read is not kept.
+                m_Files.GetFaults().emptyReads = false;
+                std::string again(20, 'x');
+                EXPECT_TRUE(source.DirectRead(again.data(), 0, again.size()));
+                EXPECT_EQ(again, contents.substr(0, 20));
+                uint8_t* begin = nullptr;
+                uint8_t* end = nullptr;
+                source.LockCacheBlock(0, &begin, &end);
+                ASSERT_EQ(end - begin, 7168);
+                EXPECT_EQ(std::string(reinterpret_cast<char*>(begin), 7168), contents.substr(0, 7168));
+                source.UnlockCacheBlock(0);
+            }
+        }
+        EXPECT_EQ(console.Count("m_FileSize - position < size"), 1);
+        if (testCase.failing)
+        {
+            EXPECT_EQ(header, std::string(20, '\0'));
+            continue;
+        }
+        EXPECT_EQ(header, contents.substr(0, 20));
+        EXPECT_EQ(tail, contents.substr(contents.size() - 30));
+        EXPECT_EQ(past, contents.substr(contents.size() - 4) + std::string(4, '\0'));
+        EXPECT_EQ(streamed.substr(0, streamed.size() & ~size_t(7)), contents.substr(100, streamed.size() & ~size_t(7)));
+        const std::vector<std::pair<uint64_t, uint64_t>> reads = m_Files.Reads();
+        const std::vector<std::pair<uint64_t, uint64_t>> own(reads.begin() + readsBefore, reads.end());
+        if (testCase.readWhole)
+            EXPECT_EQ(own, (std::vector<std::pair<uint64_t, uint64_t>>{{0, testCase.size}, {testCase.size - 4, 4}}))
+                << "the whole file, then only the part of the read past the end that exists";
+        else
+            EXPECT_GT(own.size(), 4u) << "read block by block";
+    }
+    m_Files.GetFaults().emptyReads = false;
+}
+
 TEST_F(FileCacherReadTest, DestructionClosesTheReadersCopyOfTheFile)
 {
     m_Files.AddFile("rec:/a", Pattern(32));
