@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/AddressBitmap.h"
+#include "Runtime/CoreServices/Memory/RangeShardTable.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/SpinLock.h"
 
@@ -11,11 +12,54 @@
 #include <cstdlib>
 #include <cstring>
 
+// Size classes of spares: 16-byte steps up to 128 bytes, then four per power of two up to 4 KiB.
+// Both paths look a class up on every call, so the classes are tables: the class of each 16-byte
+// granule of request sizes, and the largest request of each class.
+namespace SpareClasses
+{
+constexpr size_t kLargestSize = 4096;
+constexpr int kCount = 28;
+
+constexpr size_t ComputeSize(int spareClass)
+{
+    if (spareClass < 8)
+        return static_cast<size_t>(spareClass + 1) * 16;
+    const int power = 7 + (spareClass - 8) / 4;
+    const size_t step = size_t(1) << (power - 2);
+    return (size_t(1) << power) + static_cast<size_t>((spareClass - 8) % 4 + 1) * step;
+}
+static_assert(ComputeSize(kCount - 1) == kLargestSize);
+
+struct Tables
+{
+    uint8_t classOfGranule[kLargestSize / 16];
+    uint16_t sizeOfClass[kCount];
+};
+
+constexpr Tables MakeTables()
+{
+    Tables tables{};
+    int spareClass = 0;
+    for (size_t granule = 0; granule < kLargestSize / 16; ++granule)
+    {
+        // Every class size is a multiple of 16, so no granule straddles two classes.
+        while (ComputeSize(spareClass) < (granule + 1) * 16)
+            ++spareClass;
+        tables.classOfGranule[granule] = static_cast<uint8_t>(spareClass);
+    }
+    for (int i = 0; i < kCount; ++i)
+        tables.sizeOfClass[i] = static_cast<uint16_t>(ComputeSize(i));
+    return tables;
+}
+
+inline constexpr Tables kTables = MakeTables();
+}
+
 // The live blocks of an allocator and their statistics.
 //
 // The address space is split into shards by 64 MiB range (the size of the system heap's
-// per-thread arenas), each with its own lock, address bitmap and counters, so threads whose
-// heaps lie in different ranges do not share a cache line on the way in or out. Used bytes and
+// per-thread arenas; see RangeShardTable), each with its own lock, address bitmap and counters, so
+// threads whose heaps lie in different ranges do not share a cache line on the way in or out. Used bytes and
 // the block count are summed over the shards when read.
 //
 // The peak is kept exact without a shared counter on the hot path: every shard holds some
@@ -28,39 +72,30 @@
 //
 // An owner may keep small freed blocks as spares instead of giving them back to the system: a
 // spare is out of the bitmap and the statistics like any freed block, and sits on a list of its
-// size class in the shard of its address, under that shard's lock. A thread takes spares from the
-// shard its last block came from or went to, where its own frees and its own heap's blocks are.
+// size class in the shard of its address, under that shard's lock. A thread takes spares only from
+// the shard of the last block the system gave it, i.e. of its own heap: its own frees land there,
+// and so do blocks other threads free for it. Were a free to make the block's shard the usual one,
+// a thread freeing another thread's blocks would go on living on that thread's spares, and the two
+// would share one shard lock from then on.
 template<class LLAlloc, bool kStatistics = true>
 class BlockRegistry
 {
 public:
     static constexpr int kShardCount = 16;
-    // Size classes of spares: 16-byte steps up to 128 bytes, then four per power of two.
-    static constexpr size_t kLargestSpareSize = 4096;
-    static constexpr int kSpareClassCount = 28;
+    static constexpr size_t kLargestSpareSize = SpareClasses::kLargestSize;
+    static constexpr int kSpareClassCount = SpareClasses::kCount;
     static constexpr int kSparesPerClass = 32;
     static constexpr size_t kSpareBytesPerShard = 256 * 1024;
 
     // The class of a spare that can serve a request of the size; -1 above the largest.
     static int SpareClassOf(size_t size)
     {
-        if (size <= 128)
-            return size == 0 ? 0 : static_cast<int>((size - 1) / 16);
-        if (size > kLargestSpareSize)
-            return -1;
-        const int power = 63 - __builtin_clzll(static_cast<unsigned long long>(size - 1)); // 2^power < size
-        const size_t step = size_t(1) << (power - 2);
-        return 8 + (power - 7) * 4 + static_cast<int>((size - 1 - (size_t(1) << power)) / step);
+        if (size - 1 >= kLargestSpareSize)
+            return size == 0 ? 0 : -1;
+        return SpareClasses::kTables.classOfGranule[(size - 1) / 16];
     }
     // The largest request a spare of the class serves.
-    static size_t SpareClassSize(int spareClass)
-    {
-        if (spareClass < 8)
-            return static_cast<size_t>(spareClass + 1) * 16;
-        const int power = 7 + (spareClass - 8) / 4;
-        const size_t step = size_t(1) << (power - 2);
-        return (size_t(1) << power) + static_cast<size_t>((spareClass - 8) % 4 + 1) * step;
-    }
+    static size_t SpareClassSize(int spareClass) { return SpareClasses::kTables.sizeOfClass[spareClass]; }
 
     // perBlockBytes is charged to bookkeeping and reserved bytes for every block.
     explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes)
@@ -74,7 +109,7 @@ public:
     // False, with nothing changed, when a bitmap table cannot be had.
     bool Add(const void* pointer, size_t size)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard& shard = m_Shards[Ranges::Assign(pointer)];
         shard.lock.Lock();
         if (__builtin_expect(!shard.bitmap.Insert(pointer), 0))
         {
@@ -90,7 +125,10 @@ public:
     template<class SizeOf>
     bool Remove(const void* pointer, SizeOf sizeOf)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard* found = FindShard(pointer);
+        if (found == nullptr)
+            return false;
+        Shard& shard = *found;
         shard.lock.Lock();
         const bool removed = shard.bitmap.Remove(pointer);
         if (removed)
@@ -113,7 +151,10 @@ public:
     template<class SizeOf, class SpareClassOf>
     Removal RemoveOrKeep(void* pointer, SizeOf sizeOf, SpareClassOf spareClassOf)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard* found = FindShard(pointer);
+        if (__builtin_expect(found == nullptr, 0))
+            return Removal::kNotRegistered;
+        Shard& shard = *found;
         shard.lock.Lock();
         if (!shard.bitmap.Remove(pointer))
         {
@@ -137,15 +178,18 @@ public:
             }
         }
         shard.lock.Unlock();
-        t_UsualShard = static_cast<int>(&shard - m_Shards);
         return kept ? Removal::kKeptAsSpare : Removal::kRemoved;
     }
 
     // A spare of the class from the calling thread's usual shard, registered as a live block of
-    // the size; null when that shard has none (or no bitmap table can be had).
+    // the size; null when that shard has none, when the thread has had no block from the system
+    // yet, or when no bitmap table can be had.
     void* TakeSpare(int spareClass, size_t size)
     {
-        Shard& shard = m_Shards[t_UsualShard];
+        const int usual = t_UsualShard;
+        if (usual < 0)
+            return nullptr;
+        Shard& shard = m_Shards[usual];
         if (shard.spareCounts[spareClass].load(std::memory_order_relaxed) == 0)
             return nullptr;
         shard.lock.Lock();
@@ -164,7 +208,7 @@ public:
     }
 
     // Makes the shard of a block just taken from the system the calling thread's usual one.
-    void NoteUsualShard(const void* pointer) { t_UsualShard = static_cast<int>(&ShardOf(pointer) - m_Shards); }
+    void NoteUsualShard(const void* pointer) { t_UsualShard = Ranges::Assign(pointer); }
 
     // Hands every spare to giveBack(pointer), emptying the lists.
     template<class GiveBack>
@@ -188,9 +232,11 @@ public:
 
     bool Contains(const void* pointer) const
     {
-        Shard& shard = ShardOf(pointer);
-        ScopedSpinLock lock(shard.lock);
-        return shard.bitmap.Contains(pointer);
+        Shard* shard = FindShard(pointer);
+        if (shard == nullptr)
+            return false;
+        ScopedSpinLock lock(shard->lock);
+        return shard->bitmap.Contains(pointer);
     }
 
     // Runs resize(pointer) -> new pointer or null with the block's shard locked, so that no
@@ -199,7 +245,10 @@ public:
     template<class ResizeFunction>
     void* Resize(void* pointer, size_t oldSize, size_t newSize, ResizeFunction resize)
     {
-        Shard& shard = ShardOf(pointer);
+        Shard* found = FindShard(pointer);
+        if (found == nullptr)
+            return nullptr;
+        Shard& shard = *found;
         shard.lock.Lock();
         if (!shard.bitmap.Contains(pointer))
         {
@@ -279,7 +328,7 @@ private:
     };
 
     // Per registry type rather than per registry: it only says where to look first.
-    static inline thread_local int t_UsualShard = 0;
+    static inline thread_local int t_UsualShard = -1;
 
     // Counts a block just entered in the locked shard's bitmap, then lets the shard go.
     [[gnu::always_inline]] void CountAddedAndUnlock(Shard& shard, size_t size)
@@ -298,12 +347,13 @@ private:
         value.store(value.load(std::memory_order_relaxed) + add - subtract, std::memory_order_relaxed);
     }
 
-    // Neighbouring 64 MiB ranges get different shards; higher address bits are folded in so
-    // that heaps laid out at large power-of-two strides spread over the shards too.
-    Shard& ShardOf(const void* pointer) const
+    typedef RangeShardTable<kShardCount> Ranges;
+
+    // The shard a block at the address was registered in; null when no block ever was in its range.
+    Shard* FindShard(const void* pointer) const
     {
-        const uint64_t range = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) >> 26;
-        return m_Shards[(range ^ (range >> 6) ^ (range >> 12)) % kShardCount];
+        const int index = Ranges::Find(pointer);
+        return index >= 0 ? &m_Shards[index] : nullptr;
     }
 
     // Whether a charge or release concerns a whole block (and changes the block count) or only

@@ -49,7 +49,7 @@ void* KestrumDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, i
 
     // The old block stays registered until the system has resized it: when that fails the
     // caller still owns the old block and frees it through this allocator.
-    return m_Blocks.Resize(pointer, oldSize, size, [&](void*) -> void* {
+    void* resized = m_Blocks.Resize(pointer, oldSize, size, [&](void*) -> void* {
         char* raw = static_cast<char*>(LLAlloc::Realloc(oldRaw, resizedRaw, oldUsed));
         if (raw == nullptr)
             return nullptr;
@@ -58,6 +58,13 @@ void* KestrumDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, i
             memmove(raw + padding + 8, raw + oldPadding + 8, kept);
         return WriteHeader(raw, size, align);
     });
+    // The system just gave this thread the block, as it does on allocation.
+    if constexpr (kKeepsSpares)
+    {
+        if (resized != nullptr)
+            m_Blocks.NoteUsualShard(resized);
+    }
+    return resized;
 }
 
 template<class LLAlloc>

@@ -512,6 +512,32 @@ size_t CountBlockEvents(char kind)
         }));
 }
 
+// Every request size up to 4 KiB has exactly one spare class: the smallest whose size holds it.
+// Classes step by 16 bytes up to 128, then four to each power of two.
+TEST(BlockRegistry, EveryRequestSizeHasTheSmallestClassThatHoldsIt)
+{
+    typedef BlockRegistry<SpareKeepingLowLevel> Registry;
+    for (size_t size = 1; size <= Registry::kLargestSpareSize; ++size)
+    {
+        const int spareClass = Registry::SpareClassOf(size);
+        ASSERT_GE(spareClass, 0) << size;
+        ASSERT_LT(spareClass, Registry::kSpareClassCount) << size;
+        ASSERT_GE(Registry::SpareClassSize(spareClass), size) << size;
+        if (spareClass > 0)
+        {
+            ASSERT_LT(Registry::SpareClassSize(spareClass - 1), size) << size;
+        }
+    }
+    const struct
+    {
+        size_t size;
+        int spareClass;
+    } cases[] = {{0, 0},    {1, 0},    {16, 0},   {17, 1},    {128, 7},   {129, 8},   {160, 8},   {161, 9},
+                 {256, 11}, {257, 12}, {320, 12}, {3072, 25}, {3073, 26}, {4096, 27}, {4097, -1}, {SIZE_MAX, -1}};
+    for (const auto& testCase : cases)
+        EXPECT_EQ(Registry::SpareClassOf(testCase.size), testCase.spareClass) << testCase.size;
+}
+
 // A freed block up to 4 KiB is kept (not given back, not owned, not counted) and serves a later
 // request of its size class with alignment 16 or less, written to its full size; any other request
 // goes to the system. The statistics and the peak stay exact, and the spares go back to the system
@@ -552,7 +578,9 @@ TEST_F(DefaultAllocatorTest, FreedSmallBlocksServeLaterRequestsOfTheirClass)
             char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
             ASSERT_NE(second, nullptr);
             if (testCase.reused)
+            {
                 EXPECT_EQ(second, first);
+            }
             EXPECT_EQ(CountBlockEvents('m'), mallocsBefore + (testCase.reused ? 0 : 1));
             EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
             memset(second, 2, testCase.secondSize);

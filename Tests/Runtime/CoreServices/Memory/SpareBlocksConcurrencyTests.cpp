@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -109,6 +112,81 @@ TEST(SpareBlocksConcurrency, BlocksPassedBetweenThreadsStayWholeAndDistinct)
 
     EXPECT_EQ(damaged.load(), 0);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+}
+
+// A system heap whose threads each have a heap of their own in a 64 MiB range, neighbours in one
+// reserved stretch of address space (the way the system heap gives threads their own arenas).
+// Blocks are carved in order and never reused, so an address tells which heap it came from.
+struct ThreadRangeHeap
+{
+    static constexpr bool kKeepSpareBlocks = true;
+    static constexpr uintptr_t kRangeBytes = uintptr_t(64) << 20;
+
+    // The range the calling thread's blocks come from.
+    static inline thread_local int t_Range = 0;
+
+    static uintptr_t Base()
+    {
+        // Two ranges from a 128 MiB boundary, so that they differ only in their lowest range bit.
+        static const uintptr_t base = [] {
+            void* reserved = mmap(nullptr, 4 * kRangeBytes, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (reserved == MAP_FAILED)
+                abort();
+            return (reinterpret_cast<uintptr_t>(reserved) + 2 * kRangeBytes - 1) & ~(2 * kRangeBytes - 1);
+        }();
+        return base;
+    }
+    static int RangeOf(const void* pointer)
+    {
+        return static_cast<int>((reinterpret_cast<uintptr_t>(pointer) - Base()) / kRangeBytes);
+    }
+    static void* Malloc(size_t size)
+    {
+        static std::mutex lock;
+        static uintptr_t used[2] = {};
+        std::lock_guard<std::mutex> guard(lock);
+        const uintptr_t offset = used[t_Range];
+        used[t_Range] += (size + 15) & ~size_t(15);
+        if (used[t_Range] > kRangeBytes)
+            abort();
+        return reinterpret_cast<void*>(Base() + static_cast<uintptr_t>(t_Range) * kRangeBytes + offset);
+    }
+    static void* Realloc(void*, size_t, size_t) { return nullptr; }
+    static void Free(void*, size_t) {}
+    static void* CallocArray(size_t count, size_t elementSize) { return Malloc(count * elementSize); }
+};
+
+// A thread takes spares from its own heap's range only. A block it frees for another thread goes
+// back to that thread's range and serves that thread again; the freeing thread does not move over
+// to live on it (which would have two threads share one shard lock from then on).
+TEST(SpareBlocksConcurrency, BlocksFreedForAnotherThreadServeThatThreadAgain)
+{
+    KestrumDefaultAllocator<ThreadRangeHeap> allocator("TEST");
+    void* mine = allocator.Allocate(100, 16);
+    ASSERT_EQ(ThreadRangeHeap::RangeOf(mine), 0);
+
+    void* theirs = nullptr;
+    void* theirNext = nullptr;
+    std::thread other([&] {
+        ThreadRangeHeap::t_Range = 1;
+        theirs = allocator.Allocate(100, 16);
+        EXPECT_TRUE(allocator.TryDeallocate(mine));
+        theirNext = allocator.Allocate(100, 16);
+    });
+    other.join();
+    EXPECT_EQ(ThreadRangeHeap::RangeOf(theirs), 1);
+    EXPECT_EQ(ThreadRangeHeap::RangeOf(theirNext), 1) << "the other thread took a spare from this thread's range";
+    EXPECT_FALSE(allocator.Contains(mine));
+
+    void* again = allocator.Allocate(112, 16);
+    EXPECT_EQ(again, mine) << "the block freed on the other thread serves this thread again";
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 3);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 100u + 100u + 112u);
+    for (void* block : {again, theirs, theirNext})
+        EXPECT_TRUE(allocator.TryDeallocate(block));
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
 }
