@@ -17,8 +17,8 @@ void WaitForCallbackListLock(uint32_t* lock);
 // function runs; a raise takes no lock and reads the count and each entry atomically, so it never
 // calls a half-written or cleared entry. A raise walks the list by position and reads the count
 // again after each call: a function that a callback adds is called in the same pass, one that a
-// callback removes is not called after its removal, and the entries behind a removed one move down
-// one place. A raise on another thread sees each change between two of its calls; when an entry
+// callback removes is not called after its removal, and a callback removing itself or an earlier
+// entry makes no later function miss the pass. A raise on another thread sees each change between two of its calls; when an entry
 // before its position is removed meanwhile, it may miss or repeat one of the later functions.
 template<class... Args>
 class CallbackArray
@@ -63,11 +63,16 @@ public:
     // Calls every registered function in order; the count is read again after each call.
     void Invoke(Args... arguments) const
     {
-        for (uint32_t i = 0; i < GetCount(); ++i)
+        for (uint32_t i = 0; i < GetCount();)
         {
             // Null when a removal on another thread has just cleared the place.
-            if (Function function = __atomic_load_n(&m_Callbacks[i], __ATOMIC_ACQUIRE))
+            const Function function = __atomic_load_n(&m_Callbacks[i], __ATOMIC_ACQUIRE);
+            if (function != nullptr)
                 function(arguments...);
+            // A callback that removed itself or an earlier entry moved the later ones down one place:
+            // the next function to call now stands where this one stood.
+            if (__atomic_load_n(&m_Callbacks[i], __ATOMIC_ACQUIRE) == function)
+                ++i;
         }
     }
 

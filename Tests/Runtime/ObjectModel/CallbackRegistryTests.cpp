@@ -96,6 +96,47 @@ TEST_F(CallbackRegistryTest, FunctionAddedDuringInvokeIsCalledInTheSamePass)
     EXPECT_EQ(g_Trace, "RA0");
 }
 
+CallbackArray<int32_t>* g_Shrinking = nullptr;
+void RemovesItself(int32_t)
+{
+    g_Trace += "S";
+    g_Shrinking->Unregister(&RemovesItself);
+}
+void RemovesA(int32_t)
+{
+    g_Trace += "X";
+    g_Shrinking->Unregister(&A);
+}
+
+TEST_F(CallbackRegistryTest, RemovalsDuringInvokeSkipNoLaterFunction)
+{
+    const struct
+    {
+        const char* name;
+        CallbackArray<int32_t>::Function registered[3];
+        const char* firstPass;
+        const char* secondPass;
+    } rows[] = {
+        {"removes itself", {&RemovesItself, &B, &C}, "SB1C1", "B1C1"},
+        {"removes an earlier entry", {&A, &RemovesA, &C}, "A1XC1", "XC1"},
+        {"removes a later entry", {&RemovesA, &A, &C}, "XC1", "XC1"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CallbackArray<int32_t> list;
+        g_Shrinking = &list;
+        for (auto function : row.registered)
+            list.Register(function);
+        g_Trace.clear();
+        list.Invoke(1);
+        EXPECT_EQ(g_Trace, row.firstPass);
+        g_Trace.clear();
+        list.Invoke(1);
+        EXPECT_EQ(g_Trace, row.secondPass);
+    }
+}
+
 TEST_F(CallbackRegistryTest, TheEngineRegistryHasItsNumberedListsEmpty)
 {
     EngineCallbackRegistry& registry = GetEngineCallbackRegistry();
