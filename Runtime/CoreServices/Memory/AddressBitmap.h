@@ -16,8 +16,9 @@
 // registrations and removals go straight to their leaf without a region search or an upper
 // table. A leaf emptied under a level-3 table that stays is kept aside (already zero) for the
 // next leaf needed, up to kSpareLeafCount of them, since a heap in use empties and refills the
-// same few leaves over and over; the spares go once the bitmap holds no table. Not thread-safe:
-// the owner locks around it.
+// same few leaves over and over (a batch of 64 mixed small blocks empties about 20 leaves as its
+// blocks become spares, so 16 kept leaves sent a few back to the system on every batch); the spares
+// go once the bitmap holds no table. Not thread-safe: the owner locks around it.
 template<class LLAlloc>
 class AddressBitmap
 {
@@ -27,7 +28,7 @@ public:
     static constexpr size_t kLevel3TableBytes = 33 * 8;
     static constexpr size_t kLeafTableBytes = 17 * 8;
     static constexpr int kInlineRegionCount = 5;
-    static constexpr int kSpareLeafCount = 16;
+    static constexpr int kSpareLeafCount = 32;
 
     AddressBitmap() = default;
     ~AddressBitmap();

@@ -147,9 +147,10 @@ public:
 
     // Remove, except that a block of a spare class (spareClassOf(pointer, size), -1 for none)
     // whose shard has room for it is kept on that class's list; the caller gives back only a
-    // removed block. The spare's first eight bytes become the list link.
+    // removed block. The spare's first eight bytes become the list link. Forced inline (like
+    // TakeSpare): as a call of its own it saved and restored six registers on every free.
     template<class SizeOf, class SpareClassOf>
-    Removal RemoveOrKeep(void* pointer, SizeOf sizeOf, SpareClassOf spareClassOf)
+    [[gnu::always_inline]] Removal RemoveOrKeep(void* pointer, SizeOf sizeOf, SpareClassOf spareClassOf)
     {
         Shard* found = FindShard(pointer);
         if (__builtin_expect(found == nullptr, 0))
@@ -184,7 +185,7 @@ public:
     // A spare of the class from the calling thread's usual shard, registered as a live block of
     // the size; null when that shard has none, when the thread has had no block from the system
     // yet, or when no bitmap table can be had.
-    void* TakeSpare(int spareClass, size_t size)
+    [[gnu::always_inline]] void* TakeSpare(int spareClass, size_t size)
     {
         const int usual = t_UsualShard;
         if (usual < 0)

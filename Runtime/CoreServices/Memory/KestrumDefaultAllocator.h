@@ -13,7 +13,8 @@
 // (P - 12) hold its length when it is not empty; P - 8 the header word.
 //
 // Allocate and TryDeallocate are defined here, in the class: the memory manager calls them
-// directly (not through the interface) on the labelled allocation path, and inlines them there.
+// directly (not through the interface) on the labelled allocation path, and inlines them there
+// (Allocate by force: the compiler otherwise keeps it a call of its own).
 //
 // Over a system heap that says so (LLAlloc::kKeepSpareBlocks), freed blocks up to 4 KiB whose data
 // is 16-byte aligned are kept as spares by size class (see BlockRegistry) and handed out again
@@ -34,7 +35,7 @@ public:
         m_Blocks.GiveBackSpares([](void* pointer) { FreeRaw(pointer, ReadHeader(pointer)); });
     }
 
-    void* Allocate(size_t size, int alignment) override
+    [[gnu::always_inline]] void* Allocate(size_t size, int alignment) override
     {
         const size_t align = static_cast<size_t>(alignment);
         if constexpr (kKeepsSpares)

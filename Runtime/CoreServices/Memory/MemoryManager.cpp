@@ -160,7 +160,7 @@ BaseAllocator* MemoryLabelManager::GetAllocator(MemoryLabel label) const
     return GetAllocatorForLabel(ToInt(label));
 }
 
-inline void* MemoryLabelManager::AllocateDirect(size_t size, int alignment, MemoryLabel label)
+[[gnu::always_inline]] inline void* MemoryLabelManager::AllocateDirect(size_t size, int alignment, MemoryLabel label)
 {
     const uint32_t index = static_cast<uint32_t>(ToInt(label));
     if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount) || size - 1 >= SIZE_MAX - 16 - kOverflowMargin ||

@@ -355,11 +355,19 @@ TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
     auto systemCalls = [] { return RecordingLowLevel::events.size(); };
     {
         TestBitmap bitmap;
-        ASSERT_TRUE(bitmap.Insert(base));
-        // Leaves of their own under the same level-3 table.
+        // A level-3 table covers 32 leaves; one live block in each of the first few keeps them all.
+        constexpr int kLeavesPerLevel3 = 32;
+        constexpr int kAnchors = TestBitmap::kSpareLeafCount / kLeavesPerLevel3 + 1;
+        for (int table = 0; table < kAnchors; ++table)
+            ASSERT_TRUE(bitmap.Insert(base + 8192 * kLeavesPerLevel3 * table));
+        // Leaves of their own under those level-3 tables, beside the anchors' leaves.
         std::vector<const char*> others;
-        for (int i = 1; i <= TestBitmap::kSpareLeafCount + 1; ++i)
-            others.push_back(base + 8192 * i);
+        for (int leafIndex = 1; static_cast<int>(others.size()) <= TestBitmap::kSpareLeafCount; ++leafIndex)
+        {
+            if (leafIndex % kLeavesPerLevel3 != 0)
+                others.push_back(base + 8192 * leafIndex);
+        }
+        ASSERT_LT(others.back(), base + 8192 * kLeavesPerLevel3 * kAnchors);
         for (const char* address : others)
             ASSERT_TRUE(bitmap.Insert(address));
         const size_t tables = bitmap.GetTableBytes();
@@ -383,7 +391,8 @@ TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
 
         for (int i = 0; i < TestBitmap::kSpareLeafCount; ++i)
             EXPECT_TRUE(bitmap.Remove(others[static_cast<size_t>(i)]));
-        EXPECT_TRUE(bitmap.Remove(base));
+        for (int table = 0; table < kAnchors; ++table)
+            EXPECT_TRUE(bitmap.Remove(base + 8192 * kLeavesPerLevel3 * table));
         EXPECT_EQ(bitmap.GetTableBytes(), 0u);
         EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the kept leaves go with the last table";
     }
