@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -50,10 +51,23 @@ std::string FindBundlePath()
     return path;
 }
 
+namespace
+{
+std::string& BundlePath()
+{
+    static std::string path = FindBundlePath();
+    return path;
+}
+}
+
 const std::string& GetBundlePath()
 {
-    static const std::string path = FindBundlePath();
-    return path;
+    return BundlePath();
+}
+
+void SetBundlePath(std::string path)
+{
+    BundlePath() = std::move(path);
 }
 
 const std::string& GetCachesFolderPath()

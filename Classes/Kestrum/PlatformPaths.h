@@ -9,6 +9,9 @@
 // The application bundle's folder: $KESTRUM_BUNDLE_PATH when it holds an absolute path, else the
 // folder of the running program. Looked up on the first call and kept for the process.
 const std::string& GetBundlePath();
+// Makes the bundle another folder (the player's data folder lies in it); called at start-up, before
+// any thread reads the bundle path.
+void SetBundlePath(std::string path);
 std::string FindBundlePath();
 
 // The user's caches folder: the same folder as GetCachesFolder.

@@ -105,15 +105,16 @@ TEST(KestrumPlayerTest, TheBundlesInformationFileIsReadAtLaunchAndABrokenOneOnly
     std::ostringstream text;
     text << written.rdbuf();
     EXPECT_NE(text.str().find("<key>UISupportedInterfaceOrientations</key>"), std::string::npos) << text.str();
-    const std::string inBundle = "KESTRUM_BUNDLE_PATH='" + folder.Path() + "' ";
     const char* const kBrokenLine = "Cannot read the bundle information";
 
-    ProgramRun run = RunCommand(inBundle + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -batchmode -frames 3");
+    // The file is found beside the data folder named on the command line, not beside the program.
+    ProgramRun run =
+        RunCommand(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + data + "' -batchmode -frames 3");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find(kBrokenLine), std::string::npos) << run.output;
 
     std::ofstream(info, std::ios::trunc) << "<plist><dict><key>UIStatusBarHidden</key></dict></plist>";
-    run = RunCommand(inBundle + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -batchmode -frames 3");
+    run = RunCommand(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + data + "' -batchmode -frames 3");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_NE(run.output.find(kBrokenLine), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("kestrum-player: 3 frames run, "), std::string::npos) << run.output;

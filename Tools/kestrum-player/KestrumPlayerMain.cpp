@@ -4,12 +4,14 @@
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
+#include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/ProcessEntry.h"
 #include "Classes/ShellInput.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
 
@@ -111,6 +113,8 @@ int main(int argc, char** argv)
     PlayerOptions options;
     if (!ParsePlayerOptions(argc, argv, options))
         return 2;
+    // The bundle is the folder the data folder lies in, for the engine and the platform paths alike.
+    SetBundlePath(GetParentFolder(options.dataFolder));
     std::unique_ptr<shell::HeadlessHost> host = MakeHost(options.windowed);
     std::string error;
     if (!options.eventScript.empty() && !host->InjectScript(options.eventScript, error))
