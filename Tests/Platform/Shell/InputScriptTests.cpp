@@ -3,6 +3,7 @@
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/InputScript.h"
 #include "Platform/Shell/TouchInjector.h"
+#include "Tests/Support/RecordingApplicationDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,6 @@
 
 namespace
 {
-class QuietDelegate : public shell::ApplicationDelegate
-{
-public:
-    bool DidFinishLaunching(const shell::LaunchOptions&) override { return true; }
-    void DidBecomeActive() override {}
-    void WillResignActive() override {}
-    void DidEnterBackground() override {}
-    void WillEnterForeground() override {}
-    void DidReceiveMemoryWarning() override {}
-    void WillTerminate() override {}
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return true; }
-};
-
 struct Seen
 {
     int32_t phase;
@@ -36,7 +24,7 @@ struct Seen
 TEST(InputScript, TouchesArriveBetweenRefreshesAtTheHostsTime)
 {
     shell::HeadlessHost host;
-    QuietDelegate delegate;
+    kestrum::test::RecordingApplicationDelegate delegate;
     host.SetDelegate(&delegate);
     shell::DisplayLink& link = host.CreateDisplayLink([] {});
     const shell::View view{shell::Rect{0, 0, 320.0, 480.0}};

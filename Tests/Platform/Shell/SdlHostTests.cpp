@@ -2,8 +2,8 @@
 // life-cycle events, other events reach the one input handler, and refreshes drive the display
 // links and the window's context.
 
-#include "Platform/Shell/ApplicationDelegate.h"
 #include "Platform/Shell/SdlHost.h"
+#include "Tests/Support/RecordingApplicationDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +14,7 @@
 
 namespace
 {
-class RecordingDelegate : public shell::ApplicationDelegate
-{
-public:
-    bool DidFinishLaunching(const shell::LaunchOptions&) override { return Record("launch"); }
-    void DidBecomeActive() override { Record("activate"); }
-    void WillResignActive() override { Record("resign"); }
-    void DidEnterBackground() override { Record("background"); }
-    void WillEnterForeground() override { Record("foreground"); }
-    void DidReceiveMemoryWarning() override { Record("memory-warning"); }
-    void WillTerminate() override { Record("terminate"); }
-    void DidResizeSurface(int32_t width, int32_t height) override
-    {
-        Record("resize " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    bool OpenURL(const std::string&, const std::string&, const std::string&) override { return Record("url"); }
-
-    bool Record(const std::string& event)
-    {
-        events.push_back(event);
-        return true;
-    }
-
-    std::vector<std::string> events;
-};
+using RecordingDelegate = kestrum::test::RecordingApplicationDelegate;
 
 std::string Join(const std::vector<std::string>& items)
 {

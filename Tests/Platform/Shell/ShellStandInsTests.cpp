@@ -9,6 +9,7 @@
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/UrlOpener.h"
+#include "Tests/Support/RecordingApplicationDelegate.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -134,36 +135,11 @@ TEST(GLESContext, MakesOffScreenContextsOfEachVersion)
     EXPECT_EQ(shell::GetMainGLESContext(), nullptr);
     EXPECT_EQ(shell::GetMainGLESContextVersion(), 0);
 }
-}
-
-namespace
-{
-class CountingDelegate : public shell::ApplicationDelegate
-{
-public:
-    bool DidFinishLaunching(const shell::LaunchOptions&) override { return Record("launch"); }
-    void DidBecomeActive() override { Record("activate"); }
-    void WillResignActive() override { Record("resign"); }
-    void DidEnterBackground() override { Record("background"); }
-    void WillEnterForeground() override { Record("foreground"); }
-    void DidReceiveMemoryWarning() override { Record("memory-warning"); }
-    void WillTerminate() override { Record("terminate"); }
-    bool OpenURL(const std::string& url, const std::string&, const std::string&) override
-    {
-        return Record("open-url " + url);
-    }
-    bool Record(const std::string& call)
-    {
-        calls.push_back(call);
-        return true;
-    }
-    std::vector<std::string> calls;
-};
 
 TEST(HeadlessHost, RunsALifeCycleScriptWithItsMainQueueAndDisplayLinks)
 {
     shell::HeadlessHost host;
-    CountingDelegate delegate;
+    kestrum::test::RecordingApplicationDelegate delegate;
     host.SetDelegate(&delegate);
     int frames = 0;
     shell::DisplayLink& link = host.CreateDisplayLink([&] { ++frames; });
@@ -181,8 +157,8 @@ TEST(HeadlessHost, RunsALifeCycleScriptWithItsMainQueueAndDisplayLinks)
         << error;
     EXPECT_EQ(host.RunInjected(), 10);
     shell::DefaultNotificationCenter().RemoveObserver(&observer);
-    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "queued", "activate", "open-url tapper://a b",
-                                                        "resign", "terminate"}));
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"launch", "queued", "activate", "open-url tapper://a b",
+                                                         "resign", "terminate"}));
     EXPECT_EQ(frames, 2);
     EXPECT_EQ(posted, std::vector<std::string>{shell::kApplicationDidBecomeActiveNotification});
     EXPECT_TRUE(host.IsStopped());

@@ -18,6 +18,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 #include "Tests/Runtime/Scripting/BehaviourTestScripts.h"
+#include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/FakePersistentManager.h"
@@ -31,6 +32,8 @@
 
 using namespace ObjectServiceTestScripts;
 using Kestrum::GameObject;
+using kestrum::test::CatchScriptException;
+using kestrum::test::RaisedException;
 using ::testing::ElementsAre;
 
 namespace
@@ -90,28 +93,6 @@ protected:
         if (function == nullptr)
             return Result();
         return reinterpret_cast<Result (*)(Args...)>(const_cast<void*>(function))(args...);
-    }
-
-    struct Raised
-    {
-        // "Namespace.Class" of the script exception, or "none".
-        std::string className;
-        std::string message;
-    };
-    static Raised Catch(const std::function<void()>& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const corvane::ScriptThrow& thrown)
-        {
-            System::Exception* exception = thrown.GetException();
-            const corvane::String* message = exception->get_Message();
-            return {std::string(exception->GetClass().GetNamespace()) + "." + exception->GetClass().GetName(),
-                    message != nullptr ? message->ToUtf8() : std::string()};
-        }
-        return {"none", ""};
     }
 
     Ptr Wrap(Object* object) { return GetScriptingWrapper(object); }
@@ -189,7 +170,7 @@ TEST_F(ObjectModelNativesTest, MisuseRaisesItsExceptionClassAndMessage)
     for (const Case& item : cases)
     {
         SCOPED_TRACE(item.name);
-        const Raised raised = Catch(item.call);
+        const RaisedException raised = CatchScriptException(item.call);
         EXPECT_EQ(raised.className, item.className);
         EXPECT_EQ(raised.message, item.message);
     }
@@ -223,7 +204,8 @@ TEST_F(ObjectModelNativesTest, TheFastPathWritesTheSlotBeforeTheAddressItIsGiven
     {
         SCOPED_TRACE(std::string(item.name) + " " + item.found);
         Slots slots{sentinel, sentinel};
-        const Raised raised = Catch([&] { Call<void>(item.name, item.receiver, greeterType, &slots.result + 1); });
+        const RaisedException raised =
+            CatchScriptException([&] { Call<void>(item.name, item.receiver, greeterType, &slots.result + 1); });
         EXPECT_EQ(raised.className, item.className);
         EXPECT_EQ(Describe(slots.result), item.found);
         EXPECT_EQ(slots.next, sentinel);
@@ -231,13 +213,13 @@ TEST_F(ObjectModelNativesTest, TheFastPathWritesTheSlotBeforeTheAddressItIsGiven
 
     // An address that cannot end a result variable is refused before anything is written.
     alignas(Ptr) char bytes[2 * sizeof(Ptr)] = {};
-    const Raised misaligned = Catch([&] {
+    const RaisedException misaligned = CatchScriptException([&] {
         Call<void>("KestrumEngine.GameObject::GetComponentFastPath", Wrap(m_Root), greeterType,
                    reinterpret_cast<Ptr*>(bytes + sizeof(Ptr) + 1));
     });
     EXPECT_EQ(misaligned.className, "System.ArgumentException");
     EXPECT_THAT(bytes, ::testing::Each('\0'));
-    EXPECT_EQ(Catch([&] {
+    EXPECT_EQ(CatchScriptException([&] {
                   Call<void>("KestrumEngine.GameObject::GetComponentFastPath", Wrap(m_Root), greeterType,
                              (Ptr*)nullptr);
               }).className,
