@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/CoreServices/Threads/SpinLock.h"
 
 #include <cstdint>
 
 // Logs the registration failure of a full callback list.
 void ReportCallbackRegistrationFailure();
-// Takes a callback list's change lock after a first attempt found it taken.
-void WaitForCallbackListLock(uint32_t* lock);
 
 // A fixed list of up to 64 functions of one event's signature, called in registration order.
 // Lists live in static storage and start empty.
@@ -27,7 +26,7 @@ public:
     typedef void (*Function)(Args...);
     static constexpr uint32_t kMaxCallback = 64;
 
-    constexpr CallbackArray() : m_Callbacks(), m_Count(0), m_ChangeLock(0) {}
+    constexpr CallbackArray() : m_Callbacks(), m_Count(0) {}
     CallbackArray(const CallbackArray&) = delete;
     CallbackArray& operator=(const CallbackArray&) = delete;
 
@@ -45,7 +44,7 @@ public:
     // Removes the first occurrence of the function, keeping the order of the others.
     void Unregister(Function function)
     {
-        ChangeLock lock(m_ChangeLock);
+        ScopedSpinLock lock(m_ChangeLock);
         // Only changes write the entries and the count, and they hold the lock: plain reads do here.
         const uint32_t count = m_Count;
         for (uint32_t i = 0; i < count; ++i)
@@ -84,25 +83,9 @@ public:
     }
 
 private:
-    class ChangeLock
-    {
-    public:
-        explicit ChangeLock(uint32_t& lock) : m_Lock(lock)
-        {
-            if (__atomic_exchange_n(&m_Lock, 1u, __ATOMIC_ACQUIRE) != 0)
-                WaitForCallbackListLock(&m_Lock);
-        }
-        ~ChangeLock() { __atomic_store_n(&m_Lock, 0u, __ATOMIC_RELEASE); }
-        ChangeLock(const ChangeLock&) = delete;
-        ChangeLock& operator=(const ChangeLock&) = delete;
-
-    private:
-        uint32_t& m_Lock;
-    };
-
     bool Append(Function function)
     {
-        ChangeLock lock(m_ChangeLock);
+        ScopedSpinLock lock(m_ChangeLock);
         const uint32_t count = m_Count;
         if (count >= kMaxCallback)
             return false;
@@ -115,5 +98,5 @@ private:
     Function m_Callbacks[kMaxCallback];
     uint32_t m_Count;
     // Taken by changes only; it sits in what would be the padding after the count.
-    uint32_t m_ChangeLock;
+    SpinLock m_ChangeLock;
 };
