@@ -88,7 +88,8 @@ void EnginePlayerEntryPoints::PlayerInitGraphics()
 
 void EnginePlayerEntryPoints::PlayerLoadFirstScene()
 {
-    PlayerStartFirstScene();
+    if (!PlayerStartFirstScene())
+        ExitWithStartupFailure(kFirstSceneStartupFailure);
     if (GfxDevice* device = GetGfxDevice())
         device->ResetFrameStats();
 }

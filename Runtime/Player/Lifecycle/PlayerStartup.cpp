@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Serialization/GlobalManagers.h"
 #include "Runtime/Serialization/PathNamePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFile.h"
 
 #include <string>
 
@@ -45,6 +47,26 @@ constexpr uint32_t kAllManagerSlots = 0xFFFFFFFFu;
 bool s_RuntimeInitialized = false;
 bool s_EngineGraphicsInitialized = false;
 ScreenManagerFactory s_ScreenManagerFactory = nullptr;
+
+// Why a data file cannot be used, naming it; empty when it opens as a serialized file.
+std::string DescribeUnusableDataFile(const char* fileName)
+{
+    PersistentManager& persistent = *GetPersistentManager();
+    const CoreString path = persistent.RemapToAbsolutePath(fileName);
+    if (DirectoryExists(path.c_str()))
+        return Format("'%s' is a folder, not a file", path.c_str());
+    if (!FileExists(path.c_str()))
+        return Format("'%s' does not exist", path.c_str());
+    const uint64_t length = GetFileLength(path.c_str());
+    uint8_t firstByte = 0;
+    if (length != 0 && !ReadFromFile(path.c_str(), &firstByte, 0, 1))
+        return Format("'%s' cannot be read", path.c_str());
+    if (length < kSerializedFileHeaderSize)
+        return Format("'%s' is too short to be a serialized file (%llu bytes)", path.c_str(),
+                      static_cast<unsigned long long>(length));
+    const CoreString error = persistent.GetLoadError(fileName);
+    return std::string(error.c_str(), error.size());
+}
 
 void LowerAsciiInPlace(std::string& text)
 {
@@ -184,11 +206,17 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
-void PlayerStartFirstScene()
+bool PlayerStartFirstScene()
 {
+    for (const char* fileName : {kFirstSceneFile, kFirstSceneSharedAssets})
+    {
+        const std::string problem = DescribeUnusableDataFile(fileName);
+        KS_ERROR_RETURN_IF(!problem.empty(), false, "The first scene cannot be loaded: %s", problem.c_str());
+    }
     if (RuntimeSceneManager* scenes = GetSceneManager())
         scenes->CreateAndActivateEmptyScene();
     PlayerLoadLevelZero(false);
+    return true;
 }
 
 AsyncOperation* PlayerLoadLevelZero(bool async)
