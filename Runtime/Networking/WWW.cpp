@@ -115,7 +115,12 @@ void WWW::FeedStream(bool final)
 {
     LockPartialData();
     const uint64_t size = GetPartialSize();
-    if (!m_StreamExamined && (size > 0 || final))
+    if (!m_StreamExamined && size == 0)
+    {
+        // Nothing to look at yet; a download that ends empty is no bundle.
+        m_StreamExamined = final;
+    }
+    else if (!m_StreamExamined)
     {
         m_StreamExamined = true;
         AssetBundleDownload::Request request;
