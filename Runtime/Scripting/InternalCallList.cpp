@@ -31,6 +31,10 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetScriptingObjectNatives,
     &GetAssetBundleRequestNatives,
     &GetPlayerPrefsNatives,
+    &GetAsyncOperationNatives,
+    &GetResourcesNatives,
+    &GetSceneManagerNatives,
+    &GetWWWNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

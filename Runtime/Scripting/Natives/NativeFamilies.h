@@ -24,3 +24,7 @@ InternalCallFamily GetTouchScreenKeyboardNatives();
 InternalCallFamily GetScriptingObjectNatives();
 InternalCallFamily GetAssetBundleRequestNatives();
 InternalCallFamily GetPlayerPrefsNatives();
+InternalCallFamily GetAsyncOperationNatives();
+InternalCallFamily GetResourcesNatives();
+InternalCallFamily GetSceneManagerNatives();
+InternalCallFamily GetWWWNatives();
