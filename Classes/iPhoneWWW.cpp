@@ -20,8 +20,9 @@ uint32_t iPhoneWWWDownloadBuffer::OnReceiveData(const void* bytes, uint32_t leng
 {
     m_Owner.m_DownloadStarted.store(true, std::memory_order_release);
     const uint32_t taken = DownloadHandlerBuffer::OnReceiveData(bytes, length);
-    m_Owner.m_TimeLeft.store(WWW::EstimateRemainingTime(GetSize(), GetExpectedLength(), m_Owner.m_StartTime),
-                             std::memory_order_release);
+    m_Owner.m_TimeLeft.store(
+        WWW::EstimateRemainingTime(GetSize(), GetExpectedLength(), m_Owner.m_StartTime, GetTimeSinceStartup()),
+        std::memory_order_release);
     m_Owner.FeedStream(false);
     return taken;
 }

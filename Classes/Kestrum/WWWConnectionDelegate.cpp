@@ -1,6 +1,6 @@
 #include "Classes/Kestrum/WWWConnectionDelegate.h"
 
-#include "Classes/Kestrum/WebTransportClient.h"
+#include "Runtime/Networking/WebTransportClient.h"
 #include "Classes/Kestrum/WebTransportErrors.h"
 #include "Classes/Kestrum/WebURLConnection.h"
 #include "Classes/Kestrum/WebURLText.h"

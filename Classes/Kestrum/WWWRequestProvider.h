@@ -1,13 +1,11 @@
 #pragma once
 
+#include "Runtime/Networking/WebTransportClient.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
-
-// Header fields of a request or a response, name and value, in order.
-typedef std::vector<std::pair<std::string, std::string>> WebTransportHeaders;
 
 // The request of one transfer: what is sent and where.
 struct KestrumWWWRequest

@@ -1,32 +1,9 @@
 #pragma once
 
+#include "Runtime/Networking/WebTransportClient.h"
+
 #include <cstdint>
 #include <string>
-
-// The platform error codes a transfer reports through its error callback when the connection
-// itself fails (HTTP statuses of 400 and more are reported with the status instead). The engine
-// translates them into its own result codes.
-enum WebTransportErrorCode : int32_t
-{
-    kWebTransportErrorUnknown = -1,
-    kWebTransportErrorCancelled = -999,
-    kWebTransportErrorBadURL = -1000,
-    kWebTransportErrorUnsupportedURL = -1002,
-    kWebTransportErrorCannotFindHost = -1003,
-    kWebTransportErrorCannotConnectToHost = -1004,
-    kWebTransportErrorConnectionLost = -1005,
-    kWebTransportErrorTooManyRedirects = -1007,
-    kWebTransportErrorNotConnectedToInternet = -1009,
-    kWebTransportErrorRedirectToNonExistentLocation = -1010,
-    kWebTransportErrorUserCancelledAuthentication = -1012,
-    kWebTransportErrorCannotDecodeContentData = -1016,
-    kWebTransportErrorFileDoesNotExist = -1100,
-    kWebTransportErrorNoPermissionsToReadFile = -1102,
-    kWebTransportErrorSecureConnectionFailed = -1200,
-    kWebTransportErrorServerCertificateUntrusted = -1202,
-    kWebTransportErrorCannotWriteToFile = -3003,
-    kWebTransportErrorTimedOut = -72007,
-};
 
 // A failed connection as its error callback reports it.
 struct WebTransportFailure

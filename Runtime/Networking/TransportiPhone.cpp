@@ -1,11 +1,10 @@
 #include "Runtime/Networking/TransportiPhone.h"
 
-#include "Classes/Kestrum/WWWConnection.h"
-#include "Classes/Kestrum/WebTransportErrors.h"
 #include "Runtime/Networking/DownloadHandler.h"
 #include "Runtime/Networking/ResponseHelper.h"
 #include "Runtime/Networking/UploadHandler.h"
 #include "Runtime/Networking/WebRequestResultCodes.h"
+#include "Runtime/Networking/WebTransportPlatform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,8 +45,10 @@ int32_t TransportiPhone::Send(const char* url, int32_t completionMode, int32_t m
     m_Response = response;
     m_CompleteOnFinish = completionMode == kCompleteOnFinish && downloadHandler != nullptr;
     Close();
-    m_Connection =
-        WebTransportCreate(this, MethodName(method, customMethod), headers != nullptr ? &fields : nullptr, url);
+    IWebTransportPlatform* platform = GetWebTransportPlatform();
+    if (platform != nullptr)
+        m_Connection =
+            platform->Create(this, MethodName(method, customMethod), headers != nullptr ? &fields : nullptr, url);
     if (m_Connection == nullptr)
     {
         // Ends as a failed transfer would, so that its owner sees it done.
@@ -75,8 +76,8 @@ int32_t TransportiPhone::Send(const char* url, int32_t completionMode, int32_t m
         }
         body.resize(gathered);
     }
-    WebTransportStart(m_Connection, body.empty() ? nullptr : body.data(), static_cast<uint32_t>(body.size()),
-                      manualRedirect);
+    platform->Start(m_Connection, body.empty() ? nullptr : body.data(), static_cast<uint32_t>(body.size()),
+                    manualRedirect);
     return GetError();
 }
 
@@ -85,7 +86,7 @@ void TransportiPhone::Abort()
     // Marked also without a connection, so that a later send answers "aborted" at once.
     m_Aborted.store(true, std::memory_order_release);
     if (m_Connection != nullptr)
-        WebTransportCancel(m_Connection);
+        GetWebTransportPlatform()->Cancel(m_Connection);
     if (DownloadHandler* handler = m_DownloadHandler.load(std::memory_order_acquire))
         handler->OnFailed();
     m_ErrorCode.store(kWebRequestAborted, std::memory_order_release);
@@ -93,26 +94,28 @@ void TransportiPhone::Abort()
 
 void TransportiPhone::Cancel()
 {
-    WebTransportCancel(m_Connection);
+    if (m_Connection != nullptr)
+        GetWebTransportPlatform()->Cancel(m_Connection);
 }
 
 void TransportiPhone::Close()
 {
     if (m_Connection == nullptr)
         return;
-    WebTransportDestroy(m_Connection);
+    GetWebTransportPlatform()->Destroy(m_Connection);
     m_Connection = nullptr;
 }
 
 int32_t TransportiPhone::Wait()
 {
-    WebTransportWait(m_Connection);
+    if (m_Connection != nullptr)
+        GetWebTransportPlatform()->Wait(m_Connection);
     return GetError();
 }
 
 bool TransportiPhone::IsDone() const
 {
-    return WebTransportIsDone(m_Connection);
+    return m_Connection == nullptr || GetWebTransportPlatform()->IsDone(m_Connection);
 }
 
 int64_t TransportiPhone::GetResponseCode() const

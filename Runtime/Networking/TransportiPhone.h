@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Classes/Kestrum/WebTransportClient.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/Networking/WebTransportClient.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 class DownloadHandler;
 class HeaderHelper;
-class KestrumWWWConnectionDelegate;
 class UploadHandler;
 struct ResponseHelper;
 
@@ -82,7 +81,8 @@ private:
     // Guards the error text and the response record's headers, written on the transport's thread.
     mutable Mutex m_RecordLock;
     std::string m_ErrorText;
-    KestrumWWWConnectionDelegate* m_Connection = nullptr;
+    // The platform transport's transfer; null when none exists.
+    void* m_Connection = nullptr;
     std::atomic<bool> m_Aborted{false};
     bool m_CompleteOnFinish = false;
     std::atomic<int32_t> m_ErrorCode{0};

@@ -1,12 +1,12 @@
 #include "Runtime/Networking/WWW.h"
 
-#include "Classes/Kestrum/PlatformServices.h"
-#include "Classes/iPhoneWWW.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleDownload.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
 #include "Runtime/Networking/HeaderHelper.h"
+#include "Runtime/Networking/WebTransportPlatform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +33,9 @@ WWW* WWW::Create(const char* url, const void* body, int32_t bodyLength, const He
         sent = *headers;
     if (strlen(urlText) >= 4 && strncmp(urlText, "http", 4) == 0)
         sent.SetUnchecked("X-Kestrum-Version", kEngineVersionText);
-    return new iPhoneWWW(urlText, body, bodyLength, sent, cache);
+    IWebTransportPlatform* platform = GetWebTransportPlatform();
+    KS_ERROR_RETURN_IF(platform == nullptr, nullptr, "No web transport is installed; a download cannot start");
+    return platform->NewDownload(urlText, body, bodyLength, sent, cache);
 }
 
 WWW::WWW(const WWWCacheParameters& cache) : m_Cache(cache) {}
@@ -82,11 +84,6 @@ double WWW::EstimateRemainingTime(uint64_t received, uint64_t expected, double s
         return std::numeric_limits<double>::infinity();
     const double rate = static_cast<double>(received) / std::max(now - startTime, kMinimumElapsedSeconds);
     return static_cast<double>(remaining) / rate;
-}
-
-double WWW::EstimateRemainingTime(uint64_t received, uint64_t expected, double startTime)
-{
-    return EstimateRemainingTime(received, expected, startTime, GetTimeSinceStartup());
 }
 
 bool WWW::IsDone() const

@@ -27,8 +27,9 @@ public:
     // GetKind of a plain download.
     static constexpr int32_t kKindDownload = 1;
 
-    // A new download (one reference) of the platform's kind. "X-Kestrum-Version" is put into a copy
-    // of the headers for URLs that begin with "http". A body length of -1 means no body.
+    // A new download (one reference) of the platform's kind; null when no platform transport is
+    // installed. "X-Kestrum-Version" is put into a copy of the headers for URLs that begin with
+    // "http". A body length of -1 means no body.
     static WWW* Create(const char* url, const void* body, int32_t bodyLength, const HeaderHelper* headers,
                        const WWWCacheParameters& cache = WWWCacheParameters());
 
@@ -38,10 +39,9 @@ public:
     // reference, so that the caller never waits for the connection; else the reference goes at once.
     static void Destroy(WWW* www, bool cancel);
 
-    // Seconds left: the bytes still to come over the rate so far, the elapsed time counted as at
-    // least 0.1 s; 0 when nothing remains, infinite while nothing has been received.
+    // Seconds left at the time now: the bytes still to come over the rate so far, the elapsed time
+    // counted as at least 0.1 s; 0 when nothing remains, infinite while nothing has been received.
     static double EstimateRemainingTime(uint64_t received, uint64_t expected, double startTime, double now);
-    static double EstimateRemainingTime(uint64_t received, uint64_t expected, double startTime);
 
     // With a stream loader, whether the loader is done; else IsPlatformDone.
     virtual bool IsDone() const;
