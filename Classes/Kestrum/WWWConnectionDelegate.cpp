@@ -1,10 +1,10 @@
 #include "Classes/Kestrum/WWWConnectionDelegate.h"
 
-#include "Runtime/Networking/WebTransportClient.h"
 #include "Classes/Kestrum/WebTransportErrors.h"
 #include "Classes/Kestrum/WebURLConnection.h"
 #include "Classes/Kestrum/WebURLText.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Networking/WebTransportClient.h"
 
 #include <cinttypes>
 #include <cstdio>
