@@ -105,7 +105,9 @@ TEST(WWWConnectionConcurrencyTest, DownloadsArePolledWhileTheyReceiveAndReleased
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
             if (www->IsDone())
+            {
                 EXPECT_EQ(www->GetDataLength(), 400u);
+            }
             WWW::Destroy(www, round % 3 == 0);
         }
     });
