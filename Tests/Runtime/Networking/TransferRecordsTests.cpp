@@ -26,7 +26,9 @@ TEST(UploadHandlerRawTest, ReadsInPiecesAndRewinds)
     {
         reads.push_back(handler->Read(piece, 1, 4));
         if (i == 1)
+        {
             EXPECT_FLOAT_EQ(handler->GetProgress(), 0.8f);
+        }
     }
     EXPECT_EQ(reads, (std::vector<uint32_t>{4, 4, 2, 0}));
     handler->Rewind();
