@@ -2,6 +2,7 @@
 // logins, redirects, cancels, certificates, file URLs and the header texts.
 
 #include "Classes/Kestrum/PlatformServices.h"
+#include "Classes/Kestrum/URLConnectionExtended.h"
 #include "Classes/Kestrum/WWWConnection.h"
 #include "Classes/Kestrum/WWWConnectionDelegate.h"
 #include "Classes/Kestrum/WebOperationQueue.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <pthread.h>
@@ -431,5 +433,29 @@ TEST_F(WWWConnectionTLSTest, ASelfSignedCertificateFailsUnderEitherDelegateClass
         EXPECT_EQ(transfer.client.Data(), "");
     }
     EXPECT_EQ(server.RequestCount(), 0u) << "no request goes over an untrusted connection";
+}
+
+TEST_F(WWWConnectionTest, APluginRequestCompletesOnTheQueueWithResponseAndData)
+{
+    auto request =
+        KestrumWWWRequestDefaultProvider().AllocRequestForHTTPMethod("GET", server.URL("/redirect"), nullptr);
+    std::mutex lock;
+    std::condition_variable done;
+    bool completed = false;
+    WebURLResult result;
+    CustomSendAsynchronousRequest(request, GetWebTransportWebQueue(), [&](const WebURLResult& received) {
+        std::lock_guard<std::mutex> guard(lock);
+        result = received;
+        completed = true;
+        done.notify_one();
+    });
+    RunWithDeadline(20, "a plugin request", [&] {
+        std::unique_lock<std::mutex> guard(lock);
+        done.wait(guard, [&] { return completed; });
+    });
+    EXPECT_EQ(result.statusCode, 200);
+    EXPECT_EQ(std::string(result.data.begin(), result.data.end()), "hello");
+    EXPECT_EQ(result.errorCode, 0);
+    EXPECT_EQ(result.headerText.rfind("Status: HTTP/1.1 200 OK\n", 0), 0u);
 }
 }
