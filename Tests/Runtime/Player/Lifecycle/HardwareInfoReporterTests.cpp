@@ -127,6 +127,29 @@ TEST(HardwareSurveyBodyTest, BodiesFromFixedFactsAreExact)
               "&lang=de&kestrum=3.1.0f1&os=iOS 17.2&appId=com.example.tapper&uuid=UUID-1&platform=8");
 }
 
+TEST(HardwareInfoReporterAllowedTest, RunsOnlyWhenEnabledInAnInteractiveSession)
+{
+    const struct
+    {
+        bool enabled;
+        bool interactive;
+        bool allowed;
+    } rows[] = {{false, true, false}, {false, false, false}, {true, false, false}, {true, true, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "enabled " << row.enabled << ", interactive " << row.interactive);
+        EXPECT_EQ(HardwareInfoReporter::IsAllowed(row.enabled, row.interactive), row.allowed);
+    }
+}
+
+TEST(HardwareInfoReporterAllowedTest, DoesNotStartByDefault)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment config("XDG_CONFIG_HOME", folder.Path().c_str());
+    EXPECT_FALSE(GetHardwareInfoReporter().SendHardwareSurvey());
+    GetHardwareInfoReporter().ShutdownHardwareReporter();
+}
+
 time_t s_Now = 0;
 time_t TestClock()
 {
