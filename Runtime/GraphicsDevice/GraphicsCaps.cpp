@@ -5,6 +5,7 @@ GraphicsCapabilities::GraphicsCapabilities()
       unsupportedGPUText(""),
       shaderCaps(0),
       hasRenderToTexture(false),
+      maxRenderTextureSize(0),
       renderTextureLevel(0),
       hasComputeShaders(false),
       supportsRenderTextureFormat{}

@@ -24,6 +24,8 @@ struct GraphicsCapabilities
     // Shader model times ten (30 for model 3.0).
     int32_t shaderCaps;
     bool hasRenderToTexture;
+    // The largest render texture side; 0 until a back end says.
+    int32_t maxRenderTextureSize;
     // Above 0 when render textures can serve image effects.
     int32_t renderTextureLevel;
     bool hasComputeShaders;

@@ -1,0 +1,240 @@
+#include "Runtime/Shaders/ShaderPropertyLookup.h"
+
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Rendering/Textures/DefaultTextures.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+namespace
+{
+const Vector4f kZeroVector(0.0f, 0.0f, 0.0f, 0.0f);
+const int32_t kZeroHandle = 0;
+
+const Matrix4x4f& IdentityMatrix()
+{
+    static const Matrix4x4f identity = [] {
+        Matrix4x4f matrix;
+        matrix.SetIdentity();
+        return matrix;
+    }();
+    return identity;
+}
+
+uint32_t BuiltinPosition(FastPropertyName name)
+{
+    return static_cast<uint32_t>(name.index) & FastPropertyName::kPositionMask;
+}
+
+// The current device's built-in block when the name is a built-in of the kind whose table holds
+// its position; null otherwise.
+const BuiltinShaderParamValues* BuiltinBlockFor(FastPropertyName name, uint32_t kindBits, int tableSize)
+{
+    if (!name.IsBuiltin() || (static_cast<uint32_t>(name.index) & FastPropertyName::kKindMask) != kindBits)
+        return nullptr;
+    if (BuiltinPosition(name) >= static_cast<uint32_t>(tableSize))
+        return nullptr;
+    const GfxDevice* device = GetGfxDevice();
+    return device != nullptr ? &device->GetBuiltinParamValues() : nullptr;
+}
+
+// The value of the name in the first sheet that has it, with its source; null when neither has.
+template<class T>
+const T* FindInSheets(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                      ShaderPropertySheet::Kind kind, FastPropertyName name, PropertySource* source)
+{
+    const ShaderPropertySheet* sheets[2] = {material, global};
+    const PropertySourceKind kinds[2] = {kPropertySourceMaterialSheet, kPropertySourceGlobalSheet};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (sheets[i] == nullptr)
+            continue;
+        const int offset = sheets[i]->FindValueOffset(kind, name);
+        if (offset < 0)
+            continue;
+        *source = MakePropertySource(kinds[i], static_cast<uint32_t>(offset));
+        return reinterpret_cast<const T*>(sheets[i]->GetValueData(offset));
+    }
+    return nullptr;
+}
+
+bool HasTextureOfDimension(const BuiltinTexEnvValue& record, int32_t requiredDimension)
+{
+    return record.textureID != 0 &&
+           (requiredDimension == kTexDimAny || record.dimension == static_cast<uint32_t>(requiredDimension));
+}
+
+// The built-in texture record of the name when it holds a texture of the dimension.
+const BuiltinTexEnvValue* BuiltinTexture(FastPropertyName name, int32_t requiredDimension, PropertySource* source)
+{
+    const BuiltinShaderParamValues* block =
+        BuiltinBlockFor(name, FastPropertyName::kBuiltinTexEnvBits, kBuiltinTexEnvParamCount);
+    if (block == nullptr)
+        return nullptr;
+    const BuiltinTexEnvValue& record = block->GetTexEnvParam(static_cast<int>(BuiltinPosition(name)));
+    if (!HasTextureOfDimension(record, requiredDimension))
+        return nullptr;
+    *source = MakePropertySource(kPropertySourceBuiltin, BuiltinPosition(name));
+    return &record;
+}
+}
+
+namespace ShaderPropertyLookup
+{
+float FindFloat(const ShaderPropertySheet* material, const ShaderPropertySheet* global, FastPropertyName name,
+                PropertySource* source)
+{
+    if (name.index == FastPropertyName::kNotInitialized)
+    {
+        *source = MakePropertySource(kPropertySourceNoName, 0xFFFFFFFFu);
+        return 0.0f;
+    }
+    if (name.IsBuiltin())
+    {
+        // A built-in of any kind reads the first component of the vector at its position.
+        const GfxDevice* device = GetGfxDevice();
+        const uint32_t position = BuiltinPosition(name);
+        if (device == nullptr || position >= static_cast<uint32_t>(kBuiltinVectorParamCount))
+        {
+            *source = kPropertySourceNotFound;
+            return 0.0f;
+        }
+        *source = MakePropertySource(kPropertySourceBuiltin, position);
+        return device->GetBuiltinParamValues().GetVectorParam(static_cast<int>(position)).x;
+    }
+    if (const float* value = FindInSheets<float>(material, global, ShaderPropertySheet::kFloatKind, name, source))
+        return *value;
+    *source = kPropertySourceNotFound;
+    return 0.0f;
+}
+
+const Vector4f* FindVector(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                           FastPropertyName name, PropertySource* source)
+{
+    if (name.index == FastPropertyName::kNotInitialized)
+    {
+        *source = MakePropertySource(kPropertySourceNoName, 0xFFFFFFFFu);
+        return &kZeroVector;
+    }
+    if (name.IsBuiltin())
+    {
+        const BuiltinShaderParamValues* block =
+            BuiltinBlockFor(name, FastPropertyName::kBuiltinVectorBits, kBuiltinVectorParamCount);
+        if (block == nullptr)
+        {
+            *source = kPropertySourceNotFound;
+            return &kZeroVector;
+        }
+        *source = MakePropertySource(kPropertySourceBuiltin, BuiltinPosition(name));
+        return &block->GetVectorParam(static_cast<int>(BuiltinPosition(name)));
+    }
+    if (const Vector4f* value =
+            FindInSheets<Vector4f>(material, global, ShaderPropertySheet::kVectorKind, name, source))
+        return value;
+    *source = kPropertySourceNotFound;
+    return &kZeroVector;
+}
+
+const Matrix4x4f* FindMatrix(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                             FastPropertyName name, PropertySource* source)
+{
+    if (name.index == FastPropertyName::kNotInitialized)
+    {
+        *source = MakePropertySource(kPropertySourceNoName, 0xFFFFFFFFu);
+        return &IdentityMatrix();
+    }
+    if (name.IsBuiltin())
+    {
+        const BuiltinShaderParamValues* block =
+            BuiltinBlockFor(name, FastPropertyName::kBuiltinMatrixBits, kBuiltinMatrixParamCount);
+        if (block == nullptr)
+        {
+            *source = kPropertySourceNotFound;
+            return &IdentityMatrix();
+        }
+        *source = MakePropertySource(kPropertySourceBuiltin, BuiltinPosition(name));
+        return &block->GetMatrixParam(static_cast<int>(BuiltinPosition(name)));
+    }
+    if (const Matrix4x4f* value =
+            FindInSheets<Matrix4x4f>(material, global, ShaderPropertySheet::kMatrixKind, name, source))
+        return value;
+    *source = kPropertySourceNotFound;
+    return &IdentityMatrix();
+}
+
+const BuiltinTexEnvValue* FindTexture(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                                      FastPropertyName name, int32_t requiredDimension, PropertySource* source)
+{
+    if (name.index != FastPropertyName::kNotInitialized)
+    {
+        if (const BuiltinTexEnvValue* builtin = BuiltinTexture(name, requiredDimension, source))
+            return builtin;
+        const ShaderPropertySheet* sheets[2] = {material, global};
+        const PropertySourceKind kinds[2] = {kPropertySourceMaterialSheet, kPropertySourceGlobalSheet};
+        for (int i = 0; i < 2; ++i)
+        {
+            if (sheets[i] == nullptr)
+                continue;
+            const int offset = sheets[i]->FindValueOffset(ShaderPropertySheet::kTextureKind, name);
+            if (offset < 0)
+                continue;
+            const auto* record = reinterpret_cast<const BuiltinTexEnvValue*>(sheets[i]->GetValueData(offset));
+            if (HasTextureOfDimension(*record, requiredDimension))
+            {
+                *source = MakePropertySource(kinds[i], static_cast<uint32_t>(offset));
+                return record;
+            }
+            if (const BuiltinTexEnvValue* fallback =
+                    BuiltinTexture(FastPropertyName(record->defaultTextureName), requiredDimension, source))
+                return fallback;
+        }
+    }
+    *source = kPropertySourceNotFound;
+    return &GetDefaultTextureEnv(requiredDimension);
+}
+
+const int32_t* FindBuffer(const ShaderPropertySheet* material, const ShaderPropertySheet* global, FastPropertyName name,
+                          PropertySource* source)
+{
+    if (name.index == FastPropertyName::kNotInitialized)
+    {
+        *source = MakePropertySource(kPropertySourceNoName, 0xFFFFFFFFu);
+        return &kZeroHandle;
+    }
+    const ShaderPropertySheet* sheets[2] = {material, global};
+    const PropertySourceKind kinds[2] = {kPropertySourceMaterialSheet, kPropertySourceGlobalSheet};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (sheets[i] == nullptr)
+            continue;
+        const int offset = sheets[i]->FindValueOffset(ShaderPropertySheet::kHandleKind, name);
+        if (offset < 0)
+            continue;
+        const auto* handle = reinterpret_cast<const int32_t*>(sheets[i]->GetValueData(offset));
+        if (*handle == 0)
+            continue;
+        *source = MakePropertySource(kinds[i], static_cast<uint32_t>(offset));
+        return handle;
+    }
+    *source = kPropertySourceNotFound;
+    return &kZeroHandle;
+}
+}
+
+void InitTexturePropertyValue(BuiltinTexEnvValue& record, int32_t declaredDimension, const char* defaultTextureName)
+{
+    record.textureID = 0;
+    record.dimension = 0;
+    record.declaredDimension = static_cast<uint32_t>(declaredDimension);
+    FastPropertyName name;
+    name.Init(defaultTextureName);
+    record.defaultTextureName = name.index;
+}
+
+GfxTextureBinding MakeTextureBinding(const BuiltinTexEnvValue& record, int32_t bindingIndex, int32_t samplerData)
+{
+    GfxTextureBinding binding;
+    binding.bindingIndex = bindingIndex;
+    binding.samplerData = samplerData;
+    binding.texture = record.textureID != 0 ? TextureID{record.textureID}
+                                            : GetDefaultTextureID(static_cast<int32_t>(record.dimension));
+    return binding;
+}
