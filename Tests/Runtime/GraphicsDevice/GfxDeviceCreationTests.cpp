@@ -241,4 +241,16 @@ TEST(TextureIdMapTest, TheDeviceRegistersNativeTexturesInTheProcessMap)
     EXPECT_EQ(GetTextureIdMap()->Find(9), nullptr);
     DestroyTextureIDMap();
 }
+
+#ifndef NDEBUG
+TEST(TextureIdMapTest, UsingTheMapFromAnotherThreadStopsDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EnsureMemoryManagerStarted();
+    TextureIdMap map;
+    int record = 0;
+    EXPECT_DEATH(RunThreads(1, [&](int) { map.Set(3, &record); }),
+                 "the texture-id map is used only by the thread that created it");
+}
+#endif
 }
