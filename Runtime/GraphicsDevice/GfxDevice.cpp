@@ -23,6 +23,15 @@ std::atomic<uint32_t> s_ComputeBufferIDCounter{0};
 constexpr int kProjectionParamsVector = 38;
 constexpr int kLODFadeVector = 60;
 constexpr int kProjectionMatrix = 1;
+
+// One batch more in a group of batches, batched objects, primitives and vertices.
+void AddToBatchingGroup(int32_t* group, int32_t primitives, int32_t vertices, int32_t objects)
+{
+    group[0] += 1;
+    group[1] += objects;
+    group[2] += primitives;
+    group[3] += vertices;
+}
 }
 
 GfxDevice::GfxDevice() = default;
@@ -185,11 +194,7 @@ void GfxDevice::WaitForAllGfxJobs() {}
 
 void GfxDevice::AddBatchingStatsB(int32_t primitives, int32_t vertices, int32_t objects)
 {
-    int32_t* group = m_Stats.counters.staticBatching;
-    group[0] += 1;
-    group[1] += objects;
-    group[2] += primitives;
-    group[3] += vertices;
+    AddToBatchingGroup(m_Stats.counters.staticBatching, primitives, vertices, objects);
 }
 
 bool GfxDevice::BeginDynamicBatching(uint32_t, uint32_t, uint32_t, int32_t)
@@ -206,11 +211,7 @@ void GfxDevice::EndDynamicBatching() {}
 
 void GfxDevice::AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects)
 {
-    int32_t* group = m_Stats.counters.dynamicBatching;
-    group[0] += 1;
-    group[1] += objects;
-    group[2] += primitives;
-    group[3] += vertices;
+    AddToBatchingGroup(m_Stats.counters.dynamicBatching, primitives, vertices, objects);
 }
 
 void GfxDevice::AddSetPassCall()

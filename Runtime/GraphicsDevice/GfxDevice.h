@@ -381,6 +381,9 @@ protected:
     void ReleaseBaseResources();
 
 private:
+    // Copies a given surface over the device's own back-buffer record (made on first use).
+    void CopyIntoBackBuffer(RenderSurfaceBase*& backBuffer, RenderSurfaceBase* given, bool color);
+
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;

@@ -80,23 +80,19 @@ RenderSurfaceBase* GfxDevice::GetBackBufferDepthSurface() const
 
 void GfxDevice::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
-    // The device's own records receive the copies; they are made on the first call.
-    if (color != nullptr)
-    {
-        if (m_BackBufferColor == nullptr)
-            m_BackBufferColor = AllocRenderSurface(true);
-        AliasRenderSurfacePlatform(m_BackBufferColor, color);
-        m_BackBufferColor->backBuffer = 1;
-        color->backBuffer = 1;
-    }
-    if (depth != nullptr)
-    {
-        if (m_BackBufferDepth == nullptr)
-            m_BackBufferDepth = AllocRenderSurface(false);
-        AliasRenderSurfacePlatform(m_BackBufferDepth, depth);
-        m_BackBufferDepth->backBuffer = 1;
-        depth->backBuffer = 1;
-    }
+    CopyIntoBackBuffer(m_BackBufferColor, color, true);
+    CopyIntoBackBuffer(m_BackBufferDepth, depth, false);
+}
+
+void GfxDevice::CopyIntoBackBuffer(RenderSurfaceBase*& backBuffer, RenderSurfaceBase* given, bool color)
+{
+    if (given == nullptr)
+        return;
+    if (backBuffer == nullptr)
+        backBuffer = AllocRenderSurface(color);
+    AliasRenderSurfacePlatform(backBuffer, given);
+    backBuffer->backBuffer = 1;
+    given->backBuffer = 1;
 }
 
 RenderSurfaceBase* GfxDevice::AllocRenderSurface(bool color)

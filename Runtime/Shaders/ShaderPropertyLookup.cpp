@@ -36,24 +36,32 @@ const BuiltinShaderParamValues* BuiltinBlockFor(FastPropertyName name, uint32_t 
     return device != nullptr ? &device->GetBuiltinParamValues() : nullptr;
 }
 
+// The first non-null answer of the visit over the material sheet, then the global sheet; each
+// sheet that exists is visited with the source kind it stands for.
+template<class T, class Visit>
+const T* FirstFromSheets(const ShaderPropertySheet* material, const ShaderPropertySheet* global, Visit visit)
+{
+    if (material != nullptr)
+    {
+        if (const T* found = visit(*material, kPropertySourceMaterialSheet))
+            return found;
+    }
+    return global != nullptr ? visit(*global, kPropertySourceGlobalSheet) : nullptr;
+}
+
 // The value of the name in the first sheet that has it, with its source; null when neither has.
 template<class T>
 const T* FindInSheets(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
                       ShaderPropertySheet::Kind kind, FastPropertyName name, PropertySource* source)
 {
-    const ShaderPropertySheet* sheets[2] = {material, global};
-    const PropertySourceKind kinds[2] = {kPropertySourceMaterialSheet, kPropertySourceGlobalSheet};
-    for (int i = 0; i < 2; ++i)
-    {
-        if (sheets[i] == nullptr)
-            continue;
-        const int offset = sheets[i]->FindValueOffset(kind, name);
-        if (offset < 0)
-            continue;
-        *source = MakePropertySource(kinds[i], static_cast<uint32_t>(offset));
-        return reinterpret_cast<const T*>(sheets[i]->GetValueData(offset));
-    }
-    return nullptr;
+    return FirstFromSheets<T>(material, global,
+                              [&](const ShaderPropertySheet& sheet, PropertySourceKind sourceKind) -> const T* {
+                                  const int offset = sheet.FindValueOffset(kind, name);
+                                  if (offset < 0)
+                                      return nullptr;
+                                  *source = MakePropertySource(sourceKind, static_cast<uint32_t>(offset));
+                                  return reinterpret_cast<const T*>(sheet.GetValueData(offset));
+                              });
 }
 
 bool HasTextureOfDimension(const BuiltinTexEnvValue& record, int32_t requiredDimension)
@@ -167,24 +175,26 @@ const BuiltinTexEnvValue* FindTexture(const ShaderPropertySheet* material, const
     {
         if (const BuiltinTexEnvValue* builtin = BuiltinTexture(name, requiredDimension, source))
             return builtin;
-        const ShaderPropertySheet* sheets[2] = {material, global};
-        const PropertySourceKind kinds[2] = {kPropertySourceMaterialSheet, kPropertySourceGlobalSheet};
-        for (int i = 0; i < 2; ++i)
+        PropertySource found = kPropertySourceNotFound;
+        const BuiltinTexEnvValue* record = FirstFromSheets<BuiltinTexEnvValue>(
+            material, global,
+            [&](const ShaderPropertySheet& sheet, PropertySourceKind kind) -> const BuiltinTexEnvValue* {
+                const int offset = sheet.FindValueOffset(ShaderPropertySheet::kTextureKind, name);
+                if (offset < 0)
+                    return nullptr;
+                const auto* entry = reinterpret_cast<const BuiltinTexEnvValue*>(sheet.GetValueData(offset));
+                if (HasTextureOfDimension(*entry, requiredDimension))
+                {
+                    found = MakePropertySource(kind, static_cast<uint32_t>(offset));
+                    return entry;
+                }
+                // An entry without such a texture stands for its default texture.
+                return BuiltinTexture(FastPropertyName(entry->defaultTextureName), requiredDimension, &found);
+            });
+        if (record != nullptr)
         {
-            if (sheets[i] == nullptr)
-                continue;
-            const int offset = sheets[i]->FindValueOffset(ShaderPropertySheet::kTextureKind, name);
-            if (offset < 0)
-                continue;
-            const auto* record = reinterpret_cast<const BuiltinTexEnvValue*>(sheets[i]->GetValueData(offset));
-            if (HasTextureOfDimension(*record, requiredDimension))
-            {
-                *source = MakePropertySource(kinds[i], static_cast<uint32_t>(offset));
-                return record;
-            }
-            if (const BuiltinTexEnvValue* fallback =
-                    BuiltinTexture(FastPropertyName(record->defaultTextureName), requiredDimension, source))
-                return fallback;
+            *source = found;
+            return record;
         }
     }
     *source = kPropertySourceNotFound;
@@ -199,21 +209,19 @@ const int32_t* FindBuffer(const ShaderPropertySheet* material, const ShaderPrope
         *source = MakePropertySource(kPropertySourceNoName, 0xFFFFFFFFu);
         return &kZeroHandle;
     }
-    const ShaderPropertySheet* sheets[2] = {material, global};
-    const PropertySourceKind kinds[2] = {kPropertySourceMaterialSheet, kPropertySourceGlobalSheet};
-    for (int i = 0; i < 2; ++i)
-    {
-        if (sheets[i] == nullptr)
-            continue;
-        const int offset = sheets[i]->FindValueOffset(ShaderPropertySheet::kHandleKind, name);
-        if (offset < 0)
-            continue;
-        const auto* handle = reinterpret_cast<const int32_t*>(sheets[i]->GetValueData(offset));
-        if (*handle == 0)
-            continue;
-        *source = MakePropertySource(kinds[i], static_cast<uint32_t>(offset));
+    const int32_t* handle = FirstFromSheets<int32_t>(
+        material, global, [&](const ShaderPropertySheet& sheet, PropertySourceKind kind) -> const int32_t* {
+            const int offset = sheet.FindValueOffset(ShaderPropertySheet::kHandleKind, name);
+            if (offset < 0)
+                return nullptr;
+            const auto* value = reinterpret_cast<const int32_t*>(sheet.GetValueData(offset));
+            if (*value == 0)
+                return nullptr;
+            *source = MakePropertySource(kind, static_cast<uint32_t>(offset));
+            return value;
+        });
+    if (handle != nullptr)
         return handle;
-    }
     *source = kPropertySourceNotFound;
     return &kZeroHandle;
 }

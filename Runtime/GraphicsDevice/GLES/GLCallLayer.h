@@ -168,6 +168,7 @@ public:
     void BindTexture(uint32_t texture, int dimension);
     void BindTextureOnUnit(int unit, uint32_t texture, int dimension);
     uint32_t GetBoundTexture(int unit) const;
+    int GetBoundTextureDimension(int unit) const;
     void BindSampler(int unit, uint32_t sampler);
     // Returns the GL target the buffer was bound to.
     uint32_t BindBuffer(uint32_t buffer, int kind);

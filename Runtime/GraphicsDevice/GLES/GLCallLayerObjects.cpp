@@ -41,6 +41,27 @@ bool UsesStorage(const GLFormatRow& format)
 {
     return (format.flags & kGLFormatImmutableStorage) != 0;
 }
+
+// Binds a texture on the active unit for one operation and puts the unit's earlier binding back.
+class ScopedTextureBinding
+{
+public:
+    ScopedTextureBinding(GLCallLayer& layer, uint32_t texture, int dimension)
+        : m_Layer(layer),
+          m_Texture(layer.GetBoundTexture(layer.GetActiveTextureUnit())),
+          m_Dimension(layer.GetBoundTextureDimension(layer.GetActiveTextureUnit()))
+    {
+        layer.BindTexture(texture, dimension);
+    }
+    ~ScopedTextureBinding() { m_Layer.BindTexture(m_Texture, m_Dimension); }
+    ScopedTextureBinding(const ScopedTextureBinding&) = delete;
+    ScopedTextureBinding& operator=(const ScopedTextureBinding&) = delete;
+
+private:
+    GLCallLayer& m_Layer;
+    uint32_t m_Texture;
+    int m_Dimension;
+};
 }
 
 uint32_t GLCallLayer::GenTexture()
@@ -73,9 +94,7 @@ int GLCallLayer::AllocateTexture(uint32_t texture, int dimension, int row, int m
     if (mipCount > 1 && edge > 1)
         levels = std::max(1, mipCount - FullMipCount(std::max(edge, dimension == 3 ? depth : 1)) + 1);
 
-    const uint32_t previousTexture = GetBoundTexture(m_ActiveTextureUnit);
-    const int previousDimension = static_cast<int>(m_TextureUnits[m_ActiveTextureUnit].dimension);
-    BindTexture(texture, dimension);
+    const ScopedTextureBinding binding(*this, texture, dimension);
 
     GLint immutable = 0;
     if (gles.hasTextureStorage)
@@ -127,7 +146,6 @@ int GLCallLayer::AllocateTexture(uint32_t texture, int dimension, int row, int m
                 gl.glGenerateMipmap(target);
         }
     }
-    BindTexture(previousTexture, previousDimension);
     return levels;
 }
 
@@ -180,9 +198,7 @@ void GLCallLayer::UploadTextureImage(uint32_t texture, int dimension, int cubeFa
 {
     AssertOwningThread();
     const GLFormatRow& format = m_Tables.GetFormatRow(row);
-    const uint32_t previousTexture = GetBoundTexture(m_ActiveTextureUnit);
-    const int previousDimension = static_cast<int>(m_TextureUnits[m_ActiveTextureUnit].dimension);
-    BindTexture(texture, dimension);
+    const ScopedTextureBinding binding(*this, texture, dimension);
     const uint32_t target = cubeFace >= 0 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<uint32_t>(cubeFace)
                                           : m_Tables.GetTextureTarget(dimension);
     const bool es2 = IsGfxLevelES2(m_Level);
@@ -205,7 +221,6 @@ void GLCallLayer::UploadTextureImage(uint32_t texture, int dimension, int cubeFa
                         format.type, data);
     else
         gl.glTexImage2D(target, level, imageFormat, width, height, 0, format.externalFormat, format.type, data);
-    BindTexture(previousTexture, previousDimension);
 }
 
 void GLCallLayer::UploadTextureSubImage(uint32_t texture, int dimension, int row, int level, int x, int y, int z,
@@ -213,9 +228,7 @@ void GLCallLayer::UploadTextureSubImage(uint32_t texture, int dimension, int row
 {
     AssertOwningThread();
     const GLFormatRow& format = m_Tables.GetFormatRow(row);
-    const uint32_t previousTexture = GetBoundTexture(m_ActiveTextureUnit);
-    const int previousDimension = static_cast<int>(m_TextureUnits[m_ActiveTextureUnit].dimension);
-    BindTexture(texture, dimension);
+    const ScopedTextureBinding binding(*this, texture, dimension);
     const uint32_t target = m_Tables.GetTextureTarget(dimension);
     if (IsCompressed(format))
         gl.glCompressedTexSubImage2D(target, level, x, y, width, height, format.internalFormat, imageSize, data);
@@ -223,17 +236,13 @@ void GLCallLayer::UploadTextureSubImage(uint32_t texture, int dimension, int row
         gl.glTexSubImage3D(target, level, x, y, z, width, height, depth, format.externalFormat, format.type, data);
     else
         gl.glTexSubImage2D(target, level, x, y, width, height, format.externalFormat, format.type, data);
-    BindTexture(previousTexture, previousDimension);
 }
 
 void GLCallLayer::GenerateMipmaps(uint32_t texture, int dimension)
 {
     AssertOwningThread();
-    const uint32_t previousTexture = GetBoundTexture(m_ActiveTextureUnit);
-    const int previousDimension = static_cast<int>(m_TextureUnits[m_ActiveTextureUnit].dimension);
-    BindTexture(texture, dimension);
+    const ScopedTextureBinding binding(*this, texture, dimension);
     gl.glGenerateMipmap(m_Tables.GetTextureTarget(dimension));
-    BindTexture(previousTexture, previousDimension);
 }
 
 void GLCallLayer::SetTextureSampling(int dimension, int filter, int wrap, int anisotropy, bool hasMips, int compareKind,

@@ -129,6 +129,12 @@ uint32_t GLCallLayer::GetBoundTexture(int unit) const
     return m_TextureUnits[unit].texture;
 }
 
+int GLCallLayer::GetBoundTextureDimension(int unit) const
+{
+    KS_ASSERT(unit >= 0 && unit < kTextureUnitCount);
+    return static_cast<int>(m_TextureUnits[unit].dimension);
+}
+
 void GLCallLayer::BindSampler(int unit, uint32_t sampler)
 {
     AssertOwningThread();
