@@ -226,13 +226,11 @@ uint32_t AttributeFormatBits(int format)
 
 int SRGBFormatRow(int row)
 {
-    // Linear rows followed by their sRGB row: 1-10, 33-46 and 49-56 pair up, as do ASTC's 61-72.
-    const bool paired = (row >= 1 && row <= 10) || (row >= 33 && row <= 46) || (row >= 49 && row <= 56);
-    if (paired)
-        return row % 2 == 1 ? row + 1 : row;
-    if (row >= 61 && row <= 72)
-        return row % 2 == 1 ? row + 1 : row;
-    return row;
+    // Linear rows followed by their sRGB row: 1-10, 33-46, 49-56 and ASTC's 61-72 pair up, the
+    // linear row odd.
+    const bool paired =
+        (row >= 1 && row <= 10) || (row >= 33 && row <= 46) || (row >= 49 && row <= 56) || (row >= 61 && row <= 72);
+    return paired && row % 2 == 1 ? row + 1 : row;
 }
 
 const uint32_t* Swizzle(int index)
