@@ -39,8 +39,8 @@ GfxDevice::GfxDevice() = default;
 GfxDevice::~GfxDevice()
 {
     ReleaseDynamicVBO();
-    for (GfxBuffer* stream : m_DefaultStreams)
-        KS_ASSERT(stream == nullptr && "the back end's destructor releases the default streams");
+    KS_ASSERT(m_DefaultStreams[0] == nullptr && m_DefaultStreams[1] == nullptr &&
+              "the back end's destructor releases the default streams");
     if (m_BackBufferColor != nullptr)
         DeallocRenderSurface(m_BackBufferColor);
     if (m_BackBufferDepth != nullptr)

@@ -1,5 +1,11 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
+#include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
@@ -310,5 +316,78 @@ TEST_F(GfxDeviceBaseTest, BuiltinParamsAreCopiedBetweenDevices)
     other.GetBuiltinParamValues().SetVectorParam(70, Vector4f(1.0f, 2.0f, 3.0f, 4.0f));
     m_Device.CopyBuiltinParams(other);
     EXPECT_EQ(m_Device.GetBuiltinParamValues().GetVectorParam(70).z, 3.0f);
+}
+
+// A device whose dynamic vertex buffer counts the frames it is told of.
+class FrameCountingDevice : public RecordingGfxDevice
+{
+public:
+    class CountingVBO : public DynamicVBO
+    {
+    public:
+        explicit CountingVBO(std::vector<uint16_t>& frames) : m_Frames(frames) {}
+        void EndFrame(uint16_t frameNumber) override { m_Frames.push_back(frameNumber); }
+
+    private:
+        std::vector<uint16_t>& m_Frames;
+    };
+
+    DynamicVBO* CreateDynamicVBO() override
+    {
+        ++made;
+        return KS_NEW(CountingVBO, MemoryLabel::GfxDevice)(frames);
+    }
+
+    std::vector<uint16_t> frames;
+    int made = 0;
+};
+
+TEST_F(GfxDeviceBaseTest, TheDynamicVertexBufferIsMadeOnFirstRequestAndToldOfEachFrameEnd)
+{
+    FrameCountingDevice device;
+    device.EndDynamicVBOFrame(0x12345);
+    device.EndDynamicVBOFrame(7);
+    EXPECT_EQ(device.made, 1);
+    EXPECT_EQ(device.frames, (std::vector<uint16_t>{0x2345, 7})) << "the low 16 bits of the frame number";
+    device.ReleaseDynamicVBO();
+    device.GetDynamicVBO();
+    EXPECT_EQ(device.made, 2) << "a released buffer is made afresh";
+    const uint32_t before = AdvanceDynamicVBOFrame();
+    EXPECT_EQ(AdvanceDynamicVBOFrame(), before + 1);
+}
+
+TEST_F(GfxDeviceBaseTest, PluginDeviceEventsReachEveryRegisteredPluginBetweenInvalidations)
+{
+    static std::vector<int32_t> s_Events;
+    s_Events.clear();
+    const PluginDeviceEventCallback callback = [](int32_t event) { s_Events.push_back(event); };
+    RegisterPluginDeviceEventCallback(callback);
+    m_Device.NotifyPluginsOfDeviceEvent(1);
+    EXPECT_TRUE(s_Events.empty()) << "no device exists yet";
+    SetGfxDevice(&m_Device);
+    m_Device.SetUserBackfaceMode(true);
+    m_Device.NotifyPluginsOfDeviceEvent(2);
+    SetGfxDevice(nullptr);
+    UnregisterPluginDeviceEventCallback(callback);
+    EXPECT_EQ(s_Events, std::vector<int32_t>{2});
+    EXPECT_FALSE(m_Device.GetUserBackfaceMode()) << "the device's state was invalidated around the callback";
+}
+
+TEST_F(GfxDeviceBaseTest, AsyncWorkRunsAfterItsFenceAndTargetSizesFollowTheCaps)
+{
+    static int s_Runs = 0;
+    JobFence clear;
+    int one = 1;
+    m_Device.ExecuteAsync([](void* data) { s_Runs += *static_cast<int*>(data); }, &one, nullptr);
+    int three = 3;
+    m_Device.ExecuteAsync([](void* data) { s_Runs += *static_cast<int*>(data); }, &three, &clear);
+    EXPECT_EQ(s_Runs, 4);
+
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    const int32_t saved = caps.maxRenderTextureSize;
+    caps.maxRenderTextureSize = 2048;
+    EXPECT_TRUE(m_Device.IsRenderTargetSizeValid(2048, 16, 0, 0));
+    EXPECT_FALSE(m_Device.IsRenderTargetSizeValid(16, 2049, 0, 0));
+    caps.maxRenderTextureSize = saved;
 }
 }
