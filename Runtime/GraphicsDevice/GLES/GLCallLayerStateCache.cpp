@@ -18,6 +18,7 @@ constexpr uint32_t kAllMatricesDirty = 7;
 void GLCallLayer::Enable(int capability)
 {
     AssertOwningThread();
+    KS_ASSERT(GLESConstantTables::Capability(capability) != kGLNoValue && "a capability without a GL enum");
     const uint64_t bit = uint64_t(1) << capability;
     if (m_CacheValid && (m_EnabledCapabilities & bit) != 0)
         return;
@@ -28,6 +29,7 @@ void GLCallLayer::Enable(int capability)
 void GLCallLayer::Disable(int capability)
 {
     AssertOwningThread();
+    KS_ASSERT(GLESConstantTables::Capability(capability) != kGLNoValue && "a capability without a GL enum");
     const uint64_t bit = uint64_t(1) << capability;
     if (m_CacheValid && (m_EnabledCapabilities & bit) == 0)
         return;

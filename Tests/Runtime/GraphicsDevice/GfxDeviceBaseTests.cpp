@@ -1,10 +1,10 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
