@@ -43,8 +43,9 @@ int32_t RendererFromShellAPI(int32_t api)
 GfxDeviceCreationChoice ChooseGfxDeviceCreation(int32_t api, int processorCount, bool interactive,
                                                 int32_t threadingMode, uint32_t callerFlags)
 {
-    const uint32_t threaded =
-        threadingMode == 1 || (processorCount > 1 && interactive && threadingMode != 2) ? kGfxCreateThreaded : 0;
+    const uint32_t threaded = threadingMode == 1 || (processorCount > 1 && interactive && threadingMode != 2)
+                                  ? uint32_t(kGfxCreateThreaded)
+                                  : 0u;
     const int32_t renderer = RendererFromShellAPI(api);
     const bool mayUseClient =
         renderer >= 0 && renderer < 32 && (kRendererThreadingMask & (1u << renderer)) != 0 && threadingMode != 0;

@@ -207,7 +207,8 @@ void GLCallLayer::BindDrawIndirectBuffer(uint32_t buffer)
     gl.glBindBuffer(GL_DRAW_INDIRECT_BUFFER, buffer);
 }
 
-void GLCallLayer::BindBufferBase(uint32_t target, uint32_t* cache, int count, int index, uint32_t buffer)
+void GLCallLayer::BindBufferBase(uint32_t target, uint32_t* cache, [[maybe_unused]] int count, int index,
+                                 uint32_t buffer)
 {
     AssertOwningThread();
     KS_ASSERT(index >= 0 && index < count);

@@ -69,7 +69,7 @@ void BuildGLESFormatTable(const GraphicsCapabilities& caps, uint32_t level, GLFo
 {
     const GraphicsCapsGLES& gles = caps.gles;
     const bool es2 = IsGfxLevelES2(level);
-    const uint32_t S = gles.hasTextureStorage ? kGLFormatImmutableStorage : 0;
+    const uint32_t S = gles.hasTextureStorage ? uint32_t(kGLFormatImmutableStorage) : 0u;
     const bool sized = !es2 || gles.hasTextureStorage;
     const uint32_t half = es2 ? GL_HALF_FLOAT_OES : GL_HALF_FLOAT;
     const uint32_t ub = GL_UNSIGNED_BYTE;
@@ -97,8 +97,8 @@ void BuildGLESFormatTable(const GraphicsCapabilities& caps, uint32_t level, GLFo
     else if (gles.hasDepth24)
         depthStencil[0] = GL_DEPTH_COMPONENT24, depthStencil[1] = GL_DEPTH_COMPONENT,
         depthStencil[2] = GL_UNSIGNED_BYTE;
-    const uint32_t stencilFlag = caps.hasStencil ? kGLFormatStencil : 0;
-    const uint32_t dxtFlags = gles.workaroundVivante ? kGLFormatCompressed : S + kGLFormatCompressed;
+    const uint32_t stencilFlag = caps.hasStencil ? uint32_t(kGLFormatStencil) : 0u;
+    const uint32_t dxtFlags = gles.workaroundVivante ? uint32_t(kGLFormatCompressed) : S + kGLFormatCompressed;
     const uint32_t pvr = S + kGLFormatCompressed;
     const uint32_t etc = S + kGLFormatCompressed + kGLFormatETCBlock;
     const bool dxtSRGB = gles.hasSRGBCompressedDXT;
