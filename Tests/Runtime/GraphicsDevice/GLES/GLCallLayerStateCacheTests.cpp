@@ -198,6 +198,25 @@ TEST(GLCallLayerStateCacheTest, SetterSequencesIssueExactlyTheseCalls)
              layer.SetWireframe(true);
          },
          {Call("glEnable", {GL_POLYGON_OFFSET_LINE}), Call("glPolygonMode", {GL_FRONT_AND_BACK, GL_LINE})}},
+        {"labels go through the extension's call, a zero length meaning a terminated text",
+         MaliES3Profile,
+         kGfxLevelES3,
+         true,
+         [](GLCallLayer& layer) {
+             layer.SetObjectLabel(0, 12, 0, "vertices");
+             char text[16] = {};
+             int32_t length = 0;
+             layer.GetObjectLabel(8, 3, sizeof(text), &length, text);
+         },
+         {Call("glLabelObjectEXT", {GL_BUFFER_OBJECT_EXT, 12, 0}), Call("glGetObjectLabelEXT", {GL_TEXTURE, 3, 16})}},
+        {"framebuffer bits are read only where the context has them",
+         AdrenoES2Profile,
+         kGfxLevelES2,
+         true,
+         [](GLCallLayer& layer) { EXPECT_EQ(layer.GetFramebufferBits().red, 8); },
+         {Call("glGetIntegerv", {GL_RED_BITS}), Call("glGetIntegerv", {GL_GREEN_BITS}),
+          Call("glGetIntegerv", {GL_BLUE_BITS}), Call("glGetIntegerv", {GL_ALPHA_BITS}),
+          Call("glGetIntegerv", {GL_DEPTH_BITS}), Call("glGetIntegerv", {GL_STENCIL_BITS})}},
         {"textures bind on their unit once",
          MaliES3Profile,
          kGfxLevelES3,
