@@ -182,16 +182,23 @@ void Physics2DManager::WriteBack(Rigidbody2D& body, bool rebuildInterpolationLis
 void Physics2DManager::Update()
 {
     const TimeManager* time = GetTimeManagerIfAny();
-    if (m_InterpolationList.empty() || time == nullptr)
+    if (time == nullptr)
         return;
+    InterpolateBodies(static_cast<float>(time->GetFrameTime()) - static_cast<float>(time->GetFixedTime()),
+                      time->GetFixedTimestep());
+}
+
+void Physics2DManager::InterpolateBodies(float elapsed, float timestep)
+{
+    if (m_InterpolationList.empty())
+        return;
+    // The writes are the step's own: neither colliders nor rigid bodies react to them.
     SetTransformMessagesEnabled(false);
     SetMessageSupported(Rigidbody2D::kClassID, kOnTransformChanged, false);
-    const float elapsed = static_cast<float>(time->GetFrameTime()) - static_cast<float>(time->GetFixedTime());
-    const float ratio = elapsed / time->GetFixedTimestep();
-    ForEachBody(m_InterpolationList, [this, elapsed, ratio](Rigidbody2D& body) {
-        const Rigidbody2DStepState& state = body.GetStepState();
-        if (body.IsSimulated() && body.GetInterpolate() != kRigidbody2DNoInterpolation && state.interpolationValid &&
-            !body.IsSleeping())
+    const float ratio = elapsed / timestep;
+    ForEachBody(m_InterpolationList, [elapsed, ratio](Rigidbody2D& body) {
+        if (body.IsSimulated() && body.GetInterpolate() != kRigidbody2DNoInterpolation &&
+            body.GetStepState().interpolationValid && !body.IsSleeping())
             Interpolate(body, elapsed, ratio);
     });
     SetMessageSupported(Rigidbody2D::kClassID, kOnTransformChanged, true);

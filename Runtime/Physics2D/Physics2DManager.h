@@ -30,6 +30,8 @@ public:
     void FixedUpdate() override;
     // Moves the interpolated and extrapolated bodies' transforms to the frame's time.
     void Update() override;
+    // The same for a frame the given seconds after the last fixed step, with that step's length.
+    void InterpolateBodies(float elapsed, float timestep);
 
     // Puts the body at the tail of the list of its transform's depth; returns the depth.
     int32_t AddRigidbody(Rigidbody2D& body);
@@ -50,7 +52,7 @@ public:
 
 private:
     void WriteBack(Rigidbody2D& body, bool rebuildInterpolationList);
-    void Interpolate(Rigidbody2D& body, float elapsed, float ratio);
+    static void Interpolate(Rigidbody2D& body, float elapsed, float ratio);
 
     RigidbodyList m_DepthLists[kDepthListCount];
     RigidbodyList m_InterpolationList;
