@@ -73,6 +73,12 @@ bool IsValidPolygon2D(const Vector2f* points, int count)
 {
     if (count < 3 || count > kMaxPolygonPoints)
         return false;
+    // The hull would pass a non-finite point over and make a polygon of the others.
+    for (int i = 0; i < count; ++i)
+    {
+        if (!IsFinite(points[i]))
+            return false;
+    }
     Vector2f kept[kMaxPolygonPoints];
     const int keptCount = WeldPoints(points, count, kept);
     if (keptCount < 3)
