@@ -30,6 +30,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTouchScreenKeyboardNatives,
     &GetScriptingObjectNatives,
     &GetAssetBundleRequestNatives,
+    &GetCollider2DNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

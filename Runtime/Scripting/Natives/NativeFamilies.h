@@ -23,3 +23,4 @@ InternalCallFamily GetScreenNatives();
 InternalCallFamily GetTouchScreenKeyboardNatives();
 InternalCallFamily GetScriptingObjectNatives();
 InternalCallFamily GetAssetBundleRequestNatives();
+InternalCallFamily GetCollider2DNatives();
