@@ -28,7 +28,7 @@ bool GetOwnLocalBounds(const Kestrum::GameObject& gameObject, const Renderer& re
 }
 }
 
-bool GetRendererLocalBounds(const Kestrum::GameObject& gameObject, AABB& bounds)
+bool GetRendererLocalBounds(Kestrum::GameObject& gameObject, AABB& bounds)
 {
     const Vector3f zero(0.0f, 0.0f, 0.0f);
     const Renderer* renderer = gameObject.QueryComponent<Renderer>();

@@ -10,4 +10,4 @@ class GameObject;
 // The bounds of the game object's first renderer in the space of the game object's transform:
 // a sprite renderer's sprite rectangle, a mesh renderer's mesh bounds. False, with a zeroed box,
 // when the game object has no renderer or the renderer draws nothing of any extent.
-bool GetRendererLocalBounds(const Kestrum::GameObject& gameObject, AABB& bounds);
+bool GetRendererLocalBounds(Kestrum::GameObject& gameObject, AABB& bounds);
