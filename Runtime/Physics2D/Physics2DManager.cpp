@@ -171,10 +171,7 @@ void Physics2DManager::WriteBack(Rigidbody2D& body, bool rebuildInterpolationLis
     transform->GetPositionAndRotation(pose.position, pose.rotation);
     pose.position.x = position.x;
     pose.position.y = position.y;
-    if (pose.rotation.w < 0.0f)
-        pose.rotation = -pose.rotation;
-    const float twist = 2.0f * std::atan2(pose.rotation.z, pose.rotation.w);
-    pose.rotation = RotationAboutZ(angle - twist) * pose.rotation;
+    pose.rotation = RotationAboutZ(angle - ZAngleOfRotation(pose.rotation)) * pose.rotation;
     body.WritePoseToTransform(*transform, pose);
     body.GetStepState().current = pose;
 }

@@ -114,12 +114,11 @@ TEST_F(Physics2DSettingsTest, TheLayoutIsVersionTwoWithTheMatrixLastAndHidden)
         topLevel.push_back(node.Name());
         const uint32_t flags = node.GetNode().metaFlags & ~(kMetaAlignAfter | kMetaContainsAlignedData);
         SCOPED_TRACE(node.Name());
-        if (std::string(node.Name()) == "m_LayerCollisionMatrix")
-            EXPECT_EQ(flags, static_cast<uint32_t>(kMetaHideInEditor));
-        else if (std::string(node.Name()) == "m_Gravity")
-            EXPECT_EQ(flags, static_cast<uint32_t>(kMetaFlowStyle));
-        else
-            EXPECT_EQ(flags, 0u);
+        const std::string name = node.Name();
+        const uint32_t expectedFlags = name == "m_LayerCollisionMatrix" ? static_cast<uint32_t>(kMetaHideInEditor)
+                                       : name == "m_Gravity"            ? static_cast<uint32_t>(kMetaFlowStyle)
+                                                                        : 0u;
+        EXPECT_EQ(flags, expectedFlags);
     }
     const std::vector<std::string> expected = {"m_Gravity",
                                                "m_DefaultMaterial",
@@ -225,7 +224,9 @@ TEST_F(Physics2DSettingsTest, LoadedValuesAreClampedAndValuesThatAreNotFiniteTak
         {
             EXPECT_EQ(value, row.expected);
             if (row.warned)
+            {
                 EXPECT_EQ(settings->GetGravity(), Vector2f(0.0f, -9.81f));
+            }
             continue;
         }
         settings->ApplyTunables();
