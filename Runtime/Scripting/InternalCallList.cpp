@@ -30,6 +30,11 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTouchScreenKeyboardNatives,
     &GetScriptingObjectNatives,
     &GetAssetBundleRequestNatives,
+    &GetPlayerPrefsNatives,
+    &GetAsyncOperationNatives,
+    &GetResourcesNatives,
+    &GetSceneManagerNatives,
+    &GetWWWNatives,
     &GetCollider2DNatives,
 };
 // clang-format on

@@ -25,6 +25,7 @@
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
 #include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
@@ -173,6 +174,7 @@ void CleanupPlayer()
     SetPlayerStateWithoutEffects(kPlayerPaused);
     NotifyPlayerQuit();
     ReleasePreloadManager();
+    GetHardwareInfoReporter().ShutdownHardwareReporter();
     const PlayerPlatformHooks& platform = GetPlayerPlatformHooks();
     if (platform.writeUserDefaults != nullptr)
         platform.writeUserDefaults();
