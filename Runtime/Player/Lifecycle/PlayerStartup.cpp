@@ -13,6 +13,7 @@
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/ObjectModel/BatchDelete.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -21,6 +22,7 @@
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/Player/BuildClassList.h"
+#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -124,6 +126,9 @@ bool InitializeEngine()
     InitializeManagerSlotTable();
     if (s_ScreenManagerFactory != nullptr && GetScreenManager() == nullptr)
         SetScreenManager(s_ScreenManagerFactory());
+    // The modules start before the classes, whose start-up may use them.
+    RegisterAllModules();
+    GetModuleCallbacks().initialize.Invoke();
     ClassRegistry::CallPostInitializeCallbacks();
     // The background workers' completions and downloaded asset-bundle data join every frame.
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
