@@ -18,7 +18,13 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -89,7 +95,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<TextMesh>(),
-    Built<Collider>(),
+    Built<Rigidbody>({&Rigidbody::InitializeClass}),
+    Built<PhysicsManager>({&InitializePhysics, nullptr, &CleanupPhysics}),
+    Built<Collider>({&Collider::InitializeClass}),
     Built<MeshCollider>(),
     Built<BoxCollider>(),
     Built<SphereCollider>(),
@@ -133,8 +141,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
     {53, "Collider2D", 8, true},
-    {54, "Rigidbody", 2, false},
-    {55, "PhysicsManager", 6, false},
     {61, "BoxCollider2D", 53, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},

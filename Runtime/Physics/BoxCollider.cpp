@@ -1,0 +1,125 @@
+#include "Runtime/Physics/BoxCollider.h"
+
+#include "Platform/PhysX/KitGeometry.h"
+#include "Platform/PhysX/KitShape.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics/KitConversions.h"
+#include "Runtime/Physics/RendererBounds.h"
+#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kMinimumHalfExtent = 1.1920929e-7f;
+}
+
+template<class TransferFunction>
+void BoxCollider::Transfer(TransferFunction& transfer)
+{
+    Super::template Transfer<TransferFunction>(transfer);
+    transfer.SetVersion(2);
+    if constexpr (TransferFunction::kIsConvertingReader)
+    {
+        if (transfer.IsStoredVersion(1))
+        {
+            Vector3f extents = m_Size * 0.5f;
+            transfer.Transfer(extents, "m_Extents");
+            m_Size = extents * 2.0f;
+            transfer.Transfer(m_Center, "m_Center");
+            return;
+        }
+    }
+    transfer.Transfer(m_Size, "m_Size", kMetaDebugProperty);
+    transfer.Transfer(m_Center, "m_Center");
+}
+
+IMPLEMENT_OBJECT_TRANSFER(BoxCollider)
+
+Vector3f BoxCollider::GetScaledHalfExtents() const
+{
+    const Vector3f scale = GetTransformRef().GetWorldScaleLossy();
+    const auto half = [](float s, float size) {
+        const float h = std::fabs(s * size * 0.5f);
+        return h > kMinimumHalfExtent ? h : kMinimumHalfExtent;
+    };
+    return Vector3f(half(scale.x, m_Size.x), half(scale.y, m_Size.y), half(scale.z, m_Size.z));
+}
+
+void BoxCollider::Create(const Rigidbody* ignoreRigidbody)
+{
+    Cleanup();
+    CreateWithGeometry(kit3d::BoxGeometry(ToKit(GetScaledHalfExtents())), ignoreRigidbody);
+}
+
+void BoxCollider::ScaleChanged()
+{
+    kit3d::BoxGeometry box;
+    if (!GetShape()->getBoxGeometry(box))
+        return;
+    box.halfExtents = ToKit(GetScaledHalfExtents());
+    GetShape()->setGeometry(box);
+}
+
+void BoxCollider::SetSize(const Vector3f& size)
+{
+    if (size != m_Size)
+        m_Size = size;
+    if (GetShape() == nullptr)
+        return;
+    ScaleChanged();
+    UpdateRigidbodyMass();
+}
+
+void BoxCollider::SetCenter(const Vector3f& center)
+{
+    if (center != m_Center)
+        m_Center = center;
+    if (GetShape() != nullptr)
+        TransformChanged(kCentreChanged);
+}
+
+void BoxCollider::CalculateWorldFrame(const Transform& transform, Vector3f& position, Quaternionf& rotation) const
+{
+    position = transform.TransformPoint(m_Center);
+    rotation = transform.GetRotation();
+}
+
+void BoxCollider::TransformChanged(int32_t mask)
+{
+    ApplyTransformChange(mask, kScaleChanged | kOwnGeometryMoved);
+}
+
+void BoxCollider::AwakeFromLoad(int32_t awakeMode)
+{
+    if (GetShape() != nullptr)
+    {
+        SetSize(m_Size);
+        SetCenter(m_Center);
+    }
+    Super::AwakeFromLoad(awakeMode);
+}
+
+void BoxCollider::Reset()
+{
+    Super::Reset();
+    m_Center = Vector3f(0.0f, 0.0f, 0.0f);
+    m_Size = Vector3f(1.0f, 1.0f, 1.0f);
+}
+
+void BoxCollider::ResetWithContext()
+{
+    Super::ResetWithContext();
+    AABB bounds;
+    if (GetGameObjectPtr() != nullptr && GetRendererLocalBounds(*GetGameObjectPtr(), bounds))
+    {
+        SetSize(bounds.m_Extent * 2.0f);
+        SetCenter(bounds.m_Center);
+        return;
+    }
+    SetSize(Vector3f(1.0f, 1.0f, 1.0f));
+    SetCenter(Vector3f(0.0f, 0.0f, 0.0f));
+}
