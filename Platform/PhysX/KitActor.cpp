@@ -81,6 +81,15 @@ void RigidActor::detachShape(Shape& shape, bool)
         KIT_REPORT(eINVALID_PARAMETER, "RigidActor::detachShape: the shape is not on this actor");
         return;
     }
+    if (getScene() != nullptr)
+    {
+        if (getScene()->isSimulatingInternal())
+        {
+            KIT_REPORT(eINVALID_OPERATION, "RigidActor::detachShape: not allowed while the scene is simulating");
+            return;
+        }
+        getScene()->forgetShapeInternal(shape);
+    }
     m_Shapes.erase(found);
     KitDelete(&shape);
     if (getConcreteType() == ConcreteType::eRIGID_DYNAMIC && getScene() != nullptr)

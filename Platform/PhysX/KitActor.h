@@ -118,6 +118,8 @@ struct BodySimulationState
     // Set by the step when the actor fell asleep or woke up, for the scene's notifications.
     bool wokeUp = false;
     bool fellAsleep = false;
+    // The body's place among the bodies a step moves; -1 when the step leaves it alone.
+    int32_t solverIndex = -1;
 };
 
 class RigidDynamic : public RigidActor

@@ -2,6 +2,10 @@
 
 #include "Platform/PhysX/KitActor.h"
 #include "Platform/PhysX/KitPhysics.h"
+#include "Platform/PhysX/KitShape.h"
+#include "Platform/PhysX/KitStepPipeline.h"
+
+#include <thread>
 
 #include <algorithm>
 
@@ -35,12 +39,14 @@ uint16_t DefaultSimulationFilterShader(uint32_t attributes0, FilterData, uint32_
 Scene::Scene(const SceneDesc& description)
     : m_Description(description),
       m_EventCallback(description.simulationEventCallback),
-      m_TaskManager(description.cpuDispatcher)
+      m_TaskManager(description.cpuDispatcher),
+      m_Pipeline(KitNew<StepPipeline>(*this))
 {
 }
 
 Scene::~Scene()
 {
+    KitDelete(m_Pipeline);
     // Actors belong to whoever made them; they only leave the scene.
     for (Actor* actor : m_Actors)
         actor->setSceneInternal(nullptr);
@@ -85,6 +91,53 @@ void Scene::removeActor(Actor& actor, bool)
     }
     m_Actors.erase(found);
     actor.setSceneInternal(nullptr);
+    const RigidActor& rigid = static_cast<const RigidActor&>(actor);
+    for (uint32_t index = 0; index < rigid.getNbShapes(); ++index)
+    {
+        Shape* shape = nullptr;
+        rigid.getShapes(&shape, 1, index);
+        forgetShapeInternal(*shape);
+    }
+}
+
+void Scene::forgetShapeInternal(const Shape& shape)
+{
+    m_Pipeline->forgetShape(shape);
+}
+
+bool Scene::simulate(float elapsedTime, BaseTask* completionTask, void*, uint32_t, bool)
+{
+    RecordCall("Scene::simulate");
+    if (refuseWhileSimulating("simulate"))
+        return false;
+    if (!IsFinite(elapsedTime) || elapsedTime <= 0.0f)
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Scene::simulate: the elapsed time must be positive and finite");
+        return false;
+    }
+    m_Simulating = true;
+    m_Pipeline->start(elapsedTime, completionTask);
+    return true;
+}
+
+bool Scene::checkResults(bool block) const
+{
+    if (!m_Simulating)
+        return true;
+    while (block && !m_Pipeline->isFinished())
+        std::this_thread::yield();
+    return m_Pipeline->isFinished();
+}
+
+bool Scene::fetchResults(bool block)
+{
+    if (!m_Simulating)
+        return true;
+    if (!checkResults(block))
+        return false;
+    m_Simulating = false;
+    m_Pipeline->deliverEvents(m_EventCallback);
+    return true;
 }
 
 uint32_t Scene::getNbActors(uint32_t types) const

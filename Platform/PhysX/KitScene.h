@@ -6,7 +6,6 @@
 #include "Platform/PhysX/KitSimulationEvents.h"
 #include "Platform/PhysX/KitTask.h"
 
-#include <atomic>
 #include <cstdint>
 
 // A scene: the actors that simulate together, the step that advances them on the host's task
@@ -15,6 +14,8 @@ namespace kit3d
 {
 class Actor;
 class RigidActor;
+class Shape;
+class StepPipeline;
 
 enum SceneFlag : uint32_t
 {
@@ -73,6 +74,17 @@ public:
     const SceneDesc& getDescription() const { return m_Description; }
     TaskManager* getTaskManager() { return &m_TaskManager; }
 
+    // Starts a step of elapsedTime seconds on the dispatcher; the completion task (when given)
+    // runs once all of the step's work is done. False (reported) while a step runs or for a time
+    // that is not positive and finite.
+    bool simulate(float elapsedTime, BaseTask* completionTask = nullptr, void* scratch = nullptr,
+                  uint32_t scratchSize = 0, bool controlSimulation = true);
+    // True once the running step finished; true without one.
+    bool checkResults(bool block = false) const;
+    // Ends the step: hands the step's events to the event callback on the calling thread. With
+    // block false it answers false while the step still runs; with block true it waits.
+    bool fetchResults(bool block = false);
+
     // The shapes the ray meets within distance, through the filter. A non-finite origin or
     // direction, or a direction that is not of unit length, meets nothing.
     bool raycast(const Vec3& origin, const Vec3& unitDirection, float distance, RaycastCallbackBase& hits,
@@ -87,6 +99,8 @@ public:
     // The actors in the order they were added (the order queries visit them in).
     const KitArray<Actor*>& actorsInternal() const { return m_Actors; }
     bool isSimulatingInternal() const { return m_Simulating; }
+    // A shape leaves the scene (detached, or its actor removed): its pairs are forgotten.
+    void forgetShapeInternal(const Shape& shape);
 
 private:
     bool refuseWhileSimulating(const char* operation) const;
@@ -95,6 +109,7 @@ private:
     SimulationEventCallback* m_EventCallback;
     TaskManager m_TaskManager;
     KitArray<Actor*> m_Actors;
+    StepPipeline* m_Pipeline;
     bool m_Simulating = false;
 };
 }

@@ -3,13 +3,25 @@
 #include "Platform/PhysX/KitActor.h"
 #include "Platform/PhysX/KitFoundation.h"
 
+#include <atomic>
+
 namespace kit3d
 {
+namespace
+{
+uint32_t NextShapeId()
+{
+    static std::atomic<uint32_t> s_NextId{1};
+    return s_NextId.fetch_add(1, std::memory_order_relaxed);
+}
+}
+
 Shape::Shape(RigidActor& actor, const GeometryHolder& geometry, Material* material, uint8_t flags)
     : m_Actor(&actor),
       m_Geometry(geometry),
       m_Material(material),
-      m_Flags(flags)
+      m_Flags(flags),
+      m_Id(NextShapeId())
 {
 }
 

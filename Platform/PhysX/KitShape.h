@@ -58,6 +58,8 @@ public:
     float getRestOffset() const { return m_RestOffset; }
 
     RigidActor* getActor() const { return m_Actor; }
+    // Unique over the kit's lifetime: pairs are remembered by it, never by address.
+    uint32_t getId() const { return m_Id; }
 
     void* userData = nullptr;
 
@@ -71,5 +73,6 @@ private:
     float m_ContactOffset = 0.02f;
     float m_RestOffset = 0.0f;
     uint8_t m_Flags;
+    uint32_t m_Id;
 };
 }

@@ -41,11 +41,18 @@ public:
 void RunKitTaskJob(void* task);
 
 // Marks a scene step as finished. The flag is written by whichever thread runs the task and
-// polled by the main thread, so it is published with release and read with acquire.
+// polled by the main thread, so it is published with release and read with acquire. It is set
+// once the worker is done with the task (after its release), so that the main thread may prepare
+// the task for the next step as soon as it sees the flag.
 class CompletionTask : public kit3d::LightCpuTask
 {
 public:
-    void run() override { m_Done.store(true, std::memory_order_release); }
+    void run() override {}
+    void release() override
+    {
+        kit3d::LightCpuTask::release();
+        m_Done.store(true, std::memory_order_release);
+    }
     const char* getName() const override { return "Completion Task"; }
 
     // Ready for a step of the scene: one reference, no continuation, not done.

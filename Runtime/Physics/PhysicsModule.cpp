@@ -6,11 +6,13 @@
 #include "Platform/PhysX/KitScene.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/Physics/ColliderPairFilter.h"
 #include "Runtime/Physics/KitRaycastService.h"
 #include "Runtime/Physics/PhysicsKitGlue.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/VehicleBookkeeping.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 
 namespace
@@ -75,6 +77,40 @@ void StartKit()
     kit3d::initVehicleSDK(*s_Kit.physics);
     CreatePhysicsScene(false);
 }
+
+// The frame's entry points: each finds the manager and does nothing without one.
+template<void (PhysicsManager::*Work)()>
+void CallManager()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfAny())
+        (manager->*Work)();
+}
+
+void NothingWhilePaused()
+{
+    // A paused frame steps nothing; the manager is only looked up.
+    GetPhysicsManagerIfAny();
+}
+
+void OnSceneObjectsDestroyed()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfAny())
+        ResetPhysicsSceneIfEmpty(*manager);
+}
+
+void SetFrameHooks(bool installed)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.physicsBeforeFirstFixedStep = installed ? &CallManager<&PhysicsManager::ResetInterpolatedPoses> : nullptr;
+    hooks.physicsFixedUpdate = installed ? &CallManager<&PhysicsManager::FixedUpdate> : nullptr;
+    hooks.physicsUpdate = installed ? &CallManager<&PhysicsManager::Update> : nullptr;
+    hooks.physicsPaused = installed ? &NothingWhilePaused : nullptr;
+    CallbackArray<>& unloaded = GetEngineCallbackRegistry().sceneObjectsDestroyed;
+    if (installed)
+        unloaded.Register(&OnSceneObjectsDestroyed);
+    else
+        unloaded.Unregister(&OnSceneObjectsDestroyed);
+}
 }
 
 kit3d::Physics* GetPhysicsSDK()
@@ -97,10 +133,12 @@ void InitializePhysics()
     RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
     SetPhysXRaycast(new KitRaycastService());
     StartKit();
+    SetFrameHooks(true);
 }
 
 void CleanupPhysics()
 {
+    SetFrameHooks(false);
     delete GetPhysXRaycast();
     SetPhysXRaycast(nullptr);
     if (s_Kit.physics != nullptr)
@@ -175,6 +213,7 @@ void ResetPhysicsSceneIfEmpty(PhysicsManager& manager)
 {
     if (s_Kit.physics == nullptr || s_Kit.scene == nullptr)
         return;
+    s_Kit.scene->fetchResults(true);
     if (s_Kit.scene->getNbActors(kit3d::eSELECT_RIGID_DYNAMIC) != 0 ||
         s_Kit.scene->getNbActors(kit3d::eSELECT_RIGID_STATIC) != 0)
         return;
@@ -186,4 +225,9 @@ void ResetPhysicsSceneIfEmpty(PhysicsManager& manager)
     s_Kit.scene->setSimulationEventCallback(nullptr);
     s_Kit.scene->setSimulationEventCallback(&manager);
     manager.AwakeFromLoad(0);
+}
+
+void UpdateVehicles(float fixedTimestep)
+{
+    s_Vehicles.UpdateVehicles(fixedTimestep);
 }

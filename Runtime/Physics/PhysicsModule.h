@@ -29,3 +29,5 @@ void CreatePhysicsScene(bool adaptiveForce);
 void ReleasePhysicsScene();
 // After a scene unload: an emptied main scene is made anew, with the settings' adaptive force.
 void ResetPhysicsSceneIfEmpty(PhysicsManager& manager);
+// The vehicle step of each fixed step, before the scene steps.
+void UpdateVehicles(float fixedTimestep);

@@ -2,49 +2,8 @@
 
 #include "Platform/PhysX/KitRigidBodyExt.h"
 
-#include <cstdlib>
-
 namespace kit3d::test
 {
-void* CountingAllocator::allocate(size_t size, const char*, const char*, int)
-{
-    void* block = std::aligned_alloc(16, (size + 15) & ~size_t(15));
-    if (block != nullptr)
-        ++m_Live;
-    return block;
-}
-
-void CountingAllocator::deallocate(void* pointer)
-{
-    if (pointer == nullptr)
-        return;
-    --m_Live;
-    std::free(pointer);
-}
-
-void RecordingErrors::reportError(ErrorCode code, const char* message, const char* file, int line)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Reports.push_back(Report{code, message, file, line});
-}
-
-std::vector<RecordingErrors::Report> RecordingErrors::take()
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    std::vector<Report> reports;
-    reports.swap(m_Reports);
-    return reports;
-}
-
-int RecordingErrors::count(ErrorCode code)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    int matching = 0;
-    for (const Report& report : m_Reports)
-        matching += report.code == code ? 1 : 0;
-    return matching;
-}
-
 void InlineDispatcher::submitTask(BaseTask& task)
 {
     task.run();

@@ -6,47 +6,14 @@
 #include "Platform/PhysX/KitPhysics.h"
 #include "Platform/PhysX/KitScene.h"
 #include "Platform/PhysX/KitShape.h"
+#include "Tests/Platform/PhysX/KitTestDoubles.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <mutex>
-#include <string>
 #include <vector>
 
 namespace kit3d::test
 {
-// Counts the kit's live blocks so that a test can see that everything went back.
-class CountingAllocator : public AllocatorCallback
-{
-public:
-    void* allocate(size_t size, const char*, const char*, int) override;
-    void deallocate(void* pointer) override;
-    int liveBlocks() const { return m_Live.load(); }
-
-private:
-    std::atomic<int> m_Live{0};
-};
-
-class RecordingErrors : public ErrorCallback
-{
-public:
-    struct Report
-    {
-        ErrorCode code;
-        std::string message;
-        std::string file;
-        int line;
-    };
-    void reportError(ErrorCode code, const char* message, const char* file, int line) override;
-    std::vector<Report> take();
-    int count(ErrorCode code);
-
-private:
-    std::mutex m_Mutex;
-    std::vector<Report> m_Reports;
-};
-
 // Runs each task at once on the submitting thread.
 class InlineDispatcher : public CpuDispatcher
 {
