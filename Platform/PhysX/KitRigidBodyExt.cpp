@@ -121,24 +121,26 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass, const
         KIT_REPORT(eINVALID_PARAMETER, "RigidBodyExt::setMassAndUpdateInertia: invalid mass or position");
         return false;
     }
+    // Each counted shape with its mass and principal inertia at density 1.
+    const auto forEachCountedShape = [&](const auto& visit) {
+        for (uint32_t index = 0; index < body.getNbShapes(); ++index)
+        {
+            Shape* shape = nullptr;
+            body.getShapes(&shape, 1, index);
+            float shapeMass;
+            Vec3 shapeInertia;
+            const bool counted = includeNonSimulationShapes || (shape->getFlags() & eSIMULATION_SHAPE) != 0;
+            if (counted && LocalMassProperties(shape->getGeometry(), shapeMass, shapeInertia))
+                visit(shape->getLocalPose(), shapeMass, shapeInertia);
+        }
+    };
     // First pass: total mass and centre; second: the tensor about that centre.
     MassProperties total;
-    const uint32_t shapeCount = body.getNbShapes();
-    const auto counts = [&](const Shape& shape) {
-        return includeNonSimulationShapes || (shape.getFlags() & eSIMULATION_SHAPE) != 0;
-    };
     Vec3 weightedCentre;
-    for (uint32_t index = 0; index < shapeCount; ++index)
-    {
-        Shape* shape = nullptr;
-        body.getShapes(&shape, 1, index);
-        float shapeMass;
-        Vec3 shapeInertia;
-        if (!counts(*shape) || !LocalMassProperties(shape->getGeometry(), shapeMass, shapeInertia))
-            continue;
+    forEachCountedShape([&](const Transform& local, float shapeMass, const Vec3&) {
         total.mass += shapeMass;
-        weightedCentre += shape->getLocalPose().p * shapeMass;
-    }
+        weightedCentre += local.p * shapeMass;
+    });
     body.setMass(mass);
     if (total.mass <= 0.0f)
     {
@@ -147,19 +149,11 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass, const
         return true;
     }
     total.centre = massLocalPosition != nullptr ? *massLocalPosition : weightedCentre / total.mass;
-    for (uint32_t index = 0; index < shapeCount; ++index)
-    {
-        Shape* shape = nullptr;
-        body.getShapes(&shape, 1, index);
-        float shapeMass;
-        Vec3 shapeInertia;
-        if (!counts(*shape) || !LocalMassProperties(shape->getGeometry(), shapeMass, shapeInertia))
-            continue;
-        const Transform& local = shape->getLocalPose();
+    forEachCountedShape([&](const Transform& local, float shapeMass, const Vec3& shapeInertia) {
         const Mat33 rotation = Mat33::FromQuat(local.q);
         const Mat33 rotated = rotation * Mat33::Diagonal(shapeInertia) * rotation.getTranspose();
         total.inertia = total.inertia + rotated + ParallelAxis(shapeMass, local.p - total.centre);
-    }
+    });
     Quat principalRotation;
     const Vec3 principal = DiagonalizeSymmetric(total.inertia * (mass / total.mass), principalRotation);
     body.setCMassLocalPose(Transform(total.centre, principalRotation));

@@ -66,31 +66,8 @@ void BoxCollider::ScaleChanged()
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
-    if (size != m_Size)
-        m_Size = size;
-    if (GetShape() == nullptr)
-        return;
-    ScaleChanged();
-    UpdateRigidbodyMass();
-}
-
-void BoxCollider::SetCenter(const Vector3f& center)
-{
-    if (center != m_Center)
-        m_Center = center;
-    if (GetShape() != nullptr)
-        TransformChanged(kCentreChanged);
-}
-
-void BoxCollider::CalculateWorldFrame(const Transform& transform, Vector3f& position, Quaternionf& rotation) const
-{
-    position = transform.TransformPoint(m_Center);
-    rotation = transform.GetRotation();
-}
-
-void BoxCollider::TransformChanged(int32_t mask)
-{
-    ApplyTransformChange(mask, kScaleChanged | kOwnGeometryMoved);
+    m_Size = size;
+    DimensionChanged();
 }
 
 void BoxCollider::AwakeFromLoad(int32_t awakeMode)

@@ -80,41 +80,14 @@ void CapsuleCollider::ScaleChanged()
 
 void CapsuleCollider::SetRadius(float radius)
 {
-    if (radius != m_Radius)
-        m_Radius = radius;
-    if (GetShape() == nullptr)
-        return;
-    ScaleChanged();
-    UpdateRigidbodyMass();
+    m_Radius = radius;
+    DimensionChanged();
 }
 
 void CapsuleCollider::SetHeight(float height)
 {
-    if (height != m_Height)
-        m_Height = height;
-    if (GetShape() == nullptr)
-        return;
-    ScaleChanged();
-    UpdateRigidbodyMass();
-}
-
-void CapsuleCollider::SetCenter(const Vector3f& center)
-{
-    if (center != m_Center)
-        m_Center = center;
-    if (GetShape() != nullptr)
-        TransformChanged(kCentreChanged);
-}
-
-void CapsuleCollider::CalculateWorldFrame(const Transform& transform, Vector3f& position, Quaternionf& rotation) const
-{
-    position = transform.TransformPoint(m_Center);
-    rotation = transform.GetRotation() * GetAxisRotation();
-}
-
-void CapsuleCollider::TransformChanged(int32_t mask)
-{
-    ApplyTransformChange(mask, kScaleChanged | kOwnGeometryMoved);
+    m_Height = height;
+    DimensionChanged();
 }
 
 AABB CapsuleCollider::GetBounds()

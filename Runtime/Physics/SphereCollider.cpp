@@ -51,31 +51,8 @@ void SphereCollider::ScaleChanged()
 
 void SphereCollider::SetRadius(float radius)
 {
-    if (radius != m_Radius)
-        m_Radius = radius;
-    if (GetShape() == nullptr)
-        return;
-    ScaleChanged();
-    UpdateRigidbodyMass();
-}
-
-void SphereCollider::SetCenter(const Vector3f& center)
-{
-    if (center != m_Center)
-        m_Center = center;
-    if (GetShape() != nullptr)
-        TransformChanged(kCentreChanged);
-}
-
-void SphereCollider::CalculateWorldFrame(const Transform& transform, Vector3f& position, Quaternionf& rotation) const
-{
-    position = transform.TransformPoint(m_Center);
-    rotation = transform.GetRotation();
-}
-
-void SphereCollider::TransformChanged(int32_t mask)
-{
-    ApplyTransformChange(mask, kScaleChanged | kOwnGeometryMoved);
+    m_Radius = radius;
+    DimensionChanged();
 }
 
 AABB SphereCollider::GetBounds()
