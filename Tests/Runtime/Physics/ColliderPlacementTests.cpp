@@ -193,7 +193,9 @@ TEST_F(PhysicsTest, ThePairFilterSuppressesDisabledIgnoredAndNonCollidingPairs)
         EXPECT_EQ(ColliderPairFilter(test.attributes0, test.data0, test.attributes1, test.data1, flags, nullptr, 0),
                   test.result);
         if (test.result == 0)
+        {
             EXPECT_EQ(flags, test.flags);
+        }
     }
     // Colliders that ignore each other.
     BoxCollider& first = AddBox(MakeRoot("First", Vector3f(0, 0, 0)));
