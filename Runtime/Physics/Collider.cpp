@@ -128,6 +128,13 @@ Collider::Collider(MemoryLabel label, ObjectCreationMode mode)
 
 Collider::~Collider() = default;
 
+void Collider::CleanupBeforeDelete()
+{
+    Cleanup();
+    LeaveIgnorePairs();
+    Super::CleanupBeforeDelete();
+}
+
 template<class TransferFunction>
 void Collider::Transfer(TransferFunction& transfer)
 {

@@ -44,6 +44,8 @@ public:
     Collider(MemoryLabel label, ObjectCreationMode mode);
     ~Collider() override;
 
+    // A collider deleted without being deactivated first still takes its shape with it.
+    void CleanupBeforeDelete() override;
     void AwakeFromLoad(int32_t awakeMode) override;
     void SupportedMessagesDidChange(uint32_t mask) override;
     void Deactivate(int32_t reason) override;

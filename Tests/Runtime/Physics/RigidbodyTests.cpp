@@ -223,3 +223,17 @@ TEST_F(RigidbodyTest, DestroyingTheBodyLeavesItsCollidersStatic)
     EXPECT_EQ(m_Box->GetShape()->getActor()->getConcreteType(), kit3d::ConcreteType::eRIGID_STATIC);
 }
 }
+
+namespace kestrum::test
+{
+TEST_F(RigidbodyTest, AColliderDeletedWithoutDeactivationTakesItsShapeOffTheBody)
+{
+    Kestrum::GameObject& root = *m_Body->GetGameObjectPtr();
+    root.RemoveComponentEntry(root.GetComponentIndex(m_Box));
+    DeleteObjectImmediately(m_Box);
+    EXPECT_EQ(Actor().getNbShapes(), 0u);
+    // The body gives up its actor later without touching the deleted collider.
+    m_Body->SetCollisionDetectionMode(2);
+    EXPECT_EQ(Actor().getNbShapes(), 0u);
+}
+}
