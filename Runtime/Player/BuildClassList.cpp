@@ -18,7 +18,13 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -94,7 +100,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<TextMesh>(),
-    Built<Collider>(),
+    Built<Rigidbody>({&Rigidbody::InitializeClass}),
+    Built<PhysicsManager>({&InitializePhysics, nullptr, &CleanupPhysics}),
+    Built<Collider>({&Collider::InitializeClass}),
     Built<MeshCollider>(),
     Built<BoxCollider>(),
     Built<SphereCollider>(),
@@ -140,8 +148,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {27, "Texture", 130, true},
     {28, "Texture2D", 27, false},
     {48, "Shader", 49, false},
-    {54, "Rigidbody", 2, false},
-    {55, "PhysicsManager", 6, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},
