@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -13,6 +14,9 @@ namespace
 {
 constexpr uint64_t kOutsideBuffersKey = 0xFFFF;
 constexpr int32_t kAnyDimension = 5;
+// Buffer bindings index the buffer list on OpenGL ES; a binding comes from the driver or from
+// compiled program data, so one beyond any real device's range is refused instead of sizing the list.
+constexpr int32_t kMaxBufferBinding = 0xFFFF;
 
 void AppendBytes(dynamic_array<uint8_t>& stream, const void* data, size_t size)
 {
@@ -176,9 +180,12 @@ void GpuProgramParameters::AddTextureParam(int32_t index, int32_t samplerIndex, 
 void GpuProgramParameters::AddBufferParam(int32_t index, const char* name, dynamic_array<int32_t>* usedNames,
                                           int32_t valueA, int32_t valueB)
 {
+    const bool indexedByBinding = IsOpenGLESDevice() && index >= 0;
+    KS_ERROR_RETURN_IF(indexedByBinding && index > kMaxBufferBinding, , "Buffer '%s' has binding %d beyond %d", name,
+                       index, kMaxBufferBinding);
     const int32_t nameId = FastPropertyName::LookupOrRegister(name);
     const BufferParameter record{nameId, index, valueA, valueB};
-    if (IsOpenGLESDevice() && index >= 0)
+    if (indexedByBinding)
     {
         const size_t position = static_cast<size_t>(index);
         if (position >= m_BufferParams.size())

@@ -5,11 +5,13 @@
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace kestrum::test;
@@ -155,6 +157,19 @@ TEST_F(GpuProgramParametersTest, BufferParametersAreIndexedByBindingOnOpenGLES)
         }
         EXPECT_EQ(buffers[3].valueB, 8);
     }
+}
+
+TEST_F(GpuProgramParametersTest, ABindingBeyondAnyDeviceRangeIsRefusedWithoutSizingTheList)
+{
+    m_Device.UseRenderer(kGfxRendererOpenGLES3x);
+    GpuProgramParameters parameters;
+    LogEntryRecorder log;
+    parameters.AddBufferParam(0x7FFFFFFF, "_Huge", nullptr, 0, 0);
+    EXPECT_EQ(parameters.GetBufferParams().size(), 0u);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_NE(log.Entries()[0].message.find("'_Huge' has binding 2147483647"), std::string::npos);
+    parameters.AddBufferParam(0xFFFF, "_Last", nullptr, 0, 0);
+    EXPECT_EQ(parameters.GetBufferParams().size(), 0x10000u) << "the highest binding is still taken";
 }
 
 TEST_F(GpuProgramParametersTest, MakeReadySortsByNameAndKeysEveryValue)
