@@ -6,11 +6,15 @@
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/GraphicsDevice/DynamicBatchState.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/GeometryJobs.h"
+#include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ImmediateModeDrawer.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 
 #include <atomic>
 #include <cmath>
@@ -34,11 +38,21 @@ void AddToBatchingGroup(int32_t* group, int32_t primitives, int32_t vertices, in
 }
 }
 
-GfxDevice::GfxDevice() = default;
+GfxDevice::GfxDevice()
+    : m_ImmediateDrawer(KS_NEW(ImmediateModeDrawer, MemoryLabel::GfxDevice)(*this)),
+      m_GeometryJobs(KS_NEW(GeometryJobTable, MemoryLabel::GfxDevice)()),
+      m_DynamicBatch(KS_NEW(DynamicBatchState, MemoryLabel::GfxDevice)())
+{
+}
 
 GfxDevice::~GfxDevice()
 {
+    KS_DELETE(m_GeometryJobs, MemoryLabel::GfxDevice);
+    KS_DELETE(m_ImmediateDrawer, MemoryLabel::GfxDevice);
+    KS_DELETE(m_DynamicBatch, MemoryLabel::GfxDevice);
     ReleaseDynamicVBO();
+    // Shared vertex formats cached this device's declarations, which go with it.
+    GetMeshVertexFormatManager().ClearDeclarationCaches();
     KS_ASSERT(m_DefaultStreams[0] == nullptr && m_DefaultStreams[1] == nullptr &&
               "the back end's destructor releases the default streams");
     if (m_BackBufferColor != nullptr)
@@ -49,6 +63,8 @@ GfxDevice::~GfxDevice()
 
 void GfxDevice::ReleaseBaseResources()
 {
+    WaitForAllGfxJobs();
+    m_ImmediateDrawer->ReleaseBuffers();
     for (GfxBuffer*& stream : m_DefaultStreams)
     {
         if (stream != nullptr)
@@ -61,6 +77,7 @@ void GfxDevice::ReleaseBaseResources()
 
 void GfxDevice::InvalidateState()
 {
+    m_ImmediateDrawer->ResetAttributes();
     m_UserBackfaceMode = false;
     m_ForcedCullMode = -1;
 }
@@ -138,9 +155,9 @@ void GfxDevice::ApplyShaderParametersCopy(const ShaderPropertySheet& sheet)
     ApplyShaderParameters(sheet);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(int32_t, const char*, GpuProgramCreationOutput&)
+GpuProgram* GfxDevice::CreateGpuProgram(int32_t programType, const char* source, GpuProgramCreationOutput& output)
 {
-    return nullptr;
+    return CreateGpuProgramForRenderer(GetRenderer(), programType, source, output);
 }
 
 void GfxDevice::DestroyGpuProgramParameters(GpuProgramParameters* parameters)
@@ -176,38 +193,15 @@ VertexDeclaration* GfxDevice::GetVertexDeclaration(const VertexChannelsLayout&)
     return nullptr;
 }
 
-void GfxDevice::DrawBuffers(const GfxMeshBuffers&, const DrawBuffersRange*, int32_t, uint32_t) {}
-
-// The geometry jobs and dynamic batches write into the dynamic vertex buffer's chunks; a device
-// that has no such buffer takes no jobs and no batches (BeginDynamicBatching answers false, so
-// the batch renderer draws the meshes one by one).
-void GfxDevice::ScheduleGfxJobs(GfxJobFunction, const GfxBufferJobRequest*, int32_t) {}
-
-void GfxDevice::ScheduleGfxJobsWithDependency(GfxJobFunction, const GfxChunkJobRequest*, int32_t, int32_t,
-                                              DynamicVBOChunkHandle*)
+void GfxDevice::DrawBuffers(GfxBuffer*, const VertexStreamSource*, int32_t, const DrawBuffersRange*, int32_t,
+                            VertexDeclaration*, const ShaderChannelAssignments&)
 {
 }
-
-void GfxDevice::WaitForGfxJob(uint32_t) {}
-
-void GfxDevice::WaitForAllGfxJobs() {}
 
 void GfxDevice::AddBatchingStatsB(int32_t primitives, int32_t vertices, int32_t objects)
 {
     AddToBatchingGroup(m_Stats.counters.staticBatching, primitives, vertices, objects);
 }
-
-bool GfxDevice::BeginDynamicBatching(uint32_t, uint32_t, uint32_t, int32_t)
-{
-    return false;
-}
-
-void GfxDevice::DynamicBatchMesh(const Matrix4x4f&, const VertexData&, uint32_t, uint32_t, const uint16_t*, uint32_t,
-                                 uint32_t)
-{
-}
-
-void GfxDevice::EndDynamicBatching() {}
 
 void GfxDevice::AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects)
 {
@@ -318,23 +312,45 @@ void GfxDevice::AcquireThreadOwnership() {}
 
 void GfxDevice::ReleaseThreadOwnership() {}
 
-// Immediate-mode geometry is written into the dynamic vertex buffer too; without one there is
-// nothing to draw it with.
-void GfxDevice::ImmediateShape(int32_t, float, float, float, float) {}
+void GfxDevice::ImmediateShape(int32_t shape, float x, float y, float z, float size)
+{
+    DrawImmediateShape(*this, shape, x, y, z, size);
+}
 
-void GfxDevice::ImmediateVertex(float, float, float) {}
+void GfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    m_ImmediateDrawer->Vertex(x, y, z);
+}
 
-void GfxDevice::ImmediateNormal(float, float, float) {}
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    m_ImmediateDrawer->Normal(x, y, z);
+}
 
-void GfxDevice::ImmediateColor(float, float, float, float) {}
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    m_ImmediateDrawer->Color(r, g, b, a);
+}
 
-void GfxDevice::ImmediateTexCoordAll(float, float, float) {}
+void GfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    m_ImmediateDrawer->TexCoordAll(x, y, z);
+}
 
-void GfxDevice::ImmediateTexCoord(int32_t, float, float, float) {}
+void GfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
+{
+    m_ImmediateDrawer->TexCoord(unit, x, y, z);
+}
 
-void GfxDevice::ImmediateBegin(int32_t, const ShaderChannelAssignments*) {}
+void GfxDevice::ImmediateBegin(int32_t primitiveType, const ShaderChannelAssignments* assignments)
+{
+    m_ImmediateDrawer->Begin(primitiveType, assignments);
+}
 
-void GfxDevice::ImmediateEnd() {}
+void GfxDevice::ImmediateEnd()
+{
+    m_ImmediateDrawer->End();
+}
 
 void GfxDevice::NoOperationB() {}
 

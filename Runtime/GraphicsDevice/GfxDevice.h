@@ -17,6 +17,7 @@ struct ComputeShaderKernel;
 struct ComputeUniformParam;
 struct DynamicVBOChunkHandle;
 struct GPUSkinningSource;
+struct GfxJobOutput;
 struct GfxBlendState;
 struct GfxBufferJobRequest;
 struct GfxChunkJobRequest;
@@ -31,10 +32,13 @@ class DeviceDepthState;
 class DeviceRasterState;
 class DeviceStencilState;
 class DynamicVBO;
+class GeometryJobTable;
+class ImmediateModeDrawer;
+struct DynamicBatchState;
 class GPUSkinPoseBuffer;
 class GpuProgram;
 class GpuProgramParameters;
-class GpuProgramCreationOutput;
+struct GpuProgramCreationOutput;
 class ImageReference;
 class ShaderPropertySheet;
 class ThreadSharedObject;
@@ -45,8 +49,6 @@ namespace Vellumor
 class SubProgram;
 }
 
-// A geometry job: fills the output record (write pointers and counts) from its 32 bytes of data.
-typedef void (*GfxJobFunction)(void* output, const void* jobData);
 typedef void (*GfxPluginEventCallback)(int32_t eventId);
 typedef void (*GfxAsyncCallback)(void* userData);
 
@@ -118,7 +120,9 @@ public:
     virtual void SetTextureParams(TextureID texture, int32_t dimension, uint32_t settings) = 0;
     virtual void ApplyShaderParameters(const ShaderPropertySheet& sheet) = 0;
     virtual void ApplyShaderParametersCopy(const ShaderPropertySheet& sheet);
-    // Null until the device has program creation; the output receives the program's parameters.
+    // The program of the type from its source text, for this device's renderer: null for types it
+    // cannot run; a program that failed to compile comes back marked not supported. The output
+    // receives the program's parameters.
     virtual GpuProgram* CreateGpuProgram(int32_t programType, const char* source, GpuProgramCreationOutput& output);
     // Binds the programs of a pass, one per stage, with their parameters.
     virtual void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
@@ -135,11 +139,14 @@ public:
     virtual void EndBufferWrite(GfxBuffer* buffer, uint64_t bytesWritten);
     virtual void DeleteBuffer(GfxBuffer* buffer);
     virtual VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout);
-    // Draws the ranges from the mesh buffers in one call, with the vertex channels given.
-    virtual void DrawBuffers(const GfxMeshBuffers& buffers, const DrawBuffersRange* ranges, int32_t rangeCount,
-                             uint32_t channels);
+    // Draws the ranges from the streams (and the index buffer, when given) in one call; the
+    // declaration describes the streams, the assignments feed the program's inputs.
+    virtual void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                             const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                             const ShaderChannelAssignments& assignments);
     // Geometry jobs writing into mapped buffers or one shared dynamic-buffer chunk; waited for by
-    // id or all together at the end of the frame's rendering.
+    // id (taken from AllocateGfxJobId) or all together at the end of the frame's rendering. Jobs
+    // whose memory could not be mapped get null pointers.
     virtual void ScheduleGfxJobs(GfxJobFunction function, const GfxBufferJobRequest* requests, int32_t count);
     virtual void ScheduleGfxJobsWithDependency(GfxJobFunction function, const GfxChunkJobRequest* requests,
                                                int32_t count, int32_t primitiveType, DynamicVBOChunkHandle* chunk);
@@ -147,14 +154,18 @@ public:
     virtual void WaitForAllGfxJobs();
     // A static batch drawn: adds 1, the objects, primitives and vertices to its statistics.
     virtual void AddBatchingStatsB(int32_t primitives, int32_t vertices, int32_t objects);
-    // A dynamic batch: meshes transformed into one chunk of the dynamic vertex buffer and drawn in
-    // one call at the end. Quadrilaterals become two triangles each. False when the device has no
-    // room for the totals (the meshes are then drawn one by one).
-    virtual bool BeginDynamicBatching(uint32_t channels, uint32_t vertexCount, uint32_t indexCount, int32_t topology);
+    // A dynamic batch: meshes transformed into one chunk of the dynamic vertex buffer (vertices of
+    // the stride, laid out as the declaration says) and drawn in one call at the end.
+    // Quadrilaterals become two triangles each. False when the device has no chunk for the
+    // totals (the caller then draws the meshes one by one).
+    virtual bool BeginDynamicBatching(const ShaderChannelAssignments& assignments, uint32_t availableChannels,
+                                      uint32_t vertexStride, VertexDeclaration* declaration, uint32_t maxVertices,
+                                      uint32_t maxIndices, int32_t primitiveType);
+    // A mesh that would overflow the batch's chunk is left out with an error.
     virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, uint32_t firstVertex,
                                   uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                   uint32_t transformFlags);
-    virtual void EndDynamicBatching();
+    virtual void EndDynamicBatching(uint32_t transformType);
     // A dynamic batch drawn: adds 1, the objects, primitives and vertices to its statistics.
     virtual void AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects);
     virtual void AddSetPassCall();
@@ -239,7 +250,8 @@ public:
     virtual void WaitOnCPUFence(uint32_t fence);
     virtual void AcquireThreadOwnership();
     virtual void ReleaseThreadOwnership();
-    // Begin/vertex/end drawing of geometry that has no mesh.
+    // Begin/vertex/end drawing of geometry that has no mesh, in batches of at most 768 vertices.
+    // Shape 0 is a box of half edge size, 1 a dodecahedron around a sphere of radius size.
     virtual void ImmediateShape(int32_t shape, float x, float y, float z, float size);
     virtual void ImmediateVertex(float x, float y, float z);
     virtual void ImmediateNormal(float x, float y, float z);
@@ -360,6 +372,12 @@ public:
     GfxBuffer* GetDefaultVertexStream(int32_t kind, int32_t vertexCount, uint32_t* stride);
     size_t GetDefaultVertexStreamCapacity(int32_t kind) const { return m_DefaultStreamBytes[kind] / 8; }
 
+    // A job id for a geometry-job request.
+    uint32_t AllocateGfxJobId();
+    const GeometryJobTable& GetGeometryJobs() const { return *m_GeometryJobs; }
+    // Whether a dynamic batch is being built.
+    bool IsDynamicBatchActive() const;
+
     // Number of buffers of the kind in the device's list.
     size_t CountRegisteredBuffers(GfxBuffer::Kind kind) const;
 
@@ -376,8 +394,9 @@ protected:
     void RegisterBuffer(GfxBuffer& buffer);
     void UnregisterBuffer(GfxBuffer& buffer);
 
-    // The back ends' destructors call this first: the default vertex streams go through
-    // DeleteBuffer while the back end still exists.
+    // The back ends' destructors call this first: the geometry jobs are waited for, and the
+    // immediate drawer's buffers, the default vertex streams and the dynamic vertex buffer go
+    // through DeleteBuffer while the back end still exists.
     void ReleaseBaseResources();
 
 private:
@@ -402,8 +421,11 @@ private:
     int32_t m_AuxiliaryInt = 0;
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
+    ImmediateModeDrawer* m_ImmediateDrawer = nullptr;
+    GeometryJobTable* m_GeometryJobs = nullptr;
     DynamicVBO* m_DynamicVBO = nullptr;
     List<GfxBuffer> m_Buffers[2];
+    DynamicBatchState* m_DynamicBatch = nullptr;
 };
 
 // The process-wide device the engine renders through: set once at graphics start-up, null before.

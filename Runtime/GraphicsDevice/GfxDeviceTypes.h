@@ -43,13 +43,9 @@ struct GfxTextureSubUpload
     int32_t colorSpace = 0;
 };
 
-// The device buffers of a mesh for a draw, and the channels they provide.
-struct GfxMeshBuffers
-{
-    uint32_t vertexBuffer = 0;
-    uint32_t indexBuffer = 0;
-    uint32_t availableChannels = 0;
-};
+struct GfxJobOutput;
+// A geometry job: fills the memory of its output record from its 32 bytes of data.
+typedef void (*GfxJobFunction)(GfxJobOutput* output, const void* jobData);
 
 // One sub-mesh range of a draw (28 bytes).
 struct DrawBuffersRange
@@ -146,6 +142,16 @@ private:
     Kind m_Kind;
     uint64_t m_Size = 0;
 };
+
+// One vertex stream of a draw: its buffer and the bytes per vertex.
+struct VertexStreamSource
+{
+    GfxBuffer* buffer = nullptr;
+    uint32_t stride = 0;
+};
+
+// A draw's streams: the four a mesh can have and the two default streams for channels it lacks.
+constexpr int kMaxDrawStreams = 6;
 
 // Bits of a render surface's flags.
 enum RenderSurfaceFlags : uint32_t

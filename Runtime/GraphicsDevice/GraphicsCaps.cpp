@@ -1,11 +1,12 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
-// Every number, flag and table starts at zero: no feature until a back end reports it.
+// Every number, flag and table starts at zero (no feature until a back end reports it), except
+// immediate drawing through the dynamic vertex buffer and the colour default stream.
 GraphicsCapabilities::GraphicsCapabilities()
     : supportsLinearRendering(false),
       unsupportedGPUText(""),
       shaderCaps(0),
-      extraVertexChannelMask(0),
+      extraVertexChannelMask(0x4),
       videoMemoryMB(0.0f),
       noTargetProjectionFlip(false),
       maxAnisotropy(0),
@@ -61,6 +62,10 @@ GraphicsCapabilities::GraphicsCapabilities()
       hasHalfVertexFormat(false),
       hasSparseTextures(false),
       isES2(false),
+      useDynamicVBOForImmediate(true),
+      hasNumberedVertexAttributeTargets(false),
+      hasNativeQuads(false),
+      programKindFlags{false, false, false},
       gles()
 {
 }

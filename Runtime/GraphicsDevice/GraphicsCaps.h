@@ -32,7 +32,7 @@ struct GraphicsCapabilities
     std::string driverText;
     // Shader model times ten (30 for model 3.0).
     int32_t shaderCaps;
-    // Vertex channels the device can supply when a mesh lacks them.
+    // Vertex channels the device can supply from default streams when a mesh lacks them.
     uint32_t extraVertexChannelMask;
     float videoMemoryMB;
     // The projection is never inverted for render targets.
@@ -100,6 +100,14 @@ struct GraphicsCapabilities
     bool hasHalfVertexFormat;
     bool hasSparseTextures;
     bool isES2;
+    // Immediate drawing writes into the dynamic vertex buffer (else into the drawer's own buffer).
+    bool useDynamicVBOForImmediate;
+    // Vertex inputs are numbered attributes 12 and up rather than the fixed targets.
+    bool hasNumberedVertexAttributeTargets;
+    // Quad lists are drawn as they are; otherwise they become two triangles per quad.
+    bool hasNativeQuads;
+    // Program kinds the device runs beyond what its API level gives.
+    bool programKindFlags[3];
 
     // What the OpenGL ES back end found.
     GraphicsCapsGLES gles;

@@ -3,8 +3,7 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Rendering/Batching/BatchGeometry.h"
-#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 
 #include <cstring>
 
@@ -69,13 +68,20 @@ void RecordingGfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, uint32_
     NullGfxDevice::SetWorldMatrixAndType(matrix, transformType);
 }
 
-void RecordingGfxDevice::DrawBuffers(const GfxMeshBuffers& buffers, const DrawBuffersRange* ranges, int32_t rangeCount,
-                                     uint32_t channels)
+void RecordingGfxDevice::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                                     const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                                     const ShaderChannelAssignments& assignments)
 {
     Call& call = Record(CallKind::kDrawBuffers);
-    call.buffers = buffers;
+    call.indexBuffer = indexBuffer;
+    call.streams.assign(streams, streams + streamCount);
     call.ranges.assign(ranges, ranges + rangeCount);
-    call.channels = channels;
+    call.declaration = declaration;
+    call.assignments = assignments;
+    if (streamCount > 0 && streams[0].buffer != nullptr)
+        call.vertexBytes = static_cast<Buffer*>(streams[0].buffer)->bytes;
+    if (indexBuffer != nullptr)
+        call.indexBytes = static_cast<Buffer*>(indexBuffer)->bytes;
 }
 
 void RecordingGfxDevice::AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects)
@@ -87,59 +93,19 @@ void RecordingGfxDevice::AddBatchingStats(int32_t primitives, int32_t vertices, 
     NullGfxDevice::AddBatchingStats(primitives, vertices, objects);
 }
 
-bool RecordingGfxDevice::BeginDynamicBatching(uint32_t channels, uint32_t vertexCount, uint32_t indexCount,
-                                              int32_t topology)
+VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsLayout& layout)
 {
-    KS_ASSERT(!m_InDynamicBatch);
-    m_InDynamicBatch = true;
-    m_Batch = Call();
-    m_Batch.kind = CallKind::kDynamicBatch;
-    m_Batch.channels = channels;
-    m_Batch.topology = topology;
-    m_Batch.vertices = static_cast<int32_t>(vertexCount);
-    m_Batch.batchIndices.reserve(indexCount);
-    return true;
+    return m_Declarations.GetVertexDeclaration(layout);
 }
 
-void RecordingGfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, uint32_t firstVertex,
-                                          uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
-                                          uint32_t transformFlags)
+VertexDeclaration* RecordingGfxDevice::DeclarationCache::CreateVertexDeclaration(const VertexChannelsLayout& layout)
 {
-    KS_ASSERT(m_InDynamicBatch);
-    const uint32_t vertexSize = GetBatchVertexSize(vertices, m_Batch.channels);
-    const size_t vertexStart = m_Batch.batchVertices.size();
-    const uint32_t baseVertex = static_cast<uint32_t>(vertexStart / vertexSize);
-    m_Batch.batchVertices.resize(vertexStart + static_cast<size_t>(vertexCount) * vertexSize);
-    AppendBatchVertices(m_Batch.batchVertices.data() + vertexStart, matrix, vertices, firstVertex, vertexCount,
-                        m_Batch.channels, transformFlags);
-
-    std::vector<uint16_t>& batchIndices = m_Batch.batchIndices;
-    const size_t indexStart = batchIndices.size();
-    if (m_Batch.topology == kPrimitiveQuads)
-    {
-        static const int kQuadCorners[6] = {0, 1, 2, 0, 2, 3};
-        for (uint32_t quad = 0; quad + 4 <= indexCount; quad += 4)
-        {
-            for (int corner : kQuadCorners)
-                batchIndices.push_back(static_cast<uint16_t>(indices[quad + corner] - firstVertex + baseVertex));
-        }
-    }
-    else
-    {
-        // Room for the joins of a strip and its repeated last index.
-        batchIndices.resize(indexStart + indexCount + 3);
-        const size_t written = AppendBatchIndices(batchIndices.data() + indexStart, indices, indexCount, baseVertex,
-                                                  firstVertex, indexStart, m_Batch.topology == kPrimitiveTriangleStrip);
-        batchIndices.resize(indexStart + written);
-    }
-    ++m_Batch.instances;
+    return KS_NEW(Declaration, MemoryLabel::GfxDevice)(layout);
 }
 
-void RecordingGfxDevice::EndDynamicBatching()
+void RecordingGfxDevice::DeclarationCache::DestroyVertexDeclaration(VertexDeclaration* declaration)
 {
-    KS_ASSERT(m_InDynamicBatch);
-    m_InDynamicBatch = false;
-    m_Calls.push_back(std::move(m_Batch));
+    KS_DELETE(declaration, MemoryLabel::GfxDevice);
 }
 
 bool RecordingGfxDevice::IsShaderActive(ShaderStage stage) const
@@ -178,7 +144,40 @@ void RecordingGfxDevice::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t 
         call.data.assign(bytes, bytes + size);
     auto& stored = static_cast<Buffer*>(buffer)->bytes;
     stored = call.data;
+    stored.resize(size);
     buffer->SetSize(size);
+}
+
+void* RecordingGfxDevice::BeginBufferWrite(GfxBuffer* buffer, uint64_t offset, uint64_t size)
+{
+    Call& call = Record(CallKind::kBeginBufferWrite);
+    call.buffer = buffer;
+    call.offset = offset;
+    call.size = size;
+    if (buffer == nullptr || m_BufferWritesFail || offset > buffer->GetSize() || size > buffer->GetSize() - offset)
+        return nullptr;
+    return static_cast<Buffer*>(buffer)->bytes.data() + offset;
+}
+
+void RecordingGfxDevice::EndBufferWrite(GfxBuffer* buffer, uint64_t bytesWritten)
+{
+    Call& call = Record(CallKind::kEndBufferWrite);
+    call.buffer = buffer;
+    call.size = bytesWritten;
+}
+
+DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
+{
+    return KS_NEW(GenericDynamicVBO, MemoryLabel::GfxDevice)(
+        *this, static_cast<GenericDynamicVBO::BufferMode>(m_DynamicVBOMode), m_MinVertexBytes, m_MinIndexBytes);
+}
+
+void RecordingGfxDevice::SetDynamicVBOConfiguration(int32_t mode, uint32_t minVertexBytes, uint32_t minIndexBytes)
+{
+    ReleaseDynamicVBO();
+    m_DynamicVBOMode = mode;
+    m_MinVertexBytes = minVertexBytes;
+    m_MinIndexBytes = minIndexBytes;
 }
 
 void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)

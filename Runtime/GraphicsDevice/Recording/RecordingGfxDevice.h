@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
 
 #include <cstdint>
 #include <string>
@@ -8,8 +10,9 @@
 
 // A device without hardware that keeps every upload, draw and buffer call it receives in order,
 // with copies of the data handed to it: what tests read to see what the engine issued. It accepts
-// uploads, makes buffers in memory and render surfaces that succeed; everything else is the null
-// device's.
+// uploads, makes buffers in memory (mapped writes included) and render surfaces that succeed, a
+// dynamic vertex buffer over those buffers and declarations that keep their layout; everything
+// else is the null device's.
 class RecordingGfxDevice : public NullGfxDevice
 {
 public:
@@ -22,10 +25,10 @@ public:
         kSetWorldMatrix,
         kDrawBuffers,
         kAddBatchingStats,
-        // A whole dynamic batch, recorded when it ends.
-        kDynamicBatch,
         kCreateBuffer,
         kUpdateBuffer,
+        kBeginBufferWrite,
+        kEndBufferWrite,
         kDeleteBuffer,
         kCreateRenderSurface,
         kDestroyRenderSurface,
@@ -42,22 +45,27 @@ public:
         int32_t dimension = 0;
         uint32_t settings = 0;
         std::string name;
-        // Draws: the buffers, ranges and channels; world matrices and their flags.
-        GfxMeshBuffers buffers;
+        // Draws: the index buffer, streams, ranges, declaration and assignments, with copies of the
+        // index buffer's and the first stream's bytes at the time of the draw; world matrices and
+        // their flags.
+        GfxBuffer* indexBuffer = nullptr;
+        std::vector<VertexStreamSource> streams;
         std::vector<DrawBuffersRange> ranges;
-        uint32_t channels = 0;
+        VertexDeclaration* declaration = nullptr;
+        ShaderChannelAssignments assignments = {};
+        std::vector<uint8_t> vertexBytes;
+        std::vector<uint8_t> indexBytes;
         float matrix[16] = {};
         uint32_t transformFlags = 0;
         // Batching statistics.
         int32_t primitives = 0;
         int32_t vertices = 0;
         int32_t instances = 0;
-        // Dynamic batches: the topology, the meshes added, the transformed vertices and the indices.
-        int32_t topology = 0;
-        std::vector<uint8_t> batchVertices;
-        std::vector<uint16_t> batchIndices;
-        // Buffers: the buffer, and for updates the usage, mode and flags (the bytes are in data).
+        // Buffers: the buffer, and for updates the usage, mode and flags (the bytes are in data);
+        // for mapped writes the offset and size (begin) or bytes written (end).
         GfxBuffer* buffer = nullptr;
+        uint64_t offset = 0;
+        uint64_t size = 0;
         int32_t usage = 0;
         int32_t mode = 0;
         uint32_t flags = 0;
@@ -65,12 +73,20 @@ public:
         RenderSurfaceBase* surface = nullptr;
     };
 
-    // A buffer in memory: the bytes of its last update.
+    // A buffer in memory: the bytes of its last update and of mapped writes.
     class Buffer : public GfxBuffer
     {
     public:
         using GfxBuffer::GfxBuffer;
         std::vector<uint8_t> bytes;
+    };
+
+    // A declaration that keeps the layout it was made for.
+    class Declaration : public VertexDeclaration
+    {
+    public:
+        explicit Declaration(const VertexChannelsLayout& layout) : layout(layout) {}
+        VertexChannelsLayout layout;
     };
 
     ~RecordingGfxDevice() override;
@@ -80,21 +96,26 @@ public:
     void SetTextureParams(TextureID texture, int32_t dimension, uint32_t settings) override;
     void SetTextureName(TextureID texture, const char* name) override;
     void SetWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transformType) override;
-    void DrawBuffers(const GfxMeshBuffers& buffers, const DrawBuffersRange* ranges, int32_t rangeCount,
-                     uint32_t channels) override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                     const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                     const ShaderChannelAssignments& assignments) override;
     void AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects) override;
-    bool BeginDynamicBatching(uint32_t channels, uint32_t vertexCount, uint32_t indexCount, int32_t topology) override;
-    void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, uint32_t firstVertex,
-                          uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
-                          uint32_t transformFlags) override;
-    void EndDynamicBatching() override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
     bool IsShaderActive(ShaderStage stage) const override;
     void SetHullOrDomainStage(bool active) { m_HullOrDomainStage = active; }
     GfxBuffer* CreateIndexBuffer() override;
     GfxBuffer* CreateVertexBuffer() override;
     void UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode, uint64_t size, const void* data,
                       uint32_t flags) override;
+    // A write of size 0 maps the buffer to its end; writes beyond its size are refused.
+    void* BeginBufferWrite(GfxBuffer* buffer, uint64_t offset, uint64_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, uint64_t bytesWritten) override;
     void DeleteBuffer(GfxBuffer* buffer) override;
+    DynamicVBO* CreateDynamicVBO() override;
+    // The dynamic vertex buffer's mode (1, the default, or 2) and minimum buffer sizes.
+    void SetDynamicVBOConfiguration(int32_t mode, uint32_t minVertexBytes, uint32_t minIndexBytes);
+    // Every mapped write from now on fails (null), as when the driver cannot map.
+    void SetBufferWritesFail(bool fail) { m_BufferWritesFail = fail; }
     bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t format) override;
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat) override;
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
@@ -108,9 +129,21 @@ private:
     GfxBuffer* MakeBuffer(GfxBuffer::Kind kind);
     void RecordUpload(CallKind kind, TextureID texture, const GfxTextureUpload& upload);
 
+    class DeclarationCache : public VertexDeclarationCache
+    {
+    public:
+        ~DeclarationCache() override { Clear(); }
+
+    protected:
+        VertexDeclaration* CreateVertexDeclaration(const VertexChannelsLayout& layout) override;
+        void DestroyVertexDeclaration(VertexDeclaration* declaration) override;
+    };
+
     std::vector<Call> m_Calls;
+    DeclarationCache m_Declarations;
     bool m_HullOrDomainStage = false;
-    // The dynamic batch being built, and how many meshes it holds.
-    bool m_InDynamicBatch = false;
-    Call m_Batch;
+    bool m_BufferWritesFail = false;
+    int32_t m_DynamicVBOMode = 1;
+    uint32_t m_MinVertexBytes = 0;
+    uint32_t m_MinIndexBytes = 0;
 };

@@ -42,6 +42,12 @@ bool FindCopiedBlock(const VertexData& data, uint32_t channels, CopiedBlock& blo
     return true;
 }
 
+// The tangent kernels write the normal too, so asking for tangents asks for normals.
+bool WritesNormals(uint32_t channels)
+{
+    return (channels & (kNormalBit | kTangentBit)) != 0;
+}
+
 bool IsFloat3At(const ChannelInfo& info, uint32_t offset)
 {
     return info.IsValid() && info.stream == 0 && info.format == kChannelFormatFloat && info.dimension >= 3 &&
@@ -76,7 +82,7 @@ bool CanAppendBatchVertices(const VertexData& data, uint32_t channels)
 {
     if (data.GetDataPtr() == nullptr || !IsFloat3At(data.GetChannel(kShaderChannelVertex), 0))
         return false;
-    if ((channels & kNormalBit) != 0 && !IsFloat3At(data.GetChannel(kShaderChannelNormal), 12))
+    if (WritesNormals(channels) && !IsFloat3At(data.GetChannel(kShaderChannelNormal), 12))
         return false;
     if ((channels & kTangentBit) != 0)
     {
@@ -94,7 +100,35 @@ uint32_t GetBatchVertexSize(const VertexData& data, uint32_t channels)
 {
     CopiedBlock block;
     FindCopiedBlock(data, channels, block);
-    return 12 + ((channels & kNormalBit) != 0 ? 12 : 0) + block.size + ((channels & kTangentBit) != 0 ? 16 : 0);
+    return 12 + (WritesNormals(channels) ? 12 : 0) + block.size + ((channels & kTangentBit) != 0 ? 16 : 0);
+}
+
+VertexChannelsLayout GetBatchVertexLayout(const VertexData& data, uint32_t channels)
+{
+    VertexChannelsLayout layout = {};
+    layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    uint32_t offset = 12;
+    if (WritesNormals(channels))
+    {
+        layout.channels[kShaderChannelNormal] = ChannelInfo{0, 12, kChannelFormatFloat, 3};
+        offset = 24;
+    }
+    CopiedBlock block;
+    if (FindCopiedBlock(data, channels, block))
+    {
+        for (int32_t channel = kShaderChannelColor; channel <= kShaderChannelTexCoord3; ++channel)
+        {
+            if ((channels & kCopiedChannels & ChannelMask(channel)) == 0)
+                continue;
+            ChannelInfo info = data.GetChannel(channel);
+            info.offset = static_cast<uint8_t>(offset + info.offset - block.offset);
+            layout.channels[channel] = info;
+        }
+        offset += block.size;
+    }
+    if ((channels & kTangentBit) != 0)
+        layout.channels[kShaderChannelTangent] = ChannelInfo{0, static_cast<uint8_t>(offset), kChannelFormatFloat, 4};
+    return layout;
 }
 
 size_t AppendBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, const VertexData& data, uint32_t firstVertex,
@@ -109,7 +143,7 @@ size_t AppendBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, const
     const int stride = data.GetStream(0).stride;
     const uint8_t* stream = data.GetDataPtr() + data.GetStream(0).offset;
     const uint8_t* first = stream + static_cast<size_t>(firstVertex) * stride;
-    const bool normals = (channels & kNormalBit) != 0;
+    const bool normals = WritesNormals(channels);
     const bool tangents = (channels & kTangentBit) != 0;
     const int kernel = (tangents ? 12 : (normals ? 6 : 0)) + static_cast<int>(block.size / 4);
     const uint8_t* tangent = tangents ? first + data.GetChannel(kShaderChannelTangent).offset : nullptr;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
+
 struct Matrix4x4f;
 class VertexData;
 
@@ -22,7 +24,7 @@ size_t AppendBatchIndices(uint16_t* destination, const uint16_t* source, size_t 
 bool CanAppendBatchVertices(const VertexData& data, uint32_t channels);
 
 // Transforms vertexCount vertices from firstVertex by the matrix into destination: positions
-// always, normals (channel bit 0x2) and tangents (0x80) when asked for, and the asked colour and
+// always, normals (channel bit 0x2) and tangents (0x80, with normals) when asked for, and the asked colour and
 // texture-coordinate channels copied as one block. Returns the vertices written (0 when the layout
 // cannot be read).
 size_t AppendBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, const VertexData& data, uint32_t firstVertex,
@@ -35,5 +37,9 @@ void AppendSpriteGeometry(uint8_t*& vertexCursor, uint16_t*& indexCursor, uint32
                           const Matrix4x4f& matrix, const void* sourceVertices, size_t vertexCount,
                           const uint16_t* sourceIndices, size_t indexCount, uint32_t color, uint16_t indexOffset);
 
-// Bytes per batch vertex for the channels.
+// Bytes per batch vertex for the channels. Tangents come with normals.
 uint32_t GetBatchVertexSize(const VertexData& data, uint32_t channels);
+
+// Where AppendBatchVertices puts each channel: position, normal, the copied colour and
+// texture-coordinate block, tangent, in one stream.
+VertexChannelsLayout GetBatchVertexLayout(const VertexData& data, uint32_t channels);

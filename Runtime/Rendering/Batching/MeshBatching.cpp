@@ -2,8 +2,10 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Batching/BatchGeometry.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ const SubMesh& SubMeshOf(const MeshBatchInstance& instance)
 
 bool IsDrawable(const MeshBatchInstance& instance)
 {
-    return instance.mesh != nullptr && instance.buffers != nullptr && !GeometryOf(instance).m_SubMeshes.empty();
+    return instance.mesh != nullptr && instance.streams != nullptr && !GeometryOf(instance).m_SubMeshes.empty();
 }
 
 uint32_t StripExtra(const SubMesh& subMesh, uint32_t extra)
@@ -87,11 +89,18 @@ DrawBuffersRange RangeOf(const SubMesh& subMesh)
     return range;
 }
 
-void DrawAlone(GfxDevice& device, const MeshBatchInstance& instance, uint32_t channels)
+void DrawRanges(GfxDevice& device, const MeshDrawStreams& streams, const DrawBuffersRange* ranges, size_t count,
+                const ShaderChannelAssignments& assignments)
+{
+    device.DrawBuffers(streams.indexBuffer, streams.streams, static_cast<int32_t>(streams.streamCount), ranges,
+                       static_cast<int32_t>(count), streams.declaration, assignments);
+}
+
+void DrawAlone(GfxDevice& device, const MeshBatchInstance& instance, const ShaderChannelAssignments& assignments)
 {
     device.SetWorldMatrixAndType(instance.worldMatrix, instance.transformFlags);
     const DrawBuffersRange range = RangeOf(SubMeshOf(instance));
-    device.DrawBuffers(*instance.buffers, &range, 1, channels & instance.buffers->availableChannels);
+    DrawRanges(device, *instance.streams, &range, 1, assignments);
 }
 
 // The length of the static run starting at the instance.
@@ -105,8 +114,8 @@ size_t ExtendStaticRun(const MeshBatchInstance* instances, size_t count, uint32_
     {
         const MeshBatchInstance& next = instances[length];
         if (!IsDrawable(next) || next.staticBatchID != first.staticBatchID ||
-            next.buffers->vertexBuffer != first.buffers->vertexBuffer ||
-            (next.buffers->availableChannels & channels) != (first.buffers->availableChannels & channels))
+            next.streams->streams[0].buffer != first.streams->streams[0].buffer ||
+            (next.availableChannels & channels) != (first.availableChannels & channels))
             break;
         const SubMesh& subMesh = SubMeshOf(next);
         if (subMesh.topology != firstSubMesh.topology)
@@ -143,7 +152,7 @@ size_t ExtendDynamicRun(const MeshBatchInstance* instances, size_t count, uint32
         if (vertices >= kDynamicBatchVertexLimit || indices > kDynamicBatchMaxIndices)
             break;
         if (!SameCopiedFormats(first, next, channels & kCopiedChannels) ||
-            (next.buffers->availableChannels & channels) != (first.buffers->availableChannels & channels))
+            (next.availableChannels & channels) != (first.availableChannels & channels))
             break;
         vertexTotal = vertices;
         indexTotal = indices;
@@ -152,16 +161,21 @@ size_t ExtendDynamicRun(const MeshBatchInstance* instances, size_t count, uint32
     return length;
 }
 
-void DrawDynamicRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t channels,
-                    uint32_t vertexTotal, uint32_t indexTotal)
+void DrawDynamicRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count,
+                    const ShaderChannelAssignments& assignments, uint32_t channels, uint32_t vertexTotal,
+                    uint32_t indexTotal)
 {
     const int32_t topology = SubMeshOf(instances[0]).topology;
-    const uint32_t batchChannels = channels & instances[0].buffers->availableChannels;
-    const uint32_t batchIndices = topology == kPrimitiveQuads ? indexTotal / 4 * 6 : indexTotal;
-    if (!device.BeginDynamicBatching(batchChannels, vertexTotal, batchIndices, topology))
+    const uint32_t batchChannels = channels & instances[0].availableChannels;
+    const VertexData& firstVertices = GeometryOf(instances[0]).m_VertexData;
+    MeshVertexFormat* format =
+        GetMeshVertexFormatManager().GetFormat(GetBatchVertexLayout(firstVertices, batchChannels));
+    VertexDeclaration* declaration = format->GetVertexDeclaration(assignments.sourceMask, nullptr);
+    if (!device.BeginDynamicBatching(assignments, batchChannels, GetBatchVertexSize(firstVertices, batchChannels),
+                                     declaration, vertexTotal, indexTotal, topology))
     {
         for (size_t i = 0; i < count; ++i)
-            DrawAlone(device, instances[i], channels);
+            DrawAlone(device, instances[i], assignments);
         return;
     }
     for (size_t i = 0; i < count; ++i)
@@ -173,7 +187,7 @@ void DrawDynamicRun(GfxDevice& device, const MeshBatchInstance* instances, size_
         device.DynamicBatchMesh(instance.worldMatrix, geometry.m_VertexData, subMesh.firstVertex, subMesh.vertexCount,
                                 indices, subMesh.indexCount, instance.transformFlags);
     }
-    device.EndDynamicBatching();
+    device.EndDynamicBatching(instances[0].transformFlags);
 }
 }
 
@@ -201,7 +215,8 @@ uint32_t GetPrimitiveCount(int32_t topology, uint32_t indexCount)
     }
 }
 
-void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t channels)
+void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count,
+                        const ShaderChannelAssignments& assignments)
 {
     DrawBuffersRange stackRanges[kStackRanges];
     dynamic_array<DrawBuffersRange> heapRanges(MemoryLabel::TempAlloc);
@@ -230,16 +245,15 @@ void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, s
         primitives += GetPrimitiveCount(range.topology, range.indexCount);
         vertices += range.vertexCount;
     }
-    device.DrawBuffers(*instances[0].buffers, ranges, static_cast<int32_t>(count),
-                       channels & instances[0].buffers->availableChannels);
+    DrawRanges(device, *instances[0].streams, ranges, count, assignments);
     device.AddBatchingStats(static_cast<int32_t>(std::min<uint64_t>(primitives, INT32_MAX)),
                             static_cast<int32_t>(std::min<uint64_t>(vertices, INT32_MAX)), static_cast<int32_t>(count));
 }
 
-void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t passChannels,
-                     bool dynamicBatching)
+void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size_t count,
+                     const ShaderChannelAssignments& assignments, bool dynamicBatching)
 {
-    const uint32_t channels = GetBatchChannelMask(passChannels);
+    const uint32_t channels = GetBatchChannelMask(assignments.sourceMask);
     size_t cursor = 0;
     while (cursor < count)
     {
@@ -252,7 +266,7 @@ void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size
         if (instance.staticBatchID != 0)
         {
             const size_t length = ExtendStaticRun(instances + cursor, count - cursor, channels);
-            DrawStaticBatchRun(device, instances + cursor, length, channels);
+            DrawStaticBatchRun(device, instances + cursor, length, assignments);
             cursor += length;
             continue;
         }
@@ -264,12 +278,12 @@ void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size
                 ExtendDynamicRun(instances + cursor, count - cursor, channels, vertexTotal, indexTotal);
             if (length >= 2)
             {
-                DrawDynamicRun(device, instances + cursor, length, channels, vertexTotal, indexTotal);
+                DrawDynamicRun(device, instances + cursor, length, assignments, channels, vertexTotal, indexTotal);
                 cursor += length;
                 continue;
             }
         }
-        DrawAlone(device, instance, channels);
+        DrawAlone(device, instance, assignments);
         ++cursor;
     }
 }

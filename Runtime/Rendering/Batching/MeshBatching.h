@@ -8,14 +8,18 @@
 
 class GfxDevice;
 class Mesh;
+struct MeshDrawStreams;
+struct ShaderChannelAssignments;
 
 // One draw of a run the render loop hands over: every instance shares the material pass.
 struct MeshBatchInstance
 {
     // Null: nothing to draw.
     const Mesh* mesh = nullptr;
-    // The mesh's device buffers for the pass's channels; null when it has none.
-    const GfxMeshBuffers* buffers = nullptr;
+    // The mesh's device streams and declaration for the pass's channels; null when it has none.
+    const MeshDrawStreams* streams = nullptr;
+    // The channels the mesh's vertex data holds.
+    uint32_t availableChannels = 0;
     // The renderer adds a second mesh with more vertex streams.
     bool hasAdditionalStreams = false;
     // Non-zero for a part of a statically combined mesh.
@@ -43,10 +47,12 @@ uint32_t GetPrimitiveCount(int32_t topology, uint32_t indexCount);
 
 // Draws the instances with as few device calls as the data allows: consecutive parts of one
 // combined mesh as one multi-range draw, small meshes (when dynamic batching is on) transformed
-// into one dynamic batch, everything else one by one.
-void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t passChannels,
-                     bool dynamicBatching);
+// into one dynamic batch, everything else one by one. The pass reads the channels of its
+// assignments.
+void RenderMeshBatch(GfxDevice& device, const MeshBatchInstance* instances, size_t count,
+                     const ShaderChannelAssignments& assignments, bool dynamicBatching);
 
 // One device draw of the sub-mesh ranges of count instances of a combined mesh, with batching
 // statistics.
-void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count, uint32_t channels);
+void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, size_t count,
+                        const ShaderChannelAssignments& assignments);

@@ -2,9 +2,10 @@
 
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/GenericDynamicVBO.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
@@ -238,7 +239,9 @@ TEST_F(GfxDeviceBaseTest, UnsupportedOperationsDoNothingAndAnswerNullZeroOrFalse
     EXPECT_EQ(device.GetDynamicVBO(), nullptr);
     EXPECT_FALSE(device.HasRandomWriteTargets());
     EXPECT_FALSE(device.CreateComputeProgram(nullptr, 0).IsValid());
-    EXPECT_FALSE(device.BeginDynamicBatching(1, 3, 3, 0));
+    ShaderChannelAssignments assignments;
+    assignments.Clear();
+    EXPECT_FALSE(device.BeginDynamicBatching(assignments, 1, 12, nullptr, 3, 3, 0)) << "no dynamic vertex buffer";
     EXPECT_EQ(device.InsertCPUFence(), 0u);
     EXPECT_EQ(device.GetNextCPUFence(), 0u);
     EXPECT_EQ(device.GetAPILevel(), 0);
@@ -322,11 +325,19 @@ TEST_F(GfxDeviceBaseTest, BuiltinParamsAreCopiedBetweenDevices)
 class FrameCountingDevice : public RecordingGfxDevice
 {
 public:
-    class CountingVBO : public DynamicVBO
+    class CountingVBO : public GenericDynamicVBO
     {
     public:
-        explicit CountingVBO(std::vector<uint16_t>& frames) : m_Frames(frames) {}
-        void EndFrame(uint16_t frameNumber) override { m_Frames.push_back(frameNumber); }
+        CountingVBO(GfxDevice& device, std::vector<uint16_t>& frames)
+            : GenericDynamicVBO(device, kBufferPerChunk, 0, 0),
+              m_Frames(frames)
+        {
+        }
+        void EndFrame(uint16_t frameNumber) override
+        {
+            m_Frames.push_back(frameNumber);
+            GenericDynamicVBO::EndFrame(frameNumber);
+        }
 
     private:
         std::vector<uint16_t>& m_Frames;
@@ -335,7 +346,7 @@ public:
     DynamicVBO* CreateDynamicVBO() override
     {
         ++made;
-        return KS_NEW(CountingVBO, MemoryLabel::GfxDevice)(frames);
+        return KS_NEW(CountingVBO, MemoryLabel::GfxDevice)(*this, frames);
     }
 
     std::vector<uint16_t> frames;

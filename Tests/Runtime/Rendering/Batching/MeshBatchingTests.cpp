@@ -2,7 +2,9 @@
 #include "Runtime/Rendering/Batching/MeshBatching.h"
 
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -25,14 +27,33 @@ constexpr uint32_t kUV0 = 0x8;
 constexpr uint32_t kUV1 = 0x10;
 constexpr uint32_t kTangent = 0x80;
 
+// A pass reading the channels, each feeding the target of its number.
+ShaderChannelAssignments Assignments(uint32_t channels)
+{
+    ShaderChannelAssignments assignments;
+    assignments.Clear();
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if ((channels & ChannelMask(channel)) != 0)
+            assignments.Bind(channel, channel);
+    }
+    return assignments;
+}
+
 // A mesh of vertexCount vertices (vertex i at (i, 0, 0)) with the channels, and one sub-mesh of
-// the topology over the indices.
+// the topology over the indices, with a device vertex buffer of its own.
 struct TestMesh
 {
     Produced<Mesh> mesh;
-    GfxMeshBuffers buffers;
+    RecordingGfxDevice& device;
+    MeshDrawStreams streams;
+    uint32_t channels;
+    GfxBuffer* ownBuffer;
 
-    TestMesh(uint32_t vertexCount, uint32_t channels, SubMeshTopology topology, const std::vector<uint16_t>& indices)
+    TestMesh(RecordingGfxDevice& device, uint32_t vertexCount, uint32_t channels, SubMeshTopology topology,
+             const std::vector<uint16_t>& indices)
+        : device(device),
+          channels(channels)
     {
         std::vector<float> positions;
         for (uint32_t i = 0; i < vertexCount; ++i)
@@ -55,16 +76,18 @@ struct TestMesh
         subMesh.indexCount = static_cast<uint32_t>(indices.size());
         subMesh.firstVertex = 0;
         subMesh.vertexCount = vertexCount;
-        buffers.vertexBuffer = 1;
-        buffers.indexBuffer = 2;
-        buffers.availableChannels = channels;
+        ownBuffer = device.CreateVertexBuffer();
+        streams.streams[0] = VertexStreamSource{ownBuffer, 12};
+        streams.streamCount = 1;
     }
+    ~TestMesh() { device.DeleteBuffer(ownBuffer); }
 
     MeshBatchInstance Instance(float x = 0.0f, uint32_t staticBatchID = 0) const
     {
         MeshBatchInstance instance;
         instance.mesh = mesh.object;
-        instance.buffers = &buffers;
+        instance.streams = &streams;
+        instance.availableChannels = channels;
         instance.staticBatchID = staticBatchID;
         instance.worldMatrix.SetIdentity();
         instance.worldMatrix[12] = x;
@@ -83,7 +106,12 @@ std::vector<uint16_t> Triangles(uint32_t vertexCount)
 class MeshBatchingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureObjectModelStarted(); }
+    void SetUp() override
+    {
+        EnsureObjectModelStarted();
+        SetGfxDevice(&m_Device);
+    }
+    void TearDown() override { SetGfxDevice(nullptr); }
     RecordingGfxDevice m_Device;
 };
 }
@@ -194,40 +222,54 @@ TEST_F(MeshBatchingTest, DynamicBatchingFollowsTheVertexAndChannelRules)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        TestMesh mesh(m_Device, c.vertices, c.channels, kPrimitiveTriangles, Triangles(c.vertices));
         m_Device.ClearCalls();
-        TestMesh mesh(c.vertices, c.channels, kPrimitiveTriangles, Triangles(c.vertices));
+        const int32_t batchesBefore = m_Device.GetFrameStats().counters.dynamicBatching[0];
         std::vector<MeshBatchInstance> instances;
         for (int i = 0; i < c.instances; ++i)
         {
             instances.push_back(mesh.Instance(10.0f * i));
             instances.back().transformFlags = c.transformFlags;
         }
-        RenderMeshBatch(m_Device, instances.data(), instances.size(), c.channels, c.dynamicBatching);
-        EXPECT_EQ(m_Device.CountCalls(CallKind::kDynamicBatch), c.batches);
-        EXPECT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), c.singleDraws);
-        EXPECT_EQ(m_Device.CountCalls(CallKind::kSetWorldMatrix), c.singleDraws);
+        RenderMeshBatch(m_Device, instances.data(), instances.size(), Assignments(c.channels), c.dynamicBatching);
+        const size_t batches =
+            static_cast<size_t>(m_Device.GetFrameStats().counters.dynamicBatching[0] - batchesBefore);
+        EXPECT_EQ(batches, c.batches);
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), c.singleDraws + c.batches);
+        EXPECT_EQ(m_Device.CountCalls(CallKind::kSetWorldMatrix), c.singleDraws + c.batches)
+            << "a batch draws with the identity";
     }
 }
 
 TEST_F(MeshBatchingTest, ADynamicBatchTransformsVerticesAndJoinsStrips)
 {
-    TestMesh odd(5, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3, 4});
-    TestMesh even(4, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3});
+    TestMesh odd(m_Device, 5, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3, 4});
+    TestMesh even(m_Device, 4, kPosition, kPrimitiveTriangleStrip, {0, 1, 2, 3});
     const MeshBatchInstance instances[] = {odd.Instance(0.0f), even.Instance(100.0f)};
-    RenderMeshBatch(m_Device, instances, 2, kPosition, true);
-    ASSERT_EQ(m_Device.GetCalls().size(), 1u);
-    const RecordingGfxDevice::Call& batch = m_Device.GetCalls()[0];
-    EXPECT_EQ(batch.kind, CallKind::kDynamicBatch);
-    EXPECT_EQ(batch.instances, 2);
-    EXPECT_EQ(batch.vertices, 9);
-    EXPECT_EQ(batch.batchIndices, std::vector<uint16_t>({0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 8}));
-    ASSERT_EQ(batch.batchVertices.size(), 9u * 12u);
+    m_Device.ClearCalls();
+    RenderMeshBatch(m_Device, instances, 2, Assignments(kPosition), true);
+    ASSERT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), 1u);
+    const RecordingGfxDevice::Call* draw = nullptr;
+    for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+        draw = call.kind == CallKind::kDrawBuffers ? &call : draw;
+    ASSERT_EQ(draw->ranges.size(), 1u);
+    const DrawBuffersRange& range = draw->ranges[0];
+    EXPECT_EQ(range.topology, kPrimitiveTriangleStrip);
+    ASSERT_EQ(range.indexCount, 12u);
+    std::vector<uint16_t> indices(12);
+    memcpy(indices.data(), draw->indexBytes.data() + range.firstIndexByte, 24);
+    EXPECT_EQ(indices, std::vector<uint16_t>({0, 1, 2, 3, 4, 4, 4, 5, 5, 6, 7, 8}));
+    ASSERT_EQ(draw->streams[0].stride, 12u);
+    ASSERT_NE(draw->declaration, nullptr);
+    const auto* declaration = static_cast<const RecordingGfxDevice::Declaration*>(draw->declaration);
+    EXPECT_EQ(declaration->layout.channels[kShaderChannelVertex].dimension, 3);
     float x[9];
     for (int i = 0; i < 9; ++i)
-        memcpy(&x[i], batch.batchVertices.data() + i * 12, sizeof(float));
+        memcpy(&x[i], draw->vertexBytes.data() + (range.baseVertex + i) * 12, sizeof(float));
     EXPECT_EQ(x[4], 4.0f);
     EXPECT_EQ(x[5], 100.0f);
     EXPECT_EQ(x[8], 103.0f);
+    EXPECT_EQ(m_Device.GetFrameStats().counters.dynamicBatching[1], 2) << "two meshes in the batch";
 }
 
 TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
@@ -253,20 +295,24 @@ TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_Device.ClearCalls();
         m_Device.SetHullOrDomainStage(c.tessellated);
         std::vector<std::unique_ptr<TestMesh>> meshes;
         std::vector<MeshBatchInstance> instances;
         for (SubMeshTopology topology : c.topologies)
         {
-            meshes.push_back(std::make_unique<TestMesh>(3, kPosition, topology, std::vector<uint16_t>{0, 1, 2}));
+            meshes.push_back(
+                std::make_unique<TestMesh>(m_Device, 3, kPosition, topology, std::vector<uint16_t>{0, 1, 2}));
             SubMesh& subMesh = meshes.back()->mesh->GetSharedMeshData().m_SubMeshes[0];
             subMesh.indexCount = c.indexCount;
             subMesh.convertedFirstByte = 64;
             subMesh.convertedIndexCount = 60;
             instances.push_back(meshes.back()->Instance(0.0f, 7));
         }
-        RenderMeshBatch(m_Device, instances.data(), instances.size(), kPosition, true);
+        // Every mesh shares the first one's vertex buffer, as parts of one combined mesh do.
+        for (std::unique_ptr<TestMesh>& mesh : meshes)
+            mesh->streams.streams[0].buffer = meshes[0]->streams.streams[0].buffer;
+        m_Device.ClearCalls();
+        RenderMeshBatch(m_Device, instances.data(), instances.size(), Assignments(kPosition), true);
         std::vector<size_t> rangesPerDraw;
         for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
         {
@@ -287,12 +333,13 @@ TEST_F(MeshBatchingTest, StaticRunsSplitAtTopologyAndIndexLimits)
 
 TEST_F(MeshBatchingTest, InstancesWithoutMeshOrBuffersAreSkipped)
 {
-    TestMesh mesh(3, kPosition, kPrimitiveTriangles, {0, 1, 2});
+    TestMesh mesh(m_Device, 3, kPosition, kPrimitiveTriangles, {0, 1, 2});
     MeshBatchInstance noMesh = mesh.Instance();
     noMesh.mesh = nullptr;
     MeshBatchInstance noBuffers = mesh.Instance();
-    noBuffers.buffers = nullptr;
+    noBuffers.streams = nullptr;
     const MeshBatchInstance instances[] = {noMesh, noBuffers, mesh.Instance()};
-    RenderMeshBatch(m_Device, instances, 3, kPosition, true);
+    m_Device.ClearCalls();
+    RenderMeshBatch(m_Device, instances, 3, Assignments(kPosition), true);
     EXPECT_EQ(m_Device.CountCalls(CallKind::kDrawBuffers), 1u);
 }
