@@ -11,8 +11,9 @@
 class PlayerPrefs
 {
 public:
-    // Each replaces what the key held, of any kind. False, with a logged error, when the store
-    // could not be written: the game's save data is never reported saved when it was not.
+    // Each replaces what the key held, of any kind. False, with a logged error, when there is no
+    // store. The change reaches the disk with Sync, or by itself within a second; only Sync
+    // reports that it did, so the game's save data is never reported saved when it was not.
     static bool SetInt(const char* key, int32_t value);
     static bool SetFloat(const char* key, float value);
     static bool SetString(const char* key, const char* value);
@@ -26,11 +27,12 @@ public:
 
     // True when the key has a value of any kind.
     static bool HasKey(const char* key);
-    // False, with a logged error, when the store could not be written.
+    // False, with a logged error, when there is no store.
     static bool DeleteKey(const char* key);
     // Removes every value the application stored; registered fallbacks stay readable.
     static bool DeleteAll();
 
-    // Makes what was stored so far durable on disk. False, with a logged error, when it could not.
+    // Makes what was stored so far durable on disk. False, with a logged error, when it could not;
+    // the changes then stay in memory and are tried again.
     static bool Sync();
 };

@@ -127,6 +127,9 @@ void EnginePlayerEntryPoints::PlayerUpdateInput()
 void EnginePlayerEntryPoints::PlayerSetFocus(bool focused)
 {
     SetPlayerFocus(focused);
+    // A player that lost focus may be killed without another word: its preferences go to disk now.
+    if (!focused)
+        PlayerPrefs::Sync();
 }
 
 void EnginePlayerEntryPoints::PlayerSetPaused(bool paused)

@@ -1,243 +1,105 @@
 #include "Classes/Kestrum/UserDefaults.h"
 
 #include "Classes/Kestrum/PlatformFolders.h"
-#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Classes/Kestrum/UserDefaultsFile.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
-#include <map>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <mutex>
 
-// File format: one entry per line, "key=value", where backslash, line feed, carriage return and
-// (in keys) '=' are written as \\, \n, \r and \=. A number is written as the value "\#", its
-// type code and its decimal text ("\#q42", "\#f1.5"); no text can start that way, since a text's
-// backslash is always doubled. The file is replaced as a whole through a temporary file and a
-// rename, so a crash never leaves half a store behind.
+// The values live in memory: reads never touch the disk after the first, and a burst of changes
+// (a preference per tap) costs one write. The file is rewritten as a whole by Sync (which the
+// player calls at pause, focus loss and quit) and by a timer at most a second after the first
+// change it does not hold yet.
 
 namespace
 {
-Mutex& StoreMutex()
-{
-    static Mutex mutex;
-    return mutex;
-}
-
 constexpr char kIntegerTypeCodes[] = "cCiIsSlLqQ";
-// What starts a number's stored value.
-constexpr char kNumberMark[] = "\\#";
 
-// A key also escapes "=", which ends it on its line; a value may hold "=" as it is.
-enum class StoredText
+typedef std::chrono::steady_clock Clock;
+// The longest a change waits in memory before the timer writes it out.
+constexpr std::chrono::seconds kWriteDelay(1);
+
+struct Store
 {
-    kKey,
-    kValue,
+    std::mutex mutex;
+    std::condition_variable changed;
+    // The file the entries are those of; empty before the first use.
+    std::string path;
+    StoredUserDefaults entries;
+    // The entries hold changes the file does not, to be written by writeBy.
+    bool unwritten = false;
+    Clock::time_point writeBy;
+    Thread writeTimer;
+    // A failed timed write is logged once until a write succeeds again.
+    bool timedFailureLogged = false;
 };
 
-std::string Escape(const std::string& text, StoredText kind)
+// Never destroyed: the timer thread waits on it until the process ends.
+Store& GetStore()
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\r': escaped += "\\r"; break;
-        case '=': escaped += kind == StoredText::kKey ? "\\=" : "="; break;
-        default: escaped += c; break;
-        }
-    }
-    return escaped;
+    static Store* store = new Store();
+    return *store;
 }
 
-std::string Unescape(const std::string& text)
+bool WriteOut(Store& store)
 {
-    std::string plain;
-    plain.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c == '\\' && i + 1 < text.size())
-        {
-            const char next = text[++i];
-            plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-        }
-        else
-        {
-            plain += c;
-        }
-    }
-    return plain;
-}
-
-// A number's stored value after the mark: its type code and decimal text. False when it is not one.
-bool ParseNumber(const std::string& stored, UserDefaultValue& value)
-{
-    if (stored.size() < 2)
+    if (!store.unwritten)
+        return true;
+    if (!WriteUserDefaultsFile(store.path, store.entries))
         return false;
-    const char code = stored[0];
-    const char* digits = stored.c_str() + 1;
-    char* end = nullptr;
-    errno = 0;
-    if (code != '\0' && strchr(kIntegerTypeCodes, code) != nullptr)
-    {
-        value = UserDefaultValue::Integer(code, strtoll(digits, &end, 10));
-        return errno == 0 && end != nullptr && *end == '\0';
-    }
-    // A float is read back as the float it was written from, not as the double of its text. Range
-    // errors are not refusals here: the store wrote the text itself, and a subnormal value reads
-    // with ERANGE although it is exactly what was written.
-    if (code == 'f')
-        value = UserDefaultValue::Real(code, strtof(digits, &end));
-    else if (code == 'd')
-        value = UserDefaultValue::Real(code, strtod(digits, &end));
-    else
-        return false;
-    return end != digits && end != nullptr && *end == '\0';
+    store.unwritten = false;
+    store.timedFailureLogged = false;
+    return true;
 }
 
-// An entry as read: its value, or, when the stored value could not be read, that stored text,
-// which is written back as it was rather than dropped.
-struct StoredEntry
+void* RunWriteTimer(void*)
 {
-    UserDefaultValue value;
-    std::string unreadable;
-    bool readable = true;
-};
-
-enum class LineKind
-{
-    kEntry,
-    kUnreadableEntry,
-    kNoEntry,
-};
-
-// Parses one line: an entry, an entry whose value cannot be read (its key and stored text are
-// kept), or no entry at all.
-LineKind ParseLine(const std::string& line, std::string& key, StoredEntry& entry)
-{
-    // The key ends at the first "=" that is not escaped.
-    size_t separator = std::string::npos;
-    for (size_t i = 0; i < line.size(); ++i)
+    Store& store = GetStore();
+    std::unique_lock<std::mutex> lock(store.mutex);
+    for (;;)
     {
-        if (line[i] == '\\')
-            ++i;
-        else if (line[i] == '=')
-        {
-            separator = i;
-            break;
-        }
-    }
-    if (separator == std::string::npos)
-        return LineKind::kNoEntry;
-    key = Unescape(line.substr(0, separator));
-    const std::string stored = line.substr(separator + 1);
-    entry = StoredEntry();
-    if (stored.compare(0, 2, kNumberMark) != 0)
-    {
-        entry.value = UserDefaultValue::Text(Unescape(stored));
-        return LineKind::kEntry;
-    }
-    if (ParseNumber(stored.substr(2), entry.value))
-        return LineKind::kEntry;
-    entry.readable = false;
-    entry.unreadable = stored;
-    return LineKind::kUnreadableEntry;
-}
-
-std::string FormatValue(const UserDefaultValue& value)
-{
-    if (value.kind == UserDefaultValue::Kind::kText)
-        return Escape(value.text, StoredText::kValue);
-    char digits[64];
-    if (value.IsInteger())
-        snprintf(digits, sizeof(digits), "%lld", static_cast<long long>(value.integer));
-    else
-        snprintf(digits, sizeof(digits), value.typeCode == 'f' ? "%.9g" : "%.17g", value.real);
-    return std::string(kNumberMark) + value.typeCode + digits;
-}
-
-typedef std::map<std::string, StoredEntry> Entries;
-
-void AddLine(const std::string& line, Entries& entries)
-{
-    std::string key;
-    StoredEntry entry;
-    if (ParseLine(line, key, entry) != LineKind::kNoEntry)
-        entries[key] = entry;
-}
-
-Entries ReadStore(const std::string& path)
-{
-    Entries entries;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return entries;
-    std::string line;
-    int c;
-    while ((c = fgetc(file)) != EOF)
-    {
-        if (c != '\n')
-        {
-            line += static_cast<char>(c);
+        store.changed.wait(lock, [&store] { return store.unwritten; });
+        // Sync may write the changes out while the timer waits.
+        if (store.changed.wait_until(lock, store.writeBy, [&store] { return !store.unwritten; }))
             continue;
-        }
-        AddLine(line, entries);
-        line.clear();
+        if (WriteOut(store))
+            continue;
+        if (!store.timedFailureLogged)
+            ErrorStringF("Could not write the preferences out to '%s'", store.path.c_str());
+        store.timedFailureLogged = true;
+        store.writeBy = Clock::now() + kWriteDelay;
     }
-    if (!line.empty())
-        AddLine(line, entries);
-    fclose(file);
-    return entries;
+    return nullptr;
 }
 
-bool MakeFolders(const std::string& path)
+// The store's entries are those of the file at the path from here on. A store that held another
+// file's unwritten changes writes them there first.
+void Open(Store& store, const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
+    if (store.path == path)
+        return;
+    if (!WriteOut(store))
+        ErrorStringF("Could not write the preferences out to '%s'", store.path.c_str());
+    store.path = path;
+    store.entries = ReadUserDefaultsFile(path);
+    store.unwritten = false;
 }
 
-bool WriteStore(const std::string& path, const Entries& entries)
+void NoteChange(Store& store)
 {
-    if (!MakeFolders(path))
-        return false;
-    const std::string temporary = path + ".tmp";
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr)
+    if (!store.unwritten)
+        store.writeBy = Clock::now() + kWriteDelay;
+    store.unwritten = true;
+    if (!store.writeTimer.IsRunning())
     {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return false;
+        store.writeTimer.SetName("UserDefaults");
+        store.writeTimer.Run(&RunWriteTimer, nullptr);
     }
-    bool ok = true;
-    for (const auto& [key, entry] : entries)
-    {
-        const std::string line =
-            Escape(key, StoredText::kKey) + "=" + (entry.readable ? FormatValue(entry.value) : entry.unreadable) + "\n";
-        ok = ok && fwrite(line.data(), 1, line.size(), file) == line.size();
-    }
-    ok = fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    store.changed.notify_one();
 }
 }
 
@@ -297,10 +159,11 @@ bool FindUserDefault(const std::string& key, UserDefaultValue& value)
     const std::string path = GetUserDefaultsPath();
     if (path.empty())
         return false;
-    ScopedMutexLock lock(StoreMutex());
-    const Entries entries = ReadStore(path);
-    const auto found = entries.find(key);
-    if (found == entries.end() || !found->second.readable)
+    Store& store = GetStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    Open(store, path);
+    const auto found = store.entries.find(key);
+    if (found == store.entries.end() || !found->second.readable)
         return false;
     value = found->second.value;
     return true;
@@ -311,25 +174,12 @@ bool SetUserDefault(const std::string& key, const UserDefaultValue& value)
     const std::string path = GetUserDefaultsPath();
     if (path.empty())
         return false;
-    ScopedMutexLock lock(StoreMutex());
-    Entries entries = ReadStore(path);
-    entries[key] = StoredEntry{value, std::string(), true};
-    return WriteStore(path, entries);
-}
-
-bool SynchronizeUserDefaults()
-{
-    const std::string path = GetUserDefaultsPath();
-    if (path.empty())
-        return true;
-    ScopedMutexLock lock(StoreMutex());
-    const std::string folder = path.substr(0, path.rfind('/'));
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno == ENOENT;
-    const bool synced = fsync(descriptor) == 0;
-    close(descriptor);
-    return synced;
+    Store& store = GetStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    Open(store, path);
+    store.entries[key] = StoredUserDefault{value, std::string(), true};
+    NoteChange(store);
+    return true;
 }
 
 bool RemoveUserDefault(const std::string& key)
@@ -337,11 +187,12 @@ bool RemoveUserDefault(const std::string& key)
     const std::string path = GetUserDefaultsPath();
     if (path.empty())
         return false;
-    ScopedMutexLock lock(StoreMutex());
-    Entries entries = ReadStore(path);
-    if (entries.erase(key) == 0)
-        return true;
-    return WriteStore(path, entries);
+    Store& store = GetStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    Open(store, path);
+    if (store.entries.erase(key) != 0)
+        NoteChange(store);
+    return true;
 }
 
 bool RemoveAllUserDefaults()
@@ -349,8 +200,34 @@ bool RemoveAllUserDefaults()
     const std::string path = GetUserDefaultsPath();
     if (path.empty())
         return false;
-    ScopedMutexLock lock(StoreMutex());
-    if (ReadStore(path).empty())
+    Store& store = GetStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    Open(store, path);
+    if (store.entries.empty())
         return true;
-    return WriteStore(path, Entries());
+    store.entries.clear();
+    NoteChange(store);
+    return true;
+}
+
+bool SynchronizeUserDefaults()
+{
+    const std::string path = GetUserDefaultsPath();
+    if (path.empty())
+        return true;
+    Store& store = GetStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    Open(store, path);
+    return WriteOut(store);
+}
+
+bool ReloadUserDefaults()
+{
+    Store& store = GetStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    if (!WriteOut(store))
+        return false;
+    store.path.clear();
+    store.entries.clear();
+    return true;
 }

@@ -5,7 +5,8 @@
 
 // The user-defaults store of this host: texts and numbers by key in a small file,
 // "UserDefaults.txt" in $XDG_CONFIG_HOME (else $HOME/.config) followed by the bundle identifier.
-// The file is private to the user (mode 0600).
+// The file is private to the user (mode 0600). The values are held in memory; changes reach the
+// file through SynchronizeUserDefaults, or by themselves at most a second after they were made.
 
 // One stored value: a text, or a number that keeps the type code it was stored with ("c", "C",
 // "i", "I", "s", "S", "l", "L", "q", "Q" for integers, "f" and "d" for floating point).
@@ -32,24 +33,28 @@ struct UserDefaultValue
 
 // The text stored for the key, else the default (also when a number is stored there).
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue);
-// Stores the text for the key. False when the store could not be written.
+// Stores the text for the key. False when there is no store (no folder for it).
 bool SetUserDefaultString(const std::string& key, const std::string& value);
 // The value stored for the key, of any kind; false when there is none.
 bool FindUserDefault(const std::string& key, UserDefaultValue& value);
-// Replaces whatever is stored for the key. False when the store could not be written.
+// Replaces whatever is stored for the key. False when there is no store.
 bool SetUserDefault(const std::string& key, const UserDefaultValue& value);
 
-// Makes every change stored so far durable: each write already replaces the file through a
-// synced temporary file, and this syncs the folder that holds the file, so that the last rename
-// survives a crash of the machine. True when there is no store yet; false when the folder cannot
-// be synced.
+// Makes every change stored so far durable: the file is replaced as a whole and synced, with its
+// folder, so that after a crash at any instant it holds one complete state. True when there is
+// nothing to write or no store; false when the file could not be written (the changes stay in
+// memory, and the next Sync or the timer tries again).
 bool SynchronizeUserDefaults();
+
+// Writes out what is unwritten, then forgets the values held in memory, so that the next use
+// reads the file again (after another program wrote it). False, with nothing forgotten, when the
+// unwritten changes could not be written.
+bool ReloadUserDefaults();
 
 // The file that holds the store (looked up afresh at each call).
 std::string GetUserDefaultsPath();
 
-// Removes the key's entry (nothing to do when there is none). False when the store could not be
-// written.
+// Removes the key's entry (nothing to do when there is none). False when there is no store.
 bool RemoveUserDefault(const std::string& key);
-// Removes every entry in one write. False when the store could not be written.
+// Removes every entry. False when there is no store.
 bool RemoveAllUserDefaults();

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -28,6 +29,9 @@ protected:
     TemporaryFolder folder;
     ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
     ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper"};
+
+    // The store writes out what it holds and forgets it while the folder is still there.
+    void TearDown() override { ASSERT_TRUE(ReloadUserDefaults()); }
 };
 
 TEST_F(PlayerPrefsTest, IntegersAreReadOnlyFromIntegerEntries)
@@ -79,26 +83,31 @@ TEST_F(PlayerPrefsTest, TextsThatLookLikeNumbersStayTexts)
     EXPECT_EQ(PlayerPrefs::GetInt("marked", -1), -1);
 
     // A damaged number line is no entry at all.
+    ASSERT_TRUE(PlayerPrefs::Sync());
     FILE* file = fopen(GetUserDefaultsPath().c_str(), "ab");
     ASSERT_NE(file, nullptr);
     fputs("broken=\\#q4x2\nhuge=\\#i99999999999999999999999\n", file);
     fclose(file);
+    ASSERT_TRUE(ReloadUserDefaults());
     UserDefaultValue value;
     EXPECT_FALSE(FindUserDefault("broken", value));
     EXPECT_FALSE(FindUserDefault("huge", value));
     EXPECT_EQ(GetUserDefaultString("marked", ""), "\\#q42");
 }
 
-TEST_F(PlayerPrefsTest, AFailedWriteIsReportedAndLogged)
+TEST_F(PlayerPrefsTest, AFailedSyncIsReportedAndLogged)
 {
     const std::string blocker = folder.Path() + "/com.example.tapper";
     FILE* file = fopen(blocker.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
     LogEntryRecorder log;
-    EXPECT_FALSE(PlayerPrefs::SetInt("key", 1));
+    ASSERT_TRUE(PlayerPrefs::SetInt("key", 1));
+    EXPECT_FALSE(PlayerPrefs::Sync());
     EXPECT_EQ(log.Count(), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("key", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("key", 5), 1) << "the value stays until it can be written";
+    ASSERT_EQ(unlink(blocker.c_str()), 0);
+    EXPECT_TRUE(PlayerPrefs::Sync());
 }
 
 TEST_F(PlayerPrefsTest, EachKindIsReadOnlyAsItself)
@@ -178,36 +187,33 @@ TEST_F(PlayerPrefsTest, ValuesOutliveTheProcessInTheStoreFile)
     EXPECT_EQ(PlayerPrefs::GetString("name", ""), "Tap\nPer");
 }
 
-TEST_F(PlayerPrefsTest, ARefusedWriteLeavesTheStoredFileAsItWas)
+TEST_F(PlayerPrefsTest, ARefusedWriteLeavesTheStoredFileAsItWasAndLosesNothing)
 {
     ASSERT_TRUE(PlayerPrefs::SetInt("coins", 10));
+    ASSERT_TRUE(PlayerPrefs::SetInt("gems", 3));
+    ASSERT_TRUE(PlayerPrefs::Sync());
     std::stringstream before;
     before << std::ifstream(GetUserDefaultsPath(), std::ios::binary).rdbuf();
     // The temporary file the store writes first cannot be made.
-    ASSERT_EQ(mkdir((GetUserDefaultsPath() + ".tmp").c_str(), 0700), 0);
+    const std::string temporary = GetUserDefaultsPath() + ".tmp";
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
 
     LogEntryRecorder log;
-    const struct
-    {
-        const char* name;
-        bool (*write)();
-    } rows[] = {
-        {"SetInt", [] { return PlayerPrefs::SetInt("coins", 11); }},
-        {"SetFloat", [] { return PlayerPrefs::SetFloat("coins", 1.0f); }},
-        {"SetString", [] { return PlayerPrefs::SetString("coins", "x"); }},
-        {"DeleteKey", [] { return PlayerPrefs::DeleteKey("coins"); }},
-        {"DeleteAll", [] { return PlayerPrefs::DeleteAll(); }},
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        const int logged = log.Count();
-        EXPECT_FALSE(row.write());
-        EXPECT_EQ(log.Count(), logged + 1);
-    }
+    ASSERT_TRUE(PlayerPrefs::SetInt("coins", 11));
+    ASSERT_TRUE(PlayerPrefs::SetString("name", "x"));
+    ASSERT_TRUE(PlayerPrefs::DeleteKey("gems"));
+    EXPECT_FALSE(PlayerPrefs::Sync());
+    EXPECT_EQ(log.Count(), 1);
     std::stringstream after;
     after << std::ifstream(GetUserDefaultsPath(), std::ios::binary).rdbuf();
     EXPECT_EQ(after.str(), before.str());
-    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 10);
+
+    // Once the store can be written, every change of the meantime reaches the file.
+    ASSERT_EQ(rmdir(temporary.c_str()), 0);
+    ASSERT_TRUE(PlayerPrefs::Sync());
+    ASSERT_TRUE(ReloadUserDefaults());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 11);
+    EXPECT_EQ(PlayerPrefs::GetString("name", ""), "x");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gems"));
 }
 }

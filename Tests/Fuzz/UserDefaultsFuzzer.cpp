@@ -43,16 +43,20 @@ const std::string& StorePath()
     return path;
 }
 
+// The file once the store has written out what it holds.
 std::string ReadStoreFile()
 {
+    Require(SynchronizeUserDefaults());
     std::ifstream file(StorePath(), std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
+// Replaces the file under the store, which then reads it afresh.
 void WriteStoreFile(const std::string& bytes)
 {
+    Require(ReloadUserDefaults());
     std::filesystem::create_directories(std::filesystem::path(StorePath()).parent_path());
     std::ofstream(StorePath(), std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -3,6 +3,8 @@
 // keyboard's deferred re-show.
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
+#include "Classes/Kestrum/UserDefaults.h"
+#include "Classes/PlayerPrefs.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -26,26 +28,41 @@ int CountErrorsContaining(const LogEntryRecorder& log, const std::string& text)
     return count;
 }
 
-TEST(EnginePlayerEntryPoints, EveryPauseAndResumeWritesThePreferencesOut)
+TEST(EnginePlayerEntryPoints, PauseResumeAndFocusLossWriteThePreferencesOut)
 {
     TemporaryFolder folder;
     ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
     ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper"};
     EnginePlayerEntryPoints player;
+    const struct
     {
-        // The store's folder is a file: each write-out fails with its own logged error.
+        const char* name;
+        void (*event)(EnginePlayerEntryPoints&);
+    } rows[] = {
+        {"pause", [](EnginePlayerEntryPoints& p) { p.PlayerSetPaused(true); }},
+        {"resume", [](EnginePlayerEntryPoints& p) { p.PlayerSetPaused(false); }},
+        {"focus loss", [](EnginePlayerEntryPoints& p) { p.PlayerSetFocus(false); }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // The store's folder is a file: the write-out fails with a logged error.
         std::ofstream(folder.Path() + "/com.example.tapper") << "not a folder";
+        ASSERT_TRUE(PlayerPrefs::SetInt("coins", 1));
+        LogEntryRecorder failing;
+        row.event(player);
+        EXPECT_EQ(CountErrorsContaining(failing, "Could not write the preferences out"), 1);
+
+        std::remove((folder.Path() + "/com.example.tapper").c_str());
         LogEntryRecorder log;
-        player.PlayerSetPaused(true);
-        EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 1);
-        player.PlayerSetPaused(false);
-        EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 2);
+        row.event(player);
+        EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 0);
+        std::ifstream stored(GetUserDefaultsPath());
+        EXPECT_TRUE(stored.good()) << "the change is on disk";
+        std::remove(GetUserDefaultsPath().c_str());
+        std::remove((folder.Path() + "/com.example.tapper").c_str());
+        ASSERT_TRUE(ReloadUserDefaults());
     }
-    std::remove((folder.Path() + "/com.example.tapper").c_str());
-    LogEntryRecorder log;
-    player.PlayerSetPaused(true);
-    player.PlayerSetPaused(false);
-    EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 0);
 }
 
 TEST(EnginePlayerEntryPoints, TheDisplayLinkRunsAtTheClampedTargetRate)

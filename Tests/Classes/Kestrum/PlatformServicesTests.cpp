@@ -101,6 +101,9 @@ protected:
     TemporaryFolder folder;
     ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
     ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper"};
+
+    // The store writes out what it holds and forgets it while the folder is still there.
+    void TearDown() override { ASSERT_TRUE(ReloadUserDefaults()); }
 };
 
 TEST_F(UserDefaultsTest, ValuesSurviveInAPrivateFile)
@@ -129,21 +132,29 @@ TEST_F(UserDefaultsTest, ValuesSurviveInAPrivateFile)
         EXPECT_EQ(GetUserDefaultString(row.key, "?"), expected) << row.key;
     }
 
+    ASSERT_TRUE(SynchronizeUserDefaults());
     struct stat info;
     ASSERT_EQ(stat(GetUserDefaultsPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_NE(access((GetUserDefaultsPath() + ".tmp").c_str(), F_OK), 0) << "no temporary file is left";
 }
 
-TEST_F(UserDefaultsTest, UnwritableStoreReportsFailure)
+TEST_F(UserDefaultsTest, AStoreThatCannotBeWrittenKeepsItsChangesUntilItCan)
 {
     // The bundle folder's place is taken by a file, so no store can be written there.
     const std::string blocker = folder.Path() + "/com.example.tapper";
     FILE* file = fopen(blocker.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
-    EXPECT_FALSE(SetUserDefaultString("key", "value"));
-    EXPECT_EQ(GetUserDefaultString("key", "default"), "default");
+    ASSERT_TRUE(SetUserDefaultString("key", "value"));
+    EXPECT_FALSE(SynchronizeUserDefaults());
+    EXPECT_FALSE(ReloadUserDefaults()) << "unwritten changes are not forgotten";
+    EXPECT_EQ(GetUserDefaultString("key", "default"), "value");
+
+    ASSERT_EQ(unlink(blocker.c_str()), 0);
+    EXPECT_TRUE(SynchronizeUserDefaults());
+    ASSERT_TRUE(ReloadUserDefaults());
+    EXPECT_EQ(GetUserDefaultString("key", "default"), "value");
 }
 
 TEST_F(UserDefaultsTest, NumbersReadBackAsWrittenAndAnUnreadableEntrySurvivesARewrite)
@@ -174,13 +185,16 @@ TEST_F(UserDefaultsTest, NumbersReadBackAsWrittenAndAnUnreadableEntrySurvivesARe
     }
 
     // A value this store cannot read (written by hand, or by a later version) is kept as it is.
+    ASSERT_TRUE(SynchronizeUserDefaults());
     FILE* file = fopen(GetUserDefaultsPath().c_str(), "a");
     ASSERT_NE(file, nullptr);
     fputs("future=\\#z17\n", file);
     fclose(file);
+    ASSERT_TRUE(ReloadUserDefaults());
     UserDefaultValue unread;
     EXPECT_FALSE(FindUserDefault("future", unread));
     ASSERT_TRUE(SetUserDefaultString("another", "value"));
+    ASSERT_TRUE(SynchronizeUserDefaults());
     std::ifstream stored(GetUserDefaultsPath());
     std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("future=\\#z17\n"), std::string::npos) << text;

@@ -2,6 +2,7 @@
 // when enabled, configured and interactive, once per installation, and an update after a pause of
 // 30 minutes or more.
 
+#include "Classes/Kestrum/UserDefaults.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
@@ -148,6 +149,7 @@ TEST(HardwareInfoReporterAllowedTest, DoesNotStartByDefault)
     ScopedEnvironment config("XDG_CONFIG_HOME", folder.Path().c_str());
     EXPECT_FALSE(GetHardwareInfoReporter().SendHardwareSurvey());
     GetHardwareInfoReporter().ShutdownHardwareReporter();
+    ASSERT_TRUE(ReloadUserDefaults());
 }
 
 time_t s_Now = 0;
@@ -182,6 +184,8 @@ protected:
         ParseCommandLine(0, nullptr);
         SetManagerInSlot(kPlayerSettingsSlot, nullptr);
         KS_DELETE(settings, MemoryLabel::BaseObject);
+        // The store writes out what it holds and forgets it while the folder is still there.
+        ASSERT_TRUE(ReloadUserDefaults());
     }
 
     void Configure(const char* optIn, const std::string& host, const char* prefix = kPrefix)

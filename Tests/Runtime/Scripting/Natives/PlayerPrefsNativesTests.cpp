@@ -1,3 +1,4 @@
+#include "Classes/Kestrum/UserDefaults.h"
 #include "NativeCallTestSupport.h"
 
 #include "Platform/Corvane/String.h"
@@ -20,6 +21,9 @@ protected:
     TemporaryFolder folder;
     ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
     ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper"};
+
+    // The store writes out what it holds and forgets it while the folder is still there.
+    void TearDown() override { ASSERT_TRUE(ReloadUserDefaults()); }
 };
 
 TEST_F(PlayerPrefsNativesTest, TheTenCallsStoreReadAndRemoveValues)
