@@ -35,6 +35,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetResourcesNatives,
     &GetSceneManagerNatives,
     &GetWWWNatives,
+    &GetWebRequestNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);
