@@ -60,6 +60,7 @@ protected:
         server.Route("/nolength", LoopbackResponse{200, "OK", {}, "streamed to the end", false});
         server.Route("/missing", LoopbackResponse{404, "Not Found", {}, "missing"});
         server.Route("/notmodified", LoopbackResponse{304, "Not Modified", {}, ""});
+        server.Route("/continue", LoopbackResponse{100, "Continue", {}, ""});
         server.Route("/target", [](const LoopbackRequest& request) {
             return LoopbackResponse{200, "OK", {}, request.method + " arrived"};
         });
@@ -96,6 +97,7 @@ TEST_F(WebRequestTransferTest, ScenariosEndWithTheirCodesResponsesBodiesAndHops)
         {"200 without a length", "/nolength", 0, "", 32, 0, 200, "streamed to the end", {"GET /nolength"}},
         {"404 with a body", "/missing", 0, "", 32, 2, 404, "missing", {"GET /missing"}},
         {"304 is final", "/notmodified", 0, "", 32, 0, 304, "", {"GET /notmodified"}},
+        {"an interim 100 and no final response", "/continue", 0, "", 32, 2, -1005, "", {"GET /continue"}},
         {"301 after a POST", "/moved", 1, "a=1", 32, 0, 200, "POST arrived", {"POST /moved [a=1]", "POST /target"}},
         {"302 after a POST", "/found", 1, "a=1", 32, 0, 200, "GET arrived", {"POST /found [a=1]", "GET /target"}},
         {"303 after a POST", "/seeother", 1, "a=1", 32, 0, 200, "GET arrived", {"POST /seeother [a=1]", "GET /target"}},
