@@ -76,10 +76,11 @@ void ShutdownWebRequestModule()
     const std::vector<KestrumWebRequest*> sending = WebRequestRegistry::RetainSending();
     for (KestrumWebRequest* request : sending)
         request->Abort();
-    // An aborted transfer ends at once; its job then finishes the request as failed.
+    // An aborted transfer ends at once; its job then finishes the request as failed and hands its
+    // operation over just after.
     for (KestrumWebRequest* request : sending)
     {
-        while (request->GetState() == KestrumWebRequest::kSending)
+        while (request->GetState() == KestrumWebRequest::kSending || request->GetAsyncOperation() != nullptr)
             Thread::Sleep(kShutdownPollSeconds);
         request->Release();
     }
