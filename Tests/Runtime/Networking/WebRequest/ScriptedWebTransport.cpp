@@ -1,5 +1,7 @@
 #include "Tests/Runtime/Networking/WebRequest/ScriptedWebTransport.h"
 
+#include "Tests/Support/FakeDownload.h"
+
 namespace kestrum::test
 {
 ScriptedTransfer::ScriptedTransfer(const ScriptedTransfer& other)
@@ -120,5 +122,19 @@ std::vector<ScriptedTransfer> ScriptedWebTransport::Transfers() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     return {m_Transfers.begin(), m_Transfers.end()};
+}
+
+WWW* ScriptedWebTransport::NewDownload(const char* url, const void*, int32_t, const HeaderHelper& headers,
+                                       const WWWCacheParameters& cache)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Downloads.emplace_back(url, headers);
+    return new FakeDownload(url, cache);
+}
+
+std::vector<std::pair<std::string, HeaderHelper>> ScriptedWebTransport::Downloads() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Downloads;
 }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Networking/WebRequest/HeaderHelper.h"
 #include "Runtime/Networking/WebRequest/WebTransportPlatform.h"
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrum::test
@@ -58,15 +60,16 @@ public:
     bool IsDone(Connection connection) override;
     void Cancel(Connection connection) override;
     void Destroy(Connection connection) override;
-    WWW* NewDownload(const char*, const void*, int32_t, const HeaderHelper&, const WWWCacheParameters&) override
-    {
-        return nullptr;
-    }
+    // Records the URL and the fields and answers a download that transfers nothing.
+    WWW* NewDownload(const char* url, const void* body, int32_t bodyLength, const HeaderHelper& headers,
+                     const WWWCacheParameters& cache) override;
 
     // "create <method>", "start", "cancel", "destroy", in order.
     std::vector<std::string> Calls() const;
     // Copies of the transfers made so far, in order.
     std::vector<ScriptedTransfer> Transfers() const;
+    // The URL and the fields of each download made so far, in order.
+    std::vector<std::pair<std::string, HeaderHelper>> Downloads() const;
 
 private:
     Script m_Script;
@@ -74,5 +77,6 @@ private:
     mutable std::mutex m_Lock;
     std::deque<ScriptedTransfer> m_Transfers;
     std::vector<std::string> m_Calls;
+    std::vector<std::pair<std::string, HeaderHelper>> m_Downloads;
 };
 }
