@@ -36,6 +36,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetSceneManagerNatives,
     &GetWWWNatives,
     &GetWebRequestNatives,
+    &GetCollider2DNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -29,3 +29,4 @@ InternalCallFamily GetResourcesNatives();
 InternalCallFamily GetSceneManagerNatives();
 InternalCallFamily GetWWWNatives();
 InternalCallFamily GetWebRequestNatives();
+InternalCallFamily GetCollider2DNatives();
