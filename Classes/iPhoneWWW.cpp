@@ -45,8 +45,9 @@ iPhoneWWW::iPhoneWWW(const char* url, const void* body, int32_t bodyLength, cons
       m_StartTime(GetTimeSinceStartup())
 {
     if (body != nullptr && bodyLength > 0)
-        m_UploadHandler = new iPhoneWWWUploadHandler(*this, body, static_cast<uint64_t>(bodyLength));
-    m_DownloadBuffer = new iPhoneWWWDownloadBuffer(*this);
+        m_UploadHandler =
+            KS_NEW(iPhoneWWWUploadHandler, MemoryLabel::WebRequest)(*this, body, static_cast<uint64_t>(bodyLength));
+    m_DownloadBuffer = KS_NEW(iPhoneWWWDownloadBuffer, MemoryLabel::WebRequest)(*this);
     const int32_t method = m_UploadHandler != nullptr ? TransportiPhone::kPost : TransportiPhone::kGet;
     m_Transport.Send(m_Url.c_str(), TransportiPhone::kCompleteOnFinish, method, nullptr, &headers, m_UploadHandler,
                      m_DownloadBuffer, &m_Response, false);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Runtime/Networking/DownloadHandler.h"
-#include "Runtime/Networking/ResponseHelper.h"
-#include "Runtime/Networking/TransportiPhone.h"
-#include "Runtime/Networking/UploadHandler.h"
-#include "Runtime/Networking/WWW.h"
+#include "Runtime/Networking/WebRequest/DownloadHandler.h"
+#include "Runtime/Networking/WebRequest/ResponseHelper.h"
+#include "Runtime/Networking/WebRequest/TransportiPhone.h"
+#include "Runtime/Networking/WebRequest/UploadHandler.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 
 #include <atomic>
 #include <string>

@@ -3,7 +3,7 @@
 #include "Classes/Kestrum/WWWConnectionDelegate.h"
 #include "Classes/Kestrum/WebOperationQueue.h"
 #include "Classes/Kestrum/WebURLConnection.h"
-#include "Runtime/Networking/WebTransportClient.h"
+#include "Runtime/Networking/WebRequest/WebTransportClient.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "Classes/Kestrum/WebURLConnection.h"
 #include "Classes/Kestrum/WebURLText.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Networking/WebTransportClient.h"
+#include "Runtime/Networking/WebRequest/WebTransportClient.h"
 
 #include <cinttypes>
 #include <cstdio>

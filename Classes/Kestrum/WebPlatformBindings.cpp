@@ -9,7 +9,7 @@
 #include "Classes/Kestrum/SystemLanguage.h"
 #include "Classes/Kestrum/WWWConnection.h"
 #include "Classes/iPhoneWWW.h"
-#include "Runtime/Networking/WebTransportPlatform.h"
+#include "Runtime/Networking/WebRequest/WebTransportPlatform.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 
 #include <cctype>

@@ -25,6 +25,8 @@ constexpr int32_t kResumeAfterUpdate = DelayedCallManager::kRunDynamicFrameRate 
 constexpr int32_t kResumeAfterFixedStep = DelayedCallManager::kRunFixedFrameRate;
 constexpr int32_t kResumeAtEndOfFrame = DelayedCallManager::kEndOfFrame;
 
+DownloadYieldWait s_DownloadYieldWait = nullptr;
+
 // The first instance field of the object, its bases' fields first; null when it has none.
 void* FirstFieldAddress(ScriptingObjectPtr object)
 {
@@ -80,6 +82,14 @@ void LinkToChild(Coroutine& parent, Coroutine& child)
 {
     child.m_ContinueWhenFinished = &parent;
     parent.m_WaitingFor = &child;
+}
+
+// A download wait is not among the calls a stop cancels: once its coroutine was stopped it resumes
+// nothing.
+void ContinueUnlessStopped(Object* behaviour, void* coroutine)
+{
+    if (static_cast<Coroutine*>(coroutine)->m_Owner != nullptr)
+        ContinueCoroutine(behaviour, coroutine);
 }
 
 void HandleYieldedValue(Coroutine& coroutine, ScriptingObjectPtr value)
@@ -146,6 +156,13 @@ void HandleYieldedValue(Coroutine& coroutine, ScriptingObjectPtr value)
             operation->Retain();
             coroutine.m_AsyncOperation = operation;
         }
+    }
+    else if (core != nullptr && IsOfClass(klass, core->www) && s_DownloadYieldWait != nullptr &&
+             ReadFirstField<void*>(value) != nullptr)
+    {
+        ++coroutine.m_RefCount;
+        s_DownloadYieldWait(ReadFirstField<void*>(value), &ContinueUnlessStopped, &owner, &coroutine,
+                            &ReleaseCoroutineReference);
     }
     else
         QueueContinuation(coroutine, kResumeAfterUpdate, 0.0f);
@@ -435,6 +452,11 @@ void ContinueCoroutine(Object* behaviour, void* userData)
         return;
     }
     Run(*coroutine);
+}
+
+void SetDownloadYieldWait(DownloadYieldWait wait)
+{
+    s_DownloadYieldWait = wait;
 }
 
 void ReleaseCoroutineReference(void* userData)

@@ -70,3 +70,11 @@ void ReleaseCoroutine(Coroutine* coroutine);
 // The continuation handed to the delayed calls and asynchronous operations, and its clean-up.
 void ContinueCoroutine(Object* behaviour, void* coroutine);
 void ReleaseCoroutineReference(void* coroutine);
+
+// How a coroutine waits for a download object (the native record of a script WWW) it yielded:
+// the continuation runs with the behaviour and the user data once the download is done, and the
+// clean-up runs once in any case. The download module installs it; without one the coroutine goes
+// on next frame.
+typedef void (*DownloadYieldWait)(void* download, void (*continuation)(Object*, void*), Object* behaviour,
+                                  void* userData, void (*cleanup)(void*));
+void SetDownloadYieldWait(DownloadYieldWait wait);

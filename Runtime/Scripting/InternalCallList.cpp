@@ -35,6 +35,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetResourcesNatives,
     &GetSceneManagerNatives,
     &GetWWWNatives,
+    &GetWebRequestNatives,
     &GetCollider2DNatives,
 };
 // clang-format on

@@ -3,7 +3,7 @@
 
 #include "Classes/iPhoneWWW.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
-#include "Runtime/Networking/HeaderHelper.h"
+#include "Runtime/Networking/WebRequest/HeaderHelper.h"
 #include "Tests/Support/LoopbackHttpServer.h"
 #include "Tests/Support/ThreadTestSupport.h"
 

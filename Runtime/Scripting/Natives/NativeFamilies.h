@@ -28,4 +28,5 @@ InternalCallFamily GetAsyncOperationNatives();
 InternalCallFamily GetResourcesNatives();
 InternalCallFamily GetSceneManagerNatives();
 InternalCallFamily GetWWWNatives();
+InternalCallFamily GetWebRequestNatives();
 InternalCallFamily GetCollider2DNatives();

@@ -1,7 +1,5 @@
-#include "Classes/Kestrum/WWWRequestProvider.h"
-#include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Networking/HeaderHelper.h"
-#include "Runtime/Networking/WWW.h"
+#include "Runtime/Networking/WebRequest/HeaderHelper.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Rendering/Textures/Texture2DFactory.h"
 #include "Runtime/Scripting/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
@@ -45,8 +43,8 @@ std::string ElementText(ScriptingArrayPtr texts, size_t index)
     return ScriptingStringToStdString(*element);
 }
 
-// Headers come as names and values in turn; a trailing name without a value is ignored, and a
-// pair holding a line break is refused, since it would add header lines of its own.
+// Headers come as names and values in turn; a trailing name without a value is ignored. The
+// transfer itself refuses a field that holds a line break.
 void WWW_InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, ScriptingArrayPtr postData,
                  ScriptingArrayPtr headerPairs)
 {
@@ -54,14 +52,7 @@ void WWW_InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, ScriptingArray
     const size_t count = ScriptingArrayLength(headerPairs);
     for (size_t i = 0; i + 1 < count; i += 2)
     {
-        const std::string name = ElementText(headerPairs, i);
-        const std::string value = ElementText(headerPairs, i + 1);
-        if (HeaderFieldHasLineBreak(name, value))
-        {
-            ErrorString("A WWW request header holds a line break; it is not sent");
-            continue;
-        }
-        headers.SetUnchecked(name, value);
+        headers.SetUnchecked(ElementText(headerPairs, i), ElementText(headerPairs, i + 1));
     }
     const void* body = nullptr;
     int32_t bodyLength = -1;

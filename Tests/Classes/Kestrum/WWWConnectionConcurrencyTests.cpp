@@ -2,8 +2,8 @@
 // callback reaches a client after its transfer was let go.
 
 #include "Classes/Kestrum/WWWConnection.h"
-#include "Runtime/Networking/WWW.h"
-#include "Runtime/Networking/WebTransportClient.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/Networking/WebRequest/WebTransportClient.h"
 #include "Tests/Support/LoopbackHttpServer.h"
 #include "Tests/Support/ThreadTestSupport.h"
 

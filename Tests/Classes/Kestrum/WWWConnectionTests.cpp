@@ -9,7 +9,7 @@
 #include "Classes/Kestrum/WebTransportErrors.h"
 #include "Classes/Kestrum/WebURLConnection.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Networking/WebTransportClient.h"
+#include "Runtime/Networking/WebRequest/WebTransportClient.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/LoopbackHttpServer.h"
 #include "Tests/Support/TemporaryFolder.h"

@@ -74,7 +74,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(Vector2)                                                                                                         \
     X(Vector3)                                                                                                         \
     X(Vector4)                                                                                                         \
-    X(WWW)                                                                                                             \
     X(Application)                                                                                                     \
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
@@ -210,7 +209,7 @@ KS_DEFINE(Resolution, "KestrumEngine")
 KS_DEFINE(Vector2, "KestrumEngine")
 KS_DEFINE(Vector3, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::Vector4, EngineExtrasAssembly, "KestrumEngine", "Vector4", kClassPublic)
-KS_DEFINE(WWW, "KestrumEngine")
+KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 KS_DEFINE(Application, "KestrumEngine", KS_NOOP("CallLogCallback"))
 KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
           CORVANE_METHOD(GetParentTypeDisallowingMultipleInclusion), CORVANE_METHOD(GetRequiredComponents))

@@ -92,6 +92,13 @@ class AsyncOperation : public Plain
     void* m_Ptr = nullptr;
 };
 
+// Holds the engine's download object.
+class WWW : public Plain
+{
+    CORVANE_CLASS(WWW, Plain)
+    void* m_Ptr = nullptr;
+};
+
 // What the engine calls to advance enumerators and to call methods by name with converted
 // arguments.
 class SetupCoroutine : public Plain

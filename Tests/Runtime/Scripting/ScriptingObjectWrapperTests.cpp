@@ -142,7 +142,7 @@ TEST_F(ScriptingObjectWrapperTest, AHandleOwnedTwinIsMadeAgainWhenItsHandleIsSta
 
     // A class without room for the record's address gets no twin.
     Record small;
-    EXPECT_EQ(GetHandleOwnedScriptingObject(&small, EngineClass("WWW")), nullptr);
+    EXPECT_EQ(GetHandleOwnedScriptingObject(&small, EngineClass("WaitForEndOfFrame")), nullptr);
     EXPECT_EQ(small.handle, 0u);
 }
 

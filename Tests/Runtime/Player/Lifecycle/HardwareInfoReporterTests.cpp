@@ -6,7 +6,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/ApplicationSettings.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
-#include "Runtime/Networking/WWW.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"

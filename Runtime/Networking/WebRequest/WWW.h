@@ -8,6 +8,7 @@
 
 class AssetBundleDownload;
 class HeaderHelper;
+class Object;
 
 // What a download hands to an asset-bundle stream loader when its bytes turn out to be a bundle.
 struct WWWCacheParameters
@@ -27,6 +28,11 @@ public:
     // GetKind of a plain download.
     static constexpr int32_t kKindDownload = 1;
 
+    typedef void (*CoroutineContinuation)(Object* behaviour, void* userData);
+    typedef void (*CoroutineCleanup)(void* userData);
+    // What GetSecurityPolicy answers: access is always allowed.
+    static constexpr int32_t kSecurityPolicyAllowAccess = 1;
+
     // A new download (one reference) of the platform's kind; null when no platform transport is
     // installed. "X-Kestrum-Version" is put into a copy of the headers for URLs that begin with
     // "http". A body length of -1 means no body.
@@ -39,18 +45,36 @@ public:
     // reference, so that the caller never waits for the connection; else the reference goes at once.
     static void Destroy(WWW* www, bool cancel);
 
+    // A coroutine of the behaviour waits for the download: the object is held, and once it is done
+    // the continuation runs once with the behaviour and the user data. The clean-up runs once,
+    // after the object was let go, also when the wait ends unfinished (its behaviour destroyed).
+    // Main thread.
+    static void WaitInCoroutine(WWW* www, CoroutineContinuation continuation, Object* behaviour, void* userData,
+                                CoroutineCleanup cleanup);
+
     // Seconds left at the time now: the bytes still to come over the rate so far, the elapsed time
     // counted as at least 0.1 s; 0 when nothing remains, infinite while nothing has been received.
     static double EstimateRemainingTime(uint64_t received, uint64_t expected, double startTime, double now);
 
     // With a stream loader, whether the loader is done; else IsPlatformDone.
     virtual bool IsDone() const;
-    // The error text; empty when there is none.
+    // The error text; empty when there is none. A failed stream loader's error becomes the text,
+    // with " URL: " and the URL after it, the first time it is asked for.
     virtual std::string GetError() const;
+    void SetError(const std::string& error);
     virtual std::string GetResponseHeaders() const = 0;
+    int32_t GetSecurityPolicy() const { return kSecurityPolicyAllowAccess; }
     AssetBundleDownload* GetStreamLoader() const { return m_StreamLoader.load(std::memory_order_acquire); }
+    // With a stream loader, whether its bundle is ready; else whether the download was cached.
+    bool IsAssetBundleReady() const;
     // The length the stream loader expects, 0 without one.
     uint64_t StreamExpectedLength() const;
+    int32_t GetThreadPriority() const { return m_ThreadPriority.load(std::memory_order_acquire); }
+    // Also passed to the stream loader when there is one.
+    void SetThreadPriority(int32_t priority);
+    // An object the owner keeps with the download.
+    void* GetOwner() const { return m_Owner; }
+    void SetOwner(void* owner) { m_Owner = owner; }
 
     // The platform implementation.
     virtual const uint8_t* GetData() const = 0;
@@ -89,6 +113,9 @@ private:
     bool m_StreamExamined = false;
     uint64_t m_BytesFed = 0;
     WWWCacheParameters m_Cache;
+    // Normal priority, forwarded to the stream loader.
+    std::atomic<int32_t> m_ThreadPriority{2};
+    void* m_Owner = nullptr;
     mutable Mutex m_ErrorLock;
     mutable std::string m_Error;
     std::atomic<int32_t> m_References{1};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Networking/WebTransportClient.h"
+#include "Runtime/Networking/WebRequest/WebTransportClient.h"
 
 #include <cstdint>
 

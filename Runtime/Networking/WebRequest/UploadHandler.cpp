@@ -1,20 +1,7 @@
-#include "Runtime/Networking/UploadHandler.h"
-
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/Networking/WebRequest/UploadHandler.h"
 
 #include <algorithm>
 #include <cstring>
-
-void UploadHandler::Retain()
-{
-    m_References.fetch_add(1, std::memory_order_relaxed);
-}
-
-void UploadHandler::Release()
-{
-    if (m_References.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete this;
-}
 
 void UploadHandler::OnUploadProgress(uint64_t) {}
 

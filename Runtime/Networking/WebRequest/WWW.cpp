@@ -1,12 +1,16 @@
-#include "Runtime/Networking/WWW.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/EngineVersion.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleDownload.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
-#include "Runtime/Networking/HeaderHelper.h"
-#include "Runtime/Networking/WebTransportPlatform.h"
+#include "Runtime/Networking/WebRequest/HeaderHelper.h"
+#include "Runtime/Networking/WebRequest/WebTransportPlatform.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Scripting/Coroutine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,12 +20,60 @@ namespace
 {
 constexpr double kMinimumElapsedSeconds = 0.1;
 
+// A coroutine's wait runs after each Update until it is cancelled.
+constexpr int32_t kCoroutineWaitMode = DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame;
+constexpr float kEveryFrame = -1.0f;
+
 void CancelAndRelease(void* userData)
 {
     WWW* www = static_cast<WWW*>(userData);
     www->Cancel();
     www->Release();
 }
+
+// One coroutine waiting for a download.
+struct CoroutineWait
+{
+    WWW* www;
+    WWW::CoroutineContinuation continuation;
+    Object* behaviour;
+    void* userData;
+    WWW::CoroutineCleanup cleanup;
+};
+
+bool IsThisWait(void* userData, void* matchData)
+{
+    return userData == matchData;
+}
+
+void CheckCoroutineWait(Object* behaviour, void* userData)
+{
+    auto* wait = static_cast<CoroutineWait*>(userData);
+    if (!wait->www->IsDone())
+        return;
+    // Taken first: the continuation may destroy the behaviour.
+    const int32_t behaviourID = behaviour->GetInstanceID();
+    wait->continuation(wait->behaviour, wait->userData);
+    GetDelayedCallManager().CancelCallDelayed(behaviourID, &CheckCoroutineWait, &IsThisWait, wait);
+}
+
+void EndCoroutineWait(void* userData)
+{
+    auto* wait = static_cast<CoroutineWait*>(userData);
+    wait->www->Release();
+    if (wait->cleanup != nullptr)
+        wait->cleanup(wait->userData);
+    KS_DELETE(wait, MemoryLabel::WebRequest);
+}
+
+void WaitForYieldedDownload(void* download, void (*continuation)(Object*, void*), Object* behaviour, void* userData,
+                            void (*cleanup)(void*))
+{
+    WWW::WaitInCoroutine(static_cast<WWW*>(download), continuation, behaviour, userData, cleanup);
+}
+
+// Coroutines that yield a download wait through WaitInCoroutine.
+const bool s_CoroutineWaitInstalled = (SetDownloadYieldWait(&WaitForYieldedDownload), true);
 }
 
 WWW* WWW::Create(const char* url, const void* body, int32_t bodyLength, const HeaderHelper* headers,
@@ -75,6 +127,15 @@ void WWW::Destroy(WWW* www, bool cancel)
     fence.Clear();
 }
 
+void WWW::WaitInCoroutine(WWW* www, CoroutineContinuation continuation, Object* behaviour, void* userData,
+                          CoroutineCleanup cleanup)
+{
+    www->Retain();
+    auto* wait = KS_NEW(CoroutineWait, MemoryLabel::WebRequest){www, continuation, behaviour, userData, cleanup};
+    GetDelayedCallManager().CallDelayed(&CheckCoroutineWait, behaviour->GetInstanceID(), wait, &EndCoroutineWait,
+                                        kCoroutineWaitMode, 0.0f, kEveryFrame);
+}
+
 double WWW::EstimateRemainingTime(uint64_t received, uint64_t expected, double startTime, double now)
 {
     const uint64_t remaining = expected > received ? expected - received : 0;
@@ -102,6 +163,27 @@ std::string WWW::GetError() const
     return m_Error;
 }
 
+void WWW::SetError(const std::string& error)
+{
+    ScopedMutexLock lock(m_ErrorLock);
+    m_Error = error;
+}
+
+bool WWW::IsAssetBundleReady() const
+{
+    const AssetBundleDownload* loader = GetStreamLoader();
+    if (loader == nullptr)
+        return m_Cache.cached;
+    return loader->IsDone() && !(loader->GetFeeder() != nullptr && loader->GetFeeder()->HasFailed());
+}
+
+void WWW::SetThreadPriority(int32_t priority)
+{
+    m_ThreadPriority.store(priority, std::memory_order_release);
+    if (AssetBundleDownload* loader = GetStreamLoader())
+        loader->SetPriority(priority);
+}
+
 uint64_t WWW::StreamExpectedLength() const
 {
     const AssetBundleDownload* loader = GetStreamLoader();
@@ -126,6 +208,7 @@ void WWW::FeedStream(bool final)
         memcpy(request.versionHash + 8, &m_Cache.versionHashHigh, sizeof(m_Cache.versionHashHigh));
         request.expectedCRC = m_Cache.crc;
         request.useCache = m_Cache.cached;
+        request.priority = GetThreadPriority();
         auto* loader = new AssetBundleDownload(request);
         // The first delivery tells whether the download is a bundle at all.
         loader->OnDataReceived(GetPartialData(), size, final);

@@ -1,4 +1,4 @@
-#include "Runtime/Networking/WebTransportPlatform.h"
+#include "Runtime/Networking/WebRequest/WebTransportPlatform.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/Networking/WebTransportClient.h"
+#include "Runtime/Networking/WebRequest/WebTransportClient.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,7 +15,8 @@ struct ResponseHelper;
 // The engine's record of one transfer over the platform's URL transport: it starts the transfer
 // from the engine's request (URL, method, header map, handlers, response record) and turns the
 // transport's callbacks, on the transport's thread, into changes of the response record and the
-// handlers. Embedded in its owner; destroying it destroys the connection.
+// handlers. Embedded in its owner; destroying it destroys the connection. Abort may come from any
+// thread while a send runs.
 class TransportiPhone : public WebTransportClient
 {
 public:
@@ -43,12 +44,14 @@ public:
 
     // Starts the transfer; with manualRedirect it blocks until the transfer has ended and reports
     // redirects instead of following them. Answers the result code (17 at once when aborted
-    // before, or when the body could not be read). The handlers and the record must outlive the
+    // before, or when the body could not be read). Header fields that hold a line break other than
+    // a folded line are logged and left out. The handlers and the record must outlive the
     // transfer: the owner cancels it before letting them go.
     int32_t Send(const char* url, int32_t completionMode, int32_t method, const char* customMethod,
                  const HeaderHelper* headers, UploadHandler* uploadHandler, DownloadHandler* downloadHandler,
                  ResponseHelper* response, bool manualRedirect);
-    // Cancels the transfer, marks the record aborted and tells the download handler it failed.
+    // Cancels the transfer, marks the record aborted (a later send answers 17 at once) and tells
+    // the download handler it failed.
     void Abort();
     // Cancels the transfer (any waiter returns); sets nothing in the record.
     void Cancel();
@@ -56,6 +59,7 @@ public:
     void Close();
     // Waits for the transfer's end; answers the result code.
     int32_t Wait();
+    void WaitOnly();
     bool IsDone() const;
     bool IsAborted() const { return m_Aborted.load(std::memory_order_acquire); }
     // The response record's status, -1 without a record.
@@ -74,16 +78,25 @@ public:
     void TransportOnBodySent(int64_t totalBytesWritten, int64_t totalBytesExpected) override;
 
 private:
-    UploadHandler* m_UploadHandler = nullptr;
+    // Makes and stores the connection unless the record was aborted; false then, or when the
+    // platform could not make one.
+    bool Connect(const char* url, const char* methodName, const HeaderHelper* headers);
+    // Cancels the connection while holding the connection lock.
+    void CancelConnection();
+
+    std::atomic<UploadHandler*> m_UploadHandler{nullptr};
     // Forgotten on the transport's thread when the transfer finishes.
     std::atomic<DownloadHandler*> m_DownloadHandler{nullptr};
-    ResponseHelper* m_Response = nullptr;
-    // Guards the error text and the response record's headers, written on the transport's thread.
-    mutable Mutex m_RecordLock;
+    std::atomic<ResponseHelper*> m_Response{nullptr};
+    // Guards the error text, written on the transport's thread.
+    mutable Mutex m_ErrorTextLock;
     std::string m_ErrorText;
-    // The platform transport's transfer; null when none exists.
-    void* m_Connection = nullptr;
+    // Changes of the connection handle and cancels from other threads hold the lock, so that no
+    // cancel reaches a connection being let go. The transport's callbacks read the handle without
+    // it: the connection lives at least until its callback returns.
+    mutable Mutex m_ConnectionLock;
+    std::atomic<void*> m_Connection{nullptr};
     std::atomic<bool> m_Aborted{false};
-    bool m_CompleteOnFinish = false;
+    std::atomic<bool> m_CompleteOnFinish{false};
     std::atomic<int32_t> m_ErrorCode{0};
 };

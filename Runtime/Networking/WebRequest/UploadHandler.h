@@ -1,21 +1,16 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
+#include "Runtime/Networking/WebRequest/ScriptBoundTransferHandler.h"
 
-// The source of a transfer's body. Reference counted: the last Release destroys it.
-class UploadHandler
+#include <cstdint>
+#include <string>
+
+// The source of a transfer's body.
+class UploadHandler : public ScriptBoundTransferHandler
 {
 public:
     // What Read answers for a handler that has no body at all.
     static constexpr uint32_t kNoBody = 0xFFFFFFFFu;
-
-    UploadHandler() = default;
-    UploadHandler(const UploadHandler&) = delete;
-    UploadHandler& operator=(const UploadHandler&) = delete;
-
-    void Retain();
-    void Release();
 
     // The next read starts at the beginning of the body.
     virtual void Rewind() = 0;
@@ -25,15 +20,19 @@ public:
     virtual uint64_t GetRemaining() const = 0;
     virtual const void* GetData() const = 0;
     virtual uint64_t GetPosition() const = 0;
+    // 0 to 1.
     virtual float GetProgress() const = 0;
-    // The transport's count of body bytes sent so far.
+    // The transport's count of body bytes sent so far, on the transport's thread.
     virtual void OnUploadProgress(uint64_t bytesWritten);
 
+    // The "Content-Type" a request sends with the body; empty for the default.
+    const std::string& GetContentType() const { return m_ContentType; }
+
 protected:
-    virtual ~UploadHandler() = default;
+    void SetContentType(const std::string& contentType) { m_ContentType = contentType; }
 
 private:
-    std::atomic<int32_t> m_References{1};
+    std::string m_ContentType;
 };
 
 // An upload handler over its own copy of the body bytes.
@@ -48,6 +47,7 @@ public:
     uint64_t GetRemaining() const override;
     const void* GetData() const override { return m_Data; }
     uint64_t GetPosition() const override { return m_Position; }
+    // Position over size; 1 without a body.
     float GetProgress() const override;
     uint64_t GetSize() const { return m_Size; }
 

@@ -1,0 +1,43 @@
+#include "Runtime/Networking/WebRequest/ResponseHelper.h"
+
+int32_t StatusHelper::SetStatusCode(int64_t status)
+{
+    m_StatusCode.store(status, std::memory_order_release);
+    return 0;
+}
+
+bool StatusHelper::IsFinal() const
+{
+    if (IsRedirect())
+        return false;
+    const int64_t status = GetStatusCode();
+    return status != 100 && status != 101;
+}
+
+bool StatusHelper::IsRedirect() const
+{
+    const int64_t status = GetStatusCode();
+    return status >= 300 && status <= 307 && status != 304 && status != 306;
+}
+
+void ResponseHelper::ParseHeaders(const char* text)
+{
+    ScopedMutexLock guard(lock);
+    headers.ParseHeaders(text);
+}
+
+bool ResponseHelper::GetHeader(const std::string& name, std::string& value) const
+{
+    ScopedMutexLock guard(lock);
+    const std::string* found = headers.Get(name);
+    if (found == nullptr)
+        return false;
+    value = *found;
+    return true;
+}
+
+std::string ResponseHelper::GetHeaderText() const
+{
+    ScopedMutexLock guard(lock);
+    return headers.ToString();
+}
