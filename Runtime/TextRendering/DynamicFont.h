@@ -7,6 +7,8 @@
 #include <vector>
 
 typedef struct FT_FaceRec_* FT_Face;
+struct FT_Bitmap_;
+typedef struct FT_Bitmap_ FT_Bitmap;
 struct FontKey;
 
 namespace TextRenderingPrivate
@@ -36,6 +38,9 @@ struct RasterizedGlyph
     Rectf vert = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     int32_t advance = 0;
 };
+// Copies a FreeType bitmap into the glyph as tight rows of 256-level coverage, top row first; false
+// for a bitmap that cannot be read safely.
+bool CopyGlyphCoverage(const FT_Bitmap& bitmap, RasterizedGlyph& glyph);
 // False when no face has the glyph or FreeType cannot make it.
 bool RasterizeGlyph(Font& font, uint32_t character, int32_t size, int32_t style, float scale, RasterizedGlyph& glyph);
 

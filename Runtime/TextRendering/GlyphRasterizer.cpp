@@ -32,32 +32,35 @@ FT_Int32 LoadFlagsForMode(int32_t mode)
     }
 }
 
-// The glyph slot's bitmap as 8-bit coverage with 256 levels, or null when it cannot be.
+// The glyph slot's bitmap in 8-bit grey, converted when it has another pixel format.
 const FT_Bitmap* GreyBitmapOf(FT_GlyphSlot slot)
 {
     const FT_Bitmap* bitmap = &slot->bitmap;
-    if (bitmap->pixel_mode != FT_PIXEL_MODE_GRAY)
-    {
-        FT_Bitmap& converted = GetFreeTypeConversionBitmap();
-        if (FT_Bitmap_Convert(GetFreeTypeLibrary(), bitmap, &converted, 4) != 0)
-            return nullptr;
-        bitmap = &converted;
-    }
-    // One level or none would scale by a division by zero: no usable coverage.
-    if (bitmap->num_grays <= 1)
+    if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY)
+        return bitmap;
+    FT_Bitmap& converted = GetFreeTypeConversionBitmap();
+    if (FT_Bitmap_Convert(GetFreeTypeLibrary(), bitmap, &converted, 4) != 0)
         return nullptr;
-    return bitmap;
+    return &converted;
+}
 }
 
-void CopyCoverage(const FT_Bitmap& bitmap, RasterizedGlyph& glyph)
+bool CopyGlyphCoverage(const FT_Bitmap& bitmap, RasterizedGlyph& glyph)
 {
     const int32_t width = static_cast<int32_t>(bitmap.width);
     const int32_t rows = static_cast<int32_t>(bitmap.rows);
-    const int32_t pitch = std::abs(bitmap.pitch);
-    if (width == 0 || rows == 0 || bitmap.buffer == nullptr || pitch < width)
-        return;
-    glyph.coverage.resize(static_cast<size_t>(width) * rows);
+    glyph.width = width;
+    glyph.rows = rows;
+    glyph.coverage.clear();
+    if (width == 0 || rows == 0)
+        return true;
+    // One grey level or none would scale by a division by zero; rows shorter than their width
+    // would be read past.
     const int32_t levels = bitmap.num_grays;
+    const int32_t pitch = std::abs(bitmap.pitch);
+    if (levels <= 1 || bitmap.buffer == nullptr || pitch < width)
+        return false;
+    glyph.coverage.resize(static_cast<size_t>(width) * rows);
     for (int32_t row = 0; row < rows; ++row)
     {
         // A negative pitch stores the rows bottom up.
@@ -67,7 +70,7 @@ void CopyCoverage(const FT_Bitmap& bitmap, RasterizedGlyph& glyph)
         for (int32_t x = 0; x < width; ++x)
             target[x] = levels == 256 ? source[x] : static_cast<uint8_t>(std::min(source[x] * 255 / (levels - 1), 255));
     }
-}
+    return true;
 }
 
 bool RasterizeGlyph(Font& font, uint32_t character, int32_t size, int32_t style, float scale, RasterizedGlyph& glyph)
@@ -104,15 +107,11 @@ bool RasterizeGlyph(Font& font, uint32_t character, int32_t size, int32_t style,
             return false;
     }
     const FT_Bitmap* bitmap = GreyBitmapOf(slot);
-    if (bitmap == nullptr)
+    if (bitmap == nullptr || !CopyGlyphCoverage(*bitmap, glyph))
+    {
+        glyph = RasterizedGlyph();
         return false;
-
-    glyph.width = static_cast<int32_t>(bitmap->width);
-    glyph.rows = static_cast<int32_t>(bitmap->rows);
-    CopyCoverage(*bitmap, glyph);
-    // Rows shorter than their width are a malformed bitmap.
-    if (glyph.width != 0 && glyph.rows != 0 && glyph.coverage.empty())
-        return false;
+    }
     glyph.vert = Rectf(slot->bitmap_left / scale, slot->bitmap_top / scale, glyph.width / scale, -glyph.rows / scale);
     glyph.advance = static_cast<int32_t>(std::floor(slot->advance.x / 64.0 / scale + 0.5));
     return true;

@@ -2,6 +2,8 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaceTable.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
+
+#include FT_BITMAP_H
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -192,4 +194,50 @@ TEST_F(GlyphRasterizerTest, MalformedFontFilesGiveMissingGlyphsOnly)
         EXPECT_EQ(textures.CountLit(*broken->GetTexture(), 0, 0, 256, 256), 0);
         DestroyFont(broken);
     }
+}
+
+TEST(GlyphCoverageTest, BitmapsAreCopiedTopRowFirstAndRescaledToFullCoverage)
+{
+    EnsureObjectModelStarted();
+    // Two rows of three texels with a pitch of 4; the rows differ so their order shows.
+    uint8_t texels[8] = {0, 1, 2, 9, 3, 0, 1, 9};
+    struct Case
+    {
+        const char* name;
+        int pitch;
+        int levels;
+        bool readable;
+        std::vector<uint8_t> coverage;
+    };
+    const Case cases[] = {
+        {"256 levels as they are", 4, 256, true, {0, 1, 2, 3, 0, 1}},
+        {"4 levels rescaled to 255", 4, 4, true, {0, 85, 170, 255, 0, 85}},
+        {"2 levels: on is 255, larger values saturate", 4, 2, true, {0, 255, 255, 255, 0, 255}},
+        {"a negative pitch stores the rows bottom up", -4, 256, true, {3, 0, 1, 0, 1, 2}},
+        {"one level would divide by zero", 4, 1, false, {}},
+        {"no levels", 4, 0, false, {}},
+        {"rows shorter than their width", 2, 256, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FT_Bitmap bitmap;
+        FT_Bitmap_Init(&bitmap);
+        bitmap.width = 3;
+        bitmap.rows = 2;
+        bitmap.pitch = c.pitch;
+        bitmap.num_grays = static_cast<unsigned short>(c.levels);
+        bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+        bitmap.buffer = texels;
+        RasterizedGlyph glyph;
+        EXPECT_EQ(CopyGlyphCoverage(bitmap, glyph), c.readable);
+        if (c.readable)
+            EXPECT_EQ(std::vector<uint8_t>(glyph.coverage.begin(), glyph.coverage.end()), c.coverage);
+    }
+    // An empty bitmap is readable and has no coverage.
+    FT_Bitmap empty;
+    FT_Bitmap_Init(&empty);
+    RasterizedGlyph glyph;
+    EXPECT_TRUE(CopyGlyphCoverage(empty, glyph));
+    EXPECT_TRUE(glyph.coverage.empty());
 }
