@@ -123,15 +123,23 @@ std::vector<char> ReadDejaVuSans()
     return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+void FillBuiltinFont(TextRenderingPrivate::Font& font)
+{
+    font.SetName("Arial");
+    font.m_ConvertCase = FontLayout::kDynamicConvertCase;
+    font.m_FontSize = 16;
+    const std::vector<char> data = ReadDejaVuSans();
+    font.m_FontData.assign(data.data(), data.data() + data.size());
+    font.m_FontNames.clear();
+    font.m_FontNames.push_back(CoreString("DejaVu Sans"));
+}
+
 TextRenderingPrivate::Font* NewDejaVuFont(FakeFontTexture& textures, int32_t fontSize)
 {
     TextRenderingPrivate::Font* font = NewFont();
+    FillBuiltinFont(*font);
     font->SetName("DejaVu test font");
-    font->m_ConvertCase = FontLayout::kDynamicConvertCase;
     font->m_FontSize = fontSize;
-    const std::vector<char> data = ReadDejaVuSans();
-    font->m_FontData.assign(data.data(), data.data() + data.size());
-    font->m_FontNames.push_back(CoreString("DejaVu Sans"));
     font->m_Texture.SetInstanceID(textures.NewTexture()->GetInstanceID());
     font->AwakeFromLoad(0);
     return font;

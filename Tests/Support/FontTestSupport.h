@@ -57,6 +57,9 @@ private:
 TextRenderingPrivate::Font* NewFont();
 // The bytes of the installed DejaVu Sans, the outline font tests and the built-in font use.
 std::vector<char> ReadDejaVuSans();
+// Makes the font what the built-in "Arial.ttf" is: dynamic, carrying DejaVu Sans under its family
+// name.
+void FillBuiltinFont(TextRenderingPrivate::Font& font);
 // A dynamic font carrying DejaVu Sans, with a glyph texture of the double, awoken as loaded.
 TextRenderingPrivate::Font* NewDejaVuFont(FakeFontTexture& textures, int32_t fontSize);
 void DestroyFont(TextRenderingPrivate::Font* font);

@@ -4,6 +4,8 @@
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 
 #include FT_BITMAP_H
+#include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
@@ -130,6 +132,29 @@ TEST_F(GlyphRasterizerTest, StyleWordsInANameAreTriedAsStylesOfTheFamily)
     // The face of the installed file is kept by the font under the key asked.
     EXPECT_EQ(FindFaceForKey(*named, FontKey{FontName("DejaVu Sans"), Font::kStyleBold}), face);
     DestroyFont(named);
+}
+
+TEST_F(GlyphRasterizerTest, WhenNoNamedOrInstalledFaceHasTheGlyphTheBuiltinFontAnswers)
+{
+    FakePersistentManager persistent;
+    persistent.AddStoredObjectAtPath(BuiltinResourceManager::kResourceFilePath, 10102, Font::kClassID);
+    GetBuiltinResourceManager().InitializeDefaultResources();
+    Font* builtin = static_cast<Font*>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
+    ASSERT_NE(builtin, nullptr);
+    FillBuiltinFont(*builtin);
+    LoadFontFaces(*builtin);
+
+    Font* unnamed = NewFont();
+    unnamed->m_ConvertCase = FontLayout::kDynamicConvertCase;
+    unnamed->m_FontSize = 16;
+    unnamed->m_FontNames.push_back(CoreString("No Such Family Anywhere"));
+    FT_Face face = FindFaceForCharacter(*unnamed, 0, 'A');
+    EXPECT_NE(face, nullptr);
+    EXPECT_EQ(face, builtin->GetFaces().Find(FontKey{FontName("DejaVu Sans"), 0}));
+    // A character the built-in font lacks has no face at all.
+    EXPECT_EQ(FindFaceForCharacter(*unnamed, 0, 0xE000), nullptr);
+    DestroyFont(unnamed);
+    GetBuiltinResourceManager().UnloadBuiltinResources();
 }
 
 TEST_F(GlyphRasterizerTest, TheFallbackListStartsWithTheCommonFamiliesAndEndsWithLastResort)
