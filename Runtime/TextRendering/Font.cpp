@@ -199,6 +199,12 @@ void Font::AwakeFromLoad(int32_t mode)
             ErrorString("Font does not contain font names!", GetInstanceID());
             m_FontNames.push_back(CoreString("Arial"));
         }
+        // Faces opened before a new load may read font data that the load has replaced.
+        if (m_Faces != nullptr)
+        {
+            KS_DELETE(m_Faces, MemoryLabel::Font);
+            m_Faces = nullptr;
+        }
         LoadFontFaces(*this);
         ResetCachedTexture(*this);
         if (mode == 0 || (mode & kAwakeDidLoadThreaded) != 0)

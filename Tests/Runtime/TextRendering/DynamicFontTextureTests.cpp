@@ -3,6 +3,8 @@
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/FontFaceTable.h"
+#include "Runtime/TextRendering/FreeTypeLibrary.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
@@ -259,4 +261,21 @@ TEST_F(DynamicFontTextureTest, RebuildingEveryFontEmptiesTheirTexturesAndRefresh
         EXPECT_EQ(font->GetGlyphRecordCount(), 0u);
         EXPECT_EQ(textures.CountLit(*font->GetTexture(), 0, 0, 256, 256), 0);
     }
+}
+
+TEST_F(DynamicFontTextureTest, ALoadThatReplacesTheFontDataReopensTheFaces)
+{
+    Font* font = NewDejaVu(16);
+    ASSERT_TRUE(AddCharacterToTexture(*font, 'a', 0, 0, 1.0f));
+    // A second read gives the font a new copy of its data; the old block is gone.
+    const dynamic_array<char> copy(font->m_FontData);
+    font->m_FontData.clear();
+    font->m_FontData.shrink_to_fit();
+    font->m_FontData = copy;
+    font->AwakeFromLoad(0);
+    FT_Face face = font->GetFaces().Find(FontKey{FontName("DejaVu Sans"), 0});
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->stream->base, reinterpret_cast<const FT_Byte*>(font->m_FontData.data()));
+    ASSERT_TRUE(AddCharacterToTexture(*font, 'b', 0, 0, 1.0f));
+    EXPECT_GT(textures.CountLit(*font->GetTexture(), 0, 0, 256, 256), 0);
 }
