@@ -1,5 +1,3 @@
-#include "Classes/Kestrum/DeviceFacts.h"
-#include "Classes/Kestrum/SystemFontLookup.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/TextRendering/DynamicFont.h"
@@ -7,6 +5,7 @@
 #include "Runtime/TextRendering/FontFaceSearchState.h"
 #include "Runtime/TextRendering/FontFaceTable.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
+#include "Runtime/TextRendering/InstalledFontServices.h"
 
 #include <algorithm>
 #include <string_view>
@@ -63,8 +62,12 @@ void ScanFontFile(FontFaceSearchState& state, const FontName& path)
 // Asks the platform for the key and fills the registry with what it answers.
 void LookUpInstalledFont(FontFaceSearchState& state, const FontKey& key)
 {
-    const SystemFontInfo info =
-        FindSystemFont(key.name.c_str(), (key.style & Font::kStyleBold) != 0, (key.style & Font::kStyleItalic) != 0);
+    const InstalledFontServices* services = GetInstalledFontServices();
+    const InstalledFontMatch info =
+        services != nullptr && services->findInstalledFont != nullptr
+            ? services->findInstalledFont(key.name.c_str(), (key.style & Font::kStyleBold) != 0,
+                                          (key.style & Font::kStyleItalic) != 0)
+            : InstalledFontMatch();
     if (info.filePath.empty())
     {
         state.RegisterNotFound(key);

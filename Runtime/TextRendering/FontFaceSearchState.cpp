@@ -1,7 +1,7 @@
 #include "Runtime/TextRendering/FontFaceSearchState.h"
 
-#include "Classes/Kestrum/DeviceFacts.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/TextRendering/InstalledFontServices.h"
 
 namespace
 {
@@ -16,14 +16,20 @@ constexpr const char* kLastFallbackName = "LastResort";
 FontFaceSearchState* s_State = nullptr;
 }
 
-FontFaceSearchState::FontFaceSearchState()
+const char* const* FontFaceSearchState::GetFallbackNames()
 {
+    if (!m_FallbackNames.empty())
+        return m_FallbackNames.data();
     for (const char* name : kCommonFallbackNames)
         m_FallbackNames.push_back(name);
-    for (const char* const* name = GetFallbackFontNames(); name != nullptr && *name != nullptr; ++name)
+    const InstalledFontServices* services = GetInstalledFontServices();
+    const char* const* platformNames =
+        services != nullptr && services->fallbackFontNames != nullptr ? services->fallbackFontNames() : nullptr;
+    for (const char* const* name = platformNames; name != nullptr && *name != nullptr; ++name)
         m_FallbackNames.push_back(*name);
     m_FallbackNames.push_back(kLastFallbackName);
     m_FallbackNames.push_back(nullptr);
+    return m_FallbackNames.data();
 }
 
 bool FontFaceSearchState::IsLookedUp(const FontKey& key) const

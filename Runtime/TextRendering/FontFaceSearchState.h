@@ -19,8 +19,6 @@ struct FontFileReference
 class FontFaceSearchState
 {
 public:
-    FontFaceSearchState();
-
     // True when the key was asked before (found or not) and needs no new platform lookup.
     bool IsLookedUp(const FontKey& key) const;
     // The file of the key when it was found.
@@ -32,8 +30,9 @@ public:
     bool WasScanned(const FontName& path) const { return m_ScannedPaths.count(path) != 0; }
     void MarkScanned(const FontName& path) { m_ScannedPaths.insert(path); }
 
-    // Null-terminated.
-    const char* const* GetFallbackNames() const { return m_FallbackNames.data(); }
+    // Null-terminated: the common families, the platform's list, then "LastResort"; built on first
+    // use.
+    const char* const* GetFallbackNames();
 
 private:
     template<class T>

@@ -17,7 +17,7 @@ using TextRenderingPrivate::Font;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TextRenderingPrivate::InitializeDynamicFonts();
+    kestrum::test::EnsureFontsStarted();
     InputReader input(data, size);
     const uint8_t mode = input.Take<uint8_t>();
     const uint8_t style = input.Take<uint8_t>();

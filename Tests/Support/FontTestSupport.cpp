@@ -1,9 +1,13 @@
 #include "Tests/Support/FontTestSupport.h"
 
+#include "Classes/Kestrum/HostFontServices.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/TextAsset.h"
+#include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/InstalledFontServices.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -109,12 +113,39 @@ void FakeFontTexture::ApplyIfNeeded(Object& texture)
     ++image.applies;
 }
 
+void EnsureFontsStarted()
+{
+    EnsureObjectModelStarted();
+    TextRenderingPrivate::InitializeDynamicFonts();
+    SetInstalledFontServices(&GetHostFontServices());
+}
+
+void FillEveryGlyphArea(TextRenderingPrivate::Font& font)
+{
+    GlyphPacker& packer = font.GetPacker();
+    const int32_t side = static_cast<int32_t>(packer.GetAreaSize());
+    int32_t x = 0;
+    int32_t y = 0;
+    while (packer.Place(side, side, x, y))
+    {
+    }
+}
+
 TextRenderingPrivate::Font* NewFont()
 {
     Object* object =
         ClassRegistry::Produce(TextRenderingPrivate::Font::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     object->Reset();
     return static_cast<TextRenderingPrivate::Font*>(object);
+}
+
+TextRenderingPrivate::Font* NewFontNaming(const char* familyName)
+{
+    TextRenderingPrivate::Font* font = NewFont();
+    font->m_ConvertCase = FontLayout::kDynamicConvertCase;
+    font->m_FontSize = 16;
+    font->m_FontNames.push_back(CoreString(familyName));
+    return font;
 }
 
 std::vector<char> ReadDejaVuSans()

@@ -53,8 +53,16 @@ private:
     std::vector<Object*> m_Objects;
 };
 
+// The object model started, then what the player starts for fonts: FreeType, the installed-font
+// registry and the host's font services.
+void EnsureFontsStarted();
+// Takes every area of the font's glyph texture, without glyph records: the next glyph does not fit.
+void FillEveryGlyphArea(TextRenderingPrivate::Font& font);
+
 // A new font object, reset, not awoken.
 TextRenderingPrivate::Font* NewFont();
+// A new dynamic font of size 16 that names one family and carries no outlines of its own.
+TextRenderingPrivate::Font* NewFontNaming(const char* familyName);
 // The bytes of the installed DejaVu Sans, the outline font tests and the built-in font use.
 std::vector<char> ReadDejaVuSans();
 // Makes the font what the built-in "Arial.ttf" is: dynamic, carrying DejaVu Sans under its family

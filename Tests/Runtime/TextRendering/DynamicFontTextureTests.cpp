@@ -5,6 +5,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaceTable.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
+#include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
@@ -34,8 +35,7 @@ class DynamicFontTextureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureObjectModelStarted();
-        InitializeDynamicFonts();
+        EnsureFontsStarted();
         time = ProduceManager<TimeManager>();
         SetManagerInSlot(kTimeManagerSlot, time);
         savedMaxTextureSize = GetGraphicsCaps().maxTextureSize;
@@ -72,31 +72,12 @@ protected:
         return RequestCharacters(font, text.data(), static_cast<int32_t>(text.size()), size, style, 1.0f);
     }
 
-    // Every area of the texture taken, without glyph records.
-    static void FillEveryArea(Font& font)
-    {
-        GlyphPacker& packer = font.GetPacker();
-        const int32_t side = static_cast<int32_t>(packer.GetAreaSize());
-        int32_t x = 0;
-        int32_t y = 0;
-        while (packer.Place(side, side, x, y))
-        {
-        }
-    }
-
     FakeFontTexture textures;
     TimeManager* time = nullptr;
     std::vector<Font*> fonts;
     int32_t savedMaxTextureSize = 0;
 };
 
-int CountMessages(const LogEntryRecorder& log, const std::string& text)
-{
-    int count = 0;
-    for (const LogEntryRecorder::Entry& entry : log.Entries())
-        count += entry.message.find(text) != std::string::npos ? 1 : 0;
-    return count;
-}
 }
 
 TEST_F(DynamicFontTextureTest, LoadingClearsTheTextureAndSetsTheAreaSizeFromTheFontSize)
@@ -201,7 +182,7 @@ TEST_F(DynamicFontTextureTest, AFailedRequestGrowsOnlyWhenItHoldsMostOfTheFontsG
         s_Refreshes = 0;
         // A new frame uses none of them; every area is taken.
         time->Update();
-        FillEveryArea(*font);
+        FillEveryGlyphArea(*font);
         ASSERT_TRUE(Request(*font, Characters(0x400, c.newCharacters)));
         EXPECT_EQ(font->GetPacker().GetTextureWidth(), 256u);
         EXPECT_EQ(font->GetPacker().GetTextureHeight(), c.height);
@@ -220,7 +201,7 @@ TEST_F(DynamicFontTextureTest, GlyphsUsedThisFrameSurviveARebuild)
     time->Update();
     ASSERT_TRUE(Request(*font, Characters('a', 26)));
     ASSERT_TRUE(Request(*font, Characters('A', 26), 24, Font::kStyleBold));
-    FillEveryArea(*font);
+    FillEveryGlyphArea(*font);
     ASSERT_TRUE(Request(*font, Characters('0', 10)));
     EXPECT_EQ(font->GetGlyphRecordCount(), 62u);
     EXPECT_TRUE(font->IsCharacterInTexture('q', 0, 0));
@@ -240,9 +221,9 @@ TEST_F(DynamicFontTextureTest, BeyondTheLargestTextureTheRequestFailsWithTheFont
     const std::string message = "Failed to update dynamic font (DejaVu test font) texture; all the needed characters "
                                 "do not fit onto a single texture (max size 64). Try using less text or a smaller "
                                 "font size.";
-    EXPECT_EQ(CountMessages(log, message), 1);
+    EXPECT_EQ(CountLogged(log, message), 1);
     EXPECT_FALSE(Request(*font, Characters('W', 1)));
-    EXPECT_EQ(CountMessages(log, message), 2);
+    EXPECT_EQ(CountLogged(log, message), 2);
     EXPECT_FALSE(Request(*font, Characters('W', 1)));
     EXPECT_EQ(font->GetPacker().GetTextureWidth(), 64u);
 }

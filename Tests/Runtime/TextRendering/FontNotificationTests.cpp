@@ -57,12 +57,7 @@ void RequestAgainWhenRefreshed()
 {
     if (++s_Refreshes > 1 || s_Nested == nullptr)
         return;
-    GlyphPacker& packer = s_Nested->GetPacker();
-    int32_t x = 0;
-    int32_t y = 0;
-    while (packer.Place(int32_t(packer.GetAreaSize()), int32_t(packer.GetAreaSize()), x, y))
-    {
-    }
+    FillEveryGlyphArea(*s_Nested);
     const uint16_t text[] = {'n', 'e', 's', 't'};
     RequestCharacters(*s_Nested, text, 4, 0, 0, 1.0f);
 }
@@ -73,8 +68,7 @@ protected:
     void SetUp() override
     {
         CorvaneTest::SetUp();
-        EnsureObjectModelStarted();
-        InitializeDynamicFonts();
+        EnsureFontsStarted();
         SetScriptClassLookup(&FindNotificationTestClass);
         savedMaxTextureSize = GetGraphicsCaps().maxTextureSize;
         GetGraphicsCaps().maxTextureSize = 4096;
@@ -123,12 +117,7 @@ TEST_F(FontNotificationTest, NestedRebuildsNotifyOnceAfterTheOutermost)
     s_Nested = font;
     AddFontUserRefreshFunction(&RequestAgainWhenRefreshed);
     const uint16_t text[] = {'o', 'u', 't'};
-    GlyphPacker& packer = font->GetPacker();
-    int32_t x = 0;
-    int32_t y = 0;
-    while (packer.Place(int32_t(packer.GetAreaSize()), int32_t(packer.GetAreaSize()), x, y))
-    {
-    }
+    FillEveryGlyphArea(*font);
     ASSERT_TRUE(RequestCharacters(*font, text, 3, 0, 0, 1.0f));
     // The outer rebuild refreshed the users, whose request rebuilt again and refreshed again.
     EXPECT_EQ(s_Refreshes, 2);

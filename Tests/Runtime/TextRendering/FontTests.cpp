@@ -1,6 +1,7 @@
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/Serialization/FieldRenameRegistry.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
@@ -30,20 +31,12 @@ CharacterInfo Glyph(uint32_t index, float advance, int32_t size = 0, int32_t sty
     return glyph;
 }
 
-int CountMessages(const LogEntryRecorder& log, const std::string& text)
-{
-    int count = 0;
-    for (const LogEntryRecorder::Entry& entry : log.Entries())
-        count += entry.message.find(text) != std::string::npos ? 1 : 0;
-    return count;
-}
-
 class FontTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        EnsureObjectModelStarted();
+        EnsureFontsStarted();
         font = NewFont();
     }
     void TearDown() override { DestroyFont(font); }
@@ -202,7 +195,7 @@ TEST_F(FontTest, LookupFollowsCaseOffsetSizeAndStyle)
             EXPECT_EQ(vert, Rectf(1.0f, 2.0f, 3.0f, -4.0f));
         else
             EXPECT_EQ(vert, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
-        EXPECT_EQ(CountMessages(log, kOverrideError), c.overrideError ? 3 : 0);
+        EXPECT_EQ(CountLogged(log, kOverrideError), c.overrideError ? 3 : 0);
         DestroyFont(tested);
     }
 }
@@ -282,8 +275,8 @@ TEST_F(FontTest, ADynamicFontWithoutNamesOrReadableDataLogsAndGoesOn)
     font->m_Texture.SetInstanceID(textures.NewTexture()->GetInstanceID());
     LogEntryRecorder log;
     font->AwakeFromLoad(0);
-    EXPECT_EQ(CountMessages(log, "Font does not contain font names!"), 1);
-    EXPECT_EQ(CountMessages(log, "Failed to load font from memory"), 1);
+    EXPECT_EQ(CountLogged(log, "Font does not contain font names!"), 1);
+    EXPECT_EQ(CountLogged(log, "Failed to load font from memory"), 1);
     ASSERT_FALSE(font->m_FontNames.empty());
     EXPECT_STREQ(font->m_FontNames.back().c_str(), "Arial");
     // The glyph texture was still made and cleared.

@@ -5,10 +5,10 @@
 
 #include FT_BITMAP_H
 #include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
-#include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,7 @@ class GlyphRasterizerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureObjectModelStarted();
-        // The player runs the class's start-up after registering it; the test program does not.
-        InitializeDynamicFonts();
+        EnsureFontsStarted();
         ASSERT_NE(GetFreeTypeLibrary(), nullptr);
         font = NewDejaVuFont(textures, 32);
     }
@@ -47,13 +45,6 @@ protected:
     Font* font = nullptr;
 };
 
-int CountMessages(const LogEntryRecorder& log, const std::string& text)
-{
-    int count = 0;
-    for (const LogEntryRecorder::Entry& entry : log.Entries())
-        count += entry.message.find(text) != std::string::npos ? 1 : 0;
-    return count;
-}
 }
 
 TEST_F(GlyphRasterizerTest, LoadingNamesTheFontAndTakesAscentAndLineSpacingFromItsFace)
@@ -89,7 +80,7 @@ TEST_F(GlyphRasterizerTest, EveryRenderingModeGivesCoverageAndTheMonochromeModeO
     LogEntryRecorder log;
     font->m_FontRenderingMode = 7;
     EXPECT_GT(Rasterize('A').width, 10);
-    EXPECT_EQ(CountMessages(log, "Unknown font rendering mode."), 1);
+    EXPECT_EQ(CountLogged(log, "Unknown font rendering mode."), 1);
 }
 
 TEST_F(GlyphRasterizerTest, SyntheticBoldWidensAndSyntheticItalicLeans)
@@ -121,10 +112,7 @@ TEST_F(GlyphRasterizerTest, TheSpaceHasAnAdvanceAndNoBitmap)
 
 TEST_F(GlyphRasterizerTest, StyleWordsInANameAreTriedAsStylesOfTheFamily)
 {
-    Font* named = NewFont();
-    named->m_ConvertCase = FontLayout::kDynamicConvertCase;
-    named->m_FontSize = 16;
-    named->m_FontNames.push_back(CoreString("DejaVu Sans Bold"));
+    Font* named = NewFontNaming("DejaVu Sans Bold");
     FT_Face face = FindFaceForCharacter(*named, 0, 'A');
     ASSERT_NE(face, nullptr);
     EXPECT_STREQ(face->family_name, "DejaVu Sans");
@@ -144,10 +132,7 @@ TEST_F(GlyphRasterizerTest, WhenNoNamedOrInstalledFaceHasTheGlyphTheBuiltinFontA
     FillBuiltinFont(*builtin);
     LoadFontFaces(*builtin);
 
-    Font* unnamed = NewFont();
-    unnamed->m_ConvertCase = FontLayout::kDynamicConvertCase;
-    unnamed->m_FontSize = 16;
-    unnamed->m_FontNames.push_back(CoreString("No Such Family Anywhere"));
+    Font* unnamed = NewFontNaming("No Such Family Anywhere");
     FT_Face face = FindFaceForCharacter(*unnamed, 0, 'A');
     EXPECT_NE(face, nullptr);
     EXPECT_EQ(face, builtin->GetFaces().Find(FontKey{FontName("DejaVu Sans"), 0}));
@@ -202,11 +187,8 @@ TEST_F(GlyphRasterizerTest, MalformedFontFilesGiveMissingGlyphsOnly)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Font* broken = NewFont();
-        broken->m_ConvertCase = FontLayout::kDynamicConvertCase;
-        broken->m_FontSize = 16;
+        Font* broken = NewFontNaming("No Such Family Anywhere");
         broken->m_FontData.assign(c.data.data(), c.data.data() + c.data.size());
-        broken->m_FontNames.push_back(CoreString("No Such Family Anywhere"));
         broken->m_Texture.SetInstanceID(textures.NewTexture()->GetInstanceID());
         broken->AwakeFromLoad(0);
         RasterizedGlyph glyph;
@@ -223,7 +205,7 @@ TEST_F(GlyphRasterizerTest, MalformedFontFilesGiveMissingGlyphsOnly)
 
 TEST(GlyphCoverageTest, BitmapsAreCopiedTopRowFirstAndRescaledToFullCoverage)
 {
-    EnsureObjectModelStarted();
+    EnsureFontsStarted();
     // Two rows of three texels with a pitch of 4; the rows differ so their order shows.
     uint8_t texels[8] = {0, 1, 2, 9, 3, 0, 1, 9};
     struct Case
