@@ -1,6 +1,7 @@
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 
 #include "Classes/Kestrum/FramePolicy.h"
+#include "Classes/Kestrum/HostFontServices.h"
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/Kestrum/ShellStartup.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/TextRendering/InstalledFontServices.h"
 
 namespace
 {
@@ -69,6 +71,7 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
     // The deferred platform events are served once per frame, after input and time.
     GetPlayerLoopHooks().deliverPlatformNotifications = &ProcessPlatformEventFlags;
     SetTargetFrameRateListener(&ShellNotifyFramerateChange);
+    SetInstalledFontServices(&GetHostFontServices());
     // The engine's shutdown writes the preferences out too.
     GetPlayerPlatformHooks().writeUserDefaults = [] { PlayerPrefs::Sync(); };
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundle.c_str()))

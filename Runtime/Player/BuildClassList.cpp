@@ -50,6 +50,8 @@
 #include "Runtime/Serialization/ResourceManager.h"
 #include "Runtime/Serialization/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/TextAsset.h"
+#include "Runtime/TextRendering/DynamicFont.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMesh.h"
 
 #include <array>
@@ -100,6 +102,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<TextMesh>(),
+    Built<TextRenderingPrivate::Font>(
+        {&TextRenderingPrivate::InitializeDynamicFonts, nullptr, &TextRenderingPrivate::CleanupDynamicFonts}),
     Built<Rigidbody>({&Rigidbody::InitializeClass}),
     Built<PhysicsManager>({&InitializePhysics, nullptr, &CleanupPhysics}),
     Built<Collider>({&Collider::InitializeClass}),
@@ -162,7 +166,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
-    {128, "Font", 130, false},
     {132, "GUIText", 133, false},
     {133, "GUIElement", 8, true},
     {137, "SkinnedMeshRenderer", 25, false},

@@ -14,13 +14,12 @@
 #include <utility>
 #include <vector>
 
-// What a reference to a font names ("PPtr<Font>") while the font class itself is not registered.
-struct FontReferenceTarget
+namespace TextRenderingPrivate
 {
-    static const char* GetClassStringStatic() { return "Font"; }
-};
+class Font;
+}
 template<>
-struct PPtrClassIDOf<FontReferenceTarget>
+struct PPtrClassIDOf<TextRenderingPrivate::Font>
 {
     static constexpr int32_t value = 128;
 };
@@ -39,7 +38,8 @@ struct FontLayout
                      stl_allocator<std::pair<const CharacterPair, float>, MemoryLabel::Font>>
         KerningValues;
     typedef std::vector<CoreString, stl_allocator<CoreString, MemoryLabel::Font>> FontNames;
-    typedef std::vector<PPtr<FontReferenceTarget>, stl_allocator<PPtr<FontReferenceTarget>, MemoryLabel::Font>>
+    typedef std::vector<PPtr<TextRenderingPrivate::Font>,
+                        stl_allocator<PPtr<TextRenderingPrivate::Font>, MemoryLabel::Font>>
         FallbackFonts;
 
     int32_t m_AsciiStartOffset = 0;

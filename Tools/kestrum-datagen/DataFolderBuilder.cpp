@@ -9,15 +9,20 @@
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/GlobalManagers.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Serialization/TransferOptions.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/DataFolderNameSpace.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -26,6 +31,12 @@ namespace
 constexpr const char* kFirstSceneFile = "level0";
 constexpr const char* kFirstSceneSharedAssets = "sharedobjects0.assets";
 constexpr int64_t kPreloadDataLocalIdentifier = 1;
+// The built-in default font: its local identifier in the built-in resource file, and the outline
+// font it carries (from fonts-dejavu-core) under its family name.
+constexpr int64_t kBuiltinFontLocalIdentifier = 10102;
+constexpr const char* kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
+constexpr int32_t kBuiltinFontSize = 16;
 
 struct PlacedObject
 {
@@ -205,6 +216,25 @@ private:
     const TagManager& m_Tags;
     std::vector<Kestrum::GameObject*> m_Active;
 };
+
+// The built-in resource file with its default font, "Arial.ttf" in the built-in table.
+bool AddBuiltinFont(DataFolderWriter& writer)
+{
+    std::ifstream file(kBuiltinFontFile, std::ios::binary);
+    const std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (data.empty())
+        return writer.Fail(std::string("cannot read the built-in font's outlines from ") + kBuiltinFontFile);
+    auto* font = writer.Make<TextRenderingPrivate::Font>(TextRenderingPrivate::Font::kClassID);
+    if (font == nullptr)
+        return writer.Fail("this build has no font class");
+    font->SetName("Arial");
+    font->m_ConvertCase = FontLayout::kDynamicConvertCase;
+    font->m_FontSize = kBuiltinFontSize;
+    font->m_FontData.assign(data.data(), data.data() + data.size());
+    font->m_FontNames.push_back(CoreString(kBuiltinFontFamily));
+    writer.Place(*font, BuiltinResourceManager::kResourceFilePath, kBuiltinFontLocalIdentifier);
+    return true;
+}
 }
 
 bool BuildDataFolder(const SceneDescription& description, const std::string& folder, std::string& error)
@@ -223,6 +253,15 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
             return false;
     }
     scene.ActivateMarked();
+    if (!AddBuiltinFont(writer))
+        return false;
+    std::error_code created;
+    std::filesystem::create_directories(
+        std::filesystem::path(folder) / std::filesystem::path(BuiltinResourceManager::kResourceFilePath).parent_path(),
+        created);
+    if (created)
+        return writer.Fail("cannot create the built-in resource folder: " + created.message());
     return writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
-           writer.WriteFile(kFirstSceneFile) && writer.WriteFile(kFirstSceneSharedAssets);
+           writer.WriteFile(kFirstSceneFile) && writer.WriteFile(kFirstSceneSharedAssets) &&
+           writer.WriteFile(BuiltinResourceManager::kResourceFilePath);
 }

@@ -197,8 +197,8 @@ TEST(FontLayoutTests, TheRemapperVisitsMaterialTextureAndFallbacks)
     FontLayout font;
     font.m_DefaultMaterial.SetInstanceID(3);
     font.m_Texture.SetInstanceID(5);
-    font.m_FallbackFonts.push_back(PPtr<FontReferenceTarget>(7));
-    font.m_FallbackFonts.push_back(PPtr<FontReferenceTarget>(9));
+    font.m_FallbackFonts.push_back(PPtr<TextRenderingPrivate::Font>(7));
+    font.m_FallbackFonts.push_back(PPtr<TextRenderingPrivate::Font>(9));
     font.m_FontSize = 14;
     RecordingIDFunctor functor;
     PPtrRemapper remap(&functor, ReferenceWriteBack::kWriteBack);
