@@ -11,8 +11,8 @@
 class PlayerPrefs
 {
 public:
-    // Each replaces what the key held, of any kind. False, with a logged error, when there is no
-    // store. The change reaches the disk with Sync, or by itself within a second; only Sync
+    // Each replaces what the key held, of any kind. False, with a logged error, when the store
+    // cannot be written (no folder for it, or one that cannot be made or written to). The change reaches the disk with Sync, or by itself within a second; only Sync
     // reports that it did, so the game's save data is never reported saved when it was not.
     static bool SetInt(const char* key, int32_t value);
     static bool SetFloat(const char* key, float value);
@@ -27,7 +27,7 @@ public:
 
     // True when the key has a value of any kind.
     static bool HasKey(const char* key);
-    // False, with a logged error, when there is no store.
+    // False, with a logged error, when the store cannot be written.
     static bool DeleteKey(const char* key);
     // Removes every value the application stored; registered fallbacks stay readable.
     static bool DeleteAll();

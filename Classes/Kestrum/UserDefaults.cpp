@@ -177,6 +177,8 @@ bool SetUserDefault(const std::string& key, const UserDefaultValue& value)
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     Open(store, path);
+    if (!CanWriteUserDefaultsFile(path))
+        return false;
     store.entries[key] = StoredUserDefault{value, std::string(), true};
     NoteChange(store);
     return true;
@@ -190,6 +192,8 @@ bool RemoveUserDefault(const std::string& key)
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     Open(store, path);
+    if (!CanWriteUserDefaultsFile(path))
+        return false;
     if (store.entries.erase(key) != 0)
         NoteChange(store);
     return true;
@@ -203,6 +207,8 @@ bool RemoveAllUserDefaults()
     Store& store = GetStore();
     std::lock_guard<std::mutex> lock(store.mutex);
     Open(store, path);
+    if (!CanWriteUserDefaultsFile(path))
+        return false;
     if (store.entries.empty())
         return true;
     store.entries.clear();

@@ -33,11 +33,12 @@ struct UserDefaultValue
 
 // The text stored for the key, else the default (also when a number is stored there).
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue);
-// Stores the text for the key. False when there is no store (no folder for it).
+// Stores the text for the key. False, with nothing changed, when there is no store or its folder
+// cannot be made or written to.
 bool SetUserDefaultString(const std::string& key, const std::string& value);
 // The value stored for the key, of any kind; false when there is none.
 bool FindUserDefault(const std::string& key, UserDefaultValue& value);
-// Replaces whatever is stored for the key. False when there is no store.
+// Replaces whatever is stored for the key. False as SetUserDefaultString is.
 bool SetUserDefault(const std::string& key, const UserDefaultValue& value);
 
 // Makes every change stored so far durable: the file is replaced as a whole and synced, with its
@@ -54,7 +55,7 @@ bool ReloadUserDefaults();
 // The file that holds the store (looked up afresh at each call).
 std::string GetUserDefaultsPath();
 
-// Removes the key's entry (nothing to do when there is none). False when there is no store.
+// Removes the key's entry (nothing to do when there is none). False as SetUserDefaultString is.
 bool RemoveUserDefault(const std::string& key);
-// Removes every entry. False when there is no store.
+// Removes every entry. False as SetUserDefaultString is.
 bool RemoveAllUserDefaults();

@@ -167,6 +167,15 @@ bool SyncFolderOf(const std::string& path)
 }
 }
 
+bool CanWriteUserDefaultsFile(const std::string& path)
+{
+    if (!MakeFolders(path))
+        return false;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK) == 0;
+}
+
 StoredUserDefaults ReadUserDefaultsFile(const std::string& path)
 {
     StoredUserDefaults entries;

@@ -20,6 +20,9 @@ struct StoredUserDefault
 };
 typedef std::map<std::string, StoredUserDefault> StoredUserDefaults;
 
+// Whether the file's folder exists (it is made when missing) and can be written to: false for a
+// store that can plainly never be written.
+bool CanWriteUserDefaultsFile(const std::string& path);
 // The entries of the file; none when there is no file.
 StoredUserDefaults ReadUserDefaultsFile(const std::string& path);
 // Replaces the file as a whole: a private temporary file is written and synced, renamed over the

@@ -95,19 +95,17 @@ TEST_F(PlayerPrefsTest, TextsThatLookLikeNumbersStayTexts)
     EXPECT_EQ(GetUserDefaultString("marked", ""), "\\#q42");
 }
 
-TEST_F(PlayerPrefsTest, AFailedSyncIsReportedAndLogged)
+TEST_F(PlayerPrefsTest, AWriteToAStoreThatCannotBeWrittenIsRefusedAndLogged)
 {
     const std::string blocker = folder.Path() + "/com.example.tapper";
     FILE* file = fopen(blocker.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
     LogEntryRecorder log;
-    ASSERT_TRUE(PlayerPrefs::SetInt("key", 1));
-    EXPECT_FALSE(PlayerPrefs::Sync());
+    EXPECT_FALSE(PlayerPrefs::SetInt("key", 1));
     EXPECT_EQ(log.Count(), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("key", 5), 1) << "the value stays until it can be written";
+    EXPECT_EQ(PlayerPrefs::GetInt("key", 5), 5);
     ASSERT_EQ(unlink(blocker.c_str()), 0);
-    EXPECT_TRUE(PlayerPrefs::Sync());
 }
 
 TEST_F(PlayerPrefsTest, EachKindIsReadOnlyAsItself)

@@ -13,6 +13,8 @@
 
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -46,21 +48,22 @@ TEST(EnginePlayerEntryPoints, PauseResumeAndFocusLossWriteThePreferencesOut)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        // The store's folder is a file: the write-out fails with a logged error.
-        std::ofstream(folder.Path() + "/com.example.tapper") << "not a folder";
         ASSERT_TRUE(PlayerPrefs::SetInt("coins", 1));
+        // The temporary file the store writes first cannot be made: the write-out fails with a
+        // logged error.
+        const std::string temporary = GetUserDefaultsPath() + ".tmp";
+        ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
         LogEntryRecorder failing;
         row.event(player);
         EXPECT_EQ(CountErrorsContaining(failing, "Could not write the preferences out"), 1);
 
-        std::remove((folder.Path() + "/com.example.tapper").c_str());
+        ASSERT_EQ(rmdir(temporary.c_str()), 0);
         LogEntryRecorder log;
         row.event(player);
         EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 0);
         std::ifstream stored(GetUserDefaultsPath());
         EXPECT_TRUE(stored.good()) << "the change is on disk";
         std::remove(GetUserDefaultsPath().c_str());
-        std::remove((folder.Path() + "/com.example.tapper").c_str());
         ASSERT_TRUE(ReloadUserDefaults());
     }
 }

@@ -139,19 +139,29 @@ TEST_F(UserDefaultsTest, ValuesSurviveInAPrivateFile)
     EXPECT_NE(access((GetUserDefaultsPath() + ".tmp").c_str(), F_OK), 0) << "no temporary file is left";
 }
 
-TEST_F(UserDefaultsTest, AStoreThatCannotBeWrittenKeepsItsChangesUntilItCan)
+TEST_F(UserDefaultsTest, AStoreThatCannotBeWrittenRefusesChanges)
 {
     // The bundle folder's place is taken by a file, so no store can be written there.
     const std::string blocker = folder.Path() + "/com.example.tapper";
     FILE* file = fopen(blocker.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
+    EXPECT_FALSE(SetUserDefaultString("key", "value"));
+    EXPECT_EQ(GetUserDefaultString("key", "default"), "default");
+    ASSERT_EQ(unlink(blocker.c_str()), 0);
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteKeepsTheChangesUntilTheStoreCanBeWritten)
+{
     ASSERT_TRUE(SetUserDefaultString("key", "value"));
+    // The temporary file the store writes first cannot be made.
+    const std::string temporary = GetUserDefaultsPath() + ".tmp";
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
     EXPECT_FALSE(SynchronizeUserDefaults());
     EXPECT_FALSE(ReloadUserDefaults()) << "unwritten changes are not forgotten";
     EXPECT_EQ(GetUserDefaultString("key", "default"), "value");
 
-    ASSERT_EQ(unlink(blocker.c_str()), 0);
+    ASSERT_EQ(rmdir(temporary.c_str()), 0);
     EXPECT_TRUE(SynchronizeUserDefaults());
     ASSERT_TRUE(ReloadUserDefaults());
     EXPECT_EQ(GetUserDefaultString("key", "default"), "value");

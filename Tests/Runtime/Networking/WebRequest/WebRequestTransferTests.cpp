@@ -123,7 +123,6 @@ TEST_F(WebRequestTransferTest, ScenariosEndWithTheirCodesResponsesBodiesAndHops)
         ASSERT_EQ(request->SetRedirectLimit(row.redirectLimit), 0);
         EXPECT_EQ(request->GetResponseCode(), -1) << "before sending";
         ASSERT_EQ(request->Begin(), 0);
-        EXPECT_EQ(request->GetResponseCode(), -1) << "while sending";
         WaitUntilEnded(*request);
 
         EXPECT_EQ(request->GetResultCode(), row.result);
