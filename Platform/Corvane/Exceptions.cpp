@@ -1,9 +1,15 @@
 #include "Platform/Corvane/Exceptions.h"
 
+#include "Platform/Corvane/Diagnostics.h"
 #include "Platform/Corvane/Invoke.h"
+
+#include <cxxabi.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 namespace System
@@ -24,6 +30,8 @@ namespace corvane
 namespace
 {
 std::atomic<UnhandledExceptionReporter> s_Reporter{nullptr};
+// In global data, which the collector scans: kept alive for the process.
+std::atomic<Exception*> s_OutOfMemory{nullptr};
 }
 
 Exception* CreateException(const Image& image, const char* namespaceName, const char* name, const char* message)
@@ -85,13 +93,117 @@ void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter)
 
 void ReportUnhandledException(Exception* exception, const char* where)
 {
-    if (UnhandledExceptionReporter reporter = s_Reporter.load(std::memory_order_acquire))
+    try
     {
-        reporter(exception, where);
-        return;
+        if (UnhandledExceptionReporter reporter = s_Reporter.load(std::memory_order_acquire))
+        {
+            reporter(exception, where);
+            return;
+        }
+        const std::string text =
+            exception != nullptr ? exception->ToString()->ToUtf8() : std::string("(null exception)");
+        fprintf(stderr, "Unhandled script exception in %s: %s\n", where, text.c_str());
     }
-    const std::string text = exception != nullptr ? exception->ToString()->ToUtf8() : std::string("(null exception)");
-    fprintf(stderr, "Unhandled script exception in %s: %s\n", where, text.c_str());
+    catch (...)
+    {
+        fprintf(stderr, "Unhandled script exception in %s (%s); reporting it failed\n", where,
+                exception != nullptr ? exception->GetClass().GetFullName() : "null");
+    }
+}
+
+Exception* GetOutOfMemoryException()
+{
+    if (Exception* prepared = s_OutOfMemory.load(std::memory_order_acquire))
+        return prepared;
+    try
+    {
+        PrepareOutOfMemoryException();
+    }
+    catch (...)
+    {
+        // Only when memory ran out before the runtime started: nothing can be raised then.
+        fputs("Script runtime: out of memory before the runtime started\n", stderr);
+        std::abort();
+    }
+    return s_OutOfMemory.load(std::memory_order_acquire);
+}
+
+void PrepareOutOfMemoryException()
+{
+    if (s_OutOfMemory.load(std::memory_order_acquire) != nullptr)
+        return;
+    Exception* exception = CreateException(CoreLibrary().GetImage(), "System", "OutOfMemoryException",
+                                           "Insufficient memory to continue the execution of the program.");
+    exception->SetStackTrace(String::Empty());
+    Exception* expected = nullptr;
+    s_OutOfMemory.compare_exchange_strong(expected, exception, std::memory_order_acq_rel);
+}
+
+Exception* CurrentExceptionAsScriptException()
+{
+    const char* what = "A native exception of unknown type was raised";
+    try
+    {
+        throw;
+    }
+    catch (const ScriptThrow& thrown)
+    {
+        return thrown.GetException();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return GetOutOfMemoryException();
+    }
+    catch (abi::__forced_unwind&)
+    {
+        throw;
+    }
+    catch (const std::exception& failure)
+    {
+        what = failure.what();
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        Exception* exception = CreateException(CoreLibrary().GetImage(), "System", "InvalidOperationException", what);
+        const std::string trace = CurrentStackTrace();
+        exception->SetStackTrace(String::New(trace.c_str(), trace.size()));
+        return exception;
+    }
+    catch (...)
+    {
+        return GetOutOfMemoryException();
+    }
+}
+
+void ReportCurrentExceptionAtBoundary(const char* where)
+{
+    try
+    {
+        throw;
+    }
+    catch (const ScriptThrow& thrown)
+    {
+        ReportUnhandledException(thrown.GetException(), where);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ReportUnhandledException(GetOutOfMemoryException(), where);
+    }
+    catch (abi::__forced_unwind&)
+    {
+        throw;
+    }
+    catch (const std::exception& failure)
+    {
+        ReportRuntimeError("Native exception in %s: %s", where, failure.what());
+    }
+    catch (...)
+    {
+        ReportRuntimeError("Native exception of unknown type in %s", where);
+    }
 }
 }
 
@@ -121,5 +233,9 @@ CORVANE_DEFINE_CLASS(System::OverflowException, CoreLibrary, "System", "Overflow
                      kClassPublic | kClassSerializable)
 CORVANE_DEFINE_CLASS(System::MissingMethodException, CoreLibrary, "System", "MissingMethodException",
                      kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::OutOfMemoryException, CoreLibrary, "System", "OutOfMemoryException",
+                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::StackOverflowException, CoreLibrary, "System", "StackOverflowException",
+                     kClassPublic | kClassSealed | kClassSerializable)
 CORVANE_DEFINE_CLASS(System::Security::SecurityException, CoreLibrary, "System.Security", "SecurityException",
                      kClassPublic | kClassSerializable)

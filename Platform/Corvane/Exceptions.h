@@ -81,6 +81,16 @@ class MissingMethodException : public SystemException
     CORVANE_CLASS(MissingMethodException, SystemException)
 };
 
+class OutOfMemoryException : public SystemException
+{
+    CORVANE_CLASS(OutOfMemoryException, SystemException)
+};
+
+class StackOverflowException : public SystemException
+{
+    CORVANE_CLASS(StackOverflowException, SystemException)
+};
+
 namespace Security
 {
 class SecurityException : public SystemException
@@ -123,13 +133,29 @@ Exception* NewMissingMethodException(const char* message);
 [[noreturn]] void RaiseException(const Image& image, const char* namespaceName, const char* name, const char* message);
 
 // Where a script exception that nothing may catch goes (finalizers, host callbacks): to the
-// installed reporter, else to standard error.
+// installed reporter, else to standard error. A reporter that fails (out of memory) falls back
+// to a fixed line on standard error.
 typedef void (*UnhandledExceptionReporter)(Exception* exception, const char* where);
 void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter);
 void ReportUnhandledException(Exception* exception, const char* where);
 
-// Runs a host callback's body; a script exception it raises is reported, never passed on into
-// the C code that called the callback. Returns false when one was raised.
+// The one System.OutOfMemoryException, made when the runtime starts: the out-of-memory path raises
+// and reports it without allocating. Its message and stack trace never change.
+Exception* GetOutOfMemoryException();
+void PrepareOutOfMemoryException();
+
+// Inside a catch block: the exception being handled as a script exception. A script exception is
+// itself; std::bad_alloc is the prepared out-of-memory exception; any other native exception
+// becomes a System.InvalidOperationException naming it. A thread's forced unwinding (cancellation)
+// is not an error and is thrown on.
+Exception* CurrentExceptionAsScriptException();
+// Inside a catch block at a boundary nothing may cross: reports the exception being handled,
+// whatever its type; rethrows only a thread's forced unwinding.
+void ReportCurrentExceptionAtBoundary(const char* where);
+
+// Runs a host callback's body; whatever it raises, a script exception or a native one, is
+// reported, never passed on into the C code that called the callback. Returns false when
+// something was raised.
 template<class Body>
 bool CatchAtHostBoundary(const char* where, Body&& body)
 {
@@ -138,9 +164,9 @@ bool CatchAtHostBoundary(const char* where, Body&& body)
         body();
         return true;
     }
-    catch (const ScriptThrow& thrown)
+    catch (...)
     {
-        ReportUnhandledException(thrown.GetException(), where);
+        ReportCurrentExceptionAtBoundary(where);
         return false;
     }
 }

@@ -2,10 +2,9 @@
 
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Metadata.h"
+#include "Platform/Corvane/StackGuard.h"
 
 #include <cstring>
-#include <exception>
-#include <new>
 #include <string>
 
 namespace corvane
@@ -59,14 +58,6 @@ void CheckArguments(const Method& method, void** arguments)
             RaiseException(CoreLibrary().GetImage(), "System", "ArgumentException", problem.c_str());
     }
 }
-
-Exception* ExceptionForNativeFailure(const char* className, const char* message)
-{
-    Exception* exception = CreateException(CoreLibrary().GetImage(), "System", className, message);
-    const std::string trace = CurrentStackTrace();
-    exception->SetStackTrace(String::New(trace.c_str(), trace.size()));
-    return exception;
-}
 }
 
 const Method& GetVirtualMethod(Object* object, const Method& method)
@@ -93,6 +84,7 @@ Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** argumen
     FrameScope frame(method);
     try
     {
+        InvokeDepthScope depth;
         if (method.IsStatic())
             object = nullptr;
         else if (object == nullptr)
@@ -110,17 +102,11 @@ Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** argumen
         }
         return target.invoker(object, arguments);
     }
-    catch (const ScriptThrow& thrown)
+    catch (...)
     {
-        *out = thrown.GetException();
-    }
-    catch (const std::bad_alloc&)
-    {
-        *out = ExceptionForNativeFailure("InvalidOperationException", "Out of memory");
-    }
-    catch (const std::exception& failure)
-    {
-        *out = ExceptionForNativeFailure("InvalidOperationException", failure.what());
+        // Nothing passes: a native exception of any type becomes a script exception, and running
+        // out of memory the prepared one, so that this path allocates nothing.
+        *out = CurrentExceptionAsScriptException();
     }
     return nullptr;
 }
