@@ -1,9 +1,10 @@
 // How long the collector stalls a frame, per collector configuration and live heap size. Each run
 // is a child process (the configuration is fixed once the collector starts) that builds a live
 // heap of linked script objects, then plays frames that make short-lived garbage and replace some
-// live objects, as a game does. A frame's stall is its time beyond the median frame; the benchmark
-// time is the worst stall of the run, and the ratios compare every configuration with the plain
-// stop-the-world collector. Counters: the 99th-percentile stall, the median frame, collections.
+// live objects, as a game does. The benchmark time is the run's worst frame, the collection that
+// lands in it included; the ratios compare every configuration with the plain stop-the-world
+// collector. Counters: the 99th-percentile and the median frame (a mode that slows every frame,
+// as write barriers do, shows there), collections, and the heap's size.
 
 #include "Benchmarks/BenchmarkChildProcess.h"
 #include "Benchmarks/BenchmarkRatios.h"
@@ -66,8 +67,8 @@ const Configuration kConfigurations[] = {
 
 struct PauseResult
 {
-    double worstStall;
-    double p99Stall;
+    double worstFrame;
+    double p99Frame;
     double medianFrame;
     double collections;
     double heapMegabytes;
@@ -138,10 +139,9 @@ int RunPauseChild(const char* argument)
         frameTimes.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
     }
     std::sort(frameTimes.begin(), frameTimes.end());
-    const double median = frameTimes[frameTimes.size() / 2];
-    const double p99 = frameTimes[frameTimes.size() * 99 / 100];
-    printf("%f %f %f %lu %zu\n", frameTimes.back() - median, p99 - median, median,
-           static_cast<unsigned long>(GC_get_gc_no() - collectionsBefore), corvane::GetHeapSize() >> 20);
+    printf("%f %f %f %lu %zu\n", frameTimes.back(), frameTimes[frameTimes.size() * 99 / 100],
+           frameTimes[frameTimes.size() / 2], static_cast<unsigned long>(GC_get_gc_no() - collectionsBefore),
+           corvane::GetHeapSize() >> 20);
     return 0;
 }
 KS_BENCHMARK_CHILD(kChildName, RunPauseChild);
@@ -155,14 +155,14 @@ void BM_CollectorPause(benchmark::State& state, int configuration)
         PauseResult result{};
         if (!RunBenchmarkChild(kChildName, std::to_string(configuration) + "," + std::to_string(liveMegabytes),
                                output) ||
-            sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &result.worstStall, &result.p99Stall, &result.medianFrame,
+            sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &result.worstFrame, &result.p99Frame, &result.medianFrame,
                    &result.collections, &result.heapMegabytes) != 5)
         {
             state.SkipWithError("the benchmark child failed");
             return;
         }
-        state.SetIterationTime(result.worstStall / 1000.0);
-        state.counters["p99_stall_ms"] = result.p99Stall;
+        state.SetIterationTime(result.worstFrame / 1000.0);
+        state.counters["p99_frame_ms"] = result.p99Frame;
         state.counters["median_frame_ms"] = result.medianFrame;
         state.counters["collections"] = result.collections;
         state.counters["heap_MB"] = result.heapMegabytes;

@@ -22,7 +22,13 @@ namespace
 std::once_flag s_InitOnce;
 std::atomic<bool> s_Initialized{false};
 std::atomic<bool> s_CollectOnEveryAllocation{false};
-// Chosen with Benchmarks/CollectorPauseBenchmarks.cpp: see GetDefaultCollectorSettings.
+// Chosen with Benchmarks/CollectorPauseBenchmarks.cpp for the shortest worst frame on a game's heap
+// (tens of MB live): one marker, the world stopped, the collector's own heap growth. The
+// incremental and generational modes find changed pages by write-protecting the heap on this
+// platform: every frame pays for the page faults (about 2 ms a frame in the benchmark), their worst
+// frames at 10 MB live are two to five times longer, and a kernel write into a protected page
+// (a file read straight into a script array) fails. Parallel markers gain nothing while the other
+// cores are busy, which in a game they are.
 constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3};
 CollectorSettings s_Settings = kDefaultSettings;
 
