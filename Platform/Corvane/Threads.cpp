@@ -13,6 +13,8 @@ public:
     static void Detach(Thread* thread);
     static void CountAttach(Thread* thread) { ++thread->m_AttachCount; }
     static bool CountDetach(Thread* thread) { return --thread->m_AttachCount == 0; }
+    // A thread attached before the runtime started, by the start on it.
+    static void MarkMain(Thread* thread) { thread->m_IsMain = true; }
 };
 
 namespace
@@ -86,6 +88,8 @@ void AttachMainThread()
 {
     if (t_Thread == nullptr)
         ThreadRegistry::Attach(true);
+    else
+        ThreadRegistry::MarkMain(t_Thread);
 }
 
 void EnsureCallingThreadAttached(const char* operation)
