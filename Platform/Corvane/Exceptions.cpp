@@ -99,27 +99,39 @@ using namespace corvane;
 
 CORVANE_DEFINE_CLASS(System::Exception, CoreLibrary, "System", "Exception", kClassPublic | kClassSerializable,
                      CORVANE_FIELD(m_Message, kFieldPrivate), CORVANE_FIELD(m_StackTrace, kFieldPrivate),
-                     CORVANE_FIELD(m_InnerException, kFieldPrivate), CORVANE_METHOD(get_Message),
-                     CORVANE_METHOD(get_StackTrace), CORVANE_METHOD(get_InnerException),
+                     CORVANE_FIELD(m_InnerException, kFieldPrivate), CORVANE_FIELD(m_HResult, kFieldPrivate),
+                     CORVANE_METHOD(get_Message), CORVANE_METHOD(get_StackTrace), CORVANE_METHOD(get_InnerException),
+                     CORVANE_METHOD(get_HResult), CORVANE_METHOD(set_HResult),
                      CORVANE_METHOD(ToString, kMethodPublic | kMethodVirtual))
-CORVANE_DEFINE_CLASS(System::SystemException, CoreLibrary, "System", "SystemException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::NullReferenceException, CoreLibrary, "System", "NullReferenceException",
-                     kClassPublic | kClassSerializable)
 CORVANE_DEFINE_CLASS(System::ArgumentException, CoreLibrary, "System", "ArgumentException",
                      kClassPublic | kClassSerializable, CORVANE_FIELD(m_ParamName, kFieldPrivate),
                      CORVANE_METHOD(get_ParamName))
-CORVANE_DEFINE_CLASS(System::ArgumentOutOfRangeException, CoreLibrary, "System", "ArgumentOutOfRangeException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::ArgumentNullException, CoreLibrary, "System", "ArgumentNullException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::InvalidOperationException, CoreLibrary, "System", "InvalidOperationException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::IndexOutOfRangeException, CoreLibrary, "System", "IndexOutOfRangeException",
-                     kClassPublic | kClassSealed | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::OverflowException, CoreLibrary, "System", "OverflowException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::MissingMethodException, CoreLibrary, "System", "MissingMethodException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::Security::SecurityException, CoreLibrary, "System.Security", "SecurityException",
-                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::TypeInitializationException, CoreLibrary, "System", "TypeInitializationException",
+                     kClassPublic | kClassSealed | kClassSerializable, CORVANE_FIELD(m_TypeName, kFieldPrivate),
+                     CORVANE_METHOD(get_TypeName))
+
+#define CORVANE_DEFINE_EXCEPTION(Type, namespaceName, name)                                                            \
+    CORVANE_DEFINE_CLASS(Type, CoreLibrary, namespaceName, name, kClassPublic | kClassSerializable)
+
+CORVANE_DEFINE_EXCEPTION(System::SystemException, "System", "SystemException")
+CORVANE_DEFINE_EXCEPTION(System::NullReferenceException, "System", "NullReferenceException")
+CORVANE_DEFINE_EXCEPTION(System::InvalidOperationException, "System", "InvalidOperationException")
+CORVANE_DEFINE_EXCEPTION(System::IndexOutOfRangeException, "System", "IndexOutOfRangeException")
+CORVANE_DEFINE_EXCEPTION(System::ArithmeticException, "System", "ArithmeticException")
+CORVANE_DEFINE_EXCEPTION(System::OverflowException, "System", "OverflowException")
+CORVANE_DEFINE_EXCEPTION(System::DivideByZeroException, "System", "DivideByZeroException")
+CORVANE_DEFINE_EXCEPTION(System::InvalidCastException, "System", "InvalidCastException")
+CORVANE_DEFINE_EXCEPTION(System::NotImplementedException, "System", "NotImplementedException")
+CORVANE_DEFINE_EXCEPTION(System::NotSupportedException, "System", "NotSupportedException")
+CORVANE_DEFINE_EXCEPTION(System::OutOfMemoryException, "System", "OutOfMemoryException")
+CORVANE_DEFINE_EXCEPTION(System::StackOverflowException, "System", "StackOverflowException")
+CORVANE_DEFINE_EXCEPTION(System::MemberAccessException, "System", "MemberAccessException")
+CORVANE_DEFINE_EXCEPTION(System::MissingMemberException, "System", "MissingMemberException")
+CORVANE_DEFINE_EXCEPTION(System::MissingMethodException, "System", "MissingMethodException")
+CORVANE_DEFINE_EXCEPTION(System::MissingFieldException, "System", "MissingFieldException")
+CORVANE_DEFINE_EXCEPTION(System::ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException")
+CORVANE_DEFINE_EXCEPTION(System::ArgumentNullException, "System", "ArgumentNullException")
+CORVANE_DEFINE_EXCEPTION(System::Collections::Generic::KeyNotFoundException, "System.Collections.Generic",
+                         "KeyNotFoundException")
+CORVANE_DEFINE_EXCEPTION(System::Reflection::AmbiguousMatchException, "System.Reflection", "AmbiguousMatchException")
+CORVANE_DEFINE_EXCEPTION(System::Security::SecurityException, "System.Security", "SecurityException")

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/RootedContainers.h"
 
 #include <cstring>
@@ -102,7 +103,7 @@ MulticastDelegate* FromSingles(const corvane::Class& delegateClass, const Single
 Object* MulticastDelegate::Invoke(void** arguments)
 {
     if (m_InvocationList == nullptr)
-        return m_Method->invoker(m_Target, arguments);
+        return corvane::InvokeMethodBoxed(*m_Method, m_Target, arguments);
     Object* result = nullptr;
     for (MulticastDelegate* single : *m_InvocationList)
         result = single->Invoke(arguments);

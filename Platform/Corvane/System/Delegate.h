@@ -21,9 +21,11 @@ class MulticastDelegate : public corvane::Object
 
     corvane::Object* get_Target() { return m_Target; }
     const corvane::Method* GetMethod() const { return m_Method; }
-    // Calls each delegate in order with the arguments (as ScriptRuntimeInvoke takes them); a script
-    // exception passes to the caller.
-    // Returns the last result.
+    // Calls each delegate in order with the arguments, through the runtime's checked invoke (as
+    // InvokeMethod takes them): an interface or virtual method runs the target's implementation,
+    // an instance method over a null target raises System.NullReferenceException, and every call
+    // is a stack-trace frame. A script exception passes to the caller. Returns the last result,
+    // values boxed.
     corvane::Object* Invoke(void** arguments);
     bool Equals(corvane::Object* other) override;
     void SetInvocationList(corvane::Array<MulticastDelegate*>* list) { m_InvocationList = list; }

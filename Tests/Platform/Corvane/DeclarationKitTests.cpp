@@ -164,7 +164,7 @@ TEST_F(DeclarationKit, EnumsCarryTheirUnderlyingTypeAndNamedValues)
     const Field* water = element.FindField("Water");
     ASSERT_NE(water, nullptr);
     EXPECT_TRUE(water->IsStatic());
-    EXPECT_EQ(water->literalValue, 2);
+    EXPECT_EQ(*static_cast<const int32_t*>(water->GetStaticValueAddress()), 2);
     EXPECT_EQ(&water->GetType().GetClass(), &element);
 }
 
@@ -184,20 +184,21 @@ TEST_F(DeclarationKit, MethodsCarrySignaturesAndRunThroughTheirInvokers)
     EXPECT_EQ(heal->returnType.Resolve().GetKind(), TypeKind::kI4);
     EXPECT_EQ(update->returnType.Resolve().GetKind(), TypeKind::kVoid);
 
-    auto* created = static_cast<Hero*>(create->invoker(nullptr, nullptr));
+    Hero* created = nullptr;
+    create->invoker(nullptr, nullptr, &created);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(&created->GetClass(), &hero);
     EXPECT_EQ(created->m_Health, 100);
-    update->invoker(created, nullptr);
+    update->invoker(created, nullptr, nullptr);
     EXPECT_EQ(created->m_Updates, 1);
 
+    // The result goes to the caller's slot as the value's own bytes.
     int32_t amount = 10;
     float factor = 2.5f;
     void* arguments[] = {&amount, &factor};
-    Object* result = heal->invoker(created, arguments);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(&result->GetClass(), &ClassOf<int32_t>());
-    EXPECT_EQ(*static_cast<int32_t*>(Unbox(result)), 125);
+    int32_t healed = 0;
+    heal->invoker(created, arguments, &healed);
+    EXPECT_EQ(healed, 125);
 }
 
 TEST_F(DeclarationKit, BuiltInTypesHaveTheirTypeCodesAndSizes)
