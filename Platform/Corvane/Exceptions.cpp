@@ -1,9 +1,9 @@
 #include "Platform/Corvane/Exceptions.h"
 
 #include "Platform/Corvane/Invoke.h"
+#include "Platform/Corvane/System/AppDomain.h"
 
 #include <atomic>
-#include <cstdio>
 #include <string>
 
 namespace System
@@ -83,15 +83,19 @@ void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter)
     s_Reporter.store(reporter, std::memory_order_release);
 }
 
+bool CallNativeUnhandledExceptionReporter(Object* exception, const char* where)
+{
+    UnhandledExceptionReporter reporter = s_Reporter.load(std::memory_order_acquire);
+    if (reporter == nullptr)
+        return false;
+    const bool isException = exception == nullptr || exception->GetClass().IsSubclassOf(ClassOf<Exception>(), false);
+    reporter(isException ? static_cast<Exception*>(exception) : nullptr, where);
+    return true;
+}
+
 void ReportUnhandledException(Exception* exception, const char* where)
 {
-    if (UnhandledExceptionReporter reporter = s_Reporter.load(std::memory_order_acquire))
-    {
-        reporter(exception, where);
-        return;
-    }
-    const std::string text = exception != nullptr ? exception->ToString()->ToUtf8() : std::string("(null exception)");
-    fprintf(stderr, "Unhandled script exception in %s: %s\n", where, text.c_str());
+    System::AppDomain::get_CurrentDomain()->RaiseUnhandledException(exception, where);
 }
 }
 
@@ -129,9 +133,14 @@ CORVANE_DEFINE_EXCEPTION(System::MemberAccessException, "System", "MemberAccessE
 CORVANE_DEFINE_EXCEPTION(System::MissingMemberException, "System", "MissingMemberException")
 CORVANE_DEFINE_EXCEPTION(System::MissingMethodException, "System", "MissingMethodException")
 CORVANE_DEFINE_EXCEPTION(System::MissingFieldException, "System", "MissingFieldException")
+CORVANE_DEFINE_EXCEPTION(System::FieldAccessException, "System", "FieldAccessException")
+CORVANE_DEFINE_EXCEPTION(System::TypeLoadException, "System", "TypeLoadException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentNullException, "System", "ArgumentNullException")
 CORVANE_DEFINE_EXCEPTION(System::Collections::Generic::KeyNotFoundException, "System.Collections.Generic",
                          "KeyNotFoundException")
 CORVANE_DEFINE_EXCEPTION(System::Reflection::AmbiguousMatchException, "System.Reflection", "AmbiguousMatchException")
+CORVANE_DEFINE_EXCEPTION(System::Reflection::TargetException, "System.Reflection", "TargetException")
+CORVANE_DEFINE_EXCEPTION(System::Reflection::TargetParameterCountException, "System.Reflection",
+                         "TargetParameterCountException")
 CORVANE_DEFINE_EXCEPTION(System::Security::SecurityException, "System.Security", "SecurityException")

@@ -59,6 +59,8 @@ CORVANE_EXCEPTION_CLASS(MemberAccessException, SystemException, 0x8013151A)
 CORVANE_EXCEPTION_CLASS(MissingMemberException, MemberAccessException, 0x80131512)
 CORVANE_EXCEPTION_CLASS(MissingMethodException, MissingMemberException, 0x80131513)
 CORVANE_EXCEPTION_CLASS(MissingFieldException, MissingMemberException, 0x80131511)
+CORVANE_EXCEPTION_CLASS(FieldAccessException, MemberAccessException, 0x80131507)
+CORVANE_EXCEPTION_CLASS(TypeLoadException, SystemException, 0x80131522)
 
 class ArgumentException : public SystemException
 {
@@ -95,6 +97,8 @@ CORVANE_EXCEPTION_CLASS(KeyNotFoundException, SystemException, 0x80131577)
 namespace Reflection
 {
 CORVANE_EXCEPTION_CLASS(AmbiguousMatchException, SystemException, 0x8000211D)
+CORVANE_EXCEPTION_CLASS(TargetException, Exception, 0x80131603)
+CORVANE_EXCEPTION_CLASS(TargetParameterCountException, Exception, 0x8002000E)
 }
 
 namespace Security
@@ -137,11 +141,14 @@ Exception* NewMissingMethodException(const char* message);
 // CreateException, then Raise.
 [[noreturn]] void RaiseException(const Image& image, const char* namespaceName, const char* name, const char* message);
 
-// Where a script exception that nothing may catch goes (finalizers, host callbacks): to the
-// installed reporter, else to standard error.
+// Where a script exception that nothing may catch goes (finalizers, host callbacks): the
+// domain's unhandled-exception event (System/AppDomain.h), whose first subscriber is the native
+// reporter the engine installs here; with no subscriber at all, standard error.
 typedef void (*UnhandledExceptionReporter)(Exception* exception, const char* where);
 void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter);
 void ReportUnhandledException(Exception* exception, const char* where);
+// Calls the installed native reporter; false when none is installed.
+bool CallNativeUnhandledExceptionReporter(Object* exception, const char* where);
 
 // Runs a host callback's body; a script exception it raises is reported, never passed on into
 // the C code that called the callback. Returns false when one was raised.

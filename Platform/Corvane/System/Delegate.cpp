@@ -100,6 +100,15 @@ MulticastDelegate* FromSingles(const corvane::Class& delegateClass, const Single
 }
 }
 
+corvane::Array<MulticastDelegate*>* MulticastDelegate::GetInvocationList()
+{
+    Singles singles;
+    AppendSingles(this, m_InvocationList, singles);
+    auto* list = corvane::Array<MulticastDelegate*>::New(static_cast<int64_t>(singles.size()));
+    memcpy(list->Data(), singles.data(), singles.size() * sizeof(MulticastDelegate*));
+    return list;
+}
+
 Object* MulticastDelegate::Invoke(void** arguments)
 {
     if (m_InvocationList == nullptr)

@@ -246,3 +246,67 @@ TEST_F(DeclarationKit, InterfacesCountForSubclassTestsOnlyWhenAsked)
     EXPECT_TRUE(arrayList.IsSubclassOf(ClassOf<Object>(), false));
 }
 }
+
+namespace CompletenessFixtures
+{
+struct Complete
+{
+    int32_t count;
+    float speed;
+};
+struct Padded
+{
+    uint8_t flag;
+    int32_t value;
+};
+struct TailPadded
+{
+    double weight;
+    int32_t count;
+};
+struct HiddenReference
+{
+    int32_t count;
+    corvane::String* name;
+};
+struct HiddenInTheMiddle
+{
+    int64_t first;
+    corvane::Object* hidden;
+    int64_t last;
+};
+struct HiddenTail
+{
+    int32_t declared;
+    int32_t undeclared;
+};
+struct Empty
+{
+};
+}
+
+namespace
+{
+using corvane::detail::FieldsCoverValueType;
+using corvane::detail::ValueFieldItem;
+using namespace CompletenessFixtures;
+
+// The kit refuses a value type whose listed fields leave a member out: the collector scans its
+// arrays and boxes by the listed fields, so an undeclared String* would be freed while referenced.
+static_assert(FieldsCoverValueType<Complete, ValueFieldItem<int32_t, offsetof(Complete, count)>,
+                                   ValueFieldItem<float, offsetof(Complete, speed)>>());
+static_assert(FieldsCoverValueType<Complete, ValueFieldItem<float, offsetof(Complete, speed)>,
+                                   ValueFieldItem<int32_t, offsetof(Complete, count)>>(),
+              "listed in any order");
+static_assert(FieldsCoverValueType<Padded, ValueFieldItem<uint8_t, offsetof(Padded, flag)>,
+                                   ValueFieldItem<int32_t, offsetof(Padded, value)>>(),
+              "alignment holes are not members");
+static_assert(FieldsCoverValueType<TailPadded, ValueFieldItem<double, offsetof(TailPadded, weight)>,
+                                   ValueFieldItem<int32_t, offsetof(TailPadded, count)>>());
+static_assert(FieldsCoverValueType<Empty>());
+static_assert(!FieldsCoverValueType<HiddenReference, ValueFieldItem<int32_t, offsetof(HiddenReference, count)>>());
+static_assert(!FieldsCoverValueType<HiddenInTheMiddle, ValueFieldItem<int64_t, offsetof(HiddenInTheMiddle, first)>,
+                                    ValueFieldItem<int64_t, offsetof(HiddenInTheMiddle, last)>>());
+static_assert(!FieldsCoverValueType<HiddenTail, ValueFieldItem<int32_t, offsetof(HiddenTail, declared)>>());
+static_assert(!FieldsCoverValueType<Complete>(), "a value type with data and no fields");
+}
