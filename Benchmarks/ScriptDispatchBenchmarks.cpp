@@ -1,9 +1,11 @@
-// Calls from the engine into script code: a prepared call of a method that returns a value against
-// the same call of a method that returns nothing, and the message lookup by name that SendMessage
-// does for every receiver against the walk of the class hierarchy it replaces.
+// Calls from the engine into script code: a prepared call of a method that returns a value (read
+// from a result slot, not boxed) against the same call of a method that returns nothing, and the
+// message lookup by name that SendMessage does for every receiver (remembered per class) against
+// the walk of the class hierarchy it replaced.
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Runtime/Scripting/MessageMethodCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
 #include "Tests/Support/CorvaneTestSupport.h"
@@ -145,9 +147,23 @@ void BM_MessageLookupWalk(benchmark::State& state)
     size_t index = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(FindMethodByNameWithFlags(&klass, kMessageNames[index], kFindMethodNoStatic));
+        benchmark::DoNotOptimize(FindScriptMethodByName(&klass, kMessageNames[index], kFindMethodNoStatic));
         index = index == 2 ? 0 : index + 1;
     }
 }
 BENCHMARK(BM_MessageLookupWalk);
+
+void BM_MessageLookupCached(benchmark::State& state)
+{
+    kestrum::test::EnsureCorvaneStarted();
+    MessageMethodCache cache(&ClassOf<Player>());
+    size_t index = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(cache.Find(kMessageNames[index]));
+        index = index == 2 ? 0 : index + 1;
+    }
+}
+BENCHMARK(BM_MessageLookupCached);
+KS_BENCHMARK_RATIO(BM_MessageLookupCached, BM_MessageLookupWalk);
 }
