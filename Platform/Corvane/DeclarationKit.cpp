@@ -119,6 +119,6 @@ detail::MethodItem GenericMethodDefinition(const char* name, int parameterCount,
     method.returnType = TypeOf<Object*>();
     method.parameters.assign(static_cast<size_t>(parameterCount), TypeOf<Object*>());
     method.isGenericDefinition = true;
-    return {std::move(method)};
+    return detail::MethodItem(std::move(method));
 }
 }

@@ -76,58 +76,50 @@ std::vector<AttributeDescription> AttributeList()
     return {AttributeDescription{&ClassOf<Attributes>, {}, {}}...};
 }
 
-struct FieldItem
+// What field and method items share: attributes listed after them, the item handed back as its
+// own type.
+template<class Item>
+struct AttributedItem
 {
-    Field field;
     template<class... Attributes>
-    FieldItem With() &&
+    Item With() &&
     {
-        field.attributes = AttributeList<Attributes...>();
-        return std::move(*this);
+        Item& item = static_cast<Item&>(*this);
+        item.AttributeDescriptions() = AttributeList<Attributes...>();
+        return std::move(item);
     }
     // Attributes built with arguments (corvane::Attribute).
     template<class... Descriptions>
-    FieldItem With(Descriptions&&... descriptions) &&
+    Item With(Descriptions&&... descriptions) &&
     {
-        (field.attributes.push_back(std::forward<Descriptions>(descriptions)), ...);
-        return std::move(*this);
+        Item& item = static_cast<Item&>(*this);
+        (item.AttributeDescriptions().push_back(std::forward<Descriptions>(descriptions)), ...);
+        return std::move(item);
     }
 };
 
-// An instance field of a value type, with what the completeness check needs to know at compile
-// time: its C++ type and offset.
+struct FieldItem : AttributedItem<FieldItem>
+{
+    explicit FieldItem(Field made) : field(std::move(made)) {}
+    std::vector<AttributeDescription>& AttributeDescriptions() { return field.attributes; }
+    Field field;
+};
+
+// An instance field as CORVANE_FIELD lists it, with what the completeness check of value types
+// needs to know at compile time: its C++ type and offset.
 template<class F, size_t Offset>
-struct ValueFieldItem : FieldItem
+struct ValueFieldItem : AttributedItem<ValueFieldItem<F, Offset>>
 {
-    template<class... Attributes>
-    ValueFieldItem With() &&
-    {
-        field.attributes = AttributeList<Attributes...>();
-        return std::move(*this);
-    }
-    template<class... Descriptions>
-    ValueFieldItem With(Descriptions&&... descriptions) &&
-    {
-        (field.attributes.push_back(std::forward<Descriptions>(descriptions)), ...);
-        return std::move(*this);
-    }
+    explicit ValueFieldItem(Field made) : field(std::move(made)) {}
+    std::vector<AttributeDescription>& AttributeDescriptions() { return field.attributes; }
+    operator FieldItem() && { return FieldItem(std::move(field)); }
+    Field field;
 };
 
-struct MethodItem
+struct MethodItem : AttributedItem<MethodItem>
 {
-    Method method;
-    template<class... Attributes>
-    MethodItem With() &&
-    {
-        method.attributes = AttributeList<Attributes...>();
-        return std::move(*this);
-    }
-    template<class... Descriptions>
-    MethodItem With(Descriptions&&... descriptions) &&
-    {
-        (method.attributes.push_back(std::forward<Descriptions>(descriptions)), ...);
-        return std::move(*this);
-    }
+    explicit MethodItem(Method made) : method(std::move(made)) {}
+    std::vector<AttributeDescription>& AttributeDescriptions() { return method.attributes; }
     // One compiled instantiation of a generic method over these type arguments (Generics.h).
     template<class... TypeArguments>
     MethodItem AsGenericInstance() &&
@@ -136,6 +128,7 @@ struct MethodItem
         method.genericArguments = {TypeOf<TypeArguments>()...};
         return std::move(*this);
     }
+    Method method;
 };
 
 struct InterfacesItem
@@ -181,7 +174,7 @@ FieldItem MakeField(const char* name, size_t offset, uint16_t flags)
 template<class F, size_t Offset>
 ValueFieldItem<F, Offset> MakeValueField(const char* name, uint16_t flags)
 {
-    return ValueFieldItem<F, Offset>{MakeField<F>(name, Offset, flags)};
+    return ValueFieldItem<F, Offset>(std::move(MakeField<F>(name, Offset, flags).field));
 }
 
 template<class F>
@@ -493,7 +486,8 @@ inline detail::KindItem WithKind(TypeKind kind)
 template<class Signature>
 detail::MethodItem AbstractMethod(const char* name, uint16_t flags = kMethodPublic)
 {
-    return {detail::MethodSignature<Signature*>(name, static_cast<uint16_t>(flags | kMethodVirtual | kMethodAbstract))};
+    return detail::MethodItem(
+        detail::MethodSignature<Signature*>(name, static_cast<uint16_t>(flags | kMethodVirtual | kMethodAbstract)));
 }
 // A generic method that is not instantiated: found in metadata, never matched by lookups by name.
 // Its compiled instantiations are methods of the same name marked AsGenericInstance.
@@ -510,7 +504,7 @@ detail::FieldItem LiteralField(const char* name, T value, uint16_t flags = kFiel
     field.type = TypeOf<T>();
     field.flags = static_cast<uint16_t>(flags | kFieldStatic | kFieldLiteral);
     memcpy(&field.literalBits, &value, sizeof(T));
-    return {std::move(field)};
+    return detail::FieldItem(std::move(field));
 }
 }
 

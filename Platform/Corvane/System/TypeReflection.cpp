@@ -36,18 +36,33 @@ std::string RequireName(String* name)
                             "Ambiguous match found.");
 }
 
-// The one member of the list named so, or null; two raise the ambiguity.
+const char* NameOf(const corvane::Method* method)
+{
+    return method->name;
+}
+
+const char* NameOf(const corvane::Field* field)
+{
+    return field->name;
+}
+
+const char* NameOf(const corvane::PropertyDescription& property)
+{
+    return property.name;
+}
+
+// The one element of the list named so, or null; two raise the ambiguity.
 template<class Member>
-const Member* SingleNamed(const std::vector<const Member*>& members, const std::string& name, int32_t flags)
+const Member* SingleNamed(const std::vector<Member>& members, const std::string& name, int32_t flags)
 {
     const Member* found = nullptr;
-    for (const Member* member : members)
+    for (const Member& member : members)
     {
-        if (!corvane::MemberNameMatches(member->name, name.c_str(), flags))
+        if (!corvane::MemberNameMatches(NameOf(member), name.c_str(), flags))
             continue;
         if (found != nullptr)
             RaiseAmbiguous();
-        found = member;
+        found = &member;
     }
     return found;
 }
@@ -86,21 +101,6 @@ std::vector<corvane::PropertyDescription> PropertiesOf(const Class& klass, int32
     return properties;
 }
 
-const corvane::PropertyDescription* PropertyNamed(const std::vector<corvane::PropertyDescription>& properties,
-                                                  const std::string& name, int32_t flags)
-{
-    const corvane::PropertyDescription* found = nullptr;
-    for (const corvane::PropertyDescription& property : properties)
-    {
-        if (!corvane::MemberNameMatches(property.name, name.c_str(), flags))
-            continue;
-        if (found != nullptr)
-            RaiseAmbiguous();
-        found = &property;
-    }
-    return found;
-}
-
 std::vector<const Class*> ArgumentClasses(Array<Object*>* arguments)
 {
     std::vector<const Class*> classes;
@@ -130,8 +130,8 @@ MethodInfo* Type::GetMethod(String* name, int32_t flags)
     const std::string text = RequireName(name);
     std::vector<const corvane::Method*> methods;
     corvane::CollectMethods(*m_Class, flags, methods);
-    const corvane::Method* found = SingleNamed(methods, text, flags);
-    return found != nullptr ? corvane::GetMethodInfo(*found) : nullptr;
+    const corvane::Method* const* found = SingleNamed(methods, text, flags);
+    return found != nullptr ? corvane::GetMethodInfo(**found) : nullptr;
 }
 
 MethodInfo* Type::GetMethod(String* name, Array<Type*>* types)
@@ -172,8 +172,8 @@ FieldInfo* Type::GetField(String* name, int32_t flags)
     const std::string text = RequireName(name);
     std::vector<const corvane::Field*> fields;
     corvane::CollectFields(*m_Class, flags, fields);
-    const corvane::Field* found = SingleNamed(fields, text, flags);
-    return found != nullptr ? corvane::GetFieldInfo(*found) : nullptr;
+    const corvane::Field* const* found = SingleNamed(fields, text, flags);
+    return found != nullptr ? corvane::GetFieldInfo(**found) : nullptr;
 }
 
 Array<FieldInfo*>* Type::GetFields()
@@ -197,7 +197,7 @@ PropertyInfo* Type::GetProperty(String* name, int32_t flags)
 {
     const std::string text = RequireName(name);
     const std::vector<corvane::PropertyDescription> properties = PropertiesOf(*m_Class, flags);
-    const corvane::PropertyDescription* found = PropertyNamed(properties, text, flags);
+    const corvane::PropertyDescription* found = SingleNamed(properties, text, flags);
     return found != nullptr ? corvane::GetPropertyInfo(*found) : nullptr;
 }
 
