@@ -117,6 +117,7 @@ detail::MethodItem GenericMethodDefinition(const char* name, int parameterCount,
     method.name = name;
     method.flags = flags;
     method.returnType = TypeOf<Object*>();
+    method.resultKind = ResultKind::kReference;
     method.parameters.assign(static_cast<size_t>(parameterCount), TypeOf<Object*>());
     method.isGenericDefinition = true;
     return detail::MethodItem(std::move(method));

@@ -134,7 +134,8 @@ void InvokeMethod(const Method& method, Object* object, void** arguments, void* 
     else if (!object->GetClass().IsSubclassOf(*method.declaringClass, true))
         RaiseArgumentException("Object does not match target type.");
     CheckArguments(method, arguments);
-    if (method.IsStatic() || method.IsConstructor())
+    if (method.declaringClass->GetCodeClass().GetInitializer() != nullptr &&
+        (method.IsStatic() || method.IsConstructor()))
         EnsureClassInitialized(*method.declaringClass);
     const Method& target = GetVirtualMethod(object, method);
     frame.SetMethod(target);
@@ -149,20 +150,19 @@ void InvokeMethod(const Method& method, Object* object, void** arguments, void* 
 
 Object* InvokeMethodBoxed(const Method& method, Object* object, void** arguments)
 {
-    const Class& returned = method.returnType.ResolveClass();
-    if (returned.GetKind() == TypeKind::kVoid)
+    switch (method.resultKind)
     {
-        InvokeMethod(method, object, arguments, nullptr);
-        return nullptr;
-    }
-    if (!returned.IsValueType())
+    case ResultKind::kVoid: InvokeMethod(method, object, arguments, nullptr); return nullptr;
+    case ResultKind::kReference:
     {
         Object* reference = nullptr;
         InvokeMethod(method, object, arguments, &reference);
         return reference;
     }
+    case ResultKind::kValue: break;
+    }
     // The value is written straight into its box.
-    Object* boxed = Box(returned, nullptr);
+    Object* boxed = Box(method.returnType.ResolveClass(), nullptr);
     InvokeMethod(method, object, arguments, Unbox(boxed));
     return boxed;
 }

@@ -178,11 +178,21 @@ struct alignas(16) ResultSlot
     unsigned char bytes[kSize];
 };
 
+// What a method hands back, known when it is declared: nothing, an object, or a value of the
+// result type's class.
+enum class ResultKind : uint8_t
+{
+    kVoid,
+    kReference,
+    kValue,
+};
+
 struct Method
 {
     const char* name = nullptr;
     uint16_t flags = 0;
     TypeReference returnType{};
+    ResultKind resultKind = ResultKind::kVoid;
     std::vector<TypeReference> parameters;
     // Null for an abstract method and for a generic method that is not instantiated: neither can
     // be called.

@@ -130,7 +130,14 @@ Method MethodSignature(const char* name, uint16_t flags)
     Method method;
     method.name = name;
     method.flags = flags;
-    method.returnType = TypeOf<typename Traits::Result>();
+    using Result = typename Traits::Result;
+    method.returnType = TypeOf<Result>();
+    if constexpr (std::is_void_v<Result>)
+        method.resultKind = ResultKind::kVoid;
+    else if constexpr (ScriptReference<std::remove_cvref_t<Result>>)
+        method.resultKind = ResultKind::kReference;
+    else
+        method.resultKind = ResultKind::kValue;
     method.parameters = ParameterTypes(static_cast<typename Traits::Arguments*>(nullptr));
     return method;
 }
