@@ -69,7 +69,9 @@ TEST_F(Generics, ClosingADefinitionFindsTheCompiledInstanceOrSharesTheReferenceO
         const Class* closed = MakeGenericClass(definition, &test.argument, 1);
         ASSERT_NE(closed, nullptr);
         if (test.compiled != nullptr)
+        {
             EXPECT_EQ(closed, test.compiled);
+        }
         EXPECT_EQ(closed->GetGenericDefinition(), &definition);
         EXPECT_EQ(&closed->GetGenericArgument(0), test.argument);
         EXPECT_EQ(closed->GetKind(), TypeKind::kGenericInstance);

@@ -41,7 +41,9 @@ TEST_F(MessageMethodCacheTest, FindsWhatTheHierarchyWalkFindsAndRemembersIt)
             EXPECT_EQ(found,
                       FindScriptMethodByName(&corvane::ClassOf<DerivedTarget>(), test.method, kFindMethodNoStatic));
             if (test.found)
+            {
                 EXPECT_FALSE(found.method->IsStatic());
+            }
         }
     }
 }
