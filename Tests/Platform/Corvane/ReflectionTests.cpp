@@ -258,6 +258,9 @@ TEST_F(Reflection, TypesAreFoundByAssemblyQualifiedName)
         {"Tests.Reflection.Missing", nullptr},
         {"Tests.Reflection.Circle&", nullptr},
         {"System.Collections.Generic.List`1[[", nullptr},
+        {"System.Collections.Generic.List`1[[System.Int32]", nullptr},
+        {"System.Int32]", nullptr},
+        {"[]", nullptr},
         {"", nullptr},
         {"Tests.Reflection.Circle,", nullptr},
     };
