@@ -1,5 +1,6 @@
 #include "Platform/Corvane/Collector.h"
 
+#include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/GCHeap.h"
@@ -246,6 +247,7 @@ Object* NewObject(const Class& klass)
     ObjectConstructor construct = klass.GetConstructor();
     if (construct == nullptr)
         return nullptr;
+    EnsureClassInitialized(klass);
     Object* object = construct(AllocateObjectMemory(klass, klass.GetInstanceSize()));
     object->InitializeClass(klass);
     return object;
@@ -278,7 +280,8 @@ Object* Box(const Class& valueClass, const void* value)
 {
     Object* boxed = new (AllocateObjectMemory(valueClass, valueClass.GetInstanceSize())) BoxedValue;
     boxed->InitializeClass(valueClass);
-    memcpy(Unbox(boxed), value, valueClass.GetInstanceSize() - kObjectHeaderSize);
+    if (value != nullptr) // else the value stays zeroed, for the caller to write
+        memcpy(Unbox(boxed), value, valueClass.GetInstanceSize() - kObjectHeaderSize);
     return boxed;
 }
 

@@ -7,8 +7,9 @@
 
 namespace corvane
 {
-// Invokes the calling thread may nest.
-constexpr int kMaxInvokeDepth = 4096;
+// Invokes the calling thread may nest: a few megabytes of the main stack even in a sanitizer build,
+// whose frames are several times larger.
+constexpr int kMaxInvokeDepth = 2048;
 
 // Counts one level of invoke nesting for its lifetime.
 class InvokeDepthScope

@@ -22,6 +22,8 @@ ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 // Releases a handle made by ScriptingGCHandleNew; 0 is ignored.
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
 
+// True when the class is the base or derives from it, implemented interfaces included (the parent
+// chain alone is ScriptingClassHasParent). False when either is null.
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base);
 const char* ScriptingClassGetName(ScriptingClassPtr klass);
 
