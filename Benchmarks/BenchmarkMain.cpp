@@ -3,6 +3,7 @@
 // median times and its spread over the repetitions. A single run on a shared machine moves by a
 // third or more: run with --benchmark_repetitions=5 or more (scripts/bench does).
 
+#include "Benchmarks/BenchmarkChildProcess.h"
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -122,6 +123,9 @@ int main(int argc, char** argv)
 {
     SetCurrentThreadAsMainThread();
     GetMemoryLabelManager().ThreadInitialize(0);
+    int childStatus = 0;
+    if (RunBenchmarkChildIfAsked(argc, argv, childStatus))
+        return childStatus;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,11 +1,13 @@
 // The script runtime's hot paths against the same work done directly: a script object made
 // through its class against collector memory with a placement new, a script array against a
-// bare collector block, and a prepared script call against a direct C++ call.
+// bare collector block, a prepared script call against a direct C++ call, and reading an object
+// through its handle against reading a plain pointer.
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/GCHeap.h"
+#include "Platform/Corvane/Handle.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
 #include "Tests/Support/CorvaneTestSupport.h"
@@ -114,4 +116,24 @@ void BM_DirectCall(benchmark::State& state)
 }
 BENCHMARK(BM_DirectCall);
 KS_BENCHMARK_RATIO(BM_ScriptInvocation, BM_DirectCall);
+
+void BM_HandleRead(benchmark::State& state)
+{
+    kestrum::test::EnsureCorvaneStarted();
+    corvane::Handle<Mover> handle(static_cast<Mover*>(corvane::NewObject(corvane::ClassOf<Mover>())));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(handle.Get()->m_Position);
+}
+BENCHMARK(BM_HandleRead);
+
+void BM_PointerRead(benchmark::State& state)
+{
+    kestrum::test::EnsureCorvaneStarted();
+    Mover* mover = static_cast<Mover*>(corvane::NewObject(corvane::ClassOf<Mover>()));
+    Mover* volatile pointer = mover;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pointer->m_Position);
+}
+BENCHMARK(BM_PointerRead);
+KS_BENCHMARK_RATIO(BM_HandleRead, BM_PointerRead);
 }

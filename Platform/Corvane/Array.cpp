@@ -56,6 +56,14 @@ const Class& ArrayClassOf(const Class& elementClass, int rank, ObjectConstructor
         klass->SetKind(TypeKind::kSZArray);
         klass->SetElementClass(&elementClass, rank);
         klass->SetInstanceSize(ArrayBase::kElementsOffset);
+        // What reflection lists as the array's constructor: it takes the length. Arrays are made
+        // by NewArray; the record has no compiled body.
+        Method constructor;
+        constructor.name = ".ctor";
+        constructor.flags = kMethodPublic;
+        constructor.returnType = TypeOf<void>();
+        constructor.parameters = {TypeOf<int32_t>()};
+        klass->AddMethod(std::move(constructor));
     }
     if (arraysOfThisConstructor != nullptr && klass->GetArrayConstructor() == nullptr)
         klass->SetArrayConstructor(arraysOfThisConstructor);

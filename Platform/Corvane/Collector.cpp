@@ -1,13 +1,20 @@
 #include "Platform/Corvane/Collector.h"
 
+#include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/GCHeap.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/RootedContainers.h"
+#include "Platform/Corvane/Threads.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <utility>
 
 namespace corvane
 {
@@ -16,29 +23,131 @@ namespace
 std::once_flag s_InitOnce;
 std::atomic<bool> s_Initialized{false};
 std::atomic<bool> s_CollectOnEveryAllocation{false};
+// Chosen with Benchmarks/CollectorPauseBenchmarks.cpp for the shortest worst frame on a game's heap
+// (tens of MB live): one marker, the world stopped, the collector's own heap growth. The
+// incremental and generational modes find changed pages by write-protecting the heap on this
+// platform: every frame pays for the page faults (about 2 ms a frame in the benchmark), their worst
+// frames at 10 MB live are two to five times longer, and a kernel write into a protected page
+// (a file read straight into a script array) fails. Parallel markers gain nothing while the other
+// cores are busy, which in a game they are.
+constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3};
+CollectorSettings s_Settings = kDefaultSettings;
 
-void FinalizeObject(void* object, void*)
+// Objects the collector found unreachable, in the order found, each kept alive by the queue (it
+// is rooted) until its finalizer has run. The collector hands them over only when asked
+// (RunPendingFinalizers), and they run in bounded batches so that no frame takes them all.
+struct FinalizerQueue
 {
-    // A script exception must not unwind into the collector; the runtime reports it instead.
-    Object* target = static_cast<Object*>(object);
+    std::mutex mutex;
+    RootedVector<Object*> objects;
+    size_t next = 0;
+    bool running = false;
+};
+
+FinalizerQueue& Finalizers()
+{
+    // Never destroyed: finalizers may be queued while static destructors run.
+    static FinalizerQueue& queue = *new FinalizerQueue;
+    return queue;
+}
+
+// The finalizer trampoline: nothing a finalizer raises may unwind into the collector or the loop
+// that runs finalizers.
+void RunFinalizer(Object* object)
+{
     try
     {
-        target->Finalize();
+        object->Finalize();
     }
-    catch (const ScriptThrow& thrown)
+    catch (...)
     {
-        ReportUnhandledException(thrown.GetException(), "finalizer");
+        ReportCurrentExceptionAtBoundary("finalizer");
     }
 }
+
+// Called by the collector, from GC_invoke_finalizers, for each object it found unreachable.
+void QueueFinalizer(void* object, void*)
+{
+    FinalizerQueue& queue = Finalizers();
+    try
+    {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        queue.objects.push_back(static_cast<Object*>(object));
+        return;
+    }
+    catch (...)
+    {
+    }
+    // No memory to queue it: run it now rather than lose it.
+    RunFinalizer(static_cast<Object*>(object));
+}
+
+// Moves what the collector has found into the queue.
+void TakeFinalizersFromCollector()
+{
+    if (GC_should_invoke_finalizers())
+        GC_invoke_finalizers();
+}
+
+Object* NextFinalizer(FinalizerQueue& queue)
+{
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    if (queue.next == queue.objects.size())
+    {
+        queue.objects.clear();
+        queue.next = 0;
+        return nullptr;
+    }
+    Object* object = std::exchange(queue.objects[queue.next], nullptr);
+    ++queue.next;
+    // Drop the run prefix now and then, so that the queue does not grow with every frame.
+    if (queue.next >= 4096 && queue.next * 2 >= queue.objects.size())
+    {
+        queue.objects.erase(queue.objects.begin(), queue.objects.begin() + static_cast<ptrdiff_t>(queue.next));
+        queue.next = 0;
+    }
+    return object;
+}
+
+void ApplySettings(const CollectorSettings& settings)
+{
+    if (settings.markerCount > 0)
+        GC_set_markers_count(static_cast<unsigned>(settings.markerCount));
+    GC_INIT();
+    GC_allow_register_threads();
+    // Finalizers run only when asked, on the thread that asks (the main thread).
+    GC_set_finalize_on_demand(1);
+    if (settings.freeSpaceDivisor > 0)
+        GC_set_free_space_divisor(static_cast<GC_word>(settings.freeSpaceDivisor));
+    // Marker threads start only when asked: threads attach without the collector's thread
+    // creation hooks, which would otherwise start them.
+    if (settings.markerCount != 1)
+        GC_start_mark_threads();
+    if (settings.mode != CollectorSettings::Mode::kStopTheWorld)
+    {
+        GC_set_time_limit(settings.mode == CollectorSettings::Mode::kIncremental && settings.pauseLimitMilliseconds > 0
+                              ? static_cast<unsigned long>(settings.pauseLimitMilliseconds)
+                              : GC_TIME_UNLIMITED);
+        GC_enable_incremental();
+    }
+}
+}
+
+CollectorSettings GetDefaultCollectorSettings()
+{
+    return kDefaultSettings;
 }
 
 void InitializeCollector()
 {
-    std::call_once(s_InitOnce, [] {
-        GC_INIT();
-        GC_allow_register_threads();
-        // Finalizers run only when asked, on the thread that asks (the main thread).
-        GC_set_finalize_on_demand(1);
+    InitializeCollector(s_Settings);
+}
+
+void InitializeCollector(const CollectorSettings& settings)
+{
+    std::call_once(s_InitOnce, [&settings] {
+        s_Settings = settings;
+        ApplySettings(settings);
         s_Initialized.store(true, std::memory_order_release);
     });
 }
@@ -48,14 +157,62 @@ bool IsCollectorInitialized()
     return s_Initialized.load(std::memory_order_acquire);
 }
 
+CollectorSettings GetCollectorSettings()
+{
+    return s_Settings;
+}
+
 void Collect()
 {
+    if (CurrentThread() != nullptr)
+    {
+        GC_gcollect();
+        return;
+    }
+    // The collector stops and scans only the threads it knows: a thread it does not know cannot
+    // ask it for a collection.
+    Thread* thread = AttachThread(GetDomain());
     GC_gcollect();
+    DetachThread(thread);
 }
 
 int RunPendingFinalizers()
 {
-    return GC_invoke_finalizers();
+    return RunPendingFinalizers(std::numeric_limits<int>::max(), -1);
+}
+
+int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds)
+{
+    FinalizerQueue& queue = Finalizers();
+    // A finalizer that asks for finalizers again gets none: the outer call goes on with them.
+    if (queue.running)
+        return 0;
+    queue.running = true;
+    TakeFinalizersFromCollector();
+    const auto start = std::chrono::steady_clock::now();
+    int ran = 0;
+    while (ran < maxCount)
+    {
+        Object* object = NextFinalizer(queue);
+        if (object == nullptr)
+            break;
+        RunFinalizer(object);
+        ++ran;
+        // The clock is read every few finalizers: most take far less than a microsecond.
+        if (maxMicroseconds >= 0 && ran % 16 == 0 &&
+            std::chrono::steady_clock::now() - start >= std::chrono::microseconds(maxMicroseconds))
+            break;
+    }
+    queue.running = false;
+    return ran;
+}
+
+size_t GetPendingFinalizerCount()
+{
+    TakeFinalizersFromCollector();
+    FinalizerQueue& queue = Finalizers();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    return queue.objects.size() - queue.next;
 }
 
 void SetCollectOnEveryAllocation(bool enabled)
@@ -70,6 +227,8 @@ size_t GetHeapSize()
 
 void* AllocateObjectMemory(const Class& klass, size_t size)
 {
+    // An allocation may collect, and the new object must be seen on the allocating thread's stack.
+    EnsureCallingThreadAttached("A script object was made");
     if (s_CollectOnEveryAllocation.load(std::memory_order_relaxed))
         GC_gcollect();
     // Objects without references (strings, arrays of numbers) are not scanned.
@@ -79,7 +238,7 @@ void* AllocateObjectMemory(const Class& klass, size_t size)
     if (!klass.HasReferences())
         memset(memory, 0, size);
     if (klass.HasFinalizer())
-        GC_register_finalizer_no_order(memory, &FinalizeObject, nullptr, nullptr, nullptr);
+        GC_register_finalizer_no_order(memory, &QueueFinalizer, nullptr, nullptr, nullptr);
     return memory;
 }
 
@@ -88,6 +247,7 @@ Object* NewObject(const Class& klass)
     ObjectConstructor construct = klass.GetConstructor();
     if (construct == nullptr)
         return nullptr;
+    EnsureClassInitialized(klass);
     Object* object = construct(AllocateObjectMemory(klass, klass.GetInstanceSize()));
     object->InitializeClass(klass);
     return object;
@@ -120,7 +280,8 @@ Object* Box(const Class& valueClass, const void* value)
 {
     Object* boxed = new (AllocateObjectMemory(valueClass, valueClass.GetInstanceSize())) BoxedValue;
     boxed->InitializeClass(valueClass);
-    memcpy(Unbox(boxed), value, valueClass.GetInstanceSize() - kObjectHeaderSize);
+    if (value != nullptr) // else the value stays zeroed, for the caller to write
+        memcpy(Unbox(boxed), value, valueClass.GetInstanceSize() - kObjectHeaderSize);
     return boxed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The collector under the script heap (a conservative mark-and-sweep collector). It scans the
 // heap, global data, and the stacks and registers of attached threads; a thread that touches
@@ -8,14 +9,51 @@
 
 namespace corvane
 {
-// Starts the collector once per process, on the main thread, before the first allocation.
-void InitializeCollector();
-bool IsCollectorInitialized();
+// How the collector works; fixed once it has started.
+struct CollectorSettings
+{
+    enum class Mode : uint8_t
+    {
+        // Every collection marks the whole heap with the world stopped.
+        kStopTheWorld,
+        // Most collections mark only what changed since the last one (write-protected pages).
+        kGenerational,
+        // Collections are spread over steps of at most pauseLimitMilliseconds (one marker only).
+        kIncremental,
+    };
+    Mode mode;
+    // Threads that mark together during a collection, the collecting one included; 0 takes one
+    // per processor.
+    int markerCount;
+    // Incremental mode: the longest step.
+    int pauseLimitMilliseconds;
+    // Heap growth: the heap grows when less than heap / divisor is free after a collection; a
+    // larger divisor keeps the heap smaller and collects more often.
+    int freeSpaceDivisor;
+};
 
-// A full collection; finalizers of the objects found unreachable are queued, not run.
+// What the runtime starts with unless told otherwise: the configuration with the shortest
+// collection stalls on a game's heap (see Benchmarks/CollectorPauseBenchmarks.cpp).
+CollectorSettings GetDefaultCollectorSettings();
+
+// Starts the collector once per process, on the main thread, before the first allocation; the
+// first start decides the settings.
+void InitializeCollector();
+void InitializeCollector(const CollectorSettings& settings);
+bool IsCollectorInitialized();
+// The settings the collector runs with (the defaults before it starts).
+CollectorSettings GetCollectorSettings();
+
+// A full collection; finalizers of the objects found unreachable are queued, not run. A thread
+// that is not attached is attached for the call.
 void Collect();
-// Runs the queued finalizers on the calling thread; returns how many ran.
+
+// Runs queued finalizers on the calling thread (the main thread), oldest first: all of them, or
+// until maxCount have run or maxMicroseconds have passed. Returns how many ran.
 int RunPendingFinalizers();
+int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds);
+// Objects found unreachable whose finalizers have not run yet.
+size_t GetPendingFinalizerCount();
 
 // Debugging aid for tests: while on, every allocation first runs a full collection.
 void SetCollectOnEveryAllocation(bool enabled);

@@ -2,6 +2,8 @@
 
 #include "Platform/Corvane/System/BaseTypes.h"
 
+#include <cstring>
+
 namespace corvane::detail
 {
 ClassRegistrar::ClassRegistrar(ClassResolver resolve)
@@ -36,27 +38,24 @@ Class& NewEnumRecord(Image* image, const char* namespaceName, const char* name, 
     klass.SetValueType(underlying().GetArrayElementSize(), TypeKind::kValueType);
     klass.SetElementClass(&underlying(), 0);
     constexpr uint16_t kSpecialName = 0x200 | 0x400;
-    klass.AddField(Field{"value__",
-                         TypeReference{underlying, false},
-                         kObjectHeaderSize,
-                         static_cast<uint16_t>(kFieldPublic | kSpecialName),
-                         {},
-                         nullptr,
-                         0,
-                         nullptr});
+    Field value;
+    value.name = "value__";
+    value.type = TypeReference{underlying, false};
+    value.offset = kObjectHeaderSize;
+    value.flags = static_cast<uint16_t>(kFieldPublic | kSpecialName);
+    klass.AddField(std::move(value));
     return klass;
 }
 
 FieldItem MakeEnumValue(const char* name, int64_t value, ClassResolver enumClass)
 {
-    return FieldItem{Field{name,
-                           TypeReference{enumClass, false},
-                           0,
-                           static_cast<uint16_t>(kFieldPublic | kFieldStatic | kFieldLiteral),
-                           {},
-                           nullptr,
-                           value,
-                           nullptr}};
+    Field field;
+    field.name = name;
+    field.type = TypeReference{enumClass, false};
+    field.flags = static_cast<uint16_t>(kFieldPublic | kFieldStatic | kFieldLiteral);
+    // The constant's low bytes are the underlying integer's, whatever its width (little endian).
+    memcpy(&field.literalBits, &value, sizeof(value));
+    return FieldItem{std::move(field)};
 }
 
 void ClassBuilder::AddOne(FieldItem&& item)
@@ -80,8 +79,8 @@ void ClassBuilder::AddOne(InterfacesItem&& item)
 
 void ClassBuilder::AddOne(AttributesItem&& item)
 {
-    for (ClassResolver attribute : item.attributes)
-        m_Class.AddAttribute(attribute);
+    for (AttributeDescription& attribute : item.attributes)
+        m_Class.AddAttribute(std::move(attribute));
 }
 
 void ClassBuilder::AddOne(DeclaringClassItem&& item)
@@ -94,14 +93,19 @@ void ClassBuilder::AddOne(FinalizerItem&&)
     m_Class.MarkHasFinalizer();
 }
 
+void ClassBuilder::AddOne(InitializerItem&& item)
+{
+    m_Class.SetInitializer(item.initializer);
+}
+
 void ClassBuilder::AddOne(KindItem&& item)
 {
     m_Class.SetKind(item.kind);
 }
 
-void ClassBuilder::AddOne(GenericDefinitionItem&&)
+void ClassBuilder::AddOne(GenericDefinitionItem&& item)
 {
-    m_Class.MarkGenericDefinition();
+    m_Class.MarkGenericDefinition(item.parameterCount, item.sharedInstance);
 }
 }
 
@@ -109,7 +113,13 @@ namespace corvane
 {
 detail::MethodItem GenericMethodDefinition(const char* name, int parameterCount, uint16_t flags)
 {
-    std::vector<TypeReference> parameters(static_cast<size_t>(parameterCount), TypeOf<Object*>());
-    return {Method{name, flags, TypeOf<Object*>(), std::move(parameters), nullptr, true, false, {}, nullptr}};
+    Method method;
+    method.name = name;
+    method.flags = flags;
+    method.returnType = TypeOf<Object*>();
+    method.resultKind = ResultKind::kReference;
+    method.parameters.assign(static_cast<size_t>(parameterCount), TypeOf<Object*>());
+    method.isGenericDefinition = true;
+    return detail::MethodItem(std::move(method));
 }
 }

@@ -17,215 +17,118 @@
 //
 // Field offsets come from offsetof and field types from the members' C++ types, so metadata and
 // layout cannot disagree; a field whose C++ type is not a script type does not compile. Value
-// types (CORVANE_VALUE_TYPE) state their size, which is static_asserted, and enums are declared
+// types (CORVANE_VALUE_TYPE) state their size, which is static_asserted, and must list every
+// member as a field: a value type whose listed fields leave room for an undeclared member does
+// not compile, since its arrays and boxes are scanned by what the fields say. Enums are declared
 // beside themselves (CORVANE_DECLARE_ENUM). Every definition registers its class with its
 // assembly before main runs.
 
 #include "Platform/Corvane/Assembly.h"
-#include "Platform/Corvane/Metadata.h"
-#include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/ClassOf.h"
+#include "Platform/Corvane/MethodThunks.h"
 
 #include <cstddef>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 namespace corvane
 {
-template<class T>
-class Array;
-// Places a new Array<T> (defined with Array, in Array.h).
-template<class T>
-Object* ConstructArray(void* memory);
-
-// Classes of the built-in value types, by their C++ types.
-const Class& CorvaneClassOf(bool*);
-const Class& CorvaneClassOf(char16_t*);
-const Class& CorvaneClassOf(int8_t*);
-const Class& CorvaneClassOf(uint8_t*);
-const Class& CorvaneClassOf(int16_t*);
-const Class& CorvaneClassOf(uint16_t*);
-const Class& CorvaneClassOf(int32_t*);
-const Class& CorvaneClassOf(uint32_t*);
-const Class& CorvaneClassOf(int64_t*);
-const Class& CorvaneClassOf(uint64_t*);
-const Class& CorvaneClassOf(float*);
-const Class& CorvaneClassOf(double*);
-const Class& CorvaneClassOf(void**);
-// The class of void, for methods without a result.
-const Class& CorvaneClassOf(void*);
-
-template<class T>
-concept ScriptReference = std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>;
-
-// The script class of a C++ type: a declared class or value type, an enum declared with
-// CORVANE_DECLARE_ENUM, a built-in value type, or a pointer to a script class (a reference).
-template<class T>
-const Class& ClassOf()
-{
-    using Plain = std::remove_cv_t<T>;
-    if constexpr (ScriptReference<Plain>)
-        return ClassOf<std::remove_cv_t<std::remove_pointer_t<Plain>>>();
-    else if constexpr (requires { typename Plain::CorvaneSelf; })
-    {
-        static_assert(std::is_same_v<typename Plain::CorvaneSelf, Plain>,
-                      "every script class names itself with CORVANE_CLASS or CORVANE_VALUE_TYPE");
-        return Plain::CorvaneStaticClass();
-    }
-    else
-        return CorvaneClassOf(static_cast<Plain*>(nullptr));
-}
-
-// The type of a field, parameter or result of C++ type T: a reference parameter (T&) is a
-// by-reference type.
-template<class T>
-TypeReference TypeOf()
-{
-    if constexpr (std::is_lvalue_reference_v<T>)
-        return TypeReference{&ClassOf<std::remove_reference_t<T>>, true};
-    else
-        return TypeReference{&ClassOf<T>, false};
-}
-
 namespace detail
 {
-template<class F>
-struct FunctionTraits;
-
-template<class R, class... A>
-struct FunctionTraits<R (*)(A...)>
+// One constant of an attribute's arguments, from its C++ value.
+template<class V>
+AttributeValue MakeAttributeValue(V value)
 {
-    using Result = R;
-    using Owner = void;
-    using Arguments = std::tuple<A...>;
-    static constexpr bool kIsStatic = true;
-};
-template<class R, class... A>
-struct FunctionTraits<R (*)(A...) noexcept> : FunctionTraits<R (*)(A...)>
-{
-};
-template<class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...)>
-{
-    using Result = R;
-    using Owner = C;
-    using Arguments = std::tuple<A...>;
-    static constexpr bool kIsStatic = false;
-};
-template<class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) const> : FunctionTraits<R (C::*)(A...)>
-{
-};
-template<class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) noexcept> : FunctionTraits<R (C::*)(A...)>
-{
-};
-template<class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) const noexcept> : FunctionTraits<R (C::*)(A...)>
-{
-};
-
-// One argument as the invoker receives it: a reference is the object itself; a value or a
-// by-reference parameter is the address of the value. A boolean is true for any non-zero byte.
-template<class A>
-decltype(auto) ArgumentFrom(void* argument)
-{
-    if constexpr (ScriptReference<A>)
-        return static_cast<A>(static_cast<Object*>(argument));
-    else if constexpr (std::is_lvalue_reference_v<A>)
-        return *static_cast<std::remove_reference_t<A>*>(argument);
-    else if constexpr (std::is_same_v<std::remove_cv_t<A>, bool>)
-        return *static_cast<const uint8_t*>(argument) != 0;
-    else
-        return std::remove_cv_t<A>(*static_cast<std::remove_cv_t<A>*>(argument));
-}
-
-template<class R>
-Object* BoxResult(R&& result)
-{
-    using Plain = std::remove_cvref_t<R>;
-    if constexpr (ScriptReference<Plain>)
-        return static_cast<Object*>(result);
+    AttributeValue made;
+    if constexpr (std::is_same_v<V, AttributeValue>)
+        return value;
+    else if constexpr (std::is_null_pointer_v<V>)
+        return made;
+    else if constexpr (std::is_same_v<V, bool>)
+    {
+        made.kind = AttributeValue::Kind::kBoolean;
+        made.integer = value ? 1 : 0;
+    }
+    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+    {
+        made.kind = AttributeValue::Kind::kInteger;
+        made.integer = static_cast<int64_t>(value);
+    }
+    else if constexpr (std::is_floating_point_v<V>)
+    {
+        made.kind = AttributeValue::Kind::kReal;
+        made.real = static_cast<double>(value);
+    }
     else
     {
-        Plain value = result;
-        return Box(ClassOf<Plain>(), &value);
+        static_assert(std::is_convertible_v<V, const char*>, "attribute arguments are numbers, text, types or null");
+        made.kind = value != nullptr ? AttributeValue::Kind::kText : AttributeValue::Kind::kNull;
+        made.text = value;
     }
-}
-
-// The receiver of an instance method: the object itself, or a boxed value's data.
-template<class Owner>
-Owner* ReceiverFrom(Object* self)
-{
-    if constexpr (std::is_base_of_v<Object, Owner>)
-        return static_cast<Owner*>(self);
-    else
-        return static_cast<Owner*>(Unbox(self));
-}
-
-template<auto Function>
-Object* MethodThunk([[maybe_unused]] Object* self, [[maybe_unused]] void** arguments)
-{
-    using Traits = FunctionTraits<decltype(Function)>;
-    using Result = typename Traits::Result;
-    constexpr size_t kCount = std::tuple_size_v<typename Traits::Arguments>;
-    return [&]<size_t... I>(std::index_sequence<I...>)->Object*
-    {
-        auto call = [&]() -> decltype(auto) {
-            if constexpr (Traits::kIsStatic)
-                return Function(ArgumentFrom<std::tuple_element_t<I, typename Traits::Arguments>>(arguments[I])...);
-            else
-                return (ReceiverFrom<typename Traits::Owner>(self)->*Function)(
-                    ArgumentFrom<std::tuple_element_t<I, typename Traits::Arguments>>(arguments[I])...);
-        };
-        if constexpr (std::is_void_v<Result>)
-        {
-            call();
-            return nullptr;
-        }
-        else
-            return BoxResult(call());
-    }
-    (std::make_index_sequence<kCount>{});
-}
-
-template<class... A>
-std::vector<TypeReference> ParameterTypes(std::tuple<A...>*)
-{
-    return {TypeOf<A>()...};
+    return made;
 }
 
 template<class... Attributes>
-std::vector<ClassResolver> AttributeList()
+std::vector<AttributeDescription> AttributeList()
 {
-    return {&ClassOf<Attributes>...};
+    return {AttributeDescription{&ClassOf<Attributes>, {}, {}}...};
 }
 
-struct FieldItem
+// What field and method items share: attributes listed after them, the item handed back as its
+// own type.
+template<class Item>
+struct AttributedItem
 {
-    Field field;
     template<class... Attributes>
-    FieldItem With() &&
+    Item With() &&
     {
-        field.attributes = AttributeList<Attributes...>();
-        return std::move(*this);
+        Item& item = static_cast<Item&>(*this);
+        item.AttributeDescriptions() = AttributeList<Attributes...>();
+        return std::move(item);
+    }
+    // Attributes built with arguments (corvane::Attribute).
+    template<class... Descriptions>
+    Item With(Descriptions&&... descriptions) &&
+    {
+        Item& item = static_cast<Item&>(*this);
+        (item.AttributeDescriptions().push_back(std::forward<Descriptions>(descriptions)), ...);
+        return std::move(item);
     }
 };
 
-struct MethodItem
+struct FieldItem : AttributedItem<FieldItem>
 {
-    Method method;
-    template<class... Attributes>
-    MethodItem With() &&
-    {
-        method.attributes = AttributeList<Attributes...>();
-        return std::move(*this);
-    }
+    explicit FieldItem(Field made) : field(std::move(made)) {}
+    std::vector<AttributeDescription>& AttributeDescriptions() { return field.attributes; }
+    Field field;
+};
+
+// An instance field as CORVANE_FIELD lists it, with what the completeness check of value types
+// needs to know at compile time: its C++ type and offset.
+template<class F, size_t Offset>
+struct ValueFieldItem : AttributedItem<ValueFieldItem<F, Offset>>
+{
+    explicit ValueFieldItem(Field made) : field(std::move(made)) {}
+    std::vector<AttributeDescription>& AttributeDescriptions() { return field.attributes; }
+    operator FieldItem() && { return FieldItem(std::move(field)); }
+    Field field;
+};
+
+struct MethodItem : AttributedItem<MethodItem>
+{
+    explicit MethodItem(Method made) : method(std::move(made)) {}
+    std::vector<AttributeDescription>& AttributeDescriptions() { return method.attributes; }
+    // One compiled instantiation of a generic method over these type arguments (Generics.h).
+    template<class... TypeArguments>
     MethodItem AsGenericInstance() &&
     {
         method.isGenericInstance = true;
+        method.genericArguments = {TypeOf<TypeArguments>()...};
         return std::move(*this);
     }
+    Method method;
 };
 
 struct InterfacesItem
@@ -234,7 +137,7 @@ struct InterfacesItem
 };
 struct AttributesItem
 {
-    std::vector<ClassResolver> attributes;
+    std::vector<AttributeDescription> attributes;
 };
 struct DeclaringClassItem
 {
@@ -243,8 +146,14 @@ struct DeclaringClassItem
 struct FinalizerItem
 {
 };
+struct InitializerItem
+{
+    ClassInitializer initializer;
+};
 struct GenericDefinitionItem
 {
+    int parameterCount;
+    ClassResolver sharedInstance;
 };
 struct KindItem
 {
@@ -254,13 +163,29 @@ struct KindItem
 template<class F>
 FieldItem MakeField(const char* name, size_t offset, uint16_t flags)
 {
-    return FieldItem{Field{name, TypeOf<F>(), static_cast<uint32_t>(offset), flags, {}, nullptr, 0, nullptr}};
+    Field field;
+    field.name = name;
+    field.type = TypeOf<F>();
+    field.offset = static_cast<uint32_t>(offset);
+    field.flags = flags;
+    return FieldItem{std::move(field)};
+}
+
+template<class F, size_t Offset>
+ValueFieldItem<F, Offset> MakeValueField(const char* name, uint16_t flags)
+{
+    return ValueFieldItem<F, Offset>(std::move(MakeField<F>(name, Offset, flags).field));
 }
 
 template<class F>
 FieldItem MakeStaticField(const char* name, F* address, uint16_t flags)
 {
-    return FieldItem{Field{name, TypeOf<F>(), 0, static_cast<uint16_t>(flags | kFieldStatic), {}, address, 0, nullptr}};
+    Field field;
+    field.name = name;
+    field.type = TypeOf<F>();
+    field.flags = static_cast<uint16_t>(flags | kFieldStatic);
+    field.staticAddress = address;
+    return FieldItem{std::move(field)};
 }
 
 template<auto Function>
@@ -269,15 +194,86 @@ MethodItem MakeMethod(const char* name, uint16_t flags = kMethodPublic)
     using Traits = FunctionTraits<decltype(Function)>;
     if (Traits::kIsStatic)
         flags |= kMethodStatic;
-    return MethodItem{Method{name,
-                             flags,
-                             TypeOf<typename Traits::Result>(),
-                             ParameterTypes(static_cast<typename Traits::Arguments*>(nullptr)),
-                             &MethodThunk<Function>,
-                             false,
-                             false,
-                             {},
-                             nullptr}};
+    Method method = MethodSignature<decltype(Function)>(name, flags);
+    method.invoker = &MethodThunk<Function>;
+    return MethodItem{std::move(method)};
+}
+
+// The completeness check of value types: sorted by offset, the listed fields must follow each
+// other with no more room between them (and after the last) than alignment leaves, and never
+// room for a pointer, which an undeclared reference would need.
+struct FieldSpan
+{
+    size_t offset;
+    size_t size;
+    size_t alignment;
+};
+
+constexpr size_t AlignUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
+
+constexpr bool RoomForPointer(size_t begin, size_t end)
+{
+    return AlignUp(begin, alignof(void*)) + sizeof(void*) <= end;
+}
+
+template<class Item>
+constexpr void AppendFieldSpan(FieldSpan* spans, size_t& count)
+{
+    if constexpr (requires { Item::kIsValueField; })
+        spans[count++] = FieldSpan{Item::kOffset, Item::kSize, Item::kAlignment};
+}
+
+template<class F, size_t Offset>
+struct ValueFieldTraits
+{
+    static constexpr bool kIsValueField = true;
+    static constexpr size_t kOffset = Offset;
+    static constexpr size_t kSize = sizeof(F);
+    static constexpr size_t kAlignment = alignof(F);
+};
+
+template<class Item>
+struct FieldTraitsOf
+{
+};
+template<class F, size_t Offset>
+struct FieldTraitsOf<ValueFieldItem<F, Offset>> : ValueFieldTraits<F, Offset>
+{
+};
+
+template<class Self, class... Items>
+constexpr bool FieldsCoverValueType()
+{
+    if constexpr (std::is_empty_v<Self>)
+        return true;
+    else
+    {
+        FieldSpan spans[sizeof...(Items) + 1] = {};
+        size_t count = 0;
+        (AppendFieldSpan<FieldTraitsOf<Items>>(spans, count), ...);
+        for (size_t i = 1; i < count; ++i) // insertion sort: a handful of fields
+        {
+            for (size_t j = i; j > 0 && spans[j].offset < spans[j - 1].offset; --j)
+            {
+                const FieldSpan swapped = spans[j];
+                spans[j] = spans[j - 1];
+                spans[j - 1] = swapped;
+            }
+        }
+        size_t covered = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (spans[i].offset > covered &&
+                (spans[i].offset != AlignUp(covered, spans[i].alignment) || RoomForPointer(covered, spans[i].offset)))
+                return false;
+            if (spans[i].offset + spans[i].size > covered)
+                covered = spans[i].offset + spans[i].size;
+        }
+        return sizeof(Self) == AlignUp(covered, alignof(Self)) && !RoomForPointer(covered, sizeof(Self));
+    }
 }
 
 // Registers the class with its image before main runs.
@@ -304,6 +300,7 @@ private:
     void AddOne(AttributesItem&& item);
     void AddOne(DeclaringClassItem&& item);
     void AddOne(FinalizerItem&& item);
+    void AddOne(InitializerItem&& item);
     void AddOne(GenericDefinitionItem&& item);
     void AddOne(KindItem&& item);
 
@@ -311,12 +308,25 @@ private:
     bool m_ValueType;
 };
 
+// The items of a value type, refused at compile time when its fields leave a member undeclared.
+template<class Self, class... Items>
+void AddValueTypeItems(ClassBuilder& builder, Items&&... items)
+{
+    static_assert(FieldsCoverValueType<Self, std::remove_cvref_t<Items>...>(),
+                  "every member of a value type must be listed with CORVANE_FIELD: the collector scans its arrays and "
+                  "boxes by the listed fields only");
+    builder.Add(std::forward<Items>(items)...);
+}
+
 // The class record, before its fields and methods are added (registered with the image unless
 // it is a generic instance).
 Class& NewClassRecord(Image* image, const char* namespaceName, const char* name, const Class* parent, uint32_t flags,
                       bool registerWithImage);
 const Class& ValueTypeBaseClass();
 const Class& EnumBaseClass();
+// Records a compiled instance of a generic class definition, so that closing the definition
+// over the same arguments at run time finds it (Generics.h).
+void RegisterCompiledGenericInstance(const Class& instance);
 
 template<class T>
 Object* ConstructObject(void* memory)
@@ -324,18 +334,26 @@ Object* ConstructObject(void* memory)
     return new (memory) T;
 }
 
+// A generic class instance as its C++ template names it: the definition and the type arguments.
+struct GenericInstanceOf
+{
+    const Class* definition = nullptr;
+    std::vector<TypeReference> arguments;
+};
+
 template<class T, class Describe>
 const Class& BuildReferenceClass(Image* image, const char* namespaceName, const char* name, uint32_t flags,
-                                 Describe describe, const Class* genericDefinition = nullptr)
+                                 Describe describe, GenericInstanceOf generic = {})
 {
     static_assert(std::is_base_of_v<Object, T>, "a script class derives from corvane::Object");
     const Class* parent = nullptr;
     if constexpr (!std::is_void_v<typename T::Super>)
         parent = &ClassOf<typename T::Super>();
-    Class& klass = NewClassRecord(image, namespaceName, name, parent, flags, genericDefinition == nullptr);
+    Class& klass = NewClassRecord(image, namespaceName, name, parent, flags, generic.definition == nullptr);
     klass.SetInstanceSize(sizeof(T));
     klass.SetArrayConstructor(&ConstructArray<T*>);
-    klass.SetGenericDefinition(genericDefinition);
+    if (generic.definition != nullptr)
+        klass.SetGenericInstance(*generic.definition, std::move(generic.arguments));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     {
         if ((flags & (kClassAbstract | kClassInterface)) == 0)
@@ -343,6 +361,8 @@ const Class& BuildReferenceClass(Image* image, const char* namespaceName, const 
     }
     ClassBuilder builder(klass, false);
     describe(builder);
+    if (klass.IsGenericInstance())
+        RegisterCompiledGenericInstance(klass);
     return klass;
 }
 
@@ -399,6 +419,40 @@ detail::AttributesItem ClassAttributes()
 {
     return {detail::AttributeList<Attributes...>()};
 }
+// A custom attribute built with constructor arguments: numbers, enum values, text, null, or a
+// type (TypeArgument<T>()). Fields of the attribute set after its constructor follow with Set.
+// Lists with the class's other pieces through ClassAttributes, or on a field or method through
+// With: CORVANE_FIELD(m_Speed, kFieldPrivate).With(Attribute<FormerName>("speed")).
+struct AttributeSpec : AttributeDescription
+{
+    template<class V>
+    AttributeSpec Set(const char* fieldName, V value) &&
+    {
+        fields.emplace_back(fieldName, detail::MakeAttributeValue(value));
+        return std::move(*this);
+    }
+};
+template<class A, class... Arguments>
+AttributeSpec Attribute(Arguments... arguments)
+{
+    AttributeSpec spec;
+    spec.attributeClass = &ClassOf<A>;
+    spec.arguments = {detail::MakeAttributeValue(arguments)...};
+    return spec;
+}
+template<class T>
+AttributeValue TypeArgument()
+{
+    AttributeValue value;
+    value.kind = AttributeValue::Kind::kType;
+    value.type = &ClassOf<T>;
+    return value;
+}
+template<class... Specs>
+detail::AttributesItem ClassAttributes(Specs... specs)
+{
+    return {{AttributeDescription(std::move(specs))...}};
+}
 template<class Outer>
 detail::DeclaringClassItem NestedIn()
 {
@@ -409,10 +463,18 @@ inline detail::FinalizerItem WithFinalizer()
 {
     return {};
 }
-// The class is a generic type definition (List`1), not an instantiation.
-inline detail::GenericDefinitionItem GenericDefinition()
+// The class initialiser (static constructor): runs once, before the class is first used
+// (ClassInitialization.h).
+inline detail::InitializerItem WithInitializer(ClassInitializer initializer)
 {
-    return {};
+    return {initializer};
+}
+// The class is a generic type definition (List`1) of that many type parameters, not an
+// instantiation; the shared instance is its compiled instance over System.Object, which classes
+// closed over reference types at run time share (Generics.h).
+inline detail::GenericDefinitionItem GenericDefinition(int parameterCount = 1, ClassResolver sharedInstance = nullptr)
+{
+    return {parameterCount, sharedInstance};
 }
 // The runtime's own classes with a type code of their own (System.String).
 inline detail::KindItem WithKind(TypeKind kind)
@@ -424,31 +486,25 @@ inline detail::KindItem WithKind(TypeKind kind)
 template<class Signature>
 detail::MethodItem AbstractMethod(const char* name, uint16_t flags = kMethodPublic)
 {
-    using Traits = detail::FunctionTraits<Signature*>;
-    return {Method{name,
-                   static_cast<uint16_t>(flags | kMethodVirtual | kMethodAbstract),
-                   TypeOf<typename Traits::Result>(),
-                   detail::ParameterTypes(static_cast<typename Traits::Arguments*>(nullptr)),
-                   nullptr,
-                   false,
-                   false,
-                   {},
-                   nullptr}};
+    return detail::MethodItem(
+        detail::MethodSignature<Signature*>(name, static_cast<uint16_t>(flags | kMethodVirtual | kMethodAbstract)));
 }
 // A generic method that is not instantiated: found in metadata, never matched by lookups by name.
+// Its compiled instantiations are methods of the same name marked AsGenericInstance.
 detail::MethodItem GenericMethodDefinition(const char* name, int parameterCount, uint16_t flags = kMethodPublic);
-// A constant field (const or static readonly value known when compiling).
+// A constant field (const or static readonly value known when compiling); the value keeps the
+// field type's exact bits (a float or double constant included).
 template<class T>
-detail::FieldItem LiteralField(const char* name, int64_t value, uint16_t flags = kFieldPrivate)
+detail::FieldItem LiteralField(const char* name, T value, uint16_t flags = kFieldPrivate)
 {
-    return {Field{name,
-                  TypeOf<T>(),
-                  0,
-                  static_cast<uint16_t>(flags | kFieldStatic | kFieldLiteral),
-                  {},
-                  nullptr,
-                  value,
-                  nullptr}};
+    static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "literal fields hold numbers");
+    static_assert(sizeof(T) <= sizeof(uint64_t));
+    Field field;
+    field.name = name;
+    field.type = TypeOf<T>();
+    field.flags = static_cast<uint16_t>(flags | kFieldStatic | kFieldLiteral);
+    memcpy(&field.literalBits, &value, sizeof(T));
+    return detail::FieldItem(std::move(field));
 }
 }
 
@@ -482,7 +538,7 @@ public:                                                                         
 
 // The items of a definition.
 #define CORVANE_FIELD(member, flags)                                                                                   \
-    corvane::detail::MakeField<decltype(Self::member)>(#member, CORVANE_OFFSETOF(Self, member), (flags))
+    corvane::detail::MakeValueField<decltype(Self::member), CORVANE_OFFSETOF(Self, member)>(#member, (flags))
 #define CORVANE_STATIC_FIELD(member, flags) corvane::detail::MakeStaticField(#member, &Self::member, (flags))
 #define CORVANE_METHOD(member, ...) corvane::detail::MakeMethod<&Self::member>(#member __VA_OPT__(, ) __VA_ARGS__)
 // A method whose script name differs from the C++ name, or an overload picked with a cast.
@@ -497,6 +553,11 @@ public:                                                                         
         static_assert(sizeof(Self) > 0);                                                                               \
         builder.Add(__VA_ARGS__);                                                                                      \
     }
+#define CORVANE_DESCRIBE_VALUE(Type, ...)                                                                              \
+    [](corvane::detail::ClassBuilder& builder) {                                                                       \
+        using Self = Type;                                                                                             \
+        corvane::detail::AddValueTypeItems<Self>(builder __VA_OPT__(, ) __VA_ARGS__);                                  \
+    }
 
 #define CORVANE_REGISTER(resolver)                                                                                     \
     static const corvane::detail::ClassRegistrar CORVANE_CONCAT(s_CorvaneRegistrar, __LINE__)                          \
@@ -505,12 +566,12 @@ public:                                                                         
     }
 
 // The definition of a class's static accessor, built once by the builder, registered before main.
-#define CORVANE_DEFINE_WITH(builder, Type, assembly, namespaceName, name, flags, ...)                                  \
+#define CORVANE_DEFINE_WITH(builder, describe, Type, assembly, namespaceName, name, flags, ...)                        \
     CORVANE_QUIET_OFFSETOF_BEGIN                                                                                       \
     const corvane::Class& Type::CorvaneStaticClass()                                                                   \
     {                                                                                                                  \
         static const corvane::Class& klass = corvane::detail::builder<Type>(                                           \
-            &assembly().GetImage(), namespaceName, name, (flags), CORVANE_DESCRIBE(Type, __VA_ARGS__));                \
+            &assembly().GetImage(), namespaceName, name, (flags), describe(Type, __VA_ARGS__));                        \
         return klass;                                                                                                  \
     }                                                                                                                  \
     CORVANE_REGISTER(&Type::CorvaneStaticClass);                                                                       \
@@ -519,15 +580,15 @@ public:                                                                         
 // In one source file: the class's assembly accessor, namespace, script name, type attribute
 // flags, then its fields, methods and other pieces in declaration order.
 #define CORVANE_DEFINE_CLASS(Type, assembly, namespaceName, name, flags, ...)                                          \
-    CORVANE_DEFINE_WITH(BuildReferenceClass, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
+    CORVANE_DEFINE_WITH(BuildReferenceClass, CORVANE_DESCRIBE, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
 
 // A value type with its size in bytes, checked against the C++ record.
 #define CORVANE_DEFINE_VALUE_TYPE(Type, size, assembly, namespaceName, name, flags, ...)                               \
     static_assert(sizeof(Type) == (size), "the value type's size differs from the declared one");                      \
-    CORVANE_DEFINE_WITH(BuildValueType, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
+    CORVANE_DEFINE_WITH(BuildValueType, CORVANE_DESCRIBE_VALUE, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
 
 #define CORVANE_DEFINE_INTERFACE(Type, assembly, namespaceName, name, flags, ...)                                      \
-    CORVANE_DEFINE_WITH(BuildInterface, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
+    CORVANE_DEFINE_WITH(BuildInterface, CORVANE_DESCRIBE, Type, assembly, namespaceName, name, flags, __VA_ARGS__)
 
 // In the enum's namespace, in one source file.
 #define CORVANE_DEFINE_ENUM(Enum, assembly, namespaceName, name, flags, ...)                                           \

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Domain.h"
 
 #include "Platform/Corvane/Collector.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Threads.h"
 
 #include <atomic>
@@ -62,6 +63,7 @@ Domain* ScriptRuntimeInit(const char* domainName)
 {
     InitializeCollector();
     AttachMainThread();
+    PrepareOutOfMemoryException();
     Domain* existing = s_Domain.load(std::memory_order_acquire);
     if (existing != nullptr)
         return existing;

@@ -1,9 +1,16 @@
 #include "Platform/Corvane/Exceptions.h"
 
+#include "Platform/Corvane/Diagnostics.h"
 #include "Platform/Corvane/Invoke.h"
+#include "Platform/Corvane/System/AppDomain.h"
+
+#include <cxxabi.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 namespace System
@@ -24,6 +31,8 @@ namespace corvane
 namespace
 {
 std::atomic<UnhandledExceptionReporter> s_Reporter{nullptr};
+// In global data, which the collector scans: kept alive for the process.
+std::atomic<Exception*> s_OutOfMemory{nullptr};
 }
 
 Exception* CreateException(const Image& image, const char* namespaceName, const char* name, const char* message)
@@ -83,15 +92,122 @@ void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter)
     s_Reporter.store(reporter, std::memory_order_release);
 }
 
+bool CallNativeUnhandledExceptionReporter(Object* exception, const char* where)
+{
+    UnhandledExceptionReporter reporter = s_Reporter.load(std::memory_order_acquire);
+    if (reporter == nullptr)
+        return false;
+    const bool isException = exception == nullptr || exception->GetClass().IsSubclassOf(ClassOf<Exception>(), false);
+    reporter(isException ? static_cast<Exception*>(exception) : nullptr, where);
+    return true;
+}
+
 void ReportUnhandledException(Exception* exception, const char* where)
 {
-    if (UnhandledExceptionReporter reporter = s_Reporter.load(std::memory_order_acquire))
+    try
     {
-        reporter(exception, where);
-        return;
+        System::AppDomain::get_CurrentDomain()->RaiseUnhandledException(exception, where);
     }
-    const std::string text = exception != nullptr ? exception->ToString()->ToUtf8() : std::string("(null exception)");
-    fprintf(stderr, "Unhandled script exception in %s: %s\n", where, text.c_str());
+    catch (...)
+    {
+        fprintf(stderr, "Unhandled script exception in %s (%s); reporting it failed\n", where,
+                exception != nullptr ? exception->GetClass().GetFullName() : "null");
+    }
+}
+
+Exception* GetOutOfMemoryException()
+{
+    if (Exception* prepared = s_OutOfMemory.load(std::memory_order_acquire))
+        return prepared;
+    try
+    {
+        PrepareOutOfMemoryException();
+    }
+    catch (...)
+    {
+        // Only when memory ran out before the runtime started: nothing can be raised then.
+        fputs("Script runtime: out of memory before the runtime started\n", stderr);
+        std::abort();
+    }
+    return s_OutOfMemory.load(std::memory_order_acquire);
+}
+
+void PrepareOutOfMemoryException()
+{
+    if (s_OutOfMemory.load(std::memory_order_acquire) != nullptr)
+        return;
+    Exception* exception = CreateException(CoreLibrary().GetImage(), "System", "OutOfMemoryException",
+                                           "Insufficient memory to continue the execution of the program.");
+    exception->SetStackTrace(String::Empty());
+    Exception* expected = nullptr;
+    s_OutOfMemory.compare_exchange_strong(expected, exception, std::memory_order_acq_rel);
+}
+
+Exception* CurrentExceptionAsScriptException()
+{
+    const char* what = "A native exception of unknown type was raised";
+    try
+    {
+        throw;
+    }
+    catch (const ScriptThrow& thrown)
+    {
+        return thrown.GetException();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return GetOutOfMemoryException();
+    }
+    catch (abi::__forced_unwind&)
+    {
+        throw;
+    }
+    catch (const std::exception& failure)
+    {
+        what = failure.what();
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        Exception* exception = CreateException(CoreLibrary().GetImage(), "System", "InvalidOperationException", what);
+        const std::string trace = CurrentStackTrace();
+        exception->SetStackTrace(String::New(trace.c_str(), trace.size()));
+        return exception;
+    }
+    catch (...)
+    {
+        return GetOutOfMemoryException();
+    }
+}
+
+void ReportCurrentExceptionAtBoundary(const char* where)
+{
+    try
+    {
+        throw;
+    }
+    catch (const ScriptThrow& thrown)
+    {
+        ReportUnhandledException(thrown.GetException(), where);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ReportUnhandledException(GetOutOfMemoryException(), where);
+    }
+    catch (abi::__forced_unwind&)
+    {
+        throw;
+    }
+    catch (const std::exception& failure)
+    {
+        ReportRuntimeError("Native exception in %s: %s", where, failure.what());
+    }
+    catch (...)
+    {
+        ReportRuntimeError("Native exception of unknown type in %s", where);
+    }
 }
 }
 
@@ -99,27 +215,47 @@ using namespace corvane;
 
 CORVANE_DEFINE_CLASS(System::Exception, CoreLibrary, "System", "Exception", kClassPublic | kClassSerializable,
                      CORVANE_FIELD(m_Message, kFieldPrivate), CORVANE_FIELD(m_StackTrace, kFieldPrivate),
-                     CORVANE_FIELD(m_InnerException, kFieldPrivate), CORVANE_METHOD(get_Message),
-                     CORVANE_METHOD(get_StackTrace), CORVANE_METHOD(get_InnerException),
+                     CORVANE_FIELD(m_InnerException, kFieldPrivate), CORVANE_FIELD(m_HResult, kFieldPrivate),
+                     CORVANE_METHOD(get_Message), CORVANE_METHOD(get_StackTrace), CORVANE_METHOD(get_InnerException),
+                     CORVANE_METHOD(get_HResult), CORVANE_METHOD(set_HResult),
                      CORVANE_METHOD(ToString, kMethodPublic | kMethodVirtual))
-CORVANE_DEFINE_CLASS(System::SystemException, CoreLibrary, "System", "SystemException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::NullReferenceException, CoreLibrary, "System", "NullReferenceException",
-                     kClassPublic | kClassSerializable)
 CORVANE_DEFINE_CLASS(System::ArgumentException, CoreLibrary, "System", "ArgumentException",
                      kClassPublic | kClassSerializable, CORVANE_FIELD(m_ParamName, kFieldPrivate),
                      CORVANE_METHOD(get_ParamName))
-CORVANE_DEFINE_CLASS(System::ArgumentOutOfRangeException, CoreLibrary, "System", "ArgumentOutOfRangeException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::ArgumentNullException, CoreLibrary, "System", "ArgumentNullException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::InvalidOperationException, CoreLibrary, "System", "InvalidOperationException",
-                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::TypeInitializationException, CoreLibrary, "System", "TypeInitializationException",
+                     kClassPublic | kClassSealed | kClassSerializable, CORVANE_FIELD(m_TypeName, kFieldPrivate),
+                     CORVANE_METHOD(get_TypeName))
+
+#define CORVANE_DEFINE_EXCEPTION(Type, namespaceName, name)                                                            \
+    CORVANE_DEFINE_CLASS(Type, CoreLibrary, namespaceName, name, kClassPublic | kClassSerializable)
+
+// Raised only by the runtime itself, never derived from.
 CORVANE_DEFINE_CLASS(System::IndexOutOfRangeException, CoreLibrary, "System", "IndexOutOfRangeException",
                      kClassPublic | kClassSealed | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::OverflowException, CoreLibrary, "System", "OverflowException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::MissingMethodException, CoreLibrary, "System", "MissingMethodException",
-                     kClassPublic | kClassSerializable)
-CORVANE_DEFINE_CLASS(System::Security::SecurityException, CoreLibrary, "System.Security", "SecurityException",
-                     kClassPublic | kClassSerializable)
+CORVANE_DEFINE_CLASS(System::StackOverflowException, CoreLibrary, "System", "StackOverflowException",
+                     kClassPublic | kClassSealed | kClassSerializable)
+CORVANE_DEFINE_EXCEPTION(System::SystemException, "System", "SystemException")
+CORVANE_DEFINE_EXCEPTION(System::NullReferenceException, "System", "NullReferenceException")
+CORVANE_DEFINE_EXCEPTION(System::InvalidOperationException, "System", "InvalidOperationException")
+CORVANE_DEFINE_EXCEPTION(System::ArithmeticException, "System", "ArithmeticException")
+CORVANE_DEFINE_EXCEPTION(System::OverflowException, "System", "OverflowException")
+CORVANE_DEFINE_EXCEPTION(System::DivideByZeroException, "System", "DivideByZeroException")
+CORVANE_DEFINE_EXCEPTION(System::InvalidCastException, "System", "InvalidCastException")
+CORVANE_DEFINE_EXCEPTION(System::NotImplementedException, "System", "NotImplementedException")
+CORVANE_DEFINE_EXCEPTION(System::NotSupportedException, "System", "NotSupportedException")
+CORVANE_DEFINE_EXCEPTION(System::OutOfMemoryException, "System", "OutOfMemoryException")
+CORVANE_DEFINE_EXCEPTION(System::MemberAccessException, "System", "MemberAccessException")
+CORVANE_DEFINE_EXCEPTION(System::MissingMemberException, "System", "MissingMemberException")
+CORVANE_DEFINE_EXCEPTION(System::MissingMethodException, "System", "MissingMethodException")
+CORVANE_DEFINE_EXCEPTION(System::MissingFieldException, "System", "MissingFieldException")
+CORVANE_DEFINE_EXCEPTION(System::FieldAccessException, "System", "FieldAccessException")
+CORVANE_DEFINE_EXCEPTION(System::TypeLoadException, "System", "TypeLoadException")
+CORVANE_DEFINE_EXCEPTION(System::ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException")
+CORVANE_DEFINE_EXCEPTION(System::ArgumentNullException, "System", "ArgumentNullException")
+CORVANE_DEFINE_EXCEPTION(System::Collections::Generic::KeyNotFoundException, "System.Collections.Generic",
+                         "KeyNotFoundException")
+CORVANE_DEFINE_EXCEPTION(System::Reflection::AmbiguousMatchException, "System.Reflection", "AmbiguousMatchException")
+CORVANE_DEFINE_EXCEPTION(System::Reflection::TargetException, "System.Reflection", "TargetException")
+CORVANE_DEFINE_EXCEPTION(System::Reflection::TargetParameterCountException, "System.Reflection",
+                         "TargetParameterCountException")
+CORVANE_DEFINE_EXCEPTION(System::Security::SecurityException, "System.Security", "SecurityException")

@@ -18,6 +18,9 @@ class Exception : public corvane::Object
     corvane::String* get_Message() { return m_Message; }
     corvane::String* get_StackTrace() { return m_StackTrace; }
     Exception* get_InnerException() { return m_InnerException; }
+    // The error code that stands for the exception's class outside script code.
+    int32_t get_HResult() { return m_HResult; }
+    void set_HResult(int32_t value) { m_HResult = value; }
     // "ClassFullName: message", then the stack trace on the next line when there is one.
     virtual corvane::String* ToString();
 
@@ -29,21 +32,40 @@ private:
     corvane::String* m_Message = nullptr;
     corvane::String* m_StackTrace = nullptr;
     Exception* m_InnerException = nullptr;
+    int32_t m_HResult = static_cast<int32_t>(0x80131500);
 };
 
-class SystemException : public Exception
-{
-    CORVANE_CLASS(SystemException, Exception)
-};
+// The exception classes of the base library; each constructor sets the class's error code.
+#define CORVANE_EXCEPTION_CLASS(Name, Base, hresult)                                                                   \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        CORVANE_CLASS(Name, Base)                                                                                      \
+        Name() { set_HResult(static_cast<int32_t>(hresult)); }                                                         \
+    };
 
-class NullReferenceException : public SystemException
-{
-    CORVANE_CLASS(NullReferenceException, SystemException)
-};
+CORVANE_EXCEPTION_CLASS(SystemException, Exception, 0x80131501)
+CORVANE_EXCEPTION_CLASS(NullReferenceException, SystemException, 0x80004003)
+CORVANE_EXCEPTION_CLASS(InvalidOperationException, SystemException, 0x80131509)
+CORVANE_EXCEPTION_CLASS(IndexOutOfRangeException, SystemException, 0x80131508)
+CORVANE_EXCEPTION_CLASS(ArithmeticException, SystemException, 0x80070216)
+CORVANE_EXCEPTION_CLASS(OverflowException, ArithmeticException, 0x80131516)
+CORVANE_EXCEPTION_CLASS(DivideByZeroException, ArithmeticException, 0x80020012)
+CORVANE_EXCEPTION_CLASS(InvalidCastException, SystemException, 0x80004002)
+CORVANE_EXCEPTION_CLASS(NotImplementedException, SystemException, 0x80004001)
+CORVANE_EXCEPTION_CLASS(NotSupportedException, SystemException, 0x80131515)
+CORVANE_EXCEPTION_CLASS(OutOfMemoryException, SystemException, 0x8007000E)
+CORVANE_EXCEPTION_CLASS(StackOverflowException, SystemException, 0x800703E9)
+CORVANE_EXCEPTION_CLASS(MemberAccessException, SystemException, 0x8013151A)
+CORVANE_EXCEPTION_CLASS(MissingMemberException, MemberAccessException, 0x80131512)
+CORVANE_EXCEPTION_CLASS(MissingMethodException, MissingMemberException, 0x80131513)
+CORVANE_EXCEPTION_CLASS(MissingFieldException, MissingMemberException, 0x80131511)
+CORVANE_EXCEPTION_CLASS(FieldAccessException, MemberAccessException, 0x80131507)
+CORVANE_EXCEPTION_CLASS(TypeLoadException, SystemException, 0x80131522)
 
 class ArgumentException : public SystemException
 {
     CORVANE_CLASS(ArgumentException, SystemException)
+    ArgumentException() { set_HResult(static_cast<int32_t>(0x80070057)); }
     corvane::String* get_ParamName() { return m_ParamName; }
     void SetParamName(corvane::String* name) { m_ParamName = name; }
 
@@ -51,43 +73,40 @@ private:
     corvane::String* m_ParamName = nullptr;
 };
 
-class ArgumentOutOfRangeException : public ArgumentException
+CORVANE_EXCEPTION_CLASS(ArgumentOutOfRangeException, ArgumentException, 0x80131502)
+CORVANE_EXCEPTION_CLASS(ArgumentNullException, ArgumentException, 0x80004003)
+
+// Raised on every use of a class whose initialiser raised; the inner exception is the one the
+// initialiser raised.
+class TypeInitializationException : public SystemException
 {
-    CORVANE_CLASS(ArgumentOutOfRangeException, ArgumentException)
+    CORVANE_CLASS(TypeInitializationException, SystemException)
+    TypeInitializationException() { set_HResult(static_cast<int32_t>(0x80131534)); }
+    corvane::String* get_TypeName() { return m_TypeName; }
+    void SetTypeName(corvane::String* name) { m_TypeName = name; }
+
+private:
+    corvane::String* m_TypeName = nullptr;
 };
 
-class ArgumentNullException : public ArgumentException
+namespace Collections::Generic
 {
-    CORVANE_CLASS(ArgumentNullException, ArgumentException)
-};
+CORVANE_EXCEPTION_CLASS(KeyNotFoundException, SystemException, 0x80131577)
+}
 
-class InvalidOperationException : public SystemException
+namespace Reflection
 {
-    CORVANE_CLASS(InvalidOperationException, SystemException)
-};
-
-class IndexOutOfRangeException : public SystemException
-{
-    CORVANE_CLASS(IndexOutOfRangeException, SystemException)
-};
-
-class OverflowException : public SystemException
-{
-    CORVANE_CLASS(OverflowException, SystemException)
-};
-
-class MissingMethodException : public SystemException
-{
-    CORVANE_CLASS(MissingMethodException, SystemException)
-};
+CORVANE_EXCEPTION_CLASS(AmbiguousMatchException, SystemException, 0x8000211D)
+CORVANE_EXCEPTION_CLASS(TargetException, Exception, 0x80131603)
+CORVANE_EXCEPTION_CLASS(TargetParameterCountException, Exception, 0x8002000E)
+}
 
 namespace Security
 {
-class SecurityException : public SystemException
-{
-    CORVANE_CLASS(SecurityException, SystemException)
-};
+CORVANE_EXCEPTION_CLASS(SecurityException, SystemException, 0x8013150A)
 }
+
+#undef CORVANE_EXCEPTION_CLASS
 }
 
 namespace corvane
@@ -122,14 +141,33 @@ Exception* NewMissingMethodException(const char* message);
 // CreateException, then Raise.
 [[noreturn]] void RaiseException(const Image& image, const char* namespaceName, const char* name, const char* message);
 
-// Where a script exception that nothing may catch goes (finalizers, host callbacks): to the
-// installed reporter, else to standard error.
+// Where a script exception that nothing may catch goes (finalizers, host callbacks): the
+// domain's unhandled-exception event (System/AppDomain.h), whose first subscriber is the native
+// reporter the engine installs here; with no subscriber at all, standard error. When reporting
+// fails (out of memory), a fixed line goes to standard error.
 typedef void (*UnhandledExceptionReporter)(Exception* exception, const char* where);
 void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter);
 void ReportUnhandledException(Exception* exception, const char* where);
+// Calls the installed native reporter; false when none is installed.
+bool CallNativeUnhandledExceptionReporter(Object* exception, const char* where);
 
-// Runs a host callback's body; a script exception it raises is reported, never passed on into
-// the C code that called the callback. Returns false when one was raised.
+// The one System.OutOfMemoryException, made when the runtime starts: the out-of-memory path raises
+// and reports it without allocating. Its message and stack trace never change.
+Exception* GetOutOfMemoryException();
+void PrepareOutOfMemoryException();
+
+// Inside a catch block: the exception being handled as a script exception. A script exception is
+// itself; std::bad_alloc is the prepared out-of-memory exception; any other native exception
+// becomes a System.InvalidOperationException naming it. A thread's forced unwinding (cancellation)
+// is not an error and is thrown on.
+Exception* CurrentExceptionAsScriptException();
+// Inside a catch block at a boundary nothing may cross: reports the exception being handled,
+// whatever its type; rethrows only a thread's forced unwinding.
+void ReportCurrentExceptionAtBoundary(const char* where);
+
+// Runs a host callback's body; whatever it raises, a script exception or a native one, is
+// reported, never passed on into the C code that called the callback. Returns false when
+// something was raised.
 template<class Body>
 bool CatchAtHostBoundary(const char* where, Body&& body)
 {
@@ -138,9 +176,9 @@ bool CatchAtHostBoundary(const char* where, Body&& body)
         body();
         return true;
     }
-    catch (const ScriptThrow& thrown)
+    catch (...)
     {
-        ReportUnhandledException(thrown.GetException(), where);
+        ReportCurrentExceptionAtBoundary(where);
         return false;
     }
 }

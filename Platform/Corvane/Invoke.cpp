@@ -1,37 +1,45 @@
 #include "Platform/Corvane/Invoke.h"
 
+#include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Metadata.h"
+#include "Platform/Corvane/StackGuard.h"
 
 #include <cstring>
-#include <exception>
-#include <new>
 #include <string>
 
 namespace corvane
 {
 namespace
 {
-// One script method being run by this thread; frames live on the stack of ScriptRuntimeInvoke.
+// One script method being run by this thread; frames live on the stack of InvokeMethod.
 struct InvokeFrame
 {
     const Method* method;
-    const InvokeFrame* previous;
+    InvokeFrame* previous;
+    const char* file;
+    int32_t line;
 };
 
-thread_local const InvokeFrame* t_TopFrame = nullptr;
+thread_local InvokeFrame* t_TopFrame = nullptr;
 
 class FrameScope
 {
 public:
-    explicit FrameScope(const Method& method) : m_Frame{&method, t_TopFrame} { t_TopFrame = &m_Frame; }
+    explicit FrameScope(const Method& method) : m_Frame{&method, t_TopFrame, nullptr, 0} { t_TopFrame = &m_Frame; }
     ~FrameScope() { t_TopFrame = m_Frame.previous; }
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
+    void SetMethod(const Method& method) { m_Frame.method = &method; }
 
 private:
     InvokeFrame m_Frame;
 };
+
+[[noreturn]] void RaiseArgumentException(const std::string& text)
+{
+    RaiseException(CoreLibrary().GetImage(), "System", "ArgumentException", text.c_str());
+}
 
 // The arguments must fit the parameters before the compiled method reads them: a value or
 // by-reference parameter needs the address of a value, a reference parameter null or an object
@@ -43,86 +51,119 @@ void CheckArguments(const Method& method, void** arguments)
         const Type& type = method.parameters[static_cast<size_t>(i)].Resolve();
         void* argument = arguments != nullptr ? arguments[i] : nullptr;
         const Class& expected = type.GetClass();
-        std::string problem;
         if (type.IsByReference() || expected.IsValueType())
         {
             if (argument == nullptr)
-                problem =
-                    std::string("Argument ") + std::to_string(i) + " of " + expected.GetFullName() + " is missing";
+                RaiseArgumentException(std::string("Argument ") + std::to_string(i) + " of " + expected.GetFullName() +
+                                       " is missing");
         }
         else if (argument != nullptr && !static_cast<Object*>(argument)->GetClass().IsSubclassOf(expected, true))
         {
-            problem = std::string("Object of type '") + static_cast<Object*>(argument)->GetClass().GetFullName() +
-                      "' cannot be converted to type '" + expected.GetFullName() + "'.";
+            RaiseArgumentException(std::string("Object of type '") +
+                                   static_cast<Object*>(argument)->GetClass().GetFullName() +
+                                   "' cannot be converted to type '" + expected.GetFullName() + "'.");
         }
-        if (!problem.empty())
-            RaiseException(CoreLibrary().GetImage(), "System", "ArgumentException", problem.c_str());
     }
 }
 
-Exception* ExceptionForNativeFailure(const char* className, const char* message)
+// Runs the body; a script exception or a native failure lands in *exception.
+template<class Body>
+bool CatchAtInvocationBoundary(System::Exception** exception, Body&& body)
 {
-    Exception* exception = CreateException(CoreLibrary().GetImage(), "System", className, message);
-    const std::string trace = CurrentStackTrace();
-    exception->SetStackTrace(String::New(trace.c_str(), trace.size()));
-    return exception;
+    Exception* ignored = nullptr;
+    Exception** out = exception != nullptr ? exception : &ignored;
+    *out = nullptr;
+    try
+    {
+        body();
+        return true;
+    }
+    catch (...)
+    {
+        // Nothing passes: a native exception of any type becomes a script exception, and running
+        // out of memory the prepared one, so that this path allocates nothing.
+        *out = CurrentExceptionAsScriptException();
+    }
+    return false;
+}
+
+bool IsOverridable(const Method& method)
+{
+    return !method.IsStatic() && (method.flags & (kMethodVirtual | kMethodAbstract)) != 0;
 }
 }
 
 const Method& GetVirtualMethod(Object* object, const Method& method)
 {
-    if (object == nullptr || method.IsStatic() || (method.flags & (kMethodVirtual | kMethodAbstract)) == 0)
+    if (object == nullptr || !IsOverridable(method))
         return method;
     for (const Class* walk = &object->GetClass(); walk != nullptr; walk = walk->GetParent())
     {
         for (const Method& candidate : walk->GetMethods())
         {
             if (candidate.invoker != nullptr && !candidate.IsStatic() && strcmp(candidate.name, method.name) == 0 &&
-                candidate.GetParameterCount() == method.GetParameterCount())
+                candidate.HasSameParameters(method))
                 return candidate;
         }
     }
     return method;
 }
 
+void InvokeMethod(const Method& method, Object* object, void** arguments, void* result)
+{
+    InvokeDepthScope depth;
+    FrameScope frame(method);
+    if (method.IsStatic())
+        object = nullptr;
+    else if (object == nullptr)
+        Raise(nullptr);
+    else if (!object->GetClass().IsSubclassOf(*method.declaringClass, true))
+        RaiseArgumentException("Object does not match target type.");
+    CheckArguments(method, arguments);
+    if (method.declaringClass->GetCodeClass().GetInitializer() != nullptr &&
+        (method.IsStatic() || method.IsConstructor()))
+        EnsureClassInitialized(*method.declaringClass);
+    const Method& target = GetVirtualMethod(object, method);
+    frame.SetMethod(target);
+    if (target.invoker == nullptr)
+    {
+        const std::string text = std::string("Cannot invoke ") + method.declaringClass->GetFullName() +
+                                 "::" + method.name + ": it has no body";
+        RaiseException(CoreLibrary().GetImage(), "System", "InvalidOperationException", text.c_str());
+    }
+    target.invoker(object, arguments, result);
+}
+
+Object* InvokeMethodBoxed(const Method& method, Object* object, void** arguments)
+{
+    switch (method.resultKind)
+    {
+    case ResultKind::kVoid: InvokeMethod(method, object, arguments, nullptr); return nullptr;
+    case ResultKind::kReference:
+    {
+        Object* reference = nullptr;
+        InvokeMethod(method, object, arguments, &reference);
+        return reference;
+    }
+    case ResultKind::kValue: break;
+    }
+    // The value is written straight into its box.
+    Object* boxed = Box(method.returnType.ResolveClass(), nullptr);
+    InvokeMethod(method, object, arguments, Unbox(boxed));
+    return boxed;
+}
+
 Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** arguments, System::Exception** exception)
 {
-    Exception* ignored = nullptr;
-    Exception** out = exception != nullptr ? exception : &ignored;
-    *out = nullptr;
-    FrameScope frame(method);
-    try
-    {
-        if (method.IsStatic())
-            object = nullptr;
-        else if (object == nullptr)
-            Raise(nullptr);
-        else if (!object->GetClass().IsSubclassOf(*method.declaringClass, true))
-            RaiseException(CoreLibrary().GetImage(), "System", "ArgumentException",
-                           "Object does not match target type.");
-        CheckArguments(method, arguments);
-        const Method& target = GetVirtualMethod(object, method);
-        if (target.invoker == nullptr)
-        {
-            const std::string text = std::string("Cannot invoke ") + method.declaringClass->GetFullName() +
-                                     "::" + method.name + ": it has no body";
-            RaiseException(CoreLibrary().GetImage(), "System", "InvalidOperationException", text.c_str());
-        }
-        return target.invoker(object, arguments);
-    }
-    catch (const ScriptThrow& thrown)
-    {
-        *out = thrown.GetException();
-    }
-    catch (const std::bad_alloc&)
-    {
-        *out = ExceptionForNativeFailure("InvalidOperationException", "Out of memory");
-    }
-    catch (const std::exception& failure)
-    {
-        *out = ExceptionForNativeFailure("InvalidOperationException", failure.what());
-    }
-    return nullptr;
+    Object* result = nullptr;
+    CatchAtInvocationBoundary(exception, [&] { result = InvokeMethodBoxed(method, object, arguments); });
+    return result;
+}
+
+bool ScriptRuntimeInvokeInto(const Method& method, Object* object, void** arguments, void* result,
+                             System::Exception** exception)
+{
+    return CatchAtInvocationBoundary(exception, [&] { InvokeMethod(method, object, arguments, result); });
 }
 
 void RunConstructor(Object* object, System::Exception** exception)
@@ -135,15 +176,39 @@ void RunConstructor(Object* object, System::Exception** exception)
         ScriptRuntimeInvoke(*constructor, object, nullptr, exception);
 }
 
+std::vector<StackFrameInfo> CaptureStackFrames()
+{
+    std::vector<StackFrameInfo> frames;
+    for (const InvokeFrame* frame = t_TopFrame; frame != nullptr; frame = frame->previous)
+        frames.push_back(StackFrameInfo{frame->method, frame->file, frame->line});
+    return frames;
+}
+
+std::string FormatMethodForStackTrace(const Method& method)
+{
+    std::string text = method.declaringClass->GetFullName();
+    text.append(":").append(method.name).append(" (");
+    for (size_t i = 0; i < method.parameters.size(); ++i)
+    {
+        const Type& type = method.parameters[i].Resolve();
+        if (i > 0)
+            text += ',';
+        text += type.GetClass().GetFullName();
+        if (type.IsByReference())
+            text += '&';
+    }
+    return text + ")";
+}
+
 std::string CurrentStackTrace()
 {
     std::string trace;
-    for (const InvokeFrame* frame = t_TopFrame; frame != nullptr; frame = frame->previous)
+    for (const StackFrameInfo& frame : CaptureStackFrames())
     {
-        trace += frame->method->declaringClass->GetFullName();
-        trace += ':';
-        trace += frame->method->name;
-        trace += " ()\n";
+        trace += FormatMethodForStackTrace(*frame.method);
+        if (frame.file != nullptr)
+            trace.append(" (at ").append(frame.file).append(":").append(std::to_string(frame.line)).append(")");
+        trace += '\n';
     }
     return trace;
 }
@@ -151,5 +216,14 @@ std::string CurrentStackTrace()
 bool IsScriptCodeRunning()
 {
     return t_TopFrame != nullptr;
+}
+
+void MarkSourcePlace(const char* file, int32_t line)
+{
+    if (t_TopFrame != nullptr)
+    {
+        t_TopFrame->file = file;
+        t_TopFrame->line = line;
+    }
 }
 }

@@ -9,17 +9,14 @@
 
 namespace corvane
 {
-namespace
+bool HasAttributeOfClass(const std::vector<AttributeDescription>& attributes, const Class& attribute)
 {
-bool ContainsClass(const std::vector<ClassResolver>& list, const Class& wanted)
-{
-    for (ClassResolver resolve : list)
+    for (const AttributeDescription& description : attributes)
     {
-        if (&resolve() == &wanted)
+        if (&description.attributeClass() == &attribute)
             return true;
     }
     return false;
-}
 }
 
 TypeKind Type::GetKind() const
@@ -29,18 +26,47 @@ TypeKind Type::GetKind() const
 
 const Type& TypeReference::Resolve() const
 {
-    const Class& klass = resolve();
+    const Class& klass = ResolveClass();
     return byReference ? klass.GetByReferenceType() : klass.GetType();
 }
 
-bool Field::HasAttribute(const Class& attribute) const
+const void* Field::GetStaticValueAddress() const
 {
-    return ContainsClass(attributes, attribute);
+    if (IsLiteral())
+        return &literalBits;
+    return IsStatic() ? staticAddress : nullptr;
 }
 
-bool Method::HasAttribute(const Class& attribute) const
+bool Method::IsConstructor() const
 {
-    return ContainsClass(attributes, attribute);
+    return strcmp(name, ".ctor") == 0;
+}
+
+bool Method::HasSameParameters(const Method& other) const
+{
+    if (parameters.size() != other.parameters.size())
+        return false;
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        const Type& mine = parameters[i].Resolve();
+        const Type& theirs = other.parameters[i].Resolve();
+        if (&mine.GetClass() != &theirs.GetClass() || mine.IsByReference() != theirs.IsByReference())
+            return false;
+    }
+    return true;
+}
+
+bool Method::HasParameterClasses(const Class* const* classes, int count) const
+{
+    if (GetParameterCount() != count)
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        const Type& type = parameters[static_cast<size_t>(i)].Resolve();
+        if (type.IsByReference() || &type.GetClass() != classes[i])
+            return false;
+    }
+    return true;
 }
 
 Class::Class(const char* namespaceName, const char* name, const Class* parent, Image* image, uint32_t flags)
@@ -64,6 +90,33 @@ const Class* Class::GetDeclaringClass() const
 uint32_t Class::GetArrayElementSize() const
 {
     return m_IsValueType ? m_ValueSize : sizeof(void*);
+}
+
+bool Class::IsPrimitive() const
+{
+    switch (m_Kind)
+    {
+    case TypeKind::kBoolean:
+    case TypeKind::kChar:
+    case TypeKind::kI1:
+    case TypeKind::kU1:
+    case TypeKind::kI2:
+    case TypeKind::kU2:
+    case TypeKind::kI4:
+    case TypeKind::kU4:
+    case TypeKind::kI8:
+    case TypeKind::kU8:
+    case TypeKind::kR4:
+    case TypeKind::kR8:
+    case TypeKind::kIntPtr:
+    case TypeKind::kUIntPtr: return !IsEnum();
+    default: return false;
+    }
+}
+
+const Class& Class::GetGenericArgument(int index) const
+{
+    return m_GenericArguments[static_cast<size_t>(index)].ResolveClass();
 }
 
 bool Class::HasReferences() const
@@ -106,11 +159,6 @@ bool Class::IsSubclassOf(const Class& other, bool countInterfaces) const
     return false;
 }
 
-bool Class::HasAttribute(const Class& attribute) const
-{
-    return ContainsClass(m_Attributes, attribute);
-}
-
 const Field* Class::FindField(const char* name) const
 {
     for (const Field& field : m_Fields)
@@ -126,6 +174,16 @@ const Method* Class::FindMethod(const char* name, int parameterCount) const
     for (const Method& method : m_Methods)
     {
         if (strcmp(method.name, name) == 0 && (parameterCount < 0 || method.GetParameterCount() == parameterCount))
+            return &method;
+    }
+    return nullptr;
+}
+
+const Method* Class::FindMethod(const char* name, const Class* const* parameterClasses, int count) const
+{
+    for (const Method& method : m_Methods)
+    {
+        if (strcmp(method.name, name) == 0 && method.HasParameterClasses(parameterClasses, count))
             return &method;
     }
     return nullptr;
@@ -174,6 +232,31 @@ void Class::SetElementClass(const Class* element, int rank)
 {
     m_ElementClass = element;
     m_Rank = rank;
+}
+
+void Class::SetGenericInstance(const Class& definition, std::vector<TypeReference> arguments)
+{
+    m_GenericDefinition = &definition;
+    m_GenericArguments = std::move(arguments);
+    if (!m_IsValueType)
+        m_Kind = TypeKind::kGenericInstance;
+}
+
+void Class::ShareCompiledMembers(const Class& compiled)
+{
+    m_InstanceSize = compiled.m_InstanceSize;
+    m_ValueSize = compiled.m_ValueSize;
+    m_IsValueType = compiled.m_IsValueType;
+    m_HasFinalizer = compiled.m_HasFinalizer;
+    m_Constructor = compiled.m_Constructor;
+    m_CodeClass = &compiled;
+    m_ArrayConstructor.store(compiled.GetArrayConstructor(), std::memory_order_release);
+    m_Interfaces = compiled.m_Interfaces;
+    m_Attributes = compiled.m_Attributes;
+    for (const Field& field : compiled.m_Fields)
+        AddField(field);
+    for (const Method& method : compiled.m_Methods)
+        AddMethod(method);
 }
 
 void Class::AddField(Field field)

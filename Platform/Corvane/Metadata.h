@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Class metadata of the script runtime: what message dispatch by name, script serialization and
@@ -96,57 +97,129 @@ private:
     bool m_ByReference;
 };
 
-// A type named before its class is resolved.
+// A type named before its class is resolved; the runtime's own records (classes and methods
+// closed at run time) name an existing class directly instead.
 struct TypeReference
 {
-    ClassResolver resolve;
-    bool byReference;
+    ClassResolver resolve = nullptr;
+    bool byReference = false;
+    const Class* known = nullptr;
     const Type& Resolve() const;
+    const Class& ResolveClass() const { return known != nullptr ? *known : resolve(); }
 };
+
+// One constant a custom attribute is built with: a constructor argument or a field's value, as
+// the compiler of attribute arguments allows them (numbers, enum values, text, a type, null).
+struct AttributeValue
+{
+    enum class Kind : uint8_t
+    {
+        kNull,
+        kBoolean,
+        kInteger,
+        kReal,
+        kText,
+        kType,
+    };
+    Kind kind = Kind::kNull;
+    int64_t integer = 0;
+    double real = 0.0;
+    const char* text = nullptr;
+    ClassResolver type = nullptr;
+};
+
+// A custom attribute on a class, field or method: its class, the arguments its constructor is
+// run with and the fields set afterwards. Instances are made when asked for (CustomAttributes.h).
+struct AttributeDescription
+{
+    ClassResolver attributeClass = nullptr;
+    std::vector<AttributeValue> arguments;
+    std::vector<std::pair<const char*, AttributeValue>> fields;
+};
+
+bool HasAttributeOfClass(const std::vector<AttributeDescription>& attributes, const Class& attribute);
 
 struct Field
 {
-    const char* name;
-    TypeReference type;
+    const char* name = nullptr;
+    TypeReference type{};
     // Byte offset in the object, the 16-byte header counted (also for the fields of value types).
-    uint32_t offset;
-    uint16_t flags;
-    std::vector<ClassResolver> attributes;
-    // Static fields: where the value lives; literal fields: their constant value.
-    void* staticAddress;
-    int64_t literalValue;
-    const Class* declaringClass;
+    uint32_t offset = 0;
+    uint16_t flags = 0;
+    std::vector<AttributeDescription> attributes;
+    // Static fields: where the value lives.
+    void* staticAddress = nullptr;
+    // Literal fields: the constant's bytes, as many as the field's type has (a float or double
+    // constant keeps its exact bits).
+    uint64_t literalBits = 0;
+    const Class* declaringClass = nullptr;
 
     bool IsStatic() const { return (flags & (kFieldStatic | kFieldLiteral)) != 0; }
+    bool IsLiteral() const { return (flags & kFieldLiteral) != 0; }
     const Type& GetType() const { return type.Resolve(); }
-    bool HasAttribute(const Class& attribute) const;
+    bool HasAttribute(const Class& attribute) const { return HasAttributeOfClass(attributes, attribute); }
+    // The address of a static field's value, or of a literal field's constant; null for instance
+    // fields.
+    const void* GetStaticValueAddress() const;
 };
 
-// Calls the compiled method: the receiver (null for static methods) and one pointer per
-// argument: the address of a value, or the object itself for a reference. Returns the result,
-// values boxed, or null.
-typedef Object* (*MethodInvoker)(Object* self, void** arguments);
+// Calls the compiled method: the receiver (null for static methods; a boxed value for methods of
+// value types) and one pointer per argument: the address of a value, or the object itself for a
+// reference. The result is written to *result when result is not null: the value's bytes, or
+// the object pointer for a reference. The caller's slot must be as large as the result type's
+// value (ResultSlot serves every type).
+typedef void (*MethodInvoker)(Object* self, void** arguments, void* result);
+
+// A slot large enough for any method result: a reference, a built-in value or a value type of up
+// to 64 bytes. Results of larger value types are boxed by the invoke functions instead.
+struct alignas(16) ResultSlot
+{
+    static constexpr size_t kSize = 64;
+    unsigned char bytes[kSize];
+};
+
+// What a method hands back, known when it is declared: nothing, an object, or a value of the
+// result type's class.
+enum class ResultKind : uint8_t
+{
+    kVoid,
+    kReference,
+    kValue,
+};
 
 struct Method
 {
-    const char* name;
-    uint16_t flags;
-    TypeReference returnType;
+    const char* name = nullptr;
+    uint16_t flags = 0;
+    TypeReference returnType{};
+    ResultKind resultKind = ResultKind::kVoid;
     std::vector<TypeReference> parameters;
-    // Null for a generic method that is not instantiated: it cannot be called.
-    MethodInvoker invoker;
-    bool isGenericDefinition;
-    bool isGenericInstance;
-    std::vector<ClassResolver> attributes;
-    const Class* declaringClass;
+    // Null for an abstract method and for a generic method that is not instantiated: neither can
+    // be called.
+    MethodInvoker invoker = nullptr;
+    bool isGenericDefinition = false;
+    bool isGenericInstance = false;
+    std::vector<AttributeDescription> attributes;
+    const Class* declaringClass = nullptr;
+    // An instantiated generic method: its type arguments (Generics.h).
+    std::vector<TypeReference> genericArguments;
 
     bool IsStatic() const { return (flags & kMethodStatic) != 0; }
+    bool IsConstructor() const;
     int GetParameterCount() const { return static_cast<int>(parameters.size()); }
-    bool HasAttribute(const Class& attribute) const;
+    bool HasAttribute(const Class& attribute) const { return HasAttributeOfClass(attributes, attribute); }
+    // True when both take the same parameters: the same class, by value or by reference, at
+    // every position.
+    bool HasSameParameters(const Method& other) const;
+    // True when the parameter classes are exactly these (by-reference parameters never match).
+    bool HasParameterClasses(const Class* const* classes, int count) const;
 };
 
 // Places a new, default-initialised instance of the compiled class in zeroed memory.
 typedef Object* (*ObjectConstructor)(void* memory);
+// The class initialiser (static constructor) of a class: runs once, before the class is first
+// used (ClassInitialization.h).
+typedef void (*ClassInitializer)();
 
 class Class
 {
@@ -173,9 +246,19 @@ public:
     bool IsEnum() const { return m_ElementClass != nullptr && m_IsValueType && m_Rank == 0; }
     bool IsInterface() const { return (m_Flags & kClassInterface) != 0; }
     bool IsAbstract() const { return (m_Flags & kClassAbstract) != 0; }
+    // The built-in value types that have a type code of their own (Boolean, Char, the integers,
+    // Single, Double, IntPtr, UIntPtr).
+    bool IsPrimitive() const;
     bool IsGenericDefinition() const { return m_IsGenericDefinition; }
     bool IsGenericInstance() const { return m_GenericDefinition != nullptr; }
     const Class* GetGenericDefinition() const { return m_GenericDefinition; }
+    // A generic definition's number of type parameters, and its compiled instance over
+    // System.Object (null: none).
+    int GetGenericParameterCount() const { return m_GenericParameterCount; }
+    ClassResolver GetSharedInstance() const { return m_SharedInstance; }
+    // A generic instance's type arguments, in order.
+    int GetGenericArgumentCount() const { return static_cast<int>(m_GenericArguments.size()); }
+    const Class& GetGenericArgument(int index) const;
     bool IsArray() const { return m_Rank > 0; }
     int GetRank() const { return m_Rank; }
     // Arrays: the element class; enums: the underlying integer class.
@@ -187,7 +270,10 @@ public:
     // True when this class is the other one or derives from it; implemented interfaces count only
     // when countInterfaces is set.
     bool IsSubclassOf(const Class& other, bool countInterfaces) const;
-    bool HasAttribute(const Class& attribute) const;
+    bool HasAttribute(const Class& attribute) const { return HasAttributeOfClass(m_Attributes, attribute); }
+    const std::vector<AttributeDescription>& GetAttributes() const { return m_Attributes; }
+    // The interfaces the class itself lists (not its parents').
+    const std::vector<ClassResolver>& GetInterfaces() const { return m_Interfaces; }
 
     const std::vector<Field>& GetFields() const { return m_Fields; }
     const std::vector<Method>& GetMethods() const { return m_Methods; }
@@ -195,6 +281,8 @@ public:
     const Field* FindField(const char* name) const;
     // Own method of that name and parameter count (-1: any), or null.
     const Method* FindMethod(const char* name, int parameterCount) const;
+    // Own method of that name taking exactly these parameter classes, or null.
+    const Method* FindMethod(const char* name, const Class* const* parameterClasses, int count) const;
     // Follows the parents as well.
     const Method* FindMethodInHierarchy(const char* name, int parameterCount) const;
 
@@ -207,8 +295,18 @@ public:
     {
         m_ArrayClass.store(&arrayClass, std::memory_order_release);
     }
-    // "Namespace.Name", with enclosing classes joined by '/'.
+    // "Namespace.Name", with enclosing classes joined by '/' (a generic instance has its
+    // definition's name: the arguments are GetGenericArgument's).
     const char* GetFullName() const;
+
+    // The class initialiser, null when the class has none; its state belongs to
+    // ClassInitialization.cpp.
+    ClassInitializer GetInitializer() const { return m_Initializer; }
+    // The class whose compiled code instances run: itself, or for a class closed at run time the
+    // compiled instance it shares code (and statics) with.
+    const Class& GetCodeClass() const { return m_CodeClass != nullptr ? *m_CodeClass : *this; }
+    std::atomic<uint8_t>& InitializationState() const { return m_InitializationState; }
+    uint32_t& InitializationFailure() const { return m_InitializationFailure; }
 
     // Filled in by the declaration kit and the runtime while the class is built.
     void SetValueType(uint32_t valueSize, TypeKind kind);
@@ -220,14 +318,26 @@ public:
         m_ArrayConstructor.store(constructor, std::memory_order_release);
     }
     void SetElementClass(const Class* element, int rank);
-    void SetGenericDefinition(const Class* definition) { m_GenericDefinition = definition; }
-    void MarkGenericDefinition() { m_IsGenericDefinition = true; }
+    // Makes the class a generic instance of the definition over the arguments (type code 0x15).
+    void SetGenericInstance(const Class& definition, std::vector<TypeReference> arguments);
+    // Makes the class a generic definition of that many type parameters; the shared instance,
+    // when given, is its compiled instance over System.Object (Generics.h).
+    void MarkGenericDefinition(int parameterCount, ClassResolver sharedInstance)
+    {
+        m_IsGenericDefinition = true;
+        m_GenericParameterCount = parameterCount;
+        m_SharedInstance = sharedInstance;
+    }
     void MarkHasFinalizer() { m_HasFinalizer = true; }
+    void SetInitializer(ClassInitializer initializer) { m_Initializer = initializer; }
     void SetDeclaringClass(ClassResolver declaring) { m_DeclaringClass = declaring; }
     void AddField(Field field);
     void AddMethod(Method method);
     void AddInterface(ClassResolver interface) { m_Interfaces.push_back(interface); }
-    void AddAttribute(ClassResolver attribute) { m_Attributes.push_back(attribute); }
+    void AddAttribute(AttributeDescription attribute) { m_Attributes.push_back(std::move(attribute)); }
+    // A class closed at run time shares the compiled layout and code of another instance of its
+    // definition: size, constructors, fields, methods, interfaces and attributes.
+    void ShareCompiledMembers(const Class& compiled);
 
 private:
     const char* m_Namespace;
@@ -246,14 +356,22 @@ private:
     int m_Rank = 0;
     const Class* m_ElementClass = nullptr;
     const Class* m_GenericDefinition = nullptr;
+    std::vector<TypeReference> m_GenericArguments;
+    int m_GenericParameterCount = 0;
+    ClassResolver m_SharedInstance = nullptr;
     ClassResolver m_DeclaringClass = nullptr;
     ObjectConstructor m_Constructor = nullptr;
+    ClassInitializer m_Initializer = nullptr;
+    const Class* m_CodeClass = nullptr;
+    mutable std::atomic<uint8_t> m_InitializationState{0};
+    // A GC handle on the exception the initialiser raised, 0 while it has not failed.
+    mutable uint32_t m_InitializationFailure = 0;
     // Array classes get theirs when C++ code first names an array of them, possibly later.
     std::atomic<ObjectConstructor> m_ArrayConstructor{nullptr};
     std::vector<Field> m_Fields;
     std::vector<Method> m_Methods;
     std::vector<ClassResolver> m_Interfaces;
-    std::vector<ClassResolver> m_Attributes;
+    std::vector<AttributeDescription> m_Attributes;
     mutable const char* m_FullName = nullptr;
     mutable std::atomic<const Class*> m_ArrayClass{nullptr};
 };

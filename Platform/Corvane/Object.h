@@ -52,8 +52,9 @@ static_assert(sizeof(Object) == kObjectHeaderSize, "script objects start with a 
 // Throws std::bad_alloc when the heap is exhausted.
 void* AllocateObjectMemory(const Class& klass, size_t size);
 
-// A new instance of the class, default-constructed by the class's compiled constructor; no
-// script constructor runs. Null for classes that cannot be instantiated (abstract, interface).
+// A new instance of the class, default-constructed by the class's compiled constructor, after
+// the class initialiser has run; no script constructor runs. Null for classes that cannot be
+// instantiated (abstract, interface).
 Object* NewObject(const Class& klass);
 
 // The object's value data: the address just after the header.
@@ -65,7 +66,8 @@ inline void* ObjectData(Object* object)
 
 namespace corvane
 {
-// A new boxed copy of a value of a value-type class (its value size in bytes read from value).
+// A new boxed copy of a value of a value-type class (its value size in bytes read from value;
+// a null value gives a zeroed box).
 Object* Box(const Class& valueClass, const void* value);
 // The address of a boxed value.
 inline void* Unbox(Object* boxed)

@@ -12,7 +12,6 @@
 #include "Runtime/Scripting/ScriptStackTraces.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include <cstring>
@@ -353,9 +352,7 @@ Coroutine* StartCoroutineByName(CorvaneBehaviour& behaviour, const char* name, S
                      behaviour.GetName());
         return nullptr;
     }
-    ScriptingMethodPtr method = behaviour.GetInstance() != nullptr
-                                    ? FindMethodByNameWithFlags(behaviour.GetScriptClass(), name, kFindMethodNoStatic)
-                                    : ScriptingMethodPtr();
+    ScriptingMethodPtr method = behaviour.FindMethodForMessage(name);
     if (method.IsNull())
     {
         ErrorStringF(behaviour.GetInstanceID(), "Coroutine '%s' couldn't be started!", name);

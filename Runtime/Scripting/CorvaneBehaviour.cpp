@@ -218,7 +218,7 @@ ScriptingArrayPtr CorvaneBehaviour::GetRequiredComponents(ScriptingClassPtr klas
 
 ScriptingClassPtr CorvaneBehaviour::GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass)
 {
-    return ScriptingClassFromTypeObject(
+    return ScriptingClassFromSystemType(
         InvokeAttributeHelper(&CoreScriptingClasses::getParentTypeDisallowingMultipleInclusion, klass));
 }
 
@@ -598,7 +598,7 @@ void CorvaneBehaviour::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFER(CorvaneBehaviour)
 
-ScriptingObjectPtr ScriptWrapperForTransfer(int32_t instanceID, uint32_t transferOptions)
+ScriptingObjectPtr ScriptingObjectFromInstanceID(int32_t instanceID, ScriptingClassPtr, uint32_t transferOptions)
 {
     if (instanceID == 0)
         return nullptr;

@@ -90,6 +90,8 @@ public:
 
     // Calls by name and engine messages.
     bool CallMethodByName(const char* name);
+    // The instance method of the script class that a message by name reaches (remembered per
+    // class); null without a script instance.
     ScriptingMethodPtr FindMethodForMessage(const char* name) const;
     std::string GetClassNameForMessages() const;
     static void HandleMessage(Object* receiver, int32_t messageID, MessageData* data);
@@ -157,8 +159,10 @@ public:
 // The script object a stored reference names, for the script-field readers: null for 0 or a
 // missing object. With kResolveReferencesWithLoad (a read on the loading thread) the object is
 // looked up under the object lock and else read through the persistent manager's threaded load;
-// otherwise the ordinary lookup (loading when needed) on the main thread.
-ScriptingObjectPtr ScriptWrapperForTransfer(int32_t instanceID, uint32_t transferOptions);
+// otherwise the ordinary lookup (loading when needed) on the main thread. The field's declared
+// class is not compared with the result's: a reader keeps what the file names.
+ScriptingObjectPtr ScriptingObjectFromInstanceID(int32_t instanceID, ScriptingClassPtr declaredClass,
+                                                 uint32_t transferOptions);
 
 // Calls one method of the behaviour's script instance with no argument or one: the argument is
 // converted to the parameter when the pair allows, else the call goes through the script side's

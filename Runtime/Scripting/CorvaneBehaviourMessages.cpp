@@ -203,7 +203,7 @@ ScriptingObjectPtr CallMethodWithArgument(CorvaneBehaviour& behaviour, Scripting
 bool CorvaneBehaviour::CallMethodByName(const char* name)
 {
     ScriptingMethodPtr method =
-        m_ScriptCache != nullptr ? FindMethodByNameWithFlags(GetScriptClass(), name, kFindMethodNoParameters) : nullptr;
+        m_ScriptCache != nullptr ? FindScriptMethodByName(GetScriptClass(), name, kFindMethodNoParameters) : nullptr;
     if (method.IsNull())
         return false;
     InvokeLogged(method);
@@ -212,9 +212,9 @@ bool CorvaneBehaviour::CallMethodByName(const char* name)
 
 ScriptingMethodPtr CorvaneBehaviour::FindMethodForMessage(const char* name) const
 {
-    if (GetInstance() == nullptr)
+    if (GetInstance() == nullptr || m_ScriptCache == nullptr)
         return nullptr;
-    return FindMethodByNameWithFlags(GetScriptClass(), name, kFindMethodNoStatic);
+    return m_ScriptCache->FindMessageMethod(name);
 }
 
 std::string CorvaneBehaviour::GetClassNameForMessages() const

@@ -11,9 +11,14 @@ namespace
 // Script exceptions of the engine's own classes are raised from the first assembly of the list.
 ScriptingImagePtr FirstAssemblyImageOfManager()
 {
-    auto* manager = dynamic_cast<CorvaneManager*>(ScriptingManagerExists());
+    CorvaneManager* manager = GetCorvaneManager();
     return manager != nullptr ? manager->GetAssemblyImage(0) : nullptr;
 }
+}
+
+CorvaneManager* GetCorvaneManager()
+{
+    return dynamic_cast<CorvaneManager*>(ScriptingManagerExists());
 }
 
 CorvaneManager::CorvaneManager(MemoryLabel label, ObjectCreationMode mode) : ScriptingManager(label, mode) {}

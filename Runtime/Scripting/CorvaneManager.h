@@ -42,3 +42,6 @@ private:
     NameVector m_AssemblyNames;
     std::vector<ScriptingImagePtr, stl_allocator<ScriptingImagePtr, MemoryLabel::ScriptManager>> m_AssemblyImages;
 };
+
+// The script manager as this runtime's; null while there is none (or it is another kind).
+CorvaneManager* GetCorvaneManager();

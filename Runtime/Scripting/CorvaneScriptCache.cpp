@@ -97,7 +97,7 @@ bool AcceptsMessageParameter(ScriptingClassPtr parameter, const MessageIdentifie
     const ScriptingManager* manager = ScriptingManagerExists();
     ScriptingClassPtr systemObject = manager != nullptr ? manager->GetCommonClasses().systemObject : nullptr;
     if (systemObject == nullptr)
-        systemObject = ScriptingClassFromName(ScriptingGetCoreImage(), "System", "Object");
+        systemObject = ScriptingClassFromName(ScriptingGetCoreLibraryImage(), "System", "Object");
     if (parameter == systemObject)
         return true;
     if (message.parameterType == kScriptingObjectClassID)
@@ -214,6 +214,7 @@ CorvaneScriptCache::CorvaneScriptCache(const CoreString& key, uint32_t keyHash, 
       m_IsStateMachineBehaviour(false),
       m_SharedBetweenAnimators(false),
       m_CommandLists(nullptr),
+      m_MessageMethods(klass),
       m_InManagerMap(false),
       m_OwnerReferenceDropped(false)
 {
@@ -248,7 +249,7 @@ void CorvaneScriptCache::Classify()
     const CoreScriptingClasses* core = GetCoreScriptingClasses();
     if (m_Class == nullptr)
         m_Kind = kScriptKindMissing;
-    else if (ScriptingClassIsAbstract(m_Class) || ScriptingClassIsInterface(m_Class))
+    else if (ScriptingClassIsAbstract(m_Class) || ScriptingClassIsInterfaceOrGenericParameter(m_Class))
         m_Kind = kScriptKindAbstract;
     else if (ScriptingClassIsGeneric(m_Class))
         m_Kind = kScriptKindGeneric;

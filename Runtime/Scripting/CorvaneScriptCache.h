@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
+#include "Runtime/Scripting/MessageMethodCache.h"
 
 #include <atomic>
 #include <cstdint>
@@ -71,6 +72,10 @@ public:
     bool HasMethod(int index) const { return !GetMethod(index).IsNull(); }
     int GetMethodCount() const { return static_cast<int>(m_Methods.size()); }
 
+    // The instance method a message by name reaches (SendMessage, coroutines by name), resolved
+    // once per name for the class.
+    ScriptingMethodPtr FindMessageMethod(const char* name) { return m_MessageMethods.Find(name); }
+
     // The serialization command lists, published once by compare-and-swap (see ScriptCommandListCache).
     std::atomic<ScriptCommandLists*>& CommandListsSlot() { return m_CommandLists; }
 
@@ -98,6 +103,7 @@ private:
     bool m_IsStateMachineBehaviour;
     bool m_SharedBetweenAnimators;
     std::atomic<ScriptCommandLists*> m_CommandLists;
+    MessageMethodCache m_MessageMethods;
     // Written under the script manager's cache lock.
     std::atomic<bool> m_InManagerMap;
     // The build's first reference belonged to no map and was dropped at the first Retain.

@@ -1,9 +1,11 @@
 #include "Runtime/Scripting/CorvaneScriptingRuntime.h"
 
+#include "Platform/Corvane/Diagnostics.h"
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/GCHandles.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/Scripting/ScriptStackTraces.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingThreads.h"
@@ -20,6 +22,11 @@ T* WrapperField(ScriptingObjectPtr wrapper, size_t offset)
 }
 
 CorvaneScriptingRuntime s_Runtime;
+
+void LogScriptRuntimeError(const char* message)
+{
+    ErrorString(message);
+}
 }
 
 int32_t CorvaneScriptingRuntime::GetWrapperInstanceID(ScriptingObjectPtr wrapper) const
@@ -42,10 +49,11 @@ void CorvaneScriptingRuntime::SetWrapperCachedPtr(ScriptingObjectPtr wrapper, vo
     *WrapperField<void*>(wrapper, kWrapperCachedPtrOffset) = native;
 }
 
-ScriptingGCHandle CorvaneScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, GCHandleKind)
+ScriptingGCHandle CorvaneScriptingRuntime::NewGCHandle(ScriptingObjectPtr object, GCHandleKind kind)
 {
-    // Objects never move: every handle is pinned.
-    return corvane::NewGCHandle(object);
+    // Objects never move: every strong handle is pinned.
+    return corvane::NewGCHandle(object, kind == GCHandleKind::kWeak ? corvane::GCHandleKind::kWeak
+                                                                    : corvane::GCHandleKind::kNormal);
 }
 
 void CorvaneScriptingRuntime::FreeGCHandle(ScriptingGCHandle handle)
@@ -78,6 +86,7 @@ bool StartCorvaneScriptingRuntime(const char* domainName)
     if (corvane::ScriptRuntimeInit(domainName) == nullptr)
         return false;
     InstallUnhandledScriptExceptionLogging();
+    corvane::SetRuntimeErrorReporter(&LogScriptRuntimeError);
     SetScriptingRuntime(&s_Runtime);
     SetLoadingThreadScriptAttach(
         LoadingThreadScriptAttach{&ScriptingGetDomain, &ScriptingThreadAttach, &ScriptingThreadDetach});
@@ -90,4 +99,5 @@ void StopCorvaneScriptingRuntime()
     SetLoadingThreadScriptAttach(LoadingThreadScriptAttach{nullptr, nullptr, nullptr});
     SetScriptingRuntime(nullptr);
     corvane::Shutdown();
+    corvane::SetRuntimeErrorReporter(nullptr);
 }

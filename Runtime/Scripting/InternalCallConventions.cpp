@@ -46,10 +46,10 @@ void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, 
     if (ScriptingArrayLength(fields->items) < count)
         fields->items = ScriptingArrayNew(elementClass, static_cast<int64_t>(count));
     for (size_t i = 0; i < count; ++i)
-        ScriptingArraySetObject(fields->items, i, objects[i]);
+        ScriptingArraySetReference(fields->items, i, objects[i]);
     // Elements left from an earlier, longer fill would keep their objects alive.
     for (size_t i = count; i < previousSize && i < ScriptingArrayLength(fields->items); ++i)
-        ScriptingArraySetObject(fields->items, i, nullptr);
+        ScriptingArraySetReference(fields->items, i, nullptr);
     fields->size = static_cast<int32_t>(count);
     ++fields->version;
 }

@@ -31,7 +31,7 @@ ScriptingObjectPtr ConvertWithClasses(const PluginMessageValue& value, const Com
     {
         ScriptingArrayPtr array = ScriptingArrayNew(classes.systemObject, static_cast<int64_t>(value.values.size()));
         for (size_t i = 0; i < value.values.size(); ++i)
-            ScriptingArraySetObject(array, i, ConvertPluginMessageValue(value.values[i]));
+            ScriptingArraySetReference(array, i, ConvertPluginMessageValue(value.values[i]));
         return array;
     }
     default: return nullptr;

@@ -94,7 +94,7 @@ bool IsCoreObjectClass(ScriptingClassPtr klass)
     const ScriptingManager* manager = ScriptingManagerExists();
     ScriptingClassPtr systemObject = manager != nullptr ? manager->GetCommonClasses().systemObject : nullptr;
     if (systemObject == nullptr)
-        systemObject = ScriptingClassFromName(ScriptingGetCoreImage(), "System", "Object");
+        systemObject = ScriptingClassFromName(ScriptingGetCoreLibraryImage(), "System", "Object");
     return klass != nullptr && klass == systemObject;
 }
 }
@@ -172,7 +172,7 @@ ScriptingClassPtr GetEnumeratorInterface()
             return manager->GetCommonClasses().iEnumerator;
     }
     static ScriptingClassPtr const coreEnumerator =
-        ScriptingClassFromName(ScriptingGetCoreImage(), "System.Collections", "IEnumerator");
+        ScriptingClassFromName(ScriptingGetCoreLibraryImage(), "System.Collections", "IEnumerator");
     return coreEnumerator;
 }
 

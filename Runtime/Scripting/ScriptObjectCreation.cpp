@@ -88,7 +88,7 @@ Kestrum::GameObject* CreateGameObjectFromScript(const char* name)
 
 ScriptingObjectPtr AddComponentFromScript(Kestrum::GameObject& gameObject, ScriptingObjectPtr typeObject)
 {
-    ScriptingClassPtr klass = ScriptingClassFromTypeObject(typeObject);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(typeObject);
     if (klass == nullptr)
     {
         WarningString("AddComponent asking for invalid type");
@@ -106,7 +106,7 @@ ScriptingObjectPtr AddComponentFromScript(Kestrum::GameObject& gameObject, Scrip
 
 ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr typeObject, bool awake)
 {
-    ScriptingClassPtr klass = ScriptingClassFromTypeObject(typeObject);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(typeObject);
     if (klass == nullptr)
         return nullptr;
     return FinishScriptObject(

@@ -52,7 +52,7 @@ public:
         if (m_ClassID != -1)
             m_Kind = Kind::kEngineClass;
         else
-            m_Kind = ScriptingClassIsInterface(klass) ? Kind::kInterface : Kind::kScriptClass;
+            m_Kind = ScriptingClassIsInterfaceOrGenericParameter(klass) ? Kind::kInterface : Kind::kScriptClass;
     }
 
     bool Matches(const Kestrum::GameObject::ComponentPair& entry) const
@@ -158,12 +158,12 @@ ScriptingObjectPtr NewArrayOf(ScriptingClassPtr elementClass, const dynamic_arra
 {
     ScriptingArrayPtr array = ScriptingArrayNew(elementClass, static_cast<int64_t>(wrappers.size()));
     for (size_t i = 0; i < wrappers.size(); ++i)
-        ScriptingArraySetObject(array, i, wrappers[i]);
+        ScriptingArraySetReference(array, i, wrappers[i]);
     return array;
 }
 }
 
-int32_t ScriptingClassToEngineClassID(ScriptingClassPtr klass)
+int32_t ScriptingClassToNativeClassID(ScriptingClassPtr klass)
 {
     const CoreScriptingClasses* core = GetCoreScriptingClasses();
     if (core == nullptr || core->object == nullptr)
@@ -189,13 +189,13 @@ int32_t ScriptingClassToEngineClassID(ScriptingClassPtr klass)
 
 ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode mode)
 {
-    ScriptingClassPtr klass = ScriptingClassFromTypeObject(type);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
     if (klass == nullptr)
     {
         ErrorStringF("FindAllObjectsOfType: Invalid Type");
         return nullptr;
     }
-    const int32_t classID = ScriptingClassToEngineClassID(klass);
+    const int32_t classID = ScriptingClassToNativeClassID(klass);
     if (!IsRegisteredClassID(classID))
     {
         ErrorStringF("FindAllObjectsOfType: The type has to be derived from KestrumEngine.Object. Type is %s.",
@@ -246,7 +246,7 @@ ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode
 
 ScriptingObjectPtr FindComponents(const ComponentSearch& search)
 {
-    ScriptingClassPtr klass = ScriptingClassFromTypeObject(search.type);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(search.type);
     if (klass == nullptr)
         RaiseArgumentExceptionFormat("%s", "Type cannot be null.");
     KS_ASSERT(search.gameObject != nullptr);
@@ -280,7 +280,7 @@ ScriptingObjectPtr FindComponents(const ComponentSearch& search)
 
 ScriptingObjectPtr FindComponentFast(Kestrum::GameObject& gameObject, ScriptingObjectPtr type)
 {
-    ScriptingClassPtr klass = ScriptingClassFromTypeObject(type);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
     ScriptingManager* manager = ScriptingManagerExists();
     const int32_t classID = klass != nullptr && manager != nullptr ? manager->ScriptingClassToClassID(klass) : -1;
     if (IsRegisteredClassID(classID))

@@ -26,7 +26,7 @@ enum class FindObjectsMode : int32_t
 // class not derived from the script API's Object. ScriptableObject stands for the script behaviour
 // class, and a class counts only when script class and engine class agree on being script
 // behaviours.
-int32_t ScriptingClassToEngineClassID(ScriptingClassPtr klass);
+int32_t ScriptingClassToNativeClassID(ScriptingClassPtr klass);
 
 // A new script array of the type holding the wrappers of every live object of the type, in
 // instance-ID order; null with a logged error for a null type or one not derived from Object.

@@ -23,7 +23,7 @@ ScriptingDomainPtr ScriptingGetDomain()
     return corvane::GetDomain();
 }
 
-ScriptingImagePtr ScriptingGetCoreImage()
+ScriptingImagePtr ScriptingGetCoreLibraryImage()
 {
     return &corvane::CoreLibrary().GetImage();
 }
@@ -54,7 +54,7 @@ ScriptingObjectPtr ScriptingClassGetTypeObject(ScriptingClassPtr klass)
     return corvane::GetTypeObject(*klass);
 }
 
-ScriptingClassPtr ScriptingClassFromTypeObject(ScriptingObjectPtr typeObject)
+ScriptingClassPtr ScriptingClassFromSystemType(ScriptingObjectPtr typeObject)
 {
     return corvane::ClassFromTypeObject(typeObject);
 }
@@ -99,12 +99,12 @@ bool ScriptingClassIsEnum(ScriptingClassPtr klass)
     return klass->IsEnum();
 }
 
-ScriptingTypePtr ScriptingClassEnumBaseType(ScriptingClassPtr klass)
+ScriptingTypePtr ScriptingClassGetEnumBaseType(ScriptingClassPtr klass)
 {
     return klass->IsEnum() ? &klass->GetElementClass()->GetType() : nullptr;
 }
 
-bool ScriptingClassIsInterface(ScriptingClassPtr klass)
+bool ScriptingClassIsInterfaceOrGenericParameter(ScriptingClassPtr klass)
 {
     return klass->IsInterface();
 }
@@ -168,7 +168,7 @@ void ScriptingClassGetFields(ScriptingClassPtr klass, std::vector<ScriptingField
 
 bool ScriptingClassIsGenericList(ScriptingClassPtr klass)
 {
-    return strcmp(klass->GetName(), "List`1") == 0 && klass->GetImage() == ScriptingGetCoreImage();
+    return strcmp(klass->GetName(), "List`1") == 0 && klass->GetImage() == ScriptingGetCoreLibraryImage();
 }
 
 ScriptingFieldPtr ScriptingListGetItemsField(ScriptingClassPtr klass)
@@ -188,7 +188,7 @@ int ScriptingTypeGetTypeEnum(ScriptingTypePtr type)
     return static_cast<int>(type->GetKind());
 }
 
-ScriptingClassPtr ScriptingTypeGetClassOrElementClass(ScriptingTypePtr type)
+ScriptingClassPtr ScriptingTypeGetDataClass(ScriptingTypePtr type)
 {
     const corvane::Class& klass = type->GetClass();
     return klass.IsArray() ? klass.GetElementClass() : &klass;
@@ -321,7 +321,7 @@ void ScriptingObjectRunConstructorWithException(ScriptingObjectPtr object, Scrip
     corvane::RunConstructor(object, exception);
 }
 
-void ScriptingObjectRunConstructorLogged(ScriptingObjectPtr object)
+void ScriptingObjectInvokeDefaultConstructor(ScriptingObjectPtr object)
 {
     ScriptingExceptionPtr exception = nullptr;
     corvane::RunConstructor(object, &exception);
@@ -408,7 +408,7 @@ ScriptingObjectPtr ScriptingArrayGetObject(ScriptingArrayPtr array, size_t index
     return *static_cast<ScriptingObjectPtr*>(ScriptingArrayElementAddress8(array, index));
 }
 
-void ScriptingArraySetObject(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr object)
+void ScriptingArraySetReference(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr object)
 {
     *static_cast<ScriptingObjectPtr*>(ScriptingArrayElementAddress8(array, index)) = object;
 }

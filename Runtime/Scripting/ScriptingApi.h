@@ -12,7 +12,7 @@
 
 // Domain and images.
 ScriptingDomainPtr ScriptingGetDomain();
-ScriptingImagePtr ScriptingGetCoreImage();
+ScriptingImagePtr ScriptingGetCoreLibraryImage();
 ScriptingImagePtr ScriptingClassGetImage(ScriptingClassPtr klass);
 // The image of a compiled-in assembly by file name (".dll" or ".exe" tried when left out); null
 // for a name no assembly has.
@@ -24,7 +24,7 @@ ScriptingTypePtr ScriptingClassGetType(ScriptingClassPtr klass);
 // The reflection type object of the class (one per class, kept for the process).
 ScriptingObjectPtr ScriptingClassGetTypeObject(ScriptingClassPtr klass);
 // Null for null.
-ScriptingClassPtr ScriptingClassFromTypeObject(ScriptingObjectPtr typeObject);
+ScriptingClassPtr ScriptingClassFromSystemType(ScriptingObjectPtr typeObject);
 const char* ScriptingClassGetNamespace(ScriptingClassPtr klass);
 const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
 ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass);
@@ -33,12 +33,13 @@ uint32_t ScriptingClassGetFlags(ScriptingClassPtr klass);
 int32_t ScriptingClassInstanceSize(ScriptingClassPtr klass);
 bool ScriptingClassIsValueType(ScriptingClassPtr klass);
 bool ScriptingClassIsEnum(ScriptingClassPtr klass);
-ScriptingTypePtr ScriptingClassEnumBaseType(ScriptingClassPtr klass);
-bool ScriptingClassIsInterface(ScriptingClassPtr klass);
+ScriptingTypePtr ScriptingClassGetEnumBaseType(ScriptingClassPtr klass);
+bool ScriptingClassIsInterfaceOrGenericParameter(ScriptingClassPtr klass);
 bool ScriptingClassIsAbstract(ScriptingClassPtr klass);
 bool ScriptingClassIsGeneric(ScriptingClassPtr klass);
 bool ScriptingClassIsInflated(ScriptingClassPtr klass);
-// True when the class is the parent or derives from it; implemented interfaces do not count.
+// True when the class is the parent or derives from it; implemented interfaces do not count
+// (ScriptingClassIsSubclassOf counts them).
 bool ScriptingClassHasParent(ScriptingClassPtr klass, ScriptingClassPtr parent);
 bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attribute);
 // Bytes of one element of an array of this class.
@@ -60,7 +61,7 @@ ScriptingClassPtr ScriptingTypeGetClass(ScriptingTypePtr type);
 // The element type code of the common type system.
 int ScriptingTypeGetTypeEnum(ScriptingTypePtr type);
 // Arrays: the element class; other types: their class.
-ScriptingClassPtr ScriptingTypeGetClassOrElementClass(ScriptingTypePtr type);
+ScriptingClassPtr ScriptingTypeGetDataClass(ScriptingTypePtr type);
 ScriptingObjectPtr ScriptingTypeObjectIdentity(ScriptingObjectPtr typeObject);
 // The type's full name ("System.Int32", "KestrumEngine.Vector3[]", by-reference types end in '&'),
 // in a new heap text that the caller frees with free().
@@ -99,7 +100,7 @@ ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr klass);
 // The parameterless script constructor; the exception is dropped, handed out, or logged.
 void ScriptingObjectRunConstructor(ScriptingObjectPtr object);
 void ScriptingObjectRunConstructorWithException(ScriptingObjectPtr object, ScriptingExceptionPtr* exception);
-void ScriptingObjectRunConstructorLogged(ScriptingObjectPtr object);
+void ScriptingObjectInvokeDefaultConstructor(ScriptingObjectPtr object);
 ScriptingObjectPtr ScriptingBox(ScriptingClassPtr valueClass, const void* value);
 void* ScriptingUnbox(ScriptingObjectPtr boxed);
 
@@ -138,7 +139,7 @@ void* ScriptingArrayElementAddress8(ScriptingArrayPtr array, size_t index);
 void* ScriptingArrayElementAddressChecked(ScriptingArrayPtr array, size_t index, size_t elementSize,
                                           const char* message);
 ScriptingObjectPtr ScriptingArrayGetObject(ScriptingArrayPtr array, size_t index);
-void ScriptingArraySetObject(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr object);
+void ScriptingArraySetReference(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr object);
 
 // Collector.
 void ScriptingGCCollect();

@@ -74,7 +74,7 @@ void ScriptingComponentServices::GetRequiredComponentTypes(ScriptingClassPtr kla
     // The helper's short form keeps unused slots as nulls; only named types count.
     for (size_t i = 0; i < ScriptingArrayLength(required); ++i)
     {
-        if (ScriptingClassPtr type = ScriptingClassFromTypeObject(ScriptingArrayGetObject(required, i)))
+        if (ScriptingClassPtr type = ScriptingClassFromSystemType(ScriptingArrayGetObject(required, i)))
             types.push_back(type);
     }
 }

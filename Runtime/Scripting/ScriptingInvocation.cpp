@@ -8,6 +8,34 @@
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
+#include <cstring>
+
+namespace
+{
+// A result value as a 32-bit number: narrower integers widen by their signedness, wider values
+// keep their low 32 bits (the machine is little endian).
+int32_t LowWordOf(const void* value, const corvane::Class& valueClass)
+{
+    const corvane::Class& numeric = valueClass.IsEnum() ? *valueClass.GetElementClass() : valueClass;
+    switch (numeric.GetKind())
+    {
+    case corvane::TypeKind::kI1: return *static_cast<const int8_t*>(value);
+    case corvane::TypeKind::kI2: return *static_cast<const int16_t*>(value);
+    case corvane::TypeKind::kBoolean:
+    case corvane::TypeKind::kU1: return *static_cast<const uint8_t*>(value);
+    case corvane::TypeKind::kChar:
+    case corvane::TypeKind::kU2: return *static_cast<const uint16_t*>(value);
+    default:
+    {
+        int32_t word = 0;
+        const size_t size = numeric.GetArrayElementSize();
+        memcpy(&word, value, size < sizeof(word) ? size : sizeof(word));
+        return word;
+    }
+    }
+}
+}
+
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArguments& arguments,
                                                                   ScriptingExceptionPtr* exceptionOut)
 {
@@ -16,12 +44,54 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArgum
     if (method.IsNull())
         return nullptr;
     ScriptingObjectPtr result = ScriptingMethodInvoke(method, object, arguments, exceptionOut);
+    return KeepException(exceptionOut) ? nullptr : result;
+}
+
+bool ScriptingInvocationNoArgs::InvokeIntoSlot(ScriptingArguments& arguments, corvane::ResultSlot& slot,
+                                               ScriptingExceptionPtr* exceptionOut)
+{
+    KS_ASSERT_NOT_ON_DELETION_THREAD();
+    *exceptionOut = nullptr;
+    if (method.IsNull())
+        return false;
+    corvane::ScriptRuntimeInvokeInto(*method.method, object, arguments.GetArgumentArray(), slot.bytes, exceptionOut);
+    return !KeepException(exceptionOut);
+}
+
+bool ScriptingInvocationNoArgs::KeepException(ScriptingExceptionPtr* exceptionOut)
+{
     if (*exceptionOut == nullptr)
-        return result;
+        return false;
     exception = *exceptionOut;
     if (logException)
         LogScriptingException(exception, logContextInstanceID, "");
-    return nullptr;
+    return true;
+}
+
+int32_t ScriptingInvocation::InvokeReturningWord(ScriptingExceptionPtr* exceptionOut)
+{
+    if (method.IsNull())
+    {
+        *exceptionOut = nullptr;
+        return 0;
+    }
+    const corvane::Class& returned = method.method->returnType.ResolveClass();
+    if (returned.IsValueType() && returned.GetArrayElementSize() > corvane::ResultSlot::kSize)
+    {
+        ScriptingObjectPtr boxed = Invoke(exceptionOut);
+        return boxed != nullptr ? LowWordOf(corvane::Unbox(boxed), returned) : 0;
+    }
+    // The result lands in a slot on the stack: no box is made for a value.
+    corvane::ResultSlot slot{};
+    if (!InvokeIntoSlot(arguments, slot, exceptionOut) || returned.GetKind() == corvane::TypeKind::kVoid)
+        return 0;
+    if (returned.IsValueType())
+        return LowWordOf(slot.bytes, returned);
+    // A method typed as returning an object may hand back a boxed value.
+    ScriptingObjectPtr reference = *reinterpret_cast<ScriptingObjectPtr*>(slot.bytes);
+    if (reference == nullptr || !reference->GetClass().IsValueType())
+        return 0;
+    return LowWordOf(corvane::Unbox(reference), reference->GetClass());
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionOut)
@@ -67,18 +137,12 @@ bool ScriptingInvocation::Check()
 
 bool ScriptingInvocation::InvokeReturningBool(ScriptingExceptionPtr* exceptionOut)
 {
-    ScriptingObjectPtr result = Invoke(exceptionOut);
-    if (*exceptionOut != nullptr || result == nullptr)
-        return false;
-    return *static_cast<const uint8_t*>(corvane::Unbox(result)) != 0;
+    return (InvokeReturningWord(exceptionOut) & 0xFF) != 0;
 }
 
 int32_t ScriptingInvocation::InvokeReturningInt(ScriptingExceptionPtr* exceptionOut)
 {
-    ScriptingObjectPtr result = Invoke(exceptionOut);
-    if (*exceptionOut != nullptr || result == nullptr)
-        return 0;
-    return *static_cast<const int32_t*>(corvane::Unbox(result));
+    return InvokeReturningWord(exceptionOut);
 }
 
 void ScriptingInvocation::AdjustArgumentsToMatchMethod()

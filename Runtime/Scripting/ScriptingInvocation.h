@@ -7,6 +7,10 @@
 // script exception never reaches engine code: it is stored on the call, handed out through the
 // exception out value and, unless logException is cleared, logged with logContextInstanceID.
 class ScriptingInvocation;
+namespace corvane
+{
+struct ResultSlot;
+}
 
 class ScriptingInvocationNoArgs
 {
@@ -31,6 +35,13 @@ public:
 
 protected:
     ScriptingObjectPtr InvokeWithArguments(ScriptingArguments& arguments, ScriptingExceptionPtr* exceptionOut);
+    // Runs the call with its result written into the slot instead of boxed; false after an
+    // exception (kept and logged as Invoke does) or without a method.
+    bool InvokeIntoSlot(ScriptingArguments& arguments, corvane::ResultSlot& slot, ScriptingExceptionPtr* exceptionOut);
+
+private:
+    // Stores and logs the raised exception; false when none was raised.
+    bool KeepException(ScriptingExceptionPtr* exceptionOut);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs
@@ -48,14 +59,19 @@ public:
     // True only when the argument count equals the method's parameter count.
     bool Check() override;
 
-    // True only when no exception was raised and the result is a boxed true.
+    // True only when no exception was raised and the result is true. The result is read from a
+    // slot, unboxed: a value result is never boxed.
     bool InvokeReturningBool(ScriptingExceptionPtr* exception);
-    // The boxed 32-bit result; 0 after an exception.
+    // The 32-bit result (narrower values widened, a boxed value returned as an object unboxed);
+    // 0 after an exception.
     int32_t InvokeReturningInt(ScriptingExceptionPtr* exception);
     // Drops trailing arguments beyond the method's parameter count; never pads.
     void AdjustArgumentsToMatchMethod();
 
     ScriptingArguments arguments;
+
+private:
+    int32_t InvokeReturningWord(ScriptingExceptionPtr* exception);
 };
 
 // The runtime invoke with an argument block's pointers (no logging: the invocation classes add it).

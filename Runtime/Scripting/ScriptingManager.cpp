@@ -158,7 +158,7 @@ CorvaneScript* ScriptingManager::FindScriptAssetByClass(ScriptingClassPtr klass)
 ScriptingClassPtr ScriptingManager::FindClassInLoadedAssemblies(const char*, const char* namespaceName,
                                                                 const char* className) const
 {
-    return ScriptingClassFromName(ScriptingGetCoreImage(), namespaceName, className);
+    return ScriptingClassFromName(ScriptingGetCoreLibraryImage(), namespaceName, className);
 }
 
 ScriptingClassPtr ScriptingManager::FindEngineNamespaceClass(const char* className) const

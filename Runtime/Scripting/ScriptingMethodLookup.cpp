@@ -90,7 +90,7 @@ ScriptingMethodPtr ScriptingFindMethod(ScriptingClassPtr klass, const char* name
     return nullptr;
 }
 
-ScriptingMethodPtr FindMethodByNameWithFlags(ScriptingClassPtr klass, const char* name, int flags)
+ScriptingMethodPtr FindScriptMethodByName(ScriptingClassPtr klass, const char* name, int flags)
 {
     if (klass == nullptr)
         return nullptr;

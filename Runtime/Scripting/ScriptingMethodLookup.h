@@ -36,7 +36,7 @@ ScriptingMethodPtr GetScriptingMethodOrLog(const char* assemblyName, const char*
 // count (-1: any) that the flags accept; uninstantiated generic methods never match.
 ScriptingMethodPtr ScriptingFindMethod(ScriptingClassPtr klass, const char* name, int parameterCount, int flags);
 // Null class gives null; otherwise any parameter count.
-ScriptingMethodPtr FindMethodByNameWithFlags(ScriptingClassPtr klass, const char* name, int flags);
+ScriptingMethodPtr FindScriptMethodByName(ScriptingClassPtr klass, const char* name, int flags);
 // The own methods of the class, then of each base, stopping before the stop class.
 ScriptingMethodPtr FindMethodUpToClass(const char* name, ScriptingClassPtr klass, ScriptingClassPtr stopClass);
 // Walks up the bases while the class is a generic type definition, never past the stop class.

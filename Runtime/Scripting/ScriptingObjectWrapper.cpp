@@ -86,7 +86,9 @@ ScriptingObjectPtr GetHandleOwnedScriptingObject(void* record, ScriptingClassPtr
     ScriptingObjectPtr twin = fits ? ScriptingObjectNew(klass) : nullptr;
     if (twin != nullptr)
     {
-        handle = ScriptingGCHandleNew(twin, GCHandleKind::kPinned);
+        // Weak: the record must not keep its twin alive, or the twin (which points back at the
+        // record) would never be finalized; a collected twin is made again on the next demand.
+        handle = ScriptingGCHandleNew(twin, GCHandleKind::kWeak);
         memcpy(reinterpret_cast<char*>(twin) + kTwinRecordOffset, &record, sizeof(record));
     }
     memcpy(record, &handle, sizeof(handle));

@@ -23,9 +23,10 @@ ScriptingObjectPtr GetScriptingWrapperForInstanceID(int32_t instanceID);
 // A new script object, without constructor, of the script class of the engine class or of its
 // nearest base that has one; null when none has one or no script manager exists.
 ScriptingObjectPtr NewScriptingObjectForClassID(int32_t classID);
-// For native records that are not engine objects but own a script twin through a collector
+// For native records that are not engine objects but own a script twin through a weak collector
 // handle in their first field: the twin, made again (a new object of the class, a new handle, the
-// record's address in the twin's first field) when the handle no longer holds one.
+// record's address in the twin's first field) when the handle no longer holds one. The handle
+// does not keep the twin alive: once script code drops it, it is collected and finalized.
 ScriptingObjectPtr GetHandleOwnedScriptingObject(void* record, ScriptingClassPtr klass);
 // The value for "no script object" where a native returns one.
 inline ScriptingObjectPtr ScriptingNullObject()

@@ -53,3 +53,10 @@ void CollectScriptHeap()
     corvane::Collect();
     corvane::RunPendingFinalizers();
 }
+
+void RunScriptFinalizersForFrame()
+{
+    if (!corvane::IsCollectorInitialized())
+        return;
+    corvane::RunPendingFinalizers(kFinalizersPerFrame, kFinalizerMicrosecondsPerFrame);
+}

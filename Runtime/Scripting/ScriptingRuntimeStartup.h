@@ -16,3 +16,9 @@ int GetInternalCallListSize();
 
 // A full collection of the script heap, its finalizers run; nothing before the runtime started.
 void CollectScriptHeap();
+// The player loop's finalizer step, once per frame on the main thread: runs the finalizers of the
+// script objects the collector found unreachable, oldest first, up to kFinalizersPerFrame of them
+// or kFinalizerMicrosecondsPerFrame, so that they never pile up and never stall one frame.
+void RunScriptFinalizersForFrame();
+constexpr int kFinalizersPerFrame = 4096;
+constexpr int kFinalizerMicrosecondsPerFrame = 1000;

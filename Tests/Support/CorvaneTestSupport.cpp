@@ -1,9 +1,11 @@
 #include "Tests/Support/CorvaneTestSupport.h"
 
+#include "Platform/Corvane/Diagnostics.h"
 #include "Runtime/Scripting/CorvaneScriptingRuntime.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kestrum::test
 {
@@ -21,5 +23,40 @@ void EnsureCorvaneStarted()
     volatile char area[64 * 1024];
     memset(const_cast<char*>(area), 0, sizeof(area));
     asm volatile("" : : "r"(area) : "memory");
+}
+
+namespace
+{
+std::mutex s_RecordedMutex;
+std::vector<std::string> s_Recorded;
+}
+
+RuntimeErrorRecorder::RuntimeErrorRecorder() : m_Previous(corvane::SetRuntimeErrorReporter(&Record)) {}
+
+RuntimeErrorRecorder::~RuntimeErrorRecorder()
+{
+    corvane::SetRuntimeErrorReporter(m_Previous);
+    Take();
+}
+
+void RuntimeErrorRecorder::Record(const char* message)
+{
+    std::lock_guard<std::mutex> lock(s_RecordedMutex);
+    s_Recorded.emplace_back(message);
+}
+
+std::vector<std::string> RuntimeErrorRecorder::Take()
+{
+    std::lock_guard<std::mutex> lock(s_RecordedMutex);
+    return std::exchange(s_Recorded, {});
+}
+
+int RuntimeErrorRecorder::Count(const char* fragment)
+{
+    std::lock_guard<std::mutex> lock(s_RecordedMutex);
+    int count = 0;
+    for (const std::string& message : s_Recorded)
+        count += message.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
 }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace kestrum::test
 {
 // Starts the script runtime on the calling (main) thread once per process and keeps it running:
@@ -18,4 +22,24 @@ protected:
 // Clears a stretch of the calling thread's stack, so that stale copies of pointers in dead
 // frames do not keep objects alive in a conservative collection.
 void ClearStaleStack();
+
+// Takes the runtime's error reports (stale handles, unattached threads, native exceptions at
+// boundaries) for its lifetime, from every thread, and gives the previous reporter back after.
+class RuntimeErrorRecorder
+{
+public:
+    RuntimeErrorRecorder();
+    ~RuntimeErrorRecorder();
+    RuntimeErrorRecorder(const RuntimeErrorRecorder&) = delete;
+    RuntimeErrorRecorder& operator=(const RuntimeErrorRecorder&) = delete;
+
+    std::vector<std::string> Take();
+    // Reports whose text contains the fragment.
+    int Count(const char* fragment);
+
+private:
+    static void Record(const char* message);
+    using Reporter = void (*)(const char*);
+    Reporter m_Previous;
+};
 }

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/RootedContainers.h"
 
 #include <cstring>
@@ -99,10 +100,19 @@ MulticastDelegate* FromSingles(const corvane::Class& delegateClass, const Single
 }
 }
 
+corvane::Array<MulticastDelegate*>* MulticastDelegate::GetInvocationList()
+{
+    Singles singles;
+    AppendSingles(this, m_InvocationList, singles);
+    auto* list = corvane::Array<MulticastDelegate*>::New(static_cast<int64_t>(singles.size()));
+    memcpy(list->Data(), singles.data(), singles.size() * sizeof(MulticastDelegate*));
+    return list;
+}
+
 Object* MulticastDelegate::Invoke(void** arguments)
 {
     if (m_InvocationList == nullptr)
-        return m_Method->invoker(m_Target, arguments);
+        return corvane::InvokeMethodBoxed(*m_Method, m_Target, arguments);
     Object* result = nullptr;
     for (MulticastDelegate* single : *m_InvocationList)
         result = single->Invoke(arguments);

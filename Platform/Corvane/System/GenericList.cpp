@@ -11,4 +11,5 @@ void RaiseListIndexOutOfRange()
 }
 
 CORVANE_DEFINE_CLASS(System::Collections::Generic::ListDefinition, corvane::CoreLibrary, "System.Collections.Generic",
-                     "List`1", corvane::kClassPublic | corvane::kClassSerializable, corvane::GenericDefinition())
+                     "List`1", corvane::kClassPublic | corvane::kClassSerializable,
+                     corvane::GenericDefinition(1, &corvane::ClassOf<List<corvane::Object*>>))

@@ -8,7 +8,8 @@
 
 namespace System::Collections::Generic
 {
-// The generic type definition List`1; each List<T> is an instantiation of it.
+// The generic type definition List`1; each List<T> is an instantiation of it, and List<Object*>
+// the shared one that lists closed over reference types at run time run (Generics.h).
 class ListDefinition : public corvane::Object
 {
     CORVANE_CLASS(ListDefinition, corvane::Object)
@@ -102,7 +103,7 @@ const corvane::Class& List<T>::CorvaneStaticClass()
                          CORVANE_FIELD(_version, corvane::kFieldPrivate), CORVANE_METHOD(get_Count),
                          CORVANE_METHOD(get_Item), CORVANE_METHOD(set_Item), CORVANE_METHOD(Add),
                          CORVANE_METHOD(RemoveAt), CORVANE_METHOD(Clear)),
-        &corvane::ClassOf<ListDefinition>());
+        corvane::detail::GenericInstanceOf{&corvane::ClassOf<ListDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;
 }

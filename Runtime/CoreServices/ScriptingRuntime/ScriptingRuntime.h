@@ -19,10 +19,10 @@ public:
     virtual void* GetWrapperCachedPtr(ScriptingObjectPtr wrapper) const = 0;
     virtual void SetWrapperCachedPtr(ScriptingObjectPtr wrapper, void* native) = 0;
 
-    // A handle that keeps the object alive until it is freed.
+    // A handle on the object until it is freed; strong kinds keep the object alive.
     virtual ScriptingGCHandle NewGCHandle(ScriptingObjectPtr object, GCHandleKind kind) = 0;
     virtual void FreeGCHandle(ScriptingGCHandle handle) = 0;
-    // The object a handle keeps alive; null once the handle is freed.
+    // The handle's object; null once the handle is freed, or a weak handle's object collected.
     virtual ScriptingObjectPtr GetGCHandleTarget(ScriptingGCHandle handle) const = 0;
 
     // True when the class is the base or derives from it, interfaces included.

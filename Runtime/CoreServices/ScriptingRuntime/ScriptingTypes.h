@@ -59,4 +59,7 @@ enum class GCHandleKind
     kNormal,
     // The object also never moves.
     kPinned,
+    // Does not keep the object alive: reads null once the object has been collected, so the
+    // object's finalizer can run while the handle's owner still exists.
+    kWeak,
 };

@@ -15,13 +15,15 @@ void ScriptingObjectSetCachedPtr(ScriptingObjectPtr wrapper, void* native);
 int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper);
 void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID);
 
-// A handle that keeps the object alive; 0 for a null object.
+// A handle on the object (strong kinds keep it alive); 0 for a null object.
 ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object, GCHandleKind kind);
-// The object a handle keeps alive; null for 0 or a freed handle.
+// The handle's object; null for 0, a freed handle, or a weak handle whose object was collected.
 ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
 // Releases a handle made by ScriptingGCHandleNew; 0 is ignored.
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
 
+// True when the class is the base or derives from it, implemented interfaces included (the parent
+// chain alone is ScriptingClassHasParent). False when either is null.
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base);
 const char* ScriptingClassGetName(ScriptingClassPtr klass);
 

@@ -22,6 +22,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Scripting/PluginMessageQueue.h"
+#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
 #include "Runtime/Serialization/PreloadManager.h"
 
 #include <cmath>
@@ -385,6 +386,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
         Call(hooks.skinnedMeshesUpdate);
     }
     DrainPluginMessages(GetPluginMessageQueue());
+    RunScriptFinalizersForFrame();
     UpdateBehaviours(GetUpdateManager());
     if (renderFrame && DeviceIsValid())
     {

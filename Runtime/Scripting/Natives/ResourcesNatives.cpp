@@ -64,7 +64,7 @@ ScriptingObjectPtr FindResource(ResourceManager& resources, const std::string& p
 
 ScriptingObjectPtr Resources_Load(ScriptingStringPtr path, ScriptingObjectPtr type)
 {
-    ScriptingClassPtr requested = ScriptingClassFromTypeObject(RaiseIfNullArgument(type));
+    ScriptingClassPtr requested = ScriptingClassFromSystemType(RaiseIfNullArgument(type));
     std::string text = ScriptStringArg(path).ToUTF8();
     for (char& c : text)
     {

@@ -5,38 +5,13 @@
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/CorvaneTestSupport.h"
+#include "TrackedObject.h"
 
 #include <atomic>
 #include <vector>
 
 namespace CollectorFixtures
 {
-corvane::Assembly& CollectorAssembly();
-
-std::atomic<int> g_Finalized{0};
-
-// Counts its finalizations; carries a payload so that a collected and reused object shows.
-class Tracked : public corvane::Object
-{
-    CORVANE_CLASS(Tracked, corvane::Object)
-    void Finalize() override { g_Finalized.fetch_add(1); }
-    static Tracked* New(int32_t id)
-    {
-        auto* tracked = static_cast<Tracked*>(corvane::NewObject(corvane::ClassOf<Tracked>()));
-        tracked->m_ID = id;
-        tracked->m_Check = ~id;
-        return tracked;
-    }
-    bool IsIntact(int32_t id) const
-    {
-        return m_ID == id && m_Check == ~id && &GetClass() == &corvane::ClassOf<Tracked>();
-    }
-
-    int32_t m_ID = 0;
-    int32_t m_Check = 0;
-    Tracked* m_Next = nullptr;
-};
-
 // A script wrapper of an engine object: instance ID and native address after the header.
 class Wrapper : public corvane::Object
 {
@@ -45,16 +20,11 @@ class Wrapper : public corvane::Object
     int32_t m_InstanceID = 0;
     void* m_CachedPtr = nullptr;
 };
-
-CORVANE_ASSEMBLY(CollectorAssembly, "CollectorTests.dll")
 }
 
 using namespace corvane;
 using namespace CollectorFixtures;
 
-CORVANE_DEFINE_CLASS(CollectorFixtures::Tracked, CollectorAssembly, "Tests", "Tracked", kClassPublic, WithFinalizer(),
-                     CORVANE_FIELD(m_ID, kFieldPublic), CORVANE_FIELD(m_Check, kFieldPublic),
-                     CORVANE_FIELD(m_Next, kFieldPublic))
 CORVANE_DEFINE_CLASS(CollectorFixtures::Wrapper, CollectorAssembly, "Tests", "Wrapper", kClassPublic, WithFinalizer(),
                      CORVANE_FIELD(m_InstanceID, kFieldPublic), CORVANE_FIELD(m_CachedPtr, kFieldPublic))
 
@@ -124,7 +94,9 @@ TEST_F(Collector, ObjectsHeldOnlyByHandlesSurviveCollectionsAndAreFinalizedOnceF
     const int before = g_Finalized.load();
     for (GCHandle handle : handles)
         FreeGCHandle(handle);
+    kestrum::test::RuntimeErrorRecorder errors;
     EXPECT_EQ(GetGCHandleTarget(handles[0]), nullptr);
+    EXPECT_EQ(errors.Count("stale"), 1);
     CollectAndFinalize();
     // The collector is conservative: a stray word may keep a handful alive, never most of them.
     EXPECT_GE(g_Finalized.load() - before, kCount * 99 / 100);
@@ -209,6 +181,7 @@ TEST_F(Collector, RootedContainersKeepTheirElementsAlive)
 
 TEST_F(Collector, HandlesAreNumberedFromOneAndFreedOnesReadAsNull)
 {
+    kestrum::test::RuntimeErrorRecorder errors;
     EXPECT_EQ(NewGCHandle(nullptr), 0u);
     EXPECT_EQ(GetGCHandleTarget(0), nullptr);
     Tracked* tracked = Tracked::New(7);
@@ -220,12 +193,13 @@ TEST_F(Collector, HandlesAreNumberedFromOneAndFreedOnesReadAsNull)
     EXPECT_EQ(GetGCHandleTarget(first), tracked);
     EXPECT_EQ(GetLiveGCHandleCount(), live + 2);
     FreeGCHandle(first);
-    FreeGCHandle(first); // twice is harmless
+    FreeGCHandle(first); // twice: refused and reported
     EXPECT_EQ(GetGCHandleTarget(first), nullptr);
     EXPECT_EQ(GetGCHandleTarget(second), tracked);
     FreeGCHandle(second);
     EXPECT_EQ(GetLiveGCHandleCount(), live);
     FreeGCHandle(0xFFFFFFF0u); // never made
+    EXPECT_EQ(errors.Count("stale"), 3);
 }
 
 TEST_F(Collector, HandleOwnersFreeTheirHandleAndMoveIt)

@@ -164,7 +164,7 @@ TEST_F(DeclarationKit, EnumsCarryTheirUnderlyingTypeAndNamedValues)
     const Field* water = element.FindField("Water");
     ASSERT_NE(water, nullptr);
     EXPECT_TRUE(water->IsStatic());
-    EXPECT_EQ(water->literalValue, 2);
+    EXPECT_EQ(*static_cast<const int32_t*>(water->GetStaticValueAddress()), 2);
     EXPECT_EQ(&water->GetType().GetClass(), &element);
 }
 
@@ -184,20 +184,21 @@ TEST_F(DeclarationKit, MethodsCarrySignaturesAndRunThroughTheirInvokers)
     EXPECT_EQ(heal->returnType.Resolve().GetKind(), TypeKind::kI4);
     EXPECT_EQ(update->returnType.Resolve().GetKind(), TypeKind::kVoid);
 
-    auto* created = static_cast<Hero*>(create->invoker(nullptr, nullptr));
+    Hero* created = nullptr;
+    create->invoker(nullptr, nullptr, &created);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(&created->GetClass(), &hero);
     EXPECT_EQ(created->m_Health, 100);
-    update->invoker(created, nullptr);
+    update->invoker(created, nullptr, nullptr);
     EXPECT_EQ(created->m_Updates, 1);
 
+    // The result goes to the caller's slot as the value's own bytes.
     int32_t amount = 10;
     float factor = 2.5f;
     void* arguments[] = {&amount, &factor};
-    Object* result = heal->invoker(created, arguments);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(&result->GetClass(), &ClassOf<int32_t>());
-    EXPECT_EQ(*static_cast<int32_t*>(Unbox(result)), 125);
+    int32_t healed = 0;
+    heal->invoker(created, arguments, &healed);
+    EXPECT_EQ(healed, 125);
 }
 
 TEST_F(DeclarationKit, BuiltInTypesHaveTheirTypeCodesAndSizes)
@@ -244,4 +245,68 @@ TEST_F(DeclarationKit, InterfacesCountForSubclassTestsOnlyWhenAsked)
     EXPECT_FALSE(arrayList.IsSubclassOf(list, false));
     EXPECT_TRUE(arrayList.IsSubclassOf(ClassOf<Object>(), false));
 }
+}
+
+namespace CompletenessFixtures
+{
+struct Complete
+{
+    int32_t count;
+    float speed;
+};
+struct Padded
+{
+    uint8_t flag;
+    int32_t value;
+};
+struct TailPadded
+{
+    double weight;
+    int32_t count;
+};
+struct HiddenReference
+{
+    int32_t count;
+    corvane::String* name;
+};
+struct HiddenInTheMiddle
+{
+    int64_t first;
+    corvane::Object* hidden;
+    int64_t last;
+};
+struct HiddenTail
+{
+    int32_t declared;
+    int32_t undeclared;
+};
+struct Empty
+{
+};
+}
+
+namespace
+{
+using corvane::detail::FieldsCoverValueType;
+using corvane::detail::ValueFieldItem;
+using namespace CompletenessFixtures;
+
+// The kit refuses a value type whose listed fields leave a member out: the collector scans its
+// arrays and boxes by the listed fields, so an undeclared String* would be freed while referenced.
+static_assert(FieldsCoverValueType<Complete, ValueFieldItem<int32_t, offsetof(Complete, count)>,
+                                   ValueFieldItem<float, offsetof(Complete, speed)>>());
+static_assert(FieldsCoverValueType<Complete, ValueFieldItem<float, offsetof(Complete, speed)>,
+                                   ValueFieldItem<int32_t, offsetof(Complete, count)>>(),
+              "listed in any order");
+static_assert(FieldsCoverValueType<Padded, ValueFieldItem<uint8_t, offsetof(Padded, flag)>,
+                                   ValueFieldItem<int32_t, offsetof(Padded, value)>>(),
+              "alignment holes are not members");
+static_assert(FieldsCoverValueType<TailPadded, ValueFieldItem<double, offsetof(TailPadded, weight)>,
+                                   ValueFieldItem<int32_t, offsetof(TailPadded, count)>>());
+static_assert(FieldsCoverValueType<Empty>());
+static_assert(!FieldsCoverValueType<HiddenReference, ValueFieldItem<int32_t, offsetof(HiddenReference, count)>>());
+static_assert(!FieldsCoverValueType<HiddenInTheMiddle, ValueFieldItem<int64_t, offsetof(HiddenInTheMiddle, first)>,
+                                    ValueFieldItem<int64_t, offsetof(HiddenInTheMiddle, last)>>());
+static_assert(!FieldsCoverValueType<HiddenTail, ValueFieldItem<int32_t, offsetof(HiddenTail, declared)>>());
+static_assert(!FieldsCoverValueType<Complete>(), "a value type with data and no fields");
 }

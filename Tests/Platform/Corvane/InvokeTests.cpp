@@ -80,7 +80,7 @@ TEST_F(Invoke, ResultsAreBoxedAndExceptionsLandInTheOutValue)
     void* arguments[] = {counter};
     ScriptRuntimeInvoke(MethodNamed("CallsFail"), nullptr, arguments, &exception);
     ASSERT_NE(exception, nullptr);
-    EXPECT_EQ(exception->get_StackTrace()->ToUtf8(), "Tests.Counter:CallsFail ()\n");
+    EXPECT_EQ(exception->get_StackTrace()->ToUtf8(), "Tests.Counter:CallsFail (Tests.Counter)\n");
     EXPECT_FALSE(IsScriptCodeRunning());
 }
 

@@ -24,7 +24,7 @@ class ByNameTest : public BehaviourTest
 protected:
     ScriptingMethodPtr Method(const char* name)
     {
-        return FindMethodByNameWithFlags(&ByNameScript::CorvaneStaticClass(), name, 0);
+        return FindScriptMethodByName(&ByNameScript::CorvaneStaticClass(), name, 0);
     }
 };
 

@@ -52,7 +52,7 @@ TEST_F(CorvaneManagerTest, AssemblyNamesOnlySelectCompiledInAssemblies)
     }
     EXPECT_EQ(manager.GetAssemblyImage(6), nullptr);
     EXPECT_EQ(manager.GetAssemblyImage(-1), nullptr);
-    EXPECT_EQ(manager.GetAssemblyIndex(ScriptingGetCoreImage()), -1);
+    EXPECT_EQ(manager.GetAssemblyIndex(ScriptingGetCoreLibraryImage()), -1);
     EXPECT_EQ(manager.GetAssemblyIndex(nullptr), -1);
 }
 
@@ -61,7 +61,7 @@ TEST_F(CorvaneManagerTest, ClassesResolveInTheCoreLibraryFirstThenInListOrder)
     LoadFullManager();
     // The extras assembly has a System.String of its own.
     ScriptingClassPtr text = EngineClass("System", "String");
-    EXPECT_EQ(text, ScriptingClassFromName(ScriptingGetCoreImage(), "System", "String"));
+    EXPECT_EQ(text, ScriptingClassFromName(ScriptingGetCoreLibraryImage(), "System", "String"));
     EXPECT_NE(EngineClass("KestrumEngine", "WaitForSeconds"), nullptr);
     EXPECT_EQ(EngineClass("KestrumEngine", "NoSuchClass"), nullptr);
 
@@ -79,7 +79,7 @@ TEST_F(CorvaneManagerTest, AwakeRegistersTheCatcherAndFillsTheCommonTable)
 
     const CommonScriptingClasses& common = manager.GetCommonClasses();
     EXPECT_EQ(common.engineImage, &EngineApiFixture::EngineAssembly().GetImage());
-    EXPECT_EQ(common.int32, ScriptingClassFromName(ScriptingGetCoreImage(), "System", "Int32"));
+    EXPECT_EQ(common.int32, ScriptingClassFromName(ScriptingGetCoreLibraryImage(), "System", "Int32"));
     ASSERT_NE(common.floatArray, nullptr);
     EXPECT_EQ(common.floatArray, ScriptingGetArrayClass(common.single, 1));
     EXPECT_FALSE(common.iEnumeratorMoveNext.IsNull());

@@ -266,8 +266,9 @@ void Coroutine::Finalize()
 void SetupCoroutine::InvokeMoveNext(corvane::Object* enumerator, void* result)
 {
     const corvane::Method* moveNext = enumerator->GetClass().FindMethodInHierarchy("MoveNext", 0);
-    corvane::Object* moved = moveNext->invoker(enumerator, nullptr);
-    *static_cast<bool*>(result) = *static_cast<const uint8_t*>(corvane::Unbox(moved)) != 0;
+    uint8_t moved = 0;
+    moveNext->invoker(enumerator, nullptr, &moved);
+    *static_cast<bool*>(result) = moved != 0;
 }
 
 corvane::Object* SetupCoroutine::InvokeMember(corvane::Object*, corvane::String* name, corvane::Object*)

@@ -241,7 +241,7 @@ TEST_F(ObjectServiceTest, ScriptClassesMapToTheirNearestEngineClass)
     for (const Case& item : cases)
     {
         SCOPED_TRACE(item.name);
-        EXPECT_EQ(ScriptingClassToEngineClassID(item.klass), item.classID);
+        EXPECT_EQ(ScriptingClassToNativeClassID(item.klass), item.classID);
     }
 }
 

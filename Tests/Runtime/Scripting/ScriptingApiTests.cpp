@@ -71,7 +71,7 @@ TEST_F(ScriptingApi, ObjectLayoutsAreWhatTheBridgeReads)
     EXPECT_EQ(ScriptingArrayClassElementSize(ScriptingObjectGetClass(array)), 4);
 
     ScriptingArrayPtr objects = ScriptingArrayNew(&corvane::ClassOf<corvane::String>(), 2);
-    ScriptingArraySetObject(objects, 1, text);
+    ScriptingArraySetReference(objects, 1, text);
     EXPECT_EQ(ScriptingArrayGetObject(objects, 1), text);
     EXPECT_EQ(ScriptingArrayGetObject(objects, 0), nullptr);
 
@@ -151,7 +151,7 @@ TEST_F(ScriptingApi, FieldsAndListsAreDescribedAsTheLayerPromises)
     EXPECT_STREQ(ScriptingFieldGetName(items), "_items");
     EXPECT_EQ(ScriptingFieldGetOffset(items), 16);
     EXPECT_EQ(ScriptingTypeGetTypeEnum(ScriptingFieldGetType(items)), 0x1d);
-    EXPECT_EQ(ScriptingTypeGetClassOrElementClass(ScriptingFieldGetType(items)), &corvane::ClassOf<int32_t>());
+    EXPECT_EQ(ScriptingTypeGetDataClass(ScriptingFieldGetType(items)), &corvane::ClassOf<int32_t>());
     EXPECT_EQ(ScriptingListGetItemsField(&corvane::ClassOf<Target>()), nullptr);
 
     std::vector<ScriptingFieldPtr> fields;
@@ -165,7 +165,7 @@ TEST_F(ScriptingApi, FieldsAndListsAreDescribedAsTheLayerPromises)
 
 TEST_F(ScriptingApi, ClassesAreQueriedThroughTheLayer)
 {
-    ScriptingImagePtr core = ScriptingGetCoreImage();
+    ScriptingImagePtr core = ScriptingGetCoreLibraryImage();
     EXPECT_STREQ(core->GetName(), "mscorlib");
     EXPECT_EQ(ScriptingOpenAssemblyImage("ScriptingTests"), &ScriptingTestsAssembly().GetImage());
     EXPECT_EQ(ScriptingOpenAssemblyImage("Nothing.dll"), nullptr);
@@ -179,8 +179,8 @@ TEST_F(ScriptingApi, ClassesAreQueriedThroughTheLayer)
 
     ScriptingObjectPtr typeObject = ScriptingClassGetTypeObject(target);
     EXPECT_EQ(ScriptingClassGetTypeObject(target), typeObject);
-    EXPECT_EQ(ScriptingClassFromTypeObject(typeObject), target);
-    EXPECT_EQ(ScriptingClassFromTypeObject(nullptr), nullptr);
+    EXPECT_EQ(ScriptingClassFromSystemType(typeObject), target);
+    EXPECT_EQ(ScriptingClassFromSystemType(nullptr), nullptr);
 
     ScriptingObjectPtr object = ScriptingObjectNew(target);
     ASSERT_NE(object, nullptr);
@@ -205,7 +205,7 @@ TEST_F(ScriptingApi, ConstructorExceptionsAreHandedOutDroppedOrLogged)
     kestrum::test::LogEntryRecorder log;
     ScriptingObjectRunConstructor(fragile);
     EXPECT_EQ(log.Count(), 0);
-    ScriptingObjectRunConstructorLogged(fragile);
+    ScriptingObjectInvokeDefaultConstructor(fragile);
     ASSERT_EQ(log.Count(), 1);
     EXPECT_EQ(log.Entries()[0].message, "constructor failed");
     EXPECT_EQ(log.Entries()[0].instanceID, 0);

@@ -213,7 +213,7 @@ TEST_F(ScriptingComponentServicesTest, StoredReferencesTurnIntoScriptObjects)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(::testing::Message() << test.instanceID << " options " << test.options);
-        EXPECT_EQ(ScriptWrapperForTransfer(test.instanceID, test.options), test.expected);
+        EXPECT_EQ(ScriptingObjectFromInstanceID(test.instanceID, nullptr, test.options), test.expected);
     }
 }
 }

@@ -47,6 +47,10 @@ TEST_F(ScriptingInvocationTest, CallsReturnResultsOrStoreLogAndHandOutExceptions
         {"throws, not logged", "Throws", 0, false, true, true, 0, false, 0},
         {"returns a boxed int", "Doubled", 1, true, true, false, 42, false, 0},
         {"returns a boxed bool", "IsPositive", 1, true, true, false, 0, true, 0},
+        // Results read from the slot: a narrower value widens with its sign, an object holding a
+        // boxed value unboxes.
+        {"returns a short", "Negated", 1, true, true, false, -21, false, 0},
+        {"returns an object holding an int", "BoxedDoubled", 1, true, true, false, 42, false, 0},
         {"fewer arguments than parameters", "Sum3", 2, true, false, false, 0, false, 0},
         {"more arguments than parameters", "Doubled", 3, true, false, false, 0, false, 0},
     };

@@ -80,9 +80,9 @@ TEST_F(ScriptingMethodLookup, HelpersWalkTheBasesAsTold)
 {
     const corvane::Class* target = &corvane::ClassOf<Target>();
     const corvane::Class* derived = &corvane::ClassOf<DerivedTarget>();
-    EXPECT_TRUE(FindMethodByNameWithFlags(nullptr, "Doubled", 0).IsNull());
-    EXPECT_FALSE(FindMethodByNameWithFlags(derived, "Doubled", 0).IsNull());
-    EXPECT_TRUE(FindMethodByNameWithFlags(derived, "Doubled", 8).IsNull());
+    EXPECT_TRUE(FindScriptMethodByName(nullptr, "Doubled", 0).IsNull());
+    EXPECT_FALSE(FindScriptMethodByName(derived, "Doubled", 0).IsNull());
+    EXPECT_TRUE(FindScriptMethodByName(derived, "Doubled", 8).IsNull());
     EXPECT_FALSE(FindMethodUpToClass("Doubled", derived, nullptr).IsNull());
     EXPECT_TRUE(FindMethodUpToClass("Doubled", derived, target).IsNull()); // stops before Target
     EXPECT_EQ(SkipGenericDefinitions(derived, nullptr), derived);

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
 #include "EngineApiFixture.h"
+#include "Platform/Corvane/Collector.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -9,10 +10,12 @@
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "ScriptManagerTestSupport.h"
+#include "Tests/Support/CorvaneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -116,32 +119,53 @@ TEST_F(ScriptingObjectWrapperTest, NewObjectsWalkToTheNearestBaseWithAScriptClas
     EXPECT_EQ(NewScriptingObjectForClassID(ClassRegistry::NameToClassID("Camera")), nullptr);
 }
 
-TEST_F(ScriptingObjectWrapperTest, AHandleOwnedTwinIsMadeAgainWhenItsHandleIsStale)
+struct TwinOwningRecord
 {
-    struct Record
-    {
-        ScriptingGCHandle handle = 0;
-        int32_t payload = 7;
-    } record;
-    ScriptingClassPtr klass = EngineClass("Object");
-    ScriptingObjectPtr twin = GetHandleOwnedScriptingObject(&record, klass);
-    ASSERT_NE(twin, nullptr);
-    EXPECT_NE(record.handle, 0u);
-    EXPECT_EQ(GetHandleOwnedScriptingObject(&record, klass), twin);
-    void* stored = nullptr;
-    memcpy(&stored, reinterpret_cast<char*>(twin) + 16, sizeof(stored));
-    EXPECT_EQ(stored, &record);
+    ScriptingGCHandle handle = 0;
+    int32_t payload = 7;
+};
 
-    // The handle no longer holds an object: a new twin and a new handle.
-    ScriptingGCHandleFree(record.handle);
-    ScriptingObjectPtr again = GetHandleOwnedScriptingObject(&record, klass);
-    ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, twin);
-    EXPECT_EQ(ScriptingGCHandleGetTarget(record.handle), again);
-    ScriptingGCHandleFree(record.handle);
+// In its own frame, so that no copy of the twins' addresses stays on the test's stack.
+[[gnu::noinline]] void MakeTwins(std::vector<TwinOwningRecord>& records, ScriptingClassPtr klass)
+{
+    for (TwinOwningRecord& record : records)
+    {
+        ScriptingObjectPtr twin = GetHandleOwnedScriptingObject(&record, klass);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(GetHandleOwnedScriptingObject(&record, klass), twin);
+        void* stored = nullptr;
+        memcpy(&stored, reinterpret_cast<char*>(twin) + 16, sizeof(stored));
+        EXPECT_EQ(stored, &record);
+    }
+}
+
+TEST_F(ScriptingObjectWrapperTest, AHandleOwnedTwinIsNotKeptAliveByItsRecordAndIsMadeAgainOnDemand)
+{
+    ScriptingClassPtr klass = EngineClass("Object");
+    std::vector<TwinOwningRecord> records(64);
+    MakeTwins(records, klass);
+    kestrum::test::ClearStaleStack();
+    for (int i = 0; i < 3; ++i)
+        corvane::Collect();
+    // Nothing but the records refers to the twins: they are collected (a conservative scan may
+    // keep a stray one), and each record makes a new twin when asked again.
+    int collected = 0;
+    for (TwinOwningRecord& record : records)
+    {
+        ASSERT_NE(record.handle, 0u);
+        if (ScriptingGCHandleGetTarget(record.handle) != nullptr)
+            continue;
+        ++collected;
+        ScriptingObjectPtr again = GetHandleOwnedScriptingObject(&record, klass);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(ScriptingGCHandleGetTarget(record.handle), again);
+    }
+    EXPECT_GE(collected, 60);
+    for (TwinOwningRecord& record : records)
+        ScriptingGCHandleFree(record.handle);
 
     // A class without room for the record's address gets no twin.
-    Record small;
+    TwinOwningRecord small;
     EXPECT_EQ(GetHandleOwnedScriptingObject(&small, EngineClass("WaitForEndOfFrame")), nullptr);
     EXPECT_EQ(small.handle, 0u);
 }

@@ -96,7 +96,8 @@ void StackTraceUtility::SetProjectFolder(String* folder)
 using namespace ScriptingTestClasses;
 
 CORVANE_DEFINE_CLASS(ScriptingTestClasses::Target, ScriptingTestsAssembly, "Tests", "Target", kClassPublic,
-                     CORVANE_METHOD(Throws), CORVANE_METHOD(Doubled), CORVANE_METHOD(IsPositive), CORVANE_METHOD(Sum3),
+                     CORVANE_METHOD(Throws), CORVANE_METHOD(Doubled), CORVANE_METHOD(Negated),
+                     CORVANE_METHOD(BoxedDoubled), CORVANE_METHOD(IsPositive), CORVANE_METHOD(Sum3),
                      CORVANE_METHOD(StaticSum),
                      CORVANE_METHOD_NAMED("Overloaded", static_cast<void (Target::*)()>(&Target::Overloaded)),
                      CORVANE_METHOD_NAMED("Overloaded", static_cast<void (*)(int32_t)>(&Target::Overloaded)),

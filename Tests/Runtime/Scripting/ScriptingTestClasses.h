@@ -43,6 +43,12 @@ class Target : public corvane::Object
     CORVANE_CLASS(Target, corvane::Object)
     void Throws();
     int32_t Doubled(int32_t value) { return value * 2; }
+    int16_t Negated(int32_t value) { return static_cast<int16_t>(-value); }
+    corvane::Object* BoxedDoubled(int32_t value)
+    {
+        const int32_t doubled = value * 2;
+        return corvane::Box(corvane::ClassOf<int32_t>(), &doubled);
+    }
     bool IsPositive(int32_t value) { return value > 0; }
     int32_t Sum3(int32_t a, int32_t b, int32_t c) { return a + b + c; }
     static int32_t StaticSum(int32_t a, int32_t b) { return a + b; }
