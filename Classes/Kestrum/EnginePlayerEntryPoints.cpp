@@ -9,8 +9,10 @@
 #include "Classes/PlayerPrefs.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchInput.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
@@ -77,8 +79,13 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
 
 void EnginePlayerEntryPoints::PlayerInitGraphics()
 {
-    m_GfxDevice = std::make_unique<NullGfxDevice>();
-    SetGfxDevice(m_GfxDevice.get());
+    SetSelectedRenderingAPIQuery(&KestrumSelectedRenderingAPI);
+    if (InitializeGfxDevice(0) == nullptr)
+    {
+        LogStringF("No graphics device for rendering API %d; running without one", KestrumSelectedRenderingAPI());
+        m_GfxDevice = std::make_unique<NullGfxDevice>();
+        SetGfxDevice(m_GfxDevice.get());
+    }
     ShellNotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure(kGfxStartupFailure);

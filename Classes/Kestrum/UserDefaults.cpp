@@ -293,3 +293,26 @@ bool SynchronizeUserDefaults()
     close(descriptor);
     return synced;
 }
+
+bool RemoveUserDefault(const std::string& key)
+{
+    const std::string path = GetUserDefaultsPath();
+    if (path.empty())
+        return false;
+    ScopedMutexLock lock(StoreMutex());
+    Entries entries = ReadStore(path);
+    if (entries.erase(key) == 0)
+        return true;
+    return WriteStore(path, entries);
+}
+
+bool RemoveAllUserDefaults()
+{
+    const std::string path = GetUserDefaultsPath();
+    if (path.empty())
+        return false;
+    ScopedMutexLock lock(StoreMutex());
+    if (ReadStore(path).empty())
+        return true;
+    return WriteStore(path, Entries());
+}

@@ -47,3 +47,9 @@ bool SynchronizeUserDefaults();
 
 // The file that holds the store (looked up afresh at each call).
 std::string GetUserDefaultsPath();
+
+// Removes the key's entry (nothing to do when there is none). False when the store could not be
+// written.
+bool RemoveUserDefault(const std::string& key);
+// Removes every entry in one write. False when the store could not be written.
+bool RemoveAllUserDefaults();

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
+
 #include <cstdint>
 #include <string>
 
 // What the graphics device can do, filled by the back end when it creates its context and read
-// instead of asking the driver. What is built so far is the colour-space capability.
+// instead of asking the driver.
 struct GraphicsCapabilities
 {
+    static constexpr int kTextureFormatCount = 62;
+    static constexpr int kRenderTextureFormatCount = 22;
+    static constexpr int kSampleCountMaskCount = 47;
+
     // Everything off until a back end says otherwise.
     GraphicsCapabilities();
 
@@ -21,15 +27,82 @@ struct GraphicsCapabilities
     std::string rendererString;
     std::string vendorString;
     std::string versionString;
+    // The version text with the API's name in front; the driver's own part of it, "n/a" when none.
+    std::string fullVersionText;
+    std::string driverText;
     // Shader model times ten (30 for model 3.0).
     int32_t shaderCaps;
+    // Vertex channels the device can supply when a mesh lacks them.
+    uint32_t extraVertexChannelMask;
+    float videoMemoryMB;
+    // The projection is never inverted for render targets.
+    bool noTargetProjectionFlip;
+    int32_t maxAnisotropy;
+    int32_t maxCombinedTextureUnits;
+    int32_t maxTextureImageUnits;
+    int32_t maxTextureBindings;
+    int32_t maxTextureSize;
+    int32_t maxCubeMapSize;
+    int32_t maxRenderbufferSize;
+    int32_t maxColorAttachments;
+    // The largest render texture side; 0 until a back end says.
+    int32_t maxRenderTextureSize;
+    bool notES2;
+    bool hasAnisotropicFiltering;
+    bool hasTextureLodBias;
+    bool hasTextureMaxLevel;
+    bool hasStereo;
+    bool hasMultisampling;
+    bool hasMultisampleRenderToTexture;
+    // Source-colour factors on the source side and destination-colour ones on the destination side.
+    bool hasSelfColorBlendFactors;
+    bool hasSeparateAlphaBlend;
+    // Blend operations beyond reverse subtract.
+    bool hasExtendedBlendOps;
+    bool hasBlendMinMax;
+    bool hasLogicBlendOps;
+    // Blend operations 21 to 35, only with equal colour and alpha operations.
+    bool hasAdvancedBlend;
+    bool hasAdvancedBlendCoherent;
+    bool hasS3TC;
+    bool hasTimerQuery;
+    // Render textures with mips cost a third more memory.
+    bool hasMipmappedRenderTextures;
+    // Per texture format (0 to 61), per render texture format and per random-write format.
+    bool textureFormatSupport[kTextureFormatCount];
+    bool supportsRenderTextureFormat[kRenderTextureFormatCount];
+    bool randomWriteFormatSupport[kRenderTextureFormatCount];
+    // Per render texture format: bit n set when n samples are usable.
+    uint32_t sampleCountMasks[kSampleCountMaskCount];
+    bool isES;
+    bool has3DTextures;
+    // 1 restricted, 2 full.
+    int32_t npotSupport;
+    int32_t npotRenderTargets;
+    bool hasComputeShaders;
+    bool hasInstancing;
+    // When false a clear of a partial viewport inside a pass draws a quad.
+    bool clearHonoursViewport;
     bool hasRenderToTexture;
     // Above 0 when render textures can serve image effects.
     int32_t renderTextureLevel;
-    bool hasComputeShaders;
-    // Per render texture format (0 to 21): whether the device can render into it.
-    static constexpr int kRenderTextureFormatCount = 22;
-    bool supportsRenderTextureFormat[kRenderTextureFormatCount];
+    bool hasDepthRenderTextures;
+    bool has3DRandomWrite;
+    bool hasStencil;
+    bool hasShadowCompare;
+    bool hasDepthCubemaps;
+    bool hasDepthTextures;
+    bool hasDepthStencilTextures;
+    bool hasDepthCompareSampling;
+    bool hasTwoSidedStencil;
+    bool isDesktopGL;
+    bool hasTransformFeedback;
+    bool hasHalfVertexFormat;
+    bool hasSparseTextures;
+    bool isES2;
+
+    // What the OpenGL ES back end found.
+    GraphicsCapsGLES gles;
 };
 
 // The unsupported-GPU text of the process-wide record ("" when the GPU is supported).

@@ -36,8 +36,8 @@ struct EngineCallbackRegistry
     CallbackArray<> list9;
     // 10: engine start-up without graphics, after the global managers are loaded.
     CallbackArray<> globalManagersLoaded;
-    // 11: the graphics device was created.
-    CallbackArray<> graphicsDeviceCreated;
+    // 11: graphics start-up, before the graphics device is created.
+    CallbackArray<> graphicsDeviceCreation;
     // 12: engine start-up with graphics.
     CallbackArray<> engineGraphicsStarted;
     // 13 and 14: engine shut-down, before and after the remaining objects are destroyed.

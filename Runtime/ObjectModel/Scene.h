@@ -45,6 +45,8 @@ public:
     const CoreString& GetPath() const { return m_Path; }
     // The path's last component without its extension.
     const CoreString& GetName() const { return m_Name; }
+    // A load by name keeps the name it was asked for.
+    void SetName(const CoreString& name) { m_Name = name; }
     const CoreString& GetSharedAssetsFile() const { return m_SharedAssetsFile; }
     const SceneIdentifier& GetIdentifier() const { return m_Identifier; }
     int32_t GetBuildIndex() const { return m_BuildIndex; }

@@ -30,6 +30,11 @@ void* RequireNativeRecord(ScriptingObjectPtr holder, const char* message)
     return record;
 }
 
+void SetNativeRecord(ScriptingObjectPtr holder, void* record)
+{
+    *static_cast<void**>(corvane::ObjectData(holder)) = record;
+}
+
 void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const ScriptingObjectPtr* objects,
                        size_t count)
 {

@@ -29,6 +29,8 @@ constexpr const char kMissingBitStreamMessage[] = "CHECK_PTR";
 void* GetNativeRecord(ScriptingObjectPtr holder);
 // The same, raising System.NullReferenceException with the message when there is none.
 void* RequireNativeRecord(ScriptingObjectPtr holder, const char* message);
+// Stores the record's address (null: none) in the holder's first field.
+void SetNativeRecord(ScriptingObjectPtr holder, void* record);
 
 // Fills the caller's List`1 with the objects: its element array is kept when long enough (the old
 // elements past the new count are cleared) and otherwise replaced by one of exactly the count, of

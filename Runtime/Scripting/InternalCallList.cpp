@@ -30,6 +30,11 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTouchScreenKeyboardNatives,
     &GetScriptingObjectNatives,
     &GetAssetBundleRequestNatives,
+    &GetPlayerPrefsNatives,
+    &GetAsyncOperationNatives,
+    &GetResourcesNatives,
+    &GetSceneManagerNatives,
+    &GetWWWNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -2,29 +2,31 @@
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <mutex>
 
 namespace
 {
 const char kNotInitializedName[] = "<noninit>";
 
-// Names declared by static initialisers before the registry exists. Constant-initialised, so it is
-// usable from any static initialiser whatever their order.
+// Names declared by static initialisers before the registry exists, in declaration order. The
+// list grows as needed; it is kept for the life of the process so that a registry started again
+// resolves them again.
 struct PendingName
 {
     int32_t* slot;
     const char* name;
 };
-constexpr int kMaxPendingNames = 500;
-PendingName s_PendingNames[kMaxPendingNames];
-int s_PendingNameCount = 0;
+PendingName* s_PendingNames = nullptr;
+size_t s_PendingNameCount = 0;
+size_t s_PendingNameCapacity = 0;
 
 enum class RegistryState
 {
@@ -40,13 +42,19 @@ NameMap* s_NameMap = nullptr;
 // The registered (non-built-in) names by index; the texts are the map's copies.
 dynamic_array<const char*>* s_RegisteredNames = nullptr;
 
+// Shaders and materials are built on loading threads as well as the main thread: the map, the
+// table and the pending list change only under this lock. std::mutex is constant-initialised, so
+// static initialisers of any order may take it.
+std::mutex s_Lock;
+
 void Remember(int32_t* slot, const char* name)
 {
-    // Overflow would write past the table; the limit only grows with the engine's own code.
-    if (s_PendingNameCount == kMaxPendingNames)
+    if (s_PendingNameCount == s_PendingNameCapacity)
     {
-        fprintf(stderr, "Too many shader property names declared before start-up (more than %d)\n", kMaxPendingNames);
-        abort();
+        const size_t capacity = s_PendingNameCapacity == 0 ? 64 : s_PendingNameCapacity * 2;
+        s_PendingNames =
+            static_cast<PendingName*>(KS_REALLOC(s_PendingNames, capacity * sizeof(PendingName), MemoryLabel::Shader));
+        s_PendingNameCapacity = capacity;
     }
     s_PendingNames[s_PendingNameCount++] = PendingName{slot, name};
 }
@@ -61,6 +69,24 @@ int32_t BuiltinIndexOf(const char* name)
     if (FindBuiltinTexEnvParam(name, &position))
         return static_cast<int32_t>(FastPropertyName::kBuiltinTexEnvBits | static_cast<uint32_t>(position));
     return FastPropertyName::kNotInitialized;
+}
+
+// The index of the name, registered when new. The lock is held and the registry runs.
+int32_t RegisterLocked(const char* name)
+{
+    const NameMap::const_iterator found = s_NameMap->find(name);
+    if (found != s_NameMap->end())
+        return found->second;
+
+    char* copy = DuplicateString(name, MemoryLabel::Shader);
+    int32_t assigned = BuiltinIndexOf(copy);
+    if (assigned == FastPropertyName::kNotInitialized)
+    {
+        assigned = static_cast<int32_t>(s_RegisteredNames->size());
+        s_RegisteredNames->push_back(copy);
+    }
+    s_NameMap->emplace(copy, assigned);
+    return assigned;
 }
 
 void InitializeEntry(void*)
@@ -79,6 +105,7 @@ const int s_RuntimeEntryRegistered =
 
 void FastPropertyName::Init(const char* name)
 {
+    std::lock_guard<std::mutex> lock(s_Lock);
     if (s_NameMap == nullptr)
     {
         // Only declarations made before start-up are replayed; a name asked for after the
@@ -87,22 +114,27 @@ void FastPropertyName::Init(const char* name)
             Remember(&index, name);
         return;
     }
-    const NameMap::const_iterator found = s_NameMap->find(name);
-    if (found != s_NameMap->end())
-    {
-        index = found->second;
-        return;
-    }
+    index = RegisterLocked(name);
+}
 
-    char* copy = DuplicateString(name, MemoryLabel::Shader);
-    int32_t assigned = BuiltinIndexOf(copy);
-    if (assigned == kNotInitialized)
+int32_t FastPropertyName::LookupOrRegister(const char* name)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    return s_NameMap != nullptr ? RegisterLocked(name) : kNotInitialized;
+}
+
+int32_t FastPropertyName::FindIndexByHash(uint32_t hash)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    int32_t index = kNotInitialized;
+    if (s_NameMap == nullptr)
+        return index;
+    for (const auto& entry : *s_NameMap)
     {
-        assigned = static_cast<int32_t>(s_RegisteredNames->size());
-        s_RegisteredNames->push_back(copy);
+        if (PropertyNameHash(entry.first) == hash)
+            index = entry.second;
     }
-    index = assigned;
-    s_NameMap->emplace(copy, assigned);
+    return index;
 }
 
 const char* FastPropertyName::GetName() const
@@ -120,14 +152,24 @@ const char* FastPropertyName::GetName() const
     case kBuiltinTexEnvBits:
         return position < kBuiltinTexEnvParamCount ? GetBuiltinTexEnvParamName(position) : kNotInitializedName;
     default:
+    {
+        // The table may move while another thread registers; the name texts themselves never do.
+        std::lock_guard<std::mutex> lock(s_Lock);
         if (s_RegisteredNames == nullptr || static_cast<size_t>(position) >= s_RegisteredNames->size())
             return kNotInitializedName;
         return (*s_RegisteredNames)[static_cast<size_t>(position)];
     }
+    }
+}
+
+uint32_t PropertyNameHash(const char* name)
+{
+    return Crc32Finish(Crc32Update(Crc32Init(), name, strlen(name))) & 0x0FFFFFFFu;
 }
 
 void InitializeShaderPropertyNames()
 {
+    std::lock_guard<std::mutex> lock(s_Lock);
     if (s_NameMap != nullptr)
         return;
     InitBuiltinParamNames();
@@ -135,16 +177,13 @@ void InitializeShaderPropertyNames()
     s_RegisteredNames = KS_NEW_ALIGNED(dynamic_array<const char*>, MemoryLabel::Shader, 16)(MemoryLabel::DynamicArray);
     s_State = RegistryState::kRunning;
     // In declaration order, so the first declared of two equal texts is the one that registers it.
-    for (int i = 0; i < s_PendingNameCount; ++i)
-    {
-        FastPropertyName name;
-        name.Init(s_PendingNames[i].name);
-        *s_PendingNames[i].slot = name.index;
-    }
+    for (size_t i = 0; i < s_PendingNameCount; ++i)
+        *s_PendingNames[i].slot = RegisterLocked(s_PendingNames[i].name);
 }
 
 void CleanupShaderPropertyNames()
 {
+    std::lock_guard<std::mutex> lock(s_Lock);
     if (s_NameMap == nullptr)
         return;
     for (const auto& entry : *s_NameMap)
@@ -159,5 +198,6 @@ void CleanupShaderPropertyNames()
 
 bool AreShaderPropertyNamesRunning()
 {
+    std::lock_guard<std::mutex> lock(s_Lock);
     return s_State == RegistryState::kRunning;
 }

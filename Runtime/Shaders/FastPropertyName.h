@@ -22,8 +22,13 @@ public:
 
     // Sets the index of the name. Before the registry starts (static initialisers) the name is
     // only remembered and resolved at start-up, so it must be a text that lives for the whole
-    // process; the index stays as it is until then.
+    // process, and so must this variable; the index stays as it is until then. Any thread.
     void Init(const char* name);
+    // The index of the name, registering it when it is new (-1 while the registry is not running).
+    static int32_t LookupOrRegister(const char* name);
+    // The index of a registered name whose PropertyNameHash is the hash (the last in byte-wise name
+    // order when several are); -1 when none is.
+    static int32_t FindIndexByHash(uint32_t hash);
     // The name text of the index; "<noninit>" for -1, an index out of range or a registry that is
     // not running.
     const char* GetName() const;
@@ -38,6 +43,9 @@ public:
 // the built-in name tables, creates the registry and resolves every name declared before it;
 // clean-up frees the registry and the built-in tables. Start-up while running does nothing.
 void InitializeShaderPropertyNames();
+// CRC-32 of the name's bytes (as zlib computes it) masked with 0x0FFFFFFF: what animation curves
+// store instead of a property name.
+uint32_t PropertyNameHash(const char* name);
 void CleanupShaderPropertyNames();
 // Whether names given to FastPropertyName::Init now get their index at once.
 bool AreShaderPropertyNamesRunning();

@@ -76,24 +76,44 @@ void ShaderPropertySheet::SetVector(FastPropertyName name, const Vector4f& value
     memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], &stored, sizeof(stored));
 }
 
+void ShaderPropertySheet::StoreValue(Kind kind, FastPropertyName name, const void* value, int size)
+{
+    int index = FindPropertyIndex(kind, name);
+    if (index < 0)
+        index = AddNewProperty(name, kind, size, 0);
+    memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], value, static_cast<size_t>(size));
+}
+
 void ShaderPropertySheet::SetFloat(FastPropertyName name, float value)
 {
-    int index = FindPropertyIndex(kFloatKind, name);
-    if (index < 0)
-        index = AddNewProperty(name, kFloatKind, sizeof(float), 0);
-    memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], &value, sizeof(value));
+    StoreValue(kFloatKind, name, &value, sizeof(value));
 }
 
-int ShaderPropertySheet::FindFloatOffset(FastPropertyName name) const
+void ShaderPropertySheet::SetMatrix(FastPropertyName name, const Matrix4x4f& value)
 {
-    const int index = FindPropertyIndex(kFloatKind, name);
+    StoreValue(kMatrixKind, name, value.m_Data, sizeof(value.m_Data));
+}
+
+void ShaderPropertySheet::SetTexture(FastPropertyName name, const BuiltinTexEnvValue& value)
+{
+    StoreValue(kTextureKind, name, &value, sizeof(value));
+}
+
+void ShaderPropertySheet::SetBuffer(FastPropertyName name, int32_t handle)
+{
+    StoreValue(kHandleKind, name, &handle, sizeof(handle));
+}
+
+int ShaderPropertySheet::FindValueOffset(Kind kind, FastPropertyName name) const
+{
+    const int index = FindPropertyIndex(kind, name);
     return index < 0 ? -1 : m_Offsets[static_cast<size_t>(index)];
 }
 
-int ShaderPropertySheet::FindVectorOffset(FastPropertyName name) const
+const uint8_t* ShaderPropertySheet::GetValueData(int offset) const
 {
-    const int index = FindPropertyIndex(kVectorKind, name);
-    return index < 0 ? -1 : m_Offsets[static_cast<size_t>(index)];
+    KS_ASSERT(offset >= 0 && static_cast<size_t>(offset) < m_Values.size());
+    return m_Values.data() + offset;
 }
 
 Vector4f ShaderPropertySheet::GetVectorAt(int index) const

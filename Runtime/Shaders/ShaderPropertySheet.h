@@ -3,14 +3,14 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 #include <cstdint>
 
 // The container in which shader property values travel to the device: properties addressed by
 // FastPropertyName, grouped by kind (floats, vectors, matrices, textures, handles), their values
-// packed into one byte buffer. A property's value offset never changes once assigned. What is built
-// so far is the vector kind.
+// packed into one byte buffer. A property's value offset never changes once assigned.
 class ShaderPropertySheet : public ThreadSharedObject
 {
 public:
@@ -46,10 +46,17 @@ public:
     void SetVector(FastPropertyName name, const Vector4f& value, uint8_t flags);
     // Finds the float or appends it.
     void SetFloat(FastPropertyName name, float value);
-    // The value offset of the float or vector property, -1 when absent; each looks in its own kind
-    // only.
-    int FindFloatOffset(FastPropertyName name) const;
-    int FindVectorOffset(FastPropertyName name) const;
+    // Find or append the property of that kind and store the value.
+    void SetMatrix(FastPropertyName name, const Matrix4x4f& value);
+    void SetTexture(FastPropertyName name, const BuiltinTexEnvValue& value);
+    void SetBuffer(FastPropertyName name, int32_t handle);
+    // The value offset of the property among those of the kind, -1 when absent; each looks in its
+    // own kind only.
+    int FindValueOffset(Kind kind, FastPropertyName name) const;
+    int FindFloatOffset(FastPropertyName name) const { return FindValueOffset(kFloatKind, name); }
+    int FindVectorOffset(FastPropertyName name) const { return FindValueOffset(kVectorKind, name); }
+    // The value bytes at an offset that a find returned.
+    const uint8_t* GetValueData(int offset) const;
     // The vector of the property at the index, converted back to gamma space when it is a colour
     // and the project renders in linear space.
     Vector4f GetVectorAt(int index) const;
@@ -64,6 +71,8 @@ private:
     // Inserts the property at the end of its kind, appends size zero bytes for its value and
     // returns the property index.
     int AddNewProperty(FastPropertyName name, Kind kind, int size, uint8_t flags);
+    // Finds or appends the property and copies the bytes into its value.
+    void StoreValue(Kind kind, FastPropertyName name, const void* value, int size);
 
     // Properties of kind k have indices [m_KindBounds[k], m_KindBounds[k + 1]).
     int32_t m_KindBounds[kKindCount + 1];

@@ -1,7 +1,9 @@
-// Integer preferences over the user-defaults store: typed reads, the "@" spelling of keys, values
-// of other kinds and other integer widths, and the store's typed entries on disk.
+// Preferences over the user-defaults store: typed reads of integers, floats and texts, the "@"
+// spelling of keys, values of other kinds and widths, deleting, registered fallbacks, refused
+// writes and the store's typed entries on disk.
 
 #include "Classes/Kestrum/UserDefaults.h"
+#include "Classes/Kestrum/UserDefaultsRegistration.h"
 #include "Classes/PlayerPrefs.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -9,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -94,5 +99,115 @@ TEST_F(PlayerPrefsTest, AFailedWriteIsReportedAndLogged)
     EXPECT_FALSE(PlayerPrefs::SetInt("key", 1));
     EXPECT_EQ(log.Count(), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("key", 5), 5);
+}
+
+TEST_F(PlayerPrefsTest, EachKindIsReadOnlyAsItself)
+{
+    ASSERT_TRUE(PlayerPrefs::SetFloat("speed", 1.5f));
+    ASSERT_TRUE(PlayerPrefs::SetInt("level", 3));
+    ASSERT_TRUE(PlayerPrefs::SetString("name", "12"));
+    ASSERT_TRUE(SetUserDefault("flag", UserDefaultValue::Integer('c', 1)));
+    ASSERT_TRUE(SetUserDefault("ratio", UserDefaultValue::Real('d', 0.25)));
+
+    const struct
+    {
+        const char* key;
+        int32_t asInt;
+        float asFloat;
+        std::string asString;
+    } rows[] = {
+        // Defaults are 7, 2.5 and "d": a value of another kind reads as the default.
+        {"speed", 7, 1.5f, "d"}, {"level", 3, 2.5f, "d"},  {"name", 7, 2.5f, "12"},
+        {"flag", 1, 2.5f, "d"},  {"ratio", 7, 0.25f, "d"}, {"missing", 7, 2.5f, "d"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(PlayerPrefs::GetInt(row.key, 7), row.asInt);
+        EXPECT_EQ(PlayerPrefs::GetFloat(row.key, 2.5f), row.asFloat);
+        EXPECT_EQ(PlayerPrefs::GetString(row.key, "d"), row.asString);
+    }
+    EXPECT_TRUE(PlayerPrefs::HasKey("name"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyRemovesTheEntryUnderEitherSpelling)
+{
+    ASSERT_TRUE(PlayerPrefs::SetInt("hero@1", 5));
+    EXPECT_TRUE(PlayerPrefs::HasKey("hero_1"));
+    EXPECT_EQ(PlayerPrefs::GetInt("hero_1", 0), 5);
+    EXPECT_TRUE(PlayerPrefs::DeleteKey("hero_1"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("hero@1"));
+    EXPECT_TRUE(PlayerPrefs::DeleteKey("hero@1")) << "deleting what is not there succeeds";
+}
+
+TEST_F(PlayerPrefsTest, DeleteAllKeepsRegisteredFallbacks)
+{
+    RegisterUserDefault("KestrumGraphicsQuality", UserDefaultValue::Integer('i', 2));
+    ASSERT_TRUE(PlayerPrefs::SetInt("coins", 900));
+    ASSERT_TRUE(PlayerPrefs::SetString("profile", "tapper"));
+    ASSERT_TRUE(PlayerPrefs::SetInt("KestrumGraphicsQuality", 5));
+    EXPECT_EQ(PlayerPrefs::GetInt("KestrumGraphicsQuality", 0), 5) << "the application's value comes first";
+
+    EXPECT_TRUE(PlayerPrefs::DeleteAll());
+    EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("profile"));
+    EXPECT_EQ(PlayerPrefs::GetInt("KestrumGraphicsQuality", 0), 2);
+    ClearRegisteredUserDefaults();
+    EXPECT_FALSE(PlayerPrefs::HasKey("KestrumGraphicsQuality"));
+}
+
+TEST_F(PlayerPrefsTest, ValuesOutliveTheProcessInTheStoreFile)
+{
+    ASSERT_TRUE(PlayerPrefs::SetInt("coins", -42));
+    ASSERT_TRUE(PlayerPrefs::SetFloat("volume", 0.75f));
+    ASSERT_TRUE(PlayerPrefs::SetString("name", "Tap\nPer"));
+    ASSERT_TRUE(PlayerPrefs::Sync());
+
+    // A second installation whose store is a copy of this file sees every value.
+    TemporaryFolder copy;
+    ASSERT_EQ(mkdir((copy.Path() + "/com.example.tapper").c_str(), 0700), 0);
+    {
+        std::ifstream source(GetUserDefaultsPath(), std::ios::binary);
+        std::ofstream target(copy.Path() + "/com.example.tapper/UserDefaults.txt", std::ios::binary);
+        target << source.rdbuf();
+    }
+    ScopedEnvironment elsewhere("XDG_CONFIG_HOME", copy.Path().c_str());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), -42);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume", 0.0f), 0.75f);
+    EXPECT_EQ(PlayerPrefs::GetString("name", ""), "Tap\nPer");
+}
+
+TEST_F(PlayerPrefsTest, ARefusedWriteLeavesTheStoredFileAsItWas)
+{
+    ASSERT_TRUE(PlayerPrefs::SetInt("coins", 10));
+    std::stringstream before;
+    before << std::ifstream(GetUserDefaultsPath(), std::ios::binary).rdbuf();
+    // The temporary file the store writes first cannot be made.
+    ASSERT_EQ(mkdir((GetUserDefaultsPath() + ".tmp").c_str(), 0700), 0);
+
+    LogEntryRecorder log;
+    const struct
+    {
+        const char* name;
+        bool (*write)();
+    } rows[] = {
+        {"SetInt", [] { return PlayerPrefs::SetInt("coins", 11); }},
+        {"SetFloat", [] { return PlayerPrefs::SetFloat("coins", 1.0f); }},
+        {"SetString", [] { return PlayerPrefs::SetString("coins", "x"); }},
+        {"DeleteKey", [] { return PlayerPrefs::DeleteKey("coins"); }},
+        {"DeleteAll", [] { return PlayerPrefs::DeleteAll(); }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const int logged = log.Count();
+        EXPECT_FALSE(row.write());
+        EXPECT_EQ(log.Count(), logged + 1);
+    }
+    std::stringstream after;
+    after << std::ifstream(GetUserDefaultsPath(), std::ios::binary).rdbuf();
+    EXPECT_EQ(after.str(), before.str());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 10);
 }
 }

@@ -54,6 +54,11 @@ IFrameTimeController* GetFrameTimeController()
     return nullptr;
 }
 
+ISubstanceSystem* GetSubstanceSystem()
+{
+    return nullptr;
+}
+
 int UpdateStereoEnabled(int requested)
 {
     IStereoDevice* device = GetStereoDevice();

@@ -21,6 +21,7 @@ class ICullingExtension;
 class IFrameTimeController;
 class IParticleSystem;
 class IStereoDevice;
+class ISubstanceSystem;
 namespace TextRendering
 {
 class ITextRendering;
@@ -52,6 +53,17 @@ IGIChangeListener* GetGIChangeListener();
 IRendererExtension* GetRendererExtension();
 ICullingExtension* GetCullingExtension();
 IFrameTimeController* GetFrameTimeController();
+// The procedural-material system.
+ISubstanceSystem* GetSubstanceSystem();
+
+// The procedural-material system: generates the textures of procedural materials.
+class ISubstanceSystem
+{
+public:
+    virtual ~ISubstanceSystem() = default;
+    // Hands the textures generated since the last call to their materials (main thread).
+    virtual void IntegrateGeneratedTextures() = 0;
+};
 
 // A stereo display device. No module of this build provides one; a device that answers none of the
 // start-up queries counts as not in use.

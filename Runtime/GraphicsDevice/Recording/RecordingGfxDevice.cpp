@@ -2,10 +2,16 @@
 
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Rendering/Batching/BatchGeometry.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
 #include <cstring>
+
+RecordingGfxDevice::~RecordingGfxDevice()
+{
+    ReleaseBaseResources();
+}
 
 RecordingGfxDevice::Call& RecordingGfxDevice::Record(CallKind kind, TextureID texture)
 {
@@ -55,32 +61,34 @@ size_t RecordingGfxDevice::CountCalls(CallKind kind) const
     return count;
 }
 
-void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix, uint32_t transformFlags)
+void RecordingGfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transformType)
 {
-    Call& call = Record(CallKind::kSetWorldMatrix, TextureID());
+    Call& call = Record(CallKind::kSetWorldMatrix);
     memcpy(call.matrix, matrix.m_Data, sizeof(call.matrix));
-    call.transformFlags = transformFlags;
+    call.transformFlags = transformType;
+    NullGfxDevice::SetWorldMatrixAndType(matrix, transformType);
 }
 
 void RecordingGfxDevice::DrawBuffers(const GfxMeshBuffers& buffers, const DrawBuffersRange* ranges, int32_t rangeCount,
                                      uint32_t channels)
 {
-    Call& call = Record(CallKind::kDrawBuffers, TextureID());
+    Call& call = Record(CallKind::kDrawBuffers);
     call.buffers = buffers;
     call.ranges.assign(ranges, ranges + rangeCount);
     call.channels = channels;
 }
 
-void RecordingGfxDevice::AddBatchingStats(int32_t primitives, int32_t vertices, int32_t instances)
+void RecordingGfxDevice::AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects)
 {
-    Call& call = Record(CallKind::kAddBatchingStats, TextureID());
+    Call& call = Record(CallKind::kAddBatchingStats);
     call.primitives = primitives;
     call.vertices = vertices;
-    call.instances = instances;
+    call.instances = objects;
+    NullGfxDevice::AddBatchingStats(primitives, vertices, objects);
 }
 
-bool RecordingGfxDevice::BeginDynamicBatch(uint32_t channels, uint32_t vertexCount, uint32_t indexCount,
-                                           int32_t topology)
+bool RecordingGfxDevice::BeginDynamicBatching(uint32_t channels, uint32_t vertexCount, uint32_t indexCount,
+                                              int32_t topology)
 {
     KS_ASSERT(!m_InDynamicBatch);
     m_InDynamicBatch = true;
@@ -127,9 +135,74 @@ void RecordingGfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const Vertex
     ++m_Batch.instances;
 }
 
-void RecordingGfxDevice::EndDynamicBatch()
+void RecordingGfxDevice::EndDynamicBatching()
 {
     KS_ASSERT(m_InDynamicBatch);
     m_InDynamicBatch = false;
     m_Calls.push_back(std::move(m_Batch));
+}
+
+bool RecordingGfxDevice::IsShaderActive(ShaderStage stage) const
+{
+    return m_HullOrDomainStage && (stage == kShaderStageHull || stage == kShaderStageDomain);
+}
+
+GfxBuffer* RecordingGfxDevice::MakeBuffer(GfxBuffer::Kind kind)
+{
+    Buffer* buffer = KS_NEW(Buffer, MemoryLabel::GfxDevice)(kind);
+    RegisterBuffer(*buffer);
+    Record(CallKind::kCreateBuffer).buffer = buffer;
+    return buffer;
+}
+
+GfxBuffer* RecordingGfxDevice::CreateIndexBuffer()
+{
+    return MakeBuffer(GfxBuffer::kIndexBufferKind);
+}
+
+GfxBuffer* RecordingGfxDevice::CreateVertexBuffer()
+{
+    return MakeBuffer(GfxBuffer::kVertexBufferKind);
+}
+
+void RecordingGfxDevice::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode, uint64_t size, const void* data,
+                                      uint32_t flags)
+{
+    Call& call = Record(CallKind::kUpdateBuffer);
+    call.buffer = buffer;
+    call.usage = usage;
+    call.mode = mode;
+    call.flags = flags;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (bytes != nullptr)
+        call.data.assign(bytes, bytes + size);
+    auto& stored = static_cast<Buffer*>(buffer)->bytes;
+    stored = call.data;
+    buffer->SetSize(size);
+}
+
+void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    Record(CallKind::kDeleteBuffer).buffer = buffer;
+    UnregisterBuffer(*buffer);
+    KS_DELETE(static_cast<Buffer*>(buffer), MemoryLabel::GfxDevice);
+}
+
+bool RecordingGfxDevice::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t)
+{
+    Record(CallKind::kCreateRenderSurface, surface->textureID).surface = surface;
+    return true;
+}
+
+bool RecordingGfxDevice::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t)
+{
+    Record(CallKind::kCreateRenderSurface, surface->textureID).surface = surface;
+    return true;
+}
+
+void RecordingGfxDevice::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
+{
+    Record(CallKind::kDestroyRenderSurface, surface->textureID).surface = surface;
 }

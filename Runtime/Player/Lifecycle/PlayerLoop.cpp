@@ -10,6 +10,7 @@
 #include "Runtime/CoreServices/Threads/MainThreadJobQueue.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
@@ -246,7 +247,7 @@ void RenderFrame(bool endAndPresent)
     Call(hooks.renderDisplayCameras, kDisplay);
     Call(hooks.canvasRenderDisplay, kDisplay);
     RenderOverlays(kDisplay);
-    device->WaitForAllJobs();
+    device->WaitForAllGfxJobs();
     s_FrameRendered = true;
     if (endAndPresent)
     {
@@ -303,7 +304,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     PlayerLoopGuard guard;
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     GfxDevice* device = GetGfxDevice();
-    const bool presentsAtEndOfFrame = device == nullptr || device->GetPresentsAtEndOfFrame();
+    const bool presentsAtEndOfFrame = device == nullptr || device->IsFrameRenderable();
 
     Call(hooks.webRequestsUpdate);
     Call(hooks.backgroundWorkerCallbacks);
@@ -408,7 +409,7 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     Call(hooks.deliverGameCenterCallback);
     if (device != nullptr)
     {
-        device->AdvanceDynamicVertexBuffer();
+        device->EndDynamicVBOFrame(AdvanceDynamicVBOFrame());
         if (presentsAtEndOfFrame)
             device->ResetFrameStats();
     }

@@ -24,6 +24,7 @@
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
 #include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
@@ -171,6 +172,7 @@ void CleanupPlayer()
     SetPlayerStateWithoutEffects(kPlayerPaused);
     NotifyPlayerQuit();
     ReleasePreloadManager();
+    GetHardwareInfoReporter().ShutdownHardwareReporter();
     const PlayerPlatformHooks& platform = GetPlayerPlatformHooks();
     if (platform.writeUserDefaults != nullptr)
         platform.writeUserDefaults();

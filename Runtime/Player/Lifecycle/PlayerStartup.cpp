@@ -173,7 +173,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported);
         return false;
     }
-    GetHardwareInfoReporter().StartHardwareSurvey();
+    GetHardwareInfoReporter().SendHardwareSurvey();
     const CoreString error =
         LoadGlobalManagersGraphics(kGlobalManagersFileName, kGlobalManagersPreloadFileName, kAllManagerSlots);
     if (!error.empty())

@@ -89,7 +89,7 @@ DrawBuffersRange RangeOf(const SubMesh& subMesh)
 
 void DrawAlone(GfxDevice& device, const MeshBatchInstance& instance, uint32_t channels)
 {
-    device.SetWorldMatrix(instance.worldMatrix, instance.transformFlags);
+    device.SetWorldMatrixAndType(instance.worldMatrix, instance.transformFlags);
     const DrawBuffersRange range = RangeOf(SubMeshOf(instance));
     device.DrawBuffers(*instance.buffers, &range, 1, channels & instance.buffers->availableChannels);
 }
@@ -158,7 +158,7 @@ void DrawDynamicRun(GfxDevice& device, const MeshBatchInstance* instances, size_
     const int32_t topology = SubMeshOf(instances[0]).topology;
     const uint32_t batchChannels = channels & instances[0].buffers->availableChannels;
     const uint32_t batchIndices = topology == kPrimitiveQuads ? indexTotal / 4 * 6 : indexTotal;
-    if (!device.BeginDynamicBatch(batchChannels, vertexTotal, batchIndices, topology))
+    if (!device.BeginDynamicBatching(batchChannels, vertexTotal, batchIndices, topology))
     {
         for (size_t i = 0; i < count; ++i)
             DrawAlone(device, instances[i], channels);
@@ -173,7 +173,7 @@ void DrawDynamicRun(GfxDevice& device, const MeshBatchInstance* instances, size_
         device.DynamicBatchMesh(instance.worldMatrix, geometry.m_VertexData, subMesh.firstVertex, subMesh.vertexCount,
                                 indices, subMesh.indexCount, instance.transformFlags);
     }
-    device.EndDynamicBatch();
+    device.EndDynamicBatching();
 }
 }
 
@@ -211,7 +211,7 @@ void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, s
         heapRanges.resize_uninitialized(count);
         ranges = heapRanges.data();
     }
-    const bool tessellated = device.HasHullOrDomainStage();
+    const bool tessellated = device.IsShaderActive(kShaderStageHull) || device.IsShaderActive(kShaderStageDomain);
     uint64_t primitives = 0;
     uint64_t vertices = 0;
     for (size_t i = 0; i < count; ++i)

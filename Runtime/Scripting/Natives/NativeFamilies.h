@@ -23,3 +23,8 @@ InternalCallFamily GetScreenNatives();
 InternalCallFamily GetTouchScreenKeyboardNatives();
 InternalCallFamily GetScriptingObjectNatives();
 InternalCallFamily GetAssetBundleRequestNatives();
+InternalCallFamily GetPlayerPrefsNatives();
+InternalCallFamily GetAsyncOperationNatives();
+InternalCallFamily GetResourcesNatives();
+InternalCallFamily GetSceneManagerNatives();
+InternalCallFamily GetWWWNatives();

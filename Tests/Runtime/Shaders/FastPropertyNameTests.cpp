@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 using namespace kestrum::test;
 
@@ -28,7 +33,48 @@ const bool s_EarlyDeclared = [] {
     return true;
 }();
 
+// More early declarations than a fixed table of 500 would hold: every one is kept and resolved.
+constexpr int kBulkNameCount = 600;
+char s_BulkTexts[kBulkNameCount][16];
+FastPropertyName s_BulkNames[kBulkNameCount];
+const bool s_BulkDeclared = [] {
+    for (int i = 0; i < kBulkNameCount; ++i)
+    {
+        snprintf(s_BulkTexts[i], sizeof(s_BulkTexts[i]), "_Bulk%d", i);
+        s_BulkNames[i].Init(s_BulkTexts[i]);
+    }
+    return true;
+}();
+// The registered names declared before start-up: two of the first group, then the bulk.
+constexpr int32_t kEarlyRegisteredCount = 2 + kBulkNameCount;
+
 constexpr int32_t kVectorBits = 0x40000000;
+
+// Two different names of up to 6 letters with equal PropertyNameHash values.
+bool FindHashCollision(char (&first)[8], char (&second)[8])
+{
+    std::unordered_map<uint32_t, std::string> seen;
+    char text[8] = {'_', 0};
+    for (uint32_t n = 0; n < 40000000; ++n)
+    {
+        uint32_t value = n;
+        int length = 1;
+        do
+        {
+            text[length++] = static_cast<char>('a' + value % 26);
+            value /= 26;
+        } while (value != 0 && length < 7);
+        text[length] = 0;
+        const auto inserted = seen.emplace(PropertyNameHash(text), text);
+        if (!inserted.second && inserted.first->second != text)
+        {
+            snprintf(first, sizeof(first), "%s", inserted.first->second.c_str());
+            snprintf(second, sizeof(second), "%s", text);
+            return true;
+        }
+    }
+    return false;
+}
 
 class FastPropertyNameTest : public ShaderRegistriesTest
 {
@@ -43,11 +89,12 @@ TEST_F(FastPropertyNameTest, EarlyDeclarationsAreResolvedAtStartUpInDeclarationO
     EXPECT_EQ(s_EarlySH.index, kVectorBits + 63);
     EXPECT_EQ(s_EarlyShadowMatrix.index, static_cast<int32_t>(0x80000000u + 5));
     EXPECT_EQ(s_EarlyTexture.index, static_cast<int32_t>(0xC0000000u + 4));
-    EXPECT_STREQ(FastPropertyName(2).GetName(), "<noninit>") << "built-in names take no registered index";
+    EXPECT_STREQ(FastPropertyName(kEarlyRegisteredCount).GetName(), "<noninit>")
+        << "built-in names take no registered index";
 
     FastPropertyName next;
     next.Init("_RegisteredAfterStartUp");
-    EXPECT_EQ(next.index, 2);
+    EXPECT_EQ(next.index, kEarlyRegisteredCount);
 }
 
 TEST_F(FastPropertyNameTest, NamesOfEveryKindAndOfIndicesThatNameNothing)
@@ -73,7 +120,7 @@ TEST_F(FastPropertyNameTest, NamesOfEveryKindAndOfIndicesThatNameNothing)
         {-1, "<noninit>"},
         {0, "_EarlyDeclaredFirst"},
         {registered.index, "_Color"},
-        {1000, "<noninit>"},
+        {5000, "<noninit>"},
         {kVectorBits + 0, "kestrum_LightColor0"},
         {kVectorBits + 69, "kestrum_SHC"},
         {kVectorBits + 118, "<noninit>"},
@@ -104,6 +151,83 @@ TEST_F(FastPropertyNameTest, AfterTheCleanupNamesAreNeitherResolvedNorRemembered
     EXPECT_EQ(s_EarlySecond.index, 1);
     FastPropertyName fresh;
     fresh.Init("_MainTex");
-    EXPECT_EQ(fresh.index, 2) << "a new registry numbers from the early declarations on";
+    EXPECT_EQ(fresh.index, kEarlyRegisteredCount) << "a new registry numbers from the early declarations on";
+}
+
+TEST_F(FastPropertyNameTest, MoreEarlyDeclarationsThanAFixedTableHeldAreAllResolvedInOrder)
+{
+    ASSERT_TRUE(s_BulkDeclared);
+    for (int i = 0; i < kBulkNameCount; ++i)
+    {
+        ASSERT_EQ(s_BulkNames[i].index, 2 + i) << i;
+        ASSERT_STREQ(s_BulkNames[i].GetName(), s_BulkTexts[i]);
+    }
+}
+
+TEST_F(FastPropertyNameTest, BuiltinNamesTakeTheirTaggedPositionsAndNewNamesTheNextIndexes)
+{
+    struct Row
+    {
+        const char* name;
+        uint32_t index;
+    };
+    const Row rows[] = {
+        {"_Time", 0x40000000u | 70},
+        {"kestrum_World2Shadow1", 0x80000000u | 6},
+        {"kestrum_World2Shadow0", 0x80000000u | 5},
+        {"white", 0xC0000000u},
+        {"lightmap", 0xC0000000u | 9},
+        {"glstate_light2_position", 0x40000000u | 10},
+        // Per-draw matrices are not part of the encoding: they register like any other name.
+        {"glstate_matrix_mvp", uint32_t(kEarlyRegisteredCount)},
+        {"_time", uint32_t(kEarlyRegisteredCount + 1)},
+        {"_MainTex", uint32_t(kEarlyRegisteredCount + 2)},
+        {"_time", uint32_t(kEarlyRegisteredCount + 1)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        FastPropertyName name;
+        name.Init(row.name);
+        EXPECT_EQ(static_cast<uint32_t>(name.index), row.index);
+        EXPECT_EQ(static_cast<uint32_t>(FastPropertyName::LookupOrRegister(row.name)), row.index);
+    }
+    FastPropertyName lastRegistered(kEarlyRegisteredCount + 2);
+    EXPECT_STREQ(lastRegistered.GetName(), "_MainTex");
+    EXPECT_STREQ(FastPropertyName(kEarlyRegisteredCount + 3).GetName(), "<noninit>")
+        << "the first unused index names nothing";
+}
+
+TEST_F(FastPropertyNameTest, HashesAreTheMaskedCrcOfTheNameAndFindTheLastMatchInNameOrder)
+{
+    EXPECT_EQ(PropertyNameHash("abc"), 0x052441C2u);
+    for (const char* text : {"", "_MainTex", "kestrum_SHAr", "a much longer property name than most"})
+    {
+        const uint32_t zlibCrc =
+            static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text), static_cast<uInt>(strlen(text))));
+        EXPECT_EQ(PropertyNameHash(text), zlibCrc & 0x0FFFFFFFu) << text;
+    }
+
+    FastPropertyName color;
+    color.Init("_Color");
+    EXPECT_EQ(FastPropertyName::FindIndexByHash(PropertyNameHash("_Color")), color.index);
+    EXPECT_EQ(FastPropertyName::FindIndexByHash(PropertyNameHash("_Time")), -1) << "not registered yet";
+    FastPropertyName time;
+    time.Init("_Time");
+    EXPECT_EQ(FastPropertyName::FindIndexByHash(PropertyNameHash("_Time")), int32_t(0x40000000 | 70))
+        << "registered built-in names are in the map too";
+    EXPECT_EQ(FastPropertyName::FindIndexByHash(PropertyNameHash("_NeverRegistered")), -1);
+
+    // Two names whose hashes agree in the low 28 bits: the one later in byte order wins. Found by
+    // searching short names for a collision.
+    char first[8] = {};
+    char second[8] = {};
+    ASSERT_TRUE(FindHashCollision(first, second));
+    FastPropertyName a;
+    a.Init(first);
+    FastPropertyName b;
+    b.Init(second);
+    const FastPropertyName& later = strcmp(first, second) < 0 ? b : a;
+    EXPECT_EQ(FastPropertyName::FindIndexByHash(PropertyNameHash(first)), later.index);
 }
 }

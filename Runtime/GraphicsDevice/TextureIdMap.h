@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The back end's record of each texture by texture id. Ids -1 and -2 are the map's reserved keys
+// (empty and deleted) and are never stored. The map belongs to the thread that created it (the
+// main thread); debug builds check every use against it.
+class TextureIdMap
+{
+public:
+    TextureIdMap();
+    ~TextureIdMap();
+    TextureIdMap(const TextureIdMap&) = delete;
+    TextureIdMap& operator=(const TextureIdMap&) = delete;
+
+    // Inserts or replaces the record of the id.
+    void Set(uint32_t textureId, void* record);
+    void Erase(uint32_t textureId);
+    // The record of the id, null when there is none.
+    void* Find(uint32_t textureId) const;
+    size_t GetCount() const;
+
+    static constexpr uint32_t kEmptyKey = 0xFFFFFFFFu;
+    static constexpr uint32_t kDeletedKey = 0xFFFFFFFEu;
+
+private:
+    void AssertOwningThread() const;
+    struct Impl;
+    Impl* m_Impl;
+};
+
+// Creates the process-wide map (replacing one that exists) and keeps it.
+void CreateTextureIDMap();
+void DestroyTextureIDMap();
+// The process-wide map, null before CreateTextureIDMap.
+TextureIdMap* GetTextureIdMap();
