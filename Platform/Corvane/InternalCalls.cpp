@@ -20,7 +20,7 @@ struct InternalCallTable
     std::map<std::string, InternalCallFunction> functions;
 };
 
-InternalCallTable& Table()
+InternalCallTable& CallTable()
 {
     // Never destroyed: it outlives every static destructor that may still reach it at exit.
     static InternalCallTable& table = *new InternalCallTable;
@@ -36,7 +36,7 @@ InternalCallFunction Find(InternalCallTable& table, const std::string& name)
 
 void ScriptRuntimeAddInternalCall(const char* name, InternalCallFunction function)
 {
-    InternalCallTable& table = Table();
+    InternalCallTable& table = CallTable();
     std::unique_lock<std::shared_mutex> lock(table.mutex);
     table.functions[name] = function;
 }
@@ -45,7 +45,7 @@ InternalCallFunction LookupInternalCall(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    InternalCallTable& table = Table();
+    InternalCallTable& table = CallTable();
     std::shared_lock<std::shared_mutex> lock(table.mutex);
     if (InternalCallFunction function = Find(table, name))
         return function;
@@ -56,7 +56,7 @@ InternalCallFunction LookupInternalCall(const char* name)
 
 int GetInternalCallCount()
 {
-    InternalCallTable& table = Table();
+    InternalCallTable& table = CallTable();
     std::shared_lock<std::shared_mutex> lock(table.mutex);
     return static_cast<int>(table.functions.size());
 }

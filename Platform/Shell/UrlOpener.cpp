@@ -6,14 +6,14 @@ namespace shell
 {
 namespace
 {
-std::mutex s_Lock;
+std::mutex s_OpenerLock;
 UrlOpenerFunction s_Opener;
 std::vector<std::string> s_OpenedUrls;
 }
 
 void SetUrlOpener(UrlOpenerFunction opener)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<std::mutex> lock(s_OpenerLock);
     s_Opener = std::move(opener);
 }
 
@@ -21,7 +21,7 @@ bool OpenUrl(const std::string& url)
 {
     UrlOpenerFunction opener;
     {
-        std::lock_guard<std::mutex> lock(s_Lock);
+        std::lock_guard<std::mutex> lock(s_OpenerLock);
         s_OpenedUrls.push_back(url);
         opener = s_Opener;
     }
@@ -33,13 +33,13 @@ bool OpenUrl(const std::string& url)
 
 std::vector<std::string> GetOpenedUrls()
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<std::mutex> lock(s_OpenerLock);
     return s_OpenedUrls;
 }
 
 void ClearOpenedUrls()
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<std::mutex> lock(s_OpenerLock);
     s_OpenedUrls.clear();
 }
 }

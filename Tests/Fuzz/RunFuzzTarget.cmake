@@ -1,6 +1,6 @@
 # Runs one fuzz target for the tests: its seeds are written afresh into WORK/seeds, then either
-# replayed with the reproducers of REGRESSIONS (RUNS 0), or mutated from for RUNS runs with seed 1
-# (new inputs go to WORK/corpus, a failing input to WORK/).
+# replayed with the reproducers of REGRESSIONS (RUNS 0), or mutated from with seed 1 for RUNS runs
+# or SECONDS seconds, whichever ends first (new inputs go to WORK/corpus, a failing input to WORK/).
 foreach(variable PROGRAM WORK REGRESSIONS RUNS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "RunFuzzTarget.cmake needs -D${variable}=...")
@@ -22,7 +22,11 @@ if(RUNS EQUAL 0)
 else()
   file(REMOVE_RECURSE ${WORK}/corpus)
   file(MAKE_DIRECTORY ${WORK}/corpus)
-  execute_process(COMMAND ${PROGRAM} -seed=1 -runs=${RUNS} -artifact_prefix=${WORK}/ ${WORK}/corpus ${inputs}
+  if(NOT DEFINED SECONDS)
+    message(FATAL_ERROR "RunFuzzTarget.cmake needs -DSECONDS=... with RUNS")
+  endif()
+  execute_process(COMMAND ${PROGRAM} -seed=1 -runs=${RUNS} -max_total_time=${SECONDS} -artifact_prefix=${WORK}/
+                          ${WORK}/corpus ${inputs}
                   RESULT_VARIABLE result)
 endif()
 if(NOT result EQUAL 0)

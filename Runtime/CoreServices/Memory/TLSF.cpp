@@ -65,7 +65,7 @@ inline int LowestBit(uint32_t value)
     return __builtin_ctz(value);
 }
 
-inline size_t AlignUp(size_t value, size_t alignment)
+inline size_t AlignSizeUp(size_t value, size_t alignment)
 {
     if ((alignment & (alignment - 1)) == 0)
         return (value + alignment - 1) & ~(alignment - 1);
@@ -143,7 +143,7 @@ inline size_t AdjustRequest(size_t size, size_t alignment)
 {
     if (size == 0 || size > kBlockSizeMax)
         return 0;
-    const size_t aligned = AlignUp(size, alignment);
+    const size_t aligned = AlignSizeUp(size, alignment);
     if (aligned >= kBlockSizeMax)
         return 0;
     return aligned < kBlockSizeMin ? kBlockSizeMin : aligned;
@@ -423,13 +423,13 @@ void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size)
         return nullptr;
 
     const uintptr_t payload = reinterpret_cast<uintptr_t>(ToPayload(block));
-    uintptr_t aligned = AlignUp(payload, alignment);
+    uintptr_t aligned = AlignSizeUp(payload, alignment);
     size_t gap = aligned - payload;
     if (gap != 0 && gap < gapMinimum)
     {
         // Too small a gap cannot become a free block: move on by at least the rest of it.
         const size_t missing = gapMinimum - gap;
-        aligned = AlignUp(aligned + (missing > alignment ? missing : alignment), alignment);
+        aligned = AlignSizeUp(aligned + (missing > alignment ? missing : alignment), alignment);
         gap = aligned - payload;
     }
     if (gap != 0)
