@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace kestrum::test
@@ -58,19 +57,6 @@ std::string BuildSampleData(const TemporaryFolder& folder)
 ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments)
 {
     return RunCommand(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + dataFolder + "' " + arguments);
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-void WriteWholeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 void PatchByteAfter(const std::string& path, const std::string& pattern, size_t offset, char value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <string>
@@ -27,8 +28,6 @@ std::string BuildSampleData(const TemporaryFolder& folder);
 // The player on the data folder with further arguments.
 ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments);
 
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& bytes);
 // Changes the one byte that follows the only occurrence of the pattern at the offset; fails the
 // test when the pattern is not there exactly once.
 void PatchByteAfter(const std::string& path, const std::string& pattern, size_t offset, char value);
