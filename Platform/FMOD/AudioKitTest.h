@@ -24,6 +24,9 @@ struct Driver
     int speakerMode = kSpeakerModeStereo;
     int rate = 48000;
     DriverKind kind = DriverKind::kNull;
+    // Speaker modes setSpeakerMode refuses with kErrInvalidParam, beyond those the device lacks
+    // speakers for.
+    std::vector<int> refusedSpeakerModes;
     // Rates setSoftwareFormat refuses with kErrInvalidParam.
     std::vector<int> refusedRates;
     // init on this driver answers kErrOutputInit.

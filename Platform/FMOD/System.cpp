@@ -9,6 +9,14 @@ namespace akit
 {
 using namespace detail;
 
+namespace detail
+{
+const Test::Driver* DriverAt(const std::vector<Test::Driver>& drivers, int index)
+{
+    return index >= 0 && size_t(index) < drivers.size() ? &drivers[size_t(index)] : nullptr;
+}
+}
+
 namespace
 {
 SystemImpl* Impl(System* system)
@@ -17,11 +25,6 @@ SystemImpl* Impl(System* system)
 }
 
 constexpr unsigned int kVersion = 0x00010000;
-
-const Test::Driver* DriverAt(const std::vector<Test::Driver>& drivers, int index)
-{
-    return index >= 0 && size_t(index) < drivers.size() ? &drivers[size_t(index)] : nullptr;
-}
 }
 
 Result System_Create(System** system)
@@ -179,7 +182,9 @@ Result System::setSpeakerMode(int speakerMode)
     {
         const std::vector<Test::Driver> drivers = CurrentDrivers();
         const Test::Driver* driver = DriverAt(drivers, self->driver);
-        if (driver && channels > SpeakerModeChannels(driver->speakerMode))
+        if (driver && (channels > SpeakerModeChannels(driver->speakerMode) ||
+                       std::find(driver->refusedSpeakerModes.begin(), driver->refusedSpeakerModes.end(), speakerMode) !=
+                           driver->refusedSpeakerModes.end()))
             return kErrInvalidParam;
     }
     self->speakerMode = speakerMode;
@@ -521,7 +526,12 @@ namespace akit::detail
 {
 int SystemImpl::EffectiveRate() const
 {
-    return sampleRate ? sampleRate : 48000;
+    if (sampleRate)
+        return sampleRate;
+    // Before a rate is set the device's own rate is the current one.
+    const std::vector<Test::Driver> drivers = CurrentDrivers();
+    const Test::Driver* device = outputType == kOutputNoSound ? nullptr : DriverAt(drivers, driver);
+    return device ? device->rate : 48000;
 }
 
 void SystemImpl::StartThreads()
