@@ -8,15 +8,25 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+// The kit's four labels (their names in the label table are "AudioKit", "AudioKitStream",
+// "AudioKitSample" and "AudioKitExtraDSP").
+constexpr MemoryLabel kKitGeneralLabel = MemoryLabel::FMOD;
+constexpr MemoryLabel kKitStreamLabel = MemoryLabel::FMODStream;
+constexpr MemoryLabel kKitSampleLabel = MemoryLabel::FMODSample;
+constexpr MemoryLabel kKitExtraDSPLabel = MemoryLabel::FMODExtraDSP;
+}
+
 MemoryLabel AudioKitMemoryLabel(uint32_t type)
 {
     switch (type & 0xFFFF)
     {
     case 1:
-    case 2: return MemoryLabel::AudioKitStream;
-    case 4: return MemoryLabel::AudioKitSample;
-    case 8: return MemoryLabel::AudioKitExtraDSP;
-    default: return MemoryLabel::AudioKit;
+    case 2: return kKitStreamLabel;
+    case 4: return kKitSampleLabel;
+    case 8: return kKitExtraDSPLabel;
+    default: return kKitGeneralLabel;
     }
 }
 
