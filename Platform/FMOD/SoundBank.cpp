@@ -110,8 +110,7 @@ Result OpenBankEntry(ByteSource& bank, const SoundBankEntry& entry, KitPtr<Decod
 
 std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankInput>& sounds)
 {
-    std::vector<uint8_t> out;
-    out.insert(out.end(), {'A', 'K', 'S', 'B'});
+    std::vector<uint8_t> out = {'A', 'K', 'S', 'B'};
     PutU32(out, kSoundBankVersion);
     PutU32(out, uint32_t(sounds.size()));
     PutU32(out, 0);
