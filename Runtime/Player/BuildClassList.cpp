@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
@@ -132,6 +133,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<PlayerSettings>(
         {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
     Built<BuildSettings>(),
+    Built<AudioManager>(),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
 
@@ -147,7 +149,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {11, "AudioManager", 6, false},
     {20, "Camera", 8, false},
     {27, "Texture", 130, true},
     {28, "Texture2D", 27, false},

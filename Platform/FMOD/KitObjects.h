@@ -1,0 +1,243 @@
+#pragma once
+
+// The kit's objects behind the public classes. One system lock guards every group, channel and
+// effect unit: the main thread takes it for each call, the mixer for each block.
+
+#include "Platform/FMOD/Decoder.h"
+#include "Platform/FMOD/SoundBank.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace akit::detail
+{
+struct SystemImpl;
+struct GroupImpl;
+
+typedef std::basic_string<char, std::char_traits<char>, KitAllocator<char>> KitString;
+
+// The host's file access (or the kit's own over the C library).
+struct FileIo
+{
+    FileOpenCallback open = nullptr;
+    FileCloseCallback close = nullptr;
+    FileReadCallback read = nullptr;
+    FileSeekCallback seek = nullptr;
+    void* userData = nullptr;
+};
+FileIo DefaultFileIo();
+
+// One named file opened through a FileIo, seen through [offset, offset + length) (length 0: to the
+// end). Positions reach the callbacks as 32-bit values; one beyond cannot be sought.
+class HostFile : public ByteSource
+{
+public:
+    HostFile(const FileIo& io) : m_Io(io) {}
+    ~HostFile() override;
+    Result Open(const char* name, uint64_t offset, uint64_t length);
+    Result Read(void* buffer, size_t size, size_t* bytesRead) override;
+    Result Seek(uint64_t position) override;
+    uint64_t Tell() const override { return m_Position; }
+    uint64_t Size() const override { return m_Size; }
+
+private:
+    FileIo m_Io;
+    void* m_Handle = nullptr;
+    uint64_t m_Offset = 0;
+    uint64_t m_Size = 0;
+    uint64_t m_Position = 0;
+    bool m_Sought = false;
+};
+
+enum class Storage
+{
+    kSample,     // decoded floats in memory
+    kCompressed, // the encoded bytes in memory, decoded while playing
+    kStream,     // decoded from the file while playing, ahead of the mixer on the stream thread
+    kUser,       // produced by the PCM read callback
+    kContainer,  // a bank: only its sub-sounds play
+};
+
+struct SoundImpl : Sound
+{
+    SystemImpl* system = nullptr;
+    SoundImpl* parent = nullptr;
+    uint32_t mode = 0;
+    Storage storage = Storage::kSample;
+    std::atomic<int> openState{kOpenStateLoading};
+    Result openResult = kOk;
+    StreamFormat format;
+    uint64_t loopStart = 0;
+    uint64_t loopEnd = 0; // inclusive
+    void* userData = nullptr;
+    KitVector<SoundImpl*> subsounds;
+    // Storage::kSample
+    float* samples = nullptr;
+    // Storage::kCompressed: the file's bytes, or one bank entry's
+    uint8_t* encoded = nullptr;
+    uint64_t encodedSize = 0;
+    // Storage::kStream: what to open again for each playback
+    KitString name;
+    FileIo io;
+    uint64_t fileOffset = 0;
+    uint64_t fileLength = 0;
+    int suggestedType = 0;
+    bool isBankEntry = false;
+    SoundBankEntry bankEntry{};
+    // Storage::kUser
+    PcmReadCallback pcmRead = nullptr;
+    PcmSetPositionCallback pcmSetPosition = nullptr;
+    int userFormat = kFormatNone;
+    // Channels playing it; the sound cannot be released under them.
+    int playing = 0;
+};
+
+// Frames decoded ahead of a streaming channel.
+struct StreamFeed
+{
+    KitPtr<Decoder> decoder;
+    KitPtr<LoopingReader> reader;
+    std::mutex lock;
+    KitVector<float, kMemoryStreamDecode> ring;
+    size_t capacityFrames = 0;
+    size_t readFrame = 0;  // ring positions in frames, modulo capacity
+    size_t fillFrames = 0; // frames waiting
+    bool ended = false;
+    bool failed = false;
+};
+
+struct ChannelImpl : Channel
+{
+    SystemImpl* system = nullptr;
+    SoundImpl* sound = nullptr;
+    GroupImpl* group = nullptr;
+    bool paused = true;
+    bool mute = false;
+    float volume = 1.0f;
+    float frequency = 0.0f;
+    uint32_t mode = 0;
+    int loopCount = -1;
+    bool delayed = false;
+    uint64_t startClock = 0;
+    void* userData = nullptr;
+    ChannelCallback callback = nullptr;
+    Vector position{};
+    Vector velocity{};
+    // What it plays: a reader over a decoder, or a stream feed.
+    KitPtr<Decoder> decoder;
+    KitPtr<LoopingReader> reader;
+    KitPtr<StreamFeed> feed;
+    // Source frames pulled but not yet passed by the resampler; [0] is the current one.
+    KitVector<float> carry;
+    size_t carryFrames = 0;
+    double fraction = 0.0;
+    bool sourceEnded = false;
+    bool ended = false;     // set by the mixer; the end callback follows in update
+    bool isVirtual = false; // beyond the real voices: it advances without being heard
+};
+
+struct DSPImpl : DSP
+{
+    SystemImpl* system = nullptr;
+    DSPDescription description{};
+    DSPState state{};
+    GroupImpl* group = nullptr;
+    bool bypass = false;
+    void* userData = nullptr;
+    KitVector<DSPImpl*> inputs;
+    KitVector<DSPImpl*> outputs;
+};
+
+struct GroupImpl : ChannelGroup
+{
+    SystemImpl* system = nullptr;
+    KitString name;
+    GroupImpl* parent = nullptr;
+    KitVector<GroupImpl*> children;
+    KitVector<ChannelImpl*> channels;
+    KitVector<DSPImpl*> dsps; // [0] is the head, the last unit before the group's output
+    DSPImpl* headUnit = nullptr;
+    float volume = 1.0f;
+    bool paused = false;
+    bool mute = false;
+    KitVector<float, kMemoryDspBuffer> buffer;
+};
+
+class Output;
+
+struct SystemImpl : System
+{
+    std::recursive_mutex lock;
+    bool initialised = false;
+    int outputType = kOutputAutoDetect;
+    int driver = 0;
+    int speakerMode = kSpeakerModeStereo;
+    int sampleRate = 0; // 0 until set: the driver's rate
+    int resampler = kResamplerLinear;
+    int maxInputChannels = 6;
+    unsigned int dspBufferLength = 1024;
+    int dspBufferCount = 4;
+    int softwareChannels = 64;
+    int maxChannels = 0;
+    unsigned int streamBufferBytes = 16384;
+    FileIo io;
+    SystemCallback systemCallback = nullptr;
+    RolloffCallback rolloffCallback = nullptr;
+    float dopplerScale = 1.0f;
+    float distanceFactor = 1.0f;
+    float rolloffScale = 1.0f;
+    Vector listener[4]{};
+    void* userData = nullptr;
+    std::atomic<uint64_t> dspClock{0};
+    std::atomic<bool> driverListChanged{false};
+
+    GroupImpl* master = nullptr;
+    KitVector<GroupImpl*> groups;
+    KitVector<DSPImpl*> dsps;
+    KitVector<SoundImpl*> sounds;
+    KitVector<ChannelImpl*> channels;
+    KitVector<ChannelImpl*> endedChannels;
+    Output* output = nullptr;
+
+    // Non-blocking opens.
+    std::thread loader;
+    std::mutex loaderLock;
+    std::condition_variable loaderWake;
+    std::deque<SoundImpl*, KitAllocator<SoundImpl*>> openQueue;
+    bool loaderStop = false;
+    // Stream feeding.
+    std::thread streamer;
+    std::mutex streamerLock;
+    std::condition_variable streamerWake;
+    bool streamerStop = false;
+
+    int OutputChannels() const { return SpeakerModeChannels(speakerMode); }
+    int EffectiveRate() const;
+
+    // Mixes one block of interleaved floats at the output's channel count (mixer thread).
+    void MixBlock(float* out, unsigned int frames);
+    // Tops up every streaming channel's feed (stream thread, or the caller of Test::Advance).
+    void FillStreams();
+    void StartThreads();
+    void StopThreads();
+};
+
+// Opening (Sound.cpp).
+Result OpenSound(SystemImpl& system, const char* name, uint32_t mode, const CreateSoundExInfo* exInfo,
+                 SoundImpl** sound);
+void RunOpen(SoundImpl& sound);
+void DestroySound(SoundImpl* sound);
+void SetHoldOpens(bool hold);
+void WaitWhileHeld();
+void RegisterSystem(SystemImpl* system, bool live);
+// Prepares what a channel reads for its sound (Channel.cpp).
+Result PrepareChannelSource(ChannelImpl& channel);
+void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outChannels, uint64_t blockClock,
+                int outputRate, bool audible);
+void DestroyChannel(ChannelImpl* channel);
+void CountSystem(int delta);
+}

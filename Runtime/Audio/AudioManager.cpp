@@ -1,0 +1,419 @@
+#include "Runtime/Audio/AudioManager.h"
+
+#include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioKitErrors.h"
+#include "Runtime/Audio/AudioKitHostCallbacks.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/CommandLine.h"
+#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingMethodLookup.h"
+#include "Runtime/Serialization/TransferSlots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr char kAudioManagerSource[] = "Runtime/Audio/AudioManager";
+constexpr char kFailedToInitialize[] = "Audio kit failed to initialize ... ";
+constexpr char kFailedSystemCallbacks[] = "Audio kit failed to setup system callbacks ... ";
+constexpr char kFailedChannelCallbacks[] = "Audio kit failed to setup channel callbacks ... ";
+constexpr char kFailedChannelGroups[] = "Audio kit failed to setup channel groups ... ";
+constexpr unsigned int kStreamBufferBytes = 64000;
+
+// Holds a loaded value in [low, high]; a NaN becomes low.
+float ClampSetting(float value, float low, float high)
+{
+    return value >= low ? std::min(value, high) : low;
+}
+
+}
+
+#define AUDIO_KIT_LOGGED(call) LogAudioKitFailure((call), #call, kAudioManagerSource, __LINE__)
+
+AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode),
+      m_Volume(1.0f),
+      m_AppliedVolume(1.0f),
+      m_RolloffScale(1.0f),
+      m_ListenerPaused(false),
+      m_PlayerPaused(false),
+      m_DopplerFactor(1.0f),
+      m_KitSystem(nullptr),
+      m_ChannelGroup_KitMaster(nullptr),
+      m_ChannelGroup_FX_IgnoreVolume(nullptr),
+      m_ChannelGroup_FX_UseVolume(nullptr),
+      m_ChannelGroup_NoFX_IgnoreVolume(nullptr),
+      m_ChannelGroup_NoFX_UseVolume(nullptr),
+      m_DriverCaps(0),
+      m_DriverSpeakerMode(akit::kSpeakerModeStereo),
+      m_DefaultSpeakerMode(akit::kSpeakerModeStereo),
+      m_SampleRate(0),
+      m_DSPBufferSize(0),
+      m_VirtualVoiceCount(512),
+      m_RealVoiceCount(32),
+      m_ActiveConfiguration{akit::kSpeakerModeStereo, 0, 0, 512, 32, false},
+      m_LastKitErrorResult(0),
+      m_PausedDSPTime(0),
+      m_PauseStartClock(0),
+      m_DefaultDSPBufferLength(0),
+      m_DisableAudio(false),
+      m_VirtualizeEffects(true),
+      m_ConfigurationChanged(false),
+      m_DeviceChanged(false),
+      m_ResetRequested(false),
+      m_NotificationDepth(0),
+      m_MasterUnit(nullptr),
+      m_RequestedOutputDevice{},
+      m_CurrentOutputDevice{}
+{
+}
+
+AudioManager::~AudioManager() = default;
+
+int32_t AudioManager::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+template<class TransferFunction>
+void AudioManager::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Volume, "m_Volume", kMetaDebugProperty);
+    transfer.Transfer(m_RolloffScale, "Rolloff Scale");
+    transfer.Transfer(m_DopplerFactor, "Doppler Factor");
+    transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
+    transfer.Transfer(m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
+    transfer.Transfer(m_VirtualVoiceCount, "m_VirtualVoiceCount");
+    transfer.Transfer(m_RealVoiceCount, "m_RealVoiceCount");
+    transfer.Transfer(m_SpatializerPlugin, "m_SpatializerPlugin");
+    transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+    transfer.Transfer(m_VirtualizeEffects, "m_VirtualizeEffects");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_TRANSFER(AudioManager)
+
+void AudioManager::Reset()
+{
+    Super::Reset();
+    m_Volume = 1.0f;
+    m_RolloffScale = 1.0f;
+    m_DopplerFactor = 1.0f;
+    m_DefaultSpeakerMode = akit::kSpeakerModeStereo;
+    m_SampleRate = 0;
+    m_DSPBufferSize = 0;
+    m_VirtualVoiceCount = 512;
+    m_RealVoiceCount = 32;
+    m_SpatializerPlugin.clear();
+    m_DisableAudio = false;
+    m_VirtualizeEffects = true;
+    m_RequestedOutputDevice = DeviceId{};
+    m_CurrentOutputDevice = DeviceId{};
+}
+
+void AudioManager::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_Volume = ClampSetting(m_Volume, 0.0f, 1.0f);
+    m_RolloffScale = ClampSetting(m_RolloffScale, 0.0f, 10.0f);
+    m_DopplerFactor = ClampSetting(m_DopplerFactor, 0.0f, 10.0f);
+    m_DefaultSpeakerMode = std::clamp<int32_t>(m_DefaultSpeakerMode, 1, 7);
+    m_SampleRate = std::clamp<int32_t>(m_SampleRate, 0, 96000);
+    m_DSPBufferSize = std::clamp<int32_t>(m_DSPBufferSize, 0, 8192);
+    m_VirtualVoiceCount = std::clamp<int32_t>(m_VirtualVoiceCount, 1, 4095);
+    m_RealVoiceCount = std::clamp<int32_t>(m_RealVoiceCount, 1, 255);
+}
+
+AudioManager::Configuration AudioManager::GetRequestedConfiguration() const
+{
+    return Configuration{m_DefaultSpeakerMode, m_SampleRate,     m_DSPBufferSize,
+                         m_VirtualVoiceCount,  m_RealVoiceCount, m_VirtualizeEffects};
+}
+
+void AudioManager::SetRequestedConfiguration(const Configuration& configuration)
+{
+    m_DefaultSpeakerMode = configuration.speakerMode;
+    m_SampleRate = configuration.sampleRate;
+    m_DSPBufferSize = configuration.dspBufferSize;
+    m_VirtualVoiceCount = configuration.virtualVoiceCount;
+    m_RealVoiceCount = configuration.realVoiceCount;
+    m_VirtualizeEffects = configuration.virtualizeEffects;
+}
+
+bool AudioManager::CheckKitResult(int result, const char* message)
+{
+    if (result == akit::kOk)
+        return true;
+    m_LastErrorString = akit::ErrorText(result);
+    m_LastKitErrorResult = result;
+    ErrorStringF("%s%s", message, m_LastErrorString.c_str());
+    return false;
+}
+
+bool AudioManager::InitAudioKit()
+{
+    if (m_DisableAudio)
+        return false;
+    const std::string level = GetFirstCommandLineValue("audiokitdebuglevel");
+    akit::Debug_SetLevel(level.empty() ? 0 : std::atoi(level.c_str()));
+
+    if (!m_KitSystem)
+    {
+        akit::Memory_Initialize(nullptr, 0, AudioKitAllocate, AudioKitReallocate, AudioKitFree, akit::kMemoryAll);
+        if (!CheckKitResult(akit::System_Create(&m_KitSystem), kFailedToInitialize))
+            return false;
+        AUDIO_KIT_LOGGED(
+            m_KitSystem->setFileSystem(AudioKitFileOpen, AudioKitFileClose, AudioKitFileRead, AudioKitFileSeek, -1));
+    }
+    unsigned int version = 0;
+    AUDIO_KIT_LOGGED(m_KitSystem->getVersion(&version));
+
+    if (!InitializeOutput())
+    {
+        CloseAudioKit();
+        m_KitSystem->release();
+        m_KitSystem = nullptr;
+        m_DisableAudio = true;
+        return false;
+    }
+
+    // The audio sources hand the kit their rolloff once they are built; until then it has none.
+    if (!CheckKitResult(m_KitSystem->setStreamBufferSize(kStreamBufferBytes, akit::kTimeUnitRawBytes),
+                        kFailedToInitialize) ||
+        !CheckKitResult(m_KitSystem->setCallback(&AudioManager::SystemCallback), kFailedSystemCallbacks) ||
+        !CheckKitResult(m_KitSystem->set3DRolloffCallback(nullptr), kFailedChannelCallbacks) ||
+        !CheckKitResult(m_KitSystem->getMasterChannelGroup(&m_ChannelGroup_KitMaster), kFailedChannelGroups))
+        return false;
+
+    AudioEffectSharedState& shared = GetAudioEffectSharedState();
+    int rate = 0;
+    unsigned int bufferLength = 0;
+    unsigned int high = 0, low = 0;
+    m_KitSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    m_KitSystem->getDSPBufferSize(&bufferLength, nullptr);
+    m_KitSystem->getDSPClock(&high, &low);
+    shared.sampleRate = uint32_t(rate);
+    shared.dspBufferLength = bufferLength;
+    shared.dspClock = uint64_t(high) << 32 | low;
+
+    CreateMasterUnit();
+    if (!BuildGroupTree())
+        return false;
+
+    m_ActiveConfiguration = GetRequestedConfiguration();
+    return true;
+}
+
+void AudioManager::CreateMasterUnit()
+{
+    akit::DSPDescription description = {};
+    std::strncpy(description.name, "MasterUnit", sizeof(description.name) - 1);
+    description.read = AudioKitMasterProcess;
+    if (!AUDIO_KIT_LOGGED(m_KitSystem->createDSP(&description, &m_MasterUnit)))
+        return;
+    AUDIO_KIT_LOGGED(m_ChannelGroup_KitMaster->addDSP(m_MasterUnit, NULL));
+}
+
+bool AudioManager::BuildGroupTree()
+{
+    return CheckKitResult(m_KitSystem->createChannelGroup("FxPre", &m_ChannelGroup_FX_IgnoreVolume),
+                          kFailedChannelGroups) &&
+           CheckKitResult(m_KitSystem->createChannelGroup("FxVol", &m_ChannelGroup_FX_UseVolume),
+                          kFailedChannelGroups) &&
+           CheckKitResult(m_KitSystem->createChannelGroup("DirectPre", &m_ChannelGroup_NoFX_IgnoreVolume),
+                          kFailedChannelGroups) &&
+           CheckKitResult(m_KitSystem->createChannelGroup("DirectVol", &m_ChannelGroup_NoFX_UseVolume),
+                          kFailedChannelGroups) &&
+           CheckKitResult(m_ChannelGroup_KitMaster->addGroup(m_ChannelGroup_FX_IgnoreVolume), kFailedChannelGroups) &&
+           CheckKitResult(m_ChannelGroup_FX_IgnoreVolume->addGroup(m_ChannelGroup_FX_UseVolume),
+                          kFailedChannelGroups) &&
+           CheckKitResult(m_ChannelGroup_KitMaster->addGroup(m_ChannelGroup_NoFX_IgnoreVolume), kFailedChannelGroups) &&
+           CheckKitResult(m_ChannelGroup_NoFX_IgnoreVolume->addGroup(m_ChannelGroup_NoFX_UseVolume),
+                          kFailedChannelGroups);
+}
+
+void AudioManager::CloseAudioKit()
+{
+    if (!m_KitSystem)
+        return;
+    akit::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
+                                     &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
+    for (akit::ChannelGroup** group : groups)
+    {
+        if (*group)
+            AUDIO_KIT_LOGGED((*group)->release());
+        *group = nullptr;
+    }
+    if (m_MasterUnit)
+        AUDIO_KIT_LOGGED(m_MasterUnit->release());
+    m_MasterUnit = nullptr;
+    m_ChannelGroup_KitMaster = nullptr;
+    AUDIO_KIT_LOGGED(m_KitSystem->close());
+}
+
+void AudioManager::RestartAudioKit()
+{
+    if (!m_KitSystem)
+        return;
+    CloseAudioKit();
+    InitAudioKit();
+    m_ConfigurationChanged = true;
+    NotifyConfigurationChanged();
+}
+
+void AudioManager::AwakeFromLoad(int32_t mode)
+{
+    Super::AwakeFromLoad(mode);
+    if (m_DisableAudio)
+        return;
+    if (!m_KitSystem)
+    {
+        InitAudioKit();
+        m_ListenerPaused = false;
+        if (!m_KitSystem)
+            return;
+    }
+    const Configuration& active = m_ActiveConfiguration;
+    if (active.sampleRate != m_SampleRate || active.dspBufferSize != m_DSPBufferSize ||
+        active.speakerMode != m_DefaultSpeakerMode || active.virtualVoiceCount != m_VirtualVoiceCount ||
+        active.realVoiceCount != m_RealVoiceCount)
+    {
+        RestartAudioKit();
+        if (!m_KitSystem)
+            return;
+    }
+    else if (active.virtualizeEffects != m_VirtualizeEffects)
+        m_ActiveConfiguration.virtualizeEffects = m_VirtualizeEffects;
+    ApplyVolumeAndSpatialSettings();
+}
+
+void AudioManager::ApplyVolumeAndSpatialSettings()
+{
+    m_AppliedVolume = m_Volume;
+    if (m_ChannelGroup_FX_UseVolume)
+        AUDIO_KIT_LOGGED(m_ChannelGroup_FX_UseVolume->setVolume(m_AppliedVolume));
+    if (m_ChannelGroup_NoFX_UseVolume)
+        AUDIO_KIT_LOGGED(m_ChannelGroup_NoFX_UseVolume->setVolume(m_AppliedVolume));
+    AUDIO_KIT_LOGGED(m_KitSystem->set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale));
+}
+
+void AudioManager::Update()
+{
+    if (!m_KitSystem)
+        return;
+    AudioEffectSharedState& shared = GetAudioEffectSharedState();
+    int rate = 0;
+    m_KitSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    shared.sampleRate = uint32_t(rate);
+    uint32_t flags = shared.flags.load() | AudioEffectSharedState::kFlagRunning;
+    flags = m_PlayerPaused ? (flags | AudioEffectSharedState::kFlagPlayerPaused)
+                           : (flags & ~AudioEffectSharedState::kFlagPlayerPaused);
+    shared.flags = flags;
+    AUDIO_KIT_LOGGED(m_KitSystem->update());
+    if (m_ResetRequested)
+    {
+        m_ResetRequested = false;
+        RestartAudioKit();
+    }
+    NotifyConfigurationChanged();
+}
+
+void AudioManager::FixedUpdate()
+{
+    // The listeners and sources that step here belong to the audio components, which register
+    // with the manager once they exist.
+}
+
+uint64_t AudioManager::GetDSPClock() const
+{
+    if (!m_KitSystem)
+        return 0;
+    unsigned int high = 0, low = 0;
+    if (!AUDIO_KIT_LOGGED(m_KitSystem->getDSPClock(&high, &low)))
+        return 0;
+    return uint64_t(high) << 32 | low;
+}
+
+void AudioManager::SetPause(bool pause)
+{
+    if (m_ListenerPaused == pause)
+        return;
+    m_ListenerPaused = pause;
+    UpdatePauseState();
+}
+
+void AudioManager::SetPlayerPause(bool pause)
+{
+    if (m_PlayerPaused == pause)
+        return;
+    m_PlayerPaused = pause;
+    UpdatePauseState();
+}
+
+void AudioManager::UpdatePauseState()
+{
+    if (!m_KitSystem)
+        return;
+    const uint64_t now = GetDSPClock();
+    if (m_ListenerPaused || m_PlayerPaused)
+    {
+        if (m_PauseStartClock == 0)
+            m_PauseStartClock = now;
+    }
+    else if (m_PauseStartClock != 0)
+    {
+        m_PausedDSPTime += now - m_PauseStartClock;
+        m_PauseStartClock = 0;
+    }
+}
+
+void AudioManager::NotifyConfigurationChanged()
+{
+    if (!m_ConfigurationChanged)
+        return;
+    m_ConfigurationChanged = false;
+    const bool deviceChanged = m_DeviceChanged;
+    m_DeviceChanged = false;
+    const int32_t depth = m_NotificationDepth++;
+    if (depth < 2)
+    {
+        ScriptingInvocation invocation(GetScriptingMethodOrLog("KestrumEngine.dll", "KestrumEngine", "AudioSettings",
+                                                               "InvokeOnAudioConfigurationChanged"));
+        if (invocation.method)
+        {
+            invocation.arguments.AddBoolean(deviceChanged);
+            invocation.InvokeChecked();
+        }
+    }
+    else
+        ErrorString("It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls "
+                    "have been aborted after two recursions. Use the deviceWasChanged argument to only call "
+                    "AudioSettings.SetConfiguration in response to device changes.");
+    --m_NotificationDepth;
+}
+
+void AudioManager::CleanupBeforeDelete()
+{
+    if (m_KitSystem)
+    {
+        CloseAudioKit();
+        m_KitSystem->release();
+        m_KitSystem = nullptr;
+    }
+    Super::CleanupBeforeDelete();
+}
+
+AudioManager& GetAudioManager()
+{
+    return static_cast<AudioManager&>(GetManagerInSlot(kAudioManagerSlot));
+}
+
+AudioManager* GetAudioManagerIfExists()
+{
+    return static_cast<AudioManager*>(GetManagerInSlotIfAny(kAudioManagerSlot));
+}
