@@ -35,6 +35,10 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetResourcesNatives,
     &GetSceneManagerNatives,
     &GetWWWNatives,
+    &GetMathNatives,
+    &GetCurveNatives,
+    &GetRectOffsetNatives,
+    &GetGizmosCullingGroupNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

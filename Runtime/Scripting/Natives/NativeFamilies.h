@@ -28,3 +28,7 @@ InternalCallFamily GetAsyncOperationNatives();
 InternalCallFamily GetResourcesNatives();
 InternalCallFamily GetSceneManagerNatives();
 InternalCallFamily GetWWWNatives();
+InternalCallFamily GetMathNatives();
+InternalCallFamily GetCurveNatives();
+InternalCallFamily GetRectOffsetNatives();
+InternalCallFamily GetGizmosCullingGroupNatives();
