@@ -39,6 +39,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetCurveNatives,
     &GetRectOffsetNatives,
     &GetGizmosCullingGroupNatives,
+    &GetPlayableNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -32,3 +32,4 @@ InternalCallFamily GetMathNatives();
 InternalCallFamily GetCurveNatives();
 InternalCallFamily GetRectOffsetNatives();
 InternalCallFamily GetGizmosCullingGroupNatives();
+InternalCallFamily GetPlayableNatives();
