@@ -40,6 +40,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetRectOffsetNatives,
     &GetGizmosCullingGroupNatives,
     &GetPlayableNatives,
+    &GetNetworkNatives,
+    &GetBitStreamNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -33,3 +33,5 @@ InternalCallFamily GetCurveNatives();
 InternalCallFamily GetRectOffsetNatives();
 InternalCallFamily GetGizmosCullingGroupNatives();
 InternalCallFamily GetPlayableNatives();
+InternalCallFamily GetNetworkNatives();
+InternalCallFamily GetBitStreamNatives();
