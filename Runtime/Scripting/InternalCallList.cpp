@@ -35,6 +35,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetResourcesNatives,
     &GetSceneManagerNatives,
     &GetWWWNatives,
+    &GetRenderSettingsNatives,
     &GetMathNatives,
     &GetCurveNatives,
     &GetRectOffsetNatives,

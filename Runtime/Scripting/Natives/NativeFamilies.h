@@ -35,3 +35,4 @@ InternalCallFamily GetGizmosCullingGroupNatives();
 InternalCallFamily GetPlayableNatives();
 InternalCallFamily GetNetworkNatives();
 InternalCallFamily GetBitStreamNatives();
+InternalCallFamily GetRenderSettingsNatives();
