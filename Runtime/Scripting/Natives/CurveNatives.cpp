@@ -4,6 +4,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
+#include "Runtime/Scripting/Natives/NativeRecords.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 
 #include <algorithm>
@@ -19,21 +20,11 @@ AnimationCurve& CurveOf(ScriptingObjectPtr self)
     return *static_cast<AnimationCurve*>(RequireNativeRecord(self, kMissingRecordMessage));
 }
 
-template<class T>
-void FreeRecord(ScriptingObjectPtr self, MemoryLabel label)
-{
-    T* record = static_cast<T*>(GetNativeRecord(self));
-    if (record == nullptr)
-        return;
-    SetNativeRecord(self, nullptr);
-    KS_DELETE(record, label);
-}
-
 // A new curve of the keys: those with a non-finite time or value dropped, the others in time order.
 void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
 {
     // A second Init replaces the first curve instead of leaking it.
-    FreeRecord<AnimationCurve>(self, MemoryLabel::Animation);
+    DeleteNativeRecord<AnimationCurve>(self, MemoryLabel::Animation);
     auto* curve = KS_NEW(AnimationCurve, MemoryLabel::Animation)(MemoryLabel::Animation);
     SetNativeRecord(self, curve);
     if (keys == nullptr)
@@ -54,7 +45,7 @@ void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
 
 void AnimationCurve_Cleanup(ScriptingObjectPtr self)
 {
-    FreeRecord<AnimationCurve>(self, MemoryLabel::Animation);
+    DeleteNativeRecord<AnimationCurve>(self, MemoryLabel::Animation);
 }
 
 float AnimationCurve_Evaluate(ScriptingObjectPtr self, float time)
@@ -81,13 +72,13 @@ ScriptingArrayPtr AnimationCurve_GetKeys(ScriptingObjectPtr self)
 
 void Gradient_Init(ScriptingObjectPtr self)
 {
-    FreeRecord<Gradient>(self, MemoryLabel::Default);
+    DeleteNativeRecord<Gradient>(self, MemoryLabel::Default);
     SetNativeRecord(self, KS_NEW(Gradient, MemoryLabel::Default)());
 }
 
 void Gradient_Cleanup(ScriptingObjectPtr self)
 {
-    FreeRecord<Gradient>(self, MemoryLabel::Default);
+    DeleteNativeRecord<Gradient>(self, MemoryLabel::Default);
 }
 
 const InternalCallEntry kCurveNatives[] = {

@@ -1,10 +1,10 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Rendering/CullingGroup.h"
 #include "Runtime/Scripting/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
+#include "Runtime/Scripting/Natives/NativeRecords.h"
 
 // The script API's Gizmos, inert in the player, and the disposal of culling groups.
 namespace
@@ -15,11 +15,7 @@ void Gizmos_INTERNAL_set_color(const ColorRGBAf*) {}
 
 void CullingGroup_Dispose(ScriptingObjectPtr self)
 {
-    auto* group = static_cast<CullingGroup*>(GetNativeRecord(self));
-    if (group == nullptr)
-        return;
-    SetNativeRecord(self, nullptr);
-    KS_DELETE(group, MemoryLabel::Culling);
+    DeleteNativeRecord<CullingGroup>(self, MemoryLabel::Culling);
 }
 
 // The script finalizer found a group that script code never disposed.

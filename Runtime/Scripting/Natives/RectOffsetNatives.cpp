@@ -2,6 +2,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Scripting/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
+#include "Runtime/Scripting/Natives/NativeRecords.h"
 
 // The script API's RectOffset: a script object owning four int32 borders by address.
 namespace
@@ -23,11 +24,7 @@ RectOffsetRecord& OffsetOf(ScriptingObjectPtr self)
 
 void RectOffset_Cleanup(ScriptingObjectPtr self)
 {
-    auto* record = static_cast<RectOffsetRecord*>(GetNativeRecord(self));
-    if (record == nullptr)
-        return;
-    SetNativeRecord(self, nullptr);
-    KS_DELETE(record, MemoryLabel::Default);
+    DeleteNativeRecord<RectOffsetRecord>(self, MemoryLabel::Default);
 }
 
 void RectOffset_Init(ScriptingObjectPtr self)
