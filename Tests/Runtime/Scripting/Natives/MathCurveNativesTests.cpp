@@ -74,7 +74,9 @@ TEST_F(MathCurveNativesTest, LookRotationFallsBackToTheForwardTurnAndLogsAZeroVi
         ExpectQuaternionNear(result, c.expected);
         EXPECT_EQ(log.Count("Look rotation viewing vector is zero"), c.zeroViewLogs);
         if (c.zeroViewLogs != 0)
+        {
             EXPECT_EQ(log.Entries()[0].mode & kLogModeLog, kLogModeLog) << "a plain message, not an error";
+        }
     }
 }
 
