@@ -43,6 +43,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetPlayableNatives,
     &GetNetworkNatives,
     &GetBitStreamNatives,
+    &GetCollider2DNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

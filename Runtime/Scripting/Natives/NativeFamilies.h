@@ -36,3 +36,4 @@ InternalCallFamily GetPlayableNatives();
 InternalCallFamily GetNetworkNatives();
 InternalCallFamily GetBitStreamNatives();
 InternalCallFamily GetRenderSettingsNatives();
+InternalCallFamily GetCollider2DNatives();
