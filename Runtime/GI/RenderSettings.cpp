@@ -1,17 +1,55 @@
 #include "Runtime/GI/RenderSettings.h"
 
+#include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+
 #include "Runtime/Serialization/BuiltinResourceManager.h"
 #include "Runtime/Serialization/SphericalHarmonicsSerializeTraits.h"
 #include "Runtime/Serialization/TransferSlots.h"
 #include "Runtime/Serialization/ValueTypeSerializeTraits.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 constexpr int32_t kTexture2DClassID = 28;
 // The default cookie of spot lights among the built-in resources.
 constexpr char kDefaultSpotCookieName[] = "Soft.psd";
+constexpr int32_t kMaterialClassID = 21;
+constexpr int32_t kCubemapClassID = 89;
+
+// Positions of the fog values in the device's built-in vector table.
+constexpr int kShaderVecFogStart = 79;
+constexpr int kShaderVecFogEnd = 80;
+constexpr int kShaderVecFogDensity = 81;
+constexpr int kShaderVecFogColor = 82;
+constexpr int kShaderVecFogParams = 83;
+// What the shaders see while fog is off: a range no scene reaches.
+constexpr float kFogOffStart = 10000.0f;
+constexpr float kFogOffEnd = 20000.0f;
+// A linear range shorter than this is treated as none.
+constexpr float kMinimumLinearFogRange = 0.0001f;
+// 1 / sqrt(ln 2) and 1 / ln 2: density factors of the squared-exponential and exponential curves.
+constexpr float kFogExp2Factor = 1.2011224f;
+constexpr float kFogExpFactor = 1.442695f;
+// The ambient modes whose probe is the stored one, and the flat one.
+constexpr int32_t kAmbientModeSkybox = 0;
+constexpr int32_t kAmbientModeFlat = 3;
+constexpr int32_t kAmbientModeCustom = 4;
+
+Vector4f Splat(float value)
+{
+    return Vector4f(value, value, value, value);
+}
+
+ColorRGBAf ScaledLinearColor(const ColorRGBAf& color, float intensity)
+{
+    return ColorRGBAf(GammaToLinearSpace(color.r * intensity), GammaToLinearSpace(color.g * intensity),
+                      GammaToLinearSpace(color.b * intensity), color.a * intensity);
+}
 }
 
 RenderSettings::RenderSettings(MemoryLabel label, ObjectCreationMode mode)
@@ -37,6 +75,7 @@ RenderSettings::RenderSettings(MemoryLabel label, ObjectCreationMode mode)
       m_ReflectionBounces(0)
 {
     m_AmbientProbe.SetZero();
+    m_AmbientProbeInUse.SetZero();
 }
 
 RenderSettings::~RenderSettings() = default;
@@ -119,3 +158,139 @@ void RenderSettings::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(RenderSettings)
+
+void RenderSettings::SetUseFog(bool fog)
+{
+    m_Fog = fog;
+    UpdateFog();
+}
+
+void RenderSettings::SetFogMode(int32_t mode)
+{
+    m_FogMode = mode;
+    UpdateFog();
+}
+
+void RenderSettings::SetFogColor(const ColorRGBAf& color)
+{
+    m_FogColor = color;
+    UpdateFog();
+}
+
+void RenderSettings::SetFogDensity(float density)
+{
+    m_FogDensity = density;
+    UpdateFog();
+}
+
+void RenderSettings::SetLinearFogStart(float start)
+{
+    m_LinearFogStart = start;
+    UpdateFog();
+}
+
+void RenderSettings::SetLinearFogEnd(float end)
+{
+    m_LinearFogEnd = end;
+    UpdateFog();
+}
+
+void RenderSettings::SetAmbientSkyColor(const ColorRGBAf& color)
+{
+    m_AmbientSkyColor = color;
+    UpdateAmbientProbe();
+}
+
+void RenderSettings::SetAmbientIntensity(float intensity)
+{
+    m_AmbientIntensity = intensity;
+    UpdateAmbientProbe();
+}
+
+void RenderSettings::SetHaloStrength(float strength)
+{
+    m_HaloStrength = strength;
+}
+
+void RenderSettings::SetFlareStrength(float strength)
+{
+    m_FlareStrength = strength;
+}
+
+void RenderSettings::SetFlareFadeSpeed(float speed)
+{
+    m_FlareFadeSpeed = speed;
+}
+
+void RenderSettings::SetSkyboxMaterial(int32_t materialInstanceID)
+{
+    m_SkyboxMaterial.SetInstanceID(materialInstanceID);
+    if (ResolvePPtrInstanceID(materialInstanceID, kMaterialClassID) != nullptr)
+        return;
+    if (ResolvePPtrInstanceID(m_GeneratedSkyboxReflection.GetInstanceID(), kCubemapClassID) != nullptr)
+        m_GeneratedSkyboxReflection = PPtr<Object>();
+}
+
+void RenderSettings::UpdateFog() const
+{
+    if (!IsGfxDeviceCreated())
+        return;
+    const int32_t mode = m_Fog ? m_FogMode : 0;
+    float start = kFogOffStart;
+    float end = kFogOffEnd;
+    float density = 0.0f;
+    Vector4f params(0.0f, 0.0f, 0.0f, 0.0f);
+    if (mode != 0)
+    {
+        start = m_LinearFogStart;
+        end = m_LinearFogEnd;
+        density = m_FogDensity;
+        params.x = density * kFogExp2Factor;
+        params.y = density * kFogExpFactor;
+        const float range = end - start;
+        if (mode == kFogLinear && std::fabs(range) > kMinimumLinearFogRange)
+        {
+            params.z = -1.0f / range;
+            params.w = end / range;
+        }
+    }
+    ColorRGBAf color = m_FogColor;
+    if (GetActiveColorSpace() == ColorSpace::kLinear)
+        color =
+            ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
+
+    BuiltinShaderParamValues& values = GetGfxDevice()->GetBuiltinParamValues();
+    values.SetVectorParam(kShaderVecFogStart, Splat(start));
+    values.SetVectorParam(kShaderVecFogEnd, Splat(end));
+    values.SetVectorParam(kShaderVecFogDensity, Splat(density));
+    values.SetVectorParam(kShaderVecFogColor, Vector4f(color.r, color.g, color.b, color.a));
+    values.SetVectorParam(kShaderVecFogParams, params);
+}
+
+void RenderSettings::UpdateAmbientProbe()
+{
+    const bool skyboxDriven = m_AmbientMode == kAmbientModeCustom ||
+                              (m_AmbientMode == kAmbientModeSkybox &&
+                               ResolvePPtrInstanceID(m_SkyboxMaterial.GetInstanceID(), kMaterialClassID) != nullptr);
+    if (skyboxDriven)
+    {
+        m_AmbientProbeInUse = m_AmbientProbe;
+        return;
+    }
+    const ColorRGBAf sky = ScaledLinearColor(m_AmbientSkyColor, m_AmbientIntensity);
+    const ColorRGBAf equator = ScaledLinearColor(m_AmbientEquatorColor, m_AmbientIntensity);
+    const ColorRGBAf ground = ScaledLinearColor(m_AmbientGroundColor, m_AmbientIntensity);
+    m_AmbientProbeInUse.SetZero();
+    if (m_AmbientMode == kAmbientModeSkybox || m_AmbientMode == kAmbientModeFlat)
+    {
+        m_AmbientProbeInUse.AddAmbient(sky);
+        return;
+    }
+    m_AmbientProbeInUse.AddAmbient(equator);
+    m_AmbientProbeInUse.AddDirectionalLight(
+        Vector3f(0.0f, 1.0f, 0.0f),
+        ColorRGBAf(sky.r - equator.r, sky.g - equator.g, sky.b - equator.b, sky.a - equator.a));
+    m_AmbientProbeInUse.AddDirectionalLight(
+        Vector3f(0.0f, -1.0f, 0.0f),
+        ColorRGBAf(ground.r - equator.r, ground.g - equator.g, ground.b - equator.b, ground.a - equator.a));
+}

@@ -55,6 +55,33 @@ public:
     PPtr<Object> GetSkyboxMaterial() const { return m_SkyboxMaterial; }
     PPtr<Object> GetSpotCookie() const { return m_SpotCookie; }
     float GetReflectionIntensity() const { return m_ReflectionIntensity; }
+    // The ambient term of objects no light probe lights, derived by UpdateAmbientProbe.
+    const SphericalHarmonicsL2& GetAmbientProbeInUse() const { return m_AmbientProbeInUse; }
+
+    // Setters for script code: each stores its value as given, unchecked, and re-derives what
+    // depends on it even when the value did not change.
+    void SetUseFog(bool fog);
+    void SetFogMode(int32_t mode);
+    void SetFogColor(const ColorRGBAf& color);
+    void SetFogDensity(float density);
+    void SetLinearFogStart(float start);
+    void SetLinearFogEnd(float end);
+    void SetAmbientSkyColor(const ColorRGBAf& color);
+    void SetAmbientIntensity(float intensity);
+    // Lights read these when they refresh their halos and flares.
+    void SetHaloStrength(float strength);
+    void SetFlareStrength(float strength);
+    void SetFlareFadeSpeed(float speed);
+    // Stores the material's instance ID (0 for none). A reference that does not resolve also drops
+    // the reflection generated from the previous skybox.
+    void SetSkyboxMaterial(int32_t materialInstanceID);
+
+    // Pushes the fog settings into the graphics device's built-in shader values (when a device
+    // exists).
+    void UpdateFog() const;
+    // Recomputes the ambient probe in use from the ambient colours and intensity, or takes the
+    // stored probe when the skybox drives the ambient light.
+    void UpdateAmbientProbe();
     int32_t GetDefaultReflectionResolution() const { return m_DefaultReflectionResolution; }
     int32_t GetReflectionBounces() const { return m_ReflectionBounces; }
 
@@ -63,6 +90,7 @@ private:
     ColorRGBAf m_AmbientEquatorColor;
     ColorRGBAf m_AmbientGroundColor;
     SphericalHarmonicsL2 m_AmbientProbe;
+    SphericalHarmonicsL2 m_AmbientProbeInUse;
     float m_AmbientIntensity;
     int32_t m_AmbientMode;
     float m_HaloStrength;

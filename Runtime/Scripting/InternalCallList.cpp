@@ -36,6 +36,14 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetSceneManagerNatives,
     &GetWWWNatives,
     &GetWebRequestNatives,
+    &GetRenderSettingsNatives,
+    &GetMathNatives,
+    &GetCurveNatives,
+    &GetRectOffsetNatives,
+    &GetGizmosCullingGroupNatives,
+    &GetPlayableNatives,
+    &GetNetworkNatives,
+    &GetBitStreamNatives,
     &GetCollider2DNatives,
 };
 // clang-format on

@@ -30,7 +30,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(LocalNotification)                                                                                               \
     X(RemoteNotification)                                                                                              \
     X(ISerializationCallbackReceiver)                                                                                  \
-    X(Keyframe)                                                                                                        \
     X(NetworkMessageInfo)                                                                                              \
     X(NetworkPlayer)                                                                                                   \
     X(NetworkViewID)                                                                                                   \
@@ -83,6 +82,16 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
+
+// A curve key as script code holds it: a 16-byte value, so key arrays hold the keys themselves.
+struct Keyframe
+{
+    CORVANE_VALUE_TYPE(Keyframe)
+    float time;
+    float value;
+    float inTangent;
+    float outTangent;
+};
 
 // Twins of engine classes: Component and its subclasses, an abstract renderer, one twin in each
 // of the two other engine namespaces.
@@ -147,7 +156,9 @@ KS_DEFINE(ADInterstitialAd, "KestrumEngine.iOS", KS_NOOP("FireInterstitialWasLoa
 KS_DEFINE(LocalNotification, "KestrumEngine.iOS")
 KS_DEFINE(RemoteNotification, "KestrumEngine.iOS")
 KS_DEFINE(ISerializationCallbackReceiver, "KestrumEngine", KS_NOOP("OnAfterDeserialize"), KS_NOOP("OnBeforeSerialize"))
-KS_DEFINE(Keyframe, "KestrumEngine")
+CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
+                          CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
+                          CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
 KS_DEFINE(NetworkMessageInfo, "KestrumEngine")
 KS_DEFINE(NetworkPlayer, "KestrumEngine")
 KS_DEFINE(NetworkViewID, "KestrumEngine")

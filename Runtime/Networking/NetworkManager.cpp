@@ -1,0 +1,62 @@
+#include "Runtime/Networking/NetworkManager.h"
+
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Networking/NetworkViewID.h"
+
+namespace
+{
+// What a lookup of a player that is not in the table answers.
+constexpr char kAbsentAddress[] = "";
+constexpr char kAbsentGUID[] = "0";
+}
+
+// The null peer has no player table, so every index is absent.
+std::string NetworkManager::GetIPAddress(int32_t) const
+{
+    return kAbsentAddress;
+}
+
+int32_t NetworkManager::GetPort(int32_t) const
+{
+    return 0;
+}
+
+std::string NetworkManager::GetGUID(int32_t) const
+{
+    return kAbsentGUID;
+}
+
+std::string NetworkManager::GetExternalIP() const
+{
+    return kAbsentAddress;
+}
+
+int32_t NetworkManager::GetExternalPort() const
+{
+    return 0;
+}
+
+int32_t NetworkManager::GetLocalPort() const
+{
+    return 0;
+}
+
+std::string NetworkManager::GetLocalGUID() const
+{
+    return kAbsentGUID;
+}
+
+Object* NetworkManager::ViewIDToNetworkView(const NetworkViewID& viewID) const
+{
+    // No network view ever registers with the null peer.
+    char text[NetworkViewID::kMaxStringLength + 1];
+    viewID.ToString(text);
+    ErrorStringF("View ID %s not found during lookup. Strange behaviour may occur", text);
+    return nullptr;
+}
+
+NetworkManager& GetNetworkManager()
+{
+    static NetworkManager manager;
+    return manager;
+}

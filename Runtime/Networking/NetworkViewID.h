@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace raknet
+{
+class BitStream;
+}
+
+// The network identity of a network view: a scene ID is fixed in a scene and carries the level
+// prefix of the load that stamped it; an allocated ID is handed out at run time. The all-zero value
+// is the unassigned ID. Script code passes it by pointer with the same three words.
+struct NetworkViewID
+{
+    enum Type : uint32_t
+    {
+        kAllocatedID = 0,
+        kSceneID = 1,
+    };
+
+    uint32_t levelPrefix;
+    uint32_t id;
+    uint32_t type;
+
+    bool IsSceneID() const { return type == kSceneID; }
+
+    // The text form, at most 127 characters: "SceneID: %u Level Prefix: %u" or "AllocatedID: %u".
+    static constexpr size_t kMaxStringLength = 127;
+    // Writes the text form with its terminator into a buffer of at least kMaxStringLength + 1 bytes.
+    void ToString(char (&buffer)[kMaxStringLength + 1]) const;
+
+    // The compact wire form: 16 bits for small IDs, 32 bits for large ones; an ID beyond the large
+    // range writes nothing.
+    void Write(raknet::BitStream& stream) const;
+    // False, with the ID left unchanged, when the stream is too short or holds the reserved form.
+    bool Read(raknet::BitStream& stream);
+};
+static_assert(sizeof(NetworkViewID) == 12 && std::is_trivially_copyable_v<NetworkViewID>);
+
+inline bool operator==(const NetworkViewID& a, const NetworkViewID& b)
+{
+    return a.levelPrefix == b.levelPrefix && a.id == b.id && a.type == b.type;
+}
+inline bool operator!=(const NetworkViewID& a, const NetworkViewID& b)
+{
+    return !(a == b);
+}
