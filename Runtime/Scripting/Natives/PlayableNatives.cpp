@@ -59,7 +59,7 @@ ScriptingArrayPtr PortObjects(ScriptingObjectPtr self, PortSide side)
     const size_t count = PortCount(playable, side);
     ScriptingArrayPtr result = ScriptingArrayNew(GetCoreScriptingClasses()->playable, static_cast<int64_t>(count));
     for (size_t port = 0; port < count; ++port)
-        ScriptingArraySetObject(result, port, PortObject(playable, side, port));
+        ScriptingArraySetReference(result, port, PortObject(playable, side, port));
     return result;
 }
 
