@@ -30,6 +30,8 @@
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneManager.h"
 #include "Runtime/Scripting/CorvaneScript.h"
@@ -88,6 +90,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<MeshRenderer>(),
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
+    Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<TextMesh>(),
     Built<Collider>(),
     Built<MeshCollider>(),
@@ -128,7 +131,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {11, "AudioManager", 6, false},
     {19, "Physics2DSettings", 6, false},
     {20, "Camera", 8, false},
-    {27, "Texture", 130, true},
     {28, "Texture2D", 27, false},
     {48, "Shader", 49, false},
     {50, "Rigidbody2D", 2, false},
