@@ -229,22 +229,35 @@ void NearestRow(const PixelRowRecord& record)
     }
 }
 
-void BilinearRow8(const PixelRowRecord& record)
+// Walks one destination row of a bilinear scaler: per pixel the four source pixels around the
+// sample (the right-hand neighbour clamped to the row) and the horizontal and vertical weights of
+// WeightBits bits, handed to the format's blend.
+template<int Bytes, int WeightBits, class Blend>
+void BilinearRow(const PixelRowRecord& record, Blend blend)
 {
     const uint8_t* row0 = static_cast<const uint8_t*>(record.input);
     const uint8_t* row1 = static_cast<const uint8_t*>(record.input2);
     uint8_t* out = static_cast<uint8_t*>(record.output);
-    const uint32_t fy = (record.fraction >> 8) & 0xFF;
+    constexpr uint32_t kWeightMask = (1u << WeightBits) - 1;
+    const uint32_t fy = (record.fraction >> (16 - WeightBits)) & kWeightMask;
     uint32_t x = record.start;
     for (int32_t i = 0; i < record.count; ++i, x += record.step)
     {
-        const int32_t c0 = static_cast<int32_t>(x >> 16);
-        const int32_t c1 = RightNeighbour(c0, record.sourceWidth);
-        const uint32_t fx = (x >> 8) & 0xFF;
-        const uint32_t top = row0[c0] * (256 - fx) + row0[c1] * fx;
-        const uint32_t bottom = row1[c0] * (256 - fx) + row1[c1] * fx;
-        out[i] = static_cast<uint8_t>(((bottom & ~0xFFu) * fy + (top & ~0xFFu) * (256 - fy)) >> 16);
+        const int32_t c0 = static_cast<int32_t>(x >> 16) * Bytes;
+        const int32_t c1 = RightNeighbour(c0 / Bytes, record.sourceWidth) * Bytes;
+        const uint32_t fx = (x >> (16 - WeightBits)) & kWeightMask;
+        blend(out + i * Bytes, row0 + c0, row0 + c1, row1 + c0, row1 + c1, fx, fy);
     }
+}
+
+void BilinearRow8(const PixelRowRecord& record)
+{
+    BilinearRow<1, 8>(record, [](uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
+                                 const uint8_t* p11, uint32_t fx, uint32_t fy) {
+        const uint32_t top = *p00 * (256 - fx) + *p01 * fx;
+        const uint32_t bottom = *p10 * (256 - fx) + *p11 * fx;
+        *out = static_cast<uint8_t>(((bottom & ~0xFFu) * fy + (top & ~0xFFu) * (256 - fy)) >> 16);
+    });
 }
 
 // Two 8-bit lanes of a word (bits 0-7 and 16-23) blended with 8-bit weights, truncated.
@@ -258,58 +271,36 @@ uint32_t BilinearLanes(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, u
     return BlendLanes(BlendLanes(p00, p01, fx), BlendLanes(p10, p11, fx), fy);
 }
 
-uint32_t Read32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 void BilinearRow32(const PixelRowRecord& record)
 {
-    const uint8_t* row0 = static_cast<const uint8_t*>(record.input);
-    const uint8_t* row1 = static_cast<const uint8_t*>(record.input2);
-    uint8_t* out = static_cast<uint8_t*>(record.output);
-    const uint32_t fy = (record.fraction >> 8) & 0xFF;
-    uint32_t x = record.start;
-    for (int32_t i = 0; i < record.count; ++i, x += record.step)
-    {
-        const int32_t c0 = static_cast<int32_t>(x >> 16);
-        const int32_t c1 = RightNeighbour(c0, record.sourceWidth);
-        const uint32_t fx = (x >> 8) & 0xFF;
-        const uint32_t p00 = Read32(row0 + c0 * 4), p01 = Read32(row0 + c1 * 4);
-        const uint32_t p10 = Read32(row1 + c0 * 4), p11 = Read32(row1 + c1 * 4);
-        const uint32_t even =
-            BilinearLanes(p00 & 0x00FF00FFu, p01 & 0x00FF00FFu, p10 & 0x00FF00FFu, p11 & 0x00FF00FFu, fx, fy);
-        const uint32_t odd = BilinearLanes((p00 >> 8) & 0x00FF00FFu, (p01 >> 8) & 0x00FF00FFu, (p10 >> 8) & 0x00FF00FFu,
-                                           (p11 >> 8) & 0x00FF00FFu, fx, fy);
+    BilinearRow<4, 8>(record, [](uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
+                                 const uint8_t* p11, uint32_t fx, uint32_t fy) {
+        uint32_t w[4];
+        std::memcpy(&w[0], p00, 4);
+        std::memcpy(&w[1], p01, 4);
+        std::memcpy(&w[2], p10, 4);
+        std::memcpy(&w[3], p11, 4);
+        constexpr uint32_t kLanes = 0x00FF00FFu;
+        const uint32_t even = BilinearLanes(w[0] & kLanes, w[1] & kLanes, w[2] & kLanes, w[3] & kLanes, fx, fy);
+        const uint32_t odd = BilinearLanes((w[0] >> 8) & kLanes, (w[1] >> 8) & kLanes, (w[2] >> 8) & kLanes,
+                                           (w[3] >> 8) & kLanes, fx, fy);
         const uint32_t result = even | (odd << 8);
-        std::memcpy(out + i * 4, &result, 4);
-    }
+        std::memcpy(out, &result, 4);
+    });
 }
 
+// Channels 0 and 2 blend as one pair of lanes, channel 1 alone in the low lane.
 void BilinearRow24(const PixelRowRecord& record)
 {
-    const uint8_t* row0 = static_cast<const uint8_t*>(record.input);
-    const uint8_t* row1 = static_cast<const uint8_t*>(record.input2);
-    uint8_t* out = static_cast<uint8_t*>(record.output);
-    const uint32_t fy = (record.fraction >> 8) & 0xFF;
-    uint32_t x = record.start;
-    // Channels 0 and 2 blend as one pair of lanes, channel 1 alone in the low lane.
-    auto pair = [](const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[2] << 16)); };
-    for (int32_t i = 0; i < record.count; ++i, x += record.step)
-    {
-        const int32_t c0 = static_cast<int32_t>(x >> 16) * 3;
-        const int32_t c1 = RightNeighbour(c0 / 3, record.sourceWidth) * 3;
-        const uint32_t fx = (x >> 8) & 0xFF;
-        const uint32_t outer =
-            BilinearLanes(pair(row0 + c0), pair(row0 + c1), pair(row1 + c0), pair(row1 + c1), fx, fy);
-        const uint32_t middle = BilinearLanes(row0[c0 + 1], row0[c1 + 1], row1[c0 + 1], row1[c1 + 1], fx, fy);
-        uint8_t* pixel = out + i * 3;
-        pixel[0] = static_cast<uint8_t>(outer);
-        pixel[1] = static_cast<uint8_t>(middle);
-        pixel[2] = static_cast<uint8_t>(outer >> 16);
-    }
+    BilinearRow<3, 8>(record, [](uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
+                                 const uint8_t* p11, uint32_t fx, uint32_t fy) {
+        auto pair = [](const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[2] << 16)); };
+        const uint32_t outer = BilinearLanes(pair(p00), pair(p01), pair(p10), pair(p11), fx, fy);
+        const uint32_t middle = BilinearLanes(p00[1], p01[1], p10[1], p11[1], fx, fy);
+        out[0] = static_cast<uint8_t>(outer);
+        out[1] = static_cast<uint8_t>(middle);
+        out[2] = static_cast<uint8_t>(outer >> 16);
+    });
 }
 
 // Each channel (shift, width) of a 16-bit word blended in place with weights of WeightBits bits.
@@ -317,30 +308,21 @@ template<int WeightBits, int ChannelCount>
 void BilinearRowPacked16(const PixelRowRecord& record, const int (&shifts)[ChannelCount],
                          const int (&widths)[ChannelCount])
 {
-    const uint8_t* row0 = static_cast<const uint8_t*>(record.input);
-    const uint8_t* row1 = static_cast<const uint8_t*>(record.input2);
-    uint8_t* out = static_cast<uint8_t*>(record.output);
-    constexpr uint32_t kOne = 1u << WeightBits;
-    const uint32_t fy = (record.fraction >> (16 - WeightBits)) & (kOne - 1);
-    uint32_t x = record.start;
-    for (int32_t i = 0; i < record.count; ++i, x += record.step)
-    {
-        const int32_t c0 = static_cast<int32_t>(x >> 16);
-        const int32_t c1 = RightNeighbour(c0, record.sourceWidth);
-        const uint32_t fx = (x >> (16 - WeightBits)) & (kOne - 1);
-        const uint32_t p00 = Read16(row0 + c0 * 2), p01 = Read16(row0 + c1 * 2);
-        const uint32_t p10 = Read16(row1 + c0 * 2), p11 = Read16(row1 + c1 * 2);
+    BilinearRow<2, WeightBits>(record, [&](uint8_t* out, const uint8_t* p00, const uint8_t* p01, const uint8_t* p10,
+                                           const uint8_t* p11, uint32_t fx, uint32_t fy) {
+        constexpr uint32_t kOne = 1u << WeightBits;
+        const uint32_t w00 = Read16(p00), w01 = Read16(p01), w10 = Read16(p10), w11 = Read16(p11);
         uint32_t result = 0;
         for (int c = 0; c < ChannelCount; ++c)
         {
             const uint32_t mask = (1u << widths[c]) - 1;
-            auto channel = [&](uint32_t p) { return (p >> shifts[c]) & mask; };
-            const uint32_t top = (channel(p00) * (kOne - fx) + channel(p01) * fx) >> WeightBits;
-            const uint32_t bottom = (channel(p10) * (kOne - fx) + channel(p11) * fx) >> WeightBits;
+            auto channel = [&](uint32_t word) { return (word >> shifts[c]) & mask; };
+            const uint32_t top = (channel(w00) * (kOne - fx) + channel(w01) * fx) >> WeightBits;
+            const uint32_t bottom = (channel(w10) * (kOne - fx) + channel(w11) * fx) >> WeightBits;
             result |= ((top * (kOne - fy) + bottom * fy) >> WeightBits) << shifts[c];
         }
-        Write16(out + i * 2, result);
-    }
+        Write16(out, result);
+    });
 }
 
 void BilinearRow565(const PixelRowRecord& record)

@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -257,5 +258,40 @@ TEST_F(TextureSettingsTest, TexturesOwnIdsThatTheMapResolvesUntilCleanup)
     TextureIDObjectMap::Cleanup();
     EXPECT_EQ(TextureIDObjectMap::Find(second.GetTextureID()), nullptr);
     TextureIDObjectMap::Initialize();
+}
+}
+
+namespace
+{
+using kestrum::test::Holder;
+
+TEST(GLTextureSettingsTransfer, FourValuesInOrderAndSwappedOneByOne)
+{
+    Holder<GLTextureSettings> written;
+    written.value = {2, 4, 0.5f, 1};
+    const kestrum::test::Bytes bytes = kestrum::test::WriteStreamed(written);
+    ASSERT_EQ(bytes.size(), 16u);
+    const std::vector<std::string> tree = kestrum::test::DescribeTree(kestrum::test::BuildTypeTree(written, "Holder"));
+    ASSERT_EQ(tree.size(), 6u);
+    EXPECT_EQ(tree[1].substr(0, tree[1].find(" size")), "1 value GLTextureSettings");
+    EXPECT_EQ(tree[2].substr(0, tree[2].find(" size")), "2 m_FilterMode int");
+    EXPECT_EQ(tree[3].substr(0, tree[3].find(" size")), "2 m_Aniso int");
+    EXPECT_EQ(tree[4].substr(0, tree[4].find(" size")), "2 m_MipBias float");
+    EXPECT_EQ(tree[5].substr(0, tree[5].find(" size")), "2 m_WrapMode int");
+
+    Holder<GLTextureSettings> read;
+    kestrum::test::ReadStreamed<StreamedReader>(read, bytes);
+    EXPECT_EQ(read.value.m_Aniso, 4);
+    EXPECT_EQ(read.value.m_MipBias, 0.5f);
+
+    kestrum::test::Bytes swapped = bytes;
+    for (size_t field = 0; field < 16; field += 4)
+        std::reverse(swapped.begin() + field, swapped.begin() + field + 4);
+    Holder<GLTextureSettings> readSwapped;
+    kestrum::test::ReadStreamed<SwappedStreamedReader>(readSwapped, swapped);
+    EXPECT_EQ(readSwapped.value.m_FilterMode, 2);
+    EXPECT_EQ(readSwapped.value.m_Aniso, 4);
+    EXPECT_EQ(readSwapped.value.m_MipBias, 0.5f);
+    EXPECT_EQ(readSwapped.value.m_WrapMode, 1);
 }
 }
