@@ -95,7 +95,8 @@ void EnginePlayerEntryPoints::PlayerInitGraphics()
 
 void EnginePlayerEntryPoints::PlayerLoadFirstScene()
 {
-    PlayerStartFirstScene();
+    if (!PlayerStartFirstScene())
+        ExitWithStartupFailure(kFirstSceneStartupFailure);
     if (GfxDevice* device = GetGfxDevice())
         device->ResetFrameStats();
 }

@@ -17,6 +17,7 @@ public:
     virtual void PlayerInitNoGraphics(const char* bundlePath) = 0;
     // Graphics device, engine graphics, sensors, touch input; ends the process on failure.
     virtual void PlayerInitGraphics() = 0;
+    // The first scene; ends the process when its data files cannot be used.
     virtual void PlayerLoadFirstScene() = 0;
     // One player loop, which may end the process on a quit request.
     virtual void PlayerLoopTick() = 0;

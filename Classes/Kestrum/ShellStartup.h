@@ -7,10 +7,11 @@ class PlayerSettings;
 class ScreenManager;
 
 // The start-up failures of the engine, each printed as one line before the process ends.
-inline constexpr const char* kScriptingStartupFailure = "CORVANE intialization failed";
-inline constexpr const char* kEngineStartupFailure = "engine intialization failed";
-inline constexpr const char* kGfxDeviceStartupFailure = "gfx device intialization failed";
-inline constexpr const char* kGfxStartupFailure = "gfx intialization failed";
+inline constexpr const char* kScriptingStartupFailure = "CORVANE initialization failed";
+inline constexpr const char* kEngineStartupFailure = "engine initialization failed";
+inline constexpr const char* kGfxDeviceStartupFailure = "gfx device initialization failed";
+inline constexpr const char* kGfxStartupFailure = "gfx initialization failed";
+inline constexpr const char* kFirstSceneStartupFailure = "first scene loading failed";
 
 // Prints "   <text>\n" through the engine console, flushes every output stream so that the line
 // is never lost, and exits with status 1.

@@ -85,16 +85,41 @@ bool ParseNumber(const std::string& stored, UserDefaultValue& value)
     char* end = nullptr;
     errno = 0;
     if (code != '\0' && strchr(kIntegerTypeCodes, code) != nullptr)
+    {
         value = UserDefaultValue::Integer(code, strtoll(digits, &end, 10));
-    else if (code == 'f' || code == 'd')
+        return errno == 0 && end != nullptr && *end == '\0';
+    }
+    // A float is read back as the float it was written from, not as the double of its text. Range
+    // errors are not refusals here: the store wrote the text itself, and a subnormal value reads
+    // with ERANGE although it is exactly what was written.
+    if (code == 'f')
+        value = UserDefaultValue::Real(code, strtof(digits, &end));
+    else if (code == 'd')
         value = UserDefaultValue::Real(code, strtod(digits, &end));
     else
         return false;
-    return errno == 0 && end != nullptr && *end == '\0';
+    return end != digits && end != nullptr && *end == '\0';
 }
 
-// Parses one line; false for a line that is not an entry.
-bool ParseLine(const std::string& line, std::string& key, UserDefaultValue& value)
+// An entry as read: its value, or, when the stored value could not be read, that stored text,
+// which is written back as it was rather than dropped.
+struct StoredEntry
+{
+    UserDefaultValue value;
+    std::string unreadable;
+    bool readable = true;
+};
+
+enum class LineKind
+{
+    kEntry,
+    kUnreadableEntry,
+    kNoEntry,
+};
+
+// Parses one line: an entry, an entry whose value cannot be read (its key and stored text are
+// kept), or no entry at all.
+LineKind ParseLine(const std::string& line, std::string& key, StoredEntry& entry)
 {
     // The key ends at the first "=" that is not escaped.
     size_t separator = std::string::npos;
@@ -109,13 +134,20 @@ bool ParseLine(const std::string& line, std::string& key, UserDefaultValue& valu
         }
     }
     if (separator == std::string::npos)
-        return false;
+        return LineKind::kNoEntry;
     key = Unescape(line.substr(0, separator));
     const std::string stored = line.substr(separator + 1);
-    if (stored.compare(0, 2, kNumberMark) == 0)
-        return ParseNumber(stored.substr(2), value);
-    value = UserDefaultValue::Text(Unescape(stored));
-    return true;
+    entry = StoredEntry();
+    if (stored.compare(0, 2, kNumberMark) != 0)
+    {
+        entry.value = UserDefaultValue::Text(Unescape(stored));
+        return LineKind::kEntry;
+    }
+    if (ParseNumber(stored.substr(2), entry.value))
+        return LineKind::kEntry;
+    entry.readable = false;
+    entry.unreadable = stored;
+    return LineKind::kUnreadableEntry;
 }
 
 std::string FormatValue(const UserDefaultValue& value)
@@ -130,7 +162,15 @@ std::string FormatValue(const UserDefaultValue& value)
     return std::string(kNumberMark) + value.typeCode + digits;
 }
 
-typedef std::map<std::string, UserDefaultValue> Entries;
+typedef std::map<std::string, StoredEntry> Entries;
+
+void AddLine(const std::string& line, Entries& entries)
+{
+    std::string key;
+    StoredEntry entry;
+    if (ParseLine(line, key, entry) != LineKind::kNoEntry)
+        entries[key] = entry;
+}
 
 Entries ReadStore(const std::string& path)
 {
@@ -139,8 +179,6 @@ Entries ReadStore(const std::string& path)
     if (file == nullptr)
         return entries;
     std::string line;
-    std::string key;
-    UserDefaultValue value;
     int c;
     while ((c = fgetc(file)) != EOF)
     {
@@ -149,12 +187,11 @@ Entries ReadStore(const std::string& path)
             line += static_cast<char>(c);
             continue;
         }
-        if (ParseLine(line, key, value))
-            entries[key] = value;
+        AddLine(line, entries);
         line.clear();
     }
-    if (!line.empty() && ParseLine(line, key, value))
-        entries[key] = value;
+    if (!line.empty())
+        AddLine(line, entries);
     fclose(file);
     return entries;
 }
@@ -186,9 +223,10 @@ bool WriteStore(const std::string& path, const Entries& entries)
         return false;
     }
     bool ok = true;
-    for (const auto& [key, value] : entries)
+    for (const auto& [key, entry] : entries)
     {
-        const std::string line = Escape(key, StoredText::kKey) + "=" + FormatValue(value) + "\n";
+        const std::string line =
+            Escape(key, StoredText::kKey) + "=" + (entry.readable ? FormatValue(entry.value) : entry.unreadable) + "\n";
         ok = ok && fwrite(line.data(), 1, line.size(), file) == line.size();
     }
     ok = fflush(file) == 0 && ok;
@@ -262,9 +300,9 @@ bool FindUserDefault(const std::string& key, UserDefaultValue& value)
     ScopedMutexLock lock(StoreMutex());
     const Entries entries = ReadStore(path);
     const auto found = entries.find(key);
-    if (found == entries.end())
+    if (found == entries.end() || !found->second.readable)
         return false;
-    value = found->second;
+    value = found->second.value;
     return true;
 }
 
@@ -275,7 +313,7 @@ bool SetUserDefault(const std::string& key, const UserDefaultValue& value)
         return false;
     ScopedMutexLock lock(StoreMutex());
     Entries entries = ReadStore(path);
-    entries[key] = value;
+    entries[key] = StoredEntry{value, std::string(), true};
     return WriteStore(path, entries);
 }
 

@@ -2,7 +2,9 @@
 
 #include "Platform/Shell/ApplicationNotifications.h"
 #include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/QuotedText.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,8 +17,6 @@ namespace
 {
 HeadlessHost* s_Host = nullptr;
 volatile std::sig_atomic_t s_StopSignalled = 0;
-// A script line repeats its event at most this often (an hour of refreshes).
-constexpr long kMaxRepeat = 60L * 60 * 60;
 
 constexpr struct
 {
@@ -72,49 +72,87 @@ DisplayLink& HeadlessHost::CreateDisplayLink(std::function<void()> target)
 
 void HeadlessHost::Inject(HostEvent event, std::string argument)
 {
-    m_Injected.emplace_back(event, std::move(argument));
+    Inject(ScriptedEvent{event, 1, std::move(argument)});
+}
+
+void HeadlessHost::Inject(const ScriptedEvent& event)
+{
+    if (event.repeat < 1)
+        return;
+    m_Injected.push_back(event);
+    m_InjectedCount += event.repeat;
+}
+
+ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event, std::string& reason)
+{
+    std::istringstream words(line);
+    std::string name;
+    if (!(words >> name) || name[0] == '#')
+        return ScriptLineKind::kNothing;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (!ParseHostEvent(name, event.event))
+    {
+        reason = "unknown event " + QuoteForMessage(name);
+        return ScriptLineKind::kBad;
+    }
+    event.repeat = 1;
+    event.argument.clear();
+    if (event.event == HostEvent::kOpenURL)
+    {
+        event.argument = rest;
+        return ScriptLineKind::kEvent;
+    }
+    if (rest.empty())
+        return ScriptLineKind::kEvent;
+    char* end = nullptr;
+    errno = 0;
+    const long long count = std::strtoll(rest.c_str(), &end, 10);
+    if (end == rest.c_str() || *end != '\0' || errno == ERANGE || count < 1 || count > kMaxScriptRepeat)
+    {
+        reason = "bad repeat count " + QuoteForMessage(rest) + " (1 to " + std::to_string(kMaxScriptRepeat) + ")";
+        return ScriptLineKind::kBad;
+    }
+    event.repeat = count;
+    return ScriptLineKind::kEvent;
+}
+
+bool AddToScriptTotal(const ScriptedEvent& event, int64_t& total, std::string& reason)
+{
+    total += event.repeat;
+    if (total <= kMaxScriptEvents)
+        return true;
+    reason = "the script holds more than " + std::to_string(kMaxScriptEvents) + " events in all";
+    return false;
 }
 
 bool HeadlessHost::InjectScript(const std::string& script, std::string& error)
 {
-    std::vector<std::pair<HostEvent, std::string>> events;
+    std::vector<ScriptedEvent> events;
+    int64_t total = m_InjectedCount;
     std::istringstream lines(script);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number)
     {
-        std::istringstream words(line);
-        std::string name;
-        if (!(words >> name) || name[0] == '#')
+        ScriptedEvent event;
+        std::string reason;
+        const ScriptLineKind kind = ParseHostScriptLine(line, event, reason);
+        if (kind == ScriptLineKind::kNothing)
             continue;
-        HostEvent event;
-        std::string rest;
-        std::getline(words >> std::ws, rest);
-        if (!ParseHostEvent(name, event))
+        if (kind == ScriptLineKind::kBad)
         {
-            error = "line " + std::to_string(number) + ": unknown event \"" + name + "\"";
+            error = "line " + std::to_string(number) + ": " + reason;
             return false;
         }
-        if (event == HostEvent::kOpenURL)
+        if (!AddToScriptTotal(event, total, reason))
         {
-            events.emplace_back(event, rest);
-            continue;
+            error = "line " + std::to_string(number) + ": " + reason;
+            return false;
         }
-        long count = 1;
-        if (!rest.empty())
-        {
-            char* end = nullptr;
-            count = std::strtol(rest.c_str(), &end, 10);
-            if (*end != '\0' || count < 1 || count > kMaxRepeat)
-            {
-                error = "line " + std::to_string(number) + ": bad repeat count \"" + rest + "\"";
-                return false;
-            }
-        }
-        for (long repeat = 0; repeat < count; ++repeat)
-            events.emplace_back(event, std::string());
+        events.push_back(std::move(event));
     }
-    for (auto& entry : events)
-        m_Injected.push_back(std::move(entry));
+    for (const ScriptedEvent& event : events)
+        Inject(event);
     return true;
 }
 
@@ -123,8 +161,18 @@ int HeadlessHost::RunInjected()
     int handled = 0;
     while (!m_Injected.empty())
     {
-        const auto [event, argument] = m_Injected.front();
-        m_Injected.pop_front();
+        if (IsStopped())
+        {
+            m_Injected.clear();
+            m_InjectedCount = 0;
+            break;
+        }
+        ScriptedEvent& front = m_Injected.front();
+        const HostEvent event = front.event;
+        const std::string argument = front.argument;
+        --m_InjectedCount;
+        if (--front.repeat == 0)
+            m_Injected.pop_front();
         Handle(event, argument);
         ++handled;
     }

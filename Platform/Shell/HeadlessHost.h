@@ -30,6 +30,34 @@ enum class HostEvent
 // "foreground", "memory-warning", "terminate", "open-url", "refresh"). False for other names.
 bool ParseHostEvent(const std::string& name, HostEvent& event);
 
+// One line of a life-cycle script: an event, how often it repeats, and the URL of "open-url".
+struct ScriptedEvent
+{
+    HostEvent event = HostEvent::kRefresh;
+    int64_t repeat = 1;
+    std::string argument;
+};
+
+// A script line repeats its event at most this often, and a script holds at most this many events
+// in all: an hour of refreshes each.
+constexpr int64_t kMaxScriptRepeat = 60 * 60 * 60;
+constexpr int64_t kMaxScriptEvents = 60 * 60 * 60;
+
+enum class ScriptLineKind
+{
+    kEvent,
+    // A blank line or a comment ("# ...").
+    kNothing,
+    kBad,
+};
+// Parses one line of a life-cycle script: an event name, optionally followed by a repeat count
+// ("refresh 30") or, for "open-url", the URL. kBad, with the reason (the bad token quoted), for an
+// unknown name or a count that is not a number from 1 to kMaxScriptRepeat.
+ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event, std::string& reason);
+// Adds the event's repeats to a script's running total; false, with the reason, once the total
+// passes kMaxScriptEvents.
+bool AddToScriptTotal(const ScriptedEvent& event, int64_t& total, std::string& reason);
+
 // The application host without a display: it owns the main queue and the display links, hands
 // events to the delegate one at a time, posts the matching life-cycle notification after each,
 // and runs the main queue after every event. Display refreshes come from injected refresh events
@@ -53,11 +81,14 @@ public:
     DisplayLink& CreateDisplayLink(std::function<void()> target);
 
     void Inject(HostEvent event, std::string argument = std::string());
-    // Injects the events of a life-cycle script: one event name per line, optionally followed by
-    // a repeat count ("refresh 30") or, for "open-url", the URL; blank lines and lines starting
-    // with "#" are skipped. False, with nothing injected, naming the first bad line in the error.
+    // Queues the event as often as it repeats (kept as one entry, however often).
+    void Inject(const ScriptedEvent& event);
+    // Injects the events of a life-cycle script, one line each (see ParseHostScriptLine). False,
+    // with nothing injected, naming the first bad line in the error, or when the script together
+    // with the events still queued holds more than kMaxScriptEvents.
     bool InjectScript(const std::string& script, std::string& error);
-    // Handles the injected events in order, each followed by the main queue. Returns how many.
+    // Handles the injected events in order, each followed by the main queue, until none is left or
+    // the host is stopped (the rest is then dropped). Returns how many were handled.
     int RunInjected();
     // Launches, activates and then refreshes at 60 Hz until Stop, a terminate event or a stop
     // signal; refreshes are counted down when a limit is given (0: none), and the application is
@@ -89,7 +120,9 @@ private:
     ApplicationDelegate* m_Delegate = nullptr;
     MainQueue m_MainQueue;
     std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;
-    std::deque<std::pair<HostEvent, std::string>> m_Injected;
+    std::deque<ScriptedEvent> m_Injected;
+    // The events of m_Injected, repeats counted.
+    int64_t m_InjectedCount = 0;
     int32_t m_SurfaceWidth = 1024;
     int32_t m_SurfaceHeight = 768;
     bool m_Stopped = false;

@@ -13,23 +13,27 @@ namespace
 {
 constexpr double kRefreshSeconds = 1.0 / 60.0;
 
-// A checked line: a finger event, or a life-cycle line as the host's script takes it.
+// A checked line: a finger event, or a life-cycle event as the host's script takes it.
 struct ScriptLine
 {
     int number;
-    std::variant<FingerEvent, std::string> action;
-    bool refresh;
+    std::variant<FingerEvent, ScriptedEvent> action;
 };
 
 bool IsTouchLine(const std::string& first)
 {
     return first.rfind("touch-", 0) == 0;
 }
+
+std::string LineError(int number, const std::string& reason)
+{
+    return "line " + std::to_string(number) + ": " + reason;
 }
 
-bool RunInputScript(HeadlessHost& host, TouchInjector& touches, const std::string& script, std::string& error)
+// Every line checked, none run: false with the first bad line named.
+bool CheckInputScript(const std::string& script, std::vector<ScriptLine>& checked, std::string& error)
 {
-    std::vector<ScriptLine> checked;
+    int64_t total = 0;
     std::istringstream lines(script);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number)
@@ -44,21 +48,34 @@ bool RunInputScript(HeadlessHost& host, TouchInjector& touches, const std::strin
             FingerEvent event;
             if (!ParseFingerEventLine(line, event, reason))
             {
-                error = "line " + std::to_string(number) + ": " + reason;
+                error = LineError(number, reason);
                 return false;
             }
-            checked.push_back(ScriptLine{number, event, false});
+            checked.push_back(ScriptLine{number, event});
             continue;
         }
-        HostEvent event;
-        if (!ParseHostEvent(first, event))
+        ScriptedEvent event;
+        if (ParseHostScriptLine(line, event, reason) == ScriptLineKind::kBad)
         {
-            error = "line " + std::to_string(number) + ": unknown event \"" + first + "\"";
+            error = LineError(number, reason);
             return false;
         }
-        checked.push_back(ScriptLine{number, line, event == HostEvent::kRefresh});
+        if (!AddToScriptTotal(event, total, reason))
+        {
+            error = LineError(number, reason);
+            return false;
+        }
+        checked.push_back(ScriptLine{number, std::move(event)});
     }
+    return true;
+}
+}
 
+bool RunInputScript(HeadlessHost& host, TouchInjector& touches, const std::string& script, std::string& error)
+{
+    std::vector<ScriptLine> checked;
+    if (!CheckInputScript(script, checked, error))
+        return false;
     double now = 0.0;
     for (const ScriptLine& entry : checked)
     {
@@ -67,14 +84,10 @@ bool RunInputScript(HeadlessHost& host, TouchInjector& touches, const std::strin
             touches.Inject(*finger, now);
             continue;
         }
-        std::string reason;
-        if (!host.InjectScript(std::get<std::string>(entry.action), reason))
-        {
-            error = "line " + std::to_string(entry.number) + ": " + reason;
-            return false;
-        }
+        const ScriptedEvent& event = std::get<ScriptedEvent>(entry.action);
+        host.Inject(event);
         const int handled = host.RunInjected();
-        if (entry.refresh)
+        if (event.event == HostEvent::kRefresh)
             now += handled * kRefreshSeconds;
     }
     return true;

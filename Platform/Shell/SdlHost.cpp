@@ -1,5 +1,7 @@
 #include "Platform/Shell/SdlHost.h"
 
+#include "Platform/Shell/GraphicsDriverResidency.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -45,6 +47,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(const char* title, int32_t width, int32_t
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // An OpenGL window has loaded the EGL driver by now; closing the video subsystem must not
+    // unload it again.
+    KeepGraphicsDriversLoaded();
     std::unique_ptr<SdlHost> host(new SdlHost(window));
     host->ReportDrawableSize();
     return host;

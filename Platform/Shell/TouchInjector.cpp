@@ -1,5 +1,7 @@
 #include "Platform/Shell/TouchInjector.h"
 
+#include "Platform/Shell/QuotedText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -78,7 +80,7 @@ bool ParseFingerEventLine(const std::string& line, FingerEvent& event, std::stri
                                      [&](const auto& entry) { return command == entry.name; });
     if (found == std::end(kCommands))
     {
-        error = "not a touch command: " + line;
+        error = "not a touch command: " + QuoteForMessage(line);
         return false;
     }
     FingerEvent parsed;
@@ -87,7 +89,7 @@ bool ParseFingerEventLine(const std::string& line, FingerEvent& event, std::stri
     if (!(words >> parsed.finger >> parsed.x >> parsed.y) || (words >> rest) || !std::isfinite(parsed.x) ||
         !std::isfinite(parsed.y))
     {
-        error = "expected FINGER X Y: " + line;
+        error = "expected FINGER X Y: " + QuoteForMessage(line);
         return false;
     }
     event = parsed;

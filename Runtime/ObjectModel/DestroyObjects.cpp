@@ -158,6 +158,24 @@ void DestroyGameObject(GameObject& gameObject)
 
 // Marks the hierarchy as being destroyed and tells its components, depth first; returns how many
 // objects it holds. A game object in an activation pass is left as it is with its subtree.
+// Repaired data can leave a game object with a transform besides its own (one added for a
+// missing transform, then the stored one listed again), still a child of a transform elsewhere.
+// Each such transform leaves its parent before it goes, so that no live transform keeps it as a
+// child; its children go down with the game object as the own transform's do.
+template<class Visit>
+void ForEachTransformOf(GameObject& gameObject, Visit&& visit)
+{
+    Transform* own = gameObject.QueryTransform();
+    if (own != nullptr)
+        visit(*own);
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        auto* extra = dynamic_cast<Transform*>(gameObject.GetComponentAtIndex(i));
+        if (extra != nullptr && extra != own)
+            visit(*extra);
+    }
+}
+
 size_t PrepareHierarchy(GameObject& gameObject)
 {
     if (gameObject.IsActivating())
@@ -170,14 +188,17 @@ size_t PrepareHierarchy(GameObject& gameObject)
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
         gameObject.GetComponentAtIndex(i)->PrepareForDestruction();
     size_t count = static_cast<size_t>(gameObject.GetComponentCount()) + 1;
-    if (Transform* transform = gameObject.QueryTransform())
-    {
-        for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
+    Transform* own = gameObject.QueryTransform();
+    ForEachTransformOf(gameObject, [&](Transform& transform) {
+        if (&transform != own)
+            transform.RemoveFromParent(HierarchyMessages::kSuppress);
+        for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
         {
-            if (GameObject* child = transform->GetChild(i)->GetGameObjectPtr())
+            GameObject* child = transform.GetChild(i)->GetGameObjectPtr();
+            if (child != nullptr && child != &gameObject)
                 count += PrepareHierarchy(*child);
         }
-    }
+    });
     return count;
 }
 
@@ -185,11 +206,10 @@ size_t PrepareHierarchy(GameObject& gameObject)
 // from its parent and kept alive with its subtree.
 void CollectHierarchy(GameObject& gameObject, DeleteBatch& batch)
 {
-    if (Transform* transform = gameObject.QueryTransform())
-    {
-        for (size_t i = 0; i < transform->GetChildrenCount();)
+    ForEachTransformOf(gameObject, [&](Transform& transform) {
+        for (size_t i = 0; i < transform.GetChildrenCount();)
         {
-            Transform* child = transform->GetChild(i);
+            Transform* child = transform.GetChild(i);
             GameObject* childObject = child->GetGameObjectPtr();
             if (childObject != nullptr && childObject->IsActivating())
             {
@@ -197,13 +217,14 @@ void CollectHierarchy(GameObject& gameObject, DeleteBatch& batch)
                 LogGameObjectActivationRefusal(*childObject);
                 continue;
             }
-            if (childObject != nullptr)
-                CollectHierarchy(*childObject, batch);
-            else
+            // Another transform of this game object goes with its components below.
+            if (childObject == nullptr)
                 AddToDeleteBatch(child, batch);
+            else if (childObject != &gameObject)
+                CollectHierarchy(*childObject, batch);
             ++i;
         }
-    }
+    });
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
         AddToDeleteBatch(gameObject.GetComponentAtIndex(i), batch);
     AddToDeleteBatch(&gameObject, batch);

@@ -258,6 +258,17 @@ const ClassMessageHandlers* MessageHandler::FindRecord(int32_t classID) const
     return &m_ClassRecords[static_cast<size_t>(classID)];
 }
 
+void MessageHandler::SetMessageSupported(int32_t classID, int32_t messageID, bool supported)
+{
+    if (static_cast<uint32_t>(classID) >= m_ClassCount || static_cast<uint32_t>(messageID) >= m_MessageCount)
+        return;
+    const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID;
+    if (supported)
+        m_SupportMatrix[bit >> 5] |= 1u << (bit & 31);
+    else
+        m_SupportMatrix[bit >> 5] &= ~(1u << (bit & 31));
+}
+
 bool MessageHandler::WillHandle(Object* receiver, int32_t classID, int32_t messageID) const
 {
     const ClassMessageHandlers* record = FindRecord(classID);

@@ -106,8 +106,8 @@ struct ClassMessageHandlers
 };
 
 // Dense message IDs, per-class handlers with inheritance, and the class x message support matrix
-// that answers with one bit test whether a class handles a message. Main thread only; read-only
-// once registration is finished.
+// that answers with one bit test whether a class handles a message. Main thread only; once
+// registration is finished only SetMessageSupported changes it.
 class MessageHandler
 {
 public:
@@ -137,6 +137,10 @@ public:
         const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(m_ClassCount) * messageID;
         return ((m_SupportMatrix[bit >> 5] >> (bit & 31)) & 1) != 0;
     }
+    // Switches the delivery of the message to components of the class off, or back on (a module that
+    // moves many transforms at once spares the classes that would only redo its work). IDs outside
+    // the matrix are ignored.
+    void SetMessageSupported(int32_t classID, int32_t messageID, bool supported);
     bool WillHandle(Object* receiver, int32_t classID, int32_t messageID) const;
     // Calls the class's handler for the message, or its generic handler when it has none.
     void HandleMessage(int32_t classID, Object* receiver, int32_t messageID, MessageData& data) const;

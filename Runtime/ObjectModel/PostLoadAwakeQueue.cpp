@@ -133,6 +133,11 @@ void PostLoadAwakeQueue::AwakeAll()
         for (size_t i = 0; i < bucket.size(); ++i)
         {
             if (Object* object = FindLiveObject(bucket[i].instanceID))
+                object->CheckConsistency();
+        }
+        for (size_t i = 0; i < bucket.size(); ++i)
+        {
+            if (Object* object = FindLiveObject(bucket[i].instanceID))
                 object->AwakeFromLoad(kAwakeModeLoadedFromFile);
         }
     }

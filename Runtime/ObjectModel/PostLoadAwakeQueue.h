@@ -52,7 +52,8 @@ public:
     // findable. Main thread only, as every change of the map.
     void RegisterAll();
     // Integration of loaded objects: for buckets 0 to 9 in turn, the bucket is ordered by instance
-    // ID, then each still-existing object gets AwakeFromLoad with mode 3.
+    // ID, then each still-existing object runs CheckConsistency and, after the whole bucket, gets
+    // AwakeFromLoad with mode 3.
     void AwakeAll();
     // For buckets 0 to 9 in turn: bucket 9 is first ordered by script execution order (ascending;
     // equal orders by descending instance ID); when asked every still-existing object of the bucket

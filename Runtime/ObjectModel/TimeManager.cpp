@@ -62,6 +62,7 @@ void TimeManager::ResetTime()
 
     m_ActiveClock = m_FrameClock;
     m_InFixedStep = false;
+    m_FixedStepsThisFrame = 0;
     m_FirstFrame = true;
     m_FirstStep = true;
     m_FirstFixedStep = true;
@@ -77,6 +78,7 @@ void TimeManager::ResetTime()
 
 void TimeManager::Update()
 {
+    m_FixedStepsThisFrame = 0;
     ++m_FrameCount;
     ++m_RenderFrameCount;
 
@@ -136,7 +138,11 @@ void TimeManager::Update()
 bool TimeManager::StepFixedTime()
 {
     const double next = m_FixedClock.currentTime + m_FixedClock.deltaTime;
-    if (next > m_FrameClock.currentTime && !m_FirstFixedStep)
+    // A frame that has run its share of steps drops the rest of the catch-up, as after a stall.
+    const bool stepsExhausted = m_FixedStepsThisFrame >= kMaximumFixedStepsPerFrame;
+    if (stepsExhausted)
+        m_FixedClock.currentTime = m_FrameClock.currentTime;
+    if ((next > m_FrameClock.currentTime && !m_FirstFixedStep) || stepsExhausted)
     {
         m_ActiveClock = m_FrameClock;
         m_InFixedStep = false;
@@ -148,6 +154,7 @@ bool TimeManager::StepFixedTime()
         m_FixedClock.currentTime = next;
     m_ActiveClock = m_FixedClock;
     m_InFixedStep = true;
+    ++m_FixedStepsThisFrame;
     m_FirstFixedStep = false;
     return true;
 }
@@ -208,7 +215,7 @@ void TimeManager::CheckConsistency()
     if (std::isnan(fixedTimestep))
         fixedTimestep = kDefaultFixedTimestep;
     fixedTimestep = std::clamp(fixedTimestep, kMinimumFixedTimestep, kMaximumFixedTimestep);
-    if (std::isnan(m_MaximumAllowedTimestep))
+    if (!std::isfinite(m_MaximumAllowedTimestep))
         m_MaximumAllowedTimestep = kDefaultMaximumAllowedTimestep;
     if (m_MaximumAllowedTimestep < fixedTimestep)
         m_MaximumAllowedTimestep = fixedTimestep;

@@ -19,6 +19,9 @@ public:
     static constexpr float kMinimumFixedTimestep = 0.0001f;
     static constexpr float kMaximumFixedTimestep = 10.0f;
     static constexpr float kMaximumTimeScale = 100.0f;
+    // Far more than a game runs in one frame (the default step would cover half an hour of game
+    // time); it only keeps settings at their extremes from stalling a frame without end.
+    static constexpr int32_t kMaximumFixedStepsPerFrame = 100000;
 
     struct ClockState
     {
@@ -42,7 +45,8 @@ public:
     // The per-frame advance, before the fixed-step loop.
     virtual void Update();
     // One more fixed step is due: the active clock becomes the fixed clock and true is returned;
-    // false (and the frame clock active again) once the fixed clock has caught up.
+    // false (and the frame clock active again) once the fixed clock has caught up, or after
+    // kMaximumFixedStepsPerFrame steps in one frame, when the fixed clock skips ahead to the frame.
     bool StepFixedTime();
     // 0 to 100 inclusive; anything else (NaN included) is logged and ignored.
     void SetTimeScale(float scale);
@@ -106,6 +110,7 @@ private:
     double m_RealTimeAtFrame;
     double m_RealDelta;
     bool m_InFixedStep;
+    int32_t m_FixedStepsThisFrame = 0;
     float m_TimeScale;
     float m_MaximumAllowedTimestep;
     ClockFunction m_Clock;

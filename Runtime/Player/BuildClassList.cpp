@@ -18,7 +18,18 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -92,11 +103,18 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<TextMesh>(),
-    Built<Collider>(),
+    Built<Rigidbody>({&Rigidbody::InitializeClass}),
+    Built<PhysicsManager>({&InitializePhysics, nullptr, &CleanupPhysics}),
+    Built<Collider>({&Collider::InitializeClass}),
     Built<MeshCollider>(),
     Built<BoxCollider>(),
     Built<SphereCollider>(),
     Built<CapsuleCollider>(),
+    Built<Physics2DSettings>({&Physics2DSettings::InitializeClass, nullptr, &Physics2DSettings::CleanupClass}),
+    Built<PhysicsMaterial2D>(),
+    Built<Rigidbody2D>({&Rigidbody2D::InitializeClass}),
+    Built<Collider2D>({&Collider2D::InitializeClass}),
+    Built<BoxCollider2D>(),
     Built<CorvaneManager>(),
     Built<CorvaneScript>(),
     Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, nullptr}),
@@ -129,15 +147,9 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {11, "AudioManager", 6, false},
-    {19, "Physics2DSettings", 6, false},
     {20, "Camera", 8, false},
     {28, "Texture2D", 27, false},
     {48, "Shader", 49, false},
-    {50, "Rigidbody2D", 2, false},
-    {53, "Collider2D", 8, true},
-    {54, "Rigidbody", 2, false},
-    {55, "PhysicsManager", 6, false},
-    {61, "BoxCollider2D", 53, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},

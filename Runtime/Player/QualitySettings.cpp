@@ -1,5 +1,6 @@
 #include "Runtime/Player/QualitySettings.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
@@ -41,6 +42,8 @@ void QualitySettings::CheckConsistency()
     Super::CheckConsistency();
     if (m_QualitySettings.empty())
     {
+        // Only damaged data holds no level at all.
+        ErrorString("The quality settings hold no quality level; the default level is used.", GetInstanceID());
         QualitySetting levels[kBuiltinQualityLevelCount];
         BuildBuiltinQualityLevels(levels);
         m_QualitySettings.push_back(levels[kGoodQualityLevel]);
@@ -53,6 +56,9 @@ void QualitySettings::CheckConsistency()
 void QualitySettings::AwakeFromLoad(int32_t mode)
 {
     Super::AwakeFromLoad(mode);
+    // The current level must always exist, also when the consistency check was skipped.
+    if (m_QualitySettings.empty())
+        CheckConsistency();
     const int32_t stored = GetCorePlatform().GetPreferenceInt(kGraphicsQualityPreference, m_CurrentQuality);
     const int32_t lastIndex = static_cast<int32_t>(m_QualitySettings.size()) - 1;
     m_CurrentQuality = stored < 0 ? 0 : std::min(stored, lastIndex);

@@ -1,6 +1,9 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 
+#include "Runtime/CoreServices/Logging/Format.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/Scripting/ScriptingApi.h"
 #include "Runtime/Scripting/ScriptingClassTableRegistry.h"
@@ -8,6 +11,9 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -17,14 +23,54 @@ constexpr const char kEngineAssembly[] = "KestrumEngine.dll";
 CoreScriptingClasses* s_Table = nullptr;
 bool s_RegisteredForRebuild = false;
 
+// While the script API is incomplete, many members the table asks for are not registered yet:
+// they are counted and reported in one line, and listed one a line only with "-verbose".
+class MissingMembers
+{
+public:
+    void Note(std::string description) { m_Descriptions.push_back(std::move(description)); }
+    void Report() const
+    {
+        if (m_Descriptions.empty())
+            return;
+        if (HasCommandLineOption("verbose"))
+        {
+            for (const std::string& description : m_Descriptions)
+                LogStringF("Unable to find %s", description.c_str());
+        }
+        LogStringF("%zu script API member%s not registered yet; -verbose lists them", m_Descriptions.size(),
+                   m_Descriptions.size() == 1 ? "" : "s");
+    }
+
+private:
+    std::vector<std::string> m_Descriptions;
+};
+
+ScriptingClassPtr FindCoreClass(const char* namespaceName, const char* className, MissingMembers& missing)
+{
+    ScriptingClassPtr klass = FindScriptingClass(kEngineAssembly, namespaceName, className);
+    if (klass == nullptr)
+        missing.Note(Format("type [%s]%s.%s", kEngineAssembly, namespaceName, className));
+    return klass;
+}
+
+ScriptingMethodPtr FindCoreMethod(const char* namespaceName, const char* className, const char* methodName,
+                                  MissingMembers& missing)
+{
+    ScriptingMethodPtr method = FindScriptingMethod(kEngineAssembly, namespaceName, className, methodName);
+    if (method.IsNull())
+        missing.Note(Format("method %s in [%s]%s.%s", methodName, kEngineAssembly, namespaceName, className));
+    return method;
+}
+
 void FillCoreScriptingClasses(CoreScriptingClasses& table)
 {
-#define KS_LOGGED_CLASS(field, namespaceName, className)                                                               \
-    table.field = GetScriptingClassOrLog(kEngineAssembly, namespaceName, className);
+    MissingMembers missing;
+#define KS_LOGGED_CLASS(field, namespaceName, className) table.field = FindCoreClass(namespaceName, className, missing);
 #define KS_SILENT_CLASS(field, namespaceName, className)                                                               \
     table.field = FindScriptingClass(kEngineAssembly, namespaceName, className);
 #define KS_LOGGED_METHOD(field, namespaceName, className, methodName)                                                  \
-    table.field = GetScriptingMethodOrLog(kEngineAssembly, namespaceName, className, methodName);
+    table.field = FindCoreMethod(namespaceName, className, methodName, missing);
 #define KS_SILENT_METHOD(field, namespaceName, className, methodName)                                                  \
     table.field = FindScriptingMethod(kEngineAssembly, namespaceName, className, methodName);
     KS_CORE_LOGGED_CLASS_ROWS(KS_LOGGED_CLASS)
@@ -35,6 +81,7 @@ void FillCoreScriptingClasses(CoreScriptingClasses& table)
 #undef KS_SILENT_CLASS
 #undef KS_LOGGED_METHOD
 #undef KS_SILENT_METHOD
+    missing.Report();
 }
 }
 

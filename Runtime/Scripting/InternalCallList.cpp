@@ -35,6 +35,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetResourcesNatives,
     &GetSceneManagerNatives,
     &GetWWWNatives,
+    &GetCollider2DNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <string>
 
+namespace
+{
+// The window of a block that has no bytes: never null, so no offset is ever added to null.
+uint8_t s_NoBytes;
+}
+
 BlockCacheReader::BlockCacheReader()
     : m_Cursor(nullptr),
       m_BlockBegin(nullptr),
@@ -37,7 +43,6 @@ void BlockCacheReader::LockBlock(int32_t blockIndex)
     m_Source->LockCacheBlock(blockIndex, &begin, &end);
     // A source that hands out no address for a block gets an empty one: no offset is ever added
     // to null.
-    static uint8_t s_NoBytes;
     if (begin == nullptr)
         begin = &s_NoBytes;
     if (end == nullptr || end < begin)
@@ -75,8 +80,24 @@ void BlockCacheReader::Open(CacheReaderBase* source, uint64_t position, uint64_t
     m_FileLength = source->GetFileLength();
     m_RangeStart = position;
     m_RangeEnd = size <= UINT64_MAX - position ? position + size : UINT64_MAX;
-    LockBlock(static_cast<int32_t>(position / m_BlockSize));
+    const int32_t blockIndex = BlockIndexOf(position);
+    if (blockIndex < 0)
+    {
+        // No block number reaches the position: nothing can be read there, and the cursor stands
+        // in an empty window rather than in the last source's block.
+        m_BlockBegin = m_BlockEnd = m_BlockDataEnd = m_Cursor = &s_NoBytes;
+        m_RefusedEnd = position;
+        MarkCorrupted();
+        return;
+    }
+    LockBlock(blockIndex);
     SetPosition(position);
+}
+
+int32_t BlockCacheReader::BlockIndexOf(uint64_t position) const
+{
+    const uint64_t block = position / m_BlockSize;
+    return block <= static_cast<uint64_t>(INT32_MAX) ? static_cast<int32_t>(block) : -1;
 }
 
 void BlockCacheReader::MarkCorrupted()
@@ -122,7 +143,12 @@ void BlockCacheReader::SetPosition(uint64_t position)
         m_Cursor = m_BlockBegin + (position - lockedStart);
         return;
     }
-    const int32_t blockIndex = static_cast<int32_t>(position / m_BlockSize);
+    const int32_t blockIndex = BlockIndexOf(position);
+    if (blockIndex < 0)
+    {
+        MarkCorrupted();
+        return;
+    }
     if (blockIndex != m_BlockIndex)
     {
         UnlockBlock();

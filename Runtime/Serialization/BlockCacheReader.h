@@ -176,6 +176,8 @@ private:
     // Init for every other start: unlocks the old block and locks the start's block.
     void Open(CacheReaderBase* source, uint64_t position, uint64_t size, uint64_t alignmentOrigin);
     void LockBlock(int32_t blockIndex);
+    // The number of the block holding the position; -1 past the block numbers a source knows.
+    int32_t BlockIndexOf(uint64_t position) const;
     void UnlockBlock();
     void ReadAtAcrossBlocks(void* destination, size_t length, uint64_t position);
     void ReadDirectSlow(void* destination, size_t length);

@@ -57,7 +57,9 @@ private:
 
         bool Holds(int32_t blockIndex) const
         {
-            return blockIndex >= firstBlock && blockIndex - firstBlock < blockCount;
+            // In 64 bits: the distance between two block numbers may pass the 32-bit range.
+            return blockIndex >= firstBlock &&
+                   static_cast<int64_t>(blockIndex) - firstBlock < static_cast<int64_t>(blockCount);
         }
     };
     static constexpr int kSlotCount = 2;

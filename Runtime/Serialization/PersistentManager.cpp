@@ -329,6 +329,8 @@ CoreString PersistentManager::GetLoadError(const char* path)
                          path);
     else if (loadResult == SerializedFileLoadResult::kRejected)
         message = Format("Unknown error occurred while loading '%s'.", path);
+    else if (loadResult == SerializedFileLoadResult::kNotSerializedFile)
+        message = Format("Failed to load '%s' because it is not a serialized file.", path);
     return CoreString(message.data(), message.size());
 }
 

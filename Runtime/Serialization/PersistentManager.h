@@ -124,7 +124,8 @@ public:
                                 dynamic_array<int32_t>* classIDs = nullptr);
     // Adds the IDs of the file's mapped objects that are in the instance-ID map.
     void GetLoadedInstanceIDsAtPath(const char* path, InstanceIDSet& instanceIDs);
-    // Why the file does not open: too new, rejected, or "" (opened, or no file there).
+    // Why the file does not open: too new, not a serialized file, rejected, or "" (opened, or no
+    // file there).
     CoreString GetLoadError(const char* path);
     // Forgets every mapping of the file; false for an unknown path.
     bool RemoveObjectsFromPath(const char* path);

@@ -40,6 +40,13 @@ private:
     int32_t m_Previous;
 };
 
+// Every object read from a file repairs what its data left inconsistent before it wakes: the
+// classes count on it (an empty quality level list, a timestep out of range).
+void AwakeLoadedObject(Object& object)
+{
+    object.CheckConsistency();
+    object.AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
+}
 }
 
 void SetLoadedBehaviourScriptSetup(LoadedBehaviourScriptSetup setup)
@@ -175,7 +182,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
         Object* object = entry->object;
         RegisterIntegratedObject(*object);
         m_IntegrationLock.Unlock();
-        object->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
+        AwakeLoadedObject(*object);
         return object;
     }
     // Released before the main lock, which ranks first.
@@ -451,7 +458,7 @@ bool PersistentManager::ReloadFromDisk(Object& object)
         file->ReadObject(identifier.localIdentifier, kReadModeResolveWithLoad, true, nullptr, nullptr, object);
         object.AwakeFromLoadThreaded();
     }
-    object.AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
+    AwakeLoadedObject(object);
     FinishPendingLoads();
     return true;
 }
@@ -468,7 +475,7 @@ Object* PersistentManager::IntegrateThreadedObject(int32_t instanceID)
     Object* object = entry->object;
     RegisterIntegratedObject(*object);
     m_IntegrationLock.Unlock();
-    object->AwakeFromLoad(PostLoadAwakeQueue::kAwakeModeLoadedFromFile);
+    AwakeLoadedObject(*object);
     return object;
 }
 

@@ -24,6 +24,8 @@ enum class SerializedFileLoadResult : int32_t
     kAccepted = 0,
     kTooNew = 1,
     kRejected = -1,
+    // The header's version and byte order are not those of a serialized file of any version.
+    kNotSerializedFile = -2,
 };
 
 constexpr uint32_t kSerializedFileHeaderSize = 20;

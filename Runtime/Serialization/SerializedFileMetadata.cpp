@@ -21,6 +21,8 @@ namespace
 // Recursive type trees deeper or wider than this are refused.
 constexpr int kMaximumTypeTreeDepth = 50;
 constexpr uint32_t kMaximumTypeTreeChildren = 5000;
+// Format versions grow by one per release; a larger number is not a version but other data.
+constexpr uint32_t kHighestPlausibleVersion = 255;
 
 uint32_t ReadBigEndian32(const uint8_t* bytes)
 {
@@ -203,8 +205,10 @@ SerializedFileLoadResult SerializedFileMetadataReader::Read()
 
     if (metadataSize == 0xFFFFFFFFu || version == 1)
         return SerializedFileLoadResult::kRejected;
+    // Any bytes read as a version number; only a plausible header is taken for a newer format.
     if (version > kNewestSerializedFileVersion)
-        return SerializedFileLoadResult::kTooNew;
+        return version <= kHighestPlausibleVersion && endianness <= 1 ? SerializedFileLoadResult::kTooNew
+                                                                      : SerializedFileLoadResult::kNotSerializedFile;
     m_Version = version;
     m_File.m_FormatVersion = version;
 

@@ -1,9 +1,11 @@
 #include "Tests/Fuzz/FuzzEngine.h"
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/SerializedFile.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
 
 #include <algorithm>
@@ -37,6 +39,24 @@ ScopedObject::~ScopedObject()
 {
     if (m_Object != nullptr)
         DeleteObjectImmediately(m_Object);
+}
+
+OpenedFile::OpenedFile(const char* path, uint64_t startOffset)
+    : m_File(KS_NEW(SerializedFile, MemoryLabel::Serialization)())
+{
+    ResourceImageGroup images;
+    m_Result = m_File->InitializeRead(path, images, kSerializedFileCacheBlockSize, kSerializedFileCacheBlockCount, 0,
+                                      startOffset);
+}
+
+OpenedFile::~OpenedFile()
+{
+    m_File->Release();
+}
+
+bool OpenedFile::Accepted() const
+{
+    return m_Result == SerializedFileLoadResult::kAccepted;
 }
 
 void SetMemoryFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -8,6 +8,8 @@
 #include <vector>
 
 class Object;
+class SerializedFile;
+enum class SerializedFileLoadResult : int32_t;
 
 namespace kestrum::fuzz
 {
@@ -27,6 +29,23 @@ public:
 
 private:
     Object* m_Object;
+};
+
+// A serialized file opened for reading at the start offset of the path, released when it goes.
+class OpenedFile
+{
+public:
+    OpenedFile(const char* path, uint64_t startOffset);
+    ~OpenedFile();
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    bool Accepted() const;
+    SerializedFile& Get() { return *m_File; }
+
+private:
+    SerializedFile* m_File;
+    SerializedFileLoadResult m_Result;
 };
 
 // Puts the bytes in memory under the path, which starts with "fuzz:/", replacing any earlier file of

@@ -22,6 +22,13 @@ namespace kestrum::fuzz
 {
 typedef std::vector<uint8_t> Bytes;
 
+// Ends the run as a failure when a property a target checks does not hold.
+inline void Require(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
 // Writes each seed as a file of the seed folder.
 class SeedWriter
 {

@@ -4,7 +4,6 @@
 // same bytes are also opened as a file embedded in a larger one at an offset that is not a
 // multiple of 4, as inside an archive: both must give the same objects.
 
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/CopySerialized.h"
 #include "Runtime/Serialization/FileCacherRead.h"
@@ -21,6 +20,7 @@
 #include <string>
 
 using kestrum::fuzz::Bytes;
+using kestrum::fuzz::OpenedFile;
 using kestrum::fuzz::ProducibleClasses;
 using kestrum::fuzz::ScopedObject;
 using kestrum::fuzz::SetMemoryFile;
@@ -32,27 +32,6 @@ void Check(bool condition)
     if (!condition)
         abort();
 }
-
-class OpenedFile
-{
-public:
-    OpenedFile(const char* path, uint64_t startOffset) : m_File(KS_NEW(SerializedFile, MemoryLabel::Serialization)())
-    {
-        ResourceImageGroup images;
-        m_Result = m_File->InitializeRead(path, images, kSerializedFileCacheBlockSize, kSerializedFileCacheBlockCount,
-                                          0, startOffset);
-    }
-    ~OpenedFile() { m_File->Release(); }
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-
-    bool Accepted() const { return m_Result == SerializedFileLoadResult::kAccepted; }
-    SerializedFile& Get() { return *m_File; }
-
-private:
-    SerializedFile* m_File;
-    SerializedFileLoadResult m_Result;
-};
 
 // The object as its class writes it, to compare two reads.
 Bytes StateOf(Object& object)

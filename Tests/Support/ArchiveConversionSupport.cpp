@@ -21,15 +21,23 @@ bool OutputOpeningListener::OnDirectoryRead(ArchiveStorageConverter&, ArchiveSto
 ConversionOutcome ConvertArchive(const std::string& input, uint32_t kind, size_t piece, bool threaded,
                                  const std::string& path)
 {
+    return ConvertArchive(
+        input, kind, [piece] { return piece; }, threaded, path);
+}
+
+ConversionOutcome ConvertArchive(const std::string& input, uint32_t kind, const std::function<size_t()>& nextPiece,
+                                 bool threaded, const std::string& path)
+{
     OutputOpeningListener listener(path, kind);
     ConversionOutcome outcome;
     {
         ArchiveStorageConverter converter(&listener, threaded);
-        for (size_t at = 0; at < input.size(); at += piece)
+        for (size_t at = 0; at < input.size();)
         {
-            const size_t size = std::min(piece, input.size() - at);
+            const size_t size = std::min(std::max<size_t>(nextPiece(), 1), input.size() - at);
             if (converter.FeedData(input.data() + at, size) == ArchiveConversionResult::kFailed)
                 break;
+            at += size;
         }
         outcome.finished = converter.Finish(outcome.crc);
     }

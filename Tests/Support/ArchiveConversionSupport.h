@@ -3,6 +3,7 @@
 #include "Runtime/FileSystems/Archive/ArchiveStorageConverter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kestrum::test
@@ -40,4 +41,7 @@ struct ConversionOutcome
 // reads back the output written to the path.
 ConversionOutcome ConvertArchive(const std::string& input, uint32_t kind, size_t piece, bool threaded,
                                  const std::string& path);
+// The same with each piece's size asked for in turn (sizes of 0 count as 1).
+ConversionOutcome ConvertArchive(const std::string& input, uint32_t kind, const std::function<size_t()>& nextPiece,
+                                 bool threaded, const std::string& path);
 }

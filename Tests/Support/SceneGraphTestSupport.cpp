@@ -2,12 +2,14 @@
 
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
+#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/MessageHandler.h"
 #include "Runtime/ObjectModel/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/ScriptComponentServices.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Serialization/TransferSlots.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
@@ -131,6 +133,9 @@ void EnsureSceneGraphStarted()
         // Registers the classes declared above and rebuilds the derivation bits.
         ClassRegistry::Initialize();
         MessageHandler::Initialize();
+        // As at engine start-up: the modules first, then the classes, whose start-up may use them.
+        RegisterAllModules();
+        GetModuleCallbacks().initialize.Invoke();
         ClassRegistry::CallPostInitializeCallbacks();
         FinishMessageRegistration();
         return true;

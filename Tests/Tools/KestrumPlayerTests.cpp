@@ -7,6 +7,7 @@
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -14,55 +15,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kestrum::test;
 
 namespace
 {
-struct ProgramRun
-{
-    int exitStatus = -1;
-    std::string output;
-};
-
-// Runs the command line through the shell, standard error joined to standard output.
-ProgramRun RunCommand(const std::string& commandLine)
-{
-    ProgramRun run;
-    FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, count);
-    const int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string DataFolderOf(const TemporaryFolder& folder)
-{
-    return folder.Path() + "/Data";
-}
-
-// The sample data folder, laid out by the data builder.
-std::string BuildSampleData(const TemporaryFolder& folder)
-{
-    const std::string data = DataFolderOf(folder);
-    const ProgramRun run =
-        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLE_SCENE + "' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    return data;
-}
-
-ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments)
-{
-    return RunCommand(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + dataFolder + "' " + arguments);
-}
-
 // A managers file whose slots hold objects of the given classes, by slot; written through the
 // engine's own transfers.
 void WriteManagersFile(const std::string& path, const std::vector<std::pair<int, int32_t>>& slotClasses)
@@ -120,31 +80,69 @@ TEST(KestrumPlayerTest, TheBundlesInformationFileIsReadAtLaunchAndABrokenOneOnly
     EXPECT_NE(run.output.find("kestrum-player: 3 frames run, "), std::string::npos) << run.output;
 }
 
-TEST(KestrumPlayerTest, EachBrokenDataFolderPrintsItsLineAndExitsWithStatusOne)
+TEST(KestrumPlayerTest, EachDamagedDataFolderIsRefusedWithItsLineOrRepairedWithALoggedError)
 {
+    using std::string_literals::operator""s;
     const struct
     {
         const char* name;
         void (*breakFolder)(const std::string& data);
+        int exitStatus;
         const char* line;
     } rows[] = {
-        {"no managers file", [](const std::string& data) { std::remove((data + "/enginemanagers").c_str()); },
-         "No EngineManagers file was found, quitting player!\n   engine intialization failed\n"},
+        {"no managers file", [](const std::string& data) { std::remove((data + "/enginemanagers").c_str()); }, 1,
+         "No EngineManagers file was found, quitting player!\n   engine initialization failed\n"},
         {"quality settings slot holds a tag manager",
          [](const std::string& data) {
              // Player, input, build and graphics settings are right; slot 11 holds class 78.
              WriteManagersFile(data + "/enginemanagers", {{0, 129}, {1, 13}, {10, 141}, {6, 30}, {11, 78}});
          },
+         1,
          "PlayerInitEngineNoGraphics settings: Failed to load QualitySettings (internal index #11).\r\nMost likely "
          "data file is corrupted, or built with mismatching\r\neditor and platform support versions.\n   engine "
-         "intialization failed\n"},
+         "initialization failed\n"},
         {"no preload data",
          [](const std::string& data) {
              const std::string folder = data;
              WriteFixtureFile(folder, "enginemanagers.assets", SerializedFileWriter().Write());
          },
-         "PlayerInitEngineGraphics: PreloadData is missing. It should always be there.\n   gfx intialization "
+         1,
+         "PlayerInitEngineGraphics: PreloadData is missing. It should always be there.\n   gfx initialization "
          "failed\n"},
+        {"no first scene", [](const std::string& data) { std::remove((data + "/level0").c_str()); }, 1,
+         "/level0' does not exist"},
+        {"the first scene a folder",
+         [](const std::string& data) {
+             std::remove((data + "/level0").c_str());
+             mkdir((data + "/level0").c_str(), 0755);
+         },
+         1, "/level0' is a folder, not a file"},
+        {"the first scene random bytes",
+         [](const std::string& data) { WriteWholeFile(data + "/level0", std::string(4000, '\xA7')); }, 1,
+         "Failed to load 'level0' because it is not a serialized file."},
+        {"the first scene empty", [](const std::string& data) { WriteWholeFile(data + "/level0", ""); }, 1,
+         "/level0' is too short to be a serialized file (0 bytes)"},
+        {"no shared assets", [](const std::string& data) { std::remove((data + "/sharedobjects0.assets").c_str()); }, 1,
+         "/sharedobjects0.assets' does not exist"},
+        // One byte: the six quality levels become none.
+        {"no quality level",
+         [](const std::string& data) {
+             PatchByteAfter(data + "/enginemanagers", "\x06\0\0\0\x07\0\0\0Fastest"s, 0, 0);
+         },
+         0, "The quality settings hold no quality level; the default level is used."},
+        // One byte: the fixed timestep 0.02 becomes about -9.4e19.
+        {"a huge negative fixed timestep",
+         [](const std::string& data) {
+             PatchByteAfter(data + "/enginemanagers", "\x0a\xd7\xa3\x3c\0\0\x80\x3e"s, 3, '\xE0');
+         },
+         0, "kestrum-player: 3 frames run, "},
+        // One byte: a game object names a transform that is not in the file; the stored one comes
+        // back as a second transform, still a child of its parent.
+        {"a lost transform reference",
+         [](const std::string& data) {
+             PatchByteAfter(data + "/level0", "\x06\0\0\0\0\0\0\0\x09\0\0\0\x06\0\0\0Ground"s, 0, 0x7f);
+         },
+         0, "Transform component could not be found on game object. Adding one!"},
     };
     for (const auto& row : rows)
     {
@@ -153,8 +151,9 @@ TEST(KestrumPlayerTest, EachBrokenDataFolderPrintsItsLineAndExitsWithStatusOne)
         const std::string data = BuildSampleData(folder);
         row.breakFolder(data);
         const ProgramRun run = RunPlayer(data, "-batchmode -frames 3");
-        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_EQ(run.exitStatus, row.exitStatus) << run.output;
         EXPECT_NE(run.output.find(row.line), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("ERROR: "), std::string::npos) << run.output;
     }
 }
 

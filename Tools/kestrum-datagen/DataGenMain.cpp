@@ -1,80 +1,124 @@
+#include "Platform/Shell/QuotedText.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Tools/kestrum-datagen/BundleInfoWriter.h"
 #include "Tools/kestrum-datagen/DataFolderBuilder.h"
+#include "Tools/kestrum-datagen/OutputFolder.h"
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
+#include <string>
+#include <vector>
 
 namespace
 {
-// The bundle's information file goes to the bundle's root, the data folder's parent.
-bool WriteBundleInfoFile(const SceneDescription& description, const std::string& dataFolder, std::string& error)
+constexpr const char kUsage[] = "usage: kestrum-datagen DESCRIPTION.json DATA_FOLDER\n"
+                                "Lays out the data folder the description names (creating its parent folders) and,\n"
+                                "when the description has bundle information keys, \"Info.plist\" beside it.\n"
+                                "  --help   print this text\n";
+
+bool ReadDescription(const char* path, SceneDescription& description)
 {
-    if (description.bundleInfo.empty())
-        return true;
-    const std::string path = AppendPathName(GetParentFolder(dataFolder), "Info.plist");
+    std::ifstream input(path, std::ios::binary);
+    if (!input)
+    {
+        std::fprintf(stderr, "kestrum-datagen: cannot read %s: %s\n", shell::QuoteForMessage(path).c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    std::ostringstream text;
+    text << input.rdbuf();
+    std::string error;
+    if (!ParseSceneDescription(text.str(), description, error))
+    {
+        std::fprintf(stderr, "kestrum-datagen: %s: %s\n", shell::QuoteForMessage(path).c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The bundle's information file, written to the folder being built under its own name; it ends
+// up beside the data folder.
+bool WriteBundleInfoFile(const SceneDescription& description, const std::string& path, std::string& error)
+{
     std::ofstream output(path, std::ios::binary | std::ios::trunc);
     output << WriteBundleInfo(description.bundleInfo);
     output.close();
     if (!output)
     {
-        error = "cannot write " + path;
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
 }
-}
 
-// kestrum-datagen DESCRIPTION.json DATA_FOLDER: lays out the data folder the description names
-// and, when the description has bundle information keys, the bundle's "Info.plist" beside it.
-int main(int argc, char** argv)
+// Builds the data folder's files into the staging folder inside a started engine. The message is
+// printed, and its string freed, while the engine's allocators still run.
+bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& output)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: kestrum-datagen DESCRIPTION.json DATA_FOLDER\n");
-        return 2;
-    }
-    std::ifstream input(argv[1], std::ios::binary);
-    if (!input)
-    {
-        std::fprintf(stderr, "kestrum-datagen: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << input.rdbuf();
-    SceneDescription description;
-    std::string error;
-    if (!ParseSceneDescription(text.str(), description, error))
-    {
-        std::fprintf(stderr, "kestrum-datagen: %s: %s\n", argv[1], error.c_str());
-        return 1;
-    }
-    if (mkdir(argv[2], 0755) != 0 && errno != EEXIST)
-    {
-        std::fprintf(stderr, "kestrum-datagen: cannot create %s\n", argv[2]);
-        return 1;
-    }
-
     RuntimeInitialize();
     bool built = InitializeEngine();
-    if (!built)
-        error = "the engine did not start";
-    else
-        built = BuildDataFolder(description, argv[2], error) && WriteBundleInfoFile(description, argv[2], error);
+    {
+        std::string error = built ? std::string() : std::string("the engine did not start");
+        built =
+            built && BuildDataFolder(description, output.StagingFolder(), error) &&
+            (description.bundleInfo.empty() || WriteBundleInfoFile(description, output.StagedBundleInfoPath(), error));
+        if (!built)
+            std::fprintf(stderr, "kestrum-datagen: %s\n", error.c_str());
+    }
     CleanupEngine();
     DestroyAsyncReadManager();
     RuntimeCleanup();
-    if (!built)
+    return built;
+}
+}
+
+// kestrum-datagen DESCRIPTION.json DATA_FOLDER. Nothing is left half-written: the files are built
+// in a staging folder beside the data folder and move into place only when all of them are done.
+int main(int argc, char** argv)
+{
+    std::vector<const char*> operands;
+    for (int i = 1; i < argc; ++i)
     {
-        std::fprintf(stderr, "kestrum-datagen: %s\n", error.c_str());
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-help") == 0 ||
+            std::strcmp(argv[i], "-h") == 0)
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] != '\0')
+        {
+            std::fprintf(stderr, "kestrum-datagen: unknown option %s (--help lists the options)\n",
+                         shell::QuoteForMessage(argv[i]).c_str());
+            return 2;
+        }
+        operands.push_back(argv[i]);
+    }
+    if (operands.size() != 2)
+    {
+        std::fprintf(stderr,
+                     "kestrum-datagen: takes two arguments, a description and a data folder, not %zu "
+                     "(--help lists the options)\n",
+                     operands.size());
+        return 2;
+    }
+    SceneDescription description;
+    if (!ReadDescription(operands[0], description))
+        return 1;
+    std::string error;
+    StagedOutput output(operands[1]);
+    if (!output.Begin(error) || !BuildInsideEngine(description, output) || !output.Commit(error))
+    {
+        if (!error.empty())
+            std::fprintf(stderr, "kestrum-datagen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("kestrum-datagen: wrote %s\n", argv[2]);
+    std::printf("kestrum-datagen: wrote %s\n", operands[1]);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The player program: the shell's process entry with the engine's entry points, in a window when a
 // display exists and the run is interactive, else headless. Prints, last, the frames run, the
-// objects the first scene loaded and the wall time.
+// objects the first scene loaded and the wall time; on a terminal, a progress line each second.
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
@@ -11,6 +11,7 @@
 #include "Platform/Shell/SdlHost.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
@@ -18,8 +19,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -54,6 +55,8 @@ public:
         shell::HeadlessHost* host = shell::HeadlessHost::Get();
         if (m_FrameLimit > 0 && m_Frames >= m_FrameLimit && host != nullptr)
             host->Stop();
+        if (m_ShowProgress)
+            PrintProgress();
     }
 
     long frames() const { return m_Frames; }
@@ -61,6 +64,28 @@ public:
     bool sceneLoaded() const { return m_SceneLoaded; }
 
 private:
+    // At most one line a second, for a person watching a long run.
+    void PrintProgress()
+    {
+        const double now = GetMonotonicSeconds();
+        if (m_LastProgressTime == 0.0)
+        {
+            m_LastProgressTime = now;
+            m_LastProgressFrames = m_Frames;
+            return;
+        }
+        const double elapsed = now - m_LastProgressTime;
+        if (elapsed < 1.0)
+            return;
+        PrintConsole("kestrum-player: %ld frames, %.1f fps, %zu objects\n", m_Frames,
+                     static_cast<double>(m_Frames - m_LastProgressFrames) / elapsed, CountLiveObjects());
+        m_LastProgressTime = now;
+        m_LastProgressFrames = m_Frames;
+    }
+
+    const bool m_ShowProgress = isatty(STDOUT_FILENO) != 0;
+    double m_LastProgressTime = 0.0;
+    long m_LastProgressFrames = 0;
     long m_FrameLimit;
     long m_Frames = 0;
     size_t m_ObjectsLoaded = 0;
@@ -68,7 +93,7 @@ private:
 };
 
 CountingPlayer* s_Player = nullptr;
-timespec s_Start{};
+double s_StartSeconds = 0.0;
 
 // Printed once, at the end of a run that loaded its first scene: on return from the process entry
 // or, for a quit requested by the game, when the process exits.
@@ -78,12 +103,9 @@ void PrintSummary()
     if (printed || s_Player == nullptr || !s_Player->sceneLoaded())
         return;
     printed = true;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const double seconds =
-        static_cast<double>(now.tv_sec - s_Start.tv_sec) + static_cast<double>(now.tv_nsec - s_Start.tv_nsec) * 1e-9;
-    PrintConsole("kestrum-player: %ld frames run, %zu objects loaded, %.3f s wall time\n", s_Player->frames(),
-                 s_Player->objectsLoaded(), seconds);
+    PrintConsole("kestrum-player: %ld frames run, %zu objects loaded (engine objects alive once the first scene "
+                 "loaded), %.3f s wall time\n",
+                 s_Player->frames(), s_Player->objectsLoaded(), GetMonotonicSeconds() - s_StartSeconds);
     std::fflush(nullptr);
 }
 
@@ -109,10 +131,14 @@ std::unique_ptr<shell::HeadlessHost> MakeHost(bool windowed)
 
 int main(int argc, char** argv)
 {
-    clock_gettime(CLOCK_MONOTONIC, &s_Start);
+    s_StartSeconds = GetMonotonicSeconds();
     PlayerOptions options;
-    if (!ParsePlayerOptions(argc, argv, options))
-        return 2;
+    switch (ParsePlayerOptions(argc, argv, options))
+    {
+    case PlayerOptionsOutcome::kRun: break;
+    case PlayerOptionsOutcome::kHelp: std::fputs(PlayerUsage(), stdout); return 0;
+    case PlayerOptionsOutcome::kRefused: return 2;
+    }
     // The bundle is the folder the data folder lies in, for the engine and the platform paths alike.
     SetBundlePath(GetParentFolder(options.dataFolder));
     std::unique_ptr<shell::HeadlessHost> host = MakeHost(options.windowed);

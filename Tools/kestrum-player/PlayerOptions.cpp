@@ -1,17 +1,87 @@
 #include "Tools/kestrum-player/PlayerOptions.h"
 
+#include "Platform/Shell/QuotedText.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+constexpr const char kUsage[] =
+    "usage: kestrum-player [options]\n"
+    "  -dataFolder PATH          the data folder (default: \"Data\" beside the program)\n"
+    "  -frames N                 end after N frames; 0, the default, runs until stopped\n"
+    "  -events FILE              inject the life-cycle and touch events of FILE after the launch\n"
+    "  -headless                 never open a window\n"
+    "  -batchmode                run without a window and without drawing\n"
+    "  -automated                an automated run\n"
+    "  -verbose                  list the script API members not registered yet\n"
+    "  -stackTraceLogType TYPE   None, ScriptOnly or Full\n"
+    "  -debugallocator [0|1|2]   guard every allocation with pages (2: no access, the default)\n"
+    "  -runNativeTests           run the engine's native tests\n"
+    "  --help                    print this list\n";
+
+enum class ValueKind
+{
+    kNone,
+    kRequired,
+    // Taken when the next argument does not start with "-".
+    kOptional,
+};
+
+struct OptionSpec
+{
+    const char* name;
+    ValueKind value;
+};
+
+// Every option the player or the engine reads; names compare without regard to ASCII case, as
+// the engine's own command-line lookups do.
+constexpr OptionSpec kOptions[] = {
+    {"-dataFolder", ValueKind::kRequired},
+    {"-frames", ValueKind::kRequired},
+    {"-events", ValueKind::kRequired},
+    {"-headless", ValueKind::kNone},
+    {"-batchmode", ValueKind::kNone},
+    {"-automated", ValueKind::kNone},
+    {"-verbose", ValueKind::kNone},
+    {"-stackTraceLogType", ValueKind::kRequired},
+    {"-debugallocator", ValueKind::kOptional},
+    {"-runNativeTests", ValueKind::kNone},
+};
+
+const OptionSpec* FindOption(const char* argument)
+{
+    for (const OptionSpec& option : kOptions)
+    {
+        if (strcasecmp(argument, option.name) == 0)
+            return &option;
+    }
+    return nullptr;
+}
+
+bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool Refuse(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::fputs("kestrum-player: ", stderr);
+    std::vfprintf(stderr, format, arguments);
+    std::fputs("\n", stderr);
+    va_end(arguments);
+    return false;
+}
+
 std::string ExecutableFolder()
 {
     char path[PATH_MAX];
@@ -28,51 +98,105 @@ std::string AbsolutePath(const std::string& path)
     return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
+bool ParseFrameCount(const char* text, long& frames)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long count = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || count < 0 || text[0] == '-' || text[0] == '+')
+        return Refuse("-frames takes a count from 0 to %ld, not %s", LONG_MAX, shell::QuoteForMessage(text).c_str());
+    frames = count;
+    return true;
+}
+
 bool ReadEventScript(const char* path, std::string& text)
 {
-    std::ifstream file(path);
-    if (!file)
+    struct stat status
     {
-        std::fprintf(stderr, "kestrum-player: cannot read the event script '%s'\n", path);
-        return false;
-    }
+    };
+    if (stat(path, &status) != 0)
+        return Refuse("cannot read the event script %s: %s", shell::QuoteForMessage(path).c_str(),
+                      std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return Refuse("the event script %s is not a file", shell::QuoteForMessage(path).c_str());
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
     contents << file.rdbuf();
+    if (!file.good() && !file.eof())
+        return Refuse("cannot read the event script %s", shell::QuoteForMessage(path).c_str());
     text = contents.str();
+    return true;
+}
+
+bool IsStackTraceLogType(const char* value)
+{
+    return std::strcmp(value, "None") == 0 || std::strcmp(value, "ScriptOnly") == 0 || std::strcmp(value, "Full") == 0;
+}
+
+// Takes the option's value into the options; false, with the message printed, for a bad one.
+bool ApplyValue(const OptionSpec& option, const char* value, PlayerOptions& options)
+{
+    if (strcasecmp(option.name, "-dataFolder") == 0)
+    {
+        if (value[0] == '\0')
+            return Refuse("-dataFolder takes a folder, not an empty argument");
+        options.dataFolder = value;
+        return true;
+    }
+    if (strcasecmp(option.name, "-frames") == 0)
+        return ParseFrameCount(value, options.frames);
+    if (strcasecmp(option.name, "-events") == 0)
+        return ReadEventScript(value, options.eventScript);
+    if (strcasecmp(option.name, "-stackTraceLogType") == 0 && !IsStackTraceLogType(value))
+        return Refuse("-stackTraceLogType takes None, ScriptOnly or Full, not %s",
+                      shell::QuoteForMessage(value).c_str());
+    if (strcasecmp(option.name, "-debugallocator") == 0 && value != nullptr &&
+        !(value[0] >= '0' && value[0] <= '2' && value[1] == '\0'))
+        return Refuse("-debugallocator takes 0, 1 or 2, not %s", shell::QuoteForMessage(value).c_str());
     return true;
 }
 }
 
-bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options)
+const char* PlayerUsage()
+{
+    return kUsage;
+}
+
+PlayerOptionsOutcome ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options)
 {
     options.dataFolder = AppendPathName(ExecutableFolder(), "Data");
     for (int i = 1; i < argc; ++i)
     {
-        const bool hasValue = i + 1 < argc;
-        if (strcasecmp(argv[i], "-dataFolder") == 0 && hasValue)
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
+            std::strcmp(argument, "-h") == 0)
+            return PlayerOptionsOutcome::kHelp;
+        const OptionSpec* option = FindOption(argument);
+        if (option == nullptr)
         {
-            options.dataFolder = argv[++i];
+            Refuse("unknown option %s (--help lists the options)", shell::QuoteForMessage(argument).c_str());
+            return PlayerOptionsOutcome::kRefused;
         }
-        else if (strcasecmp(argv[i], "-frames") == 0 && hasValue)
+        const char* value = nullptr;
+        const bool hasNext = i + 1 < argc;
+        if (option->value == ValueKind::kRequired)
         {
-            char* end = nullptr;
-            options.frames = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || options.frames < 0)
+            if (!hasNext)
             {
-                std::fprintf(stderr, "kestrum-player: -frames takes a count of 0 or more, not '%s'\n", argv[i]);
-                return false;
+                Refuse("%s needs a value (--help lists the options)", option->name);
+                return PlayerOptionsOutcome::kRefused;
             }
+            value = argv[++i];
         }
-        else if (strcasecmp(argv[i], "-events") == 0 && hasValue)
+        else if (option->value == ValueKind::kOptional && hasNext && argv[i + 1][0] != '-')
         {
-            if (!ReadEventScript(argv[++i], options.eventScript))
-                return false;
+            value = argv[++i];
         }
-        else if (strcasecmp(argv[i], "-batchmode") == 0 || strcasecmp(argv[i], "-headless") == 0)
-        {
+        if (option->value != ValueKind::kNone && !ApplyValue(*option, value, options))
+            return PlayerOptionsOutcome::kRefused;
+        if (strcasecmp(argument, "-batchmode") == 0 || strcasecmp(argument, "-headless") == 0)
             options.windowed = false;
-        }
     }
     options.dataFolder = AbsolutePath(options.dataFolder);
-    return true;
+    return PlayerOptionsOutcome::kRun;
 }

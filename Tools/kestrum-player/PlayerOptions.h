@@ -2,21 +2,29 @@
 
 #include <string>
 
-// How the player is asked to run on the command line: "-dataFolder PATH" (default: "Data" beside
-// the executable), "-frames N" (end after N frames, at least the two of the start; 0 runs until quit is
-// requested or a stop signal arrives), "-events
-// FILE" (a life-cycle script injected after the first activation), "-headless" (no window even
-// when a display exists) and the engine's own options ("-batchmode", which also runs without a
-// window, "-automated", "-stackTraceLogType ...").
+// How the player is asked to run on the command line (PlayerUsage lists the options): the data
+// folder (default: "Data" beside the executable), a frame limit, an event script, whether a window
+// may open, and the engine's own options, which the engine reads from the command line itself.
 struct PlayerOptions
 {
     std::string dataFolder;
     // The text of the event script; empty without one.
     std::string eventScript;
+    // 0 runs until quit is requested or a stop signal arrives.
     long frames = 0;
     bool windowed = true;
 };
 
-// False, with a message on standard error, for a malformed option value or an unreadable event
-// script.
-bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options);
+enum class PlayerOptionsOutcome
+{
+    kRun,
+    // "--help": the usage is printed, nothing runs.
+    kHelp,
+    // An unknown option, a missing or malformed value, or an event script that cannot be read:
+    // one line on standard error.
+    kRefused,
+};
+
+PlayerOptionsOutcome ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options);
+// The options, one a line, for "--help".
+const char* PlayerUsage();

@@ -131,9 +131,8 @@ void PrintConsoleV(int level, const char* format, va_list arguments)
         if (keepGoing == 0)
             return;
     }
-    static FILE* const output = stdout;
-    if (output == nullptr)
-        return;
+    // Errors, assertions and warnings go to standard error, everything else to standard output.
+    FILE* const output = level == kConsoleLevelLog || level == kConsoleLevelPlain ? stdout : stderr;
     vfprintf(output, format, arguments);
     fflush(output);
 }
@@ -228,6 +227,11 @@ void DispatchLogEntry(const char* message, const char* stackTrace, const char* p
     if (errorNumber != 0)
         PrintConsoleLevel(level, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", message, printedTrace, errorNumber,
                           file, line);
+    else if (file[0] == '\0' && line == 0 && printedTrace[0] != '\0')
+        // No place to name: the message and its trace, without an empty location.
+        PrintConsoleLevel(level, "%s\n%s\n", message, printedTrace);
+    else if (file[0] == '\0' && line == 0)
+        PrintConsoleLevel(level, "%s\n", message);
     else if (GetStackTraceLogType() != kStackTraceLogNone || (mode & kAlwaysLocatedBits) != 0)
         PrintConsoleLevel(level, "%s\n%s \n(Filename: %s Line: %i)\n\n", message, printedTrace, file, line);
     else

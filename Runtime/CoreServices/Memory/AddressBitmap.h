@@ -100,13 +100,14 @@ public:
     // Bytes of the emptied leaves kept for reuse; may be read from any thread.
     size_t GetSpareBytes() const { return m_SpareBytes.load(std::memory_order_relaxed); }
 
-    // True once: at the first call after an address needed a region beyond the built-in ones
-    // (the sixth distinct 4 GiB region), so that the owner can report it outside its lock.
-    bool TakeExtraRegionNotice()
+    // True, with the region's high 32 address bits, once after an address claimed a 4 GiB region
+    // the bitmap did not hold, so that the owner can count it outside its lock.
+    bool TakeClaimedRegion(uint32_t& highBits)
     {
-        if (m_ExtraRegionNotice != kNoticePending)
+        if (!m_RegionClaimed)
             return false;
-        m_ExtraRegionNotice = kNoticeTaken;
+        m_RegionClaimed = false;
+        highBits = m_ClaimedHighBits;
         return true;
     }
 
@@ -241,13 +242,6 @@ private:
         return reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(m_Inline) < sizeof(m_Inline);
     }
 
-    enum ExtraRegionNotice : uint8_t
-    {
-        kNoNotice,
-        kNoticePending,
-        kNoticeTaken,
-    };
-
     CacheEntry m_Cache[kCachedTables];
     Region m_Inline[kInlineRegionCount] = {};
     Region* m_Extra = nullptr;
@@ -259,7 +253,8 @@ private:
     Leaf* m_SpareLeaves[kSpareLeafCount];
     std::atomic<size_t> m_TableBytes{0};
     std::atomic<size_t> m_SpareBytes{0};
-    ExtraRegionNotice m_ExtraRegionNotice = kNoNotice;
+    bool m_RegionClaimed = false;
+    uint32_t m_ClaimedHighBits = 0;
 };
 
 template<class LLAlloc>
@@ -356,8 +351,8 @@ typename AddressBitmap<LLAlloc>::Region* AddressBitmap<LLAlloc>::FindOrClaimRegi
         }
         freeRegion = &m_Extra[m_ExtraCount++];
     }
-    if (!IsInline(freeRegion) && m_ExtraRegionNotice == kNoNotice)
-        m_ExtraRegionNotice = kNoticePending;
+    m_RegionClaimed = true;
+    m_ClaimedHighBits = high;
     freeRegion->highBits = high;
     freeRegion->claimed = true;
     return freeRegion;

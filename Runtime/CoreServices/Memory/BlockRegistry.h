@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/AddressBitmap.h"
+#include "Runtime/CoreServices/Memory/AddressRegionCensus.h"
 #include "Runtime/CoreServices/Memory/RangeShardTable.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/SpinLock.h"
@@ -98,7 +99,10 @@ public:
     static size_t SpareClassSize(int spareClass) { return SpareClasses::kTables.sizeOfClass[spareClass]; }
 
     // perBlockBytes is charged to bookkeeping and reserved bytes for every block.
-    explicit BlockRegistry(size_t perBlockBytes) : m_PerBlockBytes(perBlockBytes)
+    // Regions in use are counted in the census (the process's unless another is given).
+    explicit BlockRegistry(size_t perBlockBytes, AddressRegionCensus& census = GetProcessAddressRegionCensus())
+        : m_PerBlockBytes(perBlockBytes),
+          m_Census(census)
     {
         for (int i = 0; i < kShardCount; ++i)
             m_Shards[i].bit = 1u << i;
@@ -301,10 +305,11 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(Sum(&Shard::count)); }
 
 private:
-    // Logged once per registry, outside every shard lock (logging may allocate).
-    [[gnu::noinline]] void ReportAddressesBeyondRegions()
+    // Counts a newly claimed region; the sixth of the census is logged once, outside every shard
+    // lock (logging may allocate).
+    [[gnu::noinline]] void NoteClaimedRegion(uint32_t highBits)
     {
-        if (!m_ReportedBeyondRegions.exchange(true, std::memory_order_relaxed))
+        if (m_Census.Note(highBits))
             LogSink("Using memoryadresses from more that 16GB of memory", 0, "", kBeyondRegionsLogLine, kLogModeError,
                     0, 0);
     }
@@ -335,12 +340,13 @@ private:
     [[gnu::always_inline]] void CountAddedAndUnlock(Shard& shard, size_t size)
     {
         const bool charged = TryChargeLocked(shard, size);
-        const bool beyondRegions = shard.bitmap.TakeExtraRegionNotice();
+        uint32_t claimedRegion = 0;
+        const bool claimed = shard.bitmap.TakeClaimedRegion(claimedRegion);
         shard.lock.Unlock();
         if (__builtin_expect(!charged, 0))
             ChargeSlow(shard, size);
-        if (__builtin_expect(beyondRegions, 0))
-            ReportAddressesBeyondRegions();
+        if (__builtin_expect(claimed, 0))
+            NoteClaimedRegion(claimedRegion);
     }
 
     static void Change(std::atomic<size_t>& value, size_t add, size_t subtract)
@@ -489,5 +495,5 @@ private:
     size_t m_Committed = 0;
     std::atomic<size_t> m_Peak{0};
     std::atomic<uint32_t> m_HeadroomHolders{0};
-    std::atomic<bool> m_ReportedBeyondRegions{false};
+    AddressRegionCensus& m_Census;
 };

@@ -58,7 +58,7 @@ ArchiveReadResult ReadDirectory(FileAccessor& file, const ArchiveHeader& header,
         return kShortRead;
     if (!CountFits(file, count, kMinNodeRecordSize, end))
         return kInvalid;
-    return ReadNodeRecords(file, count, directory);
+    return ReadNodeRecords(file, count, directory, end);
 }
 
 ArchiveReadResult ReadLegacyDirectory(FileAccessor& file, ArchiveDirectory& directory, uint64_t end)

@@ -63,15 +63,23 @@ ArchiveReadResult ReadCompressedBlockInfo(FileAccessor& file, uint64_t blockInfo
         uint64_t bytesRead = 0;
         uint32_t storedSize = header.compressedBlockInfoSize;
         uint32_t unpackedSize = header.uncompressedBlockInfoSize;
-        if (file.Read(storedSize, stored.Get(), bytesRead) && bytesRead == storedSize &&
-            decompressor->Decompress(stored.Get(), storedSize, unpacked.Get(), unpackedSize) &&
-            unpackedSize == header.uncompressedBlockInfoSize)
+        if (file.Read(storedSize, stored.Get(), bytesRead) && bytesRead == storedSize)
         {
+            // Every stored byte is here: a table that does not decode, or whose decoded bytes do
+            // not hold it, never will, however much more arrives.
+            result = kInvalid;
             FileEntry entry;
-            CreateMemoryFileEntry(MemoryLabel::TempAlloc, kReadPermission, unpacked.Get(), unpackedSize, false, entry);
             FileAccessor memory;
-            result = memory.Open(entry, kReadPermission, 0) ? ReadBlockTableAndDirectory(memory, model, unpackedSize)
-                                                            : kShortRead;
+            if (decompressor->Decompress(stored.Get(), storedSize, unpacked.Get(), unpackedSize) &&
+                unpackedSize == header.uncompressedBlockInfoSize)
+            {
+                CreateMemoryFileEntry(MemoryLabel::TempAlloc, kReadPermission, unpacked.Get(), unpackedSize, false,
+                                      entry);
+                if (memory.Open(entry, kReadPermission, 0))
+                    result = ReadBlockTableAndDirectory(memory, model, unpackedSize);
+                if (result == kShortRead)
+                    result = kInvalid;
+            }
         }
     }
     KS_DELETE(decompressor, MemoryLabel::TempAlloc);

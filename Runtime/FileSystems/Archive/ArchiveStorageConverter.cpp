@@ -335,6 +335,8 @@ bool ArchiveStorageConverter::Finish(uint32_t& crc)
         return false;
     }
 
+    // Either way the conversion is whole only with the directory read and announced.
+    const bool directoryRead = m_Reader->IsDirectoryKnown() && m_DirectoryAnnounced;
     if (m_CopyOutput != nullptr)
     {
         const bool closed = m_CopyOutput->Close();
@@ -342,9 +344,9 @@ bool ArchiveStorageConverter::Finish(uint32_t& crc)
         m_CopyOutput = nullptr;
         KS_ERROR_RETURN_IF(!closed, false, "Failed to close archive file after conversion");
         crc = 0;
-        return true;
+        return directoryRead;
     }
-    if (!m_Reader->IsDirectoryKnown())
+    if (!directoryRead)
         return false;
     // The rewritten data is exactly the input's, so the nodes keep their offsets; a node the
     // writer refuses (a second one of a path) is left out.

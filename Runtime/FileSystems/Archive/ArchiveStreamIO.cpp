@@ -88,7 +88,7 @@ bool WriteCString(FileAccessor& file, const std::string& text)
     return file.Write(text.size() + 1, text.c_str(), bytesWritten) && bytesWritten == text.size() + 1;
 }
 
-ArchiveReadResult ReadNodeRecords(FileAccessor& file, uint32_t count, ArchiveDirectory& directory)
+ArchiveReadResult ReadNodeRecords(FileAccessor& file, uint32_t count, ArchiveDirectory& directory, uint64_t end)
 {
     directory.clear();
     for (uint32_t i = 0; i < count; ++i)
@@ -100,6 +100,9 @@ ArchiveReadResult ReadNodeRecords(FileAccessor& file, uint32_t count, ArchiveDir
         const ArchiveReadResult path = ReadCString(file, node.path);
         if (path != ArchiveReadResult::kSuccess)
             return path;
+        // A record past the table's declared size is not part of it, whatever bytes follow.
+        if (file.GetPosition() > end)
+            return ArchiveReadResult::kInvalid;
         directory.push_back(std::move(node));
     }
     return ArchiveReadResult::kSuccess;

@@ -24,6 +24,8 @@ bool WriteBigEndianUInt64(FileAccessor& file, uint64_t value);
 bool WriteCString(FileAccessor& file, const std::string& text);
 
 // Node records (offset, size, flags, path), count of them, in place of the directory's content.
-ArchiveReadResult ReadNodeRecords(FileAccessor& file, uint32_t count, ArchiveDirectory& directory);
+// kInvalid when a record reaches past end (UINT64_MAX: no end known).
+ArchiveReadResult ReadNodeRecords(FileAccessor& file, uint32_t count, ArchiveDirectory& directory,
+                                  uint64_t end = UINT64_MAX);
 // Seeks from the start; false for positions no seek can reach.
 bool SeekToPosition(FileAccessor& file, uint64_t position);

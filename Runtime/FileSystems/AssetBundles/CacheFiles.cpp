@@ -94,16 +94,11 @@ bool ReadFolderInfo(const std::string& folder, int64_t* time, std::vector<std::s
         return false;
     if (names == nullptr)
         return true;
+    // A folder written with no names at all has its count and nothing after it.
     const int64_t count = ParseCacheNumber(lines[2]);
-    if (lines.size() < 4)
+    if (count < 0 || static_cast<uint64_t>(count) > lines.size() - 3)
         return false;
-    names->clear();
-    for (int64_t i = 0; i < count; ++i)
-    {
-        if (3 + static_cast<size_t>(i) >= lines.size())
-            return false;
-        names->push_back(lines[3 + i]);
-    }
+    names->assign(lines.begin() + 3, lines.begin() + 3 + count);
     return true;
 }
 

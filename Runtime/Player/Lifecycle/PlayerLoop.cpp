@@ -24,6 +24,8 @@
 #include "Runtime/Scripting/PluginMessageQueue.h"
 #include "Runtime/Serialization/PreloadManager.h"
 
+#include <cmath>
+
 namespace
 {
 // The delayed-call passes of a frame, by the mode bits of the calls they run.
@@ -33,6 +35,8 @@ constexpr int32_t kDelayedCallsAfterUpdates = 2;
 constexpr int32_t kDelayedCallsAtEndOfFrame = 32;
 // A pooled temporary render texture is released after this many frames without use.
 constexpr int32_t kTemporaryRenderTextureMaxAge = 15;
+// Time scales up to this count as paused for physics.
+constexpr float kPausedTimeScale = 1e-6f;
 
 PlayerLoopHooks s_Hooks = {};
 PlayerFrameTimings s_Timings = {};
@@ -336,6 +340,8 @@ void PlayerLoop(bool batchMode, bool renderFrame)
     Call(hooks.directorPrepareFrame);
 
     IAudio* audio = GetAudioModule();
+    if (time != nullptr && std::fabs(time->GetTimeScale()) <= kPausedTimeScale)
+        Call(hooks.physicsPaused);
     RunFixedSteps(hooks, time, audio);
     Call(hooks.physicsUpdate);
     Call(hooks.physics2DUpdate);

@@ -15,6 +15,8 @@ struct PlayerLoopHooks
     Step physicsUpdate;
     Step physicsBeforeFirstFixedStep;
     Step physicsAfterRender;
+    // Instead of the fixed steps' physics while the time scale is (nearly) zero.
+    Step physicsPaused;
     Step physics2DFixedUpdate;
     Step physics2DUpdate;
     Step animationUpdate;
@@ -65,7 +67,7 @@ struct PlayerLoopHooks
     Step deliverGameCenterCallback;
 };
 
-constexpr int kPlayerLoopHookCount = 44;
+constexpr int kPlayerLoopHookCount = 45;
 static_assert(sizeof(PlayerLoopHooks) == kPlayerLoopHookCount * sizeof(void*), "one pointer per hook");
 
 PlayerLoopHooks& GetPlayerLoopHooks();

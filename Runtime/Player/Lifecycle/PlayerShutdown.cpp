@@ -11,6 +11,7 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/IMGUI/CursorState.h"
 #include "Runtime/ObjectModel/BatchDelete.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
@@ -154,6 +155,7 @@ void CleanupEngine()
         device->FinishRendering();
     DestroyAllObjectsAtShutdown();
     ClassRegistry::CallCleanupCallbacks();
+    GetModuleCallbacks().cleanup.Invoke();
     MessageHandler::Cleanup();
     CleanupEngineGraphics();
     StopBatchDeleteThread();

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -12,6 +13,7 @@
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/ObjectModel/BatchDelete.h"
 #include "Runtime/ObjectModel/CallbackRegistry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -20,6 +22,7 @@
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/TimeManager.h"
 #include "Runtime/Player/BuildClassList.h"
+#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -29,6 +32,7 @@
 #include "Runtime/Serialization/GlobalManagers.h"
 #include "Runtime/Serialization/PathNamePersistentManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFile.h"
 
 #include <string>
 
@@ -45,6 +49,26 @@ constexpr uint32_t kAllManagerSlots = 0xFFFFFFFFu;
 bool s_RuntimeInitialized = false;
 bool s_EngineGraphicsInitialized = false;
 ScreenManagerFactory s_ScreenManagerFactory = nullptr;
+
+// Why a data file cannot be used, naming it; empty when it opens as a serialized file.
+std::string DescribeUnusableDataFile(const char* fileName)
+{
+    PersistentManager& persistent = *GetPersistentManager();
+    const CoreString path = persistent.RemapToAbsolutePath(fileName);
+    if (DirectoryExists(path.c_str()))
+        return Format("'%s' is a folder, not a file", path.c_str());
+    if (!FileExists(path.c_str()))
+        return Format("'%s' does not exist", path.c_str());
+    const uint64_t length = GetFileLength(path.c_str());
+    uint8_t firstByte = 0;
+    if (length != 0 && !ReadFromFile(path.c_str(), &firstByte, 0, 1))
+        return Format("'%s' cannot be read", path.c_str());
+    if (length < kSerializedFileHeaderSize)
+        return Format("'%s' is too short to be a serialized file (%llu bytes)", path.c_str(),
+                      static_cast<unsigned long long>(length));
+    const CoreString error = persistent.GetLoadError(fileName);
+    return std::string(error.c_str(), error.size());
+}
 
 void LowerAsciiInPlace(std::string& text)
 {
@@ -102,6 +126,9 @@ bool InitializeEngine()
     InitializeManagerSlotTable();
     if (s_ScreenManagerFactory != nullptr && GetScreenManager() == nullptr)
         SetScreenManager(s_ScreenManagerFactory());
+    // The modules start before the classes, whose start-up may use them.
+    RegisterAllModules();
+    GetModuleCallbacks().initialize.Invoke();
     ClassRegistry::CallPostInitializeCallbacks();
     // The background workers' completions and downloaded asset-bundle data join every frame.
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
@@ -184,11 +211,17 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
-void PlayerStartFirstScene()
+bool PlayerStartFirstScene()
 {
+    for (const char* fileName : {kFirstSceneFile, kFirstSceneSharedAssets})
+    {
+        const std::string problem = DescribeUnusableDataFile(fileName);
+        KS_ERROR_RETURN_IF(!problem.empty(), false, "The first scene cannot be loaded: %s", problem.c_str());
+    }
     if (RuntimeSceneManager* scenes = GetSceneManager())
         scenes->CreateAndActivateEmptyScene();
     PlayerLoadLevelZero(false);
+    return true;
 }
 
 AsyncOperation* PlayerLoadLevelZero(bool async)

@@ -6,7 +6,7 @@ class ScreenManager;
 // Engine and player start-up, driven by the platform layer on the main thread in this order:
 // RuntimeInitialize at process start, PlayerInitEngineNoGraphics when launching finishes, then
 // (after the graphics device exists) PlayerInitEngineGraphics and PlayerStartFirstScene. A false
-// result of either init is fatal: the platform prints its line and exits with status 1.
+// result of any of them is fatal: the platform prints its line and exits with status 1.
 
 // Records the main thread, starts the allocators and the file system and runs the start-up table.
 // A second call does nothing.
@@ -23,7 +23,9 @@ void RegisterBuiltinResourcePaths(const char* appFolder);
 bool PlayerInitEngineGraphics();
 bool InitializeEngineGraphics();
 bool IsEngineGraphicsInitialized();
-void PlayerStartFirstScene();
+// Loads the first scene and its shared assets; false, with an error naming the file and why, when
+// either file is missing, unreadable or not a serialized file this player reads.
+bool PlayerStartFirstScene();
 // The first scene of the build: the queued operation when async (the caller owns a reference),
 // else null once the scene is loaded.
 AsyncOperation* PlayerLoadLevelZero(bool async);

@@ -28,3 +28,4 @@ InternalCallFamily GetAsyncOperationNatives();
 InternalCallFamily GetResourcesNatives();
 InternalCallFamily GetSceneManagerNatives();
 InternalCallFamily GetWWWNatives();
+InternalCallFamily GetCollider2DNatives();

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ftw.h>
+#include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -140,5 +144,45 @@ TEST_F(UserDefaultsTest, UnwritableStoreReportsFailure)
     fclose(file);
     EXPECT_FALSE(SetUserDefaultString("key", "value"));
     EXPECT_EQ(GetUserDefaultString("key", "default"), "default");
+}
+
+TEST_F(UserDefaultsTest, NumbersReadBackAsWrittenAndAnUnreadableEntrySurvivesARewrite)
+{
+    const struct
+    {
+        const char* key;
+        UserDefaultValue value;
+    } rows[] = {
+        {"subnormal double", UserDefaultValue::Real('d', std::numeric_limits<double>::denorm_min())},
+        {"subnormal float", UserDefaultValue::Real('f', std::numeric_limits<float>::denorm_min())},
+        {"a float's own value", UserDefaultValue::Real('f', 0.1f)},
+        {"largest double", UserDefaultValue::Real('d', std::numeric_limits<double>::max())},
+        {"largest integer", UserDefaultValue::Integer('q', std::numeric_limits<int64_t>::max())},
+    };
+    for (const auto& row : rows)
+        ASSERT_TRUE(SetUserDefault(row.key, row.value)) << row.key;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.key);
+        UserDefaultValue read;
+        ASSERT_TRUE(FindUserDefault(row.key, read));
+        EXPECT_EQ(read.typeCode, row.value.typeCode);
+        if (row.value.IsInteger())
+            EXPECT_EQ(read.integer, row.value.integer);
+        else
+            EXPECT_EQ(read.real, row.value.real);
+    }
+
+    // A value this store cannot read (written by hand, or by a later version) is kept as it is.
+    FILE* file = fopen(GetUserDefaultsPath().c_str(), "a");
+    ASSERT_NE(file, nullptr);
+    fputs("future=\\#z17\n", file);
+    fclose(file);
+    UserDefaultValue unread;
+    EXPECT_FALSE(FindUserDefault("future", unread));
+    ASSERT_TRUE(SetUserDefaultString("another", "value"));
+    std::ifstream stored(GetUserDefaultsPath());
+    std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("future=\\#z17\n"), std::string::npos) << text;
 }
 }

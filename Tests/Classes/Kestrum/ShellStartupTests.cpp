@@ -35,8 +35,8 @@ TEST(ShellStartupDeathTest, EachFailurePrintsItsLineAndExitsWithStatusOne)
             },
             testing::ExitedWithCode(1), "");
     }
-    EXPECT_STREQ(kScriptingStartupFailure, "CORVANE intialization failed");
-    EXPECT_STREQ(kEngineStartupFailure, "engine intialization failed");
+    EXPECT_STREQ(kScriptingStartupFailure, "CORVANE initialization failed");
+    EXPECT_STREQ(kEngineStartupFailure, "engine initialization failed");
 }
 
 TEST(ShellStartupDeathTest, TheFailureLineReachesAPipeBeforeTheExit)
@@ -64,7 +64,7 @@ TEST(ShellStartupDeathTest, TheFailureLineReachesAPipeBeforeTheExit)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(output, "before\n   engine intialization failed\n");
+    EXPECT_EQ(output, "before\n   engine initialization failed\n");
 }
 
 TEST(ShellStartup, DataFoldersJoinWithOneSeparator)

@@ -1,4 +1,5 @@
-// Input scripts on the host without a display: touches between life-cycle events and refreshes.
+// Input scripts on the host without a display: touches between life-cycle events and refreshes,
+// every line checked before any runs, and repeats bounded.
 
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/InputScript.h"
@@ -42,7 +43,9 @@ TEST(InputScript, TouchesArriveBetweenRefreshesAtTheHostsTime)
         << error;
     EXPECT_EQ(seen, (std::vector<Seen>{{0, 0.0, 0}, {3, 3 / 60.0, 3}, {0, 3 / 60.0, 3}, {1, 4 / 60.0, 4}}));
 
-    for (const char* bad : {"launch\ntouch-down 1 x 2\n", "refresh\njump\n"})
+    // A bad count or too many events in all refuse the script before its first line runs.
+    for (const char* bad : {"launch\ntouch-down 1 x 2\n", "refresh\njump\n", "refresh\nrefresh 0\n",
+                            "refresh\nrefresh 216001\n", "refresh 216000\nrefresh 1\n"})
     {
         SCOPED_TRACE(bad);
         seen.clear();
@@ -51,6 +54,57 @@ TEST(InputScript, TouchesArriveBetweenRefreshesAtTheHostsTime)
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
         EXPECT_EQ(link.GetCallCount(), before) << "nothing runs";
         EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(delegate.events.size(), 2u) << "nothing runs";
     }
+}
+
+TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
+{
+    const std::string longToken(100000, 'x');
+    const struct
+    {
+        const char* name;
+        std::string script;
+        bool accepted;
+        std::string error;
+    } rows[] = {
+        {"an hour of refreshes", "refresh 216000\n", true, ""},
+        {"a count past an hour", "refresh 216001\n", false, "line 1: bad repeat count \"216001\" (1 to 216000)"},
+        {"a count past 64 bits", "refresh 99999999999999999999999\n", false,
+         "line 1: bad repeat count \"99999999999999999999999\" (1 to 216000)"},
+        {"more than an hour in all", "refresh 200000\nactivate\nrefresh 16000\n", false,
+         "line 3: the script holds more than 216000 events in all"},
+        {"a long unknown word", longToken + "\n", false, "line 1: unknown event \"" + std::string(80, 'x') + "\"..."},
+        {"binary bytes",
+         std::string("\x7f\x01"
+                     "ELF\n"),
+         false, "line 1: unknown event \"\\x7F\\x01ELF\""},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        shell::HeadlessHost host;
+        std::string error;
+        EXPECT_EQ(host.InjectScript(row.script, error), row.accepted);
+        EXPECT_EQ(error, row.error);
+    }
+}
+
+TEST(HeadlessHostScript, InjectedRefreshesStopWhenTheHostIsStoppedAndTheRestIsDropped)
+{
+    shell::HeadlessHost host;
+    kestrum::test::RecordingApplicationDelegate delegate;
+    host.SetDelegate(&delegate);
+    int frames = 0;
+    host.CreateDisplayLink([&] {
+        if (++frames == 5)
+            host.Stop();
+    });
+    std::string error;
+    ASSERT_TRUE(host.InjectScript("refresh 215999\nresign\n", error)) << error;
+    EXPECT_EQ(host.RunInjected(), 5);
+    EXPECT_EQ(frames, 5);
+    EXPECT_TRUE(delegate.events.empty());
+    EXPECT_EQ(host.RunInjected(), 0);
 }
 }

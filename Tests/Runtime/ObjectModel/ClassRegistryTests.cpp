@@ -121,7 +121,7 @@ TEST_F(ClassRegistryTest, EveryRegisteredClassDerivesFromItselfAndObject)
             EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
         }
     }
-    EXPECT_EQ(registered, 87);
+    EXPECT_EQ(registered, 88);
 }
 
 TEST_F(ClassRegistryTest, DerivationFollowsTheBaseChainOnly)

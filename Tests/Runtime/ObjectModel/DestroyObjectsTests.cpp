@@ -1,5 +1,6 @@
 #include "Runtime/ObjectModel/DestroyObjects.h"
 
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/ManagerSlotTable.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,6 +62,34 @@ TEST_F(DestroyObjectsTest, AHierarchyIsDeactivatedAsDestroyedAndEveryObjectOfItG
     EXPECT_EQ(deactivated, (Strings{"deactivate Child 2", "deactivate Root 2"})) << "told once each, as destroyed";
     for (int32_t id : ids)
         EXPECT_EQ(InstanceIDToObject(id), nullptr) << id;
+}
+
+TEST_F(DestroyObjectsTest, ARepairedGameObjectsSecondTransformLeavesItsParentBeforeItGoes)
+{
+    GameObject* root = NewGameObject("Root");
+    GameObject* repaired = NewGameObject("Repaired");
+    Transform& stored = TransformOf(*repaired);
+    stored.SetParent(&TransformOf(*root));
+    GameObject* grandchild = NewGameObject("Grandchild");
+    TransformOf(*grandchild).SetParent(&stored);
+    // As a load's repairs leave it: a transform added in front, the stored one listed after it.
+    auto* added = static_cast<Transform*>(
+        ClassRegistry::Produce(Transform::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    added->Reset();
+    repaired->AddComponentInternal(added);
+    auto& components = repaired->GetComponentContainerInternal();
+    std::swap(components.front(), components.back());
+    ASSERT_EQ(repaired->QueryTransform(), added);
+    const int32_t storedID = stored.GetInstanceID();
+    const int32_t grandchildID = grandchild->GetInstanceID();
+
+    DestroyGameObjectHierarchy(*repaired);
+    EXPECT_EQ(TransformOf(*root).GetChildrenCount(), 0u) << "no live transform keeps the freed one";
+    EXPECT_EQ(InstanceIDToObject(storedID), nullptr);
+    EXPECT_EQ(InstanceIDToObject(grandchildID), nullptr) << "its children go with it";
+    const int32_t rootID = root->GetInstanceID();
+    DestroyGameObjectHierarchy(*root);
+    EXPECT_EQ(InstanceIDToObject(rootID), nullptr);
 }
 
 TEST_F(DestroyObjectsTest, AGameObjectInItsActivationPassIsRefusedAndKept)

@@ -164,8 +164,11 @@ TEST_F(PostLoadAwakeQueueTest, IntegrationRegistersTheBatchThenAwakesEachBucketB
     for (StandIn* object : {scriptHigh, scriptLow, texture, victim, destroyer})
         EXPECT_EQ(InstanceIDToObject(object->GetInstanceID()), object);
     queue.AwakeAll();
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"awake texture 3", "awake destroyer 3", "awake scriptLow 3",
-                                                 "awake scriptHigh 3"}));
+    // Each bucket is checked for consistency, then awoken: objects read from a file repair what
+    // their data left inconsistent before any of them wakes.
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"check texture", "awake texture 3", "check destroyer", "check victim",
+                                                 "awake destroyer 3", "check scriptLow", "check scriptHigh",
+                                                 "awake scriptLow 3", "awake scriptHigh 3"}));
     queue.Clear();
 }
 

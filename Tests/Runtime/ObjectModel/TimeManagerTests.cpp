@@ -227,6 +227,9 @@ TEST_F(TimeManagerTest, StoredSettingsAreKeptInRange)
         {"time scale too large", {0.02f, third, 500.0f}, {0.02f, third, 100.0f}},
         {"fixed timestep NaN", {nan, third, 1.0f}, {0.02f, third, 1.0f}},
         {"maximum NaN", {0.02f, nan, 1.0f}, {0.02f, third, 1.0f}},
+        {"maximum infinite", {0.02f, std::numeric_limits<float>::infinity(), 1.0f}, {0.02f, third, 1.0f}},
+        {"fixed timestep hugely negative", {-9.4447e19f, third, 1.0f}, {0.0001f, third, 1.0f}},
+        {"fixed timestep infinite", {std::numeric_limits<float>::infinity(), 30.0f, 1.0f}, {10.0f, 30.0f, 1.0f}},
     };
     for (const auto& row : rows)
     {
@@ -239,6 +242,29 @@ TEST_F(TimeManagerTest, StoredSettingsAreKeptInRange)
         EXPECT_EQ(m_Time->GetFixedClock().inverseDeltaTime, 1.0f / row.loaded[0]);
         EXPECT_EQ(m_Time->GetFixedClock().smoothDeltaTime, row.loaded[0]);
     }
+}
+
+TEST_F(TimeManagerTest, AFrameRunsABoundedNumberOfFixedStepsWhateverTheSettings)
+{
+    // The smallest step, the largest scale and a ten-second clamp: one long frame would need ten
+    // million fixed steps.
+    m_Time->SetFixedTimestep(TimeManager::kMinimumFixedTimestep);
+    m_Time->SetMaximumAllowedTimestep(10.0f);
+    m_Time->SetTimeScale(TimeManager::kMaximumTimeScale);
+    m_Time->ResetTime();
+    FrameAt(100.0);
+    FrameAt(100.1);
+    while (m_Time->StepFixedTime())
+    {
+    }
+    FrameAt(130.0);
+    int steps = 0;
+    while (m_Time->StepFixedTime())
+        ++steps;
+    EXPECT_EQ(steps, TimeManager::kMaximumFixedStepsPerFrame);
+    // The rest of the catch-up is dropped: the next frame starts level with the frame clock.
+    EXPECT_EQ(m_Time->GetFixedTime(), m_Time->GetFrameTime());
+    EXPECT_FALSE(m_Time->IsUsingFixedTimeStep());
 }
 
 TEST_F(TimeManagerTest, AStoredNaNTimeScaleLeavesTheClocksFinite)

@@ -27,14 +27,14 @@ TEST_F(CoreScriptingClassesTest, HoldsOneEntryPerRow)
     EXPECT_EQ(GetCoreScriptingClassesRowCount(), 122);
 }
 
-TEST_F(CoreScriptingClassesTest, AMissingLoggedClassLogsOnceAndAMissingSilentClassNotAtAll)
+TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSilentClassNotAtAll)
 {
     ConsoleCapture console;
     // Without the extras: WaitForSeconds (a logged row) and Vector4 (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
-    EXPECT_EQ(console.Count("Unable to find type"), 1) << console.Text();
-    EXPECT_EQ(console.Count("Unable to find type [KestrumEngine.dll]KestrumEngine.WaitForSeconds"), 1);
-    EXPECT_EQ(console.Count("Unable to find method"), 0) << console.Text();
+    EXPECT_EQ(console.Count("1 script API member not registered yet; -verbose lists them"), 1) << console.Text();
+    // Without -verbose the members are not listed, and nothing reads as an error.
+    EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
 
     const CoreScriptingClasses* table = GetCoreScriptingClasses();
     ASSERT_NE(table, nullptr);
@@ -48,14 +48,13 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassLogsOnceAndAMissingSilentCla
     EXPECT_FALSE(table->registerUECatcher.IsNull());
 }
 
-TEST_F(CoreScriptingClassesTest, AMethodRowOfAMissingClassLogsItsMethodMessage)
+TEST_F(CoreScriptingClassesTest, TheMethodRowsOfAMissingClassAreCountedInTheOneLine)
 {
     ConsoleCapture console;
     // Only the scripting tests' assembly: Camera and its methods are missing.
     LoadManager({"ScriptingTests.dll"});
-    EXPECT_EQ(console.Count("Unable to find method FireOnPreCull in [KestrumEngine.dll]KestrumEngine.Camera"), 1);
-    // The silent method rows stay quiet.
-    EXPECT_EQ(console.Count("OnAfterDeserialize"), 0);
+    EXPECT_EQ(console.Count("script API members not registered yet; -verbose lists them"), 1) << console.Text();
+    EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
     EXPECT_TRUE(GetCoreScriptingClasses()->fireOnPreCull.IsNull());
     EXPECT_FALSE(GetCoreScriptingClasses()->extractStackTrace.IsNull());
 }
@@ -73,7 +72,7 @@ TEST_F(CoreScriptingClassesTest, EveryDomainLoadRebuildsTheRegisteredTables)
     // The module table was registered once and rebuilt without being asked for again; the core
     // table was rebuilt against the new assembly list.
     EXPECT_EQ(s_ModuleTableBuilds, builds + 1);
-    EXPECT_EQ(console.Count("Unable to find type"), 1);
+    EXPECT_EQ(console.Count("1 script API member not registered yet"), 1);
     EXPECT_EQ(GetCoreScriptingClasses()->waitForSeconds, nullptr);
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -436,6 +438,51 @@ TEST(BlockCacheCursorTest, ReadsPositionsAndCorruption)
         EXPECT_EQ(source.directReads, row.directReads);
         EXPECT_EQ(console.Count(kCorrupted), row.corrupted ? 1 : 0);
         EXPECT_EQ(console.Entries().size(), row.corrupted ? 1u : 0u);
+    }
+}
+
+// A source as long as a file of more blocks than 32-bit block numbers count; it holds no bytes.
+class BeyondBlockNumbersSource : public CacheReaderBase
+{
+public:
+    bool DirectRead(void* destination, uint64_t, size_t size) override
+    {
+        memset(destination, 0, size);
+        return false;
+    }
+    void LockCacheBlock(int32_t blockIndex, uint8_t** begin, uint8_t** end) override
+    {
+        locked.insert(blockIndex);
+        *begin = *end = nullptr;
+    }
+    void UnlockCacheBlock(int32_t blockIndex) override { locked.erase(blockIndex); }
+    uint64_t GetCacheSize() const override { return kBlock; }
+    CoreString GetPathName() const override { return CoreString("none"); }
+    uint64_t GetFileLength() const override { return UINT64_MAX / 2; }
+
+    std::set<int32_t> locked;
+};
+
+TEST(BlockCacheCursorTest, APositionPastTheBlockNumbersIsRefusedInsteadOfWrapping)
+{
+    const uint64_t beyond = (static_cast<uint64_t>(INT32_MAX) + 1) * kBlock;
+    for (const bool byOpening : {true, false})
+    {
+        SCOPED_TRACE(byOpening ? "opened there" : "moved there");
+        ConsoleCapture console;
+        BeyondBlockNumbersSource source;
+        BlockCacheReader reader;
+        reader.Init(&source, byOpening ? beyond + 32 : 0, UINT64_MAX / 4);
+        if (!byOpening)
+            reader.SetPosition(beyond + 32);
+        uint32_t value = 0xAAAAAAAA;
+        reader.Read(value);
+        EXPECT_EQ(value, 0u);
+        EXPECT_TRUE(reader.IsOutOfBounds());
+        for (const int32_t block : source.locked)
+            EXPECT_GE(block, 0) << "no wrapped block number is ever asked for";
+        reader.End();
+        EXPECT_EQ(console.Count(kCorrupted), 1);
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(PersistentManagerTest, StoredReferencesAreRelativeToTheFileBeingRead)
     EXPECT_EQ(m_Manager->InstanceIDToLocalSerializedObjectIdentifier(12345).localIdentifier, 0);
 }
 
-TEST_F(PersistentManagerTest, LoadErrorsNameTooNewAndRejectedFilesOnly)
+TEST_F(PersistentManagerTest, LoadErrorsNameTooNewForeignAndRejectedFilesOnly)
 {
     const std::string good = WriteStored("good", {{1, 1}});
     Bytes tooNewBytes = WriteStoredFile({{1, 1}});
@@ -141,6 +141,9 @@ TEST_F(PersistentManagerTest, LoadErrorsNameTooNewAndRejectedFilesOnly)
     // Sizes of zero: no header check passes.
     const std::string rejected = WriteFile("rejected", Bytes(64, 0));
     const std::string missing = m_Folder.Path() + "/missing";
+    // Bytes that are no header at all read as a version far beyond any real one.
+    Bytes noise(64, 0xA7);
+    const std::string random = WriteFile("random", noise);
     const struct
     {
         std::string path;
@@ -151,6 +154,7 @@ TEST_F(PersistentManagerTest, LoadErrorsNameTooNewAndRejectedFilesOnly)
         {tooNew, "Failed to load '" + tooNew +
                      "' because its serialized file version is higher than what this version of Kestrum supports."},
         {rejected, "Unknown error occurred while loading '" + rejected + "'."},
+        {random, "Failed to load '" + random + "' because it is not a serialized file."},
     };
     ConsoleCapture console;
     for (const auto& testCase : cases)

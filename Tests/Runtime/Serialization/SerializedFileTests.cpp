@@ -169,6 +169,22 @@ TEST_F(SerializedFileTest, HeaderChecks)
              return file;
          },
          kTooNew},
+        // Bytes of another kind read as a version far beyond any real one.
+        {"a version no format ever had",
+         [] {
+             Bytes file = EmptyFile(17);
+             PatchBigEndian32(file, 8, 0xA7A7A7A7u);
+             return file;
+         },
+         SerializedFileLoadResult::kNotSerializedFile},
+        {"a newer version with no byte order",
+         [] {
+             Bytes file = EmptyFile(17);
+             PatchBigEndian32(file, 8, 18);
+             file[16] = 7;
+             return file;
+         },
+         SerializedFileLoadResult::kNotSerializedFile},
         {"metadata size 0xFFFFFFFF",
          [] {
              Bytes file = EmptyFile(17);
@@ -1232,7 +1248,8 @@ TEST_F(SerializedFileTest, CorruptedMetadataBytesNeverReadOutOfBounds)
                 corrupted[offset] = value;
                 SerializedFileLoadResult result = kNotOpened;
                 SerializedFilePtr opened = Open(corrupted, &result);
-                ASSERT_TRUE(result == kAccepted || result == kTooNew || result == kRejected);
+                ASSERT_TRUE(result == kAccepted || result == kTooNew || result == kRejected ||
+                            result == SerializedFileLoadResult::kNotSerializedFile);
                 if (result != kAccepted)
                     continue;
                 for (const ObjectInfo& info : opened->GetObjects())

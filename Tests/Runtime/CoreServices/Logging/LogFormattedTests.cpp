@@ -26,8 +26,8 @@ TEST_F(LogFormattedTest, ShorthandsFormatAndLogWithTheirLevels)
     ASSERT_EQ(console.Entries().size(), 3u);
     EXPECT_EQ(console.Entries()[0].text, "error 1\n");
     EXPECT_EQ(console.Entries()[0].level, 0);
-    // Warnings always print their (empty) place.
-    EXPECT_EQ(console.Entries()[1].text, "warning two\n \n(Filename:  Line: 0)\n\n");
+    // Warnings print their place, but a shorthand has none to print.
+    EXPECT_EQ(console.Entries()[1].text, "warning two\n");
     EXPECT_EQ(console.Entries()[1].level, 2);
     EXPECT_EQ(console.Entries()[2].text, "log 3.5\n");
     EXPECT_EQ(console.Entries()[2].level, 3);

@@ -52,7 +52,7 @@ TEST_F(LogOnceTest, ClearingForgetsTheMessages)
     ClearLogOnceMessages();
     LogSinkOnce(message, kLogModeError, 0);
     EXPECT_EQ(console.Count("a long message"), 2);
-    // Logged like LogSink with no file and line 0.
-    EXPECT_EQ(console.Entries()[0].text, "a long message that does not fit in place\n \n(Filename:  Line: 0)\n\n");
+    // Logged like LogSink with no file and line 0: without a place to print.
+    EXPECT_EQ(console.Entries()[0].text, "a long message that does not fit in place\n");
 }
 }

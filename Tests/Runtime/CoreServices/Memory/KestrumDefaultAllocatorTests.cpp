@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Memory/AddressBitmap.h"
+#include "Runtime/CoreServices/Memory/AddressRegionCensus.h"
 #include "Runtime/CoreServices/Memory/BlockRegistry.h"
 #include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/CoreServices/Memory/KestrumDefaultAllocatorImpl.h"
@@ -68,7 +69,8 @@ struct RecordingLowLevel
         events.push_back({'f', size, pointer});
         for (void*& base : offsetBlocks)
         {
-            if (static_cast<char*>(base) + 8 == pointer)
+            // A freed block leaves a null entry, to which no offset may be added.
+            if (base != nullptr && static_cast<char*>(base) + 8 == pointer)
             {
                 free(base);
                 base = nullptr;
@@ -299,26 +301,38 @@ TEST(AddressBitmap, EveryRegionStaysFindable)
     EXPECT_FALSE(bitmap.Remove(addresses[0]));
 }
 
-TEST(BlockRegistry, ASixthRegionInATableIsReportedOnce)
+TEST(BlockRegistry, TheSixthRegionInUseIsReportedOnceWhateverShardsItsBlocksLandIn)
 {
-    // Fake addresses, never touched. Five regions fit any table; 81 distinct regions put six into
-    // at least one of the sixteen shard tables, however addresses are spread over them.
-    BlockRegistry<LowLevelAllocator> registry(0);
+    // Fake addresses, never touched, one 64 MiB range apart within each region, so that each
+    // region's blocks go to a shard table of their own; registries sharing a census count
+    // together.
+    AddressRegionCensus census;
+    BlockRegistry<LowLevelAllocator> registry(0, census);
+    BlockRegistry<LowLevelAllocator> other(0, census);
     std::vector<const void*> addresses;
-    for (uint64_t region = 1; region <= 81; ++region)
-        addresses.push_back(reinterpret_cast<const void*>((region << 32) + 0x40000));
+    for (uint64_t region = 1; region <= 8; ++region)
+        addresses.push_back(reinterpret_cast<const void*>((region << 32) + (region << 26) + 0x40000));
     kestrum::test::ConsoleCapture console;
+    const char* const kMessage = "Using memoryadresses from more that 16GB of memory";
     for (size_t i = 0; i < 5; ++i)
-        ASSERT_TRUE(registry.Add(addresses[i], 16));
-    EXPECT_EQ(console.Count("Using memoryadresses from more that 16GB of memory"), 0);
-    for (size_t i = 5; i < addresses.size(); ++i)
-        ASSERT_TRUE(registry.Add(addresses[i], 16));
-    EXPECT_EQ(console.Count("Using memoryadresses from more that 16GB of memory"), 1);
-    for (const void* address : addresses)
-        EXPECT_TRUE(registry.Contains(address));
-    for (const void* address : addresses)
-        EXPECT_TRUE(registry.Remove(address, [](const void*) { return size_t(16); }));
+        ASSERT_TRUE((i % 2 == 0 ? registry : other).Add(addresses[i], 16));
+    // A region seen again is no new one.
+    ASSERT_TRUE(other.Add(reinterpret_cast<const char*>(addresses[0]) + 16, 16));
+    EXPECT_EQ(console.Count(kMessage), 0);
+    ASSERT_TRUE(registry.Add(addresses[5], 16));
+    EXPECT_EQ(console.Count(kMessage), 1);
+    for (size_t i = 6; i < addresses.size(); ++i)
+        ASSERT_TRUE(other.Add(addresses[i], 16));
+    EXPECT_EQ(console.Count(kMessage), 1);
+    for (size_t i = 0; i < addresses.size(); ++i)
+        EXPECT_TRUE((i % 2 == 0 && i < 5) || i == 5 ? registry.Contains(addresses[i]) : other.Contains(addresses[i]));
+    for (size_t i = 0; i < addresses.size(); ++i)
+        EXPECT_TRUE(((i % 2 == 0 && i < 5) || i == 5 ? registry : other).Remove(addresses[i], [](const void*) {
+            return size_t(16);
+        }));
+    EXPECT_TRUE(other.Remove(reinterpret_cast<const char*>(addresses[0]) + 16, [](const void*) { return size_t(16); }));
     EXPECT_EQ(registry.GetCount(), 0);
+    EXPECT_EQ(other.GetCount(), 0);
 }
 
 TEST(AddressBitmap, NeighboursShareTablesAndEmptyRegionsAreReused)

@@ -133,19 +133,20 @@ TEST(ArchiveFormatTest, HeaderAndBlockInfoEdges)
         {"compressed block info larger than uncompressed", [](FSArchiveLayout& l) { l.uncompressedBlockInfoSize = 10; },
          kInvalid},
         {"equal sizes, stored, read from the file", [](FSArchiveLayout&) {}, kSuccess},
+        // Every stored byte of these tables is present: more input cannot make them decode.
         {"equal sizes under LZ4 still go through the decoder",
          [](FSArchiveLayout& l) {
              const std::string raw = EncodeBlockInfo(l);
              l.flags = 0x42;
              l.compressedBlockInfoSize = l.uncompressedBlockInfoSize = static_cast<uint32_t>(raw.size());
          },
-         kShortRead},
+         kInvalid},
         {"block info decoding to another size",
          [](FSArchiveLayout& l) {
              l.flags = 0x42;
              l.uncompressedBlockInfoSize = static_cast<uint32_t>(EncodeBlockInfo(l).size() + 1);
          },
-         kShortRead},
+         kInvalid},
         {"block info of a kind without decoder", [](FSArchiveLayout& l) { l.flags = 0x45; }, kInvalid},
         {"block info at the end of a container of unknown size",
          [](FSArchiveLayout& l) {
@@ -174,7 +175,13 @@ TEST(ArchiveFormatTest, HeaderAndBlockInfoEdges)
              l.flags = 0x42;
              l.nodeCount = 4;
          },
-         kShortRead},
+         kInvalid},
+        {"node records past the block info's declared size",
+         [](FSArchiveLayout& l) {
+             l.compressedBlockInfoSize = l.uncompressedBlockInfoSize =
+                 static_cast<uint32_t>(EncodeBlockInfo(l).size() - 5);
+         },
+         kInvalid},
         {"node past the data", [](FSArchiveLayout& l) { l.nodes[2].size = 501; }, kInvalid},
         {"node range wrapping around",
          [](FSArchiveLayout& l) {

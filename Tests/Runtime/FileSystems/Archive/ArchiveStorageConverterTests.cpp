@@ -274,4 +274,35 @@ TEST_F(ArchiveStorageConverterTest, ARefusingListenerOrAnUnwritableOutputFails)
     EXPECT_FALSE(outcome.finished);
     EXPECT_EQ(console.Count(("Unable to open archive file for writing: '" + PathIn("missing/out") + "'").c_str()), 1);
 }
+
+TEST_F(ArchiveStorageConverterTest, ABlockTableThatCannotDecodeFailsOnceItsLastByteArrives)
+{
+    FSArchiveLayout layout = LayoutOfFiles(SampleFiles(), kCompressionLz4, 65536);
+    layout.flags = 0x42;
+    // The stored table decodes to fewer bytes than the header promises.
+    layout.uncompressedBlockInfoSize = static_cast<uint32_t>(EncodeBlockInfo(layout).size() + 1);
+    const std::string input = BuildFSArchive(layout);
+    OutputOpeningListener listener(PathIn("out"), kCompressionLz4);
+    ArchiveStorageConverter converter(&listener, false);
+    size_t fed = 0;
+    ArchiveConversionResult result = ArchiveConversionResult::kNeedsMoreInput;
+    while (fed < input.size() && result == ArchiveConversionResult::kNeedsMoreInput)
+        result = converter.FeedData(input.data() + fed++, 1);
+    EXPECT_EQ(result, ArchiveConversionResult::kFailed);
+    EXPECT_LT(fed, 1000u) << "refused with the table, not after the whole archive";
+    EXPECT_EQ(listener.headerCalls, 0);
+}
+
+TEST_F(ArchiveStorageConverterTest, ACopyIsNotDoneWithoutItsDirectory)
+{
+    // Blocks that suit the target are copied; the table holds no directory.
+    FSArchiveLayout layout = LayoutOfFiles(SampleFiles(), kCompressionLz4, 65536);
+    layout.flags = 0;
+    layout.nodes.clear();
+    const ConversionOutcome outcome =
+        ConvertArchive(BuildFSArchive(layout), kCompressionLz4, 4096, false, PathIn("out"));
+    EXPECT_EQ(outcome.headerCalls, 1);
+    EXPECT_EQ(outcome.directoryCalls, 0);
+    EXPECT_FALSE(outcome.finished);
+}
 }

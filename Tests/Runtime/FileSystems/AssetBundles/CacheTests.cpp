@@ -68,7 +68,9 @@ TEST_F(CacheTest, FolderInfoReadsBackWhatWasWrittenAndRefusesMalformedFiles)
         {"-1\n\n\n77\n1\n\n__data\n", true, true, 77},
         {"1\n77\n1\n__data\n", false, false, 0},
         {"-1\n77\n", false, false, 77},
-        {"-1\n77\n0\n", false, true, 77},
+        // A folder written with no names.
+        {"-1\n77\n0\n", true, true, 77},
+        {"-1\n77\n-2\n", false, true, 77},
         {"-1\n77\n0\nanything\n", true, true, 77},
         {"-1\n77\n3\na\nb\n", false, true, 77},
         {"  -5\n  +42\n1\nx", true, true, 42},
@@ -84,6 +86,11 @@ TEST_F(CacheTest, FolderInfoReadsBackWhatWasWrittenAndRefusesMalformedFiles)
         EXPECT_EQ(read, c.time);
     }
     EXPECT_FALSE(ReadFolderInfo(PathIn("missing"), nullptr, nullptr));
+
+    ASSERT_NE(WriteFolderInfo(folder, {}, kLateTime), 0u);
+    names = {"stale"};
+    EXPECT_TRUE(ReadFolderInfo(folder, &time, &names));
+    EXPECT_TRUE(names.empty());
 }
 
 TEST_F(CacheTest, TheScanIndexesFoldersByTimeDeletesExpiredOnesAndWritesTheIndex)

@@ -66,6 +66,7 @@ void RecordEveryHook(PlayerLoopHooks& hooks)
     RECORD_HOOK(physicsUpdate);
     RECORD_HOOK(physicsBeforeFirstFixedStep);
     RECORD_HOOK(physicsAfterRender);
+    RECORD_HOOK(physicsPaused);
     RECORD_HOOK(physics2DFixedUpdate);
     RECORD_HOOK(physics2DUpdate);
     RECORD_HOOK(animationUpdate);
@@ -233,6 +234,19 @@ TEST_F(PlayerLoopTest, AFrameWithoutAFixedStepStillRunsThePhysicsUpdate)
     ManualClock::now += 0.001;
     PlayerLoop(true, true);
     EXPECT_EQ(Journal(), Concatenate({kBeforeFixedSteps, kAfterFixedSteps}));
+    EXPECT_EQ(GetPlayerFrameTimings()->fixedStepCount, 0);
+}
+
+TEST_F(PlayerLoopTest, AFrameAtTimeScaleZeroCallsThePausedPhysicsHookAndNoFixedStep)
+{
+    RunTwoWarmUpFrames();
+    m_Time->SetTimeScale(0.0f);
+    ManualClock::now += 0.045;
+    PlayerLoop(true, true);
+    const auto paused = std::find(Journal().begin(), Journal().end(), "physicsPaused");
+    ASSERT_NE(paused, Journal().end());
+    EXPECT_EQ(*(paused - 1), "directorPrepareFrame");
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "physicsFixedUpdate"), 0);
     EXPECT_EQ(GetPlayerFrameTimings()->fixedStepCount, 0);
 }
 

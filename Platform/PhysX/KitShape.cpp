@@ -1,0 +1,127 @@
+#include "Platform/PhysX/KitShape.h"
+
+#include "Platform/PhysX/KitActor.h"
+#include "Platform/PhysX/KitFoundation.h"
+
+#include <atomic>
+
+namespace kit3d
+{
+namespace
+{
+uint32_t NextShapeId()
+{
+    static std::atomic<uint32_t> s_NextId{1};
+    return s_NextId.fetch_add(1, std::memory_order_relaxed);
+}
+}
+
+Shape::Shape(RigidActor& actor, const GeometryHolder& geometry, Material* material, uint8_t flags)
+    : m_Actor(&actor),
+      m_Geometry(geometry),
+      m_Material(material),
+      m_Flags(flags),
+      m_Id(NextShapeId())
+{
+}
+
+bool Shape::getBoxGeometry(BoxGeometry& geometry) const
+{
+    if (getGeometryType() != GeometryType::eBOX)
+        return false;
+    geometry = m_Geometry.box();
+    return true;
+}
+
+bool Shape::getSphereGeometry(SphereGeometry& geometry) const
+{
+    if (getGeometryType() != GeometryType::eSPHERE)
+        return false;
+    geometry = m_Geometry.sphere();
+    return true;
+}
+
+bool Shape::getCapsuleGeometry(CapsuleGeometry& geometry) const
+{
+    if (getGeometryType() != GeometryType::eCAPSULE)
+        return false;
+    geometry = m_Geometry.capsule();
+    return true;
+}
+
+void Shape::setGeometry(const Geometry& geometry)
+{
+    if (geometry.getType() != getGeometryType())
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Shape::setGeometry: the geometry kind of a shape cannot change");
+        return;
+    }
+    GeometryHolder holder;
+    if (!holder.storeAny(geometry))
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Shape::setGeometry: invalid geometry");
+        return;
+    }
+    m_Geometry = holder;
+}
+
+void Shape::setLocalPose(const Transform& pose)
+{
+    if (!pose.isValid())
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Shape::setLocalPose: pose is not valid");
+        return;
+    }
+    m_LocalPose = pose.getNormalized();
+}
+
+Transform Shape::getWorldPose() const
+{
+    return m_Actor->getGlobalPose() * m_LocalPose;
+}
+
+void Shape::setFlags(uint8_t flags)
+{
+    if ((flags & eSIMULATION_SHAPE) != 0 && (flags & eTRIGGER_SHAPE) != 0)
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Shape::setFlags: a trigger shape cannot also be a simulation shape");
+        return;
+    }
+    m_Flags = flags;
+}
+
+void Shape::setFlag(ShapeFlag flag, bool value)
+{
+    setFlags(value ? static_cast<uint8_t>(m_Flags | flag) : static_cast<uint8_t>(m_Flags & ~flag));
+}
+
+void Shape::setMaterials(Material* const* materials, uint16_t count)
+{
+    if (materials == nullptr || count != 1 || materials[0] == nullptr)
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Shape::setMaterials: one material is needed");
+        return;
+    }
+    m_Material = materials[0];
+}
+
+void Shape::setContactOffset(float offset)
+{
+    if (!IsFinite(offset) || offset < 0.0f || offset < m_RestOffset)
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Shape::setContactOffset: must be finite and not below the rest offset");
+        return;
+    }
+    m_ContactOffset = offset;
+}
+
+void Shape::setRestOffset(float offset)
+{
+    if (!IsFinite(offset) || offset > m_ContactOffset)
+    {
+        KIT_REPORT(eINVALID_PARAMETER, "Shape::setRestOffset: must be finite and not above the contact offset");
+        return;
+    }
+    m_RestOffset = offset;
+}
+}

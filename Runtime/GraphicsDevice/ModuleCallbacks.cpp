@@ -1,0 +1,7 @@
+#include "Runtime/GraphicsDevice/ModuleCallbacks.h"
+
+ModuleCallbacks& GetModuleCallbacks()
+{
+    static ModuleCallbacks callbacks;
+    return callbacks;
+}

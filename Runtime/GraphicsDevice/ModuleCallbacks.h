@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/CallbackArray.h"
+
+// The engine modules' own start-up and shutdown: each module adds its create and destroy functions
+// here when it registers, and the engine runs the lists at its start-up (before the classes'
+// initialisation, which may use a module) and its clean-up (after the classes' clean-up).
+struct ModuleCallbacks
+{
+    // 0: engine start-up.
+    CallbackArray<> initialize;
+    // 1: registered by modules with nothing to do there; never raised in this build.
+    CallbackArray<> list1;
+    // 2: engine clean-up.
+    CallbackArray<> cleanup;
+    CallbackArray<> list3;
+};
+
+// The process-wide record, made on first use.
+ModuleCallbacks& GetModuleCallbacks();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Runtime/Physics/IRaycast.h"
+
+// The ray queries of the physics manager offered to the other engine modules.
+class KitRaycastService : public IRaycast
+{
+public:
+    bool Raycast(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction, RaycastHit& hit,
+                 float maxDistance) override;
+    void RaycastAll(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction,
+                    dynamic_array<RaycastHit>& hits, float maxDistance) override;
+    Kestrum::GameObject* GetHitGameObject(const RaycastHit& hit) const override;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Platform/PhysX/KitSimulationEvents.h"
+#include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/ObjectModel/GameManager.h"
+#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Physics/PhysicsQuery.h"
+
+class Rigidbody;
+struct RigidbodyInterpolationEntry;
+
+// The project's 3D physics settings and the per-step work of the 3D physics layer: it steps the
+// kit's main scene once per fixed step, writes simulated poses back into transforms (parents
+// first), interpolates bodies between steps and answers the ray queries. It is also the scene's
+// event callback.
+class PhysicsManager : public GlobalGameManager, public kit3d::SimulationEventCallback
+{
+public:
+    typedef GlobalGameManager Super;
+    static constexpr int32_t kClassID = 55;
+    static constexpr char kClassName[] = "PhysicsManager";
+    static constexpr int kDepthListCount = 64;
+    static constexpr int kLayerCount = 32;
+
+    PhysicsManager(MemoryLabel label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
+
+    void CleanupBeforeDelete() override;
+    void AwakeFromLoad(int32_t awakeMode) override;
+    void Reset() override;
+    int32_t GetDynamicClassID() const override { return kClassID; }
+    DECLARE_OBJECT_TRANSFER()
+
+    // The kit's event callback. Contact, trigger and joint-break reports are not delivered to
+    // scripts by this build; waking and sleeping need no work.
+    void onConstraintBreak(kit3d::ConstraintInfo*, uint32_t) override {}
+    void onWake(kit3d::Actor**, uint32_t) override {}
+    void onSleep(kit3d::Actor**, uint32_t) override {}
+    void onContact(const kit3d::ContactPairHeader&, const kit3d::ContactPair*, uint32_t) override {}
+    void onTrigger(kit3d::TriggerPair*, uint32_t) override {}
+
+    // The hooks' work.
+    void FixedUpdate();
+    void Update();
+    void ResetInterpolatedPoses();
+
+    // Off while the manager writes poses itself: colliders ignore those transform changes.
+    void SetTransformMessagesEnabled(bool enabled) { m_ColliderTransformMessages = enabled; }
+    bool AreColliderTransformMessagesEnabled() const { return m_ColliderTransformMessages; }
+    bool AreRigidbodyTransformMessagesEnabled() const { return m_RigidbodyTransformMessages; }
+    // Depths of 63 and more share the last list (and log that they do).
+    void SetRigidbodyDepth(int32_t depth, ListNode<Rigidbody>& node);
+    void AddInterpolationEntry(RigidbodyInterpolationEntry& entry);
+    void ApplyDefaultMaterial();
+
+    bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction interaction,
+                 float maxDistance);
+    const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction,
+                                                float maxDistance);
+
+    // Settings.
+    const Vector3f& GetGravity() const { return m_Gravity; }
+    float GetBounceThreshold() const { return m_BounceThreshold; }
+    float GetSleepThreshold() const { return m_SleepThreshold; }
+    float GetDefaultContactOffset() const { return m_DefaultContactOffset; }
+    // Without the kit nothing changes; a value of 0 or less is refused with an error.
+    void SetDefaultContactOffset(float offset);
+    int32_t GetSolverIterationCount() const { return m_SolverIterationCount; }
+    bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
+    void SetQueriesHitTriggers(bool value) { m_QueriesHitTriggers = value; }
+    bool GetEnableAdaptiveForce() const { return m_EnableAdaptiveForce; }
+    const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
+    // True when the layers do not collide. Only entry layer1 is read; an entry the settings do not
+    // store counts as colliding with every layer.
+    bool GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) const;
+    // True when the collider named by the first filter data ignores the one named by the second.
+    bool IsColliderPairIgnored(const kit3d::FilterData& first, const kit3d::FilterData& second) const;
+
+private:
+    void WriteBackPoses();
+    void InterpolatePoses();
+    template<class TransferFunction>
+    void TransferReadSettings(TransferFunction& transfer);
+
+    Vector3f m_Gravity;
+    PPtr<Object> m_DefaultMaterial;
+    float m_BounceThreshold;
+    float m_SleepThreshold;
+    float m_DefaultContactOffset;
+    int32_t m_SolverIterationCount;
+    bool m_QueriesHitTriggers;
+    bool m_EnableAdaptiveForce;
+    dynamic_array<uint32_t> m_LayerCollisionMatrix;
+
+    bool m_ColliderTransformMessages = true;
+    bool m_RigidbodyTransformMessages = true;
+    bool m_RigidbodyRegistered = false;
+    List<RigidbodyInterpolationEntry> m_InterpolatedBodies;
+    List<Rigidbody> m_DepthLists[kDepthListCount];
+    PhysicsQuery m_Query;
+};
+
+// The manager in its slot, or null.
+PhysicsManager* GetPhysicsManagerIfAny();

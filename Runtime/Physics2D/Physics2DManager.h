@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
+
+#include <cstdint>
+
+class Collider2D;
+class Rigidbody2D;
+
+// The 2D physics module: steps the one 2D world once per fixed step, writes the bodies' poses back
+// to their transforms, parents before children, and between fixed steps interpolates or
+// extrapolates the bodies that ask for it. Rigid bodies sit in one list per transform depth and,
+// when they interpolate, in the interpolation list; the links live in the bodies, so nothing here
+// allocates per body. Main thread only.
+class Physics2DManager : public IPhysics2D
+{
+public:
+    typedef List<Rigidbody2D> RigidbodyList;
+    // Depths of 63 and more share the last list.
+    static constexpr int kDepthListCount = 64;
+
+    Physics2DManager();
+    ~Physics2DManager() override;
+
+    // Hands interpolation over, steps the world, ends scheduled moves, writes the awake bodies'
+    // poses back (a non-finite pose is reset to the origin) and reports the contacts.
+    void FixedUpdate() override;
+    // Moves the interpolated and extrapolated bodies' transforms to the frame's time.
+    void Update() override;
+    // The same for a frame the given seconds after the last fixed step, with that step's length.
+    void InterpolateBodies(float elapsed, float timestep);
+
+    // Puts the body at the tail of the list of its transform's depth; returns the depth.
+    int32_t AddRigidbody(Rigidbody2D& body);
+    void RemoveRigidbody(Rigidbody2D& body);
+
+    // The contact listener's bookkeeping for colliders and bodies whose fixtures change or go.
+    void MarkColliderContacts(Collider2D& collider, Contact2DState state);
+    void RemoveColliderContacts(Collider2D& collider);
+    void RemoveRigidbodyContacts(Rigidbody2D& body);
+
+    // Switches "OnTransformChanged" for every collider class off or on; colliders and rigid bodies
+    // read the flag to tell the step's own transform writes from other changes.
+    void SetTransformMessagesEnabled(bool enabled);
+    bool AreTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
+
+    RigidbodyList& GetDepthList(int32_t depth);
+    RigidbodyList& GetInterpolationList() { return m_InterpolationList; }
+
+private:
+    void WriteBack(Rigidbody2D& body, bool rebuildInterpolationList);
+    static void Interpolate(Rigidbody2D& body, float elapsed, float ratio);
+
+    RigidbodyList m_DepthLists[kDepthListCount];
+    RigidbodyList m_InterpolationList;
+    // Collider2D and every concrete class derived from it.
+    dynamic_array<int32_t> m_ColliderClassIDs;
+    bool m_TransformMessagesEnabled;
+    bool m_InterpolationListDirty;
+};

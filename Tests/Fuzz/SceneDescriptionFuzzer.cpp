@@ -1,0 +1,65 @@
+// The data builder's scene descriptions from any bytes. A description is refused with a reason
+// or accepted within the builder's limits (a hierarchy no deeper than the JSON depth allows, layer
+// numbers the tag manager has), and the bundle information it carries is written as a file the
+// player reads back to the same keys and values.
+//
+// Input: the JSON text.
+
+#include "Classes/UI/BundleInfoFile.h"
+#include "Tests/Fuzz/FuzzTarget.h"
+#include "Tools/kestrum-datagen/BundleInfoWriter.h"
+#include "Tools/kestrum-datagen/SceneDescription.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using kestrum::fuzz::Bytes;
+using kestrum::fuzz::Require;
+
+namespace
+{
+// Each level of the hierarchy takes two levels of JSON (an object and its "children" array).
+constexpr int kMaxHierarchyDepth = 32;
+
+int HierarchyDepth(const std::vector<GameObjectDescription>& objects)
+{
+    int deepest = 0;
+    for (const GameObjectDescription& object : objects)
+        deepest = std::max(deepest, 1 + HierarchyDepth(object.children));
+    return deepest;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string json(reinterpret_cast<const char*>(data), size);
+    SceneDescription description;
+    std::string error;
+    if (!ParseSceneDescription(json, description, error))
+    {
+        Require(!error.empty());
+        return 0;
+    }
+    Require(HierarchyDepth(description.objects) <= kMaxHierarchyDepth);
+    for (const LayerDescription& layer : description.layers)
+        Require(layer.index >= 0 && layer.index <= 31);
+    BundleInfoDictionary read;
+    std::string readError;
+    Require(ParseBundleInfo(WriteBundleInfo(description.bundleInfo), read, readError));
+    Require(read == description.bundleInfo);
+    return 0;
+}
+
+void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
+{
+    std::ifstream sample(KESTRUM_SAMPLE_SCENE, std::ios::binary);
+    std::ostringstream text;
+    text << sample.rdbuf();
+    const std::string json = text.str();
+    seeds.Add("sample-scene", Bytes(json.begin(), json.end()));
+    const std::string small =
+        R"({"scenes": ["a"], "objects": [{"name": "x & <y>", "children": [{"name": "z"}]}],)"
+        R"( "bundleInfo": {"Key": "a \"quoted\" <text> & more", "Numbers": 42, "List": ["one", ""]}})";
+    seeds.Add("escapes", Bytes(small.begin(), small.end()));
+}

@@ -1,0 +1,210 @@
+#include "Platform/PhysX/KitRigidBodyExt.h"
+#include "Tests/Platform/PhysX/KitTestFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit3d::test
+{
+namespace
+{
+constexpr float kStep = 0.02f;
+
+// Counts the shader's calls and suppresses pairs whose word0 holds 1 on both sides.
+uint16_t CountingShader(uint32_t attributes0, FilterData data0, uint32_t attributes1, FilterData data1, uint16_t& flags,
+                        const void* block, uint32_t size);
+int s_ShaderCalls = 0;
+
+uint16_t CountingShader(uint32_t attributes0, FilterData data0, uint32_t attributes1, FilterData data1, uint16_t& flags,
+                        const void* block, uint32_t size)
+{
+    ++s_ShaderCalls;
+    if (data0.word0 == 1 && data1.word0 == 1)
+        return eSUPPRESS;
+    DefaultSimulationFilterShader(attributes0, data0, attributes1, data1, flags, block, size);
+    flags |= eNOTIFY_TOUCH_FOUND | eNOTIFY_TOUCH_LOST | eNOTIFY_CONTACT_POINTS;
+    return eFILTER_DEFAULT;
+}
+
+class RecordingEvents : public SimulationEventCallback
+{
+public:
+    void onConstraintBreak(ConstraintInfo*, uint32_t) override {}
+    void onWake(Actor**, uint32_t count) override { woken += static_cast<int>(count); }
+    void onSleep(Actor**, uint32_t count) override { slept += static_cast<int>(count); }
+    void onContact(const ContactPairHeader&, const ContactPair* pairs, uint32_t count) override
+    {
+        for (uint32_t index = 0; index < count; ++index)
+        {
+            if ((pairs[index].events & eNOTIFY_TOUCH_FOUND) != 0)
+            {
+                ++contactsFound;
+                contactPoints = pairs[index].contactCount;
+            }
+            if ((pairs[index].events & eNOTIFY_TOUCH_LOST) != 0)
+                ++contactsLost;
+        }
+    }
+    void onTrigger(TriggerPair* pairs, uint32_t count) override
+    {
+        for (uint32_t index = 0; index < count; ++index)
+            (pairs[index].status == eNOTIFY_TOUCH_FOUND ? triggersFound : triggersLost) += 1;
+    }
+    int woken = 0, slept = 0, contactsFound = 0, contactsLost = 0, triggersFound = 0, triggersLost = 0;
+    uint32_t contactPoints = 0;
+};
+}
+
+class KitSimulationTest : public KitTest
+{
+protected:
+    void Run(float seconds)
+    {
+        for (float time = 0.0f; time < seconds - 1e-4f; time += kStep)
+            Step();
+    }
+    void Step()
+    {
+        ASSERT_TRUE(m_Scene->simulate(kStep));
+        ASSERT_TRUE(m_Scene->fetchResults(true));
+    }
+    RigidStatic* Ground() { return AddStatic(BoxGeometry(Vec3(10, 0.5f, 10)), Transform(Vec3(0, -0.5f, 0))); }
+};
+
+TEST_F(KitSimulationTest, ABoxDroppedOntoAStaticBoxComesToRestOnItAndSleeps)
+{
+    Ground();
+    RigidDynamic* box = AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(0, 3, 0)));
+    Run(4.0f);
+    EXPECT_TRUE(box->isSleeping());
+    EXPECT_NEAR(box->getGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(box->getGlobalPose().p.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(box->getGlobalPose().q.w, 1.0f, 1e-3f);
+    EXPECT_EQ(box->getLinearVelocity(), Vec3(0, 0, 0));
+}
+
+TEST_F(KitSimulationTest, AStackOfThreeBoxesStandsForTenSeconds)
+{
+    Ground();
+    RigidDynamic* boxes[3];
+    for (int level = 0; level < 3; ++level)
+        boxes[level] = AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(0, 0.5f + float(level), 0)));
+    Run(10.0f);
+    for (int level = 0; level < 3; ++level)
+    {
+        SCOPED_TRACE(level);
+        const Vec3 p = boxes[level]->getGlobalPose().p;
+        EXPECT_NEAR(p.y, 0.5f + float(level), 0.03f);
+        EXPECT_NEAR(p.x, 0.0f, 0.01f);
+        EXPECT_NEAR(p.z, 0.0f, 0.01f);
+        EXPECT_TRUE(boxes[level]->isSleeping());
+    }
+}
+
+TEST_F(KitSimulationTest, ASphereWithRestitutionOneBouncesBackToItsHeightWithinTwoPercent)
+{
+    RigidStatic* ground = Ground();
+    Material* bouncy = m_Physics->createMaterial(0.0f, 0.0f, 1.0f);
+    Shape* groundShape = FirstShape(*ground);
+    groundShape->setMaterials(&bouncy, 1);
+    RigidDynamic* ball = AddDynamic(SphereGeometry(0.25f), Transform(Vec3(0, 2.25f, 0)));
+    FirstShape(*ball)->setMaterials(&bouncy, 1);
+    const float dropHeight = 2.0f;
+    bool bounced = false;
+    float apex = 0.0f;
+    for (int step = 0; step < 150; ++step)
+    {
+        Step();
+        const float height = ball->getGlobalPose().p.y - 0.25f;
+        if (!bounced && ball->getLinearVelocity().y > 0.0f)
+            bounced = true;
+        if (bounced)
+            apex = std::max(apex, height);
+        if (bounced && ball->getLinearVelocity().y < 0.0f)
+            break;
+    }
+    ASSERT_TRUE(bounced);
+    EXPECT_NEAR(apex, dropHeight, dropHeight * 0.02f);
+}
+
+TEST_F(KitSimulationTest, TheShaderDecidesEachNewPairOnceAndSuppressedPairsPassThrough)
+{
+    CreateScene(m_InlineDispatcher, &CountingShader);
+    RecordingEvents events;
+    m_Scene->setSimulationEventCallback(&events);
+    RigidStatic* ground = Ground();
+    RigidDynamic* ghost = AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(-3, 1, 0)));
+    RigidDynamic* solid = AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(3, 1, 0)));
+    FilterData marked;
+    marked.word0 = 1;
+    FirstShape(*ground)->setSimulationFilterData(marked);
+    FirstShape(*ghost)->setSimulationFilterData(marked);
+    Run(1.0f);
+    EXPECT_EQ(s_ShaderCalls, 2) << "one call per new pair, however many steps";
+    EXPECT_LT(ghost->getGlobalPose().p.y, -1.0f);
+    EXPECT_NEAR(solid->getGlobalPose().p.y, 0.5f, 0.02f);
+    EXPECT_EQ(events.contactsFound, 1);
+    EXPECT_EQ(events.contactPoints, 4u);
+    s_ShaderCalls = 0;
+}
+
+TEST_F(KitSimulationTest, ATriggerReportsTheBodyEnteringAndLeavingWithoutStoppingIt)
+{
+    RecordingEvents events;
+    m_Scene->setSimulationEventCallback(&events);
+    AddStatic(BoxGeometry(Vec3(2, 0.5f, 2)), Transform(Vec3(0, 2, 0)), eTRIGGER_SHAPE | eSCENE_QUERY_SHAPE);
+    RigidDynamic* ball = AddDynamic(SphereGeometry(0.25f), Transform(Vec3(0, 4, 0)));
+    Run(1.5f);
+    EXPECT_LT(ball->getGlobalPose().p.y, 0.0f);
+    EXPECT_EQ(events.triggersFound, 1);
+    EXPECT_EQ(events.triggersLost, 1);
+}
+
+TEST_F(KitSimulationTest, AKinematicBodyReachesItsTargetAndPushesDynamicBodiesAside)
+{
+    RigidDynamic* pusher = AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(-2, 0.5f, 0)));
+    pusher->setRigidBodyFlag(eKINEMATIC, true);
+    Ground();
+    RigidDynamic* box = AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(0, 0.5f, 0)));
+    Run(1.0f);
+    ASSERT_TRUE(box->isSleeping());
+    for (int step = 1; step <= 50; ++step)
+    {
+        pusher->setKinematicTarget(Transform(Vec3(-2.0f + 0.04f * float(step), 0.5f, 0)));
+        Step();
+        EXPECT_NEAR(pusher->getGlobalPose().p.x, -2.0f + 0.04f * float(step), 1e-5f);
+    }
+    EXPECT_GT(box->getGlobalPose().p.x, 0.9f) << "woken and pushed";
+}
+
+TEST_F(KitSimulationTest, AStepIsRefusedWhileOneRunsOrForATimeThatIsNotPositive)
+{
+    EXPECT_FALSE(m_Scene->simulate(0.0f));
+    EXPECT_FALSE(m_Scene->simulate(-1.0f));
+    EXPECT_FALSE(m_Scene->simulate(std::nanf("")));
+    EXPECT_EQ(m_Errors.count(eINVALID_PARAMETER), 3);
+    EXPECT_TRUE(m_Scene->fetchResults(false)) << "no step runs";
+}
+
+TEST_F(KitSimulationTest, MassPropertiesComeFromTheShapes)
+{
+    RigidDynamic* body = m_Physics->createRigidDynamic(Transform(Vec3(0, 0, 0)));
+    m_Actors.push_back(body);
+    Shape* offset = body->createShape(BoxGeometry(Vec3(1, 0.5f, 0.5f)), &m_Material, 1, eSIMULATION_SHAPE);
+    offset->setLocalPose(Transform(Vec3(2, 0, 0)));
+    ASSERT_TRUE(RigidBodyExt::setMassAndUpdateInertia(*body, 6.0f));
+    EXPECT_EQ(body->getMass(), 6.0f);
+    EXPECT_NEAR(body->getCMassLocalPose().p.x, 2.0f, 1e-5f);
+    // A 2 x 1 x 1 box of mass 6: (m/12)(b^2 + c^2) about each axis.
+    const Vec3 inertia = body->getMassSpaceInertiaTensor();
+    float moments[3] = {inertia.x, inertia.y, inertia.z};
+    std::sort(moments, moments + 3);
+    EXPECT_NEAR(moments[0], 1.0f, 1e-4f);
+    EXPECT_NEAR(moments[1], 2.5f, 1e-4f);
+    EXPECT_NEAR(moments[2], 2.5f, 1e-4f);
+    offset->setFlags(eTRIGGER_SHAPE);
+    ASSERT_TRUE(RigidBodyExt::setMassAndUpdateInertia(*body, 2.0f));
+    EXPECT_EQ(body->getCMassLocalPose().p, Vec3(0, 0, 0));
+    EXPECT_EQ(body->getMassSpaceInertiaTensor(), Vec3(1, 1, 1));
+}
+}

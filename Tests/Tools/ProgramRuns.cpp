@@ -1,0 +1,86 @@
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace kestrum::test
+{
+namespace
+{
+ProgramRun RunShell(const std::string& commandLine)
+{
+    ProgramRun run;
+    FILE* pipe = popen(commandLine.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, count);
+    const int status = pclose(pipe);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+}
+
+ProgramRun RunCommand(const std::string& commandLine)
+{
+    return RunShell(commandLine + " 2>&1");
+}
+
+ProgramRun RunCommandKeepingErrorsApart(const std::string& commandLine)
+{
+    TemporaryFolder folder;
+    const std::string errorsPath = folder.Path() + "/errors";
+    ProgramRun run = RunShell(commandLine + " 2>'" + errorsPath + "'");
+    run.errors = ReadWholeFile(errorsPath);
+    return run;
+}
+
+std::string DataFolderOf(const TemporaryFolder& folder)
+{
+    return folder.Path() + "/Data";
+}
+
+std::string BuildSampleData(const TemporaryFolder& folder)
+{
+    const std::string data = DataFolderOf(folder);
+    const ProgramRun run =
+        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLE_SCENE + "' '" + data + "'");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    return data;
+}
+
+ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments)
+{
+    return RunCommand(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + dataFolder + "' " + arguments);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void PatchByteAfter(const std::string& path, const std::string& pattern, size_t offset, char value)
+{
+    std::string bytes = ReadWholeFile(path);
+    const size_t at = bytes.find(pattern);
+    ASSERT_NE(at, std::string::npos) << path;
+    ASSERT_EQ(bytes.find(pattern, at + 1), std::string::npos) << path;
+    ASSERT_LT(at + offset, bytes.size());
+    bytes[at + offset] = value;
+    WriteWholeFile(path, bytes);
+}
+}

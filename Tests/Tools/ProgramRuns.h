@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <string>
+
+namespace kestrum::test
+{
+struct ProgramRun
+{
+    int exitStatus = -1;
+    // Standard output, with standard error joined to it unless it was kept apart.
+    std::string output;
+    // Standard error when kept apart.
+    std::string errors;
+};
+
+// Runs the command line through the shell, standard error joined to standard output.
+ProgramRun RunCommand(const std::string& commandLine);
+// The same, with standard error kept apart.
+ProgramRun RunCommandKeepingErrorsApart(const std::string& commandLine);
+
+// "<folder>/Data"
+std::string DataFolderOf(const TemporaryFolder& folder);
+// The sample data folder, laid out by the data builder.
+std::string BuildSampleData(const TemporaryFolder& folder);
+// The player on the data folder with further arguments.
+ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments);
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+// Changes the one byte that follows the only occurrence of the pattern at the offset; fails the
+// test when the pattern is not there exactly once.
+void PatchByteAfter(const std::string& path, const std::string& pattern, size_t offset, char value);
+}
