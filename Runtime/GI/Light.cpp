@@ -46,11 +46,7 @@ int32_t Light::GetDynamicClassID() const
 
 void Light::UnshareLightData()
 {
-    if (m_LightData->GetRefCount() == 1)
-        return;
-    SharedLightData* copy = KS_NEW_ALIGNED(SharedLightData, GetMemoryLabel(), 16)(*m_LightData);
-    m_LightData->Release(GetMemoryLabel());
-    m_LightData = copy;
+    MakeThreadSharedObjectUnique(m_LightData, GetMemoryLabel());
 }
 
 const ColorRGBAf& Light::GetColor() const

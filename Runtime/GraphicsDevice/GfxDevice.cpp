@@ -21,7 +21,8 @@
 
 namespace
 {
-std::atomic<uint32_t> s_TextureIDCounter{0};
+// Texture ids start above the ids the back ends keep for themselves: the first one handed out is 11.
+std::atomic<uint32_t> s_TextureIDCounter{10};
 std::atomic<uint32_t> s_ComputeBufferIDCounter{0};
 
 constexpr int kProjectionParamsVector = 38;
@@ -239,9 +240,14 @@ void GfxDevice::UpdateSkinPoseBuffer(GPUSkinPoseBuffer*, const Matrix4x4f*, int3
 
 void GfxDevice::SkinOnGPU(const GPUSkinningSource&, GfxBuffer*, GPUSkinPoseBuffer*, bool) {}
 
-TextureID GfxDevice::CreateTextureID()
+TextureID AllocateTextureID()
 {
     return TextureID{s_TextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1};
+}
+
+TextureID GfxDevice::CreateTextureID()
+{
+    return AllocateTextureID();
 }
 
 void GfxDevice::FreeTextureID(TextureID) {}

@@ -116,8 +116,12 @@ public:
     virtual bool IsScissorEnabled() const = 0;
     virtual RectInt GetScissorRect() const = 0;
     virtual void SetTextures(ShaderStage stage, int32_t count, const GfxTextureBinding* bindings) = 0;
-    // Applies the sampling settings of the texture's packed settings word.
-    virtual void SetTextureParams(TextureID texture, int32_t dimension, uint32_t settings) = 0;
+    // The sampling settings of a texture: filter (0 point, 1 bilinear, 2 trilinear), wrap (0 repeat,
+    // 1 clamp), anisotropic level, whether it has mip maps, the colour space of its data, the mip
+    // bias and the depth sampling mode (0 compare, 1 raw depth, 2 leave as is).
+    virtual void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                                  int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
+                                  int32_t shadowSamplingMode) = 0;
     virtual void ApplyShaderParameters(const ShaderPropertySheet& sheet) = 0;
     virtual void ApplyShaderParametersCopy(const ShaderPropertySheet& sheet);
     // The program of the type from its source text, for this device's renderer: null for types it
@@ -427,6 +431,10 @@ private:
     List<GfxBuffer> m_Buffers[2];
     DynamicBatchState* m_DynamicBatch = nullptr;
 };
+
+// The next process-wide texture id (any thread, with or without a device): what CreateTextureID
+// hands out.
+TextureID AllocateTextureID();
 
 // The process-wide device the engine renders through: set once at graphics start-up, null before.
 bool IsGfxDeviceCreated();

@@ -69,7 +69,7 @@ void NullGfxDevice::SetScissorRect(const RectInt& rect)
 
 void NullGfxDevice::SetTextures(ShaderStage, int32_t, const GfxTextureBinding*) {}
 
-void NullGfxDevice::SetTextureParams(TextureID, int32_t, uint32_t) {}
+void NullGfxDevice::SetTextureParams(TextureID, int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, int32_t) {}
 
 void NullGfxDevice::ApplyShaderParameters(const ShaderPropertySheet&) {}
 

@@ -45,7 +45,9 @@ public:
     bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     RectInt GetScissorRect() const override { return m_Scissor; }
     void SetTextures(ShaderStage stage, int32_t count, const GfxTextureBinding* bindings) override;
-    void SetTextureParams(TextureID texture, int32_t dimension, uint32_t settings) override;
+    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                          int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
+                          int32_t shadowSamplingMode) override;
     void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
     void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const ShaderPropertySheet& sheet) override;

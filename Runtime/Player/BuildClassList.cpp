@@ -42,6 +42,8 @@
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Scripting/CorvaneBehaviour.h"
 #include "Runtime/Scripting/CorvaneManager.h"
 #include "Runtime/Scripting/CorvaneScript.h"
@@ -102,6 +104,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<MeshRenderer>(),
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
+    Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<TextMesh>(),
     Built<TextRenderingPrivate::Font>(
         {&TextRenderingPrivate::InitializeDynamicFonts, nullptr, &TextRenderingPrivate::CleanupDynamicFonts}),
@@ -150,7 +153,6 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {20, "Camera", 8, false},
-    {27, "Texture", 130, true},
     {28, "Texture2D", 27, false},
     {48, "Shader", 49, false},
     {74, "AnimationClip", 207, false},

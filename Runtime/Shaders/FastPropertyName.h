@@ -46,6 +46,17 @@ void InitializeShaderPropertyNames();
 // CRC-32 of the name's bytes (as zlib computes it) masked with 0x0FFFFFFF: what animation curves
 // store instead of a property name.
 uint32_t PropertyNameHash(const char* name);
+// The names the texture and rendering code use for the hash and its reverse lookup: the identifier
+// of the registered name with the hash (-1 when none) is stored and returned.
+inline uint32_t GetPropertyNameHash(const char* name)
+{
+    return PropertyNameHash(name);
+}
+inline int32_t PropertyIDFromNameHash(FastPropertyName& identifier, uint32_t hash)
+{
+    identifier.index = FastPropertyName::FindIndexByHash(hash);
+    return identifier.index;
+}
 void CleanupShaderPropertyNames();
 // Whether names given to FastPropertyName::Init now get their index at once.
 bool AreShaderPropertyNamesRunning();

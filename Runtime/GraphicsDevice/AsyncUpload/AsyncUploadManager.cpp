@@ -44,6 +44,15 @@ AsyncUploadRecord* RecordOf(AtomicNode* node)
 {
     return static_cast<AsyncUploadRecord*>(node->GetData(0));
 }
+
+// The sampling settings the texture packed into the record; uploads leave the depth comparison
+// state alone.
+void ApplyRecordSettings(GfxDevice& device, TextureID texture, int32_t dimension, const AsyncUploadRecord& record)
+{
+    constexpr int32_t kLeaveShadowSampling = 2;
+    device.SetTextureParams(texture, dimension, record.GetFilterMode(), record.GetWrapMode(), record.GetAnisoLevel(),
+                            record.HasMipMaps(), record.GetColorSpace(), record.mipBias, kLeaveShadowSampling);
+}
 }
 
 AsyncUploadManager& GetAsyncUploadManager()
@@ -258,17 +267,17 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRecord& record)
     if (dimension == kDimensionCube)
     {
         device.UploadTextureCube(record.texture, upload);
-        device.SetTextureParams(record.texture, kDimensionCube, record.packed);
+        ApplyRecordSettings(device, record.texture, kDimensionCube, record);
         return true;
     }
     if (dimension != kDimension2D)
         return false;
     bool uploaded = device.UploadTexture2D(record.texture, upload);
-    device.SetTextureParams(record.texture, kDimension2D, record.packed);
+    ApplyRecordSettings(device, record.texture, kDimension2D, record);
     if (record.HasSecondTexture())
     {
         uploaded = device.UploadTexture2D(record.secondTexture, upload) && uploaded;
-        device.SetTextureParams(record.secondTexture, kDimension2D, record.packed);
+        ApplyRecordSettings(device, record.secondTexture, kDimension2D, record);
     }
     return uploaded;
 }

@@ -26,6 +26,7 @@ void AsyncUploadRecord::Clear()
     targetA = ConversionTarget();
     targetB = ConversionTarget();
     packed = 0;
+    mipBias = 0.0f;
     reserved = 0;
     data = nullptr;
     targetAData = nullptr;

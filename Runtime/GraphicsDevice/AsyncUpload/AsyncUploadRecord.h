@@ -25,14 +25,21 @@ struct AsyncUploadRecord : AtomicNode
     enum PackedBits : uint32_t
     {
         kMipCountMask = 0xFF,
+        kAnisoShift = 8,
+        kAnisoMask = 0x3F,
         kDimensionShift = 14,
         kDimensionMask = 0xF,
         kUsageModeShift = 18,
         kUsageModeMask = 0xF,
+        kFilterModeShift = 22,
+        kFilterModeMask = 0x7,
+        kWrapModeShift = 25,
+        kWrapModeMask = 0x3,
         kColorSpaceShift = 27,
         kColorSpaceMask = 0x3,
         kNeedsConversionBit = 1u << 29,
         kHasSecondTextureBit = 1u << 30,
+        kHasMipMapsBit = 1u << 31,
     };
 
     // The serialized file that holds the texture, and the resource path its streaming data names;
@@ -54,6 +61,7 @@ struct AsyncUploadRecord : AtomicNode
     ConversionTarget targetA;
     ConversionTarget targetB;
     uint32_t packed = 0;
+    float mipBias = 0.0f;
 
     // Set by the manager.
     uint64_t reserved = 0;
@@ -70,6 +78,10 @@ struct AsyncUploadRecord : AtomicNode
     int32_t GetColorSpace() const { return static_cast<int32_t>((packed >> kColorSpaceShift) & kColorSpaceMask); }
     bool NeedsConversion() const { return (packed & kNeedsConversionBit) != 0; }
     bool HasSecondTexture() const { return (packed & kHasSecondTextureBit) != 0; }
+    int32_t GetAnisoLevel() const { return static_cast<int32_t>((packed >> kAnisoShift) & kAnisoMask); }
+    int32_t GetFilterMode() const { return static_cast<int32_t>((packed >> kFilterModeShift) & kFilterModeMask); }
+    int32_t GetWrapMode() const { return static_cast<int32_t>((packed >> kWrapModeShift) & kWrapModeMask); }
+    bool HasMipMaps() const { return (packed & kHasMipMapsBit) != 0; }
 
     uint64_t GetReadSize() const { return imageSize * static_cast<uint64_t>(imageCount > 0 ? imageCount : 0); }
     // The ring bytes the record needs: the read bytes and, when converted, targets B and A, each

@@ -40,11 +40,19 @@ void RecordingGfxDevice::UploadTextureCube(TextureID texture, const GfxTextureUp
     RecordUpload(CallKind::kUploadTextureCube, texture, upload);
 }
 
-void RecordingGfxDevice::SetTextureParams(TextureID texture, int32_t dimension, uint32_t settings)
+void RecordingGfxDevice::SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                                          int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
+                                          int32_t shadowSamplingMode)
 {
     Call& call = Record(CallKind::kSetTextureParams, texture);
     call.dimension = dimension;
-    call.settings = settings;
+    call.filterMode = filterMode;
+    call.wrapMode = wrapMode;
+    call.anisoLevel = anisoLevel;
+    call.hasMipMap = hasMipMap;
+    call.colorSpace = colorSpace;
+    call.mipBias = mipBias;
+    call.shadowSamplingMode = shadowSamplingMode;
 }
 
 void RecordingGfxDevice::SetTextureName(TextureID texture, const char* name)

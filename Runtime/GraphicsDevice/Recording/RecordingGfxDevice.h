@@ -43,7 +43,13 @@ public:
         std::vector<uint8_t> data;
         // Texture parameters.
         int32_t dimension = 0;
-        uint32_t settings = 0;
+        int32_t filterMode = 0;
+        int32_t wrapMode = 0;
+        int32_t anisoLevel = 0;
+        bool hasMipMap = false;
+        int32_t colorSpace = 0;
+        float mipBias = 0.0f;
+        int32_t shadowSamplingMode = 0;
         std::string name;
         // Draws: the index buffer, streams, ranges, declaration and assignments, with copies of the
         // index buffer's and the first stream's bytes at the time of the draw; world matrices and
@@ -93,7 +99,9 @@ public:
 
     bool UploadTexture2D(TextureID texture, const GfxTextureUpload& upload) override;
     void UploadTextureCube(TextureID texture, const GfxTextureUpload& upload) override;
-    void SetTextureParams(TextureID texture, int32_t dimension, uint32_t settings) override;
+    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                          int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
+                          int32_t shadowSamplingMode) override;
     void SetTextureName(TextureID texture, const char* name) override;
     void SetWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transformType) override;
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,

@@ -93,11 +93,7 @@ SharedMeshData* Mesh::AcquireSharedMeshData()
 
 void Mesh::UnshareMeshData()
 {
-    if (m_SharedData->GetRefCount() == 1)
-        return;
-    SharedMeshData* copy = KS_NEW_ALIGNED(SharedMeshData, MemoryLabel::VertexData, 16)(*m_SharedData);
-    m_SharedData->Release(MemoryLabel::VertexData);
-    m_SharedData = copy;
+    MakeThreadSharedObjectUnique(m_SharedData, MemoryLabel::VertexData);
 }
 
 void Mesh::SetMeshCompression(uint8_t level)

@@ -54,7 +54,8 @@ protected:
     void TearDown() override { s_Requests.clear(); }
 
     // A two-dimensional texture of size bytes from "Data/level0.resS".
-    AsyncUploadHandle Queue(uint32_t texture, uint64_t size, const char* name = "", int32_t dimension = 2)
+    AsyncUploadHandle Queue(uint32_t texture, uint64_t size, const char* name = "", int32_t dimension = 2,
+                            uint32_t settingBits = 0, float mipBias = 0.0f)
     {
         AsyncUploadRecord* record = m_Manager.AcquireRecord();
         record->owningFilePath = "Data/level0";
@@ -65,7 +66,8 @@ protected:
         record->imageSize = size;
         record->width = 4;
         record->height = 4;
-        record->packed = 1u | (static_cast<uint32_t>(dimension) << AsyncUploadRecord::kDimensionShift);
+        record->packed = 1u | (static_cast<uint32_t>(dimension) << AsyncUploadRecord::kDimensionShift) | settingBits;
+        record->mipBias = mipBias;
         return m_Manager.QueueRecord(record);
     }
 
@@ -122,6 +124,27 @@ TEST_F(AsyncUploadManagerTest, ARecordIsReadUploadedAndTheRingFreedWhenIdle)
     EXPECT_EQ(m_Manager.GetRingCapacity(), 0u);
     EXPECT_EQ(m_Manager.GetIssued(), 0u);
     EXPECT_EQ(m_Manager.GetLargestSize(), kMegabyte);
+}
+
+TEST_F(AsyncUploadManagerTest, TheSamplingSettingsOfTheRecordReachTheDevice)
+{
+    // Aniso 5, trilinear, clamp, colour space 1, more than one mip level.
+    const uint32_t settings = (5u << AsyncUploadRecord::kAnisoShift) | (2u << AsyncUploadRecord::kFilterModeShift) |
+                              (1u << AsyncUploadRecord::kWrapModeShift) | (1u << AsyncUploadRecord::kColorSpaceShift) |
+                              AsyncUploadRecord::kHasMipMapsBit;
+    Queue(9, 16, "", 2, settings, -0.5f);
+    m_Manager.Step(m_Device, kAll, 1);
+    Complete(0, 1);
+    m_Manager.Step(m_Device, kAll, 1);
+    ASSERT_EQ(m_Device.CountCalls(CallKind::kSetTextureParams), 1u);
+    const RecordingGfxDevice::Call& call = m_Device.GetCalls()[1];
+    EXPECT_EQ(call.anisoLevel, 5);
+    EXPECT_EQ(call.filterMode, 2);
+    EXPECT_EQ(call.wrapMode, 1);
+    EXPECT_EQ(call.colorSpace, 1);
+    EXPECT_TRUE(call.hasMipMap);
+    EXPECT_EQ(call.mipBias, -0.5f);
+    EXPECT_EQ(call.shadowSamplingMode, 2);
 }
 
 TEST_F(AsyncUploadManagerTest, DimensionsChooseTheUploadAndUnknownOnesFail)
