@@ -30,6 +30,7 @@ void WebTransportRunConnection(KestrumWWWConnectionDelegate* delegate, std::shar
 
 void WebTransportCreateQueues()
 {
+    InitializeURLLibraryOnce();
     static std::once_flag once;
     std::call_once(once, [] {
         const int processors = GetProcessorCount();

@@ -18,12 +18,6 @@ constexpr int kMaxCredentialAttempts = 4;
 std::mutex s_TimeoutLock;
 WebTransportTimeouts s_Timeouts;
 
-void InitializeURLLibraryOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct HeaderListDeleter
 {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -92,6 +86,12 @@ long AuthenticationSchemeOf(const std::string& method)
         return CURLAUTH_DIGEST;
     return CURLAUTH_ANY;
 }
+}
+
+void InitializeURLLibraryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 WebTransportTimeouts GetWebTransportTimeouts()
@@ -280,7 +280,6 @@ void WebURLConnection::Start()
 {
     if (IsCancelled())
         return;
-    InitializeURLLibraryOnce();
     const WebAuthenticationChallenge* credential = nullptr;
     WebAuthenticationChallenge answered;
     for (int attempt = 0; attempt <= kMaxCredentialAttempts; ++attempt)

@@ -15,6 +15,11 @@ struct WebTransportTimeouts
     int32_t connectSeconds = 60;
     int32_t lowSpeedSeconds = 60;
 };
+// Sets the URL library (and the TLS library under it) up, once per process. Called on the thread
+// that creates the transfer queues, before any queue thread runs a transfer: a first set-up on a
+// queue thread could meet the TLS library's clean-up at process exit.
+void InitializeURLLibraryOnce();
+
 WebTransportTimeouts GetWebTransportTimeouts();
 // Applies to transfers started afterwards (tests use short ones).
 void SetWebTransportTimeouts(const WebTransportTimeouts& timeouts);
