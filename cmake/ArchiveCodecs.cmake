@@ -14,5 +14,3 @@ add_library(kestrum_lzma_encoder STATIC ${KESTRUM_LZMA_SDK_DIR}/LzmaEnc.c ${KEST
 target_compile_definitions(kestrum_lzma_encoder PUBLIC _7ZIP_ST)
 target_compile_options(kestrum_lzma_encoder PRIVATE -Wno-unused-but-set-variable -Wno-misleading-indentation
                                                    -Wno-self-assign)
-# The SDK's files are written to be compiled one by one.
-set_target_properties(kestrum_lzma_decoder kestrum_lzma_encoder PROPERTIES UNITY_BUILD OFF)

@@ -11,7 +11,6 @@ function(kestrum_layer target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${target} STATIC ${sources})
-    kestrum_unity_by_folder(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     # Layers are linked whole everywhere (see kestrum_link_all); one target cannot be linked both ways.
     foreach(dependency IN LISTS ARG_DEPENDS)
@@ -24,25 +23,6 @@ function(kestrum_layer target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
-endfunction()
-
-# kestrum_unity_by_folder(<target>)
-# Makes one unity batch of the target's sources in each folder. A source shares its batch only
-# with the files beside it, so adding a file never moves others into another batch, and a clash of
-# file-local names shows where it is made. A file that must compile alone is marked
-# SKIP_UNITY_BUILD_INCLUSION where its target is made, with the reason.
-function(kestrum_unity_by_folder target)
-  if(NOT KESTRUM_UNITY_BUILD)
-    return()
-  endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  get_target_property(sources ${target} SOURCES)
-  foreach(source IN LISTS sources)
-    get_filename_component(folder ${source} DIRECTORY)
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
-    string(MAKE_C_IDENTIFIER "${folder}" group)
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
-  endforeach()
 endfunction()
 
 # Everything a program or a test needs: every layer, linked whole so that global operator

@@ -109,7 +109,7 @@ enum OutputType : int
 enum SpeakerMode : int
 {
     kSpeakerModeRaw = 0,
-    kSpeakerModeMono = 1,
+    kSpeakerModeOneChannel = 1,
     kSpeakerModeStereo = 2,
     kSpeakerModeQuad = 3,
     kSpeakerModeSurround = 4,

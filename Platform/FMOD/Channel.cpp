@@ -218,7 +218,7 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
         float* target = out + size_t(first + produced) * outChannels;
         for (int c = 0; c < outChannels; ++c)
         {
-            // Mono reaches every speaker; otherwise speaker c plays source channel c.
+            // A single channel reaches every speaker; otherwise speaker c plays source channel c.
             const int from = channels == 1 ? 0 : c;
             if (from >= channels)
                 continue;

@@ -116,7 +116,7 @@ int SpeakerModeChannels(int speakerMode)
 {
     switch (speakerMode)
     {
-    case kSpeakerModeMono: return 1;
+    case kSpeakerModeOneChannel: return 1;
     case kSpeakerModeStereo:
     case kSpeakerModeMatrixSurround: return 2;
     case kSpeakerModeQuad: return 4;

@@ -18,7 +18,9 @@ constexpr FT_Fixed kFixedOne = 0x10000;
 constexpr FT_Fixed kSyntheticBoldScale = kFixedOne + kFixedOne / 4;
 constexpr FT_Fixed kSyntheticItalicShear = kFixedOne / 4;
 constexpr FT_UInt kResolution = 72;
-constexpr int32_t kRenderingModeMonochrome = 2;
+constexpr int32_t kRenderingModeOneBit = 2;
+// FreeType's one-bit render mode (value 2 of FT_Render_Mode): two levels, hinted for them.
+constexpr FT_Render_Mode kOneBitRenderMode = static_cast<FT_Render_Mode>(2);
 
 FT_Int32 LoadFlagsForMode(int32_t mode)
 {
@@ -27,7 +29,7 @@ FT_Int32 LoadFlagsForMode(int32_t mode)
     case 0:
     case 3: return FT_LOAD_NO_HINTING;
     case 1: return FT_LOAD_DEFAULT;
-    case kRenderingModeMonochrome: return FT_LOAD_TARGET_MONO;
+    case kRenderingModeOneBit: return FT_LOAD_TARGET_(kOneBitRenderMode);
     default: ErrorString("Unknown font rendering mode."); return FT_LOAD_NO_HINTING;
     }
 }
@@ -102,7 +104,7 @@ bool RasterizeGlyph(Font& font, uint32_t character, int32_t size, int32_t style,
     if (slot->format != FT_GLYPH_FORMAT_BITMAP)
     {
         const FT_Render_Mode mode =
-            font.m_FontRenderingMode == kRenderingModeMonochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+            font.m_FontRenderingMode == kRenderingModeOneBit ? kOneBitRenderMode : FT_RENDER_MODE_NORMAL;
         if (FT_Render_Glyph(slot, mode) != 0)
             return false;
     }

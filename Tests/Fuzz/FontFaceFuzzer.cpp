@@ -53,7 +53,7 @@ void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
         Bytes file;
     } cases[] = {
         // One whole font: every mutation of it costs a full parse, so the others are small.
-        {"mono-bold-italic-g", 2, 3, 'g', whole},
+        {"one-bit-bold-italic-g", 2, 3, 'g', whole},
         {"truncated", 3, 1, 'W', Bytes(whole.begin(), whole.begin() + 4096)},
         {"collection-header", 0, 0, 'A', Bytes{'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 20, 0, 0, 0, 20}},
     };

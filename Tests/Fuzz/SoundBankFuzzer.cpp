@@ -81,7 +81,7 @@ void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
                                  {BankPayload::kPcmFloat, 2, 22050, 200, floatBytes},
                              }));
     seeds.Add("one-entry", WriteSoundBank({{BankPayload::kPcm16, 2, 8000, 10, Pcm16Tone(20)}}));
-    // A minimal WAV file: RIFF header, format chunk (mono, 8000 Hz, 16-bit) and 20 frames.
+    // A minimal WAV file: RIFF header, format chunk (one channel, 8000 Hz, 16-bit) and 20 frames.
     Bytes wav = {'R', 'I', 'F', 'F', 76, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
                  ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x40, 0x1f, 0,   0,   0x80, 0x3e,
                  0,   0,   2,   0,   16, 0, 'd', 'a', 't', 'a',  40,   0,   0,   0};

@@ -69,7 +69,7 @@ TEST_F(AudioKitSystemTests, SpeakerModesBeyondTheDeviceAreRefused)
         akit::Result result;
     };
     const Case cases[] = {
-        {akit::kSpeakerModeMono, akit::kOk},
+        {akit::kSpeakerModeOneChannel, akit::kOk},
         {akit::kSpeakerModeStereo, akit::kOk},
         {akit::kSpeakerMode5Point1, akit::kErrInvalidParam},
         {akit::kSpeakerMode7Point1, akit::kErrInvalidParam},

@@ -56,7 +56,7 @@ TEST_F(GlyphRasterizerTest, LoadingNamesTheFontAndTakesAscentAndLineSpacingFromI
     EXPECT_NEAR(font->m_LineSpacing, 2384.0f * 32 / 2048, 0.01f);
 }
 
-TEST_F(GlyphRasterizerTest, EveryRenderingModeGivesCoverageAndTheMonochromeModeOnlyTwoLevels)
+TEST_F(GlyphRasterizerTest, EveryRenderingModeGivesCoverageAndTheOneBitModeOnlyTwoLevels)
 {
     for (int32_t mode = 0; mode <= 3; ++mode)
     {
