@@ -69,12 +69,9 @@ TEST_F(AudioKitSystemTests, SpeakerModesBeyondTheDeviceAreRefused)
         akit::Result result;
     };
     const Case cases[] = {
-        {akit::kSpeakerModeOneChannel, akit::kOk},
-        {akit::kSpeakerModeStereo, akit::kOk},
-        {akit::kSpeakerMode5Point1, akit::kErrInvalidParam},
-        {akit::kSpeakerMode7Point1, akit::kErrInvalidParam},
-        {akit::kSpeakerModeMatrixSurround, akit::kOk},
-        {9, akit::kErrInvalidParam},
+        {akit::kSpeakerModeOneChannel, akit::kOk},           {akit::kSpeakerModeStereo, akit::kOk},
+        {akit::kSpeakerMode5Point1, akit::kErrInvalidParam}, {akit::kSpeakerMode7Point1, akit::kErrInvalidParam},
+        {akit::kSpeakerModeMatrixSurround, akit::kOk},       {9, akit::kErrInvalidParam},
     };
     for (const Case& c : cases)
     {
