@@ -1,7 +1,7 @@
 #include "Benchmarks/BenchmarkObjectModel.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildClassList.h"
 
 void StartBenchmarkObjectModel()

@@ -7,9 +7,9 @@
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Benchmarks/SystemAllocator.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/EditorExtension.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/EditorExtension.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 
 #include <benchmark/benchmark.h>
 

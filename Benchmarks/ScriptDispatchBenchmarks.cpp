@@ -5,9 +5,9 @@
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Platform/Corvane/DeclarationKit.h"
-#include "Runtime/Scripting/MessageMethodCache.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/Behaviours/MessageMethodCache.h"
+#include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -8,8 +8,8 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/GCHeap.h"
 #include "Platform/Corvane/Handle.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 #include "Classes/PlatformEventFlags.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/ObjectModel/FindGameObjects.h"
-#include "Runtime/ObjectModel/MessageHandler.h"
-#include "Runtime/ObjectModel/MessageIdentifiers.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 
 #include <atomic>
 #include <exception>

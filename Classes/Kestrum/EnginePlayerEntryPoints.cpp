@@ -24,7 +24,7 @@
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManager.h"
-#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/TextRendering/InstalledFontServices.h"
 
 namespace

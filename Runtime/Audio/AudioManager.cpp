@@ -5,10 +5,10 @@
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingMethodLookup.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 #include <algorithm>
 #include <cmath>

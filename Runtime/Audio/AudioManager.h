@@ -2,8 +2,8 @@
 
 #include "Runtime/Audio/AudioEffectSharedState.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 
 #include <string>
 

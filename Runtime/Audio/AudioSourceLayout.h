@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
-#include "Runtime/ObjectModel/CommonStringTable.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/Serialization/TransferOptions.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/ObjectModel/Strings/CommonStringTable.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Hashing/Hash128.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 Light::Light(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),

@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/ObjectModel/Behaviour.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 
 #include <cstdint>
 

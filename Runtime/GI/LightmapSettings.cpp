@@ -1,8 +1,8 @@
 #include "Runtime/GI/LightmapSettings.h"
 
-#include "Runtime/Serialization/Hash128SerializeTraits.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/Hash128SerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 LightmapSettings::LightmapSettings(MemoryLabel label, ObjectCreationMode mode)
     : LevelGameManager(label, mode),

@@ -3,9 +3,9 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/GI/EnlightenSceneMapping.h"
 #include "Runtime/GI/GISettings.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 
 // One baked lightmap: the colour lightmap and its directional or indirect companion.
 struct LightmapData

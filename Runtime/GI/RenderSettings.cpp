@@ -5,10 +5,10 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 
-#include "Runtime/Serialization/BuiltinResourceManager.h"
-#include "Runtime/Serialization/SphericalHarmonicsSerializeTraits.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/Serialization/Transfer/SphericalHarmonicsSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 
 // A scene's fog, ambient lighting, skybox, halo and flare strengths, default spot cookie, default
 // reflection and sun (per-scene manager slot 24). Every scene file stores one; the scene manager

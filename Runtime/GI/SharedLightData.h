@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/Serialization/BitField.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Serialization/Transfer/BitField.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Runtime/Physics/CenteredCollider.h"
 
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 
 void CenteredCollider::CalculateWorldFrame(const Transform& transform, Vector3f& position, Quaternionf& rotation) const
 {

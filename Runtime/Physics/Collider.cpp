@@ -7,16 +7,16 @@
 #include "Platform/PhysX/KitShape.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Rotations.h"
-#include "Runtime/ObjectModel/FindGameObjects.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/MessageHandler.h"
-#include "Runtime/ObjectModel/MessageIdentifiers.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Quaternion.h"
-#include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
 
 class Rigidbody;
 class Transform;

@@ -4,14 +4,14 @@
 #include "Platform/PhysX/KitPhysics.h"
 #include "Platform/PhysX/KitScene.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <algorithm>
 

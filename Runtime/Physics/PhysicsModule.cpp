@@ -6,14 +6,14 @@
 #include "Platform/PhysX/KitScene.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Physics/ColliderPairFilter.h"
 #include "Runtime/Physics/KitRaycastService.h"
 #include "Runtime/Physics/PhysicsKitGlue.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/VehicleBookkeeping.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
-#include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
 
 namespace
 {

@@ -7,16 +7,16 @@
 #include "Platform/PhysX/KitShape.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/MessageHandler.h"
-#include "Runtime/ObjectModel/MessageIdentifiers.h"
-#include "Runtime/ObjectModel/TimeManager.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/KitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 #include <algorithm>
 #include <cmath>

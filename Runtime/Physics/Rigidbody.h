@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
-#include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
 
 class Rigidbody;
 class Transform;

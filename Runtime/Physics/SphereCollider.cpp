@@ -2,11 +2,11 @@
 
 #include "Platform/PhysX/KitGeometry.h"
 #include "Platform/PhysX/KitShape.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/RendererBounds.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <algorithm>
 #include <cmath>

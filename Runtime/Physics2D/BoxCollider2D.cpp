@@ -1,14 +1,14 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics2D/Box2DTunables.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/PolygonValidation2D.h"
 #include "Runtime/Rendering/RendererBounds.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>

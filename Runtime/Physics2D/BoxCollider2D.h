@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/Vector2.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Physics2D/Collider2D.h"
 
 // A box in the game object's local space, centred at the offset: one polygon fixture. Serialized

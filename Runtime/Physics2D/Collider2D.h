@@ -4,9 +4,9 @@
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
-#include "Runtime/ObjectModel/Behaviour.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 
 #include <cstdint>

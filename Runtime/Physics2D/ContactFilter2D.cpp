@@ -1,6 +1,6 @@
 #include "Runtime/Physics2D/ContactFilter2D.h"
 
-#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 

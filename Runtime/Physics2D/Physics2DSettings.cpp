@@ -2,12 +2,12 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Physics2D/Box2DTunables.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>

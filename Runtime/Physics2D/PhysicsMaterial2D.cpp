@@ -1,6 +1,6 @@
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 PhysicsMaterial2D::PhysicsMaterial2D(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/ObjectModel/NamedObject.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 
 // The surface of 2D colliders: the friction and bounciness their fixtures are built with.
 // Serialized: the name, then "friction" and "bounciness" ("float" each).

@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Math/Quaternion.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
-#include "Runtime/ObjectModel/Component.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 
 #include <cstddef>
 #include <cstdint>

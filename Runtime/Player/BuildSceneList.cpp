@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/ObjectModel/SceneManagerServices.h"
+#include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Runtime/Player/BuildSettings.h"
 
 #include <cstring>

@@ -4,9 +4,9 @@
 #include "Runtime/CoreServices/Utilities/NumberConversion.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/Serialization/Hash128SerializeTraits.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Serialization/Transfer/Hash128SerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 #include <algorithm>
 #include <string>

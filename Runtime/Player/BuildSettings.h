@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Hashing/Hash128.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 
 #include <utility>
 #include <vector>

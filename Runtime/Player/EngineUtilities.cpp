@@ -1,7 +1,7 @@
 #include "Runtime/Player/EngineUtilities.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 #include <iterator>

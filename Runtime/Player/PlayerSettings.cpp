@@ -4,10 +4,10 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/IMGUI/CursorState.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/Serialization/FieldRenameRegistry.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
 
 #include <algorithm>
 

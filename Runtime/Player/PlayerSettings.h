@@ -3,9 +3,9 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 
 #include <vector>

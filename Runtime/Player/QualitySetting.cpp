@@ -1,10 +1,10 @@
 #include "Runtime/Player/QualitySetting.h"
 
-#include "Runtime/Serialization/StreamedReader.h"
-#include "Runtime/Serialization/StreamedWriter.h"
-#include "Runtime/Serialization/TypeTreeBuilder.h"
-#include "Runtime/Serialization/TypeTreeConvertingReader.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
+#include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
 #include "Runtime/Rendering/Textures/Texture.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 #include <algorithm>
 

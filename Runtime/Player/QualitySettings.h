@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Player/QualitySetting.h"
 
 #include <vector>

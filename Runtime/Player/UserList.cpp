@@ -1,8 +1,8 @@
 #include "Runtime/Player/UserList.h"
 
 #include "Runtime/CoreServices/Logging/Assert.h"
-#include "Runtime/ObjectModel/MessageHandler.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 
 #include <algorithm>
 

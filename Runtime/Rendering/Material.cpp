@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Material.h"
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace
 {

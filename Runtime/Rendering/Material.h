@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/ObjectModel/NamedObject.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 
 // The shader asset; only referenced here.
 class Shader;

@@ -1,6 +1,6 @@
 #include "Runtime/Rendering/MeshFilter.h"
 
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 MeshFilter::MeshFilter(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 

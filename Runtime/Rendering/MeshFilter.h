@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/ObjectModel/Component.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 
 // Names the mesh its game object's renderer draws. Serialized: the component part, then "m_Mesh".

@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/Renderer.h"
 
 #include "Runtime/CoreServices/Logging/Assert.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode), m_Materials(label) {}
 

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
-#include "Runtime/ObjectModel/NamedObject.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
 
 // A rectangle of a texture drawn as a sprite: its size in pixels, how many pixels make one unit and
 // its pivot as a fraction of the rectangle. The texture and the outline come with the sprite

@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 
-#include "Runtime/ObjectModel/RectTransform.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Runtime/Scripting/KestrumConnectSettings.h"
 
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 void KestrumConnectSettings::KestrumAnalyticsSettings::ResetFlags()
 {

@@ -1,10 +1,10 @@
 #include "Runtime/TextRendering/CharacterInfo.h"
 
-#include "Runtime/Serialization/MathSerializeTraits.h"
-#include "Runtime/Serialization/StreamedReader.h"
-#include "Runtime/Serialization/StreamedWriter.h"
-#include "Runtime/Serialization/TypeTreeBuilder.h"
-#include "Runtime/Serialization/TypeTreeConvertingReader.h"
+#include "Runtime/Serialization/Transfer/MathSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
+#include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 
 // A glyph travels inside the fonts that embed it: instantiated once for every transfer kind they use.
 template<class TransferFunction>

@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/ObjectModel/TimeManager.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/FontFaceTable.h"
 #include "Runtime/TextRendering/FontTextureAccess.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/ObjectModel/NamedObject.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/TextRendering/FontGlyphLookup.h"
 #include "Runtime/TextRendering/FontLayout.h"
 #include "Runtime/TextRendering/GlyphPacker.h"

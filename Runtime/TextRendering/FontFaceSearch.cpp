@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaceSearchState.h"

@@ -3,10 +3,10 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/CommonStringTable.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/Serialization/TransferOptions.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/ObjectModel/Strings/CommonStringTable.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/TextRendering/CharacterInfo.h"
 
 #include <cstdint>

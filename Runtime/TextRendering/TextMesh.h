@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
 
 // Builds a text's mesh for the MeshRenderer of its game object (which it requires). The text
 // generation itself comes with the text mesh's own settings; until then it holds none.

@@ -4,7 +4,7 @@
 #include "Classes/Kestrum/ShellState.h"
 #include "Classes/TouchInput.h"
 #include "Platform/Shell/GameControllerFramework.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/ScreenManager.h"

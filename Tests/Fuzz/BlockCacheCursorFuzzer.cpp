@@ -6,10 +6,10 @@
 // Input: source kind, block size, data length, range start and size, alignment origin, then
 // operations of one opcode byte and a 16-bit operand each (a second one for positioned reads).
 
-#include "Runtime/Serialization/BlockCacheReader.h"
-#include "Runtime/Serialization/FileCacherRead.h"
-#include "Runtime/Serialization/MemoryCacheReader.h"
-#include "Runtime/Serialization/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Caches/BlockCacheReader.h"
+#include "Runtime/Serialization/Caches/FileCacherRead.h"
+#include "Runtime/Serialization/Caches/MemoryCacheReader.h"
+#include "Runtime/Serialization/Caches/MemoryCacherReadBlocks.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 

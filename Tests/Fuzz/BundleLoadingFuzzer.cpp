@@ -9,7 +9,7 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleFileSystem.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 

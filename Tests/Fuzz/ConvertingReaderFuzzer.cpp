@@ -7,10 +7,10 @@
 // classes), an options byte (bit 0: the data is in the other byte order), node and string-buffer
 // sizes (16 bits each), the nodes as stored (24 bytes each), the strings, then the object's data.
 
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/MemoryCacheReader.h"
-#include "Runtime/Serialization/TypeTreeConvertingReader.h"
-#include "Runtime/Serialization/TypeTreeQueries.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Serialization/Caches/MemoryCacheReader.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeQueries.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 #include "Tests/Fuzz/FuzzFieldKinds.h"
 #include "Tests/Fuzz/FuzzTarget.h"

@@ -1,8 +1,8 @@
 // Opening an outline font carried by a dynamic font and rasterising one glyph from it. Input: the
 // rendering mode, the style bits, the pixel size and the character, then the font file's bytes.
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tests/Fuzz/FuzzTarget.h"

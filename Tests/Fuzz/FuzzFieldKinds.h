@@ -6,9 +6,9 @@
 // containers yet; this one holds them all.
 
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/Serialization/SerializeTraits.h"
-#include "Runtime/Serialization/TransferBase.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Serialization/Transfer/SerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferBase.h"
 
 #include <map>
 #include <vector>

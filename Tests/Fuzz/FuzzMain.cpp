@@ -3,7 +3,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/FileSystems/FileSystem.h"
-#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/Caches/AsyncReadManager.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

@@ -7,11 +7,11 @@
 // classes), an options byte (bit 0: byte-swapping reader, bit 1: a list of blocks of the size in
 // bits 2-7 times 8, plus 1), then the data.
 
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/CopySerialized.h"
-#include "Runtime/Serialization/MemoryCacheReader.h"
-#include "Runtime/Serialization/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialization/StreamedReader.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Serialization/Caches/MemoryCacheReader.h"
+#include "Runtime/Serialization/Caches/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Lifetime/CopySerialized.h"
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 #include "Tests/Fuzz/FuzzFieldKinds.h"
 #include "Tests/Fuzz/FuzzTarget.h"

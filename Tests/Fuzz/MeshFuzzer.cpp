@@ -8,8 +8,8 @@
 
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Serialization/CopySerialized.h"
-#include "Runtime/Serialization/SerializedFile.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
+#include "Runtime/Serialization/Lifetime/CopySerialized.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/MeshFixtures.h"

@@ -4,13 +4,13 @@
 // same bytes are also opened as a file embedded in a larger one at an offset that is not a
 // multiple of 4, as inside an archive: both must give the same objects.
 
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/CopySerialized.h"
-#include "Runtime/Serialization/FileCacherRead.h"
-#include "Runtime/Serialization/SerializedFile.h"
-#include "Runtime/Serialization/StreamedReader.h"
-#include "Runtime/Serialization/TextAsset.h"
-#include "Runtime/Serialization/TypeTreeConvertingReader.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Serialization/Caches/FileCacherRead.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
+#include "Runtime/Serialization/Lifetime/CopySerialized.h"
+#include "Runtime/Serialization/Resources/TextAsset.h"
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 #include "Tests/Fuzz/FuzzEngine.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/SerializedFileWriter.h"

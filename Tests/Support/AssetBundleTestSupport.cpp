@@ -8,7 +8,7 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/FileSystems/AssetBundles/Cache.h"
 #include "Runtime/FileSystems/Compression/CompressionKind.h"
-#include "Runtime/Serialization/PreloadManager.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 
 #include <gtest/gtest.h>

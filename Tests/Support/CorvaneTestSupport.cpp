@@ -1,7 +1,7 @@
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include "Platform/Corvane/Diagnostics.h"
-#include "Runtime/Scripting/CorvaneScriptingRuntime.h"
+#include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "Tests/Support/FakePersistentManager.h"
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/PostLoadAwakeQueue.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/ObjectModel/IPersistentManager.h"
+#include "Runtime/ObjectModel/Objects/IPersistentManager.h"
 
 #include <cstdint>
 #include <functional>

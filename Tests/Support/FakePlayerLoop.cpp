@@ -1,9 +1,9 @@
 #include "Tests/Support/FakePlayerLoop.h"
 
-#include "Runtime/ObjectModel/BehaviourManager.h"
-#include "Runtime/ObjectModel/DelayedCallManager.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/ObjectModel/Managers/BehaviourManager.h"
+#include "Runtime/ObjectModel/Managers/DelayedCallManager.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Tests/Support/ManagerTestSupport.h"
 
 namespace kestrum::test

@@ -1,6 +1,6 @@
 #include "Tests/Support/FakeScriptComponentServices.h"
 
-#include "Runtime/ObjectModel/Component.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
 
 namespace kestrum::test
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/ObjectModel/ScriptComponentServices.h"
+#include "Runtime/ObjectModel/GameObjects/ScriptComponentServices.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,9 @@
 #include "Tests/Support/FontTestSupport.h"
 
 #include "Classes/Kestrum/HostFontServices.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/TextAsset.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Serialization/Resources/TextAsset.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/InstalledFontServices.h"

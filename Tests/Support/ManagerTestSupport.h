@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 namespace kestrum::test

@@ -4,7 +4,7 @@
 
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Serialization/TypeTrees/TypeTree.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <cstdint>

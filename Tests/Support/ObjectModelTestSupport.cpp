@@ -1,7 +1,7 @@
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildClassList.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 

@@ -1,11 +1,11 @@
 #include "Tests/Support/PersistentManagerTestSupport.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/AsyncReadManager.h"
-#include "Runtime/Serialization/PathNamePersistentManager.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Serialization/Caches/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <map>

@@ -2,10 +2,10 @@
 
 // Stored-object classes, fixture files and a fixture for the persistent manager's tests.
 
-#include "Runtime/ObjectModel/EditorExtension.h"
-#include "Runtime/ObjectModel/IPersistentManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Objects/EditorExtension.h"
+#include "Runtime/ObjectModel/Objects/IPersistentManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
 #include "Tests/Support/TemporaryFolder.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Threads/Semaphore.h"
-#include "Runtime/Serialization/PreloadManager.h"
-#include "Runtime/Serialization/PreloadManagerOperation.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
+#include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
 
 #include <atomic>
 #include <cstdint>

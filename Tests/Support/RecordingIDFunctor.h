@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialization/PPtrRemapper.h"
+#include "Runtime/Serialization/Persistence/PPtrRemapper.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/LinkedList.h"
-#include "Runtime/ObjectModel/Behaviour.h"
-#include "Runtime/ObjectModel/Component.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/ObjectModel/Scene.h"
+#include "Runtime/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/ObjectModel/Scenes/Scene.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
-#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>

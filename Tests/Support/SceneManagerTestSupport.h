@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/ObjectModel/SceneManagerServices.h"
+#include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 // into, for the tests of every class that is stored in such files.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/Serialization/AsyncReadManager.h"
-#include "Runtime/Serialization/SerializedFile.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Serialization/Caches/AsyncReadManager.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"

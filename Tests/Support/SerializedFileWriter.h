@@ -2,7 +2,7 @@
 
 // The serialized-file writer under the tests' names, with the fixture-file helper.
 
-#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Serialization/Files/SerializedFileWriter.h"
 
 #include <string>
 

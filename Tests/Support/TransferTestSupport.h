@@ -3,15 +3,15 @@
 // Small in-memory block caches over a byte vector and drivers that run one transfer kind over a
 // value, for the transfer tests.
 
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/CacheReaderBase.h"
-#include "Runtime/Serialization/CacheWriterBase.h"
-#include "Runtime/Serialization/PPtrRemapper.h"
-#include "Runtime/Serialization/StreamByteSwapper.h"
-#include "Runtime/Serialization/StreamedReader.h"
-#include "Runtime/Serialization/StreamedWriter.h"
-#include "Runtime/Serialization/TypeTreeBuilder.h"
-#include "Runtime/Serialization/TypeTreeConvertingReader.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Serialization/Caches/CacheReaderBase.h"
+#include "Runtime/Serialization/Caches/CacheWriterBase.h"
+#include "Runtime/Serialization/Persistence/PPtrRemapper.h"
+#include "Runtime/Serialization/Transfer/StreamByteSwapper.h"
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
+#include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The player program on data folders laid out by the data builder: a clean headless run, and the
 // start-up failures with their exact lines and exit status.
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Serialization/Files/SerializedFileWriter.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
 #include "Tests/Support/TemporaryFolder.h"

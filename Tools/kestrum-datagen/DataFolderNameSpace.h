@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/ObjectModel/IPersistentManager.h"
+#include "Runtime/ObjectModel/Objects/IPersistentManager.h"
 
 #include <map>
 #include <string>

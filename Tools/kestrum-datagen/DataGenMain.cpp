@@ -2,7 +2,7 @@
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
-#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/Caches/AsyncReadManager.h"
 #include "Tools/kestrum-datagen/BundleInfoWriter.h"
 #include "Tools/kestrum-datagen/DataFolderBuilder.h"
 #include "Tools/kestrum-datagen/OutputFolder.h"

@@ -13,7 +13,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
 
 #include <csignal>

@@ -9,9 +9,9 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundlePaths.h"
 #include "Runtime/FileSystems/AssetBundles/CachingManager.h"
 #include "Runtime/FileSystems/FileOperations.h"
-#include "Runtime/Serialization/InternedStringTransfer.h"
-#include "Runtime/Serialization/PersistentManager.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Serialization/Transfer/InternedStringTransfer.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace
 {

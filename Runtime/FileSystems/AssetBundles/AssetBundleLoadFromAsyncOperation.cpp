@@ -10,10 +10,10 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundlePaths.h"
 #include "Runtime/FileSystems/AssetBundles/CachingManager.h"
 #include "Runtime/FileSystems/FileOperations.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Serialization/PersistentManager.h"
-#include "Runtime/Serialization/SerializedFile.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <cstring>
 

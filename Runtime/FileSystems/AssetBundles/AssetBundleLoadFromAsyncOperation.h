@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/Serialization/PreloadManagerOperation.h"
+#include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
 
 #include <atomic>
 #include <cstdint>

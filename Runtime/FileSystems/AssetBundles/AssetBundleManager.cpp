@@ -5,10 +5,10 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundlePaths.h"
-#include "Runtime/ObjectModel/InstanceIDMap.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/SceneManagerServices.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <sparsehash/dense_hash_set>
 

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/ObjectModel/InternedString.h"
+#include "Runtime/ObjectModel/Strings/InternedString.h"
 
 #include <cstdint>
 #include <map>

@@ -10,7 +10,7 @@
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Textures/Texture.h"
-#include "Runtime/Serialization/StreamingInfo.h"
+#include "Runtime/Serialization/Files/StreamingInfo.h"
 
 #include <algorithm>
 #include <chrono>

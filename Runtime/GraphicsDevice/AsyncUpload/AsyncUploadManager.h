@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRecord.h"
 #include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadRingBuffer.h"
-#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/Caches/AsyncReadManager.h"
 
 #include <atomic>
 #include <cstdint>

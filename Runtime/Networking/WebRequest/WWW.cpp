@@ -8,9 +8,9 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
 #include "Runtime/Networking/WebRequest/HeaderHelper.h"
 #include "Runtime/Networking/WebRequest/WebTransportPlatform.h"
-#include "Runtime/ObjectModel/DelayedCallManager.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Scripting/Coroutine.h"
+#include "Runtime/ObjectModel/Managers/DelayedCallManager.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Scripting/Behaviours/Coroutine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "Runtime/Networking/WebRequest/KestrumWebRequest.h"
 #include "Runtime/Networking/WebRequest/KestrumWebRequestAsyncOperation.h"
 #include "Runtime/Networking/WebRequest/WebRequestRegistry.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 
 #include <atomic>

@@ -3,11 +3,11 @@
 #include "Runtime/CoreServices/Hashing/StringHash.h"
 #include "Runtime/Player/Input/InputKeys.h"
 #include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Serialization/StreamedReader.h"
-#include "Runtime/Serialization/StreamedWriter.h"
-#include "Runtime/Serialization/TypeTreeBuilder.h"
-#include "Runtime/Serialization/TypeTreeConvertingReader.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
+#include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Hashing/StringHash.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 #include <cmath>
 #include <cstring>

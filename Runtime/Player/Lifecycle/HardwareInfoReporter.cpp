@@ -8,7 +8,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Networking/WebRequest/HeaderHelper.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineUtilities.h"
 #include "Runtime/Player/Lifecycle/HardwareSurveyBody.h"

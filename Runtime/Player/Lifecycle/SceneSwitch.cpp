@@ -3,15 +3,15 @@
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/LogOnce.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
-#include "Runtime/ObjectModel/DelayedCallManager.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Managers/DelayedCallManager.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"
 #include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
-#include "Runtime/Serialization/LoadSceneOperation.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+#include "Runtime/Serialization/Loading/LoadSceneOperation.h"
 
 namespace
 {

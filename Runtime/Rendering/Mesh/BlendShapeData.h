@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
-#include "Runtime/ObjectModel/InternedString.h"
-#include "Runtime/Serialization/InternedStringTransfer.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/ObjectModel/Strings/InternedString.h"
+#include "Runtime/Serialization/Transfer/InternedStringTransfer.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <cstdint>
 #include <vector>

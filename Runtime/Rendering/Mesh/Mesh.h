@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/AABB.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/NamedObject.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/Rendering/Mesh/BlendShapeData.h"
 #include "Runtime/Rendering/Mesh/VertexData.h"
 

@@ -6,8 +6,8 @@
 #include "Runtime/Rendering/Mesh/CompressedMesh.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Serialization/TransferSlots.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
 #include <cstring>
 

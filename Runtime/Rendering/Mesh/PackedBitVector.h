@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialization/TransferOptions.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 
 #include <cstddef>
 #include <cstdint>

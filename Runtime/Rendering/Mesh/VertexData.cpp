@@ -4,10 +4,10 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
-#include "Runtime/Serialization/StreamedReader.h"
-#include "Runtime/Serialization/StreamedWriter.h"
-#include "Runtime/Serialization/TypeTreeBuilder.h"
-#include "Runtime/Serialization/TypeTreeConvertingReader.h"
+#include "Runtime/Serialization/Transfer/StreamedReader.h"
+#include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryLabel.h"
-#include "Runtime/Serialization/TransferOptions.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 
 #include <cstddef>
 #include <cstdint>

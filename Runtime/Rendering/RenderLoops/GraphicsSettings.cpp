@@ -1,7 +1,7 @@
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 template<class TransferFunction>
 void BuiltinShaderSettings::Transfer(TransferFunction& transfer)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/ObjectModel/GameManager.h"
-#include "Runtime/ObjectModel/ObjectTransfer.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Managers/GameManager.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Material.h"
 
 class ShaderVariantCollection;

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
-#include "Runtime/ObjectModel/IPersistentManager.h"
+#include "Runtime/ObjectModel/Objects/IPersistentManager.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 
 namespace

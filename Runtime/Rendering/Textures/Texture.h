@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
-#include "Runtime/ObjectModel/NamedObject.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Textures/GLTextureSettings.h"
 
 #include <cstdint>

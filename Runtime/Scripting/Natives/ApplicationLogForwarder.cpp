@@ -2,10 +2,10 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/MainThreadJobQueue.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 
 namespace
 {

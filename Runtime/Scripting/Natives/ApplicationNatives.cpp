@@ -6,15 +6,15 @@
 #include "Runtime/FileSystems/ApplicationFolders.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleManager.h"
 #include "Runtime/FileSystems/FileOperations.h"
-#include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/SceneManagerServices.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Runtime/Player/EngineUtilities.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Natives/ApplicationLogForwarder.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The asset-bundle requests scripts wait for: the bundle a load produced.
 
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "Runtime/ObjectModel/Behaviour.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 // The script API's Behaviour: its enabled flag and whether it is in its manager.

@@ -2,9 +2,9 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Networking/NetworkViewID.h"
 #include "Runtime/Networking/StatePacker.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
 
 #include <string>
 

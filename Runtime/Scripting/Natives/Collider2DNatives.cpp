@@ -3,7 +3,7 @@
 #include "Runtime/Physics2D/Physics2DScriptingConversions.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 // The script API's 2D colliders: offsets and sizes travel by pointer, the attached body as its
 // wrapper.

@@ -1,12 +1,12 @@
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/Coroutine.h"
-#include "Runtime/Scripting/CorvaneBehaviour.h"
-#include "Runtime/Scripting/DelayedInvoke.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/Behaviours/Coroutine.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Behaviours/DelayedInvoke.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Scripting/Bridge/ScriptStackTraces.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptStackTraces.h"
-#include "Runtime/Scripting/ScriptingApi.h"
 
 #include <string>
 

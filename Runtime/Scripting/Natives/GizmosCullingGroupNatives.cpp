@@ -2,7 +2,7 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Rendering/CullingGroup.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/Natives/NativeRecords.h"
 

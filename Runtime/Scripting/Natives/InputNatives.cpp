@@ -1,8 +1,8 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "Classes/TouchInput.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 // The script API's Input over the touch tracker: the frame's touches and whether a mouse exists.
 namespace

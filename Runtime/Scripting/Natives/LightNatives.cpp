@@ -1,6 +1,6 @@
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/SharedLightData.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 // The script API's Light colour: read from the light's settings record, written through the light so

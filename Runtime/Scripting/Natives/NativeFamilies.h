@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Scripting/InternalCallList.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
 // Each family of natives defines its getter in its own file; the list of every family is in
 // InternalCallList.cpp.

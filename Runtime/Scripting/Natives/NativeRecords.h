@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 
 // Frees the native record a pointer-holding script object owns and empties its field; nothing
 // when it holds none.

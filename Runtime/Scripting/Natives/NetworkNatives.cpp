@@ -1,9 +1,9 @@
 #include "Runtime/Networking/LocalAddress.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Networking/NetworkViewID.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include <string>
 

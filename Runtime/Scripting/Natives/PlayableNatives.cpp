@@ -1,11 +1,11 @@
 #include "Runtime/Animation/Playable.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 #include <atomic>
 #include <cstdint>

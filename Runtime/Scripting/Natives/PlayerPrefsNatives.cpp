@@ -1,6 +1,6 @@
 #include "Classes/PlayerPrefs.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
 
 // The script API's PlayerPrefs. A null key or text is the empty text; keys and texts end at their
 // first NUL. The setters answer false when the value could not be stored, which the script API

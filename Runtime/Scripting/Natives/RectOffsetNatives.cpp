@@ -1,6 +1,6 @@
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/Natives/NativeRecords.h"
 

@@ -1,12 +1,12 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/GI/RenderSettings.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 // The script API's static RenderSettings and QualitySettings. Render settings are the active
 // scene's, fetched at every call; setters store unchecked values and always refresh.

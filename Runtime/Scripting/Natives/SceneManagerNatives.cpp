@@ -1,9 +1,9 @@
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
-#include "Runtime/ObjectModel/RuntimeSceneManager.h"
-#include "Runtime/ObjectModel/Scene.h"
+#include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/Scenes/Scene.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Natives/AsyncOperationNatives.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
 
 // The script API's SceneManager and Scene. A Scene is a structure holding one scene handle; 0
 // names no scene.

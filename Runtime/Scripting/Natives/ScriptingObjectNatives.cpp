@@ -3,12 +3,12 @@
 
 #include "Classes/Kestrum/ProcessEntry.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/ObjectModel/TagManager.h"
-#include "Runtime/Scripting/Coroutine.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/ObjectModel/Managers/TagManager.h"
+#include "Runtime/Scripting/Behaviours/Coroutine.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptObjectCreation.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/Objects/ScriptObjectCreation.h"
 
 #include <cstdio>
 

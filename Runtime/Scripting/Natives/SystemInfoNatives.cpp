@@ -2,9 +2,9 @@
 
 #include "Classes/Kestrum/DeviceFacts.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 // The script API's Time: the time manager's clocks as floats.

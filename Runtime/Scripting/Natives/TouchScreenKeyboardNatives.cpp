@@ -4,9 +4,9 @@
 #include "Classes/UI/ScreenKeyboard.h"
 #include "Platform/Corvane/Object.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
 
 #include <cstring>
 

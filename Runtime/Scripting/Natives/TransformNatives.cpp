@@ -1,8 +1,8 @@
-#include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include <cstdint>
 #include <limits>

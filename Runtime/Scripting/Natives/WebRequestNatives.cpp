@@ -5,11 +5,11 @@
 #include "Runtime/Networking/WebRequest/KestrumWebRequestAsyncOperation.h"
 #include "Runtime/Networking/WebRequest/UploadHandler.h"
 #include "Runtime/Networking/WebRequest/WebRequestResultCodes.h"
-#include "Runtime/Scripting/InternalCallConventions.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/AsyncOperationNatives.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "Platform/FMOD/AudioKit.h"
 #include "Platform/FMOD/AudioKitTest.h"
 #include "Runtime/Audio/AudioManager.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"

@@ -4,7 +4,7 @@
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"

@@ -1,7 +1,7 @@
 #include "Platform/PhysX/KitActor.h"
 #include "Platform/PhysX/KitScene.h"
 #include "Platform/PhysX/KitShape.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/ColliderPairFilter.h"
 #include "Runtime/Physics/PhysicsManager.h"

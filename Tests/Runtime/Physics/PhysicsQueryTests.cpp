@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/IRaycast.h"

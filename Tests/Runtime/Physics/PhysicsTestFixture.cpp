@@ -2,9 +2,9 @@
 
 #include "Platform/PhysX/KitActor.h"
 #include "Platform/PhysX/KitScene.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"

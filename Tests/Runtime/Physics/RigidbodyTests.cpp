@@ -1,6 +1,6 @@
 #include "Platform/PhysX/KitActor.h"
 #include "Platform/PhysX/KitShape.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"

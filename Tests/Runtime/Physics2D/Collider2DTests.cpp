@@ -1,9 +1,9 @@
 // The 2D colliders: where their fixture goes and how its polygon is built, when it is rebuilt,
 // its material, density, bounds and point test, the renderer fit, and the stored forms.
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/DestroyObjects.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
@@ -11,7 +11,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 #include "Tests/Runtime/Player/SettingsTestSupport.h"
 

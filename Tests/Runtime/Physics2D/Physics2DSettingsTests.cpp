@@ -6,7 +6,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestSupport.h"
 #include "Tests/Runtime/Player/SettingsTestSupport.h"
 

@@ -3,8 +3,8 @@
 // list's hand-over and the interpolated and extrapolated poses.
 
 #include "Runtime/CoreServices/Math/Rotations.h"
-#include "Runtime/ObjectModel/TimeManager.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"

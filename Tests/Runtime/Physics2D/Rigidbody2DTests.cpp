@@ -2,10 +2,10 @@
 // switch, how transform changes and root motion move it, and where its colliders go when it goes.
 
 #include "Runtime/Animation/RootMotionData.h"
-#include "Runtime/ObjectModel/DestroyObjects.h"
-#include "Runtime/ObjectModel/MessageIdentifiers.h"
-#include "Runtime/ObjectModel/TimeManager.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DWorld.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"

@@ -1,5 +1,5 @@
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/SceneManagerServices.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 

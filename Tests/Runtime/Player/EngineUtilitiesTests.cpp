@@ -2,7 +2,7 @@
 // given by script code.
 
 #include "Runtime/Player/EngineUtilities.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"

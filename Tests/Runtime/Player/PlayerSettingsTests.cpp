@@ -3,7 +3,7 @@
 
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/IMGUI/CursorState.h"
-#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Runtime/Player/SettingsTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"

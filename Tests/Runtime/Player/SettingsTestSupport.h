@@ -3,7 +3,7 @@
 // The trip of settings managers through every stream form: the writer, the native and the
 // byte-swapped reader, and the converting reader by a stored tree.
 
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"

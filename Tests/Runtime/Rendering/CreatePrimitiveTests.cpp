@@ -1,10 +1,10 @@
 #include "Runtime/Rendering/CreatePrimitive.h"
 
-#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/Renderer.h"
-#include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"

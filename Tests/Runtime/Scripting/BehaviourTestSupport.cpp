@@ -1,11 +1,11 @@
 #include "BehaviourTestSupport.h"
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/DestroyObjects.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/InstanceIDMap.h"
-#include "Runtime/Scripting/CorvaneBehaviour.h"
-#include "Runtime/Scripting/CorvaneScript.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Scripts/CorvaneScript.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/System/TypeObject.h"
-#include "Runtime/Scripting/Coroutine.h"
+#include "Runtime/Scripting/Behaviours/Coroutine.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/Scripting/CorvaneBehaviour.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "ScriptingTestClasses.h"
 
 namespace ObjectServiceTestScripts

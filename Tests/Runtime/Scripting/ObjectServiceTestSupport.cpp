@@ -2,12 +2,12 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Scripting/CorvaneBehaviour.h"
-#include "Runtime/Scripting/CorvaneScript.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Scripts/CorvaneScript.h"
 
 void ObjectServiceTest::SetUp()
 {

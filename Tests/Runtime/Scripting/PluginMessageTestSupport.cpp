@@ -1,10 +1,10 @@
 #include "Tests/Runtime/Scripting/PluginMessageTestSupport.h"
 
 #include "Platform/Corvane/String.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Scripting/PluginMessageQueue.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Scripting/Behaviours/PluginMessageQueue.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <cstring>

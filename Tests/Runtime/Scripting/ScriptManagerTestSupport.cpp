@@ -1,7 +1,7 @@
 #include "ScriptManagerTestSupport.h"
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 void ScriptManagerTest::SetUp()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Scripting/CorvaneManager.h"
+#include "Runtime/Scripting/Scripts/CorvaneManager.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <initializer_list>

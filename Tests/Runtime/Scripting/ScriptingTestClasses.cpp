@@ -1,8 +1,8 @@
 #include "ScriptingTestClasses.h"
 
 #include "EngineApiFixture.h"
-#include "Runtime/Scripting/CoreScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 
 using namespace corvane;
 

@@ -1,6 +1,6 @@
 #include "Tests/Runtime/Serialization/SerializedFileTestSupport.h"
 
-#include "Runtime/Serialization/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace kestrum::test
 {

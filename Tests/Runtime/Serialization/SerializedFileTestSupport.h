@@ -2,8 +2,8 @@
 
 // Text assets to put in writer-made serialized files, for the serialized-file and text-asset tests.
 
-#include "Runtime/ObjectModel/NamedObject.h"
-#include "Runtime/Serialization/TextAsset.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/Serialization/Resources/TextAsset.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
 #include <string>

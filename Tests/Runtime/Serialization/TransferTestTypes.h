@@ -4,8 +4,8 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/Serialization/TransferOptions.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
 
 #include <cstdint>
 #include <vector>

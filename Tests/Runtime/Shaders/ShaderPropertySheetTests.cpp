@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 

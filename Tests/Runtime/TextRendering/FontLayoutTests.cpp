@@ -1,6 +1,6 @@
 #include "Runtime/TextRendering/FontLayout.h"
 
-#include "Runtime/Serialization/ValueTypeSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Tests/Support/RecordingIDFunctor.h"
 #include "Tests/Support/TransferTestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Scripting/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tests/Support/CorvaneTestSupport.h"

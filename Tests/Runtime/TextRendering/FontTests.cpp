@@ -1,5 +1,5 @@
-#include "Runtime/ObjectModel/TimeManager.h"
-#include "Runtime/Serialization/FieldRenameRegistry.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/FontTestSupport.h"

@@ -4,7 +4,7 @@
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
 
 #include FT_BITMAP_H
-#include "Runtime/Serialization/BuiltinResourceManager.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/FakePersistentManager.h"
 #include "Tests/Support/FontTestSupport.h"

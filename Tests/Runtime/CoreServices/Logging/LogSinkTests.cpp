@@ -2,7 +2,7 @@
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>

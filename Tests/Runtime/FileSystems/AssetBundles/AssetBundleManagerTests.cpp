@@ -6,7 +6,7 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleManager.h"
 #include "Runtime/FileSystems/AssetBundles/BackgroundJobQueue.h"
-#include "Runtime/Serialization/PathNamePersistentManager.h"
+#include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/ManagerTestSupport.h"
 

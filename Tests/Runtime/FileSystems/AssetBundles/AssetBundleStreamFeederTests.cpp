@@ -7,7 +7,7 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleStreamFeeder.h"
 #include "Runtime/FileSystems/AssetBundles/Cache.h"
-#include "Runtime/Serialization/PreloadManager.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 
 #include <gtest/gtest.h>

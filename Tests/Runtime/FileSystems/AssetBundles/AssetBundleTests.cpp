@@ -2,7 +2,7 @@
 // read, preload queries, and preload runs of a downloaded bundle that point outside its table.
 
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
-#include "Runtime/Serialization/InternedStringTransfer.h"
+#include "Runtime/Serialization/Transfer/InternedStringTransfer.h"
 #include "Tests/Support/AssetBundleTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"

@@ -2,9 +2,9 @@
 // message by the version the data was built with.
 
 #include "Classes/ScreenManagerIPhone.h"
-#include "Runtime/ObjectModel/CallbackRegistry.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
 #include "Runtime/Player/Lifecycle/PlayerPlatformHooks.h"

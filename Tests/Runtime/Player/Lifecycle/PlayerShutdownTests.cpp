@@ -1,14 +1,14 @@
 // Everything goes at shutdown, in passes: scene game objects, then kept ones, then every other
 // object, then the managers from the last slot down, the player settings of slot 0 last.
 
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/TagManager.h"
-#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TagManager.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Serialization/TextAsset.h"
+#include "Runtime/Serialization/Resources/TextAsset.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 

@@ -1,11 +1,11 @@
 // The end of the loaded scenes before a replacing load: roots with their hierarchies first, then
 // what is left; objects kept across the load and objects of data files stay.
 
-#include "Runtime/ObjectModel/CallbackRegistry.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/InstanceIDMap.h"
-#include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/ObjectModel/UnloadLoadedScenes.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/ObjectModel/Scenes/UnloadLoadedScenes.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SceneManagerTestSupport.h"

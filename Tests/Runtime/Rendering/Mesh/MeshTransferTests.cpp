@@ -4,7 +4,7 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Rendering/Mesh/CompressedMesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Serialization/TypeTreeQueries.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeQueries.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"

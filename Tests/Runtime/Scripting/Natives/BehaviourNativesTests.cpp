@@ -2,7 +2,7 @@
 
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/SharedLightData.h"
-#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "NativeCallTestSupport.h"
 
-#include "Runtime/ObjectModel/AddComponent.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Player/Input/InputManager.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>

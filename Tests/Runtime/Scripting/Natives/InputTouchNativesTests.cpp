@@ -2,7 +2,7 @@
 
 #include "Classes/TouchInput.h"
 #include "Platform/Corvane/Exceptions.h"
-#include "Runtime/Scripting/InternalCallList.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 
 #include <gtest/gtest.h>

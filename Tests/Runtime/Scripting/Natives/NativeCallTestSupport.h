@@ -3,9 +3,9 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/DestroyObjects.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Tests/Runtime/Scripting/ScriptManagerTestSupport.h"
 
 #include <string>

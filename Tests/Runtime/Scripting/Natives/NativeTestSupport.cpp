@@ -1,6 +1,6 @@
 #include "NativeTestSupport.h"
 
-#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 
 CORVANE_DEFINE_CLASS(NativesTestClasses::RecordHolder, ScriptingTestClasses::ScriptingTestsAssembly, "Tests",
                      "RecordHolder", corvane::kClassPublic)

@@ -7,7 +7,7 @@
 #include "NativeTestSupport.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "../BehaviourTestSupport.h"
 #include "NativeTestSupport.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/Scripting/CorvaneBehaviour.h"
-#include "Runtime/Scripting/ScriptingApi.h"
-#include "Runtime/Scripting/ScriptingRuntimeStartup.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>

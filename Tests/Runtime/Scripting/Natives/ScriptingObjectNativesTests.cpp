@@ -3,9 +3,9 @@
 #include "NativeTestSupport.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
-#include "Runtime/ObjectModel/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/TagManager.h"
-#include "Runtime/Scripting/ScriptingApi.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TagManager.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 

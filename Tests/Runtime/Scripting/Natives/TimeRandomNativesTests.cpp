@@ -1,7 +1,7 @@
 #include "NativeCallTestSupport.h"
 
 #include "Runtime/CoreServices/Math/ScriptRandom.h"
-#include "Runtime/ObjectModel/TimeManager.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"

@@ -1,9 +1,9 @@
 #include "NativeCallTestSupport.h"
 
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,62 @@
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+
+#include "Platform/Corvane/Collector.h"
+#include "Platform/Corvane/Domain.h"
+#include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
+#include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallList.h"
+
+namespace
+{
+constexpr const char kRootDomainName[] = "CORVANE Root Domain";
+}
+
+void RegisterAllInternalCalls()
+{
+    size_t familyCount = 0;
+    const InternalCallFamily* families = GetInternalCallFamilies(familyCount);
+    for (size_t f = 0; f < familyCount; ++f)
+        for (size_t i = 0; i < families[f].count; ++i)
+            RegisterInternalCall(families[f].entries[i].name, families[f].entries[i].function);
+}
+
+int GetInternalCallListSize()
+{
+    size_t familyCount = 0;
+    const InternalCallFamily* families = GetInternalCallFamilies(familyCount);
+    size_t total = 0;
+    for (size_t f = 0; f < familyCount; ++f)
+        total += families[f].count;
+    return static_cast<int>(total);
+}
+
+bool InitializeScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argumentCount,
+                                const char* const* arguments)
+{
+    RegisterAllInternalCalls();
+    corvane::SetCommandLineArguments(argumentCount, arguments);
+    corvane::SetDirectories(configurationFolder, dataFolder);
+    return StartCorvaneScriptingRuntime(kRootDomainName);
+}
+
+void CleanupScriptingRuntime()
+{
+    SetLogPreprocessHook(nullptr);
+    StopCorvaneScriptingRuntime();
+}
+
+void CollectScriptHeap()
+{
+    if (!corvane::IsCollectorInitialized())
+        return;
+    corvane::Collect();
+    corvane::RunPendingFinalizers();
+}
+
+void RunScriptFinalizersForFrame()
+{
+    if (!corvane::IsCollectorInitialized())
+        return;
+    corvane::RunPendingFinalizers(kFinalizersPerFrame, kFinalizerMicrosecondsPerFrame);
+}

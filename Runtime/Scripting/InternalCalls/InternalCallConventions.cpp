@@ -1,0 +1,55 @@
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Object.h"
+#include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
+
+namespace
+{
+// The fields of System.Collections.Generic.List`1 that natives touch, right after the header.
+struct ScriptingListFields
+{
+    ScriptingArrayPtr items;
+    int32_t size;
+    int32_t version;
+};
+}
+
+void* GetNativeRecord(ScriptingObjectPtr holder)
+{
+    return holder != nullptr ? *static_cast<void**>(corvane::ObjectData(holder)) : nullptr;
+}
+
+void* RequireNativeRecord(ScriptingObjectPtr holder, const char* message)
+{
+    void* record = GetNativeRecord(holder);
+    if (record == nullptr)
+        RaiseNullReferenceExceptionFormat("%s", message);
+    return record;
+}
+
+void SetNativeRecord(ScriptingObjectPtr holder, void* record)
+{
+    *static_cast<void**>(corvane::ObjectData(holder)) = record;
+}
+
+void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const ScriptingObjectPtr* objects,
+                       size_t count)
+{
+    if (list == nullptr)
+        RaiseArgumentExceptionFormat("%s", "The results list cannot be null");
+    KS_ASSERT(ScriptingClassIsGenericList(ScriptingObjectGetClass(list)));
+    auto* fields = static_cast<ScriptingListFields*>(corvane::ObjectData(list));
+    const size_t previousSize = fields->size > 0 ? static_cast<size_t>(fields->size) : 0;
+    if (ScriptingArrayLength(fields->items) < count)
+        fields->items = ScriptingArrayNew(elementClass, static_cast<int64_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        ScriptingArraySetReference(fields->items, i, objects[i]);
+    // Elements left from an earlier, longer fill would keep their objects alive.
+    for (size_t i = count; i < previousSize && i < ScriptingArrayLength(fields->items); ++i)
+        ScriptingArraySetReference(fields->items, i, nullptr);
+    fields->size = static_cast<int32_t>(count);
+    ++fields->version;
+}

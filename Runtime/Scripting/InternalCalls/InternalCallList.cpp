@@ -1,0 +1,63 @@
+#include "Runtime/Scripting/InternalCalls/InternalCallList.h"
+
+#include "Runtime/Scripting/Natives/NativeFamilies.h"
+
+#include <array>
+#include <iterator>
+
+namespace
+{
+using FamilyGetter = InternalCallFamily (*)();
+
+// One getter per family of natives, one per line so that families added side by side merge cleanly.
+// clang-format off
+constexpr FamilyGetter kFamilyGetters[] = {
+    &GetInputTouchNatives,
+    &GetObjectNatives,
+    &GetComponentNatives,
+    &GetGameObjectNatives,
+    &GetCorvaneBehaviourNatives,
+    &GetTransformNatives,
+    &GetBehaviourNatives,
+    &GetLightNatives,
+    &GetApplicationNatives,
+    &GetDebugNatives,
+    &GetTimeNatives,
+    &GetRandomNatives,
+    &GetInputNatives,
+    &GetSystemInfoNatives,
+    &GetScreenNatives,
+    &GetTouchScreenKeyboardNatives,
+    &GetScriptingObjectNatives,
+    &GetAssetBundleRequestNatives,
+    &GetPlayerPrefsNatives,
+    &GetAsyncOperationNatives,
+    &GetResourcesNatives,
+    &GetSceneManagerNatives,
+    &GetWWWNatives,
+    &GetWebRequestNatives,
+    &GetRenderSettingsNatives,
+    &GetMathNatives,
+    &GetCurveNatives,
+    &GetRectOffsetNatives,
+    &GetGizmosCullingGroupNatives,
+    &GetPlayableNatives,
+    &GetNetworkNatives,
+    &GetBitStreamNatives,
+    &GetCollider2DNatives,
+};
+// clang-format on
+constexpr size_t kFamilyCount = std::size(kFamilyGetters);
+}
+
+const InternalCallFamily* GetInternalCallFamilies(size_t& count)
+{
+    static const std::array<InternalCallFamily, kFamilyCount> families = [] {
+        std::array<InternalCallFamily, kFamilyCount> result{};
+        for (size_t i = 0; i < kFamilyCount; ++i)
+            result[i] = kFamilyGetters[i]();
+        return result;
+    }();
+    count = families.size();
+    return families.data();
+}

@@ -1,0 +1,102 @@
+#include "Runtime/FileSystems/FileSystem.h"
+#include "Runtime/Serialization/Caches/AsyncReadManager.h"
+#include "Tests/Support/FakeFileSystemHandler.h"
+#include "Tests/Support/FileSystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Several threads read ranges of more files than the manager keeps open, some waiting and some
+// polling the status without the lock, while the read thread opens, evicts and reads: every read
+// brings the right bytes, and the ThreadSanitizer build sees no race on statuses or buffers.
+TEST(AsyncReadManagerConcurrencyTest, ThreadsRequestWaitAndPollTogether)
+{
+    kestrum::test::ScopedFileSystem fileSystem;
+    kestrum::test::FakeFileSystemHandler fake("fake:/");
+    const int kFiles = 8;
+    std::vector<std::string> contents;
+    for (int f = 0; f < kFiles; ++f)
+    {
+        std::string text;
+        for (int i = 0; i < 256; ++i)
+            text.push_back(static_cast<char>('a' + (f * 7 + i) % 26));
+        contents.push_back(text);
+        fake.AddFile("fake:/" + std::to_string(f), text);
+    }
+    GetFileSystem()->Mount(&fake);
+    CreateAsyncReadManager();
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([&, t] {
+            AsyncReadCommand commands[2];
+            char buffers[2][16];
+            for (int round = 0; round < 150; ++round)
+            {
+                for (int c = 0; c < 2; ++c)
+                {
+                    const int file = (t + round + c * 3) % kFiles;
+                    commands[c].path = ("fake:/" + std::to_string(file)).c_str();
+                    commands[c].buffer = buffers[c];
+                    commands[c].size = 16;
+                    commands[c].offset = static_cast<uint64_t>((round * 13 + c) % 240);
+                    AsyncReadRequest(commands[c]);
+                }
+                AsyncReadWaitDone(commands[0]);
+                while (commands[1].GetStatus() == AsyncReadCommand::kQueued)
+                    std::this_thread::yield();
+                for (int c = 0; c < 2; ++c)
+                {
+                    const int file = (t + round + c * 3) % kFiles;
+                    const std::string expected = contents[file].substr(commands[c].offset, 16);
+                    if (commands[c].GetStatus() != AsyncReadCommand::kDone || std::string(buffers[c], 16) != expected)
+                        wrong.fetch_add(1);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    DestroyAsyncReadManager();
+    GetFileSystem()->Unmount(&fake);
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// A command polled until it is done may go out of scope at once, while the read thread is still
+// finishing it: the read thread must not touch a command after its final status is published.
+// Every command here lives on the stack for one round only, so the next one reuses its address.
+TEST(AsyncReadManagerConcurrencyTest, APolledCommandCanBeDestroyedAsSoonAsItIsDone)
+{
+    kestrum::test::ScopedFileSystem fileSystem;
+    kestrum::test::FakeFileSystemHandler fake("fake:/");
+    fake.AddFile("fake:/file", std::string(64, 'k'));
+    GetFileSystem()->Mount(&fake);
+    CreateAsyncReadManager();
+    int wrong = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        char buffer[8];
+        AsyncReadCommand command;
+        command.path = "fake:/file";
+        command.buffer = buffer;
+        command.size = sizeof(buffer);
+        command.offset = static_cast<uint64_t>(round % 56);
+        AsyncReadRequest(command);
+        while (command.GetStatus() == AsyncReadCommand::kQueued)
+            std::this_thread::yield();
+        if (command.GetStatus() != AsyncReadCommand::kDone || std::string(buffer, 8) != std::string(8, 'k'))
+            ++wrong;
+    }
+    DestroyAsyncReadManager();
+    GetFileSystem()->Unmount(&fake);
+    EXPECT_EQ(wrong, 0);
+}
+}
