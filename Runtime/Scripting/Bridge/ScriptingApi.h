@@ -107,6 +107,11 @@ void* ScriptingUnbox(ScriptingObjectPtr boxed);
 // Strings.
 ScriptingStringPtr ScriptingStringNew(const char* utf8);
 ScriptingStringPtr ScriptingStringNewLength(const char* utf8, size_t length);
+// The whole text, embedded zero characters included.
+inline ScriptingStringPtr ScriptingStringNew(const std::string& utf8)
+{
+    return ScriptingStringNewLength(utf8.data(), utf8.size());
+}
 // Null gives empty text; unpaired surrogates become their own three-byte sequences.
 std::string ScriptingStringToStdString(ScriptingStringPtr text);
 

@@ -22,11 +22,6 @@
 // forwarding of log entries to scripts.
 namespace
 {
-ScriptingStringPtr NewString(const std::string& text)
-{
-    return ScriptingStringNewLength(text.data(), text.size());
-}
-
 void Quit()
 {
     if (InputManager* input = GetInputManagerIfAny())
@@ -74,18 +69,18 @@ int32_t GetPlatform()
 
 ScriptingStringPtr GetDataPathNative()
 {
-    return NewString(GetDataPath());
+    return ScriptingStringNew(GetDataPath());
 }
 
 ScriptingStringPtr GetStreamingAssetsPathNative()
 {
-    return NewString(GetStreamingAssetsPath());
+    return ScriptingStringNew(GetStreamingAssetsPath());
 }
 
 // The folder resolved against the file system; a folder the platform does not have stays empty.
 ScriptingStringPtr NewCanonicalFolderString(const std::string& folder)
 {
-    return NewString(folder.empty() ? folder : PathToAbsolutePath(folder.c_str()));
+    return ScriptingStringNew(folder.empty() ? folder : PathToAbsolutePath(folder.c_str()));
 }
 
 ScriptingStringPtr GetPersistentDataPathNative()
@@ -112,7 +107,7 @@ ScriptingStringPtr GetKestrumVersion()
 ScriptingStringPtr GetBundleIdentifier()
 {
     ApplicationIdentity* identity = GetApplicationIdentity();
-    return NewString(identity != nullptr ? identity->GetBundleIdentifier() : std::string());
+    return ScriptingStringNew(identity != nullptr ? identity->GetBundleIdentifier() : std::string());
 }
 
 void OpenURLNative(ScriptingStringPtr url)

@@ -11,14 +11,9 @@
 // network manager. Players cross as their index, view IDs by pointer.
 namespace
 {
-ScriptingStringPtr NewString(const std::string& text)
-{
-    return ScriptingStringNewLength(text.data(), text.size());
-}
-
 ScriptingStringPtr NetworkPlayer_Internal_GetIPAddress(int32_t player)
 {
-    return NewString(GetNetworkManager().GetIPAddress(player));
+    return ScriptingStringNew(GetNetworkManager().GetIPAddress(player));
 }
 
 int32_t NetworkPlayer_Internal_GetPort(int32_t player)
@@ -28,7 +23,7 @@ int32_t NetworkPlayer_Internal_GetPort(int32_t player)
 
 ScriptingStringPtr NetworkPlayer_Internal_GetExternalIP()
 {
-    return NewString(GetNetworkManager().GetExternalIP());
+    return ScriptingStringNew(GetNetworkManager().GetExternalIP());
 }
 
 int32_t NetworkPlayer_Internal_GetExternalPort()
@@ -38,7 +33,7 @@ int32_t NetworkPlayer_Internal_GetExternalPort()
 
 ScriptingStringPtr NetworkPlayer_Internal_GetLocalIP()
 {
-    return NewString(GetLocalIP());
+    return ScriptingStringNew(GetLocalIP());
 }
 
 int32_t NetworkPlayer_Internal_GetLocalPort()
@@ -53,12 +48,12 @@ int32_t NetworkPlayer_Internal_GetPlayerIndex()
 
 ScriptingStringPtr NetworkPlayer_Internal_GetGUID(int32_t player)
 {
-    return NewString(GetNetworkManager().GetGUID(player));
+    return ScriptingStringNew(GetNetworkManager().GetGUID(player));
 }
 
 ScriptingStringPtr NetworkPlayer_Internal_GetLocalGUID()
 {
-    return NewString(GetNetworkManager().GetLocalGUID());
+    return ScriptingStringNew(GetNetworkManager().GetLocalGUID());
 }
 
 void NetworkViewID_INTERNAL_get_unassigned(NetworkViewID* result)

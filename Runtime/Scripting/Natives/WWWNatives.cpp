@@ -22,11 +22,6 @@ WWW& DownloadOf(ScriptingObjectPtr self)
     return *static_cast<WWW*>(RequireNativeRecord(self, kDisposedMessage));
 }
 
-ScriptingStringPtr NewString(const std::string& text)
-{
-    return ScriptingStringNewLength(text.data(), text.size());
-}
-
 ScriptingArrayPtr NewByteArray(const uint8_t* bytes, size_t length)
 {
     ScriptingArrayPtr array =
@@ -75,7 +70,7 @@ void WWW_DestroyWWW(ScriptingObjectPtr self, bool cancel)
 
 ScriptingStringPtr WWW_get_responseHeadersString(ScriptingObjectPtr self)
 {
-    return NewString(DownloadOf(self).GetResponseHeaders());
+    return ScriptingStringNew(DownloadOf(self).GetResponseHeaders());
 }
 
 ScriptingArrayPtr WWW_get_bytes(ScriptingObjectPtr self)
@@ -89,7 +84,7 @@ ScriptingArrayPtr WWW_get_bytes(ScriptingObjectPtr self)
 ScriptingStringPtr WWW_get_error(ScriptingObjectPtr self)
 {
     const std::string error = DownloadOf(self).GetError();
-    return error.empty() ? nullptr : NewString(error);
+    return error.empty() ? nullptr : ScriptingStringNew(error);
 }
 
 ScriptingObjectPtr WWW_GetTexture(ScriptingObjectPtr self, bool markNonReadable)
@@ -128,7 +123,7 @@ bool WWW_get_isDone(ScriptingObjectPtr self)
 
 ScriptingStringPtr WWW_get_url(ScriptingObjectPtr self)
 {
-    return NewString(DownloadOf(self).GetUrl());
+    return ScriptingStringNew(DownloadOf(self).GetUrl());
 }
 
 #define NATIVE(type, name)                                                                                             \
