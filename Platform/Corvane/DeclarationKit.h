@@ -4,9 +4,9 @@
 // per class, checked by the compiler where it can be:
 //
 //   // Player.h
-//   class Player : public KestrumEngine::MonoBehaviour
+//   class Player : public KestrumEngine::CorvaneBehaviour
 //   {
-//       CORVANE_CLASS(Player, KestrumEngine::MonoBehaviour)
+//       CORVANE_CLASS(Player, KestrumEngine::CorvaneBehaviour)
 //       int32_t m_Health;
 //       void Update();
 //   };
@@ -560,7 +560,7 @@ public:                                                                         
     }
 
 #define CORVANE_REGISTER(resolver)                                                                                     \
-    static const corvane::detail::ClassRegistrar CORVANE_CONCAT(s_CorvaneRegistrar, __LINE__)                          \
+    static const corvane::detail::ClassRegistrar CORVANE_CONCAT(s_CorvaneRegistrar, __COUNTER__)                       \
     {                                                                                                                  \
         resolver                                                                                                       \
     }

@@ -129,19 +129,19 @@ TEST_F(RuntimeSceneManagerTest, ALoadingSceneGetsANegativeEvenHandleAndBecomesLo
     EXPECT_EQ(callbacks.Events(), (Strings{"active 0 -> " + std::to_string(scene->GetHandle())}));
 
     // A second scene ends its integration without taking the active place.
-    Scene* second = LoadedScene("Assets/Second.unity", 1);
+    Scene* second = LoadedScene("Assets/Second.scene", 1);
     EXPECT_EQ(manager.GetActiveScene(), scene);
     EXPECT_EQ(manager.FindSceneByHandle(second->GetHandle()), second);
     EXPECT_EQ(manager.FindSceneByBuildIndex(1), second);
     EXPECT_EQ(manager.FindSceneByPathOrName("SECOND"), second);
-    EXPECT_EQ(manager.FindSceneByPathOrName("Assets/Second.unity"), nullptr) << "names never hold a slash";
+    EXPECT_EQ(manager.FindSceneByPathOrName("Assets/Second.scene"), nullptr) << "names never hold a slash";
     EXPECT_FALSE(manager.SetActiveScene(scene)) << "already active";
     EXPECT_TRUE(manager.SetActiveScene(second));
 }
 
 TEST_F(RuntimeSceneManagerTest, ResolvingAScene)
 {
-    TestSceneBuildList buildList({"Assets/Boot.unity", "Assets/A.unity", "Assets/B.unity", "Assets/Scenes/Menu.unity"});
+    TestSceneBuildList buildList({"Assets/Boot.scene", "Assets/A.scene", "Assets/B.scene", "Assets/Scenes/Menu.scene"});
     struct Case
     {
         const char* text;
@@ -153,10 +153,10 @@ TEST_F(RuntimeSceneManagerTest, ResolvingAScene)
         const char* message;
     };
     const Case cases[] = {
-        {"Menu", -1, true, "Assets/Scenes/Menu.unity", "level3", "sharedobjects3.assets", nullptr},
-        {"Assets/Scenes/Menu.unity", -1, true, "Assets/Scenes/Menu.unity", "level3", "sharedobjects3.assets", nullptr},
-        {"", 3, true, "Assets/Scenes/Menu.unity", "level3", "sharedobjects3.assets", nullptr},
-        {"Boot", -1, true, "Assets/Boot.unity", "level0", "sharedobjects0.assets", nullptr},
+        {"Menu", -1, true, "Assets/Scenes/Menu.scene", "level3", "sharedobjects3.assets", nullptr},
+        {"Assets/Scenes/Menu.scene", -1, true, "Assets/Scenes/Menu.scene", "level3", "sharedobjects3.assets", nullptr},
+        {"", 3, true, "Assets/Scenes/Menu.scene", "level3", "sharedobjects3.assets", nullptr},
+        {"Boot", -1, true, "Assets/Boot.scene", "level0", "sharedobjects0.assets", nullptr},
         // Past the list: refused without a message.
         {"x", 99, false, "", "", "", nullptr},
         {"x", 4, false, "", "", "", nullptr},
@@ -185,9 +185,9 @@ TEST_F(RuntimeSceneManagerTest, ResolvingAScene)
 
 TEST_F(RuntimeSceneManagerTest, UnloadingRefusesTheLastLoadedSceneAndScenesStillLoading)
 {
-    Scene* only = LoadedScene("Assets/Only.unity", 2);
+    Scene* only = LoadedScene("Assets/Only.scene", 2);
     Scene* loading = nullptr;
-    manager.CreateSceneForLoading("Assets/Next.unity", "level3", "", SceneIdentifier{}, 3, kSceneLoadAdditive, false,
+    manager.CreateSceneForLoading("Assets/Next.scene", "level3", "", SceneIdentifier{}, 3, kSceneLoadAdditive, false,
                                   &loading);
     Scene stranger;
     LogRecorder log;
@@ -196,7 +196,7 @@ TEST_F(RuntimeSceneManagerTest, UnloadingRefusesTheLastLoadedSceneAndScenesStill
     EXPECT_FALSE(manager.UnloadScene(loading));
     EXPECT_FALSE(manager.UnloadScene(only));
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].message, Format(kLastSceneMessage, "Assets/Only.unity", 2));
+    EXPECT_EQ(log.Entries()[0].message, Format(kLastSceneMessage, "Assets/Only.scene", 2));
     EXPECT_EQ(log.Entries()[0].mode & kLogModeWarning, kLogModeWarning);
     EXPECT_EQ(manager.GetSceneCount(), 2u);
 
@@ -208,8 +208,8 @@ TEST_F(RuntimeSceneManagerTest, UnloadingRefusesTheLastLoadedSceneAndScenesStill
 
 TEST_F(RuntimeSceneManagerTest, UnloadingTheActiveSceneActivatesTheNextLoadedOneBeforeDestroyingItsObjects)
 {
-    Scene* first = LoadedScene("Assets/First.unity", 0);
-    Scene* second = LoadedScene("Assets/Second.unity", 1);
+    Scene* first = LoadedScene("Assets/First.scene", 0);
+    Scene* second = LoadedScene("Assets/Second.scene", 1);
     GameObject* root = RootIn(*first, "Root");
     GameObject* child = NewGameObject("Child");
     TransformOf(*child).SetParent(&TransformOf(*root));
@@ -238,11 +238,11 @@ TEST_F(RuntimeSceneManagerTest, UnloadingTheActiveSceneActivatesTheNextLoadedOne
 
 TEST_F(RuntimeSceneManagerTest, UnloadingAllScenesKeepsOnlyTheScenesStillLoading)
 {
-    Scene* loaded = LoadedScene("Assets/Loaded.unity", 0);
+    Scene* loaded = LoadedScene("Assets/Loaded.scene", 0);
     GameObject* root = RootIn(*loaded, "Root");
     m_Roots.push_back(root);
     Scene* loading = nullptr;
-    manager.CreateSceneForLoading("Assets/Loading.unity", "level1", "", SceneIdentifier{}, 1, kSceneLoadReplace, false,
+    manager.CreateSceneForLoading("Assets/Loading.scene", "level1", "", SceneIdentifier{}, 1, kSceneLoadReplace, false,
                                   &loading);
     const int32_t loadedHandle = loaded->GetHandle();
 
@@ -260,8 +260,8 @@ TEST_F(RuntimeSceneManagerTest, UnloadingAllScenesKeepsOnlyTheScenesStillLoading
 
 TEST_F(RuntimeSceneManagerTest, MergingMovesEveryRootAndUnloadsTheSource)
 {
-    Scene* source = LoadedScene("Assets/Source.unity", 0);
-    Scene* destination = LoadedScene("Assets/Destination.unity", 1);
+    Scene* source = LoadedScene("Assets/Source.scene", 0);
+    Scene* destination = LoadedScene("Assets/Destination.scene", 1);
     GameObject* a = RootIn(*source, "A");
     GameObject* b = RootIn(*source, "B");
     GameObject* c = RootIn(*destination, "C");
@@ -281,7 +281,7 @@ TEST_F(RuntimeSceneManagerTest, MergingMovesEveryRootAndUnloadsTheSource)
 
 TEST_F(RuntimeSceneManagerTest, DontDestroyOnLoadTakesRootsOrTheirComponentsAndForgetsDestroyedSurvivors)
 {
-    Scene* scene = LoadedScene("Assets/Scene.unity", 0);
+    Scene* scene = LoadedScene("Assets/Scene.scene", 0);
     GameObject* root = RootIn(*scene, "Root");
     GameObject* child = NewGameObject("Child");
     TransformOf(*child).SetParent(&TransformOf(*root));
