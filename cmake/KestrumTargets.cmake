@@ -11,6 +11,7 @@ function(kestrum_layer target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${target} STATIC ${sources})
+    kestrum_batch_by_folder(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     # Layers are linked whole everywhere (see kestrum_link_all); one target cannot be linked both ways.
     foreach(dependency IN LISTS ARG_DEPENDS)

@@ -42,7 +42,7 @@ namespace
 {
 using StartupTestClasses::g_Calls;
 typedef RuntimeInitializeOnLoadManager Manager;
-using Calls = std::vector<std::string>;
+using CallList = std::vector<std::string>;
 
 class RuntimeInitializeOnLoadCallsTest : public ScriptingTestClasses::ScriptingTest
 {
@@ -95,7 +95,7 @@ TEST_F(RuntimeInitializeOnLoadCallsTest, OnlyTheFirstSceneLoadRunsTheGroupsSkipp
     struct Case
     {
         int32_t loadKind;
-        Calls expected;
+        CallList expected;
         int expectedLogEntries; // the thrower, three bad indices
     };
     const Case cases[] = {
@@ -128,9 +128,9 @@ TEST_F(RuntimeInitializeOnLoadCallsTest, TheRegisteredCallbacksRunAroundTheAwake
     kestrum::test::LogEntryRecorder log;
     PostLoadAwakeQueue awakeQueue;
     callbacks.beforeSceneAwake.Invoke(1, awakeQueue, 2);
-    EXPECT_EQ(g_Calls, (Calls{"EngineSetup", "GameSetup"}));
+    EXPECT_EQ(g_Calls, (CallList{"EngineSetup", "GameSetup"}));
     callbacks.afterSceneAwake.Invoke(1, awakeQueue, 0);
-    EXPECT_EQ(g_Calls, (Calls{"EngineSetup", "GameSetup"}));
+    EXPECT_EQ(g_Calls, (CallList{"EngineSetup", "GameSetup"}));
 }
 
 TEST_F(RuntimeInitializeOnLoadCallsTest, EmptyListsRunNothingAndLogNothing)

@@ -1,0 +1,56 @@
+# Sources that compile alone rather than in their folder's batch (see SourceBatches.cmake), paths
+# from the project root. Prefer renaming a clashing file-local name; list a file here when the
+# clash is between names that each read best where they are.
+set(KESTRUM_SOURCES_COMPILED_ALONE
+    # A file-scope using-directive of the script runtime's namespace would leak into the files after
+    # it in a batch (corvane::Object against the engine's Object).
+    Tests/Runtime/Scripting/ObjectServiceTestScripts.cpp
+    Tests/Runtime/Scripting/ScriptingTestClasses.cpp
+    Tests/Runtime/Scripting/BehaviourTestScripts.cpp
+    Tests/Runtime/Scripting/EngineApiFixture.cpp
+    Benchmarks/ScriptDispatchBenchmarks.cpp
+    # Each defines a file-local name that a file beside it defines too (a result or flag constant,
+    # a class ID, a natives file's receiver, a message text, helpers named after what they do).
+    Platform/Corvane/Exceptions.cpp
+    Platform/Corvane/Generics.cpp
+    Runtime/Audio/AudioManagerOutput.cpp
+    Runtime/FileSystems/Archive/ArchiveHeaderReading.cpp
+    Runtime/FileSystems/Archive/ArchiveModel.cpp
+    Runtime/FileSystems/Archive/ArchiveStorageReader.cpp
+    Runtime/FileSystems/AssetBundles/CacheFiles.cpp
+    Runtime/FileSystems/AssetBundles/CachedBundleWrite.cpp
+    Runtime/FileSystems/Compression/Lz4Decompressor.cpp
+    Runtime/GraphicsDevice/GLES/GLESTranslationTables.cpp
+    Runtime/ObjectModel/Objects/PostLoadAwakeQueue.cpp
+    Runtime/Physics/ColliderPairFilter.cpp
+    Runtime/Physics/Rigidbody.cpp
+    Runtime/Physics2D/Rigidbody2D.cpp
+    Runtime/Rendering/Batching/MeshBatching.cpp
+    Runtime/Scripting/Natives/CorvaneBehaviourNatives.cpp
+    Runtime/Scripting/Natives/GameObjectNatives.cpp
+    Runtime/Serialization/Loading/LoadSceneOperation.cpp
+    Runtime/TextRendering/Font.cpp
+    # The same for tests: a size or thread-count constant, a recording fixture, a helper, a type alias.
+    Tests/Platform/FMOD/AudioKitMixingTests.cpp
+    Tests/Runtime/CoreServices/Memory/DynamicHeapAllocatorTests.cpp
+    Tests/Runtime/CoreServices/Memory/MemoryManagerConcurrencyTests.cpp
+    Tests/Runtime/CoreServices/Memory/StackAllocatorTests.cpp
+    Tests/Runtime/CoreServices/Memory/RangeShardTableTests.cpp
+    Tests/Runtime/CoreServices/Memory/SpareBlocksConcurrencyTests.cpp
+    Tests/Runtime/CoreServices/Threads/AsyncOperationTests.cpp
+    Tests/Runtime/FileSystems/Archive/ArchiveStorageReaderTests.cpp
+    Tests/Runtime/FileSystems/Memory/RingBufferMemoryFileDataConcurrencyTests.cpp
+    Tests/Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManagerTests.cpp
+    Tests/Runtime/GraphicsDevice/GpuProgramTests.cpp
+    Tests/Runtime/Networking/WebRequest/WebRequestJobTests.cpp
+    Tests/Runtime/Physics/PrimitiveColliderTests.cpp
+    Tests/Runtime/Physics2D/Physics2DSettingsTests.cpp
+    Tests/Runtime/Physics2D/Rigidbody2DTests.cpp
+    Tests/Runtime/Player/PlayerSettingsTests.cpp
+    Tests/Runtime/Player/QualitySettingsTests.cpp
+    Tests/Runtime/Scripting/Natives/ResourceSceneDownloadNativesTests.cpp
+    Tests/Runtime/Scripting/Natives/WebRequestNativesTests.cpp
+    Tests/Runtime/Serialization/Caches/BlockCacheCursorTests.cpp
+    Tests/Runtime/Serialization/Resources/RuntimeInitializeOnLoadManagerTests.cpp
+    Tests/Runtime/Serialization/Transfer/BlobWriterTests.cpp
+    Tests/Runtime/TextRendering/FontNotificationTests.cpp)
