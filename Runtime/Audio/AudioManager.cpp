@@ -3,6 +3,7 @@
 #include "Platform/FMOD/AudioKit.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -67,6 +68,7 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
       m_ResetRequested(false),
       m_NotificationDepth(0),
       m_MasterUnit(nullptr),
+      m_SoundManager(nullptr),
       m_RequestedOutputDevice{},
       m_CurrentOutputDevice{}
 {
@@ -206,6 +208,7 @@ bool AudioManager::InitAudioKit()
         return false;
 
     m_ActiveConfiguration = GetRequestedConfiguration();
+    m_SoundManager = KS_NEW(SoundManager, MemoryLabel::Audio)();
     return true;
 }
 
@@ -241,6 +244,10 @@ void AudioManager::CloseAudioKit()
 {
     if (!m_KitSystem)
         return;
+    // Its sounds go before the system that made them.
+    if (m_SoundManager)
+        KS_DELETE(m_SoundManager, MemoryLabel::Audio);
+    m_SoundManager = nullptr;
     akit::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (akit::ChannelGroup** group : groups)

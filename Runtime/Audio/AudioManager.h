@@ -14,6 +14,7 @@ class ChannelGroup;
 class DSP;
 struct Guid;
 }
+class SoundManager;
 
 // The project-wide owner of the audio kit (manager slot 3): it starts the kit with the project's
 // audio settings, builds the four channel groups every sound leaves through, follows pause and
@@ -60,6 +61,8 @@ public:
     akit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVolume; }
     akit::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_ChannelGroup_NoFX_IgnoreVolume; }
     akit::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVolume; }
+    // The sound manager; null while the kit is down.
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
     // The kit's DSP clock; 0 without a kit system.
     uint64_t GetDSPClock() const;
 
@@ -149,6 +152,7 @@ private:
     bool m_ResetRequested;
     int32_t m_NotificationDepth;
     akit::DSP* m_MasterUnit;
+    SoundManager* m_SoundManager;
     DeviceId m_RequestedOutputDevice;
     DeviceId m_CurrentOutputDevice;
 };
