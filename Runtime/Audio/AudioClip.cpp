@@ -224,8 +224,8 @@ void AudioClip::CleanupBeforeDelete()
         // Opened on the loading thread and never bound: it still belongs to nobody but the clip.
         if (SoundManager* manager = GetSoundManager())
         {
-            SoundHandle pending = manager->IntegrateFMODSound(m_PendingInstance, m_Resource, 0, m_SubsoundIndex,
-                                                              SoundHandle::Loading);
+            SoundHandle pending =
+                manager->IntegrateFMODSound(m_PendingInstance, m_Resource, 0, m_SubsoundIndex, SoundHandle::Loading);
             m_PendingInstance = nullptr;
             manager->UnloadClip(*this);
         }

@@ -188,9 +188,7 @@ SoundChannel::SoundChannel(SoundChannelInstance::SharedData* shared) : m_Shared(
         m_Shared->AddRef();
 }
 
-SoundChannel::SoundChannel(const SoundChannel& other) : SoundChannel(other.m_Shared)
-{
-}
+SoundChannel::SoundChannel(const SoundChannel& other) : SoundChannel(other.m_Shared) {}
 
 SoundChannel& SoundChannel::operator=(const SoundChannel& other)
 {

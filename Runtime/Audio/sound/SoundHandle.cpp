@@ -149,9 +149,9 @@ SoundHandle::Instance::~Instance()
             KS_DELETE(channel, MemoryLabel::Audio);
         else
         {
+            // The kit's end callback deletes the wrapper; one it did not reach must not outlive its sound.
             channel->Stop();
-            // The kit reports the end at its next update; the wrapper must not outlive its sound.
-            if (channel->m_InstanceLink.IsInList())
+            if (!m_Channels.empty() && m_Channels.front().GetData() == channel)
                 KS_DELETE(channel, MemoryLabel::Audio);
         }
     }
