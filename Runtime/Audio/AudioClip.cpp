@@ -5,6 +5,7 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 #include <cctype>
@@ -182,11 +183,23 @@ void SampleClip::ReleaseSoundHandle(const SoundHandle& handle)
 
 // AudioClip ----------------------------------------------------------------------------------------
 
-AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode) : SampleClip(label, mode), m_PendingInstance(nullptr)
+AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode)
+    : SampleClip(label, mode),
+      m_LegacyData(nullptr),
+      m_PendingInstance(nullptr)
 {
 }
 
-AudioClip::~AudioClip() = default;
+AudioClip::~AudioClip()
+{
+    delete m_LegacyData;
+}
+
+std::mutex& AudioClip::LegacyData::QueueMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 int32_t AudioClip::GetDynamicClassID() const
 {
@@ -219,6 +232,11 @@ IMPLEMENT_OBJECT_TRANSFER(AudioClip)
 void AudioClip::CleanupBeforeDelete()
 {
     Cleanup();
+    if (m_LegacyData && m_LegacyData->download)
+    {
+        m_LegacyData->download->Release();
+        m_LegacyData->download = nullptr;
+    }
     if (m_PendingInstance)
     {
         // Opened on the loading thread and never bound: it still belongs to nobody but the clip.
@@ -265,7 +283,9 @@ void AudioClip::AwakeFromLoad(int32_t mode)
 
 float AudioClip::GetLength() const
 {
-    return m_Length;
+    if (IsAudioDisabled() || !m_LegacyData)
+        return m_Length;
+    return m_Sound.GetLengthMS() * 0.001f;
 }
 
 void AudioClip::Cleanup()
@@ -294,8 +314,63 @@ SoundHandle AudioClip::CreateSound()
 {
     if (IsAudioDisabled())
         return SoundHandle();
-    AcquireSoundHandle();
-    return m_Sound;
+    if (!m_LegacyData || !m_LegacyData->external || !m_LegacyData->download)
+    {
+        AcquireSoundHandle();
+        return m_Sound;
+    }
+    const LegacyData& legacy = *m_LegacyData;
+    // A download that is not played while it arrives waits until it is complete.
+    if (!legacy.downloadStream && legacy.download->GetProgress() != 1.0f)
+        return SoundHandle();
+    SoundHandle::Instance* instance = GetAudioManager().CreateFMODStreamSound(
+        legacy.download, int(legacy.soundType), int(legacy.sampleFormat), m_Frequency, m_Channels,
+        legacy.downloadStream, legacy.downloadCompressed, this);
+    SoundManager* manager = GetSoundManager();
+    if (!instance || !manager)
+        return SoundHandle();
+    return manager->GetHandleFromFMODSound(instance, 0, this);
+}
+
+bool AudioClip::InitStream(WWW* download, bool stream, bool compressed, int soundType)
+{
+    if (!m_LegacyData)
+        m_LegacyData = new LegacyData();
+    if (!download)
+        return true;
+    const std::string extension = GetUrlExtension(download->GetUrl());
+    const int type = soundType != 0 ? soundType : GetSoundTypeFromExtension(extension);
+    m_LegacyData->soundType = uint32_t(type);
+    if (type == akit::kSoundTypeUnknown)
+    {
+        ErrorStringF(GetInstanceID(), "Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                     download->GetUrl().c_str());
+        return false;
+    }
+    const bool tracker = type == akit::kSoundTypeIt || type == akit::kSoundTypeMod || type == akit::kSoundTypeS3m ||
+                         type == akit::kSoundTypeXm;
+    if (stream && tracker)
+    {
+        ErrorStringF(GetInstanceID(), "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully "
+                                      "downloaded before they can play.");
+        return false;
+    }
+    if (type == akit::kSoundTypeOggVorbis)
+    {
+        ErrorStringF(GetInstanceID(), "Streaming of '%s' on this platform is not supported", extension.c_str());
+        return false;
+    }
+    m_LegacyData->download = download;
+    download->Retain();
+    m_LegacyData->external = true;
+    m_LegacyData->downloadStream = stream;
+    m_LegacyData->downloadCompressed = compressed;
+    {
+        std::lock_guard<std::mutex> guard(LegacyData::QueueMutex());
+        m_LegacyData->queuedPCM.reserve(65536);
+    }
+    Reload();
+    return true;
 }
 
 // Sound types by extension -------------------------------------------------------------------------

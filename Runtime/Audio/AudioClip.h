@@ -6,7 +6,10 @@
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/Serialization/Files/StreamedResource.h"
 
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class SoundChannel;
 class WWW;
@@ -93,6 +96,20 @@ public:
     static constexpr int32_t kClassID = 83;
     static constexpr char kClassName[] = "AudioClip";
 
+    // What a clip fed at run time (by a download) keeps besides its settings.
+    struct LegacyData
+    {
+        uint32_t soundType = 0;
+        uint32_t sampleFormat = 0;
+        // Decoded audio waiting for the kit; guarded by the one queue mutex of all clips.
+        std::vector<uint8_t> queuedPCM;
+        static std::mutex& QueueMutex();
+        bool external = false;
+        WWW* download = nullptr; // one reference held
+        bool downloadStream = false;
+        bool downloadCompressed = false;
+    };
+
     AudioClip(MemoryLabel label, ObjectCreationMode mode);
     ~AudioClip() override;
 
@@ -108,7 +125,13 @@ public:
     bool Reload();
     SoundHandle CreateSound();
 
+    // Makes this a clip fed by the download (or none): false, with an error naming the clip, when
+    // the download's type cannot be played. Sound type 0: from the URL's extension.
+    bool InitStream(WWW* download, bool stream, bool compressed, int soundType);
+    const LegacyData* GetLegacyData() const { return m_LegacyData; }
+
 private:
+    LegacyData* m_LegacyData;
     SoundHandle::Instance* m_PendingInstance;
 };
 
@@ -118,3 +141,13 @@ int GetSoundTypeFromExtension(const std::string& extension);
 bool IsSupportedStreamExtension(const std::string& extension);
 // The extension of a URL's last path segment, lower-cased; empty when that segment has no dot.
 std::string GetUrlExtension(const std::string& url);
+
+// File access of the kit over a download's received bytes. The kit's name is the URL; the download
+// arrives as the file user data.
+int DownloadFileOpen(const char* name, int unicode, unsigned int* fileSize, void** handle, void** userData);
+int DownloadFileClose(void* handle, void* userData);
+int DownloadFileRead(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void* userData);
+int DownloadFileSeek(void* handle, unsigned int position, void* userData);
+// The size announced to the kit for a download: received bytes over progress, or all 32 bits set
+// (unknown: the data are read as they arrive) when the progress gives no finite answer.
+unsigned int AnnouncedDownloadSize(uint64_t received, float progress);

@@ -1,11 +1,13 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
@@ -413,6 +415,42 @@ void AudioManager::CleanupBeforeDelete()
         m_KitSystem = nullptr;
     }
     Super::CleanupBeforeDelete();
+}
+
+SoundHandle::Instance* AudioManager::CreateFMODStreamSound(WWW* download, int soundType, int format, int frequency,
+                                                           int channels, bool stream, bool compressed, SampleClip* clip)
+{
+    if (!m_KitSystem || !m_SoundManager || !download)
+        return nullptr;
+    uint32_t mode = soundType == akit::kSoundTypeMpeg
+                        ? (akit::kMpegFrameSearch | akit::kSoftware | akit::k3D | akit::kLoopOff)
+                        : (akit::kIgnoreTags | akit::kSoftware | akit::k3D | akit::kLoopOff);
+    mode |= stream ? akit::kCreateStream : compressed ? akit::kCreateCompressedSample : akit::kCreateSample;
+    if (soundType == akit::kSoundTypeRaw)
+        mode |= akit::kOpenRaw;
+    akit::CreateSoundExInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.cbsize = sizeof(info);
+    info.decodeBufferSize = 16384;
+    info.suggestedSoundType = soundType;
+    info.format = format;
+    info.defaultFrequency = frequency;
+    info.numChannels = channels;
+    info.userOpen = DownloadFileOpen;
+    info.userClose = DownloadFileClose;
+    info.userRead = DownloadFileRead;
+    info.userSeek = DownloadFileSeek;
+    info.fileUserData = download;
+    SoundHandle::Instance* instance = nullptr;
+    // The kit names the sound by the URL; the download itself reaches the file callbacks.
+    const int result = m_SoundManager->CreateFMODSound(&instance, download->GetUrl().c_str(), mode, clip, 0, 0, &info);
+    if (result != akit::kOk)
+    {
+        m_LastErrorString = akit::ErrorText(result);
+        m_LastKitErrorResult = result;
+        return nullptr;
+    }
+    return instance;
 }
 
 AudioManager& GetAudioManager()
