@@ -61,6 +61,8 @@ IMPLEMENT_OBJECT_TRANSFER(SampleClip)
 void SampleClip::CleanupBeforeDelete()
 {
     m_ModifiedClipLink.RemoveFromList();
+    if (SoundManager* manager = GetSoundManager())
+        manager->DetachClip(*this);
     Super::CleanupBeforeDelete();
 }
 

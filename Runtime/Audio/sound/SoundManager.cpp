@@ -368,6 +368,20 @@ void SoundManager::UnloadClip(SampleClip& clip)
     clip.m_ModifiedClipLink.RemoveFromList();
 }
 
+void SoundManager::DetachClip(const SampleClip& clip)
+{
+    AssertIsMainThread("void SoundManager::DetachClip(const SampleClip&)");
+    List<SoundHandle::Instance>* lists[] = {&m_Loading, &m_Loaded, &m_Disposed};
+    for (List<SoundHandle::Instance>* list : lists)
+    {
+        for (List<SoundHandle::Instance>::iterator it = list->begin(); it != list->end(); ++it)
+        {
+            if (it->GetData()->m_Clip == &clip)
+                it->GetData()->m_Clip = nullptr;
+        }
+    }
+}
+
 void SoundManager::OnExitPlayMode()
 {
     AssertIsMainThread("void SoundManager::OnExitPlayMode()");

@@ -36,6 +36,8 @@ public:
 
     void RegisterModifiedClip(SampleClip& clip);
     void UnloadClip(SampleClip& clip);
+    // A clip that goes: the sounds that outlive it (still playing) no longer name it.
+    void DetachClip(const SampleClip& clip);
     void OnExitPlayMode();
     static void OnExitPlayModeStatic();
 

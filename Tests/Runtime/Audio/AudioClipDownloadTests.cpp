@@ -137,3 +137,22 @@ TEST_F(AudioClipDownloadTest, ACompleteDownloadPlaysAndAnIncompleteOneWaits)
     m_Sounds->Update();
     EXPECT_EQ(m_Sounds->GetLoadedCount() + m_Sounds->GetDisposedCount(), 0u) << "the clip's sound went with it";
 }
+
+TEST_F(AudioClipDownloadTest, AStreamThatOutlivesItsClipEndsWithoutReachingIt)
+{
+    const std::string path = WriteWav("tone.wav", 4800);
+    DownloadRef ref("http://host/audio/tone.mp3");
+    ref.download->Deliver(ReadWholeFile(path), true);
+    AudioClip* clip = ProduceManager<AudioClip>();
+    ASSERT_TRUE(clip->InitStream(ref.download, true, false, akit::kSoundTypeWav));
+    ASSERT_EQ(clip->GetSoundHandle().GetLoadState(), SoundHandle::Loaded);
+    EXPECT_TRUE(clip->GetSoundHandle().IsStream());
+    SoundChannel channel = clip->CreateChannel(false, 0);
+    ASSERT_TRUE(channel);
+    DeleteObjectImmediately(clip);
+    // The end of a stream's channel lets the clip's handle go: the clip is gone and must not be reached.
+    channel->Stop();
+    EXPECT_FALSE(channel);
+    m_Sounds->Update();
+    EXPECT_EQ(m_Sounds->GetLoadedCount() + m_Sounds->GetDisposedCount(), 0u);
+}
