@@ -248,3 +248,18 @@ TEST_F(AudioClipLoadTest, AChannelStartsAtTheGivenDSPClock)
     EXPECT_EQ(low, 77u);
     DeleteObjectImmediately(clip);
 }
+
+TEST_F(AudioClipLoadTest, LeavingPlayModeUnloadsWhatWasLoadedOnDemand)
+{
+    const std::string path = WriteWav("tone.wav", 4800);
+    AudioClip* clip = MakeClip(path, SampleClip::kStreaming, false);
+    clip->m_Length = 2.0f;
+    ASSERT_TRUE(clip->LoadAudioData());
+    ASSERT_EQ(m_Sounds->GetModifiedClips().size(), 1u);
+    SoundManager::OnExitPlayModeStatic();
+    EXPECT_TRUE(m_Sounds->GetModifiedClips().empty());
+    EXPECT_FALSE(clip->IsLoadedOnDemand());
+    EXPECT_EQ(clip->GetLoadState(), SoundHandle::Unloaded);
+    EXPECT_EQ(m_Sounds->GetLoadedCount(), 0u);
+    DeleteObjectImmediately(clip);
+}
