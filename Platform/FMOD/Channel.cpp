@@ -269,11 +269,16 @@ using namespace detail;
 Result Channel::stop()
 {
     AKIT_CHANNEL_LOCK;
-    // The end is reported at once, on the caller, and the channel is gone afterwards.
+    // The end is reported at once, on the caller, while the channel still answers (the callback
+    // reads its user data); the channel is gone afterwards.
     ChannelCallback callback = self->callback;
-    DestroyChannel(self);
+    self->callback = nullptr;
+    auto& live = self->system->channels;
     if (callback)
         callback(this, kChannelCallbackEnd, nullptr, nullptr);
+    // A callback that stopped the channel itself already destroyed it.
+    if (std::find(live.begin(), live.end(), self) != live.end())
+        DestroyChannel(self);
     return kOk;
 }
 

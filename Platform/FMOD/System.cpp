@@ -365,11 +365,17 @@ Result System::update()
             if (self->endedChannels.empty())
                 break;
             ended = self->endedChannels.front();
+            self->endedChannels.erase(self->endedChannels.begin());
             callback = ended->callback;
-            DestroyChannel(ended);
+            ended->callback = nullptr;
         }
+        // The channel still answers during its callback (its user data), and goes afterwards.
         if (callback)
             callback(ended, kChannelCallbackEnd, nullptr, nullptr);
+        std::lock_guard<std::recursive_mutex> guard(self->lock);
+        // A callback that stopped the channel itself already destroyed it.
+        if (std::find(self->channels.begin(), self->channels.end(), ended) != self->channels.end())
+            DestroyChannel(ended);
     }
     return kOk;
 }

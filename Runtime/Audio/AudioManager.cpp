@@ -1,10 +1,13 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
+#include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
@@ -67,6 +70,7 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
       m_ResetRequested(false),
       m_NotificationDepth(0),
       m_MasterUnit(nullptr),
+      m_SoundManager(nullptr),
       m_RequestedOutputDevice{},
       m_CurrentOutputDevice{}
 {
@@ -206,6 +210,7 @@ bool AudioManager::InitAudioKit()
         return false;
 
     m_ActiveConfiguration = GetRequestedConfiguration();
+    m_SoundManager = KS_NEW(SoundManager, MemoryLabel::Audio)();
     return true;
 }
 
@@ -241,6 +246,10 @@ void AudioManager::CloseAudioKit()
 {
     if (!m_KitSystem)
         return;
+    // Its sounds go before the system that made them.
+    if (m_SoundManager)
+        KS_DELETE(m_SoundManager, MemoryLabel::Audio);
+    m_SoundManager = nullptr;
     akit::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (akit::ChannelGroup** group : groups)
@@ -406,6 +415,42 @@ void AudioManager::CleanupBeforeDelete()
         m_KitSystem = nullptr;
     }
     Super::CleanupBeforeDelete();
+}
+
+SoundHandle::Instance* AudioManager::CreateFMODStreamSound(WWW* download, int soundType, int format, int frequency,
+                                                           int channels, bool stream, bool compressed, SampleClip* clip)
+{
+    if (!m_KitSystem || !m_SoundManager || !download)
+        return nullptr;
+    uint32_t mode = soundType == akit::kSoundTypeMpeg
+                        ? (akit::kMpegFrameSearch | akit::kSoftware | akit::k3D | akit::kLoopOff)
+                        : (akit::kIgnoreTags | akit::kSoftware | akit::k3D | akit::kLoopOff);
+    mode |= stream ? akit::kCreateStream : compressed ? akit::kCreateCompressedSample : akit::kCreateSample;
+    if (soundType == akit::kSoundTypeRaw)
+        mode |= akit::kOpenRaw;
+    akit::CreateSoundExInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.cbsize = sizeof(info);
+    info.decodeBufferSize = 16384;
+    info.suggestedSoundType = soundType;
+    info.format = format;
+    info.defaultFrequency = frequency;
+    info.numChannels = channels;
+    info.userOpen = DownloadFileOpen;
+    info.userClose = DownloadFileClose;
+    info.userRead = DownloadFileRead;
+    info.userSeek = DownloadFileSeek;
+    info.fileUserData = download;
+    SoundHandle::Instance* instance = nullptr;
+    // The kit names the sound by the URL; the download itself reaches the file callbacks.
+    const int result = m_SoundManager->CreateFMODSound(&instance, download->GetUrl().c_str(), mode, clip, 0, 0, &info);
+    if (result != akit::kOk)
+    {
+        m_LastErrorString = akit::ErrorText(result);
+        m_LastKitErrorResult = result;
+        return nullptr;
+    }
+    return instance;
 }
 
 AudioManager& GetAudioManager()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/AudioEffectSharedState.h"
+#include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
@@ -14,6 +15,9 @@ class ChannelGroup;
 class DSP;
 struct Guid;
 }
+class SoundManager;
+class SampleClip;
+class WWW;
 
 // The project-wide owner of the audio kit (manager slot 3): it starts the kit with the project's
 // audio settings, builds the four channel groups every sound leaves through, follows pause and
@@ -60,6 +64,12 @@ public:
     akit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVolume; }
     akit::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_ChannelGroup_NoFX_IgnoreVolume; }
     akit::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVolume; }
+    // A kit sound over a download's bytes, for the download's clip; null (with the kit's text in
+    // GetLastErrorString, not logged) when the kit refuses it or is down.
+    SoundHandle::Instance* CreateFMODStreamSound(WWW* download, int soundType, int format, int frequency, int channels,
+                                                 bool stream, bool compressed, SampleClip* clip);
+    // The sound manager; null while the kit is down.
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
     // The kit's DSP clock; 0 without a kit system.
     uint64_t GetDSPClock() const;
 
@@ -149,6 +159,7 @@ private:
     bool m_ResetRequested;
     int32_t m_NotificationDepth;
     akit::DSP* m_MasterUnit;
+    SoundManager* m_SoundManager;
     DeviceId m_RequestedOutputDevice;
     DeviceId m_CurrentOutputDevice;
 };

@@ -1,5 +1,6 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/GI/Light.h"
@@ -137,6 +138,9 @@ constexpr BuiltClass kBuiltClasses[] = {
         {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
     Built<BuildSettings>(),
     Built<AudioManager>(),
+    Built<AudioBehaviour>(),
+    Built<SampleClip>(),
+    Built<AudioClip>(),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
 
@@ -158,7 +162,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},
-    {83, "AudioClip", 271, false},
     {84, "RenderTexture", 27, false},
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
@@ -175,7 +178,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},
-    {180, "AudioBehaviour", 8, true},
     {198, "ParticleSystem", 2, false},
     {199, "ParticleSystemRenderer", 25, false},
     {207, "Motion", 130, true},
@@ -184,7 +186,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {223, "Canvas", 8, false},
     {225, "CanvasGroup", 8, false},
     {258, "LightProbes", 130, false},
-    {271, "SampleClip", 130, false},
     {320, "DirectorPlayer", 8, true},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);

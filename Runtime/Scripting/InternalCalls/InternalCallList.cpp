@@ -45,6 +45,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetNetworkNatives,
     &GetBitStreamNatives,
     &GetCollider2DNatives,
+    &GetAudioClipNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

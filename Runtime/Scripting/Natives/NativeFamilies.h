@@ -38,3 +38,4 @@ InternalCallFamily GetNetworkNatives();
 InternalCallFamily GetBitStreamNatives();
 InternalCallFamily GetRenderSettingsNatives();
 InternalCallFamily GetCollider2DNatives();
+InternalCallFamily GetAudioClipNatives();

@@ -34,9 +34,13 @@ akit::Channel* Play(akit::System* system, akit::Sound* sound, akit::ChannelGroup
     akit::Channel* channel = nullptr;
     EXPECT_EQ(system->playSound(-1, sound, true, &channel), akit::kOk);
     if (channel && group)
+    {
         EXPECT_EQ(channel->setChannelGroup(group), akit::kOk);
+    }
     if (channel)
+    {
         EXPECT_EQ(channel->setPaused(false), akit::kOk);
+    }
     return channel;
 }
 }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Runtime/Audio/sound/SoundHandle.h"
+
+namespace akit
+{
+class Channel;
+}
+
+// The engine's wrapper of one kit channel. It exists before its kit channel does (a sound still
+// loading, or a channel started paused), so values set meanwhile are buffered and pushed when the
+// kit channel is attached. It deletes itself when the kit reports the channel's end.
+class SoundChannelInstance
+{
+public:
+    SoundChannelInstance(const SoundHandle& sound, bool paused);
+    virtual ~SoundChannelInstance();
+    SoundChannelInstance(const SoundChannelInstance&) = delete;
+    SoundChannelInstance& operator=(const SoundChannelInstance&) = delete;
+
+    typedef WeakPtr<SoundChannelInstance>::SharedData SharedData;
+    static uint32_t GetUserDataTag();
+
+    void SetFMODChannel(akit::Channel* channel);
+    akit::Channel* GetFMODChannel() const { return m_FMODChannel; }
+    void ApplyBufferedParameters();
+    void UpdateVolume();
+    void UpdatePitch();
+    void UpdatePauseState();
+    void Update();
+    void Stop();
+
+    // Buffered until the kit channel is attached.
+    int setDelay(int delayType, unsigned int high, unsigned int low);
+    int getDelay(int delayType, unsigned int* high, unsigned int* low) const;
+    int isPlaying(bool* playing);
+
+    bool IsStoppedBeforeStart() const { return m_StoppedBeforeStart; }
+    bool IsPendingStart() const { return m_PendingLink.IsInList(); }
+    SharedData* GetSharedData() const { return m_SharedData; }
+    const SoundHandle& GetSoundHandle() const { return m_Sound; }
+
+    static int FMODChannelCallback(akit::Channel* channel, int type, void* commandData1, void* commandData2);
+
+    float m_Volume;
+    float m_OneShotVolumeScale;
+    float m_Pitch;
+    float m_BaseFrequency;
+    bool m_SourcePaused;
+    uint32_t m_Flags;
+
+private:
+    friend class SoundHandle::Instance;
+    friend class SoundManager;
+
+    static constexpr int kDelayTypeCount = 4;
+    struct ParameterBuffer
+    {
+        unsigned int delayHigh[kDelayTypeCount];
+        unsigned int delayLow[kDelayTypeCount];
+        uint32_t pendingDelays; // bit per delay type
+        void Apply(akit::Channel* channel);
+    };
+
+    ParameterBuffer m_Buffer;
+    SoundUserDataGeneric m_UserData;
+    akit::Channel* m_FMODChannel;
+    SoundHandle m_Sound;
+    ListNode<SoundChannelInstance> m_InstanceLink;
+    ListNode<SoundChannelInstance> m_PendingLink;
+    ListNode<SoundChannelInstance> m_ManagerLink;
+    bool m_StoppedBeforeStart;
+    SharedData* m_SharedData;
+};
+
+// A weak handle on a channel wrapper: empty once the wrapper is gone.
+class SoundChannel
+{
+public:
+    SoundChannel() : m_Shared(nullptr) {}
+    explicit SoundChannel(SoundChannelInstance::SharedData* shared);
+    SoundChannel(const SoundChannel& other);
+    SoundChannel& operator=(const SoundChannel& other);
+    ~SoundChannel();
+
+    // Allocates a wrapper for the sound and returns a handle to it.
+    static SoundChannel Create(const SoundHandle& sound, bool paused);
+
+    SoundChannelInstance* operator->() const;
+    bool IsValid() const { return m_Shared != nullptr && m_Shared->GetObject() != nullptr; }
+    explicit operator bool() const { return IsValid(); }
+
+private:
+    SoundChannelInstance::SharedData* m_Shared;
+};
