@@ -88,7 +88,24 @@ bool AppendEnumName(std::u16string& out, const Class& enumClass, const void* dat
 }
 }
 
-void AppendObjectText(std::u16string& out, Object* value, std::u16string_view /*format*/)
+bool AppendValueText(std::u16string& out, const Class& klass, const void* data, std::u16string_view /*format*/)
+{
+    if (klass.IsEnum())
+        return AppendEnumName(out, klass, data);
+    if (klass.GetKind() == TypeKind::kBoolean)
+    {
+        AppendAscii(out, *static_cast<const bool*>(data) ? "True" : "False");
+        return true;
+    }
+    if (klass.GetKind() == TypeKind::kChar)
+    {
+        out.push_back(*static_cast<const char16_t*>(data));
+        return true;
+    }
+    return klass.IsValueType() && AppendNumber(out, klass.GetKind(), data);
+}
+
+void AppendObjectText(std::u16string& out, Object* value, std::u16string_view format)
 {
     if (value == nullptr)
         return;
@@ -99,14 +116,7 @@ void AppendObjectText(std::u16string& out, Object* value, std::u16string_view /*
         out.append(text->GetChars(), static_cast<size_t>(text->GetLength()));
         return;
     }
-    const void* data = Unbox(value);
-    if (klass.IsEnum() && AppendEnumName(out, klass, data))
-        return;
-    if (klass.GetKind() == TypeKind::kBoolean)
-        return AppendAscii(out, *static_cast<const bool*>(data) ? "True" : "False");
-    if (klass.GetKind() == TypeKind::kChar)
-        return out.push_back(*static_cast<const char16_t*>(data));
-    if (klass.IsValueType() && AppendNumber(out, klass.GetKind(), data))
+    if (klass.IsValueType() && AppendValueText(out, klass, Unbox(value), format))
         return;
     if (const Method* toString = klass.FindMethodInHierarchy("ToString", 0))
     {
