@@ -16,8 +16,9 @@ class DictionaryDefinition : public corvane::Object
 // System.Collections.Generic.Dictionary`2. Entries live in parallel arrays in the order they were
 // added; a removed entry's slot is reused by the next add, so enumeration follows insertion order
 // while nothing is removed, as script code observes. Buckets hold 1-based entry indices (0: empty).
+// Game dictionaries derive from it.
 template<class K, class V>
-class Dictionary final : public corvane::Object
+class Dictionary : public corvane::Object
 {
 public:
     using CorvaneSelf = Dictionary<K, V>;
@@ -28,7 +29,7 @@ public:
     static Dictionary* New(EqualityComparer<K>* comparer = nullptr)
     {
         auto* made = static_cast<Dictionary*>(corvane::NewObject(CorvaneStaticClass()));
-        made->_comparer = comparer;
+        made->UseComparer(comparer);
         return made;
     }
     // A negative capacity raises ArgumentOutOfRangeException.
@@ -146,6 +147,15 @@ public:
     // Live views of the keys and values, in the dictionary's order.
     View<K> get_Keys() { return View<K>{this}; }
     View<V> get_Values() { return View<V>{this}; }
+
+protected:
+    // For derived dictionaries made with a comparer: set before the first entry is added.
+    void UseComparer(EqualityComparer<K>* comparer)
+    {
+        if (_count > 0)
+            detail::RaiseInvalidOperation("The comparer of a dictionary is chosen before anything is added.");
+        _comparer = comparer;
+    }
 
 private:
     int32_t HashOf(K key)

@@ -184,6 +184,31 @@ TEST_F(GenericDictionary, UsesTheComparerItWasMadeWith)
     EXPECT_EQ(dictionary->get_Comparer(), comparer);
 }
 
+using Scores = Dictionary<String*, int32_t>;
+
+// A game dictionary derived from the library's, made with its own comparer.
+class CaseFoldedScores final : public Scores
+{
+    CORVANE_CLASS(CaseFoldedScores, Scores)
+
+    static CaseFoldedScores* New()
+    {
+        auto* made = static_cast<CaseFoldedScores*>(NewObject(ClassOf<CaseFoldedScores>()));
+        made->UseComparer(static_cast<IgnoreAsciiCase*>(NewObject(ClassOf<IgnoreAsciiCase>())));
+        return made;
+    }
+};
+
+TEST_F(GenericDictionary, ADerivedDictionaryKeepsTheBaseBehaviour)
+{
+    CaseFoldedScores* scores = CaseFoldedScores::New();
+    scores->set_Item(S("Boss"), 3);
+    scores->set_Item(S("BOSS"), 4);
+    EXPECT_EQ(scores->get_Count(), 1);
+    EXPECT_EQ(scores->get_Item(S("boss")), 4);
+    EXPECT_EQ(ClassOf<CaseFoldedScores>().GetParent(), &ClassOf<Scores>());
+}
+
 TEST_F(GenericDictionary, StringKeysThatCollideUnderTheUnkeyedHashStillSpread)
 {
     // Find pairs of distinct keys with the same unkeyed hash (what an attacker would send); the
@@ -217,3 +242,4 @@ TEST_F(GenericDictionary, ReportsItsDefinitionAndArguments)
 }
 
 CORVANE_DEFINE_CLASS(IgnoreAsciiCase, CollectionsTestAssembly, "Tests", "IgnoreAsciiCase", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(CaseFoldedScores, CollectionsTestAssembly, "Tests", "CaseFoldedScores", corvane::kClassPublic)
