@@ -122,3 +122,6 @@ CORVANE_DEFINE_CLASS(EqualityComparerDefinition, CoreLibrary, "System.Collection
 CORVANE_DEFINE_CLASS(ComparerDefinition, CoreLibrary, "System.Collections.Generic", "Comparer`1",
                      kClassPublic | kClassAbstract | kClassSerializable,
                      GenericDefinition(1, &ClassOf<Comparer<Object*>>))
+CORVANE_DEFINE_CLASS(DefaultEqualityComparerDefinition, CoreLibrary, "System.Collections.Generic",
+                     "ObjectEqualityComparer`1", kClassSealed | kClassSerializable,
+                     GenericDefinition(1, &ClassOf<DefaultEqualityComparer<Object*>>))

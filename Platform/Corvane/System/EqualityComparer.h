@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/Handle.h"
 #include "Platform/Corvane/String.h"
 
 #include <cstdint>
@@ -81,6 +82,13 @@ class ComparerDefinition : public corvane::Object
 {
     CORVANE_CLASS(ComparerDefinition, corvane::Object)
 };
+class DefaultEqualityComparerDefinition : public corvane::Object
+{
+    CORVANE_CLASS(DefaultEqualityComparerDefinition, corvane::Object)
+};
+
+template<class T>
+class DefaultEqualityComparer;
 
 template<class T>
 class EqualityComparer : public corvane::Object
@@ -99,11 +107,41 @@ public:
         return klass;
     }
 
+    // The comparer of the default rules, one per element type (kept for the process).
+    static EqualityComparer* get_Default();
+
     virtual bool Equals(T first, T second) { return DefaultEquals(first, second); }
     virtual int32_t GetHashCode(T value) { return DefaultHashCode(value); }
     using corvane::Object::Equals;
     using corvane::Object::GetHashCode;
 };
+
+// The concrete comparer behind EqualityComparer<T>.Default.
+template<class T>
+class DefaultEqualityComparer final : public EqualityComparer<T>
+{
+public:
+    using CorvaneSelf = DefaultEqualityComparer<T>;
+    using Super = EqualityComparer<T>;
+    static const corvane::Class& CorvaneStaticClass()
+    {
+        static const corvane::Class& klass = corvane::detail::BuildReferenceClass<DefaultEqualityComparer<T>>(
+            &corvane::CoreLibrary().GetImage(), "System.Collections.Generic", "ObjectEqualityComparer`1",
+            corvane::kClassSealed | corvane::kClassSerializable, [](corvane::detail::ClassBuilder&) {},
+            corvane::detail::GenericInstanceOf{&corvane::ClassOf<DefaultEqualityComparerDefinition>(),
+                                               {corvane::TypeOf<T>()}});
+        return klass;
+    }
+};
+
+template<class T>
+EqualityComparer<T>* EqualityComparer<T>::get_Default()
+{
+    // Held through a handle that is never released: native statics are not scanned.
+    static const corvane::Handle<EqualityComparer>& comparer = *new corvane::Handle<EqualityComparer>(
+        static_cast<EqualityComparer*>(corvane::NewObject(corvane::ClassOf<DefaultEqualityComparer<T>>())));
+    return comparer.Get();
+}
 
 // System.Collections.Generic.Comparer`1: an ordering a sort or a search can be given.
 template<class T>

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/CollectionErrors.h"
 #include "Platform/Corvane/System/EqualityComparer.h"
+#include "Platform/Corvane/System/GenericDelegates.h"
 #include "Platform/Corvane/System/Interfaces.h"
 
 #include <concepts>
@@ -53,6 +54,22 @@ template<class F, class T>
 concept PredicateOf = std::is_invocable_r_v<bool, F&, T>;
 template<class F, class T>
 concept ComparisonOf = std::is_invocable_r_v<int32_t, F&, T, T>;
+
+// A script delegate as a C++ callable; a null delegate raises ArgumentNullException.
+template<class T>
+auto Calling(System::Predicate<T>* match)
+{
+    if (match == nullptr)
+        detail::RaiseArgumentNull("match");
+    return [match](T value) { return match->Invoke(value); };
+}
+template<class T>
+auto Calling(System::Comparison<T>* comparison)
+{
+    if (comparison == nullptr)
+        detail::RaiseArgumentNull("comparison");
+    return [comparison](T first, T second) { return comparison->Invoke(first, second); };
+}
 
 // System.Collections.Generic.List`1. Natives read its element array and count directly: the
 // array follows the header and the count follows the array.
@@ -230,6 +247,14 @@ public:
         }
         return removed;
     }
+
+    // The same with script delegates.
+    void Sort(System::Comparison<T>* comparison) { Sort(Calling(comparison)); }
+    int32_t FindIndex(System::Predicate<T>* match) { return FindIndex(Calling(match)); }
+    T Find(System::Predicate<T>* match) { return Find(Calling(match)); }
+    bool Exists(System::Predicate<T>* match) { return Exists(Calling(match)); }
+    List* FindAll(System::Predicate<T>* match) { return FindAll(Calling(match)); }
+    int32_t RemoveAll(System::Predicate<T>* match) { return RemoveAll(Calling(match)); }
 
     // Walks the elements; a change to the list after the walk began raises
     // InvalidOperationException at the next step.

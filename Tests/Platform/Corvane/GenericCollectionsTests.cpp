@@ -1,8 +1,11 @@
+#include "Platform/Corvane/System/ArrayMethods.h"
 #include "Platform/Corvane/System/GenericHashSet.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "Platform/Corvane/System/GenericQueueStack.h"
 #include "Tests/Platform/Corvane/ClassLibraryTestSupport.h"
 #include "Tests/Support/CorvaneTestSupport.h"
+
+#include <cmath>
 
 namespace
 {
@@ -210,6 +213,87 @@ TEST_F(GenericCollections, QueueAndStackKeepTheirOrderAcrossGrowthAndWrapAround)
     }
 }
 
+// Script methods the delegates of the tests call.
+class Rules final : public Object
+{
+    CORVANE_CLASS(Rules, Object)
+    static bool IsEven(int32_t value) { return value % 2 == 0; }
+    static int32_t Descending(int32_t first, int32_t second) { return second - first; }
+    bool Matches(String* text) { return text != nullptr && text->GetLength() == m_Length; }
+    int32_t m_Length = 0;
+};
+
+template<class Delegate>
+Delegate* DelegateTo(Object* target, const char* method, int parameters)
+{
+    const Method* found = ClassOf<Rules>().FindMethod(method, parameters);
+    return static_cast<Delegate*>(System::MulticastDelegate::New(ClassOf<Delegate>(), target, *found));
+}
+
+TEST_F(GenericCollections, ListsAndArraysTakeScriptDelegates)
+{
+    auto* isEven = DelegateTo<System::Predicate<int32_t>>(nullptr, "IsEven", 1);
+    auto* descending = DelegateTo<System::Comparison<int32_t>>(nullptr, "Descending", 2);
+    auto* list = ListOf({3, 8, 1, 6, 5});
+    EXPECT_EQ(list->Find(isEven), 8);
+    EXPECT_EQ(list->FindIndex(isEven), 1);
+    EXPECT_TRUE(list->Exists(isEven));
+    EXPECT_EQ(Joined(*list->FindAll(isEven)), "8,6");
+    list->Sort(descending);
+    EXPECT_EQ(Joined(*list), "8,6,5,3,1");
+    EXPECT_EQ(list->RemoveAll(isEven), 2);
+    EXPECT_EQ(Joined(*list), "5,3,1");
+
+    Array<int32_t>* numbers = list->ToArray();
+    EXPECT_EQ(Joined(*System::Arrays::FindAll(numbers, isEven)), "");
+    System::Arrays::Sort(numbers);
+    EXPECT_EQ(Joined(*numbers), "1,3,5");
+    System::Arrays::Sort(numbers, descending);
+    EXPECT_EQ(Joined(*numbers), "5,3,1");
+    EXPECT_EQ(System::Arrays::IndexOf(numbers, 1), 2);
+
+    auto* rules = static_cast<Rules*>(NewObject(ClassOf<Rules>()));
+    rules->m_Length = 2;
+    auto* hasTwoUnits = DelegateTo<System::Predicate<String*>>(rules, "Matches", 1);
+    auto* words = Array<String*>::New(3);
+    words->UncheckedAt(0) = String::New("ab");
+    words->UncheckedAt(2) = String::New("cd");
+    EXPECT_EQ(System::Arrays::FindAll(words, hasTwoUnits)->GetLength(), 2u);
+    EXPECT_EQ(System::Arrays::IndexOf(words, String::New("cd")), 2);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> body;
+    };
+    const Case cases[] = {
+        {"find with a null predicate", [&] { list->Find(static_cast<System::Predicate<int32_t>*>(nullptr)); }},
+        {"sort with a null comparison", [&] { list->Sort(static_cast<System::Comparison<int32_t>*>(nullptr)); }},
+        {"find-all over a null array", [&] { System::Arrays::FindAll(static_cast<Array<int32_t>*>(nullptr), isEven); }},
+        {"index of in a null array", [] { System::Arrays::IndexOf(static_cast<Array<int32_t>*>(nullptr), 1); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RaisedClass(c.body), "ArgumentNullException");
+    }
+}
+
+TEST_F(GenericCollections, TheDefaultComparerIsOnePerTypeAndFollowsTheDefaultRules)
+{
+    EqualityComparer<String*>* strings = EqualityComparer<String*>::get_Default();
+    EXPECT_EQ(strings, EqualityComparer<String*>::get_Default());
+    EXPECT_TRUE(strings->Equals(String::New("a"), String::New("a")));
+    EXPECT_EQ(strings->GetHashCode(String::New("a")), strings->GetHashCode(String::New("a")));
+    EXPECT_FALSE(strings->Equals(String::New("a"), nullptr));
+    EqualityComparer<double>* reals = EqualityComparer<double>::get_Default();
+    EXPECT_TRUE(reals->Equals(0.0, -0.0));
+    EXPECT_EQ(reals->GetHashCode(0.0), reals->GetHashCode(-0.0));
+    const double nan = std::nan("");
+    EXPECT_TRUE(reals->Equals(nan, nan));
+    EXPECT_STREQ(strings->GetClass().GetGenericDefinition()->GetName(), "ObjectEqualityComparer`1");
+}
+
 TEST_F(GenericCollections, ReportTheirDefinitionsAndArguments)
 {
     struct Case
@@ -218,9 +302,13 @@ TEST_F(GenericCollections, ReportTheirDefinitionsAndArguments)
         const char* definition;
     };
     const Case cases[] = {
-        {&ClassOf<HashSet<String*>>(), "HashSet`1"},   {&ClassOf<Queue<int32_t>>(), "Queue`1"},
-        {&ClassOf<Stack<String*>>(), "Stack`1"},       {&ClassOf<EqualityComparer<int32_t>>(), "EqualityComparer`1"},
+        {&ClassOf<HashSet<String*>>(), "HashSet`1"},
+        {&ClassOf<Queue<int32_t>>(), "Queue`1"},
+        {&ClassOf<Stack<String*>>(), "Stack`1"},
+        {&ClassOf<EqualityComparer<int32_t>>(), "EqualityComparer`1"},
         {&ClassOf<Comparer<int32_t>>(), "Comparer`1"},
+        {&ClassOf<System::Predicate<String*>>(), "Predicate`1"},
+        {&ClassOf<System::Comparison<int32_t>>(), "Comparison`1"},
     };
     for (const Case& c : cases)
     {
@@ -234,3 +322,6 @@ TEST_F(GenericCollections, ReportTheirDefinitionsAndArguments)
 
 CORVANE_ASSEMBLY(GenericCollectionsAssembly, "GenericCollectionsTests.dll")
 CORVANE_DEFINE_CLASS(Descending, GenericCollectionsAssembly, "Tests", "Descending", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(Rules, GenericCollectionsAssembly, "Tests", "Rules", corvane::kClassPublic,
+                     CORVANE_FIELD(m_Length, corvane::kFieldPublic), CORVANE_METHOD(IsEven), CORVANE_METHOD(Descending),
+                     CORVANE_METHOD(Matches))
