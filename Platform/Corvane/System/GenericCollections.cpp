@@ -8,6 +8,9 @@ using namespace System::Collections::Generic;
 
 CORVANE_DEFINE_CLASS(DictionaryDefinition, CoreLibrary, "System.Collections.Generic", "Dictionary`2",
                      kClassPublic | kClassSerializable, GenericDefinition(2, &ClassOf<Dictionary<Object*, Object*>>))
+CORVANE_DEFINE_CLASS(KeyValuePairDefinition, CoreLibrary, "System.Collections.Generic", "KeyValuePair`2",
+                     kClassPublic | kClassSealed | kClassSerializable,
+                     GenericDefinition(2, &ClassOf<KeyValuePair<Object*, Object*>>))
 CORVANE_DEFINE_CLASS(HashSetDefinition, CoreLibrary, "System.Collections.Generic", "HashSet`1",
                      kClassPublic | kClassSerializable, GenericDefinition(1, &ClassOf<HashSet<Object*>>))
 CORVANE_DEFINE_CLASS(QueueDefinition, CoreLibrary, "System.Collections.Generic", "Queue`1",

@@ -172,9 +172,9 @@ private:
     {
         return _comparer != nullptr ? _comparer->Equals(first, second) : DefaultEquals(first, second);
     }
-    int32_t FindEntry(K key)
+    int32_t FindEntry(K key) { return FindEntry(key, HashOf(key)); }
+    int32_t FindEntry(K key, int32_t hash)
     {
-        const int32_t hash = HashOf(key);
         if (_buckets == nullptr)
             return -1;
         const size_t bucket = static_cast<size_t>(hash) % _buckets->GetLength();
@@ -216,7 +216,7 @@ void Dictionary<K, V>::Insert(K key, V value, bool add)
     const int32_t hash = HashOf(key);
     if (_buckets == nullptr)
         Initialize(0);
-    const int32_t found = FindEntry(key);
+    const int32_t found = FindEntry(key, hash);
     if (found >= 0)
     {
         if (add)

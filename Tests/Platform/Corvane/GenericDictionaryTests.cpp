@@ -238,6 +238,17 @@ TEST_F(GenericDictionary, ReportsItsDefinitionAndArguments)
     EXPECT_STREQ(klass.GetGenericDefinition()->GetName(), "Dictionary`2");
     EXPECT_EQ(&klass.GetGenericArgument(0), &ClassOf<String>());
     EXPECT_EQ(&klass.GetGenericArgument(1), &ClassOf<int32_t>());
+
+    using Pair = System::Collections::Generic::KeyValuePair<String*, int32_t>;
+    const Class& pair = ClassOf<Pair>();
+    ASSERT_TRUE(pair.IsGenericInstance());
+    EXPECT_TRUE(pair.IsValueType());
+    EXPECT_STREQ(pair.GetGenericDefinition()->GetName(), "KeyValuePair`2");
+    ASSERT_EQ(pair.GetFields().size(), 2u);
+    EXPECT_STREQ(pair.GetFields()[1].name, "value");
+    const Pair entry{S("coins"), 5};
+    Object* boxed = Box(pair, &entry);
+    EXPECT_EQ(Utf8(static_cast<Pair*>(Unbox(boxed))->get_Key()), "coins");
 }
 }
 
