@@ -90,6 +90,20 @@ class DefaultEqualityComparerDefinition : public corvane::Object
 template<class T>
 class DefaultEqualityComparer;
 
+namespace detail
+{
+// The class of a generic comparer instance, which declares no members of its own.
+template<class Self, class Definition, class T>
+const corvane::Class& ComparerClass(const char* name, uint32_t flags)
+{
+    static const corvane::Class& klass = corvane::detail::BuildReferenceClass<Self>(
+        &corvane::CoreLibrary().GetImage(), "System.Collections.Generic", name, flags,
+        [](corvane::detail::ClassBuilder&) {},
+        corvane::detail::GenericInstanceOf{&corvane::ClassOf<Definition>(), {corvane::TypeOf<T>()}});
+    return klass;
+}
+}
+
 template<class T>
 class EqualityComparer : public corvane::Object
 {
@@ -98,13 +112,8 @@ public:
     using Super = corvane::Object;
     static const corvane::Class& CorvaneStaticClass()
     {
-        static const corvane::Class& klass = corvane::detail::BuildReferenceClass<EqualityComparer<T>>(
-            &corvane::CoreLibrary().GetImage(), "System.Collections.Generic", "EqualityComparer`1",
-            corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSerializable,
-            [](corvane::detail::ClassBuilder&) {},
-            corvane::detail::GenericInstanceOf{&corvane::ClassOf<EqualityComparerDefinition>(),
-                                               {corvane::TypeOf<T>()}});
-        return klass;
+        return detail::ComparerClass<EqualityComparer, EqualityComparerDefinition, T>(
+            "EqualityComparer`1", corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSerializable);
     }
 
     // The comparer of the default rules, one per element type (kept for the process).
@@ -125,12 +134,8 @@ public:
     using Super = EqualityComparer<T>;
     static const corvane::Class& CorvaneStaticClass()
     {
-        static const corvane::Class& klass = corvane::detail::BuildReferenceClass<DefaultEqualityComparer<T>>(
-            &corvane::CoreLibrary().GetImage(), "System.Collections.Generic", "ObjectEqualityComparer`1",
-            corvane::kClassSealed | corvane::kClassSerializable, [](corvane::detail::ClassBuilder&) {},
-            corvane::detail::GenericInstanceOf{&corvane::ClassOf<DefaultEqualityComparerDefinition>(),
-                                               {corvane::TypeOf<T>()}});
-        return klass;
+        return detail::ComparerClass<DefaultEqualityComparer, DefaultEqualityComparerDefinition, T>(
+            "ObjectEqualityComparer`1", corvane::kClassSealed | corvane::kClassSerializable);
     }
 };
 
@@ -152,12 +157,8 @@ public:
     using Super = corvane::Object;
     static const corvane::Class& CorvaneStaticClass()
     {
-        static const corvane::Class& klass = corvane::detail::BuildReferenceClass<Comparer<T>>(
-            &corvane::CoreLibrary().GetImage(), "System.Collections.Generic", "Comparer`1",
-            corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSerializable,
-            [](corvane::detail::ClassBuilder&) {},
-            corvane::detail::GenericInstanceOf{&corvane::ClassOf<ComparerDefinition>(), {corvane::TypeOf<T>()}});
-        return klass;
+        return detail::ComparerClass<Comparer, ComparerDefinition, T>(
+            "Comparer`1", corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSerializable);
     }
 
     virtual int32_t Compare(T first, T second) = 0;

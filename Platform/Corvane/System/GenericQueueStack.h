@@ -33,6 +33,27 @@ struct Ring
     }
 };
 
+// By the element type's default equality, over positions 0..count-1.
+template<class T, class ElementAt>
+bool ContainsInOrder(int32_t count, ElementAt at, T value)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (DefaultEquals(at(i), value))
+            return true;
+    }
+    return false;
+}
+
+template<class T, class ElementAt>
+corvane::Array<T>* CopyInOrder(int32_t count, ElementAt at)
+{
+    auto* copy = corvane::Array<T>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+        copy->UncheckedAt(static_cast<size_t>(i)) = at(i);
+    return copy;
+}
+
 // Walks positions 0..count-1 of a queue or stack; a change after the walk began raises
 // InvalidOperationException at the next step.
 template<class Owner, class T>
@@ -101,12 +122,8 @@ public:
     }
     bool Contains(T value)
     {
-        for (int32_t i = 0; i < _size; ++i)
-        {
-            if (DefaultEquals(At(i), value))
-                return true;
-        }
-        return false;
+        return detail::ContainsInOrder(
+            _size, [this](int32_t position) { return At(position); }, value);
     }
     void Clear()
     {
@@ -119,10 +136,7 @@ public:
     // Oldest first.
     corvane::Array<T>* ToArray()
     {
-        auto* copy = corvane::Array<T>::New(_size);
-        for (int32_t i = 0; i < _size; ++i)
-            copy->UncheckedAt(static_cast<size_t>(i)) = At(i);
-        return copy;
+        return detail::CopyInOrder<T>(_size, [this](int32_t position) { return At(position); });
     }
 
     using Walker = detail::OrderWalker<Queue, T>;
@@ -177,12 +191,8 @@ public:
     }
     bool Contains(T value)
     {
-        for (int32_t i = 0; i < _size; ++i)
-        {
-            if (DefaultEquals(At(i), value))
-                return true;
-        }
-        return false;
+        return detail::ContainsInOrder(
+            _size, [this](int32_t position) { return At(position); }, value);
     }
     void Clear()
     {
@@ -194,10 +204,7 @@ public:
     // Top first, the order Pop would give.
     corvane::Array<T>* ToArray()
     {
-        auto* copy = corvane::Array<T>::New(_size);
-        for (int32_t i = 0; i < _size; ++i)
-            copy->UncheckedAt(static_cast<size_t>(i)) = At(i);
-        return copy;
+        return detail::CopyInOrder<T>(_size, [this](int32_t position) { return At(position); });
     }
 
     using Walker = detail::OrderWalker<Stack, T>;

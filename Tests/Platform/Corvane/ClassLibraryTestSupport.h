@@ -21,6 +21,12 @@ std::string RaisedClass(Body&& body)
     return "";
 }
 
+// A script string of the UTF-8 text: short, since the tables of cases are full of them.
+inline corvane::String* S(const char* text)
+{
+    return corvane::String::New(text);
+}
+
 // The UTF-8 text of a script string ("<null>" for null).
 inline std::string Utf8(corvane::String* text)
 {

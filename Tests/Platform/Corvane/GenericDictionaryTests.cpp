@@ -11,6 +11,7 @@ namespace
 using namespace corvane;
 using kestrum::test::CorvaneTest;
 using kestrum::test::RaisedClass;
+using kestrum::test::S;
 using kestrum::test::Utf8;
 using System::Collections::Generic::Dictionary;
 using System::Collections::Generic::EqualityComparer;
@@ -18,11 +19,6 @@ using System::Collections::Generic::EqualityComparer;
 class GenericDictionary : public CorvaneTest
 {
 };
-
-String* S(const char* text)
-{
-    return String::New(text);
-}
 
 std::string KeysInOrder(Dictionary<String*, int32_t>* dictionary)
 {

@@ -10,17 +10,13 @@ namespace
 using namespace corvane;
 using kestrum::test::CorvaneTest;
 using kestrum::test::RaisedClass;
+using kestrum::test::S;
 using kestrum::test::Utf8;
 using System::Text::StringBuilder;
 
 class StringBuilding : public CorvaneTest
 {
 };
-
-String* S(const char* text)
-{
-    return String::New(text);
-}
 
 TEST_F(StringBuilding, AppendsEveryPrimitiveAsInvariantText)
 {

@@ -11,16 +11,12 @@ namespace
 using namespace corvane;
 using kestrum::test::CorvaneTest;
 using kestrum::test::RaisedClass;
+using kestrum::test::S;
 using kestrum::test::Utf8;
 
 class StringMembers : public CorvaneTest
 {
 };
-
-String* S(const char* text)
-{
-    return String::New(text);
-}
 
 Array<char16_t>* Chars(std::u16string_view units)
 {
