@@ -250,6 +250,7 @@ CORVANE_DEFINE_EXCEPTION(System::MissingMethodException, "System", "MissingMetho
 CORVANE_DEFINE_EXCEPTION(System::MissingFieldException, "System", "MissingFieldException")
 CORVANE_DEFINE_EXCEPTION(System::FieldAccessException, "System", "FieldAccessException")
 CORVANE_DEFINE_EXCEPTION(System::TypeLoadException, "System", "TypeLoadException")
+CORVANE_DEFINE_EXCEPTION(System::FormatException, "System", "FormatException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentNullException, "System", "ArgumentNullException")
 CORVANE_DEFINE_EXCEPTION(System::Collections::Generic::KeyNotFoundException, "System.Collections.Generic",

@@ -61,6 +61,7 @@ CORVANE_EXCEPTION_CLASS(MissingMethodException, MissingMemberException, 0x801315
 CORVANE_EXCEPTION_CLASS(MissingFieldException, MissingMemberException, 0x80131511)
 CORVANE_EXCEPTION_CLASS(FieldAccessException, MemberAccessException, 0x80131507)
 CORVANE_EXCEPTION_CLASS(TypeLoadException, SystemException, 0x80131522)
+CORVANE_EXCEPTION_CLASS(FormatException, SystemException, 0x80131537)
 
 class ArgumentException : public SystemException
 {

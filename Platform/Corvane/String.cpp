@@ -187,8 +187,17 @@ bool String::op_Equality(String* first, String* second)
 }
 }
 
-CORVANE_DEFINE_CLASS(corvane::String, corvane::CoreLibrary, "System", "String",
-                     corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
-                     corvane::WithKind(corvane::TypeKind::kString), CORVANE_METHOD(get_Length),
-                     CORVANE_METHOD(get_Chars), CORVANE_METHOD(Concat), CORVANE_METHOD(IsNullOrEmpty),
-                     CORVANE_METHOD(op_Equality))
+CORVANE_DEFINE_CLASS(
+    corvane::String, corvane::CoreLibrary, "System", "String",
+    corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
+    corvane::WithKind(corvane::TypeKind::kString), CORVANE_METHOD(get_Length), CORVANE_METHOD(get_Chars),
+    CORVANE_METHOD_NAMED(
+        "Concat", static_cast<corvane::String* (*)(corvane::String*, corvane::String*)>(&corvane::String::Concat)),
+    CORVANE_METHOD(IsNullOrEmpty), CORVANE_METHOD(IsNullOrWhiteSpace), CORVANE_METHOD(op_Equality),
+    CORVANE_METHOD(CompareOrdinal), CORVANE_METHOD(Contains), CORVANE_METHOD(StartsWith), CORVANE_METHOD(EndsWith),
+    CORVANE_METHOD(ToLowerInvariant), CORVANE_METHOD(ToUpperInvariant), CORVANE_METHOD(Join))
+namespace corvane
+{
+CORVANE_DEFINE_ENUM(StringSplitOptions, CoreLibrary, "System", "StringSplitOptions", kClassPublic,
+                    CORVANE_ENUM_VALUE(None), CORVANE_ENUM_VALUE(RemoveEmptyEntries))
+}

@@ -2,8 +2,12 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/CollectionErrors.h"
+#include "Platform/Corvane/System/EqualityComparer.h"
+#include "Platform/Corvane/System/GenericDelegates.h"
 #include "Platform/Corvane/System/Interfaces.h"
 
+#include <concepts>
 #include <cstring>
 
 namespace System::Collections::Generic
@@ -18,6 +22,53 @@ class ListDefinition : public corvane::Object
 namespace detail
 {
 [[noreturn]] void RaiseListIndexOutOfRange();
+
+// Sorts in place by heap sort: every access stays inside the range whatever the ordering
+// answers (a comparer that contradicts itself leaves an unsorted but complete range), and the
+// elements never leave the collector-visible array. Equal elements keep no particular order.
+template<class T, class Compare>
+void HeapSort(T* items, int32_t count, Compare& compare)
+{
+    auto siftDown = [&](int32_t root, int32_t end) {
+        for (int32_t child = root * 2 + 1; child < end; child = root * 2 + 1)
+        {
+            if (child + 1 < end && compare(items[child], items[child + 1]) < 0)
+                ++child;
+            if (compare(items[root], items[child]) >= 0)
+                return;
+            std::swap(items[root], items[child]);
+            root = child;
+        }
+    };
+    for (int32_t start = count / 2 - 1; start >= 0; --start)
+        siftDown(start, count);
+    for (int32_t end = count - 1; end > 0; --end)
+    {
+        std::swap(items[0], items[end]);
+        siftDown(0, end);
+    }
+}
+}
+
+template<class F, class T>
+concept PredicateOf = std::is_invocable_r_v<bool, F&, T>;
+template<class F, class T>
+concept ComparisonOf = std::is_invocable_r_v<int32_t, F&, T, T>;
+
+// A script delegate as a C++ callable; a null delegate raises ArgumentNullException.
+template<class T>
+auto Calling(System::Predicate<T>* match)
+{
+    if (match == nullptr)
+        detail::RaiseArgumentNull("match");
+    return [match](T value) { return match->Invoke(value); };
+}
+template<class T>
+auto Calling(System::Comparison<T>* comparison)
+{
+    if (comparison == nullptr)
+        detail::RaiseArgumentNull("comparison");
+    return [comparison](T first, T second) { return comparison->Invoke(first, second); };
 }
 
 // System.Collections.Generic.List`1. Natives read its element array and count directly: the
@@ -68,6 +119,170 @@ public:
     }
     corvane::Array<T>* GetItems() { return _items; }
 
+    // An index past the count raises ArgumentOutOfRangeException.
+    void Insert(int32_t index, T value)
+    {
+        if (index < 0 || index > _size)
+            detail::RaiseArgumentOutOfRange("index", "Index must be within the bounds of the List.");
+        EnsureCapacity(_size + 1);
+        T* items = _items->Data();
+        memmove(static_cast<void*>(items + index + 1), items + index, static_cast<size_t>(_size - index) * sizeof(T));
+        items[index] = value;
+        ++_size;
+        ++_version;
+    }
+    // Equality as the element type's default comparer gives it.
+    int32_t IndexOf(T value)
+    {
+        return FindIndex([value](T item) { return DefaultEquals(item, value); });
+    }
+    bool Contains(T value) { return IndexOf(value) >= 0; }
+    bool Remove(T value)
+    {
+        const int32_t index = IndexOf(value);
+        if (index >= 0)
+            RemoveAt(index);
+        return index >= 0;
+    }
+    void Reverse()
+    {
+        for (int32_t low = 0, high = _size - 1; low < high; ++low, --high)
+            std::swap(_items->UncheckedAt(static_cast<size_t>(low)), _items->UncheckedAt(static_cast<size_t>(high)));
+        ++_version;
+    }
+    corvane::Array<T>* ToArray()
+    {
+        auto* copy = corvane::Array<T>::New(_size);
+        if (_size > 0)
+            memcpy(static_cast<void*>(copy->Data()), _items->Data(), static_cast<size_t>(_size) * sizeof(T));
+        return copy;
+    }
+
+    // Orders the elements by the comparer (null: the default ordering) or comparison.
+    void Sort(Comparer<T>* comparer = nullptr)
+    {
+        if (comparer == nullptr)
+            Sort([](T first, T second) { return DefaultCompare(first, second); });
+        else
+            Sort([comparer](T first, T second) { return comparer->Compare(first, second); });
+    }
+    template<ComparisonOf<T> Comparison>
+    void Sort(Comparison comparison)
+    {
+        if (_size > 1)
+            detail::HeapSort(_items->Data(), _size, comparison);
+        ++_version;
+    }
+    // The index of the value in a list sorted by the same ordering, or the bitwise complement of
+    // the index where it would go.
+    int32_t BinarySearch(T value, Comparer<T>* comparer = nullptr)
+    {
+        int32_t low = 0, high = _size - 1;
+        while (low <= high)
+        {
+            const int32_t middle = low + (high - low) / 2;
+            const T item = _items->UncheckedAt(static_cast<size_t>(middle));
+            const int32_t order = comparer != nullptr ? comparer->Compare(item, value) : DefaultCompare(item, value);
+            if (order == 0)
+                return middle;
+            if (order < 0)
+                low = middle + 1;
+            else
+                high = middle - 1;
+        }
+        return ~low;
+    }
+
+    template<PredicateOf<T> Predicate>
+    int32_t FindIndex(Predicate match)
+    {
+        for (int32_t i = 0; i < _size; ++i)
+        {
+            if (match(_items->UncheckedAt(static_cast<size_t>(i))))
+                return i;
+        }
+        return -1;
+    }
+    // The first match, or the type's default value.
+    template<PredicateOf<T> Predicate>
+    T Find(Predicate match)
+    {
+        const int32_t index = FindIndex(match);
+        return index >= 0 ? _items->UncheckedAt(static_cast<size_t>(index)) : T{};
+    }
+    template<PredicateOf<T> Predicate>
+    bool Exists(Predicate match)
+    {
+        return FindIndex(match) >= 0;
+    }
+    template<PredicateOf<T> Predicate>
+    List* FindAll(Predicate match)
+    {
+        List* found = New();
+        for (int32_t i = 0; i < _size; ++i)
+        {
+            const T item = _items->UncheckedAt(static_cast<size_t>(i));
+            if (match(item))
+                found->Add(item);
+        }
+        return found;
+    }
+    // Removes every match, keeping the order of the rest; returns how many went.
+    template<PredicateOf<T> Predicate>
+    int32_t RemoveAll(Predicate match)
+    {
+        int32_t kept = 0;
+        for (int32_t i = 0; i < _size; ++i)
+        {
+            T& item = _items->UncheckedAt(static_cast<size_t>(i));
+            if (!match(item))
+                _items->UncheckedAt(static_cast<size_t>(kept++)) = item;
+        }
+        const int32_t removed = _size - kept;
+        if (removed > 0)
+        {
+            memset(static_cast<void*>(_items->Data() + kept), 0, static_cast<size_t>(removed) * sizeof(T));
+            _size = kept;
+            ++_version;
+        }
+        return removed;
+    }
+
+    // The same with script delegates.
+    void Sort(System::Comparison<T>* comparison) { Sort(Calling(comparison)); }
+    int32_t FindIndex(System::Predicate<T>* match) { return FindIndex(Calling(match)); }
+    T Find(System::Predicate<T>* match) { return Find(Calling(match)); }
+    bool Exists(System::Predicate<T>* match) { return Exists(Calling(match)); }
+    List* FindAll(System::Predicate<T>* match) { return FindAll(Calling(match)); }
+    int32_t RemoveAll(System::Predicate<T>* match) { return RemoveAll(Calling(match)); }
+
+    // Walks the elements; a change to the list after the walk began raises
+    // InvalidOperationException at the next step.
+    class Walker
+    {
+    public:
+        Walker(List* owner, int32_t index) : m_Owner(owner), m_Index(index), m_Version(owner->_version) {}
+        T operator*() const { return m_Owner->_items->UncheckedAt(static_cast<size_t>(m_Index)); }
+        Walker& operator++()
+        {
+            ++m_Index;
+            return *this;
+        }
+        bool operator!=(const Walker& other) const
+        {
+            if (m_Version != m_Owner->_version)
+                detail::RaiseChangedDuringEnumeration();
+            return m_Index != other.m_Index && m_Index < m_Owner->_size;
+        }
+
+    private:
+        List* m_Owner;
+        int32_t m_Index;
+        int32_t m_Version;
+    };
+    Walker begin() { return Walker(this, 0); }
+    Walker end() { return Walker(this, _size); }
+
 private:
     static void CheckIndex(int32_t index, int32_t size)
     {
@@ -102,7 +317,9 @@ const corvane::Class& List<T>::CorvaneStaticClass()
                          CORVANE_FIELD(_items, corvane::kFieldPrivate), CORVANE_FIELD(_size, corvane::kFieldPrivate),
                          CORVANE_FIELD(_version, corvane::kFieldPrivate), CORVANE_METHOD(get_Count),
                          CORVANE_METHOD(get_Item), CORVANE_METHOD(set_Item), CORVANE_METHOD(Add),
-                         CORVANE_METHOD(RemoveAt), CORVANE_METHOD(Clear)),
+                         CORVANE_METHOD(RemoveAt), CORVANE_METHOD(Clear), CORVANE_METHOD(Insert),
+                         CORVANE_METHOD(IndexOf), CORVANE_METHOD(Contains), CORVANE_METHOD(Remove),
+                         CORVANE_METHOD(Reverse), CORVANE_METHOD(ToArray)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<ListDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;

@@ -1,0 +1,8 @@
+#include "Platform/Corvane/System/GenericDelegates.h"
+
+using namespace corvane;
+
+CORVANE_DEFINE_CLASS(System::PredicateDefinition, CoreLibrary, "System", "Predicate`1", kClassPublic | kClassSealed,
+                     GenericDefinition(1, &ClassOf<System::Predicate<Object*>>))
+CORVANE_DEFINE_CLASS(System::ComparisonDefinition, CoreLibrary, "System", "Comparison`1", kClassPublic | kClassSealed,
+                     GenericDefinition(1, &ClassOf<System::Comparison<Object*>>))

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Platform/Corvane/System/Delegate.h"
+
+#include <type_traits>
+
+namespace System
+{
+class PredicateDefinition : public MulticastDelegate
+{
+    CORVANE_CLASS(PredicateDefinition, MulticastDelegate)
+};
+class ComparisonDefinition : public MulticastDelegate
+{
+    CORVANE_CLASS(ComparisonDefinition, MulticastDelegate)
+};
+
+namespace detail
+{
+// How the runtime takes one argument: a reference itself, a value by its address.
+template<class T>
+void* InvokeArgument(T& value)
+{
+    if constexpr (std::is_pointer_v<T>)
+        return value;
+    else
+        return &value;
+}
+
+// The delegate's result, unboxed; the type's default when the delegate returned nothing.
+template<class R>
+R InvokeResult(corvane::Object* boxed)
+{
+    return boxed != nullptr ? *static_cast<R*>(corvane::Unbox(boxed)) : R{};
+}
+
+template<class Delegate, class Definition, class Signature>
+const corvane::Class& GenericDelegateClass(const char* name, std::vector<corvane::TypeReference> arguments)
+{
+    static const corvane::Class& klass = corvane::detail::BuildReferenceClass<Delegate>(
+        &corvane::CoreLibrary().GetImage(), "System", name, corvane::kClassPublic | corvane::kClassSealed,
+        [](corvane::detail::ClassBuilder& builder) { builder.Add(corvane::AbstractMethod<Signature>("Invoke")); },
+        corvane::detail::GenericInstanceOf{&corvane::ClassOf<Definition>(), std::move(arguments)});
+    return klass;
+}
+}
+
+// System.Predicate`1: a test of one value.
+template<class T>
+class Predicate final : public MulticastDelegate
+{
+public:
+    using CorvaneSelf = Predicate<T>;
+    using Super = MulticastDelegate;
+    static const corvane::Class& CorvaneStaticClass()
+    {
+        return detail::GenericDelegateClass<Predicate, PredicateDefinition, bool(T)>("Predicate`1",
+                                                                                     {corvane::TypeOf<T>()});
+    }
+
+    // Runs the delegate's methods in order; the last one's answer counts.
+    bool Invoke(T value)
+    {
+        void* arguments[] = {detail::InvokeArgument(value)};
+        return detail::InvokeResult<bool>(MulticastDelegate::Invoke(arguments));
+    }
+};
+
+// System.Comparison`1: an ordering of two values (negative, zero or positive).
+template<class T>
+class Comparison final : public MulticastDelegate
+{
+public:
+    using CorvaneSelf = Comparison<T>;
+    using Super = MulticastDelegate;
+    static const corvane::Class& CorvaneStaticClass()
+    {
+        return detail::GenericDelegateClass<Comparison, ComparisonDefinition, int32_t(T, T)>("Comparison`1",
+                                                                                             {corvane::TypeOf<T>()});
+    }
+
+    int32_t Invoke(T first, T second)
+    {
+        void* arguments[] = {detail::InvokeArgument(first), detail::InvokeArgument(second)};
+        return detail::InvokeResult<int32_t>(MulticastDelegate::Invoke(arguments));
+    }
+};
+}

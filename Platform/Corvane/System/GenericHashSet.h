@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Platform/Corvane/System/GenericDictionary.h"
+
+namespace System::Collections::Generic
+{
+class HashSetDefinition : public corvane::Object
+{
+    CORVANE_CLASS(HashSetDefinition, corvane::Object)
+};
+
+// System.Collections.Generic.HashSet`1: the keys of a dictionary whose values are unused, so it
+// shares the dictionary's hashing, comparer and order.
+template<class T>
+class HashSet final : public corvane::Object
+{
+public:
+    using CorvaneSelf = HashSet<T>;
+    using Super = corvane::Object;
+    static const corvane::Class& CorvaneStaticClass();
+
+    static HashSet* New(EqualityComparer<T>* comparer = nullptr)
+    {
+        auto* made = static_cast<HashSet*>(corvane::NewObject(CorvaneStaticClass()));
+        made->_table = Dictionary<T, bool>::New(comparer);
+        return made;
+    }
+
+    int32_t get_Count() { return _table->get_Count(); }
+    EqualityComparer<T>* get_Comparer() { return _table->get_Comparer(); }
+    // False when the value was already there.
+    bool Add(T value)
+    {
+        if (_table->ContainsKey(value))
+            return false;
+        _table->Add(value, true);
+        return true;
+    }
+    bool Remove(T value) { return _table->Remove(value); }
+    bool Contains(T value) { return _table->ContainsKey(value); }
+    void Clear() { _table->Clear(); }
+
+    // Set operations with any range of values (another set, a list, an array).
+    template<class Range>
+    void UnionWith(Range& other)
+    {
+        for (T value : other)
+            Add(value);
+    }
+    template<class Range>
+    void ExceptWith(Range& other)
+    {
+        for (T value : other)
+            Remove(value);
+    }
+    template<class Range>
+    void IntersectWith(Range& other)
+    {
+        HashSet* wanted = New(get_Comparer());
+        wanted->UnionWith(other);
+        HashSet* kept = New(get_Comparer());
+        for (T value : *this)
+        {
+            if (wanted->Contains(value))
+                kept->Add(value);
+        }
+        _table = kept->_table;
+    }
+    template<class Range>
+    bool Overlaps(Range& other)
+    {
+        for (T value : other)
+        {
+            if (Contains(value))
+                return true;
+        }
+        return false;
+    }
+
+    // Walks the values in the set's order; a change after the walk began raises
+    // InvalidOperationException at the next step.
+    auto begin() { return _table->get_Keys().begin(); }
+    auto end() { return _table->get_Keys().end(); }
+
+private:
+    Dictionary<T, bool>* _table = nullptr;
+};
+
+template<class T>
+const corvane::Class& HashSet<T>::CorvaneStaticClass()
+{
+    CORVANE_QUIET_OFFSETOF_BEGIN
+    static const corvane::Class& klass = corvane::detail::BuildReferenceClass<HashSet>(
+        &corvane::CoreLibrary().GetImage(), "System.Collections.Generic", "HashSet`1",
+        corvane::kClassPublic | corvane::kClassSerializable,
+        CORVANE_DESCRIBE(HashSet, corvane::Implements<ICollection>(), CORVANE_FIELD(_table, corvane::kFieldPrivate),
+                         CORVANE_METHOD(get_Count), CORVANE_METHOD(Add), CORVANE_METHOD(Remove),
+                         CORVANE_METHOD(Contains), CORVANE_METHOD(Clear)),
+        corvane::detail::GenericInstanceOf{&corvane::ClassOf<HashSetDefinition>(), {corvane::TypeOf<T>()}});
+    CORVANE_QUIET_OFFSETOF_END
+    return klass;
+}
+}
