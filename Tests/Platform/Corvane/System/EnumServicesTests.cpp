@@ -1,5 +1,6 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/System/Convert.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
@@ -139,5 +140,20 @@ TEST_F(Enums, NamesValuesAndDefinitions)
     EXPECT_FALSE(EnumServices::IsDefined(ClassOf<Tier>(), String::New("low")));
     EXPECT_EQ(RaisedClass([&] { EnumServices::IsDefined(ClassOf<Tier>(), Box(ClassOf<int32_t>(), &wrongType)); }),
               "ArgumentException");
+}
+
+TEST_F(Enums, ConvertChangesTypeToAndFromEnums)
+{
+    int32_t two = 2;
+    Object* fromNumber = System::Convert::ChangeType(Box(ClassOf<int32_t>(), &two), ClassOf<Reward>());
+    ASSERT_EQ(&fromNumber->GetClass(), &ClassOf<Reward>());
+    EXPECT_EQ(*static_cast<Reward*>(Unbox(fromNumber)), Reward::Gems);
+    Object* fromText = System::Convert::ChangeType(String::New("Coins, Chest"), ClassOf<Reward>());
+    EXPECT_EQ(*static_cast<Reward*>(Unbox(fromText)), static_cast<Reward>(5));
+    EXPECT_EQ(System::Convert::ToString(fromText)->ToUtf8(), "Coins, Chest");
+    EXPECT_EQ(System::Convert::ToInt32(fromText), 5);
+    int32_t big = 300;
+    EXPECT_EQ(RaisedClass([&] { System::Convert::ChangeType(Box(ClassOf<int32_t>(), &big), ClassOf<Tier>()); }),
+              "OverflowException");
 }
 }
