@@ -251,6 +251,7 @@ CORVANE_DEFINE_EXCEPTION(System::MissingFieldException, "System", "MissingFieldE
 CORVANE_DEFINE_EXCEPTION(System::FieldAccessException, "System", "FieldAccessException")
 CORVANE_DEFINE_EXCEPTION(System::TypeLoadException, "System", "TypeLoadException")
 CORVANE_DEFINE_EXCEPTION(System::FormatException, "System", "FormatException")
+CORVANE_DEFINE_EXCEPTION(System::UriFormatException, "System", "UriFormatException")
 CORVANE_DEFINE_EXCEPTION(System::ObjectDisposedException, "System", "ObjectDisposedException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentNullException, "System", "ArgumentNullException")

@@ -62,6 +62,7 @@ CORVANE_EXCEPTION_CLASS(MissingFieldException, MissingMemberException, 0x8013151
 CORVANE_EXCEPTION_CLASS(FieldAccessException, MemberAccessException, 0x80131507)
 CORVANE_EXCEPTION_CLASS(TypeLoadException, SystemException, 0x80131522)
 CORVANE_EXCEPTION_CLASS(FormatException, SystemException, 0x80131537)
+CORVANE_EXCEPTION_CLASS(UriFormatException, FormatException, 0x80131537)
 CORVANE_EXCEPTION_CLASS(ObjectDisposedException, InvalidOperationException, 0x80131622)
 
 class ArgumentException : public SystemException
