@@ -3,6 +3,7 @@
 #include "Platform/Corvane/System/Cryptography/RandomNumberGenerator.h"
 #include "Platform/Corvane/System/Cryptography/Rfc2898DeriveBytes.h"
 #include "Platform/Corvane/System/Cryptography/SymmetricAlgorithm.h"
+#include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 namespace
@@ -10,6 +11,7 @@ namespace
 using namespace corvane;
 using namespace System::Security::Cryptography;
 using kestrum::test::CorvaneTest;
+using kestrum::test::RaisedClass;
 
 class Cryptography : public CorvaneTest
 {
@@ -40,19 +42,6 @@ std::string Hex(Array<uint8_t>* bytes)
         text.push_back(digits[byte & 15]);
     }
     return text;
-}
-
-std::string RaisedClass(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptThrow& thrown)
-    {
-        return thrown.GetException()->GetClass().GetName();
-    }
-    return "";
 }
 
 TEST_F(Cryptography, DigestsMatchPublishedVectors)

@@ -1,12 +1,14 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Convert.h"
 #include "Platform/Corvane/System/Encoding.h"
+#include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 namespace
 {
 using namespace corvane;
 using kestrum::test::CorvaneTest;
+using kestrum::test::RaisedClass;
 using System::Convert;
 using System::Text::Encoding;
 
@@ -29,19 +31,6 @@ std::string Bytes(Array<uint8_t>* array)
 std::u16string Units(String* text)
 {
     return std::u16string(text->GetChars(), static_cast<size_t>(text->GetLength()));
-}
-
-std::string RaisedClass(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptThrow& thrown)
-    {
-        return thrown.GetException()->GetClass().GetName();
-    }
-    return "";
 }
 
 TEST_F(Encodings, Utf8DecodesEachMaximalInvalidSequenceToOneReplacement)

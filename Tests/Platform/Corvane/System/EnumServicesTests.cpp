@@ -2,6 +2,7 @@
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/System/Convert.h"
 #include "Platform/Corvane/System/EnumServices.h"
+#include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 namespace EnumFixtures
@@ -40,24 +41,12 @@ namespace
 using namespace corvane;
 using namespace EnumFixtures;
 using kestrum::test::CorvaneTest;
+using kestrum::test::RaisedClass;
 using System::EnumServices;
 
 class Enums : public CorvaneTest
 {
 };
-
-std::string RaisedClass(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptThrow& thrown)
-    {
-        return thrown.GetException()->GetClass().GetName();
-    }
-    return "";
-}
 
 TEST_F(Enums, TextOfValuesAndFlagCombinations)
 {

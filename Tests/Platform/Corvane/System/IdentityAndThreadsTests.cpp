@@ -6,6 +6,7 @@
 #include "Platform/Corvane/System/Threading/Monitor.h"
 #include "Platform/Corvane/System/WeakReference.h"
 #include "Platform/Corvane/Threads.h"
+#include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Platform/Corvane/TrackedObject.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
@@ -17,6 +18,7 @@ using namespace corvane;
 using CollectorFixtures::Tracked;
 using kestrum::test::ClearStaleStack;
 using kestrum::test::CorvaneTest;
+using kestrum::test::RaisedClass;
 using System::Guid;
 using System::WeakReference;
 using System::Threading::Interlocked;
@@ -25,19 +27,6 @@ using System::Threading::Monitor;
 class IdentityAndThreads : public CorvaneTest
 {
 };
-
-std::string RaisedClass(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptThrow& thrown)
-    {
-        return thrown.GetException()->GetClass().GetName();
-    }
-    return "";
-}
 
 TEST_F(IdentityAndThreads, GuidsFormatAndParseEachWay)
 {

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/DateTimeOffset.h"
 #include "Platform/Corvane/System/TimeSpan.h"
+#include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <cstdlib>
@@ -12,6 +13,7 @@ namespace
 {
 using namespace corvane;
 using kestrum::test::CorvaneTest;
+using kestrum::test::RaisedClass;
 using System::DateTime;
 using System::DateTimeOffset;
 using System::TimeSpan;
@@ -45,19 +47,6 @@ private:
     bool m_HadZone = false;
     std::string m_Zone;
 };
-
-std::string RaisedClass(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptThrow& thrown)
-    {
-        return thrown.GetException()->GetClass().GetName();
-    }
-    return "";
-}
 
 std::string Text(const DateTime& value, const char* format)
 {

@@ -1,30 +1,19 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Uri.h"
+#include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
 namespace
 {
 using namespace corvane;
 using kestrum::test::CorvaneTest;
+using kestrum::test::RaisedClass;
 using System::Uri;
 using System::UriKind;
 
 class Uris : public CorvaneTest
 {
 };
-
-std::string RaisedClass(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const ScriptThrow& thrown)
-    {
-        return thrown.GetException()->GetClass().GetName();
-    }
-    return "";
-}
 
 TEST_F(Uris, AbsoluteUrisSplitIntoTheirParts)
 {
