@@ -251,6 +251,8 @@ CORVANE_DEFINE_EXCEPTION(System::MissingFieldException, "System", "MissingFieldE
 CORVANE_DEFINE_EXCEPTION(System::FieldAccessException, "System", "FieldAccessException")
 CORVANE_DEFINE_EXCEPTION(System::TypeLoadException, "System", "TypeLoadException")
 CORVANE_DEFINE_EXCEPTION(System::FormatException, "System", "FormatException")
+CORVANE_DEFINE_EXCEPTION(System::UriFormatException, "System", "UriFormatException")
+CORVANE_DEFINE_EXCEPTION(System::ObjectDisposedException, "System", "ObjectDisposedException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException")
 CORVANE_DEFINE_EXCEPTION(System::ArgumentNullException, "System", "ArgumentNullException")
 CORVANE_DEFINE_EXCEPTION(System::Collections::Generic::KeyNotFoundException, "System.Collections.Generic",
@@ -260,3 +262,7 @@ CORVANE_DEFINE_EXCEPTION(System::Reflection::TargetException, "System.Reflection
 CORVANE_DEFINE_EXCEPTION(System::Reflection::TargetParameterCountException, "System.Reflection",
                          "TargetParameterCountException")
 CORVANE_DEFINE_EXCEPTION(System::Security::SecurityException, "System.Security", "SecurityException")
+CORVANE_DEFINE_EXCEPTION(System::Security::Cryptography::CryptographicException, "System.Security.Cryptography",
+                         "CryptographicException")
+CORVANE_DEFINE_EXCEPTION(System::Threading::SynchronizationLockException, "System.Threading",
+                         "SynchronizationLockException")

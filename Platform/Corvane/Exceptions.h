@@ -62,6 +62,8 @@ CORVANE_EXCEPTION_CLASS(MissingFieldException, MissingMemberException, 0x8013151
 CORVANE_EXCEPTION_CLASS(FieldAccessException, MemberAccessException, 0x80131507)
 CORVANE_EXCEPTION_CLASS(TypeLoadException, SystemException, 0x80131522)
 CORVANE_EXCEPTION_CLASS(FormatException, SystemException, 0x80131537)
+CORVANE_EXCEPTION_CLASS(UriFormatException, FormatException, 0x80131537)
+CORVANE_EXCEPTION_CLASS(ObjectDisposedException, InvalidOperationException, 0x80131622)
 
 class ArgumentException : public SystemException
 {
@@ -105,6 +107,15 @@ CORVANE_EXCEPTION_CLASS(TargetParameterCountException, Exception, 0x8002000E)
 namespace Security
 {
 CORVANE_EXCEPTION_CLASS(SecurityException, SystemException, 0x8013150A)
+namespace Cryptography
+{
+CORVANE_EXCEPTION_CLASS(CryptographicException, SystemException, 0x80004005)
+}
+}
+
+namespace Threading
+{
+CORVANE_EXCEPTION_CLASS(SynchronizationLockException, SystemException, 0x80131518)
 }
 
 #undef CORVANE_EXCEPTION_CLASS

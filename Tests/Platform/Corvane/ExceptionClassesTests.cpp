@@ -68,6 +68,10 @@ TEST_F(ExceptionClasses, EveryNamedClassExistsWithItsErrorCode)
         {"System", "NullReferenceException", 0x80004003},
         {"System", "ArgumentException", 0x80070057},
         {"System", "ArgumentNullException", 0x80004003},
+        {"System", "FormatException", 0x80131537},
+        {"System", "ObjectDisposedException", 0x80131622},
+        {"System.Security.Cryptography", "CryptographicException", 0x80004005},
+        {"System.Threading", "SynchronizationLockException", 0x80131518},
     };
     for (const Case& test : cases)
     {
@@ -79,6 +83,9 @@ TEST_F(ExceptionClasses, EveryNamedClassExistsWithItsErrorCode)
     }
     const Class* divide = CoreLibrary().GetImage().FindClass("System", "DivideByZeroException");
     EXPECT_TRUE(divide->IsSubclassOf(*CoreLibrary().GetImage().FindClass("System", "ArithmeticException"), false));
+    const Class* disposed = CoreLibrary().GetImage().FindClass("System", "ObjectDisposedException");
+    EXPECT_TRUE(
+        disposed->IsSubclassOf(*CoreLibrary().GetImage().FindClass("System", "InvalidOperationException"), false));
 }
 
 class UnhandledExceptionEvent : public CorvaneTest

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/DeclarationKit.h"
+
+#include <cstddef>
+
+namespace System::Security::Cryptography
+{
+// Cryptographically strong random bytes from libcrypto's generator (seeded by the OS).
+class RandomNumberGenerator : public corvane::Object
+{
+    CORVANE_CLASS(RandomNumberGenerator, corvane::Object)
+
+public:
+    static RandomNumberGenerator* Create();
+    // A null array raises System.ArgumentNullException.
+    void GetBytes(corvane::Array<uint8_t>* data);
+    void GetNonZeroBytes(corvane::Array<uint8_t>* data);
+    void Dispose() {}
+
+    // Fills native memory; a generator failure raises
+    // System.Security.Cryptography.CryptographicException rather than leaving the bytes predictable.
+    static void Fill(uint8_t* data, size_t size);
+};
+}
