@@ -167,6 +167,20 @@ void* MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfie
     return gl.MappedScratch();
 }
 
+GLsync FenceSync(GLenum condition, GLbitfield flags)
+{
+    ScriptedGL& gl = ScriptedGL::Current();
+    gl.Record("glFenceSync", {double(condition), double(flags)});
+    return reinterpret_cast<GLsync>(static_cast<uintptr_t>(gl.NextName()));
+}
+
+GLenum ClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout)
+{
+    ScriptedGL& gl = ScriptedGL::Current();
+    gl.Record("glClientWaitSync", {ToNumber(sync), double(flags), double(timeout)});
+    return gl.Profile().fencesSignalled ? GL_ALREADY_SIGNALED : GL_TIMEOUT_EXPIRED;
+}
+
 struct Answering
 {
     const char* name;
@@ -188,6 +202,8 @@ const Answering kAnswering[] = {
     {"glGetInternalformativ", reinterpret_cast<GLFunction>(&GetInternalformativ)},
     {"glGetShaderPrecisionFormat", reinterpret_cast<GLFunction>(&GetShaderPrecisionFormat)},
     {"glMapBufferRange", reinterpret_cast<GLFunction>(&MapBufferRange)},
+    {"glFenceSync", reinterpret_cast<GLFunction>(&FenceSync)},
+    {"glClientWaitSync", reinterpret_cast<GLFunction>(&ClientWaitSync)},
 };
 
 const char* const kSuffixes[] = {"APPLE", "OES", "EXT", "KHR", "ARB", "IMG", "AMD", "NV"};

@@ -33,6 +33,8 @@ struct ScriptedGLProfile
     // glGetShaderPrecisionFormat of high floats: range and precision.
     int32_t highFloatRange[2] = {127, 127};
     int32_t highFloatPrecision = 23;
+    // glClientWaitSync answers GL_ALREADY_SIGNALED for every fence (else GL_TIMEOUT_EXPIRED).
+    bool fencesSignalled = false;
     // Null: glGetString(GL_EXTENSIONS) answers nothing.
     bool extensionStringMissing = false;
 };
