@@ -267,6 +267,18 @@ public:
     // A program in use is unbound first.
     void DeleteProgram(uint32_t& program);
 
+    // Framebuffer operations. Draw buffers go through glDrawBuffers when there are several or the
+    // level is ES, else glDrawBuffer.
+    void SetDrawBuffers(int count, const uint32_t* buffers);
+    // Binds the framebuffer for the question and puts the earlier one back.
+    bool CheckFramebufferComplete(uint32_t framebuffer);
+    // Mask kind: the blit mask table's row. A scaled multisampled source goes through the
+    // intermediate framebuffer when the driver cannot resolve and scale at once.
+    void BlitFramebuffer(uint32_t source, int sourceReadBuffer, uint32_t destination, uint32_t intermediate,
+                         const int32_t sourceRect[4], const int32_t destinationRect[4], int maskKind);
+    void CopyFramebuffer(uint32_t source, int sourceReadBuffer, uint32_t destination, int32_t width, int32_t height,
+                         int maskKind);
+
     // The device's word of dirty matrix bits, which index buffer changes set (null: none).
     void SetMatrixDirtyBits(uint32_t* bits) { m_MatrixDirtyBits = bits; }
 

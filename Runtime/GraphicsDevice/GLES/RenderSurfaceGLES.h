@@ -7,11 +7,12 @@
 // Flags of a render surface record the OpenGL ES back end reads.
 enum RenderSurfaceFlagsGLES : uint32_t
 {
-    kSurfaceFlagAutoMipmaps = 0x2,
+    kSurfaceFlagMipmaps = 0x2,
     kSurfaceFlagSRGB = 0x4,
     kSurfaceFlagShadowCompare = 0x8,
-    // The platform owns the storage (or there is none): the device allocates nothing.
+    // A placeholder: the platform owns the storage (or there is none); the device allocates nothing.
     kSurfaceFlagNoStorage = 0x40,
+    // Mip maps are generated after rendering.
     kSurfaceFlagGenerateMips = 0x80,
     kSurfaceFlagStereoEye = 0x400,
 };

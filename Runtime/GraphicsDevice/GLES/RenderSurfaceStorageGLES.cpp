@@ -120,7 +120,7 @@ bool CreateRenderSurfaceStorageGLES(RenderSurfaceGLES& surface, int32_t sRGBDeco
 
     // No stereo module of this build takes over eye textures, so the storage is always ours.
     const int mipCount =
-        (surface.flags & kSurfaceFlagAutoMipmaps) != 0
+        (surface.flags & kSurfaceFlagMipmaps) != 0
             ? CalculateMipMapCount3D(static_cast<uint32_t>(surface.width), static_cast<uint32_t>(surface.height),
                                      static_cast<uint32_t>(std::max(surface.depth, 1)))
             : 1;
