@@ -59,3 +59,30 @@ bool CreateRenderDepthSurfaceGLES(RenderSurfaceGLES& surface, int32_t formatRow)
 bool CreateRenderSurfaceStorageGLES(RenderSurfaceGLES& surface, int32_t sRGBDecodeMode);
 void EnsureTextureRecordGLES(RenderSurfaceGLES& surface);
 bool IsStoragelessSurface(const RenderSurfaceBase& surface);
+
+// How the platform layer describes a buffer it owns: size, depth, samples and whether it belongs
+// to a back buffer.
+struct NativeSurfaceDescriptionGLES
+{
+    int32_t width;
+    int32_t height;
+    int32_t depth;
+    int32_t samples;
+    int32_t backBuffer;
+};
+
+// Surfaces over buffers and textures the platform layer made itself. Records come from the
+// current device when none is given.
+RenderSurfaceGLES* CreateExternalRenderSurfaceGLES(bool isColor, const NativeSurfaceDescriptionGLES& description);
+// The surface's texture id (a new one when it has none and a GL name is given), now naming the GL
+// texture; an invalid id when there is none.
+TextureID BindNativeTextureNameGLES(RenderSurfaceGLES* surface, uint32_t glTexture,
+                                    const NativeSurfaceDescriptionGLES& description);
+RenderSurfaceGLES* WrapNativeRenderSurfaceGLES(RenderSurfaceGLES* surface, bool isColor, int32_t dimension,
+                                               TextureID texture, uint32_t renderbuffer, int32_t formatRow,
+                                               uint32_t flags, const NativeSurfaceDescriptionGLES& description);
+// The same with the GL internal format the platform made the buffer with.
+RenderSurfaceGLES* WrapNativeRenderSurfaceWithGLFormatGLES(RenderSurfaceGLES* surface, bool isColor, int32_t dimension,
+                                                           TextureID texture, uint32_t renderbuffer,
+                                                           uint32_t glInternalFormat, uint32_t flags,
+                                                           const NativeSurfaceDescriptionGLES& description);

@@ -1,5 +1,6 @@
 #include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
 
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
@@ -149,5 +150,47 @@ TEST_F(RenderSurfaceStorageGLESTest, AFailedAllocationIsReported)
         EXPECT_EQ(CreateRenderColorSurfaceGLES(surface, ColorRow()), !c.reported);
     }
     m_Scripted.Driver().Profile().errorAfter.clear();
+}
+
+// A device whose surface records have the OpenGL ES size.
+class SurfaceRecordDevice : public RecordingGfxDevice
+{
+public:
+    size_t GetRenderSurfaceStructSize() const override { return sizeof(RenderSurfaceGLES); }
+};
+
+TEST_F(RenderSurfaceStorageGLESTest, PlatformBuffersAreWrappedAsSurfaces)
+{
+    SurfaceRecordDevice device;
+    SetGfxDevice(&device);
+    GetGraphicsCaps().gles.maxSamples = 4;
+    const NativeSurfaceDescriptionGLES description = {320, 240, 1, 8, 1};
+
+    RenderSurfaceGLES* external = CreateExternalRenderSurfaceGLES(true, description);
+    EXPECT_EQ(external->flags, kSurfaceFlagNoStorage);
+    EXPECT_EQ(external->samples, 1);
+    EXPECT_EQ(external->width, 320);
+    EXPECT_EQ(external->backBuffer, 1);
+
+    const TextureID texture = BindNativeTextureNameGLES(nullptr, 77, description);
+    ASSERT_TRUE(texture.IsValid());
+    m_Textures.push_back(texture.value);
+    EXPECT_EQ(FindTextureRecordGLES(texture)->name, 77u);
+    EXPECT_FALSE(BindNativeTextureNameGLES(nullptr, 0, description).IsValid()) << "no surface and no name: no id";
+
+    RenderSurfaceGLES* wrapped =
+        WrapNativeRenderSurfaceWithGLFormatGLES(nullptr, true, 2, texture, 0, GL_RGBA8, 0, description);
+    EXPECT_EQ(wrapped->textureID.value, texture.value);
+    EXPECT_EQ(wrapped->samples, 4) << "clamped to the device";
+    EXPECT_EQ(wrapped->format, GetFormatRowFromGLInternalFormat(GL_RGBA8));
+    EXPECT_EQ(FindTextureRecordGLES(texture)->name, 77u) << "the platform's texture is kept";
+
+    WrapNativeRenderSurfaceGLES(wrapped, true, 2, texture, 0, 0, kSurfaceFlagNoStorage, description);
+    EXPECT_EQ(wrapped->flags, kSurfaceFlagNoStorage);
+    EXPECT_FALSE(wrapped->textureID.IsValid());
+
+    device.DeallocRenderSurface(external);
+    device.DeallocRenderSurface(wrapped);
+    SetGfxDevice(nullptr);
 }
 }
