@@ -280,33 +280,45 @@ TEST_F(GlslProgramOnDriverTest, ACompileFailurePrintsTheSourceAndTheStage)
     EXPECT_NE(printed.find("-------- failed compiling:\n"), std::string::npos);
 }
 
-TEST_F(GlslProgramOnDriverTest, AGeometryStageTakingAdjacencyIsRefused)
+TEST_F(GlslProgramOnDriverTest, GeometryInputsMapToEngineTopologiesOrAreRefused)
 {
     if (!GetGraphicsCaps().gles.hasGeometryShaders)
         GTEST_SKIP() << "the driver has no geometry shaders";
-    const char text[] = "#version 320 es\n"
+    struct Case
+    {
+        const char* input;
+        int32_t topology;
+    };
+    const Case cases[] = {{"triangles", 0}, {"lines", 3}, {"points", 5}, {"lines_adjacency", -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.input);
+        const std::string text =
+            std::string("#version 320 es\n"
                         "#ifdef VERTEX\nin vec4 in_POSITION0;\nvoid main() { gl_Position = in_POSITION0; }\n#endif\n"
-                        "#ifdef GEOMETRY\nlayout(lines_adjacency) in;\nlayout(points, max_vertices = 1) out;\n"
-                        "void main() { gl_Position = gl_in[0].gl_Position; EmitVertex(); }\n#endif\n"
-                        "#ifdef FRAGMENT\nout highp vec4 c;\nvoid main() { c = vec4(1.0); }\n#endif\n";
-    ConsoleCapture console;
-    EXPECT_FALSE(CompileGlslProgram(m_Layer, m_Build, text, m_Channels));
-    EXPECT_EQ(console.Count("GLSL shader program has a geometry shader with unsupported primitive input type"), 1);
-    EXPECT_EQ(m_Build.program, GLCallLayer::kInvalid);
-}
-
-TEST_F(GlslProgramOnDriverTest, AGeometryStageTakingTrianglesRecordsItsTopology)
-{
-    if (!GetGraphicsCaps().gles.hasGeometryShaders)
-        GTEST_SKIP() << "the driver has no geometry shaders";
-    const char text[] = "#version 320 es\n"
-                        "#ifdef VERTEX\nin vec4 in_POSITION0;\nvoid main() { gl_Position = in_POSITION0; }\n#endif\n"
-                        "#ifdef GEOMETRY\nlayout(triangles) in;\nlayout(points, max_vertices = 1) out;\n"
-                        "void main() { gl_Position = gl_in[0].gl_Position; EmitVertex(); }\n#endif\n"
-                        "#ifdef FRAGMENT\nout highp vec4 c;\nvoid main() { c = vec4(1.0); }\n#endif\n";
-    ASSERT_TRUE(CompileGlslProgram(m_Layer, m_Build, text, m_Channels));
-    EXPECT_TRUE(m_Build.hasGeometry);
-    EXPECT_EQ(m_Build.geometryInputTopology, 0);
+                        "#ifdef GEOMETRY\nlayout(") +
+            c.input +
+            ") in;\nlayout(points, max_vertices = 1) out;\n"
+            "void main() { gl_Position = gl_in[0].gl_Position; EmitVertex(); }\n#endif\n"
+            "#ifdef FRAGMENT\nout highp vec4 c;\nvoid main() { c = vec4(1.0); }\n#endif\n";
+        GlslProgramBuild build;
+        ConsoleCapture console;
+        EXPECT_EQ(CompileGlslProgram(m_Layer, build, text, m_Channels), c.topology >= 0);
+        EXPECT_EQ(console.Count("GLSL shader program has a geometry shader with unsupported primitive input type"),
+                  c.topology >= 0 ? 0 : 1);
+        if (c.topology >= 0)
+        {
+            EXPECT_TRUE(build.hasGeometry);
+            EXPECT_EQ(build.geometryInputTopology, c.topology);
+        }
+        else
+        {
+            EXPECT_EQ(build.program, GLCallLayer::kInvalid);
+        }
+        for (uint32_t& shader : build.shaders)
+            m_Layer.DeleteShader(shader);
+        m_Layer.DeleteProgram(build.program);
+    }
 }
 
 // The cache files in the folder (temporary files included).
