@@ -167,6 +167,27 @@ void* MapBufferRange(GLenum target, GLintptr offset, GLsizeiptr length, GLbitfie
     return gl.MappedScratch();
 }
 
+GLsync FenceSync(GLenum condition, GLbitfield flags)
+{
+    ScriptedGL& gl = ScriptedGL::Current();
+    gl.Record("glFenceSync", {double(condition), double(flags)});
+    return reinterpret_cast<GLsync>(static_cast<uintptr_t>(gl.NextName()));
+}
+
+GLenum ClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout)
+{
+    ScriptedGL& gl = ScriptedGL::Current();
+    gl.Record("glClientWaitSync", {ToNumber(sync), double(flags), double(timeout)});
+    return gl.Profile().fencesSignalled ? GL_ALREADY_SIGNALED : GL_TIMEOUT_EXPIRED;
+}
+
+GLenum GetError()
+{
+    ScriptedGL& gl = ScriptedGL::Current();
+    gl.Record("glGetError", {});
+    return gl.TakeError();
+}
+
 struct Answering
 {
     const char* name;
@@ -188,6 +209,9 @@ const Answering kAnswering[] = {
     {"glGetInternalformativ", reinterpret_cast<GLFunction>(&GetInternalformativ)},
     {"glGetShaderPrecisionFormat", reinterpret_cast<GLFunction>(&GetShaderPrecisionFormat)},
     {"glMapBufferRange", reinterpret_cast<GLFunction>(&MapBufferRange)},
+    {"glFenceSync", reinterpret_cast<GLFunction>(&FenceSync)},
+    {"glGetError", reinterpret_cast<GLFunction>(&GetError)},
+    {"glClientWaitSync", reinterpret_cast<GLFunction>(&ClientWaitSync)},
 };
 
 const char* const kSuffixes[] = {"APPLE", "OES", "EXT", "KHR", "ARB", "IMG", "AMD", "NV"};
@@ -274,6 +298,18 @@ size_t ScriptedGL::Count(const std::string& name) const
 void ScriptedGL::Record(const char* name, std::vector<double> arguments)
 {
     m_Calls.push_back(GLCall{name, std::move(arguments)});
+    const auto error = m_Profile.errorAfter.find(name);
+    if (error != m_Profile.errorAfter.end())
+        m_Errors.push_back(error->second);
+}
+
+uint32_t ScriptedGL::TakeError()
+{
+    if (m_Errors.empty())
+        return GL_NO_ERROR;
+    const uint32_t error = m_Errors.front();
+    m_Errors.erase(m_Errors.begin());
+    return error;
 }
 
 const char* ScriptedGL::ExtensionString()

@@ -33,6 +33,10 @@ struct ScriptedGLProfile
     // glGetShaderPrecisionFormat of high floats: range and precision.
     int32_t highFloatRange[2] = {127, 127};
     int32_t highFloatPrecision = 23;
+    // Calls after which glGetError reports an error (once per call), by GL name.
+    std::map<std::string, uint32_t> errorAfter;
+    // glClientWaitSync answers GL_ALREADY_SIGNALED for every fence (else GL_TIMEOUT_EXPIRED).
+    bool fencesSignalled = false;
     // Null: glGetString(GL_EXTENSIONS) answers nothing.
     bool extensionStringMissing = false;
 };
@@ -64,6 +68,8 @@ public:
     const std::vector<std::string>& Lookups() const { return m_Lookups; }
 
     void Record(const char* name, std::vector<double> arguments);
+    // The oldest error queued by the profile's errorAfter, GL_NO_ERROR when none is.
+    uint32_t TakeError();
     uint32_t NextName() { return ++m_LastName; }
     const char* ExtensionString();
     int32_t Integer(uint32_t name) const;
@@ -78,6 +84,7 @@ private:
     std::string m_ExtensionString;
     std::set<uint32_t> m_VertexArrays;
     std::vector<uint8_t> m_Scratch;
+    std::vector<uint32_t> m_Errors;
     uint32_t m_LastName = 0;
 };
 

@@ -253,6 +253,32 @@ public:
     void ClearBufferRange(uint32_t buffer, int kind, uint64_t offset, uint64_t length);
     void DeleteBuffer(uint32_t& buffer);
 
+    // Shaders and programs. Compilation reads no status; CheckShader and CheckProgram do, print
+    // the failure and delete the failed object. Deletes ignore 0 and -1 and leave -1 behind.
+    // Stage 0 vertex, 1 hull, 2 domain, 3 geometry, 4 fragment, 5 compute.
+    uint32_t CompileShader(int stage, const char* source);
+    bool CheckShader(uint32_t& shader);
+    void DeleteShader(uint32_t& shader);
+    // Attaches the non-zero shaders in the order vertex, hull, domain, geometry, fragment.
+    uint32_t CreateProgram(uint32_t vertex, uint32_t hull, uint32_t domain, uint32_t geometry, uint32_t fragment);
+    uint32_t CreateComputeProgram(uint32_t compute);
+    void LinkProgram(uint32_t program);
+    bool CheckProgram(uint32_t& program);
+    // A program in use is unbound first.
+    void DeleteProgram(uint32_t& program);
+
+    // Framebuffer operations. Draw buffers go through glDrawBuffers when there are several or the
+    // level is ES, else glDrawBuffer.
+    void SetDrawBuffers(int count, const uint32_t* buffers);
+    // Binds the framebuffer for the question and puts the earlier one back.
+    bool CheckFramebufferComplete(uint32_t framebuffer);
+    // Mask kind: the blit mask table's row. A scaled multisampled source goes through the
+    // intermediate framebuffer when the driver cannot resolve and scale at once.
+    void BlitFramebuffer(uint32_t source, int sourceReadBuffer, uint32_t destination, uint32_t intermediate,
+                         const int32_t sourceRect[4], const int32_t destinationRect[4], int maskKind);
+    void CopyFramebuffer(uint32_t source, int sourceReadBuffer, uint32_t destination, int32_t width, int32_t height,
+                         int maskKind);
+
     // The device's word of dirty matrix bits, which index buffer changes set (null: none).
     void SetMatrixDirtyBits(uint32_t* bits) { m_MatrixDirtyBits = bits; }
 

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
+#include "Runtime/GraphicsDevice/GLES/GLScopedTextureBinding.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 #include <algorithm>
@@ -41,27 +42,6 @@ bool UsesStorage(const GLFormatRow& format)
 {
     return (format.flags & kGLFormatImmutableStorage) != 0;
 }
-
-// Binds a texture on the active unit for one operation and puts the unit's earlier binding back.
-class ScopedTextureBinding
-{
-public:
-    ScopedTextureBinding(GLCallLayer& layer, uint32_t texture, int dimension)
-        : m_Layer(layer),
-          m_Texture(layer.GetBoundTexture(layer.GetActiveTextureUnit())),
-          m_Dimension(layer.GetBoundTextureDimension(layer.GetActiveTextureUnit()))
-    {
-        layer.BindTexture(texture, dimension);
-    }
-    ~ScopedTextureBinding() { m_Layer.BindTexture(m_Texture, m_Dimension); }
-    ScopedTextureBinding(const ScopedTextureBinding&) = delete;
-    ScopedTextureBinding& operator=(const ScopedTextureBinding&) = delete;
-
-private:
-    GLCallLayer& m_Layer;
-    uint32_t m_Texture;
-    int m_Dimension;
-};
 }
 
 uint32_t GLCallLayer::GenTexture()
@@ -94,7 +74,7 @@ int GLCallLayer::AllocateTexture(uint32_t texture, int dimension, int row, int m
     if (mipCount > 1 && edge > 1)
         levels = std::max(1, mipCount - FullMipCount(std::max(edge, dimension == 3 ? depth : 1)) + 1);
 
-    const ScopedTextureBinding binding(*this, texture, dimension);
+    const GLScopedTextureBinding binding(*this, texture, dimension);
 
     GLint immutable = 0;
     if (gles.hasTextureStorage)
@@ -198,7 +178,7 @@ void GLCallLayer::UploadTextureImage(uint32_t texture, int dimension, int cubeFa
 {
     AssertOwningThread();
     const GLFormatRow& format = m_Tables.GetFormatRow(row);
-    const ScopedTextureBinding binding(*this, texture, dimension);
+    const GLScopedTextureBinding binding(*this, texture, dimension);
     const uint32_t target = cubeFace >= 0 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<uint32_t>(cubeFace)
                                           : m_Tables.GetTextureTarget(dimension);
     const bool es2 = IsGfxLevelES2(m_Level);
@@ -228,7 +208,7 @@ void GLCallLayer::UploadTextureSubImage(uint32_t texture, int dimension, int row
 {
     AssertOwningThread();
     const GLFormatRow& format = m_Tables.GetFormatRow(row);
-    const ScopedTextureBinding binding(*this, texture, dimension);
+    const GLScopedTextureBinding binding(*this, texture, dimension);
     const uint32_t target = m_Tables.GetTextureTarget(dimension);
     if (IsCompressed(format))
         gl.glCompressedTexSubImage2D(target, level, x, y, width, height, format.internalFormat, imageSize, data);
@@ -241,7 +221,7 @@ void GLCallLayer::UploadTextureSubImage(uint32_t texture, int dimension, int row
 void GLCallLayer::GenerateMipmaps(uint32_t texture, int dimension)
 {
     AssertOwningThread();
-    const ScopedTextureBinding binding(*this, texture, dimension);
+    const GLScopedTextureBinding binding(*this, texture, dimension);
     gl.glGenerateMipmap(m_Tables.GetTextureTarget(dimension));
 }
 
