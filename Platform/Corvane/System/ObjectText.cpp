@@ -2,9 +2,8 @@
 
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/NumberFormatting.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace corvane
@@ -16,57 +15,40 @@ void AppendAscii(std::u16string& out, std::string_view text)
     out.append(text.begin(), text.end());
 }
 
-template<class Integer>
-void AppendInteger(std::u16string& out, const void* data)
+template<class Number>
+NumberValue ReadNumber(const void* data)
 {
-    Integer value;
+    Number value;
     memcpy(&value, data, sizeof value);
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    AppendAscii(out, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+    return NumberValue::Of(value);
 }
 
-// A real as its shortest text at the type's default precision (15 digits for a double, 7 for a
-// single), with the exponent written "E+300" when there is one. Invariant: never the process
-// locale.
-template<class Real>
-void AppendReal(std::u16string& out, const void* data, int precision)
+// Numbers of the built-in types, in the item's format under the invariant culture; false for
+// anything else.
+bool AppendNumber(std::u16string& out, TypeKind kind, const void* data, std::u16string_view format)
 {
-    Real value;
-    memcpy(&value, data, sizeof value);
-    if (std::isnan(value))
-        return AppendAscii(out, "NaN");
-    if (std::isinf(value))
-        return AppendAscii(out, value > 0 ? "Infinity" : "-Infinity");
-    char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::general, precision);
-    std::string text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t exponent = text.find('e');
-    if (exponent != std::string::npos)
-        text[exponent] = 'E';
-    if (text == "-0")
-        text = "0";
-    AppendAscii(out, text);
-}
-
-// Numbers of the built-in types; false for anything else.
-bool AppendNumber(std::u16string& out, TypeKind kind, const void* data)
-{
+    NumberValue value;
     switch (kind)
     {
-    case TypeKind::kI1: AppendInteger<int8_t>(out, data); return true;
-    case TypeKind::kU1: AppendInteger<uint8_t>(out, data); return true;
-    case TypeKind::kI2: AppendInteger<int16_t>(out, data); return true;
-    case TypeKind::kU2: AppendInteger<uint16_t>(out, data); return true;
-    case TypeKind::kI4: AppendInteger<int32_t>(out, data); return true;
-    case TypeKind::kU4: AppendInteger<uint32_t>(out, data); return true;
-    case TypeKind::kI8: AppendInteger<int64_t>(out, data); return true;
-    case TypeKind::kU8: AppendInteger<uint64_t>(out, data); return true;
-    case TypeKind::kR4: AppendReal<float>(out, data, 7); return true;
-    case TypeKind::kR8: AppendReal<double>(out, data, 15); return true;
+    case TypeKind::kI1: value = ReadNumber<int8_t>(data); break;
+    case TypeKind::kU1: value = ReadNumber<uint8_t>(data); break;
+    case TypeKind::kI2: value = ReadNumber<int16_t>(data); break;
+    case TypeKind::kU2: value = ReadNumber<uint16_t>(data); break;
+    case TypeKind::kI4: value = ReadNumber<int32_t>(data); break;
+    case TypeKind::kU4: value = ReadNumber<uint32_t>(data); break;
+    case TypeKind::kI8: value = ReadNumber<int64_t>(data); break;
+    case TypeKind::kU8: value = ReadNumber<uint64_t>(data); break;
+    case TypeKind::kR4: value = ReadNumber<float>(data); break;
+    case TypeKind::kR8: value = ReadNumber<double>(data); break;
     default: return false;
     }
+    // Format strings are ASCII; anything else cannot name a format and is kept as it is, for the
+    // formatter to refuse.
+    std::string formatText;
+    for (char16_t unit : format)
+        formatText.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    AppendAscii(out, FormatNumber(value, formatText));
+    return true;
 }
 
 bool AppendEnumName(std::u16string& out, const Class& enumClass, const void* data)
@@ -84,11 +66,11 @@ bool AppendEnumName(std::u16string& out, const Class& enumClass, const void* dat
             return true;
         }
     }
-    return AppendNumber(out, enumClass.GetElementClass()->GetKind(), data);
+    return AppendNumber(out, enumClass.GetElementClass()->GetKind(), data, {});
 }
 }
 
-bool AppendValueText(std::u16string& out, const Class& klass, const void* data, std::u16string_view /*format*/)
+bool AppendValueText(std::u16string& out, const Class& klass, const void* data, std::u16string_view format)
 {
     if (klass.IsEnum())
         return AppendEnumName(out, klass, data);
@@ -102,7 +84,7 @@ bool AppendValueText(std::u16string& out, const Class& klass, const void* data, 
         out.push_back(*static_cast<const char16_t*>(data));
         return true;
     }
-    return klass.IsValueType() && AppendNumber(out, klass.GetKind(), data);
+    return klass.IsValueType() && AppendNumber(out, klass.GetKind(), data, format);
 }
 
 void AppendObjectText(std::u16string& out, Object* value, std::u16string_view format)

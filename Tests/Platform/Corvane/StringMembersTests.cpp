@@ -174,15 +174,28 @@ TEST_F(StringMembers, FormatFillsCompositeItems)
         const char* expected;
     };
     const Case cases[] = {
-        {"{0} coins", "42 coins"}, {"[{0,5}]", "[   42]"}, {"[{0,-5}]", "[42   ]"}, {"[{1,2}]", "[tap]"},
-        {"{{{0}}}", "{42}"},       {"}}{{", "}{"},         {"{2}", "0.3"},          {"{3}", "1E+300"},
-        {"{4}|{5}|", "True||"},    {"{0 , -3 }|", "42 |"}, {"{1}{1}", "taptap"},
+        {"{0} coins", "42 coins"},
+        {"[{0,5}]", "[   42]"},
+        {"[{0,-5}]", "[42   ]"},
+        {"[{1,2}]", "[tap]"},
+        {"{{{0}}}", "{42}"},
+        {"}}{{", "}{"},
+        {"{2}", "0.3"},
+        {"{3}", "1E+300"},
+        {"{4}|{5}|", "True||"},
+        {"{0 , -3 }|", "42 |"},
+        {"{1}{1}", "taptap"},
+        // Item formats reach the invariant number text.
+        {"[{6,-10:N2}]", "[1,234.57  ]"},
+        {"{0:X}|{0:D5}", "2A|00042"},
+        {"{2:R}", "0.30000000000000004"},
+        {"{6:0.#}", "1234.6"},
     };
-    Object* args[] = {Int(42), S("tap"), Real(0.1 + 0.2), Real(1e300), flag, nullptr};
+    Object* args[] = {Int(42), S("tap"), Real(0.1 + 0.2), Real(1e300), flag, nullptr, Real(1234.567)};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.format);
-        EXPECT_EQ(Utf8(String::FormatArguments(S(c.format), args, 6)), c.expected);
+        EXPECT_EQ(Utf8(String::FormatArguments(S(c.format), args, 7)), c.expected);
     }
     EXPECT_EQ(Utf8(String::Format(S("{0}-{1}"), S("a"), Int(1))), "a-1");
 }
