@@ -1,6 +1,10 @@
 #include "FieldSerializationTestClasses.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Runtime/CoreServices/Math/AnimationCurve.h"
+#include "Runtime/CoreServices/Math/RectOffset.h"
+
+#include <memory>
 
 namespace FieldFixture
 {
@@ -18,6 +22,38 @@ void Listener::OnBeforeSerialize()
     if (s_RaiseBefore)
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
                                 "before-serialize failed");
+}
+
+namespace
+{
+std::vector<std::unique_ptr<AnimationCurve>>& Curves()
+{
+    static std::vector<std::unique_ptr<AnimationCurve>> curves;
+    return curves;
+}
+std::vector<std::unique_ptr<RectOffset>>& Offsets()
+{
+    static std::vector<std::unique_ptr<RectOffset>> offsets;
+    return offsets;
+}
+}
+
+void CurveBox::Construct()
+{
+    Curves().push_back(std::make_unique<AnimationCurve>());
+    m_Ptr = Curves().back().get();
+}
+
+void OffsetBox::Construct()
+{
+    Offsets().push_back(std::make_unique<RectOffset>());
+    m_Ptr = Offsets().back().get();
+}
+
+void ClearNativeBoxes()
+{
+    Curves().clear();
+    Offsets().clear();
 }
 
 void Listener::OnAfterDeserialize()
@@ -89,3 +125,12 @@ CORVANE_DEFINE_CLASS(CycleA, FieldTestsAssembly, "Fields", "CycleA", kNested, CO
 CORVANE_DEFINE_CLASS(CycleB, FieldTestsAssembly, "", "CycleB", kNested, CORVANE_FIELD(back, kFieldPublic))
 CORVANE_DEFINE_CLASS(CycleHolder, FieldTestsAssembly, "Fields", "CycleHolder", kClassPublic,
                      CORVANE_FIELD(start, kFieldPublic))
+CORVANE_DEFINE_CLASS(CurveBox, FieldTestsAssembly, "Fields", "CurveBox", kClassPublic,
+                     CORVANE_FIELD(m_Ptr, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
+CORVANE_DEFINE_CLASS(OffsetBox, FieldTestsAssembly, "Fields", "OffsetBox", kClassPublic,
+                     CORVANE_FIELD(m_Ptr, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
+CORVANE_DEFINE_CLASS(StyleBox, FieldTestsAssembly, "Fields", "StyleBox", kClassPublic,
+                     CORVANE_FIELD(m_Ptr, kFieldPrivate), CORVANE_METHOD(InternalOnAfterDeserialize),
+                     CORVANE_FIELD(calls, kFieldPublic))
+CORVANE_DEFINE_CLASS(StyleHolder, FieldTestsAssembly, "Fields", "StyleHolder", kClassPublic,
+                     CORVANE_FIELD(size, kFieldPublic), CORVANE_FIELD(style, kFieldPublic))

@@ -137,6 +137,38 @@ class Holder : public EngineApiFixture::CorvaneBehaviour
     corvane::Array<Point>* points = nullptr;
 };
 
+// Wrappers of engine objects as the script API makes them: the native object's address first,
+// made by the constructor. The natives stay with the test that made them (NativeBoxes).
+class CurveBox : public corvane::Object
+{
+    CORVANE_CLASS(CurveBox, corvane::Object)
+    void* m_Ptr = nullptr;
+    void Construct();
+};
+class OffsetBox : public corvane::Object
+{
+    CORVANE_CLASS(OffsetBox, corvane::Object)
+    void* m_Ptr = nullptr;
+    void Construct();
+};
+// Owns the natives the boxes above made; frees them when cleared.
+void ClearNativeBoxes();
+
+// Stands for the GUI style class; counts its after-deserialize calls.
+class StyleBox : public corvane::Object
+{
+    CORVANE_CLASS(StyleBox, corvane::Object)
+    void* m_Ptr = nullptr;
+    void InternalOnAfterDeserialize() { ++calls; }
+    int32_t calls = 0;
+};
+class StyleHolder : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(StyleHolder, EngineApiFixture::CorvaneBehaviour)
+    int32_t size = 0;
+    StyleBox* style = nullptr;
+};
+
 // Serializable classes that hold each other.
 class CycleB;
 class CycleA : public corvane::Object

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// Four borders of a rectangle, in the order script code lays them out.
+struct RectOffset
+{
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+};
+static_assert(sizeof(RectOffset) == 16);
