@@ -9,55 +9,9 @@
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
-#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Scripting/FieldSerialization/WrappedValueConversion.h"
 
-namespace
-{
-size_t HolderCount(const ScriptArrayHolder& holder)
-{
-    return holder.count > 0 && holder.array != nullptr ? static_cast<size_t>(holder.count) : 0;
-}
-
-// A new wrapper whose constructor made its native object; null when the runtime could not make one.
-ScriptingObjectPtr NewConstructedWrapper(ScriptingClassPtr klass)
-{
-    ScriptingObjectPtr wrapper = ScriptingObjectNew(klass);
-    if (wrapper != nullptr)
-        ScriptingObjectInvokeDefaultConstructor(wrapper);
-    return wrapper;
-}
-
-template<class Native>
-Native* WrappedNative(ScriptingObjectPtr wrapper)
-{
-    return static_cast<Native*>(GetNativeRecord(wrapper));
-}
-
-// Copies into the wrapper's native object; a wrapper without one (its constructor failed) keeps nothing.
-template<class Native>
-void StoreIntoWrapper(ScriptingObjectPtr wrapper, const Native& native)
-{
-    if (Native* target = WrappedNative<Native>(wrapper))
-        *target = native;
-}
-
-template<class Native>
-void CopyFromWrapper(ScriptingObjectPtr wrapper, Native& native)
-{
-    if (const Native* source = WrappedNative<Native>(wrapper))
-        native = *source;
-}
-
-template<>
-void CopyFromWrapper<AnimationCurve>(ScriptingObjectPtr wrapper, AnimationCurve& native)
-{
-    if (const AnimationCurve* source = WrappedNative<AnimationCurve>(wrapper))
-    {
-        native = *source;
-        native.ResetCache();
-    }
-}
-}
+using wrapped_conversion::HolderCount;
 
 namespace detail
 {
@@ -129,64 +83,9 @@ void ConvertNativeToScriptArray(const NativeElementVector<ScriptReferenceRecord>
     }
 }
 
-template<class Native>
-void ConvertWrappedArrayToNative(NativeElementVector<Native>& native, const ScriptArrayHolder& holder)
-{
-    const size_t count = HolderCount(holder);
-    native.elements.assign(count, Native());
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (ScriptingObjectPtr wrapper = ScriptingArrayGetObject(holder.array, i))
-            CopyFromWrapper(wrapper, native.elements[i]);
-    }
-}
-
-template<class Native>
-void ConvertNativeToWrappedArray(const NativeElementVector<Native>& native, ScriptArrayHolder& holder,
-                                 ScriptingClassPtr elementClass)
-{
-    detail::ResizeScriptArrayHolder(holder, elementClass, native.elements.size());
-    for (size_t i = 0; i < native.elements.size(); ++i)
-    {
-        ScriptingObjectPtr wrapper = ScriptingArrayGetObject(holder.array, i);
-        if (wrapper == nullptr)
-        {
-            wrapper = NewConstructedWrapper(elementClass);
-            ScriptingArraySetReference(holder.array, i, wrapper);
-        }
-        if (wrapper != nullptr)
-            StoreIntoWrapper(wrapper, native.elements[i]);
-    }
-}
-
-template<class Native>
-void ConvertScriptObjectToNative(ScriptingClassPtr elementClass, ScriptingObjectPtr* reference, Native& native)
-{
-    if (*reference == nullptr)
-        *reference = NewConstructedWrapper(elementClass);
-    if (*reference != nullptr)
-        CopyFromWrapper(*reference, native);
-}
-
-template<class Native>
-void ConvertNativeToScriptObject(ScriptingClassPtr elementClass, const Native& native, ScriptingObjectPtr* reference)
-{
-    if (*reference == nullptr)
-        *reference = NewConstructedWrapper(elementClass);
-    if (*reference != nullptr)
-        StoreIntoWrapper(*reference, native);
-}
-
-#define KS_INSTANTIATE_WRAPPED_CONVERSIONS(Native)                                                                     \
-    template void ConvertWrappedArrayToNative<Native>(NativeElementVector<Native>&, const ScriptArrayHolder&);         \
-    template void ConvertNativeToWrappedArray<Native>(const NativeElementVector<Native>&, ScriptArrayHolder&,          \
-                                                      ScriptingClassPtr);                                              \
-    template void ConvertScriptObjectToNative<Native>(ScriptingClassPtr, ScriptingObjectPtr*, Native&);                \
-    template void ConvertNativeToScriptObject<Native>(ScriptingClassPtr, const Native&, ScriptingObjectPtr*);
 KS_INSTANTIATE_WRAPPED_CONVERSIONS(AnimationCurve)
 KS_INSTANTIATE_WRAPPED_CONVERSIONS(Gradient)
 KS_INSTANTIATE_WRAPPED_CONVERSIONS(RectOffset)
-#undef KS_INSTANTIATE_WRAPPED_CONVERSIONS
 
 void InvokeGUIStyleAfterDeserialize(ScriptingObjectPtr style)
 {

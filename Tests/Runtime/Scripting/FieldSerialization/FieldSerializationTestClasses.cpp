@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 
 #include <memory>
 
@@ -36,6 +37,11 @@ std::vector<std::unique_ptr<RectOffset>>& Offsets()
     static std::vector<std::unique_ptr<RectOffset>> offsets;
     return offsets;
 }
+std::vector<std::unique_ptr<GUIStyle>>& Styles()
+{
+    static std::vector<std::unique_ptr<GUIStyle>> styles;
+    return styles;
+}
 }
 
 void CurveBox::Construct()
@@ -50,10 +56,17 @@ void OffsetBox::Construct()
     m_Ptr = Offsets().back().get();
 }
 
+void StyleBox::Construct()
+{
+    Styles().push_back(std::make_unique<GUIStyle>());
+    m_Ptr = Styles().back().get();
+}
+
 void ClearNativeBoxes()
 {
     Curves().clear();
     Offsets().clear();
+    Styles().clear();
 }
 
 void Listener::OnAfterDeserialize()
@@ -130,7 +143,7 @@ CORVANE_DEFINE_CLASS(CurveBox, FieldTestsAssembly, "Fields", "CurveBox", kClassP
 CORVANE_DEFINE_CLASS(OffsetBox, FieldTestsAssembly, "Fields", "OffsetBox", kClassPublic,
                      CORVANE_FIELD(m_Ptr, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &Self::Construct))
 CORVANE_DEFINE_CLASS(StyleBox, FieldTestsAssembly, "Fields", "StyleBox", kClassPublic,
-                     CORVANE_FIELD(m_Ptr, kFieldPrivate), CORVANE_METHOD(InternalOnAfterDeserialize),
-                     CORVANE_FIELD(calls, kFieldPublic))
+                     CORVANE_FIELD(m_Ptr, kFieldPrivate), CORVANE_METHOD_NAMED(".ctor", &Self::Construct),
+                     CORVANE_METHOD(InternalOnAfterDeserialize), CORVANE_FIELD(calls, kFieldPublic))
 CORVANE_DEFINE_CLASS(StyleHolder, FieldTestsAssembly, "Fields", "StyleHolder", kClassPublic,
                      CORVANE_FIELD(size, kFieldPublic), CORVANE_FIELD(style, kFieldPublic))

@@ -159,6 +159,7 @@ class StyleBox : public corvane::Object
 {
     CORVANE_CLASS(StyleBox, corvane::Object)
     void* m_Ptr = nullptr;
+    void Construct();
     void InternalOnAfterDeserialize() { ++calls; }
     int32_t calls = 0;
 };

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Modules/IIMGUI.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/CoreServices/Strings/UnicodeConversion.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldConversion.h"
 
@@ -156,9 +157,8 @@ public:
     ScriptingClassPtr GetGUIStyleClass() override { return &StyleBox::CorvaneStaticClass(); }
 };
 
-// With a GUI module registered, style fields are chosen as styles (which hold references), and the
-// after-deserialize hook reaches each style.
-TEST_F(ScriptFieldConversionTest, GUIStylesAreChosenAndHearAfterDeserialize)
+// With a GUI module registered, style fields are chosen as styles (which hold references).
+TEST_F(ScriptFieldConversionTest, GUIStyleFieldsAreChosenOnlyWithAGUIModule)
 {
     StyleModule module;
     RecordingKind::Scope recording({7}, nullptr);
@@ -166,13 +166,48 @@ TEST_F(ScriptFieldConversionTest, GUIStylesAreChosenAndHearAfterDeserialize)
     SetIMGUIModule(&module);
     EXPECT_EQ(Names(Build(&FieldFixture::StyleHolder::CorvaneStaticClass(), kTransferPPtrRemapper)),
               (std::vector<std::string>{"style"}));
+    SetIMGUIModule(nullptr);
+}
 
-    auto* style = static_cast<StyleBox*>(ScriptingObjectNew(&StyleBox::CorvaneStaticClass()));
+// Three styles read into an array of three: the style objects stay, their natives are copied whole
+// (the name included), and each hears "InternalOnAfterDeserialize".
+TEST_F(ScriptFieldConversionTest, StylesReadIntoAnArrayAreUpdatedInPlaceAndNotified)
+{
+    StyleModule module;
+    SetIMGUIModule(&module);
+    ScriptingClassPtr styleClass = &StyleBox::CorvaneStaticClass();
+    auto* styles = corvane::Array<StyleBox*>::New(3);
+    std::vector<StyleBox*> originals;
     for (int i = 0; i < 3; ++i)
-        InvokeGUIStyleAfterDeserialize(style);
+    {
+        (*styles)[i] = static_cast<StyleBox*>(ScriptingObjectNew(styleClass));
+        ScriptingObjectInvokeDefaultConstructor((*styles)[i]);
+        originals.push_back((*styles)[i]);
+    }
+    NativeElementVector<GUIStyle> native;
+    native.elements.resize(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        native.elements[i].m_Name = "style" + std::to_string(i);
+        native.elements[i].m_Padding.left = i;
+    }
+    ScriptArrayHolder holder = {styles, 3};
+    ConvertNativeToWrappedArray(native, holder, styleClass);
+    for (int i = 0; i < 3; ++i)
+        InvokeGUIStyleAfterDeserialize(ScriptingArrayGetObject(holder.array, static_cast<size_t>(i)));
     InvokeGUIStyleAfterDeserialize(nullptr);
     SetIMGUIModule(nullptr);
-    InvokeGUIStyleAfterDeserialize(style);
-    EXPECT_EQ(style->calls, 3);
+    InvokeGUIStyleAfterDeserialize(originals[0]);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*styles)[i], originals[i]);
+        const GUIStyle& stored = *static_cast<GUIStyle*>(originals[i]->m_Ptr);
+        EXPECT_EQ(stored.m_Name, "style" + std::to_string(i));
+        EXPECT_EQ(stored.m_Padding.left, i);
+        EXPECT_TRUE(stored.m_RichText);
+        EXPECT_EQ(originals[i]->calls, 1);
+    }
 }
 }
