@@ -84,6 +84,26 @@ TEST_F(ScriptFieldConversionTest, StringsConvertLenientlyAndNullBecomesEmpty)
     EXPECT_EQ((*texts)[0]->ToUtf8(), "tap");
 }
 
+TEST_F(ScriptFieldConversionTest, ReferenceElementsBecomeInstanceIDsAndZeroBecomesNull)
+{
+    ScriptingClassPtr objectClass = &EngineApiFixture::Object::CorvaneStaticClass();
+    auto* objects = corvane::Array<EngineApiFixture::Object*>::New(2);
+    (*objects)[0] = static_cast<EngineApiFixture::Object*>(ScriptingObjectNew(objectClass));
+    (*objects)[0]->m_InstanceID = 42;
+    ScriptArrayHolder holder = {objects, 2};
+    NativeElementVector<ScriptReferenceRecord> native;
+    ConvertScriptArrayToNative(native, holder);
+    ASSERT_EQ(native.elements.size(), 2u);
+    EXPECT_EQ(native.elements[0].instanceID, 42);
+    EXPECT_EQ(native.elements[1].instanceID, 0);
+
+    native.elements.resize(1);
+    native.elements[0].instanceID = 0;
+    ConvertNativeToScriptArray(native, holder, objectClass, 0);
+    ASSERT_EQ(holder.count, 1);
+    EXPECT_EQ(ScriptingArrayGetObject(holder.array, 0), nullptr);
+}
+
 // A text that would not fit is a fault, never a shorter finished text.
 TEST_F(ScriptFieldConversionTest, Utf16TextConversionRefusesAShortBuffer)
 {
