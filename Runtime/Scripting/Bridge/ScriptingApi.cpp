@@ -178,6 +178,13 @@ ScriptingFieldPtr ScriptingListGetItemsField(ScriptingClassPtr klass)
     return &klass->GetFields()[1];
 }
 
+ScriptingFieldPtr ScriptingListGetSizeField(ScriptingClassPtr klass)
+{
+    if (!ScriptingClassIsGenericList(klass) || klass->GetFields().size() < 3)
+        return nullptr;
+    return &klass->GetFields()[2];
+}
+
 ScriptingClassPtr ScriptingTypeGetClass(ScriptingTypePtr type)
 {
     return &type->GetClass();

@@ -147,3 +147,5 @@ CORVANE_DEFINE_CLASS(StyleBox, FieldTestsAssembly, "Fields", "StyleBox", kClassP
                      CORVANE_METHOD(InternalOnAfterDeserialize), CORVANE_FIELD(calls, kFieldPublic))
 CORVANE_DEFINE_CLASS(StyleHolder, FieldTestsAssembly, "Fields", "StyleHolder", kClassPublic,
                      CORVANE_FIELD(size, kFieldPublic), CORVANE_FIELD(style, kFieldPublic))
+CORVANE_DEFINE_CLASS(ListHolder, FieldTestsAssembly, "Fields", "ListHolder", kClassPublic,
+                     CORVANE_FIELD(items, kFieldPublic), CORVANE_FIELD(numbers, kFieldPublic))

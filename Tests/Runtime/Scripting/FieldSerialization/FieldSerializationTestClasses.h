@@ -4,6 +4,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
+#include "Platform/Corvane/System/GenericList.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
 
 #include <cstdint>
@@ -168,6 +169,14 @@ class StyleHolder : public EngineApiFixture::CorvaneBehaviour
     CORVANE_CLASS(StyleHolder, EngineApiFixture::CorvaneBehaviour)
     int32_t size = 0;
     StyleBox* style = nullptr;
+};
+
+// An array field and a list field.
+class ListHolder : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(ListHolder, EngineApiFixture::CorvaneBehaviour)
+    System::Collections::Generic::List<int32_t>* items = nullptr;
+    corvane::Array<int32_t>* numbers = nullptr;
 };
 
 // Serializable classes that hold each other.
