@@ -77,9 +77,12 @@ void ConvertNativeToScriptArray(const NativeElementVector<ScriptReferenceRecord>
     for (size_t i = 0; i < native.elements.size(); ++i)
     {
         const int32_t instanceID = native.elements[i].instanceID;
-        ScriptingArraySetReference(
-            holder.array, i,
-            instanceID != 0 ? ScriptingObjectFromInstanceID(instanceID, elementClass, transferOptions) : nullptr);
+        ScriptingObjectPtr object =
+            instanceID != 0 ? ScriptingObjectFromInstanceID(instanceID, elementClass, transferOptions) : nullptr;
+        // An object of another class never lands in the array.
+        if (object != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), elementClass))
+            object = nullptr;
+        ScriptingArraySetReference(holder.array, i, object);
     }
 }
 

@@ -72,7 +72,7 @@ void ConvertNativeToScriptArray(const NativeElementVector<std::string>& native, 
                                 ScriptingClassPtr elementClass);
 
 // Object references: a null element is instance ID 0; back, the script object of each ID (null for
-// 0), resolved as the transfer's options say.
+// 0, and for an object the element class cannot hold), resolved as the transfer's options say.
 void ConvertScriptArrayToNative(NativeElementVector<ScriptReferenceRecord>& native, const ScriptArrayHolder& holder);
 void ConvertNativeToScriptArray(const NativeElementVector<ScriptReferenceRecord>& native, ScriptArrayHolder& holder,
                                 ScriptingClassPtr elementClass, uint32_t transferOptions);

@@ -149,3 +149,10 @@ CORVANE_DEFINE_CLASS(StyleHolder, FieldTestsAssembly, "Fields", "StyleHolder", k
                      CORVANE_FIELD(size, kFieldPublic), CORVANE_FIELD(style, kFieldPublic))
 CORVANE_DEFINE_CLASS(ListHolder, FieldTestsAssembly, "Fields", "ListHolder", kClassPublic,
                      CORVANE_FIELD(items, kFieldPublic), CORVANE_FIELD(numbers, kFieldPublic))
+CORVANE_DEFINE_CLASS(StreamFields, FieldTestsAssembly, "Fields", "StreamFields", kClassPublic,
+                     CORVANE_FIELD(flag, kFieldPublic), CORVANE_FIELD(small, kFieldPublic),
+                     CORVANE_FIELD(whole, kFieldPublic), CORVANE_FIELD(small2, kFieldPublic),
+                     CORVANE_FIELD(wide, kFieldPublic), CORVANE_FIELD(text, kFieldPublic),
+                     CORVANE_FIELD(missing, kFieldPublic), CORVANE_FIELD(bytes, kFieldPublic),
+                     CORVANE_FIELD(letters, kFieldPublic), CORVANE_FIELD(texts, kFieldPublic),
+                     CORVANE_FIELD(numbers, kFieldPublic), CORVANE_FIELD(last, kFieldPublic))

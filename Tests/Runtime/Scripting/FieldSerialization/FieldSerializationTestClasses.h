@@ -179,6 +179,24 @@ class ListHolder : public EngineApiFixture::CorvaneBehaviour
     corvane::Array<int32_t>* numbers = nullptr;
 };
 
+// Field forms of the binary stream layout, in this order.
+class StreamFields : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(StreamFields, EngineApiFixture::CorvaneBehaviour)
+    bool flag = false;
+    uint8_t small = 0;
+    int32_t whole = 0;
+    uint8_t small2 = 0;
+    int64_t wide = 0;
+    corvane::String* text = nullptr;
+    corvane::String* missing = nullptr;
+    corvane::Array<uint8_t>* bytes = nullptr;
+    corvane::Array<char16_t>* letters = nullptr;
+    corvane::Array<corvane::String*>* texts = nullptr;
+    corvane::Array<int32_t>* numbers = nullptr;
+    int32_t last = 0;
+};
+
 // Serializable classes that hold each other.
 class CycleB;
 class CycleA : public corvane::Object
