@@ -1,5 +1,8 @@
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 
+#include "Runtime/CoreServices/Math/AnimationCurve.h"
+#include "Runtime/CoreServices/Math/Gradient.h"
+#include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -23,8 +26,6 @@ namespace
 {
 template<class Transfer>
 constexpr bool kIsWriter = std::is_same_v<Transfer, StreamedWriter>;
-template<class Transfer>
-constexpr bool kIsSwapped = std::is_same_v<Transfer, SwappedStreamedReader>;
 
 template<class Transfer>
 Transfer& TransferOf(const ScriptTransferState& state)
@@ -298,6 +299,51 @@ void TransferReferenceElements(const ScriptFieldCommand& record, ScriptTransferS
     }
 }
 
+// The engine's wrapped types in their own layout: the managed wrapper converted to its native
+// object and back (a null field gets a new wrapper; a null array element is written as the default
+// value and stays null).
+template<class Transfer, class Native>
+void TransferWrappedField(const ScriptFieldCommand& record, ScriptTransferState& state)
+{
+    Transfer& transfer = TransferOf<Transfer>(state);
+    Native native;
+    ScriptingObjectPtr* reference = state.data.data != nullptr ? &FieldOf<ScriptingObjectPtr>(record, state) : nullptr;
+    if constexpr (kIsWriter<Transfer>)
+    {
+        if (reference != nullptr)
+            ConvertScriptObjectToNative(record.description.elementClass, reference, native);
+        SerializeTraits<Native>::Transfer(native, transfer);
+    }
+    else
+    {
+        SerializeTraits<Native>::Transfer(native, transfer);
+        if (reference != nullptr)
+            ConvertNativeToScriptObject(record.description.elementClass, native, reference);
+    }
+}
+
+template<class Transfer, class Native>
+void TransferWrappedElements(const ScriptFieldCommand& record, ScriptTransferState& state)
+{
+    Transfer& transfer = TransferOf<Transfer>(state);
+    NativeElementVector<Native> native;
+    if constexpr (kIsWriter<Transfer>)
+    {
+        ConvertWrappedArrayToNative(native, *state.arrayHolder);
+        int32_t count = static_cast<int32_t>(native.elements.size());
+        transfer.TransferBasicData(count);
+        for (Native& element : native.elements)
+            SerializeTraits<Native>::Transfer(element, transfer);
+    }
+    else
+    {
+        native.elements.resize(ReadCount(transfer, 4));
+        for (Native& element : native.elements)
+            SerializeTraits<Native>::Transfer(element, transfer);
+        ConvertNativeToWrappedArray(native, *state.arrayHolder, record.description.elementClass);
+    }
+}
+
 // Arrays of nested classes: the count, then every element's range.
 template<class Transfer>
 void TransferNestedElements(const ScriptFieldCommand& record, ScriptTransferState& state)
@@ -357,6 +403,12 @@ ScriptFieldCommandSet MakeBinaryCommands()
     both(kValueCommandLayerMask, &TransferValueField<Transfer, ValueLayout::kUInt32, 1>,
          &TransferValueElements<Transfer, ValueLayout::kUInt32, 1, 4>);
     both(kValueCommandObjectReference, &TransferReferenceField<Transfer>, &TransferReferenceElements<Transfer>);
+    both(kValueCommandAnimationCurve, &TransferWrappedField<Transfer, AnimationCurve>,
+         &TransferWrappedElements<Transfer, AnimationCurve>);
+    both(kValueCommandGradient, &TransferWrappedField<Transfer, Gradient>,
+         &TransferWrappedElements<Transfer, Gradient>);
+    both(kValueCommandRectOffset, &TransferWrappedField<Transfer, RectOffset>,
+         &TransferWrappedElements<Transfer, RectOffset>);
     commands.array = &TransferArrayField<Transfer>;
     commands.nestedClass = &RunNestedClassCommand;
     commands.nestedArrayElements = &TransferNestedElements<Transfer>;

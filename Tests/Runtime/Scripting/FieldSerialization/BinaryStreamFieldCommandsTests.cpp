@@ -1,8 +1,11 @@
 #include "FieldSerializationTest.h"
 #include "FieldSerializationTestClasses.h"
+#include "Runtime/CoreServices/Math/AnimationCurve.h"
+#include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,18 @@ struct ScriptFieldsOf
     void Transfer(Transfer& transfer)
     {
         TransferScriptObjectFields(kKind, &transfer, instance, ScriptingObjectGetClass(instance), nullptr);
+    }
+};
+
+// Runs a hand-made list on one instance.
+struct ListRun
+{
+    ScriptFieldCommandList list;
+    ScriptingObjectPtr instance;
+    template<class Transfer>
+    void Transfer(Transfer& transfer)
+    {
+        RunScriptFieldCommands(list, &transfer, {1, instance, ScriptingObjectGetClass(instance)});
     }
 };
 
@@ -154,5 +169,104 @@ TEST_F(BinaryStreamFieldCommandsTest, AHostileCountReadsAsEmptyWithoutAHugeAlloc
     ASSERT_NE(read->numbers, nullptr);
     EXPECT_EQ(read->numbers->GetLength(), 0u);
     EXPECT_TRUE(outOfBounds);
+}
+
+// The engine's wrapped types: a null field is written as a new default curve that stays in the
+// field; a null offset element is written as zeros and stays null; reading creates the wrappers.
+TEST_F(BinaryStreamFieldCommandsTest, WrappedTypesAreWrittenInTheirOwnLayout)
+{
+    using FieldFixture::WrappedHolder;
+    ScriptingClassPtr holderClass = &WrappedHolder::CorvaneStaticClass();
+    auto makeList = [&](uint16_t kind) {
+        ScriptFieldCommandList list;
+        const ScriptFieldCommandSet& commands = *GetScriptFieldCommandSet(TransferKindNumber(kind));
+        ScriptFieldCommand curve = {};
+        DescribeScriptField(curve.description, ScriptingClassGetFieldFromName(holderClass, "curve"));
+        curve.description.elementClass = &FieldFixture::CurveBox::CorvaneStaticClass();
+        curve.command = commands.field[kValueCommandAnimationCurve];
+        list.Append(curve);
+        ScriptFieldCommand offsets = {};
+        DescribeScriptField(offsets.description, ScriptingClassGetFieldFromName(holderClass, "offsets"));
+        offsets.description.elementClass = &FieldFixture::OffsetBox::CorvaneStaticClass();
+        offsets.command = commands.array;
+        offsets.elementCommand = commands.arrayElements[kValueCommandRectOffset];
+        list.Append(offsets);
+        return list;
+    };
+    auto* holder = static_cast<WrappedHolder*>(ScriptingObjectNew(holderClass));
+    holder->offsets = corvane::Array<FieldFixture::OffsetBox*>::New(2);
+    auto* offset =
+        static_cast<FieldFixture::OffsetBox*>(ScriptingObjectNew(&FieldFixture::OffsetBox::CorvaneStaticClass()));
+    ScriptingObjectInvokeDefaultConstructor(offset);
+    *static_cast<RectOffset*>(offset->m_Ptr) = {1, 2, 3, 4};
+    (*holder->offsets)[1] = offset;
+    ListRun writing{makeList(kTransferStreamedWriter), holder};
+    const Bytes bytes = kestrum::test::WriteStreamed(writing);
+    ASSERT_NE(holder->curve, nullptr) << "the writer fills the null field";
+    EXPECT_EQ((*holder->offsets)[0], nullptr);
+    const AnimationCurve defaults;
+    const int32_t pre = defaults.GetPreInfinityInternal();
+    const Bytes expected = {0,
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(pre),
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(pre),
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(defaults.GetRotationOrder()),
+                            0,
+                            0,
+                            0,
+                            2,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            1,
+                            0,
+                            0,
+                            0,
+                            2,
+                            0,
+                            0,
+                            0,
+                            3,
+                            0,
+                            0,
+                            0,
+                            4,
+                            0,
+                            0,
+                            0};
+    EXPECT_EQ(bytes, expected);
+
+    auto* read = static_cast<WrappedHolder*>(ScriptingObjectNew(holderClass));
+    ListRun reading{makeList(kTransferStreamedReader), read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<StreamedReader>(reading, bytes), bytes.size());
+    ASSERT_NE(read->curve, nullptr);
+    ASSERT_NE(read->offsets, nullptr);
+    ASSERT_NE((*read->offsets)[1], nullptr);
+    EXPECT_EQ(static_cast<RectOffset*>((*read->offsets)[1]->m_Ptr)->bottom, 4);
+    FieldFixture::ClearNativeBoxes();
 }
 }

@@ -156,3 +156,5 @@ CORVANE_DEFINE_CLASS(StreamFields, FieldTestsAssembly, "Fields", "StreamFields",
                      CORVANE_FIELD(missing, kFieldPublic), CORVANE_FIELD(bytes, kFieldPublic),
                      CORVANE_FIELD(letters, kFieldPublic), CORVANE_FIELD(texts, kFieldPublic),
                      CORVANE_FIELD(numbers, kFieldPublic), CORVANE_FIELD(last, kFieldPublic))
+CORVANE_DEFINE_CLASS(WrappedHolder, FieldTestsAssembly, "Fields", "WrappedHolder", kClassPublic,
+                     CORVANE_FIELD(curve, kFieldPublic), CORVANE_FIELD(offsets, kFieldPublic))

@@ -164,6 +164,12 @@ class StyleBox : public corvane::Object
     void InternalOnAfterDeserialize() { ++calls; }
     int32_t calls = 0;
 };
+class WrappedHolder : public corvane::Object
+{
+    CORVANE_CLASS(WrappedHolder, corvane::Object)
+    CurveBox* curve = nullptr;
+    corvane::Array<OffsetBox*>* offsets = nullptr;
+};
 class StyleHolder : public EngineApiFixture::CorvaneBehaviour
 {
     CORVANE_CLASS(StyleHolder, EngineApiFixture::CorvaneBehaviour)
