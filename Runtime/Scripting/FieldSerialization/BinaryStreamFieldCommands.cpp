@@ -45,8 +45,9 @@ template<class Transfer, class Value>
 void TransferScalarField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     Transfer& transfer = TransferOf<Transfer>(state);
-    if (state.data.data != nullptr)
-        transfer.TransferBasicData(FieldOf<Value>(record, state));
+    // Without instance data a default value keeps the stream in step.
+    Value unused{};
+    transfer.TransferBasicData(state.data.data != nullptr ? FieldOf<Value>(record, state) : unused);
     if constexpr (sizeof(Value) < 4)
         transfer.Align();
 }
@@ -94,9 +95,10 @@ void TransferValueMembers(Transfer& transfer, void* address)
 template<class Transfer, ValueLayout kLayout, int kCount>
 void TransferValueField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
-    if (state.data.data != nullptr)
-        TransferValueMembers<Transfer, kLayout, kCount>(TransferOf<Transfer>(state),
-                                                        ScriptFieldAddress(state.data, record.description.offset));
+    float unused[16] = {};
+    TransferValueMembers<Transfer, kLayout, kCount>(
+        TransferOf<Transfer>(state),
+        state.data.data != nullptr ? ScriptFieldAddress(state.data, record.description.offset) : unused);
 }
 
 // Text as written: the UTF-8 bytes up to the first zero byte.

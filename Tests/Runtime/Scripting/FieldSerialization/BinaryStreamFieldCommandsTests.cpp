@@ -22,8 +22,8 @@ template<uint16_t kKind>
 struct ScriptFieldsOf
 {
     ScriptingObjectPtr instance;
-    template<class Transfer>
-    void Transfer(Transfer& transfer)
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
     {
         TransferScriptObjectFields(kKind, &transfer, instance, ScriptingObjectGetClass(instance), nullptr);
     }
@@ -34,8 +34,8 @@ struct ListRun
 {
     ScriptFieldCommandList list;
     ScriptingObjectPtr instance;
-    template<class Transfer>
-    void Transfer(Transfer& transfer)
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
     {
         RunScriptFieldCommands(list, &transfer, {1, instance, ScriptingObjectGetClass(instance)});
     }
