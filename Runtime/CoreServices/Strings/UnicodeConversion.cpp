@@ -172,3 +172,19 @@ Utf16ConversionResult ConvertUTF16ToUTF8(const uint16_t** source, const uint16_t
     *target = out;
     return result;
 }
+
+bool ConvertUTF16toUTF8Text(const uint16_t* units, size_t unitCount, char* output, size_t outputSize, size_t& byteCount)
+{
+    const uint16_t* source = units;
+    uint8_t* target = reinterpret_cast<uint8_t*>(output);
+    const Utf16ConversionResult result =
+        ConvertUTF16ToUTF8(&source, units + unitCount, &target, target + outputSize, true);
+    // A full buffer is a fault of the caller's sizing: a cut text is never handed on as finished.
+    if (result != kUtf16ConversionOK)
+    {
+        byteCount = 0;
+        return false;
+    }
+    byteCount = static_cast<size_t>(target - reinterpret_cast<uint8_t*>(output));
+    return true;
+}

@@ -46,3 +46,9 @@ enum Utf16ConversionResult
 // lenient, is written as its own three-byte sequence.
 Utf16ConversionResult ConvertUTF16ToUTF8(const uint16_t** source, const uint16_t* sourceEnd, uint8_t** target,
                                          uint8_t* targetEnd, bool lenient);
+
+// Converts unitCount UTF-16 units leniently into output (4 bytes per unit always suffice) and sets
+// byteCount to the bytes written. False, with byteCount 0, when the output is too small: the text
+// is then not converted.
+bool ConvertUTF16toUTF8Text(const uint16_t* units, size_t unitCount, char* output, size_t outputSize,
+                            size_t& byteCount);

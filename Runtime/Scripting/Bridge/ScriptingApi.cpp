@@ -178,6 +178,13 @@ ScriptingFieldPtr ScriptingListGetItemsField(ScriptingClassPtr klass)
     return &klass->GetFields()[1];
 }
 
+ScriptingFieldPtr ScriptingListGetSizeField(ScriptingClassPtr klass)
+{
+    if (!ScriptingClassIsGenericList(klass) || klass->GetFields().size() < 3)
+        return nullptr;
+    return &klass->GetFields()[2];
+}
+
 ScriptingClassPtr ScriptingTypeGetClass(ScriptingTypePtr type)
 {
     return &type->GetClass();
@@ -355,11 +362,12 @@ std::string ScriptingStringToStdString(ScriptingStringPtr text)
         return std::string();
     const size_t units = static_cast<size_t>(text->GetLength());
     // Four bytes per unit hold any conversion.
-    auto* buffer = static_cast<uint8_t*>(KS_MALLOC(units * 4, MemoryLabel::TempAlloc));
-    const uint16_t* source = reinterpret_cast<const uint16_t*>(text->GetChars());
-    uint8_t* target = buffer;
-    ConvertUTF16ToUTF8(&source, source + units, &target, buffer + units * 4, true);
-    std::string result(reinterpret_cast<const char*>(buffer), static_cast<size_t>(target - buffer));
+    auto* buffer = static_cast<char*>(KS_MALLOC(units * 4, MemoryLabel::TempAlloc));
+    size_t byteCount = 0;
+    const bool converted = ConvertUTF16toUTF8Text(reinterpret_cast<const uint16_t*>(text->GetChars()), units, buffer,
+                                                  units * 4, byteCount);
+    KS_ASSERT(converted);
+    std::string result(buffer, converted ? byteCount : 0);
     KS_FREE(buffer, MemoryLabel::TempAlloc);
     return result;
 }

@@ -55,6 +55,8 @@ void ScriptingClassGetFields(ScriptingClassPtr klass, std::vector<ScriptingField
 bool ScriptingClassIsGenericList(ScriptingClassPtr klass);
 // The element array field of a generic list class (its second declared field); null otherwise.
 ScriptingFieldPtr ScriptingListGetItemsField(ScriptingClassPtr klass);
+// The 32-bit size field of a generic list class (the field after the element array); null otherwise.
+ScriptingFieldPtr ScriptingListGetSizeField(ScriptingClassPtr klass);
 
 // Types.
 ScriptingClassPtr ScriptingTypeGetClass(ScriptingTypePtr type);

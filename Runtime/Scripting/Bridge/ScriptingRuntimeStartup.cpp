@@ -5,6 +5,8 @@
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
 namespace
@@ -35,6 +37,8 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
                                 const char* const* arguments)
 {
     RegisterAllInternalCalls();
+    InstallScriptFieldCommandListBuilder();
+    RegisterBinaryStreamFieldCommands();
     corvane::SetCommandLineArguments(argumentCount, arguments);
     corvane::SetDirectories(configurationFolder, dataFolder);
     return StartCorvaneScriptingRuntime(kRootDomainName);

@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Math/Rect.h"
+#include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
@@ -7,30 +8,20 @@
 // The script API's RectOffset: a script object owning four int32 borders by address.
 namespace
 {
-// The borders in the order script code lays them out.
-struct RectOffsetRecord
+RectOffset& OffsetOf(ScriptingObjectPtr self)
 {
-    int32_t left = 0;
-    int32_t right = 0;
-    int32_t top = 0;
-    int32_t bottom = 0;
-};
-static_assert(sizeof(RectOffsetRecord) == 16);
-
-RectOffsetRecord& OffsetOf(ScriptingObjectPtr self)
-{
-    return *static_cast<RectOffsetRecord*>(RequireNativeRecord(self, kMissingRecordMessage));
+    return *static_cast<RectOffset*>(RequireNativeRecord(self, kMissingRecordMessage));
 }
 
 void RectOffset_Cleanup(ScriptingObjectPtr self)
 {
-    DeleteNativeRecord<RectOffsetRecord>(self, MemoryLabel::Default);
+    DeleteNativeRecord<RectOffset>(self, MemoryLabel::Default);
 }
 
 void RectOffset_Init(ScriptingObjectPtr self)
 {
     RectOffset_Cleanup(self);
-    SetNativeRecord(self, KS_NEW(RectOffsetRecord, MemoryLabel::Default)());
+    SetNativeRecord(self, KS_NEW(RectOffset, MemoryLabel::Default)());
 }
 
 // Script ints wrap on overflow, so sums are taken in unsigned arithmetic.
@@ -73,19 +64,19 @@ void RectOffset_set_bottom(ScriptingObjectPtr self, int32_t value)
 }
 int32_t RectOffset_get_horizontal(ScriptingObjectPtr self)
 {
-    const RectOffsetRecord& offset = OffsetOf(self);
+    const RectOffset& offset = OffsetOf(self);
     return WrappingSum(offset.left, offset.right);
 }
 int32_t RectOffset_get_vertical(ScriptingObjectPtr self)
 {
-    const RectOffsetRecord& offset = OffsetOf(self);
+    const RectOffset& offset = OffsetOf(self);
     return WrappingSum(offset.top, offset.bottom);
 }
 
 // The rectangle shrunk by the borders.
 void RectOffset_INTERNAL_CALL_Remove(ScriptingObjectPtr self, const Rectf* rect, Rectf* result)
 {
-    const RectOffsetRecord& offset = OffsetOf(self);
+    const RectOffset& offset = OffsetOf(self);
     const float left = static_cast<float>(offset.left);
     const float top = static_cast<float>(offset.top);
     *result = Rectf(rect->x + left, rect->y + top, rect->width - left - static_cast<float>(offset.right),

@@ -23,7 +23,7 @@ constexpr uint16_t kBuiltKeys[] = {kCommandListStreamedRead, kCommandListStreame
 
 ScriptCommandLists* BuildLists(ScriptingClassPtr klass, uint8_t& flags)
 {
-    ScriptCommandLists* lists = KS_NEW(ScriptCommandLists, MemoryLabel::ScriptManager)();
+    ScriptCommandLists* lists = KS_NEW(ScriptCommandLists, MemoryLabel::Corvane)();
     if (ScriptCommandListBuilder builder = s_Builder.load(std::memory_order_acquire))
     {
         for (uint16_t key : kBuiltKeys)
@@ -44,7 +44,7 @@ void ScriptCommandLists::Add(uint16_t key, ScriptCommandList* list)
 {
     if (count == kMaxEntries)
     {
-        KS_DELETE(list, MemoryLabel::ScriptManager);
+        KS_DELETE(list, MemoryLabel::Corvane);
         return;
     }
     entries[count].key[0] = static_cast<uint8_t>(key & 0xFF);
@@ -69,8 +69,8 @@ void DestroyScriptCommandLists(ScriptCommandLists* lists)
     if (lists == nullptr)
         return;
     for (int i = 0; i < lists->count; ++i)
-        KS_DELETE(lists->entries[i].list, MemoryLabel::ScriptManager);
-    KS_DELETE(lists, MemoryLabel::ScriptManager);
+        KS_DELETE(lists->entries[i].list, MemoryLabel::Corvane);
+    KS_DELETE(lists, MemoryLabel::Corvane);
 }
 
 namespace ScriptCommandListCache

@@ -15,6 +15,7 @@ public:
 };
 
 // The command lists of one class: up to 9 entries, each under a 16-bit key compared byte by byte.
+// The record and its lists are allocated under the script runtime's label (MemoryLabel::Corvane).
 struct ScriptCommandLists
 {
     static constexpr int kMaxEntries = 9;
@@ -43,7 +44,8 @@ enum ScriptCommandListKey : uint16_t
     kCommandListRemapReferences = 263,
 };
 
-// Builds one list of a class for a key; may raise bits in the caller's flag byte. Installed by the
+// Builds one list of a class for a key (allocated with MemoryLabel::Corvane); may raise bits in the
+// caller's flag byte, which passes from each build of a record to the next. Installed by the
 // script-object serializer; without one no list is built.
 typedef ScriptCommandList* (*ScriptCommandListBuilder)(ScriptingClassPtr klass, uint16_t key, uint8_t& flags);
 // Adds lists of its own to a class's record (the JSON serializer does).

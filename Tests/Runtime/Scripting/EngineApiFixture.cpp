@@ -17,7 +17,6 @@ CORVANE_ASSEMBLY(EngineAssembly, "KestrumEngine.dll")
 CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
 #define KS_PLAIN_CLASSES(X)                                                                                            \
-    X(AnimationCurve)                                                                                                  \
     X(AssemblyIsEditorAssembly)                                                                                        \
     X(AssetBundleCreateRequest)                                                                                        \
     X(AssetBundleRequest)                                                                                              \
@@ -29,15 +28,12 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(ADInterstitialAd)                                                                                                \
     X(LocalNotification)                                                                                               \
     X(RemoteNotification)                                                                                              \
-    X(ISerializationCallbackReceiver)                                                                                  \
     X(NetworkMessageInfo)                                                                                              \
     X(NetworkPlayer)                                                                                                   \
     X(NetworkViewID)                                                                                                   \
     X(ResourceRequest)                                                                                                 \
     X(RPC)                                                                                                             \
     X(FormerlySerializedAsAttribute)                                                                                   \
-    X(SerializeField)                                                                                                  \
-    X(SerializePrivateVariables)                                                                                       \
     X(GameCenterPlatform)                                                                                              \
     X(GcAchievementData)                                                                                               \
     X(GcAchievementDescriptionData)                                                                                    \
@@ -71,7 +67,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(SphericalHarmonicsL2)                                                                                            \
     X(Resolution)                                                                                                      \
     X(Vector2)                                                                                                         \
-    X(Vector3)                                                                                                         \
     X(Vector4)                                                                                                         \
     X(Application)                                                                                                     \
     X(AudioSettings)                                                                                                   \
@@ -155,7 +150,10 @@ KS_DEFINE(ADInterstitialAd, "KestrumEngine.iOS", KS_NOOP("FireInterstitialWasLoa
           KS_NOOP("FireInterstitialWasViewed"))
 KS_DEFINE(LocalNotification, "KestrumEngine.iOS")
 KS_DEFINE(RemoteNotification, "KestrumEngine.iOS")
-KS_DEFINE(ISerializationCallbackReceiver, "KestrumEngine", KS_NOOP("OnAfterDeserialize"), KS_NOOP("OnBeforeSerialize"))
+CORVANE_DEFINE_INTERFACE(EngineApiFixture::ISerializationCallbackReceiver, EngineAssembly, "KestrumEngine",
+                         "ISerializationCallbackReceiver", kClassPublic,
+                         corvane::AbstractMethod<void()>("OnAfterDeserialize"),
+                         corvane::AbstractMethod<void()>("OnBeforeSerialize"))
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))

@@ -23,7 +23,7 @@ ScriptCommandList* BuildCountingList(ScriptingClassPtr, uint16_t, uint8_t& flags
 {
     s_Built.fetch_add(1);
     flags |= 1;
-    return KS_NEW(CountingList, MemoryLabel::ScriptManager)();
+    return KS_NEW(CountingList, MemoryLabel::Corvane)();
 }
 
 // Type-tree and read transfers ask for a class's lists on the loading thread while the main thread

@@ -1,0 +1,272 @@
+#include "FieldSerializationTest.h"
+#include "FieldSerializationTestClasses.h"
+#include "Runtime/CoreServices/Math/AnimationCurve.h"
+#include "Runtime/CoreServices/Math/RectOffset.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
+#include "Tests/Support/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using FieldFixture::StreamFields;
+using kestrum::test::Bytes;
+
+// Runs the script fields of one instance through a transfer, as a behaviour's transfer does.
+template<uint16_t kKind>
+struct ScriptFieldsOf
+{
+    ScriptingObjectPtr instance;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferScriptObjectFields(kKind, &transfer, instance, ScriptingObjectGetClass(instance), nullptr);
+    }
+};
+
+// Runs a hand-made list on one instance.
+struct ListRun
+{
+    ScriptFieldCommandList list;
+    ScriptingObjectPtr instance;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        RunScriptFieldCommands(list, &transfer, {1, instance, ScriptingObjectGetClass(instance)});
+    }
+};
+
+class BinaryStreamFieldCommandsTest : public FieldSerializationTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldSerializationTest::SetUp();
+        RegisterBinaryStreamFieldCommands();
+    }
+    static StreamFields* NewFields()
+    {
+        return static_cast<StreamFields*>(ScriptingObjectNew(&StreamFields::CorvaneStaticClass()));
+    }
+};
+
+// Every field form in its place: 1-byte values aligned, a long straight after an aligned byte,
+// strings aligned, byte and char arrays aligned once, string elements each aligned.
+TEST_F(BinaryStreamFieldCommandsTest, FieldsAreWrittenInTheStreamLayoutAndReadBack)
+{
+    StreamFields* fields = NewFields();
+    const uint8_t two = 2;
+    memcpy(&fields->flag, &two, 1);
+    fields->small = 7;
+    fields->whole = 0x01020304;
+    fields->small2 = 9;
+    fields->wide = 0x1122334455667788;
+    fields->text = corvane::String::New("abc");
+    fields->bytes = corvane::Array<uint8_t>::New(5);
+    for (int i = 0; i < 5; ++i)
+        (*fields->bytes)[i] = static_cast<uint8_t>(i + 1);
+    fields->letters = corvane::Array<char16_t>::New(3);
+    for (int i = 0; i < 3; ++i)
+        (*fields->letters)[i] = static_cast<char16_t>(u'a' + i);
+    fields->texts = corvane::Array<corvane::String*>::New(2);
+    (*fields->texts)[0] = corvane::String::New("a");
+    (*fields->texts)[1] = corvane::String::New("bc");
+    fields->last = -1;
+
+    ScriptFieldsOf<kTransferStreamedWriter> writing{fields};
+    const Bytes bytes = kestrum::test::WriteStreamed(writing);
+    const Bytes expected = {
+        0x02, 0,    0,    0,                                                                      // flag holding 2
+        0x07, 0,    0,    0,                                                                      // small
+        0x04, 0x03, 0x02, 0x01,                                                                   // whole
+        0x09, 0,    0,    0,                                                                      // small2
+        0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,                                           // wide
+        3,    0,    0,    0,    'a',  'b',  'c',  0,                                              // text
+        0,    0,    0,    0,                                                                      // missing: ""
+        5,    0,    0,    0,    1,    2,    3,    4,    5,   0, 0, 0,                             // bytes
+        3,    0,    0,    0,    'a',  0,    'b',  0,    'c', 0, 0, 0,                             // letters
+        2,    0,    0,    0,    1,    0,    0,    0,    'a', 0, 0, 0, 2, 0, 0, 0, 'b', 'c', 0, 0, // texts
+        0,    0,    0,    0,    // numbers: null as empty
+        0xFF, 0xFF, 0xFF, 0xFF, // last
+    };
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(fields->missing, nullptr) << "writing leaves null fields alone";
+
+    StreamFields* read = NewFields();
+    ScriptFieldsOf<kTransferStreamedReader> reading{read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<StreamedReader>(reading, bytes), bytes.size());
+    uint8_t flagByte = 0;
+    memcpy(&flagByte, &read->flag, 1);
+    EXPECT_EQ(flagByte, 2);
+    EXPECT_EQ(read->small, 7);
+    EXPECT_EQ(read->whole, 0x01020304);
+    EXPECT_EQ(read->wide, 0x1122334455667788);
+    EXPECT_EQ(read->text->ToUtf8(), "abc");
+    ASSERT_NE(read->missing, nullptr) << "a string is never left null";
+    EXPECT_EQ(read->missing->GetLength(), 0);
+    ASSERT_NE(read->bytes, nullptr);
+    EXPECT_EQ((*read->bytes)[4], 5);
+    EXPECT_EQ((*read->letters)[2], u'c');
+    EXPECT_EQ((*read->texts)[1]->ToUtf8(), "bc");
+    ASSERT_NE(read->numbers, nullptr) << "a null array reads back as an empty one";
+    EXPECT_EQ(read->numbers->GetLength(), 0u);
+    EXPECT_EQ(read->last, -1);
+}
+
+TEST_F(BinaryStreamFieldCommandsTest, TheSwappedReaderReversesEveryWideValue)
+{
+    StreamFields* fields = NewFields();
+    fields->whole = 0x01020304;
+    fields->wide = 0x1122334455667788;
+    fields->texts = corvane::Array<corvane::String*>::New(1);
+    (*fields->texts)[0] = corvane::String::New("xy");
+    fields->numbers = corvane::Array<int32_t>::New(2);
+    (*fields->numbers)[0] = 0x0A0B0C0D;
+    fields->last = 0x7F;
+    ScriptFieldsOf<kTransferStreamedWriter> writing{fields};
+    Bytes bytes = kestrum::test::WriteStreamed(writing);
+
+    // The same data as a machine of the other byte order writes it.
+    auto reverse = [&](size_t at, size_t width) { std::reverse(bytes.begin() + at, bytes.begin() + at + width); };
+    reverse(8, 4);
+    reverse(16, 8);
+    for (size_t at : {24u, 28u, 32u, 36u, 40u, 44u, 52u, 56u, 60u, 64u})
+        reverse(at, 4);
+    StreamFields* read = NewFields();
+    ScriptFieldsOf<kTransferSwappedStreamedReader> reading{read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<SwappedStreamedReader>(reading, bytes), bytes.size());
+    EXPECT_EQ(read->whole, 0x01020304);
+    EXPECT_EQ(read->wide, 0x1122334455667788);
+    EXPECT_EQ((*read->texts)[0]->ToUtf8(), "xy");
+    ASSERT_EQ(read->numbers->GetLength(), 2u);
+    EXPECT_EQ((*read->numbers)[0], 0x0A0B0C0D);
+    EXPECT_EQ(read->last, 0x7F);
+}
+
+// A damaged count is refused before anything is sized: the array reads as empty and the stream is
+// marked corrupted.
+TEST_F(BinaryStreamFieldCommandsTest, AHostileCountReadsAsEmptyWithoutAHugeAllocation)
+{
+    StreamFields* fields = NewFields();
+    fields->last = 5;
+    ScriptFieldsOf<kTransferStreamedWriter> writing{fields};
+    Bytes bytes = kestrum::test::WriteStreamed(writing);
+    // numbers' count sits before the last field.
+    const size_t countAt = bytes.size() - 8;
+    for (size_t i = 0; i < 4; ++i)
+        bytes[countAt + i] = 0xFF;
+    StreamFields* read = NewFields();
+    read->last = 3;
+    ScriptFieldsOf<kTransferStreamedReader> reading{read};
+    bool outOfBounds = false;
+    kestrum::test::ReadStreamed<StreamedReader>(reading, bytes, kNoTransferOptions, MemoryLabel::BaseObject,
+                                                kestrum::test::kTestBlockSize, &outOfBounds);
+    ASSERT_NE(read->numbers, nullptr);
+    EXPECT_EQ(read->numbers->GetLength(), 0u);
+    EXPECT_TRUE(outOfBounds);
+}
+
+// The engine's wrapped types: a null field is written as a new default curve that stays in the
+// field; a null offset element is written as zeros and stays null; reading creates the wrappers.
+TEST_F(BinaryStreamFieldCommandsTest, WrappedTypesAreWrittenInTheirOwnLayout)
+{
+    using FieldFixture::WrappedHolder;
+    ScriptingClassPtr holderClass = &WrappedHolder::CorvaneStaticClass();
+    auto makeList = [&](uint16_t kind) {
+        ScriptFieldCommandList list;
+        const ScriptFieldCommandSet& commands = *GetScriptFieldCommandSet(TransferKindNumber(kind));
+        ScriptFieldCommand curve = {};
+        DescribeScriptField(curve.description, ScriptingClassGetFieldFromName(holderClass, "curve"));
+        curve.description.elementClass = &FieldFixture::CurveBox::CorvaneStaticClass();
+        curve.command = commands.field[kValueCommandAnimationCurve];
+        list.Append(curve);
+        ScriptFieldCommand offsets = {};
+        DescribeScriptField(offsets.description, ScriptingClassGetFieldFromName(holderClass, "offsets"));
+        offsets.description.elementClass = &FieldFixture::OffsetBox::CorvaneStaticClass();
+        offsets.command = commands.array;
+        offsets.elementCommand = commands.arrayElements[kValueCommandRectOffset];
+        list.Append(offsets);
+        return list;
+    };
+    auto* holder = static_cast<WrappedHolder*>(ScriptingObjectNew(holderClass));
+    holder->offsets = corvane::Array<FieldFixture::OffsetBox*>::New(2);
+    auto* offset =
+        static_cast<FieldFixture::OffsetBox*>(ScriptingObjectNew(&FieldFixture::OffsetBox::CorvaneStaticClass()));
+    ScriptingObjectInvokeDefaultConstructor(offset);
+    *static_cast<RectOffset*>(offset->m_Ptr) = {1, 2, 3, 4};
+    (*holder->offsets)[1] = offset;
+    ListRun writing{makeList(kTransferStreamedWriter), holder};
+    const Bytes bytes = kestrum::test::WriteStreamed(writing);
+    ASSERT_NE(holder->curve, nullptr) << "the writer fills the null field";
+    EXPECT_EQ((*holder->offsets)[0], nullptr);
+    const AnimationCurve defaults;
+    const int32_t pre = defaults.GetPreInfinityInternal();
+    const Bytes expected = {0,
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(pre),
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(pre),
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(defaults.GetRotationOrder()),
+                            0,
+                            0,
+                            0,
+                            2,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            1,
+                            0,
+                            0,
+                            0,
+                            2,
+                            0,
+                            0,
+                            0,
+                            3,
+                            0,
+                            0,
+                            0,
+                            4,
+                            0,
+                            0,
+                            0};
+    EXPECT_EQ(bytes, expected);
+
+    auto* read = static_cast<WrappedHolder*>(ScriptingObjectNew(holderClass));
+    ListRun reading{makeList(kTransferStreamedReader), read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<StreamedReader>(reading, bytes), bytes.size());
+    ASSERT_NE(read->curve, nullptr);
+    ASSERT_NE(read->offsets, nullptr);
+    ASSERT_NE((*read->offsets)[1], nullptr);
+    EXPECT_EQ(static_cast<RectOffset*>((*read->offsets)[1]->m_Ptr)->bottom, 4);
+    FieldFixture::ClearNativeBoxes();
+}
+}
