@@ -93,6 +93,7 @@ struct Keyframe
 class Camera : public Behaviour
 {
     CORVANE_CLASS(Camera, Behaviour)
+    static void Noop() {}
     // Records the instance ID in the wrapper it is given (-1 for null).
     static void FireOnPreCull(Object* camera) { s_LastInstanceID = camera != nullptr ? camera->m_InstanceID : -1; }
     static inline int32_t s_LastInstanceID = 0;
@@ -117,20 +118,13 @@ using corvane::kFieldPublic;
 
 CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fixture", "Plain", kClassPublic,
                      CORVANE_METHOD(Noop))
-CORVANE_DEFINE_CLASS(EngineApiFixture::Object, EngineAssembly, "KestrumEngine", "Object", kClassPublic,
-                     CORVANE_FIELD(m_InstanceID, kFieldPublic), CORVANE_FIELD(m_CachedPtr, kFieldPublic))
-KS_DEFINE(Component, "KestrumEngine")
-KS_DEFINE(Behaviour, "KestrumEngine")
 KS_DEFINE(Camera, "KestrumEngine", KS_NOOP("FireOnPostRender"), CORVANE_METHOD(FireOnPreCull),
           KS_NOOP("FireOnPreRender"))
 // A class of the core library's name in an assembly: the core library's wins.
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
-KS_DEFINE(CorvaneBehaviour, "KestrumEngine")
 KS_DEFINE(Renderer, "KestrumEngine")
-KS_DEFINE(ScriptableObject, "KestrumEngine")
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
-KS_DEFINE(GameObject, "KestrumEngine")
 KS_DEFINE(Collision, "KestrumEngine")
 KS_DEFINE(Collision2D, "KestrumEngine")
 
