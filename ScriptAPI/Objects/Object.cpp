@@ -126,7 +126,7 @@ void Object::DontDestroyOnLoad(Object* object)
     KS_INTERNAL_CALL("KestrumEngine.Object::DontDestroyOnLoad(KestrumEngine.Object)", void(Object*))(object);
 }
 
-corvane::Array<Object*>* Object::FindObjectsOfType(System::Type* type)
+corvane::ArrayBase* Object::FindObjectsOfType(System::Type* type)
 {
     return KS_INTERNAL_CALL("KestrumEngine.Object::FindObjectsOfType(System.Type)",
                             corvane::Array<Object*> * (System::Type*))(type);
@@ -134,19 +134,20 @@ corvane::Array<Object*>* Object::FindObjectsOfType(System::Type* type)
 
 Object* Object::FindObjectOfType(System::Type* type)
 {
-    corvane::Array<Object*>* found = FindObjectsOfType(type);
+    corvane::ArrayBase* found = FindObjectsOfType(type);
     if (found == nullptr)
         corvane::Raise(nullptr);
-    return found->GetLength() == 0 ? nullptr : (*found)[0];
+    // The engine answers an array of the searched class: read the first element as a twin.
+    return found->GetLength() == 0 ? nullptr : *static_cast<Object**>(found->GetElementAddress(0));
 }
 
-corvane::Array<Object*>* Object::FindSceneObjectsOfType(System::Type* type)
+corvane::ArrayBase* Object::FindSceneObjectsOfType(System::Type* type)
 {
     return KS_INTERNAL_CALL("KestrumEngine.Object::FindSceneObjectsOfType(System.Type)",
                             corvane::Array<Object*> * (System::Type*))(type);
 }
 
-corvane::Array<Object*>* Object::FindObjectsOfTypeIncludingAssets(System::Type* type)
+corvane::ArrayBase* Object::FindObjectsOfTypeIncludingAssets(System::Type* type)
 {
     return KS_INTERNAL_CALL("KestrumEngine.Object::FindObjectsOfTypeIncludingAssets(System.Type)",
                             corvane::Array<Object*> * (System::Type*))(type);

@@ -9,8 +9,7 @@
 namespace corvane
 {
 class String;
-template<class T>
-class Array;
+class ArrayBase;
 }
 
 namespace System
@@ -75,12 +74,13 @@ class Object : public corvane::Object
     static void DestroyObject(Object* object, float delaySeconds = 0.0f);
     static void DestroyImmediate(Object* object, bool allowDestroyingAssets = false);
     static void DontDestroyOnLoad(Object* object);
-    static corvane::Array<Object*>* FindObjectsOfType(System::Type* type);
+    // Arrays of the searched class (Object[] to script code).
+    static corvane::ArrayBase* FindObjectsOfType(System::Type* type);
     // The first live scene object of the type, or null; a type that is not an engine-object type
     // raises the null-reference exception (after the engine's log).
     static Object* FindObjectOfType(System::Type* type);
-    static corvane::Array<Object*>* FindSceneObjectsOfType(System::Type* type);
-    static corvane::Array<Object*>* FindObjectsOfTypeIncludingAssets(System::Type* type);
+    static corvane::ArrayBase* FindSceneObjectsOfType(System::Type* type);
+    static corvane::ArrayBase* FindObjectsOfTypeIncludingAssets(System::Type* type);
     static bool DoesObjectWithInstanceIDExist(int32_t instanceID);
 };
 }
