@@ -102,6 +102,7 @@ bool Behaviour::get_isActiveAndEnabled()
 using KestrumEngine::Behaviour;
 using KestrumEngine::Component;
 using KestrumEngine::SendMessageOptions;
+using ComponentArray = corvane::Array<Component*>;
 using MessageMethod = void (Component::*)(corvane::String*, corvane::Object*, SendMessageOptions);
 
 CORVANE_DEFINE_CLASS(
@@ -111,8 +112,14 @@ CORVANE_DEFINE_CLASS(
                          static_cast<Component* (Component::*)(System::Type*)>(&Component::GetComponent)),
     CORVANE_METHOD_NAMED("GetComponent",
                          static_cast<Component* (Component::*)(corvane::String*)>(&Component::GetComponent)),
-    CORVANE_METHOD(GetComponentInChildren), CORVANE_METHOD(GetComponentsInChildren),
-    CORVANE_METHOD(GetComponentInParent), CORVANE_METHOD(GetComponentsInParent),
+    CORVANE_METHOD_NAMED("GetComponentInChildren", static_cast<Component* (Component::*)(System::Type*, bool)>(
+                                                       &Component::GetComponentInChildren)),
+    CORVANE_METHOD_NAMED("GetComponentsInChildren", static_cast<ComponentArray* (Component::*)(System::Type*, bool)>(
+                                                        &Component::GetComponentsInChildren)),
+    CORVANE_METHOD_NAMED("GetComponentInParent",
+                         static_cast<Component* (Component::*)(System::Type*)>(&Component::GetComponentInParent)),
+    CORVANE_METHOD_NAMED("GetComponentsInParent", static_cast<ComponentArray* (Component::*)(System::Type*, bool)>(
+                                                      &Component::GetComponentsInParent)),
     CORVANE_METHOD_NAMED("GetComponents", static_cast<corvane::Array<Component*>* (Component::*)(System::Type*)>(
                                               &Component::GetComponents)),
     CORVANE_METHOD(GetComponentsForListInternal), CORVANE_METHOD(get_tag), CORVANE_METHOD(set_tag),

@@ -51,6 +51,37 @@ class Component : public Object
     void BroadcastMessage(corvane::String* methodName, corvane::Object* value = nullptr,
                           SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
+    template<class T>
+    T* GetComponent()
+    {
+        return static_cast<T*>(GetComponentFastPath(TypeOf<T>()));
+    }
+    template<class T>
+    T* GetComponentInChildren(bool includeInactive = false)
+    {
+        return StrictCast<T>(GetComponentInChildren(TypeOf<T>(), includeInactive));
+    }
+    template<class T>
+    T* GetComponentInParent()
+    {
+        return StrictCast<T>(GetComponentInParent(TypeOf<T>()));
+    }
+    template<class T>
+    corvane::Array<T*>* GetComponents()
+    {
+        return Owner()->GetComponents<T>();
+    }
+    template<class T>
+    corvane::Array<T*>* GetComponentsInChildren(bool includeInactive = false)
+    {
+        return Owner()->GetComponentsInChildren<T>(includeInactive);
+    }
+    template<class T>
+    corvane::Array<T*>* GetComponentsInParent(bool includeInactive = false)
+    {
+        return Owner()->GetComponentsInParent<T>(includeInactive);
+    }
+
 private:
     // The owning game object; null raises the null-reference exception.
     GameObject* Owner();

@@ -1,16 +1,14 @@
 #include "ScriptAPI/Objects/GameObject.h"
 
 #include "Platform/Corvane/Array.h"
-#include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Objects/Component.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 #include "ScriptAPI/Objects/Transform.h"
-
-#include <string>
 
 namespace KestrumEngine
 {
@@ -21,16 +19,7 @@ using Search = corvane::Object*(GameObject*, System::Type*);
 
 corvane::Array<Component*>* AsComponentArray(corvane::Object* found)
 {
-    if (found == nullptr)
-        return nullptr;
-    const corvane::Class& arrayClass = corvane::ClassOf<corvane::Array<Component*>>();
-    if (!found->GetClass().IsSubclassOf(arrayClass, false))
-    {
-        const std::string message = std::string("Unable to cast object of type '") + found->GetClass().GetName() +
-                                    "' to type '" + arrayClass.GetName() + "'.";
-        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", message.c_str());
-    }
-    return static_cast<corvane::Array<Component*>*>(found);
+    return StrictArrayCast<Component>(found);
 }
 
 GameObject* GameObject::New(corvane::String* name)
@@ -207,6 +196,7 @@ CORVANE_DEFINE_ENUM(PrimitiveType, KestrumEngineAssembly, "KestrumEngine", "Prim
 using KestrumEngine::Component;
 using KestrumEngine::GameObject;
 using KestrumEngine::SendMessageOptions;
+using ComponentArray = corvane::Array<Component*>;
 using MessageMethod = void (GameObject::*)(corvane::String*, corvane::Object*, SendMessageOptions);
 
 CORVANE_DEFINE_CLASS(
@@ -214,11 +204,21 @@ CORVANE_DEFINE_CLASS(
     corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(CreatePrimitive),
     CORVANE_METHOD_NAMED("GetComponent",
                          static_cast<Component* (GameObject::*)(System::Type*)>(&GameObject::GetComponent)),
-    CORVANE_METHOD(GetComponentByName), CORVANE_METHOD(GetComponentInChildren), CORVANE_METHOD(GetComponentInParent),
-    CORVANE_METHOD(GetComponentsInternal), CORVANE_METHOD(GetComponents), CORVANE_METHOD(GetComponentsInChildren),
-    CORVANE_METHOD(GetComponentsInParent), CORVANE_METHOD(AddComponent), CORVANE_METHOD(Internal_AddComponentWithType),
-    CORVANE_METHOD(get_transform), CORVANE_METHOD(get_layer), CORVANE_METHOD(set_layer), CORVANE_METHOD(SetActive),
-    CORVANE_METHOD(get_activeSelf), CORVANE_METHOD(get_activeInHierarchy), CORVANE_METHOD(get_tag),
-    CORVANE_METHOD(set_tag), CORVANE_METHOD(get_gameObject), CORVANE_METHOD(FindGameObjectWithTag),
-    CORVANE_METHOD(Find), CORVANE_METHOD_NAMED("SendMessage", static_cast<MessageMethod>(&GameObject::SendMessage)),
+    CORVANE_METHOD(GetComponentByName),
+    CORVANE_METHOD_NAMED("GetComponentInChildren", static_cast<Component* (GameObject::*)(System::Type*, bool)>(
+                                                       &GameObject::GetComponentInChildren)),
+    CORVANE_METHOD(GetComponentInParent), CORVANE_METHOD(GetComponentsInternal),
+    CORVANE_METHOD_NAMED("GetComponents",
+                         static_cast<ComponentArray* (GameObject::*)(System::Type*)>(&GameObject::GetComponents)),
+    CORVANE_METHOD_NAMED("GetComponentsInChildren", static_cast<ComponentArray* (GameObject::*)(System::Type*, bool)>(
+                                                        &GameObject::GetComponentsInChildren)),
+    CORVANE_METHOD_NAMED("GetComponentsInParent", static_cast<ComponentArray* (GameObject::*)(System::Type*, bool)>(
+                                                      &GameObject::GetComponentsInParent)),
+    CORVANE_METHOD_NAMED("AddComponent",
+                         static_cast<Component* (GameObject::*)(System::Type*)>(&GameObject::AddComponent)),
+    CORVANE_METHOD(Internal_AddComponentWithType), CORVANE_METHOD(get_transform), CORVANE_METHOD(get_layer),
+    CORVANE_METHOD(set_layer), CORVANE_METHOD(SetActive), CORVANE_METHOD(get_activeSelf),
+    CORVANE_METHOD(get_activeInHierarchy), CORVANE_METHOD(get_tag), CORVANE_METHOD(set_tag),
+    CORVANE_METHOD(get_gameObject), CORVANE_METHOD(FindGameObjectWithTag), CORVANE_METHOD(Find),
+    CORVANE_METHOD_NAMED("SendMessage", static_cast<MessageMethod>(&GameObject::SendMessage)),
     CORVANE_METHOD(BroadcastMessage), CORVANE_METHOD(Internal_CreateGameObject))

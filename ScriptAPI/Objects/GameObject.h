@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptAPI/Objects/Object.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 
 #include <cstdint>
 
@@ -84,6 +85,39 @@ class GameObject : public Object
                           SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     void Internal_CreateGameObject(corvane::String* name);
+
+    // Typed searches. GetComponent<T> is the hot path: one engine call, its answer not tested.
+    template<class T>
+    T* GetComponent()
+    {
+        return static_cast<T*>(GetComponentFastPath(TypeOf<T>()));
+    }
+    template<class T>
+    T* GetComponentInChildren(bool includeInactive = false)
+    {
+        return StrictCast<T>(GetComponentInChildren(TypeOf<T>(), includeInactive));
+    }
+    template<class T>
+    corvane::Array<T*>* GetComponents()
+    {
+        return StrictArrayCast<T>(GetComponentsInternal(TypeOf<T>(), true, false, true, false, nullptr));
+    }
+    template<class T>
+    corvane::Array<T*>* GetComponentsInChildren(bool includeInactive = false)
+    {
+        return StrictArrayCast<T>(GetComponentsInternal(TypeOf<T>(), true, true, includeInactive, false, nullptr));
+    }
+    template<class T>
+    corvane::Array<T*>* GetComponentsInParent(bool includeInactive = false)
+    {
+        return StrictArrayCast<T>(GetComponentsInternal(TypeOf<T>(), true, true, includeInactive, true, nullptr));
+    }
+    // Null, never an error, when the engine added nothing or something else.
+    template<class T>
+    T* AddComponent()
+    {
+        return SoftCast<T>(AddComponent(TypeOf<T>()));
+    }
 };
 
 // The component array a search answered, or the invalid-cast exception naming both types when the

@@ -10,11 +10,6 @@
 
 namespace KestrumEngine
 {
-namespace
-{
-constexpr char kCloneOfNull[] = "The Object you want to instantiate is null.";
-}
-
 static_assert(offsetof(Object, m_InstanceID) == 16 && offsetof(Object, m_CachedPtr) == 24,
               "the engine reads a twin's instance ID at +16 and its native address at +24");
 
@@ -85,14 +80,19 @@ void Object::RequireArgument(corvane::Object* value, const char* message)
 
 Object* Object::Instantiate(Object* source)
 {
-    RequireArgument(source, kCloneOfNull);
+    RequireArgument(source, kInstantiateNullMessage);
+    return Internal_CloneSingle(source);
+}
+
+Object* Object::Internal_CloneSingle(Object* source)
+{
     return KS_INTERNAL_CALL("KestrumEngine.Object::Internal_CloneSingle(KestrumEngine.Object)",
                             Object * (Object*))(source);
 }
 
 Object* Object::Instantiate(Object* source, Vector3 position, Quaternion rotation)
 {
-    RequireArgument(source, kCloneOfNull);
+    RequireArgument(source, kInstantiateNullMessage);
     return Internal_InstantiateSingle(source, position, rotation);
 }
 
@@ -232,5 +232,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD_NAMED("DestroyObject", &DestroyObjectLater),
     CORVANE_METHOD_NAMED("DestroyImmediate", &DestroyImmediateDefault),
     CORVANE_METHOD_NAMED("DestroyImmediate", &DestroyImmediateWith), CORVANE_METHOD(DontDestroyOnLoad),
-    CORVANE_METHOD(FindObjectsOfType), CORVANE_METHOD(FindObjectOfType), CORVANE_METHOD(FindSceneObjectsOfType),
-    CORVANE_METHOD(FindObjectsOfTypeIncludingAssets), CORVANE_METHOD(DoesObjectWithInstanceIDExist))
+    CORVANE_METHOD_NAMED("FindObjectsOfType",
+                         static_cast<corvane::ArrayBase* (*)(System::Type*)>(&Object::FindObjectsOfType)),
+    CORVANE_METHOD_NAMED("FindObjectOfType", static_cast<Object* (*)(System::Type*)>(&Object::FindObjectOfType)),
+    CORVANE_METHOD(FindSceneObjectsOfType), CORVANE_METHOD(FindObjectsOfTypeIncludingAssets),
+    CORVANE_METHOD(DoesObjectWithInstanceIDExist))

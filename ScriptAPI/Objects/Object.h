@@ -3,6 +3,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Vector3.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
 
 #include <cstdint>
 
@@ -32,6 +33,9 @@ enum class HideFlags : int32_t
     HideAndDontSave = 61,
 };
 CORVANE_DECLARE_ENUM(HideFlags)
+
+// The argument exception's message of Instantiate(null).
+inline constexpr char kInstantiateNullMessage[] = "The Object you want to instantiate is null.";
 
 // The script twin of an engine object: its instance ID and the engine object's address (zero once
 // the engine object is destroyed). A destroyed twin equals null and tests false; compare twins with
@@ -70,6 +74,7 @@ class Object : public corvane::Object
     static Object* Instantiate(Object* source);
     static Object* Instantiate(Object* source, Vector3 position, Quaternion rotation);
     static Object* Internal_InstantiateSingle(Object* source, Vector3 position, Quaternion rotation);
+    static Object* Internal_CloneSingle(Object* source);
     static void Destroy(Object* object, float delaySeconds = 0.0f);
     static void DestroyObject(Object* object, float delaySeconds = 0.0f);
     static void DestroyImmediate(Object* object, bool allowDestroyingAssets = false);
@@ -82,5 +87,35 @@ class Object : public corvane::Object
     static corvane::ArrayBase* FindSceneObjectsOfType(System::Type* type);
     static corvane::ArrayBase* FindObjectsOfTypeIncludingAssets(System::Type* type);
     static bool DoesObjectWithInstanceIDExist(int32_t instanceID);
+
+    // Typed forms; a result that is not a T raises the invalid-cast exception.
+    template<class T>
+    static T* Instantiate(T* source);
+    template<class T>
+    static T* FindObjectOfType();
+    template<class T>
+    static corvane::Array<T*>* FindObjectsOfType();
 };
+}
+
+namespace KestrumEngine
+{
+template<class T>
+T* Object::Instantiate(T* source)
+{
+    RequireArgument(source, kInstantiateNullMessage);
+    return StrictCast<T>(Internal_CloneSingle(source));
+}
+
+template<class T>
+T* Object::FindObjectOfType()
+{
+    return StrictCast<T>(FindObjectOfType(TypeOf<T>()));
+}
+
+template<class T>
+corvane::Array<T*>* Object::FindObjectsOfType()
+{
+    return CastObjectArray<T>(FindObjectsOfType(TypeOf<T>()));
+}
 }

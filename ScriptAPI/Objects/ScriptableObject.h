@@ -14,5 +14,10 @@ class ScriptableObject : public Object
     static ScriptableObject* CreateInstance(corvane::String* className);
     static ScriptableObject* CreateInstance(System::Type* type) { return CreateInstanceFromType(type); }
     static ScriptableObject* CreateInstanceFromType(System::Type* type);
+    template<class T>
+    static T* CreateInstance()
+    {
+        return StrictCast<T>(CreateInstanceFromType(TypeOf<T>()));
+    }
 };
 }

@@ -21,6 +21,23 @@ using ::testing::ElementsAre;
 
 namespace
 {
+// "<class>: <message>" of the script exception the call raises, "" when it raises none.
+template<class Call>
+std::string RaisedExceptionText(Call call)
+{
+    try
+    {
+        call();
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        corvane::String* message = thrown.GetException()->get_Message();
+        return std::string(thrown.GetException()->GetClass().GetName()) + ": " +
+               (message != nullptr ? message->ToUtf8() : "");
+    }
+    return "";
+}
+
 // The script API's object model over real engine objects: Root carries a Greeter.
 class ScriptApiObjectModelTest : public ObjectServiceTest
 {
@@ -144,5 +161,76 @@ TEST_F(ScriptApiObjectModelTest, InstantiateClonesTheSource)
     Adopt(clone);
     EXPECT_EQ(clone->get_name()->ToUtf8(), "Root(Clone)");
     EXPECT_FALSE(KestrumEngine::Object::op_Equality(clone, RootTwin()));
+}
+}
+
+namespace
+{
+TEST_F(ScriptApiObjectModelTest, TypedSearchesFindTheFirstComponentOrNull)
+{
+    KestrumEngine::GameObject* root = RootTwin();
+    EXPECT_EQ(static_cast<corvane::Object*>(root->GetComponent<Greeter>()), m_Greeter->GetInstance());
+    EXPECT_EQ(root->GetComponent<Silent>(), nullptr);
+    auto* greeter = static_cast<Greeter*>(m_Greeter->GetInstance());
+    EXPECT_EQ(static_cast<corvane::Object*>(greeter->GetComponent<Greeter>()), m_Greeter->GetInstance());
+    EXPECT_EQ(greeter->GetComponentInParent<Silent>(), nullptr);
+}
+
+TEST_F(ScriptApiObjectModelTest, PluralTypedSearchesLeaveInactiveChildrenOutUnlessAsked)
+{
+    Kestrum::GameObject& child = MakeObject("Child", m_Root, false);
+    AddScript(child, LoudGreeter::CorvaneStaticClass());
+    auto* greeter = static_cast<Greeter*>(m_Greeter->GetInstance());
+    EXPECT_THAT(DescribeArray(greeter->GetComponentsInChildren<Greeter>()), ElementsAre("Root/Greeter"));
+    EXPECT_THAT(DescribeArray(greeter->GetComponentsInChildren<Greeter>(true)),
+                ElementsAre("Root/Greeter", "Child/LoudGreeter"));
+    EXPECT_THAT(DescribeArray(RootTwin()->GetComponents<Greeter>()), ElementsAre("Root/Greeter"));
+}
+
+TEST_F(ScriptApiObjectModelTest, AddComponentGivesNullRatherThanRaisingWhenNothingFits)
+{
+    Silent* added = RootTwin()->AddComponent<Silent>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(static_cast<corvane::Object*>(RootTwin()->GetComponent<Silent>()), added);
+    kestrum::test::LogEntryRecorder log;
+    EXPECT_EQ(RaisedExceptionText([&] { EXPECT_EQ(RootTwin()->AddComponent<KestrumEngine::GameObject>(), nullptr); }),
+              "");
+}
+
+TEST_F(ScriptApiObjectModelTest, StrictConversionsNameBothTypes)
+{
+    const std::string raised =
+        RaisedExceptionText([&] { KestrumEngine::StrictCast<Silent>(m_Greeter->GetInstance()); });
+    EXPECT_NE(raised.find("InvalidCastException"), std::string::npos) << raised;
+    EXPECT_NE(raised.find("Greeter"), std::string::npos) << raised;
+    EXPECT_NE(raised.find("Silent"), std::string::npos) << raised;
+    EXPECT_EQ(KestrumEngine::SoftCast<Silent>(m_Greeter->GetInstance()), nullptr);
+    EXPECT_EQ(KestrumEngine::StrictCast<Silent>(nullptr), nullptr);
+}
+
+TEST_F(ScriptApiObjectModelTest, TypedObjectSearchesCopyIntoArraysOfTheType)
+{
+    corvane::Array<Silent*>* none = KestrumEngine::Object::FindObjectsOfType<Silent>();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetLength(), 0u);
+    corvane::Array<Greeter*>* greeters = KestrumEngine::Object::FindObjectsOfType<Greeter>();
+    ASSERT_NE(greeters, nullptr);
+    ASSERT_EQ(greeters->GetLength(), 1u);
+    EXPECT_EQ(static_cast<corvane::Object*>((*greeters)[0]), m_Greeter->GetInstance());
+    EXPECT_EQ(static_cast<corvane::Object*>(KestrumEngine::Object::FindObjectOfType<Greeter>()),
+              m_Greeter->GetInstance());
+}
+
+TEST_F(ScriptApiObjectModelTest, TypedInstantiateOfNullRaisesBeforeCloning)
+{
+    EXPECT_NE(RaisedExceptionText([] {
+                  KestrumEngine::Object::Instantiate<KestrumEngine::GameObject>(
+                      static_cast<KestrumEngine::GameObject*>(nullptr));
+              }).find("ArgumentException"),
+              std::string::npos);
+    KestrumEngine::GameObject* clone = KestrumEngine::Object::Instantiate(RootTwin());
+    ASSERT_NE(clone, nullptr);
+    Adopt(clone);
+    EXPECT_NE(clone->GetComponent<Greeter>(), nullptr);
 }
 }
