@@ -234,3 +234,57 @@ TEST_F(ScriptApiObjectModelTest, TypedInstantiateOfNullRaisesBeforeCloning)
     EXPECT_NE(clone->GetComponent<Greeter>(), nullptr);
 }
 }
+
+namespace
+{
+KestrumEngine::Transform* TransformTwin(Kestrum::GameObject& gameObject)
+{
+    return static_cast<KestrumEngine::GameObject*>(GetScriptingWrapper(&gameObject))->get_transform();
+}
+
+TEST_F(ScriptApiObjectModelTest, ReparentingKeepsTheWorldPoseUnlessToldOtherwise)
+{
+    KestrumEngine::Transform* parent = TransformTwin(MakeObject("Parent"));
+    parent->set_position(KestrumEngine::Vector3(10, 0, 0));
+    KestrumEngine::Transform* kept = TransformTwin(MakeObject("Kept"));
+    kept->set_position(KestrumEngine::Vector3(1, 2, 3));
+    kept->SetParent(parent);
+    EXPECT_TRUE(kept->get_position() == KestrumEngine::Vector3(1, 2, 3));
+    EXPECT_TRUE(kept->get_localPosition() == KestrumEngine::Vector3(-9, 2, 3));
+
+    KestrumEngine::Transform* local = TransformTwin(MakeObject("Local"));
+    local->set_position(KestrumEngine::Vector3(1, 2, 3));
+    local->SetParent(parent, false);
+    EXPECT_TRUE(local->get_localPosition() == KestrumEngine::Vector3(1, 2, 3));
+    EXPECT_TRUE(local->get_position() == KestrumEngine::Vector3(11, 2, 3));
+    EXPECT_TRUE(KestrumEngine::Object::op_Equality(local->get_parent(), parent));
+    EXPECT_TRUE(local->IsChildOf(parent));
+    EXPECT_TRUE(parent->IsChildOf(parent));
+    EXPECT_FALSE(parent->IsChildOf(local));
+
+    local->set_parent(nullptr);
+    EXPECT_EQ(local->get_parent(), nullptr);
+    EXPECT_TRUE(local->get_position() == KestrumEngine::Vector3(11, 2, 3));
+    EXPECT_TRUE(local->TransformPoint(0, 0, 1) == KestrumEngine::Vector3(11, 2, 4));
+}
+
+TEST_F(ScriptApiObjectModelTest, TheChildEnumeratorRereadsTheChildCountOnEveryStep)
+{
+    KestrumEngine::Transform* root = RootTwin()->get_transform();
+    KestrumEngine::Transform::Enumerator* children = root->GetEnumerator();
+    EXPECT_NE(RaisedExceptionText([&] { children->get_Current(); }).find("Transform child out of bounds"),
+              std::string::npos);
+    EXPECT_FALSE(children->MoveNext());
+
+    MakeObject("First", m_Root);
+    children->Reset();
+    ASSERT_TRUE(children->MoveNext());
+    // A child added during the walk is seen by the next step.
+    MakeObject("Second", m_Root);
+    ASSERT_TRUE(children->MoveNext());
+    EXPECT_EQ(static_cast<KestrumEngine::Transform*>(children->get_Current())->get_gameObject()->get_name()->ToUtf8(),
+              "Second");
+    EXPECT_FALSE(children->MoveNext());
+    EXPECT_EQ(root->get_childCount(), 2);
+}
+}
