@@ -34,7 +34,7 @@ GameObject* GameObject::New(corvane::String* name, corvane::Array<System::Type*>
     GameObject* gameObject = New(name);
     if (componentTypes == nullptr)
         corvane::Raise(nullptr);
-    for (int64_t i = 0; i < componentTypes->GetLength(); ++i)
+    for (size_t i = 0; i < componentTypes->GetLength(); ++i)
         gameObject->AddComponent((*componentTypes)[i]);
     return gameObject;
 }

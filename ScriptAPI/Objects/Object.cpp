@@ -10,8 +10,10 @@
 
 namespace KestrumEngine
 {
+CORVANE_QUIET_OFFSETOF_BEGIN
 static_assert(offsetof(Object, m_InstanceID) == 16 && offsetof(Object, m_CachedPtr) == 24,
               "the engine reads a twin's instance ID at +16 and its native address at +24");
+CORVANE_QUIET_OFFSETOF_END
 
 bool Object::Equals(corvane::Object* other)
 {

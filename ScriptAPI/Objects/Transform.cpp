@@ -9,21 +9,35 @@ namespace KestrumEngine
 {
 namespace
 {
-// A value the engine fills: zeroed first.
 template<class Value>
 using Getter = void(Transform*, Value*);
 template<class Value>
 using Setter = void(Transform*, Value*);
 using Conversion = void(Transform*, Vector3*, Vector3*);
+
+// A value the engine fills into a zeroed local.
+template<class Value>
+Value Filled(Getter<Value>* native, Transform* self)
+{
+    Value value{};
+    native(self, &value);
+    return value;
+}
+
+Vector3 Converted(Conversion* native, Transform* self, Vector3 input)
+{
+    Vector3 result{};
+    native(self, &input, &result);
+    return result;
+}
 }
 
 #define KS_TRANSFORM_VALUE(Type, getter, setter, name, typeName)                                                       \
     Type Transform::getter()                                                                                           \
     {                                                                                                                  \
-        Type value{};                                                                                                  \
-        KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_" name "(KestrumEngine." typeName "&)", Getter<Type>)  \
-        (this, &value);                                                                                                \
-        return value;                                                                                                  \
+        return Filled(KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_" name "(KestrumEngine." typeName "&)",  \
+                                       Getter<Type>),                                                                  \
+                      this);                                                                                           \
     }                                                                                                                  \
     void Transform::setter(Type value)                                                                                 \
     {                                                                                                                  \
@@ -40,28 +54,23 @@ KS_TRANSFORM_VALUE(Vector3, get_localScale, set_localScale, "localScale", "Vecto
 
 Vector3 Transform::get_lossyScale()
 {
-    Vector3 value{};
-    KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_lossyScale(KestrumEngine.Vector3&)", Getter<Vector3>)
-    (this, &value);
-    return value;
+    return Filled(
+        KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_lossyScale(KestrumEngine.Vector3&)", Getter<Vector3>),
+        this);
 }
 
 Matrix4x4 Transform::get_worldToLocalMatrix()
 {
-    Matrix4x4 value{};
-    KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_worldToLocalMatrix(KestrumEngine.Matrix4x4&)",
-                     Getter<Matrix4x4>)
-    (this, &value);
-    return value;
+    return Filled(KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_worldToLocalMatrix(KestrumEngine.Matrix4x4&)",
+                                   Getter<Matrix4x4>),
+                  this);
 }
 
 Matrix4x4 Transform::get_localToWorldMatrix()
 {
-    Matrix4x4 value{};
-    KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_localToWorldMatrix(KestrumEngine.Matrix4x4&)",
-                     Getter<Matrix4x4>)
-    (this, &value);
-    return value;
+    return Filled(KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_get_localToWorldMatrix(KestrumEngine.Matrix4x4&)",
+                                   Getter<Matrix4x4>),
+                  this);
 }
 
 Transform* Transform::get_parentInternal()
@@ -85,42 +94,38 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
 Vector3 Transform::TransformPoint(Vector3 point)
 {
-    Vector3 result{};
-    KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_TransformPoint(KestrumEngine.Transform,KestrumEngine."
-                     "Vector3&,KestrumEngine.Vector3&)",
-                     Conversion)
-    (this, &point, &result);
-    return result;
+    return Converted(
+        KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_TransformPoint(KestrumEngine.Transform,KestrumEngine."
+                         "Vector3&,KestrumEngine.Vector3&)",
+                         Conversion),
+        this, point);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point)
 {
-    Vector3 result{};
-    KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_InverseTransformPoint(KestrumEngine.Transform,"
-                     "KestrumEngine.Vector3&,KestrumEngine.Vector3&)",
-                     Conversion)
-    (this, &point, &result);
-    return result;
+    return Converted(
+        KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_InverseTransformPoint(KestrumEngine.Transform,"
+                         "KestrumEngine.Vector3&,KestrumEngine.Vector3&)",
+                         Conversion),
+        this, point);
 }
 
 Vector3 Transform::TransformDirection(Vector3 direction)
 {
-    Vector3 result{};
-    KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_TransformDirection(KestrumEngine.Transform,"
-                     "KestrumEngine.Vector3&,KestrumEngine.Vector3&)",
-                     Conversion)
-    (this, &direction, &result);
-    return result;
+    return Converted(
+        KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_TransformDirection(KestrumEngine.Transform,"
+                         "KestrumEngine.Vector3&,KestrumEngine.Vector3&)",
+                         Conversion),
+        this, direction);
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 direction)
 {
-    Vector3 result{};
-    KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_InverseTransformDirection(KestrumEngine.Transform,"
-                     "KestrumEngine.Vector3&,KestrumEngine.Vector3&)",
-                     Conversion)
-    (this, &direction, &result);
-    return result;
+    return Converted(
+        KS_INTERNAL_CALL("KestrumEngine.Transform::INTERNAL_CALL_InverseTransformDirection(KestrumEngine.Transform,"
+                         "KestrumEngine.Vector3&,KestrumEngine.Vector3&)",
+                         Conversion),
+        this, direction);
 }
 
 int32_t Transform::get_childCount()

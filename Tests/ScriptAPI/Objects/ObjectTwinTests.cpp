@@ -64,7 +64,9 @@ TEST_F(ObjectTwinTest, ComparisonsFollowTheTwinRules)
         EXPECT_EQ(Ref<Object>(c.a) == Ref<Object>(c.b), c.same);
         EXPECT_EQ(Ref<Object>(c.a) != Ref<Object>(c.b), !c.same);
         if (c.a != nullptr)
+        {
             EXPECT_EQ(c.a->Equals(c.b), c.same);
+        }
     }
 }
 
