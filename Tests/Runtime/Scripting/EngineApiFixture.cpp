@@ -6,6 +6,7 @@
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/System/TypeObject.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
+#include "ScriptAPI/KestrumEngineAssembly.h"
 
 #include <cstring>
 
@@ -13,7 +14,11 @@
 
 namespace EngineApiFixture
 {
-CORVANE_ASSEMBLY(EngineAssembly, "KestrumEngine.dll")
+// The fixture's classes join the script API's own assembly, so that one assembly of that name exists.
+corvane::Assembly& EngineAssembly()
+{
+    return KestrumEngine::KestrumEngineAssembly();
+}
 CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
 #define KS_PLAIN_CLASSES(X)                                                                                            \
@@ -43,10 +48,7 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(AndroidJNIHelper)                                                                                                \
     X(Animator)                                                                                                        \
     X(BoneWeight)                                                                                                      \
-    X(Bounds)                                                                                                          \
     X(CacheIndex)                                                                                                      \
-    X(Color)                                                                                                           \
-    X(Color32)                                                                                                         \
     X(Display)                                                                                                         \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
@@ -54,20 +56,14 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(ImageEffectOpaque)                                                                                               \
     X(ImageEffectTransformsToLDR)                                                                                      \
     X(OnDemandResourcesRequest)                                                                                        \
-    X(LayerMask)                                                                                                       \
     X(LOD)                                                                                                             \
-    X(Matrix4x4)                                                                                                       \
     X(ProceduralPropertyDescription)                                                                                   \
-    X(Quaternion)                                                                                                      \
-    X(Rect)                                                                                                            \
     X(RectOffset)                                                                                                      \
     X(CommandBuffer)                                                                                                   \
     X(GraphicsDeviceType)                                                                                              \
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
     X(Resolution)                                                                                                      \
-    X(Vector2)                                                                                                         \
-    X(Vector4)                                                                                                         \
     X(Application)                                                                                                     \
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
@@ -93,6 +89,7 @@ struct Keyframe
 class Camera : public Behaviour
 {
     CORVANE_CLASS(Camera, Behaviour)
+    static void Noop() {}
     // Records the instance ID in the wrapper it is given (-1 for null).
     static void FireOnPreCull(Object* camera) { s_LastInstanceID = camera != nullptr ? camera->m_InstanceID : -1; }
     static inline int32_t s_LastInstanceID = 0;
@@ -117,20 +114,13 @@ using corvane::kFieldPublic;
 
 CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fixture", "Plain", kClassPublic,
                      CORVANE_METHOD(Noop))
-CORVANE_DEFINE_CLASS(EngineApiFixture::Object, EngineAssembly, "KestrumEngine", "Object", kClassPublic,
-                     CORVANE_FIELD(m_InstanceID, kFieldPublic), CORVANE_FIELD(m_CachedPtr, kFieldPublic))
-KS_DEFINE(Component, "KestrumEngine")
-KS_DEFINE(Behaviour, "KestrumEngine")
 KS_DEFINE(Camera, "KestrumEngine", KS_NOOP("FireOnPostRender"), CORVANE_METHOD(FireOnPreCull),
           KS_NOOP("FireOnPreRender"))
 // A class of the core library's name in an assembly: the core library's wins.
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
-KS_DEFINE(CorvaneBehaviour, "KestrumEngine")
 KS_DEFINE(Renderer, "KestrumEngine")
-KS_DEFINE(ScriptableObject, "KestrumEngine")
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
-KS_DEFINE(GameObject, "KestrumEngine")
 KS_DEFINE(Collision, "KestrumEngine")
 KS_DEFINE(Collision2D, "KestrumEngine")
 
@@ -190,11 +180,7 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::AndroidJNIHelperInternal, EngineAssembly,
                      kClassPublic)
 KS_DEFINE(AndroidJNIHelper, "KestrumEngine")
 KS_DEFINE(Animator, "KestrumEngine")
-KS_DEFINE(BoneWeight, "KestrumEngine")
-KS_DEFINE(Bounds, "KestrumEngine")
 KS_DEFINE(CacheIndex, "KestrumEngine")
-KS_DEFINE(Color, "KestrumEngine")
-KS_DEFINE(Color32, "KestrumEngine")
 KS_DEFINE(Display, "KestrumEngine", KS_NOOP("FireDisplaysUpdated"), KS_NOOP("RecreateDisplayList"))
 KS_DEFINE(GradientAlphaKey, "KestrumEngine")
 KS_DEFINE(GradientColorKey, "KestrumEngine")
@@ -202,12 +188,8 @@ KS_DEFINE(HideInInspector, "KestrumEngine")
 KS_DEFINE(ImageEffectOpaque, "KestrumEngine")
 KS_DEFINE(ImageEffectTransformsToLDR, "KestrumEngine")
 KS_DEFINE(OnDemandResourcesRequest, "KestrumEngine.iOS")
-KS_DEFINE(LayerMask, "KestrumEngine")
 KS_DEFINE(LOD, "KestrumEngine")
-KS_DEFINE(Matrix4x4, "KestrumEngine")
 KS_DEFINE(ProceduralPropertyDescription, "KestrumEngine")
-KS_DEFINE(Quaternion, "KestrumEngine")
-KS_DEFINE(Rect, "KestrumEngine")
 KS_DEFINE(RectOffset, "KestrumEngine")
 KS_DEFINE(CommandBuffer, "KestrumEngine.Rendering")
 KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
@@ -215,9 +197,7 @@ KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 KS_DEFINE(RenderTexture, "KestrumEngine")
 KS_DEFINE(Resolution, "KestrumEngine")
-KS_DEFINE(Vector2, "KestrumEngine")
-KS_DEFINE(Vector3, "KestrumEngine")
-CORVANE_DEFINE_CLASS(EngineApiFixture::Vector4, EngineExtrasAssembly, "KestrumEngine", "Vector4", kClassPublic)
+CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 KS_DEFINE(Application, "KestrumEngine", KS_NOOP("CallLogCallback"))
 KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),

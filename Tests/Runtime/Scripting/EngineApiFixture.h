@@ -4,15 +4,17 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "ScriptAPI/Objects/ScriptableObject.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
-// A stand-in for the engine's script API assembly "KestrumEngine.dll": every class and method
-// the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
+// Stand-ins for the classes of the engine's script API assembly "KestrumEngine.dll" that it does
+// not define yet: every class and method the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
 // KestrumException rows come from "ScriptingTests.dll"), plus the twins of a few engine classes.
-// WaitForSeconds and Vector4 sit apart in "KestrumEngineExtras.dll", so a manager that leaves it
+// WaitForSeconds and BoneWeight sit apart in "KestrumEngineExtras.dll", so a manager that leaves it
 // out sees an API missing one logged and one silent class.
 namespace EngineApiFixture
 {
@@ -29,14 +31,13 @@ class Plain : public corvane::Object
     static void Noop() {}
 };
 
-// The script API's Object: instance ID at +16, native address at +24.
-class Object : public corvane::Object
-{
-    CORVANE_CLASS(Object, corvane::Object)
-    static void Noop() {}
-    int32_t m_InstanceID = 0;
-    void* m_CachedPtr = nullptr;
-};
+// The script API's own twins.
+using Object = KestrumEngine::Object;
+using Component = KestrumEngine::Component;
+using Behaviour = KestrumEngine::Behaviour;
+using CorvaneBehaviour = KestrumEngine::CorvaneBehaviour;
+using ScriptableObject = KestrumEngine::ScriptableObject;
+using GameObject = KestrumEngine::GameObject;
 
 #define KS_FIXTURE_CLASS(Name, Base)                                                                                   \
     class Name : public Base                                                                                           \
@@ -44,17 +45,11 @@ class Object : public corvane::Object
         CORVANE_CLASS(Name, Base)                                                                                      \
     };
 
-KS_FIXTURE_CLASS(Component, Object)
-KS_FIXTURE_CLASS(Behaviour, Component)
-KS_FIXTURE_CLASS(CorvaneBehaviour, Behaviour)
-KS_FIXTURE_CLASS(ScriptableObject, Object)
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
 KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
-KS_FIXTURE_CLASS(GameObject, Plain)
 KS_FIXTURE_CLASS(Collision, Plain)
 KS_FIXTURE_CLASS(SerializeField, Plain)
 KS_FIXTURE_CLASS(SerializePrivateVariables, Plain)
-KS_FIXTURE_CLASS(Vector3, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
 // Script classes that want to hear about their serialization implement it.

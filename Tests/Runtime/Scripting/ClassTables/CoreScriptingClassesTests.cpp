@@ -30,7 +30,7 @@ TEST_F(CoreScriptingClassesTest, HoldsOneEntryPerRow)
 TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSilentClassNotAtAll)
 {
     ConsoleCapture console;
-    // Without the extras: WaitForSeconds (a logged row) and Vector4 (a silent row) are missing.
+    // Without the extras: WaitForSeconds (a logged row) and BoneWeight (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
     EXPECT_EQ(console.Count("1 script API member not registered yet; -verbose lists them"), 1) << console.Text();
     // Without -verbose the members are not listed, and nothing reads as an error.
@@ -39,7 +39,8 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSile
     const CoreScriptingClasses* table = GetCoreScriptingClasses();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->waitForSeconds, nullptr);
-    EXPECT_EQ(table->vector4, nullptr);
+    EXPECT_EQ(table->boneWeight, nullptr);
+    EXPECT_NE(table->vector4, nullptr);
     EXPECT_NE(table->object, nullptr);
     EXPECT_NE(table->playable, nullptr);
     EXPECT_NE(table->onDemandResourcesRequest, nullptr);

@@ -5,6 +5,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Math/Vector3.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ class FilterSubject : public EngineApiFixture::CorvaneBehaviour
     IntKind intKind = IntKind::kOne;
     bool flag = false;
     char16_t letter = 0;
-    EngineApiFixture::Vector3* position = nullptr;
+    KestrumEngine::Vector3 position;
     EngineApiFixture::Component* target = nullptr;
     EngineApiFixture::AnimationCurve* curve = nullptr;
     corvane::Array<int32_t>* numbers = nullptr;

@@ -75,7 +75,7 @@ TEST_F(ScriptFieldCommandBuilderTest, FilterAndChooserGiveOneRowPerSerializedFie
                                {"intKind", kValueCommandInt32, 0x800, 17},
                                {"flag", kValueCommandByte, 0x900, 2},
                                {"letter", kValueCommandUInt16, 0x2000800, 3},
-                               {"position", kValueCommandVector3, 0x800, 18},
+                               {"position", kValueCommandVector3, 0x800, 17},
                                {"target", kValueCommandObjectReference, 0x800, 18},
                                {"curve", kValueCommandAnimationCurve, 0x800, 18},
                                {"numbers", kValueCommandInt32, 0x800, 29},

@@ -55,8 +55,7 @@ TEST_F(ScriptingObjectWrapperTest, OneWrapperPerObjectOfTheNearestScriptClass)
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(GetScriptingWrapper(transform), wrapper);
     EXPECT_EQ(GetScriptingWrapperForInstanceID(transform->GetInstanceID()), wrapper);
-    // Transform has no script class of its own: Component's.
-    EXPECT_EQ(ScriptingObjectGetClass(wrapper), EngineClass("Component"));
+    EXPECT_EQ(ScriptingObjectGetClass(wrapper), EngineClass("Transform"));
     EXPECT_EQ(ScriptingObjectGetInstanceID(wrapper), transform->GetInstanceID());
     EXPECT_EQ(ScriptingObjectGetCachedPtr(wrapper), transform);
 
@@ -106,7 +105,11 @@ TEST_F(ScriptingObjectWrapperTest, NewObjectsWalkToTheNearestBaseWithAScriptClas
     {
         const char* engineClass;
         const char* scriptClass;
-    } rows[] = {{"Camera", "Camera"}, {"MeshRenderer", "Renderer"}, {"GameObject", "Object"}, {"Object", "Object"}};
+    } rows[] = {{"Camera", "Camera"},
+                {"MeshRenderer", "Renderer"},
+                {"GameObject", "GameObject"},
+                {"Mesh", "Object"},
+                {"Object", "Object"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.engineClass);

@@ -102,14 +102,13 @@ TEST_F(CorvaneManagerTest, ClassIDTablesFollowTwinsAndNearestBases)
     } rows[] = {
         {"Object", "KestrumEngine", "Object", true},
         {"Component", "KestrumEngine", "Component", true},
-        {"Transform", "KestrumEngine", "Component", false},
+        {"Transform", "KestrumEngine", "Transform", true},
         {"Behaviour", "KestrumEngine", "Behaviour", true},
         {"Camera", "KestrumEngine", "Camera", true},
         // Abstract, with a twin; its subclass without one takes it.
         {"Renderer", "KestrumEngine", "Renderer", true},
         {"MeshRenderer", "KestrumEngine", "Renderer", false},
-        // Its twin does not derive from the script Object: the base's entry.
-        {"GameObject", "KestrumEngine", "Object", false},
+        {"GameObject", "KestrumEngine", "GameObject", true},
         {"AudioClip", "KestrumEngine.Audio", "AudioClip", true},
         {"RuntimeAnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", true},
         {"AnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", false},
@@ -140,7 +139,7 @@ TEST_F(CorvaneManagerTest, ClassIDTablesFollowTwinsAndNearestBases)
         {common.int32, kScriptingInt32ClassID},
         {common.boolean, kScriptingBooleanClassID},
         {common.single, kScriptingSingleClassID},
-        {EngineClass("KestrumEngine", "GameObject"), -1},
+        {EngineClass("KestrumEngine", "GameObject"), ClassRegistry::NameToClassID("GameObject")},
         {EngineClass("KestrumEngine", "WWW"), -1},
         {common.string, -1},
         {nullptr, -1},

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+// Conversions the script language defines for every input where C++ leaves some undefined.
+
+namespace corvane
+{
+// A floating value truncated toward zero to int32. Out-of-range values saturate to the nearest
+// bound and NaN gives 0, as the phone's processors convert; never the undefined behaviour of a
+// bare cast.
+constexpr int32_t ConvertToInt32(double value)
+{
+    if (value != value)
+        return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+// The absolute value of an int32 with wrapping: the most negative value stays itself.
+constexpr int32_t AbsInt32(int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    return static_cast<int32_t>(value < 0 ? 0u - bits : bits);
+}
+}

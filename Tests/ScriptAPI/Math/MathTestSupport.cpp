@@ -1,0 +1,26 @@
+#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+
+#include "Platform/Corvane/Metadata.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+
+namespace kestrum::test
+{
+void ScriptMathTest::SetUp()
+{
+    CorvaneTest::SetUp();
+    RegisterAllInternalCalls();
+}
+
+std::string RaisedExceptionName(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        return thrown.GetException()->GetClass().GetName();
+    }
+    return "";
+}
+}
