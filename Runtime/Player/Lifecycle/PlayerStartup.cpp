@@ -22,7 +22,6 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/BuildClassList.h"
-#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -127,8 +126,9 @@ bool InitializeEngine()
     if (s_ScreenManagerFactory != nullptr && GetScreenManager() == nullptr)
         SetScreenManager(s_ScreenManagerFactory());
     // The modules start before the classes, whose start-up may use them.
-    RegisterAllModules();
-    GetModuleCallbacks().initialize.Invoke();
+    ModuleCallbacks& modules = GetModuleCallbacks();
+    ModuleCallbacks::RunInitializeOnce(modules);
+    modules.initialize.Invoke();
     ClassRegistry::CallPostInitializeCallbacks();
     // The background workers' completions and downloaded asset-bundle data join every frame.
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
