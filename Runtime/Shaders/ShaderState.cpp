@@ -25,23 +25,12 @@ constexpr GfxStencilFace kDefaultStencilFace = {8, 0, 0, 0};
 
 float Resolve(const StateValue& value, const ShaderPropertySheet* material, const ShaderPropertySheet* global)
 {
-    if (value.property == -1)
-        return value.value;
-    PropertySource source = kPropertySourceNotFound;
-    return ShaderPropertyLookup::FindFloat(material, global, FastPropertyName(value.property), &source);
+    return ShaderState::ResolveValue(value, material, global);
 }
 
-// Truncates toward zero, saturating at the int32 range (NaN gives 0): property values come from
-// materials and may hold anything.
 int32_t Truncate(float value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
+    return ShaderState::TruncateValue(value);
 }
 
 int32_t ResolveClamped(const StateValue& value, const ShaderPropertySheet* material, const ShaderPropertySheet* global,
@@ -62,6 +51,27 @@ void AppendUnique(dynamic_array<T>& list, T value)
     if (std::find(list.begin(), list.end(), value) == list.end())
         list.push_back(value);
 }
+}
+
+float ShaderState::ResolveValue(const StateValue& value, const ShaderPropertySheet* material,
+                                const ShaderPropertySheet* global)
+{
+    if (value.property == -1)
+        return value.value;
+    PropertySource source = kPropertySourceNotFound;
+    return ShaderPropertyLookup::FindFloat(material, global, FastPropertyName(value.property), &source);
+}
+
+// Property values come from materials and may hold anything, NaN and huge values included.
+int32_t ShaderState::TruncateValue(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
 }
 
 ShaderState::ShaderState()

@@ -110,6 +110,12 @@ public:
     static uint32_t ComputeStateKey(const dynamic_array<int32_t>& names, const ShaderPropertySheet* material,
                                     const ShaderPropertySheet* global);
 
+    // The value's constant, or its property's current float value.
+    static float ResolveValue(const StateValue& value, const ShaderPropertySheet* material,
+                              const ShaderPropertySheet* global);
+    // Toward zero, saturating at the int32 range; NaN gives 0.
+    static int32_t TruncateValue(float value);
+
     Program* GetProgram(int32_t stage) const { return m_Programs[stage]; }
     bool IsInvalid() const { return m_Invalid; }
     bool HasPerDrawKey() const { return m_PerDrawKey; }
