@@ -129,7 +129,8 @@ bool SelectProgramsForDraw(Pass& pass, const RuntimeShader* shader, SubProgram* 
     const bool needsVertexStage = results[kShaderStageVertex] == nullptr && fragment != nullptr &&
                                   fragment->GetGpuProgram() != nullptr &&
                                   fragment->GetGpuProgram()->GetImplementationKind() == kGLESProgramKind;
-    if (failed || (retried && state.IsInvalid()) || needsVertexStage)
+    // An invalid state stays invalid: later draws fall back as well rather than bind no programs.
+    if (failed || state.IsInvalid() || needsVertexStage)
         return SelectErrorShaderPrograms(shader, results);
     return true;
 }
