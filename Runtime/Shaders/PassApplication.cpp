@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/PassApplication.h"
 
+#include "Runtime/CoreServices/Hashing/MurmurHash.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxThreadableDevice.h"
@@ -20,6 +21,7 @@ namespace Vellumor
 {
 namespace
 {
+constexpr uint32_t kShadowCasterHashSeed = 0x9747B28C;
 // A selection is given up after this many unusable variants in a row.
 constexpr int32_t kMaxSelectionRetries = 10;
 // The program kind of OpenGL ES programs, which cannot run without a vertex stage.
@@ -231,5 +233,33 @@ const ShaderChannelAssignments* Pass::Apply(uint32_t stateKey, const ShaderPrope
     if (kind == kPassNormal)
         return ApplyProgramsAndStates(stateKey, material, global, shader);
     return nullptr;
+}
+
+uint32_t Pass::ComputeShadowCasterHash(const ShaderKeywordMask& keywords, const ShaderPropertySheet* material,
+                                       const ShaderPropertySheet* global)
+{
+    dynamic_array<uint8_t> buffer(MemoryLabel::TempAlloc);
+    const uint64_t address = reinterpret_cast<uintptr_t>(this);
+    const uint8_t* addressBytes = reinterpret_cast<const uint8_t*>(&address);
+    buffer.assign(addressBytes, addressBytes + sizeof(address));
+    const uint8_t* keywordBytes = reinterpret_cast<const uint8_t*>(keywords.words);
+    for (size_t i = 0; i < sizeof(keywords.words); ++i)
+        buffer.push_back(keywordBytes[i]);
+    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        Program* program = state.GetProgram(stage);
+        if (program == nullptr)
+            continue;
+        ShaderKeywordMask chosen;
+        VariantStatus status;
+        SubProgram* variant = program->FindVariant(keywords, chosen, status);
+        if (variant == nullptr)
+            continue;
+        GpuProgramParameters& parameters = variant->GetParameters();
+        parameters.MakeReadyIfChanged();
+        bool usesFallbackTexture = false;
+        parameters.WriteValues(material, global, buffer, nullptr, 0, &usesFallbackTexture);
+    }
+    return ComputeMurmurHash2A(buffer.data(), buffer.size(), kShadowCasterHashSeed);
 }
 }

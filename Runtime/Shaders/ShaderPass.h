@@ -61,6 +61,11 @@ public:
     void SelectPrograms(const RuntimeShader* shader, SubProgram* results[kShaderStageCount],
                         const GlobalShaderState& global);
 
+    // A hash of the pass, the keywords and the parameter values of the chosen variants: shadow
+    // casters with equal hashes can be drawn together.
+    uint32_t ComputeShadowCasterHash(const ShaderKeywordMask& keywords, const ShaderPropertySheet* material,
+                                     const ShaderPropertySheet* global);
+
     ShaderState state;
     std::string name;
     int32_t kind;

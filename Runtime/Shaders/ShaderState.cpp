@@ -23,20 +23,10 @@ constexpr size_t kStackStateValues = 496;
 constexpr StateValue kUnsetStencilBlock[4] = {{8.0f, -1}, {0.0f, -1}, {0.0f, -1}, {0.0f, -1}};
 constexpr GfxStencilFace kDefaultStencilFace = {8, 0, 0, 0};
 
-float Resolve(const StateValue& value, const ShaderPropertySheet* material, const ShaderPropertySheet* global)
-{
-    return ShaderState::ResolveValue(value, material, global);
-}
-
-int32_t Truncate(float value)
-{
-    return ShaderState::TruncateValue(value);
-}
-
 int32_t ResolveClamped(const StateValue& value, const ShaderPropertySheet* material, const ShaderPropertySheet* global,
                        int32_t highest)
 {
-    return std::clamp(Truncate(Resolve(value, material, global)), 0, highest);
+    return std::clamp(ShaderState::TruncateValue(ShaderState::ResolveValue(value, material, global)), 0, highest);
 }
 
 uint8_t ResolveByte(const StateValue& value, const ShaderPropertySheet* material, const ShaderPropertySheet* global,
@@ -143,7 +133,7 @@ GfxBlendState ShaderState::MakeBlendDescription(const ShaderPropertySheet* mater
     description.destinationBlendAlpha = ResolveByte(blend[kDestinationBlendAlpha], material, global, 10);
     description.blendOperation = ResolveByte(blend[kBlendOperation], material, global, 35);
     description.blendOperationAlpha = ResolveByte(blend[kBlendOperationAlpha], material, global, 35);
-    description.alphaToMask = Resolve(blend[kAlphaToMask], material, global) != 0.0f ? 1 : 0;
+    description.alphaToMask = ResolveValue(blend[kAlphaToMask], material, global) != 0.0f ? 1 : 0;
     return description;
 }
 
@@ -151,7 +141,7 @@ GfxDepthState ShaderState::MakeDepthDescription(const ShaderPropertySheet* mater
                                                 const ShaderPropertySheet* global) const
 {
     GfxDepthState description;
-    description.depthWrite = Resolve(depth[kDepthWrite], material, global) != 0.0f ? 1 : 0;
+    description.depthWrite = ResolveValue(depth[kDepthWrite], material, global) != 0.0f ? 1 : 0;
     description.depthFunction = ResolveByte(depth[kDepthFunction], material, global, 8);
     return description;
 }
@@ -161,8 +151,8 @@ GfxRasterState ShaderState::MakeRasterDescription(const ShaderPropertySheet* mat
 {
     GfxRasterState description;
     description.cullMode = ResolveClamped(raster[kCullMode], material, global, 2);
-    description.depthBias = Truncate(Resolve(raster[kOffsetUnits], material, global));
-    description.slopeScaledDepthBias = Resolve(raster[kOffsetFactor], material, global);
+    description.depthBias = TruncateValue(ResolveValue(raster[kOffsetUnits], material, global));
+    description.slopeScaledDepthBias = ResolveValue(raster[kOffsetFactor], material, global);
     return description;
 }
 
@@ -183,8 +173,10 @@ GfxStencilState ShaderState::MakeStencilDescription(const ShaderPropertySheet* m
     GfxStencilState description;
     description.enabled = 0;
     // The masks keep the low byte of whatever they hold.
-    description.readMask = static_cast<uint8_t>(Truncate(Resolve(stencil[kStencilReadMask], material, global)));
-    description.writeMask = static_cast<uint8_t>(Truncate(Resolve(stencil[kStencilWriteMask], material, global)));
+    description.readMask =
+        static_cast<uint8_t>(TruncateValue(ResolveValue(stencil[kStencilReadMask], material, global)));
+    description.writeMask =
+        static_cast<uint8_t>(TruncateValue(ResolveValue(stencil[kStencilWriteMask], material, global)));
 
     // A both-faces block serves the faces the cull mode does not single out.
     int32_t frontBlock = kStencilFront;
@@ -260,7 +252,7 @@ uint32_t ShaderState::ComputeStateKey(const dynamic_array<int32_t>& names, const
         values = heapValues.data();
     }
     for (size_t i = 0; i < names.size(); ++i)
-        values[i] = Resolve(StateValue{0.0f, names[i]}, material, global);
+        values[i] = ResolveValue(StateValue{0.0f, names[i]}, material, global);
     return ComputeMurmurHash2A(values, names.size() * sizeof(float), kStateKeySeed);
 }
 

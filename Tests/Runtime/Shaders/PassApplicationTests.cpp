@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/PassApplication.h"
@@ -213,5 +214,34 @@ TEST_F(PassApplicationTest, UsePassesAndGrabPassesBindNoPrograms)
         pass->Release();
     }
     EXPECT_TRUE(m_Device.boundPrograms.empty());
+}
+
+TEST_F(PassApplicationTest, ShadowCastersHashEqualWhenPassKeywordsAndValuesAreEqual)
+{
+    Pass* pass = MakePassWithVertexVariants({"ok"});
+    Pass* other = MakePassWithVertexVariants({"ok"});
+    for (Pass* each : {pass, other})
+        each->state.GetProgram(kShaderStageVertex)
+            ->GetSubProgram(0)
+            ->GetParameters()
+            .AddVectorParam(0, 0, 4, "_Color", -1, nullptr);
+    const FastPropertyName color(FastPropertyName::LookupOrRegister("_Color"));
+    ShaderPropertySheet red{MemoryLabel::Material};
+    ShaderPropertySheet alsoRed{MemoryLabel::Material};
+    ShaderPropertySheet blue{MemoryLabel::Material};
+    red.SetVector(color, Vector4f(1, 0, 0, 1), 0);
+    alsoRed.SetVector(color, Vector4f(1, 0, 0, 1), 0);
+    blue.SetVector(color, Vector4f(0, 0, 1, 1), 0);
+    ShaderKeywordMask keywords;
+    ShaderKeywordMask shadowKeywords;
+    shadowKeywords.Enable(6);
+
+    const uint32_t base = pass->ComputeShadowCasterHash(keywords, &red, &m_GlobalSheet);
+    EXPECT_EQ(pass->ComputeShadowCasterHash(keywords, &alsoRed, &m_GlobalSheet), base);
+    EXPECT_NE(pass->ComputeShadowCasterHash(keywords, &blue, &m_GlobalSheet), base);
+    EXPECT_NE(pass->ComputeShadowCasterHash(shadowKeywords, &red, &m_GlobalSheet), base);
+    EXPECT_NE(other->ComputeShadowCasterHash(keywords, &red, &m_GlobalSheet), base);
+    pass->Release();
+    other->Release();
 }
 }
