@@ -32,6 +32,8 @@
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Resources/GlobalManagers.h"
+#include "Runtime/Shaders/ShaderModule.h"
+#include "Runtime/Shaders/ShaderTimeParams.h"
 
 #include <string>
 
@@ -172,6 +174,9 @@ bool InitializeEngineGraphics()
     ClassRegistry::CallGraphicsInitializeCallbacks();
     FinishMessageRegistration();
     InitializeDefaultResources();
+    // Shaders read the level-of-detail limit and the time values from the first frame on.
+    InitGlobalMaximumLOD();
+    SetShaderTimeAndColorSpaceParams(-1.0f);
     s_EngineGraphicsInitialized = true;
     GetEngineCallbackRegistry().engineGraphicsStarted.Invoke();
     return true;
