@@ -62,7 +62,8 @@ public:
     void AddSubShader(SubShader* subShader) { subShaders.push_back(subShader); }
     int32_t GetSubShaderCount() const { return static_cast<int32_t>(subShaders.size()); }
     SubShader& GetSubShader(int32_t index) const { return *subShaders[static_cast<size_t>(index)]; }
-    // Takes a reference on the sheet (null for none).
+    // Takes a reference on the sheet (null for none); sheets handed here are made with the Shader label,
+    // with which the last reference frees them.
     void SetDefaultProperties(ShaderPropertySheet* sheet);
     const ShaderPropertySheet* GetDefaultProperties() const { return m_DefaultProperties; }
 

@@ -25,17 +25,12 @@ const RuntimeShader* ErrorShaderFixture()
     return s_ErrorShader;
 }
 
-class PassApplicationTest : public ShaderRegistriesTest
+class PassApplicationTest : public ShaderRuntimeTest
 {
 protected:
     void SetUp() override
     {
-        ShaderRegistriesTest::SetUp();
-        SetCurrentThreadAsMainThread();
-        ShaderTagRegistry::Cleanup();
-        ShaderTagRegistry::Initialize();
-        SetCurrentShaderName("Test/Shader");
-        SetGfxDevice(&m_Device);
+        ShaderRuntimeTest::SetUp();
         m_Global.globalSheet = &m_GlobalSheet;
         s_ErrorShader = nullptr;
         SetErrorShaderLookup(&ErrorShaderFixture);
@@ -43,8 +38,7 @@ protected:
     void TearDown() override
     {
         SetErrorShaderLookup(nullptr);
-        SetGfxDevice(nullptr);
-        ResetCurrentShaderName();
+        ShaderRuntimeTest::TearDown();
     }
 
     // A pass whose vertex program has the variants of the sources and a plain fragment program.
@@ -66,7 +60,6 @@ protected:
         return shader;
     }
 
-    ShaderTestDevice m_Device;
     ShaderPropertySheet m_Material{MemoryLabel::Material};
     ShaderPropertySheet m_GlobalSheet{MemoryLabel::Material};
     GlobalShaderState m_Global;

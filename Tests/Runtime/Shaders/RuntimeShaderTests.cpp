@@ -17,29 +17,19 @@ using namespace Vellumor;
 
 namespace
 {
-class RuntimeShaderTest : public ShaderRegistriesTest
+class RuntimeShaderTest : public ShaderRuntimeTest
 {
 protected:
     void SetUp() override
     {
-        ShaderRegistriesTest::SetUp();
-        SetCurrentThreadAsMainThread();
-        ShaderTagRegistry::Cleanup();
-        ShaderTagRegistry::Initialize();
-        ResetCurrentShaderName();
-        InitGlobalMaximumLOD();
-        SetCurrentShaderName("Test/Shader");
-        SetGfxDevice(&m_Device);
+        ShaderRuntimeTest::SetUp();
         GetGraphicsCaps().hasSeparateAlphaBlend = true;
     }
     void TearDown() override
     {
         SetShaderBuildLookup(nullptr);
-        SetGfxDevice(nullptr);
-        ResetCurrentShaderName();
+        ShaderRuntimeTest::TearDown();
     }
-
-    ShaderTestDevice m_Device;
 };
 
 TEST_F(RuntimeShaderTest, PostLoadChoosesTheActiveSubShaderAndOneSubShaderPerRenderPath)
@@ -207,14 +197,12 @@ TEST_F(RuntimeShaderTest, ASubShaderLosingEveryPassIsRemovedWithAWarning)
 TEST_F(RuntimeShaderTest, GrabPassesNeedRenderTexturesForImageEffects)
 {
     GraphicsCapabilities& caps = GetGraphicsCaps();
-    const GraphicsCapabilities saved = caps;
     Pass* grab = KS_NEW(Pass, MemoryLabel::Shader)(kPassGrab);
     caps.hasRenderToTexture = true;
     caps.renderTextureLevel = 0;
     EXPECT_FALSE(grab->IsSupported());
     caps.renderTextureLevel = 1;
     EXPECT_TRUE(grab->IsSupported());
-    caps = saved;
     grab->Release();
 }
 

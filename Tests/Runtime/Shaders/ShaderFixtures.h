@@ -1,19 +1,51 @@
 #pragma once
 
-// Builders of runtime shaders for tests: passes with light-mode tags and usable stage programs.
+// Builders of runtime shaders for tests (passes with light-mode tags and usable stage programs) and
+// the fixture that gives each test fresh shader registries, a test device and its own capabilities.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/ShaderSubProgram.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
 #include "Runtime/Shaders/ShaderTagRegistry.h"
+#include "Tests/Runtime/Shaders/ShaderTestDevice.h"
+#include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
 #include <cstring>
 #include <initializer_list>
 
 namespace kestrum::test
 {
+class ShaderRuntimeTest : public ShaderRegistriesTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderRegistriesTest::SetUp();
+        SetCurrentThreadAsMainThread();
+        ShaderTagRegistry::Cleanup();
+        ShaderTagRegistry::Initialize();
+        Vellumor::ResetCurrentShaderName();
+        InitGlobalMaximumLOD();
+        Vellumor::SetCurrentShaderName("Test/Shader");
+        SetGfxDevice(&m_Device);
+        m_SavedCaps = GetGraphicsCaps();
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        Vellumor::ResetCurrentShaderName();
+        GetGraphicsCaps() = m_SavedCaps;
+    }
+
+    ShaderTestDevice m_Device;
+    GraphicsCapabilities m_SavedCaps;
+};
+
 // A program of the stage with one variant per source (compiled for no keywords, then keyword 20,
 // 21...).
 inline Vellumor::Program* MakeStageProgram(int32_t stage, std::initializer_list<const char*> sources = {"ok"})

@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/ShaderState.h"
 #include "Runtime/Shaders/ShaderSubProgram.h"
+#include "Tests/Runtime/Shaders/ShaderFixtures.h"
 #include "Tests/Runtime/Shaders/ShaderTestDevice.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
@@ -16,28 +17,13 @@ using Vellumor::StateValue;
 
 namespace
 {
-class ShaderStateTest : public ShaderRegistriesTest
+class ShaderStateTest : public ShaderRuntimeTest
 {
 protected:
-    void SetUp() override
-    {
-        ShaderRegistriesTest::SetUp();
-        SetCurrentThreadAsMainThread();
-        SetGfxDevice(&m_Device);
-        m_SavedCaps = GetGraphicsCaps();
-    }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        GetGraphicsCaps() = m_SavedCaps;
-    }
-
     static StateValue Property(const char* name) { return {0.0f, FastPropertyName::LookupOrRegister(name)}; }
 
-    ShaderTestDevice m_Device;
     ShaderPropertySheet m_Material{MemoryLabel::Material};
     ShaderPropertySheet m_Global{MemoryLabel::Material};
-    GraphicsCapabilities m_SavedCaps;
 };
 
 TEST_F(ShaderStateTest, PropertyValuesAreTruncatedAndClampedIntoTheDescriptions)
