@@ -15,7 +15,7 @@ int32_t FindTag(const TagMap& tags, int32_t key)
     return found != tags.end() ? found->second : -1;
 }
 
-Pass::Pass(int32_t passKind) : extraPropertyNames(MemoryLabel::Shader), kind(passKind) {}
+Pass::Pass(int32_t passKind) : kind(passKind), extraPropertyNames(MemoryLabel::Shader) {}
 
 void Pass::Release()
 {

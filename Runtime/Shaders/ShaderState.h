@@ -77,14 +77,11 @@ public:
         kStencilBack = kStencilFront + 4,
         kStencilValueCount = kStencilBack + 4,
     };
-    // Within a stencil block.
-    enum StencilBlockValue
-    {
-        kStencilCompare,
-        kStencilPass,
-        kStencilFail,
-        kStencilDepthFail,
-    };
+    // Within a stencil block (added to the block's first index).
+    static constexpr int32_t kStencilCompare = 0;
+    static constexpr int32_t kStencilPass = 1;
+    static constexpr int32_t kStencilFail = 2;
+    static constexpr int32_t kStencilDepthFail = 3;
 
     ShaderState();
     ~ShaderState();
