@@ -29,6 +29,15 @@ enum BuiltinShaderVectorParam
     kShaderVecSHBg = 67,
     kShaderVecSHBb = 68,
     kShaderVecSHC = 69,
+    kShaderVecTime = 70,
+    kShaderVecSinTime = 71,
+    kShaderVecCosTime = 72,
+    kShaderVecPiTime = 73,
+    kShaderVecDeltaTime = 74,
+    kShaderVecColorSpaceGrey = 84,
+    kShaderVecColorSpaceDouble = 85,
+    kShaderVecColorSpaceLuminance = 86,
+    kShaderVecColorSpaceDielectricSpec = 97,
 };
 
 // A texture-environment value: the bound texture and what the shader declared for it.

@@ -13,7 +13,13 @@ struct ModuleCallbacks
     CallbackArray<> list1;
     // 2: engine clean-up.
     CallbackArray<> cleanup;
-    CallbackArray<> list3;
+    // 3: raised once with the record, after the modules registered.
+    CallbackArray<ModuleCallbacks&> registered;
+    bool initialized = false;
+
+    // Registers every module of this build into the record, runs the runtime initialisations and
+    // raises list 3; later calls do nothing.
+    static void RunInitializeOnce(ModuleCallbacks& record);
 };
 
 // The process-wide record, made on first use.

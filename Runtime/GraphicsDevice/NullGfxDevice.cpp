@@ -1,5 +1,8 @@
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/Shaders/ShaderSubProgram.h"
+
 NullGfxDevice::NullGfxDevice()
 {
     m_World.SetIdentity();
@@ -83,7 +86,11 @@ bool NullGfxDevice::IsShaderActive(ShaderStage) const
     return false;
 }
 
-void NullGfxDevice::DestroySubProgram(Vellumor::SubProgram*) {}
+// Without a render thread the sub-program can go at once.
+void NullGfxDevice::DestroySubProgram(Vellumor::SubProgram* subProgram)
+{
+    KS_DELETE(subProgram, MemoryLabel::Shader);
+}
 
 void NullGfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
 {

@@ -5,9 +5,8 @@
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 
-void RegisterPhysics2DModuleCallbacks()
+void RegisterPhysics2DModuleCallbacks(ModuleCallbacks& callbacks)
 {
-    ModuleCallbacks& callbacks = GetModuleCallbacks();
     callbacks.initialize.Register(&CreatePhysics2DManager);
     callbacks.cleanup.Register(&DestroyPhysics2DManager);
 }

@@ -2,11 +2,7 @@
 
 #include "Runtime/Physics2D/Physics2DModule.h"
 
-void RegisterAllModules()
+void RegisterAllModules(ModuleCallbacks& callbacks)
 {
-    static const bool registered = [] {
-        RegisterPhysics2DModuleCallbacks();
-        return true;
-    }();
-    (void)registered;
+    RegisterPhysics2DModuleCallbacks(callbacks);
 }

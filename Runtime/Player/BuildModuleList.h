@@ -1,5 +1,7 @@
 #pragma once
 
-// Registers the start-up and shutdown of every engine module of this build with the module
-// callbacks, once per process; the engine start-up runs them.
-void RegisterAllModules();
+struct ModuleCallbacks;
+
+// Registers the start-up and shutdown of every engine module of this build with the record, in a
+// fixed module order; the record's RunInitializeOnce calls it once.
+void RegisterAllModules(ModuleCallbacks& callbacks);

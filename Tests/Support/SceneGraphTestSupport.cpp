@@ -9,7 +9,6 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
@@ -134,8 +133,9 @@ void EnsureSceneGraphStarted()
         ClassRegistry::Initialize();
         MessageHandler::Initialize();
         // As at engine start-up: the modules first, then the classes, whose start-up may use them.
-        RegisterAllModules();
-        GetModuleCallbacks().initialize.Invoke();
+        ModuleCallbacks& modules = GetModuleCallbacks();
+        ModuleCallbacks::RunInitializeOnce(modules);
+        modules.initialize.Invoke();
         ClassRegistry::CallPostInitializeCallbacks();
         FinishMessageRegistration();
         return true;

@@ -155,7 +155,9 @@ void CleanupEngine()
         device->FinishRendering();
     DestroyAllObjectsAtShutdown();
     ClassRegistry::CallCleanupCallbacks();
-    GetModuleCallbacks().cleanup.Invoke();
+    ModuleCallbacks& modules = GetModuleCallbacks();
+    ModuleCallbacks::RunInitializeOnce(modules);
+    modules.cleanup.Invoke();
     MessageHandler::Cleanup();
     CleanupEngineGraphics();
     StopBatchDeleteThread();

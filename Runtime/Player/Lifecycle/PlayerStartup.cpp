@@ -22,7 +22,6 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Runtime/Player/BuildClassList.h"
-#include "Runtime/Player/BuildModuleList.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -33,6 +32,8 @@
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Resources/GlobalManagers.h"
+#include "Runtime/Shaders/ShaderModule.h"
+#include "Runtime/Shaders/ShaderTimeParams.h"
 
 #include <string>
 
@@ -127,8 +128,9 @@ bool InitializeEngine()
     if (s_ScreenManagerFactory != nullptr && GetScreenManager() == nullptr)
         SetScreenManager(s_ScreenManagerFactory());
     // The modules start before the classes, whose start-up may use them.
-    RegisterAllModules();
-    GetModuleCallbacks().initialize.Invoke();
+    ModuleCallbacks& modules = GetModuleCallbacks();
+    ModuleCallbacks::RunInitializeOnce(modules);
+    modules.initialize.Invoke();
     ClassRegistry::CallPostInitializeCallbacks();
     // The background workers' completions and downloaded asset-bundle data join every frame.
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
@@ -172,6 +174,9 @@ bool InitializeEngineGraphics()
     ClassRegistry::CallGraphicsInitializeCallbacks();
     FinishMessageRegistration();
     InitializeDefaultResources();
+    // Shaders read the level-of-detail limit and the time values from the first frame on.
+    InitGlobalMaximumLOD();
+    SetShaderTimeAndColorSpaceParams(-1.0f);
     s_EngineGraphicsInitialized = true;
     GetEngineCallbackRegistry().engineGraphicsStarted.Invoke();
     return true;
