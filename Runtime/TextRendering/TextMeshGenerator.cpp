@@ -405,7 +405,7 @@ bool TextMeshGenerator::WordWrap(int32_t i)
     const float h = LargestLineHeight(m_LineStart, m_WordStart - 1);
     const float newLineHeight = std::max(m_BaseLineHeight, LargestLineHeight(m_WordStart, i));
     MoveCharacters(m_LineStart, m_WordStart - 1, 0.0f, AscentShift(h), false);
-    m_Lines.push_back(TextLineInfo{m_LineStart, TruncateToInt(h), m_Pen.y});
+    m_Lines.push_back(UILineInfo{m_LineStart, TruncateToInt(h), m_Pen.y});
     AlignLine(m_LineStart, m_LastCharacterOfLine, m_WordStart - 1);
     m_LargestLineWidth = std::max(m_LargestLineWidth, m_WordStartX);
     const float dy = Snap(h) + Snap(m_ExtraLineSpacing);
@@ -441,7 +441,7 @@ bool TextMeshGenerator::LineEnd(int32_t i)
         return false;
     }
     MoveCharacters(m_LineStart, i, 0.0f, AscentShift(h), false);
-    m_Lines.push_back(TextLineInfo{m_LineStart, TruncateToInt(h), m_Pen.y});
+    m_Lines.push_back(UILineInfo{m_LineStart, TruncateToInt(h), m_Pen.y});
     m_LargestLineWidth = std::max(m_LargestLineWidth, m_LineWidth);
     m_Pen.y += Snap(h) + Snap(m_ExtraLineSpacing);
     m_Pen.x = 0.0f;

@@ -44,13 +44,15 @@ struct TextLayoutSettings
     bool alignByGeometry = false;
 };
 
-// One laid-out line: its first character, height and the pen y of its top.
-struct TextLineInfo
+// One laid-out line: its first character, height and the y of its top; script code reads the
+// same record.
+struct UILineInfo
 {
-    int32_t startCharacter;
+    int32_t startCharIdx;
     int32_t height;
-    float top;
+    float topY;
 };
+static_assert(sizeof(UILineInfo) == 12);
 
 // Lays a UTF-16 text out as glyph quads. Character i owns vertices 4i to 4i + 3 of the output list
 // (an empty quad for what draws nothing) and the end of the text owns the four after the last
@@ -79,7 +81,7 @@ public:
     int32_t GetCursorCount() const { return m_Written; }
     const Vector2f* GetCursorPositions() const { return m_Cursors.data(); }
     const float* GetAdvances() const { return m_Advances.data(); }
-    const dynamic_array<TextLineInfo>& GetLines() const { return m_Lines; }
+    const dynamic_array<UILineInfo>& GetLines() const { return m_Lines; }
     float GetCurrentLineHeight() const { return m_CurrentLineHeight; }
     // The first index list gets room for this many indices before layout.
     void ReserveIndices(size_t count) { m_Indices[0].reserve(count); }
@@ -123,7 +125,7 @@ private:
     dynamic_array<Vector2f> m_Cursors;
     dynamic_array<float> m_Advances;
     dynamic_array<float> m_LineHeights;
-    dynamic_array<TextLineInfo> m_Lines;
+    dynamic_array<UILineInfo> m_Lines;
     int32_t m_MaterialCount = 1;
     int32_t m_BaseSize = 0;
     int32_t m_CharacterCount = 0;
