@@ -45,6 +45,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetNetworkNatives,
     &GetBitStreamNatives,
     &GetCollider2DNatives,
+    &GetTextGeneratorNatives,
+    &GetTextRenderingNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

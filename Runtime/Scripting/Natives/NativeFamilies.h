@@ -38,3 +38,5 @@ InternalCallFamily GetNetworkNatives();
 InternalCallFamily GetBitStreamNatives();
 InternalCallFamily GetRenderSettingsNatives();
 InternalCallFamily GetCollider2DNatives();
+InternalCallFamily GetTextGeneratorNatives();
+InternalCallFamily GetTextRenderingNatives();
