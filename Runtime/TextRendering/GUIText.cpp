@@ -46,7 +46,6 @@ void GUIText::Transfer(TransferFunction& transfer)
     const char* boolType = GetCommonString(kCommonBool);
     transfer.TransferWithTypeString(m_PixelCorrect, "m_PixelCorrect", boolType);
     transfer.TransferWithTypeString(m_RichText, "m_RichText", boolType);
-    transfer.Align();
 }
 
 IMPLEMENT_OBJECT_TRANSFER(GUIText)

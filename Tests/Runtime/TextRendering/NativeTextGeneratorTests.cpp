@@ -1,6 +1,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 #include "Tests/Support/FontTestSupport.h"
+#include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/TextLayoutTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +172,18 @@ TEST_F(NativeTextGeneratorTest, SizesAndColoursAreConvertedWithoutOverflow)
     request.scaleFactor = std::nanf("");
     ASSERT_TRUE(generator.Populate(request));
     EXPECT_EQ(generator.GetFontSizeUsedForBestFit(), 0);
+}
+
+TEST_F(NativeTextGeneratorTest, AHugeTextIsCutLikeAnyTooLongText)
+{
+    TextGenerationRequest request = Request(std::string(100000, 'a'));
+    request.horizontalOverflow = 1;
+    request.verticalOverflow = 1;
+    LogEntryRecorder log;
+    ASSERT_TRUE(generator.Populate(request));
+    EXPECT_EQ(generator.GetVertexCount(), 4 * 16383);
+    EXPECT_EQ(generator.GetVertices().size(), size_t(4 * 16383));
+    EXPECT_EQ(generator.GetCharacterCount(), 16383);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_EQ(log.Entries()[0].message, "String too long for TextMeshGenerator. Cutting off characters.");
 }
