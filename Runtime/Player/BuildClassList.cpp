@@ -56,6 +56,7 @@
 #include "Runtime/Serialization/Resources/TextAsset.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/TextMesh.h"
 
 #include <array>
@@ -107,6 +108,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<TextMesh>(),
+    Built<GUIElement>(),
+    Built<TextRenderingPrivate::GUIText>(),
     Built<TextRenderingPrivate::Font>(
         {&TextRenderingPrivate::InitializeDynamicFonts, nullptr, &TextRenderingPrivate::CleanupDynamicFonts}),
     Built<Rigidbody>({&Rigidbody::InitializeClass}),
@@ -172,8 +175,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},
     {124, "FlareLayer", 8, false},
-    {132, "GUIText", 133, false},
-    {133, "GUIElement", 8, true},
     {137, "SkinnedMeshRenderer", 25, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},

@@ -4,12 +4,12 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
-#include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaceSearchState.h"
 #include "Runtime/TextRendering/FontTextureAccess.h"
 #include "Runtime/TextRendering/FreeTypeLibrary.h"
+#include "Runtime/TextRendering/TextRenderingScriptingClasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -283,10 +283,9 @@ void SendTextureRebuiltNotification(Font& font)
 {
     if (font.GetCachedScriptingObject() == nullptr)
         return;
-    ScriptingMethodPtr method =
-        FindScriptingMethod("KestrumEngine.dll", "KestrumEngine", "Font", "InvokeTextureRebuilt_Internal");
-    if (!method.IsNull())
-        InvokeWithEngineObjectArgument(method, &font);
+    const TextRenderingScriptingClasses* classes = GetTextRenderingScriptingClasses();
+    if (classes != nullptr && !classes->font_InvokeTextureRebuilt_Internal.IsNull())
+        InvokeWithEngineObjectArgument(classes->font_InvokeTextureRebuilt_Internal, &font);
 }
 
 void RebuildAllDynamicFonts()

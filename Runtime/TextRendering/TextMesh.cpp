@@ -8,3 +8,11 @@ int32_t TextMesh::GetDynamicClassID() const
 {
     return kClassID;
 }
+
+bool TextMesh::SetText(const CoreString& text)
+{
+    if (text == m_Text)
+        return false;
+    m_Text = text;
+    return true;
+}

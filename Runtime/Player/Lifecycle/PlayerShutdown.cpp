@@ -25,6 +25,7 @@
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Player/Input/InputManager.h"
+#include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerPause.h"
@@ -145,6 +146,7 @@ void CleanupEngineGraphics()
 {
     if (!IsEngineGraphicsInitialized())
         return;
+    GetGraphicsCleanupCallbacks().Invoke();
     UnloadBuiltinResources();
     ClearEngineGraphicsInitialized();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -139,6 +140,66 @@ void Mesh::ResizeVertices(uint32_t vertexCount, uint32_t wantedChannels, uint32_
         m_SharedData->ClearSkinCache();
     }
     m_MeshFlags |= kVertexDataChanged;
+}
+
+void Mesh::Clear()
+{
+    UnshareMeshData();
+    ResizeVertices(0, m_SharedData->m_VertexData.GetChannelMask(), 0, kDefaultVertexChannelFormats, GetStreamsLayout());
+    m_SharedData->m_IndexBuffer.clear();
+    m_SharedData->m_SubMeshes.assign(1, SubMesh());
+    m_MeshFlags |= kVertexDataChanged | kIndexDataChanged;
+}
+
+void Mesh::SetSubMeshCount(uint32_t count)
+{
+    UnshareMeshData();
+    SharedMeshData::SubMeshes& subMeshes = m_SharedData->m_SubMeshes;
+    const uint32_t kept = std::max<uint32_t>(count, 1);
+    if (kept < subMeshes.size())
+    {
+        // The index buffer ends with the last kept sub-mesh.
+        const SubMesh& last = subMeshes[kept - 1];
+        m_SharedData->m_IndexBuffer.resize(last.firstByte + last.indexCount * 2);
+    }
+    SubMesh empty;
+    empty.firstByte = static_cast<uint32_t>(m_SharedData->m_IndexBuffer.size());
+    subMeshes.resize(kept, empty);
+    m_MeshFlags |= kIndexDataChanged;
+}
+
+void Mesh::SetIndices(uint32_t subMesh, const uint16_t* indices, uint32_t count)
+{
+    UnshareMeshData();
+    SharedMeshData::SubMeshes& subMeshes = m_SharedData->m_SubMeshes;
+    KS_ASSERT(subMesh < subMeshes.size());
+    SharedMeshData::IndexBuffer& buffer = m_SharedData->m_IndexBuffer;
+    SubMesh& target = subMeshes[subMesh];
+    const size_t oldBytes = target.indexCount * 2;
+    const size_t newBytes = size_t(count) * 2;
+    buffer.erase(buffer.begin() + target.firstByte, buffer.begin() + target.firstByte + oldBytes);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
+    buffer.insert(buffer.begin() + target.firstByte, bytes, bytes + newBytes);
+    for (size_t later = subMesh + 1; later < subMeshes.size(); ++later)
+        subMeshes[later].firstByte = uint32_t(subMeshes[later].firstByte - oldBytes + newBytes);
+
+    target.topology = kPrimitiveTriangles;
+    target.indexCount = count;
+    uint16_t lowest = count != 0 ? indices[0] : 0;
+    uint16_t highest = lowest;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        lowest = std::min(lowest, indices[i]);
+        highest = std::max(highest, indices[i]);
+    }
+    target.firstVertex = lowest;
+    target.vertexCount = count != 0 ? uint32_t(highest - lowest) + 1 : 0;
+    m_MeshFlags |= kIndexDataChanged;
+}
+
+void Mesh::SetMeshFlag(MeshFlags flag, bool set)
+{
+    m_MeshFlags = set ? uint8_t(m_MeshFlags | flag) : uint8_t(m_MeshFlags & ~flag);
 }
 
 VertexStreamsLayout Mesh::GetStreamsLayout() const

@@ -30,6 +30,8 @@ public:
     {
         kVertexDataChanged = 0x1,
         kIndexDataChanged = 0x2,
+        // Rewritten whole whenever it changes (generated text): its buffers are kept dynamic.
+        kDynamicGeometry = 0x4,
         // The byte colours are held in the device's byte order.
         kColorsInDeviceOrder = 0x10,
     };
@@ -58,6 +60,13 @@ public:
     // skin is resized with the vertices; the vertex data is marked changed.
     void ResizeVertices(uint32_t vertexCount, uint32_t wantedChannels, uint32_t givenFormatChannels,
                         const VertexChannelFormats& formats, const VertexStreamsLayout& streams);
+    // Drops every vertex and index; one empty sub-mesh stays.
+    void Clear();
+    // Adds empty sub-meshes or drops the last ones (at least one stays).
+    void SetSubMeshCount(uint32_t count);
+    // Replaces the triangle list of a sub-mesh; indices must name existing vertices.
+    void SetIndices(uint32_t subMesh, const uint16_t* indices, uint32_t count);
+    void SetMeshFlag(MeshFlags flag, bool set);
     // Two streams for a skinned or blend-shaped mesh (what skinning rewrites apart from the rest),
     // else the current streams with stream 0 taking every channel the others do not.
     VertexStreamsLayout GetStreamsLayout() const;

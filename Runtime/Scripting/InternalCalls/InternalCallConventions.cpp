@@ -6,6 +6,8 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 
+#include <cstring>
+
 namespace
 {
 // The fields of System.Collections.Generic.List`1 that natives touch, right after the header.
@@ -35,21 +37,46 @@ void SetNativeRecord(ScriptingObjectPtr holder, void* record)
     *static_cast<void**>(corvane::ObjectData(holder)) = record;
 }
 
-void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const ScriptingObjectPtr* objects,
-                       size_t count)
+namespace
+{
+// The list's fields, its element array replaced by one of exactly the count when shorter.
+ScriptingListFields& PrepareListForFill(ScriptingObjectPtr list, ScriptingClassPtr elementClass, size_t count)
 {
     if (list == nullptr)
         RaiseArgumentExceptionFormat("%s", "The results list cannot be null");
     KS_ASSERT(ScriptingClassIsGenericList(ScriptingObjectGetClass(list)));
     auto* fields = static_cast<ScriptingListFields*>(corvane::ObjectData(list));
-    const size_t previousSize = fields->size > 0 ? static_cast<size_t>(fields->size) : 0;
     if (ScriptingArrayLength(fields->items) < count)
         fields->items = ScriptingArrayNew(elementClass, static_cast<int64_t>(count));
+    return *fields;
+}
+
+void FinishListFill(ScriptingListFields& fields, size_t count)
+{
+    fields.size = static_cast<int32_t>(count);
+    ++fields.version;
+}
+}
+
+void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const ScriptingObjectPtr* objects,
+                       size_t count)
+{
+    ScriptingListFields& fields = PrepareListForFill(list, elementClass, count);
+    // The count still is the previous fill's.
+    const size_t previousSize = fields.size > 0 ? static_cast<size_t>(fields.size) : 0;
     for (size_t i = 0; i < count; ++i)
-        ScriptingArraySetReference(fields->items, i, objects[i]);
+        ScriptingArraySetReference(fields.items, i, objects[i]);
     // Elements left from an earlier, longer fill would keep their objects alive.
-    for (size_t i = count; i < previousSize && i < ScriptingArrayLength(fields->items); ++i)
-        ScriptingArraySetReference(fields->items, i, nullptr);
-    fields->size = static_cast<int32_t>(count);
-    ++fields->version;
+    for (size_t i = count; i < previousSize && i < ScriptingArrayLength(fields.items); ++i)
+        ScriptingArraySetReference(fields.items, i, nullptr);
+    FinishListFill(fields, count);
+}
+
+void FillScriptingValueList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const void* records,
+                            size_t elementSize, size_t count)
+{
+    ScriptingListFields& fields = PrepareListForFill(list, elementClass, count);
+    if (count != 0)
+        memcpy(ScriptingArrayElementAddress(fields.items, 0, elementSize), records, count * elementSize);
+    FinishListFill(fields, count);
 }

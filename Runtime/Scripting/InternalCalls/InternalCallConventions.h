@@ -38,3 +38,7 @@ void SetNativeRecord(ScriptingObjectPtr holder, void* record);
 // System.ArgumentException "The results list cannot be null".
 void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const ScriptingObjectPtr* objects,
                        size_t count);
+// The same for a List`1 of a value type: the records (elementSize bytes each) are copied into its
+// element array unchanged.
+void FillScriptingValueList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const void* records,
+                            size_t elementSize, size_t count);

@@ -46,6 +46,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetBitStreamNatives,
     &GetCollider2DNatives,
     &GetAudioClipNatives,
+    &GetTextGeneratorNatives,
+    &GetTextRenderingNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

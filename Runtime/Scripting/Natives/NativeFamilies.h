@@ -39,3 +39,5 @@ InternalCallFamily GetBitStreamNatives();
 InternalCallFamily GetRenderSettingsNatives();
 InternalCallFamily GetCollider2DNatives();
 InternalCallFamily GetAudioClipNatives();
+InternalCallFamily GetTextGeneratorNatives();
+InternalCallFamily GetTextRenderingNatives();

@@ -1,0 +1,7 @@
+#include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
+
+CallbackArray<>& GetGraphicsCleanupCallbacks()
+{
+    static CallbackArray<> s_Callbacks;
+    return s_Callbacks;
+}
