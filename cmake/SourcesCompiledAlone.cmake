@@ -13,6 +13,7 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     # a class ID, a natives file's receiver, a message text, helpers named after what they do).
     Platform/Corvane/Exceptions.cpp
     Platform/Corvane/Generics.cpp
+    Platform/Corvane/System/Uri.cpp
     Runtime/Audio/AudioManagerOutput.cpp
     Runtime/FileSystems/Archive/ArchiveHeaderReading.cpp
     Runtime/FileSystems/Archive/ArchiveModel.cpp
@@ -20,7 +21,12 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Runtime/FileSystems/AssetBundles/CacheFiles.cpp
     Runtime/FileSystems/AssetBundles/CachedBundleWrite.cpp
     Runtime/FileSystems/Compression/Lz4Decompressor.cpp
+    Runtime/GraphicsDevice/GLES/FramebufferObjectsGLES.cpp
+    Runtime/GraphicsDevice/GLES/GLCallLayerFramebuffers.cpp
     Runtime/GraphicsDevice/GLES/GLESTranslationTables.cpp
+    Runtime/GraphicsDevice/GLES/GlslUniformDiscovery.cpp
+    Runtime/GraphicsDevice/GLES/RenderSurfaceStorageGLES.cpp
+    Runtime/GraphicsDevice/GLES/RenderSurfaceWrappersGLES.cpp
     Runtime/ObjectModel/Objects/PostLoadAwakeQueue.cpp
     Runtime/Physics/ColliderPairFilter.cpp
     Runtime/Physics/Rigidbody.cpp
@@ -29,18 +35,25 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Runtime/Scripting/Natives/CorvaneBehaviourNatives.cpp
     Runtime/Scripting/Natives/GameObjectNatives.cpp
     Runtime/Serialization/Loading/LoadSceneOperation.cpp
+    Runtime/Shaders/ShaderModule.cpp
     Runtime/TextRendering/Font.cpp
+    ScriptAPI/Objects/GameObject.cpp
     # The same for tests: a size or thread-count constant, a recording fixture, a helper, a type alias.
+    Tests/Platform/Corvane/GenericCollectionsTests.cpp
+    Tests/Platform/Corvane/GenericDictionaryTests.cpp
+    Tests/Platform/Corvane/System/EncodingTests.cpp
+    Tests/Platform/Corvane/System/NumberParsingTests.cpp
     Tests/Platform/FMOD/AudioKitMixingTests.cpp
     Tests/Runtime/CoreServices/Memory/DynamicHeapAllocatorTests.cpp
     Tests/Runtime/CoreServices/Memory/MemoryManagerConcurrencyTests.cpp
-    Tests/Runtime/CoreServices/Memory/StackAllocatorTests.cpp
     Tests/Runtime/CoreServices/Memory/RangeShardTableTests.cpp
     Tests/Runtime/CoreServices/Memory/SpareBlocksConcurrencyTests.cpp
+    Tests/Runtime/CoreServices/Memory/StackAllocatorTests.cpp
     Tests/Runtime/CoreServices/Threads/AsyncOperationTests.cpp
     Tests/Runtime/FileSystems/Archive/ArchiveStorageReaderTests.cpp
     Tests/Runtime/FileSystems/Memory/RingBufferMemoryFileDataConcurrencyTests.cpp
     Tests/Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManagerTests.cpp
+    Tests/Runtime/GraphicsDevice/GLES/GLESTranslationTablesTests.cpp
     Tests/Runtime/GraphicsDevice/GpuProgramTests.cpp
     Tests/Runtime/Networking/WebRequest/WebRequestJobTests.cpp
     Tests/Runtime/Physics/PrimitiveColliderTests.cpp
@@ -48,9 +61,13 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Tests/Runtime/Physics2D/Rigidbody2DTests.cpp
     Tests/Runtime/Player/PlayerSettingsTests.cpp
     Tests/Runtime/Player/QualitySettingsTests.cpp
+    Tests/Runtime/Scripting/FieldSerialization/ScriptCommandCacheTests.cpp
+    Tests/Runtime/Scripting/FieldSerialization/ScriptFieldCommandBuilderTests.cpp
     Tests/Runtime/Scripting/Natives/ResourceSceneDownloadNativesTests.cpp
     Tests/Runtime/Scripting/Natives/WebRequestNativesTests.cpp
     Tests/Runtime/Serialization/Caches/BlockCacheCursorTests.cpp
     Tests/Runtime/Serialization/Resources/RuntimeInitializeOnLoadManagerTests.cpp
     Tests/Runtime/Serialization/Transfer/BlobWriterTests.cpp
-    Tests/Runtime/TextRendering/FontNotificationTests.cpp)
+    Tests/Runtime/TextRendering/FontNotificationTests.cpp
+    Tests/ScriptAPI/Math/MathfTests.cpp
+    Tests/ScriptAPI/Math/VectorTests.cpp)
