@@ -14,19 +14,19 @@ namespace
 {
 using System::Collections::Generic::Dictionary;
 
-constexpr int32_t kKeyCount = 4096;
+constexpr int32_t kDictionaryKeyCount = 4096;
 
 void BM_DictionaryIntLookup(benchmark::State& state)
 {
     kestrum::test::EnsureCorvaneStarted();
     auto* dictionary = Dictionary<int32_t, int32_t>::New();
-    for (int32_t i = 0; i < kKeyCount; ++i)
+    for (int32_t i = 0; i < kDictionaryKeyCount; ++i)
         dictionary->Add(i * 7, i);
     int32_t key = 0;
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(dictionary->ContainsKey(key));
-        key = (key + 7) % (kKeyCount * 7);
+        key = (key + 7) % (kDictionaryKeyCount * 7);
     }
 }
 BENCHMARK(BM_DictionaryIntLookup);
@@ -34,13 +34,13 @@ BENCHMARK(BM_DictionaryIntLookup);
 void BM_UnorderedMapIntLookup(benchmark::State& state)
 {
     std::unordered_map<int32_t, int32_t> map;
-    for (int32_t i = 0; i < kKeyCount; ++i)
+    for (int32_t i = 0; i < kDictionaryKeyCount; ++i)
         map.emplace(i * 7, i);
     int32_t key = 0;
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(map.count(key));
-        key = (key + 7) % (kKeyCount * 7);
+        key = (key + 7) % (kDictionaryKeyCount * 7);
     }
 }
 BENCHMARK(BM_UnorderedMapIntLookup);
@@ -56,8 +56,8 @@ void BM_DictionaryStringLookup(benchmark::State& state)
 {
     kestrum::test::EnsureCorvaneStarted();
     auto* dictionary = Dictionary<corvane::String*, int32_t>::New();
-    auto* keys = corvane::Array<corvane::String*>::New(kKeyCount);
-    for (int32_t i = 0; i < kKeyCount; ++i)
+    auto* keys = corvane::Array<corvane::String*>::New(kDictionaryKeyCount);
+    for (int32_t i = 0; i < kDictionaryKeyCount; ++i)
     {
         const std::u16string text = KeyText(i);
         keys->UncheckedAt(static_cast<size_t>(i)) = corvane::String::NewUtf16(text.data(), text.size());
@@ -67,7 +67,7 @@ void BM_DictionaryStringLookup(benchmark::State& state)
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(dictionary->ContainsKey(keys->UncheckedAt(next)));
-        next = (next + 1) % kKeyCount;
+        next = (next + 1) % kDictionaryKeyCount;
     }
 }
 BENCHMARK(BM_DictionaryStringLookup);
@@ -76,7 +76,7 @@ void BM_UnorderedMapStringLookup(benchmark::State& state)
 {
     std::unordered_map<std::u16string, int32_t> map;
     std::vector<std::u16string> keys;
-    for (int32_t i = 0; i < kKeyCount; ++i)
+    for (int32_t i = 0; i < kDictionaryKeyCount; ++i)
     {
         keys.push_back(KeyText(i));
         map.emplace(KeyText(i), i);
@@ -85,7 +85,7 @@ void BM_UnorderedMapStringLookup(benchmark::State& state)
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(map.count(keys[next]));
-        next = (next + 1) % kKeyCount;
+        next = (next + 1) % kDictionaryKeyCount;
     }
 }
 BENCHMARK(BM_UnorderedMapStringLookup);
