@@ -69,7 +69,9 @@ TEST_F(Cryptography, Pbkdf2ContinuesOneKeyStream)
     Array<uint8_t>* salt = BytesOf("saltSALTsaltSALTsaltSALTsaltSALTsalt");
     Rfc2898DeriveBytes* derive = Rfc2898DeriveBytes::New(String::New("passwordPASSWORDpassword"), salt, 4096);
     const std::string whole = "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038";
-    EXPECT_EQ(Hex(derive->GetBytes(10)) + Hex(derive->GetBytes(15)), whole);
+    // Two statements: the operands of one + may be evaluated in either order.
+    const std::string first = Hex(derive->GetBytes(10));
+    EXPECT_EQ(first + Hex(derive->GetBytes(15)), whole);
     derive->Reset();
     EXPECT_EQ(Hex(derive->GetBytes(25)), whole);
     EXPECT_EQ(RaisedClass([] { Rfc2898DeriveBytes::New(String::New("p"), BytesOf("salt"), 1); }), "ArgumentException");

@@ -138,7 +138,9 @@ TEST_F(FramebufferGLESTest, EachAttachmentSetGetsOneFramebuffer)
     m_Framebuffer->Activate(TargetSetup(&m_First, &m_Depth));
     EXPECT_EQ(m_Framebuffer->GetCachedFramebufferCount(), before + 2);
     EXPECT_EQ(m_Scripted.Driver().Count("glGenFramebuffers"), 2u);
+#ifndef NDEBUG
     EXPECT_EQ(m_Scripted.Driver().Count("glCheckFramebufferStatus"), 2u) << "each new framebuffer is checked once";
+#endif
 }
 
 TEST_F(FramebufferGLESTest, ActivationIsLazyUntilPrepare)
@@ -261,6 +263,9 @@ TEST_F(FramebufferGLESTest, MipLevelsNeedDeviceSupport)
 
 TEST_F(FramebufferGLESTest, AnIncompleteFramebufferIsReported)
 {
+#ifdef NDEBUG
+    GTEST_SKIP() << "framebuffers are checked in debug builds only";
+#endif
     m_Scripted.Driver().Profile().framebufferStatus = GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
     ConsoleCapture console;
     m_Framebuffer->GetFramebuffer(TargetSetup(&m_First, &m_Depth));
