@@ -141,7 +141,7 @@ TEST_F(AudioClipFormTest, ModesFollowTheLoadTypeChannelsLengthAndFormat)
         {"uncompressed surround", 6, 3.0f, 1, 0, false, false, 0x252, 0},
         {"background tracker", 2, 3.0f, 1, 0, true, true, 0x4252, 2},
         {"background stream", 2, 30.0f, 2, 1, false, true, 0x100D2, 2},
-        {"short mono stream", 1, 0.3f, 2, 0, false, false, 0x252, 0},
+        {"short one-channel stream", 1, 0.3f, 2, 0, false, false, 0x252, 0},
         {"hardware format", 2, 3.0f, 0, 5, false, false, 0x132, 0},
     };
     for (const Row& row : rows)

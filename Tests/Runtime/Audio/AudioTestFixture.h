@@ -22,7 +22,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A mono 16-bit WAV file of the frames at 48000 Hz; its path.
+    // A one-channel 16-bit WAV file of the frames at 48000 Hz; its path.
     std::string WriteWav(const char* name, int frames, int channels = 1);
     StreamedResource ResourceOf(const std::string& path) const;
     // Runs the sound manager and the kit until nothing is loading any more (or 2 s passed).
