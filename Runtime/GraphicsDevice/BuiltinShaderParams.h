@@ -37,7 +37,7 @@ enum BuiltinShaderVectorParam
     kShaderVecColorSpaceGrey = 84,
     kShaderVecColorSpaceDouble = 85,
     kShaderVecColorSpaceLuminance = 86,
-    kShaderVecColorSpaceDielectricSpec = 97,
+    kShaderVecColorSpaceDielectricSpecular = 97,
 };
 
 // A texture-environment value: the bound texture and what the shader declared for it.

@@ -16,8 +16,8 @@ namespace
 constexpr float kPi = std::bit_cast<float>(0x40490FDBu);
 constexpr float kLinearGrey = std::bit_cast<float>(0x3E5B2D9Au);
 constexpr float kLinearDouble = std::bit_cast<float>(0x4093088Du);
-constexpr float kGammaDielectricSpec = std::bit_cast<float>(0x3E6237E2u);
-constexpr float kLinearDielectricSpec = std::bit_cast<float>(0x3D23D706u);
+constexpr float kGammaDielectricSpecular = std::bit_cast<float>(0x3E6237E2u);
+constexpr float kLinearDielectricSpecular = std::bit_cast<float>(0x3D23D706u);
 constexpr Vector4f kGammaLuminance(std::bit_cast<float>(0x3E6147AEu), std::bit_cast<float>(0x3F34FDF4u),
                                    std::bit_cast<float>(0x3D916873u), 0.0f);
 constexpr Vector4f kLinearLuminance(std::bit_cast<float>(0x3D228981u), std::bit_cast<float>(0x3EEA81D5u),
@@ -45,10 +45,11 @@ void WriteColorSpaceVectors(BuiltinShaderParamValues& values, bool linear)
 {
     const float grey = linear ? kLinearGrey : 0.5f;
     const float twice = linear ? kLinearDouble : 2.0f;
-    const float spec = linear ? kLinearDielectricSpec : kGammaDielectricSpec;
+    const float specular = linear ? kLinearDielectricSpecular : kGammaDielectricSpecular;
     values.SetVectorParam(kShaderVecColorSpaceGrey, Vector4f(grey, grey, grey, 0.5f));
     values.SetVectorParam(kShaderVecColorSpaceDouble, Vector4f(twice, twice, twice, 2.0f));
-    values.SetVectorParam(kShaderVecColorSpaceDielectricSpec, Vector4f(spec, spec, spec, 1.0f - spec));
+    values.SetVectorParam(kShaderVecColorSpaceDielectricSpecular,
+                          Vector4f(specular, specular, specular, 1.0f - specular));
     values.SetVectorParam(kShaderVecColorSpaceLuminance, linear ? kLinearLuminance : kGammaLuminance);
 }
 }

@@ -102,7 +102,7 @@ TEST_F(ShaderTimeParamsTest, TheIndicesNameTheTimeAndColorSpaceVectors)
         {kShaderVecColorSpaceGrey, "kestrum_ColorSpaceGrey"},
         {kShaderVecColorSpaceDouble, "kestrum_ColorSpaceDouble"},
         {kShaderVecColorSpaceLuminance, "kestrum_ColorSpaceLuminance"},
-        {kShaderVecColorSpaceDielectricSpec, "kestrum_ColorSpaceDielectricSpec"},
+        {kShaderVecColorSpaceDielectricSpecular, "kestrum_ColorSpaceDielectricSpec"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(GetBuiltinVectorParamName(c.index), c.name);
@@ -166,8 +166,9 @@ TEST_F(ShaderTimeParamsTest, TheColorSpaceVectorsFollowTheActiveColorSpaceAtTheN
     SetShaderTimeAndColorSpaceParams(0.0f);
     ExpectVector(Vector(kShaderVecColorSpaceGrey), 0.5f, 0.5f, 0.5f, 0.5f);
     ExpectVector(Vector(kShaderVecColorSpaceDouble), 2.0f, 2.0f, 2.0f, 2.0f);
-    const float gammaSpec = bits(0x3E6237E2u);
-    ExpectVector(Vector(kShaderVecColorSpaceDielectricSpec), gammaSpec, gammaSpec, gammaSpec, 1.0f - gammaSpec);
+    const float gammaSpecular = bits(0x3E6237E2u);
+    ExpectVector(Vector(kShaderVecColorSpaceDielectricSpecular), gammaSpecular, gammaSpecular, gammaSpecular,
+                 1.0f - gammaSpecular);
     ExpectVector(Vector(kShaderVecColorSpaceLuminance), 0.22f, 0.707f, 0.071f, 0.0f);
 
     UseColorSpace(1);
@@ -176,10 +177,11 @@ TEST_F(ShaderTimeParamsTest, TheColorSpaceVectorsFollowTheActiveColorSpaceAtTheN
     SetShaderTimeAndColorSpaceParams(0.0f);
     const float grey = bits(0x3E5B2D9Au);
     const float twice = bits(0x4093088Du);
-    const float linearSpec = bits(0x3D23D706u);
+    const float linearSpecular = bits(0x3D23D706u);
     ExpectVector(Vector(kShaderVecColorSpaceGrey), grey, grey, grey, 0.5f);
     ExpectVector(Vector(kShaderVecColorSpaceDouble), twice, twice, twice, 2.0f);
-    ExpectVector(Vector(kShaderVecColorSpaceDielectricSpec), linearSpec, linearSpec, linearSpec, 1.0f - linearSpec);
+    ExpectVector(Vector(kShaderVecColorSpaceDielectricSpecular), linearSpecular, linearSpecular, linearSpecular,
+                 1.0f - linearSpecular);
     ExpectVector(Vector(kShaderVecColorSpaceLuminance), bits(0x3D228981u), bits(0x3EEA81D5u), bits(0x3BC7C57Bu), 1.0f);
 }
 
