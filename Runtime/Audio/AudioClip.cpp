@@ -316,6 +316,8 @@ SoundHandle AudioClip::CreateSound()
 {
     if (IsAudioDisabled())
         return SoundHandle();
+    if (m_LegacyData && m_LegacyData->callbackFed)
+        return CreateScriptFedSound();
     if (!m_LegacyData || !m_LegacyData->external || !m_LegacyData->download)
     {
         AcquireSoundHandle();
