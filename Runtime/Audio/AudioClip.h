@@ -154,6 +154,8 @@ public:
 
 private:
     SoundHandle CreateScriptFedSound();
+    // Lets go of the download it streams from, when there is one.
+    void DetachDownload();
 
     LegacyData* m_LegacyData;
     SoundHandle::Instance* m_PendingInstance;
