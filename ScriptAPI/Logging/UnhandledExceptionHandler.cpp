@@ -21,7 +21,10 @@ void UnhandledExceptionHandler::RegisterUECatcher()
         *corvane::ClassOf<UnhandledExceptionHandler>().FindMethod("HandleUnhandledException", 2);
     auto* handler = static_cast<System::UnhandledExceptionEventHandler*>(
         System::MulticastDelegate::New(corvane::ClassOf<System::UnhandledExceptionEventHandler>(), nullptr, handle));
-    System::AppDomain::get_CurrentDomain()->add_UnhandledException(handler);
+    // Once only, however often the engine starts the script domain.
+    System::AppDomain* domain = System::AppDomain::get_CurrentDomain();
+    domain->remove_UnhandledException(handler);
+    domain->add_UnhandledException(handler);
 }
 
 void UnhandledExceptionHandler::HandleUnhandledException(corvane::Object*,
