@@ -153,6 +153,19 @@ TEST_F(LoggerTest, ChangingTheSharedLoggerAffectsLaterDebugCalls)
     EXPECT_EQ(entries[0].message, "passed");
 }
 
+TEST_F(LoggerTest, DebugDrawingReachesTheInertNativesAndLogsNothing)
+{
+    kestrum::test::LogEntryRecorder recorder;
+    const KestrumEngine::Vector3 from(0.0f, 0.0f, 0.0f);
+    const KestrumEngine::Vector3 to(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] {
+                  KestrumEngine::Debug::DrawLine(from, to, KestrumEngine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+                  KestrumEngine::Gizmos::DrawLine(from, to);
+              }),
+              "");
+    EXPECT_EQ(recorder.Count(), 0);
+}
+
 TEST_F(LoggerTest, KestrumExceptionsCarryTheirErrorCodeWhicheverConstructorMadeThem)
 {
     auto* inner = KestrumEngine::KestrumException::New(LoggerText("inner"));
