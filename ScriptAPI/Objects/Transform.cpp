@@ -4,11 +4,19 @@
 #include "Platform/Corvane/System/Interfaces.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Logging/Debug.h"
+
+#include <cstring>
 
 namespace KestrumEngine
 {
 namespace
 {
+constexpr char kRectTransformParentWarning[] =
+    "The parent of a RectTransform is being set through the parent property, which keeps its world orientation and "
+    "scale. Call SetParent with worldPositionStays set to false to keep its local orientation and scale instead; "
+    "this avoids common UI scaling problems.";
+
 template<class Value>
 using Getter = void(Transform*, Value*);
 template<class Value>
@@ -76,6 +84,14 @@ Matrix4x4 Transform::get_localToWorldMatrix()
 Transform* Transform::get_parentInternal()
 {
     return KS_INTERNAL_CALL("KestrumEngine.Transform::get_parentInternal()", Transform * (Transform*))(this);
+}
+
+void Transform::set_parent(Transform* parent)
+{
+    const corvane::Class& type = GetClass();
+    if (std::strcmp(type.GetName(), "RectTransform") == 0 && std::strcmp(type.GetNamespace(), "KestrumEngine") == 0)
+        Debug::LogWarning(corvane::String::New(kRectTransformParentWarning), this);
+    set_parentInternal(parent);
 }
 
 void Transform::set_parentInternal(Transform* parent)

@@ -32,7 +32,9 @@ class Transform : public Component
 
     Transform* get_parent() { return get_parentInternal(); }
     // Keeps the world pose.
-    void set_parent(Transform* parent) { set_parentInternal(parent); }
+    // A rect transform re-parented this way keeps its world pose, which UI layouts rarely want: it
+    // gets a warning first.
+    void set_parent(Transform* parent);
     Transform* get_parentInternal();
     void set_parentInternal(Transform* parent);
     void SetParent(Transform* parent, bool worldPositionStays = true);

@@ -45,6 +45,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetNetworkNatives,
     &GetBitStreamNatives,
     &GetCollider2DNatives,
+    &GetColliderNatives,
     &GetAudioClipNatives,
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,

@@ -38,6 +38,7 @@ InternalCallFamily GetNetworkNatives();
 InternalCallFamily GetBitStreamNatives();
 InternalCallFamily GetRenderSettingsNatives();
 InternalCallFamily GetCollider2DNatives();
+InternalCallFamily GetColliderNatives();
 InternalCallFamily GetAudioClipNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();

@@ -1,7 +1,9 @@
 #include "ScriptManagerTestSupport.h"
 
+#include "Platform/Corvane/System/AppDomain.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
 void ScriptManagerTest::SetUp()
@@ -14,6 +16,16 @@ void ScriptManagerTest::TearDown()
 {
     DestroyManager();
     FreeCoreScriptingClasses();
+    RemoveUnhandledExceptionCatcher();
+}
+
+void RemoveUnhandledExceptionCatcher()
+{
+    const corvane::Class& catcher = corvane::ClassOf<KestrumEngine::UnhandledExceptionHandler>();
+    auto* handler = static_cast<System::UnhandledExceptionEventHandler*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::UnhandledExceptionEventHandler>(), nullptr,
+                                       *catcher.FindMethod("HandleUnhandledException", 2)));
+    System::AppDomain::get_CurrentDomain()->remove_UnhandledException(handler);
 }
 
 CorvaneManager& ScriptManagerTest::LoadManager(std::initializer_list<const char*> assemblyNames)

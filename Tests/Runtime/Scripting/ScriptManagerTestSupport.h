@@ -24,3 +24,7 @@ protected:
 
     CorvaneManager* m_Manager = nullptr;
 };
+
+// Takes the script API's unhandled-exception catcher, which awaking a manager subscribes, off the
+// domain's event again: on the main thread it ends the process, which a test program must outlive.
+void RemoveUnhandledExceptionCatcher();

@@ -4,6 +4,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "ScriptAPI/Logging/StackTraceUtility.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -179,8 +180,12 @@ TEST_F(ScriptStackTraces, TheProjectFolderIsSetOncePerProcess)
     PostprocessScriptStackTrace("a", stripped);
     PostprocessScriptStackTrace("b", stripped);
     EXPECT_EQ(stripped, "stripped:b");
-    EXPECT_EQ(StackTraceUtility::s_SetProjectFolderCalls, 1);
-    EXPECT_EQ(StackTraceUtility::s_ProjectFolder, "CORVANETOBEIMPLEMENTED");
+    // Whichever StackTraceUtility the process met first received it: this stand-in, or the
+    // script API's own when a full manager's table came first.
+    corvane::String* apiFolder = KestrumEngine::StackTraceUtility::s_ProjectFolder;
+    EXPECT_EQ(StackTraceUtility::s_SetProjectFolderCalls + (apiFolder != nullptr ? 1 : 0), 1);
+    EXPECT_EQ(apiFolder != nullptr ? apiFolder->ToUtf8() : StackTraceUtility::s_ProjectFolder,
+              "CORVANETOBEIMPLEMENTED");
 }
 
 TEST_F(ScriptStackTraces, WithoutTheCoreTableTheStepsAreSkipped)

@@ -1,18 +1,24 @@
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
 
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/AppDomain.h"
+#include "Platform/Corvane/Threads.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
 #include "Tests/Runtime/Scripting/ScriptManagerTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -72,9 +78,26 @@ TEST_F(CorvaneManagerTest, ClassesResolveInTheCoreLibraryFirstThenInListOrder)
 
 TEST_F(CorvaneManagerTest, AwakeRegistersTheCatcherAndFillsTheCommonTable)
 {
-    const int registeredBefore = ScriptingTestClasses::UnhandledExceptionHandler::s_Registered;
     CorvaneManager& manager = LoadFullManager();
-    EXPECT_EQ(ScriptingTestClasses::UnhandledExceptionHandler::s_Registered, registeredBefore + 1);
+    RegisterAllInternalCalls();
+    // The script API's catcher now logs what escapes a thread: raised on a worker thread, so that
+    // the process goes on.
+    {
+        kestrum::test::LogEntryRecorder log;
+        std::thread worker([] {
+            corvane::Thread* attached = corvane::AttachThread(corvane::GetDomain());
+            System::AppDomain::get_CurrentDomain()->RaiseUnhandledException(
+                corvane::CreateException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
+                                         "escaped"),
+                "worker");
+            corvane::DetachThread(attached);
+        });
+        worker.join();
+        int caught = 0;
+        for (const kestrum::test::LogEntryRecorder::Entry& entry : log.Entries())
+            caught += entry.message.find("System.InvalidOperationException: escaped") != std::string::npos;
+        EXPECT_EQ(caught, 1) << "subscribed once, however often a manager awoke";
+    }
     EXPECT_EQ(&GetScriptingManager(), &manager);
 
     const CommonScriptingClasses& common = manager.GetCommonClasses();
