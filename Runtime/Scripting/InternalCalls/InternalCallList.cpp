@@ -48,6 +48,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetAudioClipNatives,
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,
+    &GetJsonUtilityNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

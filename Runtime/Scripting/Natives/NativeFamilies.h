@@ -41,3 +41,5 @@ InternalCallFamily GetCollider2DNatives();
 InternalCallFamily GetAudioClipNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();
+// Defined with the JSON serializer (Runtime/JsonSerialization).
+InternalCallFamily GetJsonUtilityNatives();
