@@ -55,7 +55,8 @@ void ReadRecord(JsonReader& reader, const char* const (&names)[kCount], Record& 
 }
 
 template<class Record, size_t kCount>
-JsonNode WriteRecord(JsonWriter& writer, const char* const (&names)[kCount], const Record& value, bool versioned = false)
+JsonNode WriteRecord(JsonWriter& writer, const char* const (&names)[kCount], const Record& value,
+                     bool versioned = false)
 {
     return WriteFloats(writer, names, static_cast<int>(kCount), value.values, versioned);
 }
@@ -161,7 +162,7 @@ struct Vector2fForm
 template<class Style>
 auto& StyleState(Style& style, int index)
 {
-    std::array<decltype(&style.m_Normal), 8> states = {&style.m_Normal,   &style.m_Hover,   &style.m_Active,
+    std::array<decltype(&style.m_Normal), 8> states = {&style.m_Normal,   &style.m_Hover,    &style.m_Active,
                                                        &style.m_Focused,  &style.m_OnNormal, &style.m_OnHover,
                                                        &style.m_OnActive, &style.m_OnFocused};
     return *states[static_cast<size_t>(index)];

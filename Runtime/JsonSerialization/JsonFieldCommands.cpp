@@ -91,8 +91,8 @@ ScriptingObjectPtr ResolveJsonReference(int32_t instanceID, ScriptingClassPtr fi
     if (instanceID == 0)
         return nullptr;
     ScriptingObjectPtr object = ScriptingObjectFromInstanceID(instanceID, fieldClass, transferFlags);
-    if (object != nullptr && (fieldClass == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object),
-                                                                                    fieldClass)))
+    if (object != nullptr &&
+        (fieldClass == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass)))
         return nullptr;
     return object;
 }
@@ -115,8 +115,7 @@ void WriteReferenceField(const ScriptFieldCommand& record, ScriptTransferState& 
         if (ScriptingObjectPtr object = JsonFieldOf<ScriptingObjectPtr>(record, state))
             instanceID = ScriptingObjectGetInstanceID(object);
     }
-    WriteNamed<ObjectReferenceForm>(WriterOf(state), record.description.name, instanceID,
-                                    record.description.metaFlags);
+    WriteNamed<ObjectReferenceForm>(WriterOf(state), record.description.name, instanceID, record.description.metaFlags);
 }
 
 template<class Native>
@@ -253,9 +252,9 @@ void ReadNestedClass(const ScriptFieldCommand& record, ScriptTransferState& stat
     CommandCursor range = TakeNestedRange(record, state);
     JsonReader& reader = ReaderOf(state);
     JsonReadScope saved;
-    if (state.data.data == nullptr || !reader.BeginRead(record.description.name,
-                                                        NestedTypeName(record.description.typeClass),
-                                                        record.description.metaFlags, saved))
+    if (state.data.data == nullptr ||
+        !reader.BeginRead(record.description.name, NestedTypeName(record.description.typeClass),
+                          record.description.metaFlags, saved))
         return;
     RunNestedCommands(range, state.transfer, GetNestedFieldRef(record.description, state));
     reader.EndRead(saved);

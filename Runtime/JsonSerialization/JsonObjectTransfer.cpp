@@ -16,8 +16,7 @@ bool WriteObjectAsJson(ScriptingObjectPtr object, std::string& output, bool pret
     return writer.GetText(output, prettyPrint);
 }
 
-ScriptingObjectPtr JsonReadNewInstance(const char* text, size_t length, ScriptingClassPtr klass,
-                                       std::string& errorText)
+ScriptingObjectPtr JsonReadNewInstance(const char* text, size_t length, ScriptingClassPtr klass, std::string& errorText)
 {
     JsonReaderPtr reader = ParseJsonText(text, length, errorText);
     if (reader == nullptr)

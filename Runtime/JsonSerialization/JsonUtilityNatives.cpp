@@ -1,5 +1,5 @@
-#include "Runtime/JsonSerialization/JsonObjectTransfer.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
+#include "Runtime/JsonSerialization/JsonObjectTransfer.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"

@@ -41,7 +41,9 @@ class JsonObjectScope
 {
 public:
     explicit JsonObjectScope(JsonWriter& writer, rapidjson::Type type = rapidjson::kObjectType)
-        : m_Writer(writer), node(type), m_Previous(writer.SetCurrentNode(&node))
+        : m_Writer(writer),
+          node(type),
+          m_Previous(writer.SetCurrentNode(&node))
     {
     }
     ~JsonObjectScope() { m_Writer.SetCurrentNode(m_Previous); }

@@ -20,7 +20,7 @@ bool WriteDocument(const JsonDocument& document, JsonTextBuffer& buffer)
 {
     TextWriter writer(buffer);
     if constexpr (std::is_same_v<TextWriter, rapidjson::PrettyWriter<JsonTextBuffer, rapidjson::UTF8<>,
-                                                                       rapidjson::UTF8<>, JsonTempAllocator>>)
+                                                                     rapidjson::UTF8<>, JsonTempAllocator>>)
         writer.SetIndent(' ', kPrettyIndent);
     return document.Accept(writer);
 }
@@ -66,8 +66,8 @@ bool JsonWriter::GetText(std::string& output, bool prettyPrint) const
     JsonTextBuffer buffer;
     typedef rapidjson::Writer<JsonTextBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonTempAllocator> Compact;
     typedef rapidjson::PrettyWriter<JsonTextBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonTempAllocator> Pretty;
-    const bool written = prettyPrint ? WriteDocument<Pretty>(m_Document, buffer)
-                                     : WriteDocument<Compact>(m_Document, buffer);
+    const bool written =
+        prettyPrint ? WriteDocument<Pretty>(m_Document, buffer) : WriteDocument<Compact>(m_Document, buffer);
     if (!written)
     {
         ErrorString("The JSON text could not be written.");
