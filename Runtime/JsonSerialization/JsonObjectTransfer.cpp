@@ -6,6 +6,21 @@
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommands.h"
 
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+// A class instance, or a struct boxed with every byte zero.
+ScriptingObjectPtr NewZeroedInstance(ScriptingClassPtr klass)
+{
+    if (!ScriptingClassIsValueType(klass))
+        return ScriptingObjectNew(klass);
+    std::vector<uint8_t> zeros(static_cast<size_t>(ScriptingClassArrayElementSize(klass)));
+    return ScriptingBox(klass, zeros.data());
+}
+}
+
 // The JSON kinds never use a class's cached lists: each call builds its own.
 bool WriteObjectAsJson(ScriptingObjectPtr object, std::string& output, bool prettyPrint)
 {
@@ -21,7 +36,7 @@ ScriptingObjectPtr JsonReadNewInstance(const char* text, size_t length, Scriptin
     JsonReaderPtr reader = ParseJsonText(text, length, errorText);
     if (reader == nullptr)
         return nullptr;
-    ScriptingObjectPtr instance = ScriptingObjectNew(klass);
+    ScriptingObjectPtr instance = NewZeroedInstance(klass);
     if (instance == nullptr)
         return nullptr;
     ScriptingObjectInvokeDefaultConstructor(instance);
