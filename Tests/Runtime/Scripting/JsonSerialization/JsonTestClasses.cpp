@@ -61,3 +61,6 @@ CORVANE_DEFINE_CLASS(JsonFixture::Abstract, FieldFixture::FieldTestsAssembly, "J
 CORVANE_DEFINE_INTERFACE(JsonFixture::IShape, FieldFixture::FieldTestsAssembly, "Json", "IShape", kClassPublic)
 CORVANE_DEFINE_CLASS(Script, FieldFixture::FieldTestsAssembly, "Json", "Script", kClassPublic,
                      CORVANE_FIELD(score, kFieldPublic))
+CORVANE_DEFINE_CLASS(JsonFixture::RefHolder, FieldFixture::FieldTestsAssembly, "Json", "RefHolder", kClassPublic,
+                     CORVANE_FIELD(target, kFieldPublic), CORVANE_FIELD(owner, kFieldPublic),
+                     CORVANE_FIELD(owners, kFieldPublic))

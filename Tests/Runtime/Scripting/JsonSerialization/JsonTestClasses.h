@@ -110,6 +110,14 @@ class IShape
 {
     CORVANE_INTERFACE(IShape)
 };
+// References of two engine classes.
+class RefHolder : public corvane::Object
+{
+    CORVANE_CLASS(RefHolder, corvane::Object)
+    EngineApiFixture::Component* target = nullptr;
+    EngineApiFixture::GameObject* owner = nullptr;
+    corvane::Array<EngineApiFixture::GameObject*>* owners = nullptr;
+};
 class Script : public EngineApiFixture::CorvaneBehaviour
 {
     CORVANE_CLASS(Script, EngineApiFixture::CorvaneBehaviour)
