@@ -406,6 +406,8 @@ const ScriptFieldCommandSet kJsonWriterCommands = MakeJsonCommands<false>();
 // The class's list of one JSON kind for its command cache, passing the depth-limit flag on.
 void AddJsonCommandList(ScriptingClassPtr klass, ScriptCommandLists& lists, uint8_t& flags, uint16_t kindCode)
 {
+    if (klass == nullptr)
+        return;
     ScriptFieldCommandList* list = KS_NEW(ScriptFieldCommandList, MemoryLabel::Corvane)();
     list->depthLimitReported = flags;
     BuildScriptFieldCommands({klass, GetCoreScriptingClasses(), 0, kindCode}, *list, false);

@@ -13,13 +13,8 @@ void JsonSerializationTest::SetUp()
 {
     FieldSerializationTest::SetUp();
     RegisterAllInternalCalls();
+    // Start-up registers them already; registering again changes nothing.
     RegisterJsonFieldCommands();
-}
-
-void JsonSerializationTest::TearDown()
-{
-    UnregisterJsonFieldCommands();
-    FieldSerializationTest::TearDown();
 }
 
 std::string JsonSerializationTest::ToJson(corvane::Object* object, bool pretty)

@@ -11,7 +11,6 @@ class JsonSerializationTest : public FieldSerializationTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     template<class T>
     static T* New()
