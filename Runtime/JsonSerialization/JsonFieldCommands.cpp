@@ -13,7 +13,6 @@
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldConversion.h"
 
-#include <cstring>
 #include <type_traits>
 
 // Every field is one named member of the object being read or written; arrays and lists are JSON

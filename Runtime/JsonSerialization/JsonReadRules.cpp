@@ -2,7 +2,6 @@
 
 #include "Runtime/CoreServices/Logging/Format.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>

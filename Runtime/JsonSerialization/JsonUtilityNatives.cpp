@@ -1,9 +1,10 @@
+#include "Runtime/JsonSerialization/JsonUtilityNatives.h"
+
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/JsonSerialization/JsonObjectTransfer.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingExceptions.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
-#include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/Objects/ScriptObjectLookup.h"
 
 #include <string>

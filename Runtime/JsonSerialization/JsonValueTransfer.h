@@ -36,14 +36,14 @@ void WriteNamed(JsonWriter& writer, const char* name, const typename Form::Value
     writer.AddNode(writer.CurrentNode(), name, node);
 }
 
-// An object node whose members the writer adds while the scope lives.
+// An object (or array) node that is the writer's current node while the scope lives.
 class JsonObjectScope
 {
 public:
     explicit JsonObjectScope(JsonWriter& writer, rapidjson::Type type = rapidjson::kObjectType)
-        : m_Writer(writer),
-          node(type),
-          m_Previous(writer.SetCurrentNode(&node))
+        : m_Node(type),
+          m_Writer(writer),
+          m_Previous(writer.SetCurrentNode(&m_Node))
     {
     }
     ~JsonObjectScope() { m_Writer.SetCurrentNode(m_Previous); }
@@ -54,16 +54,12 @@ public:
     JsonNode Take()
     {
         m_Writer.SetCurrentNode(m_Previous);
-        return JsonNode(std::move(node));
+        return JsonNode(std::move(m_Node));
     }
 
 private:
+    JsonNode m_Node;
     JsonWriter& m_Writer;
-
-public:
-    JsonNode node;
-
-private:
     JsonNode* m_Previous;
 };
 

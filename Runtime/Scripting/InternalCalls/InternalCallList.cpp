@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
+#include "Runtime/JsonSerialization/JsonUtilityNatives.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 #include <array>

@@ -41,5 +41,3 @@ InternalCallFamily GetCollider2DNatives();
 InternalCallFamily GetAudioClipNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();
-// Defined with the JSON serializer (Runtime/JsonSerialization).
-InternalCallFamily GetJsonUtilityNatives();
