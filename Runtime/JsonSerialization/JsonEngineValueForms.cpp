@@ -177,83 +177,29 @@ auto& StyleOffset(Style& style, int index)
 }
 }
 
-const char* Vector2Form::TypeName()
-{
-    return "Vector2f";
-}
-void Vector2Form::Read(JsonReader& reader, Value& value)
-{
-    ReadRecord(reader, kXY, value);
-}
-JsonNode Vector2Form::Write(JsonWriter& writer, const Value& value)
-{
-    return WriteRecord(writer, kXY, value);
-}
+// The records of plain float members, in memory order.
+#define KS_FLOAT_RECORD_FORM(Form, typeName, memberNames, versioned)                                                   \
+    const char* Form::TypeName()                                                                                       \
+    {                                                                                                                  \
+        return typeName;                                                                                               \
+    }                                                                                                                  \
+    void Form::Read(JsonReader& reader, Value& value)                                                                  \
+    {                                                                                                                  \
+        ReadRecord(reader, memberNames, value);                                                                        \
+    }                                                                                                                  \
+    JsonNode Form::Write(JsonWriter& writer, const Value& value)                                                       \
+    {                                                                                                                  \
+        return WriteRecord(writer, memberNames, value, versioned);                                                     \
+    }
 
-const char* Vector3Form::TypeName()
-{
-    return "Vector3f";
-}
-void Vector3Form::Read(JsonReader& reader, Value& value)
-{
-    ReadRecord(reader, kXYZ, value);
-}
-JsonNode Vector3Form::Write(JsonWriter& writer, const Value& value)
-{
-    return WriteRecord(writer, kXYZ, value);
-}
+KS_FLOAT_RECORD_FORM(Vector2Form, "Vector2f", kXY, false)
+KS_FLOAT_RECORD_FORM(Vector3Form, "Vector3f", kXYZ, false)
+KS_FLOAT_RECORD_FORM(Vector4Form, "Vector4f", kXYZW, false)
+KS_FLOAT_RECORD_FORM(QuaternionForm, "Quaternionf", kXYZW, false)
+KS_FLOAT_RECORD_FORM(RectForm, "Rectf", kRectMembers, true)
+KS_FLOAT_RECORD_FORM(ColorForm, "ColorRGBA", kRGBA, false)
 
-const char* Vector4Form::TypeName()
-{
-    return "Vector4f";
-}
-void Vector4Form::Read(JsonReader& reader, Value& value)
-{
-    ReadRecord(reader, kXYZW, value);
-}
-JsonNode Vector4Form::Write(JsonWriter& writer, const Value& value)
-{
-    return WriteRecord(writer, kXYZW, value);
-}
-
-const char* QuaternionForm::TypeName()
-{
-    return "Quaternionf";
-}
-void QuaternionForm::Read(JsonReader& reader, Value& value)
-{
-    ReadRecord(reader, kXYZW, value);
-}
-JsonNode QuaternionForm::Write(JsonWriter& writer, const Value& value)
-{
-    return WriteRecord(writer, kXYZW, value);
-}
-
-const char* RectForm::TypeName()
-{
-    return "Rectf";
-}
-void RectForm::Read(JsonReader& reader, Value& value)
-{
-    ReadRecord(reader, kRectMembers, value);
-}
-JsonNode RectForm::Write(JsonWriter& writer, const Value& value)
-{
-    return WriteRecord(writer, kRectMembers, value, true);
-}
-
-const char* ColorForm::TypeName()
-{
-    return "ColorRGBA";
-}
-void ColorForm::Read(JsonReader& reader, Value& value)
-{
-    ReadRecord(reader, kRGBA, value);
-}
-JsonNode ColorForm::Write(JsonWriter& writer, const Value& value)
-{
-    return WriteRecord(writer, kRGBA, value);
-}
+#undef KS_FLOAT_RECORD_FORM
 
 const char* Matrix4x4Form::TypeName()
 {
