@@ -2,6 +2,9 @@
 # from the project root. Prefer renaming a clashing file-local name; list a file here when the
 # clash is between names that each read best where they are.
 set(KESTRUM_SOURCES_COMPILED_ALONE
+    # They drive RapidJSON's stacks and take a compile option of their own (CMakeLists.txt).
+    Runtime/JsonSerialization/JsonReader.cpp
+    Runtime/JsonSerialization/JsonWriter.cpp
     # A file-scope using-directive of the script runtime's namespace would leak into the files after
     # it in a batch (corvane::Object against the engine's Object).
     Tests/Runtime/Scripting/ObjectServiceTestScripts.cpp

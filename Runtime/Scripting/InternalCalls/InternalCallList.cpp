@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
+#include "Runtime/JsonSerialization/JsonUtilityNatives.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 #include <array>
@@ -49,6 +50,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetAudioClipNatives,
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,
+    &GetJsonUtilityNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);
