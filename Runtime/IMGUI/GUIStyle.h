@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,24 @@ struct GUIStyleState
 {
     int32_t m_Background = 0;
     ColorRGBAf m_TextColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+// The style's font, kept as an instance ID and stored as a font reference.
+struct FontReference
+{
+    int32_t instanceID = 0;
+
+    static const char* GetTypeString() { return "PPtr<Font>"; }
+    static constexpr size_t kMinimumStreamedSize = 12;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferReference(instanceID);
+    }
 };
 
 // How an immediate-mode control looks. Script code reaches it through its GUIStyle wrapper;
@@ -50,4 +69,9 @@ struct GUIStyle
     int32_t m_FontStyle = 0;
     bool m_StretchWidth = true;
     bool m_StretchHeight = false;
+
+    static const char* GetTypeString() { return "GUIStyle"; }
+    // Defined for the six transfer kinds in GUIStyleTransfer.cpp.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };

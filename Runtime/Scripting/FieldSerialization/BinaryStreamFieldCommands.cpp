@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldConversion.h"
+#include "Runtime/Scripting/FieldSerialization/WrappedFieldCommands.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
 
@@ -24,6 +25,9 @@
 // elements and one after every string element.
 namespace
 {
+using wrapped_field_commands::TransferWrappedElements;
+using wrapped_field_commands::TransferWrappedField;
+
 template<class Transfer>
 constexpr bool kIsWriter = std::is_same_v<Transfer, StreamedWriter>;
 
@@ -298,51 +302,6 @@ void TransferReferenceElements(const ScriptFieldCommand& record, ScriptTransferS
         for (ScriptReferenceRecord& element : native.elements)
             transfer.TransferReference(element.instanceID);
         ConvertNativeToScriptArray(native, *state.arrayHolder, record.description.elementClass, transfer.GetFlags());
-    }
-}
-
-// The engine's wrapped types in their own layout: the managed wrapper converted to its native
-// object and back (a null field gets a new wrapper; a null array element is written as the default
-// value and stays null).
-template<class Transfer, class Native>
-void TransferWrappedField(const ScriptFieldCommand& record, ScriptTransferState& state)
-{
-    Transfer& transfer = TransferOf<Transfer>(state);
-    Native native;
-    ScriptingObjectPtr* reference = state.data.data != nullptr ? &FieldOf<ScriptingObjectPtr>(record, state) : nullptr;
-    if constexpr (kIsWriter<Transfer>)
-    {
-        if (reference != nullptr)
-            ConvertScriptObjectToNative(record.description.elementClass, reference, native);
-        SerializeTraits<Native>::Transfer(native, transfer);
-    }
-    else
-    {
-        SerializeTraits<Native>::Transfer(native, transfer);
-        if (reference != nullptr)
-            ConvertNativeToScriptObject(record.description.elementClass, native, reference);
-    }
-}
-
-template<class Transfer, class Native>
-void TransferWrappedElements(const ScriptFieldCommand& record, ScriptTransferState& state)
-{
-    Transfer& transfer = TransferOf<Transfer>(state);
-    NativeElementVector<Native> native;
-    if constexpr (kIsWriter<Transfer>)
-    {
-        ConvertWrappedArrayToNative(native, *state.arrayHolder);
-        int32_t count = static_cast<int32_t>(native.elements.size());
-        transfer.TransferBasicData(count);
-        for (Native& element : native.elements)
-            SerializeTraits<Native>::Transfer(element, transfer);
-    }
-    else
-    {
-        native.elements.resize(ReadCount(transfer, 4));
-        for (Native& element : native.elements)
-            SerializeTraits<Native>::Transfer(element, transfer);
-        ConvertNativeToWrappedArray(native, *state.arrayHolder, record.description.elementClass);
     }
 }
 

@@ -2,6 +2,8 @@
 #include "FieldSerializationTestClasses.h"
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleFieldCommands.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
@@ -268,5 +270,80 @@ TEST_F(BinaryStreamFieldCommandsTest, WrappedTypesAreWrittenInTheirOwnLayout)
     ASSERT_NE((*read->offsets)[1], nullptr);
     EXPECT_EQ(static_cast<RectOffset*>((*read->offsets)[1]->m_Ptr)->bottom, 4);
     FieldFixture::ClearNativeBoxes();
+}
+}
+
+namespace
+{
+template<class Value>
+Value ValueAt(const Bytes& bytes, size_t at)
+{
+    Value value{};
+    memcpy(&value, bytes.data() + at, sizeof(Value));
+    return value;
+}
+
+// A style goes as its name (aligned twice), eight states of background and colour, four offsets,
+// the font, three ints, two switch bytes (aligned), two ints, the content offset, two floats and
+// two switch bytes (aligned). Reading fills a new style, turns any non-zero switch byte into true
+// and tells the style it was loaded.
+TEST_F(BinaryStreamFieldCommandsTest, AGUIStyleGoesInItsLayoutAndIsToldWhenRead)
+{
+    using FieldFixture::StyleBox;
+    using FieldFixture::StyleHolder;
+    FieldFixture::StyleModuleScope styleModule;
+    RegisterGUIStyleFieldCommands();
+    auto* holder = static_cast<StyleHolder*>(ScriptingObjectNew(&StyleHolder::CorvaneStaticClass()));
+    holder->size = 9;
+    holder->style = static_cast<StyleBox*>(ScriptingObjectNew(&StyleBox::CorvaneStaticClass()));
+    ScriptingObjectInvokeDefaultConstructor(holder->style);
+    GUIStyle& style = *static_cast<GUIStyle*>(holder->style->m_Ptr);
+    style.m_Name = "ab";
+    style.m_Normal.m_Background = 77;
+    style.m_OnFocused.m_TextColor.a = 0.5f;
+    style.m_Border.left = 3;
+    style.m_Font = 55;
+    style.m_FontSize = 12;
+    style.m_WordWrap = true;
+    style.m_RichText = false;
+    style.m_ContentOffset.x = 1.5f;
+    style.m_StretchHeight = true;
+
+    ScriptFieldsOf<kTransferStreamedWriter> writing{holder};
+    Bytes bytes = kestrum::test::WriteStreamed(writing);
+    ASSERT_EQ(bytes.size(), 356u);
+    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 12), (Bytes{2, 0, 0, 0, 'a', 'b', 0, 0}));
+    const struct
+    {
+        size_t at;
+        int32_t value;
+    } ints[] = {{0, 9}, {12, 77}, {16, 0}, {20, 0}, {236, 3}, {300, 55}, {304, 0}, {312, 12}};
+    for (const auto& expected : ints)
+    {
+        SCOPED_TRACE(expected.at);
+        EXPECT_EQ(ValueAt<int32_t>(bytes, expected.at), expected.value);
+    }
+    EXPECT_EQ(ValueAt<float>(bytes, 12 + 7 * 28 + 12 + 12), 0.5f) << "the last state's text colour alpha";
+    EXPECT_EQ(Bytes(bytes.begin() + 324, bytes.begin() + 328), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(ValueAt<float>(bytes, 336), 1.5f);
+    EXPECT_EQ(Bytes(bytes.begin() + 352, bytes.end()), (Bytes{1, 1, 0, 0}));
+
+    bytes[325] = 2;
+    auto* read = static_cast<StyleHolder*>(ScriptingObjectNew(&StyleHolder::CorvaneStaticClass()));
+    ScriptFieldsOf<kTransferStreamedReader> reading{read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<StreamedReader>(reading, bytes), bytes.size());
+    ASSERT_NE(read->style, nullptr);
+    const GUIStyle& loaded = *static_cast<GUIStyle*>(read->style->m_Ptr);
+    EXPECT_EQ(loaded.m_Name, "ab");
+    EXPECT_EQ(loaded.m_Normal.m_Background, 77);
+    EXPECT_EQ(loaded.m_OnFocused.m_TextColor.a, 0.5f);
+    EXPECT_EQ(loaded.m_Border.left, 3);
+    EXPECT_EQ(loaded.m_Font, 55);
+    EXPECT_TRUE(loaded.m_WordWrap);
+    EXPECT_TRUE(loaded.m_RichText) << "a stored 2 reads as true";
+    EXPECT_EQ(loaded.m_ContentOffset.x, 1.5f);
+    EXPECT_TRUE(loaded.m_StretchWidth);
+    EXPECT_TRUE(loaded.m_StretchHeight);
+    EXPECT_EQ(read->style->calls, 1);
 }
 }

@@ -5,6 +5,8 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "Runtime/CoreServices/Modules/IIMGUI.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
 
@@ -164,6 +166,21 @@ class StyleBox : public corvane::Object
     void Construct();
     void InternalOnAfterDeserialize() { ++calls; }
     int32_t calls = 0;
+};
+// The GUI module as script serialization sees it: StyleBox is its style class.
+class StyleModule : public IIMGUI
+{
+public:
+    ScriptingClassPtr GetGUIStyleClass() override { return &StyleBox::CorvaneStaticClass(); }
+};
+// The style module installed for one test.
+struct StyleModuleScope
+{
+    StyleModuleScope() { SetIMGUIModule(&module); }
+    ~StyleModuleScope() { SetIMGUIModule(nullptr); }
+    StyleModuleScope(const StyleModuleScope&) = delete;
+    StyleModuleScope& operator=(const StyleModuleScope&) = delete;
+    StyleModule module;
 };
 class WrappedHolder : public corvane::Object
 {
