@@ -149,18 +149,6 @@ void TransferStringField(const ScriptFieldCommand& record, ScriptTransferState& 
     }
 }
 
-// A reference resolves only to an object the field can hold; anything else reads as null.
-ScriptingObjectPtr ResolveReference(int32_t instanceID, ScriptingClassPtr fieldClass, uint32_t options)
-{
-    if (instanceID == 0)
-        return nullptr;
-    ScriptingObjectPtr object = ScriptingObjectFromInstanceID(instanceID, fieldClass, options);
-    if (object != nullptr && fieldClass != nullptr &&
-        !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass))
-        return nullptr;
-    return object;
-}
-
 template<class Transfer>
 void TransferReferenceField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
@@ -177,7 +165,7 @@ void TransferReferenceField(const ScriptFieldCommand& record, ScriptTransferStat
         transfer.TransferReference(instanceID);
         if (state.data.data != nullptr)
             FieldOf<ScriptingObjectPtr>(record, state) =
-                ResolveReference(instanceID, record.description.elementClass, transfer.GetFlags());
+                ResolveScriptReference(instanceID, record.description.elementClass, transfer.GetFlags());
     }
 }
 

@@ -147,6 +147,11 @@ CORVANE_DEFINE_CLASS(StyleBox, FieldTestsAssembly, "Fields", "StyleBox", kClassP
                      CORVANE_METHOD(InternalOnAfterDeserialize), CORVANE_FIELD(calls, kFieldPublic))
 CORVANE_DEFINE_CLASS(StyleHolder, FieldTestsAssembly, "Fields", "StyleHolder", kClassPublic,
                      CORVANE_FIELD(size, kFieldPublic), CORVANE_FIELD(style, kFieldPublic))
+CORVANE_DEFINE_CLASS(Linked, FieldTestsAssembly, "Fields", "Linked", kNested, CORVANE_FIELD(other, kFieldPublic))
+CORVANE_DEFINE_CLASS(RemapSubject, FieldTestsAssembly, "Fields", "RemapSubject", kClassPublic,
+                     CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(target, kFieldPublic),
+                     CORVANE_FIELD(targets, kFieldPublic), CORVANE_FIELD(style, kFieldPublic),
+                     CORVANE_FIELD(linked, kFieldPublic))
 CORVANE_DEFINE_CLASS(ListHolder, FieldTestsAssembly, "Fields", "ListHolder", kClassPublic,
                      CORVANE_FIELD(items, kFieldPublic), CORVANE_FIELD(numbers, kFieldPublic))
 CORVANE_DEFINE_CLASS(StreamFields, FieldTestsAssembly, "Fields", "StreamFields", kClassPublic,

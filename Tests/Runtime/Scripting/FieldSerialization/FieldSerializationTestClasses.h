@@ -195,6 +195,23 @@ class StyleHolder : public EngineApiFixture::CorvaneBehaviour
     StyleBox* style = nullptr;
 };
 
+// A reference inside a nested class.
+class Linked : public corvane::Object
+{
+    CORVANE_CLASS(Linked, corvane::Object)
+    EngineApiFixture::Component* other = nullptr;
+};
+// Every place a reference can sit, and an int that holds none.
+class RemapSubject : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(RemapSubject, EngineApiFixture::CorvaneBehaviour)
+    int32_t count = 0;
+    EngineApiFixture::Component* target = nullptr;
+    corvane::Array<EngineApiFixture::Component*>* targets = nullptr;
+    StyleBox* style = nullptr;
+    Linked* linked = nullptr;
+};
+
 // An array field and a list field.
 class ListHolder : public EngineApiFixture::CorvaneBehaviour
 {
