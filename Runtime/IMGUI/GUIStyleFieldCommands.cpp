@@ -7,6 +7,7 @@
 #include "Runtime/Serialization/Persistence/PPtrRemapper.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
 
 namespace
 {
@@ -27,4 +28,5 @@ void RegisterGUIStyleFieldCommands()
     RegisterStyleCommandsOf<StreamedReader>();
     RegisterStyleCommandsOf<SwappedStreamedReader>();
     RegisterStyleCommandsOf<PPtrRemapper>();
+    RegisterStyleCommandsOf<TypeTreeBuilder>();
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/RemapperFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
+#include "Runtime/Scripting/FieldSerialization/TypeTreeFieldCommands.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
 namespace
@@ -41,6 +42,7 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
     InstallScriptFieldCommandListBuilder();
     RegisterBinaryStreamFieldCommands();
     RegisterRemapperFieldCommands();
+    RegisterTypeTreeFieldCommands();
     corvane::SetCommandLineArguments(argumentCount, arguments);
     corvane::SetDirectories(configurationFolder, dataFolder);
     return StartCorvaneScriptingRuntime(kRootDomainName);

@@ -20,9 +20,9 @@ typedef void (*AfterReadHook)(ScriptingObjectPtr wrapper);
 constexpr size_t kMinimumWrappedSize = 4;
 
 template<class Transfer>
-constexpr bool kCopiesOut = !Transfer::kIsReading;
+constexpr bool kCopiesOut = !Transfer::kIsReading && !Transfer::kIsTypeTreeBuilder;
 template<class Transfer>
-constexpr bool kCopiesIn = !Transfer::kIsWriting;
+constexpr bool kCopiesIn = !Transfer::kIsWriting && !Transfer::kIsTypeTreeBuilder;
 
 // The remapper's references carry the field's meta flags.
 template<class Transfer>
@@ -57,6 +57,13 @@ template<class Transfer, class Native, AfterReadHook kAfterRead = nullptr>
 void TransferWrappedField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     Transfer& transfer = *static_cast<Transfer*>(state.transfer);
+    if constexpr (Transfer::kIsTypeTreeBuilder)
+    {
+        // A type tree describes a default value under the field's name.
+        Native native;
+        transfer.Transfer(native, record.description.name, record.description.metaFlags);
+        return;
+    }
     Native native;
     ScriptingObjectPtr* reference =
         state.data.data != nullptr
@@ -83,6 +90,17 @@ template<class Transfer, class Native, AfterReadHook kAfterRead = nullptr>
 void TransferWrappedElements(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     Transfer& transfer = *static_cast<Transfer*>(state.transfer);
+    if constexpr (Transfer::kIsTypeTreeBuilder)
+    {
+        // "vector" > "Array" > "size" and one default element as "data".
+        Native element;
+        transfer.BeginTransfer(record.description.name, "vector", nullptr, record.description.metaFlags);
+        transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
+        transfer.Transfer(element, "data");
+        transfer.EndArrayTransfer();
+        transfer.EndTransfer();
+        return;
+    }
     NativeElementVector<Native> native;
     ScriptArrayHolder& holder = *state.arrayHolder;
     if constexpr (kCopiesOut<Transfer>)

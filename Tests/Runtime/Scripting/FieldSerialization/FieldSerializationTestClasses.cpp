@@ -152,6 +152,13 @@ CORVANE_DEFINE_CLASS(RemapSubject, FieldTestsAssembly, "Fields", "RemapSubject",
                      CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(target, kFieldPublic),
                      CORVANE_FIELD(targets, kFieldPublic), CORVANE_FIELD(style, kFieldPublic),
                      CORVANE_FIELD(linked, kFieldPublic))
+CORVANE_DEFINE_CLASS(MyScript, FieldTestsAssembly, "Fields", "MyScript", kClassPublic)
+CORVANE_DEFINE_CLASS(Item, FieldTestsAssembly, "Fields", "Item", kNested, CORVANE_FIELD(weight, kFieldPublic))
+CORVANE_DEFINE_CLASS(TreeSubject, FieldTestsAssembly, "Fields", "TreeSubject", kClassPublic,
+                     CORVANE_FIELD(a, kFieldPublic), CORVANE_FIELD(b, kFieldPublic), CORVANE_FIELD(text, kFieldPublic),
+                     CORVANE_FIELD(bytes, kFieldPublic), CORVANE_FIELD(sbytes, kFieldPublic),
+                     CORVANE_FIELD(tint, kFieldPublic), CORVANE_FIELD(matrix, kFieldPublic),
+                     CORVANE_FIELD(script, kFieldPublic), CORVANE_FIELD(items, kFieldPublic))
 CORVANE_DEFINE_CLASS(ListHolder, FieldTestsAssembly, "Fields", "ListHolder", kClassPublic,
                      CORVANE_FIELD(items, kFieldPublic), CORVANE_FIELD(numbers, kFieldPublic))
 CORVANE_DEFINE_CLASS(StreamFields, FieldTestsAssembly, "Fields", "StreamFields", kClassPublic,

@@ -7,6 +7,8 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/CoreServices/Modules/IIMGUI.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
 
@@ -210,6 +212,31 @@ class RemapSubject : public EngineApiFixture::CorvaneBehaviour
     corvane::Array<EngineApiFixture::Component*>* targets = nullptr;
     StyleBox* style = nullptr;
     Linked* linked = nullptr;
+};
+
+// A behaviour class that other scripts refer to, and a nested class kept in a list.
+class MyScript : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(MyScript, EngineApiFixture::CorvaneBehaviour)
+};
+class Item : public corvane::Object
+{
+    CORVANE_CLASS(Item, corvane::Object)
+    int32_t weight = 0;
+};
+// One field of each form the type-tree dump shows.
+class TreeSubject : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(TreeSubject, EngineApiFixture::CorvaneBehaviour)
+    int32_t a = 0;
+    bool b = false;
+    corvane::String* text = nullptr;
+    corvane::Array<uint8_t>* bytes = nullptr;
+    corvane::Array<int8_t>* sbytes = nullptr;
+    KestrumEngine::Color32 tint = {};
+    KestrumEngine::Matrix4x4 matrix = {};
+    MyScript* script = nullptr;
+    System::Collections::Generic::List<Item*>* items = nullptr;
 };
 
 // An array field and a list field.
