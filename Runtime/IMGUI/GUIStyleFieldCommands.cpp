@@ -8,6 +8,7 @@
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeBuilder.h"
+#include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 
 namespace
 {
@@ -29,4 +30,5 @@ void RegisterGUIStyleFieldCommands()
     RegisterStyleCommandsOf<SwappedStreamedReader>();
     RegisterStyleCommandsOf<PPtrRemapper>();
     RegisterStyleCommandsOf<TypeTreeBuilder>();
+    RegisterStyleCommandsOf<TypeTreeConvertingReader>();
 }

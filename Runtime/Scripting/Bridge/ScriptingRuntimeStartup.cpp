@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
+#include "Runtime/Scripting/FieldSerialization/ConvertingReadFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/RemapperFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/FieldSerialization/TypeTreeFieldCommands.h"
@@ -43,6 +44,7 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
     RegisterBinaryStreamFieldCommands();
     RegisterRemapperFieldCommands();
     RegisterTypeTreeFieldCommands();
+    RegisterConvertingReadFieldCommands();
     corvane::SetCommandLineArguments(argumentCount, arguments);
     corvane::SetDirectories(configurationFolder, dataFolder);
     return StartCorvaneScriptingRuntime(kRootDomainName);

@@ -169,27 +169,14 @@ void TransferReferenceField(const ScriptFieldCommand& record, ScriptTransferStat
     }
 }
 
-// The array command: the holder of the field's array or list, the element command, and for the
-// readers the holder stored back.
-template<class Transfer>
-void TransferArrayField(const ScriptFieldCommand& record, ScriptTransferState& state)
+// The writer's array command: a null array or list is written as an empty one and stays null.
+void WriteArrayField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     ScriptArrayFieldAccessor accessor(record.description.field, state.data);
     ScriptArrayHolder holder = accessor.GetArray();
-    if constexpr (kIsWriter<Transfer>)
-    {
-        if (holder.count == -1)
-            holder = {ScriptingArrayNew(record.description.elementClass, 0), 0};
-    }
-    ScriptArrayHolder* previous = state.arrayHolder;
-    state.arrayHolder = &holder;
-    record.elementCommand(record, state);
-    state.arrayHolder = previous;
-    if constexpr (!kIsWriter<Transfer>)
-    {
-        if (holder.count != -1)
-            accessor.StoreArray(holder);
-    }
+    if (holder.count == -1)
+        holder = {ScriptingArrayNew(record.description.elementClass, 0), 0};
+    RunArrayElementCommand(record, state, holder);
 }
 
 // The element count as stored, bounded by what the rest of the object can hold.
@@ -358,7 +345,7 @@ ScriptFieldCommandSet MakeBinaryCommands()
          &TransferWrappedElements<Transfer, Gradient>);
     both(kValueCommandRectOffset, &TransferWrappedField<Transfer, RectOffset>,
          &TransferWrappedElements<Transfer, RectOffset>);
-    commands.array = &TransferArrayField<Transfer>;
+    commands.array = kIsWriter<Transfer> ? &WriteArrayField : &RunArrayFieldReadCommand;
     commands.nestedClass = &RunNestedClassCommand;
     commands.nestedArrayElements = &TransferNestedElements<Transfer>;
     commands.serializationCallback = kIsWriter<Transfer> ? &RunBeforeSerializeCallback : &RunAfterDeserializeCallback;

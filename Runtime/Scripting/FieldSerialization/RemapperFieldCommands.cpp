@@ -57,10 +57,7 @@ void RunArrayFieldRemapCommand(const ScriptFieldCommand& record, ScriptTransferS
     ScriptArrayHolder holder = accessor.GetArray();
     if (holder.count == -1)
         holder = {ScriptingArrayNew(record.description.elementClass, 0), 0};
-    ScriptArrayHolder* previous = state.arrayHolder;
-    state.arrayHolder = &holder;
-    record.elementCommand(record, state);
-    state.arrayHolder = previous;
+    RunArrayElementCommand(record, state, holder);
     if (RemapperOf(state).IsWriteBack() && state.data.data != nullptr)
         accessor.StoreArray(holder);
 }

@@ -28,3 +28,10 @@ private:
     ScriptDataRef m_ListOwner;
     ScriptingFieldPtr m_SizeField;
 };
+
+// Runs the record's element command with the holder as the state's array holder.
+void RunArrayElementCommand(const ScriptFieldCommand& record, ScriptTransferState& state, ScriptArrayHolder& holder);
+
+// The reading kinds' array command: the holder of the field's current array (or (null, -1)),
+// the record's element command, and the holder stored back when the element command filled it.
+void RunArrayFieldReadCommand(const ScriptFieldCommand& record, ScriptTransferState& state);

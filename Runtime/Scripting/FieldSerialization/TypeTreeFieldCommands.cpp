@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/Scripting/FieldSerialization/NestedScriptClasses.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptArrayFieldAccessor.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
 #include "Runtime/Scripting/FieldSerialization/WrappedFieldCommands.h"
@@ -167,10 +168,7 @@ void DescribeReferenceElements(const ScriptFieldCommand& record, ScriptTransferS
 void DescribeArrayField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     ScriptArrayHolder holder = {nullptr, -1};
-    ScriptArrayHolder* previous = state.arrayHolder;
-    state.arrayHolder = &holder;
-    record.elementCommand(record, state);
-    state.arrayHolder = previous;
+    RunArrayElementCommand(record, state, holder);
 }
 
 // The range is described even without instance data: the commands only describe.

@@ -20,9 +20,9 @@ typedef void (*AfterReadHook)(ScriptingObjectPtr wrapper);
 constexpr size_t kMinimumWrappedSize = 4;
 
 template<class Transfer>
-constexpr bool kCopiesOut = !Transfer::kIsReading && !Transfer::kIsTypeTreeBuilder;
+constexpr bool kCopiesOut = !Transfer::kIsReading;
 template<class Transfer>
-constexpr bool kCopiesIn = !Transfer::kIsWriting && !Transfer::kIsTypeTreeBuilder;
+constexpr bool kCopiesIn = !Transfer::kIsWriting;
 
 // The remapper's references carry the field's meta flags.
 template<class Transfer>
@@ -53,36 +53,66 @@ private:
     bool m_Pushed;
 };
 
+// Copies the read value into the field's wrapper and tells the wrapper.
+template<class Native, AfterReadHook kAfterRead>
+void StoreWrappedField(const ScriptFieldCommand& record, const Native& native, ScriptingObjectPtr* reference)
+{
+    if (reference == nullptr)
+        return;
+    ConvertNativeToScriptObject(record.description.elementClass, native, reference);
+    if constexpr (kAfterRead != nullptr)
+    {
+        if (*reference != nullptr)
+            kAfterRead(*reference);
+    }
+}
+
+template<class Native, AfterReadHook kAfterRead>
+void StoreWrappedElements(const ScriptFieldCommand& record, const NativeElementVector<Native>& native,
+                          ScriptArrayHolder& holder)
+{
+    ConvertNativeToWrappedArray(native, holder, record.description.elementClass);
+    if constexpr (kAfterRead != nullptr)
+    {
+        for (size_t i = 0; i < native.elements.size(); ++i)
+        {
+            if (ScriptingObjectPtr wrapper = ScriptingArrayGetObject(holder.array, i))
+                kAfterRead(wrapper);
+        }
+    }
+}
+
 template<class Transfer, class Native, AfterReadHook kAfterRead = nullptr>
 void TransferWrappedField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     Transfer& transfer = *static_cast<Transfer*>(state.transfer);
-    if constexpr (Transfer::kIsTypeTreeBuilder)
-    {
-        // A type tree describes a default value under the field's name.
-        Native native;
-        transfer.Transfer(native, record.description.name, record.description.metaFlags);
-        return;
-    }
     Native native;
     ScriptingObjectPtr* reference =
         state.data.data != nullptr
             ? static_cast<ScriptingObjectPtr*>(ScriptFieldAddress(state.data, record.description.offset))
             : nullptr;
-    if (kCopiesOut<Transfer> && reference != nullptr)
-        ConvertScriptObjectToNative(record.description.elementClass, reference, native);
+    if constexpr (Transfer::kIsTypeTreeBuilder)
     {
-        FieldMetaFlagScope<Transfer> flags(transfer, record.description.metaFlags);
-        SerializeTraits<Native>::Transfer(native, transfer);
+        // A type tree describes a default value under the field's name.
+        transfer.Transfer(native, record.description.name, record.description.metaFlags);
     }
-    if (kCopiesIn<Transfer> && reference != nullptr)
+    else if constexpr (Transfer::kIsConvertingReader)
     {
-        ConvertNativeToScriptObject(record.description.elementClass, native, reference);
-        if constexpr (kAfterRead != nullptr)
+        // Found under its name (any stored type): the value read, whatever could be read of it.
+        transfer.Transfer(native, record.description.name);
+        if (transfer.DidReadLastField())
+            StoreWrappedField<Native, kAfterRead>(record, native, reference);
+    }
+    else
+    {
+        if (kCopiesOut<Transfer> && reference != nullptr)
+            ConvertScriptObjectToNative(record.description.elementClass, reference, native);
         {
-            if (*reference != nullptr)
-                kAfterRead(*reference);
+            FieldMetaFlagScope<Transfer> flags(transfer, record.description.metaFlags);
+            SerializeTraits<Native>::Transfer(native, transfer);
         }
+        if constexpr (kCopiesIn<Transfer>)
+            StoreWrappedField<Native, kAfterRead>(record, native, reference);
     }
 }
 
@@ -90,49 +120,46 @@ template<class Transfer, class Native, AfterReadHook kAfterRead = nullptr>
 void TransferWrappedElements(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     Transfer& transfer = *static_cast<Transfer*>(state.transfer);
+    NativeElementVector<Native> native;
+    ScriptArrayHolder& holder = *state.arrayHolder;
     if constexpr (Transfer::kIsTypeTreeBuilder)
     {
         // "vector" > "Array" > "size" and one default element as "data".
-        Native element;
         transfer.BeginTransfer(record.description.name, "vector", nullptr, record.description.metaFlags);
-        transfer.BeginArrayTransfer("Array", "Array", nullptr, 0);
-        transfer.Transfer(element, "data");
-        transfer.EndArrayTransfer();
+        transfer.TransferSTLStyleArray(native.elements);
         transfer.EndTransfer();
-        return;
     }
-    NativeElementVector<Native> native;
-    ScriptArrayHolder& holder = *state.arrayHolder;
-    if constexpr (kCopiesOut<Transfer>)
-        ConvertWrappedArrayToNative(native, holder);
-    if constexpr (Transfer::kIsWriting)
+    else if constexpr (Transfer::kIsConvertingReader)
     {
-        int32_t count = static_cast<int32_t>(native.elements.size());
-        transfer.TransferBasicData(count);
+        if (transfer.BeginTransfer(record.description.name, "vector", nullptr, true) == Transfer::kNotFound)
+            return;
+        transfer.TransferSTLStyleArray(native.elements);
+        transfer.EndTransfer();
+        StoreWrappedElements<Native, kAfterRead>(record, native, holder);
     }
-    else if constexpr (Transfer::kIsReading)
+    else
     {
-        // The count as stored, bounded by what the rest of the object can hold.
-        int32_t stored = 0;
-        transfer.TransferBasicData(stored);
-        native.elements.resize(transfer.CheckedCount(stored, kMinimumWrappedSize));
-    }
-    {
-        FieldMetaFlagScope<Transfer> flags(transfer, record.description.metaFlags);
-        for (Native& element : native.elements)
-            SerializeTraits<Native>::Transfer(element, transfer);
-    }
-    if constexpr (kCopiesIn<Transfer>)
-    {
-        ConvertNativeToWrappedArray(native, holder, record.description.elementClass);
-        if constexpr (kAfterRead != nullptr)
+        if constexpr (kCopiesOut<Transfer>)
+            ConvertWrappedArrayToNative(native, holder);
+        if constexpr (Transfer::kIsWriting)
         {
-            for (size_t i = 0; i < native.elements.size(); ++i)
-            {
-                if (ScriptingObjectPtr wrapper = ScriptingArrayGetObject(holder.array, i))
-                    kAfterRead(wrapper);
-            }
+            int32_t count = static_cast<int32_t>(native.elements.size());
+            transfer.TransferBasicData(count);
         }
+        else if constexpr (Transfer::kIsReading)
+        {
+            // The count as stored, bounded by what the rest of the object can hold.
+            int32_t stored = 0;
+            transfer.TransferBasicData(stored);
+            native.elements.resize(transfer.CheckedCount(stored, kMinimumWrappedSize));
+        }
+        {
+            FieldMetaFlagScope<Transfer> flags(transfer, record.description.metaFlags);
+            for (Native& element : native.elements)
+                SerializeTraits<Native>::Transfer(element, transfer);
+        }
+        if constexpr (kCopiesIn<Transfer>)
+            StoreWrappedElements<Native, kAfterRead>(record, native, holder);
     }
 }
 }

@@ -159,6 +159,20 @@ CORVANE_DEFINE_CLASS(TreeSubject, FieldTestsAssembly, "Fields", "TreeSubject", k
                      CORVANE_FIELD(bytes, kFieldPublic), CORVANE_FIELD(sbytes, kFieldPublic),
                      CORVANE_FIELD(tint, kFieldPublic), CORVANE_FIELD(matrix, kFieldPublic),
                      CORVANE_FIELD(script, kFieldPublic), CORVANE_FIELD(items, kFieldPublic))
+CORVANE_DEFINE_CLASS(ConvertV1, FieldTestsAssembly, "Fields", "ConvertV1", kClassPublic,
+                     CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(ratio, kFieldPublic),
+                     CORVANE_FIELD(big, kFieldPublic), CORVANE_FIELD(small, kFieldPublic),
+                     CORVANE_FIELD(oldName, kFieldPublic), CORVANE_FIELD(formerScore, kFieldPublic),
+                     CORVANE_FIELD(label, kFieldPublic), CORVANE_FIELD(weights, kFieldPublic),
+                     CORVANE_FIELD(codes, kFieldPublic), CORVANE_FIELD(target, kFieldPublic),
+                     CORVANE_FIELD(fixed, kFieldPublic), CORVANE_FIELD(linked, kFieldPublic))
+CORVANE_DEFINE_CLASS(ConvertV2, FieldTestsAssembly, "Fields", "ConvertV2", kClassPublic,
+                     CORVANE_FIELD(linked, kFieldPublic), CORVANE_FIELD(fixed, kFieldPublic),
+                     CORVANE_FIELD(target, kFieldPublic), CORVANE_FIELD(codes, kFieldPublic),
+                     CORVANE_FIELD(weights, kFieldPublic), CORVANE_FIELD(label, kFieldPublic),
+                     CORVANE_FIELD(score, kFieldPublic), CORVANE_FIELD(newName, kFieldPublic),
+                     CORVANE_FIELD(small, kFieldPublic), CORVANE_FIELD(big, kFieldPublic),
+                     CORVANE_FIELD(ratio, kFieldPublic), CORVANE_FIELD(count, kFieldPublic))
 CORVANE_DEFINE_CLASS(ListHolder, FieldTestsAssembly, "Fields", "ListHolder", kClassPublic,
                      CORVANE_FIELD(items, kFieldPublic), CORVANE_FIELD(numbers, kFieldPublic))
 CORVANE_DEFINE_CLASS(StreamFields, FieldTestsAssembly, "Fields", "StreamFields", kClassPublic,

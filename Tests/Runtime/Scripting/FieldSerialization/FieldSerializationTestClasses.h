@@ -239,6 +239,40 @@ class TreeSubject : public EngineApiFixture::CorvaneBehaviour
     System::Collections::Generic::List<Item*>* items = nullptr;
 };
 
+// A class as it was written, and as it is now: retyped, renamed and reordered fields.
+class ConvertV1 : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(ConvertV1, EngineApiFixture::CorvaneBehaviour)
+    int32_t count = 0;
+    float ratio = 0;
+    int64_t big = 0;
+    int32_t small = 0;
+    int32_t oldName = 0;
+    int32_t formerScore = 0;
+    int32_t label = 0;
+    corvane::Array<float>* weights = nullptr;
+    corvane::Array<int32_t>* codes = nullptr;
+    EngineApiFixture::Component* target = nullptr;
+    corvane::Array<int32_t>* fixed = nullptr;
+    Linked* linked = nullptr;
+};
+class ConvertV2 : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(ConvertV2, EngineApiFixture::CorvaneBehaviour)
+    Linked* linked = nullptr;
+    corvane::Array<int32_t>* fixed = nullptr;
+    EngineApiFixture::Component* target = nullptr;
+    corvane::Array<corvane::String*>* codes = nullptr;
+    corvane::Array<double>* weights = nullptr;
+    corvane::String* label = nullptr;
+    int32_t score = 0;
+    int32_t newName = 0;
+    int64_t small = 0;
+    int32_t big = 0;
+    int32_t ratio = 0;
+    float count = 0;
+};
+
 // An array field and a list field.
 class ListHolder : public EngineApiFixture::CorvaneBehaviour
 {
