@@ -188,7 +188,9 @@ size_t ReadCount(Reader& reader, size_t minimumElementSize)
     return reader.CheckedCount(stored, minimumElementSize);
 }
 
-template<class Transfer, class Element, class TransferOne>
+// kMemoryIsStream: the stored elements are the memory image, so this machine's reader takes them
+// with one copy; the reader of the other byte order reverses them one by one.
+template<class Transfer, class Element, bool kMemoryIsStream, class TransferOne>
 void TransferFixedElements(const ScriptFieldCommand& record, ScriptTransferState& state, TransferOne transferOne)
 {
     Transfer& transfer = TransferOf<Transfer>(state);
@@ -204,8 +206,16 @@ void TransferFixedElements(const ScriptFieldCommand& record, ScriptTransferState
     else
     {
         native.elements.resize(ReadCount(transfer, sizeof(Element)));
-        for (Element& element : native.elements)
-            transferOne(transfer, element);
+        if constexpr (kMemoryIsStream && std::is_same_v<Transfer, StreamedReader>)
+        {
+            if (!native.elements.empty())
+                transfer.GetCachedReader().ReadDirect(native.elements.data(), native.elements.size() * sizeof(Element));
+        }
+        else
+        {
+            for (Element& element : native.elements)
+                transferOne(transfer, element);
+        }
         ConvertNativeToScriptArray(native, *state.arrayHolder, record.description.elementClass);
     }
     if constexpr (sizeof(Element) < 4)
@@ -215,8 +225,8 @@ void TransferFixedElements(const ScriptFieldCommand& record, ScriptTransferState
 template<class Transfer, class Value>
 void TransferScalarElements(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
-    TransferFixedElements<Transfer, Value>(record, state,
-                                           [](Transfer& transfer, Value& value) { transfer.TransferBasicData(value); });
+    TransferFixedElements<Transfer, Value, true>(
+        record, state, [](Transfer& transfer, Value& value) { transfer.TransferBasicData(value); });
 }
 
 template<int kSize>
@@ -228,9 +238,10 @@ struct ValueBytes
 template<class Transfer, ValueLayout kLayout, int kCount, int kSize>
 void TransferValueElements(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
-    TransferFixedElements<Transfer, ValueBytes<kSize>>(record, state, [](Transfer& transfer, ValueBytes<kSize>& value) {
-        TransferValueMembers<Transfer, kLayout, kCount>(transfer, value.bytes);
-    });
+    TransferFixedElements<Transfer, ValueBytes<kSize>, kLayout != ValueLayout::kMatrix>(
+        record, state, [](Transfer& transfer, ValueBytes<kSize>& value) {
+            TransferValueMembers<Transfer, kLayout, kCount>(transfer, value.bytes);
+        });
 }
 
 template<class Transfer>
