@@ -347,3 +347,81 @@ TEST_F(BinaryStreamFieldCommandsTest, AGUIStyleGoesInItsLayoutAndIsToldWhenRead)
     EXPECT_EQ(read->style->calls, 1);
 }
 }
+
+namespace
+{
+// The other byte order's reader keeps a 32-bit colour's bytes in their data order and reverses a
+// mask as one word, single and in arrays.
+TEST_F(BinaryStreamFieldCommandsTest, TheSwappedReaderKeepsColourBytesAndReversesMasks)
+{
+    using FieldFixture::SwapFields;
+    const Bytes bytes = {
+        1, 2, 3, 4,             // tint
+        1, 2, 3, 4,             // mask
+        0, 0, 0, 1, 1, 2, 3, 4, // tints: one element
+        0, 0, 0, 1, 1, 2, 3, 4, // masks: one element
+    };
+    auto* read = static_cast<SwapFields*>(ScriptingObjectNew(&SwapFields::CorvaneStaticClass()));
+    ScriptFieldsOf<kTransferSwappedStreamedReader> reading{read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<SwappedStreamedReader>(reading, bytes), bytes.size());
+    EXPECT_EQ(read->tint.r, 1);
+    EXPECT_EQ(read->tint.a, 4);
+    EXPECT_EQ(read->mask.m_Mask, 0x01020304);
+    ASSERT_NE(read->tints, nullptr);
+    ASSERT_EQ(read->tints->GetLength(), 1u);
+    EXPECT_EQ((*read->tints)[0].g, 2);
+    EXPECT_EQ((*read->tints)[0].b, 3);
+    ASSERT_EQ(read->masks->GetLength(), 1u);
+    EXPECT_EQ((*read->masks)[0].m_Mask, 0x01020304);
+}
+
+// Damaged streams: a negative string length, data cut inside an array or a string. The damaged
+// value reads as empty (a cut array is empty, not zeros of the stored count), every later field as
+// 0, "" or empty, and the damage is reported once.
+TEST_F(BinaryStreamFieldCommandsTest, DamagedStreamsReadAsEmptyValuesAndAreReportedOnce)
+{
+    StreamFields* fields = NewFields();
+    fields->text = corvane::String::New("abc");
+    fields->bytes = corvane::Array<uint8_t>::New(5);
+    fields->last = 5;
+    ScriptFieldsOf<kTransferStreamedWriter> writing{fields};
+    const Bytes written = kestrum::test::WriteStreamed(writing);
+    ASSERT_EQ(written.size(), 64u);
+    const struct
+    {
+        const char* name;
+        size_t keep;
+        size_t patchAt;
+        int32_t patch;
+        const char* text;
+    } cases[] = {
+        {"negative string length", written.size(), 24, -5, ""},
+        {"cut inside the byte array", 40, 0, 0, "abc"},
+        {"cut inside the string", 30, 0, 0, ""},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Bytes bytes(written.begin(), written.begin() + static_cast<ptrdiff_t>(test.keep));
+        if (test.patchAt != 0)
+            memcpy(bytes.data() + test.patchAt, &test.patch, sizeof(test.patch));
+        m_Console.Clear();
+        StreamFields* read = NewFields();
+        read->last = 9;
+        ScriptFieldsOf<kTransferStreamedReader> reading{read};
+        bool outOfBounds = false;
+        kestrum::test::ReadStreamed<StreamedReader>(reading, bytes, kNoTransferOptions, MemoryLabel::BaseObject,
+                                                    kestrum::test::kTestBlockSize, &outOfBounds);
+        EXPECT_TRUE(outOfBounds);
+        EXPECT_EQ(m_Console.Count("is corrupted"), 1);
+        ASSERT_NE(read->text, nullptr);
+        EXPECT_EQ(read->text->ToUtf8(), test.text);
+        ASSERT_NE(read->missing, nullptr);
+        ASSERT_NE(read->bytes, nullptr);
+        EXPECT_EQ(read->bytes->GetLength(), 0u);
+        ASSERT_NE(read->texts, nullptr);
+        EXPECT_EQ(read->texts->GetLength(), 0u);
+        EXPECT_EQ(read->last, 0);
+    }
+}
+}

@@ -159,6 +159,9 @@ CORVANE_DEFINE_CLASS(TreeSubject, FieldTestsAssembly, "Fields", "TreeSubject", k
                      CORVANE_FIELD(bytes, kFieldPublic), CORVANE_FIELD(sbytes, kFieldPublic),
                      CORVANE_FIELD(tint, kFieldPublic), CORVANE_FIELD(matrix, kFieldPublic),
                      CORVANE_FIELD(script, kFieldPublic), CORVANE_FIELD(items, kFieldPublic))
+CORVANE_DEFINE_CLASS(SwapFields, FieldTestsAssembly, "Fields", "SwapFields", kClassPublic,
+                     CORVANE_FIELD(tint, kFieldPublic), CORVANE_FIELD(mask, kFieldPublic),
+                     CORVANE_FIELD(tints, kFieldPublic), CORVANE_FIELD(masks, kFieldPublic))
 CORVANE_DEFINE_CLASS(ConvertV1, FieldTestsAssembly, "Fields", "ConvertV1", kClassPublic,
                      CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(ratio, kFieldPublic),
                      CORVANE_FIELD(big, kFieldPublic), CORVANE_FIELD(small, kFieldPublic),

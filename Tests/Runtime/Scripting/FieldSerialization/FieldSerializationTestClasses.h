@@ -8,6 +8,7 @@
 #include "Runtime/CoreServices/Modules/IIMGUI.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Math/LayerMask.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
@@ -237,6 +238,17 @@ class TreeSubject : public EngineApiFixture::CorvaneBehaviour
     KestrumEngine::Matrix4x4 matrix = {};
     MyScript* script = nullptr;
     System::Collections::Generic::List<Item*>* items = nullptr;
+};
+
+// Values whose bytes keep their order under the other byte order's reader (the colour) or are
+// reversed as one word (the mask).
+class SwapFields : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(SwapFields, EngineApiFixture::CorvaneBehaviour)
+    KestrumEngine::Color32 tint = {};
+    KestrumEngine::LayerMask mask = {};
+    corvane::Array<KestrumEngine::Color32>* tints = nullptr;
+    corvane::Array<KestrumEngine::LayerMask>* masks = nullptr;
 };
 
 // A class as it was written, and as it is now: retyped, renamed and reordered fields.
