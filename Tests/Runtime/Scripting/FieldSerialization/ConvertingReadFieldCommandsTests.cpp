@@ -1,5 +1,7 @@
 #include "FieldSerializationTest.h"
 #include "FieldSerializationTestClasses.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleFieldCommands.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ConvertingReadFieldCommands.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -151,5 +155,87 @@ TEST_F(ConvertingReadFieldCommandsTest, AStoredElementSizeCannotReachOutsideTheO
     ASSERT_NE(fresh->fixed, nullptr);
     for (size_t i = 0; i < fresh->fixed->GetLength(); ++i)
         EXPECT_NE((*fresh->fixed)[i], 5) << "nothing is read from beyond the first element";
+}
+}
+
+namespace
+{
+// A style is described in its own layout and read back by name from that description.
+TEST_F(ConvertingReadFieldCommandsTest, AStyleIsDescribedAndReadBackByName)
+{
+    using FieldFixture::StyleBox;
+    using FieldFixture::StyleHolder;
+    FieldFixture::StyleModuleScope styleModule;
+    RegisterGUIStyleFieldCommands();
+    auto* holder = static_cast<StyleHolder*>(ScriptingObjectNew(&StyleHolder::CorvaneStaticClass()));
+    holder->style = static_cast<StyleBox*>(ScriptingObjectNew(&StyleBox::CorvaneStaticClass()));
+    ScriptingObjectInvokeDefaultConstructor(holder->style);
+    GUIStyle& style = *static_cast<GUIStyle*>(holder->style->m_Ptr);
+    style.m_Name = "button";
+    style.m_Margin.top = 4;
+    style.m_Font = 8;
+    style.m_WordWrap = true;
+    style.m_FixedHeight = 20.0f;
+    FieldPass<kTransferStreamedWriter> writing{holder};
+    const Bytes bytes = kestrum::test::WriteStreamed(writing);
+    FieldPass<kTransferTypeTreeBuilder> describing{holder};
+    const TypeTree tree = kestrum::test::BuildTypeTree(describing, "StyleHolder");
+
+    std::vector<std::string> described;
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        if (node.GetNode().depth == 2 || strcmp(node.Name(), "m_Background") == 0)
+            described.push_back(std::string(node.Name()) + " " + node.Type());
+    }
+    const std::vector<std::string> expected = {
+        "m_Name string",
+        "m_Normal GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_Hover GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_Active GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_Focused GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_OnNormal GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_OnHover GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_OnActive GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_OnFocused GUIStyleState",
+        "m_Background PPtr<Texture2D>",
+        "m_Border RectOffset",
+        "m_Margin RectOffset",
+        "m_Padding RectOffset",
+        "m_Overflow RectOffset",
+        "m_Font PPtr<Font>",
+        "m_FontSize int",
+        "m_FontStyle int",
+        "m_Alignment int",
+        "m_WordWrap bool",
+        "m_RichText bool",
+        "m_TextClipping int",
+        "m_ImagePosition int",
+        "m_ContentOffset Vector2f",
+        "m_FixedWidth float",
+        "m_FixedHeight float",
+        "m_StretchWidth bool",
+        "m_StretchHeight bool",
+    };
+    EXPECT_EQ(described, expected);
+
+    auto* read = static_cast<StyleHolder*>(ScriptingObjectNew(&StyleHolder::CorvaneStaticClass()));
+    FieldPass<kTransferTypeTreeConvertingReader> reading{read};
+    kestrum::test::ReadConverting(reading, tree, bytes, "StyleHolder");
+    ASSERT_NE(read->style, nullptr);
+    const GUIStyle& loaded = *static_cast<GUIStyle*>(read->style->m_Ptr);
+    EXPECT_EQ(loaded.m_Name, "button");
+    EXPECT_EQ(loaded.m_Margin.top, 4);
+    EXPECT_EQ(loaded.m_Font, 8);
+    EXPECT_TRUE(loaded.m_WordWrap);
+    EXPECT_EQ(loaded.m_FixedHeight, 20.0f);
+    EXPECT_EQ(read->style->calls, 1);
 }
 }
