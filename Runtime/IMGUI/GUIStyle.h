@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/Serialization/Transfer/NamedInstanceReference.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,18 +20,7 @@ struct GUIStyleState
 };
 
 // The style's font, kept as an instance ID and stored as a font reference.
-struct FontReference
-{
-    int32_t instanceID = 0;
-
-    static const char* GetTypeString() { return "PPtr<Font>"; }
-    static constexpr size_t kMinimumStreamedSize = 12;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferReference(instanceID);
-    }
-};
+typedef NamedInstanceReference<"PPtr<Font>"> FontReference;
 
 // How an immediate-mode control looks. Script code reaches it through its GUIStyle wrapper;
 // script field serialization copies it whole.

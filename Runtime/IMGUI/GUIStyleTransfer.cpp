@@ -9,18 +9,7 @@
 namespace
 {
 // A state's background texture, kept as an instance ID.
-struct StyleBackgroundReference
-{
-    int32_t instanceID = 0;
-
-    static const char* GetTypeString() { return "PPtr<Texture2D>"; }
-    static constexpr size_t kMinimumStreamedSize = 12;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferReference(instanceID);
-    }
-};
+typedef NamedInstanceReference<"PPtr<Texture2D>"> StyleBackgroundReference;
 
 // A switch travels as one byte; any stored value but 0 reads as true, so a damaged byte never
 // lands in a bool.

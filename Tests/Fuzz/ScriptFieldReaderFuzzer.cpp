@@ -21,6 +21,7 @@
 #include "Tests/Fuzz/FuzzTarget.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/ScriptFieldPass.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 using kestrum::fuzz::Bytes;
@@ -76,17 +77,8 @@ namespace
 {
 constexpr uint8_t kSwapped = 1;
 
-// The script fields of one instance under one transfer kind.
 template<uint16_t kKind>
-struct FieldPass
-{
-    ScriptingObjectPtr instance;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferScriptObjectFields(kKind, &transfer, instance, ScriptingObjectGetClass(instance), nullptr);
-    }
-};
+using FieldPass = kestrum::test::ScriptFieldPass<kKind>;
 
 // The runtime, the script manager with the engine's and this target's assemblies, and the
 // binary field commands: once per process.

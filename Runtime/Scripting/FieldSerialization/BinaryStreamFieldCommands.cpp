@@ -173,9 +173,7 @@ void TransferReferenceField(const ScriptFieldCommand& record, ScriptTransferStat
 void WriteArrayField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     ScriptArrayFieldAccessor accessor(record.description.field, state.data);
-    ScriptArrayHolder holder = accessor.GetArray();
-    if (holder.count == -1)
-        holder = {ScriptingArrayNew(record.description.elementClass, 0), 0};
+    ScriptArrayHolder holder = accessor.GetArrayOrEmpty();
     RunArrayElementCommand(record, state, holder);
 }
 

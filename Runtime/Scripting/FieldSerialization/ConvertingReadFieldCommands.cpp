@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/FieldSerialization/WrappedFieldCommands.h"
 #include "Runtime/Serialization/Transfer/BitField.h"
 #include "Runtime/Serialization/Transfer/MathSerializeTraits.h"
+#include "Runtime/Serialization/Transfer/NamedInstanceReference.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Runtime/Serialization/TypeTrees/TypeTreeConvertingReader.h"
 
@@ -92,18 +93,7 @@ void ReadValueField(const ScriptFieldCommand& record, ScriptTransferState& state
 }
 
 // A reference as stored in a type tree: "PPtr<$Class>" holding "m_FileID" and "m_PathID".
-struct StoredScriptReference
-{
-    int32_t instanceID = 0;
-
-    static const char* GetTypeString() { return "PPtr<$>"; }
-    static constexpr size_t kMinimumStreamedSize = 12;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.TransferReference(instanceID);
-    }
-};
+typedef NamedInstanceReference<"PPtr<$>"> StoredScriptReference;
 
 // A stored reference to a missing object, or to one the field cannot hold, reads as null.
 void ReadReferenceField(const ScriptFieldCommand& record, ScriptTransferState& state)

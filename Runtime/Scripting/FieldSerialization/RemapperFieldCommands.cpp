@@ -54,9 +54,7 @@ void RemapReferenceElements(const ScriptFieldCommand& record, ScriptTransferStat
 void RunArrayFieldRemapCommand(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     ScriptArrayFieldAccessor accessor(record.description.field, state.data);
-    ScriptArrayHolder holder = accessor.GetArray();
-    if (holder.count == -1)
-        holder = {ScriptingArrayNew(record.description.elementClass, 0), 0};
+    ScriptArrayHolder holder = accessor.GetArrayOrEmpty();
     RunArrayElementCommand(record, state, holder);
     if (RemapperOf(state).IsWriteBack() && state.data.data != nullptr)
         accessor.StoreArray(holder);

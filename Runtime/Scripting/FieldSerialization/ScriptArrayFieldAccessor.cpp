@@ -68,6 +68,14 @@ void ScriptArrayFieldAccessor::StoreArray(const ScriptArrayHolder& holder)
     FieldValue<ScriptingObjectPtr>(m_ListOwner, m_ListField) = static_cast<ScriptingObjectPtr>(m_Instance.data);
 }
 
+ScriptArrayHolder ScriptArrayFieldAccessor::GetArrayOrEmpty() const
+{
+    const ScriptArrayHolder holder = GetArray();
+    if (holder.count != -1)
+        return holder;
+    return {ScriptingArrayNew(m_ElementClass, 0), 0};
+}
+
 void RunArrayElementCommand(const ScriptFieldCommand& record, ScriptTransferState& state, ScriptArrayHolder& holder)
 {
     ScriptArrayHolder* previous = state.arrayHolder;

@@ -13,6 +13,9 @@ public:
     // (array, length) for an array, (element array, size) for a list; (null, -1) when the field
     // holds null or there is no instance data.
     ScriptArrayHolder GetArray() const;
+    // As GetArray, with a new empty array of the element class in place of a null field (for the
+    // kinds that go over the elements without storing the field back).
+    ScriptArrayHolder GetArrayOrEmpty() const;
     // An array field gets the array; a list gets the array as its elements and the count as its
     // size, and the list is stored into the field.
     void StoreArray(const ScriptArrayHolder& holder);

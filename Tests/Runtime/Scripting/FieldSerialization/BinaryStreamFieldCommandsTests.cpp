@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
+#include "Tests/Support/ScriptFieldPass.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,8 @@ namespace
 using FieldFixture::StreamFields;
 using kestrum::test::Bytes;
 
-// Runs the script fields of one instance through a transfer, as a behaviour's transfer does.
 template<uint16_t kKind>
-struct ScriptFieldsOf
-{
-    ScriptingObjectPtr instance;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferScriptObjectFields(kKind, &transfer, instance, ScriptingObjectGetClass(instance), nullptr);
-    }
-};
+using ScriptFieldsOf = kestrum::test::ScriptFieldPass<kKind>;
 
 // Runs a hand-made list on one instance.
 struct ListRun

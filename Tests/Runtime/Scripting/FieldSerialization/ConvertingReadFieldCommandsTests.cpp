@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/FieldSerialization/TypeTreeFieldCommands.h"
 #include "Runtime/Serialization/TypeTrees/BasicTypeConversions.h"
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
+#include "Tests/Support/ScriptFieldPass.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,8 @@ using FieldFixture::ConvertV1;
 using FieldFixture::ConvertV2;
 using kestrum::test::Bytes;
 
-// The script fields of one instance under one transfer kind, as a behaviour's transfer runs them.
 template<uint16_t kKind>
-struct FieldPass
-{
-    ScriptingObjectPtr instance;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferScriptObjectFields(kKind, &transfer, instance, ScriptingObjectGetClass(instance), nullptr);
-    }
-};
+using FieldPass = kestrum::test::ScriptFieldPass<kKind>;
 
 class ConvertingReadFieldCommandsTest : public FieldSerializationTest
 {
