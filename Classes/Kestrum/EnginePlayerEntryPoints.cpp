@@ -15,6 +15,7 @@
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
+#include "Runtime/IMGUI/GUIStyleFieldCommands.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
@@ -66,6 +67,7 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
     const char* const noArguments[] = {""};
     if (!InitializeScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, noArguments))
         ExitWithStartupFailure(kScriptingStartupFailure);
+    RegisterGUIStyleFieldCommands();
     MountAssetCatalogHandler();
     SetScreenManagerFactory(&CreateScreenManagerIPhone);
     // The deferred platform events are served once per frame, after input and time.

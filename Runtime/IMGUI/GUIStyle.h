@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/Serialization/Transfer/NamedInstanceReference.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,14 @@ struct GUIStyleState
 {
     int32_t m_Background = 0;
     ColorRGBAf m_TextColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+
+    static const char* GetTypeString() { return "GUIStyleState"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
+
+// The style's font, kept as an instance ID and stored as a font reference.
+typedef NamedInstanceReference<"PPtr<Font>"> FontReference;
 
 // How an immediate-mode control looks. Script code reaches it through its GUIStyle wrapper;
 // script field serialization copies it whole.
@@ -50,4 +58,9 @@ struct GUIStyle
     int32_t m_FontStyle = 0;
     bool m_StretchWidth = true;
     bool m_StretchHeight = false;
+
+    static const char* GetTypeString() { return "GUIStyle"; }
+    // Defined for the six transfer kinds in GUIStyleTransfer.cpp.
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };

@@ -18,6 +18,8 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptFieldTransferKind.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Runtime/Scripting/Scripts/CorvaneScriptCache.h"
@@ -594,6 +596,14 @@ void CorvaneBehaviour::Transfer(TransferFunction& transfer)
 {
     Behaviour::Transfer<TransferFunction>(transfer);
     TransferScriptReference(transfer);
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    ScriptingClassPtr klass = ScriptingObjectGetClass(instance);
+    // Stored fields of the script class are looked up under its name (former names included).
+    if constexpr (TransferFunction::kIsConvertingReader)
+        transfer.SetExpectedType(ScriptingClassGetName(klass));
+    TransferScriptObjectFields(ScriptFieldTransferKind<TransferFunction>(), &transfer, instance, klass, m_ScriptCache);
 }
 
 IMPLEMENT_OBJECT_TRANSFER(CorvaneBehaviour)

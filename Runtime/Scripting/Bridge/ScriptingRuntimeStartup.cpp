@@ -6,7 +6,10 @@
 #include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
+#include "Runtime/Scripting/FieldSerialization/ConvertingReadFieldCommands.h"
+#include "Runtime/Scripting/FieldSerialization/RemapperFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
+#include "Runtime/Scripting/FieldSerialization/TypeTreeFieldCommands.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
 namespace
@@ -39,6 +42,9 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
     RegisterAllInternalCalls();
     InstallScriptFieldCommandListBuilder();
     RegisterBinaryStreamFieldCommands();
+    RegisterRemapperFieldCommands();
+    RegisterTypeTreeFieldCommands();
+    RegisterConvertingReadFieldCommands();
     corvane::SetCommandLineArguments(argumentCount, arguments);
     corvane::SetDirectories(configurationFolder, dataFolder);
     return StartCorvaneScriptingRuntime(kRootDomainName);

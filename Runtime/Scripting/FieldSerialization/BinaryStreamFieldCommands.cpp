@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldConversion.h"
+#include "Runtime/Scripting/FieldSerialization/WrappedFieldCommands.h"
 #include "Runtime/Serialization/Transfer/StreamedReader.h"
 #include "Runtime/Serialization/Transfer/StreamedWriter.h"
 
@@ -24,6 +25,9 @@
 // elements and one after every string element.
 namespace
 {
+using wrapped_field_commands::TransferWrappedElements;
+using wrapped_field_commands::TransferWrappedField;
+
 template<class Transfer>
 constexpr bool kIsWriter = std::is_same_v<Transfer, StreamedWriter>;
 
@@ -145,18 +149,6 @@ void TransferStringField(const ScriptFieldCommand& record, ScriptTransferState& 
     }
 }
 
-// A reference resolves only to an object the field can hold; anything else reads as null.
-ScriptingObjectPtr ResolveReference(int32_t instanceID, ScriptingClassPtr fieldClass, uint32_t options)
-{
-    if (instanceID == 0)
-        return nullptr;
-    ScriptingObjectPtr object = ScriptingObjectFromInstanceID(instanceID, fieldClass, options);
-    if (object != nullptr && fieldClass != nullptr &&
-        !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass))
-        return nullptr;
-    return object;
-}
-
 template<class Transfer>
 void TransferReferenceField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
@@ -173,31 +165,16 @@ void TransferReferenceField(const ScriptFieldCommand& record, ScriptTransferStat
         transfer.TransferReference(instanceID);
         if (state.data.data != nullptr)
             FieldOf<ScriptingObjectPtr>(record, state) =
-                ResolveReference(instanceID, record.description.elementClass, transfer.GetFlags());
+                ResolveScriptReference(instanceID, record.description.elementClass, transfer.GetFlags());
     }
 }
 
-// The array command: the holder of the field's array or list, the element command, and for the
-// readers the holder stored back.
-template<class Transfer>
-void TransferArrayField(const ScriptFieldCommand& record, ScriptTransferState& state)
+// The writer's array command: a null array or list is written as an empty one and stays null.
+void WriteArrayField(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
     ScriptArrayFieldAccessor accessor(record.description.field, state.data);
-    ScriptArrayHolder holder = accessor.GetArray();
-    if constexpr (kIsWriter<Transfer>)
-    {
-        if (holder.count == -1)
-            holder = {ScriptingArrayNew(record.description.elementClass, 0), 0};
-    }
-    ScriptArrayHolder* previous = state.arrayHolder;
-    state.arrayHolder = &holder;
-    record.elementCommand(record, state);
-    state.arrayHolder = previous;
-    if constexpr (!kIsWriter<Transfer>)
-    {
-        if (holder.count != -1)
-            accessor.StoreArray(holder);
-    }
+    ScriptArrayHolder holder = accessor.GetArrayOrEmpty();
+    RunArrayElementCommand(record, state, holder);
 }
 
 // The element count as stored, bounded by what the rest of the object can hold.
@@ -209,7 +186,9 @@ size_t ReadCount(Reader& reader, size_t minimumElementSize)
     return reader.CheckedCount(stored, minimumElementSize);
 }
 
-template<class Transfer, class Element, class TransferOne>
+// kMemoryIsStream: the stored elements are the memory image, so this machine's reader takes them
+// with one copy; the reader of the other byte order reverses them one by one.
+template<class Transfer, class Element, bool kMemoryIsStream, class TransferOne>
 void TransferFixedElements(const ScriptFieldCommand& record, ScriptTransferState& state, TransferOne transferOne)
 {
     Transfer& transfer = TransferOf<Transfer>(state);
@@ -225,8 +204,16 @@ void TransferFixedElements(const ScriptFieldCommand& record, ScriptTransferState
     else
     {
         native.elements.resize(ReadCount(transfer, sizeof(Element)));
-        for (Element& element : native.elements)
-            transferOne(transfer, element);
+        if constexpr (kMemoryIsStream && std::is_same_v<Transfer, StreamedReader>)
+        {
+            if (!native.elements.empty())
+                transfer.GetCachedReader().ReadDirect(native.elements.data(), native.elements.size() * sizeof(Element));
+        }
+        else
+        {
+            for (Element& element : native.elements)
+                transferOne(transfer, element);
+        }
         ConvertNativeToScriptArray(native, *state.arrayHolder, record.description.elementClass);
     }
     if constexpr (sizeof(Element) < 4)
@@ -236,8 +223,8 @@ void TransferFixedElements(const ScriptFieldCommand& record, ScriptTransferState
 template<class Transfer, class Value>
 void TransferScalarElements(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
-    TransferFixedElements<Transfer, Value>(record, state,
-                                           [](Transfer& transfer, Value& value) { transfer.TransferBasicData(value); });
+    TransferFixedElements<Transfer, Value, true>(
+        record, state, [](Transfer& transfer, Value& value) { transfer.TransferBasicData(value); });
 }
 
 template<int kSize>
@@ -249,9 +236,10 @@ struct ValueBytes
 template<class Transfer, ValueLayout kLayout, int kCount, int kSize>
 void TransferValueElements(const ScriptFieldCommand& record, ScriptTransferState& state)
 {
-    TransferFixedElements<Transfer, ValueBytes<kSize>>(record, state, [](Transfer& transfer, ValueBytes<kSize>& value) {
-        TransferValueMembers<Transfer, kLayout, kCount>(transfer, value.bytes);
-    });
+    TransferFixedElements<Transfer, ValueBytes<kSize>, kLayout != ValueLayout::kMatrix>(
+        record, state, [](Transfer& transfer, ValueBytes<kSize>& value) {
+            TransferValueMembers<Transfer, kLayout, kCount>(transfer, value.bytes);
+        });
 }
 
 template<class Transfer>
@@ -298,51 +286,6 @@ void TransferReferenceElements(const ScriptFieldCommand& record, ScriptTransferS
         for (ScriptReferenceRecord& element : native.elements)
             transfer.TransferReference(element.instanceID);
         ConvertNativeToScriptArray(native, *state.arrayHolder, record.description.elementClass, transfer.GetFlags());
-    }
-}
-
-// The engine's wrapped types in their own layout: the managed wrapper converted to its native
-// object and back (a null field gets a new wrapper; a null array element is written as the default
-// value and stays null).
-template<class Transfer, class Native>
-void TransferWrappedField(const ScriptFieldCommand& record, ScriptTransferState& state)
-{
-    Transfer& transfer = TransferOf<Transfer>(state);
-    Native native;
-    ScriptingObjectPtr* reference = state.data.data != nullptr ? &FieldOf<ScriptingObjectPtr>(record, state) : nullptr;
-    if constexpr (kIsWriter<Transfer>)
-    {
-        if (reference != nullptr)
-            ConvertScriptObjectToNative(record.description.elementClass, reference, native);
-        SerializeTraits<Native>::Transfer(native, transfer);
-    }
-    else
-    {
-        SerializeTraits<Native>::Transfer(native, transfer);
-        if (reference != nullptr)
-            ConvertNativeToScriptObject(record.description.elementClass, native, reference);
-    }
-}
-
-template<class Transfer, class Native>
-void TransferWrappedElements(const ScriptFieldCommand& record, ScriptTransferState& state)
-{
-    Transfer& transfer = TransferOf<Transfer>(state);
-    NativeElementVector<Native> native;
-    if constexpr (kIsWriter<Transfer>)
-    {
-        ConvertWrappedArrayToNative(native, *state.arrayHolder);
-        int32_t count = static_cast<int32_t>(native.elements.size());
-        transfer.TransferBasicData(count);
-        for (Native& element : native.elements)
-            SerializeTraits<Native>::Transfer(element, transfer);
-    }
-    else
-    {
-        native.elements.resize(ReadCount(transfer, 4));
-        for (Native& element : native.elements)
-            SerializeTraits<Native>::Transfer(element, transfer);
-        ConvertNativeToWrappedArray(native, *state.arrayHolder, record.description.elementClass);
     }
 }
 
@@ -411,7 +354,7 @@ ScriptFieldCommandSet MakeBinaryCommands()
          &TransferWrappedElements<Transfer, Gradient>);
     both(kValueCommandRectOffset, &TransferWrappedField<Transfer, RectOffset>,
          &TransferWrappedElements<Transfer, RectOffset>);
-    commands.array = &TransferArrayField<Transfer>;
+    commands.array = kIsWriter<Transfer> ? &WriteArrayField : &RunArrayFieldReadCommand;
     commands.nestedClass = &RunNestedClassCommand;
     commands.nestedArrayElements = &TransferNestedElements<Transfer>;
     commands.serializationCallback = kIsWriter<Transfer> ? &RunBeforeSerializeCallback : &RunAfterDeserializeCallback;

@@ -67,3 +67,28 @@ void ScriptArrayFieldAccessor::StoreArray(const ScriptArrayHolder& holder)
         FieldValue<int32_t>(m_Instance, m_SizeField) = holder.count;
     FieldValue<ScriptingObjectPtr>(m_ListOwner, m_ListField) = static_cast<ScriptingObjectPtr>(m_Instance.data);
 }
+
+ScriptArrayHolder ScriptArrayFieldAccessor::GetArrayOrEmpty() const
+{
+    const ScriptArrayHolder holder = GetArray();
+    if (holder.count != -1)
+        return holder;
+    return {ScriptingArrayNew(m_ElementClass, 0), 0};
+}
+
+void RunArrayElementCommand(const ScriptFieldCommand& record, ScriptTransferState& state, ScriptArrayHolder& holder)
+{
+    ScriptArrayHolder* previous = state.arrayHolder;
+    state.arrayHolder = &holder;
+    record.elementCommand(record, state);
+    state.arrayHolder = previous;
+}
+
+void RunArrayFieldReadCommand(const ScriptFieldCommand& record, ScriptTransferState& state)
+{
+    ScriptArrayFieldAccessor accessor(record.description.field, state.data);
+    ScriptArrayHolder holder = accessor.GetArray();
+    RunArrayElementCommand(record, state, holder);
+    if (holder.count != -1)
+        accessor.StoreArray(holder);
+}

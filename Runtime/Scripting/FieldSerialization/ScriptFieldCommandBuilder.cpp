@@ -150,12 +150,6 @@ ScriptValueCommand ChooseValueCommand(ScriptingFieldPtr field, ScriptingClassPtr
     return kValueCommandNone;
 }
 
-ScriptFieldCommandFunction CommandOf(const ScriptFieldCommandSet* commands, ScriptFieldCommandFunction const* table,
-                                     ScriptValueCommand chosen)
-{
-    return commands != nullptr && chosen != kValueCommandNone ? table[chosen] : nullptr;
-}
-
 // A nested class field: its record followed by the nested class's own list.
 void AddNestedClassRange(const ScriptFieldCandidate& candidate, const ScriptFieldDescription& description,
                          ScriptFieldCommandList& list, const ScriptFieldCommandSet* commands)
@@ -223,7 +217,8 @@ void AddArrayFieldCommand(const ScriptFieldCandidate& candidate, ScriptFieldComm
 
     bool holdsReferences = false;
     const ScriptValueCommand chosen = ChooseArrayElementCommand(element, record.description, holdsReferences);
-    if (ScriptFieldCommandFunction elementCommand = CommandOf(commands, commands->arrayElements, chosen))
+    if (ScriptFieldCommandFunction elementCommand =
+            FindScriptValueCommand(TransferKindNumber(candidate.kindCode), chosen, true))
     {
         if (TransferKindWantsReferencesOnly(candidate.kindCode) && !holdsReferences)
             return;
@@ -253,7 +248,8 @@ void AddFieldCommands(const ScriptFieldCandidate& candidate, ScriptFieldCommandL
 
     bool holdsReferences = false;
     const ScriptValueCommand chosen = ChooseFieldCommand(candidate, record.description, holdsReferences);
-    if (ScriptFieldCommandFunction command = CommandOf(commands, commands ? commands->field : nullptr, chosen))
+    if (ScriptFieldCommandFunction command =
+            FindScriptValueCommand(TransferKindNumber(candidate.kindCode), chosen, false))
     {
         if (TransferKindWantsReferencesOnly(candidate.kindCode) && !holdsReferences)
             return;

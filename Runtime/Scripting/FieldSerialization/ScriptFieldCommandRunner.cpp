@@ -12,6 +12,8 @@
 namespace
 {
 std::atomic<const ScriptFieldCommandSet*> s_CommandSets[256];
+// Registered value commands per kind, single fields and array elements.
+std::atomic<ScriptFieldCommandFunction> s_ValueCommands[256][kValueCommandCount][2];
 
 ScriptFieldCommandList* NewCommandList()
 {
@@ -45,6 +47,26 @@ void RegisterScriptFieldCommandSet(uint8_t kindNumber, const ScriptFieldCommandS
 const ScriptFieldCommandSet* GetScriptFieldCommandSet(uint8_t kindNumber)
 {
     return s_CommandSets[kindNumber].load(std::memory_order_acquire);
+}
+
+void RegisterScriptValueCommands(uint8_t kindNumber, ScriptValueCommand value, ScriptFieldCommandFunction field,
+                                 ScriptFieldCommandFunction arrayElements)
+{
+    s_ValueCommands[kindNumber][value][0].store(field, std::memory_order_release);
+    s_ValueCommands[kindNumber][value][1].store(arrayElements, std::memory_order_release);
+}
+
+ScriptFieldCommandFunction FindScriptValueCommand(uint8_t kindNumber, ScriptValueCommand value, bool arrayElements)
+{
+    if (value == kValueCommandNone || value >= kValueCommandCount)
+        return nullptr;
+    // A kind without its own set transfers nothing, registered values included.
+    const ScriptFieldCommandSet* commands = GetScriptFieldCommandSet(kindNumber);
+    if (commands == nullptr)
+        return nullptr;
+    if (ScriptFieldCommandFunction own = arrayElements ? commands->arrayElements[value] : commands->field[value])
+        return own;
+    return s_ValueCommands[kindNumber][value][arrayElements ? 1 : 0].load(std::memory_order_acquire);
 }
 
 void InstallScriptFieldCommandListBuilder()

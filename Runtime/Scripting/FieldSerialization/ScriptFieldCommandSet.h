@@ -62,3 +62,12 @@ struct ScriptFieldCommandSet
 // removes it. Lists of a kind without a set hold nothing.
 void RegisterScriptFieldCommandSet(uint8_t kindNumber, const ScriptFieldCommandSet* commands);
 const ScriptFieldCommandSet* GetScriptFieldCommandSet(uint8_t kindNumber);
+
+// Commands for a value whose native type lives in a subsystem above this one (the immediate-mode
+// GUI's style): that subsystem registers them per kind at start-up. The builder takes them where
+// the kind's own set has no command for the value.
+void RegisterScriptValueCommands(uint8_t kindNumber, ScriptValueCommand value, ScriptFieldCommandFunction field,
+                                 ScriptFieldCommandFunction arrayElements);
+// The kind's command for the value, from its set or from the registered ones; null for none and
+// for a kind without a set.
+ScriptFieldCommandFunction FindScriptValueCommand(uint8_t kindNumber, ScriptValueCommand value, bool arrayElements);

@@ -59,6 +59,18 @@ void ConvertNativeToScriptArray(const NativeElementVector<std::string>& native, 
     }
 }
 
+ScriptingObjectPtr ResolveScriptReference(int32_t instanceID, ScriptingClassPtr fieldClass, uint32_t transferOptions)
+{
+    if (instanceID == 0)
+        return nullptr;
+    ScriptingObjectPtr object = ScriptingObjectFromInstanceID(instanceID, fieldClass, transferOptions);
+    // An object of another class never lands in a typed field.
+    if (object != nullptr && fieldClass != nullptr &&
+        !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), fieldClass))
+        return nullptr;
+    return object;
+}
+
 void ConvertScriptArrayToNative(NativeElementVector<ScriptReferenceRecord>& native, const ScriptArrayHolder& holder)
 {
     const size_t count = HolderCount(holder);
@@ -76,13 +88,8 @@ void ConvertNativeToScriptArray(const NativeElementVector<ScriptReferenceRecord>
     detail::ResizeScriptArrayHolder(holder, elementClass, native.elements.size());
     for (size_t i = 0; i < native.elements.size(); ++i)
     {
-        const int32_t instanceID = native.elements[i].instanceID;
-        ScriptingObjectPtr object =
-            instanceID != 0 ? ScriptingObjectFromInstanceID(instanceID, elementClass, transferOptions) : nullptr;
-        // An object of another class never lands in the array.
-        if (object != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), elementClass))
-            object = nullptr;
-        ScriptingArraySetReference(holder.array, i, object);
+        ScriptingArraySetReference(
+            holder.array, i, ResolveScriptReference(native.elements[i].instanceID, elementClass, transferOptions));
     }
 }
 

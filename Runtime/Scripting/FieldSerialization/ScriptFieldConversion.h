@@ -71,6 +71,10 @@ void ConvertScriptArrayToNative(NativeElementVector<std::string>& native, const 
 void ConvertNativeToScriptArray(const NativeElementVector<std::string>& native, ScriptArrayHolder& holder,
                                 ScriptingClassPtr elementClass);
 
+// The script object a stored reference names, as the transfer's options say to find it; null for
+// 0, for an object that cannot be found, and for one the field's class cannot hold.
+ScriptingObjectPtr ResolveScriptReference(int32_t instanceID, ScriptingClassPtr fieldClass, uint32_t transferOptions);
+
 // Object references: a null element is instance ID 0; back, the script object of each ID (null for
 // 0, and for an object the element class cannot hold), resolved as the transfer's options say.
 void ConvertScriptArrayToNative(NativeElementVector<ScriptReferenceRecord>& native, const ScriptArrayHolder& holder);

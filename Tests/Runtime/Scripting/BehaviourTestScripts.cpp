@@ -237,5 +237,7 @@ KS_SCRIPT(CollisionWithCollision, CORVANE_METHOD(OnCollisionEnter), CORVANE_METH
 KS_SCRIPT(ByNameScript, CORVANE_METHOD(TakesDouble), CORVANE_METHOD(TakesInt), CORVANE_METHOD(TakesFloat),
           CORVANE_METHOD(TakesString), CORVANE_METHOD(TakesObject), CORVANE_METHOD(TakesNothing),
           CORVANE_METHOD(TakesTwo), CORVANE_METHOD(OnTransformParentChanged), CORVANE_METHOD(OnLevelWasLoaded))
+KS_SCRIPT(SavedFieldsScript, CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(title, kFieldPublic),
+          CORVANE_FIELD(weights, kFieldPublic))
 KS_SCRIPT(Clash126a5, CORVANE_METHOD(Update))
 KS_SCRIPT(Clash311b6, CORVANE_METHOD(FixedUpdate))

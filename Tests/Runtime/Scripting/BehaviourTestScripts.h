@@ -148,6 +148,15 @@ class ByNameScript : public EngineApiFixture::CorvaneBehaviour
 
 namespace BehaviourTestScripts
 {
+// Serialized fields that a saved behaviour carries.
+class SavedFieldsScript : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(SavedFieldsScript, EngineApiFixture::CorvaneBehaviour)
+    int32_t count = 0;
+    corvane::String* title = nullptr;
+    corvane::Array<float>* weights = nullptr;
+};
+
 // Two behaviour classes whose cache keys hash alike; their Update methods differ.
 class Clash126a5 : public EngineApiFixture::CorvaneBehaviour
 {

@@ -2,11 +2,15 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using namespace BehaviourTestScripts;
 using ::testing::ElementsAre;
@@ -190,5 +194,38 @@ TEST_F(BehaviourTest, SceneQueriesFindAndDescribeScriptBehavioursByTheirScriptCl
               nullptr);
     EXPECT_EQ(GetComponentOfScriptClass(gameObject, CorvaneBehaviour::kClassID, nullptr), nullptr);
     EXPECT_EQ(GetComponentOfScriptClass(gameObject, Behaviour::kClassID, nullptr), &behaviour);
+}
+}
+
+namespace
+{
+// The script instance's fields follow the behaviour's own in the stream and come back on reading.
+TEST_F(BehaviourTest, ASavedAndReloadedBehaviourKeepsItsScriptFields)
+{
+    RegisterBinaryStreamFieldCommands();
+    CorvaneBehaviour& behaviour = AttachScript(SavedFieldsScript::CorvaneStaticClass());
+    auto* fields = static_cast<SavedFieldsScript*>(behaviour.GetInstance());
+    fields->count = 42;
+    fields->title = corvane::String::New("saved");
+    fields->weights = corvane::Array<float>::New(2);
+    (*fields->weights)[0] = 0.5f;
+    (*fields->weights)[1] = 2.0f;
+
+    const kestrum::test::Bytes bytes = kestrum::test::WriteStreamed(behaviour);
+    kestrum::test::Bytes tail = {42, 0, 0, 0, 5, 0, 0, 0, 's', 'a', 'v', 'e', 'd', 0, 0, 0, 2, 0, 0, 0};
+    ASSERT_GE(bytes.size(), tail.size() + 8);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - 8 - static_cast<ptrdiff_t>(tail.size())))
+        << "the script fields close the behaviour's data";
+
+    fields->count = 0;
+    fields->title = nullptr;
+    fields->weights = nullptr;
+    EXPECT_EQ(kestrum::test::ReadStreamed<StreamedReader>(behaviour, bytes), bytes.size());
+    EXPECT_EQ(fields->count, 42);
+    ASSERT_NE(fields->title, nullptr);
+    EXPECT_EQ(fields->title->ToUtf8(), "saved");
+    ASSERT_NE(fields->weights, nullptr);
+    ASSERT_EQ(fields->weights->GetLength(), 2u);
+    EXPECT_EQ((*fields->weights)[1], 2.0f);
 }
 }

@@ -2,10 +2,13 @@
 #include "FieldSerializationTestClasses.h"
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIStyleFieldCommands.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandSet.h"
+#include "Tests/Support/ScriptFieldPass.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +20,8 @@ namespace
 using FieldFixture::StreamFields;
 using kestrum::test::Bytes;
 
-// Runs the script fields of one instance through a transfer, as a behaviour's transfer does.
 template<uint16_t kKind>
-struct ScriptFieldsOf
-{
-    ScriptingObjectPtr instance;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferScriptObjectFields(kKind, &transfer, instance, ScriptingObjectGetClass(instance), nullptr);
-    }
-};
+using ScriptFieldsOf = kestrum::test::ScriptFieldPass<kKind>;
 
 // Runs a hand-made list on one instance.
 struct ListRun
@@ -268,5 +262,158 @@ TEST_F(BinaryStreamFieldCommandsTest, WrappedTypesAreWrittenInTheirOwnLayout)
     ASSERT_NE((*read->offsets)[1], nullptr);
     EXPECT_EQ(static_cast<RectOffset*>((*read->offsets)[1]->m_Ptr)->bottom, 4);
     FieldFixture::ClearNativeBoxes();
+}
+}
+
+namespace
+{
+template<class Value>
+Value ValueAt(const Bytes& bytes, size_t at)
+{
+    Value value{};
+    memcpy(&value, bytes.data() + at, sizeof(Value));
+    return value;
+}
+
+// A style goes as its name (aligned twice), eight states of background and colour, four offsets,
+// the font, three ints, two switch bytes (aligned), two ints, the content offset, two floats and
+// two switch bytes (aligned). Reading fills a new style, turns any non-zero switch byte into true
+// and tells the style it was loaded.
+TEST_F(BinaryStreamFieldCommandsTest, AGUIStyleGoesInItsLayoutAndIsToldWhenRead)
+{
+    using FieldFixture::StyleBox;
+    using FieldFixture::StyleHolder;
+    FieldFixture::StyleModuleScope styleModule;
+    RegisterGUIStyleFieldCommands();
+    auto* holder = static_cast<StyleHolder*>(ScriptingObjectNew(&StyleHolder::CorvaneStaticClass()));
+    holder->size = 9;
+    holder->style = static_cast<StyleBox*>(ScriptingObjectNew(&StyleBox::CorvaneStaticClass()));
+    ScriptingObjectInvokeDefaultConstructor(holder->style);
+    GUIStyle& style = *static_cast<GUIStyle*>(holder->style->m_Ptr);
+    style.m_Name = "ab";
+    style.m_Normal.m_Background = 77;
+    style.m_OnFocused.m_TextColor.a = 0.5f;
+    style.m_Border.left = 3;
+    style.m_Font = 55;
+    style.m_FontSize = 12;
+    style.m_WordWrap = true;
+    style.m_RichText = false;
+    style.m_ContentOffset.x = 1.5f;
+    style.m_StretchHeight = true;
+
+    ScriptFieldsOf<kTransferStreamedWriter> writing{holder};
+    Bytes bytes = kestrum::test::WriteStreamed(writing);
+    ASSERT_EQ(bytes.size(), 356u);
+    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 12), (Bytes{2, 0, 0, 0, 'a', 'b', 0, 0}));
+    const struct
+    {
+        size_t at;
+        int32_t value;
+    } ints[] = {{0, 9}, {12, 77}, {16, 0}, {20, 0}, {236, 3}, {300, 55}, {304, 0}, {312, 12}};
+    for (const auto& expected : ints)
+    {
+        SCOPED_TRACE(expected.at);
+        EXPECT_EQ(ValueAt<int32_t>(bytes, expected.at), expected.value);
+    }
+    EXPECT_EQ(ValueAt<float>(bytes, 12 + 7 * 28 + 12 + 12), 0.5f) << "the last state's text colour alpha";
+    EXPECT_EQ(Bytes(bytes.begin() + 324, bytes.begin() + 328), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(ValueAt<float>(bytes, 336), 1.5f);
+    EXPECT_EQ(Bytes(bytes.begin() + 352, bytes.end()), (Bytes{1, 1, 0, 0}));
+
+    bytes[325] = 2;
+    auto* read = static_cast<StyleHolder*>(ScriptingObjectNew(&StyleHolder::CorvaneStaticClass()));
+    ScriptFieldsOf<kTransferStreamedReader> reading{read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<StreamedReader>(reading, bytes), bytes.size());
+    ASSERT_NE(read->style, nullptr);
+    const GUIStyle& loaded = *static_cast<GUIStyle*>(read->style->m_Ptr);
+    EXPECT_EQ(loaded.m_Name, "ab");
+    EXPECT_EQ(loaded.m_Normal.m_Background, 77);
+    EXPECT_EQ(loaded.m_OnFocused.m_TextColor.a, 0.5f);
+    EXPECT_EQ(loaded.m_Border.left, 3);
+    EXPECT_EQ(loaded.m_Font, 55);
+    EXPECT_TRUE(loaded.m_WordWrap);
+    EXPECT_TRUE(loaded.m_RichText) << "a stored 2 reads as true";
+    EXPECT_EQ(loaded.m_ContentOffset.x, 1.5f);
+    EXPECT_TRUE(loaded.m_StretchWidth);
+    EXPECT_TRUE(loaded.m_StretchHeight);
+    EXPECT_EQ(read->style->calls, 1);
+}
+}
+
+namespace
+{
+// The other byte order's reader keeps a 32-bit colour's bytes in their data order and reverses a
+// mask as one word, single and in arrays.
+TEST_F(BinaryStreamFieldCommandsTest, TheSwappedReaderKeepsColourBytesAndReversesMasks)
+{
+    using FieldFixture::SwapFields;
+    const Bytes bytes = {
+        1, 2, 3, 4,             // tint
+        1, 2, 3, 4,             // mask
+        0, 0, 0, 1, 1, 2, 3, 4, // tints: one element
+        0, 0, 0, 1, 1, 2, 3, 4, // masks: one element
+    };
+    auto* read = static_cast<SwapFields*>(ScriptingObjectNew(&SwapFields::CorvaneStaticClass()));
+    ScriptFieldsOf<kTransferSwappedStreamedReader> reading{read};
+    EXPECT_EQ(kestrum::test::ReadStreamed<SwappedStreamedReader>(reading, bytes), bytes.size());
+    EXPECT_EQ(read->tint.r, 1);
+    EXPECT_EQ(read->tint.a, 4);
+    EXPECT_EQ(read->mask.m_Mask, 0x01020304);
+    ASSERT_NE(read->tints, nullptr);
+    ASSERT_EQ(read->tints->GetLength(), 1u);
+    EXPECT_EQ((*read->tints)[0].g, 2);
+    EXPECT_EQ((*read->tints)[0].b, 3);
+    ASSERT_EQ(read->masks->GetLength(), 1u);
+    EXPECT_EQ((*read->masks)[0].m_Mask, 0x01020304);
+}
+
+// Damaged streams: a negative string length, data cut inside an array or a string. The damaged
+// value reads as empty (a cut array is empty, not zeros of the stored count), every later field as
+// 0, "" or empty, and the damage is reported once.
+TEST_F(BinaryStreamFieldCommandsTest, DamagedStreamsReadAsEmptyValuesAndAreReportedOnce)
+{
+    StreamFields* fields = NewFields();
+    fields->text = corvane::String::New("abc");
+    fields->bytes = corvane::Array<uint8_t>::New(5);
+    fields->last = 5;
+    ScriptFieldsOf<kTransferStreamedWriter> writing{fields};
+    const Bytes written = kestrum::test::WriteStreamed(writing);
+    ASSERT_EQ(written.size(), 64u);
+    const struct
+    {
+        const char* name;
+        size_t keep;
+        size_t patchAt;
+        int32_t patch;
+        const char* text;
+    } cases[] = {
+        {"negative string length", written.size(), 24, -5, ""},
+        {"cut inside the byte array", 40, 0, 0, "abc"},
+        {"cut inside the string", 30, 0, 0, ""},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Bytes bytes(written.begin(), written.begin() + static_cast<ptrdiff_t>(test.keep));
+        if (test.patchAt != 0)
+            memcpy(bytes.data() + test.patchAt, &test.patch, sizeof(test.patch));
+        m_Console.Clear();
+        StreamFields* read = NewFields();
+        read->last = 9;
+        ScriptFieldsOf<kTransferStreamedReader> reading{read};
+        bool outOfBounds = false;
+        kestrum::test::ReadStreamed<StreamedReader>(reading, bytes, kNoTransferOptions, MemoryLabel::BaseObject,
+                                                    kestrum::test::kTestBlockSize, &outOfBounds);
+        EXPECT_TRUE(outOfBounds);
+        EXPECT_EQ(m_Console.Count("is corrupted"), 1);
+        ASSERT_NE(read->text, nullptr);
+        EXPECT_EQ(read->text->ToUtf8(), test.text);
+        ASSERT_NE(read->missing, nullptr);
+        ASSERT_NE(read->bytes, nullptr);
+        EXPECT_EQ(read->bytes->GetLength(), 0u);
+        ASSERT_NE(read->texts, nullptr);
+        EXPECT_EQ(read->texts->GetLength(), 0u);
+        EXPECT_EQ(read->last, 0);
+    }
 }
 }

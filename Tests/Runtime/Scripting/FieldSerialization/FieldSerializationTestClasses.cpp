@@ -147,6 +147,35 @@ CORVANE_DEFINE_CLASS(StyleBox, FieldTestsAssembly, "Fields", "StyleBox", kClassP
                      CORVANE_METHOD(InternalOnAfterDeserialize), CORVANE_FIELD(calls, kFieldPublic))
 CORVANE_DEFINE_CLASS(StyleHolder, FieldTestsAssembly, "Fields", "StyleHolder", kClassPublic,
                      CORVANE_FIELD(size, kFieldPublic), CORVANE_FIELD(style, kFieldPublic))
+CORVANE_DEFINE_CLASS(Linked, FieldTestsAssembly, "Fields", "Linked", kNested, CORVANE_FIELD(other, kFieldPublic))
+CORVANE_DEFINE_CLASS(RemapSubject, FieldTestsAssembly, "Fields", "RemapSubject", kClassPublic,
+                     CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(target, kFieldPublic),
+                     CORVANE_FIELD(targets, kFieldPublic), CORVANE_FIELD(style, kFieldPublic),
+                     CORVANE_FIELD(linked, kFieldPublic))
+CORVANE_DEFINE_CLASS(MyScript, FieldTestsAssembly, "Fields", "MyScript", kClassPublic)
+CORVANE_DEFINE_CLASS(Item, FieldTestsAssembly, "Fields", "Item", kNested, CORVANE_FIELD(weight, kFieldPublic))
+CORVANE_DEFINE_CLASS(TreeSubject, FieldTestsAssembly, "Fields", "TreeSubject", kClassPublic,
+                     CORVANE_FIELD(a, kFieldPublic), CORVANE_FIELD(b, kFieldPublic), CORVANE_FIELD(text, kFieldPublic),
+                     CORVANE_FIELD(bytes, kFieldPublic), CORVANE_FIELD(sbytes, kFieldPublic),
+                     CORVANE_FIELD(tint, kFieldPublic), CORVANE_FIELD(matrix, kFieldPublic),
+                     CORVANE_FIELD(script, kFieldPublic), CORVANE_FIELD(items, kFieldPublic))
+CORVANE_DEFINE_CLASS(SwapFields, FieldTestsAssembly, "Fields", "SwapFields", kClassPublic,
+                     CORVANE_FIELD(tint, kFieldPublic), CORVANE_FIELD(mask, kFieldPublic),
+                     CORVANE_FIELD(tints, kFieldPublic), CORVANE_FIELD(masks, kFieldPublic))
+CORVANE_DEFINE_CLASS(ConvertV1, FieldTestsAssembly, "Fields", "ConvertV1", kClassPublic,
+                     CORVANE_FIELD(count, kFieldPublic), CORVANE_FIELD(ratio, kFieldPublic),
+                     CORVANE_FIELD(big, kFieldPublic), CORVANE_FIELD(small, kFieldPublic),
+                     CORVANE_FIELD(oldName, kFieldPublic), CORVANE_FIELD(formerScore, kFieldPublic),
+                     CORVANE_FIELD(label, kFieldPublic), CORVANE_FIELD(weights, kFieldPublic),
+                     CORVANE_FIELD(codes, kFieldPublic), CORVANE_FIELD(target, kFieldPublic),
+                     CORVANE_FIELD(fixed, kFieldPublic), CORVANE_FIELD(linked, kFieldPublic))
+CORVANE_DEFINE_CLASS(ConvertV2, FieldTestsAssembly, "Fields", "ConvertV2", kClassPublic,
+                     CORVANE_FIELD(linked, kFieldPublic), CORVANE_FIELD(fixed, kFieldPublic),
+                     CORVANE_FIELD(target, kFieldPublic), CORVANE_FIELD(codes, kFieldPublic),
+                     CORVANE_FIELD(weights, kFieldPublic), CORVANE_FIELD(label, kFieldPublic),
+                     CORVANE_FIELD(score, kFieldPublic), CORVANE_FIELD(newName, kFieldPublic),
+                     CORVANE_FIELD(small, kFieldPublic), CORVANE_FIELD(big, kFieldPublic),
+                     CORVANE_FIELD(ratio, kFieldPublic), CORVANE_FIELD(count, kFieldPublic))
 CORVANE_DEFINE_CLASS(ListHolder, FieldTestsAssembly, "Fields", "ListHolder", kClassPublic,
                      CORVANE_FIELD(items, kFieldPublic), CORVANE_FIELD(numbers, kFieldPublic))
 CORVANE_DEFINE_CLASS(StreamFields, FieldTestsAssembly, "Fields", "StreamFields", kClassPublic,

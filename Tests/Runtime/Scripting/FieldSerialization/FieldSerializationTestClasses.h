@@ -5,6 +5,11 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "Runtime/CoreServices/Modules/IIMGUI.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Math/LayerMask.h"
+#include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "Tests/Runtime/Scripting/EngineApiFixture.h"
 
@@ -165,6 +170,21 @@ class StyleBox : public corvane::Object
     void InternalOnAfterDeserialize() { ++calls; }
     int32_t calls = 0;
 };
+// The GUI module as script serialization sees it: StyleBox is its style class.
+class StyleModule : public IIMGUI
+{
+public:
+    ScriptingClassPtr GetGUIStyleClass() override { return &StyleBox::CorvaneStaticClass(); }
+};
+// The style module installed for one test.
+struct StyleModuleScope
+{
+    StyleModuleScope() { SetIMGUIModule(&module); }
+    ~StyleModuleScope() { SetIMGUIModule(nullptr); }
+    StyleModuleScope(const StyleModuleScope&) = delete;
+    StyleModuleScope& operator=(const StyleModuleScope&) = delete;
+    StyleModule module;
+};
 class WrappedHolder : public corvane::Object
 {
     CORVANE_CLASS(WrappedHolder, corvane::Object)
@@ -176,6 +196,93 @@ class StyleHolder : public EngineApiFixture::CorvaneBehaviour
     CORVANE_CLASS(StyleHolder, EngineApiFixture::CorvaneBehaviour)
     int32_t size = 0;
     StyleBox* style = nullptr;
+};
+
+// A reference inside a nested class.
+class Linked : public corvane::Object
+{
+    CORVANE_CLASS(Linked, corvane::Object)
+    EngineApiFixture::Component* other = nullptr;
+};
+// Every place a reference can sit, and an int that holds none.
+class RemapSubject : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(RemapSubject, EngineApiFixture::CorvaneBehaviour)
+    int32_t count = 0;
+    EngineApiFixture::Component* target = nullptr;
+    corvane::Array<EngineApiFixture::Component*>* targets = nullptr;
+    StyleBox* style = nullptr;
+    Linked* linked = nullptr;
+};
+
+// A behaviour class that other scripts refer to, and a nested class kept in a list.
+class MyScript : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(MyScript, EngineApiFixture::CorvaneBehaviour)
+};
+class Item : public corvane::Object
+{
+    CORVANE_CLASS(Item, corvane::Object)
+    int32_t weight = 0;
+};
+// One field of each form the type-tree dump shows.
+class TreeSubject : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(TreeSubject, EngineApiFixture::CorvaneBehaviour)
+    int32_t a = 0;
+    bool b = false;
+    corvane::String* text = nullptr;
+    corvane::Array<uint8_t>* bytes = nullptr;
+    corvane::Array<int8_t>* sbytes = nullptr;
+    KestrumEngine::Color32 tint = {};
+    KestrumEngine::Matrix4x4 matrix = {};
+    MyScript* script = nullptr;
+    System::Collections::Generic::List<Item*>* items = nullptr;
+};
+
+// Values whose bytes keep their order under the other byte order's reader (the colour) or are
+// reversed as one word (the mask).
+class SwapFields : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(SwapFields, EngineApiFixture::CorvaneBehaviour)
+    KestrumEngine::Color32 tint = {};
+    KestrumEngine::LayerMask mask = {};
+    corvane::Array<KestrumEngine::Color32>* tints = nullptr;
+    corvane::Array<KestrumEngine::LayerMask>* masks = nullptr;
+};
+
+// A class as it was written, and as it is now: retyped, renamed and reordered fields.
+class ConvertV1 : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(ConvertV1, EngineApiFixture::CorvaneBehaviour)
+    int32_t count = 0;
+    float ratio = 0;
+    int64_t big = 0;
+    int32_t small = 0;
+    int32_t oldName = 0;
+    int32_t formerScore = 0;
+    int32_t label = 0;
+    corvane::Array<float>* weights = nullptr;
+    corvane::Array<int32_t>* codes = nullptr;
+    EngineApiFixture::Component* target = nullptr;
+    corvane::Array<int32_t>* fixed = nullptr;
+    Linked* linked = nullptr;
+};
+class ConvertV2 : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(ConvertV2, EngineApiFixture::CorvaneBehaviour)
+    Linked* linked = nullptr;
+    corvane::Array<int32_t>* fixed = nullptr;
+    EngineApiFixture::Component* target = nullptr;
+    corvane::Array<corvane::String*>* codes = nullptr;
+    corvane::Array<double>* weights = nullptr;
+    corvane::String* label = nullptr;
+    int32_t score = 0;
+    int32_t newName = 0;
+    int64_t small = 0;
+    int32_t big = 0;
+    int32_t ratio = 0;
+    float count = 0;
 };
 
 // An array field and a list field.

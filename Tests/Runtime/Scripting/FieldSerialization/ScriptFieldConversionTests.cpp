@@ -171,11 +171,7 @@ TEST_F(ScriptFieldConversionTest, ReadingUpdatesExistingWrappersInPlace)
     EXPECT_EQ(back.elements[2].bottom, 12);
 }
 
-class StyleModule : public IIMGUI
-{
-public:
-    ScriptingClassPtr GetGUIStyleClass() override { return &StyleBox::CorvaneStaticClass(); }
-};
+using FieldFixture::StyleModule;
 
 // With a GUI module registered, style fields are chosen as styles (which hold references).
 TEST_F(ScriptFieldConversionTest, GUIStyleFieldsAreChosenOnlyWithAGUIModule)
