@@ -34,6 +34,8 @@ public:
     // The material's instance ID (0: none).
     virtual int32_t GetMaterialInstanceID(int32_t index) const = 0;
     virtual int32_t GetSubsetIndex(int32_t index) const { return index; }
+    // How the renderer takes part in lightmapping: 0 not at all, 1 baked, 2 realtime.
+    virtual int32_t GetLightmappingState() const { return 0; }
     // Refreshes the local-to-world matrix, the transform type and both bounds.
     virtual void UpdateTransformInfo() = 0;
 
