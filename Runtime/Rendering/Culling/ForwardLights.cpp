@@ -193,6 +193,14 @@ float GetLightRenderModeBias(int32_t renderMode)
     return 0.0f;
 }
 
+int SplitForwardLightSlices(JobRange* slices, int64_t nodeCount, int64_t lightCount)
+{
+    const int64_t tests = lightCount * nodeCount;
+    const int64_t sliceTarget = (tests + kNodeLightTestsPerSlice - 1) / kNodeLightTestsPerSlice;
+    const int64_t nodesPerSlice = std::max<int64_t>(1, nodeCount / std::max<int64_t>(1, sliceTarget));
+    return SplitJobRange(slices, nodeCount, nodesPerSlice);
+}
+
 void ScheduleForwardLightAssignment(JobFence& fence, int32_t renderingPath, dynamic_array<VisibleNode>& nodes,
                                     const ActiveLights& lights, const ForwardLightmapFlags& lightmapFlags,
                                     NodeNeedsLightsFunction* needsLights, ForwardLightLists& output)
@@ -211,9 +219,7 @@ void ScheduleForwardLightAssignment(JobFence& fence, int32_t renderingPath, dyna
         job->needsLights[i] =
             (renderingPath < 2 || needsLights == nullptr || needsLights(nodes[i], renderingPath)) ? 1 : 0;
 
-    const int64_t tests = static_cast<int64_t>(lightCount) * static_cast<int64_t>(nodeCount);
-    const int64_t sliceTarget = (tests + kNodeLightTestsPerSlice - 1) / kNodeLightTestsPerSlice;
-    const int64_t nodesPerSlice = std::max<int64_t>(1, static_cast<int64_t>(nodeCount) / sliceTarget);
-    job->sliceCount = SplitJobRange(job->slices, static_cast<int64_t>(nodeCount), nodesPerSlice);
+    job->sliceCount =
+        SplitForwardLightSlices(job->slices, static_cast<int64_t>(nodeCount), static_cast<int64_t>(lightCount));
     ScheduleJobForEach(fence, &AssignForwardLights, job, job->sliceCount, &CombineForwardLights);
 }

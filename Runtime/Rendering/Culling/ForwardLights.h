@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct ActiveLights;
+struct JobRange;
 
 // One light of a node's list: its index in the active-light list and how much it matters.
 struct ForwardLightPair
@@ -42,6 +43,9 @@ struct ForwardLightmapFlags
 void ScheduleForwardLightAssignment(JobFence& fence, int32_t renderingPath, dynamic_array<VisibleNode>& nodes,
                                     const ActiveLights& lights, const ForwardLightmapFlags& lightmapFlags,
                                     NodeNeedsLightsFunction* needsLights, ForwardLightLists& output);
+
+// Slices of about 500 node-light tests; the output holds kMaxJobSlices entries.
+int SplitForwardLightSlices(JobRange* slices, int64_t nodeCount, int64_t lightCount);
 
 // The order of a node's lights: higher importance first.
 inline bool LightImportanceGreater(const ForwardLightPair& a, const ForwardLightPair& b)
