@@ -31,6 +31,13 @@ constexpr float kMinimumPerspectiveNear = 0.01f;
 constexpr float kMinimumNearToFar = 0.01f;
 constexpr float kViewportEpsilon = 0.00001f;
 constexpr float kSizeEpsilon = 0.000001f;
+constexpr int32_t kMaxTargetDisplays = 8;
+
+// A non-finite component from a file would spread through every rectangle and matrix.
+float FiniteOr(float value, float fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
 
 void HandleCameraTransformChanged(Object* receiver, int32_t, MessageData*)
 {
@@ -146,11 +153,17 @@ void Camera::CheckConsistency()
     Super::CheckConsistency();
     m_RenderingPath = std::clamp(m_RenderingPath, static_cast<int32_t>(kRenderPathUsePlayerSettings),
                                  static_cast<int32_t>(kRenderPathDeferred));
-    // A NaN plane from a file would poison every matrix: it counts as 0.
+    // A NaN plane from a file would poison every matrix: it counts as 0 (infinity stays: far may be
+    // unbounded in an explicit projection).
     if (std::isnan(m_NearClip))
         m_NearClip = 0.0f;
     if (std::isnan(m_FarClip))
         m_FarClip = 0.0f;
+    Rectf& viewport = m_NormalizedViewPortRect;
+    viewport = Rectf(FiniteOr(viewport.x, 0.0f), FiniteOr(viewport.y, 0.0f), FiniteOr(viewport.width, 1.0f),
+                     FiniteOr(viewport.height, 1.0f));
+    if (m_TargetDisplay < 0 || m_TargetDisplay >= kMaxTargetDisplays)
+        m_TargetDisplay = 0;
     if (!m_Orthographic && m_NearClip < kMinimumPerspectiveNear)
         m_NearClip = kMinimumPerspectiveNear;
     if (m_FarClip < m_NearClip + kMinimumNearToFar)

@@ -5,11 +5,13 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
+// Laid out as the script API's Ray: origin, then direction.
 struct CameraRay
 {
     Vector3f origin;
     Vector3f direction;
 };
+static_assert(sizeof(CameraRay) == 24);
 
 // The rectangle cut to the bounds; a rectangle outside them gets a zero size.
 Rectf ClipRect(const Rectf& rect, const Rectf& bounds);

@@ -20,6 +20,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTransformNatives,
     &GetBehaviourNatives,
     &GetLightNatives,
+    &GetCameraNatives,
     &GetApplicationNatives,
     &GetDebugNatives,
     &GetTimeNatives,

@@ -8,6 +8,7 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/IntermediateRenderer.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Serialization/Transfer/MathSerializeTraits.h"
 #include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
@@ -125,6 +126,8 @@ struct StoredCamera
     bool orthographic = false;
     bool oldOrthographicName = false;
     int32_t renderingPath = -1;
+    Rectf viewport = Rectf(0, 0, 1, 1);
+    int32_t targetDisplay = 0;
 
     static const char* GetTypeString() { return "Camera"; }
     template<class TransferFunction>
@@ -136,6 +139,8 @@ struct StoredCamera
         transfer.Transfer(orthographic, oldOrthographicName ? "is ortho graphic" : "orthographic");
         transfer.Align();
         transfer.Transfer(renderingPath, "m_RenderingPath");
+        transfer.Transfer(viewport, "m_NormalizedViewPortRect");
+        transfer.Transfer(targetDisplay, "m_TargetDisplay");
     }
 };
 
@@ -161,6 +166,7 @@ TEST_F(CameraTest, ValuesFromFilesAreMadeConsistent)
         {"the old orthographic name is read", {0.3f, 100.0f, true, true, 0}, 0.3f, 100.0f, true, 0},
         {"NaN planes count as 0", {nan, nan, false, false, 1}, 0.01f, 0.02f, false, 1},
     };
+    const float inf = std::numeric_limits<float>::infinity();
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
@@ -173,6 +179,34 @@ TEST_F(CameraTest, ValuesFromFilesAreMadeConsistent)
         EXPECT_NEAR(camera->GetFar(), test.expectedFar, 1e-5f);
         EXPECT_EQ(camera->GetOrthographic(), test.expectedOrthographic);
         EXPECT_EQ(camera->GetRawRenderingPath(), test.expectedPath);
+    }
+
+    struct ViewportCase
+    {
+        const char* name;
+        Rectf stored;
+        int32_t display;
+        Rectf expected;
+        int32_t expectedDisplay;
+    };
+    const ViewportCase viewportCases[] = {
+        {"a usable viewport stays", Rectf(0.25f, 0.5f, 0.5f, 0.25f), 3, Rectf(0.25f, 0.5f, 0.5f, 0.25f), 3},
+        {"non-finite parts take the full screen's", Rectf(nan, 0.5f, inf, nan), 7, Rectf(0, 0.5f, 1, 1), 7},
+        {"a display past the last is the main one", Rectf(0, 0, 1, 1), 8, Rectf(0, 0, 1, 1), 0},
+        {"a negative display is the main one", Rectf(0, 0, 1, 1), -2, Rectf(0, 0, 1, 1), 0},
+    };
+    for (const ViewportCase& test : viewportCases)
+    {
+        SCOPED_TRACE(test.name);
+        StoredCamera stored;
+        stored.viewport = test.stored;
+        stored.targetDisplay = test.display;
+        const TypeTree tree = BuildTypeTree(stored, "Camera");
+        Produced<Camera> camera;
+        ReadConvertingSlot(*camera, tree, WriteStreamed(stored));
+        camera->CheckConsistency();
+        EXPECT_EQ(camera->GetNormalizedViewportRect(), test.expected);
+        EXPECT_EQ(camera->GetTargetDisplay(), test.expectedDisplay);
     }
 }
 
