@@ -1,6 +1,5 @@
 #include "Runtime/Rendering/IntermediateRendererList.h"
 
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Rendering/IntermediateRenderer.h"
 
 IntermediateRendererList::IntermediateRendererList()
@@ -30,7 +29,7 @@ void IntermediateRendererList::Clear(size_t first)
     if (first >= m_Nodes.size())
         return;
     for (size_t i = first; i < m_Nodes.size(); ++i)
-        KS_DELETE(static_cast<IntermediateRenderer*>(m_Nodes[i].renderer), MemoryLabel::Renderer);
+        delete static_cast<IntermediateRenderer*>(m_Nodes[i].renderer);
     m_Nodes.resize_uninitialized(first);
     m_Bounds.resize_uninitialized(first);
 }

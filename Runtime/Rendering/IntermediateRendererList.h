@@ -18,7 +18,7 @@ public:
     IntermediateRendererList(const IntermediateRendererList&) = delete;
     IntermediateRendererList& operator=(const IntermediateRendererList&) = delete;
 
-    // Takes ownership; the renderer was made with KS_NEW and label Renderer.
+    // Takes ownership.
     void Add(IntermediateRenderer* renderer);
     // Destroys the renderers from index first on; the first ones and their bounds stay.
     void Clear(size_t first = 0);

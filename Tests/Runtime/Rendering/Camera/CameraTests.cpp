@@ -300,7 +300,7 @@ TEST_F(CameraTest, OneFrameRenderersAreClearedWhenTheCameraLeaves)
     Camera& camera = NewCamera("Cam");
     for (int i = 0; i < 5; ++i)
     {
-        IntermediateRenderer* renderer = KS_NEW(SilentOneFrameRenderer, MemoryLabel::Renderer)();
+        IntermediateRenderer* renderer = new SilentOneFrameRenderer();
         Matrix4x4f matrix;
         matrix.SetTranslate(Vector3f(static_cast<float>(i), 0, 0));
         renderer->Initialize(matrix, AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0, i == 4 ? 40 : i, 1, 1);

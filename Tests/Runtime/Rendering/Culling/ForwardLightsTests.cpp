@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/GI/ActiveLights.h"
 #include "Runtime/GI/SharedLightData.h"
-#include "Tests/Runtime/Rendering/Culling/CullingTestScene.h"
+#include "Tests/Support/CullingTestScene.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
-#include "Tests/Runtime/Rendering/Culling/CullingTestScene.h"
+#include "Tests/Support/CullingTestScene.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ThreadTestSupport.h"
 

@@ -1,4 +1,9 @@
-#include "Tests/Runtime/Rendering/Culling/CullingTestScene.h"
+#include "Tests/Support/CullingTestScene.h"
+
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/Rendering/Culling/RendererCulling.h"
+
+#include <algorithm>
 
 namespace kestrum::test
 {
@@ -26,6 +31,19 @@ void CullingTestScene::Add(int32_t layer, const AABB& box, uint32_t lodMask, uin
     node.lodGroupIndex = lodGroup;
     nodes.push_back(node);
     bounds.push_back(box);
+}
+
+std::vector<int32_t> CullRendererList(const CullingParameters& parameters, int listIndex)
+{
+    RendererCullList outputs[kRendererListCount];
+    std::vector<int32_t> storage(static_cast<size_t>(std::max(parameters.renderers[listIndex].count, 1)));
+    outputs[listIndex].indices = storage.data();
+    outputs[listIndex].capacity = static_cast<int32_t>(storage.size());
+    JobFence fence;
+    CullRendererLists(fence, JobFence(), parameters, outputs);
+    SyncFence(fence);
+    storage.resize(static_cast<size_t>(outputs[listIndex].count));
+    return storage;
 }
 
 CullingTestScene MakeGeneratedScene(int count)

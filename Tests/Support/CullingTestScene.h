@@ -41,6 +41,10 @@ struct CullingTestScene
     }
 };
 
+// Culls the parameters' renderer list at the index (the other lists empty) on the job queue and
+// returns the visible indices.
+std::vector<int32_t> CullRendererList(const CullingParameters& parameters, int listIndex);
+
 // count nodes spread along x from 0 to count, in layers 0 to 3, every third in LOD group
 // (index % 4) with a LOD mask of (index % 3), sizes varying.
 CullingTestScene MakeGeneratedScene(int count);
