@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/CallbackArray.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/GI/ActiveLights.h"
@@ -46,8 +47,15 @@ void WaitForCullingJobs(CullingOutput& output);
 typedef void LightCullingFunction(const CullingParameters& parameters, ActiveLights& lights);
 void SetLightCullingFunction(LightCullingFunction* function);
 
-// Per renderer type: whether culling collects that type's visible renderers for its callbacks.
-void SetRendererTypeCollected(int rendererType, bool collected);
+// What modules registered to see of every cull (main thread): the output once the renderers are
+// culled, and per renderer type the visible renderers of that type with the camera. Culling
+// collects a type's renderers only while that type has a callback.
+struct CullingCallbacks
+{
+    CallbackArray<const CullingOutput&> afterCulling;
+    CallbackArray<BaseRenderer* const*, size_t, Camera*> visibleRenderersOfType[kRendererTypeCount];
+};
+CullingCallbacks& GetCullingCallbacks();
 
 // Decides per node whether a deferred path still draws it with forward lights.
 void SetNodeNeedsLightsFunction(NodeNeedsLightsFunction* function);

@@ -16,7 +16,7 @@ constexpr int64_t kMinimumVisibleNodesPerSlice = 500;
 
 std::atomic<LightCullingFunction*> s_LightCulling{nullptr};
 std::atomic<NodeNeedsLightsFunction*> s_NodeNeedsLights{nullptr};
-std::atomic<uint32_t> s_CollectedRendererTypes{0};
+CullingCallbacks s_CullingCallbacks;
 
 // One renderer list's slices of visible-node processing.
 struct VisibleNodeSlices
@@ -73,7 +73,12 @@ void ProcessVisibleNodes(void* userData)
         total += output.visibleLists[l].count;
     }
     output.visibleNodes.resize_uninitialized(static_cast<size_t>(total));
-    const uint32_t collectedTypes = s_CollectedRendererTypes.load(std::memory_order_relaxed);
+    uint32_t collectedTypes = 0;
+    for (int type = 0; type < kRendererTypeCount; ++type)
+    {
+        if (s_CullingCallbacks.visibleRenderersOfType[type].GetCount() > 0)
+            collectedTypes |= 1u << type;
+    }
 
     JobFence fences[kRendererListCount];
     for (int l = 0; l < kRendererListCount; ++l)
@@ -173,15 +178,9 @@ void SetLightCullingFunction(LightCullingFunction* function)
     s_LightCulling.store(function, std::memory_order_release);
 }
 
-void SetRendererTypeCollected(int rendererType, bool collected)
+CullingCallbacks& GetCullingCallbacks()
 {
-    if (rendererType < 0 || rendererType >= kRendererTypeCount)
-        return;
-    const uint32_t bit = 1u << rendererType;
-    if (collected)
-        s_CollectedRendererTypes.fetch_or(bit);
-    else
-        s_CollectedRendererTypes.fetch_and(~bit);
+    return s_CullingCallbacks;
 }
 
 void SetNodeNeedsLightsFunction(NodeNeedsLightsFunction* function)
@@ -189,7 +188,7 @@ void SetNodeNeedsLightsFunction(NodeNeedsLightsFunction* function)
     s_NodeNeedsLights.store(function, std::memory_order_release);
 }
 
-void CullScene(CullingParameters& parameters, Camera*, CullingOutput& output)
+void CullScene(CullingParameters& parameters, Camera* camera, CullingOutput& output)
 {
     output.parameters = parameters;
     const CullingParameters& p = output.parameters;
@@ -198,7 +197,14 @@ void CullScene(CullingParameters& parameters, Camera*, CullingOutput& output)
     if (p.cullLights)
         CullLights(p, output);
     SyncFence(output.rendererCullingFence);
+    s_CullingCallbacks.afterCulling.Invoke(output);
     SyncFence(output.visibleNodeFence);
+    for (int type = 0; type < kRendererTypeCount; ++type)
+    {
+        const dynamic_array<BaseRenderer*>& renderers = output.typeRenderers[type];
+        if (!renderers.empty())
+            s_CullingCallbacks.visibleRenderersOfType[type].Invoke(renderers.data(), renderers.size(), camera);
+    }
     for (VisibleNode& node : output.visibleNodes)
     {
         BaseRenderer& renderer = *node.renderer;

@@ -10,11 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace kestrum::test;
 
 namespace
 {
 SharedLightData* s_CulledLight = nullptr;
+std::vector<std::string> s_CallbackEvents;
+
+void RecordAfterCulling(const CullingOutput& output)
+{
+    s_CallbackEvents.push_back("culled " + std::to_string(output.visibleLists[0].count));
+}
+
+void RecordTypeTwo(BaseRenderer* const*, size_t count, Camera*)
+{
+    s_CallbackEvents.push_back("type 2: " + std::to_string(count));
+}
 
 // Stands where light culling will be: one point light at the origin in the off-screen group.
 void CullOnePointLight(const CullingParameters&, ActiveLights& lights)
@@ -47,7 +61,8 @@ protected:
     void TearDown() override
     {
         SetLightCullingFunction(nullptr);
-        SetRendererTypeCollected(2, false);
+        GetCullingCallbacks().afterCulling.Unregister(&RecordAfterCulling);
+        GetCullingCallbacks().visibleRenderersOfType[2].Unregister(&RecordTypeTwo);
         s_CulledLight->Release(MemoryLabel::Default);
         SceneGraphTest::TearDown();
     }
@@ -79,7 +94,9 @@ TEST_F(SceneCullingTest, VisibleNodesCallbackListsAndLightLists)
     AddNewComponent<Light>(*lightObject);
     ASSERT_FALSE(GetLightManager()->GetAllLights().empty());
     SetLightCullingFunction(&CullOnePointLight);
-    SetRendererTypeCollected(2, true);
+    GetCullingCallbacks().afterCulling.Register(&RecordAfterCulling);
+    GetCullingCallbacks().visibleRenderersOfType[2].Register(&RecordTypeTwo);
+    s_CallbackEvents.clear();
     m_Parameters.cullLights = true;
 
     CullingOutput output;
@@ -102,6 +119,7 @@ TEST_F(SceneCullingTest, VisibleNodesCallbackListsAndLightLists)
     ASSERT_EQ(output.typeRenderers[2].size(), 200u);
     EXPECT_EQ(output.typeRenderers[2][0], m_Scene.renderers[2].get());
     EXPECT_TRUE(output.typeRenderers[1].empty()) << "types without callbacks are not collected";
+    EXPECT_EQ(s_CallbackEvents, (std::vector<std::string>{"culled 600", "type 2: 200"}));
 
     ASSERT_EQ(output.forwardLights.offsets.size(), 601u);
     // The light's sphere (radius 1000) reaches the nodes up to x = 1000.
