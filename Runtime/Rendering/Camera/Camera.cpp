@@ -22,7 +22,6 @@
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace
@@ -384,12 +383,10 @@ void Camera::OnRenderSurfacesReleased(RenderSurfaceBase* surface, Texture* textu
         isTargetSurface = surface != nullptr && surface == m_TargetColorBuffers[i];
     if (!isTargetTexture && !isTargetSurface)
         return;
-    // Rendering may read the count and entry 0 from another thread.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    m_TargetColorBuffers[0] = nullptr;
+    // Rendering may read the count and entry 0 from another thread: both are stored with full barriers.
+    __atomic_store_n(&m_TargetColorBuffers[0], nullptr, __ATOMIC_SEQ_CST);
     m_TargetDepthBuffer = nullptr;
-    m_TargetColorBufferCount = 1;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    __atomic_store_n(&m_TargetColorBufferCount, 1, __ATOMIC_SEQ_CST);
     if (isTargetSurface && m_TargetTexture.GetInstanceID() == 0)
         ErrorString("Releasing render texture whose render buffer is set as Camera's target buffer with "
                     "Camera.SetTargetBuffers!",

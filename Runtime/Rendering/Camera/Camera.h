@@ -122,6 +122,13 @@ public:
     float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     bool IsRendering() const { return m_IsRendering; }
+    bool IsCulling() const { return m_IsCulling; }
+    // The HDR decision of the current render.
+    bool GetUsingHDR() const { return m_UsingHDR; }
+    bool GetClearStencilAfterLighting() const { return m_ClearStencilAfterLighting; }
+    int32_t GetOpaqueSortMode() const { return m_OpaqueSortMode; }
+    // A stereo device's field of view and aspect apply only while this is 1.
+    int32_t GetStereoOverrideMode() const { return m_StereoOverrideMode; }
 
     // Stores the aspect and stops following the pixel rectangle.
     void SetAspect(float aspect);

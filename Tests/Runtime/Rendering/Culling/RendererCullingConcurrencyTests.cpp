@@ -85,7 +85,9 @@ TEST(RendererCullingConcurrency, GeneratedScenesGiveTheSameListForEveryWorkerCou
                 const std::vector<int32_t> survivors = CullRendererList(parameters, 2);
                 EXPECT_EQ(survivors, ExpectedSurvivors(scene, parameters));
                 if (count >= 600)
+                {
                     EXPECT_GT(survivors.size(), 10u) << "the scene is not trivially empty";
+                }
             }
         }
     }
