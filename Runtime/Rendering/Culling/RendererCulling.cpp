@@ -48,19 +48,20 @@ void CullRendererListSlice(void* userData, unsigned sliceIndex)
     const RendererList& list = *job.list;
     const JobRange& range = job.slices[sliceIndex];
     int32_t* out = job.output->indices + range.start;
-    int32_t count = 0;
+    const int groups = (parameters.cullingPlaneCount + 3) / 4;
+    // One pass per node: the cheap node test first, then the planes, then the layer distance.
+    int32_t kept = 0;
     for (int64_t i = range.start; i < range.start + range.count; ++i)
     {
-        if (IsNodeCullable(list.nodes[i], parameters))
-            out[count++] = static_cast<int32_t>(i);
-    }
-    count = CullNodesByPlanes(parameters, list.bounds, out, count);
-    int32_t kept = 0;
-    for (int32_t k = 0; k < count; ++k)
-    {
-        const int32_t index = out[k];
-        if (PassesLayerCullDistance(list.nodes[index], list.bounds[index], parameters))
-            out[kept++] = index;
+        const SceneNode& node = list.nodes[i];
+        if (!IsNodeCullable(node, parameters))
+            continue;
+        const AABB& box = list.bounds[i];
+        bool inside = true;
+        for (int g = 0; g < groups && inside; ++g)
+            inside = IsBoxInsideGroup(parameters.planeGroups[g], box);
+        if (inside && PassesLayerCullDistance(node, box, parameters))
+            out[kept++] = static_cast<int32_t>(i);
     }
     if (parameters.customCull != nullptr)
         parameters.customCull(parameters.customCullUserData, list.nodes, list.bounds, out, kept);
