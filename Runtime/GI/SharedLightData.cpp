@@ -1,8 +1,11 @@
 #include "Runtime/GI/SharedLightData.h"
 
-SharedLightData::SharedLightData() : m_ActuallyLightmapped(0)
+#include <cmath>
+
+SharedLightData::SharedLightData() : m_ActuallyLightmapped(0), m_WorldPosition(0, 0, 0)
 {
     Reset();
+    m_WorldToLocal.SetIdentity();
 }
 
 SharedLightData::SharedLightData(const SharedLightData& source)
@@ -20,7 +23,9 @@ SharedLightData::SharedLightData(const SharedLightData& source)
       m_ActuallyLightmapped(source.m_ActuallyLightmapped),
       m_Flare(source.m_Flare),
       m_Cookie(source.m_Cookie),
-      m_Shadows(source.m_Shadows)
+      m_Shadows(source.m_Shadows),
+      m_WorldPosition(source.m_WorldPosition),
+      m_WorldToLocal(source.m_WorldToLocal)
 {
 }
 
@@ -37,4 +42,16 @@ void SharedLightData::Reset()
     m_Lightmapping = 4;
     m_DrawHalo = 0;
     m_Shadows = ShadowSettings();
+}
+
+void SharedLightData::SetTransform(const Vector3f& position, const Matrix4x4f& worldToLocal)
+{
+    m_WorldPosition = position;
+    m_WorldToLocal = worldToLocal;
+}
+
+float SharedLightData::GetCotanHalfSpotAngle() const
+{
+    constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+    return 1.0f / std::tan(m_SpotAngle * 0.5f * kDegreesToRadians);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
@@ -50,6 +52,10 @@ public:
 
     // The settings of a new light; the cookie, the flare and the lightmapped mark stay.
     void Reset();
+    // Where the light sits: its world position and the matrix into its own space.
+    void SetTransform(const Vector3f& position, const Matrix4x4f& worldToLocal);
+    // 1 / tan(spot angle / 2): the spot frustum's projection scale.
+    float GetCotanHalfSpotAngle() const;
 
     ColorRGBAf m_Color;
     BitField m_CullingMask;
@@ -67,4 +73,6 @@ public:
     PPtr<Object> m_Flare;
     PPtr<Object> m_Cookie;
     ShadowSettings m_Shadows;
+    Vector3f m_WorldPosition;
+    Matrix4x4f m_WorldToLocal;
 };

@@ -84,6 +84,9 @@ struct GraphicsCapabilities
     // When false a clear of a partial viewport inside a pass draws a quad.
     bool clearHonoursViewport;
     bool hasRenderToTexture;
+    // The render loops of the legacy light pre-pass and of deferred shading can run.
+    bool hasPrePassRenderLoop = false;
+    bool hasDeferredShading = false;
     // Above 0 when render textures can serve image effects.
     int32_t renderTextureLevel;
     bool hasDepthRenderTextures;

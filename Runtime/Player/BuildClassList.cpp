@@ -36,6 +36,8 @@
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"
@@ -129,6 +131,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, nullptr}),
     Built<KestrumConnectSettings>(),
     // The light list lives with the class until the render settings own it.
+    Built<Camera>({&Camera::InitializeClass}),
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<RenderSettings>(),
     Built<LightmapSettings>(),
@@ -136,7 +139,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<GlobalGameManager>(),
     Built<GameManager>(),
     Built<QualitySettings>(),
-    Built<GraphicsSettings>(),
+    // The camera list lives as long as the graphics settings class.
+    Built<GraphicsSettings>({&CreateCameraManager, nullptr, &DestroyCameraManager}),
     Built<PlayerSettings>(
         {&PlayerSettings::RegisterRenamedFields, &PlayerSettings::ApplyDefaultCursorIfLoaded, nullptr}),
     Built<BuildSettings>(),
@@ -159,7 +163,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {20, "Camera", 8, false},
     {28, "Texture2D", 27, false},
     {48, "Shader", 49, false},
     {74, "AnimationClip", 207, false},

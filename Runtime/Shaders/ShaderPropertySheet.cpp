@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -21,6 +22,16 @@ ShaderPropertySheet::ShaderPropertySheet(MemoryLabel label)
       m_Flags(label),
       m_Values(label)
 {
+}
+
+ShaderPropertySheet::ShaderPropertySheet(const ShaderPropertySheet& source, MemoryLabel label)
+    : ShaderPropertySheet(label)
+{
+    std::copy(source.m_KindBounds, source.m_KindBounds + kKindCount + 1, m_KindBounds);
+    m_Names.assign(source.m_Names.begin(), source.m_Names.end());
+    m_Offsets.assign(source.m_Offsets.begin(), source.m_Offsets.end());
+    m_Flags.assign(source.m_Flags.begin(), source.m_Flags.end());
+    m_Values.assign(source.m_Values.begin(), source.m_Values.end());
 }
 
 ShaderPropertySheet::~ShaderPropertySheet() = default;

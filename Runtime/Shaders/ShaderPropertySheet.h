@@ -35,6 +35,8 @@ public:
 
     // All four arrays take the label.
     explicit ShaderPropertySheet(MemoryLabel label);
+    // Every property and value of the source, in arrays of the given label; reference count 1.
+    ShaderPropertySheet(const ShaderPropertySheet& source, MemoryLabel label);
     ~ShaderPropertySheet() override;
 
     // Room for that many properties in the name, offset and flag arrays (not the values).

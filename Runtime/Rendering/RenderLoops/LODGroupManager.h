@@ -2,6 +2,15 @@
 
 #include <cstdint>
 
+// What a camera's culling reads of one LOD group set: the LOD mask each group currently selects
+// (one byte per group) and, when the set fades, each group's fade value.
+struct LODGroupSetData
+{
+    const uint8_t* currentMasks = nullptr;
+    const float* currentFades = nullptr;
+    int32_t groupCount = 0;
+};
+
 // The process-wide level-of-detail manager. What is built so far is the global selection state
 // that the quality settings push: the LOD bias and the finest LOD level a camera may select.
 class LODGroupManager

@@ -21,6 +21,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTransformNatives,
     &GetBehaviourNatives,
     &GetLightNatives,
+    &GetCameraNatives,
     &GetApplicationNatives,
     &GetDebugNatives,
     &GetTimeNatives,

@@ -13,6 +13,7 @@ InternalCallFamily GetCorvaneBehaviourNatives();
 InternalCallFamily GetTransformNatives();
 InternalCallFamily GetBehaviourNatives();
 InternalCallFamily GetLightNatives();
+InternalCallFamily GetCameraNatives();
 InternalCallFamily GetApplicationNatives();
 InternalCallFamily GetDebugNatives();
 InternalCallFamily GetTimeNatives();

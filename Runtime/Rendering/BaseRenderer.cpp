@@ -1,0 +1,46 @@
+#include "Runtime/Rendering/BaseRenderer.h"
+
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+
+BaseRenderer::BaseRenderer(uint8_t rendererType)
+    : m_LightmapScaleOffset(1.0f, 1.0f, 0.0f, 0.0f),
+      m_RealtimeLightmapScaleOffset(1.0f, 1.0f, 0.0f, 0.0f),
+      m_LightmapIndex(kNoLightmapIndex),
+      m_RealtimeLightmapIndex(kNoLightmapIndex),
+      m_RendererType(rendererType),
+      m_CastShadows(1),
+      m_ReceiveShadows(1),
+      m_Visible(0),
+      m_RenderValue(0),
+      m_BoundsDirty(1),
+      m_TransformDirty(1),
+      m_WorldAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
+      m_LocalAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
+      m_TransformType(0),
+      m_SortingValues{static_cast<int16_t>(-32768), static_cast<int16_t>(-32768)}
+{
+    m_LocalToWorld.SetIdentity();
+}
+
+BaseRenderer::~BaseRenderer() = default;
+
+void BaseRenderer::UpdateTransformInfoIfDirty()
+{
+    if (!IsTransformInfoDirty())
+        return;
+    UpdateTransformInfo();
+    m_BoundsDirty = 0;
+    m_TransformDirty = 0;
+}
+
+void BaseRenderer::GetWorldAABB(AABB& out)
+{
+    UpdateTransformInfoIfDirty();
+    out = m_WorldAABB;
+}
+
+void BaseRenderer::GetLocalAABB(AABB& out)
+{
+    UpdateTransformInfoIfDirty();
+    out = m_LocalAABB;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/AABB.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/ObjectModel/Objects/PPtr.h"
+
+#include <cstdint>
+
+class Material;
+class Transform;
+
+// Renderer types as culling and the module callbacks index them.
+constexpr int kRendererTypeCount = 11;
+constexpr uint8_t kRendererIntermediate = 10;
+constexpr uint16_t kNoLightmapIndex = 0xFFFF;
+
+// What culling and the render loops see of anything that draws: scene renderers and one-frame
+// renderers alike. Holds the transform and bounds the culling reads and the shadow and lightmap
+// settings the render loops read.
+class BaseRenderer
+{
+public:
+    explicit BaseRenderer(uint8_t rendererType);
+    virtual ~BaseRenderer();
+    BaseRenderer(const BaseRenderer&) = delete;
+    BaseRenderer& operator=(const BaseRenderer&) = delete;
+
+    virtual void Render(int subsetIndex) = 0;
+    virtual void BecameVisible() { m_Visible = 1; }
+    virtual void BecameInvisible() { m_Visible = 0; }
+    virtual int32_t GetLayer() const = 0;
+    virtual int32_t GetMaterialCount() const = 0;
+    // The material's instance ID (0: none).
+    virtual int32_t GetMaterialInstanceID(int32_t index) const = 0;
+    virtual int32_t GetSubsetIndex(int32_t index) const { return index; }
+    // How the renderer takes part in lightmapping: 0 not at all, 1 baked, 2 realtime.
+    virtual int32_t GetLightmappingState() const { return 0; }
+    // Refreshes the local-to-world matrix, the transform type and both bounds.
+    virtual void UpdateTransformInfo() = 0;
+
+    // Refresh first when the transform or the bounds changed.
+    void GetWorldAABB(AABB& out);
+    void GetLocalAABB(AABB& out);
+    const Matrix4x4f& GetWorldMatrix() const { return m_LocalToWorld; }
+    bool IsTransformInfoDirty() const { return m_BoundsDirty != 0 || m_TransformDirty != 0; }
+    void UpdateTransformInfoIfDirty();
+    void SetTransformDirty() { m_TransformDirty = 1; }
+    void SetBoundsDirty() { m_BoundsDirty = 1; }
+
+    uint8_t GetRendererType() const { return m_RendererType; }
+    uint8_t GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }
+    uint8_t GetReceiveShadows() const { return m_ReceiveShadows; }
+    void SetReceiveShadows(uint8_t receive) { m_ReceiveShadows = receive; }
+    bool IsVisible() const { return m_Visible != 0; }
+    uint16_t GetLightmapIndex() const { return m_LightmapIndex; }
+    uint16_t GetRealtimeLightmapIndex() const { return m_RealtimeLightmapIndex; }
+    void SetLightmapIndex(uint16_t index) { m_LightmapIndex = index; }
+    void SetRealtimeLightmapIndex(uint16_t index) { m_RealtimeLightmapIndex = index; }
+    uint32_t GetRenderValue() const { return m_RenderValue; }
+    int32_t GetTransformType() const { return m_TransformType; }
+
+protected:
+    Vector4f m_LightmapScaleOffset;
+    Vector4f m_RealtimeLightmapScaleOffset;
+    uint16_t m_LightmapIndex;
+    uint16_t m_RealtimeLightmapIndex;
+    uint8_t m_RendererType;
+    uint8_t m_CastShadows;
+    uint8_t m_ReceiveShadows;
+    uint8_t m_Visible;
+    uint32_t m_RenderValue;
+    uint8_t m_BoundsDirty;
+    uint8_t m_TransformDirty;
+    Matrix4x4f m_LocalToWorld;
+    AABB m_WorldAABB;
+    AABB m_LocalAABB;
+    // 0 no scale, 1 uniform, 2 non-uniform.
+    int32_t m_TransformType;
+    int16_t m_SortingValues[2];
+    PPtr<Transform> m_ProbeAnchor;
+};

@@ -1,0 +1,79 @@
+#include "Runtime/Rendering/Culling/CullingGeometry.h"
+
+#include <cmath>
+
+namespace
+{
+Vector3f AbsoluteColumn(const Matrix4x4f& m, int column)
+{
+    return Vector3f(std::fabs(m.Get(0, column)), std::fabs(m.Get(1, column)), std::fabs(m.Get(2, column)));
+}
+
+Plane NormalisedPlane(float a, float b, float c, float d)
+{
+    const float length = std::sqrt(a * a + b * b + c * c);
+    const float inverse = length > 0.0f ? 1.0f / length : 0.0f;
+    return Plane{Vector3f(a * inverse, b * inverse, c * inverse), d * inverse};
+}
+}
+
+void ExtractProjectionPlanes(const Matrix4x4f& m, Plane planes[kFrustumPlaneCount])
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        for (int sign = 0; sign < 2; ++sign)
+        {
+            const float s = sign == 0 ? 1.0f : -1.0f;
+            planes[axis * 2 + sign] =
+                NormalisedPlane(m.Get(3, 0) + s * m.Get(axis, 0), m.Get(3, 1) + s * m.Get(axis, 1),
+                                m.Get(3, 2) + s * m.Get(axis, 2), m.Get(3, 3) + s * m.Get(axis, 3));
+        }
+    }
+}
+
+AABB TransformAABB(const AABB& box, const Matrix4x4f& m)
+{
+    const Vector3f& c = box.m_Center;
+    const Vector3f center(m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
+                          m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14]);
+    const Vector3f& e = box.m_Extent;
+    const Vector3f x = AbsoluteColumn(m, 0) * e.x;
+    const Vector3f y = AbsoluteColumn(m, 1) * e.y;
+    const Vector3f z = AbsoluteColumn(m, 2) * e.z;
+    return AABB(center, x + y + z);
+}
+
+bool IntersectAABBSphere(const AABB& box, const Vector3f& center, float radius)
+{
+    float squared = 0.0f;
+    const float* boxCenter = &box.m_Center.x;
+    const float* extent = &box.m_Extent.x;
+    const float* point = &center.x;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float low = boxCenter[i] - extent[i];
+        const float high = boxCenter[i] + extent[i];
+        if (point[i] < low)
+            squared += (low - point[i]) * (low - point[i]);
+        else if (point[i] > high)
+            squared += (point[i] - high) * (point[i] - high);
+    }
+    return squared <= radius * radius;
+}
+
+bool IntersectAABBAABB(const AABB& a, const AABB& b)
+{
+    const Vector3f d = a.m_Center - b.m_Center;
+    const Vector3f e = a.m_Extent + b.m_Extent;
+    return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
+}
+
+bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int planeCount)
+{
+    for (int i = 0; i < planeCount; ++i)
+    {
+        if (IsBoxOutsidePlane(planes[i], box))
+            return false;
+    }
+    return true;
+}
