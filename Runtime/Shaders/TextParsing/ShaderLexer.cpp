@@ -41,18 +41,12 @@ int32_t ColorMaskBits(char c)
 {
     switch (LowerAscii(c))
     {
-    case 'r':
-        return 8;
-    case 'g':
-        return 4;
-    case 'b':
-        return 2;
-    case 'a':
-        return 1;
-    case '0':
-        return 0;
-    default:
-        return -1;
+    case 'r': return 8;
+    case 'g': return 4;
+    case 'b': return 2;
+    case 'a': return 1;
+    case '0': return 0;
+    default: return -1;
     }
 }
 
@@ -65,7 +59,9 @@ constexpr size_t kMaxLineDigits = 255;
 }
 
 ShaderLexer::ShaderLexer(const char* text, size_t length, ShaderErrors* errors)
-    : m_Data(text), m_Length(text != nullptr ? length : 0), m_Errors(errors)
+    : m_Data(text),
+      m_Length(text != nullptr ? length : 0),
+      m_Errors(errors)
 {
 }
 

@@ -24,17 +24,11 @@ std::string Describe(int32_t token, const ShaderLexer& lexer)
     char number[32];
     switch (token)
     {
-    case kTokenIdent:
-        return "id:" + lexer.GetText();
-    case kTokenString:
-        return "str:" + lexer.GetText();
-    case kTokenBracketName:
-        return "br:" + lexer.GetText();
-    case kTokenNumber:
-        std::snprintf(number, sizeof(number), "num:%g", lexer.GetNumber());
-        return number;
-    default:
-        break;
+    case kTokenIdent: return "id:" + lexer.GetText();
+    case kTokenString: return "str:" + lexer.GetText();
+    case kTokenBracketName: return "br:" + lexer.GetText();
+    case kTokenNumber: std::snprintf(number, sizeof(number), "num:%g", lexer.GetNumber()); return number;
+    default: break;
     }
     if (token >= kTokenOn && token <= kTokenLast)
         return Cls(token, lexer.GetValue());
@@ -76,12 +70,18 @@ typedef ShaderLexerState S;
 TEST(ShaderLexerTests, TokensValuesStatesAndLinesFollowTheCurrentState)
 {
     const LexCase cases[] = {
-        {S::kInitial, "SubShader SUBSHADER subshader SubShaderX",
-         {Kw(kTokenSubShader), Kw(kTokenSubShader), Kw(kTokenSubShader), "id:SubShaderX"}, S::kInitial, 1},
+        {S::kInitial,
+         "SubShader SUBSHADER subshader SubShaderX",
+         {Kw(kTokenSubShader), Kw(kTokenSubShader), Kw(kTokenSubShader), "id:SubShaderX"},
+         S::kInitial,
+         1},
         {S::kInitial, "Pass Passes", {Kw(kTokenPass), "id:Passes"}, S::kInitial, 1},
         {S::kInitial, "-.5 3. 1e5 -x", {"num:-0.5", "num:3", "num:1", "id:e5", "'-'", "id:x"}, S::kInitial, 1},
-        {S::kInitial, "[_MainTex] [_A (x)] [1x]", {"br:_MainTex", "br:_A (x)", "'['", "num:1", "id:x", "']'"},
-         S::kInitial, 1},
+        {S::kInitial,
+         "[_MainTex] [_A (x)] [1x]",
+         {"br:_MainTex", "br:_A (x)", "'['", "num:1", "id:x", "']'"},
+         S::kInitial,
+         1},
         {S::kInitial, "ColorMask RGB", {Kw(kTokenColorMask), Cls(kTokenColorMaskValue, 14)}, S::kInitial, 1},
         {S::kInitial, "ColorMask 0", {Kw(kTokenColorMask), Cls(kTokenColorMaskValue, 0)}, S::kInitial, 1},
         {S::kInitial, "ColorMask RGBX", {Kw(kTokenColorMask), "id:RGBX"}, S::kColorMask, 1},
@@ -92,21 +92,36 @@ TEST(ShaderLexerTests, TokensValuesStatesAndLinesFollowTheCurrentState)
         {S::kInitial, "\"a\nb\nc\"", {"str:a\nb\nc"}, S::kInitial, 3},
         {S::kInitial, "a\r\nb\n\rc\rd\ne // x\n", {"id:a", "id:b", "id:c", "id:d", "id:e"}, S::kInitial, 6},
         {S::kColorMaterial, "xx\n\nAmbientAndDiffuse y", {Cls(kTokenColorMaterialMode, 2), "id:y"}, S::kInitial, 1},
-        {S::kInitial, "Fog { Mode Off Color }", {Kw(kTokenFog), "'{'", Kw(kTokenMode), Cls(kTokenFogMode, 0),
-                                                 Kw(kTokenColor), "'}'"}, S::kInitial, 1},
-        {S::kInitial, "Stencil { Pass Zero Comp Less }",
+        {S::kInitial,
+         "Fog { Mode Off Color }",
+         {Kw(kTokenFog), "'{'", Kw(kTokenMode), Cls(kTokenFogMode, 0), Kw(kTokenColor), "'}'"},
+         S::kInitial,
+         1},
+        {S::kInitial,
+         "Stencil { Pass Zero Comp Less }",
          {Kw(kTokenStencil), "'{'", Kw(kTokenStencilPass), Cls(kTokenStencilOp, 1), Kw(kTokenComp),
-          Cls(kTokenCmpFunc, 2), "'}'"}, S::kInitial, 1},
-        {S::kInitial, "Bind \"a\", texcoord7", {Kw(kTokenBind), "str:a", "','", Cls(kTokenBindChannel, 11)},
-         S::kInitial, 1},
-        {S::kInitial, "SetTexture [_T] { combine texture alpha * one - Previous double }",
-         {Kw(kTokenSetTexture), "br:_T", "'{'", Kw(kTokenCombine), Cls(kTokenCombinerSource, 5), "'*'",
-          Kw(kTokenOne), "'-'", Cls(kTokenCombinerSource, 0), Kw(kTokenDouble), "'}'"}, S::kInitial, 1},
+          Cls(kTokenCmpFunc, 2), "'}'"},
+         S::kInitial,
+         1},
+        {S::kInitial,
+         "Bind \"a\", texcoord7",
+         {Kw(kTokenBind), "str:a", "','", Cls(kTokenBindChannel, 11)},
+         S::kInitial,
+         1},
+        {S::kInitial,
+         "SetTexture [_T] { combine texture alpha * one - Previous double }",
+         {Kw(kTokenSetTexture), "br:_T", "'{'", Kw(kTokenCombine), Cls(kTokenCombinerSource, 5), "'*'", Kw(kTokenOne),
+          "'-'", Cls(kTokenCombinerSource, 0), Kw(kTokenDouble), "'}'"},
+         S::kInitial,
+         1},
         {S::kInitial, "2D 3d", {Cls(kTokenTexDim, 2), Cls(kTokenTexDim, 3)}, S::kTexture, 1},
         {S::kTexture, "Color Range", {"id:Color", "id:Range"}, S::kTexture, 1},
         {S::kTexture, "texgen SphereMap", {Kw(kTokenTexGen), Cls(kTokenTexGenMode, 0)}, S::kTexture, 1},
-        {S::kInitial, "Blend One OneMinusSrcAlpha", {Kw(kTokenBlend), Cls(kTokenBlendFactor, 1),
-                                                      Cls(kTokenBlendFactor, 10)}, S::kInitial, 1},
+        {S::kInitial,
+         "Blend One OneMinusSrcAlpha",
+         {Kw(kTokenBlend), Cls(kTokenBlendFactor, 1), Cls(kTokenBlendFactor, 10)},
+         S::kInitial,
+         1},
         {S::kInitial, "#foo", {"id:#foo"}, S::kInitial, 1},
     };
     for (const LexCase& c : cases)
