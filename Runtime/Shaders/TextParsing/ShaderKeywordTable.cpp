@@ -228,6 +228,7 @@ const KeywordRow kKeywordRows[] = {
     {"texture alpha", kTokenCombinerSource, 5, kSame, kTextureOnly},
     {"constant alpha", kTokenCombinerSource, 6, kSame, kTextureOnly},
     {"primary alpha", kTokenCombinerSource, 7, kSame, kTextureOnly},
+    {"lightmapmode", kTokenLightmapMode, 0, kSame, kTextureOnly},
     {"texgen", kTokenTexGen, 0, LexState::kTexGen, kTextureOnly},
     {"spheremap", kTokenTexGenMode, 0, LexState::kTexture, StateBit(LexState::kTexGen)},
     {"eyelinear", kTokenTexGenMode, 0, LexState::kTexture, StateBit(LexState::kTexGen)},
