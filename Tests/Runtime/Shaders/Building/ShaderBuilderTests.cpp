@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Runtime/Shaders/TextParsing/ParserRecords.h"
 #include "Tests/Runtime/Shaders/ShaderFixtures.h"
+#include "Tests/Runtime/Shaders/ShaderTextFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,11 @@ protected:
         ShaderRuntimeTest::TearDown();
     }
 
-    RuntimeShader* Build(const std::string& text, const ShaderAssetView* shader = nullptr)
+    RuntimeShader* Build(const std::string& text, const ShaderAssetView* shader = nullptr, int32_t renderer = 11)
     {
         dynamic_array<int32_t> dependencies(MemoryLabel::Shader);
         std::unique_ptr<ParserShader> parsed;
-        return CreateShaderFromData(text.data(), text.size(), dependencies, 0, parsed, m_Errors, 11, shader);
+        return CreateShaderFromData(text.data(), text.size(), dependencies, 0, parsed, m_Errors, renderer, shader);
     }
 
     void AddKnownShader(const std::string& name, const std::string& text)
@@ -218,5 +219,47 @@ TEST_F(ShaderBuilderTests, AParseFailureLeavesNoRecordAndAnErrorLeavesTheRecord)
     EXPECT_NE(parsed, nullptr);
     // The earlier parse's message went with ClearNonPersistent.
     EXPECT_EQ(Messages(), std::vector<std::string>{"stop"});
+}
+
+TEST_F(ShaderBuilderTests, TheFixtureShadersBuildForOpenGLES2And3)
+{
+    GetGraphicsCaps().hasRenderToTexture = true;
+    GetGraphicsCaps().renderTextureLevel = 1;
+    const std::map<std::string, std::string> summaries = {
+        {"Fixture/Unlit", "1:UNLIT"},
+        {"Fixture/VertexLit", "1: 1:UNLIT"},
+        {"Fixture/Forward", "2:FORWARD,FORWARD"},
+        {"Fixture/Grab", "2:,"},
+        {"Fixture/UsePass", "3:FORWARD,FORWARD,OUTLINE"},
+    };
+    const struct
+    {
+        int32_t renderer;
+        const char* prefix;
+    } devices[] = {{kGfxRendererOpenGLES20, "gles "}, {kGfxRendererOpenGLES3x, "gles3 "}};
+    for (const auto& device : devices)
+    {
+        SCOPED_TRACE(device.renderer);
+        kestrum::test::ShaderTestDevice testDevice(device.renderer);
+        SetGfxDevice(&testDevice);
+        GetGraphicsCaps().gles.programPrefixes[0] = device.prefix;
+        GetGraphicsCaps().gles.programPrefixCount = 1;
+        for (const kestrum::test::ShaderTextFixture& fixture : kestrum::test::kShaderTextFixtures)
+        {
+            SCOPED_TRACE(fixture.name);
+            m_Errors = ShaderErrors();
+            RuntimeShader* shader = Build(fixture.text, nullptr, device.renderer);
+            EXPECT_EQ(Summary(shader), summaries.at(fixture.name));
+            EXPECT_TRUE(m_Errors.GetEntries().empty());
+            if (shader != nullptr)
+                KnownShaders()[fixture.name] = shader;
+        }
+        EXPECT_GT(testDevice.programsCreated, 0);
+        // The shaders go before their device does.
+        for (auto& known : KnownShaders())
+            KS_DELETE(known.second, MemoryLabel::Shader);
+        KnownShaders().clear();
+        SetGfxDevice(&m_Device);
+    }
 }
 }
