@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace Vellumor
 {
@@ -18,6 +19,9 @@ namespace
 constexpr int32_t kParserStackLimit = 10000;
 constexpr int32_t kStackEntriesPerCategory = 4;
 constexpr int32_t kStackEntriesAroundBody = 6;
+
+// The parse stack and the current shader name are process-wide: one parse at a time.
+std::mutex s_ParseMutex;
 
 std::string UpperCaseAscii(std::string text)
 {
@@ -625,6 +629,7 @@ std::unique_ptr<ParserShader> ParseShader(const char* text, size_t length, int32
         text += 3;
         length -= 3;
     }
+    const std::lock_guard<std::mutex> lock(s_ParseMutex);
     SetCurrentShaderName(std::string());
     ShaderTextParser parser(text, length, rendererId, errors);
     return parser.Parse();
