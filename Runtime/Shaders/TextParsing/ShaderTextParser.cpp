@@ -1,11 +1,13 @@
 #include "Runtime/Shaders/TextParsing/ShaderTextParser.h"
 
+#include "Runtime/CoreServices/Utilities/StringUtility.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Runtime/Shaders/TextParsing/ParseShader.h"
 #include "Runtime/Shaders/TextParsing/SubProgramPlatform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -446,9 +448,9 @@ void ShaderTextParser::ParseTags(TagMap& into)
 {
     Advance();
     Expect('{');
-    // Within one block a later pair replaces an earlier one; the target keeps values it has.
-    std::map<std::string, std::string> pairs;
-    std::vector<std::string> order;
+    // Within one block a later pair replaces an earlier one with the same key (keys compare as the
+    // tag registry does, ignoring case); the target keeps values it already has.
+    std::vector<std::pair<std::string, std::string>> pairs;
     while (m_Token != '}')
     {
         const int32_t form = m_Token;
@@ -459,17 +461,19 @@ void ShaderTextParser::ParseTags(TagMap& into)
         Expect('=');
         if (m_Token != form)
             Fail("syntax error");
-        if (pairs.find(key) == pairs.end())
-            order.push_back(key);
-        pairs[key] = m_Lexer.GetText();
+        auto same = std::find_if(pairs.begin(), pairs.end(),
+                                 [&key](const auto& pair) { return StrICmp(pair.first.c_str(), key.c_str()) == 0; });
+        if (same != pairs.end())
+            same->second = m_Lexer.GetText();
+        else
+            pairs.emplace_back(std::move(key), m_Lexer.GetText());
         Advance();
     }
     Advance();
-    for (const std::string& key : order)
+    for (const auto& [key, value] : pairs)
     {
         const int32_t keyID = ShaderTagRegistry::GetTagID(key.c_str());
-        const int32_t valueID = ShaderTagRegistry::GetTagID(pairs[key].c_str());
-        into.emplace(keyID, valueID);
+        into.emplace(keyID, ShaderTagRegistry::GetTagID(value.c_str()));
     }
 }
 

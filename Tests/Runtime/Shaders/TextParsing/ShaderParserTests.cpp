@@ -182,7 +182,7 @@ TEST_F(ShaderParserTests, TagsKeepTheFirstValueWithinAStateAndMayMixForms)
 {
     const auto shader = Parse("Shader \"A\" { SubShader { Tags { \"Queue\"=\"Geometry\" } Pass { "
                               "Tags { \"Queue\"=\"Transparent\" LightMode = Vertex \"RenderType\"=\"A\" "
-                              "\"RenderType\"=\"B\" } } } }");
+                              "\"rendertype\"=\"B\" } } } }");
     ASSERT_NE(shader, nullptr);
     const TagMap& tags = OnlyPass(*shader).state.tags;
     EXPECT_EQ(FindTag(tags, ShaderTagRegistry::kQueue), ShaderTagRegistry::GetTagID("Geometry"));
