@@ -58,6 +58,8 @@ ShaderTextParser::~ShaderTextParser()
 {
     while (m_StateDepth > 0)
         PopState();
+    // Frees the stack's storage too: nothing of a parse outlives it but the shader name.
+    ShaderParseStack::Clear();
 }
 
 ParserShaderState& ShaderTextParser::State()
