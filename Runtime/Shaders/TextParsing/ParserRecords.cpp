@@ -91,6 +91,14 @@ void ParserProperty::AddAttribute(const std::string& attribute)
     otherAttributes.push_back(attribute);
 }
 
+std::string PassNameFromText(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 int32_t ChannelSourceFromName(const std::string& name)
 {
     static const char* const kSources[] = {"VERTEX",    "NORMAL",    "COLOR",     "TEXCOORD",

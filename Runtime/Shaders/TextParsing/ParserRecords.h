@@ -219,6 +219,9 @@ struct ParserShader
     bool fallbackOff = false;
 };
 
+// Pass names are kept in upper case (ASCII letters only), so use-passes name them so.
+std::string PassNameFromText(std::string text);
+
 // The vertex channel a name in a binding stands for (compared in upper case), -1 for none.
 int32_t ChannelSourceFromName(const std::string& name);
 

@@ -15,14 +15,6 @@ constexpr uint32_t kCombineMultiplyAdd = 0xA000;
 constexpr uint32_t kSourceInverted = 8;
 constexpr uint32_t kAlphaFormOfSources = 0x40004;
 constexpr char kLightmapMatrixName[] = "kestrum_LightmapMatrix";
-
-std::string UpperCasePassName(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 }
 
 bool ShaderTextParser::IsStateCommand(int32_t token) const
@@ -132,7 +124,7 @@ void ShaderTextParser::ParseStateCommand()
     switch (command)
     {
     case kTokenLod: state.lod = ExpectInteger(); break;
-    case kTokenName: state.name = UpperCasePassName(ExpectString()); break;
+    case kTokenName: state.name = PassNameFromText(ExpectString()); break;
     case kTokenColor: state.constantColor = ParseColorValue(); break;
     case kTokenLighting: state.lighting = ExpectOnOff(); break;
     case kTokenSeparateSpecular: state.separateSpecular = ExpectOnOff(); break;

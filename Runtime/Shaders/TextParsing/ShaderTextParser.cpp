@@ -25,14 +25,6 @@ constexpr int32_t kStackEntriesAroundBody = 6;
 // The parse stack and the current shader name are process-wide: one parse at a time.
 std::mutex s_ParseMutex;
 
-std::string UpperCaseAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // The stage slot of a program type, 0 for an unknown type.
 int32_t ProgramSlot(const std::string& type)
 {
@@ -438,7 +430,7 @@ void ShaderTextParser::ParseGrabPass()
         if (m_Token == kTokenTags)
             ParseTags(pass->tags);
         else if (Accept(kTokenName))
-            pass->name = UpperCaseAscii(ExpectString());
+            pass->name = PassNameFromText(ExpectString());
         else
             pass->textureName = ExpectString();
     }
