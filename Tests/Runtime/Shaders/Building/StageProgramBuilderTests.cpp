@@ -218,8 +218,10 @@ TEST_F(StageProgramBuilderTests, VariantsWithMoreTexturesThanUnitsAreNotSupporte
         EXPECT_EQ(program->GetSubProgramCount(), textures == 1 ? 1 : 0);
         EXPECT_EQ(program->GetBrokenMasks().size(), textures == 1 ? 0u : 1u);
         if (program->GetSubProgramCount() == 1)
+        {
             // Without bindings of its own a variant reads the vertex position.
             EXPECT_EQ(program->GetSubProgram(0)->GetVertexChannels().channels[0], 0);
+        }
         program->Release();
     }
     SetGfxDevice(&m_Device);
