@@ -22,10 +22,12 @@ public:
     virtual bool IsSupported() const { return m_NotSupported == 0; }
 
     int32_t GetImplementationKind() const { return m_ImplementationKind; }
+    // Back ends mark programs that failed; the shader builder marks those needing more texture
+    // units than the device has.
+    void SetNotSupported(bool notSupported) { m_NotSupported = notSupported ? 1 : 0; }
 
 protected:
     void SetImplementationKind(int32_t kind) { m_ImplementationKind = kind; }
-    void SetNotSupported(bool notSupported) { m_NotSupported = notSupported ? 1 : 0; }
 
 private:
     int32_t m_ImplementationKind = -1;

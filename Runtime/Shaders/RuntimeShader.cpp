@@ -15,7 +15,10 @@ namespace
 {
 ShaderBuildLookup s_ShaderBuildLookup = nullptr;
 
-ShaderBuildLookupResult LookUpShader(const std::string& name, dynamic_array<int32_t>& buildList, int32_t buildFlags)
+}
+
+ShaderBuildLookupResult FindShaderForBuild(const std::string& name, dynamic_array<int32_t>& buildList,
+                                           int32_t buildFlags)
 {
     if (s_ShaderBuildLookup == nullptr)
         return {false, nullptr};
@@ -24,7 +27,6 @@ ShaderBuildLookupResult LookUpShader(const std::string& name, dynamic_array<int3
     const ShaderBuildLookupResult result = s_ShaderBuildLookup(name, buildList, buildFlags);
     SetCurrentShaderName(building);
     return result;
-}
 }
 
 void SetShaderBuildLookup(ShaderBuildLookup lookup)
@@ -57,7 +59,7 @@ void RuntimeShader::ApplyFallback(dynamic_array<int32_t>& buildList, int32_t bui
 {
     if (fallbackName.empty())
         return;
-    const ShaderBuildLookupResult fallback = LookUpShader(fallbackName, buildList, buildFlags);
+    const ShaderBuildLookupResult fallback = FindShaderForBuild(fallbackName, buildList, buildFlags);
     const char* shaderName = GetCurrentShaderName().c_str();
     if (!fallback.found)
     {
@@ -78,7 +80,7 @@ void RuntimeShader::ResolveDependencies(dynamic_array<int32_t>& buildList, int32
 {
     for (const ShaderDependency& dependency : dependencies)
     {
-        if (!LookUpShader(dependency.shaderName, buildList, buildFlags).found)
+        if (!FindShaderForBuild(dependency.shaderName, buildList, buildFlags).found)
             PrintConsole("Shader '%s': dependency '%s' shader '%s' not found\n", GetCurrentShaderName().c_str(),
                          dependency.name.c_str(), dependency.shaderName.c_str());
     }

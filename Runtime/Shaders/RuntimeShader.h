@@ -25,6 +25,10 @@ typedef ShaderBuildLookupResult (*ShaderBuildLookup)(const std::string& name, dy
                                                      int32_t buildFlags);
 // Installed by the shader assets; without one no other shader is found.
 void SetShaderBuildLookup(ShaderBuildLookup lookup);
+// Finds the named shader through the installed lookup (which builds it), keeping the name of the shader
+// being built.
+ShaderBuildLookupResult FindShaderForBuild(const std::string& name, dynamic_array<int32_t>& buildList,
+                                           int32_t buildFlags);
 
 // A named shader that a shader needs loaded.
 struct ShaderDependency

@@ -95,9 +95,17 @@ void ShaderPropertySheet::StoreValue(Kind kind, FastPropertyName name, const voi
     memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], value, static_cast<size_t>(size));
 }
 
-void ShaderPropertySheet::SetFloat(FastPropertyName name, float value)
+void ShaderPropertySheet::SetFloat(FastPropertyName name, float value, uint8_t flags)
 {
-    StoreValue(kFloatKind, name, &value, sizeof(value));
+    int index = FindPropertyIndex(kFloatKind, name);
+    if (index < 0)
+        index = AddNewProperty(name, kFloatKind, sizeof(float), flags);
+    else if (flags != 0)
+        m_Flags[static_cast<size_t>(index)] |= kColorFlag;
+
+    const float stored =
+        (m_Flags[static_cast<size_t>(index)] & kColorFlag) != 0 && ConvertsColors() ? GammaToLinearSpace(value) : value;
+    memcpy(m_Values.data() + m_Offsets[static_cast<size_t>(index)], &stored, sizeof(stored));
 }
 
 void ShaderPropertySheet::SetMatrix(FastPropertyName name, const Matrix4x4f& value)

@@ -46,8 +46,8 @@ public:
     // (it is never cleared); the value is converted to linear when the property is a colour and
     // the active colour space is linear.
     void SetVector(FastPropertyName name, const Vector4f& value, uint8_t flags);
-    // Finds the float or appends it.
-    void SetFloat(FastPropertyName name, float value);
+    // Finds the float or appends it; a colour flag (kept as for vectors) converts it to linear.
+    void SetFloat(FastPropertyName name, float value, uint8_t flags = 0);
     // Find or append the property of that kind and store the value.
     void SetMatrix(FastPropertyName name, const Matrix4x4f& value);
     void SetTexture(FastPropertyName name, const BuiltinTexEnvValue& value);

@@ -34,6 +34,8 @@ public:
     bool HasSupportedGpuProgram() const;
     GpuProgramParameters& GetParameters() { return *m_Parameters; }
     const ShaderChannelAssignments& GetVertexChannels() const { return m_VertexChannels; }
+    // The builder's bindings, for programs whose back end does not report its own.
+    void SetVertexChannels(const ShaderChannelAssignments& channels) { m_VertexChannels = channels; }
     const ShaderKeywordMask& GetKeywordMask() const { return m_KeywordMask; }
     void SetKeywordMask(const ShaderKeywordMask& mask) { m_KeywordMask = mask; }
     int32_t GetProgramType() const { return m_ProgramType; }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kestrum::test
@@ -74,6 +75,8 @@ public:
         boundPrograms.assign(programs, programs + kShaderStageCount);
     }
 
+    void SetConstantBufferInfo(int32_t id, int32_t size) override { constantBufferSizes.push_back({id, size}); }
+
     // The number a state object was handed out as (1 for the first).
     static size_t Token(const void* state) { return reinterpret_cast<size_t>(state); }
 
@@ -89,5 +92,7 @@ public:
     std::vector<size_t> setStencil;
     std::vector<int32_t> stencilReferences;
     std::vector<GpuProgram*> boundPrograms;
+    // (name id, size) of each constant buffer announced.
+    std::vector<std::pair<int32_t, int32_t>> constantBufferSizes;
 };
 }
