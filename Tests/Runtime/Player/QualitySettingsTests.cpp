@@ -27,12 +27,13 @@ typedef Produced<QualitySettings> Manager;
 // The awake mode of an object read from a file.
 constexpr int32_t kAwakeAfterLoad = 1;
 
-// Answers preference reads from a map; everything else as a platform without services.
+// Answers preference reads from a map; everything else as a platform without services. The
+// platform installed before comes back afterwards, for the tests that run later in the process.
 class PreferencePlatform : public ICorePlatform
 {
 public:
-    PreferencePlatform() { SetCorePlatform(this); }
-    ~PreferencePlatform() override { SetCorePlatform(nullptr); }
+    PreferencePlatform() : m_Previous(&GetCorePlatform()) { SetCorePlatform(this); }
+    ~PreferencePlatform() override { SetCorePlatform(m_Previous); }
 
     std::string GetBundleIdentifier(std::string& stored) override { return stored; }
     bool QueryAdvertisingIdentifier(std::string&, bool&) override { return false; }
@@ -50,6 +51,9 @@ public:
     int GetProcessorCount() override { return 1; }
 
     std::map<std::string, int32_t> preferences;
+
+private:
+    ICorePlatform* m_Previous;
 };
 
 // A screen of fixed size that records the resolutions requested of it.
