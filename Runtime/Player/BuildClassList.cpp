@@ -58,6 +58,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/TextMesh.h"
+#include "Runtime/UICanvas/CanvasGroup.h"
 
 #include <array>
 #include <cstddef>
@@ -110,6 +111,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
+    Built<UI::CanvasGroup>({&UI::CanvasGroup::InitializeClass}),
     Built<TextRenderingPrivate::Font>(
         {&TextRenderingPrivate::InitializeDynamicFonts, nullptr, &TextRenderingPrivate::CleanupDynamicFonts}),
     Built<Rigidbody>({&Rigidbody::InitializeClass}),
@@ -185,7 +187,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {221, "AnimatorOverrideController", 93, false},
     {222, "CanvasRenderer", 2, false},
     {223, "Canvas", 8, false},
-    {225, "CanvasGroup", 8, false},
     {258, "LightProbes", 130, false},
     {320, "DirectorPlayer", 8, true},
 };
