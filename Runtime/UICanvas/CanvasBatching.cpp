@@ -129,6 +129,17 @@ void ScheduleCanvasBatchBuild(CanvasBatchData& batchData, int32_t elementCount, 
         build->slices[s] =
             CanvasInputSlice{int32_t(ranges[s].start), int32_t(ranges[s].count), 0, 0, 0, CanvasBounds::Empty()};
 
+    if (!JobQueueExists())
+    {
+        // No job system (tools, early start-up): the same steps, in order, on this thread.
+        for (int32_t s = 0; s < build->sliceCount; ++s)
+            FillBatchInputsJob(build, unsigned(s));
+        MergeBatchInputsJob(build);
+        SortBatchInputsJob(build);
+        BuildBatchesJob(build);
+        WriteBatchGeometryJob(build);
+        return;
+    }
     JobFence inputsFence;
     ScheduleJobForEach(inputsFence, &FillBatchInputsJob, build, build->sliceCount, &MergeBatchInputsJob);
     JobFence sortFence;
