@@ -11,6 +11,7 @@
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/UICanvas/CanvasCameraServices.h"
+#include "Runtime/UICanvas/CanvasDefaultMaterial.h"
 #include "Runtime/UICanvas/CanvasManager.h"
 #include "Runtime/UICanvas/CanvasRenderer.h"
 #include "Runtime/UICanvas/CanvasScriptEvents.h"
@@ -109,6 +110,7 @@ void Canvas::CleanupClass()
     hooks.canvasLayoutUpdate = nullptr;
     hooks.canvasWillRender = nullptr;
     SetWillRenderCanvasesCallback(nullptr);
+    ForgetDefaultCanvasMaterial();
     DestroyCanvasManager();
 }
 

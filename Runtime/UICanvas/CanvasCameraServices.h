@@ -23,3 +23,13 @@ struct CanvasCameraInfo
 typedef bool (*CanvasCameraResolver)(int32_t instanceID, CanvasCameraInfo& info);
 void SetCanvasCameraResolver(CanvasCameraResolver resolver);
 bool ResolveCanvasCamera(int32_t instanceID, CanvasCameraInfo& info);
+
+struct Vector2f;
+struct Vector3f;
+// The world ray of a camera through a screen point in pixels; false when the camera does not
+// resolve. Installed by the camera module with the resolver.
+typedef bool (*CanvasCameraRayFunction)(int32_t instanceID, const Vector2f& screenPoint, Vector3f& origin,
+                                        Vector3f& direction);
+void SetCanvasCameraRayFunction(CanvasCameraRayFunction function);
+bool CanvasCameraScreenPointToRay(int32_t instanceID, const Vector2f& screenPoint, Vector3f& origin,
+                                  Vector3f& direction);

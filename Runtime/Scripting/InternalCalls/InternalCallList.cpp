@@ -48,6 +48,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetAudioClipNatives,
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,
+    &GetCanvasNatives,
+    &GetUIVertexStreamNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

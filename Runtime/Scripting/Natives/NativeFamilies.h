@@ -41,3 +41,5 @@ InternalCallFamily GetCollider2DNatives();
 InternalCallFamily GetAudioClipNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();
+InternalCallFamily GetCanvasNatives();
+InternalCallFamily GetUIVertexStreamNatives();
