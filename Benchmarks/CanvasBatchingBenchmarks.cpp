@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace
@@ -16,11 +15,11 @@ namespace
 // A grid of 40 x 40 icons, each with a label over it in another material, over a 1136 x 640 screen.
 std::vector<BatchInput> ScreenOfIcons(int count)
 {
-    std::vector<BatchInput> inputs(size_t(count));
+    std::vector<BatchInput> inputs(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
     {
         BatchInput& input = inputs[size_t(i)];
-        memset(&input, 0, sizeof(input));
+        input = BatchInput{};
         const int icon = i / 2;
         const float x = float((icon * 48) % 1136);
         const float y = float((icon * 48 / 1136 * 48) % 640);

@@ -92,8 +92,7 @@ CanvasElement MakeCanvasPlaceholder(const Vector4f& rect)
 
 BatchInput MakeBatchInput(int32_t index, const Vector4f& rect, int32_t material)
 {
-    BatchInput input;
-    memset(&input, 0, sizeof(input));
+    BatchInput input{};
     input.index = index;
     input.material = material;
     input.canvasBounds = CanvasBounds{Vector3f(rect.x, rect.y, 0), Vector3f(rect.z, rect.w, 0)};

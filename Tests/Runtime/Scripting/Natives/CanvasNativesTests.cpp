@@ -57,16 +57,13 @@ CORVANE_DEFINE_CLASS(CanvasNativesTestClasses::CanvasWrapper, CanvasNativesTestC
                      "KestrumEngine", "CanvasWrapper", corvane::kClassPublic)
 #undef KS_FIELDS
 
-using namespace kestrum::test;
-
+namespace kestrum::test
+{
 namespace
 {
-using CanvasNativesTestClasses::Color32;
-using CanvasNativesTestClasses::Vector2;
-using CanvasNativesTestClasses::Vector3;
-using CanvasNativesTestClasses::Vector4;
-using System::Collections::Generic::List;
-using TextNativesTestClasses::UIVertex;
+namespace streamrecords = CanvasNativesTestClasses;
+template<class T>
+using StreamList = System::Collections::Generic::List<T>;
 
 typedef void (*SplitFunction)(ScriptingObjectPtr, ScriptingObjectPtr, ScriptingObjectPtr, ScriptingObjectPtr,
                               ScriptingObjectPtr, ScriptingObjectPtr, ScriptingObjectPtr);
@@ -85,9 +82,9 @@ int32_t VersionOf(corvane::Object* list)
     return static_cast<Fields*>(corvane::ObjectData(list))->version;
 }
 
-UIVertex VertexAt(float x)
+TextNativesTestClasses::UIVertex VertexAt(float x)
 {
-    UIVertex vertex{};
+    TextNativesTestClasses::UIVertex vertex{};
     vertex.px = x;
     vertex.ny = x + 1;
     vertex.color = 0x11223344u + uint32_t(x);
@@ -100,12 +97,12 @@ UIVertex VertexAt(float x)
 // The six channel lists of the stream calls.
 struct Streams
 {
-    List<Vector3>* positions = List<Vector3>::New();
-    List<Color32>* colors = List<Color32>::New();
-    List<Vector2>* uv0s = List<Vector2>::New();
-    List<Vector2>* uv1s = List<Vector2>::New();
-    List<Vector3>* normals = List<Vector3>::New();
-    List<Vector4>* tangents = List<Vector4>::New();
+    StreamList<streamrecords::Vector3>* positions = StreamList<streamrecords::Vector3>::New();
+    StreamList<streamrecords::Color32>* colors = StreamList<streamrecords::Color32>::New();
+    StreamList<streamrecords::Vector2>* uv0s = StreamList<streamrecords::Vector2>::New();
+    StreamList<streamrecords::Vector2>* uv1s = StreamList<streamrecords::Vector2>::New();
+    StreamList<streamrecords::Vector3>* normals = StreamList<streamrecords::Vector3>::New();
+    StreamList<streamrecords::Vector4>* tangents = StreamList<streamrecords::Vector4>::New();
 };
 
 class CanvasNativesTest : public NativesTest
@@ -174,7 +171,7 @@ TEST_F(CanvasNativesTest, SplittingFillsEveryChannelAndBumpsVersionsEvenWhenEmpt
 {
     auto split = Native<SplitFunction>("KestrumEngine.CanvasRenderer::SplitUIVertexStreamsInternal");
     Streams streams;
-    List<UIVertex>* vertices = List<UIVertex>::New();
+    StreamList<TextNativesTestClasses::UIVertex>* vertices = StreamList<TextNativesTestClasses::UIVertex>::New();
     EXPECT_EQ(RaisedBy([&] {
                   split(vertices, streams.positions, streams.colors, streams.uv0s, streams.uv1s, streams.normals,
                         streams.tangents);
@@ -195,7 +192,7 @@ TEST_F(CanvasNativesTest, SplittingFillsEveryChannelAndBumpsVersionsEvenWhenEmpt
     EXPECT_EQ(streams.tangents->get_Item(1).w, 9.0f);
     EXPECT_EQ(VersionOf(streams.uv1s), 2);
 
-    List<int32_t>* indices = List<int32_t>::New();
+    StreamList<int32_t>* indices = StreamList<int32_t>::New();
     for (int i = 0; i < 4; ++i)
         vertices->Add(VertexAt(float(i)));
     Native<SplitIndicesFunction>("KestrumEngine.CanvasRenderer::SplitIndiciesStreamsInternal")(vertices, indices);
@@ -208,13 +205,13 @@ TEST_F(CanvasNativesTest, CreatingAStreamRepeatsIndexedVerticesAndRefusesBadIndi
     auto split = Native<SplitFunction>("KestrumEngine.CanvasRenderer::SplitUIVertexStreamsInternal");
     auto create = Native<CreateFunction>("KestrumEngine.CanvasRenderer::CreateUIVertexStreamInternal");
     Streams streams;
-    List<UIVertex>* source = List<UIVertex>::New();
+    StreamList<TextNativesTestClasses::UIVertex>* source = StreamList<TextNativesTestClasses::UIVertex>::New();
     for (int i = 0; i < 4; ++i)
         source->Add(VertexAt(float(i * 10)));
     split(source, streams.positions, streams.colors, streams.uv0s, streams.uv1s, streams.normals, streams.tangents);
 
-    List<UIVertex>* result = List<UIVertex>::New();
-    List<int32_t>* indices = List<int32_t>::New();
+    StreamList<TextNativesTestClasses::UIVertex>* result = StreamList<TextNativesTestClasses::UIVertex>::New();
+    StreamList<int32_t>* indices = StreamList<int32_t>::New();
     for (int32_t index : {0, 1, 2, 2, 3, 0})
         indices->Add(index);
     create(result, streams.positions, streams.colors, streams.uv0s, streams.uv1s, streams.normals, streams.tangents,
@@ -298,5 +295,6 @@ TEST_F(CanvasSortingOrderNativeTest, OrdersOutsideSixteenBitsAreClampedWithAWarn
         EXPECT_EQ(log.Count("sorting order"), c.warnings);
     }
     EXPECT_EQ(RaisedBy([&] { set(nullptr, 1); }).rfind("NullReferenceException", 0), 0u);
+}
 }
 }
