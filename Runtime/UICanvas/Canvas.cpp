@@ -1,5 +1,6 @@
 #include "Runtime/UICanvas/Canvas.h"
 
+#include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/HierarchyWalk.h"
@@ -65,6 +66,15 @@ void PlaceCameraCanvases()
     }
 }
 
+// The device drops its resources: every canvas lets go of its buffers and rebuilds later.
+void ReleaseCanvasDeviceResources()
+{
+    dynamic_array<Object*> canvases(MemoryLabel::TempAlloc);
+    FindObjectsOfClass(UI::Canvas::kClassID, canvases, FoundObjectOrder::kUnsorted);
+    for (Object* canvas : canvases)
+        static_cast<UI::Canvas*>(canvas)->ReleaseDeviceResources();
+}
+
 void UpdateAllCanvases()
 {
     if (UI::CanvasManager* manager = UI::GetCanvasManager())
@@ -101,6 +111,7 @@ void Canvas::InitializeClass()
     hooks.canvasBatchUpdate = &DriveCanvasRects;
     hooks.canvasLayoutUpdate = &PlaceCameraCanvases;
     hooks.canvasWillRender = &UpdateAllCanvases;
+    GetDeviceEventCallbacks().deviceResourcesReleased.Register(&ReleaseCanvasDeviceResources);
 }
 
 void Canvas::CleanupClass()
@@ -109,6 +120,7 @@ void Canvas::CleanupClass()
     hooks.canvasBatchUpdate = nullptr;
     hooks.canvasLayoutUpdate = nullptr;
     hooks.canvasWillRender = nullptr;
+    GetDeviceEventCallbacks().deviceResourcesReleased.Unregister(&ReleaseCanvasDeviceResources);
     SetWillRenderCanvasesCallback(nullptr);
     ForgetDefaultCanvasMaterial();
     DestroyCanvasManager();

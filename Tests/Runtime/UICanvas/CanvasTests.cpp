@@ -1,3 +1,4 @@
+#include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
@@ -166,6 +167,14 @@ TEST_F(CanvasTest, RootOverlayDrivesItsRectFromTheScreen)
     m_Root->SetScaleFactor(0.0f);
     EXPECT_FLOAT_EQ(m_Root->GetScaleFactor(), 0.0001f);
     EXPECT_FLOAT_EQ(m_Root->GetSortingBucket(), 0.1f);
+}
+
+TEST_F(CanvasTest, DroppedDeviceResourcesMakeEveryCanvasRebuild)
+{
+    m_Root->UpdateCanvas(false);
+    EXPECT_EQ(m_Root->GetRenderData().flags, 0);
+    GetDeviceEventCallbacks().deviceResourcesReleased.Invoke();
+    EXPECT_EQ(m_Root->GetRenderData().flags, kCanvasRebuildBatches | kCanvasRebuildElementOrder);
 }
 
 TEST_F(CanvasTest, GroupAlphaOnTheCanvasAppliesToItsBatches)
