@@ -60,6 +60,9 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/TextMesh.h"
+#include "Runtime/UICanvas/Canvas.h"
+#include "Runtime/UICanvas/CanvasGroup.h"
+#include "Runtime/UICanvas/CanvasRenderer.h"
 
 #include <array>
 #include <cstddef>
@@ -112,6 +115,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
+    Built<UI::CanvasRenderer>({&UI::CanvasRenderer::InitializeClass}),
+    Built<UI::Canvas>({&UI::Canvas::InitializeClass, nullptr, &UI::Canvas::CleanupClass}),
+    Built<UI::CanvasGroup>({&UI::CanvasGroup::InitializeClass}),
     Built<TextRenderingPrivate::Font>(
         {&TextRenderingPrivate::InitializeDynamicFonts, nullptr, &TextRenderingPrivate::CleanupDynamicFonts}),
     Built<Rigidbody>({&Rigidbody::InitializeClass}),
@@ -186,9 +192,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {199, "ParticleSystemRenderer", 25, false},
     {207, "Motion", 130, true},
     {221, "AnimatorOverrideController", 93, false},
-    {222, "CanvasRenderer", 2, false},
-    {223, "Canvas", 8, false},
-    {225, "CanvasGroup", 8, false},
     {258, "LightProbes", 130, false},
     {320, "DirectorPlayer", 8, true},
 };

@@ -52,6 +52,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,
     &GetJsonUtilityNatives,
+    &GetCanvasNatives,
+    &GetUIVertexStreamNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

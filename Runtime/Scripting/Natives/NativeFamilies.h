@@ -43,3 +43,5 @@ InternalCallFamily GetColliderNatives();
 InternalCallFamily GetAudioClipNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();
+InternalCallFamily GetCanvasNatives();
+InternalCallFamily GetUIVertexStreamNatives();

@@ -12,19 +12,13 @@
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/TextLayoutTestSupport.h"
+#include "UIVertexTestClass.h"
 
 #include <gtest/gtest.h>
 
 // The script records the text natives fill, as script code declares them.
 namespace TextNativesTestClasses
 {
-struct UIVertex
-{
-    CORVANE_VALUE_TYPE(UIVertex)
-    float px, py, pz, nx, ny, nz;
-    uint32_t color;
-    float u0, v0, u1, v1, tx, ty, tz, tw;
-};
 struct UICharInfo
 {
     CORVANE_VALUE_TYPE(UICharInfo)

@@ -1,0 +1,24 @@
+#include "Runtime/UICanvas/CanvasShaderProperties.h"
+
+namespace
+{
+CanvasShaderProperties gCanvasShaderProperties;
+
+// Names are registered in place: before the registry starts it remembers where to write them.
+bool RegisterCanvasShaderProperties()
+{
+    gCanvasShaderProperties.mainTexture.Init("_MainTex");
+    gCanvasShaderProperties.mainTextureTexelSize.Init("_MainTex_TexelSize");
+    gCanvasShaderProperties.textureSampleAdd.Init("_TextureSampleAdd");
+    gCanvasShaderProperties.useClipRect.Init("_UseClipRect");
+    gCanvasShaderProperties.clipRect.Init("_ClipRect");
+    return true;
+}
+
+const bool gCanvasShaderPropertiesRegistered = RegisterCanvasShaderProperties();
+}
+
+const CanvasShaderProperties& GetCanvasShaderProperties()
+{
+    return gCanvasShaderProperties;
+}
