@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "ScriptAPI/Coroutines/AsyncOperation.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -46,9 +47,9 @@ public:
 
 corvane::Object* WrapOperation(AsyncOperation* operation)
 {
-    auto* wrapper = static_cast<EngineApiFixture::AsyncOperation*>(
-        corvane::NewObject(EngineApiFixture::AsyncOperation::CorvaneStaticClass()));
-    wrapper->m_Ptr = operation;
+    auto* wrapper = static_cast<KestrumEngine::AsyncOperation*>(
+        corvane::NewObject(KestrumEngine::AsyncOperation::CorvaneStaticClass()));
+    wrapper->nativeOperation = operation;
     return wrapper;
 }
 
@@ -62,13 +63,9 @@ TEST_F(CoroutineTest, TheYieldedValueDecidesWhereTheNextStepRuns)
     } cases[] = {
         {"null", [] { return nullptr; }, "step 1 f2 updatepass"},
         {"an integer", [] { return BoxedInt(5); }, "step 1 f2 updatepass"},
-        {"WaitForSeconds(0.5)", [] { return EngineApiFixture::WaitForSeconds::New(0.5f); }, "step 1 f3 updatepass"},
-        {"WaitForFixedUpdate",
-         [] { return corvane::NewObject(EngineApiFixture::WaitForFixedUpdate::CorvaneStaticClass()); },
-         "step 1 f1 fixedpass"},
-        {"WaitForEndOfFrame",
-         [] { return corvane::NewObject(EngineApiFixture::WaitForEndOfFrame::CorvaneStaticClass()); },
-         "step 1 f1 endofframe"},
+        {"WaitForSeconds(0.5)", [] { return KestrumEngine::WaitForSeconds::New(0.5f); }, "step 1 f3 updatepass"},
+        {"WaitForFixedUpdate", [] { return KestrumEngine::WaitForFixedUpdate::New(); }, "step 1 f1 fixedpass"},
+        {"WaitForEndOfFrame", [] { return KestrumEngine::WaitForEndOfFrame::New(); }, "step 1 f1 endofframe"},
         {"a nested enumerator", [] { return StepEnumerator::New("Child", {nullptr}); }, "step 1 f2 updatepass"},
     };
     for (const auto& test : cases)
