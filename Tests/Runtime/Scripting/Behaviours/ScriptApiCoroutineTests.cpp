@@ -11,12 +11,25 @@
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Coroutines/SetupCoroutine.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
+#include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 
 #include <gmock/gmock.h>
 
 using namespace BehaviourTestScripts;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+
+namespace ScriptApiCoroutineScripts
+{
+// A yield instruction's subclass: the engine treats it as any other value.
+class LongerWait : public KestrumEngine::WaitForSeconds
+{
+    CORVANE_CLASS(LongerWait, KestrumEngine::WaitForSeconds)
+};
+}
+
+CORVANE_DEFINE_CLASS(ScriptApiCoroutineScripts::LongerWait, ScriptingTestClasses::ScriptingTestsAssembly,
+                     "BehaviourTests", "LongerWait", corvane::kClassPublic)
 
 namespace
 {
@@ -117,6 +130,14 @@ TEST_F(ScriptApiCoroutineTest, TheYieldedValueDecidesTheFrameOfTheNextStep)
         {"WaitForSeconds(0.3) on 0.25 s frames",
          [] { return KestrumEngine::WaitForSeconds::New(0.3f); },
          {"step 0 f0 setup", "step 1 f2 updatepass", "step 2 f4 updatepass"}},
+        {"a subclass of WaitForSeconds(0.3)",
+         [] {
+             auto* wait = static_cast<ScriptApiCoroutineScripts::LongerWait*>(
+                 corvane::NewObject(ScriptApiCoroutineScripts::LongerWait::CorvaneStaticClass()));
+             wait->seconds = 0.3f;
+             return wait;
+         },
+         {"step 0 f0 setup", "step 1 f1 updatepass", "step 2 f2 updatepass"}},
         {"WaitForEndOfFrame",
          [] { return KestrumEngine::WaitForEndOfFrame::New(); },
          {"step 0 f0 setup", "step 1 f1 endofframe", "step 2 f2 endofframe"}},
