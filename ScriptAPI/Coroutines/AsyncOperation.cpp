@@ -3,8 +3,8 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
+#include "ScriptAPI/Bindings/FinalizerChain.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
-#include "ScriptAPI/Coroutines/FinalizerChain.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Objects/Object.h"
 

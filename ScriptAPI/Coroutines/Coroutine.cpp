@@ -1,7 +1,7 @@
 #include "ScriptAPI/Coroutines/Coroutine.h"
 
+#include "ScriptAPI/Bindings/FinalizerChain.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
-#include "ScriptAPI/Coroutines/FinalizerChain.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
 namespace KestrumEngine
