@@ -2,12 +2,10 @@
 #include "Classes/UI/ScreenKeyboard.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Input/TouchScreenKeyboard.h"
+#include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
@@ -48,22 +46,16 @@ protected:
     {
         ScriptMathTest::SetUp();
         EnsureObjectModelStarted();
-        m_Previous = GetManagerInSlotIfAny(kInputManagerSlot);
-        m_Input = static_cast<InputManager*>(
-            ClassRegistry::Produce(InputManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-        m_Input->Reset();
-        SetManagerInSlot(kInputManagerSlot, m_Input);
+        m_Input = std::make_unique<EngineManagerScope<InputManager>>(kInputManagerSlot);
         InitTouchInput();
     }
     void TearDown() override
     {
         ShutdownTouchInput();
-        SetManagerInSlot(kInputManagerSlot, m_Previous);
-        DeleteObjectImmediately(m_Input);
+        m_Input.reset();
     }
 
-    InputManager* m_Input = nullptr;
-    Object* m_Previous = nullptr;
+    std::unique_ptr<EngineManagerScope<InputManager>> m_Input;
 };
 
 TEST_F(ScriptInputTest, KeyAndButtonArgumentsAreCheckedByTheEngine)
@@ -104,7 +96,7 @@ TEST_F(ScriptInputTest, KeyAndButtonArgumentsAreCheckedByTheEngine)
 
 TEST_F(ScriptInputTest, MouseButtonZeroIsKey323)
 {
-    m_Input->SetKeyState(static_cast<int32_t>(KeyCode::Mouse0), true);
+    (**m_Input).SetKeyState(static_cast<int32_t>(KeyCode::Mouse0), true);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_TRUE(Input::GetKey(KeyCode::Mouse0));
