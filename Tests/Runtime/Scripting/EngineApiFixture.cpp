@@ -60,7 +60,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
     X(Resolution)                                                                                                      \
-    X(Application)                                                                                                     \
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
@@ -185,7 +184,6 @@ KS_DEFINE(Resolution, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::HostData, EngineExtrasAssembly, "KestrumEngine", "HostData", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
-KS_DEFINE(Application, "KestrumEngine", KS_NOOP("CallLogCallback"))
 KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
           CORVANE_METHOD(GetParentTypeDisallowingMultipleInclusion), CORVANE_METHOD(GetRequiredComponents))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
