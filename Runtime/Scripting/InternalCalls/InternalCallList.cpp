@@ -27,6 +27,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetInputNatives,
     &GetSystemInfoNatives,
     &GetScreenNatives,
+    &GetGeometryUtilityNatives,
     &GetTouchScreenKeyboardNatives,
     &GetScriptingObjectNatives,
     &GetAssetBundleRequestNatives,

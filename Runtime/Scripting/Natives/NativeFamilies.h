@@ -20,6 +20,7 @@ InternalCallFamily GetRandomNatives();
 InternalCallFamily GetInputNatives();
 InternalCallFamily GetSystemInfoNatives();
 InternalCallFamily GetScreenNatives();
+InternalCallFamily GetGeometryUtilityNatives();
 InternalCallFamily GetTouchScreenKeyboardNatives();
 InternalCallFamily GetScriptingObjectNatives();
 InternalCallFamily GetAssetBundleRequestNatives();

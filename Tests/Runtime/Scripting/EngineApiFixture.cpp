@@ -45,7 +45,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(Animator)                                                                                                        \
     X(BoneWeight)                                                                                                      \
     X(CacheIndex)                                                                                                      \
-    X(Display)                                                                                                         \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
     X(HideInInspector)                                                                                                 \
@@ -59,7 +58,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(GraphicsDeviceType)                                                                                              \
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
-    X(Resolution)                                                                                                      \
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
@@ -165,7 +163,6 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::AndroidJNIHelperInternal, EngineAssembly,
 KS_DEFINE(AndroidJNIHelper, "KestrumEngine")
 KS_DEFINE(Animator, "KestrumEngine")
 KS_DEFINE(CacheIndex, "KestrumEngine")
-KS_DEFINE(Display, "KestrumEngine", KS_NOOP("FireDisplaysUpdated"), KS_NOOP("RecreateDisplayList"))
 KS_DEFINE(GradientAlphaKey, "KestrumEngine")
 KS_DEFINE(GradientColorKey, "KestrumEngine")
 KS_DEFINE(HideInInspector, "KestrumEngine")
@@ -180,7 +177,6 @@ KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
 KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 KS_DEFINE(RenderTexture, "KestrumEngine")
-KS_DEFINE(Resolution, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::HostData, EngineExtrasAssembly, "KestrumEngine", "HostData", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
