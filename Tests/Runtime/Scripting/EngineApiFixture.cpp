@@ -26,10 +26,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(Playable)                                                                                                        \
     X(Gradient)                                                                                                        \
     X(HostData)                                                                                                        \
-    X(ADBannerView)                                                                                                    \
-    X(ADInterstitialAd)                                                                                                \
-    X(LocalNotification)                                                                                               \
-    X(RemoteNotification)                                                                                              \
     X(NetworkMessageInfo)                                                                                              \
     X(NetworkPlayer)                                                                                                   \
     X(NetworkViewID)                                                                                                   \
@@ -122,12 +118,6 @@ KS_DEFINE(AssemblyIsEditorAssembly, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")
 KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
 KS_DEFINE(Gradient, "KestrumEngine")
-KS_DEFINE(ADBannerView, "KestrumEngine.iOS", KS_NOOP("FireBannerFailedToLoad"), KS_NOOP("FireBannerWasClicked"),
-          KS_NOOP("FireBannerWasLoaded"))
-KS_DEFINE(ADInterstitialAd, "KestrumEngine.iOS", KS_NOOP("FireInterstitialWasLoaded"),
-          KS_NOOP("FireInterstitialWasViewed"))
-KS_DEFINE(LocalNotification, "KestrumEngine.iOS")
-KS_DEFINE(RemoteNotification, "KestrumEngine.iOS")
 CORVANE_DEFINE_INTERFACE(EngineApiFixture::ISerializationCallbackReceiver, EngineAssembly, "KestrumEngine",
                          "ISerializationCallbackReceiver", kClassPublic,
                          corvane::AbstractMethod<void()>("OnAfterDeserialize"),
