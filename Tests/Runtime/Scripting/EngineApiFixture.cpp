@@ -57,7 +57,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
-    X(SendMouseEvents)                                                                                                 \
     X(Collision2D)                                                                                                     \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
@@ -175,7 +174,6 @@ KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript")
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
 KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
 KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))
-KS_DEFINE(SendMouseEvents, "KestrumEngine", KS_NOOP("DoSendMouseEvents"), KS_NOOP("SetMouseMoved"))
 
 namespace EngineApiFixture
 {
