@@ -1,11 +1,13 @@
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "ScriptAPI/Input/SendMouseEvents.h"
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
+#include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 
 #include <gmock/gmock.h>
@@ -56,9 +58,6 @@ struct FakeCamera
 };
 std::array<FakeCamera, 2> s_Cameras;
 int32_t s_CameraCount = 0;
-KestrumEngine::Vector3 s_Mouse;
-bool s_Down = false;
-bool s_Held = false;
 float s_LastDistance = 0.0f;
 
 FakeCamera& CameraOf(ScriptBehaviour* twin)
@@ -124,18 +123,6 @@ ScriptGameObject* Raycast2DNative(ScriptBehaviour*, KestrumEngine::Ray*, float, 
 {
     return nullptr;
 }
-void MousePositionNative(KestrumEngine::Vector3* position)
-{
-    *position = s_Mouse;
-}
-bool ButtonDownNative(int32_t)
-{
-    return s_Down;
-}
-bool ButtonHeldNative(int32_t)
-{
-    return s_Held;
-}
 
 // Mouse dispatch over real game objects, with the camera and input natives faked.
 class SendMouseEventsTest : public BehaviourTest
@@ -170,13 +157,10 @@ protected:
             {"KestrumEngine.Camera::INTERNAL_CALL_RaycastTry2D(KestrumEngine.Camera,KestrumEngine.Ray&,System.Single,"
              "System.Int32)",
              reinterpret_cast<const void*>(&Raycast2DNative)},
-            {"KestrumEngine.Input::INTERNAL_get_mousePosition(KestrumEngine.Vector3&)",
-             reinterpret_cast<const void*>(&MousePositionNative)},
-            {"KestrumEngine.Input::GetMouseButtonDown(System.Int32)", reinterpret_cast<const void*>(&ButtonDownNative)},
-            {"KestrumEngine.Input::GetMouseButton(System.Int32)", reinterpret_cast<const void*>(&ButtonHeldNative)},
         };
         for (const auto& native : natives)
             corvane::ScriptRuntimeAddInternalCall(native.name, native.function);
+        m_Input = std::make_unique<kestrum::test::ManagerInSlot<InputManager>>(kInputManagerSlot);
         SendMouseEvents::Initialize();
         MouseEventScripts::MouseTarget::s_Messages.clear();
         m_A = Target("A");
@@ -185,10 +169,10 @@ protected:
         s_Cameras[0] = {
             Twin(AttachScript(CoroutineScript::CorvaneStaticClass())), {0, 0, 100, 100}, 1, 3, nullptr, {0, 0, 1}};
         s_CameraCount = 1;
-        s_Down = s_Held = false;
     }
     void TearDown() override
     {
+        m_Input.reset();
         s_Cameras = {};
         s_CameraCount = 0;
         BehaviourTest::TearDown();
@@ -208,14 +192,20 @@ protected:
     std::vector<std::string> Frame(float x, float y, ScriptGameObject* hit, bool down = false, bool held = false)
     {
         MouseEventScripts::MouseTarget::s_Messages.clear();
-        s_Mouse = {x, y, 0};
+        InputManager& input = **m_Input;
+        input.InputEndFrame();
+        input.mousePosition = Vector2f(x, y);
+        constexpr int32_t kPrimaryButtonKey = 323;
+        if (down)
+            input.SetKeyState(kPrimaryButtonKey, true);
+        else if (!held && input.GetKey(kPrimaryButtonKey))
+            input.SetKeyState(kPrimaryButtonKey, false);
         s_Cameras[0].hit = hit;
-        s_Down = down;
-        s_Held = held || down;
         SendMouseEvents::DoSendMouseEvents(1);
         return MouseEventScripts::MouseTarget::s_Messages;
     }
 
+    std::unique_ptr<kestrum::test::ManagerInSlot<InputManager>> m_Input;
     ScriptGameObject* m_A = nullptr;
     ScriptGameObject* m_B = nullptr;
 };
