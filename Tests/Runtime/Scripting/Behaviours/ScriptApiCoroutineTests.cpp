@@ -1,4 +1,5 @@
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
@@ -12,6 +13,7 @@
 #include "ScriptAPI/Coroutines/SetupCoroutine.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/Support/CorvaneTestSupport.h"
 
 #include <gmock/gmock.h>
 
@@ -275,5 +277,30 @@ TEST_F(ScriptApiCoroutineTest, TheHandleFinaliserReleasesAFinishedRecord)
     m_Loop->RunFrame();
     ASSERT_TRUE(record->IsDone());
     // TearDown finalizes the handle: the record is freed then, or the sanitizer reports a leak.
+}
+
+// Makes a handle on the operation and drops it, in a frame of its own so no reference stays behind.
+[[gnu::noinline]] void DropHandleOn(AsyncOperation* operation)
+{
+    auto* handle = static_cast<KestrumEngine::AsyncOperation*>(
+        corvane::NewObject(KestrumEngine::AsyncOperation::CorvaneStaticClass()));
+    operation->Retain();
+    handle->nativeOperation = operation;
+}
+
+TEST_F(ScriptApiCoroutineTest, ADroppedHandleIsReleasedByTheFrameOnTheMainThread)
+{
+    auto* operation = KS_NEW(ScriptApiTestOperation, MemoryLabel::NewDelete)();
+    DropHandleOn(operation);
+    ASSERT_EQ(operation->GetRefCount(), 2);
+    kestrum::test::ClearStaleStack();
+    for (int attempt = 0; attempt < 5 && operation->GetRefCount() == 2; ++attempt)
+    {
+        corvane::Collect();
+        // The collection only queues the finaliser; the frame runs it here.
+        RunScriptFinalizersForFrame();
+    }
+    EXPECT_EQ(operation->GetRefCount(), 1);
+    operation->Release();
 }
 }
