@@ -70,10 +70,7 @@ protected:
     void TearDown() override
     {
         for (KestrumEngine::Coroutine* handle : m_Handles)
-        {
             handle->Finalize();
-            handle->nativeCoroutine = nullptr;
-        }
         m_Handles.clear();
         BehaviourTest::TearDown();
     }
