@@ -280,7 +280,8 @@ void SendMouseEvents::SendEvents(int32_t slot, HitInfo hit)
 using KestrumEngine::SendMouseEvents;
 
 CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::SendMouseEvents::HitInfo, 16, KestrumEngine::KestrumEngineAssembly,
-                          "KestrumEngine", "SendMouseEvents/HitInfo", corvane::kClassSealed,
+                          "KestrumEngine", "HitInfo", corvane::kClassNestedPrivate | corvane::kClassSealed,
+                          corvane::NestedIn<KestrumEngine::SendMouseEvents>(),
                           CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(camera, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(KestrumEngine::SendMouseEvents, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "SendMouseEvents", corvane::kClassSealed,
