@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Objects/Component.h"
 
 namespace KestrumEngine
 {
@@ -16,6 +17,19 @@ corvane::Array<Plane>* GeometryUtility::CalculateFrustumPlanes(Matrix4x4 worldTo
     auto* planes = corvane::Array<Plane>::New(kFrustumPlanes);
     INTERNAL_CALL_Internal_ExtractPlanes(planes, &worldToProjectionMatrix);
     return planes;
+}
+
+corvane::Array<Plane>* GeometryUtility::CalculateFrustumPlanes(Behaviour* camera)
+{
+    Matrix4x4 projection{};
+    KS_INTERNAL_CALL("KestrumEngine.Camera::INTERNAL_get_projectionMatrix(KestrumEngine.Matrix4x4&)",
+                     void(Behaviour*, Matrix4x4*))
+    (camera, &projection);
+    Matrix4x4 worldToCamera{};
+    KS_INTERNAL_CALL("KestrumEngine.Camera::INTERNAL_get_worldToCameraMatrix(KestrumEngine.Matrix4x4&)",
+                     void(Behaviour*, Matrix4x4*))
+    (camera, &worldToCamera);
+    return CalculateFrustumPlanes(projection * worldToCamera);
 }
 
 bool GeometryUtility::TestPlanesAABB(corvane::Array<Plane>* planes, Bounds bounds)
@@ -39,6 +53,10 @@ bool GeometryUtility::INTERNAL_CALL_TestPlanesAABB(corvane::Array<Plane>* planes
 }
 }
 
+using KestrumEngine::GeometryUtility;
+using FrustumPlanesOfMatrix = corvane::Array<KestrumEngine::Plane>* (*)(KestrumEngine::Matrix4x4);
+using FrustumPlanesOfCamera = corvane::Array<KestrumEngine::Plane>* (*)(KestrumEngine::Behaviour*);
+
 CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Plane, 16, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Plane",
                           corvane::kClassPublic | corvane::kClassSealed,
                           CORVANE_FIELD(m_Normal, corvane::kFieldPrivate),
@@ -46,4 +64,8 @@ CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Plane, 16, KestrumEngine::KestrumEngine
                           CORVANE_METHOD(get_distance))
 CORVANE_DEFINE_CLASS(KestrumEngine::GeometryUtility, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "GeometryUtility", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_METHOD(CalculateFrustumPlanes), CORVANE_METHOD(TestPlanesAABB))
+                     CORVANE_METHOD_NAMED("CalculateFrustumPlanes",
+                                          static_cast<FrustumPlanesOfMatrix>(&GeometryUtility::CalculateFrustumPlanes)),
+                     CORVANE_METHOD_NAMED("CalculateFrustumPlanes",
+                                          static_cast<FrustumPlanesOfCamera>(&GeometryUtility::CalculateFrustumPlanes)),
+                     CORVANE_METHOD(TestPlanesAABB))

@@ -12,6 +12,8 @@ class Array;
 
 namespace KestrumEngine
 {
+class Behaviour;
+
 // A plane: its unit normal and its distance from the origin along it.
 struct Plane
 {
@@ -30,6 +32,8 @@ class GeometryUtility : public corvane::Object
     CORVANE_CLASS(GeometryUtility, corvane::Object)
     // Left, right, bottom, top, near and far, with inward normals.
     static corvane::Array<Plane>* CalculateFrustumPlanes(Matrix4x4 worldToProjectionMatrix);
+    // The planes of the camera's view: its projection times its world-to-camera matrix.
+    static corvane::Array<Plane>* CalculateFrustumPlanes(Behaviour* camera);
     // False when the box lies entirely behind one of the planes; touching counts as inside.
     static bool TestPlanesAABB(corvane::Array<Plane>* planes, Bounds bounds);
 

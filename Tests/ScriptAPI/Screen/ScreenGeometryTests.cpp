@@ -1,5 +1,6 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Screen/Display.h"
@@ -117,6 +118,37 @@ TEST_F(ScriptGeometryTest, TheIdentityGivesTheUnitCubeWithInwardNormals)
         EXPECT_FLOAT_EQ(plane.m_Normal.z, expected[i].normal.z);
         EXPECT_FLOAT_EQ(plane.m_Distance, 1.0f);
     }
+}
+
+// A camera that scales x by 2 in its projection and sits 3 units along x.
+void FakeProjection(KestrumEngine::Behaviour*, KestrumEngine::Matrix4x4* matrix)
+{
+    *matrix = KestrumEngine::Matrix4x4::get_identity();
+    matrix->m00 = 2.0f;
+}
+void FakeWorldToCamera(KestrumEngine::Behaviour*, KestrumEngine::Matrix4x4* matrix)
+{
+    *matrix = KestrumEngine::Matrix4x4::get_identity();
+    matrix->m03 = -3.0f;
+}
+
+TEST_F(ScriptGeometryTest, ACameraGivesThePlanesOfItsProjectionTimesItsView)
+{
+    corvane::ScriptRuntimeAddInternalCall(
+        "KestrumEngine.Camera::INTERNAL_get_projectionMatrix(KestrumEngine.Matrix4x4&)",
+        reinterpret_cast<const void*>(&FakeProjection));
+    corvane::ScriptRuntimeAddInternalCall(
+        "KestrumEngine.Camera::INTERNAL_get_worldToCameraMatrix(KestrumEngine.Matrix4x4&)",
+        reinterpret_cast<const void*>(&FakeWorldToCamera));
+    corvane::Array<Plane>* planes =
+        GeometryUtility::CalculateFrustumPlanes(static_cast<KestrumEngine::Behaviour*>(nullptr));
+    // The view spans x from 2.5 to 3.5 in the world.
+    const Plane& left = (*planes)[0];
+    const Plane& right = (*planes)[1];
+    EXPECT_FLOAT_EQ(left.m_Normal.x, 1.0f);
+    EXPECT_FLOAT_EQ(left.m_Distance, -2.5f);
+    EXPECT_FLOAT_EQ(right.m_Normal.x, -1.0f);
+    EXPECT_FLOAT_EQ(right.m_Distance, 3.5f);
 }
 
 TEST_F(ScriptGeometryTest, ABoxIsOutsideOnlyWhenWhollyBehindAPlane)
