@@ -4,6 +4,8 @@
 
 namespace KestrumEngine
 {
+class Coroutine;
+
 // The base of every script component.
 class CorvaneBehaviour : public Behaviour
 {
@@ -18,6 +20,20 @@ class CorvaneBehaviour : public Behaviour
     bool IsInvoking(corvane::String* methodName);
     void Internal_CancelInvokeAll();
     bool Internal_IsInvokingAll();
+    // Runs the enumerator as a coroutine of this behaviour; its first step runs now. The handle,
+    // or null when it finished in that step or could not start.
+    Coroutine* StartCoroutine(corvane::Object* routine) { return StartCoroutine_Auto(routine); }
+    // Calls the named method with the value (none when null) and runs the enumerator it returns.
+    Coroutine* StartCoroutine(corvane::String* methodName, corvane::Object* value);
+    Coroutine* StartCoroutine(corvane::String* methodName) { return StartCoroutine(methodName, nullptr); }
+    Coroutine* StartCoroutine_Auto(corvane::Object* routine);
+    // Drops the timed resumptions of the coroutines started under the name and detaches the first.
+    void StopCoroutine(corvane::String* methodName);
+    void StopCoroutine(corvane::Object* routine) { StopCoroutineViaEnumerator_Auto(routine); }
+    void StopCoroutine(Coroutine* routine) { StopCoroutine_Auto(routine); }
+    void StopCoroutineViaEnumerator_Auto(corvane::Object* routine);
+    void StopCoroutine_Auto(Coroutine* routine);
+    void StopAllCoroutines();
     bool get_useGUILayout();
     void set_useGUILayout(bool use);
 };

@@ -61,6 +61,11 @@ bool IsOfClass(ScriptingClassPtr klass, ScriptingClassPtr base)
     return klass != nullptr && base != nullptr && ScriptingClassHasParent(klass, base);
 }
 
+bool IsExactly(ScriptingClassPtr klass, ScriptingClassPtr wanted)
+{
+    return klass != nullptr && klass == wanted;
+}
+
 // The receiver's implementation of an interface method; null when its class does not implement it.
 ScriptingMethodPtr ImplementationOf(ScriptingObjectPtr object, ScriptingMethodPtr interfaceMethod)
 {
@@ -100,11 +105,12 @@ void HandleYieldedValue(Coroutine& coroutine, ScriptingObjectPtr value)
     const ScriptingManager* manager = ScriptingManagerExists();
     ScriptingMethodPtr moveNext = manager != nullptr ? manager->GetCommonClasses().iEnumeratorMoveNext : nullptr;
 
-    if (core != nullptr && IsOfClass(klass, core->waitForSeconds))
+    // The yield instructions count by their exact class; an asynchronous operation by any subclass.
+    if (core != nullptr && IsExactly(klass, core->waitForSeconds))
         QueueContinuation(coroutine, kResumeAfterUpdate, ReadFirstField<float>(value));
-    else if (core != nullptr && IsOfClass(klass, core->waitForFixedUpdate))
+    else if (core != nullptr && IsExactly(klass, core->waitForFixedUpdate))
         QueueContinuation(coroutine, kResumeAfterFixedStep, 0.0f);
-    else if (core != nullptr && IsOfClass(klass, core->waitForEndOfFrame))
+    else if (core != nullptr && IsExactly(klass, core->waitForEndOfFrame))
         QueueContinuation(coroutine, kResumeAtEndOfFrame, -1.0f);
     else if (!ImplementationOf(value, moveNext).IsNull())
     {
@@ -119,7 +125,7 @@ void HandleYieldedValue(Coroutine& coroutine, ScriptingObjectPtr value)
         else if (coroutine.m_Owner != nullptr)
             QueueContinuation(coroutine, kResumeAfterUpdate, 0.0f);
     }
-    else if (core != nullptr && IsOfClass(klass, core->coroutine))
+    else if (core != nullptr && IsExactly(klass, core->coroutine))
     {
         Coroutine* child = ReadFirstField<Coroutine*>(value);
         if (child == nullptr || child->IsDone())

@@ -29,6 +29,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetInputNatives,
     &GetSystemInfoNatives,
     &GetScreenNatives,
+    &GetGeometryUtilityNatives,
     &GetTouchScreenKeyboardNatives,
     &GetScriptingObjectNatives,
     &GetAssetBundleRequestNatives,

@@ -21,6 +21,7 @@ InternalCallFamily GetRandomNatives();
 InternalCallFamily GetInputNatives();
 InternalCallFamily GetSystemInfoNatives();
 InternalCallFamily GetScreenNatives();
+InternalCallFamily GetGeometryUtilityNatives();
 InternalCallFamily GetTouchScreenKeyboardNatives();
 InternalCallFamily GetScriptingObjectNatives();
 InternalCallFamily GetAssetBundleRequestNatives();

@@ -14,10 +14,15 @@
 
 namespace
 {
+// The handle is emptied first, so that a record is never released twice (by an explicit call and
+// the collector's finalisation).
 void Coroutine_ReleaseCoroutine(ScriptingObjectPtr self)
 {
-    if (auto* coroutine = static_cast<Coroutine*>(GetNativeRecord(self)))
-        ReleaseCoroutine(coroutine);
+    auto* coroutine = static_cast<Coroutine*>(GetNativeRecord(self));
+    if (coroutine == nullptr)
+        return;
+    SetNativeRecord(self, nullptr);
+    ReleaseCoroutine(coroutine);
 }
 
 // Script code ran the class's constructor itself: the object gets its engine object, with a

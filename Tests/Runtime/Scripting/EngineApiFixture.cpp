@@ -5,7 +5,6 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Object.h"
 #include "Platform/Corvane/System/TypeObject.h"
-#include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
 #include <cstring>
@@ -23,20 +22,13 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
 #define KS_PLAIN_CLASSES(X)                                                                                            \
     X(AssemblyIsEditorAssembly)                                                                                        \
-    X(AssetBundleCreateRequest)                                                                                        \
-    X(AssetBundleRequest)                                                                                              \
     X(BitStream)                                                                                                       \
     X(Playable)                                                                                                        \
     X(Gradient)                                                                                                        \
     X(HostData)                                                                                                        \
-    X(ADBannerView)                                                                                                    \
-    X(ADInterstitialAd)                                                                                                \
-    X(LocalNotification)                                                                                               \
-    X(RemoteNotification)                                                                                              \
     X(NetworkMessageInfo)                                                                                              \
     X(NetworkPlayer)                                                                                                   \
     X(NetworkViewID)                                                                                                   \
-    X(ResourceRequest)                                                                                                 \
     X(RPC)                                                                                                             \
     X(FormerlySerializedAsAttribute)                                                                                   \
     X(GameCenterPlatform)                                                                                              \
@@ -49,7 +41,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(Animator)                                                                                                        \
     X(BoneWeight)                                                                                                      \
     X(CacheIndex)                                                                                                      \
-    X(Display)                                                                                                         \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
     X(HideInInspector)                                                                                                 \
@@ -63,12 +54,9 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(GraphicsDeviceType)                                                                                              \
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
-    X(Resolution)                                                                                                      \
-    X(Application)                                                                                                     \
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
-    X(SendMouseEvents)                                                                                                 \
     X(Collision2D)                                                                                                     \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
@@ -126,20 +114,9 @@ KS_DEFINE(Collision2D, "KestrumEngine")
 
 KS_DEFINE(AnimationCurve, "KestrumEngine")
 KS_DEFINE(AssemblyIsEditorAssembly, "KestrumEngine")
-KS_DEFINE(AssetBundleCreateRequest, "KestrumEngine")
-KS_DEFINE(AssetBundleRequest, "KestrumEngine")
-KS_DEFINE(AsyncOperation, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 KS_DEFINE(BitStream, "KestrumEngine")
-KS_DEFINE(Coroutine, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer())
 KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
 KS_DEFINE(Gradient, "KestrumEngine")
-KS_DEFINE(HostData, "KestrumEngine")
-KS_DEFINE(ADBannerView, "KestrumEngine.iOS", KS_NOOP("FireBannerFailedToLoad"), KS_NOOP("FireBannerWasClicked"),
-          KS_NOOP("FireBannerWasLoaded"))
-KS_DEFINE(ADInterstitialAd, "KestrumEngine.iOS", KS_NOOP("FireInterstitialWasLoaded"),
-          KS_NOOP("FireInterstitialWasViewed"))
-KS_DEFINE(LocalNotification, "KestrumEngine.iOS")
-KS_DEFINE(RemoteNotification, "KestrumEngine.iOS")
 CORVANE_DEFINE_INTERFACE(EngineApiFixture::ISerializationCallbackReceiver, EngineAssembly, "KestrumEngine",
                          "ISerializationCallbackReceiver", kClassPublic,
                          corvane::AbstractMethod<void()>("OnAfterDeserialize"),
@@ -150,12 +127,10 @@ CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "Kestr
 KS_DEFINE(NetworkMessageInfo, "KestrumEngine")
 KS_DEFINE(NetworkPlayer, "KestrumEngine")
 KS_DEFINE(NetworkViewID, "KestrumEngine")
-KS_DEFINE(ResourceRequest, "KestrumEngine")
 KS_DEFINE(RPC, "KestrumEngine")
 KS_DEFINE(FormerlySerializedAsAttribute, "KestrumEngine.Serialization")
 KS_DEFINE(SerializeField, "KestrumEngine")
 KS_DEFINE(SerializePrivateVariables, "KestrumEngine")
-KS_DEFINE(SetupCoroutine, "KestrumEngine", CORVANE_METHOD(InvokeMember), CORVANE_METHOD(InvokeMoveNext))
 KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
@@ -171,17 +146,12 @@ KS_DEFINE(GcAchievementDescriptionData, "KestrumEngine.SocialPlatforms.GameCente
 KS_DEFINE(GcScoreData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(GcUserProfileData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(StateMachineBehaviour, "KestrumEngine")
-KS_DEFINE(WaitForEndOfFrame, "KestrumEngine")
-KS_DEFINE(WaitForFixedUpdate, "KestrumEngine")
-CORVANE_DEFINE_CLASS(EngineApiFixture::WaitForSeconds, EngineExtrasAssembly, "KestrumEngine", "WaitForSeconds",
-                     kClassPublic, CORVANE_FIELD(m_Seconds, corvane::kFieldPrivate))
 
 CORVANE_DEFINE_CLASS(EngineApiFixture::AndroidJNIHelperInternal, EngineAssembly, "KestrumEngine", "_AndroidJNIHelper",
                      kClassPublic)
 KS_DEFINE(AndroidJNIHelper, "KestrumEngine")
 KS_DEFINE(Animator, "KestrumEngine")
 KS_DEFINE(CacheIndex, "KestrumEngine")
-KS_DEFINE(Display, "KestrumEngine", KS_NOOP("FireDisplaysUpdated"), KS_NOOP("RecreateDisplayList"))
 KS_DEFINE(GradientAlphaKey, "KestrumEngine")
 KS_DEFINE(GradientColorKey, "KestrumEngine")
 KS_DEFINE(HideInInspector, "KestrumEngine")
@@ -196,26 +166,17 @@ KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
 KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 KS_DEFINE(RenderTexture, "KestrumEngine")
-KS_DEFINE(Resolution, "KestrumEngine")
+CORVANE_DEFINE_CLASS(EngineApiFixture::HostData, EngineExtrasAssembly, "KestrumEngine", "HostData", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
-KS_DEFINE(Application, "KestrumEngine", KS_NOOP("CallLogCallback"))
 KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
           CORVANE_METHOD(GetParentTypeDisallowingMultipleInclusion), CORVANE_METHOD(GetRequiredComponents))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
 KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
 KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))
-KS_DEFINE(SendMouseEvents, "KestrumEngine", KS_NOOP("DoSendMouseEvents"), KS_NOOP("SetMouseMoved"))
 
 namespace EngineApiFixture
 {
-WaitForSeconds* WaitForSeconds::New(float seconds)
-{
-    auto* wait = static_cast<WaitForSeconds*>(corvane::NewObject(CorvaneStaticClass()));
-    wait->m_Seconds = seconds;
-    return wait;
-}
-
 namespace
 {
 void RaiseWhenAsked()
@@ -245,27 +206,5 @@ corvane::Object* AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusio
     RaiseWhenAsked();
     auto found = s_DisallowingMultiple.find(corvane::ClassFromTypeObject(type));
     return found != s_DisallowingMultiple.end() ? corvane::GetTypeObject(*found->second) : nullptr;
-}
-
-void Coroutine::Finalize()
-{
-    ReleaseCoroutine(static_cast<::Coroutine*>(m_Ptr));
-}
-
-void SetupCoroutine::InvokeMoveNext(corvane::Object* enumerator, void* result)
-{
-    const corvane::Method* moveNext = enumerator->GetClass().FindMethodInHierarchy("MoveNext", 0);
-    uint8_t moved = 0;
-    moveNext->invoker(enumerator, nullptr, &moved);
-    *static_cast<bool*>(result) = moved != 0;
-}
-
-corvane::Object* SetupCoroutine::InvokeMember(corvane::Object*, corvane::String* name, corvane::Object*)
-{
-    ++s_InvokeMemberCalls;
-    static std::string lastName;
-    lastName = name->ToUtf8();
-    s_LastInvokeMemberName = lastName.c_str();
-    return nullptr;
 }
 }

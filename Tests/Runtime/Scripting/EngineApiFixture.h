@@ -14,8 +14,8 @@
 // Stand-ins for the classes of the engine's script API assembly "KestrumEngine.dll" that it does
 // not define yet: every class and method the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
 // KestrumException rows come from "ScriptingTests.dll"), plus the twins of a few engine classes.
-// WaitForSeconds and BoneWeight sit apart in "KestrumEngineExtras.dll", so a manager that leaves it
-// out sees an API missing one logged and one silent class.
+// HostData and BoneWeight sit apart in "KestrumEngineExtras.dll", so a manager that leaves it out
+// sees an API missing one logged and one silent class.
 namespace EngineApiFixture
 {
 corvane::Assembly& EngineAssembly();
@@ -58,16 +58,6 @@ class ISerializationCallbackReceiver
     CORVANE_INTERFACE(ISerializationCallbackReceiver)
 };
 KS_FIXTURE_CLASS(RenderTexture, Plain)
-KS_FIXTURE_CLASS(WaitForEndOfFrame, Plain)
-KS_FIXTURE_CLASS(WaitForFixedUpdate, Plain)
-
-class WaitForSeconds : public Plain
-{
-    CORVANE_CLASS(WaitForSeconds, Plain)
-    float m_Seconds = 0.0f;
-    static WaitForSeconds* New(float seconds);
-};
-
 // The script API's attribute helper, answering from tables that the tests fill.
 class AttributeHelperEngine : public Plain
 {
@@ -82,21 +72,6 @@ class AttributeHelperEngine : public Plain
     static inline bool s_Raise = false;
 };
 
-// Holds the engine's coroutine record; its finalization releases the record.
-class Coroutine : public Plain
-{
-    CORVANE_CLASS(Coroutine, Plain)
-    void* m_Ptr = nullptr;
-    void Finalize() override;
-};
-
-// Holds the engine's asynchronous operation.
-class AsyncOperation : public Plain
-{
-    CORVANE_CLASS(AsyncOperation, Plain)
-    void* m_Ptr = nullptr;
-};
-
 // Holds the engine's download object.
 class WWW : public Plain
 {
@@ -104,16 +79,4 @@ class WWW : public Plain
     void* m_Ptr = nullptr;
 };
 
-// What the engine calls to advance enumerators and to call methods by name with converted
-// arguments.
-class SetupCoroutine : public Plain
-{
-    CORVANE_CLASS(SetupCoroutine, Plain)
-    // The enumerator's MoveNext result into *result.
-    static void InvokeMoveNext(corvane::Object* enumerator, void* result);
-    // Records the call: the receiver's class, the method name and the argument.
-    static corvane::Object* InvokeMember(corvane::Object* receiver, corvane::String* name, corvane::Object* argument);
-    static inline int s_InvokeMemberCalls = 0;
-    static inline const char* s_LastInvokeMemberName = "";
-};
 }

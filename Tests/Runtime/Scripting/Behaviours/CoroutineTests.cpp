@@ -5,6 +5,8 @@
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "ScriptAPI/Coroutines/AsyncOperation.h"
+#include "ScriptAPI/Coroutines/Coroutine.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -46,9 +48,9 @@ public:
 
 corvane::Object* WrapOperation(AsyncOperation* operation)
 {
-    auto* wrapper = static_cast<EngineApiFixture::AsyncOperation*>(
-        corvane::NewObject(EngineApiFixture::AsyncOperation::CorvaneStaticClass()));
-    wrapper->m_Ptr = operation;
+    auto* wrapper = static_cast<KestrumEngine::AsyncOperation*>(
+        corvane::NewObject(KestrumEngine::AsyncOperation::CorvaneStaticClass()));
+    wrapper->nativeOperation = operation;
     return wrapper;
 }
 
@@ -62,13 +64,9 @@ TEST_F(CoroutineTest, TheYieldedValueDecidesWhereTheNextStepRuns)
     } cases[] = {
         {"null", [] { return nullptr; }, "step 1 f2 updatepass"},
         {"an integer", [] { return BoxedInt(5); }, "step 1 f2 updatepass"},
-        {"WaitForSeconds(0.5)", [] { return EngineApiFixture::WaitForSeconds::New(0.5f); }, "step 1 f3 updatepass"},
-        {"WaitForFixedUpdate",
-         [] { return corvane::NewObject(EngineApiFixture::WaitForFixedUpdate::CorvaneStaticClass()); },
-         "step 1 f1 fixedpass"},
-        {"WaitForEndOfFrame",
-         [] { return corvane::NewObject(EngineApiFixture::WaitForEndOfFrame::CorvaneStaticClass()); },
-         "step 1 f1 endofframe"},
+        {"WaitForSeconds(0.5)", [] { return KestrumEngine::WaitForSeconds::New(0.5f); }, "step 1 f3 updatepass"},
+        {"WaitForFixedUpdate", [] { return KestrumEngine::WaitForFixedUpdate::New(); }, "step 1 f1 fixedpass"},
+        {"WaitForEndOfFrame", [] { return KestrumEngine::WaitForEndOfFrame::New(); }, "step 1 f1 endofframe"},
         {"a nested enumerator", [] { return StepEnumerator::New("Child", {nullptr}); }, "step 1 f2 updatepass"},
     };
     for (const auto& test : cases)
@@ -112,8 +110,9 @@ TEST_F(CoroutineTest, AFinishedCoroutineIsNoWaitAndASecondWaiterIsRefused)
     // Waiting for a coroutine that is already done continues in the same step.
     StartCoroutine(behaviour, StepEnumerator::New("Late", {kidObject}), nullptr);
     EXPECT_THAT(EventsOf("Late"), ElementsAre("step 0 f2 endofframe", "step 1 f2 endofframe"));
-    // What the script object's finalization does; the record goes with it.
-    ReleaseCoroutine(kid);
+    // The script object's finalization; the record goes with it, and a later one releases nothing.
+    static_cast<KestrumEngine::Coroutine*>(kidObject)->Finalize();
+    EXPECT_EQ(static_cast<KestrumEngine::Coroutine*>(kidObject)->nativeCoroutine, nullptr);
 }
 
 TEST_F(CoroutineTest, AnAsynchronousOperationCanBeYieldedByOneCoroutineOnly)
@@ -135,7 +134,8 @@ TEST_F(CoroutineTest, AnAsynchronousOperationCanBeYieldedByOneCoroutineOnly)
     operation->InvokeCoroutine();
     EXPECT_THAT(EventsOf("First"), ElementsAre("step 0 f0 setup", "step 1 f1 endofframe"));
     EXPECT_EQ(operation->GetRefCount(), 1);
-    operation->Release();
+    // The handle's finaliser drops the last reference, as the script object's would.
+    static_cast<KestrumEngine::AsyncOperation*>(operationObject)->Finalize();
 }
 
 TEST_F(CoroutineTest, StoppingByNameEndsEveryPendingCoroutineOfThatName)
@@ -192,8 +192,9 @@ TEST_F(CoroutineTest, FinalizingTheScriptObjectOfALinkedRecordLeavesItRunning)
     CorvaneBehaviour& behaviour = StartWith(nullptr);
     Coroutine* running = StartCoroutine(behaviour, StepEnumerator::New("Co", {nullptr, nullptr}), nullptr);
     ASSERT_NE(running, nullptr);
-    ASSERT_NE(WrapCoroutine(running), nullptr);
-    ReleaseCoroutine(running);
+    corvane::Object* handle = WrapCoroutine(running);
+    ASSERT_NE(handle, nullptr);
+    static_cast<KestrumEngine::Coroutine*>(handle)->Finalize();
     EXPECT_TRUE(running->IsInList());
     m_Loop->RunFrames(3);
     EXPECT_THAT(EventsOf("Co"), ElementsAre("step 0 f0 setup", "step 1 f1 updatepass", "step 2 f2 updatepass"));

@@ -1,3 +1,4 @@
+#include "Platform/Corvane/Exceptions.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
@@ -55,18 +56,20 @@ TEST_F(ByNameTest, ArgumentsAreConvertedToTheParameterOrRedirected)
     {
         SCOPED_TRACE(test.method + std::string(" ") + test.received);
         ByNameScript::s_Received = "";
-        EngineApiFixture::SetupCoroutine::s_InvokeMemberCalls = 0;
         ScriptingExceptionPtr exception = nullptr;
         CallMethodWithArgument(behaviour, Method(test.method), test.argument(), &exception);
-        EXPECT_EQ(exception, nullptr);
         if (std::string(test.received) == "InvokeMember")
         {
-            EXPECT_EQ(EngineApiFixture::SetupCoroutine::s_InvokeMemberCalls, 1);
-            EXPECT_STREQ(EngineApiFixture::SetupCoroutine::s_LastInvokeMemberName, test.method);
+            // Reflection finds no overload that takes the argument as it is.
+            ASSERT_NE(exception, nullptr);
+            EXPECT_STREQ(exception->GetClass().GetName(), "MissingMethodException");
             EXPECT_EQ(ByNameScript::s_Received, "");
         }
         else
+        {
+            EXPECT_EQ(exception, nullptr);
             EXPECT_EQ(ByNameScript::s_Received, test.received);
+        }
     }
 }
 

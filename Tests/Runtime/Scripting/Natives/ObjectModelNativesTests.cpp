@@ -359,8 +359,10 @@ TEST_F(ObjectModelNativesTest, BehaviourNativesInvokeAndRunCoroutines)
     EXPECT_EQ(m_Greeter->GetCoroutines().size(), 1u);
     Call<void>("KestrumEngine.CorvaneBehaviour::StopCoroutine_Auto", greeter, coroutine);
     EXPECT_EQ(m_Greeter->GetCoroutines().size(), 0u);
-    // What the finalization of the script Coroutine object does.
-    ReleaseCoroutine(static_cast<Coroutine*>(GetNativeRecord(coroutine)));
+    // What the finalization of the script Coroutine object calls; it empties the handle, so the
+    // collector's later finalization releases nothing.
+    Call<void>("KestrumEngine.Coroutine::ReleaseCoroutine", coroutine);
+    EXPECT_EQ(GetNativeRecord(coroutine), nullptr);
 
     Call<void>("KestrumEngine.CorvaneBehaviour::set_useGUILayout", greeter, false);
     EXPECT_FALSE(Call<bool>("KestrumEngine.CorvaneBehaviour::get_useGUILayout", greeter));
