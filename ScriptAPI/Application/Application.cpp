@@ -5,6 +5,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Logging/ApplicationLogCallbacks.h"
 
 namespace KestrumEngine
 {
@@ -126,6 +127,22 @@ void Application::DeliverAdvertisingId(corvane::String* advertisingId, bool trac
 using KestrumEngine::AdvertisingIdCallback;
 using KestrumEngine::Application;
 
+void KestrumEngine::Application::add_logMessageReceived(System::MulticastDelegate* handler)
+{
+    ApplicationLogCallbacks::add_logMessageReceived(handler);
+}
+
+void KestrumEngine::Application::remove_logMessageReceived(System::MulticastDelegate* handler)
+{
+    ApplicationLogCallbacks::remove_logMessageReceived(handler);
+}
+
+void KestrumEngine::Application::CallLogCallback(corvane::String* condition, corvane::String* stackTrace, LogType type,
+                                                 bool invokedOnMainThread)
+{
+    ApplicationLogCallbacks::CallLogCallback(condition, stackTrace, type, invokedOnMainThread);
+}
+
 CORVANE_DEFINE_CLASS(KestrumEngine::AdvertisingIdCallback, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "AdvertisingIdCallback", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(corvane::String*, bool, corvane::String*)>("Invoke"))
@@ -142,4 +159,5 @@ CORVANE_DEFINE_CLASS(KestrumEngine::Application, KestrumEngine::KestrumEngineAss
                      CORVANE_METHOD(CanStreamedLevelBeLoadedByName), CORVANE_METHOD(CanStreamedLevelBeLoaded),
                      CORVANE_METHOD(ExternalCall), CORVANE_METHOD(EvaluateExternalScript),
                      CORVANE_METHOD(BuildCallExpression), CORVANE_METHOD(ToScriptLiteral),
-                     CORVANE_METHOD(DeliverAdvertisingId))
+                     CORVANE_METHOD(DeliverAdvertisingId), CORVANE_METHOD(add_logMessageReceived),
+                     CORVANE_METHOD(remove_logMessageReceived), CORVANE_METHOD(CallLogCallback))

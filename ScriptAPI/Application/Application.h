@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/System/Delegate.h"
+#include "ScriptAPI/Logging/LogOutput.h"
 
 namespace corvane
 {
@@ -57,6 +58,13 @@ class Application : public corvane::Object
     // "name(argument, ...);" with each argument as a literal of the page's script language.
     static corvane::String* BuildCallExpression(corvane::String* functionName, corvane::Array<corvane::Object*>* args);
     static corvane::String* ToScriptLiteral(corvane::Object* value);
+
+    // The log callbacks (see ApplicationLogCallbacks): the logMessageReceived event and the
+    // engine's entry point for each log entry.
+    static void add_logMessageReceived(System::MulticastDelegate* handler);
+    static void remove_logMessageReceived(System::MulticastDelegate* handler);
+    static void CallLogCallback(corvane::String* condition, corvane::String* stackTrace, LogType type,
+                                bool invokedOnMainThread);
 
     // Hands the identifier to the stored callback, with an empty error text.
     static void DeliverAdvertisingId(corvane::String* advertisingId, bool trackingEnabled);

@@ -1,6 +1,7 @@
 #include "ScriptAPI/Logging/ApplicationLogCallbacks.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
@@ -86,6 +87,6 @@ void ApplicationLogCallbacks::SetLogCallbackDefined(bool defined)
 }
 
 CORVANE_DEFINE_CLASS(LogCallback, KestrumEngineAssembly, "KestrumEngine", "LogCallback",
-                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::kClassNestedPublic | corvane::kClassSealed, corvane::NestedIn<Application>(),
                      corvane::AbstractMethod<void(corvane::String*, corvane::String*, LogType)>("Invoke"))
 }

@@ -30,10 +30,9 @@ TEST_F(CoreScriptingClassesTest, HoldsOneEntryPerRow)
 TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSilentClassNotAtAll)
 {
     ConsoleCapture console;
-    // Without the extras: HostData (a logged row) and BoneWeight (a silent row) are missing, beside
-    // Application.CallLogCallback, which the script API's log callbacks bring.
+    // Without the extras: HostData (a logged row) and BoneWeight (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
-    EXPECT_EQ(console.Count("2 script API members not registered yet; -verbose lists them"), 1) << console.Text();
+    EXPECT_EQ(console.Count("1 script API member not registered yet; -verbose lists them"), 1) << console.Text();
     // Without -verbose the members are not listed, and nothing reads as an error.
     EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
 
@@ -75,7 +74,7 @@ TEST_F(CoreScriptingClassesTest, EveryDomainLoadRebuildsTheRegisteredTables)
     // The module table was registered once and rebuilt without being asked for again; the core
     // table was rebuilt against the new assembly list.
     EXPECT_EQ(s_ModuleTableBuilds, builds + 1);
-    EXPECT_EQ(console.Count("2 script API members not registered yet"), 1);
+    EXPECT_EQ(console.Count("1 script API member not registered yet"), 1);
     EXPECT_EQ(GetCoreScriptingClasses()->hostData, nullptr);
 }
 
