@@ -126,6 +126,11 @@ public:
     void AddPendingMipmapTarget(RenderSurfaceGLES* surface) override;
     void ForgetPendingMipmapTarget(RenderSurfaceGLES* surface) override;
 
+    // Binds a GL texture to a unit through the state cache, without a sampler object.
+    void BindTextureOnUnit(int unit, uint32_t name, uint32_t dimension);
+    // Makes a program the back end built itself current; the next pass binds its own again.
+    void UseInternalProgram(uint32_t program);
+
     GLCallLayer& GetCallLayer() { return m_Layer; }
     StateCacheGLES& GetStateCache() { return m_State; }
     FramebufferGLES& GetCurrentFramebuffer();
@@ -146,8 +151,6 @@ private:
     void ApplyDepth(const DeviceDepthState* state);
     bool IsActiveColorPlaceholder() const;
     bool IsActiveDepthPlaceholder() const;
-    // Binds a texture's name to a unit through the cache, without a sampler object.
-    void BindTextureOnUnit(int unit, uint32_t name, uint32_t dimension);
     bool UploadLevels(TextureID texture, const GfxTextureUpload& upload, int32_t dimension, int32_t depth);
 
     PlatformContextGLES& m_Platform;

@@ -92,6 +92,14 @@ void GfxDeviceGLES::BindTextureOnUnit(int unit, uint32_t name, uint32_t dimensio
     cached.dimension = dimension;
 }
 
+void GfxDeviceGLES::UseInternalProgram(uint32_t program)
+{
+    m_Layer.UseProgram(program, false);
+    m_State.currentProgram = nullptr;
+    m_State.currentParameters = nullptr;
+    m_State.matrixDirty |= StateCacheGLES::kWorldDirty | StateCacheGLES::kViewDirty | StateCacheGLES::kProjectionDirty;
+}
+
 void GfxDeviceGLES::SetTextures(ShaderStage, int32_t count, const GfxTextureBinding* bindings)
 {
     for (int32_t i = 0; i < count; ++i)
