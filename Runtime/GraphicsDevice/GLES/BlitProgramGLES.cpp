@@ -163,6 +163,17 @@ void BlitProgramGLES::BlitWithOffsetScale(GfxDeviceGLES& device, TextureID textu
     layer.BindIndexBuffer(0);
 }
 
+void BlitProgramGLES::RectOffsetAndScale(int32_t sourceWidth, int32_t sourceHeight, int32_t sourceX, int32_t sourceY,
+                                         int32_t sourceRectWidth, int32_t sourceRectHeight, float offsetAndScale[4])
+{
+    const float width = static_cast<float>(sourceWidth);
+    const float height = static_cast<float>(sourceHeight);
+    offsetAndScale[0] = static_cast<float>(sourceX) / width;
+    offsetAndScale[1] = static_cast<float>(sourceY) / height;
+    offsetAndScale[2] = static_cast<float>(sourceRectWidth) / width;
+    offsetAndScale[3] = static_cast<float>(sourceRectHeight) / height;
+}
+
 void BlitProgramGLES::BlitRect(GfxDeviceGLES& device, int32_t sourceWidth, int32_t sourceHeight, TextureID texture,
                                int32_t sourceX, int32_t sourceY, int32_t sourceRectWidth, int32_t sourceRectHeight,
                                int32_t destinationX, int32_t destinationY, int32_t destinationWidth,
@@ -170,11 +181,8 @@ void BlitProgramGLES::BlitRect(GfxDeviceGLES& device, int32_t sourceWidth, int32
 {
     if (sourceWidth <= 0 || sourceHeight <= 0)
         return;
-    const float width = static_cast<float>(sourceWidth);
-    const float height = static_cast<float>(sourceHeight);
-    const float offsetAndScale[4] = {static_cast<float>(sourceX) / width, static_cast<float>(sourceY) / height,
-                                     static_cast<float>(sourceRectWidth) / width,
-                                     static_cast<float>(sourceRectHeight) / height};
+    float offsetAndScale[4];
+    RectOffsetAndScale(sourceWidth, sourceHeight, sourceX, sourceY, sourceRectWidth, sourceRectHeight, offsetAndScale);
     const ViewportScissorScope restore(device);
     device.SetViewport(RectInt{destinationX, destinationY, destinationWidth, destinationHeight});
     device.DisableScissor();

@@ -41,6 +41,10 @@ public:
 
     uint32_t GetProgram() const { return m_Program; }
 
+    // The texture-coordinate offset and scale that select a texel rectangle of a texture.
+    static void RectOffsetAndScale(int32_t sourceWidth, int32_t sourceHeight, int32_t sourceX, int32_t sourceY,
+                                   int32_t sourceRectWidth, int32_t sourceRectHeight, float offsetAndScale[4]);
+
     // The shader texts for an API level.
     static std::string VertexText(uint32_t level);
     static std::string FragmentText(uint32_t level, int32_t alphaMode, int32_t conversion);

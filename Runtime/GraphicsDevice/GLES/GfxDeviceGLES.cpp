@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GLES/GLDebugOutput.h"
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
+#include "Runtime/GraphicsDevice/GLES/SparseTexturesGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 
@@ -45,6 +46,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     m_Platform.MakeMainContextCurrent();
     SendPluginDeviceEvent(kPluginEventShutdown);
     ReleaseBaseResources();
+    ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)
     {
         for (uint32_t& sampler : m_State.samplerObjects)

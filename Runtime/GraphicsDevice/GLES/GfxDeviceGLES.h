@@ -73,6 +73,10 @@ public:
     void UploadTextureCube(TextureID texture, const GfxTextureUpload& upload) override;
     void UploadTexture3D(TextureID texture, const GfxTextureUpload& upload, int32_t depth) override;
     void DeleteTexture(TextureID texture) override;
+    SparseTextureTileSize CreateSparseTexture(TextureID texture, int32_t width, int32_t height, int32_t format,
+                                              int32_t mipCount) override;
+    void UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mipLevel, const uint8_t* data,
+                                 uint64_t size, int32_t rowPitch) override;
     void* GetNativeTexturePointer(TextureID texture) override;
 
     void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;

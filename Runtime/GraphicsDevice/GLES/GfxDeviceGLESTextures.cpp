@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/SparseTexturesGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 #include "Runtime/Rendering/Images/Image.h"
@@ -279,6 +280,7 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     TextureRecordGLES* record = FindTextureRecordGLES(texture);
     if (record == nullptr)
         return;
+    DeleteSparseTextureGLES(texture);
     const int units = std::min(GetGraphicsCaps().maxTextureBindings, StateCacheGLES::kTextureUnitCount);
     for (int unit = 0; unit < units; ++unit)
     {
@@ -288,4 +290,19 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
     uint32_t name = record->name;
     EraseTextureRecordGLES(texture);
     m_Layer.DeleteTexture(name);
+}
+
+SparseTextureTileSize GfxDeviceGLES::CreateSparseTexture(TextureID texture, int32_t width, int32_t height,
+                                                         int32_t format, int32_t mipCount)
+{
+    if (!GetGraphicsCaps().hasSparseTextures)
+        return SparseTextureTileSize{1, 1};
+    return CreateSparseTextureGLES(*this, texture, width, height, format, mipCount);
+}
+
+void GfxDeviceGLES::UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mipLevel,
+                                            const uint8_t* data, uint64_t size, int32_t rowPitch)
+{
+    if (GetGraphicsCaps().hasSparseTextures)
+        UploadSparseTextureTileGLES(*this, texture, tileX, tileY, mipLevel, data, size, rowPitch);
 }
