@@ -9,6 +9,11 @@
 
 namespace kestrum::test
 {
+namespace
+{
+constexpr uint32_t kTestTextureIdLimit = 128;
+}
+
 ScriptedDevice::ScriptedDevice(ScriptedGLProfile profile, uint32_t level, bool hasContext)
     : m_Driver(std::move(profile))
 {
@@ -23,6 +28,10 @@ ScriptedDevice::ScriptedDevice(ScriptedGLProfile profile, uint32_t level, bool h
 
 ScriptedDevice::~ScriptedDevice()
 {
+    // The texture records belong to the caller until it deletes the textures: the tests' textures
+    // (small ids) go with the device.
+    for (uint32_t id = 1; id < kTestTextureIdLimit; ++id)
+        m_Device->DeleteTexture(TextureID{id});
     m_Device.reset();
     DestroyTextureIDMap();
     ResetGraphicsCaps();
