@@ -92,6 +92,25 @@ TEST(GfxDeviceGLESTest, DeviceSettersIssueOnlyTheChanges)
     }
 }
 
+TEST(GfxDeviceGLESTest, AfterInvalidationEveryStateReachesGLAgain)
+{
+    ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+    GfxDeviceGLES& device = scripted.Device();
+    DeviceDepthState* depth = device.CreateDepthState({1, 4});
+    device.SetDepthState(depth);
+    device.SetWorldMirrored(true);
+    const std::vector<GLCall> calls = OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) {
+        d.InvalidateState();
+        d.SetDepthState(depth);
+    }),
+                                                {"glFrontFace", "glDepthFunc", "glDepthMask"});
+    // The reset puts GL's defaults back, then the device's winding (mirroring is forgotten too),
+    // then the depth state is sent whole.
+    ExpectCalls(calls,
+                {Call("glDepthFunc", {GL_NEVER}), Call("glDepthMask", {GL_FALSE}), Call("glFrontFace", {GL_CW}),
+                 Call("glFrontFace", {GL_CW}), Call("glDepthFunc", {GL_LEQUAL}), Call("glDepthMask", {GL_TRUE})});
+}
+
 TEST(GfxDeviceGLESTest, ViewMatrixResetsTheWorldAndWorldViewIsTheView)
 {
     ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);

@@ -49,7 +49,8 @@ TEST(TexturesGLESTest, UploadsSendEveryLevelOfEveryFaceInOrder)
         int32_t height;
         int32_t mipCount;
         int32_t format;
-        bool cube;
+        // 2 plain, 3 volume (depth 2), 4 cube.
+        int32_t dimension;
         std::vector<GLCall> uploads;
     };
     const Case cases[] = {
@@ -58,7 +59,7 @@ TEST(TexturesGLESTest, UploadsSendEveryLevelOfEveryFaceInOrder)
          1,
          3,
          4,
-         false,
+         2,
          {Call("glTexSubImage2D", {GL_TEXTURE_2D, 0, 0, 0, 1, 1}),
           Call("glTexSubImage2D", {GL_TEXTURE_2D, 1, 0, 0, 1, 1}),
           Call("glTexSubImage2D", {GL_TEXTURE_2D, 2, 0, 0, 1, 1})}},
@@ -67,15 +68,31 @@ TEST(TexturesGLESTest, UploadsSendEveryLevelOfEveryFaceInOrder)
          2,
          2,
          7,
-         false,
+         2,
          {Call("glTexSubImage2D", {GL_TEXTURE_2D, 0, 0, 0, 4, 2}),
           Call("glTexSubImage2D", {GL_TEXTURE_2D, 1, 0, 0, 2, 1})}},
+        {"ARGB32 is converted and uploaded as RGBA32",
+         2,
+         2,
+         1,
+         5,
+         2,
+         {Call("glTexSubImage2D", {GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE})}},
+        {"half-float RGBA", 2, 2, 1, 17, 2, {Call("glTexSubImage2D", {GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA})}},
+        {"a volume uploads each level with its depth",
+         4,
+         4,
+         2,
+         4,
+         3,
+         {Call("glTexSubImage3D", {GL_TEXTURE_3D, 0, 0, 0, 0, 4, 4, 2}),
+          Call("glTexSubImage3D", {GL_TEXTURE_3D, 1, 0, 0, 0, 2, 2, 1})}},
         {"a cube map uploads its faces +X, -X, +Y, -Y, +Z, -Z",
          2,
          2,
          1,
          4,
-         true,
+         4,
          {Call("glTexSubImage2D", {GL_TEXTURE_CUBE_MAP_POSITIVE_X}),
           Call("glTexSubImage2D", {GL_TEXTURE_CUBE_MAP_NEGATIVE_X}),
           Call("glTexSubImage2D", {GL_TEXTURE_CUBE_MAP_POSITIVE_Y}),
@@ -90,8 +107,10 @@ TEST(TexturesGLESTest, UploadsSendEveryLevelOfEveryFaceInOrder)
         std::vector<uint8_t> pixels(4096, 0x5A);
         const GfxTextureUpload upload = Upload(pixels, c.width, c.height, c.mipCount, c.format);
         const std::vector<GLCall> calls = scripted.CallsOf([&](GfxDeviceGLES& d) {
-            if (c.cube)
+            if (c.dimension == 4)
                 d.UploadTextureCube(TextureID{3}, upload);
+            else if (c.dimension == 3)
+                d.UploadTexture3D(TextureID{3}, upload, 2);
             else
                 EXPECT_TRUE(d.UploadTexture2D(TextureID{3}, upload));
         });
