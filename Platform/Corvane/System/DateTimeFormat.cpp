@@ -1,4 +1,4 @@
-#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/CustomPatterns.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/DateTimePatterns.h"
 
@@ -39,41 +39,19 @@ std::string_view StandardDatePattern(char letter, bool& toUniversal)
     default: return {};
     }
 }
-
-int RepeatCount(std::string_view format, size_t at)
-{
-    size_t end = at;
-    while (end < format.size() && format[end] == format[at])
-        ++end;
-    return static_cast<int>(end - at);
-}
 }
 
 namespace
 {
-[[noreturn]] void RaiseBadFormat()
-{
-    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "FormatException",
-                            "Input string was not in a correct format.");
-}
-
-void AppendNumber(std::string& out, int64_t value, int width)
-{
-    const std::string digits = std::to_string(value);
-    if (width > static_cast<int>(digits.size()))
-        out.append(width - digits.size(), '0');
-    out += digits;
-}
-
 void AppendOffset(std::string& out, int64_t offsetTicks, int width)
 {
     out.push_back(offsetTicks < 0 ? '-' : '+');
     const int64_t minutes = std::llabs(offsetTicks) / TimeSpan::kTicksPerMinute;
-    AppendNumber(out, minutes / 60, width >= 2 ? 2 : 1);
+    detail::AppendZeroPadded(out, minutes / 60, width >= 2 ? 2 : 1);
     if (width >= 3)
     {
         out.push_back(':');
-        AppendNumber(out, minutes % 60, 2);
+        detail::AppendZeroPadded(out, minutes % 60, 2);
     }
 }
 
@@ -90,13 +68,15 @@ std::string FormatPattern(const DateTime& value, std::string_view format, const 
     const int64_t fraction = value.get_Ticks() % TimeSpan::kTicksPerSecond;
     for (size_t at = 0; at < format.size();)
     {
+        if (detail::AppendPatternLiteral(format, at, out))
+            continue;
         const char current = format[at];
         const int run = detail::RepeatCount(format, at);
         switch (current)
         {
         case 'd':
             if (run <= 2)
-                AppendNumber(out, value.get_Day(), run);
+                detail::AppendZeroPadded(out, value.get_Day(), run);
             else
             {
                 const std::string name = detail::kDayNames[value.get_DayOfWeek()];
@@ -105,33 +85,28 @@ std::string FormatPattern(const DateTime& value, std::string_view format, const 
             break;
         case 'M':
             if (run <= 2)
-                AppendNumber(out, value.get_Month(), run);
+                detail::AppendZeroPadded(out, value.get_Month(), run);
             else
             {
                 const std::string name = detail::kMonthNames[value.get_Month() - 1];
                 out += run == 3 ? name.substr(0, 3) : name;
             }
             break;
-        case 'y': AppendNumber(out, run <= 2 ? value.get_Year() % 100 : value.get_Year(), run); break;
-        case 'h': AppendNumber(out, (value.get_Hour() + 11) % 12 + 1, run >= 2 ? 2 : 1); break;
-        case 'H': AppendNumber(out, value.get_Hour(), run >= 2 ? 2 : 1); break;
-        case 'm': AppendNumber(out, value.get_Minute(), run >= 2 ? 2 : 1); break;
-        case 's': AppendNumber(out, value.get_Second(), run >= 2 ? 2 : 1); break;
+        case 'y': detail::AppendZeroPadded(out, run <= 2 ? value.get_Year() % 100 : value.get_Year(), run); break;
+        case 'h': detail::AppendZeroPadded(out, (value.get_Hour() + 11) % 12 + 1, run >= 2 ? 2 : 1); break;
+        case 'H': detail::AppendZeroPadded(out, value.get_Hour(), run >= 2 ? 2 : 1); break;
+        case 'm': detail::AppendZeroPadded(out, value.get_Minute(), run >= 2 ? 2 : 1); break;
+        case 's': detail::AppendZeroPadded(out, value.get_Second(), run >= 2 ? 2 : 1); break;
         case 'f':
         case 'F':
         {
             if (run > 7)
-                RaiseBadFormat();
-            std::string digits;
-            AppendNumber(digits, fraction, 7);
-            digits.resize(run);
-            if (current == 'F')
-            {
-                digits.erase(digits.find_last_not_of('0') + 1);
-                if (digits.empty() && !out.empty() && out.back() == '.')
-                    out.pop_back();
-            }
-            out += digits;
+                detail::RaiseFormatException();
+            const size_t before = out.size();
+            detail::AppendFractionDigits(out, fraction, run, current == 'F');
+            // An all-zero "F" fraction takes the separator before it along.
+            if (current == 'F' && out.size() == before && !out.empty() && out.back() == '.')
+                out.pop_back();
             break;
         }
         case 't': out += value.get_Hour() < 12 ? (run == 1 ? "A" : "AM") : (run == 1 ? "P" : "PM"); break;
@@ -144,27 +119,6 @@ std::string FormatPattern(const DateTime& value, std::string_view format, const 
                 AppendOffset(out, OffsetOf(value), 3);
             break;
         case 'z': AppendOffset(out, fixedOffset != nullptr ? *fixedOffset : OffsetOf(value), run); break;
-        case '%':
-            if (at + 1 >= format.size() || format[at + 1] == '%')
-                RaiseBadFormat();
-            at += 1;
-            continue;
-        case '\\':
-            if (at + 1 >= format.size())
-                RaiseBadFormat();
-            out.push_back(format[at + 1]);
-            at += 2;
-            continue;
-        case '\'':
-        case '"':
-        {
-            const size_t end = format.find(current, at + 1);
-            if (end == std::string_view::npos)
-                RaiseBadFormat();
-            out.append(format.substr(at + 1, end - at - 1));
-            at = end + 1;
-            continue;
-        }
         default: out.append(static_cast<size_t>(run), current); break;
         }
         at += static_cast<size_t>(run);
@@ -182,7 +136,7 @@ std::string detail::FormatDate(const DateTime& value, std::string_view format, c
     bool toUniversal = false;
     const std::string_view pattern = detail::StandardDatePattern(format[0], toUniversal);
     if (pattern.empty())
-        RaiseBadFormat();
+        detail::RaiseFormatException();
     if (toUniversal && fixedOffset != nullptr)
         return FormatPattern(value.AddTicks(-*fixedOffset), pattern, nullptr);
     return FormatPattern(toUniversal && value.get_Kind() == DateTime::kLocal ? value.ToUniversalTime() : value, pattern,

@@ -1,4 +1,5 @@
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/CustomPatterns.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/DateTimePatterns.h"
 

@@ -19,8 +19,6 @@ extern const char* const kDayNames[7];
 // The custom pattern of a one-letter standard format, or empty for an unknown letter. Sets
 // toUniversal for "U", the one format that converts a time to UTC before showing it.
 std::string_view StandardDatePattern(char letter, bool& toUniversal);
-// The number of times the character at `at` repeats from there.
-int RepeatCount(std::string_view format, size_t at);
 // Text of the date under the invariant culture. With a fixed offset (ticks), the date is a clock
 // time at that offset, which 'K' and 'z' show.
 std::string FormatDate(const DateTime& value, std::string_view format, const int64_t* fixedOffset);

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/System/TimeSpan.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/CustomPatterns.h"
 
 #include <cmath>
 #include <limits>
@@ -32,89 +33,37 @@ TimeSpan Interval(double value, double millisecondsPerUnit)
     return TimeSpan::FromTicks(static_cast<int64_t>(milliseconds) * TimeSpan::kTicksPerMillisecond);
 }
 
-void AppendPadded(std::string& out, int64_t value, int width)
-{
-    const std::string digits = std::to_string(value);
-    if (width > static_cast<int>(digits.size()))
-        out.append(width - digits.size(), '0');
-    out += digits;
-}
-
-// The fraction of a second as `count` digits (truncated); trimmed of trailing zeros when asked.
-void AppendFraction(std::string& out, int64_t fractionTicks, int count, bool trim)
-{
-    std::string digits;
-    AppendPadded(digits, fractionTicks, 7);
-    digits.resize(count);
-    if (trim)
-        digits.erase(digits.find_last_not_of('0') + 1);
-    out += digits;
-}
-
-[[noreturn]] void RaiseBadFormat()
-{
-    Raise("FormatException", "Input string was not in a correct format.");
-}
-
-int RunLength(std::string_view format, size_t at)
-{
-    size_t end = at;
-    while (end < format.size() && format[end] == format[at])
-        ++end;
-    return static_cast<int>(end - at);
-}
-
 std::string FormatCustom(std::string_view format, int64_t days, int64_t hours, int64_t minutes, int64_t seconds,
                          int64_t fraction)
 {
     std::string out;
     for (size_t at = 0; at < format.size();)
     {
+        if (detail::AppendPatternLiteral(format, at, out))
+            continue;
         const char current = format[at];
-        const int run = RunLength(format, at);
+        const int run = detail::RepeatCount(format, at);
         switch (current)
         {
         case 'd':
             if (run > 8)
-                RaiseBadFormat();
-            AppendPadded(out, days, run);
+                detail::RaiseFormatException();
+            detail::AppendZeroPadded(out, days, run);
             break;
         case 'h':
         case 'm':
         case 's':
             if (run > 2)
-                RaiseBadFormat();
-            AppendPadded(out, current == 'h' ? hours : current == 'm' ? minutes : seconds, run);
+                detail::RaiseFormatException();
+            detail::AppendZeroPadded(out, current == 'h' ? hours : current == 'm' ? minutes : seconds, run);
             break;
         case 'f':
         case 'F':
             if (run > 7)
-                RaiseBadFormat();
-            AppendFraction(out, fraction, run, current == 'F');
+                detail::RaiseFormatException();
+            detail::AppendFractionDigits(out, fraction, run, current == 'F');
             break;
-        case '%':
-            // "%h": a single specifier given as a custom pattern.
-            if (at + 1 >= format.size() || format[at + 1] == '%')
-                RaiseBadFormat();
-            at += 1;
-            continue;
-        case '\\':
-            if (at + 1 >= format.size())
-                RaiseBadFormat();
-            out.push_back(format[at + 1]);
-            at += 2;
-            continue;
-        case '\'':
-        case '"':
-        {
-            const size_t end = format.find(current, at + 1);
-            if (end == std::string_view::npos)
-                RaiseBadFormat();
-            out.append(format.substr(at + 1, end - at - 1));
-            at = end + 1;
-            continue;
-        }
-        default: RaiseBadFormat();
+        default: detail::RaiseFormatException();
         }
         at += static_cast<size_t>(run);
     }
@@ -233,41 +182,41 @@ std::string TimeSpan::Format(std::string_view format) const
     case 'T':
         if (days != 0)
             out += std::to_string(days) + ".";
-        AppendPadded(out, hours, 2);
+        detail::AppendZeroPadded(out, hours, 2);
         out.push_back(':');
-        AppendPadded(out, minutes, 2);
+        detail::AppendZeroPadded(out, minutes, 2);
         out.push_back(':');
-        AppendPadded(out, seconds, 2);
+        detail::AppendZeroPadded(out, seconds, 2);
         if (fraction != 0)
         {
             out.push_back('.');
-            AppendFraction(out, fraction, 7, false);
+            detail::AppendFractionDigits(out, fraction, 7, false);
         }
         return out;
     case 'g':
         if (days != 0)
             out += std::to_string(days) + ":";
         out += std::to_string(hours) + ":";
-        AppendPadded(out, minutes, 2);
+        detail::AppendZeroPadded(out, minutes, 2);
         out.push_back(':');
-        AppendPadded(out, seconds, 2);
+        detail::AppendZeroPadded(out, seconds, 2);
         if (fraction != 0)
         {
             out.push_back('.');
-            AppendFraction(out, fraction, 7, true);
+            detail::AppendFractionDigits(out, fraction, 7, true);
         }
         return out;
     case 'G':
         out += std::to_string(days) + ":";
-        AppendPadded(out, hours, 2);
+        detail::AppendZeroPadded(out, hours, 2);
         out.push_back(':');
-        AppendPadded(out, minutes, 2);
+        detail::AppendZeroPadded(out, minutes, 2);
         out.push_back(':');
-        AppendPadded(out, seconds, 2);
+        detail::AppendZeroPadded(out, seconds, 2);
         out.push_back('.');
-        AppendFraction(out, fraction, 7, false);
+        detail::AppendFractionDigits(out, fraction, 7, false);
         return out;
-    default: RaiseBadFormat();
+    default: detail::RaiseFormatException();
     }
 }
 

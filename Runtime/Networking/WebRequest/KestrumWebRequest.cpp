@@ -18,6 +18,8 @@ constexpr const char kDefaultContentType[] = "application/octet-stream";
 // How long the job waits between looks at a download handler that still hands data over.
 constexpr double kPendingDataPollSeconds = 0.01;
 
+std::atomic<int32_t> s_RunningJobs{0};
+
 bool IsSuccess(int32_t result)
 {
     return result == kWebRequestOK || result == kWebRequestOKCached;
@@ -88,6 +90,7 @@ int32_t KestrumWebRequest::Begin()
     if (!m_State.compare_exchange_strong(created, kSending, std::memory_order_acq_rel))
         return kWebRequestAlreadySent;
     Retain();
+    s_RunningJobs.fetch_add(1, std::memory_order_acq_rel);
     JobFence fence;
     GetWebRequestJobQueue().ScheduleJobDepends(fence, &Job, this, JobFence(), kJobDeferred | kJobNoDefaultDependency);
     return kWebRequestOK;
@@ -184,6 +187,12 @@ void KestrumWebRequest::Job(void* userData)
     }
     request->Finish();
     request->Release();
+    s_RunningJobs.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+int32_t KestrumWebRequest::GetRunningJobCount()
+{
+    return s_RunningJobs.load(std::memory_order_acquire);
 }
 
 int32_t KestrumWebRequest::PrepareRequest()

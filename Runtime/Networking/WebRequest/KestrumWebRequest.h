@@ -43,6 +43,8 @@ public:
 
     // Queues the transfer job; 35 when the request was begun before.
     int32_t Begin();
+    // Transfer jobs scheduled and not yet returned: a job still holds its request until it returns.
+    static int32_t GetRunningJobCount();
     // Cancels the transfer; the job then ends it as failed with 17.
     void Abort() { m_Transport.Abort(); }
 

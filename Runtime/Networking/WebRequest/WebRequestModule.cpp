@@ -76,14 +76,13 @@ void ShutdownWebRequestModule()
     const std::vector<KestrumWebRequest*> sending = WebRequestRegistry::RetainSending();
     for (KestrumWebRequest* request : sending)
         request->Abort();
-    // An aborted transfer ends at once; its job then finishes the request as failed and hands its
-    // operation over just after.
+    // An aborted transfer ends at once; its job then finishes the request as failed, hands its
+    // operation over and lets go of the request. Shutdown returns only after every job has returned,
+    // so nothing touches a request or its handlers afterwards.
+    while (KestrumWebRequest::GetRunningJobCount() > 0)
+        Thread::Sleep(kShutdownPollSeconds);
     for (KestrumWebRequest* request : sending)
-    {
-        while (request->GetState() == KestrumWebRequest::kSending || request->GetAsyncOperation() != nullptr)
-            Thread::Sleep(kShutdownPollSeconds);
         request->Release();
-    }
     // No coroutine resumes while the engine goes down: the waiting records are only let go.
     for (KestrumWebRequestAsyncOperation* operation : TakeCompletions())
     {

@@ -115,6 +115,9 @@ TEST_F(Time, FormatsUnderTheInvariantCulture)
         {"%K", "Z"},
         {"K", "raises FormatException"},
         {"Q", "raises FormatException"},
+        {"HH 'o''clock", "raises FormatException"},
+        {"HH\\", "raises FormatException"},
+        {"%%", "raises FormatException"},
     };
     for (const Case& item : cases)
     {
@@ -210,6 +213,8 @@ TEST_F(Time, TimeSpansComputeAndFormat)
         {TimeSpan::FromSeconds(59.25), "ss\\.ff", "59.25"},
         {TimeSpan::FromSeconds(1), "hh:mm", "raises"},
         {TimeSpan::FromSeconds(1), "x", "raises"},
+        {TimeSpan::FromSeconds(1), "s\"", "raises"},
+        {TimeSpan::FromSeconds(1), "s\\", "raises"},
     };
     for (const Case& item : cases)
     {

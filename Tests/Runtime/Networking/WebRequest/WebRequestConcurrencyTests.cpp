@@ -136,6 +136,9 @@ TEST_F(WebRequestConcurrencyTest, RequestsDestroyedAtAnyPointEndCleanlyAndAreFre
                 while (held.observed->GetAsyncOperation() != nullptr)
                     std::this_thread::yield();
             }
+            // A job lets go of its request just after handing the operation over.
+            while (KestrumWebRequest::GetRunningJobCount() > 0)
+                std::this_thread::yield();
             UpdateWebRequests();
             for (ScriptHeld& held : batch)
                 EXPECT_EQ(held.operation->GetRefCount(), 1) << "completed once, on the main thread";
@@ -152,6 +155,7 @@ TEST_F(WebRequestConcurrencyTest, ShutdownWhileTransfersRunAbortsThemAll)
         batch.push_back(StartRequest(server.URL("/slow")));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     kestrum::test::RunWithDeadline(60, "shutdown", [] { ShutdownWebRequestModule(); });
+    EXPECT_EQ(KestrumWebRequest::GetRunningJobCount(), 0) << "no transfer job outlives the shutdown";
     for (ScriptHeld& held : batch)
     {
         EXPECT_NE(held.observed->GetState(), KestrumWebRequest::kSending);
