@@ -85,8 +85,12 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
 void EnginePlayerEntryPoints::PlayerInitGraphics()
 {
     SetSelectedRenderingAPIQuery(&KestrumSelectedRenderingAPI);
-    SetPlatformContextGLES(&GetMainPlatformContextGLES());
-    InstallGfxDeviceGLES();
+    // A batch run draws nothing: it keeps the null device and leaves the GPU alone.
+    if (!IsBatchMode())
+    {
+        SetPlatformContextGLES(&GetMainPlatformContextGLES());
+        InstallGfxDeviceGLES();
+    }
     if (InitializeGfxDevice(0) == nullptr)
     {
         LogStringF("No graphics device for rendering API %d; running without one", KestrumSelectedRenderingAPI());
