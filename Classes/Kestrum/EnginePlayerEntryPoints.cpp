@@ -1,6 +1,7 @@
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 
 #include "Classes/Kestrum/FramePolicy.h"
+#include "Classes/Kestrum/GlesHelper.h"
 #include "Classes/Kestrum/HostFontServices.h"
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
@@ -13,6 +14,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/IMGUI/GUIStyleFieldCommands.h"
@@ -85,6 +87,12 @@ void EnginePlayerEntryPoints::PlayerInitNoGraphics(const char* bundlePath)
 void EnginePlayerEntryPoints::PlayerInitGraphics()
 {
     SetSelectedRenderingAPIQuery(&KestrumSelectedRenderingAPI);
+    // A batch run draws nothing: it keeps the null device and leaves the GPU alone.
+    if (!IsBatchMode())
+    {
+        SetPlatformContextGLES(&GetMainPlatformContextGLES());
+        InstallGfxDeviceGLES();
+    }
     if (InitializeGfxDevice(0) == nullptr)
     {
         LogStringF("No graphics device for rendering API %d; running without one", KestrumSelectedRenderingAPI());

@@ -193,4 +193,6 @@ struct RenderTargetSetup
     uint8_t colorStoreAction[kMaxColorSurfaces] = {};
     uint8_t depthLoadAction = 0;
     uint8_t depthStoreAction = 0;
+    // Bit 4: bind again even when the same targets are bound.
+    uint32_t flags = 0;
 };

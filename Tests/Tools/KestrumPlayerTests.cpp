@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Serialization/Files/SerializedFileWriter.h"
+#include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileWriter.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -54,6 +55,27 @@ TEST(KestrumPlayerTest, RunsTheSampleDataForThreeBatchFramesAndShutsDownCleanly)
     EXPECT_NE(run.output.find("Initialize engine version: "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("kestrum-player: 3 frames run, "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
+}
+
+TEST(KestrumPlayerTest, AScreenshotOfTheLastFrameIsWrittenAndAnUnwritableOneFailsTheRun)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    const std::string path = folder.Path() + "/last-frame.png";
+    ProgramRun run = RunPlayer(data, "-headless -frames 3 -screenshot '" + path + "'");
+    if (run.output.find("No graphics device") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
+    // The back buffer of the headless host: 128 x 128 on OpenGL ES 2, 256 x 256 on OpenGL ES 3.
+    const int32_t size = run.output.find("Creating OpenGL ES 2.") != std::string::npos ? 128 : 256;
+    EXPECT_EQ(frame.width, size);
+    EXPECT_EQ(frame.height, size);
+
+    run = RunPlayer(data, "-headless -frames 3 -screenshot '" + folder.Path() + "/missing/last-frame.png'");
+    EXPECT_NE(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("cannot write the screenshot"), std::string::npos) << run.output;
 }
 
 TEST(KestrumPlayerTest, TheBundlesInformationFileIsReadAtLaunchAndABrokenOneOnlyLogged)

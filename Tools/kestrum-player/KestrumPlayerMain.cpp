@@ -13,6 +13,8 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/GraphicsDevice/FrameCapture.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
 
@@ -20,7 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -35,11 +39,16 @@ size_t CountLiveObjects()
 }
 
 // The engine's entry points, counting what the summary reports and stopping the host after the
-// frame limit (which then terminates the application).
+// frame limit (which then terminates the application), with the last frame's back buffer written
+// to the screenshot path when one is given.
 class CountingPlayer final : public EnginePlayerEntryPoints
 {
 public:
-    explicit CountingPlayer(long frameLimit) : m_FrameLimit(frameLimit) {}
+    CountingPlayer(long frameLimit, std::string screenshotPath)
+        : m_FrameLimit(frameLimit),
+          m_ScreenshotPath(std::move(screenshotPath))
+    {
+    }
 
     void PlayerLoadFirstScene() override
     {
@@ -54,16 +63,31 @@ public:
         EnginePlayerEntryPoints::PlayerLoopTick();
         shell::HeadlessHost* host = shell::HeadlessHost::Get();
         if (m_FrameLimit > 0 && m_Frames >= m_FrameLimit && host != nullptr)
+        {
+            TakeScreenshot();
             host->Stop();
+        }
         if (m_ShowProgress)
             PrintProgress();
     }
 
     long frames() const { return m_Frames; }
+    // False when a screenshot was asked for and could not be written.
+    bool screenshotWritten() const { return m_ScreenshotPath.empty() || m_ScreenshotWritten; }
     size_t objectsLoaded() const { return m_ObjectsLoaded; }
     bool sceneLoaded() const { return m_SceneLoaded; }
 
 private:
+    void TakeScreenshot()
+    {
+        if (m_ScreenshotPath.empty())
+            return;
+        GfxDevice* device = GetGfxDevice();
+        m_ScreenshotWritten = device != nullptr && CaptureBackBufferToPNG(*device, m_ScreenshotPath.c_str());
+        if (!m_ScreenshotWritten)
+            std::fprintf(stderr, "kestrum-player: cannot write the screenshot %s\n", m_ScreenshotPath.c_str());
+    }
+
     // At most one line a second, for a person watching a long run.
     void PrintProgress()
     {
@@ -87,6 +111,8 @@ private:
     double m_LastProgressTime = 0.0;
     long m_LastProgressFrames = 0;
     long m_FrameLimit;
+    std::string m_ScreenshotPath;
+    bool m_ScreenshotWritten = false;
     long m_Frames = 0;
     size_t m_ObjectsLoaded = 0;
     bool m_SceneLoaded = false;
@@ -154,7 +180,7 @@ int main(int argc, char** argv)
     else
         probe = std::make_unique<HostRenderingAPIProbe>();
 
-    CountingPlayer player(options.frames);
+    CountingPlayer player(options.frames, options.screenshotPath);
     player.SetDataFolder(options.dataFolder);
     s_Player = &player;
     std::atexit(&PrintSummary);
@@ -164,6 +190,9 @@ int main(int argc, char** argv)
     ShellInput input(*host);
     const int status = KestrumMain(argc, argv, *host, player, *probe);
     PrintSummary();
+    const bool screenshotWritten = player.screenshotWritten();
     s_Player = nullptr;
+    if (status == 0 && !screenshotWritten)
+        return 1;
     return status;
 }

@@ -21,6 +21,7 @@ constexpr const char kUsage[] =
     "usage: kestrum-player [options]\n"
     "  -dataFolder PATH          the data folder (default: \"Data\" beside the program)\n"
     "  -frames N                 end after N frames; 0, the default, runs until stopped\n"
+    "  -screenshot PATH          write the last frame's back buffer to PATH as a PNG\n"
     "  -events FILE              inject the life-cycle and touch events of FILE after the launch\n"
     "  -headless                 never open a window\n"
     "  -batchmode                run without a window and without drawing\n"
@@ -51,6 +52,7 @@ constexpr OptionSpec kOptions[] = {
     {"-dataFolder", ValueKind::kRequired},
     {"-frames", ValueKind::kRequired},
     {"-events", ValueKind::kRequired},
+    {"-screenshot", ValueKind::kRequired},
     {"-headless", ValueKind::kNone},
     {"-batchmode", ValueKind::kNone},
     {"-automated", ValueKind::kNone},
@@ -145,6 +147,13 @@ bool ApplyValue(const OptionSpec& option, const char* value, PlayerOptions& opti
     }
     if (strcasecmp(option.name, "-frames") == 0)
         return ParseFrameCount(value, options.frames);
+    if (strcasecmp(option.name, "-screenshot") == 0)
+    {
+        if (value[0] == '\0')
+            return Refuse("-screenshot takes a file path, not an empty argument");
+        options.screenshotPath = value;
+        return true;
+    }
     if (strcasecmp(option.name, "-events") == 0)
         return ReadEventScript(value, options.eventScript);
     if (strcasecmp(option.name, "-stackTraceLogType") == 0 && !IsStackTraceLogType(value))

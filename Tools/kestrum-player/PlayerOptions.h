@@ -3,8 +3,8 @@
 #include <string>
 
 // How the player is asked to run on the command line (PlayerUsage lists the options): the data
-// folder (default: "Data" beside the executable), a frame limit, an event script, whether a window
-// may open, and the engine's own options, which the engine reads from the command line itself.
+// folder (default: "Data" beside the executable), a frame limit, an event script, a screenshot of
+// the last frame, whether a window may open, and the engine's own options, which the engine reads from the command line itself.
 struct PlayerOptions
 {
     std::string dataFolder;
@@ -12,6 +12,8 @@ struct PlayerOptions
     std::string eventScript;
     // 0 runs until quit is requested or a stop signal arrives.
     long frames = 0;
+    // Where the last frame's back buffer is written as a PNG; empty for none.
+    std::string screenshotPath;
     bool windowed = true;
 };
 

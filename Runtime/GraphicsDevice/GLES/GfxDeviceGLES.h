@@ -1,0 +1,175 @@
+#pragma once
+
+#include "Runtime/GraphicsDevice/GLES/FramebufferGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
+#include "Runtime/GraphicsDevice/GLES/StateCacheGLES.h"
+#include "Runtime/GraphicsDevice/GfxThreadableDevice.h"
+
+#include <cstdint>
+#include <vector>
+
+class GLESContextMap;
+class PlatformContextGLES;
+
+// The graphics device over OpenGL ES (and desktop core GL from the same code). Every setter first
+// compares with the state cache and reaches GL only for what changed; the call layer below drops
+// what GL already has.
+class GfxDeviceGLES : public GfxThreadableDevice, public FramebufferDeviceGLES
+{
+public:
+    explicit GfxDeviceGLES(PlatformContextGLES& platform);
+    ~GfxDeviceGLES() override;
+
+    // Creates the main context for the level (1 ES 2.0, 2 to 4 ES 3.x, 6 to 13 desktop) and starts
+    // GL on it; false, before any GL call, when the platform has no context.
+    bool Init(uint32_t level, GLProcResolver resolver = &GetGLProcAddress);
+
+    void InvalidateState() override;
+    void BeforePluginEvent() override;
+    void AfterPluginEvent() override;
+    int32_t GetAPILevel() const override { return static_cast<int32_t>(m_Level); }
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil) override;
+    void SetInvertProjectionMatrix(bool) override {}
+    void BlendBarrier() override;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilReference) override;
+    // This back end never switches sRGB writes.
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() const override { return false; }
+    void SetUserBackfaceMode(bool enabled) override;
+    void SetForceCullMode(int32_t mode) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_State.world; }
+    const Matrix4x4f& GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projection; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_State.projection; }
+    void SetWorldMirrored(bool mirrored) override;
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() const override { return m_State.viewport; }
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled; }
+    RectInt GetScissorRect() const override { return m_State.scissor; }
+
+    void SetTextures(ShaderStage stage, int32_t count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                          int32_t anisoLevel, bool hasMipMap, int32_t colorSpace, float mipBias,
+                          int32_t shadowSamplingMode) override;
+    void RegisterNativeTexture(TextureID texture, void* nativeTexture) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    bool UploadTexture2D(TextureID texture, const GfxTextureUpload& upload) override;
+    void UploadTextureSubData2D(TextureID texture, const GfxTextureSubUpload& upload) override;
+    void UploadTextureCube(TextureID texture, const GfxTextureUpload& upload) override;
+    void UploadTexture3D(TextureID texture, const GfxTextureUpload& upload, int32_t depth) override;
+    void DeleteTexture(TextureID texture) override;
+    SparseTextureTileSize CreateSparseTexture(TextureID texture, int32_t width, int32_t height, int32_t format,
+                                              int32_t mipCount) override;
+    void UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mipLevel, const uint8_t* data,
+                                 uint64_t size, int32_t rowPitch) override;
+    void* GetNativeTexturePointer(TextureID texture) override;
+
+    void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
+    bool IsShaderActive(ShaderStage stage) const override;
+    void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                              const uint8_t* const* parameterValues) override;
+
+    void SetRenderTargets(const RenderTargetSetup& setup) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) const override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() const override;
+    int32_t GetActiveRenderTargetCount() const override;
+    size_t GetRenderSurfaceStructSize() const override { return sizeof(RenderSurfaceGLES); }
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t format) override;
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat) override;
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    void SurfaceHint(RenderSurfaceBase* surface, uint32_t value, uint32_t mask) override;
+
+    bool IsFrameRenderable() const override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() const override { return true; }
+    void FinishRendering() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override;
+    bool ReadbackImage(ImageReference& image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destinationX,
+                       int32_t destinationY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, int32_t x, int32_t y,
+                               int32_t width, int32_t height) override;
+    void BeforeDrawCall() override {}
+    void RestoreAfterDeviceLoss() override;
+    DynamicVBO* CreateDynamicVBO() override { return nullptr; }
+    int32_t GetDefaultRTFormat() const override;
+    int32_t GetDefaultHDRRTFormat() const override;
+
+    // Makes the context's framebuffer record current (1: the main context) and resets the caches.
+    void SetActiveContext(void* context);
+    // Frees what the lost context held and asks the engine to reload it.
+    void DropGraphicsResources();
+
+    // Reads the bound target's pixels as 8-bit RGBA, rows bottom-up, into a buffer of at least
+    // width x height x 4 bytes; false when the rectangle is empty or the buffer too small.
+    bool ReadPixelsRGBA8(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba, uint64_t bufferSize);
+
+    // The framebuffers' side: clears with write masks forced on, mipmap bookkeeping, texture deletion.
+    void ClearTarget(uint32_t which, const float color[4], float depth, int32_t stencil) override;
+    void AddPendingMipmapTarget(RenderSurfaceGLES* surface) override;
+    void ForgetPendingMipmapTarget(RenderSurfaceGLES* surface) override;
+
+    // Binds a GL texture to a unit through the state cache, without a sampler object.
+    void BindTextureOnUnit(int unit, uint32_t name, uint32_t dimension);
+    // Makes a program the back end built itself current; the next pass binds its own again.
+    void UseInternalProgram(uint32_t program);
+
+    GLCallLayer& GetCallLayer() { return m_Layer; }
+    StateCacheGLES& GetStateCache() { return m_State; }
+    FramebufferGLES& GetCurrentFramebuffer();
+
+private:
+    void ResetStateCache();
+    void ApplyFrontFace();
+    // The interned record of a description.
+    const DeviceBlendState* InternBlend(const GfxBlendState& state);
+    const DeviceDepthState* InternDepth(const GfxDepthState& state);
+    const DeviceStencilState* InternStencil(const GfxStencilState& state);
+    const DeviceRasterState* InternRaster(const GfxRasterState& state);
+    const DeviceBlendState* BlendWithWriteMask(const DeviceBlendState* state, int32_t writeMask);
+    const DeviceDepthState* DepthWithWrite(const DeviceDepthState* state, bool write);
+    const DeviceStencilState* StencilWithWriteMask(const DeviceStencilState* state, uint8_t writeMask);
+    // Steps of a blend change after the placeholder and write-mask substitutions.
+    void ApplyBlend(const DeviceBlendState* state);
+    void ApplyDepth(const DeviceDepthState* state);
+    bool IsActiveColorPlaceholder() const;
+    bool IsActiveDepthPlaceholder() const;
+    bool UploadLevels(TextureID texture, const GfxTextureUpload& upload, int32_t dimension, int32_t depth);
+
+    PlatformContextGLES& m_Platform;
+    GLESContextMap* m_Contexts = nullptr;
+    GLCallLayer m_Layer;
+    StateCacheGLES m_State;
+    std::vector<RenderSurfaceGLES*> m_PendingMipmapTargets;
+    uint32_t m_Level = 0;
+    bool m_ContextAcquired = false;
+};
+
+// The device factory of the OpenGL ES renderers (8, 11, 17): the level from the renderer and the
+// shell's API, null when the device cannot initialise.
+GfxDevice* CreateGfxDeviceGLES(int32_t renderer);
+// The level a renderer gets (0 for a renderer that is not OpenGL).
+uint32_t GfxDeviceLevelForRenderer(int32_t renderer, int32_t shellAPI);
+// Makes the OpenGL ES device and programs the ones graphics start-up creates.
+void InstallGfxDeviceGLES();

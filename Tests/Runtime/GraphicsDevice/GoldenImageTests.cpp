@@ -1,0 +1,61 @@
+#include "Tests/Support/GoldenImage.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrum::test;
+
+namespace
+{
+RGBA8Image Flat(int32_t width, int32_t height, uint8_t value)
+{
+    return RGBA8Image{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height) * 4, value)};
+}
+
+// The image with the first `pixels` pixels' red channel moved by `delta`.
+RGBA8Image Changed(RGBA8Image image, int pixels, int delta)
+{
+    for (int i = 0; i < pixels; ++i)
+        image.pixels[static_cast<size_t>(i) * 4] =
+            static_cast<uint8_t>(image.pixels[static_cast<size_t>(i) * 4] + delta);
+    return image;
+}
+
+TEST(GoldenImageTest, RulesAcceptAndRejectTheDifferencesTheyName)
+{
+    struct Case
+    {
+        const char* name;
+        int pixels;
+        int delta;
+        bool exact;
+        bool filtered;
+        bool soft;
+    };
+    // 100 x 100 images: 0.1 % is 10 pixels, 0.5 % is 50.
+    const Case cases[] = {
+        {"identical", 0, 0, true, true, true},
+        {"one pixel off by one", 1, 1, false, true, true},
+        {"every pixel off by 2", 10000, 2, false, true, true},
+        {"every pixel off by 3", 10000, 3, false, false, true},
+        {"ten pixels off by 5", 10, 5, false, true, true},
+        {"eleven pixels off by 5", 11, 5, false, false, true},
+        {"one pixel off by 9", 1, 9, false, false, true},
+        {"fifty pixels off by 20", 50, 20, false, false, true},
+        {"fifty-one pixels off by 20", 51, 20, false, false, false},
+    };
+    const RGBA8Image expected = Flat(100, 100, 100);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const RGBA8Image actual = Changed(expected, c.pixels, c.delta);
+        EXPECT_EQ(static_cast<bool>(ComparePixels(actual, expected, GoldenRule::kExact)), c.exact);
+        EXPECT_EQ(static_cast<bool>(ComparePixels(actual, expected, GoldenRule::kFiltered)), c.filtered);
+        EXPECT_EQ(static_cast<bool>(ComparePixels(actual, expected, GoldenRule::kSoft)), c.soft);
+    }
+}
+
+TEST(GoldenImageTest, ImagesOfAnotherSizeNeverMatch)
+{
+    EXPECT_FALSE(ComparePixels(Flat(10, 10, 0), Flat(10, 11, 0), GoldenRule::kSoft));
+}
+}
