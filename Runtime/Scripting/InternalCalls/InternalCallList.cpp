@@ -48,6 +48,10 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetAudioClipNatives,
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,
+    &GetLocalNotificationNatives,
+    &GetNotificationServicesNatives,
+    &GetDeviceNatives,
+    &GetAndroidBridgeNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -41,3 +41,7 @@ InternalCallFamily GetCollider2DNatives();
 InternalCallFamily GetAudioClipNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();
+InternalCallFamily GetLocalNotificationNatives();
+InternalCallFamily GetNotificationServicesNatives();
+InternalCallFamily GetDeviceNatives();
+InternalCallFamily GetAndroidBridgeNatives();

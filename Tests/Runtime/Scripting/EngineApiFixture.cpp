@@ -31,8 +31,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(HostData)                                                                                                        \
     X(ADBannerView)                                                                                                    \
     X(ADInterstitialAd)                                                                                                \
-    X(LocalNotification)                                                                                               \
-    X(RemoteNotification)                                                                                              \
     X(NetworkMessageInfo)                                                                                              \
     X(NetworkPlayer)                                                                                                   \
     X(NetworkViewID)                                                                                                   \
@@ -73,6 +71,18 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
+
+// Notifications keep their native record's address in their first field.
+class LocalNotification : public Plain
+{
+    CORVANE_CLASS(LocalNotification, Plain)
+    void* m_Ptr = nullptr;
+};
+class RemoteNotification : public Plain
+{
+    CORVANE_CLASS(RemoteNotification, Plain)
+    void* m_Ptr = nullptr;
+};
 
 // A curve key as script code holds it: a 16-byte value, so key arrays hold the keys themselves.
 struct Keyframe
@@ -138,8 +148,8 @@ KS_DEFINE(ADBannerView, "KestrumEngine.iOS", KS_NOOP("FireBannerFailedToLoad"), 
           KS_NOOP("FireBannerWasLoaded"))
 KS_DEFINE(ADInterstitialAd, "KestrumEngine.iOS", KS_NOOP("FireInterstitialWasLoaded"),
           KS_NOOP("FireInterstitialWasViewed"))
-KS_DEFINE(LocalNotification, "KestrumEngine.iOS")
-KS_DEFINE(RemoteNotification, "KestrumEngine.iOS")
+KS_DEFINE(LocalNotification, "KestrumEngine.iOS", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
+KS_DEFINE(RemoteNotification, "KestrumEngine.iOS", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 CORVANE_DEFINE_INTERFACE(EngineApiFixture::ISerializationCallbackReceiver, EngineAssembly, "KestrumEngine",
                          "ISerializationCallbackReceiver", kClassPublic,
                          corvane::AbstractMethod<void()>("OnAfterDeserialize"),
