@@ -130,7 +130,7 @@ ScriptingArrayPtr NotificationServices_get_deviceToken()
     ScriptingArrayPtr bytes =
         ScriptingArrayNew(GetScriptingManager().GetCommonClasses().byteClass, static_cast<int64_t>(token->size()));
     if (!token->empty())
-        std::memcpy(ScriptingArrayElementAddress8(bytes, 0), token->data(), token->size());
+        std::memcpy(ScriptingArrayElementAddress(bytes, 0, 1), token->data(), token->size());
     return bytes;
 }
 
