@@ -51,6 +51,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetLocalNotificationNatives,
     &GetNotificationServicesNatives,
     &GetDeviceNatives,
+    &GetAdvertisingViewNatives,
     &GetAndroidBridgeNatives,
 };
 // clang-format on

@@ -44,4 +44,5 @@ InternalCallFamily GetTextRenderingNatives();
 InternalCallFamily GetLocalNotificationNatives();
 InternalCallFamily GetNotificationServicesNatives();
 InternalCallFamily GetDeviceNatives();
+InternalCallFamily GetAdvertisingViewNatives();
 InternalCallFamily GetAndroidBridgeNatives();

@@ -124,4 +124,10 @@ TEST_F(DeviceNativesTest, AndroidBridgeAnswersZeroForEveryNative)
          {"ExceptionClear", "DeleteGlobalRef", "DeleteLocalRef", "CallVoidMethod", "SetObjectArrayElement"})
         DeviceBridgeNative<void (*)()>(("KestrumEngine.AndroidJNI::" + std::string(name)).c_str())();
 }
+
+TEST_F(DeviceNativesTest, DestroyingAnAdvertisingViewWithoutAWrapperDoesNothing)
+{
+    DeviceBridgeNative<void (*)(void*)>("KestrumEngine.iOS.ADBannerView::Native_DestroyBanner")(nullptr);
+    DeviceBridgeNative<void (*)(void*)>("KestrumEngine.iOS.ADInterstitialAd::Native_DestroyInterstitial")(nullptr);
+}
 }
