@@ -1,11 +1,11 @@
 // Advertising banners and interstitials: layout, pause around their actions, and the per-frame
 // flags their events raise.
 
-#include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/PlatformEventFlags.h"
 #include "Classes/UI/KestrumADBanner.h"
 #include "Classes/UI/KestrumInterstitialAd.h"
+#include "PauseRecordingPlayer.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 
@@ -16,29 +16,7 @@
 
 namespace
 {
-// Records the pause changes asked of the player; nothing else is used by the advertising views.
-class PauseRecordingPlayer : public IPlayerEntryPoints
-{
-public:
-    void PlayerParseCommandLine(int, const char* const*) override {}
-    void PlayerInitNoGraphics(const char*) override {}
-    void PlayerInitGraphics() override {}
-    void PlayerLoadFirstScene() override {}
-    void PlayerLoopTick() override {}
-    void PlayerUpdateInput() override {}
-    void PlayerSetFocus(bool) override {}
-    void PlayerSetPaused(bool paused) override { pauses.push_back(paused ? "Pause" : "Resume"); }
-    bool PlayerIsPaused() override { return !pauses.empty() && pauses.back() == "Pause"; }
-    void PlayerWillPause() override {}
-    void PlayerWillResume() override {}
-    int32_t PlayerGetRenderingAPIs(int32_t, int32_t*) override { return 0; }
-    void PlayerCleanup() override {}
-    int32_t PlayerGetTargetFrameRate() override { return 60; }
-    void PlayerRunDeferredKeyboardShow() override {}
-    int32_t PlayerGetAppBackgroundBehavior() override { return 0; }
-
-    std::vector<std::string> pauses;
-};
+using kestrum::test::PauseRecordingPlayer;
 
 std::vector<PlatformEvent> ServedFlags()
 {
