@@ -234,11 +234,7 @@ IMPLEMENT_OBJECT_TRANSFER(AudioClip)
 void AudioClip::CleanupBeforeDelete()
 {
     Cleanup();
-    if (m_LegacyData && m_LegacyData->download)
-    {
-        m_LegacyData->download->Release();
-        m_LegacyData->download = nullptr;
-    }
+    DetachDownload();
     if (m_PendingInstance)
     {
         // Opened on the loading thread and never bound: it still belongs to nobody but the clip.
@@ -316,6 +312,8 @@ SoundHandle AudioClip::CreateSound()
 {
     if (IsAudioDisabled())
         return SoundHandle();
+    if (m_LegacyData && m_LegacyData->callbackFed)
+        return CreateScriptFedSound();
     if (!m_LegacyData || !m_LegacyData->external || !m_LegacyData->download)
     {
         AcquireSoundHandle();
@@ -332,6 +330,15 @@ SoundHandle AudioClip::CreateSound()
     if (!instance || !manager)
         return SoundHandle();
     return manager->GetHandleFromFMODSound(instance, 0, this);
+}
+
+void AudioClip::DetachDownload()
+{
+    if (!m_LegacyData || !m_LegacyData->download)
+        return;
+    m_LegacyData->download->SetStreamingAudioClip(nullptr);
+    m_LegacyData->download->Release();
+    m_LegacyData->download = nullptr;
 }
 
 bool AudioClip::InitStream(WWW* download, bool stream, bool compressed, int soundType)
@@ -362,7 +369,9 @@ bool AudioClip::InitStream(WWW* download, bool stream, bool compressed, int soun
         ErrorStringF(GetInstanceID(), "Streaming of '%s' on this platform is not supported", extension.c_str());
         return false;
     }
+    DetachDownload();
     m_LegacyData->download = download;
+    download->SetStreamingAudioClip(this);
     download->Retain();
     m_LegacyData->external = true;
     m_LegacyData->downloadStream = stream;

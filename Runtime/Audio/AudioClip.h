@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/Serialization/Files/StreamedResource.h"
@@ -12,6 +13,11 @@
 #include <vector>
 
 class SoundChannel;
+namespace akit
+{
+class Sound;
+enum TimeUnit : uint32_t;
+}
 class WWW;
 
 // The common base of audio sources and listeners; adds nothing but its class.
@@ -96,7 +102,7 @@ public:
     static constexpr int32_t kClassID = 83;
     static constexpr char kClassName[] = "AudioClip";
 
-    // What a clip fed at run time (by a download) keeps besides its settings.
+    // What a clip fed at run time (by a download or by script code) keeps besides its settings.
     struct LegacyData
     {
         uint32_t soundType = 0;
@@ -108,6 +114,13 @@ public:
         WWW* download = nullptr; // one reference held
         bool downloadStream = false;
         bool downloadCompressed = false;
+        // Fed by the script wrapper's reader and set-position methods.
+        bool callbackFed = false;
+        uint32_t sampleFrames = 0;
+        bool callbackStream = true;
+        ScriptingDomainPtr scriptDomain = nullptr;
+        ScriptingMethodPtr pcmReaderMethod;
+        ScriptingMethodPtr setPositionMethod;
     };
 
     AudioClip(MemoryLabel label, ObjectCreationMode mode);
@@ -128,9 +141,22 @@ public:
     // Makes this a clip fed by the download (or none): false, with an error naming the clip, when
     // the download's type cannot be played. Sound type 0: from the URL's extension.
     bool InitStream(WWW* download, bool stream, bool compressed, int soundType);
+    // Makes this a clip whose samples (interleaved floats) the script wrapper supplies: the kit
+    // opens it as a stream or, read once, as a sample. False, with an error, without the script
+    // methods or with channels or frequency the kit cannot play.
+    bool InitScriptCallbacks(uint32_t sampleFrames, int32_t channels, int32_t frequency, bool stream);
     const LegacyData* GetLegacyData() const { return m_LegacyData; }
 
+    // The kit's callbacks of script-fed clips (any thread).
+    static int ScriptPCMReadCallback(akit::Sound* sound, void* data, unsigned int dataLength);
+    static int ScriptPCMSetPositionCallback(akit::Sound* sound, int subsound, unsigned int position,
+                                            akit::TimeUnit unit);
+
 private:
+    SoundHandle CreateScriptFedSound();
+    // Lets go of the download it streams from, when there is one.
+    void DetachDownload();
+
     LegacyData* m_LegacyData;
     SoundHandle::Instance* m_PendingInstance;
 };

@@ -4,8 +4,10 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
+#include "Runtime/Audio/ScriptBufferHolder.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -69,6 +71,7 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode)
       m_DeviceChanged(false),
       m_ResetRequested(false),
       m_NotificationDepth(0),
+      m_ScriptBufferHolder(nullptr),
       m_MasterUnit(nullptr),
       m_SoundManager(nullptr),
       m_RequestedOutputDevice{},
@@ -414,7 +417,25 @@ void AudioManager::CleanupBeforeDelete()
         m_KitSystem->release();
         m_KitSystem = nullptr;
     }
+    // The kit is down: no callback borrows the arrays any more.
+    KS_DELETE(m_ScriptBufferHolder.exchange(nullptr, std::memory_order_acq_rel), MemoryLabel::Audio);
     Super::CleanupBeforeDelete();
+}
+
+ScriptBufferHolder& AudioManager::GetScriptBufferHolder()
+{
+    if (ScriptBufferHolder* holder = m_ScriptBufferHolder.load(std::memory_order_acquire))
+        return *holder;
+    // The kit's threads may ask first; one of them makes it.
+    std::lock_guard<std::mutex> creation(m_ScriptBufferHolderCreation);
+    ScriptBufferHolder* holder = m_ScriptBufferHolder.load(std::memory_order_acquire);
+    if (holder == nullptr)
+    {
+        holder = KS_NEW(ScriptBufferHolder, MemoryLabel::Audio)();
+        holder->Allocate();
+        m_ScriptBufferHolder.store(holder, std::memory_order_release);
+    }
+    return *holder;
 }
 
 SoundHandle::Instance* AudioManager::CreateFMODStreamSound(WWW* download, int soundType, int format, int frequency,

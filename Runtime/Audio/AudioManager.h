@@ -6,6 +6,8 @@
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace akit
@@ -15,6 +17,7 @@ class ChannelGroup;
 class DSP;
 struct Guid;
 }
+class ScriptBufferHolder;
 class SoundManager;
 class SampleClip;
 class WWW;
@@ -70,6 +73,8 @@ public:
                                                  bool stream, bool compressed, SampleClip* clip);
     // The sound manager; null while the kit is down.
     SoundManager* GetSoundManager() const { return m_SoundManager; }
+    // The holder of the script sample arrays, made on first use (from any thread).
+    ScriptBufferHolder& GetScriptBufferHolder();
     // The kit's DSP clock; 0 without a kit system.
     uint64_t GetDSPClock() const;
 
@@ -158,6 +163,8 @@ private:
     bool m_DeviceChanged;
     bool m_ResetRequested;
     int32_t m_NotificationDepth;
+    std::atomic<ScriptBufferHolder*> m_ScriptBufferHolder;
+    std::mutex m_ScriptBufferHolderCreation;
     akit::DSP* m_MasterUnit;
     SoundManager* m_SoundManager;
     DeviceId m_RequestedOutputDevice;

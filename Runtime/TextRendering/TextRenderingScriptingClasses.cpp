@@ -1,7 +1,6 @@
 #include "Runtime/TextRendering/TextRenderingScriptingClasses.h"
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/ClassTables/ScriptingClassTableRegistry.h"
 
@@ -11,7 +10,6 @@ constexpr char kEngineAssembly[] = "KestrumEngine.dll";
 constexpr char kEngineNamespace[] = "KestrumEngine";
 
 TextRenderingScriptingClasses* s_Table = nullptr;
-bool s_RegisteredForRebuild = false;
 
 void FreeTable()
 {
@@ -36,16 +34,7 @@ void BuildTable()
 
 const TextRenderingScriptingClasses* GetTextRenderingScriptingClasses()
 {
-    if (s_Table != nullptr)
-        return s_Table;
-    if (ScriptingGetDomain() == nullptr)
-        return nullptr;
-    BuildTable();
-    // Once: a table freed and built again must not take a second place in the rebuild list.
-    if (!s_RegisteredForRebuild)
-    {
-        RegisterScriptingClassTableCallbacks(&BuildTable, &FreeTable);
-        s_RegisteredForRebuild = true;
-    }
+    static ScriptingClassTableSlot slot{&BuildTable, &FreeTable};
+    EnsureScriptingClassTableBuilt(s_Table != nullptr, slot);
     return s_Table;
 }

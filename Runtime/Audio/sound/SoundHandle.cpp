@@ -19,7 +19,7 @@ int ClipInstanceID(const SampleClip* clip)
 }
 }
 
-#define SOUND_KIT_LOGGED(call) LogAudioKitFailure((call), #call, kSoundHandleSource, __LINE__)
+#define HANDLE_KIT_LOGGED(call) LogAudioKitFailure((call), #call, kSoundHandleSource, __LINE__)
 
 // Handle --------------------------------------------------------------------------------------------
 
@@ -88,7 +88,7 @@ float SoundHandle::GetLengthMS() const
     if (!instance || instance->m_LoadState != Loaded)
         return 0.0f;
     unsigned int length = 0;
-    if (!SOUND_KIT_LOGGED(instance->m_Sound->getLength(&length, akit::kTimeUnitMs)))
+    if (!HANDLE_KIT_LOGGED(instance->m_Sound->getLength(&length, akit::kTimeUnitMs)))
         length = 0;
     return float(length);
 }
@@ -163,9 +163,9 @@ SoundHandle::Instance::~Instance()
     }
     LeaveSiblingRing();
     if (m_FSB)
-        SOUND_KIT_LOGGED(m_FSB->release());
+        HANDLE_KIT_LOGGED(m_FSB->release());
     else if (m_Sound)
-        SOUND_KIT_LOGGED(m_Sound->release());
+        HANDLE_KIT_LOGGED(m_Sound->release());
     m_ManagerLink.RemoveFromList();
     m_PendingStarts.clear();
     m_Channels.clear();
@@ -302,7 +302,7 @@ void SoundHandle::Instance::UpdateLoadState()
             return;
         if (openState == akit::kOpenStateReady)
         {
-            SOUND_KIT_LOGGED(m_Sound->setUserData(&m_UserData));
+            HANDLE_KIT_LOGGED(m_Sound->setUserData(&m_UserData));
             m_LoadState = Loaded;
         }
         else if (openState == akit::kOpenStateError)

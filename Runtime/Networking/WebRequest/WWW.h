@@ -7,6 +7,7 @@
 #include <string>
 
 class AssetBundleDownload;
+class AudioClip;
 class HeaderHelper;
 class Object;
 
@@ -73,6 +74,10 @@ public:
     // Also passed to the stream loader when there is one.
     void SetThreadPriority(int32_t priority);
     // An object the owner keeps with the download.
+    // The clip that plays this download as it arrives: set by the clip while it streams from it
+    // (holding a reference), cleared when the clip goes.
+    AudioClip* GetStreamingAudioClip() const { return m_StreamingAudioClip; }
+    void SetStreamingAudioClip(AudioClip* clip) { m_StreamingAudioClip = clip; }
     void* GetOwner() const { return m_Owner; }
     void SetOwner(void* owner) { m_Owner = owner; }
 
@@ -115,6 +120,7 @@ private:
     WWWCacheParameters m_Cache;
     // Normal priority, forwarded to the stream loader.
     std::atomic<int32_t> m_ThreadPriority{2};
+    AudioClip* m_StreamingAudioClip = nullptr;
     void* m_Owner = nullptr;
     mutable Mutex m_ErrorLock;
     mutable std::string m_Error;

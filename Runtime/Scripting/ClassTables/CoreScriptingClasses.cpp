@@ -21,7 +21,6 @@ constexpr const char kEngineAssembly[] = "KestrumEngine.dll";
 
 // Main thread only, like every class table.
 CoreScriptingClasses* s_Table = nullptr;
-bool s_RegisteredForRebuild = false;
 
 // While the script API is incomplete, many members the table asks for are not registered yet:
 // they are counted and reported in one line, and listed one a line only with "-verbose".
@@ -87,17 +86,8 @@ void FillCoreScriptingClasses(CoreScriptingClasses& table)
 
 const CoreScriptingClasses* GetCoreScriptingClasses()
 {
-    if (s_Table != nullptr)
-        return s_Table;
-    if (ScriptingGetDomain() == nullptr)
-        return nullptr;
-    BuildCoreScriptingClasses();
-    // Once: a table freed and built again must not take a second place in the rebuild list.
-    if (!s_RegisteredForRebuild)
-    {
-        RegisterScriptingClassTableCallbacks(&BuildCoreScriptingClasses, &FreeCoreScriptingClasses);
-        s_RegisteredForRebuild = true;
-    }
+    static ScriptingClassTableSlot slot{&BuildCoreScriptingClasses, &FreeCoreScriptingClasses};
+    EnsureScriptingClassTableBuilt(s_Table != nullptr, slot);
     return s_Table;
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ClassTables/ScriptingClassTableRegistry.h"
 
 #include "Runtime/CoreServices/Containers/CallbackArray.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 
 namespace
 {
@@ -22,4 +23,16 @@ void RebuildRegisteredScriptingClassTables()
 void CleanupRegisteredScriptingClassTables()
 {
     s_Cleanups.Invoke();
+}
+
+void EnsureScriptingClassTableBuilt(bool built, ScriptingClassTableSlot& slot)
+{
+    if (built || ScriptingGetDomain() == nullptr)
+        return;
+    slot.build();
+    if (!slot.registeredForRebuild)
+    {
+        RegisterScriptingClassTableCallbacks(slot.build, slot.cleanup);
+        slot.registeredForRebuild = true;
+    }
 }

@@ -13,3 +13,15 @@ void RegisterScriptingClassTableCallbacks(ScriptingClassTableFunction builder, S
 void RebuildRegisteredScriptingClassTables();
 // Every clean-up function, for unloading the domain.
 void CleanupRegisteredScriptingClassTables();
+
+// How a module keeps its table: built on first use while a script domain exists, its builder and
+// clean-up registered with the first build only, so that a table freed and built again never takes
+// a second place in the rebuild list.
+struct ScriptingClassTableSlot
+{
+    ScriptingClassTableFunction build;
+    ScriptingClassTableFunction cleanup;
+    bool registeredForRebuild = false;
+};
+// Builds the table through the slot unless it is built already or no script domain exists.
+void EnsureScriptingClassTableBuilt(bool built, ScriptingClassTableSlot& slot);

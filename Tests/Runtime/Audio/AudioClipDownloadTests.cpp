@@ -156,3 +156,18 @@ TEST_F(AudioClipDownloadTest, AStreamThatOutlivesItsClipEndsWithoutReachingIt)
     m_Sounds->Update();
     EXPECT_EQ(m_Sounds->GetLoadedCount() + m_Sounds->GetDisposedCount(), 0u);
 }
+
+TEST_F(AudioClipDownloadTest, TheDownloadKnowsItsClipUntilTheClipLetsItGo)
+{
+    DownloadRef first("http://host/audio/first.wav");
+    DownloadRef second("http://host/audio/second.wav");
+    AudioClip* clip = ProduceManager<AudioClip>();
+    ASSERT_TRUE(clip->InitStream(first.download, true, false, 0));
+    EXPECT_EQ(first.download->GetStreamingAudioClip(), clip);
+    // Streaming from another download lets go of the first (its reference too: a kept one leaks).
+    ASSERT_TRUE(clip->InitStream(second.download, true, false, 0));
+    EXPECT_EQ(first.download->GetStreamingAudioClip(), nullptr);
+    EXPECT_EQ(second.download->GetStreamingAudioClip(), clip);
+    DeleteObjectImmediately(clip);
+    EXPECT_EQ(second.download->GetStreamingAudioClip(), nullptr);
+}
