@@ -80,7 +80,9 @@ TEST_F(NotificationsTest, PayloadsBecomeRemoteNotificationRecords)
         EXPECT_EQ(record.soundName, row.soundName);
         EXPECT_EQ(record.userInfo, row.userInfo);
         if (record.userInfo)
+        {
             EXPECT_EQ(record.userInfo->Find("aps"), nullptr);
+        }
     }
     EXPECT_EQ(NotificationsReceivedRemote().size(), std::size(rows));
     NotificationsClearReceivedRemote();

@@ -51,7 +51,9 @@ TEST_F(DeviceNativesTest, IdentifiersComeFromTheDevice)
     const char* expected = ShellVendorIdentifier();
     ScriptingStringPtr first = vendor();
     if (expected == nullptr)
+    {
         EXPECT_EQ(first, nullptr);
+    }
     else
     {
         ASSERT_NE(first, nullptr);

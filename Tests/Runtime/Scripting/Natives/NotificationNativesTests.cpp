@@ -120,9 +120,13 @@ TEST_F(NotificationNativesTest, LocalNotificationPropertiesAreKeptInTheCell)
         LocalNative<SetText>("set_timeZone")(notification, ScriptingStringNew(zone.name));
         ScriptingStringPtr kept = LocalNative<GetText>("get_timeZone")(notification);
         if (zone.kept == nullptr)
+        {
             EXPECT_EQ(kept, nullptr);
+        }
         else
+        {
             EXPECT_EQ(ScriptingStringToStdString(kept), zone.kept);
+        }
     }
 
     // After Destroy the object answers its empty values.
