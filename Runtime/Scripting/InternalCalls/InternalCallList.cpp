@@ -55,6 +55,11 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetJsonUtilityNatives,
     &GetCanvasNatives,
     &GetUIVertexStreamNatives,
+    &GetLocalNotificationNatives,
+    &GetNotificationServicesNatives,
+    &GetDeviceNatives,
+    &GetAdvertisingViewNatives,
+    &GetAndroidBridgeNatives,
 };
 // clang-format on
 constexpr size_t kFamilyCount = std::size(kFamilyGetters);

@@ -46,3 +46,8 @@ InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();
 InternalCallFamily GetCanvasNatives();
 InternalCallFamily GetUIVertexStreamNatives();
+InternalCallFamily GetLocalNotificationNatives();
+InternalCallFamily GetNotificationServicesNatives();
+InternalCallFamily GetDeviceNatives();
+InternalCallFamily GetAdvertisingViewNatives();
+InternalCallFamily GetAndroidBridgeNatives();

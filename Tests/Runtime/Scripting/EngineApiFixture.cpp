@@ -62,6 +62,18 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
 
+// Notifications keep their native record's address in their first field.
+class LocalNotification : public Plain
+{
+    CORVANE_CLASS(LocalNotification, Plain)
+    void* m_Ptr = nullptr;
+};
+class RemoteNotification : public Plain
+{
+    CORVANE_CLASS(RemoteNotification, Plain)
+    void* m_Ptr = nullptr;
+};
+
 // A curve key as script code holds it: a 16-byte value, so key arrays hold the keys themselves.
 struct Keyframe
 {
