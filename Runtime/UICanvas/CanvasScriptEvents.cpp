@@ -1,6 +1,5 @@
 #include "Runtime/UICanvas/CanvasScriptEvents.h"
 
-#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
 #include "Runtime/Scripting/ClassTables/ScriptingClassTableRegistry.h"
@@ -10,12 +9,13 @@ namespace
 // Resolved once per script domain; dropped when the domain unloads.
 ScriptingMethodPtr gSendWillRenderCanvases;
 bool gCanvasMethodResolved = false;
-bool gCanvasTableRegistered = false;
 
+// The engine's own assembly defines the method; it is missing only while that assembly is not
+// loaded, which the core class table already reports, so the lookup is silent.
 void ResolveCanvasMethods()
 {
     gSendWillRenderCanvases =
-        GetScriptingMethodOrLog("KestrumEngine.dll", "KestrumEngine", "Canvas", "SendWillRenderCanvases");
+        FindScriptingMethod("KestrumEngine.dll", "KestrumEngine", "Canvas", "SendWillRenderCanvases");
     gCanvasMethodResolved = true;
 }
 
@@ -28,17 +28,8 @@ void ForgetCanvasMethods()
 
 void SendWillRenderCanvases()
 {
-    if (ScriptingGetDomain() == nullptr)
-        return;
-    if (!gCanvasMethodResolved)
-    {
-        ResolveCanvasMethods();
-        if (!gCanvasTableRegistered)
-        {
-            RegisterScriptingClassTableCallbacks(&ResolveCanvasMethods, &ForgetCanvasMethods);
-            gCanvasTableRegistered = true;
-        }
-    }
+    static ScriptingClassTableSlot slot{&ResolveCanvasMethods, &ForgetCanvasMethods};
+    EnsureScriptingClassTableBuilt(gCanvasMethodResolved, slot);
     if (!gSendWillRenderCanvases.IsNull())
         ScriptingInvocationNoArgs(gSendWillRenderCanvases).InvokeChecked();
 }

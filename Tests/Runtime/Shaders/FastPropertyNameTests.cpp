@@ -45,8 +45,15 @@ const bool s_BulkDeclared = [] {
     }
     return true;
 }();
-// The registered names declared before start-up: two of the first group, then the bulk.
-constexpr int32_t kEarlyRegisteredCount = 2 + kBulkNameCount;
+// The registered names declared before start-up: this file's (two of the first group, then the
+// bulk) and those of engine code linked into the program. Counted before a test registers more.
+int32_t EarlyRegisteredCount()
+{
+    int32_t count = 0;
+    while (std::strcmp(FastPropertyName(count).GetName(), "<noninit>") != 0)
+        ++count;
+    return count;
+}
 
 constexpr int32_t kVectorBits = 0x40000000;
 
@@ -83,18 +90,18 @@ class FastPropertyNameTest : public ShaderRegistriesTest
 TEST_F(FastPropertyNameTest, EarlyDeclarationsAreResolvedAtStartUpInDeclarationOrder)
 {
     ASSERT_TRUE(s_EarlyDeclared);
-    EXPECT_EQ(s_EarlyFirst.index, 0);
-    EXPECT_EQ(s_EarlySecond.index, 1);
-    EXPECT_EQ(s_EarlyRepeat.index, 0) << "an equal text gets the index of the first declaration";
+    const int32_t earlyCount = EarlyRegisteredCount();
+    EXPECT_GE(earlyCount, 2 + kBulkNameCount);
+    EXPECT_EQ(s_EarlySecond.index, s_EarlyFirst.index + 1);
+    EXPECT_EQ(s_EarlyRepeat.index, s_EarlyFirst.index) << "an equal text gets the index of the first declaration";
     EXPECT_EQ(s_EarlySH.index, kVectorBits + 63);
     EXPECT_EQ(s_EarlyShadowMatrix.index, static_cast<int32_t>(0x80000000u + 5));
     EXPECT_EQ(s_EarlyTexture.index, static_cast<int32_t>(0xC0000000u + 4));
-    EXPECT_STREQ(FastPropertyName(kEarlyRegisteredCount).GetName(), "<noninit>")
-        << "built-in names take no registered index";
+    EXPECT_STREQ(FastPropertyName(earlyCount).GetName(), "<noninit>") << "built-in names take no registered index";
 
     FastPropertyName next;
     next.Init("_RegisteredAfterStartUp");
-    EXPECT_EQ(next.index, kEarlyRegisteredCount);
+    EXPECT_EQ(next.index, earlyCount);
 }
 
 TEST_F(FastPropertyNameTest, NamesOfEveryKindAndOfIndicesThatNameNothing)
@@ -118,7 +125,7 @@ TEST_F(FastPropertyNameTest, NamesOfEveryKindAndOfIndicesThatNameNothing)
     };
     const Row rows[] = {
         {-1, "<noninit>"},
-        {0, "_EarlyDeclaredFirst"},
+        {s_EarlyFirst.index, "_EarlyDeclaredFirst"},
         {registered.index, "_Color"},
         {5000, "<noninit>"},
         {kVectorBits + 0, "kestrum_LightColor0"},
@@ -138,8 +145,9 @@ TEST_F(FastPropertyNameTest, NamesOfEveryKindAndOfIndicesThatNameNothing)
 
 TEST_F(FastPropertyNameTest, AfterTheCleanupNamesAreNeitherResolvedNorRemembered)
 {
+    const int32_t earlyCount = EarlyRegisteredCount();
     FastPropertyName registered;
-    registered.Init("_MainTex");
+    registered.Init("_RegisteredBeforeCleanup");
     CleanupShaderPropertyNames();
     EXPECT_STREQ(registered.GetName(), "<noninit>");
 
@@ -148,10 +156,10 @@ TEST_F(FastPropertyNameTest, AfterTheCleanupNamesAreNeitherResolvedNorRemembered
     EXPECT_EQ(late.index, -1);
     InitializeShaderPropertyNames();
     EXPECT_EQ(late.index, -1) << "only declarations made before start-up are replayed";
-    EXPECT_EQ(s_EarlySecond.index, 1);
+    EXPECT_EQ(s_EarlySecond.index, s_EarlyFirst.index + 1);
     FastPropertyName fresh;
-    fresh.Init("_MainTex");
-    EXPECT_EQ(fresh.index, kEarlyRegisteredCount) << "a new registry numbers from the early declarations on";
+    fresh.Init("_RegisteredBeforeCleanup");
+    EXPECT_EQ(fresh.index, earlyCount) << "a new registry numbers from the early declarations on";
 }
 
 TEST_F(FastPropertyNameTest, MoreEarlyDeclarationsThanAFixedTableHeldAreAllResolvedInOrder)
@@ -159,7 +167,7 @@ TEST_F(FastPropertyNameTest, MoreEarlyDeclarationsThanAFixedTableHeldAreAllResol
     ASSERT_TRUE(s_BulkDeclared);
     for (int i = 0; i < kBulkNameCount; ++i)
     {
-        ASSERT_EQ(s_BulkNames[i].index, 2 + i) << i;
+        ASSERT_EQ(s_BulkNames[i].index, s_EarlySecond.index + 1 + i) << i;
         ASSERT_STREQ(s_BulkNames[i].GetName(), s_BulkTexts[i]);
     }
 }
@@ -171,6 +179,7 @@ TEST_F(FastPropertyNameTest, BuiltinNamesTakeTheirTaggedPositionsAndNewNamesTheN
         const char* name;
         uint32_t index;
     };
+    const uint32_t earlyCount = static_cast<uint32_t>(EarlyRegisteredCount());
     const Row rows[] = {
         {"_Time", 0x40000000u | 70},
         {"kestrum_World2Shadow1", 0x80000000u | 6},
@@ -179,10 +188,10 @@ TEST_F(FastPropertyNameTest, BuiltinNamesTakeTheirTaggedPositionsAndNewNamesTheN
         {"lightmap", 0xC0000000u | 9},
         {"glstate_light2_position", 0x40000000u | 10},
         // Per-draw matrices are not part of the encoding: they register like any other name.
-        {"glstate_matrix_mvp", uint32_t(kEarlyRegisteredCount)},
-        {"_time", uint32_t(kEarlyRegisteredCount + 1)},
-        {"_MainTex", uint32_t(kEarlyRegisteredCount + 2)},
-        {"_time", uint32_t(kEarlyRegisteredCount + 1)},
+        {"glstate_matrix_mvp", earlyCount},
+        {"_time", earlyCount + 1},
+        {"_RegisteredThird", earlyCount + 2},
+        {"_time", earlyCount + 1},
     };
     for (const Row& row : rows)
     {
@@ -192,9 +201,9 @@ TEST_F(FastPropertyNameTest, BuiltinNamesTakeTheirTaggedPositionsAndNewNamesTheN
         EXPECT_EQ(static_cast<uint32_t>(name.index), row.index);
         EXPECT_EQ(static_cast<uint32_t>(FastPropertyName::LookupOrRegister(row.name)), row.index);
     }
-    FastPropertyName lastRegistered(kEarlyRegisteredCount + 2);
-    EXPECT_STREQ(lastRegistered.GetName(), "_MainTex");
-    EXPECT_STREQ(FastPropertyName(kEarlyRegisteredCount + 3).GetName(), "<noninit>")
+    FastPropertyName lastRegistered(static_cast<int32_t>(earlyCount + 2));
+    EXPECT_STREQ(lastRegistered.GetName(), "_RegisteredThird");
+    EXPECT_STREQ(FastPropertyName(static_cast<int32_t>(earlyCount + 3)).GetName(), "<noninit>")
         << "the first unused index names nothing";
 }
 

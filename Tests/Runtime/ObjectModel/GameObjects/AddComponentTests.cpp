@@ -32,7 +32,7 @@ using Strings = std::vector<std::string>;
 enum : int32_t
 {
     kTransform = 4,
-    kCamera = 20,
+    kAnimation = 111,
     kMeshRenderer = 23,
     kMeshFilter = 33,
     kCollider = 56,
@@ -132,9 +132,9 @@ TEST_F(AddComponentTest, NativeRulesCreateRequiredComponentsFirstOrRefuseWithThe
          "Can't add component because 'GameObject' is not derived from Component."},
         {"not produced",
          {kTransform},
-         kCamera,
+         kAnimation,
          {kTransform},
-         "Can't add component because the component 'Camera' can't be produced."},
+         "Can't add component because the component 'Animation' can't be produced."},
     };
     for (const Case& c : cases)
     {

@@ -233,7 +233,7 @@ TEST_F(ClassRegistryTest, ProduceEntersTheMapAccordingToTheCreationMode)
 TEST_F(ClassRegistryTest, ProduceRefusesClassesWithoutInstances)
 {
     const size_t before = GetInstanceIDMap()->size();
-    for (const int32_t classID : {0, 8, 130, 7, 20, 28, 400, -3})
+    for (const int32_t classID : {0, 8, 130, 7, 92, 28, 400, -3})
     {
         SCOPED_TRACE(classID);
         EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
@@ -292,9 +292,9 @@ TEST_F(ClassRegistryTest, RecordsOfBuiltClassesCarryTheirSizeAndFactory)
     EXPECT_EQ(object->factory, nullptr);
     EXPECT_EQ(object->instanceSize, static_cast<int32_t>(sizeof(Object)));
     // Classes whose behaviour is not part of the build are known but cannot be produced.
-    const ClassRegistry::ClassRecord* camera = ClassRegistry::FindClass(20);
-    ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->factory, nullptr);
+    const ClassRegistry::ClassRecord* guiLayer = ClassRegistry::FindClass(92);
+    ASSERT_NE(guiLayer, nullptr);
+    EXPECT_EQ(guiLayer->factory, nullptr);
     const ClassRegistry::ClassRecord* transform = ClassRegistry::FindClass(4);
     ASSERT_NE(transform, nullptr);
     EXPECT_NE(transform->factory, nullptr);

@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "ScriptAPI/Coroutines/AsyncOperation.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
@@ -25,6 +26,12 @@ corvane::Object* BoxedInt(int32_t value)
 class CoroutineTest : public BehaviourTest
 {
 protected:
+    // The script API's Coroutine and AsyncOperation release their records through engine natives.
+    void SetUp() override
+    {
+        BehaviourTest::SetUp();
+        RegisterAllInternalCalls();
+    }
     void TearDown() override
     {
         CoroutineScript::s_MakeStart = nullptr;
