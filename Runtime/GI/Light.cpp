@@ -8,6 +8,8 @@
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
+#include <algorithm>
+
 Light::Light(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_ListNode(this),
@@ -39,6 +41,21 @@ void Light::CleanupBeforeDelete()
     m_LightData = nullptr;
 }
 
+void Light::AwakeFromLoad(int32_t awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    UnshareLightData();
+    m_LightData->m_Owner = GetInstanceID();
+    RefreshRenderData();
+}
+
+void Light::CheckConsistency()
+{
+    Super::CheckConsistency();
+    UnshareLightData();
+    m_LightData->Validate();
+}
+
 int32_t Light::GetDynamicClassID() const
 {
     return kClassID;
@@ -58,6 +75,20 @@ void Light::SetColor(const ColorRGBAf& color)
 {
     UnshareLightData();
     m_LightData->m_Color = color;
+    RefreshRenderData();
+}
+
+void Light::SetIntensity(float intensity)
+{
+    UnshareLightData();
+    m_LightData->m_Intensity = std::clamp(intensity, 0.0f, 8.0f);
+    RefreshRenderData();
+}
+
+void Light::RefreshRenderData()
+{
+    UnshareLightData();
+    m_LightData->ComputeDerivedValues();
 }
 
 void Light::AddToManager()
