@@ -16,6 +16,7 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode)
       m_LightData(KS_NEW_ALIGNED(SharedLightData, label, 16)()),
       m_BounceIntensity(1.0f)
 {
+    m_LightData->m_MemoryLabel = label;
 }
 
 Light::~Light()

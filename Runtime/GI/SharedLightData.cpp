@@ -16,7 +16,11 @@ constexpr int32_t kAreaLight = 3;
 constexpr int32_t kDefaultLightmapping = 4;
 }
 
-SharedLightData::SharedLightData() : m_ActuallyLightmapped(0), m_WorldPosition(0, 0, 0), m_Owner(0)
+SharedLightData::SharedLightData()
+    : m_ActuallyLightmapped(0),
+      m_WorldPosition(0, 0, 0),
+      m_Owner(0),
+      m_MemoryLabel(MemoryLabel::BaseObject)
 {
     Reset();
     m_WorldToLocal.SetIdentity();
@@ -41,6 +45,7 @@ SharedLightData::SharedLightData(const SharedLightData& source)
       m_WorldPosition(source.m_WorldPosition),
       m_WorldToLocal(source.m_WorldToLocal),
       m_Owner(source.m_Owner),
+      m_MemoryLabel(source.m_MemoryLabel),
       m_SpotCotangent(source.m_SpotCotangent),
       m_SpotInverseCosine(source.m_SpotInverseCosine),
       m_HasCookie(source.m_HasCookie),

@@ -87,6 +87,8 @@ public:
     Matrix4x4f m_WorldToLocal;
     // The owning light's instance ID: the context of its log messages.
     int32_t m_Owner;
+    // The label the record was allocated with, so that any holder can give back the last reference.
+    MemoryLabel m_MemoryLabel;
 
 private:
     void ValidateCookie();
