@@ -15,7 +15,7 @@ void InnerCellWeights(const LightProbeData& data, const Tetrahedron& cell, const
 {
     const Vector3f d = position - data.m_Positions[static_cast<size_t>(cell.indices[3])];
     for (int row = 0; row < 3; ++row)
-        weights[row] = cell.matrix[row][0] * d.x + cell.matrix[row][1] * d.y + cell.matrix[row][2] * d.z;
+        weights[row] = cell.matrix.m[row][0] * d.x + cell.matrix.m[row][1] * d.y + cell.matrix.m[row][2] * d.z;
     weights[3] = 1.0f - weights[0] - weights[1] - weights[2];
 }
 
@@ -36,8 +36,8 @@ void OuterCellWeights(const LightProbeData& data, const Tetrahedron& cell, const
     }
     float coefficients[3];
     for (int row = 0; row < 3; ++row)
-        coefficients[row] = cell.matrix[row][0] * position.x + cell.matrix[row][1] * position.y +
-                            cell.matrix[row][2] * position.z + cell.matrix[row][3];
+        coefficients[row] = cell.matrix.m[row][0] * position.x + cell.matrix.m[row][1] * position.y +
+                            cell.matrix.m[row][2] * position.z + cell.matrix.m[row][3];
     const float t = cell.indices[3] == -1
                         ? static_cast<float>(SolveExtrusionCubic(coefficients[0], coefficients[1], coefficients[2]))
                         : SolveExtrusionQuadratic(coefficients[0], coefficients[1], coefficients[2]);
@@ -46,7 +46,7 @@ void OuterCellWeights(const LightProbeData& data, const Tetrahedron& cell, const
     for (int i = 0; i < 3; ++i)
     {
         const size_t probe = static_cast<size_t>(cell.indices[i]);
-        triangle[i] = data.m_Positions[probe] + data.m_HullRays[probe] * t;
+        triangle[i] = data.m_Positions[probe] + data.m_Tetrahedralization.m_HullRays[probe] * t;
     }
     Vector3f barycentric;
     TriangleBarycentric(triangle, position, barycentric);
@@ -71,15 +71,15 @@ int NeighbourAcrossSmallestWeight(const float w[4])
 bool IsLightProbeDataConsistent(const LightProbeData& data)
 {
     const size_t probeCount = data.m_Positions.size();
-    const size_t cellCount = data.m_Tetrahedra.size();
-    for (const Tetrahedron& cell : data.m_Tetrahedra)
+    const size_t cellCount = data.m_Tetrahedralization.m_Tetrahedra.size();
+    for (const Tetrahedron& cell : data.m_Tetrahedralization.m_Tetrahedra)
     {
         const bool outer = cell.indices[3] < 0;
         for (int i = 0; i < (outer ? 3 : 4); ++i)
         {
             if (!IsIndexBelow(cell.indices[i], probeCount))
                 return false;
-            if (outer && !IsIndexBelow(cell.indices[i], data.m_HullRays.size()))
+            if (outer && !IsIndexBelow(cell.indices[i], data.m_Tetrahedralization.m_HullRays.size()))
                 return false;
         }
         for (int32_t neighbour : cell.neighbors)
@@ -124,7 +124,7 @@ float SolveExtrusionQuadratic(float a, float b, float c)
 void FindEnclosingCell(const LightProbeData& data, const Vector3f& position, int32_t& hint, float weights[4],
                        float& extrusion)
 {
-    const int32_t cellCount = static_cast<int32_t>(data.m_Tetrahedra.size());
+    const int32_t cellCount = static_cast<int32_t>(data.m_Tetrahedralization.m_Tetrahedra.size());
     if (cellCount == 0 || data.m_Positions.empty())
     {
         hint = -1;
@@ -137,7 +137,7 @@ void FindEnclosingCell(const LightProbeData& data, const Vector3f& position, int
     int32_t beforePrevious = -1;
     for (int32_t step = 0; step < cellCount; ++step)
     {
-        const Tetrahedron& cell = data.m_Tetrahedra[static_cast<size_t>(hint)];
+        const Tetrahedron& cell = data.m_Tetrahedralization.m_Tetrahedra[static_cast<size_t>(hint)];
         if (cell.indices[3] >= 0)
             InnerCellWeights(data, cell, position, weights);
         else

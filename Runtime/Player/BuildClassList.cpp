@@ -5,6 +5,7 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
+#include "Runtime/GI/LightProbes.h"
 #include "Runtime/GI/LightmapSettings.h"
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
@@ -135,6 +136,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
     Built<RenderSettings>(),
     Built<LightmapSettings>(),
+    Built<LightProbes>(),
     Built<LevelGameManager>(),
     Built<GlobalGameManager>(),
     Built<GameManager>(),
@@ -189,7 +191,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {222, "CanvasRenderer", 2, false},
     {223, "Canvas", 8, false},
     {225, "CanvasGroup", 8, false},
-    {258, "LightProbes", 130, false},
     {320, "DirectorPlayer", 8, true},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);
