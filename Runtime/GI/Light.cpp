@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GI/LightManager.h"
+#include "Runtime/GI/LightPropertyBinding.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -24,6 +25,18 @@ Light::~Light()
     // Set when the light is deleted without its main-thread clean-up.
     if (m_LightData != nullptr)
         m_LightData->Release(GetMemoryLabel());
+}
+
+void Light::InitializeClass()
+{
+    CreateLightManager();
+    RegisterLightPropertyBinding();
+}
+
+void Light::CleanupClass()
+{
+    CleanupLightPropertyBinding();
+    DestroyLightManager();
 }
 
 void Light::Reset()

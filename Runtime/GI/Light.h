@@ -24,6 +24,10 @@ public:
     Light(MemoryLabel label, ObjectCreationMode mode);
     ~Light() override;
 
+    // Class hooks: the light list and the animation binding of light properties.
+    static void InitializeClass();
+    static void CleanupClass();
+
     // The settings of a new light and a bounce intensity of 1.
     void Reset() override;
     // Releases the record.

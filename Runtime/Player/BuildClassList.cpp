@@ -133,7 +133,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<KestrumConnectSettings>(),
     // The light list lives with the class until the render settings own it.
     Built<Camera>({&Camera::InitializeClass}),
-    Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
+    Built<Light>({&Light::InitializeClass, nullptr, &Light::CleanupClass}),
     Built<RenderSettings>(),
     Built<LightmapSettings>(),
     Built<LightProbes>(),
