@@ -3,10 +3,13 @@
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GI/LightManager.h"
+#include "Runtime/GI/LightPropertyBinding.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
+
+#include <algorithm>
 
 Light::Light(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
@@ -14,6 +17,7 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode)
       m_LightData(KS_NEW_ALIGNED(SharedLightData, label, 16)()),
       m_BounceIntensity(1.0f)
 {
+    m_LightData->m_MemoryLabel = label;
 }
 
 Light::~Light()
@@ -21,6 +25,18 @@ Light::~Light()
     // Set when the light is deleted without its main-thread clean-up.
     if (m_LightData != nullptr)
         m_LightData->Release(GetMemoryLabel());
+}
+
+void Light::InitializeClass()
+{
+    CreateLightManager();
+    RegisterLightPropertyBinding();
+}
+
+void Light::CleanupClass()
+{
+    CleanupLightPropertyBinding();
+    DestroyLightManager();
 }
 
 void Light::Reset()
@@ -37,6 +53,21 @@ void Light::CleanupBeforeDelete()
     if (m_LightData != nullptr)
         m_LightData->Release(GetMemoryLabel());
     m_LightData = nullptr;
+}
+
+void Light::AwakeFromLoad(int32_t awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    UnshareLightData();
+    m_LightData->m_Owner = GetInstanceID();
+    RefreshRenderData();
+}
+
+void Light::CheckConsistency()
+{
+    Super::CheckConsistency();
+    UnshareLightData();
+    m_LightData->Validate();
 }
 
 int32_t Light::GetDynamicClassID() const
@@ -58,6 +89,20 @@ void Light::SetColor(const ColorRGBAf& color)
 {
     UnshareLightData();
     m_LightData->m_Color = color;
+    RefreshRenderData();
+}
+
+void Light::SetIntensity(float intensity)
+{
+    UnshareLightData();
+    m_LightData->m_Intensity = std::clamp(intensity, 0.0f, 8.0f);
+    RefreshRenderData();
+}
+
+void Light::RefreshRenderData()
+{
+    UnshareLightData();
+    m_LightData->ComputeDerivedValues();
 }
 
 void Light::AddToManager()

@@ -24,10 +24,18 @@ public:
     Light(MemoryLabel label, ObjectCreationMode mode);
     ~Light() override;
 
+    // Class hooks: the light list and the animation binding of light properties.
+    static void InitializeClass();
+    static void CleanupClass();
+
     // The settings of a new light and a bounce intensity of 1.
     void Reset() override;
     // Releases the record.
     void CleanupBeforeDelete() override;
+    // Names the light as the record's owner and refreshes the derived values.
+    void AwakeFromLoad(int32_t awakeMode) override;
+    // Drops a cookie of the wrong kind and clamps the settings into their ranges.
+    void CheckConsistency() override;
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()
 
@@ -40,6 +48,10 @@ public:
     const ColorRGBAf& GetColor() const;
     // Makes the record the light's own first, so a record rendering still holds keeps its colour.
     void SetColor(const ColorRGBAf& color);
+    // Clamped to [0, 8].
+    void SetIntensity(float intensity);
+    // Recomputes the record's derived values (cookie, final colour, spot values).
+    void RefreshRenderData();
     float GetBounceIntensity() const { return m_BounceIntensity; }
     void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     bool IsInLightManager() const { return m_ListNode.IsInList(); }

@@ -1,8 +1,26 @@
 #include "Runtime/GI/SharedLightData.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
+#include "Runtime/Rendering/Textures/Texture.h"
+
+#include <algorithm>
 #include <cmath>
 
-SharedLightData::SharedLightData() : m_ActuallyLightmapped(0), m_WorldPosition(0, 0, 0)
+namespace
+{
+constexpr int32_t kCubeCookieClassID = 89;
+constexpr int32_t kSpotLight = 0;
+constexpr int32_t kPointLight = 2;
+constexpr int32_t kAreaLight = 3;
+constexpr int32_t kDefaultLightmapping = 4;
+}
+
+SharedLightData::SharedLightData()
+    : m_ActuallyLightmapped(0),
+      m_WorldPosition(0, 0, 0),
+      m_Owner(0),
+      m_MemoryLabel(MemoryLabel::BaseObject)
 {
     Reset();
     m_WorldToLocal.SetIdentity();
@@ -25,7 +43,13 @@ SharedLightData::SharedLightData(const SharedLightData& source)
       m_Cookie(source.m_Cookie),
       m_Shadows(source.m_Shadows),
       m_WorldPosition(source.m_WorldPosition),
-      m_WorldToLocal(source.m_WorldToLocal)
+      m_WorldToLocal(source.m_WorldToLocal),
+      m_Owner(source.m_Owner),
+      m_MemoryLabel(source.m_MemoryLabel),
+      m_SpotCotangent(source.m_SpotCotangent),
+      m_SpotInverseCosine(source.m_SpotInverseCosine),
+      m_HasCookie(source.m_HasCookie),
+      m_FinalColor(source.m_FinalColor)
 {
 }
 
@@ -42,6 +66,60 @@ void SharedLightData::Reset()
     m_Lightmapping = 4;
     m_DrawHalo = 0;
     m_Shadows = ShadowSettings();
+    // The derived values of a 30 degree spot and a white light of intensity 1.
+    m_SpotCotangent = 3.7320509f;
+    m_SpotInverseCosine = 1.0352762f;
+    m_HasCookie = 0;
+    m_FinalColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void SharedLightData::ValidateCookie()
+{
+    const Object* cookie = m_Cookie.Deref();
+    if (cookie == nullptr)
+        return;
+    const bool isCube = cookie->GetDynamicClassID() == kCubeCookieClassID;
+    if (isCube != (m_Type == kPointLight))
+    {
+        m_Cookie = PPtr<Object>();
+        return;
+    }
+    const auto* texture = dynamic_cast<const Texture*>(cookie);
+    if (m_Type == kSpotLight && texture != nullptr && texture->GetDataWidth() != texture->GetDataHeight())
+    {
+        ErrorString("Spotlight cookies must be square (width and height must be equal)", m_Owner);
+        m_Cookie = PPtr<Object>();
+    }
+}
+
+void SharedLightData::Validate()
+{
+    ValidateCookie();
+    m_Type = std::clamp(m_Type, kSpotLight, kAreaLight);
+    const int32_t mode = m_Lightmapping;
+    const bool singleLowBit = (mode & 7) != 0 && (mode & (mode - 1)) == 0;
+    if (!singleLowBit)
+        m_Lightmapping = kDefaultLightmapping;
+    m_Range = std::max(m_Range, 0.0f);
+    m_SpotAngle = std::max(std::min(m_SpotAngle, 179.0f), 1.0f);
+    m_CookieSize = std::max(m_CookieSize, 0.0f);
+    m_Shadows.m_Bias = std::clamp(m_Shadows.m_Bias, 0.0f, 10.0f);
+    m_Shadows.m_NormalBias = std::clamp(m_Shadows.m_NormalBias, 0.0f, 3.0f);
+    const float lowestNearPlane = std::min(0.01f * m_Range, 0.1f);
+    if (m_Shadows.m_NearPlane < lowestNearPlane)
+        m_Shadows.m_NearPlane = lowestNearPlane;
+    else if (m_Shadows.m_NearPlane > 10.0f)
+        m_Shadows.m_NearPlane = 10.0f;
+}
+
+void SharedLightData::ComputeDerivedValues()
+{
+    m_HasCookie = m_Cookie.Deref() != nullptr ? 1 : 0;
+    m_FinalColor = ColorRGBAf(GammaToLinearSpace(m_Color.r * m_Intensity), GammaToLinearSpace(m_Color.g * m_Intensity),
+                              GammaToLinearSpace(m_Color.b * m_Intensity), m_Color.a * m_Intensity);
+    const double halfAngle = m_SpotAngle * 0.5 / 360.0 * 2.0 * 3.14159265358979323846;
+    m_SpotCotangent = static_cast<float>(std::cos(halfAngle) / std::sin(halfAngle));
+    m_SpotInverseCosine = static_cast<float>(1.0 / std::cos(halfAngle));
 }
 
 void SharedLightData::SetTransform(const Vector3f& position, const Matrix4x4f& worldToLocal)

@@ -56,6 +56,16 @@ public:
     void SetTransform(const Vector3f& position, const Matrix4x4f& worldToLocal);
     // 1 / tan(spot angle / 2): the spot frustum's projection scale.
     float GetCotanHalfSpotAngle() const;
+    // Removes a cookie of the wrong kind (a cube map belongs to point lights only, a spot cookie
+    // must be square) and clamps every setting into its range.
+    void Validate();
+    // Has-cookie, the final colour and the spot values, from the settings.
+    void ComputeDerivedValues();
+    bool HasCookie() const { return m_HasCookie != 0; }
+    // Colour times intensity in linear space; alpha times intensity.
+    const ColorRGBAf& GetFinalColor() const { return m_FinalColor; }
+    float GetSpotCotangent() const { return m_SpotCotangent; }
+    float GetSpotInverseCosine() const { return m_SpotInverseCosine; }
 
     ColorRGBAf m_Color;
     BitField m_CullingMask;
@@ -75,4 +85,16 @@ public:
     ShadowSettings m_Shadows;
     Vector3f m_WorldPosition;
     Matrix4x4f m_WorldToLocal;
+    // The owning light's instance ID: the context of its log messages.
+    int32_t m_Owner;
+    // The label the record was allocated with, so that any holder can give back the last reference.
+    MemoryLabel m_MemoryLabel;
+
+private:
+    void ValidateCookie();
+
+    float m_SpotCotangent;
+    float m_SpotInverseCosine;
+    uint8_t m_HasCookie;
+    ColorRGBAf m_FinalColor;
 };

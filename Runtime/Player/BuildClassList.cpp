@@ -5,6 +5,7 @@
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
+#include "Runtime/GI/LightProbes.h"
 #include "Runtime/GI/LightmapSettings.h"
 #include "Runtime/GI/RenderSettings.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
@@ -138,9 +139,10 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<KestrumConnectSettings>(),
     // The light list lives with the class until the render settings own it.
     Built<Camera>({&Camera::InitializeClass}),
-    Built<Light>({&CreateLightManager, nullptr, &DestroyLightManager}),
+    Built<Light>({&Light::InitializeClass, nullptr, &Light::CleanupClass}),
     Built<RenderSettings>(),
     Built<LightmapSettings>(),
+    Built<LightProbes>(),
     Built<LevelGameManager>(),
     Built<GlobalGameManager>(),
     Built<GameManager>(),
@@ -192,7 +194,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {199, "ParticleSystemRenderer", 25, false},
     {207, "Motion", 130, true},
     {221, "AnimatorOverrideController", 93, false},
-    {258, "LightProbes", 130, false},
     {320, "DirectorPlayer", 8, true},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);

@@ -17,7 +17,8 @@ BaseRenderer::BaseRenderer(uint8_t rendererType)
       m_WorldAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
       m_LocalAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
       m_TransformType(0),
-      m_SortingValues{static_cast<int16_t>(-32768), static_cast<int16_t>(-32768)}
+      m_SortingValues{static_cast<int16_t>(-32768), static_cast<int16_t>(-32768)},
+      m_SceneHandle(-1)
 {
     m_LocalToWorld.SetIdentity();
 }

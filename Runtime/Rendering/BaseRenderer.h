@@ -60,6 +60,9 @@ public:
     void SetRealtimeLightmapIndex(uint16_t index) { m_RealtimeLightmapIndex = index; }
     uint32_t GetRenderValue() const { return m_RenderValue; }
     int32_t GetTransformType() const { return m_TransformType; }
+    // The renderer's slot in the renderer scene; -1 while it is not in the scene.
+    int32_t GetSceneHandle() const { return m_SceneHandle; }
+    void SetSceneHandle(int32_t handle) { m_SceneHandle = handle; }
 
 protected:
     Vector4f m_LightmapScaleOffset;
@@ -80,4 +83,5 @@ protected:
     int32_t m_TransformType;
     int16_t m_SortingValues[2];
     PPtr<Transform> m_ProbeAnchor;
+    int32_t m_SceneHandle;
 };

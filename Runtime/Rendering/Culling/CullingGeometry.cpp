@@ -77,3 +77,19 @@ bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int planeCount)
     }
     return true;
 }
+
+float DistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int count)
+{
+    float largestNegative = 0.0f;
+    bool outside = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const float distance = Dot(planes[i].normal, point) + planes[i].distance;
+        if (distance < 0.0f && (!outside || distance > largestNegative))
+        {
+            largestNegative = distance;
+            outside = true;
+        }
+    }
+    return outside ? -largestNegative : 0.0f;
+}

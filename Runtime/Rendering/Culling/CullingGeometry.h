@@ -42,3 +42,7 @@ bool IntersectAABBSphere(const AABB& box, const Vector3f& center, float radius);
 bool IntersectAABBAABB(const AABB& a, const AABB& b);
 // No plane has the box wholly outside it.
 bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int planeCount);
+
+// How far the point lies outside the planes: minus the largest negative plane distance (the plane
+// it is least outside of); 0 when it is inside every plane.
+float DistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int count);

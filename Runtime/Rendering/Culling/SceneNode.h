@@ -19,7 +19,11 @@ struct SceneNode
     uint8_t disabled = 0;
     // The renderer's game object has behaviours that want "OnWillRenderObject".
     uint8_t needsWillRenderCallback = 0;
-    uint8_t padding[6] = {};
+    // The renderer scene's bookkeeping: the handle waits in the pending bounds updates, and the
+    // node was removed while the table was locked.
+    uint8_t boundsDirty = 0;
+    uint8_t removedWhileLocked = 0;
+    uint8_t padding[4] = {};
 };
 
 static_assert(sizeof(SceneNode) == 32 && std::is_standard_layout_v<SceneNode>);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -312,5 +313,119 @@ TEST_F(LightTest, EnabledLightsAreInTheLightList)
     light->ApplyEnabledState(true);
     EXPECT_FALSE(light->IsInLightManager());
     light->ApplyEnabledState(false);
+}
+
+TEST_F(LightTest, ResetAlsoGivesTheDerivedValuesOfAThirtyDegreeWhiteLight)
+{
+    Produced<Light> light;
+    light->Reset();
+    const SharedLightData& data = light->GetLightData();
+    EXPECT_FLOAT_EQ(data.GetSpotCotangent(), 3.7320509f);
+    EXPECT_FLOAT_EQ(data.GetSpotInverseCosine(), 1.0352762f);
+    EXPECT_EQ(data.GetFinalColor(), ColorRGBAf(1, 1, 1, 1));
+    EXPECT_FALSE(data.HasCookie());
+
+    light->GetLightData().m_SpotAngle = 90.0f;
+    light->RefreshRenderData();
+    EXPECT_NEAR(light->GetLightData().GetSpotCotangent(), 1.0f, 1e-6f);
+    EXPECT_NEAR(light->GetLightData().GetSpotInverseCosine(), 1.4142135f, 1e-6f);
+}
+
+TEST_F(LightTest, IntensityIsClampedAndTheFinalColourIsLinearColourTimesIntensity)
+{
+    struct Case
+    {
+        float set;
+        float stored;
+    };
+    for (const Case& c : {Case{9.0f, 8.0f}, Case{-1.0f, 0.0f}, Case{0.5f, 0.5f}})
+    {
+        SCOPED_TRACE(c.set);
+        Produced<Light> light;
+        light->Reset();
+        light->SetIntensity(c.set);
+        EXPECT_EQ(light->GetLightData().m_Intensity, c.stored);
+    }
+    Produced<Light> light;
+    light->Reset();
+    light->SetColor(ColorRGBAf(0.5f, 1.0f, 0.0f, 0.5f));
+    light->SetIntensity(0.5f);
+    const ColorRGBAf& finalColor = light->GetLightData().GetFinalColor();
+    EXPECT_NEAR(finalColor.r, 0.0508761f, 1e-5f);
+    EXPECT_NEAR(finalColor.g, 0.2140411f, 1e-5f);
+    EXPECT_EQ(finalColor.b, 0.0f);
+    EXPECT_EQ(finalColor.a, 0.25f);
+}
+
+TEST_F(LightTest, ChangingTheColourNeverChangesARecordAnotherHolderKeeps)
+{
+    Produced<Light> light;
+    light->Reset();
+    SharedLightData* held = &light->GetLightData();
+    held->AddRef();
+    light->SetColor(ColorRGBAf(1, 0, 0, 1));
+    EXPECT_NE(&light->GetLightData(), held);
+    EXPECT_EQ(held->m_Color, ColorRGBAf(1, 1, 1, 1));
+    EXPECT_EQ(light->GetColor(), ColorRGBAf(1, 0, 0, 1));
+    held->Release(light->GetMemoryLabel());
+}
+
+TEST_F(LightTest, TheConsistencyCheckClampsEverySettingIntoItsRange)
+{
+    struct Case
+    {
+        const char* name;
+        void (*set)(SharedLightData&);
+        bool (*holds)(const SharedLightData&);
+    };
+    const Case cases[] = {
+        {"spot angle 0.5", [](SharedLightData& d) { d.m_SpotAngle = 0.5f; },
+         [](const SharedLightData& d) { return d.m_SpotAngle == 1.0f; }},
+        {"spot angle 200", [](SharedLightData& d) { d.m_SpotAngle = 200.0f; },
+         [](const SharedLightData& d) { return d.m_SpotAngle == 179.0f; }},
+        {"lightmapping 0", [](SharedLightData& d) { d.m_Lightmapping = 0; },
+         [](const SharedLightData& d) { return d.m_Lightmapping == 4; }},
+        {"lightmapping 3", [](SharedLightData& d) { d.m_Lightmapping = 3; },
+         [](const SharedLightData& d) { return d.m_Lightmapping == 4; }},
+        {"lightmapping 8", [](SharedLightData& d) { d.m_Lightmapping = 8; },
+         [](const SharedLightData& d) { return d.m_Lightmapping == 4; }},
+        {"lightmapping 2 kept", [](SharedLightData& d) { d.m_Lightmapping = 2; },
+         [](const SharedLightData& d) { return d.m_Lightmapping == 2; }},
+        {"type -1", [](SharedLightData& d) { d.m_Type = -1; }, [](const SharedLightData& d) { return d.m_Type == 0; }},
+        {"type 7", [](SharedLightData& d) { d.m_Type = 7; }, [](const SharedLightData& d) { return d.m_Type == 3; }},
+        {"range -5", [](SharedLightData& d) { d.m_Range = -5.0f; },
+         [](const SharedLightData& d) { return d.m_Range == 0.0f; }},
+        {"cookie size -1", [](SharedLightData& d) { d.m_CookieSize = -1.0f; },
+         [](const SharedLightData& d) { return d.m_CookieSize == 0.0f; }},
+        {"near plane 0.01 at range 5",
+         [](SharedLightData& d) {
+             d.m_Range = 5.0f;
+             d.m_Shadows.m_NearPlane = 0.01f;
+         },
+         [](const SharedLightData& d) { return std::abs(d.m_Shadows.m_NearPlane - 0.05f) < 1e-6f; }},
+        {"near plane 0.01 at range 100",
+         [](SharedLightData& d) {
+             d.m_Range = 100.0f;
+             d.m_Shadows.m_NearPlane = 0.01f;
+         },
+         [](const SharedLightData& d) { return d.m_Shadows.m_NearPlane == 0.1f; }},
+        {"near plane 12", [](SharedLightData& d) { d.m_Shadows.m_NearPlane = 12.0f; },
+         [](const SharedLightData& d) { return d.m_Shadows.m_NearPlane == 10.0f; }},
+        {"bias 11", [](SharedLightData& d) { d.m_Shadows.m_Bias = 11.0f; },
+         [](const SharedLightData& d) { return d.m_Shadows.m_Bias == 10.0f; }},
+        {"normal bias -1", [](SharedLightData& d) { d.m_Shadows.m_NormalBias = -1.0f; },
+         [](const SharedLightData& d) { return d.m_Shadows.m_NormalBias == 0.0f; }},
+        {"normal bias 4", [](SharedLightData& d) { d.m_Shadows.m_NormalBias = 4.0f; },
+         [](const SharedLightData& d) { return d.m_Shadows.m_NormalBias == 3.0f; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Produced<Light> light;
+        light->Reset();
+        c.set(light->GetLightData());
+        light->CheckConsistency();
+        EXPECT_TRUE(c.holds(light->GetLightData()));
+    }
 }
 }
