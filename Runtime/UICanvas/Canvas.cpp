@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Strings/CommonStringTable.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/UICanvas/CanvasCameraLookup.h"
 #include "Runtime/UICanvas/CanvasCameraServices.h"
@@ -116,6 +117,7 @@ void Canvas::InitializeClass()
     hooks.canvasRenderCameras = &AddWorldCanvases;
     hooks.canvasRenderOverlay = &AddCameraCanvases;
     InstallCanvasCameraLookup();
+    GetCameraRenderCallbacks().Register(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Register(&ReleaseCanvasDeviceResources);
 }
 
@@ -128,6 +130,7 @@ void Canvas::CleanupClass()
     hooks.canvasRenderCameras = nullptr;
     hooks.canvasRenderOverlay = nullptr;
     RemoveCanvasCameraLookup();
+    GetCameraRenderCallbacks().Unregister(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Unregister(&ReleaseCanvasDeviceResources);
     SetWillRenderCanvasesCallback(nullptr);
     ForgetDefaultCanvasMaterial();

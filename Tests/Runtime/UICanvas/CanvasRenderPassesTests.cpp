@@ -5,6 +5,7 @@
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
 #include "Runtime/Rendering/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -199,7 +200,8 @@ TEST_F(CanvasRenderPassesTest, WorldCanvasesReachDisabledCamerasOnlyWhenTheyRend
     EXPECT_EQ(HandedMaterials(*enabled), (std::vector<int32_t>{41}));
     EXPECT_TRUE(HandedMaterials(*disabled).empty());
 
-    UI::AddCanvasesForCamera(*disabled);
+    // What a render on request raises.
+    GetCameraRenderCallbacks().Invoke(*disabled);
     EXPECT_EQ(HandedMaterials(*disabled), (std::vector<int32_t>{41}));
     EXPECT_EQ(HandedMaterials(*enabled), (std::vector<int32_t>{41})) << "other cameras are not touched";
 }
