@@ -109,9 +109,8 @@ void ForEachListedCanvas(Visit visit)
     CanvasManager* manager = GetCanvasManager();
     if (manager == nullptr)
         return;
-    // A copy: handing batches to cameras never changes the list, but a destroyed camera may.
-    const dynamic_array<Canvas*> canvases(manager->GetCanvases());
-    for (Canvas* canvas : canvases)
+    // Handing batches to cameras never adds or removes listed canvases.
+    for (Canvas* canvas : manager->GetCanvases())
         visit(*canvas);
 }
 }
