@@ -85,12 +85,12 @@ void CanvasBatchIntermediateRenderer::AddSubBatch(const DrawBuffersRange& range,
     ShaderPropertySheet* copy =
         properties != nullptr ? KS_NEW(ShaderPropertySheet, MemoryLabel::Renderer)(*properties, MemoryLabel::Renderer)
                               : nullptr;
-    m_SubBatches.push_back(CanvasSubBatch{range, copy});
+    m_SubBatches.push_back(CanvasBatchDraw{range, copy});
 }
 
 void CanvasBatchIntermediateRenderer::ReleaseSubBatches()
 {
-    for (CanvasSubBatch& subBatch : m_SubBatches)
+    for (CanvasBatchDraw& subBatch : m_SubBatches)
     {
         if (subBatch.properties != nullptr)
             subBatch.properties->Release(MemoryLabel::Renderer);
@@ -106,7 +106,7 @@ void CanvasBatchIntermediateRenderer::Render(int)
     GfxDevice& device = *GetGfxDevice();
     const VertexStreamSource stream{m_Buffers.vertexBuffer, m_Buffers.vertexStride};
     const ShaderChannelAssignments assignments{};
-    for (const CanvasSubBatch& subBatch : m_SubBatches)
+    for (const CanvasBatchDraw& subBatch : m_SubBatches)
     {
         if (subBatch.properties != nullptr)
             device.ApplyShaderParameters(*subBatch.properties);

@@ -12,7 +12,7 @@ class ShaderPropertySheet;
 class VertexDeclaration;
 
 // One draw of a canvas batch: the range of the shared buffers and its own property values.
-struct CanvasSubBatch
+struct CanvasBatchDraw
 {
     DrawBuffersRange range;
     // Owned; null when the draw has no values of its own.
@@ -65,5 +65,5 @@ private:
     ListNode<CanvasBatchIntermediateRenderer> m_CanvasNode;
     int32_t m_SortingValue;
     Buffers m_Buffers;
-    dynamic_array<CanvasSubBatch> m_SubBatches;
+    dynamic_array<CanvasBatchDraw> m_SubBatches;
 };

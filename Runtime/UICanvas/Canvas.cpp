@@ -10,10 +10,13 @@
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Strings/CommonStringTable.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/UICanvas/CanvasCameraLookup.h"
 #include "Runtime/UICanvas/CanvasCameraServices.h"
 #include "Runtime/UICanvas/CanvasDefaultMaterial.h"
 #include "Runtime/UICanvas/CanvasManager.h"
+#include "Runtime/UICanvas/CanvasRenderPasses.h"
 #include "Runtime/UICanvas/CanvasRenderer.h"
 #include "Runtime/UICanvas/CanvasScriptEvents.h"
 
@@ -111,6 +114,10 @@ void Canvas::InitializeClass()
     hooks.canvasBatchUpdate = &DriveCanvasRects;
     hooks.canvasLayoutUpdate = &PlaceCameraCanvases;
     hooks.canvasWillRender = &UpdateAllCanvases;
+    hooks.canvasRenderCameras = &AddWorldCanvases;
+    hooks.canvasRenderOverlay = &AddCameraCanvases;
+    InstallCanvasCameraLookup();
+    GetCameraRenderCallbacks().Register(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Register(&ReleaseCanvasDeviceResources);
 }
 
@@ -120,6 +127,10 @@ void Canvas::CleanupClass()
     hooks.canvasBatchUpdate = nullptr;
     hooks.canvasLayoutUpdate = nullptr;
     hooks.canvasWillRender = nullptr;
+    hooks.canvasRenderCameras = nullptr;
+    hooks.canvasRenderOverlay = nullptr;
+    RemoveCanvasCameraLookup();
+    GetCameraRenderCallbacks().Unregister(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Unregister(&ReleaseCanvasDeviceResources);
     SetWillRenderCanvasesCallback(nullptr);
     ForgetDefaultCanvasMaterial();

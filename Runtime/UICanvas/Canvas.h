@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Rendering/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/UICanvas/CanvasBatchData.h"
 #include "Runtime/UICanvas/CanvasBatching.h"
 #include "Runtime/UICanvas/CanvasRenderData.h"
@@ -92,6 +93,8 @@ public:
 
     CanvasRenderData& GetRenderData() { return m_RenderData; }
     CanvasBatchData& GetBatchData() { return m_BatchData; }
+    // This frame's one-frame renderers of the batches; a destroyed canvas unlinks them all.
+    CanvasBatchRendererList& GetBatchRenderers() { return m_BatchRenderers; }
     const dynamic_array<Canvas*>& GetNestedCanvases() const { return m_Nested; }
     Transform* GetCanvasTransform() const;
     // The group alpha the canvas's batches are built with: the groups up to the parent canvas
@@ -165,5 +168,6 @@ private:
     float m_LastBucketSize = 0.0f;
     CanvasRenderData m_RenderData;
     CanvasBatchData m_BatchData;
+    CanvasBatchRendererList m_BatchRenderers;
 };
 }

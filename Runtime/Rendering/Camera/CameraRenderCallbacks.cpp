@@ -1,0 +1,7 @@
+#include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
+
+CameraRenderCallbacks& GetCameraRenderCallbacks()
+{
+    static CameraRenderCallbacks callbacks;
+    return callbacks;
+}

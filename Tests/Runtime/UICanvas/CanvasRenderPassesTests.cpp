@@ -1,0 +1,258 @@
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
+#include "Runtime/Rendering/CanvasBatchIntermediateRenderer.h"
+#include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/UICanvas/Canvas.h"
+#include "Runtime/UICanvas/CanvasCameraServices.h"
+#include "Runtime/UICanvas/CanvasRenderPasses.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrum::test
+{
+namespace
+{
+using Kestrum::GameObject;
+
+class PassScreen : public ScreenManager
+{
+public:
+    int32_t GetWidth() const override { return 800; }
+    int32_t GetHeight() const override { return 600; }
+};
+
+// Canvases whose batches are written by hand (the passes only read them) and cameras to hand
+// them to.
+class CanvasRenderPassesTest : public SceneGraphTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneGraphTest::SetUp();
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&m_Screen);
+    }
+    void TearDown() override
+    {
+        SceneGraphTest::TearDown();
+        SetScreenManager(m_PreviousScreen);
+    }
+
+    UI::Canvas* NewCanvas(const char* name, GameObject* parent, int32_t mode)
+    {
+        GameObject* object = NewGameObject(name);
+        if (parent != nullptr)
+            TransformOf(*object).SetParent(&TransformOf(*parent));
+        else
+            m_Roots.push_back(object);
+        object->SetActive(false);
+        AddComponent(*object, UI::RectTransform::kClassID, nullptr, nullptr);
+        auto* canvas = AddNewComponent<UI::Canvas>(*object);
+        canvas->SetStoredRenderMode(mode);
+        object->SetActive(true);
+        return canvas;
+    }
+
+    Camera* NewCamera(const char* name)
+    {
+        GameObject* object = NewGameObject(name);
+        m_Roots.push_back(object);
+        return AddNewComponent<Camera>(*object);
+    }
+
+    // Once per canvas, one batch per entry: a material instance ID with that many sub-batches, or
+    // 0 for a nested canvas's placeholder. The bounds are a unit box at the origin.
+    static void SetBatches(UI::Canvas& canvas, const std::vector<std::pair<uint32_t, uint32_t>>& batches)
+    {
+        CanvasBatchData& data = canvas.GetBatchData();
+        ASSERT_TRUE(data.subBatches.empty());
+        for (const auto& [material, subBatches] : batches)
+        {
+            const uint32_t first = static_cast<uint32_t>(data.subBatches.size());
+            for (uint32_t i = 0; i < subBatches; ++i)
+            {
+                CanvasSubBatch subBatch{};
+                subBatch.sheet = KS_NEW(ShaderPropertySheet, MemoryLabel::Renderer)(MemoryLabel::Renderer);
+                subBatch.range.indexCount = 6 * (i + 1);
+                subBatch.range.baseVertex = 4 * first + i;
+                data.subBatches.push_back(subBatch);
+            }
+            data.batches.push_back(CanvasBatch{static_cast<uint8_t>(material == 0), material, first, subBatches});
+        }
+        data.bounds = CanvasBounds{Vector3f(-1, -1, 0), Vector3f(1, 1, 0)};
+        canvas.MarkBoundsDirtyUpwards();
+    }
+
+    // The materials of the renderers handed to the camera, in order.
+    static std::vector<int32_t> HandedMaterials(Camera& camera)
+    {
+        std::vector<int32_t> materials;
+        const IntermediateRendererList& list = camera.GetIntermediateRenderers();
+        for (size_t i = 0; i < list.GetCount(); ++i)
+            materials.push_back(list.GetNodes()[i].renderer->GetMaterialInstanceID(0));
+        return materials;
+    }
+
+    PassScreen m_Screen;
+    ScreenManager* m_PreviousScreen = nullptr;
+};
+
+TEST(CanvasSortingValue, LayerInTheHighHalfOrderInTheLow)
+{
+    struct Case
+    {
+        int32_t layer;
+        int32_t order;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, 32768u << 16 | 32768u},
+        {-1, 5, 32767u << 16 | 32773u},
+        {-32768, -32768, 0u},
+        {32767, 32767, 0xFFFFFFFFu},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(UI::ComputeCanvasSortingValue(test.layer, test.order), test.expected)
+            << test.layer << " / " << test.order;
+}
+
+TEST_F(CanvasRenderPassesTest, TheCanvasModuleJoinsTheFrameAndReadsCamerasThroughTheCameraModule)
+{
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    EXPECT_EQ(hooks.canvasRenderCameras, &UI::AddWorldCanvases);
+    EXPECT_EQ(hooks.canvasRenderOverlay, &UI::AddCameraCanvases);
+
+    Camera* camera = NewCamera("Camera");
+    camera->SetOrthographic(true);
+    CanvasCameraInfo info;
+    ASSERT_TRUE(ResolveCanvasCamera(camera->GetInstanceID(), info));
+    EXPECT_TRUE(info.orthographic);
+    EXPECT_TRUE(info.enabledAndActive);
+    EXPECT_EQ(info.pixelRect, Rectf(0, 0, 800, 600));
+    EXPECT_EQ(info.transform, &TransformOf(*camera->GetGameObjectPtr()));
+    Vector3f origin, direction;
+    EXPECT_TRUE(CanvasCameraScreenPointToRay(camera->GetInstanceID(), Vector2f(400, 300), origin, direction));
+    EXPECT_NEAR(direction.z, 1.0f, 1e-5f);
+
+    UI::Canvas* canvas = NewCanvas("Canvas", nullptr, UI::kScreenSpaceCamera);
+    canvas->SetWorldCamera(camera->GetInstanceID());
+    EXPECT_EQ(canvas->GetRenderMode(), UI::kScreenSpaceCamera);
+    // Not a camera: does not resolve.
+    EXPECT_FALSE(ResolveCanvasCamera(canvas->GetInstanceID(), info));
+}
+
+TEST_F(CanvasRenderPassesTest, NestedCanvasesAreHandedOverAtTheirPlaceholders)
+{
+    Camera* camera = NewCamera("Camera");
+    UI::Canvas* root = NewCanvas("Root", nullptr, UI::kScreenSpaceCamera);
+    root->SetWorldCamera(camera->GetInstanceID());
+    UI::Canvas* first = NewCanvas("First", root->GetGameObjectPtr(), UI::kScreenSpaceCamera);
+    UI::Canvas* second = NewCanvas("Second", root->GetGameObjectPtr(), UI::kScreenSpaceCamera);
+    ASSERT_EQ(root->GetNestedCanvases().size(), 2u);
+    ASSERT_EQ(root->GetNestedCanvases()[0], first);
+    // The second nested canvas has no placeholder: it follows the last batch.
+    SetBatches(*root, {{11, 1}, {0, 0}, {12, 2}});
+    SetBatches(*first, {{21, 1}});
+    SetBatches(*second, {{31, 3}});
+
+    UI::AddCameraCanvases();
+    EXPECT_EQ(HandedMaterials(*camera), (std::vector<int32_t>{11, 21, 12, 31}));
+
+    // Every renderer is the root canvas's: its matrix, its sorting value, the sub-batch ranges.
+    Matrix4x4f rootMatrix = TransformOf(*root->GetGameObjectPtr()).GetLocalToWorldMatrix();
+    std::vector<size_t> subBatchCounts;
+    for (auto& node : root->GetBatchRenderers())
+    {
+        CanvasBatchIntermediateRenderer* renderer = node.GetData();
+        subBatchCounts.push_back(renderer->GetSubBatchCount());
+        EXPECT_EQ(renderer->GetSortingValue(), static_cast<int32_t>(UI::ComputeCanvasSortingValue(0, 0)));
+        EXPECT_EQ(renderer->GetWorldMatrix().m_Data[12], rootMatrix.m_Data[12]);
+    }
+    EXPECT_EQ(subBatchCounts, (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(first->GetBatchRenderers().size(), 1u);
+    EXPECT_EQ(second->GetBatchRenderers().size(), 1u);
+    camera->ClearIntermediateRenderers(0);
+    EXPECT_TRUE(root->GetBatchRenderers().empty());
+}
+
+TEST_F(CanvasRenderPassesTest, WorldCanvasesReachDisabledCamerasOnlyWhenTheyRenderOnRequest)
+{
+    Camera* enabled = NewCamera("Enabled");
+    Camera* disabled = NewCamera("Disabled");
+    disabled->SetEnabled(false);
+    UI::Canvas* world = NewCanvas("World", nullptr, UI::kWorldSpace);
+    SetBatches(*world, {{41, 1}});
+    UI::Canvas* overlay = NewCanvas("Overlay", nullptr, UI::kScreenSpaceOverlay);
+    SetBatches(*overlay, {{51, 1}});
+
+    UI::AddWorldCanvases();
+    UI::AddCameraCanvases();
+    EXPECT_EQ(HandedMaterials(*enabled), (std::vector<int32_t>{41}));
+    EXPECT_TRUE(HandedMaterials(*disabled).empty());
+
+    // What a render on request raises.
+    GetCameraRenderCallbacks().Invoke(*disabled);
+    EXPECT_EQ(HandedMaterials(*disabled), (std::vector<int32_t>{41}));
+    EXPECT_EQ(HandedMaterials(*enabled), (std::vector<int32_t>{41})) << "other cameras are not touched";
+}
+
+TEST_F(CanvasRenderPassesTest, CameraCanvasesReachOnlyTheirOwnLiveCamera)
+{
+    Camera* own = NewCamera("Own");
+    Camera* other = NewCamera("Other");
+    UI::Canvas* canvas = NewCanvas("Canvas", nullptr, UI::kScreenSpaceCamera);
+    canvas->SetWorldCamera(own->GetInstanceID());
+    SetBatches(*canvas, {{61, 1}});
+    canvas->SetSortingOrder(5);
+
+    UI::AddCanvasesForCamera(*other);
+    EXPECT_TRUE(HandedMaterials(*other).empty());
+    UI::AddCameraCanvases();
+    ASSERT_EQ(HandedMaterials(*own), (std::vector<int32_t>{61}));
+    EXPECT_EQ(static_cast<uint32_t>(canvas->GetBatchRenderers().front().GetData()->GetSortingValue()),
+              UI::ComputeCanvasSortingValue(0, 5));
+    own->ClearIntermediateRenderers(0);
+
+    // Its camera gone, the canvas draws as an overlay and no camera is handed its batches.
+    GameObject* ownObject = own->GetGameObjectPtr();
+    std::erase(m_Roots, ownObject);
+    DestroyHierarchy(ownObject);
+    EXPECT_EQ(canvas->GetRenderMode(), UI::kScreenSpaceOverlay);
+    UI::AddCameraCanvases();
+    UI::AddWorldCanvases();
+    EXPECT_TRUE(HandedMaterials(*other).empty());
+}
+
+TEST_F(CanvasRenderPassesTest, EmptyBoundsHandNothingAndADestroyedCanvasLeavesItsRenderersDrawable)
+{
+    Camera* camera = NewCamera("Camera");
+    UI::Canvas* empty = NewCanvas("Empty", nullptr, UI::kWorldSpace);
+    SetBatches(*empty, {{71, 1}});
+    empty->GetBatchData().bounds = CanvasBounds::Empty();
+    empty->MarkBoundsDirtyUpwards();
+    UI::AddWorldCanvases();
+    EXPECT_TRUE(HandedMaterials(*camera).empty());
+
+    UI::Canvas* world = NewCanvas("World", nullptr, UI::kWorldSpace);
+    SetBatches(*world, {{81, 2}});
+    UI::AddWorldCanvases();
+    ASSERT_EQ(HandedMaterials(*camera), (std::vector<int32_t>{81}));
+    GameObject* worldObject = world->GetGameObjectPtr();
+    std::erase(m_Roots, worldObject);
+    DestroyHierarchy(worldObject);
+    // The camera still owns the renderer; clearing it after the canvas is gone must not touch it.
+    camera->ClearIntermediateRenderers(0);
+    EXPECT_EQ(camera->GetIntermediateRenderers().GetCount(), 0u);
+}
+}
+}
