@@ -15,38 +15,24 @@ std::string GraphicsCapabilities::CheckAPIRequirement(int32_t rendererType) cons
 {
     const int32_t version = glMajorVersion * 10 + glMinorVersion;
     const char* gpu = rendererString.c_str();
+    auto tooOld = [&](const char* required, const char* drivers) {
+        return Format("%s is required. Your GPU (%s) or %s drivers only supports OpenGL %i.%i", required, gpu, drivers,
+                      glMajorVersion, glMinorVersion);
+    };
     if (rendererType == kGfxRendererOpenGLES20 || rendererType == kGfxRendererOpenGLES3x)
     {
-        switch (esLevel)
-        {
-        case 3:
-        case 4:
-            if (version <= 30)
-                return Format(
-                    "OpenGL ES 3.1 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i", gpu,
-                    glMajorVersion, glMinorVersion);
-            break;
-        case 1:
-            if (version <= 19)
-                return Format(
-                    "OpenGL ES 2.0 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i", gpu,
-                    glMajorVersion, glMinorVersion);
-            break;
-        case 2:
-            if (version == 0)
-                return Format("Your GPU (%s) or driver doesn't support OpenGL ES 3", gpu);
-            if (version <= 29)
-                return Format(
-                    "OpenGL ES 3.0 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i", gpu,
-                    glMajorVersion, glMinorVersion);
-            break;
-        default: break;
-        }
+        if ((esLevel == 3 || esLevel == 4) && version <= 30)
+            return tooOld("OpenGL ES 3.1", "OpenGL ES");
+        if (esLevel == 1 && version <= 19)
+            return tooOld("OpenGL ES 2.0", "OpenGL ES");
+        if (esLevel == 2 && version == 0)
+            return Format("Your GPU (%s) or driver doesn't support OpenGL ES 3", gpu);
+        if (esLevel == 2 && version <= 29)
+            return tooOld("OpenGL ES 3.0", "OpenGL ES");
         return std::string();
     }
     if (rendererType == kGfxRendererOpenGLESHigh && version <= 31)
-        return Format("OpenGL 3.2 is required. Your GPU (%s) or OpenGL drivers only supports OpenGL %i.%i", gpu,
-                      glMajorVersion, glMinorVersion);
+        return tooOld("OpenGL 3.2", "OpenGL");
     return std::string();
 }
 

@@ -17,30 +17,16 @@ using namespace kestrum::test;
 
 namespace
 {
-class ShaderPropertySheetTest : public ShaderRegistriesTest
+class ShaderPropertySheetTest : public ShaderColorSpaceTest
 {
 protected:
     void SetUp() override
     {
-        ShaderRegistriesTest::SetUp();
-        m_Settings = KS_NEW(PlayerSettings, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        SetManagerInSlot(kPlayerSettingsSlot, m_Settings);
+        ShaderColorSpaceTest::SetUp();
         m_Color.Init("_Color");
         m_Offset.Init("_Offset");
     }
-    void TearDown() override
-    {
-        SetManagerInSlot(kPlayerSettingsSlot, nullptr);
-        KS_DELETE(m_Settings, MemoryLabel::BaseObject);
-        GetGraphicsCaps().supportsLinearRendering = false;
-    }
-    void RenderLinear()
-    {
-        GetGraphicsCaps().supportsLinearRendering = true;
-        m_Settings->m_ActiveColorSpace = 1;
-    }
 
-    PlayerSettings* m_Settings = nullptr;
     FastPropertyName m_Color;
     FastPropertyName m_Offset;
 };

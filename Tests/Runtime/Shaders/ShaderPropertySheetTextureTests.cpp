@@ -43,28 +43,19 @@ public:
     int32_t dimension = 2;
 };
 
-class ShaderPropertySheetTextureTest : public ShaderRegistriesTest
+class ShaderPropertySheetTextureTest : public ShaderColorSpaceTest
 {
 protected:
     void SetUp() override
     {
-        ShaderRegistriesTest::SetUp();
+        ShaderColorSpaceTest::SetUp();
         TextureIDObjectMap::Initialize();
-        m_Settings = KS_NEW(PlayerSettings, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        SetManagerInSlot(kPlayerSettingsSlot, m_Settings);
     }
     void TearDown() override
     {
         for (SheetTestTexture* texture : m_Textures)
             DeleteObjectImmediately(texture);
-        SetManagerInSlot(kPlayerSettingsSlot, nullptr);
-        KS_DELETE(m_Settings, MemoryLabel::BaseObject);
-        GetGraphicsCaps().supportsLinearRendering = false;
-    }
-    void RenderLinear()
-    {
-        GetGraphicsCaps().supportsLinearRendering = true;
-        m_Settings->m_ActiveColorSpace = 1;
+        ShaderColorSpaceTest::TearDown();
     }
     SheetTestTexture& MakeTexture(int32_t dimension)
     {
@@ -88,7 +79,6 @@ protected:
         return sheet.GetScaleAndOffset(offset);
     }
 
-    PlayerSettings* m_Settings = nullptr;
     std::vector<SheetTestTexture*> m_Textures;
 };
 
