@@ -16,6 +16,12 @@ struct GraphicsCapabilities
     // Everything off until a back end says otherwise.
     GraphicsCapabilities();
 
+    // Why the context is too old for the renderer type, "" when it is recent enough.
+    std::string CheckAPIRequirement(int32_t rendererType) const;
+    // Sets the two rendering-path flags from the level, the pre-pass features and the physical
+    // memory (0 when unknown); called once the record is filled.
+    void ComputeRenderingPathSupport(int32_t physicalMemoryMB);
+
     // The device renders in linear space with sRGB conversions; the project's linear colour space
     // takes effect only when set.
     bool supportsLinearRendering;
@@ -114,6 +120,14 @@ struct GraphicsCapabilities
 
     // What the OpenGL ES back end found.
     GraphicsCapsGLES gles;
+
+    // OpenGL ES feature level of the context: 1 ES 2.0, 2 ES 3.0, 3 and 4 ES 3.1.
+    int32_t esLevel = 0;
+    // The context's version.
+    int32_t glMajorVersion = 0;
+    int32_t glMinorVersion = 0;
+    // Set by the back end; the light pre-pass needs 30.
+    int32_t capabilityLevel = 20;
 };
 
 // The unsupported-GPU text of the process-wide record ("" when the GPU is supported).

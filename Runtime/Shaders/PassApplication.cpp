@@ -200,7 +200,7 @@ const ShaderChannelAssignments* Pass::ApplyProgramsAndStates(uint32_t stateKey, 
     SubProgram* results[kShaderStageCount];
     if (!SelectProgramsForDraw(*this, shader, results, global))
         return nullptr;
-    const ShaderPropertySheet* globalSheet = global.globalSheet;
+    const ShaderPropertySheet* globalSheet = global.GetGlobalSheet();
     BindPrograms(*device, results, material, globalSheet);
 
     if (state.HasPerDrawKey())

@@ -8,6 +8,8 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 
@@ -118,4 +120,92 @@ int GetShaderKeywordIndex(const char* name)
     }
     LogSinkOnce(message, kLogModeError, 0);
     return kMaxShaderKeywords - 1;
+}
+
+const char* GetShaderKeywordName(int index)
+{
+    if (s_Keywords == nullptr)
+        InitShaderKeywords();
+    for (const auto& entry : *s_Keywords)
+    {
+        if (entry.second == index)
+            return entry.first;
+    }
+    return "";
+}
+
+ShaderKeywordMask ParseShaderKeywords(const char* text, size_t length)
+{
+    ShaderKeywordMask mask;
+    if (length == 0)
+        return mask;
+
+    // Each name is copied out with a terminating zero; short texts (the usual case) use the stack.
+    constexpr size_t kStackBufferSize = 2000;
+    char stackBuffer[kStackBufferSize];
+    char* buffer = stackBuffer;
+    if (length + 16 >= kStackBufferSize)
+        buffer = static_cast<char*>(KS_MALLOC(length + 1, MemoryLabel::TempAlloc));
+
+    size_t start = 0;
+    while (start < length)
+    {
+        const void* space = memchr(text + start, ' ', length - start);
+        const size_t end = space != nullptr ? static_cast<size_t>(static_cast<const char*>(space) - text) : length;
+        if (end > start)
+        {
+            memcpy(buffer, text + start, end - start);
+            buffer[end - start] = '\0';
+            mask.Enable(GetShaderKeywordIndex(buffer));
+        }
+        start = end + 1;
+    }
+
+    if (buffer != stackBuffer)
+        KS_FREE(buffer, MemoryLabel::TempAlloc);
+    return mask;
+}
+
+int CountShaderKeywords(const ShaderKeywordMask& mask)
+{
+    return mask.Count();
+}
+
+void GetShaderKeywordNames(const ShaderKeywordMask& mask, std::vector<CoreString>& names)
+{
+    names.clear();
+    names.reserve(static_cast<size_t>(CountShaderKeywords(mask)));
+    for (int index = 0; index < kMaxShaderKeywords; ++index)
+    {
+        if (mask.IsEnabled(index))
+            names.emplace_back(GetShaderKeywordName(index));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const CoreString& a, const CoreString& b) { return strcmp(a.c_str(), b.c_str()) < 0; });
+}
+
+CoreString JoinShaderKeywordNames(const std::vector<CoreString>& names)
+{
+    // Sized once: the names plus one separator between them.
+    size_t length = 0;
+    for (const CoreString& name : names)
+        length += name.size() + (length != 0 ? 1 : 0);
+    CoreString joined;
+    joined.resize(length);
+    size_t position = 0;
+    for (const CoreString& name : names)
+    {
+        if (position != 0)
+            joined.data()[position++] = ' ';
+        memcpy(joined.data() + position, name.data(), name.size());
+        position += name.size();
+    }
+    return joined;
+}
+
+CoreString GetShaderKeywordString(const ShaderKeywordMask& mask)
+{
+    std::vector<CoreString> names;
+    GetShaderKeywordNames(mask, names);
+    return JoinShaderKeywordNames(names);
 }

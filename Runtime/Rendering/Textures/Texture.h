@@ -64,6 +64,8 @@ public:
     // Stores the colour space before the first upload, without touching the device.
     void SetStoredColorSpaceNoApply(int32_t value) { m_ColorSpace = value; }
 
+    // The id the texture was made with, whatever GetTextureID reports for the kind.
+    TextureID GetBaseTextureID() const { return m_TexID; }
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
     GLTextureSettings& GetSettings() { return m_TextureSettings; }
     int32_t GetLightmapFormat() const { return m_LightmapFormat; }

@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/Building/ShaderAssetView.h"
 #include "Runtime/Shaders/Building/StageProgramBuilder.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderProgram.h"
@@ -47,9 +48,16 @@ ShaderPropertySheet* BuildDefaultProperties(const ParserShader& parsed)
         case kParserPropertyVector: sheet->SetVector(name, defaults, gammaFlag); break;
         case kParserPropertyFloat:
         case kParserPropertyRange: sheet->SetFloat(name, property.defaults[0], gammaFlag); break;
-        default:
-            // Texture defaults are bound by the texture assets; the name is registered above.
+        case kParserPropertyTexture:
+        {
+            // The slot records what the shader declares; the pass falls back to the default
+            // texture's built-in while the slot holds no texture of the needed dimension.
+            const ShaderPropertySheet::TextureDeclaration declaration{property.textureDimension,
+                                                                      property.defaultTexture.c_str()};
+            sheet->AddTextureProperty(name, &declaration);
             break;
+        }
+        default: break;
         }
     }
     return sheet;
@@ -118,7 +126,8 @@ void ConvertPassState(ShaderState& state, const ParserShaderState& parsed, dynam
         state.stencil[base + ShaderState::kStencilDepthFail] = parsed.stencil[group][kParserStencilDepthFail];
     }
     state.gpuProgramID = parsed.gpuProgramId;
-    state.EnsureStateObjects(0, nullptr, nullptr);
+    const GlobalShaderState* global = GetGlobalShaderStatePointer();
+    state.EnsureStateObjects(0, nullptr, global != nullptr ? global->GetGlobalSheet() : nullptr);
 }
 
 Pass* BuildPass(const ParserPass& parsed, const ShaderAssetView* shader)

@@ -75,7 +75,7 @@ TEST_F(GpuProgramParametersTest, FixtureProgramsWriteTheirStreamsByteForByte)
     m_Global.SetVector(Name("_Color"), Vector4f(1.0f, 2.0f, 3.0f, 4.0f), 0);
     m_Material.SetVector(Name("_Lights"), Vector4f(5.0f, 6.0f, 7.0f, 8.0f), 0);
     m_Global.SetVector(Name("_Tint"), Vector4f(0.0f, 0.25f, 0.0f, 1.0f), 0);
-    m_Material.SetTexture(Name("_MainTex"), BuiltinTexEnvValue{42, kTexDim2D, kTexDim2D, -1});
+    m_Material.SetTextureEntry(Name("_MainTex"), TexturePropertySlot{42, kTexDim2D, kTexDim2D, -1, -1, -1, -1});
     m_Material.SetBuffer(Name("_Data"), 77);
     struct Case
     {
@@ -236,9 +236,9 @@ TEST_F(GpuProgramParametersTest, SheetStreamsCarryOnlyWhatTheSheetHolds)
 {
     ShaderPropertySheet sheet(MemoryLabel::Material);
     sheet.SetVector(Name("_Color"), Vector4f(1.0f, 0.0f, 0.0f, 1.0f), 0);
-    sheet.SetTexture(Name("_MainTex"), BuiltinTexEnvValue{9, kTexDim2D, kTexDim2D, -1});
-    sheet.SetTexture(Name("_Cube"), BuiltinTexEnvValue{10, kTexDim2D, kTexDimCube, -1});
-    sheet.SetTexture(Name("_Empty"), BuiltinTexEnvValue{0, kTexDim2D, kTexDim2D, -1});
+    sheet.SetTextureEntry(Name("_MainTex"), TexturePropertySlot{9, kTexDim2D, kTexDim2D, -1, -1, -1, -1});
+    sheet.SetTextureEntry(Name("_Cube"), TexturePropertySlot{10, kTexDim2D, kTexDimCube, -1, -1, -1, -1});
+    sheet.SetTextureEntry(Name("_Empty"), TexturePropertySlot{0, kTexDim2D, kTexDim2D, -1, -1, -1, -1});
     sheet.SetBuffer(Name("_Data"), 5);
     GpuProgramParameters parameters;
     parameters.AddVectorParam(0, 0, 4, "_Other", -1, nullptr);

@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         ShaderRuntimeTest::SetUp();
-        m_Global.globalSheet = &m_GlobalSheet;
         s_ErrorShader = nullptr;
         SetErrorShaderLookup(&ErrorShaderFixture);
     }
@@ -61,8 +60,8 @@ protected:
     }
 
     ShaderPropertySheet m_Material{MemoryLabel::Material};
-    ShaderPropertySheet m_GlobalSheet{MemoryLabel::Material};
     GlobalShaderState m_Global;
+    ShaderPropertySheet& m_GlobalSheet = m_Global.properties;
     RuntimeShader m_Shader;
 };
 

@@ -138,17 +138,13 @@ TEST_F(ShaderPropertyLookupTest, TexturesMatchTheirDimensionThenTheDefaultNameTh
     // The built-in "white" holds a 2D texture; "blackCube" holds none.
     m_Device.GetBuiltinParamValues().SetTexEnvParam(0, BuiltinTexEnvValue{55, kTexDim2D, kTexDimAny, -1});
 
-    BuiltinTexEnvValue cube;
-    InitTexturePropertyValue(cube, kTexDimCube, "white");
-    cube.textureID = 77;
-    cube.dimension = kTexDimCube;
-    m_Material->SetTexture(Name("_Cube"), cube);
-    BuiltinTexEnvValue empty;
-    InitTexturePropertyValue(empty, kTexDim2D, "white");
-    m_Material->SetTexture(Name("_MainTex"), empty);
-    BuiltinTexEnvValue emptyCube;
-    InitTexturePropertyValue(emptyCube, kTexDimCube, "blackCube");
-    m_Global->SetTexture(Name("_Env"), emptyCube);
+    const ShaderPropertySheet::TextureDeclaration cube{kTexDimCube, "white"};
+    m_Material->AddTextureProperty(Name("_Cube"), &cube);
+    m_Material->SetTextureIDAndDimension(Name("_Cube"), 77, kTexDimCube);
+    const ShaderPropertySheet::TextureDeclaration empty{kTexDim2D, "white"};
+    m_Material->AddTextureProperty(Name("_MainTex"), &empty);
+    const ShaderPropertySheet::TextureDeclaration emptyCube{kTexDimCube, "blackCube"};
+    m_Global->AddTextureProperty(Name("_Env"), &emptyCube);
 
     struct Case
     {
@@ -157,9 +153,12 @@ TEST_F(ShaderPropertyLookupTest, TexturesMatchTheirDimensionThenTheDefaultNameTh
         uint32_t texture;
         PropertySource source;
     };
+    // The slot follows its three derived vectors in the value buffer.
+    const int cubeOffset = m_Material->FindTextureOffset(Name("_Cube"));
+    ASSERT_EQ(cubeOffset, 48);
     const Case cases[] = {
-        {"_Cube", kTexDimCube, 77, Source(kPropertySourceMaterialSheet, 0)},
-        {"_Cube", kTexDimAny, 77, Source(kPropertySourceMaterialSheet, 0)},
+        {"_Cube", kTexDimCube, 77, Source(kPropertySourceMaterialSheet, static_cast<uint32_t>(cubeOffset))},
+        {"_Cube", kTexDimAny, 77, Source(kPropertySourceMaterialSheet, static_cast<uint32_t>(cubeOffset))},
         // A 2D request: the cube does not fit, its default name "white" does.
         {"_Cube", kTexDim2D, 55, Source(kPropertySourceBuiltin, 0)},
         {"_MainTex", kTexDim2D, 55, Source(kPropertySourceBuiltin, 0)},

@@ -164,7 +164,7 @@ TEST_F(ShaderBuilderTests, PassStateTagsAndDefaultsComeFromTheText)
     GetGraphicsCaps().renderTextureLevel = 1;
     RuntimeShader* shader =
         Build("Shader \"A\" { Properties { [Gamma] _G (\"G\", Float) = 0.5 _C (\"C\", Color) = (1,0,0,1) "
-              "_V (\"V\", Vector) = (1,2,3,4) }\n"
+              "_V (\"V\", Vector) = (1,2,3,4) _Env (\"E\", Cube) = \"grey\" { } }\n"
               "SubShader { Pass { Lighting On Stencil { Ref [_Ref] } " +
               kPrograms +
               " }\n"
@@ -194,14 +194,20 @@ TEST_F(ShaderBuilderTests, PassStateTagsAndDefaultsComeFromTheText)
     EXPECT_EQ(grab.grabTextureName, FastPropertyName::LookupOrRegister("_Behind"));
 
     const ShaderPropertySheet& defaults = *shader->GetDefaultProperties();
-    ASSERT_EQ(defaults.GetPropertyCount(), 3);
+    // The texture comes with its three derived vectors.
+    ASSERT_EQ(defaults.GetPropertyCount(), 7);
     for (int i = 0; i < defaults.GetPropertyCount(); ++i)
     {
         const std::string name = defaults.GetNameAt(i).GetName();
         SCOPED_TRACE(name);
         const bool colour = (defaults.GetFlagsAt(i) & ShaderPropertySheet::kColorFlag) != 0;
-        EXPECT_EQ(colour, name != "_V");
+        EXPECT_EQ(colour, name == "_G" || name == "_C");
     }
+    const TexturePropertySlot slot = defaults.GetTextureSlotAtOffset(
+        defaults.FindTextureOffset(FastPropertyName(FastPropertyName::LookupOrRegister("_Env"))));
+    EXPECT_EQ(slot.declaredDimension, 4);
+    EXPECT_EQ(slot.defaultTextureName, FastPropertyName::LookupOrRegister("grey"));
+    EXPECT_EQ(slot.textureID, 0);
     KS_DELETE(shader, MemoryLabel::Shader);
 }
 
