@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
+#include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLDebugOutput.h"
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
@@ -286,6 +287,7 @@ void GfxDeviceGLES::EndFrame()
     if (GetGraphicsCaps().gles.invalidateAtFrameEnd &&
         framebuffer.GetActiveFramebuffer() == framebuffer.GetBackBufferFramebuffer())
         framebuffer.InvalidateBackBufferDepth();
+    GetBufferManagerGLES().AdvanceFrame();
     SetInsideFrame(false);
 }
 

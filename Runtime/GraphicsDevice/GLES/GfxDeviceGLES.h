@@ -79,6 +79,14 @@ public:
                                  uint64_t size, int32_t rowPitch) override;
     void* GetNativeTexturePointer(TextureID texture) override;
 
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode, uint64_t size, const void* data,
+                      uint32_t flags) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, uint64_t offset, uint64_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, uint64_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+
     void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
     bool IsShaderActive(ShaderStage stage) const override;
     void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
@@ -140,6 +148,7 @@ public:
     FramebufferGLES& GetCurrentFramebuffer();
 
 private:
+    GfxBuffer* CreateDrawBuffer(GfxBuffer::Kind kind);
     void ResetStateCache();
     void ApplyFrontFace();
     // The interned record of a description.
