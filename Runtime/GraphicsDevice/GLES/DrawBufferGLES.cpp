@@ -34,12 +34,9 @@ int32_t IndexBufferUsageMapperGLES::Map(int32_t usageMode)
 {
     switch (usageMode)
     {
-    case kDrawBufferStatic:
-        return 4;
-    case kDrawBufferStream:
-        return 6;
-    default:
-        return 5;
+    case kDrawBufferStatic: return 4;
+    case kDrawBufferStream: return 6;
+    default: return 5;
     }
 }
 
@@ -50,10 +47,8 @@ int32_t VertexBufferUsageMapperGLES::Map(int32_t usageMode)
     case kDrawBufferStatic:
     case kDrawBufferDynamic:
     case kDrawBufferStream:
-    case kDrawBufferCopy:
-        return usageMode;
-    default:
-        return 1;
+    case kDrawBufferCopy: return usageMode;
+    default: return 1;
     }
 }
 

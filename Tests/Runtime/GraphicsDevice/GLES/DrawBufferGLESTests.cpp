@@ -31,7 +31,8 @@ protected:
     DrawBufferGLES& Make(GfxBuffer::Kind kind)
     {
         GfxDeviceGLES& device = m_Scripted.Device();
-        GfxBuffer* buffer = kind == GfxBuffer::kIndexBufferKind ? device.CreateIndexBuffer() : device.CreateVertexBuffer();
+        GfxBuffer* buffer =
+            kind == GfxBuffer::kIndexBufferKind ? device.CreateIndexBuffer() : device.CreateVertexBuffer();
         m_Buffers.push_back(buffer);
         return *static_cast<DrawBufferGLES*>(buffer);
     }
