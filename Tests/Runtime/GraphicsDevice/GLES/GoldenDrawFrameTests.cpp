@@ -35,6 +35,26 @@ const char kFlatColourProgram[] =
     "void main() { result = colour; }\n"
     "#endif\n";
 
+// Each instance moves the quad to its cell of a 20 x 10 grid.
+const char kInstancedGridProgram[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "in vec4 in_POSITION0;\n"
+    "in vec4 in_COLOR0;\n"
+    "out vec4 colour;\n"
+    "void main() {\n"
+    "  vec2 cell = vec2(float(gl_InstanceID % 20), float(gl_InstanceID / 20));\n"
+    "  colour = in_COLOR0;\n"
+    "  gl_Position = glstate_matrix_mvp * (in_POSITION0 + vec4(cell.x * 0.1, cell.y * 0.2, 0.0, 0.0));\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "in lowp vec4 colour;\n"
+    "out lowp vec4 result;\n"
+    "void main() { result = colour; }\n"
+    "#endif\n";
+
 struct FlatVertex
 {
     float x, y, z;
@@ -161,6 +181,55 @@ TEST_F(GoldenDrawFrameTest, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffers)
     real.RecordDriver("draw-triangle-quad-es3");
     EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + "draw-triangle-quad-es3.png", "draw-triangle-quad-es3",
                               GoldenRule::kExact));
+    device.DeleteBuffer(vertexBuffer);
+    device.DeleteBuffer(indexBuffer);
+}
+
+TEST_F(GoldenDrawFrameTest, TwoHundredInstancesOfAQuadFillAGrid)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    GfxDeviceGLES& device = real.Device();
+    device.BeginFrame();
+    device.SetViewport(RectInt{0, 0, 256, 256});
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
+    ResetMatrices(device);
+    BoundProgram program(device, kInstancedGridProgram);
+    ASSERT_TRUE(program.IsSupported());
+
+    // One quad in the bottom-left cell, leaving a gap to the next cell.
+    const FlatVertex vertices[] = {
+        {-0.98f, -0.98f, 0.0f, {240, 220, 40, 255}},
+        {-0.98f, -0.84f, 0.0f, {240, 220, 40, 255}},
+        {-0.92f, -0.84f, 0.0f, {240, 220, 40, 255}},
+        {-0.92f, -0.98f, 0.0f, {240, 220, 40, 255}},
+    };
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    GfxBuffer* vertexBuffer = device.CreateVertexBuffer();
+    device.UpdateBuffer(vertexBuffer, 0, 0, sizeof(vertices), vertices, 0);
+    GfxBuffer* indexBuffer = device.CreateIndexBuffer();
+    device.UpdateBuffer(indexBuffer, 0, 0, sizeof(indices), indices, 0);
+    const VertexStreamSource stream{vertexBuffer, sizeof(FlatVertex)};
+    DrawBuffersRange quads;
+    quads.topology = 0;
+    quads.indexCount = 6;
+    quads.vertexCount = 4;
+    quads.instanceCount = 200;
+    device.GetFrameStats().counters = GfxFrameCounters{};
+    device.DrawBuffers(indexBuffer, &stream, 1, &quads, 1, device.GetVertexDeclaration(FlatLayout()), program.Inputs());
+    device.EndFrame();
+    EXPECT_EQ(device.GetFrameStats().counters.drawCalls, 1);
+
+    const RGBA8Image frame = real.ReadFrame();
+    ASSERT_EQ(frame.width, 256);
+    // The last instance's cell: column 19, row 9, near the top right.
+    const uint8_t* lastCell = &frame.pixels[static_cast<size_t>(17 * 256 + 246) * 4];
+    EXPECT_EQ(lastCell[0], 240);
+    EXPECT_EQ(lastCell[1], 220);
+    real.RecordDriver("draw-instanced-es3");
+    EXPECT_TRUE(
+        MatchesGolden(frame, GoldenFolderGLES() + "draw-instanced-es3.png", "draw-instanced-es3", GoldenRule::kExact));
     device.DeleteBuffer(vertexBuffer);
     device.DeleteBuffer(indexBuffer);
 }
