@@ -139,9 +139,13 @@ TEST_F(DrawPathGLESTest, EachRecordTakesTheGLEntryOfItsShapeAndCountsItsPrimitiv
         m_Scripted.Device().GetFrameStats().counters = GfxFrameCounters{};
         const std::vector<GLCall> draws = OnlyCalls(Draw({c.range}, c.indexed), kDrawCalls);
         if (c.entry.empty())
+        {
             EXPECT_TRUE(draws.empty()) << CallNames(draws);
+        }
         else
+        {
             EXPECT_EQ(CallNames(draws), c.entry + " ");
+        }
         const GfxFrameCounters& counters = m_Scripted.Device().GetFrameStats().counters;
         EXPECT_EQ(counters.primitives, c.primitives);
         EXPECT_EQ(counters.triangles, c.primitives);
