@@ -230,6 +230,16 @@ uint32_t RenderFramebufferGLES(const KestrumDisplaySurfaceGLES& surface)
     return surface.targetFramebuffer != 0 ? surface.targetFramebuffer : surface.systemFramebuffer;
 }
 
+bool IsRenderFramebufferCompleteGLES(const KestrumDisplaySurfaceGLES& surface)
+{
+    const uint32_t framebuffer = RenderFramebufferGLES(surface);
+    if (framebuffer == 0)
+        return false;
+    ScopedGLContext scope(surface);
+    BindDrawFramebuffer(framebuffer);
+    return Calls().checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 void BuildSystemBuffersGLES(KestrumDisplaySurfaceGLES& surface)
 {
     ScopedGLContext scope(surface);

@@ -90,6 +90,7 @@ void ReleaseDepthBufferGLES(KestrumDisplaySurfaceGLES& surface);
 bool SurfaceUsesMSAA(const KestrumDisplaySurfaceGLES& surface);
 // The framebuffer the engine renders into: the multisampled one, else the target, else the system one.
 uint32_t RenderFramebufferGLES(const KestrumDisplaySurfaceGLES& surface);
+bool IsRenderFramebufferCompleteGLES(const KestrumDisplaySurfaceGLES& surface);
 
 // End of frame: resolves the multisampled buffer into the target (or the system framebuffer) and
 // discards what need not be written back. The copy of a target into the system buffers is the
