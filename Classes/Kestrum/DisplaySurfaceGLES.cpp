@@ -290,7 +290,8 @@ void BuildTargetBuffersGLES(KestrumDisplaySurfaceGLES& surface)
     const auto width = static_cast<GLsizei>(surface.targetWidth);
     const auto height = static_cast<GLsizei>(surface.targetHeight);
 
-    if (surface.targetWidth != surface.systemWidth || surface.targetHeight != surface.systemHeight)
+    if (surface.targetWidth != surface.systemWidth || surface.targetHeight != surface.systemHeight ||
+        surface.usesCVCache != 0)
     {
         GLint previousTexture = 0;
         gl.getIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);

@@ -41,6 +41,10 @@ struct KestrumDisplaySurfaceGLES
     uint32_t systemWidth = 0;
     uint32_t systemHeight = 0;
     int32_t sampleCount = 0;
+    // The target is wanted even at the system size (it backs a texture the engine reads).
+    int32_t usesCVCache = 0;
+    // Kept for the display's colour choice; OpenGL ES surfaces draw the same either way.
+    int32_t srgbOutput = 0;
     int32_t noDepthStencil = 0;
     int32_t screenshotAllowed = 0;
     int32_t api = 0;
