@@ -1,12 +1,13 @@
 #include "Classes/Kestrum/GlesHelper.h"
 
-#include "Classes/Kestrum/DisplaySurfaceGLES.h"
+#include "Classes/Kestrum/DisplayConnection.h"
 #include "Platform/Shell/GLESContext.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
+#include <memory>
 #include <string_view>
 
 namespace
@@ -14,11 +15,11 @@ namespace
 constexpr int32_t kES3SurfaceSize = 256;
 constexpr int32_t kES2SurfaceSize = 128;
 
-// The main display: its layer stand-in and the buffers built over it.
+// The main display: its layer stand-in and its connection, which owns the buffers.
 struct MainDisplayGLES
 {
     SystemLayerGLES layer;
-    KestrumDisplaySurfaceGLES surface;
+    std::unique_ptr<DisplayConnection> connection;
 };
 
 MainDisplayGLES s_Main;
@@ -54,10 +55,13 @@ bool MainContextHasExtension(const char* name)
 
 void DeleteMainSurface()
 {
-    ReleaseSystemBuffersGLES(s_Main.surface);
-    ReleaseTargetBuffersGLES(s_Main.surface);
-    ReleaseDepthBufferGLES(s_Main.surface);
-    s_Main = MainDisplayGLES();
+    s_Main.connection.reset();
+}
+
+// The surface of the main display, null before one is built.
+KestrumDisplaySurfaceGLES* MainSurface()
+{
+    return s_Main.connection != nullptr ? s_Main.connection->Surface() : nullptr;
 }
 
 bool BuildMainSurface(int32_t apiVersion)
@@ -65,16 +69,10 @@ bool BuildMainSurface(int32_t apiVersion)
     InitRenderingGLES(apiVersion, &MainContextHasExtension);
     const int32_t size = apiVersion >= 3 ? kES3SurfaceSize : kES2SurfaceSize;
     s_Main.layer = SystemLayerGLES{size, size, false};
-    KestrumDisplaySurfaceGLES& surface = s_Main.surface;
-    surface.layer = &s_Main.layer;
-    surface.context = shell::GetMainGLESContext();
-    surface.systemWidth = surface.targetWidth = static_cast<uint32_t>(size);
-    surface.systemHeight = surface.targetHeight = static_cast<uint32_t>(size);
-    surface.api = apiVersion;
-    BuildSystemBuffersGLES(surface);
-    BuildTargetBuffersGLES(surface);
-    BuildDepthBufferGLES(surface);
-    if (!IsRenderFramebufferCompleteGLES(surface))
+    s_Main.connection = std::make_unique<DisplayConnection>(s_Main.layer);
+    s_Main.connection->InitRendering(apiVersion, shell::GetMainGLESContext());
+    s_Main.connection->RecreateSurface(RenderingSurfaceParams());
+    if (!IsRenderFramebufferCompleteGLES(*MainSurface()))
     {
         ErrorStringF("The main OpenGL ES surface cannot be rendered into");
         DeleteMainSurface();
@@ -99,14 +97,14 @@ bool AcquireMainContextGLES(int32_t apiVersion)
 {
     if (shell::GetMainGLESContext() == nullptr || shell::GetMainGLESContextVersion() != apiVersion)
     {
+        // The buffers of an earlier context go while it still exists.
+        DeleteMainSurface();
         if (!shell::CreateMainGLESContext(apiVersion))
             return false;
-        // The surface of an earlier context went with it.
-        s_Main = MainDisplayGLES();
     }
     if (!MakeCurrent(shell::GetMainGLESContext()))
         return false;
-    if (s_Main.surface.systemFramebuffer == 0 && !BuildMainSurface(apiVersion))
+    if (MainSurface() == nullptr && !BuildMainSurface(apiVersion))
         return false;
     return true;
 }
@@ -132,18 +130,17 @@ void ReleaseMainContextGLES()
 
 void PresentMainContextGLES()
 {
-    if (s_Main.surface.systemFramebuffer == 0)
-        return;
-    ResolveAndDiscardGLES(s_Main.surface);
-    PresentSystemBufferGLES(s_Main.surface);
-    DiscardAfterPresentGLES(s_Main.surface);
+    if (s_Main.connection != nullptr)
+        s_Main.connection->Present();
 }
 
 MainSurfaceGLES GetMainSurfaceGLES()
 {
-    const KestrumDisplaySurfaceGLES& surface = s_Main.surface;
-    return MainSurfaceGLES{RenderFramebufferGLES(surface), static_cast<int32_t>(surface.targetWidth),
-                           static_cast<int32_t>(surface.targetHeight)};
+    const KestrumDisplaySurfaceGLES* surface = MainSurface();
+    if (surface == nullptr)
+        return MainSurfaceGLES();
+    return MainSurfaceGLES{RenderFramebufferGLES(*surface), static_cast<int32_t>(surface->targetWidth),
+                           static_cast<int32_t>(surface->targetHeight)};
 }
 
 PlatformContextGLES& GetMainPlatformContextGLES()
