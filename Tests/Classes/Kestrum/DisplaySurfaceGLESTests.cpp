@@ -7,6 +7,7 @@
 #include <EGL/egl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -43,22 +44,35 @@ struct ProbeCalls
     GLint AttachedObject(uint32_t framebuffer, GLenum point) const
     {
         bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        // OpenGL ES 2 refuses the name query of an empty attachment point.
+        GLint type = GL_NONE;
+        attachment(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
         GLint name = 0;
-        attachment(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        if (type != GL_NONE)
+            attachment(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
         return name;
     }
 };
+
+// The OpenGL ES 2 driver's extension list, searched word by word.
+bool DriverHasExtension(const char* name)
+{
+    const auto getString = Look<PFNGLGETSTRINGPROC>("glGetString");
+    const auto* list = reinterpret_cast<const char*>(getString(GL_EXTENSIONS));
+    const std::string padded = " " + std::string(list != nullptr ? list : "") + " ";
+    return padded.find(" " + std::string(name) + " ") != std::string::npos;
+}
 
 class DisplaySurfaceGLESTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!shell::CreateMainGLESContext(3))
-            GTEST_SKIP() << "no OpenGL ES 3 on this machine";
+        if (!shell::CreateMainGLESContext(m_Api))
+            GTEST_SKIP() << "no OpenGL ES " << m_Api << " on this machine";
         SetCurrentGLContext(shell::GetMainGLESContext());
         m_Saved = surfaceCapabilities;
-        InitRenderingGLES(kShellRenderingAPIGLES3, nullptr);
+        InitRenderingGLES(m_Api, &DriverHasExtension);
     }
 
     void TearDown() override
@@ -70,7 +84,7 @@ protected:
     KestrumDisplaySurfaceGLES MakeSurface(uint32_t targetSize, int32_t samples, bool noDepthStencil)
     {
         KestrumDisplaySurfaceGLES surface;
-        surface.api = kShellRenderingAPIGLES3;
+        surface.api = m_Api;
         surface.context = shell::GetMainGLESContext();
         surface.layer = &m_Layer;
         surface.systemWidth = surface.systemHeight = static_cast<uint32_t>(m_Layer.width);
@@ -94,9 +108,27 @@ protected:
         ReleaseDepthBufferGLES(surface);
     }
 
+    void CheckEachSetup();
+
+    int32_t m_Api = kShellRenderingAPIGLES3;
     SystemLayerGLES m_Layer{64, 64, false};
     SurfaceCapabilitiesGLES m_Saved;
     ProbeCalls gl;
+};
+
+// The same surfaces on an OpenGL ES 2 context. Mesa takes its version override once per process,
+// so this runs in a process of its own started with MESA_GLES_VERSION_OVERRIDE=2.0.
+class DisplaySurfaceES2Test : public DisplaySurfaceGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+        if (override == nullptr || std::string(override) != "2.0")
+            GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+        m_Api = kShellRenderingAPIGLES2;
+        DisplaySurfaceGLESTest::SetUp();
+    }
 };
 
 struct SetupCase
@@ -108,7 +140,7 @@ struct SetupCase
     bool expectMSAA;
 };
 
-TEST_F(DisplaySurfaceGLESTest, EachSetupRendersIntoTheRightFramebufferAndTheClearReachesWhatIsShown)
+void DisplaySurfaceGLESTest::CheckEachSetup()
 {
     const SetupCase cases[] = {
         {"same size", 64, 1, false, false},
@@ -129,14 +161,20 @@ TEST_F(DisplaySurfaceGLESTest, EachSetupRendersIntoTheRightFramebufferAndTheClea
             EXPECT_NE(surface.systemFramebuffer, 0u);
             EXPECT_EQ(surface.targetFramebuffer != 0, setup.expectTarget);
             EXPECT_EQ(surface.targetColorTexture != 0, setup.expectTarget);
-            EXPECT_EQ(surface.msaaFramebuffer != 0, setup.expectMSAA);
+            // OpenGL ES 2 multisamples only with both the multisample and the discard extension.
+            const bool msaaPossible = m_Api >= kShellRenderingAPIGLES3 ||
+                                      (surfaceCapabilities.supportsMSAA && surfaceCapabilities.supportsDiscard);
+            EXPECT_EQ(surface.msaaFramebuffer != 0, setup.expectMSAA && msaaPossible);
             EXPECT_EQ(surface.depthRenderbuffer != 0, !noDepthStencil);
 
             const uint32_t render = RenderFramebufferGLES(surface);
             gl.bindFramebuffer(GL_FRAMEBUFFER, render);
             EXPECT_EQ(gl.status(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
             EXPECT_EQ(gl.AttachedObject(render, GL_DEPTH_ATTACHMENT), static_cast<GLint>(surface.depthRenderbuffer));
-            EXPECT_EQ(gl.AttachedObject(render, GL_STENCIL_ATTACHMENT), static_cast<GLint>(surface.depthRenderbuffer));
+            const bool packed = surfaceCapabilities.supportsPackedDepthStencil;
+            EXPECT_EQ(surface.glDepthFormat, noDepthStencil ? 0u : packed ? 0x88F0u : 0x81A6u);
+            EXPECT_EQ(gl.AttachedObject(render, GL_STENCIL_ATTACHMENT),
+                      packed ? static_cast<GLint>(surface.depthRenderbuffer) : 0);
 
             gl.bindFramebuffer(GL_FRAMEBUFFER, render);
             gl.clearColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -156,6 +194,16 @@ TEST_F(DisplaySurfaceGLESTest, EachSetupRendersIntoTheRightFramebufferAndTheClea
                       0u);
         }
     }
+}
+
+TEST_F(DisplaySurfaceGLESTest, EachSetupRendersIntoTheRightFramebufferAndTheClearReachesWhatIsShown)
+{
+    CheckEachSetup();
+}
+
+TEST_F(DisplaySurfaceES2Test, EachSetupRendersIntoTheRightFramebufferAndTheClearReachesWhatIsShown)
+{
+    CheckEachSetup();
 }
 
 TEST_F(DisplaySurfaceGLESTest, WithoutPackedDepthStencilTheDepthBufferHasNoStencilAttachment)
