@@ -22,7 +22,13 @@ struct MainDisplayGLES
     std::unique_ptr<DisplayConnection> connection;
 };
 
-MainDisplayGLES s_Main;
+// Never destroyed: at process exit the memory manager and the GL context may already be gone, so
+// the buffers are released by ReleaseMainContextGLES only.
+MainDisplayGLES& MainDisplay()
+{
+    static MainDisplayGLES* const main = new MainDisplayGLES();
+    return *main;
+}
 
 bool MakeCurrent(void* context)
 {
@@ -55,23 +61,23 @@ bool MainContextHasExtension(const char* name)
 
 void DeleteMainSurface()
 {
-    s_Main.connection.reset();
+    MainDisplay().connection.reset();
 }
 
 // The surface of the main display, null before one is built.
 KestrumDisplaySurfaceGLES* MainSurface()
 {
-    return s_Main.connection != nullptr ? s_Main.connection->Surface() : nullptr;
+    return MainDisplay().connection != nullptr ? MainDisplay().connection->Surface() : nullptr;
 }
 
 bool BuildMainSurface(int32_t apiVersion)
 {
     InitRenderingGLES(apiVersion, &MainContextHasExtension);
     const int32_t size = apiVersion >= 3 ? kES3SurfaceSize : kES2SurfaceSize;
-    s_Main.layer = SystemLayerGLES{size, size, false};
-    s_Main.connection = std::make_unique<DisplayConnection>(s_Main.layer);
-    s_Main.connection->InitRendering(apiVersion, shell::GetMainGLESContext());
-    s_Main.connection->RecreateSurface(RenderingSurfaceParams());
+    MainDisplay().layer = SystemLayerGLES{size, size, false};
+    MainDisplay().connection = std::make_unique<DisplayConnection>(MainDisplay().layer);
+    MainDisplay().connection->InitRendering(apiVersion, shell::GetMainGLESContext());
+    MainDisplay().connection->RecreateSurface(RenderingSurfaceParams());
     if (!IsRenderFramebufferCompleteGLES(*MainSurface()))
     {
         ErrorStringF("The main OpenGL ES surface cannot be rendered into");
@@ -130,8 +136,8 @@ void ReleaseMainContextGLES()
 
 void PresentMainContextGLES()
 {
-    if (s_Main.connection != nullptr)
-        s_Main.connection->Present();
+    if (MainDisplay().connection != nullptr)
+        MainDisplay().connection->Present();
 }
 
 MainSurfaceGLES GetMainSurfaceGLES()
