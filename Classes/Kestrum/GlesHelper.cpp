@@ -1,63 +1,34 @@
 #include "Classes/Kestrum/GlesHelper.h"
 
+#include "Classes/Kestrum/DisplayConnection.h"
 #include "Platform/Shell/GLESContext.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/CommandLine.h"
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
+#include <memory>
+#include <string_view>
 
 namespace
 {
 constexpr int32_t kES3SurfaceSize = 256;
 constexpr int32_t kES2SurfaceSize = 128;
-constexpr GLenum kRGBA8 = 0x8058;
-constexpr GLenum kDepth24Stencil8 = 0x88F0;
-constexpr GLenum kDepthStencilAttachment = 0x821A;
 
-// The few GL functions the main surface needs, from the current context's driver.
-struct SurfaceFunctions
+// The main display: its layer stand-in and its connection, which owns the buffers.
+struct MainDisplayGLES
 {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
-
-    bool Load()
-    {
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
-        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(eglGetProcAddress("glDeleteFramebuffers"));
-        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
-        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
-        deleteRenderbuffers =
-            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(eglGetProcAddress("glDeleteRenderbuffers"));
-        renderbufferStorage =
-            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(eglGetProcAddress("glRenderbufferStorage"));
-        framebufferRenderbuffer =
-            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(eglGetProcAddress("glFramebufferRenderbuffer"));
-        checkFramebufferStatus =
-            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(eglGetProcAddress("glCheckFramebufferStatus"));
-        return genFramebuffers != nullptr && bindFramebuffer != nullptr && deleteFramebuffers != nullptr &&
-               genRenderbuffers != nullptr && bindRenderbuffer != nullptr && deleteRenderbuffers != nullptr &&
-               renderbufferStorage != nullptr && framebufferRenderbuffer != nullptr &&
-               checkFramebufferStatus != nullptr;
-    }
+    SystemLayerGLES layer;
+    std::unique_ptr<DisplayConnection> connection;
 };
 
-struct MainSurfaceObjects
+// Never destroyed: at process exit the memory manager and the GL context may already be gone, so
+// the buffers are released by ReleaseMainContextGLES only.
+MainDisplayGLES& MainDisplay()
 {
-    MainSurfaceGLES surface;
-    GLuint colorRenderbuffer = 0;
-    GLuint depthRenderbuffer = 0;
-};
-
-MainSurfaceObjects s_Main;
-SurfaceFunctions s_Functions = {};
+    static MainDisplayGLES* const main = new MainDisplayGLES();
+    return *main;
+}
 
 bool MakeCurrent(void* context)
 {
@@ -66,58 +37,53 @@ bool MakeCurrent(void* context)
                                                 static_cast<EGLContext>(context)) == EGL_TRUE;
 }
 
-GLuint MakeRenderbuffer(GLenum format, int32_t size)
+// The main context's extensions, asked before the device's call layer exists: OpenGL ES 2 lists
+// them in one blank-separated string. "-no-extensions" hides them all.
+bool MainContextHasExtension(const char* name)
 {
-    GLuint renderbuffer = 0;
-    s_Functions.genRenderbuffers(1, &renderbuffer);
-    s_Functions.bindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    s_Functions.renderbufferStorage(GL_RENDERBUFFER, format, size, size);
-    return renderbuffer;
+    if (HasCommandLineOption("no-extensions"))
+        return false;
+    static const auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(eglGetProcAddress("glGetString"));
+    const auto* list = getString != nullptr ? reinterpret_cast<const char*>(getString(GL_EXTENSIONS)) : nullptr;
+    if (list == nullptr)
+        return false;
+    const std::string_view wanted(name);
+    std::string_view rest(list);
+    while (!rest.empty())
+    {
+        const size_t blank = rest.find(' ');
+        if (rest.substr(0, blank) == wanted)
+            return true;
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    return false;
 }
 
 void DeleteMainSurface()
 {
-    if (s_Main.surface.framebuffer != 0)
-        s_Functions.deleteFramebuffers(1, &s_Main.surface.framebuffer);
-    for (GLuint* renderbuffer : {&s_Main.colorRenderbuffer, &s_Main.depthRenderbuffer})
-    {
-        if (*renderbuffer != 0)
-            s_Functions.deleteRenderbuffers(1, renderbuffer);
-    }
-    s_Main = MainSurfaceObjects();
+    MainDisplay().connection.reset();
+}
+
+// The surface of the main display, null before one is built.
+KestrumDisplaySurfaceGLES* MainSurface()
+{
+    return MainDisplay().connection != nullptr ? MainDisplay().connection->Surface() : nullptr;
 }
 
 bool BuildMainSurface(int32_t apiVersion)
 {
-    if (!s_Functions.Load())
-        return false;
+    InitRenderingGLES(apiVersion, &MainContextHasExtension);
     const int32_t size = apiVersion >= 3 ? kES3SurfaceSize : kES2SurfaceSize;
-    s_Main.colorRenderbuffer = MakeRenderbuffer(kRGBA8, size);
-    s_Main.depthRenderbuffer = MakeRenderbuffer(kDepth24Stencil8, size);
-    s_Functions.genFramebuffers(1, &s_Main.surface.framebuffer);
-    s_Functions.bindFramebuffer(GL_FRAMEBUFFER, s_Main.surface.framebuffer);
-    s_Functions.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                        s_Main.colorRenderbuffer);
-    if (apiVersion >= 3)
-        s_Functions.framebufferRenderbuffer(GL_FRAMEBUFFER, kDepthStencilAttachment, GL_RENDERBUFFER,
-                                            s_Main.depthRenderbuffer);
-    else
+    MainDisplay().layer = SystemLayerGLES{size, size, false};
+    MainDisplay().connection = std::make_unique<DisplayConnection>(MainDisplay().layer);
+    MainDisplay().connection->InitRendering(apiVersion, shell::GetMainGLESContext());
+    MainDisplay().connection->RecreateSurface(RenderingSurfaceParams());
+    if (!IsRenderFramebufferCompleteGLES(*MainSurface()))
     {
-        // OpenGL ES 2 attaches the packed buffer to both points.
-        s_Functions.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                            s_Main.depthRenderbuffer);
-        s_Functions.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                            s_Main.depthRenderbuffer);
-    }
-    const GLenum status = s_Functions.checkFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
-    {
-        ErrorStringF("The main OpenGL ES surface is incomplete (status 0x%04X)", status);
+        ErrorStringF("The main OpenGL ES surface cannot be rendered into");
         DeleteMainSurface();
         return false;
     }
-    s_Main.surface.width = size;
-    s_Main.surface.height = size;
     return true;
 }
 
@@ -137,14 +103,14 @@ bool AcquireMainContextGLES(int32_t apiVersion)
 {
     if (shell::GetMainGLESContext() == nullptr || shell::GetMainGLESContextVersion() != apiVersion)
     {
+        // The buffers of an earlier context go while it still exists.
+        DeleteMainSurface();
         if (!shell::CreateMainGLESContext(apiVersion))
             return false;
-        // The surface of an earlier context went with it.
-        s_Main = MainSurfaceObjects();
     }
     if (!MakeCurrent(shell::GetMainGLESContext()))
         return false;
-    if (s_Main.surface.framebuffer == 0 && !BuildMainSurface(apiVersion))
+    if (MainSurface() == nullptr && !BuildMainSurface(apiVersion))
         return false;
     return true;
 }
@@ -168,11 +134,19 @@ void ReleaseMainContextGLES()
     shell::DestroyMainGLESContext();
 }
 
-void PresentMainContextGLES() {}
+void PresentMainContextGLES()
+{
+    if (MainDisplay().connection != nullptr)
+        MainDisplay().connection->Present();
+}
 
 MainSurfaceGLES GetMainSurfaceGLES()
 {
-    return s_Main.surface;
+    const KestrumDisplaySurfaceGLES* surface = MainSurface();
+    if (surface == nullptr)
+        return MainSurfaceGLES();
+    return MainSurfaceGLES{RenderFramebufferGLES(*surface), static_cast<int32_t>(surface->targetWidth),
+                           static_cast<int32_t>(surface->targetHeight)};
 }
 
 PlatformContextGLES& GetMainPlatformContextGLES()

@@ -1,0 +1,27 @@
+#include "Classes/Kestrum/MainSurfaceRequest.h"
+
+#include "Runtime/Player/QualitySettings.h"
+
+#include <algorithm>
+
+int32_t ClampDesiredSampleCount(int32_t antiAliasing)
+{
+    return std::clamp(antiAliasing, 0, 4);
+}
+
+int32_t GetDesiredSampleCount(int32_t defaultSamples)
+{
+    const QualitySettings* settings = GetQualitySettingsIfAny();
+    if (settings == nullptr)
+        return defaultSamples;
+    return ClampDesiredSampleCount(settings->GetCurrent().antiAliasing);
+}
+
+bool MainSurfaceNeedsRecreate(const KestrumDisplaySurfaceGLES& surface, bool recreateView, const MainSurfaceWish& wish)
+{
+    if (recreateView)
+        return true;
+    const bool samplesHold = !surfaceCapabilities.supportsMSAA || surface.sampleCount == wish.samples;
+    return surface.targetWidth != wish.width || surface.targetHeight != wish.height ||
+           surface.noDepthStencil != wish.noDepthStencil || !samplesHold || surface.srgbOutput != wish.srgb;
+}

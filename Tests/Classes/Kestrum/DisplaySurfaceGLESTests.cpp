@@ -1,0 +1,293 @@
+#include "Classes/Kestrum/DisplaySurfaceGLES.h"
+#include "Classes/Kestrum/RenderingAPISelection.h"
+#include "Platform/Shell/GLESContext.h"
+#include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+
+#include <EGL/egl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace
+{
+template<typename Function>
+Function Look(const char* name)
+{
+    return reinterpret_cast<Function>(eglGetProcAddress(name));
+}
+
+// The GL calls the checks read the buffers back with.
+struct ProbeCalls
+{
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = Look<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = Look<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+    PFNGLCLEARCOLORPROC clearColor = Look<PFNGLCLEARCOLORPROC>("glClearColor");
+    PFNGLCLEARPROC clear = Look<PFNGLCLEARPROC>("glClear");
+    PFNGLREADPIXELSPROC readPixels = Look<PFNGLREADPIXELSPROC>("glReadPixels");
+    PFNGLISFRAMEBUFFERPROC isFramebuffer = Look<PFNGLISFRAMEBUFFERPROC>("glIsFramebuffer");
+    PFNGLISRENDERBUFFERPROC isRenderbuffer = Look<PFNGLISRENDERBUFFERPROC>("glIsRenderbuffer");
+    PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC attachment =
+        Look<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>("glGetFramebufferAttachmentParameteriv");
+    PFNGLBINDTEXTUREPROC bindTexture = Look<PFNGLBINDTEXTUREPROC>("glBindTexture");
+
+    uint32_t ReadPixel(uint32_t framebuffer, int x, int y) const
+    {
+        bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        uint8_t rgba[4] = {};
+        readPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return (uint32_t(rgba[0]) << 24) | (uint32_t(rgba[1]) << 16) | (uint32_t(rgba[2]) << 8) | rgba[3];
+    }
+
+    GLint AttachedObject(uint32_t framebuffer, GLenum point) const
+    {
+        bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        // OpenGL ES 2 refuses the name query of an empty attachment point.
+        GLint type = GL_NONE;
+        attachment(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        GLint name = 0;
+        if (type != GL_NONE)
+            attachment(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        return name;
+    }
+};
+
+// The OpenGL ES 2 driver's extension list, searched word by word.
+bool DriverHasExtension(const char* name)
+{
+    const auto getString = Look<PFNGLGETSTRINGPROC>("glGetString");
+    const auto* list = reinterpret_cast<const char*>(getString(GL_EXTENSIONS));
+    const std::string padded = " " + std::string(list != nullptr ? list : "") + " ";
+    return padded.find(" " + std::string(name) + " ") != std::string::npos;
+}
+
+class DisplaySurfaceGLESTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!shell::CreateMainGLESContext(m_Api))
+            GTEST_SKIP() << "no OpenGL ES " << m_Api << " on this machine";
+        SetCurrentGLContext(shell::GetMainGLESContext());
+        m_Saved = surfaceCapabilities;
+        InitRenderingGLES(m_Api, &DriverHasExtension);
+    }
+
+    void TearDown() override
+    {
+        surfaceCapabilities = m_Saved;
+        SetCurrentGLContext(nullptr);
+    }
+
+    KestrumDisplaySurfaceGLES MakeSurface(uint32_t targetSize, int32_t samples, bool noDepthStencil)
+    {
+        KestrumDisplaySurfaceGLES surface;
+        surface.api = m_Api;
+        surface.context = shell::GetMainGLESContext();
+        surface.layer = &m_Layer;
+        surface.systemWidth = surface.systemHeight = static_cast<uint32_t>(m_Layer.width);
+        surface.targetWidth = surface.targetHeight = targetSize;
+        surface.sampleCount = samples;
+        surface.noDepthStencil = noDepthStencil ? 1 : 0;
+        return surface;
+    }
+
+    static void BuildAll(KestrumDisplaySurfaceGLES& surface)
+    {
+        BuildSystemBuffersGLES(surface);
+        BuildTargetBuffersGLES(surface);
+        BuildDepthBufferGLES(surface);
+    }
+
+    static void ReleaseAll(KestrumDisplaySurfaceGLES& surface)
+    {
+        ReleaseSystemBuffersGLES(surface);
+        ReleaseTargetBuffersGLES(surface);
+        ReleaseDepthBufferGLES(surface);
+    }
+
+    void CheckEachSetup();
+
+    int32_t m_Api = kShellRenderingAPIGLES3;
+    SystemLayerGLES m_Layer{64, 64, false};
+    SurfaceCapabilitiesGLES m_Saved;
+    ProbeCalls gl;
+};
+
+// The same surfaces on an OpenGL ES 2 context. Mesa takes its version override once per process,
+// so this runs in a process of its own started with MESA_GLES_VERSION_OVERRIDE=2.0.
+class DisplaySurfaceES2Test : public DisplaySurfaceGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+        if (override == nullptr || std::string(override) != "2.0")
+            GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+        m_Api = kShellRenderingAPIGLES2;
+        DisplaySurfaceGLESTest::SetUp();
+    }
+};
+
+struct SetupCase
+{
+    const char* name;
+    uint32_t targetSize;
+    int32_t samples;
+    bool expectTarget;
+    bool expectMSAA;
+};
+
+void DisplaySurfaceGLESTest::CheckEachSetup()
+{
+    const SetupCase cases[] = {
+        {"same size", 64, 1, false, false},
+        {"same size, 4 samples", 64, 4, false, true},
+        {"smaller target", 32, 0, true, false},
+        {"smaller target, 4 samples", 32, 4, true, true},
+    };
+    for (const SetupCase& setup : cases)
+    {
+        for (const bool noDepthStencil : {false, true})
+        {
+            SCOPED_TRACE(std::string(setup.name) + (noDepthStencil ? ", no depth" : ""));
+            KestrumDisplaySurfaceGLES surface = MakeSurface(setup.targetSize, setup.samples, noDepthStencil);
+            BuildAll(surface);
+
+            EXPECT_TRUE(m_Layer.opaque);
+            EXPECT_EQ(surface.glColorFormat, 0x8058u);
+            EXPECT_NE(surface.systemFramebuffer, 0u);
+            EXPECT_EQ(surface.targetFramebuffer != 0, setup.expectTarget);
+            EXPECT_EQ(surface.targetColorTexture != 0, setup.expectTarget);
+            // OpenGL ES 2 multisamples only with both the multisample and the discard extension.
+            const bool msaaPossible = m_Api >= kShellRenderingAPIGLES3 ||
+                                      (surfaceCapabilities.supportsMSAA && surfaceCapabilities.supportsDiscard);
+            EXPECT_EQ(surface.msaaFramebuffer != 0, setup.expectMSAA && msaaPossible);
+            EXPECT_EQ(surface.depthRenderbuffer != 0, !noDepthStencil);
+
+            const uint32_t render = RenderFramebufferGLES(surface);
+            gl.bindFramebuffer(GL_FRAMEBUFFER, render);
+            EXPECT_EQ(gl.status(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+            EXPECT_EQ(gl.AttachedObject(render, GL_DEPTH_ATTACHMENT), static_cast<GLint>(surface.depthRenderbuffer));
+            const bool packed = surfaceCapabilities.supportsPackedDepthStencil;
+            EXPECT_EQ(surface.glDepthFormat, noDepthStencil ? 0u : packed ? 0x88F0u : 0x81A6u);
+            EXPECT_EQ(gl.AttachedObject(render, GL_STENCIL_ATTACHMENT),
+                      packed ? static_cast<GLint>(surface.depthRenderbuffer) : 0);
+
+            gl.bindFramebuffer(GL_FRAMEBUFFER, render);
+            gl.clearColor(1.0f, 0.0f, 0.0f, 1.0f);
+            gl.clear(GL_COLOR_BUFFER_BIT);
+            ResolveAndDiscardGLES(surface);
+            // Without a target the frame is in the system framebuffer; with one it waits in the
+            // target for the copy.
+            const uint32_t shown = setup.expectTarget ? surface.targetFramebuffer : surface.systemFramebuffer;
+            EXPECT_EQ(gl.ReadPixel(shown, 5, 5), 0xFF0000FFu);
+            PresentSystemBufferGLES(surface);
+            DiscardAfterPresentGLES(surface);
+
+            ReleaseAll(surface);
+            EXPECT_EQ(surface.systemFramebuffer | surface.systemColorRenderbuffer | surface.targetFramebuffer |
+                          surface.targetColorTexture | surface.msaaFramebuffer | surface.msaaColorRenderbuffer |
+                          surface.depthRenderbuffer,
+                      0u);
+        }
+    }
+}
+
+TEST_F(DisplaySurfaceGLESTest, EachSetupRendersIntoTheRightFramebufferAndTheClearReachesWhatIsShown)
+{
+    CheckEachSetup();
+}
+
+TEST_F(DisplaySurfaceES2Test, EachSetupRendersIntoTheRightFramebufferAndTheClearReachesWhatIsShown)
+{
+    CheckEachSetup();
+}
+
+TEST_F(DisplaySurfaceGLESTest, WithoutPackedDepthStencilTheDepthBufferHasNoStencilAttachment)
+{
+    surfaceCapabilities.supportsPackedDepthStencil = false;
+    KestrumDisplaySurfaceGLES surface = MakeSurface(64, 0, false);
+    BuildAll(surface);
+    EXPECT_EQ(surface.glDepthFormat, 0x81A6u);
+    EXPECT_EQ(gl.AttachedObject(surface.systemFramebuffer, GL_DEPTH_ATTACHMENT),
+              static_cast<GLint>(surface.depthRenderbuffer));
+    EXPECT_EQ(gl.AttachedObject(surface.systemFramebuffer, GL_STENCIL_ATTACHMENT), 0);
+    ReleaseAll(surface);
+}
+
+TEST_F(DisplaySurfaceGLESTest, OpenGLES2MultisamplingWithoutDiscardFallsBackToNoMultisampling)
+{
+    surfaceCapabilities = {false, true, true};
+    KestrumDisplaySurfaceGLES surface = MakeSurface(64, 4, false);
+    surface.api = kShellRenderingAPIGLES2;
+    BuildAll(surface);
+    EXPECT_EQ(surface.sampleCount, 0);
+    EXPECT_EQ(surface.msaaFramebuffer, 0u);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, RenderFramebufferGLES(surface));
+    EXPECT_EQ(gl.status(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ReleaseAll(surface);
+}
+
+TEST_F(DisplaySurfaceGLESTest, RebuildingManyTimesLeavesNoGLObjectsBehind)
+{
+    KestrumDisplaySurfaceGLES surface = MakeSurface(32, 4, false);
+    std::set<uint32_t> framebuffers;
+    std::set<uint32_t> renderbuffers;
+    for (int round = 0; round < 50; ++round)
+    {
+        // Alternate the target between a smaller size and the system size, as orientation and
+        // resolution changes do.
+        surface.targetWidth = surface.targetHeight = (round % 2 == 0) ? 32 : 64;
+        surface.sampleCount = 4;
+        BuildAll(surface);
+        for (uint32_t name : {surface.systemFramebuffer, surface.targetFramebuffer, surface.msaaFramebuffer})
+            framebuffers.insert(name);
+        for (uint32_t name :
+             {surface.systemColorRenderbuffer, surface.msaaColorRenderbuffer, surface.depthRenderbuffer})
+            renderbuffers.insert(name);
+    }
+    ReleaseAll(surface);
+    for (uint32_t name : framebuffers)
+        EXPECT_FALSE(gl.isFramebuffer(name)) << "framebuffer " << name;
+    for (uint32_t name : renderbuffers)
+        EXPECT_FALSE(gl.isRenderbuffer(name)) << "renderbuffer " << name;
+}
+
+TEST_F(DisplaySurfaceGLESTest, GLErrorsArePrintedWithTheirPlaceAndWorkGoesOn)
+{
+    kestrum::test::ConsoleCapture console;
+    gl.bindTexture(0x1234, 1);
+    CheckGLError("Surface.cpp", 42);
+    CheckGLError("Surface.cpp", 43);
+    EXPECT_EQ(console.Count("OpenGLES error 0x0500 in Surface.cpp:42\n"), 1);
+    EXPECT_EQ(console.Count("Surface.cpp:43"), 0);
+}
+
+TEST(DisplaySurfaceCapabilitiesTest, OpenGLES2ReadsEachExtensionAndOpenGLES3HasThemAll)
+{
+    const SurfaceCapabilitiesGLES saved = surfaceCapabilities;
+    static std::set<std::string> offered;
+    const HasExtensionFunction lookUp = [](const char* name) { return offered.count(name) != 0; };
+
+    offered = {"GL_EXT_discard_framebuffer", "GL_OES_packed_depth_stencil"};
+    InitRenderingGLES(kShellRenderingAPIGLES2, lookUp);
+    EXPECT_TRUE(surfaceCapabilities.supportsDiscard);
+    EXPECT_FALSE(surfaceCapabilities.supportsMSAA);
+    EXPECT_TRUE(surfaceCapabilities.supportsPackedDepthStencil);
+
+    offered = {"GL_APPLE_framebuffer_multisample"};
+    InitRenderingGLES(kShellRenderingAPIGLES2, lookUp);
+    EXPECT_FALSE(surfaceCapabilities.supportsDiscard);
+    EXPECT_TRUE(surfaceCapabilities.supportsMSAA);
+    EXPECT_FALSE(surfaceCapabilities.supportsPackedDepthStencil);
+
+    offered.clear();
+    InitRenderingGLES(kShellRenderingAPIGLES3, lookUp);
+    EXPECT_TRUE(surfaceCapabilities.supportsDiscard && surfaceCapabilities.supportsMSAA &&
+                surfaceCapabilities.supportsPackedDepthStencil);
+    surfaceCapabilities = saved;
+}
+}
