@@ -38,7 +38,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(NetworkViewID)                                                                                                   \
     X(ResourceRequest)                                                                                                 \
     X(RPC)                                                                                                             \
-    X(FormerlySerializedAsAttribute)                                                                                   \
     X(GameCenterPlatform)                                                                                              \
     X(GcAchievementData)                                                                                               \
     X(GcAchievementDescriptionData)                                                                                    \
@@ -140,10 +139,6 @@ KS_DEFINE(ADInterstitialAd, "KestrumEngine.iOS", KS_NOOP("FireInterstitialWasLoa
           KS_NOOP("FireInterstitialWasViewed"))
 KS_DEFINE(LocalNotification, "KestrumEngine.iOS")
 KS_DEFINE(RemoteNotification, "KestrumEngine.iOS")
-CORVANE_DEFINE_INTERFACE(EngineApiFixture::ISerializationCallbackReceiver, EngineAssembly, "KestrumEngine",
-                         "ISerializationCallbackReceiver", kClassPublic,
-                         corvane::AbstractMethod<void()>("OnAfterDeserialize"),
-                         corvane::AbstractMethod<void()>("OnBeforeSerialize"))
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
@@ -152,8 +147,6 @@ KS_DEFINE(NetworkPlayer, "KestrumEngine")
 KS_DEFINE(NetworkViewID, "KestrumEngine")
 KS_DEFINE(ResourceRequest, "KestrumEngine")
 KS_DEFINE(RPC, "KestrumEngine")
-KS_DEFINE(FormerlySerializedAsAttribute, "KestrumEngine.Serialization")
-KS_DEFINE(SerializeField, "KestrumEngine")
 KS_DEFINE(SerializePrivateVariables, "KestrumEngine")
 KS_DEFINE(SetupCoroutine, "KestrumEngine", CORVANE_METHOD(InvokeMember), CORVANE_METHOD(InvokeMoveNext))
 KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")

@@ -48,15 +48,9 @@ using GameObject = KestrumEngine::GameObject;
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
 KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
 KS_FIXTURE_CLASS(Collision, Plain)
-KS_FIXTURE_CLASS(SerializeField, Plain)
 KS_FIXTURE_CLASS(SerializePrivateVariables, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
-// Script classes that want to hear about their serialization implement it.
-class ISerializationCallbackReceiver
-{
-    CORVANE_INTERFACE(ISerializationCallbackReceiver)
-};
 KS_FIXTURE_CLASS(RenderTexture, Plain)
 KS_FIXTURE_CLASS(WaitForEndOfFrame, Plain)
 KS_FIXTURE_CLASS(WaitForFixedUpdate, Plain)
