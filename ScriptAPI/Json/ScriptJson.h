@@ -10,6 +10,8 @@ class String;
 
 namespace KestrumEngine
 {
+class ObjectJsonStrategy;
+
 // The script-side JSON text reader and writer. Reading gives plain script values: ScriptJsonMap
 // for objects, ScriptJsonList for arrays, strings, boxed 64-bit integers or doubles, boxed
 // booleans and null. The reader is lenient: commas are optional, text after the first complete
@@ -34,9 +36,11 @@ public:
     // The same with the given IScriptJsonStrategy; a null strategy declines every conversion.
     static corvane::String* ToJsonText(corvane::Object* value, corvane::Object* strategy);
 
-    // The strategy ToJsonText(value) uses; null (no conversions) until one is set.
+    // The strategy ToJsonText(value) uses; the default object strategy while none is set.
     static corvane::Object* get_CurrentStrategy();
     static void set_CurrentStrategy(corvane::Object* strategy);
+    // Made on first use and kept.
+    static ObjectJsonStrategy* get_DefaultObjectStrategy();
 
     // The code point as UTF-16 text: one unit below 0x10000, else a surrogate pair. A code point
     // above 0x10FFFF or in the surrogate range raises ArgumentOutOfRangeException.

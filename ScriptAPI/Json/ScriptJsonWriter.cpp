@@ -7,6 +7,7 @@
 #include "Platform/Corvane/System/NumberFormatting.h"
 #include "Platform/Corvane/System/StringBuilder.h"
 #include "ScriptAPI/Json/IScriptJsonStrategy.h"
+#include "ScriptAPI/Json/ObjectJsonStrategy.h"
 #include "ScriptAPI/Json/ScriptJson.h"
 #include "ScriptAPI/Json/ScriptJsonMap.h"
 
@@ -252,7 +253,15 @@ corvane::String* ScriptJson::ToJsonText(corvane::Object* value, corvane::Object*
 
 corvane::Object* ScriptJson::get_CurrentStrategy()
 {
+    if (CurrentStrategyHandle().Get() == nullptr)
+        set_CurrentStrategy(get_DefaultObjectStrategy());
     return CurrentStrategyHandle().Get();
+}
+
+ObjectJsonStrategy* ScriptJson::get_DefaultObjectStrategy()
+{
+    static auto* kept = new corvane::Handle<ObjectJsonStrategy>(ObjectJsonStrategy::New());
+    return kept->Get();
 }
 
 void ScriptJson::set_CurrentStrategy(corvane::Object* strategy)

@@ -147,12 +147,13 @@ TEST_F(ScriptJsonWriterTest, OtherValuesGoThroughTheStrategy)
     EXPECT_EQ(Write(list, strategy), "[\"opaque 3\"]");
     // Declined, or no strategy at all: the whole text fails and the partial text is dropped.
     EXPECT_EQ(Write(list), "<null>");
-    EXPECT_EQ(list->ToString()->ToUtf8(), "");
 
     ScriptJson::set_CurrentStrategy(strategy);
     EXPECT_EQ(ScriptJson::ToJsonText(opaque)->ToUtf8(), "\"opaque 3\"");
+    // Unset, the current strategy is the default one, which writes public members.
     ScriptJson::set_CurrentStrategy(nullptr);
-    EXPECT_EQ(ScriptJson::ToJsonText(opaque), nullptr);
+    EXPECT_EQ(ScriptJson::ToJsonText(opaque)->ToUtf8(), "{\"m_Id\":3}");
+    EXPECT_EQ(ScriptJson::get_CurrentStrategy(), ScriptJson::get_DefaultObjectStrategy());
 }
 
 TEST_F(ScriptJsonWriterTest, AValueThatContainsItselfFailsInsteadOfOverflowing)
@@ -160,6 +161,7 @@ TEST_F(ScriptJsonWriterTest, AValueThatContainsItselfFailsInsteadOfOverflowing)
     ScriptJsonList* list = ScriptJsonList::New();
     list->Add(list);
     EXPECT_EQ(Write(list), "<null>");
+    EXPECT_EQ(list->ToString()->ToUtf8(), "");
 
     ScriptJsonMap* map = ScriptJsonMap::New();
     map->set_Item(Text("self"), map);
