@@ -90,11 +90,13 @@ private:
         return true;
     }
 
-    corvane::Object* ReadObject()
+    // An object or array: entries up to the closing token, commas skipped wherever they stand.
+    // readEntry reads one entry and answers false when it failed.
+    template<class ReadEntry>
+    corvane::Object* ReadContainer(corvane::Object* container, JsonToken closing, ReadEntry readEntry)
     {
         if (!EnterNested())
             return nullptr;
-        ScriptJsonMap* map = ScriptJsonMap::New();
         TakeToken();
         for (;;)
         {
@@ -106,51 +108,42 @@ private:
                 TakeToken();
                 continue;
             }
-            if (next == JsonToken::kCurlyClose)
+            if (next == closing)
             {
                 TakeToken();
                 --m_Depth;
-                return map;
+                return container;
             }
+            if (!readEntry())
+                return Fail();
+        }
+    }
+
+    corvane::Object* ReadObject()
+    {
+        ScriptJsonMap* map = ScriptJsonMap::New();
+        return ReadContainer(map, JsonToken::kCurlyClose, [&] {
             corvane::String* name = ReadString();
-            if (!m_Success)
-                return Fail();
-            if (TakeToken() != JsonToken::kColon)
-                return Fail();
+            if (!m_Success || TakeToken() != JsonToken::kColon)
+                return false;
             corvane::Object* value = ReadValue();
             if (!m_Success)
-                return Fail();
+                return false;
             map->set_Item(name, value);
-        }
+            return true;
+        });
     }
 
     corvane::Object* ReadArray()
     {
-        if (!EnterNested())
-            return nullptr;
         ScriptJsonList* list = ScriptJsonList::New();
-        TakeToken();
-        for (;;)
-        {
-            const JsonToken next = PeekToken();
-            if (next == JsonToken::kNone)
-                return Fail();
-            if (next == JsonToken::kComma)
-            {
-                TakeToken();
-                continue;
-            }
-            if (next == JsonToken::kSquareClose)
-            {
-                TakeToken();
-                --m_Depth;
-                return list;
-            }
+        return ReadContainer(list, JsonToken::kSquareClose, [&] {
             corvane::Object* value = ReadValue();
             if (!m_Success)
-                return nullptr;
+                return false;
             list->Add(value);
-        }
+            return true;
+        });
     }
 
     // Four hexadecimal digits at the index (white around them allowed); false when they do not parse.

@@ -82,7 +82,9 @@ TEST_F(ScriptJsonReaderTest, ParsesTextToTheExpectedTreeOrFailure)
         corvane::Object* value = nullptr;
         ASSERT_EQ(Parse(test.text, value), test.success);
         if (test.success && !test.dump.empty())
+        {
             EXPECT_EQ(Dump(value), test.dump);
+        }
     }
 }
 
@@ -111,9 +113,13 @@ TEST_F(ScriptJsonReaderTest, NumbersBecomeInt64UnlessTheyHaveAPointOrExponent)
         ASSERT_TRUE(Parse(test.text, value));
         ASSERT_EQ(&value->GetClass(), &test.klass);
         if (&test.klass == &corvane::ClassOf<int64_t>())
+        {
             EXPECT_EQ(*static_cast<int64_t*>(corvane::Unbox(value)), 10);
+        }
         else
+        {
             EXPECT_EQ(*static_cast<double*>(corvane::Unbox(value)), 10.0);
+        }
     }
 }
 

@@ -153,7 +153,8 @@ TEST_F(ScriptJsonWriterTest, OtherValuesGoThroughTheStrategy)
     // Unset, the current strategy is the default one, which writes public members.
     ScriptJson::set_CurrentStrategy(nullptr);
     EXPECT_EQ(ScriptJson::ToJsonText(opaque)->ToUtf8(), "{\"m_Id\":3}");
-    EXPECT_EQ(ScriptJson::get_CurrentStrategy(), ScriptJson::get_DefaultObjectStrategy());
+    EXPECT_EQ(ScriptJson::get_CurrentStrategy(),
+              static_cast<corvane::Object*>(ScriptJson::get_DefaultObjectStrategy()));
 }
 
 TEST_F(ScriptJsonWriterTest, AValueThatContainsItselfFailsInsteadOfOverflowing)
