@@ -101,10 +101,12 @@ namespace detail
 {
 void RegisterCompiledGenericInstance(const Class& instance)
 {
+    // Resolving the arguments may build and register other instances (a dictionary over a
+    // dictionary): do it before taking the lock.
+    ArgumentList arguments = ArgumentsOf(instance);
     GenericRegistry& registry = Registry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.classes.insert_or_assign(std::make_pair(instance.GetGenericDefinition(), ArgumentsOf(instance)),
-                                      &instance);
+    registry.classes.insert_or_assign(std::make_pair(instance.GetGenericDefinition(), std::move(arguments)), &instance);
 }
 }
 

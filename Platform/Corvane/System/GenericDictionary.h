@@ -6,6 +6,8 @@
 #include "Platform/Corvane/System/Interfaces.h"
 #include "Platform/Corvane/System/KeyValuePair.h"
 
+#include <type_traits>
+
 namespace System::Collections::Generic
 {
 class DictionaryDefinition : public corvane::Object
@@ -88,12 +90,24 @@ public:
         ++_version;
     }
 
+    // What a walk hands out. Named, not told apart by type: with equal key and value types a
+    // values walk would otherwise give the keys.
+    enum class WalkPart
+    {
+        kKeys,
+        kValues,
+        kPairs,
+    };
+
     // Walks the live entries; any change to the dictionary after the walk began raises
     // InvalidOperationException at the next step.
-    template<class Item>
+    template<WalkPart Part>
     class Walker
     {
     public:
+        using Item = std::conditional_t<Part == WalkPart::kKeys, K,
+                                        std::conditional_t<Part == WalkPart::kValues, V, KeyValuePair<K, V>>>;
+
         Walker(Dictionary* owner, int32_t index) : m_Owner(owner), m_Index(index), m_Version(owner->_version)
         {
             SkipFree();
@@ -101,9 +115,9 @@ public:
         Item operator*() const
         {
             const auto index = static_cast<size_t>(m_Index);
-            if constexpr (std::is_same_v<Item, K>)
+            if constexpr (Part == WalkPart::kKeys)
                 return m_Owner->_keys->UncheckedAt(index);
-            else if constexpr (std::is_same_v<Item, V>)
+            else if constexpr (Part == WalkPart::kValues)
                 return m_Owner->_values->UncheckedAt(index);
             else
                 return Item{m_Owner->_keys->UncheckedAt(index), m_Owner->_values->UncheckedAt(index)};
@@ -133,20 +147,20 @@ public:
         int32_t m_Index;
         int32_t m_Version;
     };
-    template<class Item>
+    template<WalkPart Part>
     struct View
     {
         Dictionary* owner;
-        Walker<Item> begin() const { return Walker<Item>(owner, 0); }
-        Walker<Item> end() const { return Walker<Item>(owner, owner->_count); }
+        Walker<Part> begin() const { return Walker<Part>(owner, 0); }
+        Walker<Part> end() const { return Walker<Part>(owner, owner->_count); }
         int32_t get_Count() const { return owner->get_Count(); }
     };
 
-    Walker<KeyValuePair<K, V>> begin() { return Walker<KeyValuePair<K, V>>(this, 0); }
-    Walker<KeyValuePair<K, V>> end() { return Walker<KeyValuePair<K, V>>(this, _count); }
+    Walker<WalkPart::kPairs> begin() { return Walker<WalkPart::kPairs>(this, 0); }
+    Walker<WalkPart::kPairs> end() { return Walker<WalkPart::kPairs>(this, _count); }
     // Live views of the keys and values, in the dictionary's order.
-    View<K> get_Keys() { return View<K>{this}; }
-    View<V> get_Values() { return View<V>{this}; }
+    View<WalkPart::kKeys> get_Keys() { return View<WalkPart::kKeys>{this}; }
+    View<WalkPart::kValues> get_Values() { return View<WalkPart::kValues>{this}; }
 
 protected:
     // For derived dictionaries made with a comparer: set before the first entry is added.

@@ -74,7 +74,7 @@ auto Calling(System::Comparison<T>* comparison)
 // System.Collections.Generic.List`1. Natives read its element array and count directly: the
 // array follows the header and the count follows the array.
 template<class T>
-class List final : public corvane::Object
+class List : public corvane::Object
 {
 public:
     using CorvaneSelf = List<T>;

@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/FieldSerialization/ConvertingReadFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/RemapperFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
+#include "Runtime/Scripting/FieldSerialization/ScriptFormerFieldNames.h"
 #include "Runtime/Scripting/FieldSerialization/TypeTreeFieldCommands.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallList.h"
 
@@ -45,6 +46,7 @@ bool InitializeScriptingRuntime(const char* configurationFolder, const char* dat
     RegisterRemapperFieldCommands();
     RegisterTypeTreeFieldCommands();
     RegisterConvertingReadFieldCommands();
+    RegisterScriptFormerFieldNames();
     corvane::SetCommandLineArguments(argumentCount, arguments);
     corvane::SetDirectories(configurationFolder, dataFolder);
     return StartCorvaneScriptingRuntime(kRootDomainName);

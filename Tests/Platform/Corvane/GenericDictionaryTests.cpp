@@ -51,6 +51,21 @@ TEST_F(GenericDictionary, KeepsInsertionOrderThroughGrowthAndReusesARemovedSlot)
     EXPECT_EQ(words->get_Count(), 4);
 }
 
+TEST_F(GenericDictionary, ValuesViewGivesValuesWhenKeysAndValuesShareAType)
+{
+    auto* pairs = Dictionary<int32_t, int32_t>::New();
+    pairs->Add(1, 10);
+    pairs->Add(2, 20);
+    std::string keys;
+    std::string values;
+    for (int32_t key : pairs->get_Keys())
+        keys += std::to_string(key) + " ";
+    for (int32_t value : pairs->get_Values())
+        values += std::to_string(value) + " ";
+    EXPECT_EQ(keys, "1 2 ");
+    EXPECT_EQ(values, "10 20 ");
+}
+
 TEST_F(GenericDictionary, LooksUpReplacesAndRemovesByKey)
 {
     auto* dictionary = Dictionary<String*, int32_t>::New();

@@ -30,7 +30,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(NetworkPlayer)                                                                                                   \
     X(NetworkViewID)                                                                                                   \
     X(RPC)                                                                                                             \
-    X(FormerlySerializedAsAttribute)                                                                                   \
     X(GameCenterPlatform)                                                                                              \
     X(GcAchievementData)                                                                                               \
     X(GcAchievementDescriptionData)                                                                                    \
@@ -129,10 +128,6 @@ KS_DEFINE(AssemblyIsEditorAssembly, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")
 KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
 KS_DEFINE(Gradient, "KestrumEngine")
-CORVANE_DEFINE_INTERFACE(EngineApiFixture::ISerializationCallbackReceiver, EngineAssembly, "KestrumEngine",
-                         "ISerializationCallbackReceiver", kClassPublic,
-                         corvane::AbstractMethod<void()>("OnAfterDeserialize"),
-                         corvane::AbstractMethod<void()>("OnBeforeSerialize"))
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
@@ -140,8 +135,6 @@ KS_DEFINE(NetworkMessageInfo, "KestrumEngine")
 KS_DEFINE(NetworkPlayer, "KestrumEngine")
 KS_DEFINE(NetworkViewID, "KestrumEngine")
 KS_DEFINE(RPC, "KestrumEngine")
-KS_DEFINE(FormerlySerializedAsAttribute, "KestrumEngine.Serialization")
-KS_DEFINE(SerializeField, "KestrumEngine")
 KS_DEFINE(SerializePrivateVariables, "KestrumEngine")
 KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),

@@ -48,15 +48,9 @@ using GameObject = KestrumEngine::GameObject;
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
 KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
 KS_FIXTURE_CLASS(Collision, Plain)
-KS_FIXTURE_CLASS(SerializeField, Plain)
 KS_FIXTURE_CLASS(SerializePrivateVariables, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
-// Script classes that want to hear about their serialization implement it.
-class ISerializationCallbackReceiver
-{
-    CORVANE_INTERFACE(ISerializationCallbackReceiver)
-};
 KS_FIXTURE_CLASS(RenderTexture, Plain)
 // The script API's attribute helper, answering from tables that the tests fill.
 class AttributeHelperEngine : public Plain

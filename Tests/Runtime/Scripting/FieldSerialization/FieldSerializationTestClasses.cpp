@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/AnimationCurve.h"
 #include "Runtime/CoreServices/Math/RectOffset.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "ScriptAPI/Serialization/SerializationAttributes.h"
 
 #include <memory>
 
@@ -98,7 +99,7 @@ CORVANE_DEFINE_ENUM(IntKind, FieldTestsAssembly, "Fields", "IntKind", kClassPubl
 CORVANE_DEFINE_CLASS(
     FilterSubject, FieldTestsAssembly, "Fields", "FilterSubject", kClassPublic, CORVANE_FIELD(publicInt, kFieldPublic),
     CORVANE_FIELD(privateInt, kFieldPrivate),
-    CORVANE_FIELD(serializedPrivate, kFieldPrivate).With(Attribute<EngineApiFixture::SerializeField>()),
+    CORVANE_FIELD(serializedPrivate, kFieldPrivate).With(Attribute<KestrumEngine::SerializeField>()),
     CORVANE_STATIC_FIELD(s_Static, kFieldPublic), CORVANE_FIELD(readonlyInt, kFieldPublic | kFieldInitOnly),
     corvane::LiteralField("kConstant", int32_t{3}, kFieldPublic),
     CORVANE_FIELD(notSerialized, kFieldPublic | kFieldNotSerialized),
@@ -119,7 +120,7 @@ CORVANE_DEFINE_CLASS(Base, FieldTestsAssembly, "Fields", "Base", kClassPublic, C
 CORVANE_DEFINE_CLASS(Derived, FieldTestsAssembly, "", "Derived", kClassPublic, CORVANE_FIELD(c1, kFieldPublic),
                      CORVANE_FIELD(c2, kFieldPublic))
 CORVANE_DEFINE_CLASS(Listener, FieldTestsAssembly, "Fields", "Listener", kClassPublic,
-                     Implements<EngineApiFixture::ISerializationCallbackReceiver>(), CORVANE_METHOD(OnBeforeSerialize),
+                     Implements<KestrumEngine::ISerializationCallbackReceiver>(), CORVANE_METHOD(OnBeforeSerialize),
                      CORVANE_METHOD(OnAfterDeserialize), CORVANE_FIELD(count, kFieldPublic),
                      CORVANE_FIELD(text, kFieldPublic))
 CORVANE_DEFINE_VALUE_TYPE(Point, 8, FieldTestsAssembly, "Fields", "Point", kNested, CORVANE_FIELD(x, kFieldPublic),
