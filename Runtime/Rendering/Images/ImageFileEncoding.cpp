@@ -72,11 +72,6 @@ void JpegFinishOutput(j_compress_ptr info)
 }
 } // namespace
 
-void AppendEncodedBytes(std::vector<uint8_t>& output, const uint8_t* bytes, size_t size)
-{
-    output.insert(output.end(), bytes, bytes + size);
-}
-
 bool EncodePNG(const uint8_t* pixels, int32_t width, int32_t height, int32_t rowBytes, TextureFormat format,
                std::vector<uint8_t>& output, AppendEncodedBytesFunction append)
 {

@@ -1,13 +1,17 @@
 // PNG and JPEG decoding into engine pixel layouts, the writers, and refusal of damaged or oversized files.
 
+#include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Images/ImageDecoder.h"
 #include "Runtime/Rendering/Images/ImageFileEncoding.h"
+#include "Tests/Support/FileSystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <jpeglib.h>
 #include <png.h>
 #include <vector>
@@ -254,5 +258,53 @@ TEST(ImageFileCoding, HeadersBeyondTheSizeLimitAreRefused)
     PngDecoder atLimit;
     SetMemorySource(atLimit, png.data(), png.size());
     EXPECT_EQ(atLimit.GetWidth(), kMaxDecodedImageSide);
+}
+TEST(ImageFileCoding, ImagesAreConvertedToALayoutTheWritersTake)
+{
+    Image argb(3, 2, kTexFormatARGB32);
+    for (int i = 0; i < 3 * 2 * 4; ++i)
+        argb.GetImageData()[i] = static_cast<uint8_t>(i * 9 + 1);
+    Bytes png;
+    ASSERT_TRUE(EncodeImageToPNG(argb, png));
+    EXPECT_EQ(png[25], PNG_COLOR_TYPE_RGB_ALPHA);
+    EXPECT_EQ(DecodeFile<PngDecoder>(png, kTexFormatARGB32, 4, true),
+              Bytes(argb.GetImageData(), argb.GetImageData() + 24));
+
+    Image rgb565(2, 2, kTexFormatRGB565);
+    std::memset(rgb565.GetImageData(), 0xFF, 8);
+    Bytes opaque;
+    ASSERT_TRUE(EncodeImageToPNG(rgb565, opaque));
+    EXPECT_EQ(opaque[25], PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(DecodeFile<PngDecoder>(opaque, kTexFormatRGBA32, 4), Bytes(16, 255));
+
+    Bytes jpeg;
+    ASSERT_TRUE(EncodeImageToJPG(argb, jpeg, 80));
+    JpegDecoder decoder;
+    SetMemorySource(decoder, jpeg.data(), jpeg.size());
+    EXPECT_EQ(decoder.GetWidth(), 3);
+    EXPECT_EQ(decoder.GetHeight(), 2);
+}
+
+class ImageFileWriting : public kestrum::test::FileSystemTestBase
+{
+};
+
+TEST_F(ImageFileWriting, PngFilesAreWrittenOnlyWhereTheyCanBe)
+{
+    Image image(2, 2, kTexFormatRGBA32);
+    std::memset(image.GetImageData(), 0x40, 16);
+    const std::string path = PathIn("image.png");
+    ASSERT_TRUE(EncodeImageToPNGFile(image, path.c_str()));
+    const std::string written = kestrum::test::ReadWholeFile(path);
+    ASSERT_GT(written.size(), 8u);
+    EXPECT_EQ(written.substr(1, 3), "PNG");
+    EXPECT_FALSE(EncodeImageToPNGFile(image, PathIn("missing-folder/image.png").c_str()));
+}
+
+TEST(ImageFileCoding, NormalMapsUnpackFromAlphaAndGreen)
+{
+    Bytes pixels = {0, 128, 0, 128, 0, 255, 0, 255};
+    UnpackNormalMapAG(pixels.data(), 2);
+    EXPECT_EQ(pixels, (Bytes{128, 128, 254, 255, 255, 255, 0, 255}));
 }
 } // namespace
