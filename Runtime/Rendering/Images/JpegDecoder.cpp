@@ -155,13 +155,13 @@ void JpegDecoder::Decode(uint8_t* pixels, int32_t rowBytes, bool flipRows, Textu
         DestroyLibraryState();
         return;
     }
+    info->out_color_space = space;
     if (setjmp(errors->jump))
     {
         MarkFailed();
         DestroyLibraryState();
         return;
     }
-    info->out_color_space = space;
     if (!jpeg_start_decompress(info))
     {
         MarkFailed();
