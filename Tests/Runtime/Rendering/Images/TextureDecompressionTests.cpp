@@ -336,6 +336,24 @@ TEST(TextureDecompression, PvrtcFlatBlocksHonourModulationAndPunchThrough)
     }
 }
 
+TEST(TextureDecompression, PvrtcBlocksAreTwiddledAndBlendedWithTheirNeighbours)
+{
+    // 8 x 8 at 4 bits per pixel: a 2 x 2 grid. Colour A black everywhere; colour B white only in the block at data
+    // index 2, which is block column 1, row 0 (column bits sit at odd positions). Full modulation shows B.
+    std::vector<uint8_t> source;
+    for (int block = 0; block < 4; ++block)
+        for (uint32_t word : {0xFFFFFFFFu, block == 2 ? 0xFFFF8000u : 0x80008000u})
+            for (int shift = 0; shift < 32; shift += 8)
+                source.push_back(static_cast<uint8_t>(word >> shift));
+    GuardedPixels pixels(8, 8);
+    ASSERT_TRUE(
+        DecompressTextureImage(kTexFormatPVRTC_RGB4, 8, 8, source.data(), source.size(), 8, 8, pixels.bytes.data()));
+    EXPECT_EQ(pixels.At(6, 2), (Rgba{255, 255, 255, 255})); // the centre of block (1, 0)
+    EXPECT_EQ(pixels.At(2, 2), (Rgba{0, 0, 0, 255}));       // the centre of block (0, 0)
+    EXPECT_EQ(pixels.At(4, 2), (Rgba{127, 127, 127, 255})); // half way between them
+    EXPECT_EQ(pixels.At(6, 4), (Rgba{127, 127, 127, 255})); // half way down to block (1, 1)
+}
+
 TEST(TextureDecompression, PvrtcRefusesSidesThatAreNotPowersOfTwo)
 {
     const std::vector<uint8_t> source(1024, 0);
