@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 #include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/Rendering/Images/TextureDecompression.h"
 #include "Runtime/Rendering/Images/TextureFormat.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ TextureFormat ChooseUploadFormat(TextureFormat source, uint32_t level)
 {
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     if (IsCompressedTextureFormat(source))
-        return caps.textureFormatSupport[source] ? source : kTexFormatNone;
+        return caps.textureFormatSupport[source] ? source : kTexFormatRGBA32; // decoded on the CPU
     switch (source)
     {
     case kTexFormatAlpha8:
@@ -159,8 +160,11 @@ bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& uplo
     KS_ERROR_RETURN_IF(target == kTexFormatNone, false,
                        "Texture format %d cannot be uploaded: this device does not sample it", upload.format);
     const bool convert = target != source;
-    KS_ERROR_RETURN_IF(convert && (!IsImageFormat(source) || !IsImageFormat(target)), false,
+    const bool decompress = convert && IsCompressedTextureFormat(source);
+    KS_ERROR_RETURN_IF(convert && !decompress && (!IsImageFormat(source) || !IsImageFormat(target)), false,
                        "Texture format %d cannot be converted for upload", upload.format);
+    if (decompress)
+        WarnTextureFormatNotSupported(source);
 
     const GLESTranslationTables& tables = m_Layer.GetTranslationTables();
     const int row = tables.GetTextureFormatRow(target, upload.colorSpace == kSRGBColorSpace);
@@ -202,7 +206,14 @@ bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& uplo
                 continue;
             }
             const uint8_t* pixels = upload.data + offset;
-            if (convert)
+            if (decompress)
+            {
+                KS_ERROR_RETURN_IF(levelDepth != 1 || !DecompressTextureImage(source, width, height, pixels, levelBytes,
+                                                                              width, height, scratch.Get()),
+                                   false, "Texture format %d could not be decompressed for upload", upload.format);
+                pixels = scratch.Get();
+            }
+            else if (convert)
             {
                 // 3D levels convert slice by slice into the scratch buffer, which holds one slice of
                 // the largest level.

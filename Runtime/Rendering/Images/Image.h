@@ -51,6 +51,8 @@ public:
     // adopts it.
     void ReformatFrom(const ImageReference& source, int32_t width, int32_t height, TextureFormat format, int32_t mode);
     void ReformatImage(int32_t width, int32_t height, TextureFormat format, int32_t mode);
+    // Rebuilds a normal map stored in alpha and green (RGBA32) as x, y, z in red, green and blue.
+    void UnpackNormalMapAG();
 
 private:
     void Allocate();

@@ -1,7 +1,9 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/SparseTexturesGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/ScriptedDeviceGLES.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,27 @@ TEST(TexturesGLESTest, DataThatEndsInsideALevelStopsTheUploadThere)
     EXPECT_TRUE(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{5}, sub); }),
                           kUploadCalls)
                     .empty());
+}
+
+TEST(TexturesGLESTest, CompressedFormatsTheDeviceCannotSampleAreDecodedAndSentAsRGBA)
+{
+    ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    const bool etcSupported = caps.textureFormatSupport[kTexFormatETC_RGB4];
+    caps.textureFormatSupport[kTexFormatETC_RGB4] = false;
+    // 8 x 8 and 4 x 4 levels: four blocks and one.
+    std::vector<uint8_t> blocks(40, 0);
+    ConsoleCapture console;
+    bool uploaded = false;
+    const std::vector<GLCall> calls = scripted.CallsOf([&](GfxDeviceGLES& d) {
+        uploaded = d.UploadTexture2D(TextureID{6}, Upload(blocks, 8, 8, 2, kTexFormatETC_RGB4));
+    });
+    caps.textureFormatSupport[kTexFormatETC_RGB4] = etcSupported;
+    EXPECT_TRUE(uploaded);
+    ExpectCalls(OnlyCalls(calls, kUploadCalls),
+                {Call("glTexSubImage2D", {GL_TEXTURE_2D, 0, 0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE}),
+                 Call("glTexSubImage2D", {GL_TEXTURE_2D, 1, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE})});
+    EXPECT_EQ(console.Text(), "WARNING: ETC texture format is not supported, decompressing texture\n");
 }
 
 TEST(TexturesGLESTest, ATextureNeverUploadedBindsNameZeroAndADeletedOneReachesGLAgain)
