@@ -29,7 +29,7 @@ std::string Literal(const std::string& text)
 
 std::string FieldName(size_t column)
 {
-    char name[16];
+    char name[32];
     snprintf(name, sizeof name, "Column%02zu", column);
     return name;
 }

@@ -247,10 +247,14 @@ TEST_F(DataTableCatalogueTest, TablesOneToFourKeepTheirTextTies)
         EXPECT_EQ(t03.cells[row][1] == t03.cells[row][2], row != 1 && row != 6);
         for (const int tied : {3, 4, 6, 7, 9, 10, 11, 13, 15, 17, 18})
             if (row == tied)
+            {
                 EXPECT_EQ(t03.cells[row][3], t03.cells[row][2]);
+            }
         for (const int tied : {3, 9, 10, 11, 13, 14, 18})
             if (row == tied)
+            {
                 EXPECT_EQ(t03.cells[row][5], t03.cells[row][4]);
+            }
     }
     EXPECT_EQ(t03.cells[16][3], t03.cells[15][3]);
     EXPECT_EQ(t03.cells[0][9], t03.cells[16][7]);
@@ -285,9 +289,13 @@ TEST_F(DataTableCatalogueTest, TablesTenToThirteenReadAsTheirRulesSay)
         EXPECT_EQ(wave->GetCellText(2)->ToUtf8(), "");
         EXPECT_EQ(wave->GetCellText(corvane::String::New("element"))->ToUtf8(), "");
         if (row >= 10)
+        {
             EXPECT_EQ(stages->GetRow(wave->Column00), stages->rows->get_Item(20));
+        }
         if (row >= 10 && row <= 18)
+        {
             EXPECT_EQ(waves->GetRow(wave->Column01), waves->rows->get_Item(spawns[row - 10]));
+        }
         for (const int32_t flagColumn : {7, 8})
         {
             const std::string flag = wave->GetCellText(flagColumn)->ToUtf8();

@@ -153,7 +153,9 @@ TEST_F(DataTableMechanismTest, LookupByNameFindsTrimmedMemberNamesAndNumbers)
         const auto lines = LoggedLines();
         ASSERT_EQ(lines.size(), before + (each.logged == nullptr ? 0 : 1));
         if (each.logged != nullptr)
+        {
             EXPECT_EQ(lines.back(), each.logged);
+        }
     }
 }
 
