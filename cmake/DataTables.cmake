@@ -1,0 +1,40 @@
+# The game's embedded design-data tables: each readable table (Samples/GameData/Tables) becomes C++
+# sources in the build tree, made by the host tool kestrum-tablegen; generated files are never
+# checked in.
+
+file(GLOB tablegen_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Tools/TableGen/*.cpp)
+add_executable(kestrum-tablegen ${tablegen_sources})
+target_include_directories(kestrum-tablegen PRIVATE ${PROJECT_SOURCE_DIR})
+
+# kestrum_data_tables(<target> COLUMNS <Columns.tsv> TABLES <table.tsv>... [SHARED <Shared.tsv>])
+# Adds the generated sources of the tables (and of the shared texts) to the target; the target finds
+# their headers by file name ("DataTable01.gen.h"). The folder is private, so that other programs'
+# compile lines (and their compiler-cache entries) stay as they were.
+function(kestrum_data_tables target)
+  cmake_parse_arguments(ARG "" "COLUMNS;SHARED" "TABLES" ${ARGN})
+  set(folder ${CMAKE_BINARY_DIR}/GeneratedTables/${target})
+  file(MAKE_DIRECTORY ${folder})
+  foreach(table IN LISTS ARG_TABLES)
+    get_filename_component(name ${table} NAME_WE)
+    add_custom_command(OUTPUT ${folder}/${name}.gen.h ${folder}/${name}.gen.cpp
+                       COMMAND kestrum-tablegen table ${ARG_COLUMNS} ${table} ${folder}
+                       DEPENDS kestrum-tablegen ${ARG_COLUMNS} ${table}
+                       COMMENT "Generating ${name}" VERBATIM)
+    target_sources(${target} PRIVATE ${folder}/${name}.gen.cpp ${folder}/${name}.gen.h)
+  endforeach()
+  if(ARG_SHARED)
+    add_custom_command(OUTPUT ${folder}/DataTableSharedTexts.gen.cpp
+                       COMMAND kestrum-tablegen shared ${ARG_SHARED} ${folder}
+                       DEPENDS kestrum-tablegen ${ARG_SHARED}
+                       COMMENT "Generating the shared table texts" VERBATIM)
+    target_sources(${target} PRIVATE ${folder}/DataTableSharedTexts.gen.cpp)
+  endif()
+  target_include_directories(${target} PRIVATE ${folder})
+endfunction()
+
+# Where the game's own generated table headers are, for the code outside kestrum_game that reads them.
+set(KESTRUM_GAME_TABLES_INCLUDE ${CMAKE_BINARY_DIR}/GeneratedTables/kestrum_game)
+set(KESTRUM_TABLES_DIR ${PROJECT_SOURCE_DIR}/Samples/GameData/Tables)
+file(GLOB game_tables CONFIGURE_DEPENDS ${KESTRUM_TABLES_DIR}/DataTable*.tsv)
+kestrum_data_tables(kestrum_game COLUMNS ${KESTRUM_TABLES_DIR}/Columns.tsv SHARED ${KESTRUM_TABLES_DIR}/Shared.tsv
+                    TABLES ${game_tables})
