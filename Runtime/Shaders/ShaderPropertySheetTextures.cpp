@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
-#include "Runtime/Rendering/Textures/HDRDecodeValues.h"
+#include "Runtime/Rendering/Images/PixelAccess.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 
 #include <cmath>
@@ -16,9 +16,16 @@ constexpr float kScaleOffsetSnap = 1e-6f;
 const Vector4f kDefaultScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
 const Vector4f kNoTextureTexelSize(1.0f, 1.0f, 1.0f, 1.0f);
 
+// The decode vector of a texture's HDR encoding, as the sheet stores it.
+Vector4f HDRDecodeVector(int32_t lightmapFormat, bool linear)
+{
+    const HDRDecodeValues values = GetHDRDecodeValues(lightmapFormat, linear);
+    return Vector4f(values.x, values.y, values.z, values.w);
+}
+
 Vector4f PlainHDRDecodeValues()
 {
-    return GetHDRDecodeValues(0, false);
+    return HDRDecodeVector(0, false);
 }
 }
 
@@ -134,7 +141,7 @@ void ShaderPropertySheet::UpdateTextureSlot(FastPropertyName name, const Texture
         WriteVector(slot.texelSizeOffset, Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
                                                    static_cast<float>(width), static_cast<float>(height)));
         const bool linear = GetActiveColorSpace() == ColorSpace::kLinear && texture->GetStoredColorSpace() != 0;
-        WriteVector(slot.hdrDecodeOffset, GetHDRDecodeValues(texture->GetLightmapFormat(), linear));
+        WriteVector(slot.hdrDecodeOffset, HDRDecodeVector(texture->GetLightmapFormat(), linear));
     }
     WriteSlot(slotOffset, slot);
 }

@@ -42,8 +42,7 @@ CanvasSubBatch& OpenSubBatch(CanvasBatchData& data, const BatchInput& input, uin
     CanvasSubBatch& sub = data.subBatches[size_t(data.usedSubBatches++)];
     const CanvasShaderProperties& names = GetCanvasShaderProperties();
     ShaderPropertySheet& sheet = *sub.sheet;
-    sheet.SetTexture(names.mainTexture,
-                     BuiltinTexEnvValue{uint32_t(input.textureID), kTextureDimension2D, kTextureDimensionAny, -1});
+    sheet.SetTextureIDAndDimension(names.mainTexture, input.textureID, kTextureDimension2D);
     sheet.SetVector(names.mainTextureTexelSize, input.textureParams, ShaderPropertySheet::kDerivedFlag);
     sheet.SetVector(names.textureSampleAdd, input.alphaTexture ? Vector4f(1, 1, 1, 0) : Vector4f(0, 0, 0, 0), 0);
     sheet.SetFloat(names.useClipRect, input.clipping ? 1.0f : 0.0f);
