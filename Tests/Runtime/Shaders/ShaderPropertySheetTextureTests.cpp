@@ -122,9 +122,9 @@ TEST_F(ShaderPropertySheetTextureTest, TexturesFillTheSlotByMode)
         Vector4f hdr;
     };
     const Case cases[] = {
-        {false, 0, 0, Vector4f(1.0f, 0.01f, 0, 0)},   {false, 1, 1, Vector4f(2.0f, 0.01f, 0, 0)},
-        {true, 1, 1, Vector4f(4.5948f, 0.01f, 0, 0)}, {true, 7, 0, Vector4f(2.0f, 0.01f, 0, 0)},
-        {true, 2, 1, Vector4f(34.4932f, 2.2f, 0, 0)}, {false, 5, 1, Vector4f(5.0f, 1.0f, 0, 0)},
+        {false, 0, 0, Vector4f(1.0f, 0.01f, 0, 0)},     {false, 1, 1, Vector4f(2.0f, 0.01f, 0, 0)},
+        {true, 1, 1, Vector4f(4.594794f, 0.01f, 0, 0)}, {true, 7, 0, Vector4f(2.0f, 0.01f, 0, 0)},
+        {true, 2, 1, Vector4f(34.493244f, 2.2f, 0, 0)}, {false, 5, 1, Vector4f(5.0f, 1.0f, 0, 0)},
         {true, 4, 1, Vector4f(2.0f, 0.01f, -1, 0)},
     };
     for (const Case& c : cases)
