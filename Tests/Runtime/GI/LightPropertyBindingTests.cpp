@@ -30,12 +30,17 @@ public:
     IAnimationBinding* registered = nullptr;
 };
 
-class LightPropertyBindingTest : public ::testing::Test
+// Starts the object model before the fixture's members are made: the light below is one of them.
+struct ObjectModelFirst
+{
+    ObjectModelFirst() { EnsureObjectModelStarted(); }
+};
+
+class LightPropertyBindingTest : public ::testing::Test, private ObjectModelFirst
 {
 protected:
     void SetUp() override
     {
-        EnsureObjectModelStarted();
         light->Reset();
         bound.targetObject = light.object;
     }
