@@ -5,8 +5,8 @@
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/SceneManagement/SceneManager.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ScriptAPI/Events/EventListenerList.h"
 #include "ScriptAPI/Events/ScriptEvent.h"
 #include "Tests/ScriptAPI/Events/EventTestListeners.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Input/TouchScreenKeyboard.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "Platform/Corvane/System/Uri.h"
 #include "ScriptAPI/Json/ObjectJsonStrategy.h"
 #include "ScriptAPI/Json/ScriptJson.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ScriptAPI/Json/ScriptJson.h"
 #include "ScriptAPI/Json/ScriptJsonList.h"
 #include "ScriptAPI/Json/ScriptJsonMap.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

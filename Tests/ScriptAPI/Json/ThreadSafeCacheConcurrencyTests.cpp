@@ -3,7 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/Threads.h"
 #include "ScriptAPI/Json/ThreadSafeCache.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
 #include "ScriptAPI/Logging/ApplicationLogCallbacks.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

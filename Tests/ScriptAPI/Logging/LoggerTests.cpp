@@ -6,8 +6,8 @@
 #include "ScriptAPI/Logging/KestrumException.h"
 #include "ScriptAPI/Logging/Logger.h"
 #include "ScriptAPI/Objects/Object.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

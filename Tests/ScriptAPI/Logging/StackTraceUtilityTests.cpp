@@ -5,7 +5,7 @@
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Logging/KestrumException.h"
 #include "ScriptAPI/Logging/StackTraceUtility.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

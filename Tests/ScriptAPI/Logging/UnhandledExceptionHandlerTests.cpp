@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "ScriptAPI/Logging/KestrumException.h"
 #include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Math/Vector4.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ScriptAPI/Math/Mathf.h"
 
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

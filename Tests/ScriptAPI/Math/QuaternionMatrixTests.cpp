@@ -1,6 +1,6 @@
 #include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Math/Quaternion.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Math/Vector4.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

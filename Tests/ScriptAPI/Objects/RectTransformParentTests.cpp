@@ -1,7 +1,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "ScriptAPI/Objects/Light.h"
 #include "ScriptAPI/Physics/Collider.h"
 #include "ScriptAPI/Physics/RaycastHit.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

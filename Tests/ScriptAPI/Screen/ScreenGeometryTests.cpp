@@ -6,7 +6,7 @@
 #include "ScriptAPI/Screen/Display.h"
 #include "ScriptAPI/Screen/GeometryUtility.h"
 #include "ScriptAPI/Screen/SystemClock.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

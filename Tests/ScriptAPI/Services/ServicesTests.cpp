@@ -5,9 +5,9 @@
 #include "ScriptAPI/Services/Random.h"
 #include "ScriptAPI/Services/Time.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/System/AppDomain.h"
 #include "ScriptAPI/UI/Canvas.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 

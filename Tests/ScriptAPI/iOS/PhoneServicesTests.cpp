@@ -7,7 +7,7 @@
 #include "ScriptAPI/iOS/Device.h"
 #include "ScriptAPI/iOS/LocalNotification.h"
 #include "ScriptAPI/iOS/RemoteNotification.h"
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Tests/ScriptAPI/Math/MathTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include "Platform/Corvane/Metadata.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"

@@ -10,7 +10,7 @@
 
 namespace kestrum::test
 {
-// Value-type tests that make script objects and reach the engine's math natives.
+// Script API tests that make script objects and reach the engine's natives.
 class ScriptMathTest : public CorvaneTest
 {
 protected:
