@@ -8,7 +8,7 @@
 #include "DataTable13.gen.h"
 #include "Platform/Corvane/System/NumberParsing.h"
 #include "Tests/Game/GameData/DataTableContents.h"
-#include "Tests/Game/GameData/DataTableTestSupport.h"
+#include "Tests/Support/DataTableTestSupport.h"
 
 #include <gtest/gtest.h>
 

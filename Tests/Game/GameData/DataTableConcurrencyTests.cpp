@@ -1,7 +1,7 @@
 #include "DataTable13.gen.h"
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Threads.h"
-#include "Tests/Game/GameData/DataTableTestSupport.h"
+#include "Tests/Support/DataTableTestSupport.h"
 
 #include <gtest/gtest.h>
 

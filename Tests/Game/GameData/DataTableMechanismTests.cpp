@@ -1,6 +1,6 @@
 #include "FixtureTable.gen.h"
 #include "Platform/Corvane/Array.h"
-#include "Tests/Game/GameData/DataTableTestSupport.h"
+#include "Tests/Support/DataTableTestSupport.h"
 
 #include <gtest/gtest.h>
 

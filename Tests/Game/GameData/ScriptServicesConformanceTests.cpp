@@ -6,7 +6,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/Object.h"
-#include "Tests/Game/GameData/DataTableTestSupport.h"
+#include "Tests/Support/DataTableTestSupport.h"
 
 #include <gtest/gtest.h>
 

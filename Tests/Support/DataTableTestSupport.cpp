@@ -1,4 +1,4 @@
-#include "Tests/Game/GameData/DataTableTestSupport.h"
+#include "Tests/Support/DataTableTestSupport.h"
 
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 
