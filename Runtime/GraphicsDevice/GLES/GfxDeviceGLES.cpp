@@ -54,7 +54,10 @@ GfxDeviceGLES::~GfxDeviceGLES()
         return;
     m_Platform.MakeMainContextCurrent();
     SendPluginDeviceEvent(kPluginEventShutdown);
+    // The dynamic vertex buffer and the default streams go first: they hand their data buffers
+    // back to the pool, which then deletes every buffer it holds while the context still exists.
     ReleaseBaseResources();
+    DestroyBufferManagerGLES();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)
     {
