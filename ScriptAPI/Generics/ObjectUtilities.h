@@ -4,6 +4,8 @@
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TypeObject.h"
+#include "ScriptAPI/Generics/ValueCasts.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
@@ -83,6 +85,21 @@ T* SpawnResourceNamedAfter()
     GameObject* clone = StrictCast<GameObject>(Object::Instantiate(prefab));
     detail::RequireReceiver(clone);
     return clone->GetComponent<T>();
+}
+
+namespace detail
+{
+// The script components of every live game object, in order, that are instances of the class, as
+// an array of that class. An engine answer that is no game object array raises the null-reference
+// exception.
+corvane::ArrayBase* FindComponentsImplementing(const corvane::Class& wanted);
+}
+
+// The script components of the scene that implement T (or derive from it), as a T array.
+template<class T>
+corvane::Array<ScriptReference<T>>* FindComponentsImplementing()
+{
+    return static_cast<corvane::Array<ScriptReference<T>>*>(detail::FindComponentsImplementing(corvane::ClassOf<T>()));
 }
 
 // A new T, made by its parameterless constructor, and the result of its Run.

@@ -18,6 +18,11 @@ namespace detail
 void RequireUnboxable(corvane::Object* value, const corvane::Class& wanted);
 }
 
+// A reference to a T as C++ code holds it: a pointer to its class, or an object for an interface
+// (interfaces are metadata only).
+template<class T>
+using ScriptReference = std::conditional_t<std::is_base_of_v<corvane::Object, T>, T*, corvane::Object*>;
+
 // The value as T: unboxed for value types, strictly converted for class types (T a pointer).
 template<class T>
 T CastValue(corvane::Object* value)

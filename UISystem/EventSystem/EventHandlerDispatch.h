@@ -3,11 +3,11 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Generics/ValueCasts.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
 
-#include <type_traits>
 
 // Delivery of one UI event to the handler components of a game object.
 
@@ -19,7 +19,7 @@ struct IEventHandler
 
 // A handler as C++ code holds it: a pointer to its class, or an object for an interface.
 template<class T>
-using HandlerPointer = std::conditional_t<std::is_base_of_v<corvane::Object, T>, T*, corvane::Object*>;
+using HandlerPointer = KestrumEngine::ScriptReference<T>;
 
 // What an event does to one handler of kind T with the event's data.
 template<class T>

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Generics/DictionaryPaths.h"
+#include "ScriptAPI/Generics/IntToEnumCallback.h"
 #include "ScriptAPI/Generics/MemberValues.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Generics/ValueCasts.h"
@@ -39,6 +40,25 @@ class OtherData : public corvane::Object
 {
     CORVANE_CLASS(OtherData, corvane::Object)
 };
+
+// Callback targets that record what they were handed.
+class NumberObserver : public corvane::Object
+{
+    CORVANE_CLASS(NumberObserver, corvane::Object)
+    static void OnTier(corvane::Object* value, Tier tier)
+    {
+        s_Value = value;
+        s_Tier = tier;
+    }
+    static void OnGauge(corvane::Object* value, Gauge* gauge)
+    {
+        s_Value = value;
+        s_Gauge = gauge;
+    }
+    static inline corvane::Object* s_Value = nullptr;
+    static inline Tier s_Tier = Tier::Low;
+    static inline Gauge* s_Gauge = nullptr;
+};
 }
 
 namespace GenericUtilityFixtures
@@ -51,6 +71,8 @@ CORVANE_DEFINE_CLASS(GenericUtilityFixtures::Gauge, GenericUtilityFixtures::Gene
                      "Gauge", corvane::kClassPublic, CORVANE_METHOD(get_Level), CORVANE_METHOD(Describe),
                      CORVANE_METHOD(Scale), CORVANE_FIELD(reading, corvane::kFieldPublic),
                      CORVANE_FIELD(label, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(GenericUtilityFixtures::NumberObserver, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
+                     "NumberObserver", corvane::kClassPublic, CORVANE_METHOD(OnTier), CORVANE_METHOD(OnGauge))
 CORVANE_DEFINE_CLASS(GenericUtilityFixtures::OtherData, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
                      "OtherData", corvane::kClassPublic)
 
@@ -211,5 +233,26 @@ TEST_F(GenericUtilitiesTest, RequireEventDataTypePassesItsTypeAndRefusesOthers)
         EXPECT_NE(message.find("Tests.OtherData"), std::string::npos) << message;
         EXPECT_NE(message.find("Tests.Gauge"), std::string::npos) << message;
     }
+}
+
+TEST_F(GenericUtilitiesTest, IntToEnumCallbackHandsTheNumberOnAsTheCallbacksType)
+{
+    using TierCallback = KestrumEngine::IntToEnumCallback<Tier>;
+    using GaugeCallback = KestrumEngine::IntToEnumCallback<Gauge*>;
+    auto* onTier = static_cast<TierCallback::Callback*>(System::MulticastDelegate::New(
+        corvane::ClassOf<TierCallback::Callback>(), nullptr, *corvane::ClassOf<NumberObserver>().FindMethod("OnTier", 2)));
+    corvane::Object* value = Text("passed through");
+    TierCallback::New(onTier)->Invoke(value, 2);
+    EXPECT_EQ(NumberObserver::s_Value, value);
+    EXPECT_EQ(NumberObserver::s_Tier, Tier::High);
+    TierCallback::New(onTier)->Invoke(nullptr, 77);
+    EXPECT_EQ(static_cast<int32_t>(NumberObserver::s_Tier), 77) << "any number of the width passes";
+
+    auto* onGauge = static_cast<GaugeCallback::Callback*>(
+        System::MulticastDelegate::New(corvane::ClassOf<GaugeCallback::Callback>(), nullptr,
+                                       *corvane::ClassOf<NumberObserver>().FindMethod("OnGauge", 2)));
+    EXPECT_EQ(RaisedExceptionName([&] { GaugeCallback::New(onGauge)->Invoke(value, 1); }), "InvalidCastException");
+    EXPECT_EQ(RaisedExceptionName([] { TierCallback::New(nullptr)->Invoke(nullptr, 1); }), "NullReferenceException");
+    EXPECT_STREQ(corvane::ClassOf<TierCallback>().GetName(), "IntToEnumCallback`1");
 }
 }

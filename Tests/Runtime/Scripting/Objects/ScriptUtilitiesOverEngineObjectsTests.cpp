@@ -150,6 +150,22 @@ TEST_F(ScriptUtilitiesOverEngineObjectsTest, GetOrAddComponentAddsAgainAfterTheC
     EXPECT_EQ(twin->GetComponents<Silent>()->GetLength(), 1u);
 }
 
+TEST_F(ScriptUtilitiesOverEngineObjectsTest, FindComponentsImplementingKeepsTheScriptComponentsOfTheInterface)
+{
+    Kestrum::GameObject& first = MakeObject("First");
+    AddScript(first, Silent::CorvaneStaticClass());
+    AddScript(first, Greeter::CorvaneStaticClass());
+    Kestrum::GameObject& second = MakeObject("Second", &first);
+    AddScript(second, LoudGreeter::CorvaneStaticClass());
+    corvane::Array<corvane::Object*>* found = KestrumEngine::FindComponentsImplementing<IGreeter>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(&found->GetClass(), &corvane::ArrayClassOf(corvane::ClassOf<IGreeter>()));
+    std::vector<std::string> described;
+    for (corvane::Object* component : *found)
+        described.push_back(Describe(component));
+    EXPECT_THAT(described, ::testing::UnorderedElementsAre("First/Greeter", "Second/LoudGreeter"));
+}
+
 TEST_F(ScriptUtilitiesOverEngineObjectsTest, AttachTrackedJobAddsALinkedHolderAndStartsTheJobInItsMode)
 {
     KestrumEngine::GameObject* target = Twin(MakeObject("Worker"));
