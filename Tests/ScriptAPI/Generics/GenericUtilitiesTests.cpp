@@ -59,6 +59,14 @@ class NumberObserver : public corvane::Object
     static inline Tier s_Tier = Tier::Low;
     static inline Gauge* s_Gauge = nullptr;
 };
+
+// Made and run by CreateAndRun.
+class Countdown : public corvane::Object
+{
+    CORVANE_CLASS(Countdown, corvane::Object)
+    int32_t Run() { return --m_Remaining; }
+    int32_t m_Remaining = 3;
+};
 }
 
 namespace GenericUtilityFixtures
@@ -73,6 +81,8 @@ CORVANE_DEFINE_CLASS(GenericUtilityFixtures::Gauge, GenericUtilityFixtures::Gene
                      CORVANE_FIELD(label, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(GenericUtilityFixtures::NumberObserver, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
                      "NumberObserver", corvane::kClassPublic, CORVANE_METHOD(OnTier), CORVANE_METHOD(OnGauge))
+CORVANE_DEFINE_CLASS(GenericUtilityFixtures::Countdown, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
+                     "Countdown", corvane::kClassPublic, CORVANE_METHOD(Run))
 CORVANE_DEFINE_CLASS(GenericUtilityFixtures::OtherData, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
                      "OtherData", corvane::kClassPublic)
 
@@ -213,6 +223,12 @@ TEST_F(GenericUtilitiesTest, CollectionToArrayCopiesTheElementsInOrder)
                       static_cast<System::Collections::Generic::List<corvane::String*>*>(nullptr));
               }),
               "NullReferenceException");
+}
+
+TEST_F(GenericUtilitiesTest, CreateAndRunRunsANewInstance)
+{
+    EXPECT_EQ(KestrumEngine::CreateAndRun<Countdown>(), 2);
+    EXPECT_EQ(KestrumEngine::CreateAndRun<Countdown>(), 2) << "each call makes its own";
 }
 
 TEST_F(GenericUtilitiesTest, RequireEventDataTypePassesItsTypeAndRefusesOthers)

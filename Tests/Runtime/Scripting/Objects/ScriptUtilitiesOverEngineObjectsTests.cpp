@@ -166,6 +166,21 @@ TEST_F(ScriptUtilitiesOverEngineObjectsTest, FindComponentsImplementingKeepsTheS
     EXPECT_THAT(described, ::testing::UnorderedElementsAre("First/Greeter", "Second/LoudGreeter"));
 }
 
+TEST_F(ScriptUtilitiesOverEngineObjectsTest, TypedSearchesAnswerTheLiveObjectsOfTheirType)
+{
+    Kestrum::GameObject& holder = MakeObject("Searched");
+    auto* greeter = static_cast<Greeter*>(AddScript(holder, Greeter::CorvaneStaticClass()).GetInstance());
+    EXPECT_EQ(KestrumEngine::FindFirstObjectOf<Greeter>(), greeter);
+    corvane::Array<Greeter*>* greeters = KestrumEngine::FindActiveObjectsOfType<Greeter>();
+    ASSERT_NE(greeters, nullptr);
+    ASSERT_EQ(greeters->GetLength(), 1u);
+    EXPECT_EQ((*greeters)[0], greeter);
+    EXPECT_EQ(KestrumEngine::FindFirstObjectOf<Silent>(), nullptr);
+    // No resource is named after the type: nothing to clone.
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([] { KestrumEngine::SpawnResourceNamedAfter<Greeter>(); }),
+              "ArgumentException");
+}
+
 TEST_F(ScriptUtilitiesOverEngineObjectsTest, AttachTrackedJobAddsALinkedHolderAndStartsTheJobInItsMode)
 {
     KestrumEngine::GameObject* target = Twin(MakeObject("Worker"));
