@@ -59,7 +59,8 @@ void StartTrackedJob(TrackedJobHolder* holder, TrackedJob* job, KestrumEngine::G
     LinkHolderAndJob(holder, job);
     job->set_gameObject(target);
     job->m_Data = data;
-    const CreationSite site = DescribeCreationSite(corvane::CaptureStackFrames(), KestrumEngine::Application::get_dataPath());
+    const CreationSite site =
+        DescribeCreationSite(corvane::CaptureStackFrames(), KestrumEngine::Application::get_dataPath());
     holder->m_CreationFile = site.file;
     holder->m_CreationLine = site.line;
 }

@@ -31,8 +31,7 @@ void StartTrackedJob(TrackedJobHolder* holder, TrackedJob* job, KestrumEngine::G
 }
 
 template<class T>
-T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::GameObject* target,
-                    corvane::Object* data)
+T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::GameObject* target, corvane::Object* data)
 {
     TrackedJobHolder* added = detail::AddTrackedJobHolder(target, number);
     T* job = T::Create();
@@ -43,8 +42,8 @@ T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::Ga
 
 // Started with a subject (mode 1), or without one when it is null (mode 2).
 template<class T>
-T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::GameObject* target,
-                    corvane::Object* data, corvane::Object* subject)
+T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::GameObject* target, corvane::Object* data,
+                    corvane::Object* subject)
 {
     T* job = AttachTrackedJob<T>(holder, number, target, data);
     job->m_Mode = subject != nullptr ? 1 : 2;
@@ -55,8 +54,8 @@ T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::Ga
 
 // Started with two values (mode 0).
 template<class T>
-T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::GameObject* target,
-                    corvane::Object* data, float firstValue, float secondValue)
+T* AttachTrackedJob(TrackedJobHolder*& holder, int32_t number, KestrumEngine::GameObject* target, corvane::Object* data,
+                    float firstValue, float secondValue)
 {
     T* job = AttachTrackedJob<T>(holder, number, target, data);
     job->m_Mode = 0;
@@ -73,8 +72,7 @@ T* AttachTrackedJob(int32_t number, KestrumEngine::GameObject* target, corvane::
     return AttachTrackedJob<T>(holder, number, target, data);
 }
 template<class T>
-T* AttachTrackedJob(int32_t number, KestrumEngine::GameObject* target, corvane::Object* data,
-                    corvane::Object* subject)
+T* AttachTrackedJob(int32_t number, KestrumEngine::GameObject* target, corvane::Object* data, corvane::Object* subject)
 {
     TrackedJobHolder* holder = nullptr;
     return AttachTrackedJob<T>(holder, number, target, data, subject);

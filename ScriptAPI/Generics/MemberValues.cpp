@@ -26,12 +26,10 @@ corvane::Object* GetMemberValueBoxed(corvane::Object* target, corvane::String* n
     System::Type* type = TypeOfClass(target->GetClass());
     switch (kind)
     {
-        case MemberValueKind::Field:
-            return Found(type->GetField(name))->GetValue(target);
-        case MemberValueKind::Property:
-            return Found(type->GetProperty(name))->GetValue(target, nullptr);
-        case MemberValueKind::Method:
-            return Found(type->GetMethod(name, corvane::Array<System::Type*>::New(0)))->Invoke(target, nullptr);
+    case MemberValueKind::Field: return Found(type->GetField(name))->GetValue(target);
+    case MemberValueKind::Property: return Found(type->GetProperty(name))->GetValue(target, nullptr);
+    case MemberValueKind::Method:
+        return Found(type->GetMethod(name, corvane::Array<System::Type*>::New(0)))->Invoke(target, nullptr);
     }
     return nullptr;
 }

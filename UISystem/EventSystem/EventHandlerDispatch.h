@@ -8,7 +8,6 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
 
-
 // Delivery of one UI event to the handler components of a game object.
 
 // The base of every event-handler interface.

@@ -58,5 +58,5 @@ corvane::Object* StoreModuleBinder::Lookup(TypeMap* map, const corvane::Class& w
 
 CORVANE_DEFINE_CLASS(StoreModuleBinder, GameAssembly, "", "StoreModuleBinder", corvane::kClassPublic,
                      CORVANE_FIELD(m_Configurations, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_Extensions, corvane::kFieldPrivate), CORVANE_FIELD(m_Store, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_StoreName, corvane::kFieldPrivate))
+                     CORVANE_FIELD(m_Extensions, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_Store, corvane::kFieldPrivate), CORVANE_FIELD(m_StoreName, corvane::kFieldPrivate))

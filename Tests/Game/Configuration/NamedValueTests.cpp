@@ -100,8 +100,8 @@ TEST_F(NamedValueTest, GameValueConversionKeepsInstancesAndReadsEnumerationsFrom
     ASSERT_NE(rare, nullptr);
     EXPECT_EQ(&rare->GetClass(), &rarity);
     EXPECT_EQ(*static_cast<Rarity*>(corvane::Unbox(rare)), Rarity::Rare);
-    for (corvane::Object* refused : {static_cast<corvane::Object*>(Text("rare")), static_cast<corvane::Object*>(Text("")),
-                                     Boxed<int64_t>(9), Boxed(9.0f)})
+    for (corvane::Object* refused : {static_cast<corvane::Object*>(Text("rare")),
+                                     static_cast<corvane::Object*>(Text("")), Boxed<int64_t>(9), Boxed(9.0f)})
     {
         SCOPED_TRACE(refused->GetClass().GetName());
         EXPECT_EQ(ConvertGameValue(refused, rarity), nullptr);

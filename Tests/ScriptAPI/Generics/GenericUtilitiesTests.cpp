@@ -79,8 +79,8 @@ CORVANE_DEFINE_CLASS(GenericUtilityFixtures::Gauge, GenericUtilityFixtures::Gene
                      "Gauge", corvane::kClassPublic, CORVANE_METHOD(get_Level), CORVANE_METHOD(Describe),
                      CORVANE_METHOD(Scale), CORVANE_FIELD(reading, corvane::kFieldPublic),
                      CORVANE_FIELD(label, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(GenericUtilityFixtures::NumberObserver, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
-                     "NumberObserver", corvane::kClassPublic, CORVANE_METHOD(OnTier), CORVANE_METHOD(OnGauge))
+CORVANE_DEFINE_CLASS(GenericUtilityFixtures::NumberObserver, GenericUtilityFixtures::GenericUtilityTestsAssembly,
+                     "Tests", "NumberObserver", corvane::kClassPublic, CORVANE_METHOD(OnTier), CORVANE_METHOD(OnGauge))
 CORVANE_DEFINE_CLASS(GenericUtilityFixtures::Countdown, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
                      "Countdown", corvane::kClassPublic, CORVANE_METHOD(Run))
 CORVANE_DEFINE_CLASS(GenericUtilityFixtures::OtherData, GenericUtilityFixtures::GenericUtilityTestsAssembly, "Tests",
@@ -255,8 +255,9 @@ TEST_F(GenericUtilitiesTest, IntToEnumCallbackHandsTheNumberOnAsTheCallbacksType
 {
     using TierCallback = KestrumEngine::IntToEnumCallback<Tier>;
     using GaugeCallback = KestrumEngine::IntToEnumCallback<Gauge*>;
-    auto* onTier = static_cast<TierCallback::Callback*>(System::MulticastDelegate::New(
-        corvane::ClassOf<TierCallback::Callback>(), nullptr, *corvane::ClassOf<NumberObserver>().FindMethod("OnTier", 2)));
+    auto* onTier = static_cast<TierCallback::Callback*>(
+        System::MulticastDelegate::New(corvane::ClassOf<TierCallback::Callback>(), nullptr,
+                                       *corvane::ClassOf<NumberObserver>().FindMethod("OnTier", 2)));
     corvane::Object* value = Text("passed through");
     TierCallback::New(onTier)->Invoke(value, 2);
     EXPECT_EQ(NumberObserver::s_Value, value);

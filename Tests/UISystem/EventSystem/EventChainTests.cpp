@@ -1,8 +1,8 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "UISystem/EventSystem/EventChain.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
+#include "UISystem/EventSystem/EventChain.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,8 @@ TEST_F(EventChainTest, NullOrDestroyedRootsHaveNoChainAndNoHandler)
 
 TEST_F(EventChainTest, CollectingHandlersNeedsAListAndLeavesItUntouchedForAGoneObject)
 {
-    EXPECT_EQ(RaisedExceptionName([] {
-                  EventHandlerDispatch::CollectHandlers<IEventHandler>(DestroyedGameObject(), nullptr);
-              }),
+    EXPECT_EQ(RaisedExceptionName(
+                  [] { EventHandlerDispatch::CollectHandlers<IEventHandler>(DestroyedGameObject(), nullptr); }),
               "ArgumentNullException");
     HandlerList* handlers = HandlerList::New();
     corvane::Object* earlier = corvane::String::New("earlier");

@@ -32,8 +32,8 @@ class RestoreExtension : public corvane::Object
 };
 }
 
-CORVANE_DEFINE_INTERFACE(StoreBinderFixtures::IReceiptSettings, StoreBinderFixtures::StoreBinderTestsAssembly,
-                         "Tests", "IReceiptSettings", corvane::kClassPublic)
+CORVANE_DEFINE_INTERFACE(StoreBinderFixtures::IReceiptSettings, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
+                         "IReceiptSettings", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(StoreBinderFixtures::StoreDouble, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
                      "StoreDouble", corvane::kClassPublic, corvane::Implements<StoreBinderFixtures::IReceiptSettings>())
 CORVANE_DEFINE_CLASS(StoreBinderFixtures::ReceiptSettings, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
@@ -113,8 +113,7 @@ TEST_F(StoreModuleBinderTest, OtherTypesComeFromTheirOwnMapAndALaterRegistration
 TEST_F(StoreModuleBinderTest, MisuseRaisesTheRuntimesExceptions)
 {
     m_Binder->RegisterConfiguration(TypeOf<ReceiptSettings>(), New<RestoreExtension>());
-    EXPECT_EQ(RaisedExceptionName([&] { m_Binder->GetStoreConfiguration<ReceiptSettings>(); }),
-              "InvalidCastException");
+    EXPECT_EQ(RaisedExceptionName([&] { m_Binder->GetStoreConfiguration<ReceiptSettings>(); }), "InvalidCastException");
     EXPECT_EQ(RaisedExceptionName([] { PurchaseCatalogBuilder::New(nullptr)->StoreConfigure<ReceiptSettings>(); }),
               "NullReferenceException");
     StoreModuleBinder* empty = StoreModuleBinder::New();

@@ -11,9 +11,9 @@
 #include "ScriptAPI/Logging/Logger.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "UISystem/EventSystem/EventChain.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
+#include "UISystem/EventSystem/EventChain.h"
 
 #include <gmock/gmock.h>
 
