@@ -13,28 +13,6 @@ namespace
 {
 using namespace kestrum::test;
 
-const std::vector<std::pair<std::string, int>> kKeyColumns = {
-    {"DataTable02", 3}, {"DataTable04", 0}, {"DataTable10", 8}, {"DataTable15", 0}, {"DataTable17", 0}};
-const std::vector<std::pair<std::string, int>> kIconColumns = {
-    {"DataTable02", 2}, {"DataTable04", 2},  {"DataTable11", 9}, {"DataTable13", 9},
-    {"DataTable15", 3}, {"DataTable19", 9}, {"DataTable20", 5}, {"DataTable22", 7}};
-const std::vector<std::pair<std::string, int>> kDisplayNameColumns = {{"DataTable01", 4}, {"DataTable03", 4},
-                                                                      {"DataTable17", 1}, {"DataTable18", 6},
-                                                                      {"DataTable20", 2}, {"DataTable22", 6}};
-const std::vector<std::pair<std::string, int>> kSectionColumns = {
-    {"DataTable17", 2}, {"DataTable20", 0}, {"DataTable22", 2}, {"DataTable24", 2}};
-
-// The other columns of a name group, seen from one of them.
-std::vector<std::pair<std::string, int>> Others(const std::vector<std::pair<std::string, int>>& group,
-                                                const std::string& table, int column)
-{
-    std::vector<std::pair<std::string, int>> others;
-    for (const auto& member : group)
-        if (member != std::pair<std::string, int>{table, column})
-            others.push_back(member);
-    return others;
-}
-
 // The float grid of Column03 to Column14: one text nearly everywhere, a second on a diagonal,
 // a third in row 11 and at the start of rows 10 and 12.
 std::vector<std::string> ZoneGrid(const TableContents& table)
@@ -128,8 +106,8 @@ std::vector<ColumnNote> ZoneAndCurrencyNotes()
         EmptyIn(t15, 5, "*"),
         EmptyIn(t15, 6, "*,^1"),
         Holds(t15, 7, "*", "False"),
-        NamedAs(t15, 0, Others(kKeyColumns, t15, 0)),
-        NamedAs(t15, 3, Others(kIconColumns, t15, 3)),
+        NamedAs(t15, 0, Without(kKeyGroup, t15, 0)),
+        NamedAs(t15, 3, Without(kIconGroup, t15, 3)),
 
         Shape(t16, 4, "tiiffibtbbbbb"),
         EmptyIn(t16, 0, "2"),
@@ -191,9 +169,9 @@ std::vector<ColumnNote> EntryAndLootNotes()
         SameAs(t17, 6, "*", t17, 5),
         EmptyIn(t17, 7, "*"),
         SameAs(t17, 8, "*", t17, 5),
-        NamedAs(t17, 0, Others(kKeyColumns, t17, 0)),
-        NamedAs(t17, 1, Others(kDisplayNameColumns, t17, 1)),
-        NamedAs(t17, 2, Others(kSectionColumns, t17, 2)),
+        NamedAs(t17, 0, Without(kKeyGroup, t17, 0)),
+        NamedAs(t17, 1, Without(kShownNameGroup, t17, 1)),
+        NamedAs(t17, 2, Without(kSectionGroup, t17, 2)),
         NamedAs(t17, 5, {{"DataTable24", 1}}),
 
         Shape(t18, 80, "tifftttttfffff"),
@@ -257,7 +235,7 @@ std::vector<ColumnNote> EntryAndLootNotes()
         NamedAs(t18, 3, {{"DataTable01", 2}}),
         NamedAs(t18, 4, {{"DataTable03", 1}}),
         NamedAs(t18, 5, {{"DataTable03", 2}}),
-        NamedAs(t18, 6, Others(kDisplayNameColumns, t18, 6)),
+        NamedAs(t18, 6, Without(kShownNameGroup, t18, 6)),
         NamedAs(t18, 7, {{"DataTable01", 5}, {"DataTable03", 5}}),
         NamedAs(t18, 9, {{"DataTable01", 12}, {"DataTable07", 6}, {"DataTable11", 4}}),
         NamedAs(t18, 10, {{"DataTable01", 13}}),

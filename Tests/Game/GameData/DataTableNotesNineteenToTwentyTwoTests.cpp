@@ -16,64 +16,6 @@ namespace
 {
 using namespace kestrum::test;
 
-const std::vector<std::pair<std::string, int>> kIconGroup = {
-    {"DataTable02", 2}, {"DataTable04", 2},  {"DataTable11", 9}, {"DataTable13", 9},
-    {"DataTable15", 3}, {"DataTable19", 9}, {"DataTable20", 5}, {"DataTable22", 7}};
-const std::vector<std::pair<std::string, int>> kShownNameGroup = {{"DataTable01", 4}, {"DataTable03", 4},
-                                                                  {"DataTable17", 1}, {"DataTable18", 6},
-                                                                  {"DataTable20", 2}, {"DataTable22", 6}};
-const std::vector<std::pair<std::string, int>> kSectionGroup = {
-    {"DataTable17", 2}, {"DataTable20", 0}, {"DataTable22", 2}, {"DataTable24", 2}};
-
-std::vector<std::pair<std::string, int>> Without(const std::vector<std::pair<std::string, int>>& group,
-                                                 const std::string& table, int column)
-{
-    std::vector<std::pair<std::string, int>> others;
-    for (const auto& member : group)
-        if (member != std::pair<std::string, int>{table, column})
-            others.push_back(member);
-    return others;
-}
-
-bool IsDigit(const std::string& text)
-{
-    return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
-}
-
-// Rows whose cell is none of the single digits.
-ColumnNote NoDigitIn(const std::string& table, int column, const std::string& rows)
-{
-    return Rule(table, column, "further texts in rows " + rows, [=](const TableContents& contents) {
-        std::vector<std::string> failures;
-        for (const int row : RowSet(rows, static_cast<int>(contents.cells.size())))
-            if (IsDigit(contents.cells[static_cast<size_t>(row)][static_cast<size_t>(column)]))
-                failures.push_back(RowFailure(row, "holds a digit"));
-        return failures;
-    });
-}
-
-// Each non-empty text of one column goes with exactly one text of the other, over the listed rows.
-ColumnNote Determines(const std::string& table, int column, int otherColumn, const std::string& rows, bool bothWays)
-{
-    return Rule(table, column, "determines column " + std::to_string(otherColumn), [=](const TableContents& contents) {
-        std::map<std::string, std::string> forward;
-        std::map<std::string, std::string> backward;
-        std::vector<std::string> failures;
-        for (const int row : RowSet(rows, static_cast<int>(contents.cells.size())))
-        {
-            const std::string& key = contents.cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
-            const std::string& value = contents.cells[static_cast<size_t>(row)][static_cast<size_t>(otherColumn)];
-            if (key.empty())
-                continue;
-            if (!forward.emplace(key, value).second && forward[key] != value)
-                failures.push_back(RowFailure(row, "pairs '" + key + "' with a second text"));
-            if (bothWays && !backward.emplace(value, key).second && backward[value] != key)
-                failures.push_back(RowFailure(row, "pairs '" + value + "' with a second text"));
-        }
-        return failures;
-    });
-}
-
 std::vector<std::string> TaskBlocks(const TableContents& table)
 {
     std::vector<std::string> failures;

@@ -2,6 +2,7 @@
 
 #include "Tests/Game/GameData/DataTableFamily.h"
 
+#include <map>
 #include <set>
 
 namespace kestrum::test
@@ -16,6 +17,23 @@ std::set<std::string> TextsOf(const TableContents& table, int column)
             texts.insert(text);
     return texts;
 }
+}
+
+const ColumnList kKeyGroup = {
+    {"DataTable02", 3}, {"DataTable04", 0}, {"DataTable10", 8}, {"DataTable15", 0}, {"DataTable17", 0}};
+const ColumnList kIconGroup = {{"DataTable02", 2}, {"DataTable04", 2},  {"DataTable11", 9}, {"DataTable13", 9},
+                               {"DataTable15", 3}, {"DataTable19", 9}, {"DataTable20", 5}, {"DataTable22", 7}};
+const ColumnList kShownNameGroup = {{"DataTable01", 4}, {"DataTable03", 4}, {"DataTable17", 1},
+                                    {"DataTable18", 6}, {"DataTable20", 2}, {"DataTable22", 6}};
+const ColumnList kSectionGroup = {{"DataTable17", 2}, {"DataTable20", 0}, {"DataTable22", 2}, {"DataTable24", 2}};
+
+ColumnList Without(const ColumnList& group, const std::string& table, int column)
+{
+    ColumnList others;
+    for (const auto& member : group)
+        if (member != std::pair<std::string, int>{table, column})
+            others.push_back(member);
+    return others;
 }
 
 std::vector<std::string> Times(const std::string& text, int count)
@@ -65,6 +83,58 @@ ColumnNote SharesTexts(const std::string& table, int column, const std::string& 
                     const int shared = SharedTexts(contents, column, otherTable, otherColumn);
                     return shared == count ? std::vector<std::string>{}
                                            : std::vector<std::string>{std::to_string(shared) + " texts are shared"};
+                });
+}
+}
+
+namespace kestrum::test
+{
+ColumnNote NoDigitIn(const std::string& table, int column, const std::string& rows)
+{
+    return Rule(table, column, "further texts in rows " + rows, [=](const TableContents& contents) {
+        std::vector<std::string> failures;
+        for (const int row : RowSet(rows, static_cast<int>(contents.cells.size())))
+        {
+            const std::string& text = contents.cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
+                failures.push_back(RowFailure(row, "holds a digit"));
+        }
+        return failures;
+    });
+}
+
+ColumnNote Determines(const std::string& table, int column, int otherColumn, const std::string& rows, bool bothWays)
+{
+    return Rule(table, column, "determines column " + std::to_string(otherColumn), [=](const TableContents& contents) {
+        std::map<std::string, std::string> forward;
+        std::map<std::string, std::string> backward;
+        std::vector<std::string> failures;
+        for (const int row : RowSet(rows, static_cast<int>(contents.cells.size())))
+        {
+            const std::string& key = contents.cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            const std::string& value = contents.cells[static_cast<size_t>(row)][static_cast<size_t>(otherColumn)];
+            if (key.empty())
+                continue;
+            if (!forward.emplace(key, value).second && forward[key] != value)
+                failures.push_back(RowFailure(row, "pairs '" + key + "' with a second text"));
+            if (bothWays && !backward.emplace(value, key).second && backward[value] != key)
+                failures.push_back(RowFailure(row, "pairs '" + value + "' with a second text"));
+        }
+        return failures;
+    });
+}
+
+ColumnNote NamesRow(const std::string& table, int column, const std::string& rows, const std::string& target,
+                    int targetRow)
+{
+    return Rule(table, column, target + " row " + std::to_string(targetRow) + " in rows " + rows,
+                [=](const TableContents& contents) {
+                    const std::string& name = ContentsOf(target).rowNames.at(static_cast<size_t>(targetRow));
+                    std::vector<std::string> failures;
+                    for (const int row : RowSet(rows, static_cast<int>(contents.cells.size())))
+                        if (contents.cells[static_cast<size_t>(row)][static_cast<size_t>(column)] != name)
+                            failures.push_back(RowFailure(row, "does not name it"));
+                    return failures;
                 });
 }
 }
