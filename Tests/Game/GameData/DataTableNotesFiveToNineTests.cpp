@@ -73,6 +73,9 @@ std::vector<ColumnNote> ValueListNotes()
                                            : std::vector<std::string>{std::to_string(texts.size()) + " texts"};
              }),
         NamedAs(t, 0, {}),
+        NumberTextsElsewhere(t, -1, 43),
+        // The quest levels of DataTable13 share their number texts with the tables here.
+        NumberTextsElsewhere("DataTable13", 6, 19),
     };
     for (int column = 0; column < 10; ++column)
         notes.push_back(SameAs(t, column, "2", t, column, "1"));

@@ -308,10 +308,10 @@ TEST_F(DataTableNotesNineteenToTwentyTwoTest, GridCellsReadBackAsPlainDecimalByI
             EXPECT_TRUE(!text.empty() && text[0] != '+' && (text == "0" || text[0] != '0')) << at << " " << text;
             EXPECT_EQ(Utf8(row->GetCellText(Text(DataTable21Row::kColumns[column].name))), text);
         }
-    // Written "+10", "0020" and "064" in the table text.
+    // Written "+10", "0020" and "0096" in the table text.
     EXPECT_EQ(Utf8(DataTable21::get_Instance()->rows->get_Item(2)->GetCellText(4)), "10");
     EXPECT_EQ(Utf8(DataTable21::get_Instance()->rows->get_Item(5)->GetCellText(0)), "20");
-    EXPECT_EQ(Utf8(DataTable21::get_Instance()->rows->get_Item(3)->GetCellText(7)), "64");
+    EXPECT_EQ(Utf8(DataTable21::get_Instance()->rows->get_Item(3)->GetCellText(7)), "96");
     EXPECT_TRUE(LoggedLines().empty());
 }
 

@@ -138,3 +138,35 @@ ColumnNote NamesRow(const std::string& table, int column, const std::string& row
                 });
 }
 }
+
+namespace kestrum::test
+{
+ColumnNote NumberTextsElsewhere(const std::string& table, int column, int count)
+{
+    return Rule(table, column, std::to_string(count) + " texts stand in number columns of other tables",
+                [=](const TableContents& contents) {
+                    std::set<std::string> numbers;
+                    for (const FamilyTable& member : TableFamily())
+                    {
+                        if (member.name == table)
+                            continue;
+                        const TableContents& other = ContentsOf(member.name);
+                        for (int at = 0; at < other.columnCount; ++at)
+                            if (other.kinds[static_cast<size_t>(at)] == 1 || other.kinds[static_cast<size_t>(at)] == 2)
+                                for (const std::string& text : other.Column(at))
+                                    numbers.insert(text);
+                    }
+                    std::set<std::string> texts;
+                    for (int at = 0; at < contents.columnCount; ++at)
+                        if (column < 0 || at == column)
+                            for (const std::string& text : contents.Column(at))
+                                if (!text.empty())
+                                    texts.insert(text);
+                    int shared = 0;
+                    for (const std::string& text : texts)
+                        shared += numbers.count(text) > 0 ? 1 : 0;
+                    return shared == count ? std::vector<std::string>{}
+                                           : std::vector<std::string>{std::to_string(shared) + " texts do"};
+                });
+}
+}

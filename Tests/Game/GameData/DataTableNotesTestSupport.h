@@ -32,6 +32,9 @@ ColumnNote Determines(const std::string& table, int column, int otherColumn, con
 // The listed rows hold the row name of one row of the target table.
 ColumnNote NamesRow(const std::string& table, int column, const std::string& rows, const std::string& target,
                     int targetRow);
+// How many distinct texts of the column (of the whole table for column -1) also stand in int or
+// float columns of the other tables.
+ColumnNote NumberTextsElsewhere(const std::string& table, int column, int count);
 // A count of the column's texts that also stand in a column of another table.
 ColumnNote SharesTexts(const std::string& table, int column, const std::string& otherTable, int otherColumn, int count);
 }
