@@ -74,7 +74,7 @@ std::string Describe(int32_t row)
 #define KESTRUM_FAMILY_TABLE(NN)                                                                                       \
     FamilyTable                                                                                                        \
     {                                                                                                                  \
-        "DataTable" #NN, ReadContents<GameDataTables::DataTable##NN>, FindByName<GameDataTables::DataTable##NN>,      \
+        "DataTable" #NN, ReadContents<GameDataTables::DataTable##NN>, FindByName<GameDataTables::DataTable##NN>,       \
             FindById<GameDataTables::DataTable##NN, GameDataTables::DataTable##NN##RowId>,                             \
             CellTextByName<GameDataTables::DataTable##NN>, Describe<GameDataTables::DataTable##NN>                     \
     }

@@ -119,7 +119,8 @@ ColumnNote EmptyIn(const std::string& table, int column, const std::string& rows
                 {
                     const bool isEmpty = Cell(contents, row, column).empty();
                     if (isEmpty != (expected.count(row) > 0))
-                        failures.push_back(RowFailure(row, isEmpty ? "is empty" : "holds " + Quoted(Cell(contents, row, column))));
+                        failures.push_back(
+                            RowFailure(row, isEmpty ? "is empty" : "holds " + Quoted(Cell(contents, row, column))));
                 }
                 return failures;
             }};
@@ -146,8 +147,8 @@ ColumnNote Reads(const std::string& table, int column, int firstRow, const std::
                     if (row >= static_cast<int>(contents.cells.size()))
                         failures.push_back(RowFailure(row, "is missing"));
                     else if (Cell(contents, row, column) != texts[at])
-                        failures.push_back(
-                            RowFailure(row, "holds " + Quoted(Cell(contents, row, column)) + ", not " + Quoted(texts[at])));
+                        failures.push_back(RowFailure(row, "holds " + Quoted(Cell(contents, row, column)) + ", not " +
+                                                               Quoted(texts[at])));
                 }
                 return failures;
             }};
@@ -161,7 +162,8 @@ ColumnNote OneText(const std::string& table, int column, const std::string& rows
                 for (const int row : listed)
                     if (Cell(contents, row, column) != Cell(contents, listed.front(), column))
                         failures.push_back(RowFailure(row, "holds " + Quoted(Cell(contents, row, column)) +
-                                                               ", not the text of row " + std::to_string(listed.front())));
+                                                               ", not the text of row " +
+                                                               std::to_string(listed.front())));
                 return failures;
             }};
 }
@@ -199,9 +201,9 @@ ColumnNote SameAs(const std::string& table, int column, const std::string& rows,
                 {
                     const int otherRow = matched.size() == 1 ? matched[0] : matched[at];
                     if (Cell(contents, listed[at], column) != Cell(other, otherRow, otherColumn))
-                        failures.push_back(RowFailure(listed[at], "holds " + Quoted(Cell(contents, listed[at], column)) +
-                                                                      ", the other " +
-                                                                      Quoted(Cell(other, otherRow, otherColumn))));
+                        failures.push_back(
+                            RowFailure(listed[at], "holds " + Quoted(Cell(contents, listed[at], column)) +
+                                                       ", the other " + Quoted(Cell(other, otherRow, otherColumn))));
                 }
                 return failures;
             }};
@@ -221,7 +223,8 @@ ColumnNote Uses(const std::string& table, int column, const std::vector<std::pai
                 std::vector<std::string> failures;
                 for (const auto& [count, texts] : actual)
                     if (expected.count(count) == 0 || expected.at(count) != texts)
-                        failures.push_back(std::to_string(texts) + " texts stand in " + std::to_string(count) + " rows");
+                        failures.push_back(std::to_string(texts) + " texts stand in " + std::to_string(count) +
+                                           " rows");
                 for (const auto& [count, texts] : expected)
                     if (actual.count(count) == 0)
                         failures.push_back("no text stands in " + std::to_string(count) + " rows");

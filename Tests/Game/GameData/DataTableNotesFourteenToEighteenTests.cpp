@@ -38,7 +38,8 @@ std::vector<std::string> ZoneGrid(const TableContents& table)
     return failures;
 }
 
-const std::vector<int> kLootRunStarts = {0, 3, 27, 30, 31, 34, 37, 40, 43, 44, 45, 64, 67, 68, 69, 74, 75, 76, 77, 78, 79};
+const std::vector<int> kLootRunStarts = {0,  3,  27, 30, 31, 34, 37, 40, 43, 44, 45,
+                                         64, 67, 68, 69, 74, 75, 76, 77, 78, 79};
 
 std::vector<std::string> LootRuns(const TableContents& table)
 {
@@ -154,8 +155,8 @@ std::vector<ColumnNote> EntryAndLootNotes()
                      for (const std::string& name : ContentsOf(member.name).rowNames)
                          for (size_t row = 0; row < table.cells.size(); ++row)
                              if (table.cells[row][0] == name)
-                                 failures.push_back(RowFailure(static_cast<int>(row), "names a row of " +
-                                                                                          std::string(member.name)));
+                                 failures.push_back(
+                                     RowFailure(static_cast<int>(row), "names a row of " + std::string(member.name)));
                  return failures;
              }),
         Distinct(t17, 1, 15),

@@ -28,7 +28,8 @@ std::vector<std::string> TaskBlocks(const TableContents& table)
         for (int row = blocks[block][0]; row <= blocks[block][1]; ++row)
             texts.insert(table.cells[static_cast<size_t>(row)][9]);
         if (static_cast<int>(texts.size()) != icons[block])
-            failures.push_back(RowFailure(blocks[block][0], "its block holds " + std::to_string(texts.size()) + " icons"));
+            failures.push_back(
+                RowFailure(blocks[block][0], "its block holds " + std::to_string(texts.size()) + " icons"));
         for (const std::string& text : texts)
             if (!earlier.insert(text).second)
                 failures.push_back(RowFailure(blocks[block][0], "its block shares an icon with another block"));
@@ -94,7 +95,8 @@ std::vector<std::string> ListingIcons(const TableContents& table)
             }
     }
     if (bossRows != 57 || bossIcons != 56)
-        failures.push_back(std::to_string(bossIcons) + " of " + std::to_string(bossRows) + " boss rows show its sprite");
+        failures.push_back(std::to_string(bossIcons) + " of " + std::to_string(bossRows) +
+                           " boss rows show its sprite");
     return failures;
 }
 

@@ -21,7 +21,7 @@ std::set<std::string> TextsOf(const TableContents& table, int column)
 
 const ColumnList kKeyGroup = {
     {"DataTable02", 3}, {"DataTable04", 0}, {"DataTable10", 8}, {"DataTable15", 0}, {"DataTable17", 0}};
-const ColumnList kIconGroup = {{"DataTable02", 2}, {"DataTable04", 2},  {"DataTable11", 9}, {"DataTable13", 9},
+const ColumnList kIconGroup = {{"DataTable02", 2}, {"DataTable04", 2}, {"DataTable11", 9}, {"DataTable13", 9},
                                {"DataTable15", 3}, {"DataTable19", 9}, {"DataTable20", 5}, {"DataTable22", 7}};
 const ColumnList kShownNameGroup = {{"DataTable01", 4}, {"DataTable03", 4}, {"DataTable17", 1},
                                     {"DataTable18", 6}, {"DataTable20", 2}, {"DataTable22", 6}};
@@ -51,7 +51,8 @@ std::vector<std::string> OwnRowName(const TableContents& table, int column, cons
 {
     std::vector<std::string> failures;
     for (const int row : RowSet(rows, static_cast<int>(table.cells.size())))
-        if (table.cells[static_cast<size_t>(row)][static_cast<size_t>(column)] != table.rowNames[static_cast<size_t>(row)])
+        if (table.cells[static_cast<size_t>(row)][static_cast<size_t>(column)] !=
+            table.rowNames[static_cast<size_t>(row)])
             failures.push_back(RowFailure(row, "does not hold its own row name"));
     return failures;
 }

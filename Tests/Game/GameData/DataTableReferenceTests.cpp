@@ -162,12 +162,12 @@ struct TableSize
 };
 
 const TableSize kSizes[] = {
-    {"DataTable01", 5, 19},  {"DataTable02", 5, 9},   {"DataTable03", 21, 12}, {"DataTable04", 19, 14},
-    {"DataTable05", 64, 30}, {"DataTable06", 5, 4},   {"DataTable07", 8, 23},  {"DataTable08", 5, 2},
-    {"DataTable09", 6, 5},   {"DataTable10", 21, 12}, {"DataTable11", 20, 10}, {"DataTable12", 26, 43},
-    {"DataTable13", 57, 10}, {"DataTable14", 13, 15}, {"DataTable15", 6, 8},   {"DataTable16", 4, 13},
-    {"DataTable17", 15, 9},  {"DataTable18", 80, 14}, {"DataTable19", 45, 12}, {"DataTable20", 1, 11},
-    {"DataTable21", 6, 8},   {"DataTable22", 133, 8}, {"DataTable23", 2, 8},   {"DataTable24", 16, 5},
+    {"DataTable01", 5, 19},   {"DataTable02", 5, 9},   {"DataTable03", 21, 12}, {"DataTable04", 19, 14},
+    {"DataTable05", 64, 30},  {"DataTable06", 5, 4},   {"DataTable07", 8, 23},  {"DataTable08", 5, 2},
+    {"DataTable09", 6, 5},    {"DataTable10", 21, 12}, {"DataTable11", 20, 10}, {"DataTable12", 26, 43},
+    {"DataTable13", 57, 10},  {"DataTable14", 13, 15}, {"DataTable15", 6, 8},   {"DataTable16", 4, 13},
+    {"DataTable17", 15, 9},   {"DataTable18", 80, 14}, {"DataTable19", 45, 12}, {"DataTable20", 1, 11},
+    {"DataTable21", 6, 8},    {"DataTable22", 133, 8}, {"DataTable23", 2, 8},   {"DataTable24", 16, 5},
     {"DataTable25", 407, 11}, {"DataTable26", 3, 31},
 };
 
@@ -227,17 +227,16 @@ TEST_F(DataTableReferenceTest, EveryRowNameInACellFindsTheRowItNames)
         {
             const int row = rows[at];
             const int wanted = expected.size() == 1 ? expected[0] : expected[at];
-            const std::string& text = reference.column < 0
-                                          ? source.rowNames[static_cast<size_t>(row)]
-                                          : source.cells[static_cast<size_t>(row)][static_cast<size_t>(reference.column)];
+            const std::string& text =
+                reference.column < 0 ? source.rowNames[static_cast<size_t>(row)]
+                                     : source.cells[static_cast<size_t>(row)][static_cast<size_t>(reference.column)];
             if (text.empty() && passOverEmpty)
                 continue;
             const size_t logged = LoggedLines().size();
             const int found = target.findRow(corvane::String::New(text.c_str()));
             const bool right = wanted == kAnyRow ? found >= 0 : found == wanted;
-            EXPECT_TRUE(right) << reference.source << " Column" << reference.column << " row " << row << " ('"
-                               << text << "') finds " << reference.target << " row " << found << ", expected "
-                               << wanted;
+            EXPECT_TRUE(right) << reference.source << " Column" << reference.column << " row " << row << " ('" << text
+                               << "') finds " << reference.target << " row " << found << ", expected " << wanted;
             EXPECT_EQ(LoggedLines().size(), logged + (found == kNoRow ? 1 : 0));
         }
     }
@@ -256,8 +255,8 @@ TEST_F(DataTableReferenceTest, TiedCellsHoldTheTextOfTheNamedRow)
             const std::string& text = source.cells[row][static_cast<size_t>(tie.tiedColumn)];
             if (text.empty())
                 continue;
-            const int named = lookup.findRow(
-                corvane::String::New(source.cells[row][static_cast<size_t>(tie.namingColumn)].c_str()));
+            const int named =
+                lookup.findRow(corvane::String::New(source.cells[row][static_cast<size_t>(tie.namingColumn)].c_str()));
             ASSERT_GE(named, 0) << tie.source << " row " << row;
             EXPECT_EQ(text, target.cells[static_cast<size_t>(named)][static_cast<size_t>(tie.targetColumn)])
                 << tie.source << " Column" << tie.tiedColumn << " row " << row;
