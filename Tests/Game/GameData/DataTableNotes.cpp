@@ -23,17 +23,26 @@ const std::string& Cell(const TableContents& table, int row, int column)
 }
 }
 
+std::vector<std::string> CommaPieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos)
+            end = text.size();
+        pieces.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return pieces;
+}
+
 std::vector<int> RowSet(const std::string& spec, int rowCount)
 {
     std::set<int> rows;
-    size_t at = 0;
-    while (at < spec.size())
+    for (std::string token : CommaPieces(spec))
     {
-        size_t end = spec.find(',', at);
-        if (end == std::string::npos)
-            end = spec.size();
-        std::string token = spec.substr(at, end - at);
-        at = end + 1;
         const bool remove = !token.empty() && token[0] == '^';
         if (remove)
             token.erase(0, 1);

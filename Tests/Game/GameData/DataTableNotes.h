@@ -9,6 +9,8 @@
 
 namespace kestrum::test
 {
+// The pieces of a text between its commas.
+std::vector<std::string> CommaPieces(const std::string& text);
 // Rows named as "0-14,33,40-44"; "*" is every row and "^N" or "^N-M" takes rows out again. The
 // rows come back in ascending order whatever order the text names them in.
 std::vector<int> RowSet(const std::string& spec, int rowCount);

@@ -31,14 +31,8 @@ struct RowReference
 std::vector<int> ExpectedRows(const std::string& spec)
 {
     std::vector<int> rows;
-    size_t at = 0;
-    while (at < spec.size())
+    for (std::string token : CommaPieces(spec))
     {
-        size_t end = spec.find(',', at);
-        if (end == std::string::npos)
-            end = spec.size();
-        std::string token = spec.substr(at, end - at);
-        at = end + 1;
         int times = 1;
         const size_t x = token.find('x');
         if (x != std::string::npos)
