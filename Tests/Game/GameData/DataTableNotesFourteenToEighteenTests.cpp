@@ -57,12 +57,13 @@ std::vector<std::string> LootRuns(const TableContents& table)
     {
         const int first = kLootRunStarts[at];
         const int last = kLootRunStarts[at + 1] - 1;
-        if (first == 45)
-            continue;
+        const std::set<int> changing = first == 45   ? std::set<int>{2, 4, 5, 6, 7, 8, 11, 13}
+                                       : first == 69 ? std::set<int>{1, 4}
+                                                     : std::set<int>{2};
         for (int row = first + 1; row <= last; ++row)
             for (int column = 1; column < 14; ++column)
             {
-                const bool mayChange = first == 69 ? (column == 1 || column == 4) : column == 2;
+                const bool mayChange = changing.count(column) > 0;
                 const bool changed = table.cells[static_cast<size_t>(row)][static_cast<size_t>(column)] !=
                                      table.cells[static_cast<size_t>(first)][static_cast<size_t>(column)];
                 if (changed && !mayChange)

@@ -47,6 +47,7 @@ std::vector<std::string> ListingSubjects(const TableContents& table)
     std::map<char, std::set<std::string>> groups;
     std::map<char, int> rows;
     std::map<std::string, int> bossUses;
+    std::set<std::string> heroesNamed;
     std::vector<std::string> failures;
     for (size_t row = 0; row < table.cells.size(); ++row)
     {
@@ -60,6 +61,8 @@ std::vector<std::string> ListingSubjects(const TableContents& table)
         ++rows[kind];
         if (kind == 'b')
             ++bossUses[subject];
+        if (kind == 'h')
+            heroesNamed.insert(subject);
     }
     if (rows['b'] != 57 || rows['h'] != 29 || rows['e'] != 47)
         failures.push_back("rows by kind differ");
@@ -67,6 +70,8 @@ std::vector<std::string> ListingSubjects(const TableContents& table)
         failures.push_back("groups by kind differ");
     if (bossUses.size() != 21 || table.cells.empty())
         failures.push_back("names " + std::to_string(bossUses.size()) + " bosses");
+    if (heroesNamed.size() != 5)
+        failures.push_back("names " + std::to_string(heroesNamed.size()) + " heroes");
     for (const auto& [name, uses] : bossUses)
         if (uses < 1 || uses > 4)
             failures.push_back(name + " is named " + std::to_string(uses) + " times");
@@ -246,6 +251,8 @@ std::vector<ColumnNote> ListingNotes()
         Distinct(t, 7, 32),
         Determines(t, 3, 7, "*", true),
         Rule(t, 7, "the icon of the named hero's element, or the sprite of the named boss", ListingIcons),
+        SharesTexts("DataTable12", 38, t, 7, 23),
+        SharesTexts("DataTable02", 2, t, 7, 5),
         NamedAs(t, 2, Without(kSectionGroup, t, 2)),
         NamedAs(t, 6, Without(kShownNameGroup, t, 6)),
         NamedAs(t, 7, Without(kIconGroup, t, 7)),

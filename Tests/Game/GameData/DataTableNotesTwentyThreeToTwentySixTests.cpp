@@ -243,6 +243,7 @@ std::vector<ColumnNote> SpawnNotes()
         Distinct(t, 2, 100),
         Uses(t, 2, {{1, 16}, {3, 65}, {4, 19}}),
         Rule(t, 2, "single tags, the cycle from row 225 and the stage texts", SpawnTags),
+        SharesTexts("DataTable10", 9, t, 2, 2),
         Distinct(t, 3, 18),
         Rule(t, 3, "one text per section, but where two alternate", SpawnSections),
         NamesRow(t, 3, "375-404", "DataTable17", 14),
