@@ -108,6 +108,10 @@ std::vector<ColumnNote> ZoneAndCurrencyNotes()
         EmptyIn(t15, 5, "*"),
         EmptyIn(t15, 6, "*,^1"),
         Holds(t15, 7, "*", "False"),
+        // The three columns that name currencies, all under one column name.
+        Tally("DataTable13", 7, t15, {{3, 22}, {4, 7}, {5, 9}}),
+        Tally("DataTable16", 0, t15, {{1, 3}}),
+        Tally("DataTable19", 11, t15, {{0, 3}, {1, 10}, {2, 5}}),
         NamedAs(t15, 0, Without(kKeyGroup, t15, 0)),
         NamedAs(t15, 3, Without(kIconGroup, t15, 3)),
 

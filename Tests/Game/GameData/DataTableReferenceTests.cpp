@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,5 +261,23 @@ TEST_F(DataTableReferenceTest, TiedCellsHoldTheTextOfTheNamedRow)
         EXPECT_GT(tied, 0) << tie.source;
     }
     EXPECT_TRUE(LoggedLines().empty());
+}
+
+TEST_F(DataTableReferenceTest, OnlyTheStatedTablesShareRowNames)
+{
+    std::map<std::string, std::set<std::string>> tablesOfName;
+    for (const FamilyTable& member : TableFamily())
+        for (const std::string& name : ContentsOf(member.name).rowNames)
+            tablesOfName[name].insert(member.name);
+    std::set<std::string> shared;
+    for (const auto& [name, tables] : tablesOfName)
+        if (tables.size() > 1)
+        {
+            EXPECT_TRUE(tables == std::set<std::string>({"DataTable07", "DataTable14"}) ||
+                        tables == std::set<std::string>({"DataTable06", "DataTable18"}))
+                << name;
+            shared.insert(name);
+        }
+    EXPECT_EQ(shared.size(), 6u) << "one unlock zone and five chests";
 }
 }
