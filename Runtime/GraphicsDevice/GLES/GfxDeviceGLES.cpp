@@ -45,6 +45,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
         return;
     m_Platform.MakeMainContextCurrent();
     SendPluginDeviceEvent(kPluginEventShutdown);
+    m_CopyBlit.Release(*this);
     ReleaseBaseResources();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
 #include "Runtime/GraphicsDevice/GLES/StateCacheGLES.h"
@@ -156,12 +157,16 @@ private:
     bool IsActiveColorPlaceholder() const;
     bool IsActiveDepthPlaceholder() const;
     bool UploadLevels(TextureID texture, const GfxTextureUpload& upload, int32_t dimension, int32_t depth);
+    // The format row a copy reads from the surface (the back buffer's from the default format).
+    int32_t SourceFormatRow(const RenderSurfaceGLES& source) const;
 
     PlatformContextGLES& m_Platform;
     GLESContextMap* m_Contexts = nullptr;
     GLCallLayer m_Layer;
     StateCacheGLES m_State;
     std::vector<RenderSurfaceGLES*> m_PendingMipmapTargets;
+    // Draws texture sources into textures when the framebuffer cannot be copied directly.
+    BlitProgramGLES m_CopyBlit;
     uint32_t m_Level = 0;
     bool m_ContextAcquired = false;
 };

@@ -146,6 +146,76 @@ TEST(TexturesGLESTest, DataThatEndsInsideALevelStopsTheUploadThere)
                     .empty());
 }
 
+TEST(TexturesGLESTest, SubRectanglesMustLieInsideTheirLevel)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t mipLevel;
+        int32_t x;
+        int32_t y;
+        int32_t size;
+        bool uploaded;
+    };
+    // The texture is 8 x 4: level 1 is 4 x 2, level 3 is 1 x 1.
+    const Case cases[] = {
+        {"inside level 0", 0, 4, 2, 2, true},
+        {"past the right edge of level 0", 0, 7, 0, 2, false},
+        {"past the top of level 0", 0, 0, 3, 2, false},
+        {"the whole of level 1", 1, 2, 0, 2, true},
+        {"past the top of level 1", 1, 0, 1, 2, false},
+        {"the single texel of level 3", 3, 0, 0, 1, true},
+        {"a level that does not exist", 31, 0, 0, 1, false},
+    };
+    ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+    const std::vector<uint8_t> level0(8 * 4 * 4, 1);
+    ASSERT_TRUE(scripted.Device().UploadTexture2D(TextureID{6}, Upload(level0, 8, 4, 1, 4)));
+    const std::vector<uint8_t> pixels(2 * 2 * 4, 2);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GfxTextureSubUpload sub;
+        sub.data = pixels.data();
+        sub.size = pixels.size();
+        sub.mipLevel = c.mipLevel;
+        sub.x = c.x;
+        sub.y = c.y;
+        sub.width = c.size;
+        sub.height = c.size;
+        sub.format = 4;
+        LogEntryRecorder log;
+        const std::vector<GLCall> uploads = OnlyCalls(
+            scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, sub); }), kUploadCalls);
+        if (c.uploaded)
+        {
+            ExpectCalls(uploads, {Call("glTexSubImage2D", {GL_TEXTURE_2D, static_cast<double>(c.mipLevel),
+                                                           static_cast<double>(c.x), static_cast<double>(c.y),
+                                                           static_cast<double>(c.size), static_cast<double>(c.size)})});
+            EXPECT_EQ(log.Count(), 0);
+        }
+        else
+        {
+            EXPECT_TRUE(uploads.empty()) << CallNames(uploads);
+            EXPECT_EQ(log.Count(), 1);
+        }
+    }
+
+    // A texture made elsewhere has no size here: its rectangles are GL's to check.
+    scripted.Device().RegisterNativeTexture(TextureID{6}, reinterpret_cast<void*>(uintptr_t{900}));
+    GfxTextureSubUpload sub;
+    sub.data = pixels.data();
+    sub.size = pixels.size();
+    sub.x = 100;
+    sub.width = 2;
+    sub.height = 2;
+    sub.format = 4;
+    EXPECT_EQ(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, sub); }),
+                        kUploadCalls)
+                  .size(),
+              1u);
+    scripted.Device().UnregisterNativeTexture(TextureID{6});
+}
+
 TEST(TexturesGLESTest, CompressedFormatsTheDeviceCannotSampleAreDecodedAndSentAsRGBA)
 {
     ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
