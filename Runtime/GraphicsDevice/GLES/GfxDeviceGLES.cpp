@@ -15,8 +15,6 @@ namespace
 constexpr int kViewMatrixParam = 0;
 constexpr int kProjectionMatrixParam = 1;
 constexpr int kViewProjectionMatrixParam = 2;
-constexpr int32_t kPluginEventInitialize = 0;
-constexpr int32_t kPluginEventShutdown = 1;
 constexpr int32_t kHDRRenderTextureFormat = 2;
 
 // The renderer id of a level; other levels keep the current id.
@@ -44,7 +42,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (!m_ContextAcquired)
         return;
     m_Platform.MakeMainContextCurrent();
-    SendPluginDeviceEvent(kPluginEventShutdown);
+    SendPluginDeviceEvent(this, GetRenderer(), kPluginDeviceShutdown);
     m_CopyBlit.Release(*this);
     ReleaseBaseResources();
     ClearSparseTexturesGLES();
@@ -93,7 +91,7 @@ bool GfxDeviceGLES::Init(uint32_t level, GLProcResolver resolver)
     InvalidateState();
     SetThreadable(true);
     SetGlobalDepthBias(0.0f, 0.0f);
-    SendPluginDeviceEvent(kPluginEventInitialize);
+    SendPluginDeviceEvent(this, GetRenderer(), kPluginDeviceInitialize);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/ScriptedDeviceGLES.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,24 @@ TEST(GfxDeviceGLESTest, InitCreatesTheContextAndRendererOfTheLevel)
         EXPECT_EQ(scripted.Device().GetRenderer(), c.renderer);
         EXPECT_TRUE(scripted.Device().IsThreadable());
     }
+}
+
+TEST(GfxDeviceGLESTest, InitAnnouncesTheDeviceAndItsDestructionToPlugins)
+{
+    static std::vector<int32_t> s_Events;
+    s_Events.clear();
+    const PluginDeviceEventCallback callback = [](int32_t event) { s_Events.push_back(event); };
+    RegisterPluginDeviceEventCallback(callback);
+    {
+        ConsoleCapture console;
+        ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+        EXPECT_EQ(s_Events, std::vector<int32_t>{kPluginDeviceInitialize}) << "the device is not current yet";
+        EXPECT_EQ(GetPluginDeviceRenderer(), 11);
+        EXPECT_NE(console.Text().find("OPENGL LOG: Creating OpenGL ES 3.0 graphics device\n"), std::string::npos)
+            << console.Text();
+    }
+    UnregisterPluginDeviceEventCallback(callback);
+    EXPECT_EQ(s_Events, (std::vector<int32_t>{kPluginDeviceInitialize, kPluginDeviceShutdown}));
 }
 
 TEST(GfxDeviceGLESTest, InitWithoutAPlatformContextFailsBeforeAnyGLCall)
