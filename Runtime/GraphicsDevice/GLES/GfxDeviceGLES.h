@@ -88,6 +88,7 @@ public:
 
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) const override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() const override;

@@ -122,13 +122,43 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         return;
     }
     framebuffer.Prepare();
-    if (!GetGraphicsCaps().gles.hasBlitFramebuffer)
-        return;
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
     const uint32_t sourceFramebuffer = framebuffer.GetColorFramebuffer(from);
     const uint32_t destinationFramebuffer = framebuffer.GetColorFramebuffer(to);
+    // OpenGL ES 2.0 resolves through its multisample extension, which blits nothing else.
+    if (caps.hasMultisampling && from->samples > 1 && m_Level == kGfxLevelES2 &&
+        m_Layer.gl.glResolveMultisampleFramebuffer != nullptr)
+    {
+        const uint32_t previousRead = m_Layer.GetBoundFramebuffer(kReadBinding);
+        const uint32_t previousDraw = m_Layer.GetBoundFramebuffer(kDrawBinding);
+        m_Layer.BindFramebuffer(kReadBinding, sourceFramebuffer);
+        m_Layer.BindFramebuffer(kDrawBinding, destinationFramebuffer);
+        m_Layer.gl.glResolveMultisampleFramebuffer();
+        m_Layer.BindFramebuffer(kReadBinding, previousRead);
+        m_Layer.BindFramebuffer(kDrawBinding, previousDraw);
+        framebuffer.MarkDirty();
+        return;
+    }
+    if (!caps.gles.hasBlitFramebuffer)
+        return;
     const int32_t sourceRect[4] = {0, 0, from->width, from->height};
     const int32_t destinationRect[4] = {0, 0, to->width, to->height};
     m_Layer.BlitFramebuffer(sourceFramebuffer, 0, destinationFramebuffer, 0, sourceRect, destinationRect, 0);
+    framebuffer.MarkDirty();
+}
+
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase* depthSurface)
+{
+    if (depthSurface == nullptr)
+        return;
+    FramebufferGLES& framebuffer = GetCurrentFramebuffer();
+    framebuffer.Prepare();
+    if (!GetGraphicsCaps().gles.hasBlitFramebuffer)
+        return;
+    RenderSurfaceGLES* depth = TargetSurfaceOf(framebuffer, depthSurface);
+    constexpr int kDepthBlit = 1;
+    m_Layer.CopyFramebuffer(framebuffer.GetActiveFramebuffer(), 0, framebuffer.GetDepthFramebuffer(depth), depth->width,
+                            depth->height, kDepthBlit);
     framebuffer.MarkDirty();
 }
 

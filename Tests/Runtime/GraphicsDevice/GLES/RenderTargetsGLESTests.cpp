@@ -61,6 +61,62 @@ TEST(RenderTargetsGLESTest, ResolvingADepthSurfaceIsRefusedWithAWarning)
     device.DestroyRenderSurface(depth);
 }
 
+TEST(RenderTargetsGLESTest, DepthIsCopiedIntoADepthTextureWhereFramebuffersBlit)
+{
+    for (const bool blits : {true, false})
+    {
+        SCOPED_TRACE(blits);
+        ScriptedDevice scripted(blits ? MaliES3Profile() : AdrenoES2Profile(), blits ? kGfxLevelES3 : kGfxLevelES2);
+        GfxDeviceGLES& device = scripted.Device();
+        device.BeginFrame();
+        RenderSurfaceBase* depth = device.CreateRenderDepthSurface(TextureID{17}, 16, 8, 1, 2, 2, 0);
+        const std::vector<GLCall> calls =
+            scripted.CallsOf([&](GfxDeviceGLES& d) { d.ResolveDepthIntoTexture(nullptr, depth); });
+        if (blits)
+            ExpectCalls(OnlyCalls(calls, {"glBlitFramebuffer"}),
+                        {Call("glBlitFramebuffer", {0, 0, 16, 8, 0, 0, 16, 8, GL_DEPTH_BUFFER_BIT, GL_NEAREST})});
+        else
+            EXPECT_TRUE(OnlyCalls(calls, {"glBlitFramebuffer"}).empty());
+        device.DestroyRenderSurface(depth);
+    }
+}
+
+TEST(RenderTargetsGLESTest, MultisampledSurfacesResolveThroughTheLevelsOwnPath)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedGLProfile profile;
+        uint32_t level;
+        const char* resolve;
+    };
+    ScriptedGLProfile apple = AdrenoES2Profile();
+    apple.extensions.push_back("GL_APPLE_framebuffer_multisample");
+    apple.exported.insert({"glResolveMultisampleFramebufferAPPLE", "glRenderbufferStorageMultisampleAPPLE"});
+    apple.integers[GL_MAX_SAMPLES] = 4;
+    const Case cases[] = {
+        {"OpenGL ES 2.0 with its multisample extension", apple, kGfxLevelES2, "glResolveMultisampleFramebuffer"},
+        {"OpenGL ES 3.0", MaliES3Profile(), kGfxLevelES3, "glBlitFramebuffer"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptedDevice scripted(c.profile, c.level);
+        GfxDeviceGLES& device = scripted.Device();
+        RenderSurfaceBase* source = device.CreateRenderColorSurface(TextureID{}, 16, 16, 1, 4, 2, 0, 0);
+        RenderSurfaceBase* destination = device.CreateRenderColorSurface(TextureID{16}, 16, 16, 1, 1, 2, 0, 0);
+        ASSERT_EQ(source->samples, 4);
+        const uint32_t draw = device.GetCallLayer().GetBoundFramebuffer(0);
+        const std::vector<GLCall> calls =
+            scripted.CallsOf([&](GfxDeviceGLES& d) { d.ResolveColorSurface(source, destination); });
+        const std::vector<GLCall> resolves = OnlyCalls(calls, {"glResolveMultisampleFramebuffer", "glBlitFramebuffer"});
+        ASSERT_EQ(resolves.size(), 1u) << CallNames(calls);
+        EXPECT_EQ(resolves[0].name, c.resolve);
+        EXPECT_EQ(device.GetCallLayer().GetBoundFramebuffer(0), draw);
+        device.DestroyRenderSurface(source);
+        device.DestroyRenderSurface(destination);
+    }
+}
+
 TEST(RenderTargetsGLESTest, CopyingTheBackBufferFollowsTheChannelsOfBothFormatsWithoutBlits)
 {
     enum Outcome
@@ -177,7 +233,7 @@ TEST(RenderTargetsGLESTest, AMultisampledSourceIsResolvedBeforeItIsCopied)
         ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
         GfxDeviceGLES& device = scripted.Device();
         device.BeginFrame();
-        RenderSurfaceBase* source = device.CreateRenderColorSurface(TextureID{22}, 32, 32, 1, 4, 2, 0, 0);
+        RenderSurfaceBase* source = device.CreateRenderColorSurface(TextureID{}, 32, 32, 1, 4, 2, 0, 0);
         RenderSurfaceBase* destination = device.CreateRenderColorSurface(TextureID{23}, 32, 32, 1, 1, 2, 0, 0);
         ASSERT_EQ(source->samples, 4);
         BindColorTarget(device, source);
