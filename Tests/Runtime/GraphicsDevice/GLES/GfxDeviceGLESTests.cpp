@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/ScriptedDeviceGLES.h"
 #include "Tests/Support/RuntimeTestSupport.h"
@@ -63,6 +64,13 @@ TEST(GfxDeviceGLESTest, InitWithoutAPlatformContextFailsBeforeAnyGLCall)
     EXPECT_FALSE(scripted.Initialized());
     EXPECT_TRUE(scripted.Driver().Calls().empty()) << CallNames(scripted.Driver().Calls());
     EXPECT_TRUE(scripted.Driver().Lookups().empty());
+
+    // The factory destroys such a device and gives none.
+    PlatformContextGLES* installed = GetPlatformContextGLES();
+    SetPlatformContextGLES(&scripted.Platform());
+    EXPECT_EQ(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x), nullptr);
+    SetPlatformContextGLES(installed);
+    EXPECT_TRUE(scripted.Driver().Calls().empty()) << CallNames(scripted.Driver().Calls());
 }
 
 TEST(GfxDeviceGLESTest, DeviceSettersIssueOnlyTheChanges)
