@@ -79,6 +79,9 @@ public:
     void UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mipLevel, const uint8_t* data,
                                  uint64_t size, int32_t rowPitch) override;
     void* GetNativeTexturePointer(TextureID texture) override;
+    // Debug labels of the GL objects, for GL debuggers.
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
 
     void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
     bool IsShaderActive(ShaderStage stage) const override;

@@ -98,6 +98,21 @@ void GfxDeviceGLES::SurfaceHint(RenderSurfaceBase* surface, uint32_t value, uint
         surface->flags = (surface->flags & ~mask) | (value & mask);
 }
 
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    constexpr int kLabelTexture = 8;
+    constexpr int kLabelRenderbuffer = 9;
+    if (surface == nullptr || name == nullptr || !GetGraphicsCaps().gles.hasDebugLabel ||
+        IsStoragelessSurface(*surface))
+        return;
+    const RenderSurfaceGLES* gles = TargetSurfaceOf(GetCurrentFramebuffer(), surface);
+    const TextureRecordGLES* texture = FindTextureRecordGLES(gles->textureID);
+    if (texture != nullptr && texture->name != 0)
+        m_Layer.SetObjectLabel(kLabelTexture, texture->name, 0, name);
+    else if (gles->renderbuffer != 0)
+        m_Layer.SetObjectLabel(kLabelRenderbuffer, gles->renderbuffer, 0, name);
+}
+
 void GfxDeviceGLES::DiscardContents(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)

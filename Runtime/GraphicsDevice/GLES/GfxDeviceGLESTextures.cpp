@@ -154,6 +154,14 @@ void* GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
     return record != nullptr ? reinterpret_cast<void*>(static_cast<uintptr_t>(record->name)) : nullptr;
 }
 
+void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
+{
+    constexpr int kLabelTexture = 8;
+    const TextureRecordGLES* record = FindTextureRecordGLES(texture);
+    if (record != nullptr && record->name != 0 && name != nullptr && GetGraphicsCaps().gles.hasDebugLabel)
+        m_Layer.SetObjectLabel(kLabelTexture, record->name, 0, name);
+}
+
 bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& upload, int32_t dimension, int32_t depth)
 {
     const TextureFormat source = static_cast<TextureFormat>(upload.format);

@@ -1,11 +1,13 @@
 #include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Rendering/Images/Image.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/ScriptedDeviceGLES.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,49 @@ TEST(RenderTargetsGLESTest, ResolvingADepthSurfaceIsRefusedWithAWarning)
     EXPECT_EQ(log.Entries()[0].message, "RenderTexture: Resolving non-color surfaces.");
     device.DestroyRenderSurface(color);
     device.DestroyRenderSurface(depth);
+}
+
+TEST(RenderTargetsGLESTest, LabelsNameTheTextureOrRenderbufferBehindASurface)
+{
+    ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+    GfxDeviceGLES& device = scripted.Device();
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasDebugLabel);
+    auto* textured =
+        static_cast<RenderSurfaceGLES*>(device.CreateRenderColorSurface(TextureID{18}, 8, 8, 1, 1, 2, 0, 0));
+    auto* renderbuffer =
+        static_cast<RenderSurfaceGLES*>(device.CreateRenderColorSurface(TextureID{}, 8, 8, 1, 1, 2, 0, 0));
+    RenderSurfaceBase* placeholder =
+        device.CreateRenderColorSurface(TextureID{19}, 8, 8, 1, 1, 2, 0, kSurfaceFlagNoStorage);
+    const uint32_t textureName = FindTextureRecordGLES(TextureID{18})->name;
+    ASSERT_NE(renderbuffer->renderbuffer, 0u);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(GfxDeviceGLES&)> step;
+        std::vector<GLCall> labels;
+    };
+    const Case cases[] = {
+        {"a texture",
+         [](GfxDeviceGLES& d) { d.SetTextureName(TextureID{18}, "Albedo"); },
+         {Call("glLabelObjectEXT", {GL_TEXTURE, static_cast<double>(textureName), 0})}},
+        {"an id without a texture", [](GfxDeviceGLES& d) { d.SetTextureName(TextureID{90}, "None"); }, {}},
+        {"a textured surface",
+         [&](GfxDeviceGLES& d) { d.SetRenderSurfaceName(textured, "Target"); },
+         {Call("glLabelObjectEXT", {GL_TEXTURE, static_cast<double>(textureName), 0})}},
+        {"a renderbuffer surface",
+         [&](GfxDeviceGLES& d) { d.SetRenderSurfaceName(renderbuffer, "Samples"); },
+         {Call("glLabelObjectEXT", {GL_RENDERBUFFER, static_cast<double>(renderbuffer->renderbuffer), 0})}},
+        {"a placeholder", [&](GfxDeviceGLES& d) { d.SetRenderSurfaceName(placeholder, "Nothing"); }, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExpectCalls(OnlyCalls(scripted.CallsOf(c.step), {"glLabelObjectEXT", "glObjectLabel"}), c.labels);
+    }
+    RenderSurfaceBase* surfaces[] = {textured, renderbuffer, placeholder};
+    for (RenderSurfaceBase* surface : surfaces)
+        device.DestroyRenderSurface(surface);
 }
 
 TEST(RenderTargetsGLESTest, DepthIsCopiedIntoADepthTextureWhereFramebuffersBlit)
