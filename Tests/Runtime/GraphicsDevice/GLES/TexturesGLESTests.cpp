@@ -26,6 +26,22 @@ GfxTextureUpload Upload(const std::vector<uint8_t>& pixels, int32_t width, int32
     return upload;
 }
 
+// A 32-bit RGBA rectangle of a level.
+GfxTextureSubUpload SubUpload(const std::vector<uint8_t>& pixels, int32_t mipLevel, int32_t x, int32_t y, int32_t width,
+                              int32_t height)
+{
+    GfxTextureSubUpload upload;
+    upload.data = pixels.data();
+    upload.size = pixels.size();
+    upload.mipLevel = mipLevel;
+    upload.x = x;
+    upload.y = y;
+    upload.width = width;
+    upload.height = height;
+    upload.format = 4;
+    return upload;
+}
+
 const std::vector<std::string> kUploadCalls = {"glTexImage2D", "glTexSubImage2D", "glTexImage3D", "glTexSubImage3D",
                                                "glCompressedTexImage2D"};
 
@@ -135,12 +151,7 @@ TEST(TexturesGLESTest, DataThatEndsInsideALevelStopsTheUploadThere)
     EXPECT_NE(log.Entries()[0].message.find("ends inside mip level 1"), std::string::npos) << log.Entries()[0].message;
 
     // A rectangle larger than its data is refused before GL sees it.
-    GfxTextureSubUpload sub;
-    sub.data = pixels.data();
-    sub.size = pixels.size();
-    sub.width = 8;
-    sub.height = 8;
-    sub.format = 4;
+    const GfxTextureSubUpload sub = SubUpload(pixels, 0, 0, 0, 8, 8);
     EXPECT_TRUE(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{5}, sub); }),
                           kUploadCalls)
                     .empty());
@@ -174,15 +185,7 @@ TEST(TexturesGLESTest, SubRectanglesMustLieInsideTheirLevel)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        GfxTextureSubUpload sub;
-        sub.data = pixels.data();
-        sub.size = pixels.size();
-        sub.mipLevel = c.mipLevel;
-        sub.x = c.x;
-        sub.y = c.y;
-        sub.width = c.size;
-        sub.height = c.size;
-        sub.format = 4;
+        const GfxTextureSubUpload sub = SubUpload(pixels, c.mipLevel, c.x, c.y, c.size, c.size);
         LogEntryRecorder log;
         const std::vector<GLCall> uploads = OnlyCalls(
             scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, sub); }), kUploadCalls);
@@ -202,14 +205,8 @@ TEST(TexturesGLESTest, SubRectanglesMustLieInsideTheirLevel)
 
     // A texture made elsewhere has no size here: its rectangles are GL's to check.
     scripted.Device().RegisterNativeTexture(TextureID{6}, reinterpret_cast<void*>(uintptr_t{900}));
-    GfxTextureSubUpload sub;
-    sub.data = pixels.data();
-    sub.size = pixels.size();
-    sub.x = 100;
-    sub.width = 2;
-    sub.height = 2;
-    sub.format = 4;
-    EXPECT_EQ(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, sub); }),
+    const GfxTextureSubUpload outside = SubUpload(pixels, 0, 100, 0, 2, 2);
+    EXPECT_EQ(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, outside); }),
                         kUploadCalls)
                   .size(),
               1u);
