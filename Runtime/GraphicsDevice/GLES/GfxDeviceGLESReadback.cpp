@@ -44,14 +44,14 @@ bool IsFloatImageFormat(TextureFormat format)
 }
 
 // What a format row's pixels hold, for deciding whether one can be copied into another.
-struct ChannelInfo
+struct FormatChannels
 {
     bool known = false;
     int channels = 0;
     bool alpha = false;
 };
 
-ChannelInfo ChannelsOf(const GLFormatRow& row)
+FormatChannels ChannelsOf(const GLFormatRow& row)
 {
     switch (row.externalFormat)
     {
@@ -71,7 +71,7 @@ ChannelInfo ChannelsOf(const GLFormatRow& row)
 }
 
 // The source keeps every channel and the alpha the destination has.
-bool Covers(const ChannelInfo& source, const ChannelInfo& destination)
+bool Covers(const FormatChannels& source, const FormatChannels& destination)
 {
     return source.known && destination.known && source.channels >= destination.channels &&
            (source.alpha || !destination.alpha);
@@ -330,8 +330,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
 
     const bool sameKind = IsDepthRow(from) == IsDepthRow(to);
     const bool noFloat = ((from.flags | to.flags) & kFloatRowFlags) == 0;
-    const ChannelInfo fromChannels = ChannelsOf(from);
-    const ChannelInfo toChannels = ChannelsOf(to);
+    const FormatChannels fromChannels = ChannelsOf(from);
+    const FormatChannels toChannels = ChannelsOf(to);
     const bool channelsCopy = noFloat && (fromChannels.channels > 0 || fromChannels.alpha) &&
                               (toChannels.channels > 0 || toChannels.alpha) && Covers(fromChannels, toChannels);
     if (sourceRow == destinationRow || (sameKind && (IsGfxLevelDesktop(m_Level) || channelsCopy)))

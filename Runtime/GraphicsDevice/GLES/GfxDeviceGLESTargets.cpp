@@ -200,17 +200,3 @@ bool GfxDeviceGLES::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32
     return ReadPixelsRGBA8(x, y, width, height, rgba,
                            static_cast<uint64_t>(std::max(width, 0)) * static_cast<uint64_t>(std::max(height, 0)) * 4u);
 }
-
-// Programs are bound by the draw path; until a pass binds one, no stage is active.
-void GfxDeviceGLES::ApplyShaderParameters(const ShaderPropertySheet&) {}
-
-bool GfxDeviceGLES::IsShaderActive(ShaderStage) const
-{
-    return m_State.currentProgram != nullptr;
-}
-
-void GfxDeviceGLES::DestroySubProgram(Vellumor::SubProgram*) {}
-
-void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*)
-{
-}
