@@ -48,6 +48,27 @@ TEST(RenderTargetsGLESTest, TheSameTargetsCountOneChangeUnlessARebindIsForced)
     }
 }
 
+TEST(RenderTargetsGLESTest, AnOnlyPlaceholderColourIsTheSameTargetAsNoColour)
+{
+    ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+    GfxDeviceGLES& device = scripted.Device();
+    RenderSurfaceBase* placeholder =
+        device.CreateRenderColorSurface(TextureID{24}, 16, 16, 1, 1, 2, 0, kSurfaceFlagNoStorage);
+    RenderSurfaceBase* depth = device.CreateRenderDepthSurface(TextureID{25}, 16, 16, 1, 2, 2, 0);
+    RenderTargetSetup depthOnly;
+    depthOnly.depth = depth;
+    RenderTargetSetup withPlaceholder = depthOnly;
+    withPlaceholder.colorCount = 1;
+    withPlaceholder.color[0] = placeholder;
+    device.ResetFrameStats();
+    device.SetRenderTargets(depthOnly);
+    device.SetRenderTargets(withPlaceholder);
+    EXPECT_EQ(device.GetFrameStats().counters.renderTargetChanges, 1);
+    device.SetRenderTargets(BackBufferSetup(device, 0));
+    device.DestroyRenderSurface(placeholder);
+    device.DestroyRenderSurface(depth);
+}
+
 TEST(RenderTargetsGLESTest, ResolvingADepthSurfaceIsRefusedWithAWarning)
 {
     ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
