@@ -1,5 +1,7 @@
 #include "Classes/Kestrum/DisplayConnection.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
+
 DisplayConnection::DisplayConnection(SystemLayerGLES& layer, DisplaySurfaceBuilder& builder)
     : m_Layer(layer),
       m_Builder(builder)
@@ -10,6 +12,7 @@ DisplayConnection::~DisplayConnection()
 {
     if (m_Surface == nullptr || m_Surface->context == nullptr)
         return;
+    ReleaseEngineSurfaces(EngineSurfaceRelease::kDetachFromDevice);
     ReleaseSystemBuffersGLES(*m_Surface);
     ReleaseTargetBuffersGLES(*m_Surface);
     ReleaseDepthBufferGLES(*m_Surface);
@@ -40,6 +43,28 @@ void DisplayConnection::RequestRenderingResolution(double width, double height)
     m_NeedRecreateSurface = true;
 }
 
+void DisplayConnection::ReleaseEngineSurfaces(EngineSurfaceRelease release)
+{
+    if (m_Surface != nullptr)
+        ReleaseEngineSurfacesGLES(*m_Surface, release);
+}
+
+void DisplayConnection::CopyTargetToSystemBuffers()
+{
+    KestrumDisplaySurfaceGLES& surface = *m_Surface;
+    if (surface.targetColorTexture == 0)
+        return;
+    // Buffers built before the device existed are wrapped at their first present.
+    if (surface.systemColorBuffer == nullptr)
+        WrapEngineSurfacesGLES(surface);
+    KS_ERROR_RETURN_IF(surface.systemColorBuffer == nullptr || surface.systemDepthBuffer == nullptr, ,
+                       "The display's offscreen target cannot be copied: it has no system surfaces");
+    ScopedGLContext scope(surface);
+    BlitTargetToSystemBuffers(surface.resolvedTargetBuffer != nullptr ? surface.resolvedTargetBuffer
+                                                                       : surface.renderColorBuffer,
+                              surface.systemColorBuffer, surface.systemDepthBuffer);
+}
+
 void DisplayConnection::Present()
 {
     if (m_Surface == nullptr)
@@ -48,6 +73,7 @@ void DisplayConnection::Present()
     if (surface.systemFramebuffer != 0)
     {
         ResolveAndDiscardGLES(surface);
+        CopyTargetToSystemBuffers();
         PresentSystemBufferGLES(surface);
         DiscardAfterPresentGLES(surface);
     }

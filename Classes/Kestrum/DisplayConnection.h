@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kestrum/DisplayEngineSurfacesGLES.h"
 #include "Classes/Kestrum/DisplaySurfaceRecreation.h"
 
 #include <memory>
@@ -20,14 +21,19 @@ public:
     SurfaceRebuildSteps RecreateSurface(const RenderingSurfaceParams& params);
     // The surface renders at that size from the end of the next present on.
     void RequestRenderingResolution(double width, double height);
-    // Resolves, presents and discards; then applies a waiting resolution request.
+    // Resolves, copies an offscreen target into the system buffers, presents and discards; then
+    // applies a waiting resolution request.
     void Present();
+    // Frees the engine's surfaces over the buffers (the device forgets them unless it is gone).
+    void ReleaseEngineSurfaces(EngineSurfaceRelease release);
 
     KestrumDisplaySurfaceGLES* Surface() const { return m_Surface.get(); }
     double RequestedWidth() const { return m_RequestedWidth; }
     double RequestedHeight() const { return m_RequestedHeight; }
 
 private:
+    void CopyTargetToSystemBuffers();
+
     SystemLayerGLES& m_Layer;
     DisplaySurfaceBuilder& m_Builder;
     std::unique_ptr<KestrumDisplaySurfaceGLES> m_Surface;

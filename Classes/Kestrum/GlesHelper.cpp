@@ -1,6 +1,7 @@
 #include "Classes/Kestrum/GlesHelper.h"
 
 #include "Classes/Kestrum/DisplayConnection.h"
+#include "Classes/Kestrum/DisplayEngineSurfacesGLES.h"
 #include "Platform/Shell/GLESContext.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
@@ -128,6 +129,10 @@ void ClearCurrentContextGLES()
 
 void ReleaseMainContextGLES()
 {
+    // The device is being destroyed: its framebuffer records are gone already.
+    if (MainDisplay().connection != nullptr)
+        MainDisplay().connection->ReleaseEngineSurfaces(EngineSurfaceRelease::kDeviceGone);
+    ReleaseScreenBlitterGLES();
     if (MakeMainContextCurrentGLES())
         DeleteMainSurface();
     ClearCurrentContextGLES();
