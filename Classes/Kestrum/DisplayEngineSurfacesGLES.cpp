@@ -30,10 +30,11 @@ RenderSurfaceGLES* AsGLES(RenderSurfaceBase* surface)
 }
 
 // The display owns its surface records: they outlive any one device and are freed by the display.
-RenderSurfaceGLES* NewSurfaceRecord()
+RenderSurfaceGLES* NewSurfaceRecord(bool isColor)
 {
     auto* surface = KS_NEW(RenderSurfaceGLES, MemoryLabel::GfxDevice)();
     *surface = RenderSurfaceGLES{};
+    surface->colorSurface = isColor ? 1 : 0;
     return surface;
 }
 
@@ -116,7 +117,7 @@ RenderSurfaceBase* WrapExternalSurfaceGLES(RenderSurfaceBase* surface, bool isCo
                                            uint32_t renderbuffer, uint32_t glFormat,
                                            const NativeSurfaceDescriptionGLES& description)
 {
-    RenderSurfaceGLES* record = surface != nullptr ? AsGLES(surface) : NewSurfaceRecord();
+    RenderSurfaceGLES* record = surface != nullptr ? AsGLES(surface) : NewSurfaceRecord(isColor);
     const TextureID id = TextureIDFor(record, texture);
     return WrapNativeRenderSurfaceWithGLFormatGLES(record, isColor, kDimension2D, id, renderbuffer, glFormat, 0,
                                                    description);
@@ -125,7 +126,7 @@ RenderSurfaceBase* WrapExternalSurfaceGLES(RenderSurfaceBase* surface, bool isCo
 RenderSurfaceBase* CreateOrResetDummySurface(RenderSurfaceBase* surface, bool isColor,
                                              const NativeSurfaceDescriptionGLES& description)
 {
-    RenderSurfaceGLES* record = surface != nullptr ? AsGLES(surface) : NewSurfaceRecord();
+    RenderSurfaceGLES* record = surface != nullptr ? AsGLES(surface) : NewSurfaceRecord(isColor);
     TextureIDFor(record, 0);
     return WrapNativeRenderSurfaceGLES(record, isColor, kDimension2D, TextureID{}, 0, 0, kSurfaceFlagNoStorage,
                                        description);
