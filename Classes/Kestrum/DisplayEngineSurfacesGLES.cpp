@@ -197,6 +197,9 @@ bool WrapEngineSurfacesGLES(KestrumDisplaySurfaceGLES& surface)
 
 void UnwrapEngineSurfacesGLES(KestrumDisplaySurfaceGLES& surface)
 {
+    // The display's framebuffers are registered only while its render pair exists.
+    if (surface.renderColorBuffer == nullptr)
+        return;
     ScopedGLContext scope(surface);
     // Forgotten while the GL names still belong to these objects: later objects may get the same
     // names, and the device must not delete those for the old ones.

@@ -4,6 +4,7 @@
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Platform/Shell/GLESContext.h"
+#include "Platform/Shell/Screen.h"
 #include "Runtime/GraphicsDevice/GLES/GLESTranslationTables.h"
 #include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
@@ -44,8 +45,8 @@ protected:
             GTEST_SKIP() << "no OpenGL ES context of that level on this machine";
         }
         SetGfxDevice(m_Device.get());
-        m_Screen = std::make_unique<ScreenManagerIPhone>();
-        SetScreenManager(m_Screen.get());
+        m_ScreenManager = std::make_unique<ScreenManagerIPhone>();
+        SetScreenManager(m_ScreenManager.get());
         m_Api = shell::GetMainGLESContextVersion();
     }
 
@@ -53,7 +54,7 @@ protected:
     {
         m_Connection.reset();
         SetScreenManager(nullptr);
-        m_Screen.reset();
+        m_ScreenManager.reset();
         if (m_Device != nullptr)
             SetGfxDevice(nullptr);
         m_Device.reset();
@@ -63,7 +64,8 @@ protected:
 
     DisplayConnection& Connect()
     {
-        m_Connection = std::make_unique<DisplayConnection>(m_Layer);
+        m_Connection = std::make_unique<DisplayConnection>(m_Screen);
+        m_Connection->CreateWithLayer(m_Layer);
         m_Connection->InitRendering(m_Api, shell::GetMainGLESContext());
         return *m_Connection;
     }
@@ -92,9 +94,10 @@ protected:
 
     uint32_t m_Level = kGfxLevelES3;
     int32_t m_Api = 0;
+    shell::Screen m_Screen;
     SystemLayerGLES m_Layer{64, 64, false};
     std::unique_ptr<GfxDeviceGLES> m_Device;
-    std::unique_ptr<ScreenManagerIPhone> m_Screen;
+    std::unique_ptr<ScreenManagerIPhone> m_ScreenManager;
     std::unique_ptr<DisplayConnection> m_Connection;
     kestrum::test::DisplayProbeGL gl;
 };
@@ -186,7 +189,7 @@ TEST_F(DisplayEngineSurfacesGLESTest, TheCopyGoesThroughTheBlitTextureAtTheTarge
     ClearRenderFramebuffer(surface, 1.0f, 0.0f, 0.0f);
     connection.Present();
 
-    LowerResBlitTexture* texture = m_Screen->GetLowerResBlitTexture();
+    LowerResBlitTexture* texture = m_ScreenManager->GetLowerResBlitTexture();
     EXPECT_EQ(texture->GetDataWidth(), 16);
     EXPECT_EQ(texture->GetDataHeight(), 16);
     EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / 16.0f);
@@ -235,8 +238,8 @@ TEST_F(DisplayEngineSurfacesGLESTest, ApplyingTheMainSurfaceSetsTheScreenSizeAnd
     connection.RecreateSurface(Params(48, 0, false));
     const KestrumDisplaySurfaceGLES& surface = *connection.Surface();
     ApplyMainSurfaceToEngine(surface.renderColorBuffer, surface.renderDepthBuffer);
-    EXPECT_EQ(m_Screen->GetWidth(), 48);
-    EXPECT_EQ(m_Screen->GetHeight(), 48);
+    EXPECT_EQ(m_ScreenManager->GetWidth(), 48);
+    EXPECT_EQ(m_ScreenManager->GetHeight(), 48);
     // The device renders into its back buffer: the main display's render framebuffer.
     FramebufferGLES& framebuffers = m_Device->GetCurrentFramebuffer();
     EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), &framebuffers.GetBackBufferColor());
