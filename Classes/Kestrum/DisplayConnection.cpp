@@ -1,5 +1,7 @@
 #include "Classes/Kestrum/DisplayConnection.h"
 
+#include "Classes/Kestrum/KestrumAppController.h"
+#include "Classes/Kestrum/RenderPluginDelegate.h"
 #include "Platform/Shell/Screen.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
@@ -126,6 +128,8 @@ void DisplayConnection::Present()
     if (surface.systemFramebuffer != 0)
     {
         ResolveAndDiscardGLES(surface);
+        if (RenderPluginDelegate* delegate = GetRenderPluginDelegate())
+            delegate->onFrameResolved();
         CopyTargetToSystemBuffers();
         PresentSystemBufferGLES(surface);
         DiscardAfterPresentGLES(surface);

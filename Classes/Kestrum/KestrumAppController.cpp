@@ -202,6 +202,12 @@ KestrumAppController* GetKestrumAppController()
     return host != nullptr ? dynamic_cast<KestrumAppController*>(host->GetDelegate()) : nullptr;
 }
 
+RenderPluginDelegate* GetRenderPluginDelegate()
+{
+    const KestrumAppController* controller = GetKestrumAppController();
+    return controller != nullptr ? controller->renderDelegate() : nullptr;
+}
+
 void ShellPostAppNotification(const char* name, std::any userInfo)
 {
     shell::DefaultNotificationCenter().Post(name, GetKestrumAppController(), std::move(userInfo));
