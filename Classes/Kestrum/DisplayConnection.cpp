@@ -116,7 +116,7 @@ void DisplayConnection::CopyTargetToSystemBuffers()
                        "The display's offscreen target cannot be copied: it has no system surfaces");
     ScopedGLContext scope(surface);
     BlitTargetToSystemBuffers(surface.resolvedTargetBuffer != nullptr ? surface.resolvedTargetBuffer
-                                                                       : surface.renderColorBuffer,
+                                                                      : surface.renderColorBuffer,
                               surface.systemColorBuffer, surface.systemDepthBuffer);
 }
 

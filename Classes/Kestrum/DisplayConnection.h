@@ -16,8 +16,7 @@ class DisplayConnection
 {
 public:
     // Puts the screen in its preferred mode with overscan compensation 2; no layer yet.
-    explicit DisplayConnection(shell::Screen& screen,
-                               DisplaySurfaceBuilder& builder = GetDisplaySurfaceBuilderGLES());
+    explicit DisplayConnection(shell::Screen& screen, DisplaySurfaceBuilder& builder = GetDisplaySurfaceBuilderGLES());
     ~DisplayConnection();
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;

@@ -189,8 +189,8 @@ bool WrapEngineSurfacesGLES(KestrumDisplaySurfaceGLES& surface)
     if (surface.msaaFramebuffer != 0 && surface.targetFramebuffer != 0)
     {
         const NativeSurfaceDescriptionGLES resolved = Description(surface.targetWidth, surface.targetHeight, 1, false);
-        surface.resolvedTargetBuffer = WrapExternalSurfaceGLES(nullptr, true, surface.targetColorTexture, 0,
-                                                               surface.glColorFormat, resolved);
+        surface.resolvedTargetBuffer =
+            WrapExternalSurfaceGLES(nullptr, true, surface.targetColorTexture, 0, surface.glColorFormat, resolved);
     }
     return true;
 }
@@ -215,9 +215,8 @@ void ReleaseEngineSurfacesGLES(KestrumDisplaySurfaceGLES& surface, EngineSurface
 {
     if (release == EngineSurfaceRelease::kDetachFromDevice)
         UnwrapEngineSurfacesGLES(surface);
-    for (RenderSurfaceBase** slot : {&surface.renderColorBuffer, &surface.renderDepthBuffer,
-                                     &surface.systemColorBuffer, &surface.systemDepthBuffer,
-                                     &surface.resolvedTargetBuffer})
+    for (RenderSurfaceBase** slot : {&surface.renderColorBuffer, &surface.renderDepthBuffer, &surface.systemColorBuffer,
+                                     &surface.systemDepthBuffer, &surface.resolvedTargetBuffer})
     {
         if (*slot != nullptr)
             FreeSurfaceRecord(*slot);

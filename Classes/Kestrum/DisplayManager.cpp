@@ -73,10 +73,9 @@ DisplayManager::DisplayManager()
     center.AddObserver(this, shell::kScreenDidConnectNotification, [this](const shell::Notification& notification) {
         ScreenDidConnect(*static_cast<shell::Screen*>(const_cast<void*>(notification.object)));
     });
-    center.AddObserver(this, shell::kScreenDidDisconnectNotification,
-                       [this](const shell::Notification& notification) {
-                           ScreenDidDisconnect(*static_cast<shell::Screen*>(const_cast<void*>(notification.object)));
-                       });
+    center.AddObserver(this, shell::kScreenDidDisconnectNotification, [this](const shell::Notification& notification) {
+        ScreenDidDisconnect(*static_cast<shell::Screen*>(const_cast<void*>(notification.object)));
+    });
     for (shell::Screen* screen : shell::Screens())
         RegisterScreen(*screen);
 }
@@ -223,8 +222,8 @@ void DetachSurfacesFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* dept
     for (Object* object : cameras)
     {
         auto* camera = static_cast<Camera*>(object);
-        const bool rendersIntoColor = color != nullptr && camera->GetTargetColorBufferCount() > 0 &&
-                                      camera->GetTargetColorBuffer(0) == color;
+        const bool rendersIntoColor =
+            color != nullptr && camera->GetTargetColorBufferCount() > 0 && camera->GetTargetColorBuffer(0) == color;
         const bool rendersIntoDepth = depth != nullptr && camera->GetTargetDepthBuffer() == depth;
         if (rendersIntoColor || rendersIntoDepth)
             camera->SetTargetTexture(nullptr);

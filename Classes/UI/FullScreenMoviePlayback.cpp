@@ -108,8 +108,7 @@ void FullScreenMoviePlayback::finish()
 }
 
 MPVideoPlayback::MPVideoPlayback(IPlayerEntryPoints& player, shell::MainQueue& queue, const std::string& url,
-                                 uint32_t backgroundColor, int64_t controlMode, int64_t scalingMode,
-                                 bool cancelOnTouch)
+                                 uint32_t backgroundColor, int64_t controlMode, int64_t scalingMode, bool cancelOnTouch)
     : FullScreenMoviePlayback(player, backgroundColor, cancelOnTouch),
       m_ControlMode(controlMode),
       m_ScalingMode(scalingMode)
@@ -212,8 +211,8 @@ void AVKitVideoPlayback::onPlayerReady()
 {
     const shell::Rect bounds = RootBounds();
     if (m_VideoGravity == kVideoGravityResizeAspect &&
-        VideoPlayer::CheckScalingModeAspectFill(m_VideoPlayer->videoWidth(), m_VideoPlayer->videoHeight(),
-                                                bounds.width, bounds.height))
+        VideoPlayer::CheckScalingModeAspectFill(m_VideoPlayer->videoWidth(), m_VideoPlayer->videoHeight(), bounds.width,
+                                                bounds.height))
         m_VideoGravity = kVideoGravityResizeAspectFill;
     m_VideoPlayer->PlayVideoPlayer();
     ShowOverRootView();

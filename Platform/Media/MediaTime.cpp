@@ -19,8 +19,10 @@ double MediaTime::Seconds() const
 int Compare(const MediaTime& a, const MediaTime& b)
 {
     // Cross-multiplied in 128 bits, so that no timescale loses precision.
-    const __int128 left = static_cast<__int128>(a.IsValid() ? a.value : 0) * (b.IsValid() && b.timescale > 0 ? b.timescale : 1);
-    const __int128 right = static_cast<__int128>(b.IsValid() ? b.value : 0) * (a.IsValid() && a.timescale > 0 ? a.timescale : 1);
+    const __int128 left =
+        static_cast<__int128>(a.IsValid() ? a.value : 0) * (b.IsValid() && b.timescale > 0 ? b.timescale : 1);
+    const __int128 right =
+        static_cast<__int128>(b.IsValid() ? b.value : 0) * (a.IsValid() && a.timescale > 0 ? a.timescale : 1);
     return left < right ? -1 : (left > right ? 1 : 0);
 }
 }

@@ -14,8 +14,8 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/HeadlessHost.h"
-#include "Tests/Classes/Kestrum/RecordingPlayer.h"
 #include "Platform/Shell/NotificationCenter.h"
+#include "Tests/Classes/Kestrum/RecordingPlayer.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/TemporaryFolder.h"
 

@@ -175,11 +175,8 @@ TEST(VideoPlayerScaling, AspectFillMatchesOnlyEqualAspectRatios)
         bool fill;
     };
     const Case cases[] = {
-        {1920, 1080, 1920, 1080, true},
-        {1280, 720, 1024, 576, true},
-        {640, 480, 1920, 1080, false},
-        {1080, 1920, 1920, 1080, false},
-        {1920, 1080, 0, 1080, false},
+        {1920, 1080, 1920, 1080, true},  {1280, 720, 1024, 576, true}, {640, 480, 1920, 1080, false},
+        {1080, 1920, 1920, 1080, false}, {1920, 1080, 0, 1080, false},
     };
     for (const Case& c : cases)
     {
