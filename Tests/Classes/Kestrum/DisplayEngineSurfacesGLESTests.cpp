@@ -143,19 +143,23 @@ void DisplayEngineSurfacesGLESTest::CheckEachSetup()
             connection.RecreateSurface(Params(c.size, c.samples, noDepthStencil));
             const KestrumDisplaySurfaceGLES& surface = *connection.Surface();
             const bool msaa = c.msaa && surface.msaaFramebuffer != 0;
+            // OpenGL ES 2 multisamples only where the driver has the extensions.
+            EXPECT_TRUE(surface.msaaFramebuffer == 0 || c.msaa);
             if (m_Api >= kShellRenderingAPIGLES3)
+            {
                 EXPECT_EQ(surface.msaaFramebuffer != 0, c.msaa);
+            }
 
             ASSERT_NE(surface.renderColorBuffer, nullptr);
             ASSERT_NE(surface.renderDepthBuffer, nullptr);
             const auto* color = static_cast<const RenderSurfaceGLES*>(surface.renderColorBuffer);
             EXPECT_EQ(color->width, c.target ? 32 : 64);
-            if (msaa)
-                EXPECT_EQ(color->renderbuffer, surface.msaaColorRenderbuffer);
-            else if (c.target)
-                EXPECT_TRUE(color->textureID.IsValid());
-            else
-                EXPECT_EQ(color->renderbuffer, surface.systemColorRenderbuffer);
+            // The engine renders into the multisampled buffer, else the target, else the system one.
+            const uint32_t expectedRenderbuffer = msaa       ? surface.msaaColorRenderbuffer
+                                                  : c.target ? 0u
+                                                             : surface.systemColorRenderbuffer;
+            EXPECT_EQ(color->renderbuffer, expectedRenderbuffer);
+            EXPECT_EQ(color->textureID.IsValid(), c.target && !msaa);
             EXPECT_EQ(IsStoragelessSurface(*surface.renderDepthBuffer), noDepthStencil);
             // Rendering straight into the system buffer needs no engine handle on it.
             EXPECT_EQ(surface.systemColorBuffer != nullptr, c.target || msaa);
