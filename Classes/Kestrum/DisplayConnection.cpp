@@ -45,8 +45,11 @@ void DisplayConnection::CreateWithLayer(SystemLayerGLES& layer)
 
 void DisplayConnection::CreateView()
 {
-    KS_ERROR_RETURN_IF(&m_Screen == &shell::MainScreen(), ,
-                       "DisplayConnection for mainScreen should be created with createWithWindow:andView:");
+    if (&m_Screen == &shell::MainScreen())
+    {
+        ShellAssertionFailure("DisplayConnection for mainScreen should be created with createWithWindow:andView:");
+        return;
+    }
     if (m_Layer != nullptr)
         return;
     const double scale = ScreenScale(m_Screen);

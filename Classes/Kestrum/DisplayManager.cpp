@@ -1,6 +1,7 @@
 #include "Classes/Kestrum/DisplayManager.h"
 
 #include "Classes/Kestrum/DisplayConnection.h"
+#include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/MainSurfaceRequest.h"
 #include "Classes/PlatformEventFlags.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -50,7 +51,11 @@ DisplayManager::DisplayListDelivery& Delivery()
 
 void DisplayManager::Initialize()
 {
-    KS_ERROR_RETURN_IF(s_Instance != nullptr, , "[DisplayManager Initialize] called after creating handler");
+    if (s_Instance != nullptr)
+    {
+        ShellAssertionFailure("[DisplayManager Initialize] called after creating handler");
+        return;
+    }
     s_Instance = new DisplayManager();
 }
 
