@@ -32,7 +32,8 @@ BonusItemTable::RowList* BonusItemTable::FindByKey(int32_t key)
     return found;
 }
 
-CORVANE_DEFINE_ENUM(BonusItemId, GameAssembly, "", "BonusItemId", corvane::kClassPublic, CORVANE_ENUM_VALUE(None),
+CORVANE_DEFINE_ENUM(BonusItemId, GameAssembly, "", "BonusItemId", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(WoodenShield),
                     CORVANE_ENUM_VALUE(IronGauntlet), CORVANE_ENUM_VALUE(SwiftBoots), CORVANE_ENUM_VALUE(LuckyCharm),
                     CORVANE_ENUM_VALUE(GoldenIdol), CORVANE_ENUM_VALUE(StormBanner))
 CORVANE_DEFINE_CLASS(BonusItemRow, GameAssembly, "", "BonusItemRow", corvane::kClassPublic | corvane::kClassSerializable,

@@ -6,7 +6,7 @@
 // The ids of the bonus items; an item's id is its row in the bonus-item table.
 enum class BonusItemId : int32_t
 {
-    None = 0,
+    WoodenShield = 0,
     IronGauntlet = 1,
     SwiftBoots = 2,
     LuckyCharm = 3,
@@ -20,7 +20,7 @@ CORVANE_DECLARE_ENUM(BonusItemId)
 class BonusItemRow : public corvane::Object
 {
     CORVANE_CLASS(BonusItemRow, corvane::Object)
-    BonusItemId id = BonusItemId::None;
+    BonusItemId id = BonusItemId::WoodenShield;
     int32_t price = 0;
     int32_t rarity = 0;
     int32_t firstBonus = 0;
