@@ -245,8 +245,9 @@ bool ReadGameDataDescription(const std::string& json, GameData& root, const NewT
             return reader.Fail("game data", std::string("has no ") + field.name);
         const corvane::Class& tableClass = field.GetType().GetClass();
         corvane::Object* table = newAsset(tableClass);
+        // The maker's own reason, when it gave one, is kept.
         if (table == nullptr)
-            return reader.Fail(field.name, "its asset could not be made");
+            return error.empty() ? reader.Fail(field.name, "its asset could not be made") : false;
         ReferenceAt(reinterpret_cast<char*>(&root) + field.offset) = table;
         if (!reader.FillObject(described->value, tableClass, table, field.name))
             return false;
