@@ -18,8 +18,8 @@ RandomValueSource s_RandomValueSource = &KestrumEngine::Random::get_value;
 
 void LogIndexWarning(const char* tableText, const corvane::Class& idEnumeration, int64_t index)
 {
-    const std::string text = std::string(tableText) + System::EnumServices::Format(idEnumeration, index) +
-                             kIndexWarningClosing;
+    const std::string text =
+        std::string(tableText) + System::EnumServices::Format(idEnumeration, index) + kIndexWarningClosing;
     KestrumEngine::Debug::LogWarning(corvane::String::New(text.c_str()));
 }
 

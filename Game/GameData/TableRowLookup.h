@@ -28,8 +28,7 @@ void LogIndexWarning(const char* tableText, const corvane::Class& idEnumeration,
 
 // rows[index]; for an index outside the rows, the warning and null.
 template<class Row>
-Row* RowOrWarning(corvane::Array<Row*>* rows, int32_t index, const char* tableText,
-                  const corvane::Class& idEnumeration)
+Row* RowOrWarning(corvane::Array<Row*>* rows, int32_t index, const char* tableText, const corvane::Class& idEnumeration)
 {
     if (index < 0 || index >= RowCount(rows))
     {

@@ -11,6 +11,7 @@ LevelBonusRow* LevelBonusTable::GetByIndex(int32_t index)
 CORVANE_DEFINE_ENUM(LevelBonusId, GameAssembly, "", "LevelBonusId", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(VeteranDamage), CORVANE_ENUM_VALUE(VeteranGold))
 CORVANE_DEFINE_CLASS(LevelBonusRow, GameAssembly, "", "LevelBonusRow",
-                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(bonusRow, corvane::kFieldPublic))
+                     corvane::kClassPublic | corvane::kClassSerializable,
+                     CORVANE_FIELD(bonusRow, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(LevelBonusTable, GameAssembly, "", "LevelBonusTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

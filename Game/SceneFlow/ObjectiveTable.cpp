@@ -37,8 +37,9 @@ ObjectiveTable::CountMap* ObjectiveTable::CountByKey()
 
 CORVANE_DEFINE_ENUM(ObjectiveId, GameAssembly, "", "ObjectiveId", corvane::kClassPublic, CORVANE_ENUM_VALUE(FirstTap),
                     CORVANE_ENUM_VALUE(ReachStage10), CORVANE_ENUM_VALUE(HireHero), CORVANE_ENUM_VALUE(DefeatBoss))
-CORVANE_DEFINE_CLASS(ObjectiveRow, GameAssembly, "", "ObjectiveRow", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(order, corvane::kFieldPublic),
-                     CORVANE_FIELD(kind, corvane::kFieldPublic), CORVANE_FIELD(groupKey, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(ObjectiveRow, GameAssembly, "", "ObjectiveRow",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
+                     CORVANE_FIELD(order, corvane::kFieldPublic), CORVANE_FIELD(kind, corvane::kFieldPublic),
+                     CORVANE_FIELD(groupKey, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(ObjectiveTable, GameAssembly, "", "ObjectiveTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

@@ -93,7 +93,8 @@ int32_t StageTable::GetUnlockStage(HeroDefinition* hero)
     for (int32_t i = 0; main != nullptr && i < main->get_Count(); ++i)
     {
         HeroDefinition* unlocked = main->get_Item(i)->unlocksHero;
-        if (!KestrumEngine::Object::op_Equality(unlocked, nullptr) && KestrumEngine::Object::op_Equality(unlocked, hero))
+        if (!KestrumEngine::Object::op_Equality(unlocked, nullptr) &&
+            KestrumEngine::Object::op_Equality(unlocked, hero))
             return i + 1;
     }
     return 0;

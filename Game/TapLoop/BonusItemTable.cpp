@@ -33,12 +33,12 @@ BonusItemTable::RowList* BonusItemTable::FindByKey(int32_t key)
 }
 
 CORVANE_DEFINE_ENUM(BonusItemId, GameAssembly, "", "BonusItemId", corvane::kClassPublic,
-                    CORVANE_ENUM_VALUE(WoodenShield),
-                    CORVANE_ENUM_VALUE(IronGauntlet), CORVANE_ENUM_VALUE(SwiftBoots), CORVANE_ENUM_VALUE(LuckyCharm),
-                    CORVANE_ENUM_VALUE(GoldenIdol), CORVANE_ENUM_VALUE(StormBanner))
-CORVANE_DEFINE_CLASS(BonusItemRow, GameAssembly, "", "BonusItemRow", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(price, corvane::kFieldPublic),
-                     CORVANE_FIELD(rarity, corvane::kFieldPublic), CORVANE_FIELD(firstBonus, corvane::kFieldPublic),
+                    CORVANE_ENUM_VALUE(WoodenShield), CORVANE_ENUM_VALUE(IronGauntlet), CORVANE_ENUM_VALUE(SwiftBoots),
+                    CORVANE_ENUM_VALUE(LuckyCharm), CORVANE_ENUM_VALUE(GoldenIdol), CORVANE_ENUM_VALUE(StormBanner))
+CORVANE_DEFINE_CLASS(BonusItemRow, GameAssembly, "", "BonusItemRow",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
+                     CORVANE_FIELD(price, corvane::kFieldPublic), CORVANE_FIELD(rarity, corvane::kFieldPublic),
+                     CORVANE_FIELD(firstBonus, corvane::kFieldPublic),
                      CORVANE_FIELD(secondBonus, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic),
                      CORVANE_FIELD(hasMaximum, corvane::kFieldPublic),
                      CORVANE_FIELD(maximumLevel, corvane::kFieldPublic), CORVANE_FIELD(hasKey, corvane::kFieldPublic),

@@ -26,11 +26,8 @@ corvane::Array<double>* TuningTable::GetListAt(int32_t index)
 
 CORVANE_DEFINE_CLASS(TuningRow, GameAssembly, "", "TuningRow", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(value, corvane::kFieldPublic), CORVANE_FIELD(values, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(TuningTable, GameAssembly, "", "TuningTable", corvane::kClassPublic,
-                     CORVANE_FIELD(rows, corvane::kFieldPublic),
-                     CORVANE_FIELD(criticalHitMultiplier, corvane::kFieldPublic),
-                     CORVANE_FIELD(stageHealthBase, corvane::kFieldPublic),
-                     CORVANE_FIELD(stageHealthGrowth, corvane::kFieldPublic),
-                     CORVANE_FIELD(bossStageThresholds, corvane::kFieldPublic),
-                     CORVANE_FIELD(levelCostFactors, corvane::kFieldPublic),
-                     CORVANE_FIELD(levelMilestones, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(
+    TuningTable, GameAssembly, "", "TuningTable", corvane::kClassPublic, CORVANE_FIELD(rows, corvane::kFieldPublic),
+    CORVANE_FIELD(criticalHitMultiplier, corvane::kFieldPublic), CORVANE_FIELD(stageHealthBase, corvane::kFieldPublic),
+    CORVANE_FIELD(stageHealthGrowth, corvane::kFieldPublic), CORVANE_FIELD(bossStageThresholds, corvane::kFieldPublic),
+    CORVANE_FIELD(levelCostFactors, corvane::kFieldPublic), CORVANE_FIELD(levelMilestones, corvane::kFieldPublic))

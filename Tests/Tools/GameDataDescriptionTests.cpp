@@ -39,7 +39,9 @@ protected:
     static std::string Description(const std::map<std::string, std::string>& given)
     {
         std::map<std::string, std::string> members = {
-            {"heroTable", Rows(21)},     {"rowTable", Rows(1)}, {"tuningTable", Rows(64)},
+            {"heroTable", Rows(21)},
+            {"rowTable", Rows(1)},
+            {"tuningTable", Rows(64)},
             {"stageRangeTable", Rows(7)},
         };
         for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
@@ -107,26 +109,35 @@ TEST_F(GameDataDescriptionTest, DescriptionsThatLeaveAReaderWithoutItsDataAreRef
         const char* error;
     } cases[] = {
         {"a member left out", {{"goalTable", ""}}, "game data: has no goalTable"},
-        {"tuning row 63 missing", {{"tuningTable", Rows(63)}},
+        {"tuning row 63 missing",
+         {{"tuningTable", Rows(63)}},
          "tuningTable: has no row 63, which the game reads by its number"},
-        {"hero row 20 missing", {{"heroTable", Rows(20)}},
+        {"hero row 20 missing",
+         {{"heroTable", Rows(20)}},
          "heroTable: has no row 20, which the game reads by its number"},
-        {"stage range 6 missing", {{"stageRangeTable", Rows(6)}},
+        {"stage range 6 missing",
+         {{"stageRangeTable", Rows(6)}},
          "stageRangeTable: has no row 6, which the game reads by its number"},
         {"stat bonus 0 missing", {{"rowTable", "{}"}}, "rowTable: has no row 0, which the game reads by its number"},
         {"an unknown member", {{"shopTable", "{}"}}, "game data: unknown member \"shopTable\""},
-        {"an unknown field", {{"dropTable", "{\"rows\": [{\"colour\": 3}]}"}},
+        {"an unknown field",
+         {{"dropTable", "{\"rows\": [{\"colour\": 3}]}"}},
          "dropTable.rows[0]: DropTableRow has no field \"colour\""},
-        {"a text for a number", {{"encounterTable", "{\"chance\": \"often\"}"}},
+        {"a text for a number",
+         {{"encounterTable", "{\"chance\": \"often\"}"}},
          "encounterTable.chance: must be a number"},
-        {"an integer too large", {{"randomPickTable", "{\"rows\": [{}, {\"displayFlags\": 40000}]}"}},
+        {"an integer too large",
+         {{"randomPickTable", "{\"rows\": [{}, {\"displayFlags\": 40000}]}"}},
          "randomPickTable.rows[1].displayFlags: must be an integer that fits its field"},
-        {"a fraction for an integer", {{"goalTable", "{\"rows\": [{\"order\": 1.5}]}"}},
+        {"a fraction for an integer",
+         {{"goalTable", "{\"rows\": [{\"order\": 1.5}]}"}},
          "goalTable.rows[0].order: must be an integer that fits its field"},
-        {"an unknown id name", {{"goalTable", "{\"rows\": [{\"id\": \"TapThousand\"}]}"}},
+        {"an unknown id name",
+         {{"goalTable", "{\"rows\": [{\"id\": \"TapThousand\"}]}"}},
          "goalTable.rows[0].id: \"TapThousand\" names no GoalId"},
         {"rows that are no list", {{"rowTable", "{\"rows\": {}}"}}, "rowTable.rows: must be a list"},
-        {"a reference to another asset", {{"stageTable", "{\"rows\": [{\"unlocksHero\": 1}]}"}},
+        {"a reference to another asset",
+         {{"stageTable", "{\"rows\": [{\"unlocksHero\": 1}]}"}},
          "stageTable.rows[0].unlocksHero: a field of type HeroDefinition cannot be described"},
     };
     for (const auto& refused : cases)

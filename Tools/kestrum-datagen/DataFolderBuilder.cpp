@@ -89,7 +89,8 @@ public:
             Object& object = *placed.object;
             const int32_t classID = object.GetDynamicClassID();
             const auto* behaviour = dynamic_cast<const CorvaneBehaviour*>(&object);
-            const std::pair<int32_t, int32_t> typeOf(classID, behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0);
+            const std::pair<int32_t, int32_t> typeOf(classID,
+                                                     behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0);
             auto key = typeKeys.find(typeOf);
             if (key == typeKeys.end())
                 key = typeKeys.emplace(typeOf, writer.AddType(SerializedFileType::Of(object))).first;

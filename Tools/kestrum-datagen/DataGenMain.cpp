@@ -52,8 +52,7 @@ bool ReadDescription(const char* path, SceneDescription& description)
         return false;
     }
     return description.gameDataPath.empty() ||
-           ReadFileText(AppendPathName(GetParentFolder(path), description.gameDataPath),
-                        description.gameDataJson);
+           ReadFileText(AppendPathName(GetParentFolder(path), description.gameDataPath), description.gameDataJson);
 }
 
 // The bundle's information file, written to the folder being built under its own name; it ends

@@ -25,7 +25,9 @@ class GameDataAssetMaker
 {
 public:
     GameDataAssetMaker(const char* scriptFile, const PlaceGameDataObject& place, std::string& error)
-        : m_ScriptFile(scriptFile), m_Place(place), m_Error(error)
+        : m_ScriptFile(scriptFile),
+          m_Place(place),
+          m_Error(error)
     {
     }
 

@@ -149,12 +149,9 @@ private:
                 return Fail(path, "must be true or false");
             *static_cast<bool*>(address) = json.GetBool();
             return true;
-        case corvane::TypeKind::kI2:
-            return Integer<int16_t>(json, address, path);
-        case corvane::TypeKind::kI4:
-            return Integer<int32_t>(json, address, path);
-        case corvane::TypeKind::kI8:
-            return Integer<int64_t>(json, address, path);
+        case corvane::TypeKind::kI2: return Integer<int16_t>(json, address, path);
+        case corvane::TypeKind::kI4: return Integer<int32_t>(json, address, path);
+        case corvane::TypeKind::kI8: return Integer<int64_t>(json, address, path);
         case corvane::TypeKind::kR4:
         case corvane::TypeKind::kR8:
             if (!json.IsNumber() || !std::isfinite(json.GetDouble()))
@@ -173,8 +170,7 @@ private:
             if (type.GetClass().IsEnum() && type.GetClass().GetElementClass() == &corvane::ClassOf<int32_t>())
                 return Enumeration(json, type.GetClass(), address, path);
             break;
-        case corvane::TypeKind::kSZArray:
-            return List(json, type.GetClass(), address, path);
+        case corvane::TypeKind::kSZArray: return List(json, type.GetClass(), address, path);
         case corvane::TypeKind::kClass:
             // Rows are plain serializable objects; references to other assets are not described.
             if ((type.GetClass().GetFlags() & corvane::kClassSerializable) != 0)
@@ -184,8 +180,7 @@ private:
                 return FillObject(json, type.GetClass(), row, path);
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return Fail(path, std::string("a field of type ") + type.GetClass().GetName() + " cannot be described");
     }
@@ -215,8 +210,7 @@ int32_t RowCountOf(GameData& root, const char* member)
 }
 }
 
-bool ReadGameDataDescription(const std::string& json, GameData& root, const NewTableAsset& newAsset,
-                             std::string& error)
+bool ReadGameDataDescription(const std::string& json, GameData& root, const NewTableAsset& newAsset, std::string& error)
 {
     rapidjson::Document document;
     // Iterative parsing: deep input cannot exhaust the stack; the reader follows the tables'
@@ -255,8 +249,8 @@ bool ReadGameDataDescription(const std::string& json, GameData& root, const NewT
     for (const FixedRow& fixed : kFixedRows)
     {
         if (RowCountOf(root, fixed.member) <= fixed.row)
-            return reader.Fail(fixed.member, "has no row " + std::to_string(fixed.row) +
-                                                 ", which the game reads by its number");
+            return reader.Fail(fixed.member,
+                               "has no row " + std::to_string(fixed.row) + ", which the game reads by its number");
     }
     return true;
 }

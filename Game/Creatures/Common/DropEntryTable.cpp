@@ -32,7 +32,8 @@ corvane::Array<DropEntry*>* DropEntryTable::FindByGroup(int32_t group)
 
 corvane::Array<DropEntry*>* DropEntryTable::FindByGroupAndTier(int32_t group, int32_t tier)
 {
-    return EntriesWhere(rows, [group, tier](DropEntry& entry) { return entry.groupKey == group && entry.tier == tier; });
+    return EntriesWhere(rows,
+                        [group, tier](DropEntry& entry) { return entry.groupKey == group && entry.tier == tier; });
 }
 
 CORVANE_DEFINE_ENUM(DropEntryId, GameAssembly, "", "DropEntryId", corvane::kClassPublic, CORVANE_ENUM_VALUE(Coins),

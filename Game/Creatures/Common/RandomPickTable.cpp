@@ -24,7 +24,7 @@ int32_t RandomPickTable::PickAmong(Qualifies qualifies)
             continue;
         candidates->Add(row);
         candidateWeights->Add(i < GameDataLookup::RowCount(weights) ? weights->UncheckedAt(static_cast<size_t>(i))
-                                                                      : 0.0f);
+                                                                    : 0.0f);
     }
     if (candidates->get_Count() == 0)
         return 0;

@@ -39,7 +39,8 @@ CORVANE_DEFINE_ENUM(HeroId, GameAssembly, "", "HeroId", corvane::kClassPublic, C
                     CORVANE_ENUM_VALUE(Quinn), CORVANE_ENUM_VALUE(Rowan), CORVANE_ENUM_VALUE(Sigrid),
                     CORVANE_ENUM_VALUE(Tobin), CORVANE_ENUM_VALUE(TapUpgrade))
 CORVANE_DEFINE_CLASS(HeroRow, GameAssembly, "", "HeroRow", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(nameKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
                      CORVANE_FIELD(baseCost, corvane::kFieldPublic), CORVANE_FIELD(costGrowth, corvane::kFieldPublic),
                      CORVANE_FIELD(baseDamage, corvane::kFieldPublic), CORVANE_FIELD(bonuses, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(HeroTable, GameAssembly, "", "HeroTable", corvane::kClassPublic,

@@ -48,8 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        SetEncounterPickServices(EncounterPickServices{[](int32_t) { return 0.0f; },
-                                                       [](corvane::String*) { return 0; },
+        SetEncounterPickServices(EncounterPickServices{[](int32_t) { return 0.0f; }, [](corvane::String*) { return 0; },
                                                        [](corvane::String*, int32_t) {}});
         GameDataTest::TearDown();
     }
@@ -88,7 +87,11 @@ TEST_F(EncounterTableTest, ThePickedRowMustBeEnabledAbleToSpawnReachedAndInsideT
         {"disabled", [](EncounterTable& t) { (*t.rows)[0]->enabled = false; }, 5},
         {"no spawn value", [](EncounterTable& t) { (*t.rows)[0]->spawnValue = 0.0f; }, 5},
         {"stage before the first", [](EncounterTable&) {}, 2},
-        {"weight past the rows", [](EncounterTable& t) { t.weights = ArrayOf<float>({0.0f, 0.0f, 1.0f}); }, 5},
+        {"weight past the rows",
+         [](EncounterTable& t) {
+             t.weights = ArrayOf<float>({0.0f, 0.0f, 1.0f});
+         },
+         5},
     };
     for (const auto& rule : cases)
     {

@@ -22,14 +22,10 @@ TEST_F(HeroTableTest, GetByIdTakesTheRowOfTheNamedHeroAndWarnsForTextsThatNameNo
         int32_t row;
         const char* warning;
     } cases[] = {
-        {"Aldric", 0, nullptr},
-        {"Corwin", 2, nullptr},
-        {" Brenna ", 1, nullptr},
-        {"1", 1, nullptr},
-        {"corwin", -1, "No hero corwin"},
-        {"", -1, "No hero "},
-        {"Nobody", -1, "No hero Nobody"},
-        {nullptr, -1, "No hero "},
+        {"Aldric", 0, nullptr},           {"Corwin", 2, nullptr},
+        {" Brenna ", 1, nullptr},         {"1", 1, nullptr},
+        {"corwin", -1, "No hero corwin"}, {"", -1, "No hero "},
+        {"Nobody", -1, "No hero Nobody"}, {nullptr, -1, "No hero "},
     };
     for (const auto& lookup : cases)
     {

@@ -52,8 +52,7 @@ protected:
         for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
         {
             if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
-                *reinterpret_cast<corvane::Object**>(reinterpret_cast<char*>(data) + field.offset) =
-                    New<TuningTable>();
+                *reinterpret_cast<corvane::Object**>(reinterpret_cast<char*>(data) + field.offset) = New<TuningTable>();
         }
         return data;
     }
@@ -121,10 +120,10 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheNineteenMembersInTheirOrder)
         if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
             names.push_back(field.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "heroTable", "rowTable", "bonusItemTable", "catalogueItemTable", "rewardRuleTable",
-                         "encounterTable", "stageTable", "catalogueLinkTable", "tuningTable", "upgradeItemTable",
-                         "statFactorTable", "stageRangeTable", "randomPickTable", "levelBonusTable", "goalTable",
-                         "dropTable", "dropEntryTable", "objectiveTable", "timedEventTable"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"heroTable", "rowTable", "bonusItemTable", "catalogueItemTable",
+                                               "rewardRuleTable", "encounterTable", "stageTable", "catalogueLinkTable",
+                                               "tuningTable", "upgradeItemTable", "statFactorTable", "stageRangeTable",
+                                               "randomPickTable", "levelBonusTable", "goalTable", "dropTable",
+                                               "dropEntryTable", "objectiveTable", "timedEventTable"}));
 }
 }

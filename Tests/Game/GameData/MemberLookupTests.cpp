@@ -68,8 +68,8 @@ TEST_F(MemberLookupTest, WarningKindLookupsWarnWithTheIdNameOrNumberAndGiveNull)
     auto* objectives = NewTable<ObjectiveTable, ObjectiveRow>(2);
     auto* goals = NewTable<GoalTable, GoalRow>(2);
     const Case cases[] = {
-        {"HeroTable::GetByIndex", [&](int32_t i) { return heroes->GetByIndex(i); }, (*heroes->rows)[0],
-         "No hero -1", "No hero Corwin"},
+        {"HeroTable::GetByIndex", [&](int32_t i) { return heroes->GetByIndex(i); }, (*heroes->rows)[0], "No hero -1",
+         "No hero Corwin"},
         {"RowTable::GetRow", [&](int32_t i) { return bonuses->GetRow(i); }, (*bonuses->rows)[0], "No stat bonus -1",
          "No stat bonus HeroDamage"},
         {"BonusItemTable::GetByIndex", [&](int32_t i) { return items->GetByIndex(i); }, (*items->rows)[0],
@@ -155,7 +155,7 @@ TEST_F(MemberLookupTest, AnAssetLackingAFixedIndexRowWarnsOrRaisesByTheLookupsKi
     EXPECT_EQ(heroes->GetByIndex(HeroTable::kTapUpgradeRow), nullptr);
     EXPECT_EQ(bonuses->GetRow(0), nullptr);
     EXPECT_EQ(LoggedLines(), (std::vector<std::string>{std::string("No hero TapUpgrade") + kClosing,
-                                                        std::string("No stat bonus KeyedBonus") + kClosing}));
+                                                       std::string("No stat bonus KeyedBonus") + kClosing}));
     EXPECT_EQ(ScriptExceptionRaisedBy([&] { tuning->GetValueAt(63); }), "IndexOutOfRangeException");
     EXPECT_EQ(ScriptExceptionRaisedBy([&] { tuning->GetValueAt(62); }), "");
     for (int32_t index : {3, 4, 6})

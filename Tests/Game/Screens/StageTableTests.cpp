@@ -51,7 +51,7 @@ TEST_F(StageTableTest, TheCountIsTheMainSequencesAndGetStageClampsOnlyThere)
         int32_t number;
         int32_t row;
     } cases[] = {
-        {0, 1, 0}, {0, 3, 3}, {0, 4, 5}, {0, 99, 5}, {0, 0, 0}, {0, -5, 0},
+        {0, 1, 0}, {0, 3, 3}, {0, 4, 5},  {0, 99, 5}, {0, 0, 0},  {0, -5, 0},
         {2, 1, 2}, {2, 2, 4}, {2, 3, -1}, {2, 0, -1}, {7, 1, -1},
     };
     for (const auto& lookup : cases)
@@ -71,7 +71,7 @@ TEST_F(StageTableTest, ThresholdsTakeTheFirstEntryAtLeastOrTheLastEntryAtMostThe
         int32_t atLeast;
         int32_t atMost;
     } cases[] = {
-        {1, true, 2, 1},  {2, true, 2, 2},  {5, true, 8, 4},   {9, true, 8, 8},
+        {1, true, 2, 1},  {2, true, 2, 2},  {5, true, 8, 4},    {9, true, 8, 8},
         {4, false, 5, 1}, {5, false, 5, 5}, {49, false, 50, 5}, {51, false, 50, 50},
     };
     for (const auto& lookup : cases)
