@@ -80,8 +80,10 @@ TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedN
     for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
     {
         if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
+        {
             EXPECT_NE(*reinterpret_cast<corvane::Object**>(reinterpret_cast<char*>(m_Root) + field.offset), nullptr)
                 << field.name;
+        }
     }
     HeroRow* tapUpgrade = m_Root->heroTable->GetByIndex(HeroTable::kTapUpgradeRow);
     ASSERT_NE(tapUpgrade, nullptr);
@@ -145,7 +147,7 @@ TEST_F(GameDataDescriptionTest, DescriptionsThatLeaveAReaderWithoutItsDataAreRef
         SCOPED_TRACE(refused.what);
         EXPECT_EQ(Read(Description(refused.members)), refused.error);
     }
-    EXPECT_EQ(Read("{\"heroTable\": "), "malformed JSON at offset 14: Invalid value.");
+    EXPECT_EQ(Read("{\"heroTable\": "), "JSON error at offset 14: Invalid value.");
     EXPECT_EQ(Read("[]"), "game data: must be an object");
 }
 }

@@ -1,14 +1,13 @@
 #include "Tools/kestrum-datagen/GameDataDescription.h"
 
+#include "Tools/kestrum-datagen/DescriptionJson.h"
+
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/GameData/GameData.h"
 #include "Game/GameData/TableRowLookup.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cmath>
 #include <cstring>
@@ -213,19 +212,14 @@ int32_t RowCountOf(GameData& root, const char* member)
 bool ReadGameDataDescription(const std::string& json, GameData& root, const NewTableAsset& newAsset, std::string& error)
 {
     rapidjson::Document document;
-    // Iterative parsing: deep input cannot exhaust the stack; the reader follows the tables'
-    // fields, never the input's nesting.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    if (document.HasParseError())
-    {
-        error = std::string("malformed JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
+    // The reader follows the tables' fields, never the input's nesting.
+    if (!ParseDescriptionJson(json, document, error))
         return false;
-    }
     DescriptionReader reader(error);
-    if (!document.IsObject())
+    const Json& members = document;
+    if (!members.IsObject())
         return reader.Fail("game data", "must be an object");
-    for (const auto& member : document.GetObject())
+    for (const auto& member : members.GetObject())
     {
         if (FindMember(member.name.GetString()) == nullptr)
             return reader.Fail("game data", std::string("unknown member \"") + member.name.GetString() + "\"");
@@ -234,8 +228,8 @@ bool ReadGameDataDescription(const std::string& json, GameData& root, const NewT
     {
         if (field.IsStatic() || field.declaringClass != &corvane::ClassOf<GameData>())
             continue;
-        const auto described = document.FindMember(field.name);
-        if (described == document.MemberEnd())
+        const auto described = members.FindMember(field.name);
+        if (described == members.MemberEnd())
             return reader.Fail("game data", std::string("has no ") + field.name);
         const corvane::Class& tableClass = field.GetType().GetClass();
         corvane::Object* table = newAsset(tableClass);

@@ -105,7 +105,8 @@ TEST_F(EncounterTableTest, ThePickedRowMustBeEnabledAbleToSpawnReachedAndInsideT
 TEST_F(EncounterTableTest, ARowWithARepeatGapStaysAwayForThatManyStagesAfterItLastAppeared)
 {
     Row(0)->repeatGap = 3;
-    const std::string key = std::string(EncounterTable::kLastStageKeyPrefix) + "Treasure";
+    std::string key = EncounterTable::kLastStageKeyPrefix;
+    key += "Treasure";
     EXPECT_EQ(Pick(0, 10, 0.0f, 0.25f), Row(0));
     EXPECT_EQ(s_Progress[key], 10);
     for (int32_t stage : {10, 11, 12})

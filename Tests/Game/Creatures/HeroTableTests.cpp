@@ -36,7 +36,9 @@ TEST_F(HeroTableTest, GetByIdTakesTheRowOfTheNamedHeroAndWarnsForTextsThatNameNo
         const auto logged = log.Entries();
         ASSERT_EQ(logged.size(), lookup.warning != nullptr ? 1u : 0u);
         if (lookup.warning != nullptr)
+        {
             EXPECT_EQ(logged[0].message, std::string(lookup.warning) + GameDataLookup::kIndexWarningClosing);
+        }
     }
 }
 
