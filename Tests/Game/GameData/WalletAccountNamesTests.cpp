@@ -1,7 +1,7 @@
 // The wallet's account names are the row names of the currency table, and the name of kind 4 is
 // also a column name of the ledger table. Built once both tables are part of the game.
 
-#if __has_include("DataTable15.gen.h") && __has_include("DataTable09.gen.h")
+#if defined(KESTRUM_HAS_LEDGER_AND_CURRENCY_TABLES)
 
 #include "DataTable09.gen.h"
 #include "DataTable15.gen.h"
