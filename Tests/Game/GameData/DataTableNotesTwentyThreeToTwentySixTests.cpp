@@ -1,3 +1,5 @@
+#include "DataTable05.gen.h"
+#include "DataTable17.gen.h"
 #include "DataTable23.gen.h"
 #include "DataTable24.gen.h"
 #include "DataTable25.gen.h"
