@@ -1,5 +1,9 @@
+#include "Game/Services/AssetCleanup.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Services/GameUtil.h"
+#include "Game/Services/LayerUtil.h"
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -11,10 +15,14 @@
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "Runtime/Serialization/Lifetime/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "ScriptAPI/Coroutines/Coroutine.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/PreloadTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -209,5 +217,59 @@ TEST_F(GameServicesOverEngineObjectsTest, BroadcastToRootsReachesEveryObjectWith
     EXPECT_THAT(Calls(),
                 ::testing::UnorderedElementsAre("FirstRoot.Greeter.Hello(all)", "SecondRoot.Greeter.Hello(all)"));
     EXPECT_EQ(recorder.Count(), 0) << "objects without a receiver are no error";
+}
+
+TEST_F(GameServicesOverEngineObjectsTest, AsGameObjectAnswersTheObjectOrTheOwnerOfAScriptComponent)
+{
+    Kestrum::GameObject& holder = MakeObject("Holder");
+    KestrumEngine::GameObject* twin = Twin(holder);
+    auto* script = static_cast<KestrumEngine::Object*>(AddScript(holder, Silent::CorvaneStaticClass()).GetInstance());
+    EXPECT_EQ(GameUtil::AsGameObject(twin), twin);
+    EXPECT_EQ(GameUtil::AsGameObject(script), twin);
+    EXPECT_EQ(GameUtil::AsGameObject(twin->get_transform()), nullptr) << "an engine component is no script component";
+    EXPECT_EQ(GameUtil::AsGameObject(nullptr), nullptr);
+    KestrumEngine::Object::DestroyImmediate(script);
+    EXPECT_EQ(GameUtil::AsGameObject(script), nullptr) << "a destroyed component has no owner";
+}
+
+TEST_F(GameServicesOverEngineObjectsTest, SetLayerRecursivelyReachesEveryDescendantInactiveOnesIncluded)
+{
+    Kestrum::GameObject& root = MakeObject("Root");
+    Kestrum::GameObject& child = MakeObject("Child", &root);
+    Kestrum::GameObject& hidden = MakeObject("Hidden", &child, false);
+    Kestrum::GameObject& other = MakeObject("Other");
+    LayerUtil::SetLayerRecursively(Twin(root), 5);
+    for (Kestrum::GameObject* gameObject : {&root, &child, &hidden})
+    {
+        SCOPED_TRACE(gameObject->GetName());
+        EXPECT_EQ(Twin(*gameObject)->get_layer(), 5);
+    }
+    EXPECT_EQ(Twin(other)->get_layer(), 0);
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([] { LayerUtil::SetLayerRecursively(nullptr, 5); }),
+              "NullReferenceException");
+}
+
+TEST_F(GameServicesOverEngineObjectsTest, UnusedAssetsAreUnloadedOneFrameLater)
+{
+    static std::vector<int> s_Collections;
+    s_Collections.clear();
+    SetUnusedAssetCollection([](uint8_t flag) { s_Collections.push_back(flag); });
+    AssetCleanup::UnloadUnusedAssetsNextFrame();
+    const bool queuedAtOnce = IsPreloadManagerCreated();
+    m_Loop->RunFrame();
+    const bool queuedNextFrame = IsPreloadManagerCreated();
+    const bool collected = kestrum::test::RunFramesUntil(GetPreloadManager(), [] { return !s_Collections.empty(); });
+    SetUnusedAssetCollection(nullptr);
+    ReleasePreloadManager();
+    // Nothing holds the coroutine's handle or the operation's script object: the collector
+    // finalizes them, which releases their native records.
+    for (int i = 0; i < 3; ++i)
+    {
+        corvane::Collect();
+        corvane::RunPendingFinalizers();
+    }
+    EXPECT_FALSE(queuedAtOnce);
+    EXPECT_TRUE(queuedNextFrame);
+    EXPECT_TRUE(collected);
 }
 }

@@ -1,0 +1,35 @@
+#include "Game/Services/AdvertisingInfo.h"
+
+#include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/iOS/Device.h"
+
+namespace
+{
+// The platform's identifier, the blank one when the platform has none.
+corvane::String* DeviceIdentifier()
+{
+    corvane::String* identifier = KestrumEngine::iOS::Device::GetAdvertisingIdentifier();
+    if (identifier == nullptr || identifier->get_Length() == 0)
+        return corvane::String::New(AdvertisingInfo::kBlankId);
+    return identifier;
+}
+}
+
+corvane::String* AdvertisingInfo::GetId()
+{
+    return IsIdBlank() ? corvane::String::New(kFallbackId) : DeviceIdentifier();
+}
+
+bool AdvertisingInfo::IsIdBlank()
+{
+    return DeviceIdentifier()->ToUtf8() == kBlankId;
+}
+
+bool AdvertisingInfo::IsTrackingEnabled()
+{
+    return KestrumEngine::iOS::Device::get_advertisingTrackingEnabled();
+}
+
+CORVANE_DEFINE_CLASS(AdvertisingInfo, GameAssembly, "", "AdvertisingInfo",
+                     corvane::kClassPublic | corvane::kClassSealed)
