@@ -3,6 +3,7 @@
 #include "Game/Services/GameLog.h"
 #include "Game/Services/GameUtil.h"
 #include "Game/Services/LayerUtil.h"
+#include "Game/Services/ValueSourceAsset.h"
 #include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
@@ -47,10 +48,31 @@ class TimedActions : public corvane::Object
     }
     static inline std::vector<std::string> s_Ran;
 };
+
+// The least concrete value source: it holds nothing and takes no argument. Its constructor runs
+// the base's, as every derived constructor does.
+class EmptyValueSource : public ValueSourceAsset
+{
+    CORVANE_CLASS(EmptyValueSource, ValueSourceAsset)
+    void Construct() { ValueSourceAsset::Construct(); }
+    corvane::Array<System::Type*>* GetParameterTypes() override { return nullptr; }
+    System::Type* ArgumentType() override { return nullptr; }
+    bool IsTyped() override { return false; }
+    bool SetArgument(corvane::Object*) override { return false; }
+    corvane::Object* GetValue() override { return nullptr; }
+    void SetValue(corvane::Object*) override {}
+    corvane::Object* GetDefault() override { return nullptr; }
+    bool Compare(corvane::Object*, corvane::Object*) override { return false; }
+    corvane::Array<System::Type*>* GetOperandTypes() override { return nullptr; }
+    corvane::Array<System::Type*>* GetValueTypes() override { return nullptr; }
+};
 }
 
 CORVANE_DEFINE_CLASS(GameServiceFixtures::TimedActions, EngineApiFixture::EngineAssembly, "Tests", "TimedActions",
                      corvane::kClassPublic, CORVANE_METHOD(First), CORVANE_METHOD(Second), CORVANE_METHOD(Fails))
+CORVANE_DEFINE_CLASS(GameServiceFixtures::EmptyValueSource, EngineApiFixture::EngineAssembly, "Tests",
+                     "EmptyValueSource", corvane::kClassPublic,
+                     CORVANE_METHOD_NAMED(".ctor", &GameServiceFixtures::EmptyValueSource::Construct))
 
 namespace
 {
@@ -271,5 +293,18 @@ TEST_F(GameServicesOverEngineObjectsTest, UnusedAssetsAreUnloadedOneFrameLater)
     EXPECT_FALSE(queuedAtOnce);
     EXPECT_TRUE(queuedNextFrame);
     EXPECT_TRUE(collected);
+}
+
+TEST_F(GameServicesOverEngineObjectsTest, AValueSourceAssetStartsWithEmptyTextsAndOneEngineObject)
+{
+    kestrum::test::LogEntryRecorder recorder;
+    auto* asset = KestrumEngine::ScriptableObject::CreateInstance<GameServiceFixtures::EmptyValueSource>();
+    ASSERT_TRUE(KestrumEngine::Object::op_Implicit(asset));
+    m_Objects.push_back(asset->GetInstanceID());
+    ASSERT_NE(asset->m_Description, nullptr);
+    ASSERT_NE(asset->m_ValueLabel, nullptr);
+    EXPECT_EQ(asset->m_Description->ToUtf8(), "");
+    EXPECT_EQ(asset->m_ValueLabel->ToUtf8(), "");
+    EXPECT_EQ(recorder.Count(), 0) << "made through CreateInstance: the constructor registers nothing twice";
 }
 }
