@@ -14,16 +14,23 @@ corvane::String* DeviceIdentifier()
         return corvane::String::New(AdvertisingInfo::kBlankId);
     return identifier;
 }
+
+bool IsBlank(corvane::String* identifier)
+{
+    return identifier->ToUtf8() == AdvertisingInfo::kBlankId;
+}
 }
 
 corvane::String* AdvertisingInfo::GetId()
 {
-    return IsIdBlank() ? corvane::String::New(kFallbackId) : DeviceIdentifier();
+    // Read once: the user may reset the identifier at any time.
+    corvane::String* identifier = DeviceIdentifier();
+    return IsBlank(identifier) ? corvane::String::New(kFallbackId) : identifier;
 }
 
 bool AdvertisingInfo::IsIdBlank()
 {
-    return DeviceIdentifier()->ToUtf8() == kBlankId;
+    return IsBlank(DeviceIdentifier());
 }
 
 bool AdvertisingInfo::IsTrackingEnabled()

@@ -65,6 +65,12 @@ CoroutineRunner* CoroutineRunner::GetInstance()
         KestrumEngine::GameObject* host = KestrumEngine::GameObject::New(corvane::String::New(kGameObjectName));
         // Awake makes the new runner the instance.
         host->AddComponent<CoroutineRunner>();
+        if (s_Instance == nullptr)
+        {
+            // Left in the scene, each later call would add another empty host.
+            KestrumEngine::Object::Destroy(host);
+            GameLog::Error(corvane::String::New("CoroutineRunner could not be created"));
+        }
     }
     return LiveInstance();
 }
