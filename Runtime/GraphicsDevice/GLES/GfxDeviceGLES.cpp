@@ -57,6 +57,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     // The dynamic vertex buffer and the default streams go first: they hand their data buffers
     // back to the pool, which then deletes every buffer it holds while the context still exists.
     ReleaseBaseResources();
+    m_ConstantBuffers.Clear();
     DestroyBufferManagerGLES();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)

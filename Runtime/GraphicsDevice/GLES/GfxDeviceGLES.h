@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
 #include "Runtime/GraphicsDevice/GLES/StateCacheGLES.h"
@@ -98,6 +99,11 @@ public:
     void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
     bool IsShaderActive(ShaderStage stage) const override;
     void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
+    // A uniform block of the size under the property name gets its CPU copy and GL buffer.
+    void SetConstantBufferInfo(int32_t id, int32_t size) override;
+    // Debug labels of the buffer's and the program's GL objects, where the driver takes them.
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterValues) override;
 
@@ -163,6 +169,9 @@ private:
                                const VertexStreamSource* streams, int32_t streamCount, uint32_t baseVertex,
                                int32_t vertexCount);
     void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
+    void UploadPerDrawMatrices(uint32_t dirty);
+    // The current program's uniform blocks bound at their indices, no other.
+    void BindProgramConstantBuffers();
     void ResetStateCache();
     void ApplyFrontFace();
     // The interned record of a description.
@@ -186,6 +195,7 @@ private:
     StateCacheGLES m_State;
     std::vector<RenderSurfaceGLES*> m_PendingMipmapTargets;
     VertexDeclarationCacheGLES* m_VertexDeclarations;
+    ConstantBuffersGLES m_ConstantBuffers;
     // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
     dynamic_array<uint8_t> m_ParameterScratch;
     uint32_t m_Level = 0;

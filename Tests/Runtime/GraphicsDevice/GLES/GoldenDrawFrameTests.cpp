@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/GLES/DrawBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,6 +55,22 @@ const char kInstancedGridProgram[] =
     "void main() { result = colour; }\n"
     "#endif\n";
 
+// The combined matrix inside a uniform block, after another member, so it sits at offset 16.
+const char kBlockMatrixProgram[] =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "layout(std140) uniform PerDraw { vec4 tint; mat4 glstate_matrix_mvp; };\n"
+    "in vec4 in_POSITION0;\n"
+    "in vec4 in_COLOR0;\n"
+    "out vec4 colour;\n"
+    "void main() { colour = in_COLOR0 + tint; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "in lowp vec4 colour;\n"
+    "out lowp vec4 result;\n"
+    "void main() { result = colour; }\n"
+    "#endif\n";
+
 struct FlatVertex
 {
     float x, y, z;
@@ -72,12 +88,12 @@ public:
         GetOrCreateProgramParameters(m_Output);
         GetOrCreateChannelAssignments(m_Output);
         m_Program = CreateGlslGpuProgramGLES(GlslGpuProgramGLES::kImplementationKind, source, m_Output);
-        // An empty value stream: no values, no textures.
-        const int32_t stream[] = {-1, 0, -1};
-        std::memcpy(m_Values, stream, sizeof(stream));
+        // An empty value stream: no global values, none in each uniform block, no textures, no buffers.
+        m_Values.assign(m_Output.parameters->GetConstantBufferCount() + 1, -1);
+        m_Values.insert(m_Values.end(), {0, -1});
         GpuProgram* programs[kShaderStageCount] = {nullptr, m_Program};
         const GpuProgramParameters* parameters[kShaderStageCount] = {nullptr, m_Output.parameters};
-        const uint8_t* values[kShaderStageCount] = {nullptr, m_Values};
+        const uint8_t* values[kShaderStageCount] = {nullptr, reinterpret_cast<const uint8_t*>(m_Values.data())};
         device.SetShadersThreadable(programs, parameters, values);
     }
     ~BoundProgram()
@@ -91,13 +107,14 @@ public:
     }
 
     bool IsSupported() const { return m_Program != nullptr && m_Program->IsSupported(); }
+    GpuProgram* Program() const { return m_Program; }
     const ShaderChannelAssignments& Inputs() const { return *m_Output.channelAssignments; }
 
 private:
     GfxDeviceGLES& m_Device;
     GpuProgramCreationOutput m_Output;
     GpuProgram* m_Program = nullptr;
-    alignas(4) uint8_t m_Values[12];
+    std::vector<int32_t> m_Values;
 };
 
 VertexChannelsLayout FlatLayout()
@@ -232,5 +249,88 @@ TEST_F(GoldenDrawFrameTest, TwoHundredInstancesOfAQuadFillAGrid)
         MatchesGolden(frame, GoldenFolderGLES() + "draw-instanced-es3.png", "draw-instanced-es3", GoldenRule::kExact));
     device.DeleteBuffer(vertexBuffer);
     device.DeleteBuffer(indexBuffer);
+}
+
+// The program learns its block's size from the current device, which then keeps the block's copy
+// and sends the matrix with it: a projection halving x and y shrinks the triangle to the centre.
+TEST_F(GoldenDrawFrameTest, AMatrixInAUniformBlockReachesTheProgramThroughTheBlock)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    GfxDeviceGLES& device = real.Device();
+    SetGfxDevice(&device);
+    device.BeginFrame();
+    device.SetViewport(RectInt{0, 0, 256, 256});
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
+    ResetMatrices(device);
+    Matrix4x4f half;
+    half.SetScale(Vector3f(0.5f, 0.5f, 1.0f));
+    device.SetProjectionMatrix(half);
+    {
+        BoundProgram program(device, kBlockMatrixProgram);
+        ASSERT_TRUE(program.IsSupported());
+        const FlatVertex vertices[] = {
+            {-0.9f, -0.9f, 0.0f, {255, 128, 0, 255}},
+            {0.0f, 0.9f, 0.0f, {255, 128, 0, 255}},
+            {0.9f, -0.9f, 0.0f, {255, 128, 0, 255}},
+        };
+        GfxBuffer* vertexBuffer = device.CreateVertexBuffer();
+        device.UpdateBuffer(vertexBuffer, 0, 0, sizeof(vertices), vertices, 0);
+        const VertexStreamSource stream{vertexBuffer, sizeof(FlatVertex)};
+        DrawBuffersRange triangle;
+        triangle.topology = 0;
+        triangle.vertexCount = 3;
+        device.DrawBuffers(nullptr, &stream, 1, &triangle, 1, device.GetVertexDeclaration(FlatLayout()),
+                           program.Inputs());
+        device.DeleteBuffer(vertexBuffer);
+    }
+    device.EndFrame();
+    SetGfxDevice(nullptr);
+
+    const RGBA8Image frame = real.ReadFrame();
+    ASSERT_EQ(frame.width, 256);
+    // Rows are top-down. The centre is inside the halved triangle, its full-size corner is not.
+    const uint8_t* centre = &frame.pixels[static_cast<size_t>(154 * 256 + 128) * 4];
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 128);
+    EXPECT_EQ(centre[2], 0);
+    const uint8_t* corner = &frame.pixels[static_cast<size_t>(231 * 256 + 40) * 4];
+    EXPECT_EQ(corner[0], 26);
+    EXPECT_EQ(corner[2], 51);
+}
+
+// Debug labels reach the driver's objects; a buffer that has no GL object yet is left alone.
+TEST_F(GoldenDrawFrameTest, LabelsNameTheBufferAndProgramObjects)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    if (!GetGraphicsCaps().gles.hasDebugLabel)
+        GTEST_SKIP() << "the driver takes no debug labels";
+    GfxDeviceGLES& device = real.Device();
+    GLCallLayer& layer = device.GetCallLayer();
+    const auto labelOf = [&layer](int kind, uint32_t name) {
+        char text[32] = {};
+        int32_t length = 0;
+        layer.GetObjectLabel(kind, name, sizeof(text), &length, text);
+        return std::string(text);
+    };
+
+    GfxBuffer* empty = device.CreateVertexBuffer();
+    device.SetBufferName(empty, "Empty");
+    const FlatVertex vertex{};
+    GfxBuffer* filled = device.CreateVertexBuffer();
+    device.UpdateBuffer(filled, 0, 0, sizeof(vertex), &vertex, 0);
+    device.SetBufferName(filled, "Quad vertices");
+    EXPECT_EQ(labelOf(0, static_cast<DrawBufferGLES*>(filled)->GetGLBuffer()), "Quad vertices");
+
+    BoundProgram program(device, kFlatColourProgram);
+    ASSERT_TRUE(program.IsSupported());
+    device.SetGpuProgramName(program.Program(), "Flat colour");
+    device.SetGpuProgramName(nullptr, "Nothing");
+    EXPECT_EQ(labelOf(2, static_cast<GlslGpuProgramGLES*>(program.Program())->GetBuild().program), "Flat colour");
+    device.DeleteBuffer(empty);
+    device.DeleteBuffer(filled);
 }
 }
