@@ -107,6 +107,16 @@ public:
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterValues) override;
 
+    void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, uint32_t bufferId) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() const override { return m_State.highestRandomWriteTarget != -1; }
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, uint64_t size) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    // Sets at most the values the uniform holds, never more than the data given.
+    void SetComputeUniform(ComputeProgramHandle program, const ComputeUniformParam& parameter, uint64_t size,
+                           const void* data) override;
+
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
@@ -169,6 +179,8 @@ private:
                                const VertexStreamSource* streams, int32_t streamCount, uint32_t baseVertex,
                                int32_t vertexCount);
     void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
+    // The entry of a random-write index, null (after the warning) beyond the last.
+    StateCacheGLES::RandomWriteTarget* RandomWriteTargetAt(int32_t index);
     void UploadPerDrawMatrices(uint32_t dirty);
     // The current program's uniform blocks bound at their indices, no other.
     void BindProgramConstantBuffers();

@@ -54,6 +54,17 @@ struct StateCacheGLES
     const DeviceDepthState* defaultDepth = nullptr;
     const DeviceBlendState* noColorWriteBlend = nullptr;
 
+    // Images and storage buffers that draws and kernels write; setting one kind at an index
+    // clears the other.
+    static constexpr int kRandomWriteTargetCount = 8;
+    struct RandomWriteTarget
+    {
+        TextureID texture;
+        uint32_t buffer = 0;
+    };
+    RandomWriteTarget randomWriteTargets[kRandomWriteTargetCount];
+    int32_t highestRandomWriteTarget = -1;
+
     RectInt viewport;
     RectInt scissor;
     int32_t stencilReference = -1;

@@ -1,0 +1,158 @@
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/ComputeUniformParam.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+constexpr int kComputeStage = 5;
+
+// The GL program name a compute handle's cell holds.
+uint32_t& ProgramNameOf(ComputeProgramHandle program)
+{
+    return *reinterpret_cast<uint32_t*>(program.object);
+}
+
+// An entry the driver did not export is not called.
+template<class Setter, class... Arguments>
+bool Call(Setter setter, Arguments... arguments)
+{
+    if (setter == nullptr)
+        return false;
+    setter(arguments...);
+    return true;
+}
+
+// The setter of the uniform's type and shape with (program, location, count, data); false for a
+// shape that has no GL setter.
+bool SendComputeUniform(const GLEntryPoints& gl, uint32_t program, const ComputeUniformParam& parameter,
+                        const void* data)
+{
+    const GLint location = parameter.location;
+    const GLsizei count = parameter.arraySize;
+    const auto* floats = static_cast<const GLfloat*>(data);
+    const auto* ints = static_cast<const GLint*>(data);
+    const auto* uints = static_cast<const GLuint*>(data);
+    if (parameter.rows < 1 || parameter.rows > 4)
+        return false;
+    if (parameter.type == ComputeUniformParam::kInt)
+    {
+        const decltype(gl.glProgramUniform1iv) setters[] = {gl.glProgramUniform1iv, gl.glProgramUniform2iv,
+                                                            gl.glProgramUniform3iv, gl.glProgramUniform4iv};
+        return Call(setters[parameter.rows - 1], program, location, count, ints);
+    }
+    if (parameter.type != ComputeUniformParam::kFloat)
+    {
+        const decltype(gl.glProgramUniform1uiv) setters[] = {gl.glProgramUniform1uiv, gl.glProgramUniform2uiv,
+                                                             gl.glProgramUniform3uiv, gl.glProgramUniform4uiv};
+        return Call(setters[parameter.rows - 1], program, location, count, uints);
+    }
+    if (parameter.columns == 1)
+    {
+        const decltype(gl.glProgramUniform1fv) setters[] = {gl.glProgramUniform1fv, gl.glProgramUniform2fv,
+                                                            gl.glProgramUniform3fv, gl.glProgramUniform4fv};
+        return Call(setters[parameter.rows - 1], program, location, count, floats);
+    }
+    // Matrices by columns, then rows; a single-row matrix has no GL form.
+    using MatrixSetter = decltype(gl.glProgramUniformMatrix4fv);
+    const MatrixSetter matrices[3][3] = {
+        {gl.glProgramUniformMatrix2fv, gl.glProgramUniformMatrix2x3fv, gl.glProgramUniformMatrix2x4fv},
+        {gl.glProgramUniformMatrix3x2fv, gl.glProgramUniformMatrix3fv, gl.glProgramUniformMatrix3x4fv},
+        {gl.glProgramUniformMatrix4x2fv, gl.glProgramUniformMatrix4x3fv, gl.glProgramUniformMatrix4fv},
+    };
+    if (parameter.columns < 2 || parameter.columns > 4 || parameter.rows < 2)
+        return false;
+    return Call(matrices[parameter.columns - 2][parameter.rows - 2], program, location, count, GL_FALSE, floats);
+}
+}
+
+StateCacheGLES::RandomWriteTarget* GfxDeviceGLES::RandomWriteTargetAt(int32_t index)
+{
+    if (index < 0 || index >= StateCacheGLES::kRandomWriteTargetCount)
+    {
+        WarningString("Random write target index out of bounds");
+        return nullptr;
+    }
+    m_State.highestRandomWriteTarget = std::max(m_State.highestRandomWriteTarget, index);
+    return &m_State.randomWriteTargets[index];
+}
+
+void GfxDeviceGLES::SetRandomWriteTargetTexture(int32_t index, TextureID texture)
+{
+    if (StateCacheGLES::RandomWriteTarget* target = RandomWriteTargetAt(index))
+        *target = StateCacheGLES::RandomWriteTarget{texture, 0};
+}
+
+void GfxDeviceGLES::SetRandomWriteTargetBuffer(int32_t index, uint32_t bufferId)
+{
+    if (StateCacheGLES::RandomWriteTarget* target = RandomWriteTargetAt(index))
+        *target = StateCacheGLES::RandomWriteTarget{TextureID{}, bufferId};
+}
+
+void GfxDeviceGLES::ClearRandomWriteTargets()
+{
+    for (int32_t i = 0; i <= m_State.highestRandomWriteTarget; ++i)
+        m_State.randomWriteTargets[i] = StateCacheGLES::RandomWriteTarget{};
+    m_State.highestRandomWriteTarget = -1;
+}
+
+ComputeProgramHandle GfxDeviceGLES::CreateComputeProgram(const uint8_t* code, uint64_t size)
+{
+    if (!GetGraphicsCaps().hasComputeShaders || code == nullptr)
+        return {};
+    const std::string source(reinterpret_cast<const char*>(code), size);
+    // A failed compile or link is printed and its object deleted by the checks.
+    uint32_t shader = m_Layer.CompileShader(kComputeStage, source.c_str());
+    if (!m_Layer.CheckShader(shader))
+        return {};
+    uint32_t program = m_Layer.CreateComputeProgram(shader);
+    m_Layer.LinkProgram(program);
+    // The linked program keeps what it needs of the shader.
+    m_Layer.DeleteShader(shader);
+    if (!m_Layer.CheckProgram(program))
+    {
+        ErrorString("ERROR: Unable to link compute shader!");
+        return {};
+    }
+    uint32_t* cell = KS_NEW(uint32_t, MemoryLabel::GfxDevice)(program);
+    return ComputeProgramHandle{reinterpret_cast<uintptr_t>(cell)};
+}
+
+void GfxDeviceGLES::DestroyComputeProgram(ComputeProgramHandle& program)
+{
+    if (!program.IsValid())
+        return;
+    m_Layer.DeleteProgram(ProgramNameOf(program));
+    KS_DELETE(&ProgramNameOf(program), MemoryLabel::GfxDevice);
+    program = {};
+}
+
+void GfxDeviceGLES::SetComputeUniform(ComputeProgramHandle program, const ComputeUniformParam& parameter, uint64_t size,
+                                      const void* data)
+{
+    if (!program.IsValid() || data == nullptr)
+        return;
+    const int64_t expected = static_cast<int64_t>(parameter.rows) * parameter.columns * parameter.arraySize;
+    const uint64_t given = size / 4;
+    if (expected <= 0)
+        return;
+    if (given > static_cast<uint64_t>(expected))
+    {
+        WarningStringF("ComputeShader: Trying to set uniform with %i elements whereas only %i were expected. The "
+                       "excess data is being discarded.",
+                       static_cast<int>(given), static_cast<int>(expected));
+    }
+    else if (given < static_cast<uint64_t>(expected))
+    {
+        // Setting the whole uniform would read past the data.
+        ErrorStringF("ComputeShader: Trying to set uniform with %i elements whereas %i were expected. Could not set "
+                     "uniform.",
+                     static_cast<int>(given), static_cast<int>(expected));
+        return;
+    }
+    SendComputeUniform(m_Layer.gl, ProgramNameOf(program), parameter, data);
+}
