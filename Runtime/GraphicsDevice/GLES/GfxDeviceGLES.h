@@ -107,6 +107,13 @@ public:
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterValues) override;
 
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* boneMatrices, int32_t boneCount) override;
+    // Queues the request; the last one of the frame runs every queued request, grouped by program.
+    void SkinOnGPU(const GPUSkinningSource& source, GfxBuffer* destination, GPUSkinPoseBuffer* poses,
+                   bool lastThisFrame) override;
+
     void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
     void SetRandomWriteTargetBuffer(int32_t index, uint32_t bufferId) override;
     void ClearRandomWriteTargets() override;
@@ -179,6 +186,9 @@ private:
                                const VertexStreamSource* streams, int32_t streamCount, uint32_t baseVertex,
                                int32_t vertexCount);
     void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
+    void FlushSkinJobs();
+    // Drops queued skinning requests that read or write the buffer.
+    void ForgetSkinJobsOf(const GfxBuffer* buffer);
     // The entry of a random-write index, null (after the warning) beyond the last.
     StateCacheGLES::RandomWriteTarget* RandomWriteTargetAt(int32_t index);
     void UploadPerDrawMatrices(uint32_t dirty);
