@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
+#include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLDebugOutput.h"
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
@@ -60,6 +61,9 @@ GfxDeviceGLES::~GfxDeviceGLES()
     DeleteAllTFSkinPrograms(&m_Layer);
     ReleaseBaseResources();
     m_ConstantBuffers.Clear();
+    for (auto& [id, record] : m_ComputeBuffers)
+        record.data->Release();
+    m_ComputeBuffers.clear();
     DestroyBufferManagerGLES();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)

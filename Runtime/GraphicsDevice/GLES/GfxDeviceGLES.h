@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/GLES/ComputeBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
@@ -9,6 +10,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class GLESContextMap;
@@ -120,6 +122,15 @@ public:
     bool HasRandomWriteTargets() const override { return m_State.highestRandomWriteTarget != -1; }
     ComputeProgramHandle CreateComputeProgram(const uint8_t* code, uint64_t size) override;
     void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeBuffer(uint32_t id, uint64_t count, uint64_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(uint32_t id) override;
+    void SetComputeBufferData(uint32_t bufferId, const void* data, uint64_t size) override;
+    // Copies at most the buffer's bytes, after the GPU's writes to it.
+    void GetComputeBufferData(uint32_t bufferId, void* destination, uint64_t size) override;
+    void UpdateComputeResources(const ComputeResourceBindings& bindings) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, uint32_t x, uint32_t y, uint32_t z) override;
+    // Vertices from nothing but their index, for programs that make their own positions.
+    void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
     // Sets at most the values the uniform holds, never more than the data given.
     void SetComputeUniform(ComputeProgramHandle program, const ComputeUniformParam& parameter, uint64_t size,
                            const void* data) override;
@@ -187,6 +198,10 @@ private:
                                int32_t vertexCount);
     void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
     void FlushSkinJobs();
+    // Binds a compute buffer for storage (none for kNoBinding) and books its reads and writes.
+    void BindComputeBuffer(uint32_t handle, int32_t binding, bool markWritten);
+    void FlushMemoryBarriers();
+    void IssueMemoryBarrier(uint32_t glBits);
     // Drops queued skinning requests that read or write the buffer.
     void ForgetSkinJobsOf(const GfxBuffer* buffer);
     // The entry of a random-write index, null (after the warning) beyond the last.
@@ -218,6 +233,7 @@ private:
     std::vector<RenderSurfaceGLES*> m_PendingMipmapTargets;
     VertexDeclarationCacheGLES* m_VertexDeclarations;
     ConstantBuffersGLES m_ConstantBuffers;
+    std::map<uint32_t, ComputeBufferGLES> m_ComputeBuffers;
     // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
     dynamic_array<uint8_t> m_ParameterScratch;
     uint32_t m_Level = 0;

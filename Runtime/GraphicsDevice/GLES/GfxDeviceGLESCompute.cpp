@@ -1,15 +1,23 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/ComputeResourceBindings.h"
 #include "Runtime/GraphicsDevice/ComputeUniformParam.h"
+#include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
+#include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace
 {
 constexpr int kComputeStage = 5;
+constexpr int32_t kComputeBufferUsage = 9;
+// Data buffers hold at most this many bytes.
+constexpr uint64_t kMaxComputeBufferBytes = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
 
 // The GL program name a compute handle's cell holds.
 uint32_t& ProgramNameOf(ComputeProgramHandle program)
@@ -155,4 +163,147 @@ void GfxDeviceGLES::SetComputeUniform(ComputeProgramHandle program, const Comput
         return;
     }
     SendComputeUniform(m_Layer.gl, ProgramNameOf(program), parameter, data);
+}
+
+void GfxDeviceGLES::IssueMemoryBarrier(uint32_t glBits)
+{
+    if (glBits != 0 && m_Layer.gl.glMemoryBarrier != nullptr)
+        m_Layer.gl.glMemoryBarrier(glBits);
+}
+
+void GfxDeviceGLES::FlushMemoryBarriers()
+{
+    IssueMemoryBarrier(m_State.barriers.Flush());
+}
+
+void GfxDeviceGLES::CreateComputeBuffer(uint32_t id, uint64_t count, uint64_t stride, uint32_t flags)
+{
+    if (!GetGraphicsCaps().hasComputeShaders)
+        return;
+    // count x stride must neither wrap nor pass what a GL buffer here can hold.
+    if (count == 0 || stride == 0 || count > kMaxComputeBufferBytes / stride)
+    {
+        ErrorStringF("Cannot create a compute buffer of %llu elements of %llu bytes",
+                     static_cast<unsigned long long>(count), static_cast<unsigned long long>(stride));
+        return;
+    }
+    DestroyComputeBuffer(id);
+    ComputeBufferGLES record;
+    record.data = GetBufferManagerGLES().AcquireBuffer(static_cast<int32_t>(count * stride), kComputeBufferUsage, true);
+    record.count = count;
+    record.stride = stride;
+    record.flags = flags;
+    m_ComputeBuffers.emplace(id, record);
+}
+
+void GfxDeviceGLES::DestroyComputeBuffer(uint32_t id)
+{
+    const auto found = m_ComputeBuffers.find(id);
+    if (found == m_ComputeBuffers.end())
+        return;
+    found->second.data->Release();
+    m_ComputeBuffers.erase(found);
+}
+
+void GfxDeviceGLES::SetComputeBufferData(uint32_t bufferId, const void* data, uint64_t size)
+{
+    const auto found = m_ComputeBuffers.find(bufferId);
+    if (found == m_ComputeBuffers.end() || data == nullptr || size == 0)
+        return;
+    if (size > kMaxComputeBufferBytes)
+    {
+        ErrorStringF("Cannot upload %llu bytes to a compute buffer: it is too large",
+                     static_cast<unsigned long long>(size));
+        return;
+    }
+    ComputeBufferGLES& record = found->second;
+    BufferManagerGLES& manager = GetBufferManagerGLES();
+    const auto bytes = static_cast<int32_t>(size);
+    if (manager.IsInFlight(*record.data) || record.data->GetSize() < bytes)
+    {
+        record.data->Release();
+        record.data = manager.AcquireBuffer(bytes, kComputeBufferUsage, false);
+    }
+    else
+    {
+        IssueMemoryBarrier(m_State.barriers.WaitFor(MemoryBarriersGLES::kBufferUpdate, record.lastWrite));
+    }
+    record.data->Upload(0, bytes, data);
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    record.lastWrite = barriers.GetCounter();
+    if (barriers.GetLastBarrier(MemoryBarriersGLES::kBufferUpdate) < barriers.GetCounter())
+        barriers.AddPending(MemoryBarriersGLES::kBufferUpdate);
+}
+
+void GfxDeviceGLES::GetComputeBufferData(uint32_t bufferId, void* destination, uint64_t size)
+{
+    const auto found = m_ComputeBuffers.find(bufferId);
+    if (found == m_ComputeBuffers.end() || destination == nullptr)
+        return;
+    ComputeBufferGLES& record = found->second;
+    IssueMemoryBarrier(m_State.barriers.WaitFor(MemoryBarriersGLES::kBufferUpdate, record.lastWrite));
+    const auto bytes = static_cast<int32_t>(std::min<uint64_t>(size, static_cast<uint64_t>(record.data->GetSize())));
+    if (bytes <= 0)
+        return;
+    const void* mapped = record.data->Map(0, bytes, GL_MAP_READ_BIT);
+    if (mapped == nullptr)
+        return;
+    memcpy(destination, mapped, static_cast<size_t>(bytes));
+    record.data->Unmap();
+}
+
+void GfxDeviceGLES::BindComputeBuffer(uint32_t handle, int32_t binding, bool markWritten)
+{
+    const auto found = m_ComputeBuffers.find(handle);
+    if (found == m_ComputeBuffers.end())
+        return;
+    ComputeBufferGLES& record = found->second;
+    if (binding != ComputeResourceBindings::kNoBinding)
+        m_Layer.BindShaderStorageBuffer(binding, record.data->GetGLBuffer());
+    record.data->MarkUsedByGPU();
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    barriers.AddPendingIfNeeded(MemoryBarriersGLES::kShaderStorage, record.lastWrite);
+    if ((record.flags & ComputeBufferGLES::kIndirectArguments) != 0)
+        barriers.AddPendingIfNeeded(MemoryBarriersGLES::kCommand, record.lastWrite);
+    if (markWritten)
+    {
+        record.lastWrite = barriers.GetCounter() + 1;
+        record.data->MarkUpdated();
+    }
+}
+
+void GfxDeviceGLES::UpdateComputeResources(const ComputeResourceBindings& bindings)
+{
+    for (int32_t i = 0; i < bindings.bufferCount; ++i)
+        BindComputeBuffer(bindings.buffers[i].buffer, bindings.buffers[i].binding, false);
+    for (int32_t i = 0; i < bindings.randomWriteCount; ++i)
+    {
+        const ComputeResourceBindings::RandomWrite& write = bindings.randomWrites[i];
+        // Images for kernels are not bound by this back end yet; buffers are.
+        if ((write.binding & ComputeResourceBindings::kTextureBindingBit) != 0)
+            continue;
+        BindComputeBuffer(write.resource, static_cast<int32_t>(write.binding), true);
+    }
+}
+
+void GfxDeviceGLES::DispatchComputeProgram(ComputeProgramHandle program, uint32_t x, uint32_t y, uint32_t z)
+{
+    if (!program.IsValid() || m_Layer.gl.glDispatchCompute == nullptr)
+        return;
+    UseInternalProgram(ProgramNameOf(program));
+    m_State.barriers.Allow(MemoryBarriersGLES::kDispatchAllowed);
+    FlushMemoryBarriers();
+    m_Layer.gl.glDispatchCompute(x, y, z);
+}
+
+void GfxDeviceGLES::DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount)
+{
+    if (vertexCount <= 0)
+        return;
+    BeforeDrawCall();
+    // Quadrilaterals have no GL form.
+    if (topology == 2)
+        return;
+    const bool instanced = instanceCount >= 2 && GetGraphicsCaps().hasInstancing;
+    m_Layer.DrawArrays(topology, 0, vertexCount, instanced ? instanceCount : 1);
 }

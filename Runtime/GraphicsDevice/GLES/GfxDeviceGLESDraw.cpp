@@ -205,6 +205,7 @@ void GfxDeviceGLES::BeforeDrawCall()
     if (m_State.currentProgram != nullptr && m_State.currentParameters != nullptr && dirty != 0)
         UploadPerDrawMatrices(dirty);
     m_ConstantBuffers.Commit();
+    FlushMemoryBarriers();
 }
 
 void GfxDeviceGLES::UploadPerDrawMatrices(uint32_t dirty)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/GLES/MemoryBarriersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/RenderStatesGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
@@ -64,6 +65,7 @@ struct StateCacheGLES
     };
     RandomWriteTarget randomWriteTargets[kRandomWriteTargetCount];
     int32_t highestRandomWriteTarget = -1;
+    MemoryBarriersGLES barriers;
 
     RectInt viewport;
     RectInt scissor;

@@ -1,7 +1,9 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/ComputeResourceBindings.h"
 #include "Runtime/GraphicsDevice/ComputeUniformParam.h"
 #include "Runtime/GraphicsDevice/GLES/GLEntryPoints.h"
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
+#include "Runtime/GraphicsDevice/GLES/MemoryBarriersGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace kestrum::test;
 
@@ -124,5 +127,104 @@ TEST(ComputeGLESTest, AKernelThatDoesNotCompileGivesNoProgram)
     if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
         GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
     EXPECT_FALSE(CreateKernel(real.Device(), "#version 310 es\nvoid main() { undefined(); }\n").IsValid());
+}
+
+// Orders of writes and reads, and the barriers each step issues (GL bits).
+TEST(MemoryBarriersGLESTest, EachWriteIsWaitedForOnceByEachKindThatReadsIt)
+{
+    MemoryBarriersGLES barriers;
+    // A kernel writes a texture (stamped counter + 1); two draws sample it.
+    const uint64_t written = barriers.GetCounter() + 1;
+    barriers.AddPendingIfNeeded(MemoryBarriersGLES::kTextureFetch, written);
+    EXPECT_EQ(barriers.Flush(), static_cast<uint32_t>(GL_TEXTURE_FETCH_BARRIER_BIT));
+    barriers.AddPendingIfNeeded(MemoryBarriersGLES::kTextureFetch, written);
+    EXPECT_EQ(barriers.Flush(), 0u);
+
+    // A dispatch lets only what kernels read through: a pending command barrier waits for a draw
+    // that reads its arguments from a buffer.
+    const uint64_t arguments = barriers.GetCounter() + 1;
+    barriers.AddPendingIfNeeded(MemoryBarriersGLES::kCommand, arguments);
+    barriers.Allow(MemoryBarriersGLES::kDispatchAllowed);
+    EXPECT_EQ(barriers.Flush(), 0u);
+    EXPECT_EQ(barriers.GetPending(), static_cast<uint32_t>(GL_COMMAND_BARRIER_BIT));
+    barriers.Allow(MemoryBarriersGLES::kIndirectDrawAllowed);
+    EXPECT_EQ(barriers.Flush(), static_cast<uint32_t>(GL_COMMAND_BARRIER_BIT));
+
+    // A readback after a write waits at once, a second one does not.
+    const uint64_t buffer = barriers.GetCounter() + 1;
+    barriers.Flush();
+    EXPECT_EQ(barriers.WaitFor(MemoryBarriersGLES::kBufferUpdate, buffer),
+              static_cast<uint32_t>(GL_BUFFER_UPDATE_BARRIER_BIT));
+    EXPECT_EQ(barriers.WaitFor(MemoryBarriersGLES::kBufferUpdate, buffer), 0u);
+    // Nothing pending: a flush changes nothing.
+    const uint64_t counter = barriers.GetCounter();
+    EXPECT_EQ(barriers.Flush(), 0u);
+    EXPECT_EQ(barriers.GetCounter(), counter);
+}
+
+const char kFillKernel[] = "#version 310 es\n"
+                           "layout(local_size_x = 64) in;\n"
+                           "layout(std430, binding = 2) buffer Values { uint values[]; };\n"
+                           "void main() { values[gl_GlobalInvocationID.x] = gl_GlobalInvocationID.x * 2u + 1u; }\n";
+
+// A kernel fills a buffer it writes as a random-write target; the readback waits for it once and
+// copies no more than the buffer holds.
+TEST(ComputeGLESTest, AKernelFillsABufferThatIsReadBackExactly)
+{
+    RealDevice real(kGfxLevelES31);
+    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
+        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
+    GfxDeviceGLES& device = real.Device();
+    ComputeProgramHandle kernel = CreateKernel(device, kFillKernel);
+    ASSERT_TRUE(kernel.IsValid());
+    const uint32_t buffer = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(buffer, 64, 4, 0);
+    const ComputeResourceBindings::RandomWrite write{buffer, 2};
+    ComputeResourceBindings bindings;
+    bindings.randomWrites = &write;
+    bindings.randomWriteCount = 1;
+    device.UpdateComputeResources(bindings);
+    device.DispatchComputeProgram(kernel, 1, 1, 1);
+
+    const MemoryBarriersGLES& barriers = device.GetStateCache().barriers;
+    const uint64_t before = barriers.GetLastBarrier(MemoryBarriersGLES::kBufferUpdate);
+    std::vector<uint32_t> values(80, 0xAAAAAAAAu);
+    device.GetComputeBufferData(buffer, values.data(), values.size() * 4);
+    EXPECT_GT(barriers.GetLastBarrier(MemoryBarriersGLES::kBufferUpdate), before);
+    const uint64_t waited = barriers.GetLastBarrier(MemoryBarriersGLES::kBufferUpdate);
+    device.GetComputeBufferData(buffer, values.data(), 4);
+    EXPECT_EQ(barriers.GetLastBarrier(MemoryBarriersGLES::kBufferUpdate), waited);
+    for (uint32_t i = 0; i < 64; ++i)
+        EXPECT_EQ(values[i], i * 2 + 1) << i;
+    for (size_t i = 64; i < values.size(); ++i)
+        EXPECT_EQ(values[i], 0xAAAAAAAAu) << i;
+
+    // An upload replaces the contents for the next readback.
+    const uint32_t uploaded[2] = {7, 9};
+    device.SetComputeBufferData(buffer, uploaded, sizeof(uploaded));
+    device.GetComputeBufferData(buffer, values.data(), sizeof(uploaded));
+    EXPECT_EQ(values[0], 7u);
+    EXPECT_EQ(values[1], 9u);
+    device.DestroyComputeBuffer(buffer);
+    device.DestroyComputeProgram(kernel);
+}
+
+TEST(ComputeGLESTest, ABufferWhoseSizeWrapsOrIsEmptyIsRefused)
+{
+    RealDevice real(kGfxLevelES31);
+    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
+        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
+    GfxDeviceGLES& device = real.Device();
+    LogEntryRecorder log;
+    const uint32_t wrapping = device.CreateComputeBufferID();
+    // 2^33 elements of 2^31 bytes wrap to 0 in 64 bits.
+    device.CreateComputeBuffer(wrapping, uint64_t(1) << 33, uint64_t(1) << 31, 0);
+    const uint32_t empty = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(empty, 0, 16, 0);
+    EXPECT_EQ(log.Count(), 2);
+    uint32_t untouched = 0x12345678u;
+    device.GetComputeBufferData(wrapping, &untouched, sizeof(untouched));
+    device.GetComputeBufferData(empty, &untouched, sizeof(untouched));
+    EXPECT_EQ(untouched, 0x12345678u);
 }
 }
