@@ -71,6 +71,29 @@ const char kBlockMatrixProgram[] =
     "void main() { result = colour; }\n"
     "#endif\n";
 
+// Position through the combined matrix, colour from the texture on unit 0.
+const char kTexturedProgram[] = "#version 300 es\n"
+                                "#ifdef VERTEX\n"
+                                "uniform mat4 glstate_matrix_mvp;\n"
+                                "in vec4 in_POSITION0;\n"
+                                "in vec2 in_TEXCOORD0;\n"
+                                "out vec2 uv;\n"
+                                "void main() { uv = in_TEXCOORD0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+                                "#endif\n"
+                                "#ifdef FRAGMENT\n"
+                                "uniform lowp sampler2D _MainTex;\n"
+                                "in highp vec2 uv;\n"
+                                "out lowp vec4 result;\n"
+                                "void main() { result = texture(_MainTex, uv); }\n"
+                                "#endif\n";
+
+struct TexturedVertex
+{
+    float x, y, z;
+    float u, v;
+};
+static_assert(sizeof(TexturedVertex) == 20);
+
 struct FlatVertex
 {
     float x, y, z;
@@ -332,5 +355,87 @@ TEST_F(GoldenDrawFrameTest, LabelsNameTheBufferAndProgramObjects)
     EXPECT_EQ(labelOf(2, static_cast<GlslGpuProgramGLES*>(program.Program())->GetBuild().program), "Flat colour");
     device.DeleteBuffer(empty);
     device.DeleteBuffer(filled);
+}
+
+// A 4 x 4 texture of distinct colours on an indexed quad, point-sampled: each texel becomes a
+// block of the frame.
+TEST_F(GoldenDrawFrameTest, AnIndexedQuadShowsItsTexture)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    GfxDeviceGLES& device = real.Device();
+    std::vector<uint8_t> texels;
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+            texels.insert(texels.end(), {static_cast<uint8_t>(60 * x + 20), static_cast<uint8_t>(60 * y + 20),
+                                         static_cast<uint8_t>((x + y) % 2 == 0 ? 230 : 40), 255});
+    }
+    const TextureID texture{41};
+    GfxTextureUpload upload;
+    upload.data = texels.data();
+    upload.size = texels.size();
+    upload.width = 4;
+    upload.height = 4;
+    upload.mipCount = 1;
+    upload.format = 4;
+    ASSERT_TRUE(device.UploadTexture2D(texture, upload));
+    device.SetTextureParams(texture, 2, 0, 1, 0, false, 0, 0.0f, 2);
+
+    device.BeginFrame();
+    device.SetViewport(RectInt{0, 0, 256, 256});
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
+    ResetMatrices(device);
+    BoundProgram program(device, kTexturedProgram);
+    ASSERT_TRUE(program.IsSupported());
+    GfxTextureBinding binding;
+    binding.texture = texture;
+    device.SetTextures(kShaderStageFragment, 1, &binding);
+
+    const TexturedVertex vertices[] = {
+        {-0.75f, -0.75f, 0.0f, 0.0f, 0.0f},
+        {-0.75f, 0.75f, 0.0f, 0.0f, 1.0f},
+        {0.75f, 0.75f, 0.0f, 1.0f, 1.0f},
+        {0.75f, -0.75f, 0.0f, 1.0f, 0.0f},
+    };
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    GfxBuffer* vertexBuffer = device.CreateVertexBuffer();
+    device.UpdateBuffer(vertexBuffer, 0, 0, sizeof(vertices), vertices, 0);
+    GfxBuffer* indexBuffer = device.CreateIndexBuffer();
+    device.UpdateBuffer(indexBuffer, 0, 0, sizeof(indices), indices, 0);
+    VertexChannelsLayout layout{};
+    layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    layout.channels[kShaderChannelTexCoord0] = ChannelInfo{0, 12, kChannelFormatFloat, 2};
+    const VertexStreamSource stream{vertexBuffer, sizeof(TexturedVertex)};
+    DrawBuffersRange quad;
+    quad.topology = 0;
+    quad.indexCount = 6;
+    quad.vertexCount = 4;
+    device.DrawBuffers(indexBuffer, &stream, 1, &quad, 1, device.GetVertexDeclaration(layout), program.Inputs());
+    device.EndFrame();
+
+    const RGBA8Image frame = real.ReadFrame();
+    ASSERT_EQ(frame.width, 256);
+    // The quad spans pixels 32 to 224; texel (x, y) covers 48 pixels from 32 + 48 x, rows bottom-up.
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            const int column = 32 + 48 * x + 24;
+            const int row = 255 - (32 + 48 * y + 24);
+            const uint8_t* pixel = &frame.pixels[static_cast<size_t>(row * 256 + column) * 4];
+            const uint8_t* texel = &texels[static_cast<size_t>(y * 4 + x) * 4];
+            EXPECT_EQ(pixel[0], texel[0]) << x << " " << y;
+            EXPECT_EQ(pixel[1], texel[1]) << x << " " << y;
+            EXPECT_EQ(pixel[2], texel[2]) << x << " " << y;
+        }
+    }
+    real.RecordDriver("draw-textured-quad-es3");
+    EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + "draw-textured-quad-es3.png", "draw-textured-quad-es3",
+                              GoldenRule::kFiltered));
+    device.DeleteBuffer(vertexBuffer);
+    device.DeleteBuffer(indexBuffer);
+    device.DeleteTexture(texture);
 }
 }
