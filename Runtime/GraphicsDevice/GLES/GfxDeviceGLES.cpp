@@ -64,6 +64,9 @@ GfxDeviceGLES::~GfxDeviceGLES()
     for (auto& [id, record] : m_ComputeBuffers)
         record.data->Release();
     m_ComputeBuffers.clear();
+    for (auto& [id, buffer] : m_ComputeConstantBuffers)
+        buffer->Release();
+    m_ComputeConstantBuffers.clear();
     DestroyBufferManagerGLES();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)

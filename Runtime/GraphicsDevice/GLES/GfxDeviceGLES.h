@@ -128,6 +128,12 @@ public:
     // Copies at most the buffer's bytes, after the GPU's writes to it.
     void GetComputeBufferData(uint32_t bufferId, void* destination, uint64_t size) override;
     void UpdateComputeResources(const ComputeResourceBindings& bindings) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, uint32_t* ids) override;
+    void DestroyComputeConstantBuffers(int32_t count, const uint32_t* ids) override;
+    // Uploads the dirty ones (into a fresh buffer while the GPU may read the old) and binds each.
+    void UpdateComputeConstantBuffers(int32_t count, const uint32_t* buffers, uint32_t dirtyMask, const uint8_t* data,
+                                      const uint32_t* sizes, const uint32_t* offsets,
+                                      const int32_t* bindPoints) override;
     void DispatchComputeProgram(ComputeProgramHandle program, uint32_t x, uint32_t y, uint32_t z) override;
     // Vertices from nothing but their index, for programs that make their own positions.
     void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
@@ -234,6 +240,7 @@ private:
     VertexDeclarationCacheGLES* m_VertexDeclarations;
     ConstantBuffersGLES m_ConstantBuffers;
     std::map<uint32_t, ComputeBufferGLES> m_ComputeBuffers;
+    std::map<uint32_t, DataBufferGLES*> m_ComputeConstantBuffers;
     // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
     dynamic_array<uint8_t> m_ParameterScratch;
     uint32_t m_Level = 0;

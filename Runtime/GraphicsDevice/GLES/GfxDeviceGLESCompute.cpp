@@ -16,6 +16,7 @@ namespace
 {
 constexpr int kComputeStage = 5;
 constexpr int32_t kComputeBufferUsage = 9;
+constexpr int32_t kComputeConstantBufferUsage = 8;
 // Data buffers hold at most this many bytes.
 constexpr uint64_t kMaxComputeBufferBytes = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
 
@@ -306,4 +307,58 @@ void GfxDeviceGLES::DrawNullGeometry(int32_t topology, int32_t vertexCount, int3
         return;
     const bool instanced = instanceCount >= 2 && GetGraphicsCaps().hasInstancing;
     m_Layer.DrawArrays(topology, 0, vertexCount, instanced ? instanceCount : 1);
+}
+
+void GfxDeviceGLES::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, uint32_t* ids)
+{
+    const bool compute = GetGraphicsCaps().hasComputeShaders;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ids[i] = 0;
+        if (!compute || sizes[i] == 0 || sizes[i] > kMaxComputeBufferBytes)
+            continue;
+        ids[i] = CreateComputeBufferID();
+        m_ComputeConstantBuffers[ids[i]] =
+            GetBufferManagerGLES().AcquireBuffer(static_cast<int32_t>(sizes[i]), kComputeConstantBufferUsage, false);
+    }
+}
+
+void GfxDeviceGLES::DestroyComputeConstantBuffers(int32_t count, const uint32_t* ids)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const auto found = m_ComputeConstantBuffers.find(ids[i]);
+        if (found == m_ComputeConstantBuffers.end())
+            continue;
+        found->second->Release();
+        m_ComputeConstantBuffers.erase(found);
+    }
+}
+
+void GfxDeviceGLES::UpdateComputeConstantBuffers(int32_t count, const uint32_t* buffers, uint32_t dirtyMask,
+                                                 const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets,
+                                                 const int32_t* bindPoints)
+{
+    BufferManagerGLES& manager = GetBufferManagerGLES();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const auto found = m_ComputeConstantBuffers.find(buffers[i]);
+        if (bindPoints[i] < 0 || found == m_ComputeConstantBuffers.end())
+            continue;
+        DataBufferGLES*& buffer = found->second;
+        if (i < 32 && (dirtyMask & (1u << i)) != 0 && data != nullptr)
+        {
+            if (manager.IsInFlight(*buffer))
+            {
+                const int32_t size = buffer->GetSize();
+                buffer->Release();
+                buffer = manager.AcquireBuffer(size, kComputeConstantBufferUsage, false);
+            }
+            // Never more than the block holds.
+            const auto bytes = static_cast<int32_t>(std::min<uint64_t>(sizes[i], buffer->GetSize()));
+            buffer->Upload(0, bytes, data + offsets[i]);
+        }
+        m_Layer.BindUniformBuffer(bindPoints[i], buffer->GetGLBuffer());
+        buffer->MarkUsedByGPU();
+    }
 }

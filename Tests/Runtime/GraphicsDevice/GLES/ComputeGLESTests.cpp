@@ -227,4 +227,49 @@ TEST(ComputeGLESTest, ABufferWhoseSizeWrapsOrIsEmptyIsRefused)
     device.GetComputeBufferData(empty, &untouched, sizeof(untouched));
     EXPECT_EQ(untouched, 0x12345678u);
 }
+
+const char kSumKernel[] = "#version 310 es\n"
+                          "layout(local_size_x = 1) in;\n"
+                          "layout(std140, binding = 1) uniform Params { uvec4 terms; };\n"
+                          "layout(std430, binding = 0) buffer Sum { uint sum; };\n"
+                          "void main() { sum = terms.x + terms.y + terms.z + terms.w; }\n";
+
+// Constant buffers reach the kernel at their bind points; one that is not dirty keeps its values.
+TEST(ComputeGLESTest, ConstantBuffersFeedTheKernelAtTheirBindPoints)
+{
+    RealDevice real(kGfxLevelES31);
+    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
+        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
+    GfxDeviceGLES& device = real.Device();
+    ComputeProgramHandle kernel = CreateKernel(device, kSumKernel);
+    ASSERT_TRUE(kernel.IsValid());
+    const uint32_t sizes[1] = {16};
+    uint32_t constants[1] = {};
+    device.CreateComputeConstantBuffers(1, sizes, constants);
+    ASSERT_NE(constants[0], 0u);
+    const uint32_t sum = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(sum, 1, 4, 0);
+    const ComputeResourceBindings::RandomWrite write{sum, 0};
+    ComputeResourceBindings bindings;
+    bindings.randomWrites = &write;
+    bindings.randomWriteCount = 1;
+
+    const uint32_t terms[6] = {99, 1, 2, 3, 4, 99};
+    const uint32_t offsets[1] = {4};
+    const int32_t bindPoints[1] = {1};
+    uint32_t result = 0;
+    for (uint32_t dirty : {1u, 0u})
+    {
+        SCOPED_TRACE(dirty);
+        device.UpdateComputeConstantBuffers(1, constants, dirty, reinterpret_cast<const uint8_t*>(terms), sizes,
+                                            offsets, bindPoints);
+        device.UpdateComputeResources(bindings);
+        device.DispatchComputeProgram(kernel, 1, 1, 1);
+        device.GetComputeBufferData(sum, &result, sizeof(result));
+        EXPECT_EQ(result, 10u);
+    }
+    device.DestroyComputeConstantBuffers(1, constants);
+    device.DestroyComputeBuffer(sum);
+    device.DestroyComputeProgram(kernel);
+}
 }
