@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ const char kFlatColourProgram[] =
     "in lowp vec4 colour;\n"
     "out lowp vec4 result;\n"
     "void main() { result = colour; }\n"
+    "#endif\n";
+
+// The flat-colour program in the OpenGL ES 2 dialect.
+const char kFlatColourProgramES2[] =
+    "#ifdef VERTEX\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "attribute vec4 in_POSITION0;\n"
+    "attribute vec4 in_COLOR0;\n"
+    "varying lowp vec4 colour;\n"
+    "void main() { colour = in_COLOR0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "varying lowp vec4 colour;\n"
+    "void main() { gl_FragColor = colour; }\n"
     "#endif\n";
 
 // Each instance moves the quad to its cell of a 20 x 10 grid.
@@ -165,18 +180,16 @@ class GoldenDrawFrameTest : public ShaderRegistriesTest
 
 // An orange triangle drawn from vertices, then a green quad drawn from indices with base vertex
 // 3 (its four corners follow the triangle in the same buffer), and a record whose indices lie
-// outside the index buffer, which must leave the frame as it was.
-TEST_F(GoldenDrawFrameTest, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffers)
+// outside the index buffer, which must leave the frame as it was. The frame is size x size.
+void DrawTriangleAndBaseVertexQuad(RealDevice& real, const char* programSource, int32_t size,
+                                   const std::string& goldenName)
 {
-    RealDevice real(kGfxLevelES3);
-    if (!real.IsValid())
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
     GfxDeviceGLES& device = real.Device();
     device.BeginFrame();
-    device.SetViewport(RectInt{0, 0, 256, 256});
+    device.SetViewport(RectInt{0, 0, size, size});
     device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
     ResetMatrices(device);
-    BoundProgram program(device, kFlatColourProgram);
+    BoundProgram program(device, programSource);
     ASSERT_TRUE(program.IsSupported());
 
     const FlatVertex vertices[] = {
@@ -209,20 +222,51 @@ TEST_F(GoldenDrawFrameTest, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffers)
     device.EndFrame();
 
     const RGBA8Image frame = real.ReadFrame();
-    ASSERT_EQ(frame.width, 256);
+    ASSERT_EQ(frame.width, size);
     // Rows are top-down: the triangle's inside near the bottom left, the quad's near the top right.
-    const uint8_t* inTriangle = &frame.pixels[static_cast<size_t>(200 * 256 + 60) * 4];
+    const auto at = [&frame, size](double x, double y) {
+        const auto column = static_cast<size_t>(x * size);
+        const auto row = static_cast<size_t>(y * size);
+        return &frame.pixels[(row * static_cast<size_t>(size) + column) * 4];
+    };
+    const uint8_t* inTriangle = at(60.0 / 256, 200.0 / 256);
     EXPECT_EQ(inTriangle[0], 255);
     EXPECT_EQ(inTriangle[1], 128);
     EXPECT_EQ(inTriangle[2], 0);
-    const uint8_t* inQuad = &frame.pixels[static_cast<size_t>(40 * 256 + 200) * 4];
+    const uint8_t* inQuad = at(200.0 / 256, 40.0 / 256);
     EXPECT_EQ(inQuad[1], 200);
     EXPECT_EQ(inQuad[2], 80);
-    real.RecordDriver("draw-triangle-quad-es3");
-    EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + "draw-triangle-quad-es3.png", "draw-triangle-quad-es3",
-                              GoldenRule::kExact));
+    real.RecordDriver(goldenName);
+    EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + goldenName + ".png", goldenName, GoldenRule::kExact));
     device.DeleteBuffer(vertexBuffer);
     device.DeleteBuffer(indexBuffer);
+}
+
+TEST_F(GoldenDrawFrameTest, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffers)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    DrawTriangleAndBaseVertexQuad(real, kFlatColourProgram, 256, "draw-triangle-quad-es3");
+}
+
+// The OpenGL ES 2 path of drivers without base-vertex draws: the quad's attributes are set up
+// from its base vertex instead.
+class GoldenDrawFrameES2Test : public ShaderRegistriesTest
+{
+};
+
+TEST_F(GoldenDrawFrameES2Test, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffers)
+{
+    const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+    if (override == nullptr || std::string(override) != "2.0")
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    RealDevice real(kGfxLevelES2);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(GetGraphicsCaps().gles.esMajorVersion, 2);
+    GetGraphicsCaps().gles.hasDrawBaseVertex = false;
+    DrawTriangleAndBaseVertexQuad(real, kFlatColourProgramES2, 128, "draw-triangle-quad-es2");
 }
 
 TEST_F(GoldenDrawFrameTest, TwoHundredInstancesOfAQuadFillAGrid)
