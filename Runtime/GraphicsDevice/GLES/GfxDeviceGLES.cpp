@@ -61,9 +61,11 @@ GfxDeviceGLES::~GfxDeviceGLES()
     DeleteAllTFSkinPrograms(&m_Layer);
     ReleaseBaseResources();
     m_ConstantBuffers.Clear();
-    for (auto& [id, record] : m_ComputeBuffers)
-        record.data->Release();
-    m_ComputeBuffers.clear();
+    while (!m_ComputeBuffers.empty())
+        DestroyComputeBuffer(m_ComputeBuffers.begin()->first);
+    if (m_SharedCounters.buffer != nullptr)
+        m_SharedCounters.buffer->Release();
+    m_SharedCounters = SharedCountersGLES{};
     for (auto& [id, buffer] : m_ComputeConstantBuffers)
         buffer->Release();
     m_ComputeConstantBuffers.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/ComputeResourceBindings.h"
 #include "Runtime/GraphicsDevice/GLES/ComputeBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FramebufferGLES.h"
@@ -127,6 +128,8 @@ public:
     void SetComputeBufferData(uint32_t bufferId, const void* data, uint64_t size) override;
     // Copies at most the buffer's bytes, after the GPU's writes to it.
     void GetComputeBufferData(uint32_t bufferId, void* destination, uint64_t size) override;
+    // The 4-byte count of an append or counter buffer written into another buffer at the offset.
+    void CopyComputeBufferCount(uint32_t sourceId, uint32_t destinationId, uint32_t offset) override;
     void UpdateComputeResources(const ComputeResourceBindings& bindings) override;
     void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, uint32_t* ids) override;
     void DestroyComputeConstantBuffers(int32_t count, const uint32_t* ids) override;
@@ -205,7 +208,11 @@ private:
     void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
     void FlushSkinJobs();
     // Binds a compute buffer for storage (none for kNoBinding) and books its reads and writes.
-    void BindComputeBuffer(uint32_t handle, int32_t binding, bool markWritten);
+    void BindComputeBuffer(uint32_t handle, int32_t binding, const ComputeResourceBindings::Counter& counter,
+                           bool markWritten);
+    // Moves the buffer's counter into the shared slot at the offset and binds the shared buffer.
+    void BindComputeCounter(uint32_t handle, ComputeBufferGLES& record,
+                            const ComputeResourceBindings::Counter& counter);
     void FlushMemoryBarriers();
     void IssueMemoryBarrier(uint32_t glBits);
     // Drops queued skinning requests that read or write the buffer.
@@ -241,6 +248,7 @@ private:
     ConstantBuffersGLES m_ConstantBuffers;
     std::map<uint32_t, ComputeBufferGLES> m_ComputeBuffers;
     std::map<uint32_t, DataBufferGLES*> m_ComputeConstantBuffers;
+    SharedCountersGLES m_SharedCounters;
     // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
     dynamic_array<uint8_t> m_ParameterScratch;
     uint32_t m_Level = 0;

@@ -17,6 +17,8 @@ namespace
 constexpr int kComputeStage = 5;
 constexpr int32_t kComputeBufferUsage = 9;
 constexpr int32_t kComputeConstantBufferUsage = 8;
+constexpr int32_t kSharedCounterUsage = 10;
+constexpr int32_t kCounterBytes = 4;
 // Data buffers hold at most this many bytes.
 constexpr uint64_t kMaxComputeBufferBytes = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
 
@@ -194,6 +196,8 @@ void GfxDeviceGLES::CreateComputeBuffer(uint32_t id, uint64_t count, uint64_t st
     record.count = count;
     record.stride = stride;
     record.flags = flags;
+    if ((flags & (ComputeBufferGLES::kAppend | ComputeBufferGLES::kCounter)) != 0)
+        record.counter = GetBufferManagerGLES().AcquireBuffer(kCounterBytes, kComputeBufferUsage, true);
     m_ComputeBuffers.emplace(id, record);
 }
 
@@ -202,7 +206,12 @@ void GfxDeviceGLES::DestroyComputeBuffer(uint32_t id)
     const auto found = m_ComputeBuffers.find(id);
     if (found == m_ComputeBuffers.end())
         return;
-    found->second.data->Release();
+    ComputeBufferGLES& record = found->second;
+    record.data->Release();
+    if (record.counter != nullptr)
+        record.counter->Release();
+    if (record.slot >= 0)
+        m_SharedCounters.occupants[record.slot] = 0;
     m_ComputeBuffers.erase(found);
 }
 
@@ -253,7 +262,8 @@ void GfxDeviceGLES::GetComputeBufferData(uint32_t bufferId, void* destination, u
     record.data->Unmap();
 }
 
-void GfxDeviceGLES::BindComputeBuffer(uint32_t handle, int32_t binding, bool markWritten)
+void GfxDeviceGLES::BindComputeBuffer(uint32_t handle, int32_t binding, const ComputeResourceBindings::Counter& counter,
+                                      bool markWritten)
 {
     const auto found = m_ComputeBuffers.find(handle);
     if (found == m_ComputeBuffers.end())
@@ -271,19 +281,110 @@ void GfxDeviceGLES::BindComputeBuffer(uint32_t handle, int32_t binding, bool mar
         record.lastWrite = barriers.GetCounter() + 1;
         record.data->MarkUpdated();
     }
+    if (record.counter != nullptr && counter.binding >= 0 && counter.offset >= 0)
+        BindComputeCounter(handle, record, counter);
+}
+
+void GfxDeviceGLES::BindComputeCounter(uint32_t handle, ComputeBufferGLES& record,
+                                       const ComputeResourceBindings::Counter& counter)
+{
+    const int32_t slot = counter.offset / kCounterBytes;
+    if (slot >= SharedCountersGLES::kSlotCount)
+    {
+        ErrorStringF("Counter offset %d lies beyond the %d counter slots", counter.offset,
+                     SharedCountersGLES::kSlotCount);
+        return;
+    }
+    record.counterBinding = counter.binding;
+    record.counterOffset = counter.offset;
+    BufferManagerGLES& manager = GetBufferManagerGLES();
+    if (m_SharedCounters.buffer == nullptr)
+        m_SharedCounters.buffer =
+            manager.AcquireBuffer(SharedCountersGLES::kSlotCount * kCounterBytes, kSharedCounterUsage, true);
+    DataBufferGLES& shared = *m_SharedCounters.buffer;
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    const int32_t slotOffset = slot * kCounterBytes;
+
+    // Another buffer's counter in the slot goes back to that buffer first.
+    const uint32_t occupant = m_SharedCounters.occupants[slot];
+    if (occupant != 0 && occupant != handle)
+    {
+        const auto other = m_ComputeBuffers.find(occupant);
+        if (other != m_ComputeBuffers.end())
+        {
+            IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kAtomicCounter, other->second.lastCounterWrite));
+            other->second.counter->CopyFrom(shared, slotOffset, 0, kCounterBytes);
+            other->second.slot = -1;
+        }
+        m_SharedCounters.occupants[slot] = 0;
+    }
+    if (record.slot != slot)
+    {
+        IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kAtomicCounter, record.lastCounterWrite));
+        if (record.slot >= 0)
+        {
+            shared.CopyFrom(shared, record.slot * kCounterBytes, slotOffset, kCounterBytes);
+            m_SharedCounters.occupants[record.slot] = 0;
+        }
+        else
+        {
+            shared.CopyFrom(*record.counter, 0, slotOffset, kCounterBytes);
+        }
+    }
+    else
+    {
+        barriers.AddPendingIfNeeded(MemoryBarriersGLES::kAtomicCounter, record.lastCounterWrite);
+    }
+    if (counter.reset)
+    {
+        const uint32_t zero = 0;
+        record.counter->Upload(0, kCounterBytes, &zero);
+        shared.Upload(slotOffset, kCounterBytes, &zero);
+    }
+    record.lastCounterWrite = barriers.GetCounter();
+    record.slot = slot;
+    m_SharedCounters.occupants[slot] = handle;
+    shared.MarkUsedByGPU();
+    m_Layer.BindAtomicCounterBuffer(counter.binding, shared.GetGLBuffer());
+}
+
+void GfxDeviceGLES::CopyComputeBufferCount(uint32_t sourceId, uint32_t destinationId, uint32_t offset)
+{
+    const auto source = m_ComputeBuffers.find(sourceId);
+    const auto destination = m_ComputeBuffers.find(destinationId);
+    if (source == m_ComputeBuffers.end() || destination == m_ComputeBuffers.end() ||
+        source->second.counterBinding < 0 || m_SharedCounters.buffer == nullptr)
+        return;
+    ComputeBufferGLES& from = source->second;
+    ComputeBufferGLES& to = destination->second;
+    // The count must land inside the destination.
+    if (static_cast<uint64_t>(offset) + kCounterBytes > static_cast<uint64_t>(to.data->GetSize()))
+    {
+        ErrorStringF("Cannot copy a buffer count to offset %u of a buffer of %d bytes", offset, to.data->GetSize());
+        return;
+    }
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kBufferUpdate, from.lastWrite));
+    IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kAtomicCounter, from.lastCounterWrite));
+    IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kBufferUpdate, to.lastWrite));
+    if (from.slot >= 0)
+        to.data->CopyFrom(*m_SharedCounters.buffer, from.slot * kCounterBytes, static_cast<int32_t>(offset),
+                          kCounterBytes);
+    else
+        to.data->CopyFrom(*from.counter, 0, static_cast<int32_t>(offset), kCounterBytes);
 }
 
 void GfxDeviceGLES::UpdateComputeResources(const ComputeResourceBindings& bindings)
 {
     for (int32_t i = 0; i < bindings.bufferCount; ++i)
-        BindComputeBuffer(bindings.buffers[i].buffer, bindings.buffers[i].binding, false);
+        BindComputeBuffer(bindings.buffers[i].buffer, bindings.buffers[i].binding, bindings.buffers[i].counter, false);
     for (int32_t i = 0; i < bindings.randomWriteCount; ++i)
     {
         const ComputeResourceBindings::RandomWrite& write = bindings.randomWrites[i];
         // Images for kernels are not bound by this back end yet; buffers are.
         if ((write.binding & ComputeResourceBindings::kTextureBindingBit) != 0)
             continue;
-        BindComputeBuffer(write.resource, static_cast<int32_t>(write.binding), true);
+        BindComputeBuffer(write.resource, static_cast<int32_t>(write.binding), write.counter, true);
     }
 }
 

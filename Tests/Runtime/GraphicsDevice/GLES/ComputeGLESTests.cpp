@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/ComputeResourceBindings.h"
 #include "Runtime/GraphicsDevice/ComputeUniformParam.h"
+#include "Runtime/GraphicsDevice/GLES/ComputeBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLEntryPoints.h"
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GraphicsDevice/GLES/MemoryBarriersGLES.h"
@@ -270,6 +271,75 @@ TEST(ComputeGLESTest, ConstantBuffersFeedTheKernelAtTheirBindPoints)
     }
     device.DestroyComputeConstantBuffers(1, constants);
     device.DestroyComputeBuffer(sum);
+    device.DestroyComputeProgram(kernel);
+}
+
+// One invocation per item: each takes the next number of the buffer's counter.
+const char kAppendKernel[] = "#version 310 es\n"
+                             "layout(local_size_x = 1) in;\n"
+                             "layout(binding = 0, offset = 0) uniform atomic_uint count;\n"
+                             "layout(std430, binding = 1) buffer Items { uint items[]; };\n"
+                             "void main() { uint i = atomicCounterIncrement(count); if (i < 16u) items[i] = 1u; }\n";
+
+// Two append buffers take turns in the same counter slot; each keeps its own count.
+TEST(ComputeGLESTest, AppendBuffersSharingACounterSlotKeepTheirOwnCounts)
+{
+    RealDevice real(kGfxLevelES31);
+    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
+        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
+    GfxDeviceGLES& device = real.Device();
+    ComputeProgramHandle kernel = CreateKernel(device, kAppendKernel);
+    ASSERT_TRUE(kernel.IsValid());
+    const uint32_t first = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(first, 16, 4, ComputeBufferGLES::kAppend);
+    const uint32_t second = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(second, 16, 4, ComputeBufferGLES::kAppend);
+    const uint32_t counts = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(counts, 2, 4, 0);
+
+    const auto append = [&](uint32_t buffer, uint32_t items, bool reset) {
+        ComputeResourceBindings::RandomWrite write{buffer, 1};
+        write.counter.binding = 0;
+        write.counter.offset = 0;
+        write.counter.reset = reset;
+        ComputeResourceBindings bindings;
+        bindings.randomWrites = &write;
+        bindings.randomWriteCount = 1;
+        device.UpdateComputeResources(bindings);
+        device.DispatchComputeProgram(kernel, items, 1, 1);
+    };
+    append(first, 3, true);
+    append(second, 5, true);
+    append(first, 2, false);
+    append(second, 1, false);
+
+    device.CopyComputeBufferCount(first, counts, 0);
+    device.CopyComputeBufferCount(second, counts, 4);
+    uint32_t result[2] = {};
+    device.GetComputeBufferData(counts, result, sizeof(result));
+    EXPECT_EQ(result[0], 5u);
+    EXPECT_EQ(result[1], 6u);
+
+    // A reset at another offset starts the new slot and the buffer's own counter at 0.
+    ComputeResourceBindings::RandomWrite moved{first, 1};
+    moved.counter.binding = 0;
+    moved.counter.offset = 8;
+    moved.counter.reset = true;
+    ComputeResourceBindings bindings;
+    bindings.randomWrites = &moved;
+    bindings.randomWriteCount = 1;
+    device.UpdateComputeResources(bindings);
+    device.CopyComputeBufferCount(first, counts, 0);
+    device.GetComputeBufferData(counts, result, sizeof(result));
+    EXPECT_EQ(result[0], 0u);
+
+    // A count copied past the end of its destination is refused.
+    LogEntryRecorder log;
+    device.CopyComputeBufferCount(second, counts, 6);
+    EXPECT_EQ(log.Count(), 1);
+    device.DestroyComputeBuffer(first);
+    device.DestroyComputeBuffer(second);
+    device.DestroyComputeBuffer(counts);
     device.DestroyComputeProgram(kernel);
 }
 }
