@@ -140,6 +140,8 @@ public:
     void DispatchComputeProgram(ComputeProgramHandle program, uint32_t x, uint32_t y, uint32_t z) override;
     // Vertices from nothing but their index, for programs that make their own positions.
     void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
+    // The same with the counts read by the GPU from a compute buffer at the byte offset.
+    void DrawNullGeometryIndirect(int32_t topology, uint32_t bufferId, uint32_t offset) override;
     // Sets at most the values the uniform holds, never more than the data given.
     void SetComputeUniform(ComputeProgramHandle program, const ComputeUniformParam& parameter, uint64_t size,
                            const void* data) override;

@@ -463,3 +463,18 @@ void GfxDeviceGLES::UpdateComputeConstantBuffers(int32_t count, const uint32_t* 
         buffer->MarkUsedByGPU();
     }
 }
+
+void GfxDeviceGLES::DrawNullGeometryIndirect(int32_t topology, uint32_t bufferId, uint32_t offset)
+{
+    const auto found = m_ComputeBuffers.find(bufferId);
+    if (found == m_ComputeBuffers.end() || topology == 2)
+        return;
+    ComputeBufferGLES& record = found->second;
+    MemoryBarriersGLES& barriers = m_State.barriers;
+    barriers.AddPendingIfNeeded(MemoryBarriersGLES::kCommand, record.lastWrite);
+    barriers.Allow(MemoryBarriersGLES::kIndirectDrawAllowed);
+    BeforeDrawCall();
+    m_Layer.BindDrawIndirectBuffer(record.data->GetGLBuffer());
+    record.data->MarkUsedByGPU();
+    m_Layer.DrawArraysIndirect(topology, offset);
+}

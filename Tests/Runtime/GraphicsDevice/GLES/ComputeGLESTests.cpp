@@ -1,12 +1,17 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/ComputeResourceBindings.h"
 #include "Runtime/GraphicsDevice/ComputeUniformParam.h"
 #include "Runtime/GraphicsDevice/GLES/ComputeBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLEntryPoints.h"
+#include "Runtime/GraphicsDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GraphicsDevice/GLES/MemoryBarriersGLES.h"
+#include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
@@ -340,6 +345,72 @@ TEST(ComputeGLESTest, AppendBuffersSharingACounterSlotKeepTheirOwnCounts)
     device.DestroyComputeBuffer(first);
     device.DestroyComputeBuffer(second);
     device.DestroyComputeBuffer(counts);
+    device.DestroyComputeProgram(kernel);
+}
+
+// A triangle made from nothing but the vertex index, its vertex count read from a buffer that a
+// kernel wrote.
+const char kIndexedTriangleProgram[] =
+    "#version 310 es\n"
+    "#ifdef VERTEX\n"
+    "void main() {\n"
+    "  vec2 corners[3] = vec2[3](vec2(-0.8, -0.8), vec2(0.0, 0.8), vec2(0.8, -0.8));\n"
+    "  gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "out lowp vec4 result;\n"
+    "void main() { result = vec4(1.0, 0.5, 0.0, 1.0); }\n"
+    "#endif\n";
+
+const char kArgumentsKernel[] = "#version 310 es\n"
+                                "layout(local_size_x = 1) in;\n"
+                                "layout(std430, binding = 0) buffer Arguments { uint arguments[4]; };\n"
+                                "void main() { arguments[0] = 3u; arguments[1] = 1u; }\n";
+
+// Program creation registers the program's names: the registries run fresh.
+class ComputeDrawGLESTest : public ShaderRegistriesTest
+{
+};
+
+TEST_F(ComputeDrawGLESTest, AnIndirectDrawTakesTheCountsAKernelWrote)
+{
+    RealDevice real(kGfxLevelES31);
+    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
+        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
+    GfxDeviceGLES& device = real.Device();
+    ComputeProgramHandle kernel = CreateKernel(device, kArgumentsKernel);
+    ASSERT_TRUE(kernel.IsValid());
+    const uint32_t arguments = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(arguments, 4, 4, ComputeBufferGLES::kIndirectArguments);
+    const ComputeResourceBindings::RandomWrite write{arguments, 0};
+    ComputeResourceBindings bindings;
+    bindings.randomWrites = &write;
+    bindings.randomWriteCount = 1;
+    device.UpdateComputeResources(bindings);
+    device.DispatchComputeProgram(kernel, 1, 1, 1);
+
+    GpuProgramCreationOutput output;
+    InitProgramCreationOutput(output);
+    GetOrCreateProgramParameters(output);
+    GpuProgram* program =
+        CreateGlslGpuProgramGLES(GlslGpuProgramGLES::kImplementationKind, kIndexedTriangleProgram, output);
+    ASSERT_TRUE(program->IsSupported());
+    device.BeginFrame();
+    device.SetViewport(RectInt{0, 0, 256, 256});
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    device.UseInternalProgram(static_cast<GlslGpuProgramGLES*>(program)->GetBuild().program);
+    device.DrawNullGeometryIndirect(0, arguments, 0);
+    device.EndFrame();
+    const RGBA8Image frame = real.ReadFrame();
+    // The triangle's centre, rows top-down.
+    const uint8_t* centre = &frame.pixels[static_cast<size_t>(140 * 256 + 128) * 4];
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 128);
+    EXPECT_EQ(centre[2], 0);
+    KS_DELETE(program, MemoryLabel::Shader);
+    DestroyProgramCreationOutput(output);
+    device.DestroyComputeBuffer(arguments);
     device.DestroyComputeProgram(kernel);
 }
 }
