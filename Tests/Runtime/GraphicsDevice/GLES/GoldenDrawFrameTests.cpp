@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/BoundProgramGLES.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
@@ -115,45 +116,6 @@ struct FlatVertex
     uint8_t rgba[4];
 };
 static_assert(sizeof(FlatVertex) == 16);
-
-// A GLSL program of the device with its parameters, bound for the draws that follow.
-class BoundProgram
-{
-public:
-    BoundProgram(GfxDeviceGLES& device, const char* source) : m_Device(device)
-    {
-        InitProgramCreationOutput(m_Output);
-        GetOrCreateProgramParameters(m_Output);
-        GetOrCreateChannelAssignments(m_Output);
-        m_Program = CreateGlslGpuProgramGLES(GlslGpuProgramGLES::kImplementationKind, source, m_Output);
-        // An empty value stream: no global values, none in each uniform block, no textures, no buffers.
-        m_Values.assign(m_Output.parameters->GetConstantBufferCount() + 1, -1);
-        m_Values.insert(m_Values.end(), {0, -1});
-        GpuProgram* programs[kShaderStageCount] = {nullptr, m_Program};
-        const GpuProgramParameters* parameters[kShaderStageCount] = {nullptr, m_Output.parameters};
-        const uint8_t* values[kShaderStageCount] = {nullptr, reinterpret_cast<const uint8_t*>(m_Values.data())};
-        device.SetShadersThreadable(programs, parameters, values);
-    }
-    ~BoundProgram()
-    {
-        GpuProgram* programs[kShaderStageCount] = {};
-        const GpuProgramParameters* parameters[kShaderStageCount] = {};
-        const uint8_t* values[kShaderStageCount] = {};
-        m_Device.SetShadersThreadable(programs, parameters, values);
-        KS_DELETE(m_Program, MemoryLabel::Shader);
-        DestroyProgramCreationOutput(m_Output);
-    }
-
-    bool IsSupported() const { return m_Program != nullptr && m_Program->IsSupported(); }
-    GpuProgram* Program() const { return m_Program; }
-    const ShaderChannelAssignments& Inputs() const { return *m_Output.channelAssignments; }
-
-private:
-    GfxDeviceGLES& m_Device;
-    GpuProgramCreationOutput m_Output;
-    GpuProgram* m_Program = nullptr;
-    std::vector<int32_t> m_Values;
-};
 
 VertexChannelsLayout FlatLayout()
 {

@@ -1,11 +1,16 @@
+#include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DrawBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GPUSkinning.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/BoundProgramGLES.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +180,26 @@ std::vector<float> SkinOnCPU(const std::vector<SkinVertex>& vertices, const std:
     return out;
 }
 
+// Ten vertices of a strip, each under four bones.
+struct SkinnedStrip
+{
+    SkinnedStrip()
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            const float x = -0.9f + 0.2f * static_cast<float>(i / 2);
+            vertices.push_back(SkinVertex{{x, i % 2 == 0 ? -0.2f : 0.2f, 0.0f}, {0.0f, 0.6f, 0.8f}});
+            const float w = static_cast<float>(i) / 9.0f;
+            influences.push_back(SkinInfluence{{0.5f * (1.0f - w), 0.5f * w, 0.3f, 0.2f}, {0, 1, 2, 3}});
+        }
+    }
+
+    std::vector<SkinVertex> vertices;
+    std::vector<SkinInfluence> influences;
+    std::vector<Matrix4x4f> bones = {Bone(0.0f, 0.0f, 0.0f), Bone(0.6f, 0.1f, 0.2f), Bone(-0.3f, -0.2f, 0.1f),
+                                     Bone(1.2f, 0.0f, -0.3f)};
+};
+
 // A strip of 4-bone vertices skinned by transform feedback through each way the bones can take,
 // read back and held against the CPU's result.
 TEST_F(TransformFeedbackSkinningDeviceTest, AFourBoneStripSkinnedOnTheGPUMatchesTheCPUForEveryMethod)
@@ -183,17 +208,10 @@ TEST_F(TransformFeedbackSkinningDeviceTest, AFourBoneStripSkinnedOnTheGPUMatches
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     GfxDeviceGLES& device = real.Device();
-    std::vector<SkinVertex> vertices;
-    std::vector<SkinInfluence> influences;
-    for (int i = 0; i < 10; ++i)
-    {
-        const float x = -0.9f + 0.2f * static_cast<float>(i / 2);
-        vertices.push_back(SkinVertex{{x, i % 2 == 0 ? -0.2f : 0.2f, 0.0f}, {0.0f, 0.6f, 0.8f}});
-        const float w = static_cast<float>(i) / 9.0f;
-        influences.push_back(SkinInfluence{{0.5f * (1.0f - w), 0.5f * w, 0.3f, 0.2f}, {0, 1, 2, 3}});
-    }
-    const std::vector<Matrix4x4f> bones = {Bone(0.0f, 0.0f, 0.0f), Bone(0.6f, 0.1f, 0.2f), Bone(-0.3f, -0.2f, 0.1f),
-                                           Bone(1.2f, 0.0f, -0.3f)};
+    const SkinnedStrip strip;
+    const std::vector<SkinVertex>& vertices = strip.vertices;
+    const std::vector<SkinInfluence>& influences = strip.influences;
+    const std::vector<Matrix4x4f>& bones = strip.bones;
     const std::vector<float> expected = SkinOnCPU(vertices, influences, bones);
 
     GfxBuffer* source = device.CreateVertexBuffer();
@@ -284,6 +302,91 @@ TEST_F(TransformFeedbackSkinningDeviceTest, ARequestLargerThanItsBuffersIsSkippe
     device.DeleteBuffer(destination);
     device.DeleteBuffer(source);
     device.DeleteBuffer(skin);
+    device.DeleteGPUSkinPoseBuffer(poses);
+}
+
+const char kStripProgram[] = "#version 300 es\n"
+                             "#ifdef VERTEX\n"
+                             "uniform mat4 glstate_matrix_mvp;\n"
+                             "in vec4 in_POSITION0;\n"
+                             "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+                             "#endif\n"
+                             "#ifdef FRAGMENT\n"
+                             "out lowp vec4 result;\n"
+                             "void main() { result = vec4(0.9, 0.7, 0.2, 1.0); }\n"
+                             "#endif\n";
+
+// The skinned vertices (position and normal, 24 bytes each) drawn as a strip.
+RGBA8Image DrawSkinnedStrip(RealDevice& real, GfxBuffer* skinned)
+{
+    GfxDeviceGLES& device = real.Device();
+    device.BeginFrame();
+    device.SetViewport(RectInt{0, 0, 256, 256});
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
+    {
+        BoundProgram program(device, kStripProgram);
+        EXPECT_TRUE(program.IsSupported());
+        VertexChannelsLayout layout{};
+        layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+        const VertexStreamSource stream{skinned, 24};
+        DrawBuffersRange strip;
+        strip.topology = 1;
+        strip.vertexCount = 10;
+        device.DrawBuffers(nullptr, &stream, 1, &strip, 1, device.GetVertexDeclaration(layout), program.Inputs());
+    }
+    device.EndFrame();
+    return real.ReadFrame();
+}
+
+class TransformFeedbackSkinningFrameTest : public ShaderRegistriesTest
+{
+protected:
+    void TearDown() override { DeleteAllTFSkinPrograms(GetCurrentGLCallLayer()); }
+};
+
+// The strip skinned by transform feedback and the same strip skinned on the CPU draw one frame.
+TEST_F(TransformFeedbackSkinningFrameTest, TheStripSkinnedOnTheGPUDrawsTheFrameOfTheCPUSkinnedOne)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    GfxDeviceGLES& device = real.Device();
+    const SkinnedStrip strip;
+    const std::vector<float> cpu = SkinOnCPU(strip.vertices, strip.influences, strip.bones);
+
+    GfxBuffer* source = device.CreateVertexBuffer();
+    device.UpdateBuffer(source, 0, 0, strip.vertices.size() * sizeof(SkinVertex), strip.vertices.data(), 0);
+    GfxBuffer* skin = device.CreateVertexBuffer();
+    device.UpdateBuffer(skin, 0, 0, strip.influences.size() * sizeof(SkinInfluence), strip.influences.data(), 0);
+    GPUSkinPoseBuffer* poses = device.CreateGPUSkinPoseBuffer();
+    device.UpdateSkinPoseBuffer(poses, strip.bones.data(), static_cast<int32_t>(strip.bones.size()));
+    GfxBuffer* gpuSkinned = device.CreateVertexBuffer();
+    device.UpdateBuffer(gpuSkinned, 0, 0, cpu.size() * sizeof(float), nullptr, 0);
+    GPUSkinningSource request;
+    request.vertices = source;
+    request.vertexStride = sizeof(SkinVertex);
+    request.skin = skin;
+    request.vertexCount = static_cast<uint32_t>(strip.vertices.size());
+    request.bonesPerVertex = 4;
+    request.channelMask = GPUSkinningSource::kPosition | GPUSkinningSource::kNormal;
+    device.SkinOnGPU(request, gpuSkinned, poses, true);
+    const RGBA8Image gpuFrame = DrawSkinnedStrip(real, gpuSkinned);
+
+    GfxBuffer* cpuSkinned = device.CreateVertexBuffer();
+    device.UpdateBuffer(cpuSkinned, 0, 0, cpu.size() * sizeof(float), cpu.data(), 0);
+    const RGBA8Image cpuFrame = DrawSkinnedStrip(real, cpuSkinned);
+    EXPECT_TRUE(ComparePixels(gpuFrame, cpuFrame, GoldenRule::kFiltered));
+    real.RecordDriver("skinned-strip-es3");
+    EXPECT_TRUE(MatchesGolden(gpuFrame, GoldenFolderGLES() + "skinned-strip-es3.png", "skinned-strip-es3",
+                              GoldenRule::kFiltered));
+
+    for (GfxBuffer* buffer : {source, skin, gpuSkinned, cpuSkinned})
+        device.DeleteBuffer(buffer);
     device.DeleteGPUSkinPoseBuffer(poses);
 }
 }
