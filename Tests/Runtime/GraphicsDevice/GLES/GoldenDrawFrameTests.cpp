@@ -1,4 +1,3 @@
-#include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GLES/DrawBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GlslGpuProgramGLES.h"
@@ -14,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,19 +125,23 @@ VertexChannelsLayout FlatLayout()
     return layout;
 }
 
-// Identity matrices: positions are clip coordinates (front faces wind clockwise).
-void ResetMatrices(GfxDeviceGLES& device)
-{
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(identity);
-    device.SetViewMatrix(identity);
-    device.SetWorldMatrix(identity);
-}
-
 // Frames drawn through programs of the device, with the shader registries running.
 class GoldenDrawFrameTest : public ShaderRegistriesTest
 {
+protected:
+    void SetUp() override
+    {
+        ShaderRegistriesTest::SetUp();
+        m_Real.emplace(kGfxLevelES3);
+        if (!m_Real->IsValid())
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+    }
+    void TearDown() override { m_Real.reset(); }
+
+    RealDevice& Real() { return *m_Real; }
+
+private:
+    std::optional<RealDevice> m_Real;
 };
 
 // An orange triangle drawn from vertices, then a green quad drawn from indices with base vertex
@@ -147,10 +151,7 @@ void DrawTriangleAndBaseVertexQuad(RealDevice& real, const char* programSource, 
                                    const std::string& goldenName)
 {
     GfxDeviceGLES& device = real.Device();
-    device.BeginFrame();
-    device.SetViewport(RectInt{0, 0, size, size});
-    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
-    ResetMatrices(device);
+    real.BeginClearedFrame(size);
     BoundProgram program(device, programSource);
     ASSERT_TRUE(program.IsSupported());
 
@@ -206,9 +207,7 @@ void DrawTriangleAndBaseVertexQuad(RealDevice& real, const char* programSource, 
 
 TEST_F(GoldenDrawFrameTest, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffers)
 {
-    RealDevice real(kGfxLevelES3);
-    if (!real.IsValid())
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RealDevice& real = Real();
     DrawTriangleAndBaseVertexQuad(real, kFlatColourProgram, 256, "draw-triangle-quad-es3");
 }
 
@@ -233,14 +232,9 @@ TEST_F(GoldenDrawFrameES2Test, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffer
 
 TEST_F(GoldenDrawFrameTest, TwoHundredInstancesOfAQuadFillAGrid)
 {
-    RealDevice real(kGfxLevelES3);
-    if (!real.IsValid())
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RealDevice& real = Real();
     GfxDeviceGLES& device = real.Device();
-    device.BeginFrame();
-    device.SetViewport(RectInt{0, 0, 256, 256});
-    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
-    ResetMatrices(device);
+    real.BeginClearedFrame(256);
     BoundProgram program(device, kInstancedGridProgram);
     ASSERT_TRUE(program.IsSupported());
 
@@ -284,15 +278,10 @@ TEST_F(GoldenDrawFrameTest, TwoHundredInstancesOfAQuadFillAGrid)
 // and sends the matrix with it: a projection halving x and y shrinks the triangle to the centre.
 TEST_F(GoldenDrawFrameTest, AMatrixInAUniformBlockReachesTheProgramThroughTheBlock)
 {
-    RealDevice real(kGfxLevelES3);
-    if (!real.IsValid())
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RealDevice& real = Real();
     GfxDeviceGLES& device = real.Device();
     SetGfxDevice(&device);
-    device.BeginFrame();
-    device.SetViewport(RectInt{0, 0, 256, 256});
-    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
-    ResetMatrices(device);
+    real.BeginClearedFrame(256);
     Matrix4x4f half;
     half.SetScale(Vector3f(0.5f, 0.5f, 1.0f));
     device.SetProjectionMatrix(half);
@@ -332,9 +321,7 @@ TEST_F(GoldenDrawFrameTest, AMatrixInAUniformBlockReachesTheProgramThroughTheBlo
 // Debug labels reach the driver's objects; a buffer that has no GL object yet is left alone.
 TEST_F(GoldenDrawFrameTest, LabelsNameTheBufferAndProgramObjects)
 {
-    RealDevice real(kGfxLevelES3);
-    if (!real.IsValid())
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RealDevice& real = Real();
     if (!GetGraphicsCaps().gles.hasDebugLabel)
         GTEST_SKIP() << "the driver takes no debug labels";
     GfxDeviceGLES& device = real.Device();
@@ -367,9 +354,7 @@ TEST_F(GoldenDrawFrameTest, LabelsNameTheBufferAndProgramObjects)
 // block of the frame.
 TEST_F(GoldenDrawFrameTest, AnIndexedQuadShowsItsTexture)
 {
-    RealDevice real(kGfxLevelES3);
-    if (!real.IsValid())
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    RealDevice& real = Real();
     GfxDeviceGLES& device = real.Device();
     std::vector<uint8_t> texels;
     for (int y = 0; y < 4; ++y)
@@ -389,10 +374,7 @@ TEST_F(GoldenDrawFrameTest, AnIndexedQuadShowsItsTexture)
     ASSERT_TRUE(device.UploadTexture2D(texture, upload));
     device.SetTextureParams(texture, 2, 0, 1, 0, false, 0, 0.0f, 2);
 
-    device.BeginFrame();
-    device.SetViewport(RectInt{0, 0, 256, 256});
-    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
-    ResetMatrices(device);
+    real.BeginClearedFrame(256);
     BoundProgram program(device, kTexturedProgram);
     ASSERT_TRUE(program.IsSupported());
     GfxTextureBinding binding;

@@ -1,4 +1,3 @@
-#include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DrawBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
@@ -320,14 +319,7 @@ const char kStripProgram[] = "#version 300 es\n"
 RGBA8Image DrawSkinnedStrip(RealDevice& real, GfxBuffer* skinned)
 {
     GfxDeviceGLES& device = real.Device();
-    device.BeginFrame();
-    device.SetViewport(RectInt{0, 0, 256, 256});
-    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(identity);
-    device.SetViewMatrix(identity);
-    device.SetWorldMatrix(identity);
+    real.BeginClearedFrame(256);
     {
         BoundProgram program(device, kStripProgram);
         EXPECT_TRUE(program.IsSupported());
