@@ -185,7 +185,7 @@ TEST(ComputeGLESTest, AKernelFillsABufferThatIsReadBackExactly)
     ASSERT_TRUE(kernel.IsValid());
     const uint32_t buffer = device.CreateComputeBufferID();
     device.CreateComputeBuffer(buffer, 64, 4, 0);
-    const ComputeResourceBindings::RandomWrite write{buffer, 2};
+    const ComputeResourceBindings::RandomWrite write{buffer, 2, {}};
     ComputeResourceBindings bindings;
     bindings.randomWrites = &write;
     bindings.randomWriteCount = 1;
@@ -255,7 +255,7 @@ TEST(ComputeGLESTest, ConstantBuffersFeedTheKernelAtTheirBindPoints)
     ASSERT_NE(constants[0], 0u);
     const uint32_t sum = device.CreateComputeBufferID();
     device.CreateComputeBuffer(sum, 1, 4, 0);
-    const ComputeResourceBindings::RandomWrite write{sum, 0};
+    const ComputeResourceBindings::RandomWrite write{sum, 0, {}};
     ComputeResourceBindings bindings;
     bindings.randomWrites = &write;
     bindings.randomWriteCount = 1;
@@ -303,7 +303,7 @@ TEST(ComputeGLESTest, AppendBuffersSharingACounterSlotKeepTheirOwnCounts)
     device.CreateComputeBuffer(counts, 2, 4, 0);
 
     const auto append = [&](uint32_t buffer, uint32_t items, bool reset) {
-        ComputeResourceBindings::RandomWrite write{buffer, 1};
+        ComputeResourceBindings::RandomWrite write{buffer, 1, {}};
         write.counter.binding = 0;
         write.counter.offset = 0;
         write.counter.reset = reset;
@@ -326,7 +326,7 @@ TEST(ComputeGLESTest, AppendBuffersSharingACounterSlotKeepTheirOwnCounts)
     EXPECT_EQ(result[1], 6u);
 
     // A reset at another offset starts the new slot and the buffer's own counter at 0.
-    ComputeResourceBindings::RandomWrite moved{first, 1};
+    ComputeResourceBindings::RandomWrite moved{first, 1, {}};
     moved.counter.binding = 0;
     moved.counter.offset = 8;
     moved.counter.reset = true;
@@ -383,7 +383,7 @@ TEST_F(ComputeDrawGLESTest, AnIndirectDrawTakesTheCountsAKernelWrote)
     ASSERT_TRUE(kernel.IsValid());
     const uint32_t arguments = device.CreateComputeBufferID();
     device.CreateComputeBuffer(arguments, 4, 4, ComputeBufferGLES::kIndirectArguments);
-    const ComputeResourceBindings::RandomWrite write{arguments, 0};
+    const ComputeResourceBindings::RandomWrite write{arguments, 0, {}};
     ComputeResourceBindings bindings;
     bindings.randomWrites = &write;
     bindings.randomWriteCount = 1;
