@@ -9,7 +9,6 @@
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
 #include "Runtime/GraphicsDevice/GLES/SparseTexturesGLES.h"
-#include "Runtime/GraphicsDevice/GLES/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GraphicsDevice/GLES/VertexDeclarationCacheGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
@@ -58,7 +57,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     SendPluginDeviceEvent(kPluginEventShutdown);
     // The dynamic vertex buffer and the default streams go first: they hand their data buffers
     // back to the pool, which then deletes every buffer it holds while the context still exists.
-    DeleteAllTFSkinPrograms(&m_Layer);
+    DropSkinning();
     ReleaseBaseResources();
     m_ConstantBuffers.Clear();
     while (!m_ComputeBuffers.empty())
@@ -188,7 +187,7 @@ void GfxDeviceGLES::SetActiveContext(void* context)
 void GfxDeviceGLES::DropGraphicsResources()
 {
     GetDeviceEventCallbacks().deviceResourcesReleased.Invoke();
-    DeleteAllTFSkinPrograms(&m_Layer);
+    DropSkinning();
     ReleaseDynamicVBO();
     m_Contexts->OnContextLost();
     SetActiveContext(reinterpret_cast<void*>(GLESContextMap::kMainContextHandle));

@@ -219,6 +219,8 @@ private:
     void IssueMemoryBarrier(uint32_t glBits);
     // Drops queued skinning requests that read or write the buffer.
     void ForgetSkinJobsOf(const GfxBuffer* buffer);
+    // Drops every queued request and the skinning programs (context loss, device end).
+    void DropSkinning();
     // The entry of a random-write index, null (after the warning) beyond the last.
     StateCacheGLES::RandomWriteTarget* RandomWriteTargetAt(int32_t index);
     void UploadPerDrawMatrices(uint32_t dirty);

@@ -199,3 +199,9 @@ void GfxDeviceGLES::ForgetSkinJobsOf(const GfxBuffer* buffer)
         return job.source == buffer || job.skin == buffer || job.destination == buffer;
     });
 }
+
+void GfxDeviceGLES::DropSkinning()
+{
+    s_SkinJobs.clear();
+    DeleteAllTFSkinPrograms(&m_Layer);
+}
