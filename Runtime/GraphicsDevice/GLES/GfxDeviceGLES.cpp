@@ -18,8 +18,6 @@ namespace
 constexpr int kViewMatrixParam = 0;
 constexpr int kProjectionMatrixParam = 1;
 constexpr int kViewProjectionMatrixParam = 2;
-constexpr int32_t kPluginEventInitialize = 0;
-constexpr int32_t kPluginEventShutdown = 1;
 constexpr int32_t kHDRRenderTextureFormat = 2;
 
 // The renderer id of a level; other levels keep the current id.
@@ -54,7 +52,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (!m_ContextAcquired)
         return;
     m_Platform.MakeMainContextCurrent();
-    SendPluginDeviceEvent(kPluginEventShutdown);
+    SendPluginDeviceEvent(this, GetRenderer(), kPluginDeviceShutdown);
+    m_CopyBlit.Release(*this);
     // The dynamic vertex buffer and the default streams go first: they hand their data buffers
     // back to the pool, which then deletes every buffer it holds while the context still exists.
     DropSkinning();
@@ -115,7 +114,7 @@ bool GfxDeviceGLES::Init(uint32_t level, GLProcResolver resolver)
     InvalidateState();
     SetThreadable(true);
     SetGlobalDepthBias(0.0f, 0.0f);
-    SendPluginDeviceEvent(kPluginEventInitialize);
+    SendPluginDeviceEvent(this, GetRenderer(), kPluginDeviceInitialize);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/GraphicsDevice/ComputeResourceBindings.h"
+#include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ComputeBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FramebufferGLES.h"
@@ -86,6 +87,9 @@ public:
     void UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mipLevel, const uint8_t* data,
                                  uint64_t size, int32_t rowPitch) override;
     void* GetNativeTexturePointer(TextureID texture) override;
+    // Debug labels of the GL objects, for GL debuggers.
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
 
     GfxBuffer* CreateIndexBuffer() override;
     GfxBuffer* CreateVertexBuffer() override;
@@ -148,6 +152,7 @@ public:
 
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) const override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() const override;
@@ -242,6 +247,8 @@ private:
     bool IsActiveColorPlaceholder() const;
     bool IsActiveDepthPlaceholder() const;
     bool UploadLevels(TextureID texture, const GfxTextureUpload& upload, int32_t dimension, int32_t depth);
+    // The format row a copy reads from the surface (the back buffer's from the default format).
+    int32_t SourceFormatRow(const RenderSurfaceGLES& source) const;
 
     PlatformContextGLES& m_Platform;
     GLESContextMap* m_Contexts = nullptr;
@@ -255,6 +262,8 @@ private:
     SharedCountersGLES m_SharedCounters;
     // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
     dynamic_array<uint8_t> m_ParameterScratch;
+    // Draws texture sources into textures when the framebuffer cannot be copied directly.
+    BlitProgramGLES m_CopyBlit;
     uint32_t m_Level = 0;
     bool m_ContextAcquired = false;
 };
