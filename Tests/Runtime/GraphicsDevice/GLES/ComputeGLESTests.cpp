@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,32 @@ uint32_t ProgramName(ComputeProgramHandle program)
     return *reinterpret_cast<const uint32_t*>(program.object);
 }
 
-TEST(ComputeGLESTest, RandomWriteIndicesBeyondTheLastAreRefusedAndTheHighestIsKept)
+// Tests on an OpenGL ES 3.1 device with compute shaders, skipped where the driver has none.
+template<class Base>
+class OnComputeDevice : public Base
 {
-    RealDevice real(kGfxLevelES3);
-    if (!real.IsValid())
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
-    GfxDeviceGLES& device = real.Device();
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        m_Real.emplace(kGfxLevelES31);
+        if (!m_Real->IsValid() || !GetGraphicsCaps().hasComputeShaders)
+            GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
+    }
+    void TearDown() override { m_Real.reset(); }
+
+    RealDevice& Real() { return *m_Real; }
+    GfxDeviceGLES& Device() { return m_Real->Device(); }
+
+private:
+    std::optional<RealDevice> m_Real;
+};
+
+using ComputeGLESTest = OnComputeDevice<testing::Test>;
+
+TEST_F(ComputeGLESTest, RandomWriteIndicesBeyondTheLastAreRefusedAndTheHighestIsKept)
+{
+    GfxDeviceGLES& device = Device();
     LogEntryRecorder log;
     device.SetRandomWriteTargetTexture(8, TextureID{5});
     device.SetRandomWriteTargetBuffer(-1, 3);
@@ -70,12 +91,9 @@ TEST(ComputeGLESTest, RandomWriteIndicesBeyondTheLastAreRefusedAndTheHighestIsKe
     EXPECT_EQ(device.GetStateCache().randomWriteTargets[2].texture.value, 0u);
 }
 
-TEST(ComputeGLESTest, KernelUniformsTakeTheirShapeAndNeverReadPastTheData)
+TEST_F(ComputeGLESTest, KernelUniformsTakeTheirShapeAndNeverReadPastTheData)
 {
-    RealDevice real(kGfxLevelES31);
-    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
-        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    GfxDeviceGLES& device = real.Device();
+    GfxDeviceGLES& device = Device();
     ComputeProgramHandle kernel = CreateKernel(device, kKernel);
     ASSERT_TRUE(kernel.IsValid());
     const GLEntryPoints& gl = device.GetCallLayer().gl;
@@ -127,12 +145,9 @@ TEST(ComputeGLESTest, KernelUniformsTakeTheirShapeAndNeverReadPastTheData)
     device.DestroyComputeProgram(kernel);
 }
 
-TEST(ComputeGLESTest, AKernelThatDoesNotCompileGivesNoProgram)
+TEST_F(ComputeGLESTest, AKernelThatDoesNotCompileGivesNoProgram)
 {
-    RealDevice real(kGfxLevelES31);
-    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
-        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    EXPECT_FALSE(CreateKernel(real.Device(), "#version 310 es\nvoid main() { undefined(); }\n").IsValid());
+    EXPECT_FALSE(CreateKernel(Device(), "#version 310 es\nvoid main() { undefined(); }\n").IsValid());
 }
 
 // Orders of writes and reads, and the barriers each step issues (GL bits).
@@ -175,12 +190,9 @@ const char kFillKernel[] = "#version 310 es\n"
 
 // A kernel fills a buffer it writes as a random-write target; the readback waits for it once and
 // copies no more than the buffer holds.
-TEST(ComputeGLESTest, AKernelFillsABufferThatIsReadBackExactly)
+TEST_F(ComputeGLESTest, AKernelFillsABufferThatIsReadBackExactly)
 {
-    RealDevice real(kGfxLevelES31);
-    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
-        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    GfxDeviceGLES& device = real.Device();
+    GfxDeviceGLES& device = Device();
     ComputeProgramHandle kernel = CreateKernel(device, kFillKernel);
     ASSERT_TRUE(kernel.IsValid());
     const uint32_t buffer = device.CreateComputeBufferID();
@@ -215,12 +227,9 @@ TEST(ComputeGLESTest, AKernelFillsABufferThatIsReadBackExactly)
     device.DestroyComputeProgram(kernel);
 }
 
-TEST(ComputeGLESTest, ABufferWhoseSizeWrapsOrIsEmptyIsRefused)
+TEST_F(ComputeGLESTest, ABufferWhoseSizeWrapsOrIsEmptyIsRefused)
 {
-    RealDevice real(kGfxLevelES31);
-    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
-        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    GfxDeviceGLES& device = real.Device();
+    GfxDeviceGLES& device = Device();
     LogEntryRecorder log;
     const uint32_t wrapping = device.CreateComputeBufferID();
     // 2^33 elements of 2^31 bytes wrap to 0 in 64 bits.
@@ -241,12 +250,9 @@ const char kSumKernel[] = "#version 310 es\n"
                           "void main() { sum = terms.x + terms.y + terms.z + terms.w; }\n";
 
 // Constant buffers reach the kernel at their bind points; one that is not dirty keeps its values.
-TEST(ComputeGLESTest, ConstantBuffersFeedTheKernelAtTheirBindPoints)
+TEST_F(ComputeGLESTest, ConstantBuffersFeedTheKernelAtTheirBindPoints)
 {
-    RealDevice real(kGfxLevelES31);
-    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
-        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    GfxDeviceGLES& device = real.Device();
+    GfxDeviceGLES& device = Device();
     ComputeProgramHandle kernel = CreateKernel(device, kSumKernel);
     ASSERT_TRUE(kernel.IsValid());
     const uint32_t sizes[1] = {16};
@@ -287,12 +293,9 @@ const char kAppendKernel[] = "#version 310 es\n"
                              "void main() { uint i = atomicCounterIncrement(count); if (i < 16u) items[i] = 1u; }\n";
 
 // Two append buffers take turns in the same counter slot; each keeps its own count.
-TEST(ComputeGLESTest, AppendBuffersSharingACounterSlotKeepTheirOwnCounts)
+TEST_F(ComputeGLESTest, AppendBuffersSharingACounterSlotKeepTheirOwnCounts)
 {
-    RealDevice real(kGfxLevelES31);
-    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
-        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    GfxDeviceGLES& device = real.Device();
+    GfxDeviceGLES& device = Device();
     ComputeProgramHandle kernel = CreateKernel(device, kAppendKernel);
     ASSERT_TRUE(kernel.IsValid());
     const uint32_t first = device.CreateComputeBufferID();
@@ -369,16 +372,11 @@ const char kArgumentsKernel[] = "#version 310 es\n"
                                 "void main() { arguments[0] = 3u; arguments[1] = 1u; }\n";
 
 // Program creation registers the program's names: the registries run fresh.
-class ComputeDrawGLESTest : public ShaderRegistriesTest
-{
-};
+using ComputeDrawGLESTest = OnComputeDevice<ShaderRegistriesTest>;
 
 TEST_F(ComputeDrawGLESTest, AnIndirectDrawTakesTheCountsAKernelWrote)
 {
-    RealDevice real(kGfxLevelES31);
-    if (!real.IsValid() || !GetGraphicsCaps().hasComputeShaders)
-        GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    GfxDeviceGLES& device = real.Device();
+    GfxDeviceGLES& device = Device();
     ComputeProgramHandle kernel = CreateKernel(device, kArgumentsKernel);
     ASSERT_TRUE(kernel.IsValid());
     const uint32_t arguments = device.CreateComputeBufferID();
@@ -402,7 +400,7 @@ TEST_F(ComputeDrawGLESTest, AnIndirectDrawTakesTheCountsAKernelWrote)
     device.UseInternalProgram(static_cast<GlslGpuProgramGLES*>(program)->GetBuild().program);
     device.DrawNullGeometryIndirect(0, arguments, 0);
     device.EndFrame();
-    const RGBA8Image frame = real.ReadFrame();
+    const RGBA8Image frame = Real().ReadFrame();
     // The triangle's centre, rows top-down.
     const uint8_t* centre = &frame.pixels[static_cast<size_t>(140 * 256 + 128) * 4];
     EXPECT_EQ(centre[0], 255);
