@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
+#include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLDebugOutput.h"
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
@@ -55,7 +56,17 @@ GfxDeviceGLES::~GfxDeviceGLES()
     m_CopyBlit.Release(*this);
     // The dynamic vertex buffer and the default streams go first: they hand their data buffers
     // back to the pool, which then deletes every buffer it holds while the context still exists.
+    DropSkinning();
     ReleaseBaseResources();
+    m_ConstantBuffers.Clear();
+    while (!m_ComputeBuffers.empty())
+        DestroyComputeBuffer(m_ComputeBuffers.begin()->first);
+    if (m_SharedCounters.buffer != nullptr)
+        m_SharedCounters.buffer->Release();
+    m_SharedCounters = SharedCountersGLES{};
+    for (auto& [id, buffer] : m_ComputeConstantBuffers)
+        buffer->Release();
+    m_ComputeConstantBuffers.clear();
     DestroyBufferManagerGLES();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)
@@ -175,6 +186,7 @@ void GfxDeviceGLES::SetActiveContext(void* context)
 void GfxDeviceGLES::DropGraphicsResources()
 {
     GetDeviceEventCallbacks().deviceResourcesReleased.Invoke();
+    DropSkinning();
     ReleaseDynamicVBO();
     m_Contexts->OnContextLost();
     SetActiveContext(reinterpret_cast<void*>(GLESContextMap::kMainContextHandle));
