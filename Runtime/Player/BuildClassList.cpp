@@ -57,6 +57,7 @@
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Resources/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/Resources/TextAsset.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/GUIText.h"
@@ -107,6 +108,7 @@ constexpr BuiltClass kBuiltClasses[] = {
         {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
     Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),
+    Built<Shader>({&Shader::InitializeClass, nullptr, &Shader::CleanupClass}),
     Built<MeshFilter>(),
     Built<Renderer>(),
     Built<MeshRenderer>(),
@@ -172,7 +174,6 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {28, "Texture2D", 27, false},
-    {48, "Shader", 49, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},

@@ -1,15 +1,26 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Shaders/ShaderClassID.h"
 
-// The shader asset; only referenced here.
-class Shader;
-template<>
-struct PPtrClassIDOf<Shader>
+class ThreadSharedObject;
+
+// Device objects a material keeps for one pass: four reference-counted objects, each with a word of
+// its own, and the order in which they were last used.
+struct MaterialPassCacheEntry
 {
-    static constexpr int32_t value = 48;
+    struct Slot
+    {
+        ThreadSharedObject* object;
+        uintptr_t word;
+    };
+    static constexpr int kSlotCount = 4;
+    Slot slots[kSlotCount];
+    uint8_t useOrder[kSlotCount];
 };
 
 // A shader with its property values, as renderers reference it. Holds its shader reference
@@ -32,8 +43,20 @@ public:
 
     int32_t GetShaderInstanceID() const { return m_Shader.GetInstanceID(); }
 
+    // Keeps the entry (taking over its objects' references) and links the material into the list
+    // of materials with cached entries.
+    void AddPassCacheEntry(const MaterialPassCacheEntry& entry);
+    const dynamic_array<MaterialPassCacheEntry>& GetPassCache() const { return m_PassCache; }
+    // Releases every cached object (label GfxDevice) and resets the use order of each entry.
+    void ClearPassCaches();
+    // Clears the pass caches of every listed material and empties the list; run whenever a shader
+    // is replaced, destroyed or reloaded.
+    static void ClearAllPassCaches();
+
 private:
     PPtr<Shader> m_Shader;
+    dynamic_array<MaterialPassCacheEntry> m_PassCache;
+    ListNode<Material> m_CacheListNode;
 };
 
 // The engine's default material: created on first use with no shader and hide flags 61, then
