@@ -1,5 +1,6 @@
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 
+#include "Classes/Kestrum/DeviceFacts.h"
 #include "Classes/Kestrum/FramePolicy.h"
 #include "Classes/Kestrum/GlesHelper.h"
 #include "Classes/Kestrum/HostFontServices.h"
@@ -16,6 +17,7 @@
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/IMGUI/GUIStyleFieldCommands.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -99,6 +101,7 @@ void EnginePlayerEntryPoints::PlayerInitGraphics()
         m_GfxDevice = std::make_unique<NullGfxDevice>();
         SetGfxDevice(m_GfxDevice.get());
     }
+    GetGraphicsCaps().ComputeRenderingPathSupport(GetPhysicalMemoryMB());
     ShellNotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure(kGfxStartupFailure);

@@ -46,9 +46,3 @@ void GraphicsCapabilities::ComputeRenderingPathSupport(int32_t physicalMemoryMB)
     hasPrePassRenderLoop = capabilityLevel >= kPrePassCapabilityLevel && hasPrePassFeatures && enoughMemory;
     hasDeferredShading = false;
 }
-
-void GraphicsCapabilities::ApplyAPIRequirement(int32_t rendererType, int32_t physicalMemoryMB)
-{
-    apiRequirementText = CheckAPIRequirement(rendererType);
-    ComputeRenderingPathSupport(physicalMemoryMB);
-}

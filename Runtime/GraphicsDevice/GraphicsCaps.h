@@ -21,9 +21,6 @@ struct GraphicsCapabilities
     // Sets the two rendering-path flags from the level, the pre-pass features and the physical
     // memory (0 when unknown); called once the record is filled.
     void ComputeRenderingPathSupport(int32_t physicalMemoryMB);
-    // Both of the above for a freshly created device: a context too old for the renderer leaves
-    // its message in apiRequirementText, which the unsupported-GPU text then reports.
-    void ApplyAPIRequirement(int32_t rendererType, int32_t physicalMemoryMB);
 
     // The device renders in linear space with sRGB conversions; the project's linear colour space
     // takes effect only when set.
@@ -31,7 +28,8 @@ struct GraphicsCapabilities
     // Why the player cannot run on this GPU; empty when it can. A back end that finds a required
     // feature missing says so here.
     const char* unsupportedGPUText;
-    // Why the context's version is too old for the renderer; empty when it is recent enough.
+    // Why the context's version is too old for the renderer (CheckAPIRequirement of the device the
+    // back end created); empty when it is recent enough. Reported as the unsupported-GPU text.
     std::string apiRequirementText;
 
     // What the driver calls itself.

@@ -7,11 +7,11 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Rendering/Material.h"
-#include "Runtime/Scripting/Natives/MaterialSetPassRecord.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Shaders/Building/ShaderAssetView.h"
 #include "Runtime/Shaders/Building/ShaderBuilder.h"
+#include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/PassApplication.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderErrors.h"
@@ -62,6 +62,35 @@ const Vellumor::RuntimeShader* ErrorRuntimeShaderForPasses()
 {
     GetErrorShader();
     return s_SharedErrorRuntimeShader;
+}
+
+// The shader asset drawing with the runtime shader, or null (the error shader's own passes, and
+// runtime shaders no asset owns).
+Shader* FindShaderOfRuntimeShader(const Vellumor::RuntimeShader* runtime)
+{
+    if (runtime == nullptr || runtime == s_SharedErrorRuntimeShader)
+        return nullptr;
+    dynamic_array<Object*> shaders(MemoryLabel::TempAlloc);
+    FindObjectsOfClass(Shader::kClassID, shaders, FoundObjectOrder::kUnsorted);
+    for (Object* object : shaders)
+    {
+        Shader* shader = static_cast<Shader*>(object);
+        if (shader->GetRuntimeShader() == runtime)
+            return shader;
+    }
+    return nullptr;
+}
+
+// Rare: only passes whose programs cannot run get here.
+void SchedulePassFallback(const Vellumor::RuntimeShader* runtime, bool rebuiltVariants)
+{
+    Shader* shader = FindShaderOfRuntimeShader(runtime);
+    if (shader == nullptr)
+        return;
+    if (rebuiltVariants)
+        Shader::ScheduleRefresh(shader);
+    else
+        Shader::ScheduleUnsupported(shader);
 }
 
 int32_t CurrentRendererType()
@@ -179,8 +208,8 @@ void Shader::Parse()
     std::unique_ptr<Vellumor::ParserShader> parsed;
     ShaderErrors errors;
     m_RuntimeShader = Vellumor::CreateShaderFromData(m_Script.data(), m_Script.size(), dependencies,
-                                                     m_ShaderIsBaked ? Vellumor::kShaderBuildBaked : 0, parsed,
-                                                     errors, CurrentRendererType(), &view);
+                                                     m_ShaderIsBaked ? Vellumor::kShaderBuildBaked : 0, parsed, errors,
+                                                     CurrentRendererType(), &view);
     m_Dependencies.resize_uninitialized(dependencies.size());
     for (size_t i = 0; i < dependencies.size(); ++i)
         m_Dependencies[i] = PPtr<Shader>(dependencies[i]);
@@ -358,11 +387,13 @@ void Shader::ApplyScheduledChanges()
 void Shader::InitializeClass()
 {
     Vellumor::SetErrorShaderLookup(&ErrorRuntimeShaderForPasses);
+    Vellumor::SetPassFallbackObserver(&SchedulePassFallback);
 }
 
 void Shader::CleanupClass()
 {
     Vellumor::SetErrorShaderLookup(nullptr);
+    Vellumor::SetPassFallbackObserver(nullptr);
     if (s_SharedErrorRuntimeShader != nullptr)
     {
         // Every shader that still points at it forgets it with it.
@@ -402,7 +433,8 @@ Shader* GetErrorShader()
 Shader* GetClearShader()
 {
     if (s_ClearShader == nullptr)
-        s_ClearShader = static_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::kClassID, kClearShaderName));
+        s_ClearShader =
+            static_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::kClassID, kClearShaderName));
     return s_ClearShader;
 }
 

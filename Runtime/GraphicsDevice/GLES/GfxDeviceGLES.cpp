@@ -1,6 +1,5 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 
-#include "Classes/Kestrum/DeviceFacts.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
@@ -74,7 +73,8 @@ bool GfxDeviceGLES::Init(uint32_t level, GLProcResolver resolver)
     m_Contexts = KS_NEW(GLESContextMap, MemoryLabel::GfxDevice)(*this);
     m_Layer.Init(level, resolver);
     m_Level = m_Layer.GetLevel();
-    GetGraphicsCaps().ApplyAPIRequirement(GetRenderer(), GetPhysicalMemoryMB());
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    caps.apiRequirementText = caps.CheckAPIRequirement(GetRenderer());
     m_State.api = &m_Layer;
     m_Layer.SetMatrixDirtyBits(&m_State.matrixDirty);
 

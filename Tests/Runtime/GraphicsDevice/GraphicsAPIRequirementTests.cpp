@@ -84,11 +84,11 @@ TEST(GraphicsAPIRequirementTests, ARefusedContextBecomesTheUnsupportedGPUText)
     caps.esLevel = 2;
     caps.glMajorVersion = 0;
     caps.glMinorVersion = 0;
-    caps.ApplyAPIRequirement(kGfxRendererOpenGLES3x, 0);
+    caps.apiRequirementText = caps.CheckAPIRequirement(kGfxRendererOpenGLES3x);
     EXPECT_STREQ(GetUnsupportedGPUText(), "Your GPU (Old GPU) or driver doesn't support OpenGL ES 3");
 
     caps.glMajorVersion = 3;
-    caps.ApplyAPIRequirement(kGfxRendererOpenGLES3x, 0);
+    caps.apiRequirementText = caps.CheckAPIRequirement(kGfxRendererOpenGLES3x);
     EXPECT_STREQ(GetUnsupportedGPUText(), "");
     caps = saved;
 }

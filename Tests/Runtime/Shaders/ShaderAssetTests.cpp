@@ -2,8 +2,9 @@
 #include "Runtime/FileSystems/Compression/Lz4Compressor.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Material.h"
-#include "Runtime/Scripting/Natives/MaterialSetPassRecord.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
@@ -25,7 +26,8 @@ using namespace kestrum::test;
 namespace
 {
 const std::string kPrograms = "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
-const std::string kErrorShaderText = "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { " + kPrograms + " } } }";
+const std::string kErrorShaderText =
+    "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { " + kPrograms + " } } }";
 const std::string kSupportedText = "Shader \"Test/Supported\" { SubShader { Pass { " + kPrograms + " } } }";
 // Parses, but no subshader can draw and there is no fallback.
 const std::string kUnsupportedText =
@@ -82,8 +84,8 @@ protected:
     // The built-in error shader, stored in the built-in resources and given its text.
     Shader* InstallErrorShader()
     {
-        const int32_t id = m_Persistent.AddStoredObjectAtPath(BuiltinResourceManager::kResourceFilePath, 17,
-                                                              Shader::kClassID);
+        const int32_t id =
+            m_Persistent.AddStoredObjectAtPath(BuiltinResourceManager::kResourceFilePath, 17, Shader::kClassID);
         GetBuiltinResourceManager().InitializeDefaultResources();
         auto* stored = static_cast<Shader*>(InstanceIDToObject(id));
         EXPECT_NE(stored, nullptr);
@@ -208,7 +210,8 @@ TEST_F(ShaderAssetTest, BatchingFollowsTheDisableBatchingTag)
         const char* tag;
         bool withoutFading;
         bool whileFading;
-    } cases[] = {{"", false, false}, {"\"DisableBatching\"=\"True\"", true, true},
+    } cases[] = {{"", false, false},
+                 {"\"DisableBatching\"=\"True\"", true, true},
                  {"\"DisableBatching\"=\"LodFading\"", false, true}};
     for (const auto& c : cases)
     {
@@ -257,6 +260,28 @@ TEST_F(ShaderAssetTest, ScheduledChangesRefreshThenMoveToTheErrorShaderThenClear
     MakeCachedMaterial(destroyed);
     Shader::ApplyScheduledChanges();
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(ShaderAssetTest, APassLeftWithoutVariantsMovesItsShaderToTheErrorShaderAtTheNextChanges)
+{
+    Shader* error = InstallErrorShader();
+    ASSERT_NE(error, nullptr);
+    Vellumor::RuntimeShader* shared = error->GetRuntimeShader();
+    Shader* shader = MakeShader(kSupportedText);
+    Vellumor::RuntimeShader* runtime = shader->GetRuntimeShader();
+    Vellumor::Pass* pass = runtime->GetSubShader(0).GetPass(0);
+    InstallProgram(*pass, kShaderStageVertex, MakeStageProgram(kShaderStageVertex, {"broken", "broken too"}));
+    GlobalShaderState global;
+
+    // The draw removes both variants and schedules a refresh, which finds the pass unusable and
+    // the subshader with it; the error shader's own passes schedule nothing.
+    pass->Apply(0, nullptr, global, runtime);
+    shared->GetSubShader(0).GetPass(0)->Apply(0, nullptr, global, shared);
+    EXPECT_TRUE(shader->IsSupported());
+    Shader::ApplyScheduledChanges();
+    EXPECT_FALSE(shader->IsSupported());
+    EXPECT_EQ(shader->GetRuntimeShader(), shared);
+    EXPECT_EQ(error->GetRuntimeShader(), shared);
 }
 
 TEST_F(ShaderAssetTest, DestroyingAShaderClearsEveryPassCache)
@@ -347,8 +372,8 @@ TEST_F(ShaderAssetTest, ABlobClaimingMoreThanTheLimitIsRefusedUnread)
     Shader* shader = Make<Shader>();
     const std::vector<uint8_t> compressed = Compress(MakeBlob({"first"}));
     LogEntryRecorder log;
-    EXPECT_FALSE(shader->DecompressSubProgramBlob(compressed.data(), compressed.size(),
-                                                  Shader::kMaxSubProgramBlobSize + 1));
+    EXPECT_FALSE(
+        shader->DecompressSubProgramBlob(compressed.data(), compressed.size(), Shader::kMaxSubProgramBlobSize + 1));
     EXPECT_EQ(log.Count(), 1);
     EXPECT_EQ(shader->GetSubProgramBlobSize(), 0u);
 }

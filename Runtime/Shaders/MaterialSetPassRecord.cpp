@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/Natives/MaterialSetPassRecord.h"
+#include "Runtime/Shaders/MaterialSetPassRecord.h"
 
 namespace
 {
