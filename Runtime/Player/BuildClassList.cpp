@@ -57,6 +57,7 @@
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Resources/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/Resources/TextAsset.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
@@ -109,6 +110,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Mesh>(),
     Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),
     Built<Shader>({&Shader::InitializeClass, nullptr, &Shader::CleanupClass}),
+    Built<ScriptMapper>({&ScriptMapper::InitializeClass, nullptr, &ScriptMapper::CleanupClass}),
     Built<MeshFilter>(),
     Built<Renderer>(),
     Built<MeshRenderer>(),
@@ -182,7 +184,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {91, "AnimatorController", 93, false},
     {92, "GUILayer", 8, false},
     {93, "RuntimeAnimatorController", 130, true},
-    {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false},
     {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},

@@ -64,6 +64,9 @@ public:
     const dynamic_array<PPtr<Shader>>& GetDependencies() const { return m_Dependencies; }
     bool IsBaked() const { return m_ShaderIsBaked; }
 
+    // Parses the text when it is marked for parsing (or nothing was built yet).
+    void ParseIfNeeded();
+
     static int32_t GetGlobalMaximumLOD();
     // Queue the shader (0 for null) to lose its unusable subshaders, or to move to the error
     // shader, at the next ApplyScheduledChanges.
@@ -81,7 +84,6 @@ public:
     static constexpr uint32_t kMaxSubProgramBlobSize = 256u * 1024u * 1024u;
 
 private:
-    void ParseIfNeeded();
     void Parse();
     void InitShadowCasterPass();
     void ClearShadowCasterPass();
