@@ -311,19 +311,14 @@ const ShaderChannelAssignments* Material::ApplyPass(Vellumor::Pass& pass, Global
     const ShaderKeywordMask& own = GetSharedMaterialDataForChange().keywordMask;
     passContext.keywords.words[0] |= own.words[0];
     passContext.keywords.words[1] |= own.words[1];
-    if (NeedsBuild())
-        BuildProperties();
-    if (m_SharedData->stateKeyDirty)
-        UpdateStateKey();
-    if (m_SharedData->propertiesChanged)
-        ClearPassCaches();
+    BringRenderFaceUpToDate();
     if (GfxDevice* device = GetGfxDevice())
         device->AddSetPassCall();
     const Vellumor::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     return pass.Apply(m_SharedData->stateKey, &m_SharedData->properties, passContext, runtime);
 }
 
-SharedMaterialData* Material::AcquireSharedMaterialData()
+void Material::BringRenderFaceUpToDate()
 {
     GetSharedMaterialDataForChange();
     if (NeedsBuild())
@@ -332,6 +327,11 @@ SharedMaterialData* Material::AcquireSharedMaterialData()
         UpdateStateKey();
     if (m_SharedData->propertiesChanged)
         ClearPassCaches();
+}
+
+SharedMaterialData* Material::AcquireSharedMaterialData()
+{
+    BringRenderFaceUpToDate();
     m_SharedData->AddRef();
     return m_SharedData;
 }

@@ -156,6 +156,8 @@ private:
     // Makes the render face this material's own before it changes.
     SharedMaterialData& UnshareMaterialData();
     bool NeedsBuild() const;
+    // Builds when needed, recomputes a dirty state key and clears the pass caches after changes.
+    void BringRenderFaceUpToDate();
     void BuildProperties();
     void UpdateStateKey();
     void MarkStateDirty();

@@ -45,29 +45,14 @@ public:
     bool failSetPass = false;
 };
 
-class MaterialTest : public ShaderRuntimeTest
+class MaterialTest : public ShaderObjectsTest
 {
 protected:
     void SetUp() override
     {
-        ShaderRuntimeTest::SetUp();
-        m_Shader = Make<Shader>();
-        m_Shader->SetScript(CoreString(kLitText.c_str()));
+        ShaderObjectsTest::SetUp();
+        m_Shader = MakeShader(kLitText);
         ASSERT_TRUE(m_Shader->IsSupported());
-    }
-    void TearDown() override
-    {
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DeleteObjectImmediately(*it);
-        ShaderRuntimeTest::TearDown();
-    }
-
-    template<class T>
-    T* Make()
-    {
-        Object* object = ClassRegistry::Produce(T::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
-        m_Objects.push_back(object);
-        return static_cast<T*>(object);
     }
 
     Material* MakeMaterial()
@@ -84,7 +69,6 @@ protected:
     }
 
     Shader* m_Shader = nullptr;
-    std::vector<Object*> m_Objects;
 };
 
 TEST_F(MaterialTest, ANewMaterialIsBuiltFromItsShaderAndSavesItsDeclaredProperties)
@@ -167,8 +151,7 @@ TEST_F(MaterialTest, ARenderNodeKeepsItsSnapshotWhileTheMaterialChangesAndGoes)
 
     material->SetColor(PropertyName("_Color"), ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
     EXPECT_NE(material->GetSharedMaterialData(), snapshot);
-    DeleteObjectImmediately(material);
-    m_Objects.pop_back();
+    Destroy(material);
 
     EXPECT_EQ(snapshot->GetRefCount(), 1);
     const ShaderPropertySheet& sheet = snapshot->properties;
@@ -230,8 +213,7 @@ TEST_F(MaterialTest, ANewShaderDropsTheCustomQueueAndTheRenderTypeOverrideOnly)
     material->SetTag("Other", "Kept");
     material->EnableKeyword("SPOT");
     EXPECT_EQ(material->GetActualRenderQueue(), 2500);
-    Shader* other = Make<Shader>();
-    other->SetScript(CoreString(("Shader \"Test/Other\" { SubShader { Pass { " + kPrograms + " } } }").c_str()));
+    Shader* other = MakeShader("Shader \"Test/Other\" { SubShader { Pass { " + kPrograms + " } } }");
     material->SetShader(other);
     EXPECT_EQ(material->GetCustomRenderQueue(), -1);
     EXPECT_EQ(material->GetActualRenderQueue(), 2000);

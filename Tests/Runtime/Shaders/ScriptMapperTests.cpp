@@ -19,12 +19,12 @@ namespace
 {
 constexpr int32_t kHidden = 61;
 
-class ScriptMapperTest : public ShaderRuntimeTest
+class ScriptMapperTest : public ShaderObjectsTest
 {
 protected:
     void SetUp() override
     {
-        ShaderRuntimeTest::SetUp();
+        ShaderObjectsTest::SetUp();
         m_Mapper = static_cast<ScriptMapper*>(
             ClassRegistry::Produce(ScriptMapper::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
         SetManagerInSlot(kScriptMapperSlot, m_Mapper);
@@ -33,21 +33,15 @@ protected:
     {
         SetManagerInSlot(kScriptMapperSlot, nullptr);
         DeleteObjectImmediately(m_Mapper);
-        for (Object* object : m_Shaders)
-            DeleteObjectImmediately(object);
-        ShaderRuntimeTest::TearDown();
+        ShaderObjectsTest::TearDown();
     }
 
     // A shader whose text declares the name, listed in the table under the name too.
     Shader* AddShader(const std::string& name, int32_t hideFlags = 0)
     {
-        auto* shader = static_cast<Shader*>(
-            ClassRegistry::Produce(Shader::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-        m_Shaders.push_back(shader);
-        const std::string text = "Shader \"" + name +
-                                 "\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { "
-                                 "SubProgram { \"ok\" } } } } }";
-        shader->SetScript(CoreString(text.c_str()));
+        Shader* shader = MakeShader("Shader \"" + name +
+                                    "\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { "
+                                    "SubProgram { \"ok\" } } } } }");
         shader->SetHideFlags(hideFlags);
         m_Mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(shader->GetInstanceID())] = CoreString(name.c_str());
         m_Mapper->m_Shaders.RebuildNameToObject();
@@ -55,7 +49,6 @@ protected:
     }
 
     ScriptMapper* m_Mapper = nullptr;
-    std::vector<Object*> m_Shaders;
 };
 
 TEST_F(ScriptMapperTest, TheLastVisibleShaderOfANameWinsElseTheFirst)
@@ -112,8 +105,7 @@ TEST_F(ScriptMapperTest, EntriesOfDestroyedShadersAreSkipped)
 {
     Shader* gone = AddShader("Twice");
     Shader* kept = AddShader("Twice", kHidden);
-    DeleteObjectImmediately(gone);
-    m_Shaders.erase(m_Shaders.begin());
+    Destroy(gone);
     EXPECT_EQ(m_Mapper->FindShader("Twice"), kept);
 }
 
@@ -145,18 +137,14 @@ TEST_F(ScriptMapperTest, TheTableIsStoredByReferenceAndReadBackWithItsNameLookup
     m_Mapper->m_PreloadShaders = true;
     const Bytes written = WriteStreamed(*static_cast<Object*>(m_Mapper));
 
-    auto* read = static_cast<ScriptMapper*>(
-        ClassRegistry::Produce(ScriptMapper::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-    m_Shaders.push_back(read);
+    auto* read = Make<ScriptMapper>();
     ReadStreamed<StreamedReader>(*static_cast<Object*>(read), written);
     EXPECT_TRUE(read->m_PreloadShaders);
     EXPECT_EQ(read->m_Shaders.m_ObjectToName.size(), 2u);
     EXPECT_EQ(read->FindShader("A"), a);
 
     // An empty table read over a full one leaves both maps empty.
-    auto* empty = static_cast<ScriptMapper*>(
-        ClassRegistry::Produce(ScriptMapper::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-    m_Shaders.push_back(empty);
+    auto* empty = Make<ScriptMapper>();
     ReadStreamed<StreamedReader>(*static_cast<Object*>(read), WriteStreamed(*static_cast<Object*>(empty)));
     EXPECT_TRUE(read->m_Shaders.m_ObjectToName.empty());
     EXPECT_TRUE(read->m_Shaders.GetNameToObject().empty());
@@ -185,7 +173,9 @@ TEST_F(ScriptMapperTest, TheUnloadingSweepVisitsTheTableOnlyForPreloadedShaders)
         static_cast<Object*>(m_Mapper)->Transfer(remapper);
         EXPECT_EQ(functor.visited.size(), c.visited);
         if (c.visited != 0)
+        {
             EXPECT_EQ(functor.visited[0], shader->GetInstanceID());
+        }
     }
 }
 }

@@ -44,41 +44,24 @@ private:
     int& m_Destroyed;
 };
 
-class ShaderAssetTest : public ShaderRuntimeTest
+class ShaderAssetTest : public ShaderObjectsTest
 {
 protected:
     void SetUp() override
     {
-        ShaderRuntimeTest::SetUp();
+        ShaderObjectsTest::SetUp();
         Shader::CleanupClass();
         Shader::InitializeClass();
         InitGlobalMaximumLOD();
     }
     void TearDown() override
     {
-        for (Object* object : m_Objects)
-            DeleteObjectImmediately(object);
+        ShaderObjectsTest::TearDown();
         Material::ClearAllPassCaches();
         GetBuiltinResourceManager().UnloadBuiltinResources();
         Shader::CleanupClass();
         Shader::InitializeClass();
         RememberMaterialSetPass(0, false);
-        ShaderRuntimeTest::TearDown();
-    }
-
-    template<class T>
-    T* Make()
-    {
-        Object* object = ClassRegistry::Produce(T::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
-        m_Objects.push_back(object);
-        return static_cast<T*>(object);
-    }
-
-    Shader* MakeShader(const std::string& text)
-    {
-        Shader* shader = Make<Shader>();
-        shader->SetScript(CoreString(text.c_str()));
-        return shader;
     }
 
     // The built-in error shader, stored in the built-in resources and given its text.
@@ -107,7 +90,6 @@ protected:
     }
 
     FakePersistentManager m_Persistent;
-    std::vector<Object*> m_Objects;
 };
 
 TEST_F(ShaderAssetTest, TheClassIsShaderDerivedFromTextAsset)
@@ -140,8 +122,7 @@ TEST_F(ShaderAssetTest, SupportedAndUnsupportedTextsAndTheErrorShaderStandIn)
         << console.Text();
 
     // Destroying a shader on the shared runtime shader leaves it to the others.
-    DeleteObjectImmediately(unsupported);
-    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), unsupported));
+    Destroy(unsupported);
     EXPECT_EQ(error->GetRuntimeShader(), shared);
     EXPECT_GT(shared->GetSubShaderCount(), 0);
 }
@@ -290,8 +271,7 @@ TEST_F(ShaderAssetTest, DestroyingAShaderClearsEveryPassCache)
     int destroyed = 0;
     MakeCachedMaterial(destroyed);
     MakeCachedMaterial(destroyed);
-    DeleteObjectImmediately(shader);
-    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), shader));
+    Destroy(shader);
     EXPECT_EQ(destroyed, 2);
 }
 

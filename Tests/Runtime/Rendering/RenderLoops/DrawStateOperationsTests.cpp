@@ -48,30 +48,18 @@ private:
     const char* m_Name;
 };
 
-class DrawStateTest : public ShaderRuntimeTest
+class DrawStateTest : public ShaderObjectsTest
 {
 protected:
     void TearDown() override
     {
         SetManagerInSlot(kQualitySettingsSlot, nullptr);
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            DeleteObjectImmediately(*it);
-        ShaderRuntimeTest::TearDown();
+        ShaderObjectsTest::TearDown();
     }
 
-    template<class T>
-    T* Make()
+    Shader* MakeShaderOf(const std::string& subShaders)
     {
-        Object* object = ClassRegistry::Produce(T::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
-        m_Objects.push_back(object);
-        return static_cast<T*>(object);
-    }
-
-    Shader* MakeShader(const std::string& subShaders)
-    {
-        Shader* shader = Make<Shader>();
-        shader->SetScript(CoreString(("Shader \"Test/Draw\" { " + subShaders + " }").c_str()));
-        return shader;
+        return MakeShader("Shader \"Test/Draw\" { " + subShaders + " }");
     }
 
     void SetSoftVegetation(bool on)
@@ -82,8 +70,6 @@ protected:
             level.softVegetation = on;
         SetManagerInSlot(kQualitySettingsSlot, settings);
     }
-
-    std::vector<Object*> m_Objects;
 };
 
 TEST_F(DrawStateTest, TheObjectMatrixGoesToTheDeviceWithItsType)
@@ -144,8 +130,8 @@ TEST_F(DrawStateTest, CleaningAQueueRunsCleanUpsReleasesReferencesAndEmptiesIt)
 
 TEST_F(DrawStateTest, APassRequiringSoftVegetationRunsOnlyWhenTheQualityLevelHasIt)
 {
-    Shader* shader = MakeShader("SubShader { Pass { " + kProgramText + " } Pass { Tags { \"RequireOptions\"=\"" +
-                                "softvegetation\" } " + kProgramText + " } }");
+    Shader* shader = MakeShaderOf("SubShader { Pass { " + kProgramText + " } Pass { Tags { \"RequireOptions\"=\"" +
+                                  "softvegetation\" } " + kProgramText + " } }");
     Material* material = Material::CreateMaterial(shader, 0);
     m_Objects.push_back(material);
     const struct
@@ -167,10 +153,10 @@ TEST_F(DrawStateTest, APassRequiringSoftVegetationRunsOnlyWhenTheQualityLevelHas
 
 TEST_F(DrawStateTest, TheReplacementSubshaderFollowsTheCameraTag)
 {
-    Shader* shader = MakeShader("SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { " + kProgramText + " } }");
+    Shader* shader = MakeShaderOf("SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { " + kProgramText + " } }");
     Shader* replacement =
-        MakeShader("SubShader { Tags { \"RenderType\"=\"Transparent\" } Pass { " + kProgramText +
-                   " } } SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { " + kProgramText + " } }");
+        MakeShaderOf("SubShader { Tags { \"RenderType\"=\"Transparent\" } Pass { " + kProgramText +
+                     " } } SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { " + kProgramText + " } }");
     const int32_t renderType = ShaderTagRegistry::GetTagID("RenderType");
     const int32_t opaque = ShaderTagRegistry::GetTagID("Opaque");
     const int32_t cutout = ShaderTagRegistry::GetTagID("TransparentCutout");
