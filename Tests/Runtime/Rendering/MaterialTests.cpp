@@ -1,8 +1,10 @@
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/SharedMaterialData.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Tests/Runtime/Shaders/ShaderFixtures.h"
@@ -278,5 +280,23 @@ TEST_F(MaterialTest, StoredMaterialsKeepTheirFieldsAndTagsDifferingInCaseCollaps
     ReadStreamed<StreamedReader>(*static_cast<Object*>(tagged), bytes);
     ASSERT_EQ(tagged->GetTagOverrides().size(), 1u);
     EXPECT_EQ(tagged->GetTagID(ShaderTagRegistry::GetTagID("RENDERTYPE")), ShaderTagRegistry::GetTagID("Transparent"));
+}
+
+TEST_F(MaterialTest, TheDefaultStandardMaterialUsesTheShaderNamedStandard)
+{
+    auto* mapper = Make<ScriptMapper>();
+    Shader* standard = MakeShader("Shader \"Standard\" { SubShader { Pass { " + kPrograms + " } } }");
+    mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(standard->GetInstanceID())] = CoreString("Standard");
+    mapper->m_Shaders.RebuildNameToObject();
+    SetManagerInSlot(kScriptMapperSlot, mapper);
+
+    Material* material = GetDefaultStandardMaterial();
+    ASSERT_NE(material, nullptr);
+    m_Objects.push_back(material);
+    EXPECT_EQ(material->GetShader(), standard);
+    EXPECT_EQ(material->GetHideFlags(), 61);
+    EXPECT_EQ(GetDefaultStandardMaterial(), material);
+    SetManagerInSlot(kScriptMapperSlot, nullptr);
+    CleanupMaterialClass();
 }
 }
