@@ -30,8 +30,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(GcAchievementDescriptionData)                                                                                    \
     X(GcScoreData)                                                                                                     \
     X(GcUserProfileData)                                                                                               \
-    X(AndroidJNIHelperInternal)                                                                                        \
-    X(AndroidJNIHelper)                                                                                                \
     X(Animator)                                                                                                        \
     X(BoneWeight)                                                                                                      \
     X(CacheIndex)                                                                                                      \
@@ -140,9 +138,6 @@ KS_DEFINE(GcScoreData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(GcUserProfileData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(StateMachineBehaviour, "KestrumEngine")
 
-CORVANE_DEFINE_CLASS(EngineApiFixture::AndroidJNIHelperInternal, EngineAssembly, "KestrumEngine", "_AndroidJNIHelper",
-                     kClassPublic)
-KS_DEFINE(AndroidJNIHelper, "KestrumEngine")
 KS_DEFINE(Animator, "KestrumEngine")
 KS_DEFINE(CacheIndex, "KestrumEngine")
 KS_DEFINE(GradientAlphaKey, "KestrumEngine")
