@@ -90,8 +90,8 @@ KS_ANDROID_JNI_RESULT_TYPES(KS_DEFINE_JNI_CALLS)
 
 void AndroidJNI::CallVoidMethod(IntPtr object, IntPtr methodID, JavaArguments* args)
 {
-    KS_INTERNAL_CALL(KS_JNI("CallVoidMethod" KS_JNI_CALL_ARGUMENTS), void(IntPtr, IntPtr, JavaArguments*))(
-        object, methodID, args);
+    KS_INTERNAL_CALL(KS_JNI("CallVoidMethod" KS_JNI_CALL_ARGUMENTS), void(IntPtr, IntPtr, JavaArguments*))
+    (object, methodID, args);
 }
 
 #define KS_DEFINE_JNI_ARRAYS(Name, Element, scriptElement)                                                             \
@@ -102,8 +102,8 @@ void AndroidJNI::CallVoidMethod(IntPtr object, IntPtr methodID, JavaArguments* a
     }                                                                                                                  \
     corvane::Array<Element>* AndroidJNI::From##Name##Array(IntPtr array)                                               \
     {                                                                                                                  \
-        return KS_INTERNAL_CALL(KS_JNI("From" #Name "Array(System.IntPtr)"), corvane::Array<Element> * (IntPtr))(      \
-            array);                                                                                                    \
+        return KS_INTERNAL_CALL(KS_JNI("From" #Name "Array(System.IntPtr)"),                                           \
+                                corvane::Array<Element> * (IntPtr))(array);                                            \
     }
 KS_ANDROID_JNI_ARRAY_TYPES(KS_DEFINE_JNI_ARRAYS)
 #undef KS_DEFINE_JNI_ARRAYS
@@ -127,14 +127,15 @@ IntPtr AndroidJNI::NewObjectArray(int32_t length, IntPtr elementClass, IntPtr in
 
 IntPtr AndroidJNI::GetObjectArrayElement(IntPtr array, int32_t index)
 {
-    return KS_INTERNAL_CALL(KS_JNI("GetObjectArrayElement(System.IntPtr,System.Int32)"), IntPtr(IntPtr, int32_t))(
-        array, index);
+    return KS_INTERNAL_CALL(KS_JNI("GetObjectArrayElement(System.IntPtr,System.Int32)"),
+                            IntPtr(IntPtr, int32_t))(array, index);
 }
 
 void AndroidJNI::SetObjectArrayElement(IntPtr array, int32_t index, IntPtr element)
 {
     KS_INTERNAL_CALL(KS_JNI("SetObjectArrayElement(System.IntPtr,System.Int32,System.IntPtr)"),
-                     void(IntPtr, int32_t, IntPtr))(array, index, element);
+                     void(IntPtr, int32_t, IntPtr))
+    (array, index, element);
 }
 
 #define KS_LIST_JNI_CALLS(Name, Result) CORVANE_METHOD(Call##Name##Method), CORVANE_METHOD(CallStatic##Name##Method),
@@ -142,13 +143,12 @@ void AndroidJNI::SetObjectArrayElement(IntPtr array, int32_t index, IntPtr eleme
     CORVANE_METHOD(To##Name##Array), CORVANE_METHOD(From##Name##Array),
 
 CORVANE_DEFINE_CLASS(AndroidJNI, KestrumEngineAssembly, "KestrumEngine", "AndroidJNI",
-                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
-                     CORVANE_METHOD(FindClass), CORVANE_METHOD(FromReflectedMethod),
-                     CORVANE_METHOD(ExceptionOccurred), CORVANE_METHOD(ExceptionClear), CORVANE_METHOD(NewGlobalRef),
-                     CORVANE_METHOD(DeleteGlobalRef), CORVANE_METHOD(DeleteLocalRef), CORVANE_METHOD(GetObjectClass),
-                     CORVANE_METHOD(GetMethodID), CORVANE_METHOD(GetStaticMethodID), CORVANE_METHOD(NewStringUTF),
-                     CORVANE_METHOD(GetStringUTFChars), KS_ANDROID_JNI_RESULT_TYPES(KS_LIST_JNI_CALLS)
-                         CORVANE_METHOD(CallVoidMethod),
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed, CORVANE_METHOD(FindClass),
+                     CORVANE_METHOD(FromReflectedMethod), CORVANE_METHOD(ExceptionOccurred),
+                     CORVANE_METHOD(ExceptionClear), CORVANE_METHOD(NewGlobalRef), CORVANE_METHOD(DeleteGlobalRef),
+                     CORVANE_METHOD(DeleteLocalRef), CORVANE_METHOD(GetObjectClass), CORVANE_METHOD(GetMethodID),
+                     CORVANE_METHOD(GetStaticMethodID), CORVANE_METHOD(NewStringUTF), CORVANE_METHOD(GetStringUTFChars),
+                     KS_ANDROID_JNI_RESULT_TYPES(KS_LIST_JNI_CALLS) CORVANE_METHOD(CallVoidMethod),
                      KS_ANDROID_JNI_ARRAY_TYPES(KS_LIST_JNI_ARRAYS) CORVANE_METHOD(ToObjectArray),
                      CORVANE_METHOD(GetArrayLength), CORVANE_METHOD(NewObjectArray),
                      CORVANE_METHOD(GetObjectArrayElement), CORVANE_METHOD(SetObjectArrayElement))

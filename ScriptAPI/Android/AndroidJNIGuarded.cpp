@@ -40,17 +40,17 @@ void AndroidJNIGuarded::RaisePendingJavaException()
     // The three local references go before the exception leaves, whatever raised it.
     ThenAlways(
         [&] {
-        throwableClass = AndroidJNI::FindClass(String::New(kThrowableClass));
-        logClass = AndroidJNI::FindClass(String::New(kLogClass));
-        IntPtr textMethod = AndroidJNI::GetMethodID(throwableClass, String::New(kThrowableTextMethod),
-                                                    String::New(kThrowableTextSignature));
-        IntPtr traceMethod = AndroidJNI::GetStaticMethodID(logClass, String::New(kStackTraceTextMethod),
-                                                           String::New(kStackTraceTextSignature));
-        String* message = AndroidJNI::CallStringMethod(throwable, textMethod, JavaArguments::New(0));
-        JavaArguments* traceArguments = JavaArguments::New(1);
-        (*traceArguments)[0].Set(throwable);
-        String* trace = AndroidJNI::CallStaticStringMethod(logClass, traceMethod, traceArguments);
-        corvane::Raise(AndroidJavaCallException::New(message, trace));
+            throwableClass = AndroidJNI::FindClass(String::New(kThrowableClass));
+            logClass = AndroidJNI::FindClass(String::New(kLogClass));
+            IntPtr textMethod = AndroidJNI::GetMethodID(throwableClass, String::New(kThrowableTextMethod),
+                                                        String::New(kThrowableTextSignature));
+            IntPtr traceMethod = AndroidJNI::GetStaticMethodID(logClass, String::New(kStackTraceTextMethod),
+                                                               String::New(kStackTraceTextSignature));
+            String* message = AndroidJNI::CallStringMethod(throwable, textMethod, JavaArguments::New(0));
+            JavaArguments* traceArguments = JavaArguments::New(1);
+            (*traceArguments)[0].Set(throwable);
+            String* trace = AndroidJNI::CallStaticStringMethod(logClass, traceMethod, traceArguments);
+            corvane::Raise(AndroidJavaCallException::New(message, trace));
         },
         [&] {
             DeleteLocalRef(throwable);
@@ -145,7 +145,8 @@ int32_t AndroidJNIGuarded::GetArrayLength(IntPtr array)
     return Guard([&] { return AndroidJNI::GetArrayLength(array); });
 }
 
-#define KS_LIST_GUARDED_CALLS(Name, Result) CORVANE_METHOD(Call##Name##Method), CORVANE_METHOD(CallStatic##Name##Method),
+#define KS_LIST_GUARDED_CALLS(Name, Result)                                                                            \
+    CORVANE_METHOD(Call##Name##Method), CORVANE_METHOD(CallStatic##Name##Method),
 #define KS_LIST_GUARDED_ARRAYS(Name, Element, scriptElement)                                                           \
     CORVANE_METHOD(To##Name##Array), CORVANE_METHOD(From##Name##Array),
 

@@ -61,8 +61,8 @@ struct PrimitiveDescriptor
     const char* descriptor;
 };
 const PrimitiveDescriptor kPrimitiveDescriptors[] = {
-    {&corvane::ClassOf<int32_t>, "I"}, {&corvane::ClassOf<bool>, "Z"},    {&corvane::ClassOf<uint8_t>, "B"},
-    {&corvane::ClassOf<int16_t>, "S"}, {&corvane::ClassOf<int64_t>, "J"}, {&corvane::ClassOf<float>, "F"},
+    {&corvane::ClassOf<int32_t>, "I"}, {&corvane::ClassOf<bool>, "Z"},     {&corvane::ClassOf<uint8_t>, "B"},
+    {&corvane::ClassOf<int16_t>, "S"}, {&corvane::ClassOf<int64_t>, "J"},  {&corvane::ClassOf<float>, "F"},
     {&corvane::ClassOf<double>, "D"},  {&corvane::ClassOf<char16_t>, "C"},
 };
 
@@ -299,8 +299,7 @@ String* AndroidJNIHelperInternal::TypeSignature(corvane::Object* value)
     if (auto* proxy = SoftCast<AndroidJavaProxy>(value))
     {
         AndroidJavaHandle* javaInterface = AndroidJavaHandle::New(proxy->javaInterface->classRef);
-        return ObjectDescriptor(
-            javaInterface->Call<String*>(String::New(JavaNames::kClassNameMethod), NoArguments()));
+        return ObjectDescriptor(javaInterface->Call<String*>(String::New(JavaNames::kClassNameMethod), NoArguments()));
     }
     if (Is<AndroidRunnableCallback>(type))
         return String::New(JavaNames::kRunnableDescriptor);

@@ -90,8 +90,7 @@ void AndroidJavaHandle::TraceMessage(String* text)
 
 AndroidJavaHandle* AndroidJavaHandle::WrapObjectReference(IntPtr localReference)
 {
-    return ThenAlways([&] { return New(localReference); },
-                      [&] { AndroidJNIGuarded::DeleteLocalRef(localReference); });
+    return ThenAlways([&] { return New(localReference); }, [&] { AndroidJNIGuarded::DeleteLocalRef(localReference); });
 }
 
 AndroidJavaClassHandle* AndroidJavaHandle::WrapClassReference(IntPtr localReference)

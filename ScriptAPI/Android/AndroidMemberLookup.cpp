@@ -22,7 +22,8 @@ IntPtr AndroidMemberLookup::createProxyID = nullptr;
 
 void AndroidMemberLookup::Initialize()
 {
-    helperClass = AndroidJNI::NewGlobalRef(AndroidJNIGuarded::FindClass(String::New(JavaNames::kReflectionHelperClass)));
+    helperClass =
+        AndroidJNI::NewGlobalRef(AndroidJNIGuarded::FindClass(String::New(JavaNames::kReflectionHelperClass)));
     IntPtr* ids[] = {&findConstructorID, &findMethodID, &findFieldID, &createProxyID};
     for (size_t i = 0; i < std::size(ids); ++i)
         *ids[i] = GetStaticMethodID(String::New(JavaNames::kReflectionHelperClass),
@@ -70,9 +71,9 @@ using corvane::kFieldPrivate;
 CORVANE_DEFINE_CLASS(AndroidMemberLookup, KestrumEngineAssembly, "KestrumEngine", "AndroidMemberLookup",
                      corvane::kClassAbstract | corvane::kClassSealed, CORVANE_STATIC_FIELD(helperClass, kFieldPrivate),
                      CORVANE_STATIC_FIELD(findConstructorID, kFieldPrivate),
-                     CORVANE_STATIC_FIELD(findMethodID, kFieldPrivate), CORVANE_STATIC_FIELD(findFieldID, kFieldPrivate),
+                     CORVANE_STATIC_FIELD(findMethodID, kFieldPrivate),
+                     CORVANE_STATIC_FIELD(findFieldID, kFieldPrivate),
                      CORVANE_STATIC_FIELD(createProxyID, kFieldPrivate),
                      corvane::WithInitializer(&AndroidMemberLookup::Initialize), CORVANE_METHOD(IsPrimitive),
-                     CORVANE_METHOD(IsAssignableFrom), CORVANE_METHOD(ReflectMethod),
-                     CORVANE_METHOD(GetStaticMethodID))
+                     CORVANE_METHOD(IsAssignableFrom), CORVANE_METHOD(ReflectMethod), CORVANE_METHOD(GetStaticMethodID))
 }

@@ -36,14 +36,13 @@ CORVANE_DEFINE_CLASS(OmitFromDocsAttribute, KestrumEngineAssembly, "KestrumEngin
                      kClassPublic | kClassSealed, CORVANE_METHOD_NAMED(".ctor", &OmitFromDocsAttribute::Construct))
 CORVANE_DEFINE_CLASS(AssemblyIsEditorAssembly, KestrumEngineAssembly, "KestrumEngine", "AssemblyIsEditorAssembly",
                      kClassPublic | kClassSealed)
-CORVANE_DEFINE_CLASS(DirectInternalCallAttribute, KestrumEngineAssembly, "KestrumEngine",
-                     "DirectInternalCallAttribute", kClassPublic | kClassSealed)
-CORVANE_DEFINE_CLASS(ComponentMenuPathAttribute, KestrumEngineAssembly, "KestrumEngine", "ComponentMenuPathAttribute",
-                     kClassPublic | kClassSealed, CORVANE_FIELD(menuPath, kFieldPublic),
-                     CORVANE_FIELD(menuOrder, kFieldPublic),
-                     CORVANE_METHOD_NAMED(".ctor", static_cast<MenuPathConstructor>(&ComponentMenuPathAttribute::Construct)),
-                     CORVANE_METHOD_NAMED(".ctor",
-                                          static_cast<MenuPathOrderConstructor>(&ComponentMenuPathAttribute::Construct)))
+CORVANE_DEFINE_CLASS(DirectInternalCallAttribute, KestrumEngineAssembly, "KestrumEngine", "DirectInternalCallAttribute",
+                     kClassPublic | kClassSealed)
+CORVANE_DEFINE_CLASS(
+    ComponentMenuPathAttribute, KestrumEngineAssembly, "KestrumEngine", "ComponentMenuPathAttribute",
+    kClassPublic | kClassSealed, CORVANE_FIELD(menuPath, kFieldPublic), CORVANE_FIELD(menuOrder, kFieldPublic),
+    CORVANE_METHOD_NAMED(".ctor", static_cast<MenuPathConstructor>(&ComponentMenuPathAttribute::Construct)),
+    CORVANE_METHOD_NAMED(".ctor", static_cast<MenuPathOrderConstructor>(&ComponentMenuPathAttribute::Construct)))
 CORVANE_DEFINE_CLASS(NativeCallbackAttribute, KestrumEngineAssembly, "KestrumEngine", "NativeCallbackAttribute",
                      kClassPublic | kClassSealed, CORVANE_METHOD_NAMED(".ctor", &NativeCallbackAttribute::Construct))
 }

@@ -27,12 +27,12 @@ CORVANE_DEFINE_CLASS(InspectorNumberPairAttribute, KestrumEngineAssembly, "Kestr
 CORVANE_DEFINE_CLASS(NumericRangeAttribute, KestrumEngineAssembly, "KestrumEngine", "NumericRangeAttribute",
                      kClassPublic | kClassSealed, CORVANE_FIELD(min, kFieldPublic), CORVANE_FIELD(max, kFieldPublic),
                      CORVANE_METHOD_NAMED(".ctor", &NumericRangeAttribute::Construct))
-CORVANE_DEFINE_CLASS(InspectorGapAttribute, KestrumEngineAssembly, "KestrumEngine", "InspectorGapAttribute",
-                     kClassPublic, CORVANE_FIELD(height, kFieldPublic),
-                     CORVANE_METHOD_NAMED(".ctor", static_cast<void (InspectorGapAttribute::*)()>(
-                                                       &InspectorGapAttribute::Construct)),
-                     CORVANE_METHOD_NAMED(".ctor", static_cast<void (InspectorGapAttribute::*)(float)>(
-                                                       &InspectorGapAttribute::Construct)))
+CORVANE_DEFINE_CLASS(
+    InspectorGapAttribute, KestrumEngineAssembly, "KestrumEngine", "InspectorGapAttribute", kClassPublic,
+    CORVANE_FIELD(height, kFieldPublic),
+    CORVANE_METHOD_NAMED(".ctor", static_cast<void (InspectorGapAttribute::*)()>(&InspectorGapAttribute::Construct)),
+    CORVANE_METHOD_NAMED(".ctor",
+                         static_cast<void (InspectorGapAttribute::*)(float)>(&InspectorGapAttribute::Construct)))
 CORVANE_DEFINE_CLASS(InspectorHintAttribute, KestrumEngineAssembly, "KestrumEngine", "InspectorHintAttribute",
                      kClassPublic, CORVANE_FIELD(hint, kFieldPublic),
                      CORVANE_METHOD_NAMED(".ctor", &InspectorHintAttribute::Construct))

@@ -7,8 +7,9 @@ namespace KestrumEngine
 {
 NetworkView* NetworkView::Find(NetworkViewID viewID)
 {
-    corvane::Object* view = KS_INTERNAL_CALL("KestrumEngine.NetworkView::INTERNAL_CALL_Find(KestrumEngine.NetworkViewID&)",
-                                             corvane::Object * (const NetworkViewID*))(&viewID);
+    corvane::Object* view =
+        KS_INTERNAL_CALL("KestrumEngine.NetworkView::INTERNAL_CALL_Find(KestrumEngine.NetworkViewID&)",
+                         corvane::Object * (const NetworkViewID*))(&viewID);
     return StrictCast<NetworkView>(view);
 }
 

@@ -9,7 +9,8 @@ NetworkViewID NetworkViewID::get_unassigned()
 {
     NetworkViewID result{};
     KS_INTERNAL_CALL("KestrumEngine.NetworkViewID::INTERNAL_get_unassigned(KestrumEngine.NetworkViewID&)",
-                     void(NetworkViewID*))(&result);
+                     void(NetworkViewID*))
+    (&result);
     return result;
 }
 
@@ -26,6 +27,6 @@ CORVANE_DEFINE_VALUE_TYPE(NetworkPlayer, 4, KestrumEngineAssembly, "KestrumEngin
                           corvane::kClassPublic, CORVANE_FIELD(index, kFieldPrivate))
 CORVANE_DEFINE_VALUE_TYPE(NetworkViewID, 12, KestrumEngineAssembly, "KestrumEngine", "NetworkViewID",
                           corvane::kClassPublic, CORVANE_FIELD(a, kFieldPrivate), CORVANE_FIELD(b, kFieldPrivate),
-                          CORVANE_FIELD(c, kFieldPrivate), CORVANE_METHOD(get_unassigned),
-                          CORVANE_METHOD(op_Equality), CORVANE_METHOD(op_Inequality))
+                          CORVANE_FIELD(c, kFieldPrivate), CORVANE_METHOD(get_unassigned), CORVANE_METHOD(op_Equality),
+                          CORVANE_METHOD(op_Inequality))
 }

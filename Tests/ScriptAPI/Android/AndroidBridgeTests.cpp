@@ -107,9 +107,8 @@ TEST_F(AndroidBridgeTest, APendingJavaExceptionIsClearedOnceAndRaisedWithItsTrac
     }
     EXPECT_EQ(Current().exceptionClears, 1);
     // The throwable, then the throwable class and the log class.
-    EXPECT_EQ(Current().deletedLocals,
-              (Handles{0x77, FakeJavaBridge::ClassHandle("java/lang/Throwable"),
-                       FakeJavaBridge::ClassHandle("android/util/Log")}));
+    EXPECT_EQ(Current().deletedLocals, (Handles{0x77, FakeJavaBridge::ClassHandle("java/lang/Throwable"),
+                                                FakeJavaBridge::ClassHandle("android/util/Log")}));
     // The trace was rendered from the throwable itself.
     EXPECT_EQ(Current().calls.back(), "CallStaticStringMethod " + std::to_string(0x77));
     // Cleared: the next guarded call raises nothing.
@@ -263,7 +262,9 @@ TEST_F(AndroidBridgeTest, ReleasingMoreArgumentsThanSlotsRaisesInsteadOfReadingP
 {
     Current().live = true;
     JavaArguments* jargs = AndroidJNIHelper::BuildArgumentArray(Arguments({Text("a")}));
-    EXPECT_EQ(RaisedExceptionName([&] { AndroidJNIHelper::ReleaseArgumentArray(Arguments({Text("a"), Text("b")}), jargs); }),
+    EXPECT_EQ(RaisedExceptionName([&] {
+                  AndroidJNIHelper::ReleaseArgumentArray(Arguments({Text("a"), Text("b")}), jargs);
+              }),
               "IndexOutOfRangeException");
     EXPECT_EQ(RaisedExceptionName([] { AndroidJNIHelper::ReleaseArgumentArray(nullptr, JavaArguments::New(0)); }),
               "NullReferenceException");
@@ -289,8 +290,9 @@ TEST_F(AndroidBridgeTest, ObjectArraysTakeTheirElementsClassOrTheRootClass)
     EXPECT_EQ(std::count(Current().deletedLocals.begin(), Current().deletedLocals.end(),
                          FakeJavaBridge::ClassHandle("java/lang/Object")),
               3);
-    EXPECT_EQ(RaisedExceptionName([] { AndroidJNIHelperInternal::ToJavaArray(corvane::Array<corvane::Object*>::New(1)); }),
-              "Exception");
+    EXPECT_EQ(
+        RaisedExceptionName([] { AndroidJNIHelperInternal::ToJavaArray(corvane::Array<corvane::Object*>::New(1)); }),
+        "Exception");
 }
 
 TEST_F(AndroidBridgeTest, OnThisPlatformClassWrappersByNameRaiseEveryTime)
@@ -319,7 +321,8 @@ TEST_F(AndroidBridgeTest, ACallWithNoArgumentArrayTakesOneObjectArgument)
     object->Call(Text("run"), nullptr);
     EXPECT_NE(std::find(Current().newStrings.begin(), Current().newStrings.end(), "(Ljava/lang/Object;)V"),
               Current().newStrings.end());
-    EXPECT_EQ(Current().calls.back(), "CallVoidMethod " + std::to_string(reinterpret_cast<uintptr_t>(object->objectRef)));
+    EXPECT_EQ(Current().calls.back(),
+              "CallVoidMethod " + std::to_string(reinterpret_cast<uintptr_t>(object->objectRef)));
 }
 
 TEST_F(AndroidBridgeTest, DisposingTwiceReleasesTheReferencesOnce)

@@ -80,8 +80,8 @@ corvane::String* CallStaticStringMethod(IntPtr, IntPtr, Arguments* args)
 int32_t CallIntMethod(IntPtr, IntPtr, Arguments*)
 {
     if (s_State.intCallRaises)
-        corvane::Raise(static_cast<System::Exception*>(
-            corvane::NewObject(corvane::ClassOf<System::ArgumentException>())));
+        corvane::Raise(
+            static_cast<System::Exception*>(corvane::NewObject(corvane::ClassOf<System::ArgumentException>())));
     return 42;
 }
 void CallVoidMethod(IntPtr object, IntPtr, Arguments*)

@@ -57,8 +57,9 @@ TEST_F(ScriptAttributeTest, AGapIsEightHighUnlessGivenAHeight)
 {
     EXPECT_EQ(Make<InspectorGapAttribute>(Attribute<InspectorGapAttribute>())->height, 8.0f);
     // Made without a script constructor, as the runtime makes an attribute without arguments.
-    EXPECT_EQ(static_cast<InspectorGapAttribute*>(corvane::NewObject(corvane::ClassOf<InspectorGapAttribute>()))->height,
-              8.0f);
+    EXPECT_EQ(
+        static_cast<InspectorGapAttribute*>(corvane::NewObject(corvane::ClassOf<InspectorGapAttribute>()))->height,
+        8.0f);
     EXPECT_EQ(Make<InspectorGapAttribute>(Attribute<InspectorGapAttribute>(20))->height, 20.0f);
 }
 
@@ -109,8 +110,8 @@ TEST_F(ScriptAttributeTest, FieldInspectorAttributesShareTheirBase)
 
 ParameterDefaultAttribute* DefaultOf(corvane::Object* value)
 {
-    auto* attribute = static_cast<ParameterDefaultAttribute*>(
-        corvane::NewObject(corvane::ClassOf<ParameterDefaultAttribute>()));
+    auto* attribute =
+        static_cast<ParameterDefaultAttribute*>(corvane::NewObject(corvane::ClassOf<ParameterDefaultAttribute>()));
     attribute->Construct(value);
     return attribute;
 }

@@ -93,8 +93,8 @@ TEST_F(NetworkRecordsTest, AHostRecordCannotBeMarshalledToNativeCode)
 
 TEST_F(NetworkRecordsTest, TheFieldsKeepTheirOrderAndRecordSizes)
 {
-    const char* hostFields[] = {"nat",  "gameType",          "gameName", "connectedPlayers", "playerLimit",
-                                "m_IP", "port", "passwordProtected", "comment",  "guid"};
+    const char* hostFields[] = {"nat",  "gameType", "gameName",          "connectedPlayers", "playerLimit",
+                                "m_IP", "port",     "passwordProtected", "comment",          "guid"};
     const auto& fields = corvane::ClassOf<HostData>().GetFields();
     ASSERT_EQ(fields.size(), std::size(hostFields));
     for (size_t i = 0; i < fields.size(); ++i)

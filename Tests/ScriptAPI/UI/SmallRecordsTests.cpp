@@ -75,8 +75,9 @@ TEST_F(SmallRecordsTest, FormatFillsThePlaceholdersFromTheArguments)
     (*arguments)[1] = corvane::String::New("y");
     EXPECT_EQ(KestrumEngine::ScriptStringUtil::Format(corvane::String::New("({1}, {0})"), arguments)->ToUtf8(),
               "(y, x)");
-    EXPECT_EQ(RaisedExceptionName([&] { KestrumEngine::ScriptStringUtil::Format(corvane::String::New("{2}"), arguments); }),
-              "FormatException");
+    EXPECT_EQ(
+        RaisedExceptionName([&] { KestrumEngine::ScriptStringUtil::Format(corvane::String::New("{2}"), arguments); }),
+        "FormatException");
 }
 
 TrackedNativeReference* Tracked(uintptr_t address)
@@ -100,14 +101,10 @@ TEST_F(SmallRecordsTest, TrackedReferencesCompareByTheirAddresses)
         TrackedNativeReference* b;
         bool equal;
     } cases[] = {
-        {"null and null", nullptr, nullptr, true},
-        {"zero address and null", zero, nullptr, true},
-        {"null and zero address", nullptr, zero, true},
-        {"live and null", live, nullptr, false},
-        {"null and live", nullptr, live, false},
-        {"two objects at one address", live, sameAddress, true},
-        {"two addresses", live, other, false},
-        {"zero and live", zero, live, false},
+        {"null and null", nullptr, nullptr, true},      {"zero address and null", zero, nullptr, true},
+        {"null and zero address", nullptr, zero, true}, {"live and null", live, nullptr, false},
+        {"null and live", nullptr, live, false},        {"two objects at one address", live, sameAddress, true},
+        {"two addresses", live, other, false},          {"zero and live", zero, live, false},
     };
     for (const auto& c : cases)
     {
