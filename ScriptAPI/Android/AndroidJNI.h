@@ -41,6 +41,30 @@ class String;
     X(Float, float, "System.Single")                                                                                   \
     X(Double, double, "System.Double")
 
+// The operations both layers have, with the same names, arguments and results; the guarded layer
+// adds its exception check (its deletes skip zero handles instead).
+#define KS_ANDROID_JNI_SHARED_DECLARATIONS                                                                             \
+    static System::IntPtr FindClass(corvane::String* name);                                                            \
+    static System::IntPtr FromReflectedMethod(System::IntPtr reflectedMethod);                                         \
+    static void DeleteGlobalRef(System::IntPtr reference);                                                             \
+    static void DeleteLocalRef(System::IntPtr reference);                                                              \
+    static System::IntPtr GetObjectClass(System::IntPtr object);                                                       \
+    static System::IntPtr GetMethodID(System::IntPtr klass, corvane::String* name, corvane::String* signature);        \
+    static System::IntPtr GetStaticMethodID(System::IntPtr klass, corvane::String* name, corvane::String* signature);  \
+    static System::IntPtr NewStringUTF(corvane::String* text);                                                         \
+    static corvane::String* GetStringUTFChars(System::IntPtr string);                                                  \
+    KS_ANDROID_JNI_RESULT_TYPES(KS_DECLARE_JNI_CALLS)                                                                  \
+    static void CallVoidMethod(System::IntPtr object, System::IntPtr methodID, JavaArguments* args);                   \
+    KS_ANDROID_JNI_ARRAY_TYPES(KS_DECLARE_JNI_ARRAYS)                                                                  \
+    static System::IntPtr ToObjectArray(corvane::Array<System::IntPtr>* elements, System::IntPtr elementClass);        \
+    static int32_t GetArrayLength(System::IntPtr array);
+#define KS_DECLARE_JNI_CALLS(Name, Result)                                                                             \
+    static Result Call##Name##Method(System::IntPtr object, System::IntPtr methodID, JavaArguments* args);             \
+    static Result CallStatic##Name##Method(System::IntPtr klass, System::IntPtr methodID, JavaArguments* args);
+#define KS_DECLARE_JNI_ARRAYS(Name, Element, scriptElement)                                                            \
+    static System::IntPtr To##Name##Array(corvane::Array<Element>* array);                                             \
+    static corvane::Array<Element>* From##Name##Array(System::IntPtr array);
+
 namespace KestrumEngine
 {
 using JavaArguments = corvane::Array<jvalue>;
@@ -48,34 +72,11 @@ using JavaArguments = corvane::Array<jvalue>;
 class AndroidJNI : public corvane::Object
 {
     CORVANE_CLASS(AndroidJNI, corvane::Object)
+    KS_ANDROID_JNI_SHARED_DECLARATIONS
 
-    static System::IntPtr FindClass(corvane::String* name);
-    static System::IntPtr FromReflectedMethod(System::IntPtr reflectedMethod);
     static System::IntPtr ExceptionOccurred();
     static void ExceptionClear();
     static System::IntPtr NewGlobalRef(System::IntPtr reference);
-    static void DeleteGlobalRef(System::IntPtr reference);
-    static void DeleteLocalRef(System::IntPtr reference);
-    static System::IntPtr GetObjectClass(System::IntPtr object);
-    static System::IntPtr GetMethodID(System::IntPtr klass, corvane::String* name, corvane::String* signature);
-    static System::IntPtr GetStaticMethodID(System::IntPtr klass, corvane::String* name, corvane::String* signature);
-    static System::IntPtr NewStringUTF(corvane::String* text);
-    static corvane::String* GetStringUTFChars(System::IntPtr string);
-
-#define KS_DECLARE_JNI_CALLS(Name, Result)                                                                             \
-    static Result Call##Name##Method(System::IntPtr object, System::IntPtr methodID, JavaArguments* args);             \
-    static Result CallStatic##Name##Method(System::IntPtr klass, System::IntPtr methodID, JavaArguments* args);
-    KS_ANDROID_JNI_RESULT_TYPES(KS_DECLARE_JNI_CALLS)
-#undef KS_DECLARE_JNI_CALLS
-    static void CallVoidMethod(System::IntPtr object, System::IntPtr methodID, JavaArguments* args);
-
-#define KS_DECLARE_JNI_ARRAYS(Name, Element, scriptElement)                                                            \
-    static System::IntPtr To##Name##Array(corvane::Array<Element>* array);                                             \
-    static corvane::Array<Element>* From##Name##Array(System::IntPtr array);
-    KS_ANDROID_JNI_ARRAY_TYPES(KS_DECLARE_JNI_ARRAYS)
-#undef KS_DECLARE_JNI_ARRAYS
-    static System::IntPtr ToObjectArray(corvane::Array<System::IntPtr>* elements, System::IntPtr elementClass);
-    static int32_t GetArrayLength(System::IntPtr array);
     static System::IntPtr NewObjectArray(int32_t length, System::IntPtr elementClass, System::IntPtr initialElement);
     static System::IntPtr GetObjectArrayElement(System::IntPtr array, int32_t index);
     static void SetObjectArrayElement(System::IntPtr array, int32_t index, System::IntPtr element);

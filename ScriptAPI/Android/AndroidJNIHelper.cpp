@@ -54,17 +54,28 @@ bool Is(Type* type)
     return IsClass(type, corvane::ClassOf<T>());
 }
 
-// The one-letter descriptors of the primitive types, in the order they are tested.
-struct PrimitiveDescriptor
+// The primitive types in the order they are tested, with their one-letter descriptors and sizes.
+struct Primitive
 {
     const corvane::Class& (*klass)();
     const char* descriptor;
+    size_t size;
 };
-const PrimitiveDescriptor kPrimitiveDescriptors[] = {
-    {&corvane::ClassOf<int32_t>, "I"}, {&corvane::ClassOf<bool>, "Z"},     {&corvane::ClassOf<uint8_t>, "B"},
-    {&corvane::ClassOf<int16_t>, "S"}, {&corvane::ClassOf<int64_t>, "J"},  {&corvane::ClassOf<float>, "F"},
-    {&corvane::ClassOf<double>, "D"},  {&corvane::ClassOf<char16_t>, "C"},
+const Primitive kPrimitives[] = {
+    {&corvane::ClassOf<int32_t>, "I", 4}, {&corvane::ClassOf<bool>, "Z", 1},     {&corvane::ClassOf<uint8_t>, "B", 1},
+    {&corvane::ClassOf<int16_t>, "S", 2}, {&corvane::ClassOf<int64_t>, "J", 8},  {&corvane::ClassOf<float>, "F", 4},
+    {&corvane::ClassOf<double>, "D", 8},  {&corvane::ClassOf<char16_t>, "C", 2},
 };
+
+const Primitive* FindPrimitive(const corvane::Class& klass)
+{
+    for (const Primitive& primitive : kPrimitives)
+    {
+        if (&primitive.klass() == &klass)
+            return &primitive;
+    }
+    return nullptr;
+}
 
 String* ObjectDescriptor(String* javaClassName)
 {
@@ -79,30 +90,8 @@ ObjectArguments* NoArguments()
 // The primitive element's bits in the member of its size; other primitive types leave it zero.
 void SetPrimitive(jvalue& slot, corvane::Object* boxed)
 {
-    const corvane::Class& klass = boxed->GetClass();
-    const void* value = corvane::Unbox(boxed);
-    auto as = [&](auto sample) {
-        using T = decltype(sample);
-        T bits;
-        std::memcpy(&bits, value, sizeof(T));
-        slot.Set(bits);
-    };
-    if (&klass == &corvane::ClassOf<int32_t>())
-        as(int32_t{});
-    else if (&klass == &corvane::ClassOf<bool>())
-        as(bool{});
-    else if (&klass == &corvane::ClassOf<uint8_t>())
-        as(uint8_t{});
-    else if (&klass == &corvane::ClassOf<int16_t>())
-        as(int16_t{});
-    else if (&klass == &corvane::ClassOf<int64_t>())
-        as(int64_t{});
-    else if (&klass == &corvane::ClassOf<float>())
-        as(float{});
-    else if (&klass == &corvane::ClassOf<double>())
-        as(double{});
-    else if (&klass == &corvane::ClassOf<char16_t>())
-        as(char16_t{});
+    if (const Primitive* primitive = FindPrimitive(boxed->GetClass()))
+        slot.SetBytes(corvane::Unbox(boxed), primitive->size);
 }
 
 // Whether the argument's slot holds a local reference made for the call alone.
@@ -287,12 +276,8 @@ String* AndroidJNIHelperInternal::TypeSignature(corvane::Object* value)
     Type* type = asType != nullptr ? asType : TypeOfClass(value->GetClass());
     if (AndroidMemberLookup::IsPrimitive(type))
     {
-        for (const PrimitiveDescriptor& primitive : kPrimitiveDescriptors)
-        {
-            if (IsClass(type, primitive.klass()))
-                return String::New(primitive.descriptor);
-        }
-        return String::New("");
+        const Primitive* primitive = FindPrimitive(*type->GetDescribedClass());
+        return String::New(primitive != nullptr ? primitive->descriptor : "");
     }
     if (Is<String>(type))
         return String::New(JavaNames::kStringDescriptor);

@@ -3,6 +3,8 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/BaseTypes.h"
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -34,7 +36,12 @@ struct jvalue
     void Set(T value)
     {
         static_assert(sizeof(T) <= 8 && std::is_trivially_copyable_v<T>);
-        std::memcpy(static_cast<void*>(this), &value, sizeof(T));
+        SetBytes(&value, sizeof(T));
+    }
+    void SetBytes(const void* value, size_t size)
+    {
+        assert(size <= sizeof(jvalue));
+        std::memcpy(static_cast<void*>(this), value, size);
     }
     template<class T>
     T Get() const

@@ -1,7 +1,6 @@
 #include "FakeJavaBridge.h"
 
 #include "Platform/Corvane/Exceptions.h"
-#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Android/JavaValue.h"
 
@@ -112,26 +111,20 @@ void BridgeTest::SetUp()
 {
     ScriptMathTest::SetUp();
     s_State = State{};
-    const struct
-    {
-        const char* name;
-        const void* function;
-    } natives[] = {
-        {"KestrumEngine.AndroidJNI::FindClass", reinterpret_cast<const void*>(&FindClass)},
-        {"KestrumEngine.AndroidJNI::ExceptionOccurred", reinterpret_cast<const void*>(&ExceptionOccurred)},
-        {"KestrumEngine.AndroidJNI::ExceptionClear", reinterpret_cast<const void*>(&ExceptionClear)},
-        {"KestrumEngine.AndroidJNI::NewGlobalRef", reinterpret_cast<const void*>(&NewGlobalRef)},
-        {"KestrumEngine.AndroidJNI::DeleteGlobalRef", reinterpret_cast<const void*>(&DeleteGlobalRef)},
-        {"KestrumEngine.AndroidJNI::DeleteLocalRef", reinterpret_cast<const void*>(&DeleteLocalRef)},
-        {"KestrumEngine.AndroidJNI::GetObjectClass", reinterpret_cast<const void*>(&GetObjectClass)},
-        {"KestrumEngine.AndroidJNI::NewStringUTF", reinterpret_cast<const void*>(&NewStringUTF)},
-        {"KestrumEngine.AndroidJNI::CallStringMethod", reinterpret_cast<const void*>(&CallStringMethod)},
-        {"KestrumEngine.AndroidJNI::CallStaticStringMethod", reinterpret_cast<const void*>(&CallStaticStringMethod)},
-        {"KestrumEngine.AndroidJNI::CallIntMethod", reinterpret_cast<const void*>(&CallIntMethod)},
-        {"KestrumEngine.AndroidJNI::CallVoidMethod", reinterpret_cast<const void*>(&CallVoidMethod)},
-        {"KestrumEngine.AndroidJNI::ToObjectArray", reinterpret_cast<const void*>(&ToObjectArray)},
-    };
-    for (const auto& native : natives)
-        corvane::ScriptRuntimeAddInternalCall(native.name, native.function);
+    kestrum::test::RegisterTestNatives({
+        {"KestrumEngine.AndroidJNI::FindClass", &FindClass},
+        {"KestrumEngine.AndroidJNI::ExceptionOccurred", &ExceptionOccurred},
+        {"KestrumEngine.AndroidJNI::ExceptionClear", &ExceptionClear},
+        {"KestrumEngine.AndroidJNI::NewGlobalRef", &NewGlobalRef},
+        {"KestrumEngine.AndroidJNI::DeleteGlobalRef", &DeleteGlobalRef},
+        {"KestrumEngine.AndroidJNI::DeleteLocalRef", &DeleteLocalRef},
+        {"KestrumEngine.AndroidJNI::GetObjectClass", &GetObjectClass},
+        {"KestrumEngine.AndroidJNI::NewStringUTF", &NewStringUTF},
+        {"KestrumEngine.AndroidJNI::CallStringMethod", &CallStringMethod},
+        {"KestrumEngine.AndroidJNI::CallStaticStringMethod", &CallStaticStringMethod},
+        {"KestrumEngine.AndroidJNI::CallIntMethod", &CallIntMethod},
+        {"KestrumEngine.AndroidJNI::CallVoidMethod", &CallVoidMethod},
+        {"KestrumEngine.AndroidJNI::ToObjectArray", &ToObjectArray},
+    });
 }
 }

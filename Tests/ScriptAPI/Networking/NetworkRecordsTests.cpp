@@ -1,4 +1,3 @@
-#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Networking/HostData.h"
 #include "ScriptAPI/Networking/NetworkMessageInfo.h"
@@ -44,19 +43,12 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        const struct
-        {
-            const char* name;
-            const void* function;
-        } natives[] = {
-            {"KestrumEngine.NetworkViewID::INTERNAL_get_unassigned", reinterpret_cast<const void*>(&UnassignedNative)},
-            {"KestrumEngine.NetworkViewID::INTERNAL_CALL_Internal_Compare",
-             reinterpret_cast<const void*>(&CompareNative)},
-            {"KestrumEngine.NetworkView::INTERNAL_CALL_Find", reinterpret_cast<const void*>(&FindNative)},
-            {"KestrumEngine.NetworkMessageInfo::NullNetworkView", reinterpret_cast<const void*>(&NullViewNative)},
-        };
-        for (const auto& native : natives)
-            corvane::ScriptRuntimeAddInternalCall(native.name, native.function);
+        RegisterTestNatives({
+            {"KestrumEngine.NetworkViewID::INTERNAL_get_unassigned", &UnassignedNative},
+            {"KestrumEngine.NetworkViewID::INTERNAL_CALL_Internal_Compare", &CompareNative},
+            {"KestrumEngine.NetworkView::INTERNAL_CALL_Find", &FindNative},
+            {"KestrumEngine.NetworkMessageInfo::NullNetworkView", &NullViewNative},
+        });
         s_FindCalls = 0;
     }
 };
