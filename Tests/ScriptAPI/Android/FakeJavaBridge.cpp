@@ -67,7 +67,6 @@ corvane::String* StringResult()
 }
 corvane::String* CallStringMethod(IntPtr, IntPtr, Arguments*)
 {
-    s_State.calls.push_back("CallStringMethod");
     return StringResult();
 }
 // The stack-trace rendering gets the throwable as its one argument.
