@@ -125,6 +125,7 @@ TEST_F(AndroidBridgeTest, ACallThatRaisesKeepsItsExceptionUnlessAJavaOneIsPendin
     EXPECT_EQ(RaisedExceptionName([] { AndroidJNIGuarded::CallIntMethod(nullptr, nullptr, JavaArguments::New(0)); }),
               "AndroidJavaCallException");
     Current().intCallRaises = false;
+    Current().live = true;
     EXPECT_EQ(AndroidJNIGuarded::CallIntMethod(nullptr, nullptr, JavaArguments::New(0)), 42);
 }
 

@@ -42,7 +42,7 @@ void ExceptionClear()
 // A global reference is the local one with a high bit set.
 IntPtr NewGlobalRef(IntPtr reference)
 {
-    return reference == nullptr ? nullptr : Handle(Value(reference) | 0x100000);
+    return s_State.live && reference != nullptr ? Handle(Value(reference) | 0x100000) : nullptr;
 }
 void DeleteGlobalRef(IntPtr reference)
 {
@@ -80,7 +80,7 @@ int32_t CallIntMethod(IntPtr, IntPtr, Arguments*)
     if (s_State.intCallRaises)
         corvane::Raise(
             static_cast<System::Exception*>(corvane::NewObject(corvane::ClassOf<System::ArgumentException>())));
-    return 42;
+    return s_State.live ? 42 : 0;
 }
 void CallVoidMethod(IntPtr object, IntPtr, Arguments*)
 {
@@ -89,7 +89,7 @@ void CallVoidMethod(IntPtr object, IntPtr, Arguments*)
 IntPtr ToObjectArray(corvane::Array<IntPtr>*, IntPtr elementClass)
 {
     s_State.lastObjectArrayClass = Value(elementClass);
-    return Handle(0x7000);
+    return s_State.live ? Handle(0x7000) : nullptr;
 }
 }
 
@@ -125,5 +125,11 @@ void BridgeTest::SetUp()
         {"KestrumEngine.AndroidJNI::CallVoidMethod", &CallVoidMethod},
         {"KestrumEngine.AndroidJNI::ToObjectArray", &ToObjectArray},
     });
+}
+
+void BridgeTest::TearDown()
+{
+    s_State = State{};
+    ScriptMathTest::TearDown();
 }
 }

@@ -38,5 +38,7 @@ class BridgeTest : public kestrum::test::ScriptMathTest
 {
 protected:
     void SetUp() override;
+    // Back to the inert answers: wrappers keep the fakes they bound for the rest of the process.
+    void TearDown() override;
 };
 }
