@@ -22,6 +22,6 @@ corvane::String* AndroidJavaCallException::get_StackTrace()
 }
 
 CORVANE_DEFINE_CLASS(AndroidJavaCallException, KestrumEngineAssembly, "KestrumEngine", "AndroidJavaCallException",
-                     corvane::kClassSerializable, CORVANE_FIELD(javaStackTrace, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_StackTrace))
+                     corvane::kClassPublic | corvane::kClassSerializable,
+                     CORVANE_FIELD(javaStackTrace, corvane::kFieldPrivate), CORVANE_METHOD(get_StackTrace))
 }

@@ -45,7 +45,7 @@ CORVANE_DEFINE_CLASS(AndroidJavaProxy, KestrumEngineAssembly, "KestrumEngine", "
                      CORVANE_METHOD_NAMED(".ctor", static_cast<ProxyByName>(&AndroidJavaProxy::Construct)),
                      CORVANE_METHOD_NAMED(".ctor", static_cast<ProxyByClass>(&AndroidJavaProxy::Construct)))
 CORVANE_DEFINE_CLASS(AndroidRunnableCallback, KestrumEngineAssembly, "KestrumEngine", "AndroidRunnableCallback",
-                     corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))
 CORVANE_DEFINE_CLASS(AndroidRunnableProxy, KestrumEngineAssembly, "KestrumEngine", "AndroidRunnableProxy",
                      corvane::kClassSealed, CORVANE_FIELD(runnable, kFieldPrivate),
                      CORVANE_METHOD_NAMED(".ctor", &AndroidRunnableProxy::Construct))
