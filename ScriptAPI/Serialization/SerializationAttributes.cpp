@@ -8,6 +8,8 @@ namespace KestrumEngine
 using Serialization::FormerlySerializedAsAttribute;
 
 CORVANE_DEFINE_CLASS(SerializeField, KestrumEngineAssembly, "KestrumEngine", "SerializeField", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(SerializePrivateVariables, KestrumEngineAssembly, "KestrumEngine", "SerializePrivateVariables",
+                     corvane::kClassPublic | corvane::kClassSealed)
 CORVANE_DEFINE_CLASS(FormerlySerializedAsAttribute, KestrumEngineAssembly, "KestrumEngine.Serialization",
                      "FormerlySerializedAsAttribute", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_FIELD(m_oldName, corvane::kFieldPrivate),

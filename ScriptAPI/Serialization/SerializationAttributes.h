@@ -16,6 +16,12 @@ class SerializeField : public System::Attribute
     CORVANE_CLASS(SerializeField, System::Attribute)
 };
 
+// Marks a class whose private fields are all serialized.
+class SerializePrivateVariables : public System::Attribute
+{
+    CORVANE_CLASS(SerializePrivateVariables, System::Attribute)
+};
+
 namespace Serialization
 {
 // Names a field's former name: data stored under it is still read into the field.

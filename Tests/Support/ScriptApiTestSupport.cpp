@@ -1,5 +1,6 @@
 #include "Tests/Support/ScriptApiTestSupport.h"
 
+#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 
@@ -22,5 +23,11 @@ std::string RaisedExceptionName(const std::function<void()>& call)
         return thrown.GetException()->GetClass().GetName();
     }
     return "";
+}
+
+void RegisterTestNatives(std::initializer_list<TestNative> natives)
+{
+    for (const TestNative& native : natives)
+        corvane::ScriptRuntimeAddInternalCall(native.name, native.function);
 }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace kestrum::test
@@ -19,4 +20,19 @@ protected:
 
 // The class name of the script exception the call raises, "" when it raises none.
 std::string RaisedExceptionName(const std::function<void()>& call);
+
+// A stand-in native under its script name.
+struct TestNative
+{
+    template<class Function>
+    TestNative(const char* name, Function* function) : name(name),
+                                                       function(reinterpret_cast<const void*>(function))
+    {
+    }
+    const char* name;
+    const void* function;
+};
+// Registers the natives, replacing what was registered under their names. A wrapper binds its
+// native on first use, so a test registers before the first call of its wrappers.
+void RegisterTestNatives(std::initializer_list<TestNative> natives);
 }

@@ -21,28 +21,20 @@ corvane::Assembly& EngineAssembly()
 CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 
 #define KS_PLAIN_CLASSES(X)                                                                                            \
-    X(AssemblyIsEditorAssembly)                                                                                        \
     X(BitStream)                                                                                                       \
     X(Playable)                                                                                                        \
     X(Gradient)                                                                                                        \
-    X(HostData)                                                                                                        \
-    X(NetworkMessageInfo)                                                                                              \
-    X(NetworkPlayer)                                                                                                   \
-    X(NetworkViewID)                                                                                                   \
     X(RPC)                                                                                                             \
     X(GameCenterPlatform)                                                                                              \
     X(GcAchievementData)                                                                                               \
     X(GcAchievementDescriptionData)                                                                                    \
     X(GcScoreData)                                                                                                     \
     X(GcUserProfileData)                                                                                               \
-    X(AndroidJNIHelperInternal)                                                                                        \
-    X(AndroidJNIHelper)                                                                                                \
     X(Animator)                                                                                                        \
     X(BoneWeight)                                                                                                      \
     X(CacheIndex)                                                                                                      \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
-    X(HideInInspector)                                                                                                 \
     X(ImageEffectOpaque)                                                                                               \
     X(ImageEffectTransformsToLDR)                                                                                      \
     X(OnDemandResourcesRequest)                                                                                        \
@@ -124,18 +116,12 @@ KS_DEFINE(Collision, "KestrumEngine")
 KS_DEFINE(Collision2D, "KestrumEngine")
 
 KS_DEFINE(AnimationCurve, "KestrumEngine")
-KS_DEFINE(AssemblyIsEditorAssembly, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")
 KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
 KS_DEFINE(Gradient, "KestrumEngine")
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
-KS_DEFINE(NetworkMessageInfo, "KestrumEngine")
-KS_DEFINE(NetworkPlayer, "KestrumEngine")
-KS_DEFINE(NetworkViewID, "KestrumEngine")
-KS_DEFINE(RPC, "KestrumEngine")
-KS_DEFINE(SerializePrivateVariables, "KestrumEngine")
 KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
@@ -152,14 +138,10 @@ KS_DEFINE(GcScoreData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(GcUserProfileData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(StateMachineBehaviour, "KestrumEngine")
 
-CORVANE_DEFINE_CLASS(EngineApiFixture::AndroidJNIHelperInternal, EngineAssembly, "KestrumEngine", "_AndroidJNIHelper",
-                     kClassPublic)
-KS_DEFINE(AndroidJNIHelper, "KestrumEngine")
 KS_DEFINE(Animator, "KestrumEngine")
 KS_DEFINE(CacheIndex, "KestrumEngine")
 KS_DEFINE(GradientAlphaKey, "KestrumEngine")
 KS_DEFINE(GradientColorKey, "KestrumEngine")
-KS_DEFINE(HideInInspector, "KestrumEngine")
 KS_DEFINE(ImageEffectOpaque, "KestrumEngine")
 KS_DEFINE(ImageEffectTransformsToLDR, "KestrumEngine")
 KS_DEFINE(OnDemandResourcesRequest, "KestrumEngine.iOS")
@@ -171,7 +153,7 @@ KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
 KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 KS_DEFINE(RenderTexture, "KestrumEngine")
-CORVANE_DEFINE_CLASS(EngineApiFixture::HostData, EngineExtrasAssembly, "KestrumEngine", "HostData", kClassPublic)
+CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),

@@ -14,7 +14,7 @@
 // Stand-ins for the classes of the engine's script API assembly "KestrumEngine.dll" that it does
 // not define yet: every class and method the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
 // KestrumException rows come from "ScriptingTests.dll"), plus the twins of a few engine classes.
-// HostData and BoneWeight sit apart in "KestrumEngineExtras.dll", so a manager that leaves it out
+// RPC and BoneWeight sit apart in "KestrumEngineExtras.dll", so a manager that leaves it out
 // sees an API missing one logged and one silent class.
 namespace EngineApiFixture
 {
@@ -48,7 +48,6 @@ using GameObject = KestrumEngine::GameObject;
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
 KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
 KS_FIXTURE_CLASS(Collision, Plain)
-KS_FIXTURE_CLASS(SerializePrivateVariables, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
 KS_FIXTURE_CLASS(RenderTexture, Plain)

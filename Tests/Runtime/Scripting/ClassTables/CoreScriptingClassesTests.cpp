@@ -30,7 +30,7 @@ TEST_F(CoreScriptingClassesTest, HoldsOneEntryPerRow)
 TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSilentClassNotAtAll)
 {
     ConsoleCapture console;
-    // Without the extras: HostData (a logged row) and BoneWeight (a silent row) are missing.
+    // Without the extras: RPC (a logged row) and BoneWeight (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
     EXPECT_EQ(console.Count("1 script API member not registered yet; -verbose lists them"), 1) << console.Text();
     // Without -verbose the members are not listed, and nothing reads as an error.
@@ -38,7 +38,7 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSile
 
     const CoreScriptingClasses* table = GetCoreScriptingClasses();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->hostData, nullptr);
+    EXPECT_EQ(table->rpc, nullptr);
     EXPECT_NE(table->waitForSeconds, nullptr);
     EXPECT_EQ(table->boneWeight, nullptr);
     EXPECT_NE(table->vector4, nullptr);
@@ -75,7 +75,7 @@ TEST_F(CoreScriptingClassesTest, EveryDomainLoadRebuildsTheRegisteredTables)
     // table was rebuilt against the new assembly list.
     EXPECT_EQ(s_ModuleTableBuilds, builds + 1);
     EXPECT_EQ(console.Count("1 script API member not registered yet"), 1);
-    EXPECT_EQ(GetCoreScriptingClasses()->hostData, nullptr);
+    EXPECT_EQ(GetCoreScriptingClasses()->rpc, nullptr);
 }
 
 TEST_F(CoreScriptingClassesTest, AFreedTableIsBuiltAgainOnDemand)

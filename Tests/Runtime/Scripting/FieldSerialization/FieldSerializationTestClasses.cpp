@@ -113,8 +113,7 @@ CORVANE_DEFINE_CLASS(Node, FieldTestsAssembly, "Fields", "Node", kNested, CORVAN
 CORVANE_DEFINE_CLASS(ObjectNode, FieldTestsAssembly, "Fields", "ObjectNode", kClassPublic,
                      CORVANE_FIELD(next, kFieldPublic))
 CORVANE_DEFINE_CLASS(PrivateBag, FieldTestsAssembly, "Fields", "PrivateBag", kNested,
-                     ClassAttributes<EngineApiFixture::SerializePrivateVariables>(),
-                     CORVANE_FIELD(hidden, kFieldPrivate))
+                     ClassAttributes<KestrumEngine::SerializePrivateVariables>(), CORVANE_FIELD(hidden, kFieldPrivate))
 CORVANE_DEFINE_CLASS(Base, FieldTestsAssembly, "Fields", "Base", kClassPublic, CORVANE_FIELD(b1, kFieldPublic),
                      CORVANE_FIELD(b2, kFieldPublic))
 CORVANE_DEFINE_CLASS(Derived, FieldTestsAssembly, "", "Derived", kClassPublic, CORVANE_FIELD(c1, kFieldPublic),

@@ -85,12 +85,12 @@ int32_t VersionOf(corvane::Object* list)
 TextNativesTestClasses::UIVertex VertexAt(float x)
 {
     TextNativesTestClasses::UIVertex vertex{};
-    vertex.px = x;
-    vertex.ny = x + 1;
-    vertex.color = 0x11223344u + uint32_t(x);
-    vertex.u0 = x + 2;
-    vertex.v1 = x + 3;
-    vertex.tw = x + 4;
+    vertex.position.x = x;
+    vertex.normal.y = x + 1;
+    TextNativesTestClasses::SetPackedColor(vertex, 0x11223344u + uint32_t(x));
+    vertex.uv0.x = x + 2;
+    vertex.uv1.y = x + 3;
+    vertex.tangent.w = x + 4;
     return vertex;
 }
 
@@ -217,9 +217,10 @@ TEST_F(CanvasNativesTest, CreatingAStreamRepeatsIndexedVerticesAndRefusesBadIndi
     create(result, streams.positions, streams.colors, streams.uv0s, streams.uv1s, streams.normals, streams.tangents,
            indices);
     ASSERT_EQ(result->get_Count(), 6);
-    EXPECT_EQ(result->get_Item(3).px, 20.0f);
-    EXPECT_EQ(result->get_Item(5).tw, 4.0f);
-    EXPECT_EQ(result->get_Item(4).color, VertexAt(30).color);
+    EXPECT_EQ(result->get_Item(3).position.x, 20.0f);
+    EXPECT_EQ(result->get_Item(5).tangent.w, 4.0f);
+    EXPECT_EQ(TextNativesTestClasses::PackedColor(result->get_Item(4)),
+              TextNativesTestClasses::PackedColor(VertexAt(30)));
 
     struct Case
     {

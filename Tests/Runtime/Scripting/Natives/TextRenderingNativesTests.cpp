@@ -48,10 +48,6 @@ class Font : public EngineApiFixture::Object
 
 using corvane::kFieldPublic;
 #define KS_FIELDS(...) CORVANE_FIELD(__VA_ARGS__, kFieldPublic)
-CORVANE_DEFINE_VALUE_TYPE(TextNativesTestClasses::UIVertex, 60, EngineApiFixture::EngineAssembly, "KestrumEngine",
-                          "UIVertex", corvane::kClassPublic, KS_FIELDS(px), KS_FIELDS(py), KS_FIELDS(pz), KS_FIELDS(nx),
-                          KS_FIELDS(ny), KS_FIELDS(nz), KS_FIELDS(color), KS_FIELDS(u0), KS_FIELDS(v0), KS_FIELDS(u1),
-                          KS_FIELDS(v1), KS_FIELDS(tx), KS_FIELDS(ty), KS_FIELDS(tz), KS_FIELDS(tw))
 CORVANE_DEFINE_VALUE_TYPE(TextNativesTestClasses::UICharInfo, 12, EngineApiFixture::EngineAssembly, "KestrumEngine",
                           "UICharInfo", corvane::kClassPublic, KS_FIELDS(x), KS_FIELDS(y), KS_FIELDS(width))
 CORVANE_DEFINE_VALUE_TYPE(TextNativesTestClasses::UILineInfo, 12, EngineApiFixture::EngineAssembly, "KestrumEngine",
@@ -193,9 +189,9 @@ TEST_F(TextRenderingNativesTest, ListsGetExactArraysWhenShortAndAVersionPerFill)
     ASSERT_EQ(vertices->get_Count(), 12);
     EXPECT_EQ(vertices->GetItems()->GetLength(), 12u);
     EXPECT_EQ(ListVersion(vertices), versionBefore + 1);
-    EXPECT_FLOAT_EQ(vertices->get_Item(1).px, 5.0f);
-    EXPECT_EQ(vertices->get_Item(1).nz, -1.0f);
-    EXPECT_EQ(vertices->get_Item(1).color, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(vertices->get_Item(1).position.x, 5.0f);
+    EXPECT_EQ(vertices->get_Item(1).normal.z, -1.0f);
+    EXPECT_EQ(TextNativesTestClasses::PackedColor(vertices->get_Item(1)), 0xFFFFFFFFu);
 
     // A long enough array is kept.
     corvane::Array<TextNativesTestClasses::UIVertex>* kept = vertices->GetItems();

@@ -1,17 +1,24 @@
 #pragma once
 
-#include "Platform/Corvane/DeclarationKit.h"
+#include "ScriptAPI/UI/UIVertex.h"
 
 #include <cstdint>
+#include <cstring>
 
-// The script UI vertex record as script code declares it (registered by the text natives' tests).
+// The script UI vertex record, as the text and canvas natives' tests fill and read it.
 namespace TextNativesTestClasses
 {
-struct UIVertex
+using UIVertex = KestrumEngine::UIVertex;
+
+// The colour's four bytes as the engine's packed colour word.
+inline uint32_t PackedColor(const UIVertex& vertex)
 {
-    CORVANE_VALUE_TYPE(UIVertex)
-    float px, py, pz, nx, ny, nz;
-    uint32_t color;
-    float u0, v0, u1, v1, tx, ty, tz, tw;
-};
+    uint32_t packed = 0;
+    std::memcpy(&packed, &vertex.color, sizeof(packed));
+    return packed;
+}
+inline void SetPackedColor(UIVertex& vertex, uint32_t packed)
+{
+    std::memcpy(&vertex.color, &packed, sizeof(packed));
+}
 }
