@@ -84,6 +84,8 @@ struct GraphicsCapabilities
     bool has3DTextures;
     // 1 restricted, 2 full.
     int32_t npotSupport;
+    // On restricted devices, compressed textures need power-of-two sides.
+    bool compressedTexturesNeedPowerOfTwo = false;
     int32_t npotRenderTargets;
     bool hasComputeShaders;
     bool hasInstancing;

@@ -47,6 +47,7 @@
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/RuntimeInitializeOnLoadCalls.h"
@@ -113,6 +114,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
+    Built<Texture2D>(),
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
@@ -171,7 +173,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {28, "Texture2D", 27, false},
     {48, "Shader", 49, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
