@@ -48,6 +48,7 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Rendering/Textures/TextureImageLoading.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/RuntimeInitializeOnLoadCalls.h"
@@ -114,7 +115,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
-    Built<Texture2D>(),
+    Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
