@@ -12,11 +12,6 @@ namespace
 constexpr uint8_t kFreshPixelByte = 0xCD;
 constexpr int32_t kDecodeBlockSide = 4;
 
-int32_t RoundUpToBlock(int32_t value)
-{
-    return (value + kDecodeBlockSide - 1) / kDecodeBlockSide * kDecodeBlockSide;
-}
-
 int32_t Log2OfPowerOfTwo(uint32_t value)
 {
     return std::countr_zero(value);
@@ -118,7 +113,7 @@ bool SharedTextureData::CopyMipToImage(const ImageReference& image, int32_t blit
     Image decoded;
     if (IsCompressedTextureFormat(m_Format))
     {
-        decoded.SetFormatAndSize(RoundUpToBlock(width), RoundUpToBlock(height), kTexFormatRGBA32, true);
+        decoded.SetFormatAndSize(RoundUpToMultiple(width, kDecodeBlockSide), RoundUpToMultiple(height, kDecodeBlockSide), kTexFormatRGBA32, true);
         const size_t available = m_Pixels.size() - static_cast<size_t>(level - m_Pixels.data());
         if (decoded.IsEmpty() || !DecompressTextureImage(m_Format, width, height, level, available, decoded.GetWidth(),
                                                          decoded.GetHeight(), decoded.GetImageData()))
@@ -148,4 +143,9 @@ int32_t MipLevelForSize(int32_t sourceWidth, int32_t sourceHeight, int32_t targe
     const int32_t level =
         std::max(log2Ceil(sourceWidth) - log2Ceil(targetWidth), log2Ceil(sourceHeight) - log2Ceil(targetHeight));
     return std::max(level, 0);
+}
+
+int32_t RoundUpToMultiple(int32_t value, int32_t multiple)
+{
+    return multiple > 1 ? (value + multiple - 1) / multiple * multiple : value;
 }

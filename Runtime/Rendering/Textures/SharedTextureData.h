@@ -66,3 +66,6 @@ private:
 // The source level whose size is nearest above the target's: sides rounded up to powers of two,
 // the larger log2 ratio, never negative.
 int32_t MipLevelForSize(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth, int32_t targetHeight);
+
+// The value rounded up to a multiple (unchanged for multiples below 2).
+int32_t RoundUpToMultiple(int32_t value, int32_t multiple);

@@ -23,11 +23,6 @@ bool IsPowerOfTwoSide(int32_t value)
     return value > 0 && std::has_single_bit(static_cast<uint32_t>(value));
 }
 
-int32_t RoundUpToMultiple(int32_t value, int32_t multiple)
-{
-    return multiple > 1 ? (value + multiple - 1) / multiple * multiple : value;
-}
-
 int32_t NextPowerOfTwoSide(int32_t value)
 {
     return static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::max(value, 1))));

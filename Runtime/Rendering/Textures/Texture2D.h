@@ -7,9 +7,12 @@
 #include "Runtime/Serialization/Files/StreamingInfo.h"
 
 #include <cstdint>
+#include <vector>
 
 class GfxDevice;
 class SharedTextureData;
+struct ColorRGBA32;
+struct ColorRGBAf;
 
 // Options of InitTextureStorage, a bit set.
 enum TextureOptions : uint32_t
@@ -92,6 +95,31 @@ public:
     virtual void ApplyWithoutMipMaps();
     // Regenerates levels 1 and up of every image from level 0.
     virtual void RebuildMipMaps();
+
+    // Pixel access on the CPU copy. Refusals are logged with the texture and change nothing; the
+    // bool forms then answer false, the bilinear read opaque white.
+    // True for a record of non-zero size; otherwise logs the reason once.
+    bool CheckReadable() const;
+    void SetPixel(int32_t image, int32_t x, int32_t y, const ColorRGBAf& colour);
+    void SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t count, const ColorRGBAf* colours,
+                   int32_t mip, int32_t image);
+    ColorRGBAf GetPixelBilinear(int32_t image, float u, float v) const;
+    bool GetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBAf* out,
+                   int32_t image) const;
+    bool GetPixels32Rect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA32* out,
+                         int32_t image) const;
+    // The whole level as RGBA32 (compressed levels decoded); size counts pixels.
+    bool GetPixels32(int32_t mip, ColorRGBA32* buffer, int32_t size) const;
+    void SetPixels32(int32_t mip, const ColorRGBA32* pixels, int32_t count);
+    // Copies a rectangle of the current render target into the image at (destX, destY).
+    void ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY,
+                    bool flip, bool rebuildMipMaps);
+    bool EncodeToPNG(std::vector<uint8_t>& out);
+    // kind 0 PNG, 1 JPEG with the quality.
+    bool EncodeImage(std::vector<uint8_t>& out, int32_t kind, int32_t quality);
+    // New storage of the size and format; the old pixels are not kept.
+    bool Resize(int32_t width, int32_t height, TextureFormat format, bool hasMipMap);
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
 
     // The record's format, else the stored one, else ARGB32.
     TextureFormat GetTextureFormat() const;
