@@ -113,7 +113,8 @@ bool SharedTextureData::CopyMipToImage(const ImageReference& image, int32_t blit
     Image decoded;
     if (IsCompressedTextureFormat(m_Format))
     {
-        decoded.SetFormatAndSize(RoundUpToMultiple(width, kDecodeBlockSide), RoundUpToMultiple(height, kDecodeBlockSide), kTexFormatRGBA32, true);
+        decoded.SetFormatAndSize(RoundUpToMultiple(width, kDecodeBlockSide),
+                                 RoundUpToMultiple(height, kDecodeBlockSide), kTexFormatRGBA32, true);
         const size_t available = m_Pixels.size() - static_cast<size_t>(level - m_Pixels.data());
         if (decoded.IsEmpty() || !DecompressTextureImage(m_Format, width, height, level, available, decoded.GetWidth(),
                                                          decoded.GetHeight(), decoded.GetImageData()))
