@@ -12,6 +12,7 @@
 #include "Classes/ScreenManagerIPhone.h"
 #include "Classes/TouchInput.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
@@ -51,8 +52,17 @@ EnginePlayerEntryPoints::EnginePlayerEntryPoints() = default;
 EnginePlayerEntryPoints::~EnginePlayerEntryPoints()
 {
     // A process that never reached the clean-up (a failed start, a test) still leaves no device set.
-    if (m_GfxDevice != nullptr && GetGfxDevice() == m_GfxDevice.get())
+    DestroyGfxDevice();
+}
+
+void EnginePlayerEntryPoints::DestroyGfxDevice()
+{
+    if (m_GfxDevice == nullptr)
+        return;
+    if (GetGfxDevice() == m_GfxDevice)
         SetGfxDevice(nullptr);
+    KS_DELETE(m_GfxDevice, MemoryLabel::GfxDevice);
+    m_GfxDevice = nullptr;
 }
 
 void EnginePlayerEntryPoints::PlayerParseCommandLine(int argumentCount, const char* const* arguments)
@@ -93,11 +103,12 @@ void EnginePlayerEntryPoints::PlayerInitGraphics()
         SetPlatformContextGLES(&GetMainPlatformContextGLES());
         InstallGfxDeviceGLES();
     }
-    if (InitializeGfxDevice(0) == nullptr)
+    m_GfxDevice = InitializeGfxDevice(0);
+    if (m_GfxDevice == nullptr)
     {
         LogStringF("No graphics device for rendering API %d; running without one", KestrumSelectedRenderingAPI());
-        m_GfxDevice = std::make_unique<NullGfxDevice>();
-        SetGfxDevice(m_GfxDevice.get());
+        m_GfxDevice = KS_NEW(NullGfxDevice, MemoryLabel::GfxDevice)();
+        SetGfxDevice(m_GfxDevice);
     }
     ShellNotifyGfxInited();
     if (!PlayerInitEngineGraphics())
@@ -181,8 +192,9 @@ void EnginePlayerEntryPoints::PlayerCleanup()
     CleanupPlayer();
     ShutdownTouchInput();
     StopMotionSensors();
+    // Everything that drew is gone: the device goes too, so its buffers do not outlive the engine.
     SetGfxDevice(nullptr);
-    m_GfxDevice.reset();
+    DestroyGfxDevice();
     GetPlayerLoopHooks().deliverPlatformNotifications = nullptr;
     SetTargetFrameRateListener(nullptr);
     GetPlayerPlatformHooks().writeUserDefaults = nullptr;

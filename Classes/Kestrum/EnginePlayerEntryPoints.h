@@ -3,7 +3,6 @@
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class GfxDevice;
@@ -44,9 +43,13 @@ public:
     int32_t PlayerGetAppBackgroundBehavior() override;
 
 private:
+    // Unsets the device this host made and destroys it, with what it holds on the GPU.
+    void DestroyGfxDevice();
+
     std::string m_DataFolder;
-    // The graphics device of this host until a rendering device is chosen by API: it draws nothing.
-    std::unique_ptr<GfxDevice> m_GfxDevice;
+    // The device this host made: the rendering device the API chose, or the null device that draws
+    // nothing when there is none (graphics-device label).
+    GfxDevice* m_GfxDevice = nullptr;
     bool m_CleanedUp = false;
 };
 

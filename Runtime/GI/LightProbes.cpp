@@ -1,6 +1,7 @@
 #include "Runtime/GI/LightProbes.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GI/LightmapSettings.h"
 #include "Runtime/Serialization/Transfer/SphericalHarmonicsSerializeTraits.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 
@@ -110,3 +111,11 @@ void LightProbes::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(LightProbes)
+
+LightProbes* GetSceneLightProbes()
+{
+    const LightmapSettings* settings = GetLightmapSettingsIfAny();
+    if (settings == nullptr)
+        return nullptr;
+    return PPtr<LightProbes>(settings->GetLightProbes().GetInstanceID()).Deref();
+}

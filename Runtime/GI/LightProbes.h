@@ -58,3 +58,6 @@ private:
     // Cleared when the loaded data would make queries read outside its arrays.
     bool m_Usable;
 };
+
+// The light probes of the active scene's lightmap settings, or null when it has none.
+LightProbes* GetSceneLightProbes();

@@ -1,5 +1,6 @@
 #include "Runtime/GI/LightmapSettings.h"
 
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Serialization/Transfer/Hash128SerializeTraits.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
@@ -41,3 +42,8 @@ void LightmapSettings::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(LightmapSettings)
+
+LightmapSettings* GetLightmapSettingsIfAny()
+{
+    return static_cast<LightmapSettings*>(GetManagerInSlotIfAny(kLightmapSettingsSlot));
+}

@@ -66,3 +66,6 @@ private:
     GISettings m_GISettings;
     int32_t m_RuntimeCPUUsage;
 };
+
+// The active scene's lightmap settings, or null before a scene has made them.
+LightmapSettings* GetLightmapSettingsIfAny();

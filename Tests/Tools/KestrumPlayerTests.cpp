@@ -66,6 +66,8 @@ TEST(KestrumPlayerTest, AScreenshotOfTheLastFrameIsWrittenAndAnUnwritableOneFail
     if (run.output.find("No graphics device") != std::string::npos)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     EXPECT_EQ(run.exitStatus, 0) << run.output;
+    // The rendering device, its dynamic vertex buffer and its buffer pool go at the clean-up.
+    EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
     RGBA8Image frame;
     ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
     // The back buffer of the headless host: 128 x 128 on OpenGL ES 2, 256 x 256 on OpenGL ES 3.

@@ -3,10 +3,12 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
+#include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLDebugOutput.h"
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
 #include "Runtime/GraphicsDevice/GLES/SparseTexturesGLES.h"
+#include "Runtime/GraphicsDevice/GLES/VertexDeclarationCacheGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 
@@ -37,15 +39,25 @@ FramebufferGLES::Rect ToFramebufferRect(const RectInt& rect)
 }
 }
 
-GfxDeviceGLES::GfxDeviceGLES(PlatformContextGLES& platform) : m_Platform(platform) {}
+GfxDeviceGLES::GfxDeviceGLES(PlatformContextGLES& platform)
+    : m_Platform(platform),
+      m_VertexDeclarations(KS_NEW(VertexDeclarationCacheGLES, MemoryLabel::GfxDevice)()),
+      m_ParameterScratch(MemoryLabel::GfxDevice)
+{
+}
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    // Declarations hold no GL objects: they go whether or not a context was made.
+    KS_DELETE(m_VertexDeclarations, MemoryLabel::GfxDevice);
     if (!m_ContextAcquired)
         return;
     m_Platform.MakeMainContextCurrent();
     SendPluginDeviceEvent(kPluginEventShutdown);
+    // The dynamic vertex buffer and the default streams go first: they hand their data buffers
+    // back to the pool, which then deletes every buffer it holds while the context still exists.
     ReleaseBaseResources();
+    DestroyBufferManagerGLES();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)
     {
@@ -233,11 +245,9 @@ const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
 {
     // The cache is filled lazily: recomputed only after the world or view changed.
     auto& state = const_cast<StateCacheGLES&>(m_State);
+    // The dirty bits stay for the next draw, which must still send the matrices built from it.
     if ((state.matrixDirty & (StateCacheGLES::kWorldDirty | StateCacheGLES::kViewDirty)) != 0)
-    {
         MultiplyMatrices4x4(GetViewMatrix(), state.world, state.worldView);
-        state.matrixDirty &= ~(StateCacheGLES::kWorldDirty | StateCacheGLES::kViewDirty);
-    }
     return state.worldView;
 }
 
@@ -286,6 +296,7 @@ void GfxDeviceGLES::EndFrame()
     if (GetGraphicsCaps().gles.invalidateAtFrameEnd &&
         framebuffer.GetActiveFramebuffer() == framebuffer.GetBackBufferFramebuffer())
         framebuffer.InvalidateBackBufferDepth();
+    GetBufferManagerGLES().AdvanceFrame();
     SetInsideFrame(false);
 }
 

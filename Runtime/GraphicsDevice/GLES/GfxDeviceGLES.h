@@ -5,11 +5,15 @@
 #include "Runtime/GraphicsDevice/GLES/StateCacheGLES.h"
 #include "Runtime/GraphicsDevice/GfxThreadableDevice.h"
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+
 #include <cstdint>
 #include <vector>
 
 class GLESContextMap;
 class PlatformContextGLES;
+class VertexDeclarationCacheGLES;
+class VertexDeclarationGLES;
 
 // The graphics device over OpenGL ES (and desktop core GL from the same code). Every setter first
 // compares with the state cache and reaches GL only for what changed; the call layer below drops
@@ -79,6 +83,18 @@ public:
                                  uint64_t size, int32_t rowPitch) override;
     void* GetNativeTexturePointer(TextureID texture) override;
 
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode, uint64_t size, const void* data,
+                      uint32_t flags) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, uint64_t offset, uint64_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, uint64_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                     const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
+                     const ShaderChannelAssignments& assignments) override;
+
     void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
     bool IsShaderActive(ShaderStage stage) const override;
     void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
@@ -110,9 +126,10 @@ public:
                        int32_t destinationY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface, int32_t x, int32_t y,
                                int32_t width, int32_t height) override;
-    void BeforeDrawCall() override {}
+    // Settles the framebuffer and sends the per-draw matrices the current program reads.
+    void BeforeDrawCall() override;
     void RestoreAfterDeviceLoss() override;
-    DynamicVBO* CreateDynamicVBO() override { return nullptr; }
+    DynamicVBO* CreateDynamicVBO() override;
     int32_t GetDefaultRTFormat() const override;
     int32_t GetDefaultHDRRTFormat() const override;
 
@@ -140,6 +157,12 @@ public:
     FramebufferGLES& GetCurrentFramebuffer();
 
 private:
+    GfxBuffer* CreateDrawBuffer(GfxBuffer::Kind kind);
+    // Points the attributes the program reads at the streams, vertices from the base vertex on.
+    void SetupVertexAttributes(const VertexDeclarationGLES& declaration, const ShaderChannelAssignments& assignments,
+                               const VertexStreamSource* streams, int32_t streamCount, uint32_t baseVertex,
+                               int32_t vertexCount);
+    void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
     void ResetStateCache();
     void ApplyFrontFace();
     // The interned record of a description.
@@ -162,6 +185,9 @@ private:
     GLCallLayer m_Layer;
     StateCacheGLES m_State;
     std::vector<RenderSurfaceGLES*> m_PendingMipmapTargets;
+    VertexDeclarationCacheGLES* m_VertexDeclarations;
+    // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
+    dynamic_array<uint8_t> m_ParameterScratch;
     uint32_t m_Level = 0;
     bool m_ContextAcquired = false;
 };

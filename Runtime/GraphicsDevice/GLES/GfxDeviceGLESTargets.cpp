@@ -240,17 +240,3 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
         return;
     m_Layer.UploadTextureImage(texture->name, 2, -1, kReadFormatRow, 0, width, height, 0, pixels.GetImageData());
 }
-
-// Programs are bound by the draw path; until a pass binds one, no stage is active.
-void GfxDeviceGLES::ApplyShaderParameters(const ShaderPropertySheet&) {}
-
-bool GfxDeviceGLES::IsShaderActive(ShaderStage) const
-{
-    return m_State.currentProgram != nullptr;
-}
-
-void GfxDeviceGLES::DestroySubProgram(Vellumor::SubProgram*) {}
-
-void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*)
-{
-}

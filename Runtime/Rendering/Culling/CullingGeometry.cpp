@@ -1,5 +1,8 @@
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 
+#include "Runtime/CoreServices/Logging/Assert.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -92,4 +95,60 @@ float DistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int coun
         }
     }
     return outside ? -largestNegative : 0.0f;
+}
+
+void GetSpotLightCorners(const Matrix4x4f& localToWorld, float range, float cotangent, Vector3f corners[5])
+{
+    const float half = cotangent != 0.0f ? range / cotangent : 0.0f;
+    const Vector3f local[5] = {Vector3f(0, 0, 0), Vector3f(half, half, range), Vector3f(-half, half, range),
+                               Vector3f(-half, -half, range), Vector3f(half, -half, range)};
+    TransformPoints3x4(localToWorld, local, sizeof(Vector3f), corners, sizeof(Vector3f), 5);
+}
+
+namespace
+{
+// The most points one clip of a polygon against a plane can give: one more than it had.
+constexpr int kMaxClippedPolygonPoints = 8;
+
+void GrowByProjectedPoint(const Vector3f& p, const Matrix4x4f& m, Vector3f& min, Vector3f& max)
+{
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    const float inverse = std::fabs(w) > 1e-7f ? 1.0f / w : 0.0f;
+    const Vector3f projected(x * inverse, y * inverse, z * inverse);
+    min = Vector3f(std::min(min.x, projected.x), std::min(min.y, projected.y), std::min(min.z, projected.z));
+    max = Vector3f(std::max(max.x, projected.x), std::max(max.y, projected.y), std::max(max.z, projected.z));
+}
+}
+
+void ProjectClippedPolygonBounds(const Vector3f* points, const int* vertexCounts, int polygonCount,
+                                 const Plane& clipPlane, const Matrix4x4f& viewProjection, Vector3f& min, Vector3f& max)
+{
+    for (int polygon = 0; polygon < polygonCount; ++polygon)
+    {
+        const int count = vertexCounts[polygon];
+        KS_ASSERT(count >= 3 && count < kMaxClippedPolygonPoints);
+        Vector3f clipped[kMaxClippedPolygonPoints];
+        int clippedCount = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const Vector3f& a = points[i];
+            const Vector3f& b = points[(i + 1) % count];
+            const float da = Dot(clipPlane.normal, a) + clipPlane.distance;
+            const float db = Dot(clipPlane.normal, b) + clipPlane.distance;
+            if (da >= 0.0f)
+                clipped[clippedCount++] = a;
+            if ((da >= 0.0f) != (db >= 0.0f))
+                clipped[clippedCount++] = a + (b - a) * (da / (da - db));
+        }
+        for (int i = 0; i < clippedCount; ++i)
+            GrowByProjectedPoint(clipped[i], viewProjection, min, max);
+        points += count;
+    }
+    min.x = std::max(min.x, -1.0f);
+    min.y = std::max(min.y, -1.0f);
+    max.x = std::min(max.x, 1.0f);
+    max.y = std::min(max.y, 1.0f);
 }

@@ -46,3 +46,15 @@ bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int planeCount);
 // How far the point lies outside the planes: minus the largest negative plane distance (the plane
 // it is least outside of); 0 when it is inside every plane.
 float DistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int count);
+
+// The apex and the four far corners of a spot light's pyramid, in world space: the light looks
+// down its local +z, and the far face lies at range with half size range / cotangent.
+void GetSpotLightCorners(const Matrix4x4f& localToWorld, float range, float cotangent, Vector3f corners[5]);
+
+// Clips each polygon (vertexCounts[i] points each, one after the other) against the plane,
+// projects what remains with the matrix (a projective divide; |w| <= 1e-7 projects to 0) and
+// grows min and max by the projected points. Then min x and y are clamped to at least -1 and max x
+// and y to at most 1.
+void ProjectClippedPolygonBounds(const Vector3f* points, const int* vertexCounts, int polygonCount,
+                                 const Plane& clipPlane, const Matrix4x4f& viewProjection, Vector3f& min,
+                                 Vector3f& max);

@@ -1,5 +1,7 @@
 #include "Runtime/GI/LightmapSettings.h"
 
+#include "Runtime/GI/LightProbes.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Tests/Support/EveryReaderTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/TransferTestSupport.h"
@@ -72,7 +74,7 @@ TEST_F(LightmapSettingsTest, NewSettingsStoreAnEmptyMappingAndTheDefaults)
 }
 
 // A stored mapping with one record of each kind, one lightmap and separate directional mode.
-Bytes StoredSettings()
+Bytes StoredSettings(int32_t lightProbesID = -42)
 {
     Bytes bytes;
     AppendInt32(bytes, 1);
@@ -96,7 +98,7 @@ Bytes StoredSettings()
     AppendInt32(bytes, 1);
     for (int32_t value : {0, 2, 3})
         AppendInt32(bytes, value);
-    AppendReference(bytes, -42);
+    AppendReference(bytes, lightProbesID);
     AppendInt32(bytes, 1);
     AppendReference(bytes, -44);
     AppendReference(bytes, -46);
@@ -131,5 +133,23 @@ TEST_F(LightmapSettingsTest, EveryReaderReadsTheMappingLightmapsAndSettings)
         EXPECT_EQ(read.GetGISettings().m_IndirectOutputScale, 2.0f);
         EXPECT_EQ(read.GetRuntimeCPUUsage(), 50);
     });
+}
+
+TEST_F(LightmapSettingsTest, TheSceneLightProbesAreThoseOfTheActiveLightmapSettings)
+{
+    EXPECT_EQ(GetSceneLightProbes(), nullptr);
+    Produced<LightProbes> probes;
+    Produced<LightmapSettings> settings;
+    ReadStreamed<StreamedReader>(*settings, StoredSettings(probes->GetInstanceID()));
+    SetManagerInSlot(kLightmapSettingsSlot, settings.object);
+    EXPECT_EQ(GetLightmapSettingsIfAny(), settings.object);
+    EXPECT_EQ(GetSceneLightProbes(), probes.object);
+
+    // A reference to an object of another class resolves to none.
+    Produced<LightmapSettings> other;
+    ReadStreamed<StreamedReader>(*settings, StoredSettings(other->GetInstanceID()));
+    EXPECT_EQ(GetSceneLightProbes(), nullptr);
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    EXPECT_EQ(GetSceneLightProbes(), nullptr);
 }
 }

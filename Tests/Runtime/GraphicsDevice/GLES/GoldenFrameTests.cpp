@@ -1,73 +1,21 @@
-#include "Classes/Kestrum/GlesHelper.h"
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/GraphicsDevice/TextureIdMap.h"
-#include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <string>
 
 using namespace kestrum::test;
 
 namespace
 {
-const std::string kGoldenFolder = KESTRUM_GOLDEN_DIR;
-
-// A device on the host's real main context (Mesa, off screen) at a level.
-class RealDevice
-{
-public:
-    explicit RealDevice(uint32_t level)
-    {
-        EnsureMemoryManagerStarted();
-        ResetGraphicsCaps();
-        ForgetProcessWideTranslationValues();
-        CreateTextureIDMap();
-        m_Device = std::make_unique<GfxDeviceGLES>(GetMainPlatformContextGLES());
-        m_Valid = m_Device->Init(level);
-    }
-    ~RealDevice()
-    {
-        m_Device.reset();
-        DestroyTextureIDMap();
-        ResetGraphicsCaps();
-    }
-
-    bool IsValid() const { return m_Valid; }
-    GfxDeviceGLES& Device() { return *m_Device; }
-
-    RGBA8Image ReadFrame()
-    {
-        RGBA8Image frame;
-        EXPECT_TRUE(ReadBackBufferRGBA8(*m_Device, frame.width, frame.height, frame.pixels));
-        return frame;
-    }
-
-    // The GL strings the frame was rendered with, kept beside the golden.
-    void RecordDriver(const std::string& goldenName)
-    {
-        const char* update = std::getenv("KESTRUM_UPDATE_GOLDENS");
-        if (update == nullptr || std::string(update) != "1")
-            return;
-        const GraphicsCapabilities& caps = GetGraphicsCaps();
-        std::ofstream(kGoldenFolder + goldenName + ".txt")
-            << "renderer: " << caps.rendererString << "\nvendor: " << caps.vendorString
-            << "\nversion: " << caps.versionString << "\n";
-    }
-
-private:
-    std::unique_ptr<GfxDeviceGLES> m_Device;
-    bool m_Valid = false;
-};
+const std::string& kGoldenFolder = GoldenFolderGLES();
 
 // Clears the frame to (0.2, 0.4, 0.6, 1) and compares it with the golden of the name.
 void ExpectClearedFrame(RealDevice& real, int32_t size, const std::string& name)

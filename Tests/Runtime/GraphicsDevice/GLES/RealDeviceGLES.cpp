@@ -1,0 +1,57 @@
+#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+
+#include "Classes/Kestrum/GlesHelper.h"
+#include "Runtime/GraphicsDevice/FrameCapture.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
+#include "Tests/Support/RuntimeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace kestrum::test
+{
+const std::string& GoldenFolderGLES()
+{
+    static const std::string folder = KESTRUM_GOLDEN_DIR;
+    return folder;
+}
+
+RealDevice::RealDevice(uint32_t level)
+{
+    EnsureMemoryManagerStarted();
+    ResetGraphicsCaps();
+    ForgetProcessWideTranslationValues();
+    CreateTextureIDMap();
+    m_Device = std::make_unique<GfxDeviceGLES>(GetMainPlatformContextGLES());
+    m_Valid = m_Device->Init(level);
+}
+
+RealDevice::~RealDevice()
+{
+    m_Device.reset();
+    DestroyTextureIDMap();
+    ResetGraphicsCaps();
+}
+
+RGBA8Image RealDevice::ReadFrame()
+{
+    RGBA8Image frame;
+    EXPECT_TRUE(ReadBackBufferRGBA8(*m_Device, frame.width, frame.height, frame.pixels));
+    return frame;
+}
+
+void RealDevice::RecordDriver(const std::string& goldenName)
+{
+    const char* update = std::getenv("KESTRUM_UPDATE_GOLDENS");
+    if (update == nullptr || std::string(update) != "1")
+        return;
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
+    std::ofstream(GoldenFolderGLES() + goldenName + ".txt")
+        << "renderer: " << caps.rendererString << "\nvendor: " << caps.vendorString
+        << "\nversion: " << caps.versionString << "\n";
+}
+}

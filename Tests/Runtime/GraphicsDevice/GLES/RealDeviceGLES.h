@@ -1,0 +1,33 @@
+#pragma once
+
+// An OpenGL ES device on the host's real main context (Mesa, off screen), for golden frames.
+
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Tests/Support/GoldenImage.h"
+
+#include <memory>
+#include <string>
+
+namespace kestrum::test
+{
+// The folder the golden frames of the device's tests live in.
+const std::string& GoldenFolderGLES();
+
+class RealDevice
+{
+public:
+    explicit RealDevice(uint32_t level);
+    ~RealDevice();
+
+    bool IsValid() const { return m_Valid; }
+    GfxDeviceGLES& Device() { return *m_Device; }
+
+    RGBA8Image ReadFrame();
+    // The GL strings the frame was rendered with, kept beside the golden when goldens are remade.
+    void RecordDriver(const std::string& goldenName);
+
+private:
+    std::unique_ptr<GfxDeviceGLES> m_Device;
+    bool m_Valid = false;
+};
+}
