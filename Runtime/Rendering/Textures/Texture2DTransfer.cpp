@@ -50,8 +50,8 @@ bool AreStoredDimensionsUsable(int32_t width, int32_t height, TextureFormat form
         return false;
     if (!IsValidTextureFormat(format) || imageSize < 0 || imageCount < 1 || imageCount > kMaxImageCount)
         return false;
-    if (mipCount < 1 || mipCount > CalculateMipMapCount3D(static_cast<uint32_t>(std::max(width, 1)),
-                                                          static_cast<uint32_t>(std::max(height, 1)), 1))
+    // Files may count the levels of the device size, which can be one more than the data's own.
+    if (mipCount < 1 || mipCount > CalculateMipMapCount3D(Texture2D::kMaxSide, Texture2D::kMaxSide, 1))
         return false;
     if (static_cast<uint64_t>(imageSize) * static_cast<uint64_t>(imageCount) > UINT32_MAX)
         return false;

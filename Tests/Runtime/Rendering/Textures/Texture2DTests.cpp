@@ -390,3 +390,81 @@ TEST_F(Texture2DTest, StoredDimensionsThatDisagreeWithTheImageDataAreRefused)
     }
 }
 }
+
+namespace
+{
+// The first stored layout: a mip-map flag where later files hold the mip count.
+struct StoredVersion1Texture
+{
+    CoreString name;
+    int32_t width = 100, height = 60, imageSize = 0, format = kTexFormatARGB32;
+    bool mipMap = true, readable = true, readAllowed = true;
+    int32_t imageCount = 1, dimension = 2;
+    GLTextureSettings settings;
+    int32_t lightmapFormat = 0, colorSpace = 0;
+    std::vector<uint8_t> pixels;
+    StreamingInfo stream;
+
+    static const char* GetTypeString() { return "Texture2D"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(name, "m_Name", kMetaHideInEditor);
+        transfer.Transfer(width, "m_Width", kMetaNotEditable);
+        transfer.Transfer(height, "m_Height", kMetaNotEditable);
+        transfer.Transfer(imageSize, "m_CompleteImageSize", kMetaNotEditable);
+        transfer.Transfer(format, "m_TextureFormat", kMetaHideInEditor);
+        transfer.Transfer(mipMap, "m_MipMap", kMetaNotEditable);
+        transfer.Transfer(readable, "m_IsReadable");
+        transfer.Transfer(readAllowed, "m_ReadAllowed", kMetaNotEditable);
+        transfer.Align();
+        transfer.Transfer(imageCount, "m_ImageCount", kMetaNotEditable);
+        transfer.Transfer(dimension, "m_TextureDimension", kMetaHideInEditor);
+        transfer.Transfer(settings, "m_TextureSettings");
+        transfer.Transfer(lightmapFormat, "m_LightmapFormat");
+        transfer.Transfer(colorSpace, "m_ColorSpace");
+        uint32_t length = static_cast<uint32_t>(pixels.size());
+        transfer.TransferTypelessData(length, "image data", kMetaHideInEditor);
+        transfer.TransferTypelessDataBytes(length, pixels.data());
+        transfer.Transfer(stream, "m_StreamData");
+    }
+};
+
+// Reads straight through the texture's layout, below the object wrapper the registry names.
+struct LayoutOf
+{
+    Texture2D& texture;
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        texture.Transfer<TransferFunction>(transfer);
+    }
+};
+
+TEST_F(Texture2DTest, AFirstLayoutFileCountsTheMipsOfTheDeviceSize)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    StoredVersion1Texture stored;
+    stored.imageSize = static_cast<int32_t>(CalculateImageMipMapSize(100, 60, kTexFormatARGB32, 8));
+    stored.pixels.assign(static_cast<size_t>(stored.imageSize), 0x5A);
+    Texture2D& texture = MakeTexture();
+    LayoutOf layout{texture};
+    kestrum::test::ReadConverting(layout, kestrum::test::BuildTypeTree(stored, "Texture2D"),
+                                  kestrum::test::WriteStreamed(stored), "Texture2D");
+    EXPECT_EQ(texture.GetGLWidth(), 128);
+    EXPECT_EQ(texture.GetGLHeight(), 64);
+    EXPECT_EQ(texture.GetMipMapCount(), 8);
+    ASSERT_NE(texture.GetSharedTextureData(), nullptr);
+    EXPECT_EQ(texture.GetSharedTextureData()->GetMipCount(), 8);
+    EXPECT_EQ(texture.GetSharedTextureData()->GetPixels()[stored.imageSize - 1], 0x5A);
+
+    stored.mipMap = false;
+    stored.imageSize = static_cast<int32_t>(CalculateImageSize(100, 60, kTexFormatARGB32));
+    stored.pixels.assign(static_cast<size_t>(stored.imageSize), 0x11);
+    kestrum::test::ReadConverting(layout, kestrum::test::BuildTypeTree(stored, "Texture2D"),
+                                  kestrum::test::WriteStreamed(stored), "Texture2D");
+    EXPECT_EQ(texture.GetMipMapCount(), 1);
+    EXPECT_EQ(texture.GetGLWidth(), 100) << "a level-1 device keeps a size without mips";
+}
+}
