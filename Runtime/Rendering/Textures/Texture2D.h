@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class AsyncUploadManager;
 class GfxDevice;
 class SharedTextureData;
 struct ColorRGBA32;
@@ -84,6 +85,9 @@ public:
     virtual void UploadTexture(bool forceCreate);
     // The texture's part of a streamed upload.
     virtual void FillAsyncUploadRequest(AsyncUploadRecord& request);
+    // Queues the upload of the image bytes the stream data names, resolved against the file that
+    // holds the texture; the texture counts as uploaded from then on.
+    void QueueStreamedUpload(AsyncUploadManager& manager, const char* owningFilePath);
     const AsyncUploadHandle& GetAsyncUploadHandle() const { return m_AsyncUploadHandle; }
     // The stored format as it is (-1 before any storage).
     int32_t GetStoredTextureFormat() const { return m_TextureFormat; }

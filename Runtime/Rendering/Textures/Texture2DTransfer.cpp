@@ -239,9 +239,13 @@ void Texture2D::AwakeFromLoadThreaded()
     Super::AwakeFromLoadThreaded();
     if (m_StreamData.path.empty() || m_TexData == nullptr)
         return;
-    AsyncUploadManager& manager = GetAsyncUploadManager();
+    QueueStreamedUpload(GetAsyncUploadManager(), GetOwningFilePath(GetInstanceID()).c_str());
+}
+
+void Texture2D::QueueStreamedUpload(AsyncUploadManager& manager, const char* owningFilePath)
+{
     AsyncUploadRecord* request = manager.AcquireRecord();
-    request->owningFilePath = GetOwningFilePath(GetInstanceID());
+    request->owningFilePath = owningFilePath;
     request->path = m_StreamData.path;
     request->name = GetName();
     request->dataOffset = m_StreamData.offset;

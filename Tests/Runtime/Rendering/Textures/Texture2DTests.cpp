@@ -3,6 +3,7 @@
 // layout, including image data whose length disagrees with the stored size.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -466,5 +467,111 @@ TEST_F(Texture2DTest, AFirstLayoutFileCountsTheMipsOfTheDeviceSize)
                                   kestrum::test::WriteStreamed(stored), "Texture2D");
     EXPECT_EQ(texture.GetMipMapCount(), 1);
     EXPECT_EQ(texture.GetGLWidth(), 100) << "a level-1 device keeps a size without mips";
+}
+}
+
+namespace
+{
+TEST_F(Texture2DTest, AStreamedUploadRequestCarriesTheConversionDecision)
+{
+    const struct
+    {
+        int32_t size;
+        TextureFormat format;
+        bool mips;
+        int32_t npotLevel;
+        bool converts, secondTexture;
+        TextureFormat targetFormat;
+        int32_t targetSize, ownSize, mipCount;
+    } rows[] = {
+        {64, kTexFormatRGBA32, true, 1, false, false, kTexFormatNone, 0, 0, 7},
+        {100, kTexFormatRGBA32, false, 1, false, false, kTexFormatNone, 0, 0, 1},
+        {100, kTexFormatRGBA32, true, 1, true, true, kTexFormatRGBA32, 128, 128, 8},
+        {30, kTexFormatDXT1, false, 2, true, true, kTexFormatRGBA32, 30, 32, 1},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.size << " format " << row.format << " mips " << row.mips);
+        GetGraphicsCaps().npotSupport = row.npotLevel;
+        Texture2D& texture = MakeTexture();
+        ASSERT_TRUE(texture.InitTextureStorage(row.size, row.size, row.format, row.mips ? kTextureOptionMipChain : 0u,
+                                               1, -1, nullptr));
+        AsyncUploadRecord request;
+        texture.GetSettings().m_WrapMode = 1;
+        texture.FillAsyncUploadRequest(request);
+        EXPECT_EQ(request.NeedsConversion(), row.converts);
+        EXPECT_EQ(request.HasSecondTexture(), row.secondTexture);
+        EXPECT_EQ(texture.HasUnscaledCopy(), row.secondTexture);
+        EXPECT_EQ(request.GetMipCount(), row.mipCount);
+        EXPECT_EQ(request.GetWrapMode(), 1);
+        EXPECT_EQ(request.width, row.size);
+        EXPECT_EQ(request.imageSize, static_cast<uint64_t>(texture.GetSharedTextureData()->GetImageSize()));
+        if (row.converts)
+        {
+            EXPECT_EQ(request.targetA.format, row.targetFormat);
+            EXPECT_EQ(request.targetA.width, row.targetSize);
+            EXPECT_EQ(request.targetB.format, row.format);
+            EXPECT_EQ(request.targetB.width, row.ownSize);
+            EXPECT_EQ(request.targetB.size, row.mips ? CalculateFullMipChainSize(row.ownSize, row.ownSize, row.format)
+                                                     : CalculateImageSize(row.ownSize, row.ownSize, row.format));
+        }
+        if (row.secondTexture)
+            EXPECT_EQ(request.secondTexture.value, texture.GetUnscaledTextureID().value);
+    }
+}
+}
+
+namespace
+{
+// Reads of the streamed tests: kept until the test completes them.
+std::vector<AsyncReadCommand*> s_StreamReads;
+
+void QueueStreamRead(AsyncReadCommand& command)
+{
+    command.status.store(AsyncReadCommand::kQueued);
+    s_StreamReads.push_back(&command);
+}
+
+void FailUnfinishedStreamRead(AsyncReadCommand& command)
+{
+    if (command.GetStatus() == AsyncReadCommand::kQueued)
+        command.status.store(AsyncReadCommand::kFailed);
+}
+
+TEST_F(Texture2DTest, AStreamedTextureUploadsTheBytesItsStreamNames)
+{
+    for (bool readFails : {false, true})
+    {
+        SCOPED_TRACE(readFails ? "the stream file is short" : "the stream file holds the bytes");
+        s_StreamReads.clear();
+        AsyncUploadManager manager(AsyncUploadManager::ReadFunctions{&QueueStreamRead, &FailUnfinishedStreamRead});
+        Texture2D& texture = MakeTexture();
+        ASSERT_TRUE(texture.InitTextureStorage(8, 8, kTexFormatRGBA32, 0, 1, -1, nullptr));
+        texture.GetStreamData().path = "level0.resS";
+        texture.GetStreamData().offset = 512;
+        m_Device.ClearCalls();
+        texture.QueueStreamedUpload(manager, "Data/level0");
+        EXPECT_TRUE(texture.IsUploaded());
+        manager.Step(m_Device, 1000, 4);
+        ASSERT_EQ(s_StreamReads.size(), 1u);
+        AsyncReadCommand& read = *s_StreamReads[0];
+        EXPECT_EQ(read.offset, 512u);
+        EXPECT_EQ(read.size, 8u * 8u * 4u);
+        memset(read.buffer, 0x42, read.size);
+        read.status.store(readFails ? AsyncReadCommand::kFailed : AsyncReadCommand::kDone);
+        manager.WaitForUpload(m_Device, texture.GetAsyncUploadHandle(), 4);
+        EXPECT_TRUE(AsyncUploadManager::IsUploadDone(texture.GetAsyncUploadHandle()));
+        const std::vector<Call> uploads = Uploads();
+        if (readFails)
+        {
+            EXPECT_TRUE(uploads.empty()) << "nothing half-read reaches the device";
+            continue;
+        }
+        ASSERT_EQ(uploads.size(), 1u);
+        EXPECT_EQ(uploads[0].texture.value, texture.GetBaseTextureID().value);
+        EXPECT_EQ(uploads[0].upload.width, 8);
+        EXPECT_EQ(uploads[0].upload.uploadFlags, kUploadCreate);
+        EXPECT_EQ(uploads[0].data, std::vector<uint8_t>(256, 0x42));
+    }
 }
 }
