@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Rendering/Textures/TextureImageLoading.h"
+#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
@@ -54,37 +55,22 @@ public:
     std::vector<Readback> readbacks;
 };
 
-class Texture2DPixelAccessTest : public ::testing::Test
+class Texture2DPixelAccessTest : public kestrum::test::TextureTestFixture<ReadbackDevice>
 {
 protected:
     void SetUp() override
     {
-        kestrum::test::EnsureObjectModelStarted();
-        TextureIDObjectMap::Initialize();
+        TextureTestFixture::SetUp();
         ClearLogOnceMessages();
-        m_PreviousDevice = GetGfxDevice();
-        SetGfxDevice(&m_Device);
         m_Device.EnterFrame();
-        m_SavedCaps = GetGraphicsCaps();
-        GetGraphicsCaps().npotSupport = 2;
-        GetGraphicsCaps().maxTextureSize = 4096;
-    }
-    void TearDown() override
-    {
-        for (Texture2D* texture : m_Textures)
-            DeleteObjectImmediately(texture);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_PreviousDevice);
     }
     Texture2D& MakeTexture(int32_t width, int32_t height, TextureFormat format, bool mips = false)
     {
-        Texture2D* texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        Object::RegisterWithNewInstanceID(texture);
-        texture->SetName("probe");
-        m_Textures.push_back(texture);
+        Texture2D& texture = TextureTestFixture::MakeTexture();
+        texture.SetName("probe");
         EXPECT_TRUE(
-            texture->InitTextureStorage(width, height, format, mips ? kTextureOptionMipChain : 0u, 1, -1, nullptr));
-        return *texture;
+            texture.InitTextureStorage(width, height, format, mips ? kTextureOptionMipChain : 0u, 1, -1, nullptr));
+        return texture;
     }
     // Every byte of the record set by its index, so decoded blocks vary.
     static void FillRecord(Texture2D& texture)
@@ -93,11 +79,6 @@ protected:
         for (size_t i = 0; i < record->GetPixelBytes(); ++i)
             record->GetPixels()[i] = static_cast<uint8_t>(i * 37 + 11);
     }
-
-    ReadbackDevice m_Device;
-    GfxDevice* m_PreviousDevice = nullptr;
-    GraphicsCapabilities m_SavedCaps;
-    std::vector<Texture2D*> m_Textures;
 };
 
 TEST_F(Texture2DPixelAccessTest, RefusalsAreLoggedWithTheirTexts)

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Textures/SharedTextureData.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
+#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
@@ -25,37 +26,9 @@ namespace
 typedef RecordingGfxDevice::CallKind CallKind;
 typedef RecordingGfxDevice::Call Call;
 
-class Texture2DTest : public ::testing::Test
+class Texture2DTest : public kestrum::test::TextureTestFixture<RecordingGfxDevice>
 {
 protected:
-    void SetUp() override
-    {
-        kestrum::test::EnsureObjectModelStarted();
-        TextureIDObjectMap::Initialize();
-        m_PreviousDevice = GetGfxDevice();
-        SetGfxDevice(&m_Device);
-        m_SavedCaps = GetGraphicsCaps();
-        GetGraphicsCaps().npotSupport = 2;
-        GetGraphicsCaps().maxTextureSize = 4096;
-        GetGraphicsCaps().compressedTexturesNeedPowerOfTwo = false;
-        SetMasterTextureLimit(0, false);
-    }
-    void TearDown() override
-    {
-        for (Texture2D* texture : m_Textures)
-            DeleteObjectImmediately(texture);
-        SetMasterTextureLimit(0, false);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_PreviousDevice);
-    }
-
-    Texture2D& MakeTexture()
-    {
-        Texture2D* texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        Object::RegisterWithNewInstanceID(texture);
-        m_Textures.push_back(texture);
-        return *texture;
-    }
     std::vector<Call> Uploads() const
     {
         std::vector<Call> uploads;
@@ -64,11 +37,6 @@ protected:
                 uploads.push_back(call);
         return uploads;
     }
-
-    RecordingGfxDevice m_Device;
-    GfxDevice* m_PreviousDevice = nullptr;
-    GraphicsCapabilities m_SavedCaps;
-    std::vector<Texture2D*> m_Textures;
 };
 
 TEST_F(Texture2DTest, StorageRefusesWhatItCannotHoldAndKeepsTheOldStorage)

@@ -11,7 +11,7 @@
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Rendering/Textures/TextureImageLoading.h"
-#include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,13 @@
 
 namespace
 {
-class TextureImageLoadingTest : public ::testing::Test
+class TextureImageLoadingTest : public kestrum::test::TextureTestFixture<RecordingGfxDevice>
 {
 protected:
     void SetUp() override
     {
-        kestrum::test::EnsureObjectModelStarted();
-        TextureIDObjectMap::Initialize();
-        m_PreviousDevice = GetGfxDevice();
-        SetGfxDevice(&m_Device);
-        m_Texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        Object::RegisterWithNewInstanceID(m_Texture);
-    }
-    void TearDown() override
-    {
-        DeleteObjectImmediately(m_Texture);
-        SetGfxDevice(m_PreviousDevice);
+        TextureTestFixture::SetUp();
+        m_Texture = &MakeTexture();
     }
 
     // A 3 x 2 RGBA32 picture, every pixel distinct, encoded to PNG.
@@ -65,8 +56,6 @@ protected:
         EXPECT_FALSE(red(0, 0) || red(3, 2) || red(7, 7));
     }
 
-    RecordingGfxDevice m_Device;
-    GfxDevice* m_PreviousDevice = nullptr;
     Texture2D* m_Texture = nullptr;
 };
 
