@@ -233,11 +233,17 @@ TEST_F(Texture2DTest, UploadLeavesOutTheLevelsTheLimitsAsk)
         EXPECT_EQ(uploads[0].upload.mipCount, row.uploadedMips);
         EXPECT_EQ(uploads[0].upload.format, row.format);
         EXPECT_EQ(uploads[0].upload.uploadFlags, kUploadCreate);
+        const std::vector<uint8_t> placeholder = {0xFF, 0x80, 0x80, 0xFF};
+        const uint64_t skippedBytes =
+            CalculateImageMipMapSize(row.size, row.size, kTexFormatRGBA32, row.mips - row.uploadedMips);
         if (row.format == kTexFormatARGB32)
-            EXPECT_EQ(uploads[0].data, (std::vector<uint8_t>{0xFF, 0x80, 0x80, 0xFF}));
+        {
+            EXPECT_EQ(uploads[0].data, placeholder);
+        }
         else
-            EXPECT_EQ(uploads[0].data.size(), bytes - CalculateImageMipMapSize(row.size, row.size, kTexFormatRGBA32,
-                                                                               row.mips - row.uploadedMips));
+        {
+            EXPECT_EQ(uploads[0].data.size(), bytes - skippedBytes);
+        }
     }
 }
 
@@ -484,7 +490,9 @@ TEST_F(Texture2DTest, AStreamedUploadRequestCarriesTheConversionDecision)
                                                      : CalculateImageSize(row.ownSize, row.ownSize, row.format));
         }
         if (row.secondTexture)
+        {
             EXPECT_EQ(request.secondTexture.value, texture.GetUnscaledTextureID().value);
+        }
     }
 }
 }
