@@ -33,6 +33,8 @@ public:
     void AllocatePixels(bool fill);
     // Drops the pixel array; the dimensions stay.
     void FreePixels();
+    // Views bytes the record does not own (an upload ring's) as its pixel array.
+    void UseExternalPixels(uint8_t* pixels, size_t size) { m_Pixels.assign_external(pixels, size); }
 
     int32_t GetWidth() const { return m_Width; }
     int32_t GetHeight() const { return m_Height; }
@@ -62,6 +64,11 @@ private:
     int32_t m_ImageCount;
     int32_t m_MipCount;
 };
+
+// Fill every level of a device-sized copy from the source: scaled (the main copy, blit mode 2) or at
+// the source's own size with the edges or blocks padded out (the unscaled copy).
+void FillScaledTextureImage(SharedTextureData& target, const SharedTextureData& source);
+void FillUnscaledTextureImage(SharedTextureData& target, const SharedTextureData& source);
 
 // The source level whose size is nearest above the target's: sides rounded up to powers of two,
 // the larger log2 ratio, never negative.

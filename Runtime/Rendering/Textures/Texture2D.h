@@ -205,5 +205,9 @@ void UploadTexture2DLevels(TextureID texture, const uint8_t* pixels, uint64_t by
                            int32_t mipCount, TextureFormat format, uint32_t uploadFlags, int32_t usageMode,
                            int32_t colorSpace, int32_t masterLimit, GfxDevice& device);
 
+// Uploads a streamed 2D texture whose bytes need converting: the main copy and the unscaled copy
+// are made in the ring space the record reserved. False for what it cannot convert.
+bool UploadConvertedStreamedTexture(GfxDevice& device, AsyncUploadRecord& record);
+
 // The memory label of a texture's record: "TextureCache" for textures made under that label.
 MemoryLabel GetTextureDataLabel(MemoryLabel ownerLabel);

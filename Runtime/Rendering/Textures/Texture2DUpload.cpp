@@ -43,8 +43,9 @@ SharedTextureData* MakeDeviceSizedRecord(const SharedTextureData& source, Textur
                                                               mipCount, false, true);
 }
 
-// Fills every level of the unscaled copy with the source at its own size, padded out.
-void FillUnscaledRecord(SharedTextureData& target, const SharedTextureData& source)
+}
+
+void FillUnscaledTextureImage(SharedTextureData& target, const SharedTextureData& source)
 {
     const TextureFormat format = source.GetFormat();
     for (int32_t image = 0; image < target.GetImageCount(); ++image)
@@ -69,8 +70,7 @@ void FillUnscaledRecord(SharedTextureData& target, const SharedTextureData& sour
     }
 }
 
-// Fills every level of the main copy with the source scaled to the level's size.
-void FillScaledRecord(SharedTextureData& target, const SharedTextureData& source)
+void FillScaledTextureImage(SharedTextureData& target, const SharedTextureData& source)
 {
     for (int32_t image = 0; image < target.GetImageCount(); ++image)
     {
@@ -82,6 +82,9 @@ void FillScaledRecord(SharedTextureData& target, const SharedTextureData& source
         }
     }
 }
+
+namespace
+{
 
 // The record holds the levels it holds, whatever the device size would allow.
 void UploadOneImage(GfxDevice& device, TextureID texture, const SharedTextureData& image, int32_t mipCount,
@@ -164,7 +167,7 @@ void Texture2D::PrepareUploadImages(SharedTextureData*& mainImage, SharedTexture
     const TextureFormat format = m_TexData->GetFormat();
     const MemoryLabel pixelLabel = GetTextureDataLabel(GetMemoryLabel());
     SharedTextureData* converted = MakeDeviceSizedRecord(*m_TexData, format, HasMipMap(), pixelLabel);
-    FillUnscaledRecord(*converted, *m_TexData);
+    FillUnscaledTextureImage(*converted, *m_TexData);
     if (m_LightmapFormat == Texture2D::kConvertedOnlyUsage)
     {
         m_TexData->AddRef();
@@ -174,7 +177,7 @@ void Texture2D::PrepareUploadImages(SharedTextureData*& mainImage, SharedTexture
     }
     const TextureFormat mainFormat = IsCompressedTextureFormat(format) ? kTexFormatRGBA32 : format;
     mainImage = MakeDeviceSizedRecord(*m_TexData, mainFormat, HasMipMap(), pixelLabel);
-    FillScaledRecord(*mainImage, *m_TexData);
+    FillScaledTextureImage(*mainImage, *m_TexData);
     unscaledImage = converted;
 }
 
@@ -245,4 +248,48 @@ void Texture2D::UploadTexture(bool forceCreate)
     device->SetTextureName(m_TexID, GetName());
     if (!m_IsReadable)
         ReleaseTextureData();
+}
+
+bool UploadConvertedStreamedTexture(GfxDevice& device, AsyncUploadRecord& record)
+{
+    if (record.GetDimension() != Texture2D::kDimension || record.imageCount != 1 || record.data == nullptr ||
+        record.targetAData == nullptr || record.targetBData == nullptr)
+        return false;
+    const TextureFormat format = static_cast<TextureFormat>(record.format);
+    const bool hasMipMap = record.HasMipMaps();
+    // The stored levels: the data size's chain as far as the image bytes hold it.
+    int32_t sourceMips = hasMipMap ? FullChainCount(record.width, record.height) : 1;
+    while (sourceMips > 1 &&
+           CalculateImageMipMapSize(record.width, record.height, format, sourceMips) > record.imageSize)
+        --sourceMips;
+    SharedTextureData source(MemoryLabel::Texture, record.width, record.height, format,
+                             static_cast<int32_t>(record.imageSize), 1, sourceMips, false, false);
+    source.UseExternalPixels(record.data, record.GetReadSize() + record.extraAllowance);
+
+    auto target = [&](const AsyncUploadRecord::ConversionTarget& shape, uint8_t* bytes) {
+        SharedTextureData* image = KS_NEW(SharedTextureData, Texture2D::kRecordLabel)(
+            MemoryLabel::Texture, shape.width, shape.height, static_cast<TextureFormat>(shape.format),
+            static_cast<int32_t>(shape.size), 1, hasMipMap ? FullChainCount(shape.width, shape.height) : 1, false,
+            false);
+        image->UseExternalPixels(bytes, shape.size + shape.extraAllowance);
+        return image;
+    };
+    SharedTextureData* unscaled = target(record.targetB, record.targetBData);
+    FillUnscaledTextureImage(*unscaled, source);
+    SharedTextureData* main = unscaled;
+    if (record.GetUsageMode() != Texture2D::kConvertedOnlyUsage)
+    {
+        main = target(record.targetA, record.targetAData);
+        FillScaledTextureImage(*main, source);
+    }
+    UploadOneImage(device, record.texture, *main, record.GetMipCount(), record.uploadFlags, record.GetUsageMode(),
+                   record.GetColorSpace());
+    if (main != unscaled && record.HasSecondTexture())
+        UploadOneImage(device, record.secondTexture, *unscaled, record.GetMipCount(),
+                       record.uploadFlags & ~static_cast<uint32_t>(kUploadReadable), record.GetUsageMode(),
+                       record.GetColorSpace());
+    if (main != unscaled)
+        main->Release(Texture2D::kRecordLabel);
+    unscaled->Release(Texture2D::kRecordLabel);
+    return true;
 }

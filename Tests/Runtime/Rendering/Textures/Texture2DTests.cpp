@@ -551,3 +551,46 @@ TEST_F(Texture2DTest, AStreamedTextureUploadsTheBytesItsStreamNames)
     }
 }
 }
+
+namespace
+{
+TEST_F(Texture2DTest, AStreamedTextureTheDeviceCannotKeepIsConvertedOnTheWay)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    s_StreamReads.clear();
+    AsyncUploadManager manager(AsyncUploadManager::ReadFunctions{&QueueStreamRead, &FailUnfinishedStreamRead});
+    Texture2D& texture = MakeTexture();
+    ASSERT_TRUE(texture.InitTextureStorage(3, 3, kTexFormatRGBA32, kTextureOptionMipChain, 1, -1, nullptr));
+    texture.GetStreamData().path = "level0.resS";
+    m_Device.ClearCalls();
+    texture.QueueStreamedUpload(manager, "Data/level0");
+    manager.Step(m_Device, 1000, 4);
+    ASSERT_EQ(s_StreamReads.size(), 1u);
+    AsyncReadCommand& read = *s_StreamReads[0];
+    ASSERT_EQ(read.size, texture.GetSharedTextureData()->GetImageSize());
+    uint8_t* bytes = static_cast<uint8_t*>(read.buffer);
+    for (int32_t i = 0; i < 9; ++i)
+    {
+        const int32_t x = i % 3, y = i / 3;
+        const uint8_t pixel[4] = {static_cast<uint8_t>(10 * x + 100 * y), 7, 9, 255};
+        memcpy(bytes + i * 4, pixel, 4);
+    }
+    read.status.store(AsyncReadCommand::kDone);
+    manager.WaitForUpload(m_Device, texture.GetAsyncUploadHandle(), 4);
+
+    const std::vector<Call> uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[0].texture.value, texture.GetBaseTextureID().value);
+    EXPECT_EQ(uploads[1].texture.value, texture.GetUnscaledTextureID().value);
+    EXPECT_EQ(uploads[1].upload.width, 4);
+    EXPECT_EQ(uploads[1].upload.mipCount, 3);
+    // The same copies an upload from memory makes: edges repeated out to 4 x 4.
+    const uint8_t expectedRed[4][4] = {
+        {0, 10, 20, 20}, {100, 110, 120, 120}, {200, 210, 220, 220}, {200, 210, 220, 220}};
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(uploads[1].data[(y * 4 + x) * 4], expectedRed[y][x]) << x << ", " << y;
+    EXPECT_EQ(uploads[0].upload.width, 4);
+    EXPECT_EQ(uploads[0].data[1], 7);
+}
+}
