@@ -19,10 +19,12 @@ iPhoneWWWDownloadBuffer::iPhoneWWWDownloadBuffer(iPhoneWWW& owner) : m_Owner(own
 uint32_t iPhoneWWWDownloadBuffer::OnReceiveData(const void* bytes, uint32_t length)
 {
     m_Owner.m_DownloadStarted.store(true, std::memory_order_release);
-    const uint32_t taken = DownloadHandlerBuffer::OnReceiveData(bytes, length);
+    // The estimate goes out before the bytes, so whoever sees the bytes also sees a time left for
+    // them. A piece not taken whole ends the transfer, so the estimate never outlives a wrong size.
     m_Owner.m_TimeLeft.store(
-        WWW::EstimateRemainingTime(GetSize(), GetExpectedLength(), m_Owner.m_StartTime, GetTimeSinceStartup()),
+        WWW::EstimateRemainingTime(GetSize() + length, GetExpectedLength(), m_Owner.m_StartTime, GetTimeSinceStartup()),
         std::memory_order_release);
+    const uint32_t taken = DownloadHandlerBuffer::OnReceiveData(bytes, length);
     m_Owner.FeedStream(false);
     return taken;
 }

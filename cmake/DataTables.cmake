@@ -21,6 +21,10 @@ function(kestrum_data_tables target)
                        DEPENDS kestrum-tablegen ${ARG_COLUMNS} ${table}
                        COMMENT "Generating ${name}" VERBATIM)
     target_sources(${target} PRIVATE ${folder}/${name}.gen.cpp ${folder}/${name}.gen.h)
+    # The row-id enumeration lists every row in one declaration; clang's default nesting limit (256)
+    # is below the largest table's row count.
+    set_source_files_properties(${folder}/${name}.gen.cpp PROPERTIES
+                                COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:Clang>:-fbracket-depth=1024>")
   endforeach()
   if(ARG_SHARED)
     add_custom_command(OUTPUT ${folder}/DataTableSharedTexts.gen.cpp

@@ -196,6 +196,11 @@ void* GetCurrentGLContext()
     return context != EGL_NO_CONTEXT ? context : nullptr;
 }
 
+void* CreateSharedContext(void* parent, int32_t api)
+{
+    return shell::CreateSharedGLESContext(parent, api >= kShellRenderingAPIGLES3 ? 3 : 2);
+}
+
 ScopedGLContext::ScopedGLContext(void* context) : m_Previous(GetCurrentGLContext())
 {
     if (context != nullptr && context != m_Previous)

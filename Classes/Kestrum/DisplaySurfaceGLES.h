@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct RenderSurfaceBase;
+
 // The OpenGL ES buffers of one display: the system drawable (a colour renderbuffer whose storage
 // comes from the display's layer), an optional offscreen target texture of another size, an
 // optional multisampled framebuffer and the depth buffer, and the per-frame resolve, discard and
@@ -36,6 +38,13 @@ struct SystemLayerGLES
 
 struct KestrumDisplaySurfaceGLES
 {
+    // The engine's surfaces over the buffers: what it renders into (the multisampled buffer, else
+    // the target, else the system buffer) and, while a target or multisampled buffer exists, the
+    // system buffer the frame is copied into.
+    RenderSurfaceBase* renderColorBuffer = nullptr;
+    RenderSurfaceBase* renderDepthBuffer = nullptr;
+    RenderSurfaceBase* systemColorBuffer = nullptr;
+    RenderSurfaceBase* systemDepthBuffer = nullptr;
     uint32_t targetWidth = 0;
     uint32_t targetHeight = 0;
     uint32_t systemWidth = 0;
@@ -58,6 +67,8 @@ struct KestrumDisplaySurfaceGLES
     uint32_t targetColorTexture = 0;
     uint32_t msaaFramebuffer = 0;
     uint32_t msaaColorRenderbuffer = 0;
+    // The target texture after the multisampled buffer resolved into it; only with both.
+    RenderSurfaceBase* resolvedTargetBuffer = nullptr;
     uint32_t depthRenderbuffer = 0;
     uint32_t glColorFormat = 0;
     uint32_t glDepthFormat = 0;
@@ -80,6 +91,9 @@ private:
 
 void SetCurrentGLContext(void* context);
 void* GetCurrentGLContext();
+// A new context of the API (2 or 3) in the parent's share group; without a parent, in a group of
+// its own. Null when it cannot be made.
+void* CreateSharedContext(void* parent, int32_t api);
 
 // Each build releases its group first; each one that leaves a framebuffer checks it is complete and
 // logs when it is not.

@@ -1,5 +1,7 @@
 #include "Classes/Kestrum/DisplaySurfaceRecreation.h"
 
+#include "Classes/Kestrum/DisplayEngineSurfacesGLES.h"
+
 namespace
 {
 // A requested size of 0 or less follows the system size.
@@ -16,6 +18,8 @@ public:
     void BuildSystemBuffers(KestrumDisplaySurfaceGLES& surface) override { BuildSystemBuffersGLES(surface); }
     void BuildTargetBuffers(KestrumDisplaySurfaceGLES& surface) override { BuildTargetBuffersGLES(surface); }
     void BuildDepthBuffer(KestrumDisplaySurfaceGLES& surface) override { BuildDepthBufferGLES(surface); }
+    void UnwrapEngineSurfaces(KestrumDisplaySurfaceGLES& surface) override { UnwrapEngineSurfacesGLES(surface); }
+    void WrapEngineSurfaces(KestrumDisplaySurfaceGLES& surface) override { WrapEngineSurfacesGLES(surface); }
 };
 }
 
@@ -45,12 +49,16 @@ SurfaceRebuildSteps RecreateDisplaySurface(KestrumDisplaySurfaceGLES& surface, c
     steps.depth = systemChanged || targetChanged || samplesChanged || depthChanged;
     // A new depth buffer has a new name too: the engine's depth surface must follow it.
     steps.wrap = steps.system || steps.target || steps.depth;
+    if (steps.wrap)
+        builder.UnwrapEngineSurfaces(surface);
     if (steps.system)
         builder.BuildSystemBuffers(surface);
     if (steps.target)
         builder.BuildTargetBuffers(surface);
     if (steps.depth)
         builder.BuildDepthBuffer(surface);
+    if (steps.wrap)
+        builder.WrapEngineSurfaces(surface);
     return steps;
 }
 

@@ -22,7 +22,7 @@ struct SurfaceRebuildSteps
     bool system = false;
     bool target = false;
     bool depth = false;
-    // The engine's view of the buffers is out of date: the caller refreshes it.
+    // The engine's surfaces were wrapped again.
     bool wrap = false;
     bool operator==(const SurfaceRebuildSteps& other) const = default;
 };
@@ -35,12 +35,17 @@ public:
     virtual void BuildSystemBuffers(KestrumDisplaySurfaceGLES& surface) = 0;
     virtual void BuildTargetBuffers(KestrumDisplaySurfaceGLES& surface) = 0;
     virtual void BuildDepthBuffer(KestrumDisplaySurfaceGLES& surface) = 0;
+    // Before any build: the engine lets go of the buffers about to change.
+    virtual void UnwrapEngineSurfaces(KestrumDisplaySurfaceGLES& surface) = 0;
+    // After the builds: the engine's surfaces follow the new buffers.
+    virtual void WrapEngineSurfaces(KestrumDisplaySurfaceGLES& surface) = 0;
 };
 
 // Gives the surface the requested values at the new system size and rebuilds only what they
 // change: the system buffers when the system size changed (or none exist), the target when the
 // size, sample count or target backing changed, the depth buffer when the size, sample count or
-// depth choice changed. The engine's view needs refreshing after any rebuild.
+// depth choice changed. The engine's surfaces are unwrapped before and wrapped again after any
+// rebuild.
 SurfaceRebuildSteps RecreateDisplaySurface(KestrumDisplaySurfaceGLES& surface, const RenderingSurfaceParams& params,
                                            uint32_t systemWidth, uint32_t systemHeight, DisplaySurfaceBuilder& builder);
 

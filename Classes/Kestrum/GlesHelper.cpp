@@ -1,13 +1,14 @@
 #include "Classes/Kestrum/GlesHelper.h"
 
 #include "Classes/Kestrum/DisplayConnection.h"
+#include "Classes/Kestrum/DisplayEngineSurfacesGLES.h"
+#include "Classes/Kestrum/DisplayManager.h"
 #include "Platform/Shell/GLESContext.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CommandLine.h"
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
-#include <memory>
 #include <string_view>
 
 namespace
@@ -15,19 +16,17 @@ namespace
 constexpr int32_t kES3SurfaceSize = 256;
 constexpr int32_t kES2SurfaceSize = 128;
 
-// The main display: its layer stand-in and its connection, which owns the buffers.
-struct MainDisplayGLES
+// The main display's layer stand-in. Never destroyed: at process exit the memory manager and the GL
+// context may already be gone, so the buffers are released by ReleaseMainContextGLES only.
+SystemLayerGLES& MainLayer()
 {
-    SystemLayerGLES layer;
-    std::unique_ptr<DisplayConnection> connection;
-};
+    static SystemLayerGLES* const layer = new SystemLayerGLES();
+    return *layer;
+}
 
-// Never destroyed: at process exit the memory manager and the GL context may already be gone, so
-// the buffers are released by ReleaseMainContextGLES only.
-MainDisplayGLES& MainDisplay()
+DisplayConnection* MainConnection()
 {
-    static MainDisplayGLES* const main = new MainDisplayGLES();
-    return *main;
+    return DisplayManager::Instance().MainDisplay();
 }
 
 bool MakeCurrent(void* context)
@@ -61,23 +60,27 @@ bool MainContextHasExtension(const char* name)
 
 void DeleteMainSurface()
 {
-    MainDisplay().connection.reset();
+    if (DisplayConnection* main = MainConnection())
+        main->ReleaseRendering();
 }
 
 // The surface of the main display, null before one is built.
 KestrumDisplaySurfaceGLES* MainSurface()
 {
-    return MainDisplay().connection != nullptr ? MainDisplay().connection->Surface() : nullptr;
+    const DisplayConnection* main = MainConnection();
+    return main != nullptr ? main->Surface() : nullptr;
 }
 
 bool BuildMainSurface(int32_t apiVersion)
 {
     InitRenderingGLES(apiVersion, &MainContextHasExtension);
     const int32_t size = apiVersion >= 3 ? kES3SurfaceSize : kES2SurfaceSize;
-    MainDisplay().layer = SystemLayerGLES{size, size, false};
-    MainDisplay().connection = std::make_unique<DisplayConnection>(MainDisplay().layer);
-    MainDisplay().connection->InitRendering(apiVersion, shell::GetMainGLESContext());
-    MainDisplay().connection->RecreateSurface(RenderingSurfaceParams());
+    DisplayConnection* main = MainConnection();
+    KS_ERROR_RETURN_IF(main == nullptr, false, "There is no main display to render on");
+    MainLayer() = SystemLayerGLES{size, size, false};
+    main->CreateWithLayer(MainLayer());
+    main->InitRendering(apiVersion, shell::GetMainGLESContext());
+    main->RecreateSurface(RenderingSurfaceParams());
     if (!IsRenderFramebufferCompleteGLES(*MainSurface()))
     {
         ErrorStringF("The main OpenGL ES surface cannot be rendered into");
@@ -128,6 +131,10 @@ void ClearCurrentContextGLES()
 
 void ReleaseMainContextGLES()
 {
+    // The device is being destroyed: its framebuffer records are gone already.
+    if (DisplayConnection* main = MainConnection())
+        main->ReleaseEngineSurfaces(EngineSurfaceRelease::kDeviceGone);
+    ReleaseScreenBlitterGLES();
     if (MakeMainContextCurrentGLES())
         DeleteMainSurface();
     ClearCurrentContextGLES();
@@ -136,8 +143,7 @@ void ReleaseMainContextGLES()
 
 void PresentMainContextGLES()
 {
-    if (MainDisplay().connection != nullptr)
-        MainDisplay().connection->Present();
+    DisplayManager::Instance().Present();
 }
 
 MainSurfaceGLES GetMainSurfaceGLES()

@@ -1,5 +1,6 @@
 #include "Classes/Kestrum/KestrumAppController.h"
 
+#include "Classes/Kestrum/DisplayManager.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ShellNotifications.h"
 #include "Classes/Kestrum/ShellState.h"
@@ -97,6 +98,7 @@ void KestrumAppController::startKestrum()
         return;
     }
     m_Player.PlayerInitGraphics();
+    DisplayManager::Instance().UpdateDisplayListInKestrum();
     m_Player.PlayerLoadFirstScene();
     showGameUI();
     createDisplayLink();
@@ -200,6 +202,12 @@ KestrumAppController* GetKestrumAppController()
 {
     shell::HeadlessHost* host = shell::HeadlessHost::Get();
     return host != nullptr ? dynamic_cast<KestrumAppController*>(host->GetDelegate()) : nullptr;
+}
+
+RenderPluginDelegate* GetRenderPluginDelegate()
+{
+    const KestrumAppController* controller = GetKestrumAppController();
+    return controller != nullptr ? controller->renderDelegate() : nullptr;
 }
 
 void ShellPostAppNotification(const char* name, std::any userInfo)

@@ -5,10 +5,12 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class IPlayerEntryPoints;
 class IRenderingAPIProbe;
+class RenderPluginDelegate;
 namespace shell
 {
 class DisplayLink;
@@ -64,6 +66,9 @@ public:
     // Replaces the process exit of a quit request.
     void setQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
     const std::function<void()>& quitHandler() const { return m_QuitHandler; }
+    // The rendering plug-in told about the main surface; none by default.
+    RenderPluginDelegate* renderDelegate() const { return m_RenderDelegate.get(); }
+    void setRenderDelegate(std::shared_ptr<RenderPluginDelegate> delegate) { m_RenderDelegate = std::move(delegate); }
 
     bool IsSnapshotShown() const { return m_SnapshotShown; }
     bool AcceptsInputBetweenFrames() const { return m_AcceptInputBetweenFrames; }
@@ -83,6 +88,7 @@ private:
     std::string m_BundlePath;
     shell::DisplayLink* m_DisplayLink = nullptr;
     std::function<void()> m_QuitHandler;
+    std::shared_ptr<RenderPluginDelegate> m_RenderDelegate;
     bool m_SnapshotShown = false;
     bool m_PausedBeforeResign = false;
     bool m_StartScheduled = false;
@@ -97,6 +103,8 @@ void KestrumRepaint();
 
 // The controller the host's delegate is, null when it is none.
 KestrumAppController* GetKestrumAppController();
+// The controller's render delegate, null without a controller or delegate.
+RenderPluginDelegate* GetRenderPluginDelegate();
 // Sets resignedActive; exits the process with status 0 (output flushed first) unless the
 // controller has a quit handler, which is called instead.
 void ShellQuitApplication();

@@ -73,6 +73,8 @@ void KestrumAppController::repaint()
 {
     if (KestrumViewHandling* views = GetKestrumViewHandling())
         views->checkOrientationRequest();
+    if (KestrumUserInterface* ui = GetKestrumUserInterface())
+        ui->kestrumView().RecreateGLESSurfaceIfNeeded();
     m_Player.PlayerRunDeferredKeyboardShow();
     if (!m_Player.PlayerIsPaused())
         KestrumRepaint();

@@ -1,5 +1,7 @@
 #include "Classes/Kestrum/MainSurfaceRequest.h"
 
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 
 #include <algorithm>
@@ -24,4 +26,15 @@ bool MainSurfaceNeedsRecreate(const KestrumDisplaySurfaceGLES& surface, bool rec
     const bool samplesHold = !surfaceCapabilities.supportsMSAA || surface.sampleCount == wish.samples;
     return surface.targetWidth != wish.width || surface.targetHeight != wish.height ||
            surface.noDepthStencil != wish.noDepthStencil || !samplesHold || surface.srgbOutput != wish.srgb;
+}
+
+int32_t GetDesiredSRGB()
+{
+    return GetActiveColorSpace() == ColorSpace::kLinear ? 1 : 0;
+}
+
+int32_t GetDisableDepthAndStencil()
+{
+    const PlayerSettings* settings = GetPlayerSettingsIfAny();
+    return settings != nullptr && settings->disableDepthAndStencilBuffers ? 1 : 0;
 }

@@ -24,3 +24,8 @@ struct MainSurfaceWish
 // surface differs from the wish in size, depth choice, colour choice or (where multisampling
 // exists) sample count.
 bool MainSurfaceNeedsRecreate(const KestrumDisplaySurfaceGLES& surface, bool recreateView, const MainSurfaceWish& wish);
+
+// The engine's active colour space as the surface's colour choice: 1 linear, 0 gamma.
+int32_t GetDesiredSRGB();
+// The player setting that builds surfaces without depth and stencil buffers (0 without settings).
+int32_t GetDisableDepthAndStencil();

@@ -38,9 +38,11 @@ bool HostScreen(shell::Rect& bounds, double& scale)
 
 KestrumUserInterface::KestrumUserInterface(const shell::Rect& screenBounds, double scale)
     : m_Window(screenBounds),
-      m_KestrumView(screenBounds),
+      m_KestrumView(screenBounds, scale),
       m_Views(m_Window, m_KestrumView)
 {
+    m_Views.onViewWillRotate = [this](int32_t to, int32_t from) { m_KestrumView.WillRotateToOrientation(to, from); };
+    m_Views.onViewDidRotate = [this] { m_KestrumView.DidRotate(); };
     m_Window.SetContentScaleFactor(scale);
     m_Window.MakeKeyAndVisible();
     SetKestrumViewHandling(&m_Views);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/UI/KestrumAppControllerViewHandling.h"
+#include "Classes/UI/KestrumView.h"
 
 // The application's window, the game view and its root controllers. Made when launching
 // finishes, with the launch picture and the loading indicator over them until the game view is
@@ -19,12 +20,12 @@ public:
     void showGameUI();
 
     shell::Window& window() { return m_Window; }
-    shell::View& kestrumView() { return m_KestrumView; }
+    KestrumView& kestrumView() { return m_KestrumView; }
     KestrumViewHandling& views() { return m_Views; }
 
 private:
     shell::Window m_Window;
-    shell::View m_KestrumView;
+    KestrumView m_KestrumView;
     KestrumViewHandling m_Views;
 };
 

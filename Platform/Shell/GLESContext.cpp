@@ -36,29 +36,51 @@ void DestroyContextLocked()
     s_Context = EGL_NO_CONTEXT;
     s_Version = 0;
 }
-}
 
-bool CreateMainGLESContext(int32_t majorVersion)
+// A context of the major version sharing the parent's objects (none without a parent);
+// EGL_NO_CONTEXT when it cannot be made. The caller holds the lock.
+EGLContext CreateContextLocked(EGLContext parent, int32_t majorVersion)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
     const EGLDisplay display = AcquireDisplay();
     if (display == EGL_NO_DISPLAY || eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE)
-        return false;
+        return EGL_NO_CONTEXT;
     const EGLint renderableType = majorVersion >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, renderableType, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
     if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1)
-        return false;
+        return EGL_NO_CONTEXT;
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, majorVersion, EGL_NONE};
-    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    return eglCreateContext(display, config, parent, contextAttributes);
+}
+}
+
+bool CreateMainGLESContext(int32_t majorVersion)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    const EGLContext context = CreateContextLocked(EGL_NO_CONTEXT, majorVersion);
     if (context == EGL_NO_CONTEXT)
         return false;
     DestroyContextLocked();
     s_Context = context;
     s_Version = majorVersion;
     return true;
+}
+
+void* CreateSharedGLESContext(void* parent, int32_t majorVersion)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    const EGLContext context =
+        CreateContextLocked(parent != nullptr ? static_cast<EGLContext>(parent) : EGL_NO_CONTEXT, majorVersion);
+    return context != EGL_NO_CONTEXT ? context : nullptr;
+}
+
+void DestroyGLESContext(void* context)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    if (context != nullptr && context != s_Context && s_Display != EGL_NO_DISPLAY)
+        eglDestroyContext(s_Display, static_cast<EGLContext>(context));
 }
 
 void* GetMainGLESDisplay()

@@ -7,6 +7,19 @@ namespace
 {
 // Constant-initialised: usable from the static initialisers of plugins.
 CallbackArray<int32_t> s_DeviceEventCallbacks;
+int32_t s_PluginDeviceRenderer = -1;
+
+void CallEveryCallback(GfxDevice* device, int32_t eventType)
+{
+    for (uint32_t i = 0; i < s_DeviceEventCallbacks.GetCount(); ++i)
+    {
+        if (device != nullptr)
+            device->BeforePluginEvent();
+        s_DeviceEventCallbacks.Get(i)(eventType);
+        if (device != nullptr)
+            device->AfterPluginEvent();
+    }
+}
 }
 
 void RegisterPluginDeviceEventCallback(PluginDeviceEventCallback callback)
@@ -21,13 +34,18 @@ void UnregisterPluginDeviceEventCallback(PluginDeviceEventCallback callback)
 
 void SendPluginDeviceEvent(int32_t eventType)
 {
-    if (!IsGfxDeviceCreated())
-        return;
-    for (uint32_t i = 0; i < s_DeviceEventCallbacks.GetCount(); ++i)
-    {
-        GfxDevice* device = GetRealGfxDevice();
-        device->BeforePluginEvent();
-        s_DeviceEventCallbacks.Get(i)(eventType);
-        device->AfterPluginEvent();
-    }
+    if (IsGfxDeviceCreated())
+        CallEveryCallback(GetRealGfxDevice(), eventType);
+}
+
+void SendPluginDeviceEvent(GfxDevice* device, int32_t renderer, int32_t eventType)
+{
+    if (eventType == kPluginDeviceInitialize)
+        s_PluginDeviceRenderer = renderer;
+    CallEveryCallback(device, eventType);
+}
+
+int32_t GetPluginDeviceRenderer()
+{
+    return s_PluginDeviceRenderer;
 }

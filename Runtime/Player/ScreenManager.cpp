@@ -1,5 +1,8 @@
 #include "Runtime/Player/ScreenManager.h"
 
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Player/LowerResBlitTexture.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 namespace
@@ -8,6 +11,9 @@ namespace
 ScreenManager* s_ScreenManager = nullptr;
 
 constexpr int32_t kCursorLocked = 1;
+// Hidden in the hierarchy and the inspector, never saved, not unloaded with unused assets.
+constexpr int32_t kBlitTextureHideFlags = 61;
+constexpr int32_t kAwakeFromLoadDefault = 4;
 }
 
 ScreenManager::ScreenManager()
@@ -24,7 +30,23 @@ ScreenManager::ScreenManager()
 {
 }
 
-ScreenManager::~ScreenManager() = default;
+ScreenManager::~ScreenManager()
+{
+    DeleteObjectImmediately(m_LowerResBlitTexture);
+}
+
+LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
+{
+    if (m_LowerResBlitTexture != nullptr)
+        return m_LowerResBlitTexture;
+    auto* texture = KS_NEW(LowerResBlitTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object::RegisterWithNewInstanceID(texture);
+    texture->Reset();
+    texture->AwakeFromLoad(kAwakeFromLoadDefault);
+    texture->SetHideFlags(kBlitTextureHideFlags);
+    m_LowerResBlitTexture = texture;
+    return texture;
+}
 
 void ScreenManager::SetRequestedResolution(int32_t width, int32_t height, int32_t fullscreen, int32_t refreshRate)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class LowerResBlitTexture;
 class PlayerSettings;
 
 // A display resolution.
@@ -91,6 +92,10 @@ public:
     int32_t GetRequestedFullscreen() const { return m_RequestedFullscreen; }
     int32_t GetRequestedRefreshRate() const { return m_RequestedRefreshRate; }
 
+    // The texture the present step copies a smaller or offscreen colour surface through; made on
+    // first use, hidden and never saved, destroyed with the manager.
+    LowerResBlitTexture* GetLowerResBlitTexture();
+
 protected:
     // Asks the device to turn to an orientation the mask allows; the base has no device.
     virtual void AttemptRotationToDeviceOrientation() {}
@@ -111,6 +116,7 @@ private:
     bool m_CursorInsideWindow;
     int32_t m_AllowedAutorotation;
     int32_t m_RequestedOrientation;
+    LowerResBlitTexture* m_LowerResBlitTexture = nullptr;
 };
 
 // The single instance, null before the engine start-up installs it and after its clean-up.

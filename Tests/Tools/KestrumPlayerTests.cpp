@@ -70,10 +70,9 @@ TEST(KestrumPlayerTest, AScreenshotOfTheLastFrameIsWrittenAndAnUnwritableOneFail
     EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
     RGBA8Image frame;
     ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-    // The back buffer of the headless host: 128 x 128 on OpenGL ES 2, 256 x 256 on OpenGL ES 3.
-    const int32_t size = run.output.find("Creating OpenGL ES 2.") != std::string::npos ? 128 : 256;
-    EXPECT_EQ(frame.width, size);
-    EXPECT_EQ(frame.height, size);
+    // The main view is the headless host's drawable, 1024 x 768, and the back buffer follows it.
+    EXPECT_EQ(frame.width, 1024);
+    EXPECT_EQ(frame.height, 768);
 
     run = RunPlayer(data, "-headless -frames 3 -screenshot '" + folder.Path() + "/missing/last-frame.png'");
     EXPECT_NE(run.exitStatus, 0) << run.output;

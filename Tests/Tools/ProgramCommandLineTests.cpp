@@ -41,7 +41,9 @@ void ExpectRuns(const std::string& program, const std::vector<CommandRow>& rows)
         EXPECT_EQ(run.exitStatus, row.exitStatus) << run.output;
         EXPECT_NE(run.output.find(row.line), std::string::npos) << run.output;
         if (row.exitStatus == 2)
+        {
             EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;
+        }
     }
 }
 

@@ -9,13 +9,17 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Scripts/CorvaneManager.h"
 #include "Runtime/Serialization/Files/SerializedFileWriter.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Resources/GlobalManagers.h"
 #include "Runtime/Serialization/Resources/PreloadData.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/DataFolderNameSpace.h"
+#include "Tools/kestrum-datagen/GameDataAssets.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -78,14 +82,18 @@ public:
     {
         m_Names.BeginFile(fileName);
         SerializedFileWriter writer;
-        std::map<int32_t, int32_t> typeKeys;
+        // Script behaviours lay out their fields by script, so each script has a type of its own.
+        std::map<std::pair<int32_t, int32_t>, int32_t> typeKeys;
         for (const PlacedObject& placed : m_Files[fileName])
         {
             Object& object = *placed.object;
             const int32_t classID = object.GetDynamicClassID();
-            auto key = typeKeys.find(classID);
+            const auto* behaviour = dynamic_cast<const CorvaneBehaviour*>(&object);
+            const std::pair<int32_t, int32_t> typeOf(classID,
+                                                     behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0);
+            auto key = typeKeys.find(typeOf);
             if (key == typeKeys.end())
-                key = typeKeys.emplace(classID, writer.AddType(SerializedFileType::Of(object))).first;
+                key = typeKeys.emplace(typeOf, writer.AddType(SerializedFileType::Of(object))).first;
             SerializedFileObject stored;
             stored.pathID = placed.localIdentifier;
             stored.typeID = key->second;
@@ -147,10 +155,18 @@ void ConfigureManager(Object& manager, int slot, const SceneDescription& descrip
     }
 }
 
-// Every slot this build has a class for, configured from the description. Returns the tags.
-TagManager* MakeManagers(DataFolderWriter& writer, const SceneDescription& description)
+// The managers the rest of the build fills in.
+struct BuiltManagers
 {
     TagManager* tags = nullptr;
+    CorvaneManager* scripts = nullptr;
+    ResourceManager* resources = nullptr;
+};
+
+// Every slot this build has a class for, configured from the description.
+BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& description)
+{
+    BuiltManagers managers;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
     {
         const int32_t classID = GetManagerSlotClassID(slot);
@@ -161,10 +177,14 @@ TagManager* MakeManagers(DataFolderWriter& writer, const SceneDescription& descr
             continue;
         ConfigureManager(*manager, slot, description);
         if (slot == kTagManagerSlot)
-            tags = static_cast<TagManager*>(manager);
+            managers.tags = static_cast<TagManager*>(manager);
+        else if (slot == kCorvaneManagerSlot)
+            managers.scripts = dynamic_cast<CorvaneManager*>(manager);
+        else if (slot == kResourceManagerSlot)
+            managers.resources = static_cast<ResourceManager*>(manager);
         writer.Place(*manager, kGlobalManagersFileName, slot + 1);
     }
-    return tags;
+    return managers;
 }
 
 class SceneBuilder
@@ -235,18 +255,37 @@ bool AddBuiltinFont(DataFolderWriter& writer)
     writer.Place(*font, BuiltinResourceManager::kResourceFilePath, kBuiltinFontLocalIdentifier);
     return true;
 }
+
+// The game data's assets in the resources, their scripts in the managers' preload file; what loads
+// with the managers is listed by their preload data. The script manager is the engine's only while
+// the assets are made.
+bool AddGameData(DataFolderWriter& writer, const BuiltManagers& managers, PreloadData& preload, const std::string& json)
+{
+    if (managers.scripts == nullptr || managers.resources == nullptr)
+        return writer.Fail("this build has no script manager or resource manager for the game data");
+    std::string reason;
+    const bool built = BuildGameDataAssets(
+        json, *managers.scripts, *managers.resources, kGlobalManagersPreloadFileName,
+        [&](Object& object, const char* fileName, GameDataLoadTime loadTime) {
+            writer.Place(object, fileName, writer.NextLocalIdentifier(fileName));
+            if (loadTime == GameDataLoadTime::kWithManagers)
+                preload.m_Assets.push_back(PPtr<Object>(object.GetInstanceID()));
+        },
+        reason);
+    return built || writer.Fail("the game data: " + reason);
+}
 }
 
 bool BuildDataFolder(const SceneDescription& description, const std::string& folder, std::string& error)
 {
     DataFolderWriter writer(folder, error);
-    const TagManager* tags = MakeManagers(writer, description);
-    if (tags == nullptr)
+    const BuiltManagers managers = MakeManagers(writer, description);
+    if (managers.tags == nullptr)
         return writer.Fail("this build has no tag manager");
     PreloadData* preload = writer.Make<PreloadData>(PreloadData::kClassID);
     writer.Place(*preload, kGlobalManagersPreloadFileName, kPreloadDataLocalIdentifier);
 
-    SceneBuilder scene(writer, *tags);
+    SceneBuilder scene(writer, *managers.tags);
     for (const GameObjectDescription& root : description.objects)
     {
         if (!scene.Add(root, nullptr))
@@ -255,13 +294,24 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     scene.ActivateMarked();
     if (!AddBuiltinFont(writer))
         return false;
+    const bool hasGameData = !description.gameDataJson.empty();
+    if (hasGameData && !AddGameData(writer, managers, *preload, description.gameDataJson))
+    {
+        SetManagerInSlot(kScriptingManagerSlot, nullptr);
+        return false;
+    }
     std::error_code created;
     std::filesystem::create_directories(
         std::filesystem::path(folder) / std::filesystem::path(BuiltinResourceManager::kResourceFilePath).parent_path(),
         created);
     if (created)
         return writer.Fail("cannot create the built-in resource folder: " + created.message());
-    return writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
-           writer.WriteFile(kFirstSceneFile) && writer.WriteFile(kFirstSceneSharedAssets) &&
-           writer.WriteFile(BuiltinResourceManager::kResourceFilePath);
+    const bool written = writer.WriteFile(kGlobalManagersFileName) &&
+                         writer.WriteFile(kGlobalManagersPreloadFileName) && writer.WriteFile(kFirstSceneFile) &&
+                         writer.WriteFile(kFirstSceneSharedAssets) &&
+                         writer.WriteFile(BuiltinResourceManager::kResourceFilePath) &&
+                         (!hasGameData || writer.WriteFile(kGameDataResourceFile));
+    if (hasGameData)
+        SetManagerInSlot(kScriptingManagerSlot, nullptr);
+    return written;
 }

@@ -2,6 +2,7 @@
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Serialization/Caches/AsyncReadManager.h"
 #include "Tools/kestrum-datagen/BundleInfoWriter.h"
 #include "Tools/kestrum-datagen/DataFolderBuilder.h"
@@ -23,24 +24,35 @@ constexpr const char kUsage[] = "usage: kestrum-datagen DESCRIPTION.json DATA_FO
                                 "when the description has bundle information keys, \"Info.plist\" beside it.\n"
                                 "  --help   print this text\n";
 
-bool ReadDescription(const char* path, SceneDescription& description)
+bool ReadFileText(const std::string& path, std::string& text)
 {
     std::ifstream input(path, std::ios::binary);
     if (!input)
     {
-        std::fprintf(stderr, "kestrum-datagen: cannot read %s: %s\n", shell::QuoteForMessage(path).c_str(),
+        std::fprintf(stderr, "kestrum-datagen: cannot read %s: %s\n", shell::QuoteForMessage(path.c_str()).c_str(),
                      std::strerror(errno));
         return false;
     }
-    std::ostringstream text;
-    text << input.rdbuf();
+    std::ostringstream read;
+    read << input.rdbuf();
+    text = read.str();
+    return true;
+}
+
+// The description, and the game-data description it names, read from beside it.
+bool ReadDescription(const char* path, SceneDescription& description)
+{
+    std::string text;
+    if (!ReadFileText(path, text))
+        return false;
     std::string error;
-    if (!ParseSceneDescription(text.str(), description, error))
+    if (!ParseSceneDescription(text, description, error))
     {
         std::fprintf(stderr, "kestrum-datagen: %s: %s\n", shell::QuoteForMessage(path).c_str(), error.c_str());
         return false;
     }
-    return true;
+    return description.gameDataPath.empty() ||
+           ReadFileText(AppendPathName(GetParentFolder(path), description.gameDataPath), description.gameDataJson);
 }
 
 // The bundle's information file, written to the folder being built under its own name; it ends
@@ -63,7 +75,12 @@ bool WriteBundleInfoFile(const SceneDescription& description, const std::string&
 bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& output)
 {
     RuntimeInitialize();
-    bool built = InitializeEngine();
+    // The game data's assets are script objects: their classes come from the script runtime.
+    const bool withScripts = !description.gameDataJson.empty();
+    const char* const noArguments[] = {""};
+    bool built = (!withScripts || InitializeScriptingRuntime(output.StagingFolder().c_str(),
+                                                             output.StagingFolder().c_str(), 1, noArguments)) &&
+                 InitializeEngine();
     {
         std::string error = built ? std::string() : std::string("the engine did not start");
         built =
@@ -73,6 +90,8 @@ bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& 
             std::fprintf(stderr, "kestrum-datagen: %s\n", error.c_str());
     }
     CleanupEngine();
+    if (withScripts)
+        CleanupScriptingRuntime();
     DestroyAsyncReadManager();
     RuntimeCleanup();
     return built;

@@ -1,7 +1,6 @@
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "Tools/kestrum-datagen/DescriptionJson.h"
 
 namespace
 {
@@ -186,14 +185,9 @@ private:
 bool ParseSceneDescription(const std::string& json, SceneDescription& description, std::string& error)
 {
     rapidjson::Document document;
-    // The iterative parser keeps deep input off the call stack; the depth is checked below.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    if (document.HasParseError())
-    {
-        error = std::string("JSON error at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
+    // The depth is checked below.
+    if (!ParseDescriptionJson(json, document, error))
         return false;
-    }
     if (!document.IsObject())
     {
         error = "the description must be a JSON object";
@@ -216,7 +210,8 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
         !reader.Strings(document, "scenes", description.scenes, true) ||
         !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
         !reader.GameObjects(document, "objects", description.objects, true) ||
-        !reader.BundleInfo(document, description.bundleInfo))
+        !reader.BundleInfo(document, description.bundleInfo) ||
+        !reader.String(document, "gameData", description.gameDataPath, false))
         return false;
     if (description.scenes.empty())
         return reader.Fail("\"scenes\" must list at least the first scene");

@@ -20,6 +20,8 @@
 //     ],
 //     "bundleInfo": {"UIStatusBarHidden": true, ...}   the bundle's information keys: true/false,
 //                                                      integers, strings or arrays of strings
+//     "gameData": "GameData/GameData.json"   the game's design data (GameDataDescription.h), a
+//                                            path from the description's folder
 //   }
 // Every key but "scenes" and "objects" may be left out.
 
@@ -51,6 +53,9 @@ struct SceneDescription
     std::vector<LayerDescription> layers;
     std::vector<GameObjectDescription> objects;
     BundleInfoDictionary bundleInfo;
+    // As the description gives it; the program reads the file into gameDataJson.
+    std::string gameDataPath;
+    std::string gameDataJson;
 };
 
 // Parses the JSON text; false with the reason in error for malformed JSON, nesting deeper than

@@ -1,6 +1,5 @@
 #include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 
-#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
 #include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
@@ -37,19 +36,34 @@ void ConstantBuffersGLES::Add(FastPropertyName name, int32_t size)
 
 int32_t ConstantBuffersGLES::Find(FastPropertyName name, int32_t bindIndex, int32_t size)
 {
-    const auto found = std::find(m_Keys.begin(), m_Keys.end(), Key(name, size));
-    if (found == m_Keys.end())
+    const int32_t found = FindKey(Key(name, size));
+    if (found < 0)
         return -1;
-    const size_t entry = static_cast<size_t>(found - m_Keys.begin());
+    const auto entry = static_cast<size_t>(found);
     if (bindIndex >= 0)
         m_Entries[entry].bindIndex = static_cast<int16_t>(bindIndex);
     return static_cast<int32_t>(entry);
 }
 
+int32_t ConstantBuffersGLES::FindKey(uint32_t key) const
+{
+    const auto found = std::find(m_Keys.begin(), m_Keys.end(), key);
+    return found == m_Keys.end() ? -1 : static_cast<int32_t>(found - m_Keys.begin());
+}
+
+void ConstantBuffersGLES::UnbindAll()
+{
+    for (Entry& entry : m_Entries)
+        entry.bindIndex = -1;
+}
+
 void ConstantBuffersGLES::SetValue(int32_t entry, int32_t offset, const void* data, int32_t length)
 {
     Entry& target = m_Entries[static_cast<size_t>(entry)];
-    KS_ASSERT(offset >= 0 && length >= 0 && static_cast<size_t>(offset) + length <= target.contents.size());
+    // An offset from the driver or a caller that does not fit the block writes nothing.
+    if (offset < 0 || length < 0 ||
+        static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) > target.contents.size())
+        return;
     uint8_t* destination = target.contents.data() + offset;
     // memcmp compares a 4-byte value as one word just as well as byte by byte.
     if (memcmp(destination, data, static_cast<size_t>(length)) == 0)

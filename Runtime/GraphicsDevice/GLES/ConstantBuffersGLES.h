@@ -21,6 +21,10 @@ public:
     void Add(FastPropertyName name, int32_t size);
     // The entry of the block, -1 when there is none; a bind index of 0 or more is stored in it.
     int32_t Find(FastPropertyName name, int32_t bindIndex, int32_t size);
+    // The entry under a key of the block's name index (low 16 bits) and size (high 16), -1 when none.
+    int32_t FindKey(uint32_t key) const;
+    // Every block unbound: a program binding its own blocks leaves no other program's bound.
+    void UnbindAll();
     // Copies the value into the block when it differs from what the block holds.
     void SetValue(int32_t entry, int32_t offset, const void* data, int32_t length);
     // Uploads the changed blocks (into a fresh buffer when the GPU may still read the old one) and

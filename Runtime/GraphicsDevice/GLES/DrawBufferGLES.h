@@ -36,6 +36,9 @@ public:
     void EndWrite(uint64_t bytesWritten);
     // Keeps the GL buffer out of the pool until the frames that draw from it are finished.
     void MarkUsedByGPU();
+    // A data buffer that holds at least size bytes and that the GPU is done with (for writes by
+    // the GPU itself).
+    bool EnsureStorage(uint64_t size);
 
     DataBufferGLES* GetDataBuffer() const { return m_DataBuffer; }
     uint32_t GetGLBuffer() const;
@@ -45,8 +48,6 @@ public:
 
 private:
     int32_t MapUsage(int32_t usageMode) const;
-    // A data buffer that holds at least size bytes and that the GPU is done with.
-    bool EnsureStorage(uint64_t size);
     void ReleaseDataBuffer();
 
     DataBufferGLES* m_DataBuffer = nullptr;

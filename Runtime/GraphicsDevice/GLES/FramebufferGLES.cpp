@@ -327,6 +327,18 @@ void FramebufferGLES::RebindAfterChange()
 
 void FramebufferGLES::DestroySurface(RenderSurfaceGLES* surface)
 {
+    DetachSurface(surface);
+    if (surface->textureID.IsValid())
+        m_Device.DeleteTexture(surface->textureID);
+    if (surface->renderbuffer != 0)
+        m_Layer.DeleteRenderbuffer(surface->renderbuffer);
+    // The separate stencil buffer goes with its depth buffer rather than being left allocated.
+    if (surface->stencilRenderbuffer != 0)
+        m_Layer.DeleteRenderbuffer(surface->stencilRenderbuffer);
+}
+
+void FramebufferGLES::DetachSurface(RenderSurfaceGLES* surface)
+{
     m_Contexts.NotifySurfaceDestroyed(surface);
     m_Device.ForgetPendingMipmapTarget(surface);
     DeleteFramebuffersUsing(surface->textureID.value, surface->renderbuffer, surface->stencilRenderbuffer);
@@ -339,14 +351,11 @@ void FramebufferGLES::DestroySurface(RenderSurfaceGLES* surface)
     if (m_PendingChanged)
         ErrorStringF("RenderTexture warning: Destroying active render texture. Switching to main context.");
     RebindAfterChange();
+}
 
-    if (surface->textureID.IsValid())
-        m_Device.DeleteTexture(surface->textureID);
-    if (surface->renderbuffer != 0)
-        m_Layer.DeleteRenderbuffer(surface->renderbuffer);
-    // The separate stencil buffer goes with its depth buffer rather than being left allocated.
-    if (surface->stencilRenderbuffer != 0)
-        m_Layer.DeleteRenderbuffer(surface->stencilRenderbuffer);
+void FramebufferGLES::UncacheFramebuffer(uint32_t framebuffer)
+{
+    std::erase_if(m_Cache, [framebuffer](const auto& entry) { return entry.second == framebuffer; });
 }
 
 void FramebufferGLES::ForgetSurface(const RenderSurfaceGLES* surface)

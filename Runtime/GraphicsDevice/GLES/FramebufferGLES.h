@@ -77,6 +77,12 @@ public:
     void InvalidateBackBufferDepth();
 
     void DestroySurface(RenderSurfaceGLES* surface);
+    // A surface over objects the platform owns goes: the setups forget it and the framebuffers
+    // made over its objects are deleted, but the objects stay.
+    void DetachSurface(RenderSurfaceGLES* surface);
+    // The platform is about to delete a framebuffer it registered with CacheFramebuffer: the cache
+    // forgets it without deleting it.
+    void UncacheFramebuffer(uint32_t framebuffer);
     // A surface destroyed while another context was current: dropped from the setups now, its
     // framebuffers deleted when this context is current again.
     void ForgetSurface(const RenderSurfaceGLES* surface);

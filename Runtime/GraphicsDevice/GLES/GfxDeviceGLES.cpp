@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/GraphicsDevice/GLES/BufferManagerGLES.h"
+#include "Runtime/GraphicsDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLDebugOutput.h"
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
@@ -17,8 +18,6 @@ namespace
 constexpr int kViewMatrixParam = 0;
 constexpr int kProjectionMatrixParam = 1;
 constexpr int kViewProjectionMatrixParam = 2;
-constexpr int32_t kPluginEventInitialize = 0;
-constexpr int32_t kPluginEventShutdown = 1;
 constexpr int32_t kHDRRenderTextureFormat = 2;
 
 // The renderer id of a level; other levels keep the current id.
@@ -53,10 +52,21 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (!m_ContextAcquired)
         return;
     m_Platform.MakeMainContextCurrent();
-    SendPluginDeviceEvent(kPluginEventShutdown);
+    SendPluginDeviceEvent(this, GetRenderer(), kPluginDeviceShutdown);
+    m_CopyBlit.Release(*this);
     // The dynamic vertex buffer and the default streams go first: they hand their data buffers
     // back to the pool, which then deletes every buffer it holds while the context still exists.
+    DropSkinning();
     ReleaseBaseResources();
+    m_ConstantBuffers.Clear();
+    while (!m_ComputeBuffers.empty())
+        DestroyComputeBuffer(m_ComputeBuffers.begin()->first);
+    if (m_SharedCounters.buffer != nullptr)
+        m_SharedCounters.buffer->Release();
+    m_SharedCounters = SharedCountersGLES{};
+    for (auto& [id, buffer] : m_ComputeConstantBuffers)
+        buffer->Release();
+    m_ComputeConstantBuffers.clear();
     DestroyBufferManagerGLES();
     ClearSparseTexturesGLES();
     if (GetGraphicsCaps().gles.hasSamplerObjects)
@@ -104,7 +114,7 @@ bool GfxDeviceGLES::Init(uint32_t level, GLProcResolver resolver)
     InvalidateState();
     SetThreadable(true);
     SetGlobalDepthBias(0.0f, 0.0f);
-    SendPluginDeviceEvent(kPluginEventInitialize);
+    SendPluginDeviceEvent(this, GetRenderer(), kPluginDeviceInitialize);
     return true;
 }
 
@@ -176,6 +186,7 @@ void GfxDeviceGLES::SetActiveContext(void* context)
 void GfxDeviceGLES::DropGraphicsResources()
 {
     GetDeviceEventCallbacks().deviceResourcesReleased.Invoke();
+    DropSkinning();
     ReleaseDynamicVBO();
     m_Contexts->OnContextLost();
     SetActiveContext(reinterpret_cast<void*>(GLESContextMap::kMainContextHandle));

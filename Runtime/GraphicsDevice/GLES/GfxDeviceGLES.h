@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Runtime/GraphicsDevice/ComputeResourceBindings.h"
+#include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/ComputeBufferGLES.h"
+#include "Runtime/GraphicsDevice/GLES/ConstantBuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
 #include "Runtime/GraphicsDevice/GLES/StateCacheGLES.h"
@@ -8,6 +12,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class GLESContextMap;
@@ -82,6 +87,9 @@ public:
     void UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mipLevel, const uint8_t* data,
                                  uint64_t size, int32_t rowPitch) override;
     void* GetNativeTexturePointer(TextureID texture) override;
+    // Debug labels of the GL objects, for GL debuggers.
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
 
     GfxBuffer* CreateIndexBuffer() override;
     GfxBuffer* CreateVertexBuffer() override;
@@ -98,11 +106,53 @@ public:
     void ApplyShaderParameters(const ShaderPropertySheet& sheet) override;
     bool IsShaderActive(ShaderStage stage) const override;
     void DestroySubProgram(Vellumor::SubProgram* subProgram) override;
+    // A uniform block of the size under the property name gets its CPU copy and GL buffer.
+    void SetConstantBufferInfo(int32_t id, int32_t size) override;
+    // Debug labels of the buffer's and the program's GL objects, where the driver takes them.
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterValues) override;
 
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* boneMatrices, int32_t boneCount) override;
+    // Queues the request; the last one of the frame runs every queued request, grouped by program.
+    void SkinOnGPU(const GPUSkinningSource& source, GfxBuffer* destination, GPUSkinPoseBuffer* poses,
+                   bool lastThisFrame) override;
+
+    void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, uint32_t bufferId) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() const override { return m_State.highestRandomWriteTarget != -1; }
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, uint64_t size) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void CreateComputeBuffer(uint32_t id, uint64_t count, uint64_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(uint32_t id) override;
+    void SetComputeBufferData(uint32_t bufferId, const void* data, uint64_t size) override;
+    // Copies at most the buffer's bytes, after the GPU's writes to it.
+    void GetComputeBufferData(uint32_t bufferId, void* destination, uint64_t size) override;
+    // The 4-byte count of an append or counter buffer written into another buffer at the offset.
+    void CopyComputeBufferCount(uint32_t sourceId, uint32_t destinationId, uint32_t offset) override;
+    void UpdateComputeResources(const ComputeResourceBindings& bindings) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, uint32_t* ids) override;
+    void DestroyComputeConstantBuffers(int32_t count, const uint32_t* ids) override;
+    // Uploads the dirty ones (into a fresh buffer while the GPU may read the old) and binds each.
+    void UpdateComputeConstantBuffers(int32_t count, const uint32_t* buffers, uint32_t dirtyMask, const uint8_t* data,
+                                      const uint32_t* sizes, const uint32_t* offsets,
+                                      const int32_t* bindPoints) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, uint32_t x, uint32_t y, uint32_t z) override;
+    // Vertices from nothing but their index, for programs that make their own positions.
+    void DrawNullGeometry(int32_t topology, int32_t vertexCount, int32_t instanceCount) override;
+    // The same with the counts read by the GPU from a compute buffer at the byte offset.
+    void DrawNullGeometryIndirect(int32_t topology, uint32_t bufferId, uint32_t offset) override;
+    // Sets at most the values the uniform holds, never more than the data given.
+    void SetComputeUniform(ComputeProgramHandle program, const ComputeUniformParam& parameter, uint64_t size,
+                           const void* data) override;
+
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) const override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() const override;
@@ -163,6 +213,24 @@ private:
                                const VertexStreamSource* streams, int32_t streamCount, uint32_t baseVertex,
                                int32_t vertexCount);
     void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
+    void FlushSkinJobs();
+    // Binds a compute buffer for storage (none for kNoBinding) and books its reads and writes.
+    void BindComputeBuffer(uint32_t handle, int32_t binding, const ComputeResourceBindings::Counter& counter,
+                           bool markWritten);
+    // Moves the buffer's counter into the shared slot at the offset and binds the shared buffer.
+    void BindComputeCounter(uint32_t handle, ComputeBufferGLES& record,
+                            const ComputeResourceBindings::Counter& counter);
+    void FlushMemoryBarriers();
+    void IssueMemoryBarrier(uint32_t glBits);
+    // Drops queued skinning requests that read or write the buffer.
+    void ForgetSkinJobsOf(const GfxBuffer* buffer);
+    // Drops every queued request and the skinning programs (context loss, device end).
+    void DropSkinning();
+    // The entry of a random-write index, null (after the warning) beyond the last.
+    StateCacheGLES::RandomWriteTarget* RandomWriteTargetAt(int32_t index);
+    void UploadPerDrawMatrices(uint32_t dirty);
+    // The current program's uniform blocks bound at their indices, no other.
+    void BindProgramConstantBuffers();
     void ResetStateCache();
     void ApplyFrontFace();
     // The interned record of a description.
@@ -179,6 +247,8 @@ private:
     bool IsActiveColorPlaceholder() const;
     bool IsActiveDepthPlaceholder() const;
     bool UploadLevels(TextureID texture, const GfxTextureUpload& upload, int32_t dimension, int32_t depth);
+    // The format row a copy reads from the surface (the back buffer's from the default format).
+    int32_t SourceFormatRow(const RenderSurfaceGLES& source) const;
 
     PlatformContextGLES& m_Platform;
     GLESContextMap* m_Contexts = nullptr;
@@ -186,8 +256,14 @@ private:
     StateCacheGLES m_State;
     std::vector<RenderSurfaceGLES*> m_PendingMipmapTargets;
     VertexDeclarationCacheGLES* m_VertexDeclarations;
+    ConstantBuffersGLES m_ConstantBuffers;
+    std::map<uint32_t, ComputeBufferGLES> m_ComputeBuffers;
+    std::map<uint32_t, DataBufferGLES*> m_ComputeConstantBuffers;
+    SharedCountersGLES m_SharedCounters;
     // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
     dynamic_array<uint8_t> m_ParameterScratch;
+    // Draws texture sources into textures when the framebuffer cannot be copied directly.
+    BlitProgramGLES m_CopyBlit;
     uint32_t m_Level = 0;
     bool m_ContextAcquired = false;
 };

@@ -50,6 +50,7 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
     if (buffer == nullptr)
         return;
     UnregisterBuffer(*buffer);
+    ForgetSkinJobsOf(buffer);
     DrawBufferGLES* drawBuffer = AsDrawBufferGLES(buffer);
     KS_DELETE(drawBuffer, MemoryLabel::GfxDevice);
 }

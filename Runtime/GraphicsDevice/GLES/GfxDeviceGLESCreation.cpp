@@ -2,6 +2,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GraphicsDevice/GLES/PlatformContextGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"

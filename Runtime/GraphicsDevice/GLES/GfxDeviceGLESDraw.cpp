@@ -9,6 +9,7 @@
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderSubProgram.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuP
         m_State.matrixDirty |= kAllMatricesDirty;
     m_State.currentProgram = glsl;
     m_State.currentParameters = parameters[kShaderStageVertex];
+    BindProgramConstantBuffers();
     if (m_State.currentParameters != nullptr && parameterValues[kShaderStageVertex] != nullptr)
         glsl->ApplyGpuProgram(*m_State.currentParameters, parameterValues[kShaderStageVertex]);
 }
@@ -164,13 +166,32 @@ DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
     return KS_NEW(GenericDynamicVBO, MemoryLabel::GfxDevice)(*this, GenericDynamicVBO::kBufferPerChunk, 0, 0);
 }
 
+void GfxDeviceGLES::BindProgramConstantBuffers()
+{
+    m_ConstantBuffers.UnbindAll();
+    if (m_State.currentParameters == nullptr)
+        return;
+    for (size_t i = 0; i < m_State.currentParameters->GetConstantBufferCount(); ++i)
+    {
+        const GpuProgramParameters::ConstantBuffer& buffer = m_State.currentParameters->GetConstantBuffer(i);
+        m_ConstantBuffers.Find(FastPropertyName(buffer.nameId), buffer.bindIndex, static_cast<int32_t>(buffer.size));
+    }
+}
+
 void GfxDeviceGLES::UploadPerDrawMatrix(int index, const Matrix4x4f& matrix)
 {
     const GpuProgramParameters::PerDrawMatrix& entry = m_State.currentParameters->GetPerDrawMatrix(index);
-    // Matrices inside uniform blocks reach GL with the blocks; only plain uniforms are sent here.
-    if (entry.rows == 0 || entry.constantBufferKey != 0)
+    if (entry.rows == 0)
         return;
-    m_Layer.gl.glUniformMatrix4fv(entry.location, 1, GL_FALSE, matrix.m_Data);
+    if (entry.constantBufferKey == 0)
+    {
+        m_Layer.gl.glUniformMatrix4fv(entry.location, 1, GL_FALSE, matrix.m_Data);
+        return;
+    }
+    // A block member: its location is the byte offset in the block's copy, sent with the block.
+    const int32_t block = m_ConstantBuffers.FindKey(static_cast<uint32_t>(entry.constantBufferKey));
+    if (block >= 0)
+        m_ConstantBuffers.SetValue(block, entry.location, matrix.m_Data, sizeof(matrix.m_Data));
 }
 
 void GfxDeviceGLES::BeforeDrawCall()
@@ -181,9 +202,14 @@ void GfxDeviceGLES::BeforeDrawCall()
         MultiplyMatrices4x4(GetViewMatrix(), m_State.world, m_State.worldView);
     // The projection bit stays set: from then on the combined matrix goes with every draw.
     m_State.matrixDirty &= ~(StateCacheGLES::kWorldDirty | StateCacheGLES::kViewDirty);
-    if (m_State.currentProgram == nullptr || m_State.currentParameters == nullptr || dirty == 0)
-        return;
+    if (m_State.currentProgram != nullptr && m_State.currentParameters != nullptr && dirty != 0)
+        UploadPerDrawMatrices(dirty);
+    m_ConstantBuffers.Commit();
+    FlushMemoryBarriers();
+}
 
+void GfxDeviceGLES::UploadPerDrawMatrices(uint32_t dirty)
+{
     Matrix4x4f matrix;
     MultiplyMatrices4x4(m_State.projection, m_State.worldView, matrix);
     UploadPerDrawMatrix(kPerDrawMVP, matrix);
@@ -347,6 +373,7 @@ void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource
     }
 
     // The pool keeps these until the GPU has finished the frame.
+    m_ConstantBuffers.MarkUsed();
     if (indexBuffer != nullptr)
         static_cast<DrawBufferGLES*>(indexBuffer)->MarkUsedByGPU();
     for (int32_t i = 0; i < streamCount; ++i)

@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 

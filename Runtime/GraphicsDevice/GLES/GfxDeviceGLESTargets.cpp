@@ -2,8 +2,6 @@
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Rendering/Images/Image.h"
-#include "Runtime/Rendering/Images/TextureFormat.h"
 
 #include <algorithm>
 
@@ -12,24 +10,6 @@ namespace
 constexpr uint32_t kSetupForceRebind = 4;
 constexpr int kDrawBinding = 0;
 constexpr int kReadBinding = 1;
-constexpr int32_t kReadFormatRow = 3;
-
-// Image formats a readback writes, with their bytes per pixel; 0 for the others.
-int32_t ReadbackBytesPerPixel(TextureFormat format)
-{
-    switch (format)
-    {
-    case kTexFormatAlpha8: return 1;
-    case kTexFormatRGB24: return 3;
-    case kTexFormatRGBA32:
-    case kTexFormatARGB32: return 4;
-    case kTexFormatARGBFloat:
-    case kTexFormatRGBAFloat: return 16;
-    case kTexFormatRGB565: return 2;
-    case kTexFormatRGBAHalf: return 8;
-    default: return 0;
-    }
-}
 
 // The surface the device works with: the back-buffer copies the engine holds stand for the
 // current context's own back buffer.
@@ -118,6 +98,21 @@ void GfxDeviceGLES::SurfaceHint(RenderSurfaceBase* surface, uint32_t value, uint
         surface->flags = (surface->flags & ~mask) | (value & mask);
 }
 
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    constexpr int kLabelTexture = 8;
+    constexpr int kLabelRenderbuffer = 9;
+    if (surface == nullptr || name == nullptr || !GetGraphicsCaps().gles.hasDebugLabel ||
+        IsStoragelessSurface(*surface))
+        return;
+    const RenderSurfaceGLES* gles = TargetSurfaceOf(GetCurrentFramebuffer(), surface);
+    const TextureRecordGLES* texture = FindTextureRecordGLES(gles->textureID);
+    if (texture != nullptr && texture->name != 0)
+        m_Layer.SetObjectLabel(kLabelTexture, texture->name, 0, name);
+    else if (gles->renderbuffer != 0)
+        m_Layer.SetObjectLabel(kLabelRenderbuffer, gles->renderbuffer, 0, name);
+}
+
 void GfxDeviceGLES::DiscardContents(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)
@@ -142,13 +137,43 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         return;
     }
     framebuffer.Prepare();
-    if (!GetGraphicsCaps().gles.hasBlitFramebuffer)
-        return;
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
     const uint32_t sourceFramebuffer = framebuffer.GetColorFramebuffer(from);
     const uint32_t destinationFramebuffer = framebuffer.GetColorFramebuffer(to);
+    // OpenGL ES 2.0 resolves through its multisample extension, which blits nothing else.
+    if (caps.hasMultisampling && from->samples > 1 && m_Level == kGfxLevelES2 &&
+        m_Layer.gl.glResolveMultisampleFramebuffer != nullptr)
+    {
+        const uint32_t previousRead = m_Layer.GetBoundFramebuffer(kReadBinding);
+        const uint32_t previousDraw = m_Layer.GetBoundFramebuffer(kDrawBinding);
+        m_Layer.BindFramebuffer(kReadBinding, sourceFramebuffer);
+        m_Layer.BindFramebuffer(kDrawBinding, destinationFramebuffer);
+        m_Layer.gl.glResolveMultisampleFramebuffer();
+        m_Layer.BindFramebuffer(kReadBinding, previousRead);
+        m_Layer.BindFramebuffer(kDrawBinding, previousDraw);
+        framebuffer.MarkDirty();
+        return;
+    }
+    if (!caps.gles.hasBlitFramebuffer)
+        return;
     const int32_t sourceRect[4] = {0, 0, from->width, from->height};
     const int32_t destinationRect[4] = {0, 0, to->width, to->height};
     m_Layer.BlitFramebuffer(sourceFramebuffer, 0, destinationFramebuffer, 0, sourceRect, destinationRect, 0);
+    framebuffer.MarkDirty();
+}
+
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase* depthSurface)
+{
+    if (depthSurface == nullptr)
+        return;
+    FramebufferGLES& framebuffer = GetCurrentFramebuffer();
+    framebuffer.Prepare();
+    if (!GetGraphicsCaps().gles.hasBlitFramebuffer)
+        return;
+    RenderSurfaceGLES* depth = TargetSurfaceOf(framebuffer, depthSurface);
+    constexpr int kDepthBlit = 1;
+    m_Layer.CopyFramebuffer(framebuffer.GetActiveFramebuffer(), 0, framebuffer.GetDepthFramebuffer(depth), depth->width,
+                            depth->height, kDepthBlit);
     framebuffer.MarkDirty();
 }
 
@@ -174,69 +199,4 @@ bool GfxDeviceGLES::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32
 {
     return ReadPixelsRGBA8(x, y, width, height, rgba,
                            static_cast<uint64_t>(std::max(width, 0)) * static_cast<uint64_t>(std::max(height, 0)) * 4u);
-}
-
-bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int32_t x, int32_t y, int32_t width, int32_t height,
-                                  int32_t destinationX, int32_t destinationY)
-{
-    const TextureFormat format = image.GetFormat();
-    const int32_t bytesPerPixel = ReadbackBytesPerPixel(format);
-    KS_ERROR_RETURN_IF(bytesPerPixel == 0, false, "Cannot read pixels back into an image of format %d",
-                       static_cast<int>(format));
-    // The rectangle must lie inside the image: its address is computed from the destination.
-    const bool fits = !image.IsEmpty() && width > 0 && height > 0 && destinationX >= 0 && destinationY >= 0 &&
-                      static_cast<int64_t>(destinationX) + width <= image.GetWidth() &&
-                      static_cast<int64_t>(destinationY) + height <= image.GetHeight();
-    KS_ERROR_RETURN_IF(!fits, false, "Readback rectangle %dx%d at (%d, %d) does not fit the %dx%d image", width, height,
-                       destinationX, destinationY, image.GetWidth(), image.GetHeight());
-
-    // Read as 8-bit RGBA (float formats as float RGBA) and convert into the image rectangle.
-    const bool readFloat = format == kTexFormatARGBFloat || format == kTexFormatRGBAFloat;
-    const TextureFormat readFormat = readFloat ? kTexFormatRGBAFloat : kTexFormatRGBA32;
-    Image pixels(width, height, readFormat);
-    KS_ERROR_RETURN_IF(pixels.IsEmpty(), false, "No memory for a %dx%d readback", width, height);
-    FramebufferGLES& framebuffer = GetCurrentFramebuffer();
-    framebuffer.Prepare();
-    const uint32_t previousRead = m_Layer.GetBoundFramebuffer(kReadBinding);
-    m_Layer.BindFramebuffer(kReadBinding, m_Layer.GetBoundFramebuffer(kDrawBinding));
-    m_Layer.gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    m_Layer.gl.glReadPixels(x, y, width, height, GL_RGBA, readFloat ? GL_FLOAT : GL_UNSIGNED_BYTE,
-                            pixels.GetImageData());
-    m_Layer.BindFramebuffer(kReadBinding, previousRead);
-    BlitImageAt(image, destinationX, destinationY, pixels);
-    return true;
-}
-
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase*, int32_t x, int32_t y,
-                                          int32_t width, int32_t height)
-{
-    if (colorSurface == nullptr || colorSurface->backBuffer != 0)
-        return;
-    FramebufferGLES& framebuffer = GetCurrentFramebuffer();
-    framebuffer.Prepare();
-    auto* destination = static_cast<RenderSurfaceGLES*>(colorSurface);
-    const TextureRecordGLES* texture = FindTextureRecordGLES(destination->textureID);
-    if (texture == nullptr || texture->name == 0)
-        return;
-    const int32_t destinationRow = destination->format;
-    const int32_t sourceRow =
-        framebuffer.GetPendingSetup().colorCount > 0 && framebuffer.GetPendingSetup().color[0] != nullptr
-            ? framebuffer.GetPendingSetup().color[0]->format
-            : kReadFormatRow;
-    if (sourceRow == destinationRow || IsGfxLevelDesktop(m_Level))
-    {
-        BindTextureOnUnit(0, texture->name, texture->dimension);
-        m_Layer.gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-        return;
-    }
-    if (destinationRow != kReadFormatRow)
-    {
-        ErrorStringF("Unsupported render texture format :%d", destinationRow);
-        return;
-    }
-    Image pixels(width, height, kTexFormatRGBA32);
-    if (pixels.IsEmpty() || !ReadPixelsRGBA8(x, y, width, height, pixels.GetImageData(),
-                                             static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u))
-        return;
-    m_Layer.UploadTextureImage(texture->name, 2, -1, kReadFormatRow, 0, width, height, 0, pixels.GetImageData());
 }

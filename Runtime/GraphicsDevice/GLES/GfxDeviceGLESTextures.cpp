@@ -138,6 +138,9 @@ void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, void* nativeTexture
     TextureRecordGLES& record = GetOrCreateTextureRecordGLES(texture);
     record.name = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(nativeTexture));
     record.dimension = kDimension2D;
+    // Its size is the creator's: rectangles uploaded into it are left to GL to check.
+    record.width = 0;
+    record.height = 0;
 }
 
 void GfxDeviceGLES::UnregisterNativeTexture(TextureID texture)
@@ -149,6 +152,14 @@ void* GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
 {
     const TextureRecordGLES* record = FindTextureRecordGLES(texture);
     return record != nullptr ? reinterpret_cast<void*>(static_cast<uintptr_t>(record->name)) : nullptr;
+}
+
+void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
+{
+    constexpr int kLabelTexture = 8;
+    const TextureRecordGLES* record = FindTextureRecordGLES(texture);
+    if (record != nullptr && record->name != 0 && name != nullptr && GetGraphicsCaps().gles.hasDebugLabel)
+        m_Layer.SetObjectLabel(kLabelTexture, record->name, 0, name);
 }
 
 bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& upload, int32_t dimension, int32_t depth)
@@ -174,6 +185,8 @@ bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& uplo
         record.name = m_Layer.GenTexture();
         record.dimension = static_cast<uint32_t>(dimension);
     }
+    record.width = upload.width;
+    record.height = upload.height;
     BindTextureOnUnit(0, record.name, record.dimension);
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     if (gles.textureSwizzleMode == 2 && (source == kTexFormatAlpha8 || source == kTexFormatBGR24 ||
@@ -260,6 +273,14 @@ void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const GfxTextureSu
                            upload.data == nullptr,
                        , "Texture rectangle (%d, %d, %d, %d) is empty or outside the texture", upload.x, upload.y,
                        upload.width, upload.height);
+    // A texture of known size takes only rectangles inside the level.
+    const bool sizeKnown = record->width > 0 && record->height > 0;
+    KS_ERROR_RETURN_IF(
+        sizeKnown && (upload.mipLevel < 0 || upload.mipLevel > 30 ||
+                      static_cast<int64_t>(upload.x) + upload.width > LevelSize(record->width, upload.mipLevel) ||
+                      static_cast<int64_t>(upload.y) + upload.height > LevelSize(record->height, upload.mipLevel)),
+        , "Texture rectangle (%d, %d, %d, %d) lies outside level %d of the %dx%d texture", upload.x, upload.y,
+        upload.width, upload.height, upload.mipLevel, record->width, record->height);
     const uint64_t needed = CalculateImageSize64(upload.width, upload.height, source);
     KS_ERROR_RETURN_IF(needed == 0 || needed > upload.size, ,
                        "Texture rectangle of %dx%d needs %llu bytes; %llu were given", upload.width, upload.height,

@@ -43,11 +43,14 @@ struct TextureRecordGLES
     uint32_t name;
     uint64_t value;
     uint32_t dimension;
+    // Size of level 0; 0 while unknown (a texture made outside the engine).
+    int32_t width;
+    int32_t height;
 };
 
 // The record of the texture id, null when there is none.
 TextureRecordGLES* FindTextureRecordGLES(TextureID texture);
-// The record of the texture id, made (name 0, dimension 2) when missing.
+// The record of the texture id, made (name 0, dimension 2, size unknown) when missing.
 TextureRecordGLES& GetOrCreateTextureRecordGLES(TextureID texture);
 // Frees the record and forgets the id (the GL texture is the caller's).
 void EraseTextureRecordGLES(TextureID texture);

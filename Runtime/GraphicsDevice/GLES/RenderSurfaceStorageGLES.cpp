@@ -80,7 +80,7 @@ TextureRecordGLES& GetOrCreateTextureRecordGLES(TextureID texture)
 {
     if (TextureRecordGLES* record = FindTextureRecordGLES(texture))
         return *record;
-    TextureRecordGLES* record = KS_NEW(TextureRecordGLES, MemoryLabel::GfxDevice)(TextureRecordGLES{0, 0, 2});
+    TextureRecordGLES* record = KS_NEW(TextureRecordGLES, MemoryLabel::GfxDevice)(TextureRecordGLES{0, 0, 2, 0, 0});
     GetTextureIdMap()->Set(texture.value, record);
     return *record;
 }
@@ -114,9 +114,11 @@ bool CreateRenderSurfaceStorageGLES(RenderSurfaceGLES& surface, int32_t sRGBDeco
 {
     GLCallLayer& layer = Layer();
     DrainGLErrors(layer);
-    const TextureRecordGLES* record = FindTextureRecordGLES(surface.textureID);
+    TextureRecordGLES* record = FindTextureRecordGLES(surface.textureID);
     if (record == nullptr || record->name == 0)
         return AllocateRenderbuffers(layer, surface);
+    record->width = surface.width;
+    record->height = surface.height;
 
     // No stereo module of this build takes over eye textures, so the storage is always ours.
     const int mipCount =

@@ -41,14 +41,18 @@ RenderSurfaceGLES* CreateExternalRenderSurfaceGLES(bool isColor, const NativeSur
     return surface;
 }
 
-TextureID BindNativeTextureNameGLES(RenderSurfaceGLES* surface, uint32_t glTexture, const NativeSurfaceDescriptionGLES&)
+TextureID BindNativeTextureNameGLES(RenderSurfaceGLES* surface, uint32_t glTexture,
+                                    const NativeSurfaceDescriptionGLES& description)
 {
     TextureID texture = surface != nullptr ? surface->textureID : TextureID{};
     if (!texture.IsValid() && glTexture != 0)
         texture = GetGfxDevice()->CreateTextureID();
     if (!texture.IsValid())
         return TextureID{};
-    GetOrCreateTextureRecordGLES(texture).name = glTexture;
+    TextureRecordGLES& record = GetOrCreateTextureRecordGLES(texture);
+    record.name = glTexture;
+    record.width = description.width;
+    record.height = description.height;
     return texture;
 }
 

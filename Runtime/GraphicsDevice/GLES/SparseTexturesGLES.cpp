@@ -39,7 +39,9 @@ SparseTextureTileSize CreateSparseTextureGLES(GfxDeviceGLES& device, TextureID t
                                               int32_t format, int32_t mipCount)
 {
     SparseTextures().erase(static_cast<int32_t>(texture.value));
-    BindSparseTexture(device, texture);
+    TextureRecordGLES& record = BindSparseTexture(device, texture);
+    record.width = width;
+    record.height = height;
     const int row = device.GetCallLayer().GetTranslationTables().GetTextureFormatRow(format, false);
     int tileWidth = 0;
     int tileHeight = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/GLES/MemoryBarriersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/RenderStatesGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 
@@ -53,6 +54,18 @@ struct StateCacheGLES
     std::set<DeviceRasterState, RenderStateLess> rasterStates;
     const DeviceDepthState* defaultDepth = nullptr;
     const DeviceBlendState* noColorWriteBlend = nullptr;
+
+    // Images and storage buffers that draws and kernels write; setting one kind at an index
+    // clears the other.
+    static constexpr int kRandomWriteTargetCount = 8;
+    struct RandomWriteTarget
+    {
+        TextureID texture;
+        uint32_t buffer = 0;
+    };
+    RandomWriteTarget randomWriteTargets[kRandomWriteTargetCount];
+    int32_t highestRandomWriteTarget = -1;
+    MemoryBarriersGLES barriers;
 
     RectInt viewport;
     RectInt scissor;

@@ -1,6 +1,7 @@
 #include "Classes/Kestrum/DisplayConnection.h"
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Platform/Shell/GLESContext.h"
+#include "Platform/Shell/Screen.h"
 #include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
 
 #include <EGL/egl.h>
@@ -55,13 +56,15 @@ protected:
         return width;
     }
 
+    shell::Screen m_Screen;
     SystemLayerGLES m_Layer{128, 72, false};
     SurfaceCapabilitiesGLES m_Saved;
 };
 
 TEST_F(DisplayConnectionTest, AResolutionRequestAppliesAfterTheNextPresentAndMinusOneReturnsToTheSystemSize)
 {
-    DisplayConnection connection(m_Layer);
+    DisplayConnection connection(m_Screen);
+    connection.CreateWithLayer(m_Layer);
     connection.InitRendering(kShellRenderingAPIGLES3, shell::GetMainGLESContext());
     connection.RecreateSurface(RenderingSurfaceParams());
     KestrumDisplaySurfaceGLES& surface = *connection.Surface();
@@ -88,7 +91,8 @@ TEST_F(DisplayConnectionTest, AResolutionRequestAppliesAfterTheNextPresentAndMin
 
 TEST_F(DisplayConnectionTest, MakingRenderingTwiceKeepsTheFirstSurface)
 {
-    DisplayConnection connection(m_Layer);
+    DisplayConnection connection(m_Screen);
+    connection.CreateWithLayer(m_Layer);
     connection.InitRendering(kShellRenderingAPIGLES3, shell::GetMainGLESContext());
     KestrumDisplaySurfaceGLES* first = connection.Surface();
     connection.InitRendering(kShellRenderingAPIGLES2, nullptr);

@@ -2,6 +2,7 @@
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Platform/Shell/GLESContext.h"
 #include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
+#include "Tests/Classes/Kestrum/DisplayProbeGL.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 #include <EGL/egl.h>
@@ -13,51 +14,10 @@
 
 namespace
 {
-template<typename Function>
-Function Look(const char* name)
-{
-    return reinterpret_cast<Function>(eglGetProcAddress(name));
-}
-
-// The GL calls the checks read the buffers back with.
-struct ProbeCalls
-{
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = Look<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC status = Look<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
-    PFNGLCLEARCOLORPROC clearColor = Look<PFNGLCLEARCOLORPROC>("glClearColor");
-    PFNGLCLEARPROC clear = Look<PFNGLCLEARPROC>("glClear");
-    PFNGLREADPIXELSPROC readPixels = Look<PFNGLREADPIXELSPROC>("glReadPixels");
-    PFNGLISFRAMEBUFFERPROC isFramebuffer = Look<PFNGLISFRAMEBUFFERPROC>("glIsFramebuffer");
-    PFNGLISRENDERBUFFERPROC isRenderbuffer = Look<PFNGLISRENDERBUFFERPROC>("glIsRenderbuffer");
-    PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC attachment =
-        Look<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>("glGetFramebufferAttachmentParameteriv");
-    PFNGLBINDTEXTUREPROC bindTexture = Look<PFNGLBINDTEXTUREPROC>("glBindTexture");
-
-    uint32_t ReadPixel(uint32_t framebuffer, int x, int y) const
-    {
-        bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        uint8_t rgba[4] = {};
-        readPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return (uint32_t(rgba[0]) << 24) | (uint32_t(rgba[1]) << 16) | (uint32_t(rgba[2]) << 8) | rgba[3];
-    }
-
-    GLint AttachedObject(uint32_t framebuffer, GLenum point) const
-    {
-        bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        // OpenGL ES 2 refuses the name query of an empty attachment point.
-        GLint type = GL_NONE;
-        attachment(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-        GLint name = 0;
-        if (type != GL_NONE)
-            attachment(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-        return name;
-    }
-};
-
 // The OpenGL ES 2 driver's extension list, searched word by word.
 bool DriverHasExtension(const char* name)
 {
-    const auto getString = Look<PFNGLGETSTRINGPROC>("glGetString");
+    const auto getString = kestrum::test::LookUpGL<PFNGLGETSTRINGPROC>("glGetString");
     const auto* list = reinterpret_cast<const char*>(getString(GL_EXTENSIONS));
     const std::string padded = " " + std::string(list != nullptr ? list : "") + " ";
     return padded.find(" " + std::string(name) + " ") != std::string::npos;
@@ -113,7 +73,7 @@ protected:
     int32_t m_Api = kShellRenderingAPIGLES3;
     SystemLayerGLES m_Layer{64, 64, false};
     SurfaceCapabilitiesGLES m_Saved;
-    ProbeCalls gl;
+    kestrum::test::DisplayProbeGL gl;
 };
 
 // The same surfaces on an OpenGL ES 2 context. Mesa takes its version override once per process,

@@ -18,6 +18,8 @@ public:
     }
     void BuildTargetBuffers(KestrumDisplaySurfaceGLES&) override { calls.push_back("target"); }
     void BuildDepthBuffer(KestrumDisplaySurfaceGLES&) override { calls.push_back("depth"); }
+    void UnwrapEngineSurfaces(KestrumDisplaySurfaceGLES&) override { calls.push_back("unwrap"); }
+    void WrapEngineSurfaces(KestrumDisplaySurfaceGLES&) override { calls.push_back("wrap"); }
 
     std::vector<std::string> calls;
 };
@@ -82,7 +84,7 @@ TEST_F(DisplaySurfaceRecreationTest, TheSurfaceTakesTheRequestAndBuildsInOrder)
     KestrumDisplaySurfaceGLES surface;
     RecordingBuilder builder;
     RecreateDisplaySurface(surface, {4, 640, 360, 1, 1, 0}, 1334, 750, builder);
-    EXPECT_EQ(builder.calls, (std::vector<std::string>{"system", "target", "depth"}));
+    EXPECT_EQ(builder.calls, (std::vector<std::string>{"unwrap", "system", "target", "depth", "wrap"}));
     EXPECT_EQ(surface.targetWidth, 640u);
     EXPECT_EQ(surface.targetHeight, 360u);
     EXPECT_EQ(surface.systemWidth, 1334u);
@@ -93,7 +95,7 @@ TEST_F(DisplaySurfaceRecreationTest, TheSurfaceTakesTheRequestAndBuildsInOrder)
     // Sizes of -1 return to the system size.
     builder.calls.clear();
     RecreateDisplaySurface(surface, {4, -1, -1, 1, 1, 0}, 1334, 750, builder);
-    EXPECT_EQ(builder.calls, (std::vector<std::string>{"target", "depth"}));
+    EXPECT_EQ(builder.calls, (std::vector<std::string>{"unwrap", "target", "depth", "wrap"}));
     EXPECT_EQ(surface.targetWidth, 1334u);
     EXPECT_EQ(surface.targetHeight, 750u);
 

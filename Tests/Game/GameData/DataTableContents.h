@@ -15,6 +15,7 @@ struct TableContents
     std::vector<std::vector<std::string>> cells;
     int32_t columnCount = 0;
     std::vector<int> kinds; // the column kinds, as integers of DataTableColumnKind
+    std::vector<std::string> columnNames;
 
     std::vector<std::string> Column(int32_t column) const;
     // Row indexes whose cell in the column is (or is not) empty.
@@ -30,7 +31,10 @@ TableContents ReadContents()
     TableContents contents;
     contents.columnCount = Row::kColumnCount;
     for (int32_t column = 0; column < Row::kColumnCount; ++column)
+    {
         contents.kinds.push_back(static_cast<int>(Row::kColumns[column].kind));
+        contents.columnNames.push_back(Row::kColumns[column].name);
+    }
     for (int32_t at = 0; at < table->rows->get_Count(); ++at)
     {
         contents.rowNames.push_back((*table->rowNames)[at]->ToUtf8());

@@ -277,4 +277,37 @@ TEST_F(DrawPathGLESTest, DrawsKeepTheirBuffersFromThePoolUntilTheFrameIsDone)
     EXPECT_TRUE(pool.IsInFlight(*static_cast<DrawBufferGLES*>(m_Vertices)->GetDataBuffer()));
     EXPECT_TRUE(pool.IsInFlight(*static_cast<DrawBufferGLES*>(m_Indices)->GetDataBuffer()));
 }
+
+TEST_F(DrawPathGLESTest, DrawsWithoutVertexBuffersStartAtVertexZero)
+{
+    GetGraphicsCaps().hasInstancing = true;
+    const struct
+    {
+        int32_t topology;
+        int32_t vertices;
+        int32_t instances;
+        std::string entry;
+    } cases[] = {
+        {0, 3, 1, "glDrawArrays"},
+        {0, 6, 4, "glDrawArraysInstanced"},
+        {2, 8, 1, ""},
+        {0, 0, 1, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.topology * 100 + c.vertices);
+        const std::vector<GLCall> draws = OnlyCalls(
+            m_Scripted.CallsOf([&](GfxDeviceGLES& d) { d.DrawNullGeometry(c.topology, c.vertices, c.instances); }),
+            kDrawCalls);
+        if (c.entry.empty())
+        {
+            EXPECT_TRUE(draws.empty());
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].name, c.entry);
+        EXPECT_EQ(draws[0].arguments[1], 0.0);
+        EXPECT_EQ(draws[0].arguments[2], c.vertices);
+    }
+}
 }

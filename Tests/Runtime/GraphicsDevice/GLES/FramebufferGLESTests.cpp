@@ -342,7 +342,9 @@ TEST(FramebufferGLESOnDriverTest, AClearedRenderTextureReadsBackExactly)
         int32_t length = 0;
         layer.GetObjectLabel(10, framebuffer.GetActiveFramebuffer(), sizeof(label), &length, label);
         if (GetGraphicsCaps().gles.hasDebugLabel)
+        {
             EXPECT_STREQ(label, "Target");
+        }
 
         framebuffer.DestroySurface(&color);
         framebuffer.DestroySurface(&depth);

@@ -1,6 +1,9 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/ScriptedDeviceGLES.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +40,37 @@ TEST(GfxDeviceGLESTest, InitCreatesTheContextAndRendererOfTheLevel)
     }
 }
 
+TEST(GfxDeviceGLESTest, InitAnnouncesTheDeviceAndItsDestructionToPlugins)
+{
+    static std::vector<int32_t> s_Events;
+    s_Events.clear();
+    const PluginDeviceEventCallback callback = [](int32_t event) { s_Events.push_back(event); };
+    RegisterPluginDeviceEventCallback(callback);
+    {
+        ConsoleCapture console;
+        ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+        EXPECT_EQ(s_Events, std::vector<int32_t>{kPluginDeviceInitialize}) << "the device is not current yet";
+        EXPECT_EQ(GetPluginDeviceRenderer(), 11);
+        EXPECT_NE(console.Text().find("OPENGL LOG: Creating OpenGL ES 3.0 graphics device\n"), std::string::npos)
+            << console.Text();
+    }
+    UnregisterPluginDeviceEventCallback(callback);
+    EXPECT_EQ(s_Events, (std::vector<int32_t>{kPluginDeviceInitialize, kPluginDeviceShutdown}));
+}
+
 TEST(GfxDeviceGLESTest, InitWithoutAPlatformContextFailsBeforeAnyGLCall)
 {
     ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3, false);
     EXPECT_FALSE(scripted.Initialized());
     EXPECT_TRUE(scripted.Driver().Calls().empty()) << CallNames(scripted.Driver().Calls());
     EXPECT_TRUE(scripted.Driver().Lookups().empty());
+
+    // The factory destroys such a device and gives none.
+    PlatformContextGLES* installed = GetPlatformContextGLES();
+    SetPlatformContextGLES(&scripted.Platform());
+    EXPECT_EQ(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x), nullptr);
+    SetPlatformContextGLES(installed);
+    EXPECT_TRUE(scripted.Driver().Calls().empty()) << CallNames(scripted.Driver().Calls());
 }
 
 TEST(GfxDeviceGLESTest, DeviceSettersIssueOnlyTheChanges)

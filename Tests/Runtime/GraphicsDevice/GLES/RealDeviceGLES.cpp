@@ -1,6 +1,7 @@
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 
 #include "Classes/Kestrum/GlesHelper.h"
+#include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
@@ -35,6 +36,18 @@ RealDevice::~RealDevice()
     m_Device.reset();
     DestroyTextureIDMap();
     ResetGraphicsCaps();
+}
+
+void RealDevice::BeginClearedFrame(int32_t size)
+{
+    m_Device->BeginFrame();
+    m_Device->SetViewport(RectInt{0, 0, size, size});
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    m_Device->SetProjectionMatrix(identity);
+    m_Device->SetViewMatrix(identity);
+    m_Device->SetWorldMatrix(identity);
 }
 
 RGBA8Image RealDevice::ReadFrame()

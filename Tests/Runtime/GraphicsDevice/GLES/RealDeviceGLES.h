@@ -22,6 +22,9 @@ public:
     bool IsValid() const { return m_Valid; }
     GfxDeviceGLES& Device() { return *m_Device; }
 
+    // Starts a frame on a size x size viewport cleared to dark blue, with identity matrices: positions
+    // are clip coordinates (front faces wind clockwise).
+    void BeginClearedFrame(int32_t size);
     RGBA8Image ReadFrame();
     // The GL strings the frame was rendered with, kept beside the golden when goldens are remade.
     void RecordDriver(const std::string& goldenName);

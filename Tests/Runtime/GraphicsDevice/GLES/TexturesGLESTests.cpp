@@ -26,6 +26,22 @@ GfxTextureUpload Upload(const std::vector<uint8_t>& pixels, int32_t width, int32
     return upload;
 }
 
+// A 32-bit RGBA rectangle of a level.
+GfxTextureSubUpload SubUpload(const std::vector<uint8_t>& pixels, int32_t mipLevel, int32_t x, int32_t y, int32_t width,
+                              int32_t height)
+{
+    GfxTextureSubUpload upload;
+    upload.data = pixels.data();
+    upload.size = pixels.size();
+    upload.mipLevel = mipLevel;
+    upload.x = x;
+    upload.y = y;
+    upload.width = width;
+    upload.height = height;
+    upload.format = 4;
+    return upload;
+}
+
 const std::vector<std::string> kUploadCalls = {"glTexImage2D", "glTexSubImage2D", "glTexImage3D", "glTexSubImage3D",
                                                "glCompressedTexImage2D"};
 
@@ -135,15 +151,66 @@ TEST(TexturesGLESTest, DataThatEndsInsideALevelStopsTheUploadThere)
     EXPECT_NE(log.Entries()[0].message.find("ends inside mip level 1"), std::string::npos) << log.Entries()[0].message;
 
     // A rectangle larger than its data is refused before GL sees it.
-    GfxTextureSubUpload sub;
-    sub.data = pixels.data();
-    sub.size = pixels.size();
-    sub.width = 8;
-    sub.height = 8;
-    sub.format = 4;
+    const GfxTextureSubUpload sub = SubUpload(pixels, 0, 0, 0, 8, 8);
     EXPECT_TRUE(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{5}, sub); }),
                           kUploadCalls)
                     .empty());
+}
+
+TEST(TexturesGLESTest, SubRectanglesMustLieInsideTheirLevel)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t mipLevel;
+        int32_t x;
+        int32_t y;
+        int32_t size;
+        bool uploaded;
+    };
+    // The texture is 8 x 4: level 1 is 4 x 2, level 3 is 1 x 1.
+    const Case cases[] = {
+        {"inside level 0", 0, 4, 2, 2, true},
+        {"past the right edge of level 0", 0, 7, 0, 2, false},
+        {"past the top of level 0", 0, 0, 3, 2, false},
+        {"the whole of level 1", 1, 2, 0, 2, true},
+        {"past the top of level 1", 1, 0, 1, 2, false},
+        {"the single texel of level 3", 3, 0, 0, 1, true},
+        {"a level that does not exist", 31, 0, 0, 1, false},
+    };
+    ScriptedDevice scripted(MaliES3Profile(), kGfxLevelES3);
+    const std::vector<uint8_t> level0(8 * 4 * 4, 1);
+    ASSERT_TRUE(scripted.Device().UploadTexture2D(TextureID{6}, Upload(level0, 8, 4, 1, 4)));
+    const std::vector<uint8_t> pixels(2 * 2 * 4, 2);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const GfxTextureSubUpload sub = SubUpload(pixels, c.mipLevel, c.x, c.y, c.size, c.size);
+        LogEntryRecorder log;
+        const std::vector<GLCall> uploads = OnlyCalls(
+            scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, sub); }), kUploadCalls);
+        if (c.uploaded)
+        {
+            ExpectCalls(uploads, {Call("glTexSubImage2D", {GL_TEXTURE_2D, static_cast<double>(c.mipLevel),
+                                                           static_cast<double>(c.x), static_cast<double>(c.y),
+                                                           static_cast<double>(c.size), static_cast<double>(c.size)})});
+            EXPECT_EQ(log.Count(), 0);
+        }
+        else
+        {
+            EXPECT_TRUE(uploads.empty()) << CallNames(uploads);
+            EXPECT_EQ(log.Count(), 1);
+        }
+    }
+
+    // A texture made elsewhere has no size here: its rectangles are GL's to check.
+    scripted.Device().RegisterNativeTexture(TextureID{6}, reinterpret_cast<void*>(uintptr_t{900}));
+    const GfxTextureSubUpload outside = SubUpload(pixels, 0, 100, 0, 2, 2);
+    EXPECT_EQ(OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.UploadTextureSubData2D(TextureID{6}, outside); }),
+                        kUploadCalls)
+                  .size(),
+              1u);
+    scripted.Device().UnregisterNativeTexture(TextureID{6});
 }
 
 TEST(TexturesGLESTest, CompressedFormatsTheDeviceCannotSampleAreDecodedAndSentAsRGBA)

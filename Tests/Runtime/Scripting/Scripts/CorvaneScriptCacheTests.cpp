@@ -94,11 +94,17 @@ TEST_F(ScriptCacheTest, ClassifiesClassesAndChecksMessageSignatures)
         for (int entry : test.absent)
             EXPECT_FALSE(cache.HasMethod(entry)) << entry;
         if (test.error != nullptr)
+        {
             EXPECT_EQ(m_Log->Count(test.error), 1);
+        }
         else
+        {
             EXPECT_EQ(m_Log->Entries().size(), 0u);
+        }
         if (!CorvaneScriptCache::IsValidKind(test.kind))
+        {
             EXPECT_EQ(cache.GetMethodCount(), 0);
+        }
     }
     // The derived class's own OnEnable wins over its base's.
     EXPECT_EQ(Cache(DerivedHidingEnable::CorvaneStaticClass()).GetMethod(kScriptOnEnable).method->declaringClass,

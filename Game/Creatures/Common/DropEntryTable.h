@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ScriptAPI/Objects/ScriptableObject.h"
+
+// The drop entries; an entry's id is its row.
+enum class DropEntryId : int32_t
+{
+    Coins = 0,
+    Gems = 1,
+    Scroll = 2,
+    NestedRare = 3,
+    BossRelic = 4,
+};
+CORVANE_DECLARE_ENUM(DropEntryId)
+
+// One thing a drop can give: its group, kind, target, sub-kind, flag, tier and weight.
+class DropEntry : public corvane::Object
+{
+    CORVANE_CLASS(DropEntry, corvane::Object)
+    int32_t id = 0;
+    int32_t groupKey = 0;
+    int32_t kind = 0;
+    int32_t target = 0;
+    int32_t subKind = 0;
+    bool flag = false;
+    int32_t tier = 0;
+    float weight = 0.0f;
+};
+
+class DropEntryTable : public KestrumEngine::ScriptableObject
+{
+    CORVANE_CLASS(DropEntryTable, KestrumEngine::ScriptableObject)
+    corvane::Array<DropEntry*>* rows = nullptr;
+
+    // Row index, or null after the warning.
+    DropEntry* GetByIndex(int32_t index);
+    // A new array of the entries of the group, in row order.
+    corvane::Array<DropEntry*>* FindByGroup(int32_t group);
+    // A new array of the entries of the group and tier, in row order.
+    corvane::Array<DropEntry*>* FindByGroupAndTier(int32_t group, int32_t tier);
+};

@@ -1,0 +1,64 @@
+#include "Game/Creatures/Common/EncounterTable.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/GameData/TableRowLookup.h"
+#include "Platform/Corvane/System/EnumServices.h"
+
+#include <string>
+
+namespace
+{
+EncounterPickServices s_Services = {
+    [](int32_t) { return 0.0f; },
+    [](corvane::String*) { return 0; },
+    [](corvane::String*, int32_t) {},
+};
+}
+
+void SetEncounterPickServices(const EncounterPickServices& services)
+{
+    s_Services = services;
+}
+
+EncounterDefinition* EncounterTable::GetByIndex(int32_t index)
+{
+    return GameDataLookup::RowOrRaise(rows, index);
+}
+
+// Only main-sequence stages have special encounters, and only when the chance, scaled by the
+// player's stat, wins the draw. The row picked by weight must be enabled, able to spawn and
+// reached; one with a repeat gap stays away for that many stages after it last appeared.
+EncounterDefinition* EncounterTable::PickFor(StageRef stage)
+{
+    if (stage.group != 0)
+        return nullptr;
+    if (GameDataLookup::NextRandomValue() > chance * s_Services.playerStat(kChanceStat))
+        return nullptr;
+    const int32_t position = GameDataLookup::PickWeightedPosition(weights, GameDataLookup::NextRandomValue());
+    if (position < 0 || position >= GameDataLookup::RowCount(rows))
+        return nullptr;
+    EncounterDefinition* row = rows->UncheckedAt(static_cast<size_t>(position));
+    if (row == nullptr || !row->enabled || !(row->spawnValue > 0.0f) || stage.number < row->firstStage)
+        return nullptr;
+    if (row->repeatGap > 0)
+    {
+        const std::string key = kLastStageKeyPrefix + System::EnumServices::Format(corvane::ClassOf<EncounterId>(),
+                                                                                   static_cast<int64_t>(row->id));
+        corvane::String* keyText = corvane::String::New(key.c_str());
+        const int64_t last = s_Services.readProgress(keyText);
+        if (last != 0 && stage.number >= last && stage.number < last + row->repeatGap)
+            return nullptr;
+        s_Services.writeProgress(keyText, stage.number);
+    }
+    return row;
+}
+
+CORVANE_DEFINE_ENUM(EncounterId, GameAssembly, "", "EncounterId", corvane::kClassPublic, CORVANE_ENUM_VALUE(Treasure),
+                    CORVANE_ENUM_VALUE(Ambush), CORVANE_ENUM_VALUE(Merchant))
+CORVANE_DEFINE_CLASS(EncounterDefinition, GameAssembly, "", "EncounterDefinition",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
+                     CORVANE_FIELD(enabled, corvane::kFieldPublic), CORVANE_FIELD(spawnValue, corvane::kFieldPublic),
+                     CORVANE_FIELD(firstStage, corvane::kFieldPublic), CORVANE_FIELD(repeatGap, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(EncounterTable, GameAssembly, "", "EncounterTable", corvane::kClassPublic,
+                     CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(weights, corvane::kFieldPublic),
+                     CORVANE_FIELD(chance, corvane::kFieldPublic))

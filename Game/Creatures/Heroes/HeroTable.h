@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ScriptAPI/Objects/ScriptableObject.h"
+
+// The heroes, in the order of their rows in the hero table; TapUpgrade describes the tap upgrade.
+enum class HeroId : int32_t
+{
+    Aldric = 0,
+    Brenna = 1,
+    Corwin = 2,
+    Dalia = 3,
+    Edric = 4,
+    Fenna = 5,
+    Garrick = 6,
+    Hilde = 7,
+    Ivor = 8,
+    Jessa = 9,
+    Kael = 10,
+    Lyra = 11,
+    Magnus = 12,
+    Nadia = 13,
+    Osric = 14,
+    Petra = 15,
+    Quinn = 16,
+    Rowan = 17,
+    Sigrid = 18,
+    Tobin = 19,
+    TapUpgrade = 20,
+};
+CORVANE_DECLARE_ENUM(HeroId)
+
+// The design row of one hero: its text keys, the starting numbers of its upgrade and the
+// stat-bonus rows of its bonus list.
+class HeroRow : public corvane::Object
+{
+    CORVANE_CLASS(HeroRow, corvane::Object)
+    corvane::String* nameKey = nullptr;
+    corvane::String* descriptionKey = nullptr;
+    double baseCost = 0.0;
+    float costGrowth = 0.0f;
+    double baseDamage = 0.0;
+    corvane::Array<int32_t>* bonuses = nullptr;
+};
+
+class HeroTable : public KestrumEngine::ScriptableObject
+{
+    CORVANE_CLASS(HeroTable, KestrumEngine::ScriptableObject)
+    static constexpr int32_t kTapUpgradeRow = static_cast<int32_t>(HeroId::TapUpgrade);
+
+    corvane::Array<HeroRow*>* rows = nullptr;
+
+    // The row of the hero the text names; a text that names none logs the warning and gives null,
+    // a number outside the rows raises the index exception.
+    HeroRow* GetById(corvane::String* id);
+    // Row index, or null after the warning.
+    HeroRow* GetByIndex(int32_t index);
+};

@@ -1,0 +1,73 @@
+#include "Game/GameData/GameData.h"
+
+#include "Game/Creatures/Common/DropEntryTable.h"
+#include "Game/Creatures/Common/DropTable.h"
+#include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/RandomPickTable.h"
+#include "Game/Creatures/Heroes/HeroTable.h"
+#include "Game/GameAssembly.h"
+#include "Game/SceneFlow/LevelBonusTable.h"
+#include "Game/SceneFlow/ObjectiveTable.h"
+#include "Game/SceneFlow/RewardRuleTable.h"
+#include "Game/SceneFlow/StatFactorTable.h"
+#include "Game/Scenes/Progress/RowTable.h"
+#include "Game/Scenes/Progress/StageRangeTable.h"
+#include "Game/Scenes/Progress/TimedEventTable.h"
+#include "Game/Scenes/Rewards/CatalogueItemTable.h"
+#include "Game/Scenes/Rewards/CatalogueLinkTable.h"
+#include "Game/Screens/GoalTable.h"
+#include "Game/Screens/StageTable.h"
+#include "Game/TapLoop/BonusItemTable.h"
+#include "Game/TapLoop/TuningTable.h"
+#include "Game/TapLoop/UpgradeItemTable.h"
+#include "Platform/Corvane/ClassInitialization.h"
+#include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Resources/Resources.h"
+
+#include <string>
+
+void GameData::InitializeClass()
+{
+    resourcePath = corvane::String::New(kResourcePath);
+}
+
+GameData* GameData::get_Instance()
+{
+    if (KestrumEngine::Object::op_Equality(instance, nullptr))
+        instance = Load();
+    return instance;
+}
+
+GameData* GameData::Load()
+{
+    corvane::EnsureClassInitialized(corvane::ClassOf<GameData>());
+    GameData* loaded = KestrumEngine::Resources::Load<GameData>(resourcePath);
+    if (loaded == nullptr)
+        return nullptr;
+    for (const corvane::Field& member : corvane::ClassOf<GameData>().GetFields())
+    {
+        if (member.IsStatic() || member.declaringClass != &corvane::ClassOf<GameData>())
+            continue;
+        const auto* address = reinterpret_cast<const char*>(loaded) + member.offset;
+        if (*reinterpret_cast<corvane::Object* const*>(address) == nullptr)
+        {
+            const std::string text = std::string("The game data has no ") + member.name + ".";
+            KestrumEngine::Debug::LogError(corvane::String::New(text.c_str()));
+        }
+    }
+    return loaded;
+}
+
+CORVANE_DEFINE_CLASS(
+    GameData, GameAssembly, "", "GameData", corvane::kClassPublic, CORVANE_FIELD(heroTable, corvane::kFieldPublic),
+    CORVANE_FIELD(rowTable, corvane::kFieldPublic), CORVANE_FIELD(bonusItemTable, corvane::kFieldPublic),
+    CORVANE_FIELD(catalogueItemTable, corvane::kFieldPublic), CORVANE_FIELD(rewardRuleTable, corvane::kFieldPublic),
+    CORVANE_FIELD(encounterTable, corvane::kFieldPublic), CORVANE_FIELD(stageTable, corvane::kFieldPublic),
+    CORVANE_FIELD(catalogueLinkTable, corvane::kFieldPublic), CORVANE_FIELD(tuningTable, corvane::kFieldPublic),
+    CORVANE_FIELD(upgradeItemTable, corvane::kFieldPublic), CORVANE_FIELD(statFactorTable, corvane::kFieldPublic),
+    CORVANE_FIELD(stageRangeTable, corvane::kFieldPublic), CORVANE_FIELD(randomPickTable, corvane::kFieldPublic),
+    CORVANE_FIELD(levelBonusTable, corvane::kFieldPublic), CORVANE_FIELD(goalTable, corvane::kFieldPublic),
+    CORVANE_FIELD(dropTable, corvane::kFieldPublic), CORVANE_FIELD(dropEntryTable, corvane::kFieldPublic),
+    CORVANE_FIELD(objectiveTable, corvane::kFieldPublic), CORVANE_FIELD(timedEventTable, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate),
+    corvane::WithInitializer(&GameData::InitializeClass), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))

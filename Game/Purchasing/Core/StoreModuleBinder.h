@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
+
+namespace corvane
+{
+class String;
+}
+
+// What the purchasing modules register: the store, and configurations and extensions by type.
+class StoreModuleBinder : public corvane::Object
+{
+    CORVANE_CLASS(StoreModuleBinder, corvane::Object)
+
+    using TypeMap = System::Collections::Generic::Dictionary<System::Type*, corvane::Object*>;
+
+    static StoreModuleBinder* New();
+
+    // The first non-null store registered is kept.
+    void RegisterStore(corvane::String* name, corvane::Object* store);
+    // The registered store; none raises System.InvalidOperationException.
+    corvane::Object* get_Store();
+    void set_Store(corvane::Object* store) { m_Store = store; }
+    corvane::String* get_StoreName() { return m_StoreName; }
+    void set_StoreName(corvane::String* name) { m_StoreName = name; }
+
+    // A later registration under the same type replaces the earlier one.
+    void RegisterConfiguration(System::Type* type, corvane::Object* configuration);
+    void RegisterExtension(System::Type* type, corvane::Object* extension);
+
+    // The store when it is a T, even if a configuration is registered under T; otherwise the
+    // configuration registered under T (none raises the argument exception naming T).
+    template<class T>
+    T* GetStoreConfiguration()
+    {
+        return KestrumEngine::StrictCast<T>(Lookup(m_Configurations, corvane::ClassOf<T>(), kMissingConfiguration));
+    }
+    // The same over the extensions.
+    template<class T>
+    T* GetStoreExtension()
+    {
+        return KestrumEngine::StrictCast<T>(Lookup(m_Extensions, corvane::ClassOf<T>(), kMissingExtension));
+    }
+
+    TypeMap* m_Configurations = nullptr;
+    TypeMap* m_Extensions = nullptr;
+    corvane::Object* m_Store = nullptr;
+    corvane::String* m_StoreName = nullptr;
+
+private:
+    static constexpr const char* kMissingConfiguration = "No store configuration is registered for ";
+    static constexpr const char* kMissingExtension = "No store extension is registered for ";
+
+    corvane::Object* Lookup(TypeMap* map, const corvane::Class& wanted, const char* missingText);
+};

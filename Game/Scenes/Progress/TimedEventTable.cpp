@@ -1,0 +1,44 @@
+#include "Game/Scenes/Progress/TimedEventTable.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/GameData/TableRowLookup.h"
+
+TimedEventRow* TimedEventTable::GetByIndex(int32_t index)
+{
+    return GameDataLookup::RowOrWarning(rows, index, "No timed event ", corvane::ClassOf<TimedEventId>());
+}
+
+TimedEventRow* TimedEventTable::FindCurrent(System::DateTime now)
+{
+    if (m_Windows == nullptr)
+    {
+        const int32_t count = GameDataLookup::RowCount(rows);
+        auto* windows = corvane::Array<TimedEventWindow>::New(count);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            TimedEventRow* row = rows->UncheckedAt(static_cast<size_t>(i));
+            if (row == nullptr)
+                corvane::Raise(nullptr);
+            windows->UncheckedAt(static_cast<size_t>(i)) = TimedEventWindow{row->id, row->startDate, row->endDate};
+        }
+        m_Windows = windows;
+    }
+    for (const TimedEventWindow& window : *m_Windows)
+    {
+        if (window.endDate >= now.get_Ticks())
+            return GetByIndex(window.id);
+    }
+    return nullptr;
+}
+
+CORVANE_DEFINE_ENUM(TimedEventId, GameAssembly, "", "TimedEventId", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(HarvestFestival), CORVANE_ENUM_VALUE(FrostNights), CORVANE_ENUM_VALUE(SunTrial))
+CORVANE_DEFINE_CLASS(TimedEventRow, GameAssembly, "", "TimedEventRow",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
+                     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(startDate, corvane::kFieldPublic),
+                     CORVANE_FIELD(endDate, corvane::kFieldPublic))
+CORVANE_DEFINE_VALUE_TYPE(TimedEventWindow, 24, GameAssembly, "", "TimedEventWindow", corvane::kClassPublic,
+                          CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(startDate, corvane::kFieldPublic),
+                          CORVANE_FIELD(endDate, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(TimedEventTable, GameAssembly, "", "TimedEventTable", corvane::kClassPublic,
+                     CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(m_Windows, corvane::kFieldPrivate))

@@ -1,0 +1,22 @@
+#include "Game/Services/AssetCleanup.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Services/CoroutineRunner.h"
+#include "Platform/Corvane/IteratorBlock.h"
+#include "ScriptAPI/Resources/Resources.h"
+
+namespace
+{
+corvane::Enumerator UnloadAfterOneFrame()
+{
+    co_yield nullptr;
+    KestrumEngine::Resources::UnloadUnusedAssets();
+}
+}
+
+void AssetCleanup::UnloadUnusedAssetsNextFrame()
+{
+    CoroutineRunner::Start(UnloadAfterOneFrame());
+}
+
+CORVANE_DEFINE_CLASS(AssetCleanup, GameAssembly, "", "AssetCleanup", corvane::kClassPublic | corvane::kClassSealed)

@@ -1,0 +1,129 @@
+// The cached accessor of the game data over a resource load the test controls: an asset stored,
+// one destroyed since it was loaded, none at all.
+
+#include "Game/GameData/GameData.h"
+#include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/InternalCalls.h"
+#include "Platform/Corvane/String.h"
+#include "Tests/Support/GameDataTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// What the load finds under a path, and what it was asked.
+GameData* s_Stored = nullptr;
+int s_Loads = 0;
+std::string s_LastPath;
+
+KestrumEngine::Object* CountingLoad(corvane::String* path, System::Type*)
+{
+    ++s_Loads;
+    s_LastPath = path != nullptr ? path->ToUtf8() : "(null)";
+    return s_Stored;
+}
+
+class GameDataAccessorTest : public kestrum::test::GameDataTest
+{
+protected:
+    void SetUp() override
+    {
+        GameDataTest::SetUp();
+        corvane::ScriptRuntimeAddInternalCall("KestrumEngine.Resources::Load(System.String,System.Type)",
+                                              reinterpret_cast<const void*>(&CountingLoad));
+        GameData::instance = nullptr;
+        s_Stored = nullptr;
+        s_Loads = 0;
+        s_LastPath.clear();
+    }
+    void TearDown() override
+    {
+        GameData::instance = nullptr;
+        s_Stored = nullptr;
+        GameDataTest::TearDown();
+    }
+
+    // A live asset with every member set (each member the same live table: only presence counts).
+    GameData* NewLiveAsset(int32_t instanceID)
+    {
+        GameData* data = New<GameData>();
+        data->m_InstanceID = instanceID;
+        data->m_CachedPtr = &m_NativeStandIn;
+        for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
+        {
+            if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
+                *reinterpret_cast<corvane::Object**>(reinterpret_cast<char*>(data) + field.offset) = New<TuningTable>();
+        }
+        return data;
+    }
+
+    int m_NativeStandIn = 0;
+};
+
+TEST_F(GameDataAccessorTest, TheFirstCallLoadsFromTheResourcePathAndTheSecondReturnsTheSameAsset)
+{
+    s_Stored = NewLiveAsset(11);
+    GameData* first = GameData::get_Instance();
+    GameData* second = GameData::get_Instance();
+    EXPECT_EQ(first, s_Stored);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(s_Loads, 1);
+    EXPECT_EQ(s_LastPath, GameData::kResourcePath);
+    EXPECT_TRUE(LoggedLines().empty());
+}
+
+TEST_F(GameDataAccessorTest, AfterTheAssetIsDestroyedTheNextCallLoadsANewOneAndKeepsIt)
+{
+    GameData* old = NewLiveAsset(11);
+    s_Stored = old;
+    ASSERT_EQ(GameData::get_Instance(), old);
+    old->m_CachedPtr = nullptr;
+    GameData* renewed = NewLiveAsset(12);
+    s_Stored = renewed;
+    EXPECT_EQ(GameData::get_Instance(), renewed);
+    EXPECT_EQ(GameData::get_Instance(), renewed);
+    EXPECT_EQ(s_Loads, 2);
+}
+
+TEST_F(GameDataAccessorTest, WithoutAStoredAssetEveryCallIsNullAndLoadsAgain)
+{
+    for (int call = 1; call <= 3; ++call)
+    {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(GameData::get_Instance(), nullptr);
+        EXPECT_EQ(s_Loads, call);
+    }
+    // Once an asset is stored, the next call finds it.
+    s_Stored = NewLiveAsset(13);
+    EXPECT_EQ(GameData::get_Instance(), s_Stored);
+}
+
+TEST_F(GameDataAccessorTest, AnAssetLackingMembersIsReturnedWithOneErrorPerMissingMember)
+{
+    GameData* data = NewLiveAsset(14);
+    data->rowTable = nullptr;
+    data->timedEventTable = nullptr;
+    s_Stored = data;
+    EXPECT_EQ(GameData::get_Instance(), data);
+    EXPECT_EQ(LoggedLines(),
+              (std::vector<std::string>{"The game data has no rowTable.", "The game data has no timedEventTable."}));
+    // The cached asset is not checked again.
+    GameData::get_Instance();
+    EXPECT_EQ(LoggedLines().size(), 2u);
+}
+
+TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheNineteenMembersInTheirOrder)
+{
+    std::vector<std::string> names;
+    for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
+    {
+        if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
+            names.push_back(field.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"heroTable", "rowTable", "bonusItemTable", "catalogueItemTable",
+                                               "rewardRuleTable", "encounterTable", "stageTable", "catalogueLinkTable",
+                                               "tuningTable", "upgradeItemTable", "statFactorTable", "stageRangeTable",
+                                               "randomPickTable", "levelBonusTable", "goalTable", "dropTable",
+                                               "dropEntryTable", "objectiveTable", "timedEventTable"}));
+}
+}

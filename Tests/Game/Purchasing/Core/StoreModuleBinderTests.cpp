@@ -1,0 +1,128 @@
+#include "Game/Purchasing/Core/PurchaseCatalogBuilder.h"
+#include "Game/Purchasing/Core/StoreModuleBinder.h"
+#include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/TypeObject.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace StoreBinderFixtures
+{
+CORVANE_ASSEMBLY(StoreBinderTestsAssembly, "GameStoreBinderTests.dll")
+
+struct IReceiptSettings
+{
+    CORVANE_INTERFACE(IReceiptSettings)
+};
+class StoreDouble : public corvane::Object
+{
+    CORVANE_CLASS(StoreDouble, corvane::Object)
+};
+class ReceiptSettings : public corvane::Object
+{
+    CORVANE_CLASS(ReceiptSettings, corvane::Object)
+};
+class RestoreExtension : public corvane::Object
+{
+    CORVANE_CLASS(RestoreExtension, corvane::Object)
+};
+}
+
+CORVANE_DEFINE_INTERFACE(StoreBinderFixtures::IReceiptSettings, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
+                         "IReceiptSettings", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(StoreBinderFixtures::StoreDouble, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
+                     "StoreDouble", corvane::kClassPublic, corvane::Implements<StoreBinderFixtures::IReceiptSettings>())
+CORVANE_DEFINE_CLASS(StoreBinderFixtures::ReceiptSettings, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
+                     "ReceiptSettings", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(StoreBinderFixtures::RestoreExtension, StoreBinderFixtures::StoreBinderTestsAssembly, "Tests",
+                     "RestoreExtension", corvane::kClassPublic)
+
+namespace
+{
+using namespace StoreBinderFixtures;
+using kestrum::test::RaisedExceptionName;
+
+class StoreModuleBinderTest : public kestrum::test::ScriptMathTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptMathTest::SetUp();
+        m_Binder = StoreModuleBinder::New();
+        m_Store = New<StoreDouble>();
+        m_Binder->RegisterStore(corvane::String::New("TestStore"), m_Store);
+    }
+    template<class T>
+    static T* New()
+    {
+        return static_cast<T*>(corvane::NewObject(corvane::ClassOf<T>()));
+    }
+    template<class T>
+    static System::Type* TypeOf()
+    {
+        return System::Type::From(corvane::ClassOf<T>());
+    }
+    // "<class>: <message>" of what the call raises.
+    template<class Call>
+    static std::string Raised(Call call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const corvane::ScriptThrow& thrown)
+        {
+            return std::string(thrown.GetException()->GetClass().GetName()) + ": " +
+                   thrown.GetException()->get_Message()->ToUtf8();
+        }
+        return "";
+    }
+
+    StoreModuleBinder* m_Binder = nullptr;
+    StoreDouble* m_Store = nullptr;
+};
+
+TEST_F(StoreModuleBinderTest, TheStoreWinsOverARegistrationWhenItIsOfTheType)
+{
+    m_Binder->RegisterConfiguration(TypeOf<StoreDouble>(), New<StoreDouble>());
+    m_Binder->RegisterConfiguration(TypeOf<IReceiptSettings>(), New<ReceiptSettings>());
+    EXPECT_EQ(m_Binder->GetStoreConfiguration<StoreDouble>(), m_Store);
+    EXPECT_EQ(m_Binder->GetStoreExtension<StoreDouble>(), m_Store);
+    EXPECT_EQ(PurchaseCatalogBuilder::New(m_Binder)->StoreConfigure<StoreDouble>(), m_Store);
+}
+
+TEST_F(StoreModuleBinderTest, OtherTypesComeFromTheirOwnMapAndALaterRegistrationReplaces)
+{
+    ReceiptSettings* settings = New<ReceiptSettings>();
+    m_Binder->RegisterConfiguration(TypeOf<ReceiptSettings>(), New<ReceiptSettings>());
+    m_Binder->RegisterConfiguration(TypeOf<ReceiptSettings>(), settings);
+    RestoreExtension* extension = New<RestoreExtension>();
+    m_Binder->RegisterExtension(TypeOf<RestoreExtension>(), extension);
+    EXPECT_EQ(m_Binder->GetStoreConfiguration<ReceiptSettings>(), settings);
+    EXPECT_EQ(m_Binder->GetStoreExtension<RestoreExtension>(), extension);
+    EXPECT_EQ(Raised([&] { m_Binder->GetStoreExtension<ReceiptSettings>(); }),
+              "ArgumentException: No store extension is registered for Tests.ReceiptSettings");
+    EXPECT_EQ(Raised([&] { m_Binder->GetStoreConfiguration<RestoreExtension>(); }),
+              "ArgumentException: No store configuration is registered for Tests.RestoreExtension");
+}
+
+TEST_F(StoreModuleBinderTest, MisuseRaisesTheRuntimesExceptions)
+{
+    m_Binder->RegisterConfiguration(TypeOf<ReceiptSettings>(), New<RestoreExtension>());
+    EXPECT_EQ(RaisedExceptionName([&] { m_Binder->GetStoreConfiguration<ReceiptSettings>(); }), "InvalidCastException");
+    EXPECT_EQ(RaisedExceptionName([] { PurchaseCatalogBuilder::New(nullptr)->StoreConfigure<ReceiptSettings>(); }),
+              "NullReferenceException");
+    StoreModuleBinder* empty = StoreModuleBinder::New();
+    empty->RegisterConfiguration(TypeOf<ReceiptSettings>(), New<ReceiptSettings>());
+    EXPECT_EQ(RaisedExceptionName([&] { empty->GetStoreConfiguration<ReceiptSettings>(); }),
+              "InvalidOperationException")
+        << "no store registered";
+    m_Binder->RegisterStore(corvane::String::New("Later"), New<StoreDouble>());
+    EXPECT_EQ(m_Binder->get_Store(), m_Store) << "the first store stays";
+    EXPECT_EQ(m_Binder->get_StoreName()->ToUtf8(), "TestStore");
+}
+}

@@ -1,0 +1,57 @@
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+#include "UISystem/EventSystem/EventChain.h"
+
+#include <gtest/gtest.h>
+
+// The event chain's answers for objects that are gone. Chains over live hierarchies are tested
+// with the engine's objects, beside the script runtime bridge's tests.
+
+namespace
+{
+using kestrum::test::RaisedExceptionName;
+using KestrumEngine::GameObject;
+
+class EventChainTest : public kestrum::test::ScriptMathTest
+{
+protected:
+    // The twin of a game object the engine has destroyed.
+    static GameObject* DestroyedGameObject()
+    {
+        auto* twin = static_cast<GameObject*>(corvane::NewObject(corvane::ClassOf<GameObject>()));
+        twin->m_InstanceID = 31;
+        return twin;
+    }
+    static void NeverCalled(corvane::Object*, corvane::Object*) { ADD_FAILURE() << "no handler runs"; }
+};
+
+TEST_F(EventChainTest, NullOrDestroyedRootsHaveNoChainAndNoHandler)
+{
+    TransformList* chain = EventChain::SharedTransformList();
+    for (GameObject* root : {static_cast<GameObject*>(nullptr), DestroyedGameObject()})
+    {
+        SCOPED_TRACE(root == nullptr ? "null root" : "destroyed root");
+        chain->Add(nullptr); // left from an earlier dispatch
+        CollectTransformChain(root, chain);
+        EXPECT_EQ(chain->get_Count(), 0);
+        EXPECT_EQ(EventChain::FindEventHandlerObject<IEventHandler>(root), nullptr);
+        EXPECT_EQ(EventChain::DispatchAlongEventChain<IEventHandler>(root, nullptr, &NeverCalled), nullptr);
+    }
+}
+
+TEST_F(EventChainTest, CollectingHandlersNeedsAListAndLeavesItUntouchedForAGoneObject)
+{
+    EXPECT_EQ(RaisedExceptionName(
+                  [] { EventHandlerDispatch::CollectHandlers<IEventHandler>(DestroyedGameObject(), nullptr); }),
+              "ArgumentNullException");
+    HandlerList* handlers = HandlerList::New();
+    corvane::Object* earlier = corvane::String::New("earlier");
+    handlers->Add(earlier);
+    EventHandlerDispatch::CollectHandlers<IEventHandler>(DestroyedGameObject(), handlers);
+    ASSERT_EQ(handlers->get_Count(), 1);
+    EXPECT_EQ(handlers->get_Item(0), earlier);
+    EXPECT_FALSE(EventHandlerDispatch::CanHandle<IEventHandler>(DestroyedGameObject()));
+}
+}

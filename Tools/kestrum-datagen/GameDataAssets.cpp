@@ -1,0 +1,115 @@
+#include "Tools/kestrum-datagen/GameDataAssets.h"
+
+#include "Game/GameData/GameData.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Scripting/Scripts/CorvaneManager.h"
+#include "Runtime/Scripting/Scripts/CorvaneScript.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
+#include "Tools/kestrum-datagen/GameDataDescription.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace
+{
+// The engine's script assembly comes first: the class tables (the script-asset base among them)
+// are built from it.
+constexpr const char* kAssemblies[] = {"KestrumEngine.dll", "Game.dll"};
+// The script manager reads its list as it does when loaded from the managers file.
+constexpr int32_t kLoadedAwakeMode = 0;
+
+class GameDataAssetMaker
+{
+public:
+    GameDataAssetMaker(const char* scriptFile, const PlaceGameDataObject& place, std::string& error)
+        : m_ScriptFile(scriptFile),
+          m_Place(place),
+          m_Error(error)
+    {
+    }
+
+    // A new behaviour of the class with its script instance, placed in the resources; null after
+    // the reason when the class has no script.
+    CorvaneBehaviour* MakeAsset(const corvane::Class& klass, GameDataLoadTime loadTime)
+    {
+        CorvaneScript* script = ScriptFor(klass);
+        if (script == nullptr)
+            return nullptr;
+        Object* produced =
+            ClassRegistry::Produce(CorvaneBehaviour::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        auto* behaviour = static_cast<CorvaneBehaviour*>(produced);
+        if (behaviour == nullptr)
+            return Failed("this build has no script behaviour class");
+        behaviour->Reset();
+        behaviour->SetScript(script->GetInstanceID());
+        behaviour->SetName(klass.GetName());
+        if (behaviour->GetInstance() == nullptr)
+            return Failed(std::string("the script of ") + klass.GetName() + " made no instance");
+        m_Place(*behaviour, kGameDataResourceFile, loadTime);
+        return behaviour;
+    }
+
+private:
+    CorvaneBehaviour* Failed(const std::string& what)
+    {
+        m_Error = what;
+        return nullptr;
+    }
+
+    CorvaneScript* ScriptFor(const corvane::Class& klass)
+    {
+        const auto known = m_Scripts.find(&klass);
+        if (known != m_Scripts.end())
+            return known->second;
+        CorvaneScript* script = CreateCorvaneScriptForClass(&klass);
+        if (script == nullptr || script->GetScriptClass() == nullptr)
+        {
+            Failed(std::string("the game's assembly has no script class ") + klass.GetName());
+            return nullptr;
+        }
+        m_Place(*script, m_ScriptFile, GameDataLoadTime::kWithManagers);
+        m_Scripts.emplace(&klass, script);
+        return script;
+    }
+
+    const char* m_ScriptFile;
+    const PlaceGameDataObject& m_Place;
+    std::string& m_Error;
+    std::map<const corvane::Class*, CorvaneScript*> m_Scripts;
+};
+}
+
+bool BuildGameDataAssets(const std::string& descriptionJson, CorvaneManager& scripts, ResourceManager& resources,
+                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error)
+{
+    CorvaneManager::NameVector& assemblies = scripts.GetAssemblyNames();
+    for (const char* assembly : kAssemblies)
+    {
+        if (std::find(assemblies.begin(), assemblies.end(), CoreString(assembly)) == assemblies.end())
+            assemblies.emplace_back(assembly);
+    }
+    SetManagerInSlot(kScriptingManagerSlot, &scripts);
+    scripts.AwakeFromLoad(kLoadedAwakeMode);
+
+    GameDataAssetMaker maker(scriptFile, place, error);
+    CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<GameData>(), GameDataLoadTime::kOnFirstLoad);
+    if (root == nullptr)
+        return false;
+    auto* data = static_cast<GameData*>(root->GetInstance());
+    const bool read = ReadGameDataDescription(
+        descriptionJson, *data,
+        [&maker](const corvane::Class& tableClass) -> corvane::Object* {
+            CorvaneBehaviour* table = maker.MakeAsset(tableClass, GameDataLoadTime::kWithManagers);
+            return table != nullptr ? table->GetInstance() : nullptr;
+        },
+        error);
+    if (!read)
+        return false;
+    std::string path = GameData::kResourcePath;
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    resources.m_Container.emplace(CoreString(path.c_str()), PPtr<Object>(root->GetInstanceID()));
+    return true;
+}

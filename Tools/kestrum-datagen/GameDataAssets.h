@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class Object;
+class CorvaneManager;
+class ResourceManager;
+
+// When an object is loaded: with the managers at start-up, or on the first load of the root.
+enum class GameDataLoadTime
+{
+    kWithManagers,
+    kOnFirstLoad,
+};
+// Puts one object into a file of the data folder being built.
+using PlaceGameDataObject = std::function<void(Object& object, const char* fileName, GameDataLoadTime loadTime)>;
+
+// The file of the packaged resources that holds the game data's assets.
+inline constexpr char kGameDataResourceFile[] = "resources.assets";
+
+// Builds the game data from its readable description inside the started engine: the root asset
+// and one asset per member table, each a script behaviour of its class with its fields set
+// (placed in kGameDataResourceFile), one script asset per class (placed in scriptFile and listed
+// by the script manager, which also opens the game's assembly), and the root's entry in the
+// resources under its path. The scripts and the member tables load with the managers: a script
+// reference read while its target is still being loaded finds no script object, so the members
+// must be in memory before the root is read. While it runs and until the caller clears it, the script manager is
+// the engine's. False, with the reason in error, when the description is refused or a class is
+// not found.
+bool BuildGameDataAssets(const std::string& descriptionJson, CorvaneManager& scripts, ResourceManager& resources,
+                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error);

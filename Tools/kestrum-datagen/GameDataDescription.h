@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class GameData;
+namespace corvane
+{
+class Class;
+class Object;
+}
+
+// The readable description of the game's design data (Samples/GameData/GameData.json): one key per
+// member of the game data, each an object of that table's fields by their script names:
+//   {
+//     "heroTable": {"rows": [{"nameKey": "hero_aldric", "baseCost": 50, "bonuses": [1, 2]}, ...]},
+//     "tuningTable": {"rows": [{"value": 1.5, "values": [1, 2]}, ...], "criticalHitMultiplier": 10},
+//     ...
+//   }
+// Rows are listed in the order of their ids; fields of an id enumeration take the member's name
+// (or its number). Fields left out keep their defaults (0, false, empty text, empty list).
+
+// Makes the asset object of one member table.
+using NewTableAsset = std::function<corvane::Object*(const corvane::Class& tableClass)>;
+
+// Fills the root asset from the description, each member a new asset from newAsset. False, with
+// the reason in error, for malformed JSON, a member left out or unknown, a field that the table
+// has not or whose value has the wrong kind, an unknown id name, or a table without one of the
+// rows the game reads by fixed number.
+bool ReadGameDataDescription(const std::string& json, GameData& root, const NewTableAsset& newAsset,
+                             std::string& error);

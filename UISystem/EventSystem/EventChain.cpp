@@ -1,0 +1,18 @@
+#include "UISystem/EventSystem/EventChain.h"
+
+void CollectTransformChain(KestrumEngine::GameObject* root, TransformList* list)
+{
+    list->Clear();
+    if (KestrumEngine::Object::op_Equality(root, nullptr))
+        return;
+    for (KestrumEngine::Transform* transform = root->get_transform();
+         !KestrumEngine::Object::op_Equality(transform, nullptr); transform = transform->get_parent())
+        list->Add(transform);
+}
+
+TransformList* EventChain::SharedTransformList()
+{
+    if (s_SharedTransformList == nullptr)
+        s_SharedTransformList = TransformList::New();
+    return s_SharedTransformList;
+}
