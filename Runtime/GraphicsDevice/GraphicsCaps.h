@@ -87,6 +87,10 @@ struct GraphicsCapabilities
     bool has3DTextures;
     // 1 restricted, 2 full.
     int32_t npotSupport;
+    // On restricted devices, compressed textures need power-of-two sides.
+    bool compressedTexturesNeedPowerOfTwo = false;
+    // Images loaded at run time may be kept compressed.
+    bool hasCompressedImageLoading = false;
     int32_t npotRenderTargets;
     bool hasComputeShaders;
     bool hasInstancing;

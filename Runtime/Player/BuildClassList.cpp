@@ -47,7 +47,9 @@
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
+#include "Runtime/Rendering/Textures/TextureImageLoading.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Behaviours/RuntimeInitializeOnLoadCalls.h"
 #include "Runtime/Scripting/KestrumConnectSettings.h"
@@ -117,6 +119,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
+    Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
@@ -175,7 +178,6 @@ struct UnbuiltClass
 
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
-    {28, "Texture2D", 27, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},

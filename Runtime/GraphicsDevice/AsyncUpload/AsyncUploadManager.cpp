@@ -10,6 +10,7 @@
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Files/StreamingInfo.h"
 
 #include <algorithm>
@@ -246,10 +247,15 @@ void AsyncUploadManager::UploadWithinBudget(GfxDevice& device, int32_t timeSlice
 
 bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRecord& record)
 {
-    // Converting into another format needs the texture decoders, which this build lacks: such a
-    // record is reported as a failed upload rather than uploaded in a format the device cannot use.
+    // The texture's own conversion makes the copies the device can keep.
     if (record.NeedsConversion())
-        return false;
+    {
+        const bool uploaded = UploadConvertedStreamedTexture(device, record);
+        ApplyRecordSettings(device, record.texture, kDimension2D, record);
+        if (uploaded && record.HasSecondTexture())
+            ApplyRecordSettings(device, record.secondTexture, kDimension2D, record);
+        return uploaded;
+    }
 
     GfxTextureUpload upload;
     upload.data = record.data;

@@ -246,15 +246,17 @@ uint64_t CalculateImageSize64(int32_t width, int32_t height, TextureFormat forma
     case kTexFormatPVRTC_RGBA2: return PerPixelSize(2, width, height, 16, 8);
     case kTexFormatPVRTC_RGB4:
     case kTexFormatPVRTC_RGBA4: return PerPixelSize(4, width, height, 8, 8);
+    // ETC and EAC data are whole 4 x 4 blocks: a side that is no multiple of 4 still needs the
+    // last block, or the image cannot be decoded or uploaded.
     case kTexFormatETC_RGB4:
     case kTexFormatEAC_R:
     case kTexFormatEAC_R_SIGNED:
     case kTexFormatETC2_RGB:
-    case kTexFormatETC2_RGBA1: return PerPixelSize(4, width, height, 4, 4);
+    case kTexFormatETC2_RGBA1: return blocks4x4 * 8;
     case kTexFormatTwoBytePacked: return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 2;
     case kTexFormatEAC_RG:
     case kTexFormatEAC_RG_SIGNED:
-    case kTexFormatETC2_RGBA8: return PerPixelSize(8, width, height, 4, 4);
+    case kTexFormatETC2_RGBA8: return blocks4x4 * 16;
     default: break;
     }
     if (const int32_t footprint = GetASTCFootprint(format))

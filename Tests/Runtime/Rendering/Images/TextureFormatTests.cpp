@@ -28,14 +28,14 @@ TEST(TextureFormat, ImageSizesFollowEachFormatsRule)
         {1, 1, kTexFormatRGBAFloat, 16},
         {17, 9, kTexFormatPVRTC_RGBA2, 39},
         {16, 8, kTexFormatPVRTC_RGBA2, 32},
-        {5, 5, kTexFormatEAC_RG, 25},
+        {5, 5, kTexFormatEAC_RG, 64},
         {5, 5, kTexFormatDXT5, 64},
         {7, 7, kTexFormatASTC_RGB_5x5, 64},
-        {6, 6, kTexFormatETC_RGB4, 18}, // counted per pixel, not per block
+        {6, 6, kTexFormatETC_RGB4, 32}, // whole blocks: the last column and row need theirs
         {3, 2, kTexFormatRGB24, 18},    // no row padding
         {3, 3, kTexFormatTwoBytePacked, 18},
         {5, 5, kTexFormatATC_RGBA8, 64},
-        {5, 5, kTexFormatETC2_RGBA8, 25},
+        {5, 5, kTexFormatETC2_RGBA8, 64},
         {13, 13, kTexFormatASTC_RGBA_6x6, 144},
         {3, 2, kTexFormatABGR32, 0},
     };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/Rendering/Images/TextureFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class ImageReference;
+class Texture2D;
+
+// Gives the texture storage for a decoded image of the size and returns where the decoder writes:
+// the texture's own level 0, or (compressing) RGBA32 pixels in the scratch array. False when the
+// storage or the scratch size is refused.
+bool PrepareTextureImageForDecode(Texture2D& texture, TextureFormat format, int32_t width, int32_t height,
+                                  bool compress, ImageReference& out, dynamic_array<uint8_t>& scratch);
+bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compress, TextureFormat format,
+                        dynamic_array<uint8_t>& scratch);
+bool LoadJPGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compress, TextureFormat format,
+                        dynamic_array<uint8_t>& scratch);
+// Decodes PNG or JPEG bytes into the texture; bytes that are neither (or that fail to decode) give
+// the texture an 8 x 8 placeholder picture, and the answer stays true.
+bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t size, bool compress,
+                          bool makeNoLongerReadable);
+// The same, then the image with rebuilt mips goes to the device.
+bool LoadImageIntoTextureAndApply(Texture2D& texture, const uint8_t* bytes, size_t size, bool compress,
+                                  bool makeNoLongerReadable);
+// Makes the texture factory of code outside the texture classes use Texture2D.
+void InstallTexture2DFactory();
+void RemoveTexture2DFactory();
