@@ -266,6 +266,9 @@ void MemoryLabelManager::FreeByOwner(void* pointer)
 {
     if (BaseAllocator* owner = GetAllocatorContainingPtr(pointer))
         owner->Deallocate(pointer);
+    else if (BaseAllocator* retired = m_RetiredNewDeleteAllocator.load(std::memory_order_acquire);
+             retired != nullptr && retired->TryDeallocate(pointer))
+        return;
     else if (IsActive())
         free(pointer);
 }
@@ -480,9 +483,9 @@ void MemoryLabelManager::CreateAllocators()
         RegisterAllocator(jobAllocator);
         BindLabel(MemoryLabel::TempJobAlloc, jobAllocator);
 
-        BaseAllocator* newDelete = PlaceInStaticRegion<IphoneNewLabelAllocator>();
-        RegisterAllocator(newDelete);
-        BindLabel(MemoryLabel::NewDelete, newDelete);
+        m_NewDeleteAllocator = PlaceInStaticRegion<IphoneNewLabelAllocator>();
+        RegisterAllocator(m_NewDeleteAllocator);
+        BindLabel(MemoryLabel::NewDelete, m_NewDeleteAllocator);
 
         DefaultAllocator* gameObject = CreateDefaultAllocator("ALLOC_GAMEOBJECT");
         DefaultAllocator* gfx = CreateDefaultAllocator("ALLOC_GFX");
@@ -544,9 +547,13 @@ void MemoryLabelManager::ThreadCleanup()
 
     PublishDefaultRoutes(false);
     m_TlsAllocator = nullptr;
+    m_RetiredNewDeleteAllocator.store(m_NewDeleteAllocator, std::memory_order_release);
     m_Active.store(false, std::memory_order_release);
     for (int32_t i = m_AllocatorCount - 1; i >= 0; --i)
-        m_Allocators[i]->~BaseAllocator();
+    {
+        if (m_Allocators[i] != m_NewDeleteAllocator)
+            m_Allocators[i]->~BaseAllocator();
+    }
     m_AllocatorCount = 0;
     m_DefaultAllocatorCount = 0;
     for (BaseAllocator*& allocator : m_LabelAllocators)

@@ -117,6 +117,11 @@ private:
     DefaultAllocator* m_DefaultAllocators[kMaxAllocators];
     int32_t m_DefaultAllocatorCount;
     std::atomic<DefaultAllocator*> m_DefaultRoutes[kBuiltinMemoryLabelCount];
+    // The system-heap allocator behind operator new, kept through the clean-up: objects made while
+    // the engine ran and deleted after it (the host's, at the end of the process) still go back to
+    // the system heap. The other allocators' regions go whole with them.
+    BaseAllocator* m_NewDeleteAllocator = nullptr;
+    std::atomic<BaseAllocator*> m_RetiredNewDeleteAllocator{nullptr};
 };
 
 MemoryLabelManager& GetMemoryLabelManager();
