@@ -28,7 +28,7 @@ class DictionaryBackend : public IKeyValueBackend
 
     Entries* get_Entries() { return m_Entries; }
 
-private:
+protected:
     Entries* CheckedEntries();
 
     Entries* m_Entries = nullptr;

@@ -1,6 +1,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/SaveData/ObjectIdentityComparer.h"
 #include "Game/SaveData/ObjectRegistry.h"
 #include "Game/SaveData/UnixTime.h"
 #include "Game/Services/CoroutineRunner.h"
@@ -238,7 +239,7 @@ void KeyValueStore::DeleteArray(corvane::String* key)
 void KeyValueStore::SetRegistries(RegistryArray* registries)
 {
     ObjectsById* byId = ObjectsById::New();
-    IdsByObject* byObject = IdsByObject::New();
+    IdsByObject* byObject = IdsByObject::New(ObjectIdentityComparer::New());
     if (registries != nullptr)
     {
         for (size_t i = 0; i < registries->GetLength(); ++i)
