@@ -1,0 +1,358 @@
+#include "Game/SaveData/KeyValueStore.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/SaveData/ObjectIdentityComparer.h"
+#include "Game/SaveData/ObjectRegistry.h"
+#include "Game/SaveData/UnixTime.h"
+#include "Game/Services/CoroutineRunner.h"
+#include "Game/Services/GameLog.h"
+#include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/IteratorBlock.h"
+#include "Platform/Corvane/System/NumberParsing.h"
+#include "ScriptAPI/Coroutines/YieldInstructions.h"
+#include "ScriptAPI/Services/Time.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+constexpr char kForeignActiveBackend[] = "The active back end must be one of the store's back ends.";
+constexpr char kRemoveActiveBackend[] = "The active back end cannot be removed.";
+constexpr char kUnsupportedKindBefore[] = "A key-value store cannot hold the value of key '";
+constexpr char kUnsupportedKindAfter[] = "' of type ";
+constexpr char kCorruptedCount[] = "Stored list has a corrupted count: ";
+constexpr char kUnregisteredObjectBefore[] = "Object '";
+constexpr char kUnregisteredObjectAfter[] = "' is in no registry of the store; its reference is not saved.";
+constexpr char kUnknownIdBefore[] = "No registered object has the id '";
+constexpr char kUnknownIdAfter[] = "'; the default is used.";
+constexpr char kDateOutOfRange[] = "Stored date-time is out of range: ";
+
+corvane::String* Text(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+corvane::String* Join(const char* first, corvane::String* middle, const char* last)
+{
+    return corvane::String::Concat(Text(first), middle, Text(last));
+}
+
+IKeyValueBackend* Checked(IKeyValueBackend* backend)
+{
+    if (backend == nullptr)
+        corvane::Raise(nullptr);
+    return backend;
+}
+
+[[noreturn]] void RaiseArgument(const char* message)
+{
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException", message);
+}
+
+corvane::String* DoubleText(double value)
+{
+    return System::Double::ToString(value);
+}
+}
+
+KeyValueStore* KeyValueStore::New(IKeyValueBackend* backend, RegistryArray* registries)
+{
+    auto* store = static_cast<KeyValueStore*>(corvane::NewObject(corvane::ClassOf<KeyValueStore>()));
+    store->Initialize(registries);
+    store->m_Backends->Add(backend);
+    store->m_ActiveBackend = backend;
+    return store;
+}
+
+KeyValueStore* KeyValueStore::New(corvane::Array<IKeyValueBackend*>* backends, IKeyValueBackend* active,
+                                  RegistryArray* registries)
+{
+    auto* store = static_cast<KeyValueStore*>(corvane::NewObject(corvane::ClassOf<KeyValueStore>()));
+    store->Initialize(registries);
+    store->AddBackends(backends);
+    store->SetActiveBackend(active);
+    return store;
+}
+
+void KeyValueStore::Initialize(RegistryArray* registries)
+{
+    m_Backends = BackendList::New();
+    SetRegistries(registries);
+}
+
+void KeyValueStore::AddBackend(IKeyValueBackend* backend)
+{
+    m_Backends->Add(backend);
+}
+
+void KeyValueStore::AddBackend(IKeyValueBackend* backend, bool makeActive)
+{
+    AddBackend(backend);
+    if (makeActive)
+        SetActiveBackend(backend);
+}
+
+void KeyValueStore::AddBackends(corvane::Array<IKeyValueBackend*>* backends)
+{
+    if (backends == nullptr)
+        corvane::Raise(nullptr);
+    for (size_t i = 0; i < backends->GetLength(); ++i)
+        AddBackend(backends->UncheckedAt(i));
+}
+
+void KeyValueStore::SetActiveBackend(IKeyValueBackend* backend)
+{
+    for (IKeyValueBackend* candidate : *m_Backends)
+    {
+        if (candidate == backend)
+        {
+            m_ActiveBackend = backend;
+            return;
+        }
+    }
+    RaiseArgument(kForeignActiveBackend);
+}
+
+bool KeyValueStore::RemoveBackend(IKeyValueBackend* backend)
+{
+    if (backend == m_ActiveBackend)
+        RaiseArgument(kRemoveActiveBackend);
+    for (int32_t i = 0; i < m_Backends->get_Count(); ++i)
+    {
+        if (m_Backends->get_Item(i) == backend)
+        {
+            m_Backends->RemoveAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeyValueStore::RaiseUnsupportedKind(corvane::String* key, const corvane::Class& type)
+{
+    const std::string message = std::string(kUnsupportedKindBefore) + (key != nullptr ? key->ToUtf8() : "") +
+                                kUnsupportedKindAfter + type.GetName();
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", message.c_str());
+}
+
+bool KeyValueStore::GetPrimitive(corvane::String* key, bool defaultValue)
+{
+    return Checked(m_ActiveBackend)->GetBool(key, defaultValue);
+}
+
+int32_t KeyValueStore::GetPrimitive(corvane::String* key, int32_t defaultValue)
+{
+    return Checked(m_ActiveBackend)->GetInt(key, defaultValue);
+}
+
+float KeyValueStore::GetPrimitive(corvane::String* key, float defaultValue)
+{
+    return Checked(m_ActiveBackend)->GetFloat(key, defaultValue);
+}
+
+double KeyValueStore::GetPrimitive(corvane::String* key, double defaultValue)
+{
+    corvane::String* text = Checked(m_ActiveBackend)->GetString(key, DoubleText(defaultValue));
+    double value = 0.0;
+    return System::Double::TryParse(text, System::Globalization::Any, value) ? value : defaultValue;
+}
+
+corvane::String* KeyValueStore::GetPrimitive(corvane::String* key, corvane::String* defaultValue)
+{
+    return Checked(m_ActiveBackend)->GetString(key, defaultValue);
+}
+
+void KeyValueStore::SetPrimitive(corvane::String* key, bool value)
+{
+    for (IKeyValueBackend* backend : *m_Backends)
+        Checked(backend)->SetBool(key, value);
+}
+
+void KeyValueStore::SetPrimitive(corvane::String* key, int32_t value)
+{
+    for (IKeyValueBackend* backend : *m_Backends)
+        Checked(backend)->SetInt(key, value);
+}
+
+void KeyValueStore::SetPrimitive(corvane::String* key, float value)
+{
+    for (IKeyValueBackend* backend : *m_Backends)
+        Checked(backend)->SetFloat(key, value);
+}
+
+void KeyValueStore::SetPrimitive(corvane::String* key, double value)
+{
+    SetPrimitive(key, DoubleText(value));
+}
+
+void KeyValueStore::SetPrimitive(corvane::String* key, corvane::String* value)
+{
+    for (IKeyValueBackend* backend : *m_Backends)
+        Checked(backend)->SetString(key, value);
+}
+
+void KeyValueStore::SetDateTime(corvane::String* key, System::DateTime value)
+{
+    SetPrimitive(key, System::Int64::ToString(UnixTime::ToUnixSeconds(value)));
+}
+
+System::DateTime KeyValueStore::GetDateTime(corvane::String* key, System::DateTime defaultValue)
+{
+    corvane::String* text = GetPrimitive(key, corvane::String::Empty());
+    int64_t seconds = 0;
+    if (corvane::String::IsNullOrEmpty(text) || !System::Int64::TryParse(text, seconds))
+        return defaultValue;
+    if (!UnixTime::IsRepresentable(seconds))
+    {
+        // A damaged value must not stop the reader.
+        GameLog::Error(corvane::String::Concat(Text(kDateOutOfRange), key));
+        return defaultValue;
+    }
+    return UnixTime::FromUnixSeconds(seconds);
+}
+
+int32_t KeyValueStore::ReadCount(corvane::String* key)
+{
+    const int32_t count = GetPrimitive(CountKey(key), int32_t{-1});
+    if (count >= -1)
+        return count;
+    GameLog::Error(corvane::String::Concat(Text(kCorruptedCount), key));
+    return -1;
+}
+
+void KeyValueStore::DeleteElements(corvane::String* key, int32_t from, int32_t to)
+{
+    for (int32_t i = from; i < to; ++i)
+        DeleteKeyEverywhere(ElementKey(key, i));
+}
+
+void KeyValueStore::DeleteArray(corvane::String* key)
+{
+    const int32_t count = ReadCount(key);
+    DeleteKeyEverywhere(CountKey(key));
+    DeleteElements(key, 0, count);
+}
+
+void KeyValueStore::SetRegistries(RegistryArray* registries)
+{
+    ObjectsById* byId = ObjectsById::New();
+    IdsByObject* byObject = IdsByObject::New(ObjectIdentityComparer::New());
+    if (registries != nullptr)
+    {
+        for (size_t i = 0; i < registries->GetLength(); ++i)
+        {
+            ObjectRegistry* registry = registries->UncheckedAt(i);
+            if (registry == nullptr || registry->m_Entries == nullptr)
+                corvane::Raise(nullptr);
+            for (size_t j = 0; j < registry->m_Entries->GetLength(); ++j)
+            {
+                ObjectRegistryEntry* entry = registry->m_Entries->UncheckedAt(j);
+                if (entry == nullptr)
+                    corvane::Raise(nullptr);
+                byId->Add(entry->m_Id, entry->m_Target);
+                byObject->Add(entry->m_Target, entry->m_Id);
+            }
+        }
+    }
+    m_IdToObject = byId;
+    m_ObjectToId = byObject;
+}
+
+void KeyValueStore::SetObjectReference(corvane::String* key, KestrumEngine::Object* object)
+{
+    corvane::String* id = nullptr;
+    if (!m_ObjectToId->TryGetValue(object, &id))
+    {
+        GameLog::Warning(Join(kUnregisteredObjectBefore, object->get_name(), kUnregisteredObjectAfter));
+        return;
+    }
+    SetPrimitive(key, KestrumEngine::Object::op_Implicit(object) ? id : corvane::String::Empty());
+}
+
+bool KeyValueStore::LookUpReference(corvane::String* key, KestrumEngine::Object*& target)
+{
+    corvane::String* id = GetPrimitive(key, static_cast<corvane::String*>(nullptr));
+    if (corvane::String::IsNullOrEmpty(id))
+        return false;
+    if (m_IdToObject->TryGetValue(id, &target))
+        return true;
+    GameLog::Warning(Join(kUnknownIdBefore, id, kUnknownIdAfter));
+    return false;
+}
+
+void KeyValueStore::DeleteKeyEverywhere(corvane::String* key)
+{
+    for (IKeyValueBackend* backend : *m_Backends)
+        Checked(backend)->DeleteKey(key);
+}
+
+void KeyValueStore::Save()
+{
+    for (IKeyValueBackend* backend : *m_Backends)
+        Checked(backend)->Save();
+}
+
+void KeyValueStore::SaveWithin(float seconds)
+{
+    if (m_SavePending)
+    {
+        m_SaveDelay = std::isnan(m_SaveDelay) || std::isnan(seconds) ? std::numeric_limits<float>::quiet_NaN()
+                                                                     : std::min(m_SaveDelay, seconds);
+        return;
+    }
+    m_SavePending = true;
+    m_SaveDelay = seconds;
+    if (CoroutineRunner::Start(DelayedSave()) != nullptr)
+        return;
+    // Without a runner no delayed save would ever run: the request is met at once.
+    m_SavePending = false;
+    m_SaveDelay = 0.0f;
+    Save();
+}
+
+corvane::Enumerator KeyValueStore::DelayedSave()
+{
+    while (m_SaveDelay > KestrumEngine::Time::get_deltaTime())
+    {
+        m_SaveDelay -= KestrumEngine::Time::get_deltaTime();
+        co_yield nullptr;
+    }
+    co_yield KestrumEngine::WaitForEndOfFrame::New();
+    const bool pending = m_SavePending;
+    // Cleared before saving, so that a back end that fails leaves later requests free to save.
+    m_SavePending = false;
+    m_SaveDelay = 0.0f;
+    if (pending)
+        Save();
+}
+
+corvane::String* KeyValueStore::CountKey(corvane::String* key)
+{
+    return Join(kListPrefix, key, kCountSuffix);
+}
+
+corvane::String* KeyValueStore::ElementKey(corvane::String* key, int32_t index)
+{
+    return corvane::String::Concat(Join(kListPrefix, key, kElementSeparator), System::Int32::ToString(index));
+}
+
+corvane::String* KeyValueStore::RecordMarkerKey(corvane::String* key)
+{
+    return corvane::String::Concat(Text(kRecordPrefix), key);
+}
+
+corvane::String* KeyValueStore::RecordFieldKey(corvane::String* key, corvane::String* fieldName)
+{
+    return corvane::String::Concat(Join(kRecordPrefix, key, kFieldSeparator), fieldName);
+}
+
+CORVANE_DEFINE_CLASS(KeyValueStore, GameAssembly, "", "KeyValueStore", corvane::kClassPublic,
+                     CORVANE_FIELD(m_Backends, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_SavePending, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_SaveDelay, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_ActiveBackend, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_IdToObject, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_ObjectToId, corvane::kFieldPrivate))

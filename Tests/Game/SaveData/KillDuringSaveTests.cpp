@@ -1,0 +1,122 @@
+#include "Classes/Kestrum/UserDefaults.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/PlayerPrefsBackend.h"
+#include "Tests/Game/SaveData/SaveDataTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A process that writes save data and is killed at a random instant leaves a store that reads as
+// one complete earlier state, holding at least every generation whose save had returned.
+
+namespace
+{
+using namespace savedata::test;
+
+constexpr int kKeyCount = 200;
+constexpr int kRounds = 100;
+constexpr char kReportFdVariable[] = "KESTRUM_SAVE_KILL_REPORT_FD";
+
+std::string KeyName(int index)
+{
+    return "slot" + std::to_string(index);
+}
+
+// The writer, run only as the child of the test below: it writes generation after generation to
+// every key through a store over the real preferences and reports each generation whose save
+// returned.
+class SaveDataKillChild : public kestrum::test::ScriptMathTest
+{
+};
+
+TEST_F(SaveDataKillChild, DISABLED_WritesGenerationsUntilKilled)
+{
+    const char* fdText = getenv(kReportFdVariable);
+    ASSERT_NE(fdText, nullptr);
+    const int reportFd = atoi(fdText);
+    ASSERT_TRUE(ReloadUserDefaults());
+    KeyValueStore* store = KeyValueStore::New(PlayerPrefsBackend::New());
+    // Each writer goes on from the generation the one before it left.
+    const int32_t first = store->Get<int32_t>(Text(KeyName(0).c_str())) + 1;
+    for (int32_t generation = first;; ++generation)
+    {
+        for (int i = 0; i < kKeyCount; ++i)
+            store->Set<int32_t>(Text(KeyName(i).c_str()), generation);
+        store->Save();
+        ASSERT_EQ(write(reportFd, &generation, sizeof(generation)), static_cast<ssize_t>(sizeof(generation)));
+    }
+}
+
+TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
+{
+    kestrum::test::TemporaryFolder folder;
+    kestrum::test::ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
+    kestrum::test::ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.savekill"};
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> waitMilliseconds(5, 120);
+    int32_t lastReported = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        SCOPED_TRACE(round);
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(report[0]);
+            setenv(kReportFdVariable, std::to_string(report[1]).c_str(), 1);
+            execl(self, self, "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=SaveDataKillChild.DISABLED_WritesGenerationsUntilKilled",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(report[1]);
+        // Kill only once the child is writing, at a random instant after its first report.
+        int32_t generation = 0;
+        ASSERT_EQ(read(report[0], &generation, sizeof(generation)), static_cast<ssize_t>(sizeof(generation)))
+            << "the writer never saved";
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        lastReported = generation;
+        // The reports of saves that returned before the kill are still in the pipe.
+        while (read(report[0], &generation, sizeof(generation)) == static_cast<ssize_t>(sizeof(generation)))
+            lastReported = generation;
+        close(report[0]);
+
+        // What a fresh start reads.
+        ASSERT_TRUE(ReloadUserDefaults());
+        std::vector<int64_t> values;
+        for (int i = 0; i < kKeyCount; ++i)
+        {
+            UserDefaultValue value;
+            ASSERT_TRUE(FindUserDefault(KeyName(i), value)) << "key " << i << " was lost";
+            values.push_back(value.integer);
+        }
+        // One in-memory state of the writer: a generation, with the next one written over its
+        // first keys at most (what a timed write-out in the middle of a generation keeps).
+        EXPECT_GE(values.back(), lastReported) << "a generation whose save returned is missing";
+        for (int i = 1; i < kKeyCount; ++i)
+        {
+            ASSERT_TRUE(values[i] == values[i - 1] || values[i] == values[i - 1] - 1)
+                << "keys " << i - 1 << " and " << i << " hold " << values[i - 1] << " and " << values[i];
+        }
+    }
+    EXPECT_GE(lastReported, kRounds) << "every round saved at least once";
+}
+}

@@ -1,0 +1,249 @@
+#include "Tests/Game/SaveData/SaveDataTestSupport.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/InternalCalls.h"
+#include "Platform/Corvane/String.h"
+
+#include <cstdio>
+#include <deque>
+
+namespace savedata::test
+{
+namespace
+{
+MemoryPlayerPrefs& Prefs()
+{
+    return MemoryPlayerPrefs::Get();
+}
+
+std::string Key(corvane::String* key)
+{
+    return key != nullptr ? key->ToUtf8() : "<null>";
+}
+
+std::string FloatText(float value)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    return text;
+}
+
+template<class T>
+bool Store(const char* call, corvane::String* key, T value, const std::string& shown)
+{
+    Prefs().calls.push_back(std::string(call) + " " + Key(key) + "=" + shown);
+    if (Prefs().refuseWrites)
+        return false;
+    Prefs().values[Key(key)] = value;
+    return true;
+}
+
+bool TrySetInt(corvane::String* key, int32_t value)
+{
+    return Store("SetInt", key, value, std::to_string(value));
+}
+bool TrySetFloat(corvane::String* key, float value)
+{
+    return Store("SetFloat", key, value, FloatText(value));
+}
+bool TrySetString(corvane::String* key, corvane::String* value)
+{
+    return Store("SetString", key, value != nullptr ? value->ToUtf8() : std::string(), Utf8(value));
+}
+
+template<class T>
+const T* Find(corvane::String* key)
+{
+    auto found = Prefs().values.find(Key(key));
+    return found != Prefs().values.end() ? std::get_if<T>(&found->second) : nullptr;
+}
+
+int32_t GetInt(corvane::String* key, int32_t defaultValue)
+{
+    const int32_t* value = Find<int32_t>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+float GetFloat(corvane::String* key, float defaultValue)
+{
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+corvane::String* GetString(corvane::String* key, corvane::String* defaultValue)
+{
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? corvane::String::New(value->c_str()) : defaultValue;
+}
+bool HasKey(corvane::String* key)
+{
+    return Prefs().values.count(Key(key)) != 0;
+}
+void DeleteKey(corvane::String* key)
+{
+    Prefs().calls.push_back("DeleteKey " + Key(key));
+    Prefs().values.erase(Key(key));
+}
+void DeleteAll()
+{
+    Prefs().calls.push_back("DeleteAll");
+    Prefs().values.clear();
+}
+void Save()
+{
+    Prefs().calls.push_back("Save");
+}
+
+std::deque<RecordingBackend::Log>& Logs()
+{
+    static std::deque<RecordingBackend::Log> logs;
+    return logs;
+}
+}
+
+MemoryPlayerPrefs& MemoryPlayerPrefs::Get()
+{
+    static MemoryPlayerPrefs prefs;
+    return prefs;
+}
+
+void MemoryPlayerPrefs::Install()
+{
+    using corvane::ScriptRuntimeAddInternalCall;
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)",
+                                 reinterpret_cast<const void*>(&TrySetInt));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)",
+                                 reinterpret_cast<const void*>(&TrySetFloat));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::TrySetSetString(System.String,System.String)",
+                                 reinterpret_cast<const void*>(&TrySetString));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::GetInt(System.String,System.Int32)",
+                                 reinterpret_cast<const void*>(&GetInt));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::GetFloat(System.String,System.Single)",
+                                 reinterpret_cast<const void*>(&GetFloat));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::GetString(System.String,System.String)",
+                                 reinterpret_cast<const void*>(&GetString));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::HasKey(System.String)",
+                                 reinterpret_cast<const void*>(&HasKey));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::DeleteKey(System.String)",
+                                 reinterpret_cast<const void*>(&DeleteKey));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::DeleteAll()", reinterpret_cast<const void*>(&DeleteAll));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::Save()", reinterpret_cast<const void*>(&Save));
+    values.clear();
+    calls.clear();
+    refuseWrites = false;
+}
+
+RecordingBackend* RecordingBackend::New()
+{
+    auto* backend = static_cast<RecordingBackend*>(corvane::NewObject(corvane::ClassOf<RecordingBackend>()));
+    Logs().emplace_back();
+    backend->m_Index = static_cast<int32_t>(Logs().size() - 1);
+    return backend;
+}
+
+RecordingBackend::Log& RecordingBackend::GetLog()
+{
+    return Logs()[static_cast<size_t>(m_Index)];
+}
+
+void RecordingBackend::Record(const std::string& call)
+{
+    GetLog().calls.push_back(call);
+}
+
+int32_t RecordingBackend::GetInt(corvane::String* key, int32_t defaultValue)
+{
+    Record("GetInt " + Key(key));
+    auto found = GetLog().values.find(Key(key));
+    return found != GetLog().values.end() ? std::stoi(found->second) : defaultValue;
+}
+
+float RecordingBackend::GetFloat(corvane::String* key, float defaultValue)
+{
+    Record("GetFloat " + Key(key));
+    auto found = GetLog().values.find(Key(key));
+    return found != GetLog().values.end() ? std::stof(found->second) : defaultValue;
+}
+
+corvane::String* RecordingBackend::GetString(corvane::String* key, corvane::String* defaultValue)
+{
+    Record("GetString " + Key(key));
+    auto found = GetLog().values.find(Key(key));
+    return found != GetLog().values.end() ? corvane::String::New(found->second.c_str()) : defaultValue;
+}
+
+bool RecordingBackend::GetBool(corvane::String* key, bool defaultValue)
+{
+    Record("GetBool " + Key(key));
+    auto found = GetLog().values.find(Key(key));
+    return found != GetLog().values.end() ? found->second == "true" : defaultValue;
+}
+
+void RecordingBackend::SetInt(corvane::String* key, int32_t value)
+{
+    Record("SetInt " + Key(key) + "=" + std::to_string(value));
+    GetLog().values[Key(key)] = std::to_string(value);
+}
+
+void RecordingBackend::SetFloat(corvane::String* key, float value)
+{
+    Record("SetFloat " + Key(key) + "=" + FloatText(value));
+    GetLog().values[Key(key)] = FloatText(value);
+}
+
+void RecordingBackend::SetString(corvane::String* key, corvane::String* value)
+{
+    Record("SetString " + Key(key) + "=" + Utf8(value));
+    GetLog().values[Key(key)] = Utf8(value);
+}
+
+void RecordingBackend::SetBool(corvane::String* key, bool value)
+{
+    Record("SetBool " + Key(key) + "=" + (value ? "true" : "false"));
+    GetLog().values[Key(key)] = value ? "true" : "false";
+}
+
+void RecordingBackend::DeleteKey(corvane::String* key)
+{
+    Record("DeleteKey " + Key(key));
+    GetLog().values.erase(Key(key));
+}
+
+void RecordingBackend::Save()
+{
+    Record("Save");
+}
+
+void ResetRecordingBackends()
+{
+    Logs().clear();
+}
+
+corvane::String* Text(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+std::string Utf8(corvane::String* text)
+{
+    return text != nullptr ? text->ToUtf8() : "<null>";
+}
+
+void SaveDataTest::SetUp()
+{
+    ScriptMathTest::SetUp();
+    MemoryPlayerPrefs::Get().Install();
+    ResetRecordingBackends();
+    StoreRegistry::Clear();
+}
+
+void SaveDataTest::TearDown()
+{
+    StoreRegistry::Clear();
+    ResetRecordingBackends();
+    ScriptMathTest::TearDown();
+}
+}
+
+CORVANE_DEFINE_CLASS(savedata::test::RecordingBackend, GameAssembly, "Tests", "RecordingBackend", corvane::kClassPublic,
+                     CORVANE_FIELD(m_Index, corvane::kFieldPublic))

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Game/SaveData/IKeyValueBackend.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace savedata::test
+{
+// The engine's preferences as script code reaches them, held in memory: the preference natives
+// are registered over this store, so every call is recorded ("SetInt gems=3", "Save").
+class MemoryPlayerPrefs
+{
+public:
+    using Value = std::variant<int32_t, float, std::string>;
+
+    static MemoryPlayerPrefs& Get();
+    // Puts the natives in place of the engine's (before any wrapper resolves them) and empties
+    // the store and the call record.
+    void Install();
+
+    std::map<std::string, Value> values;
+    std::vector<std::string> calls;
+    // While set, every write is refused.
+    bool refuseWrites = false;
+};
+
+// A back end over a plain map that records every call in order, prefixed by its name.
+class RecordingBackend : public IKeyValueBackend
+{
+    CORVANE_CLASS(RecordingBackend, IKeyValueBackend)
+
+    // The calls and values live outside the collected object, in a table the test reads.
+    struct Log
+    {
+        std::vector<std::string> calls;
+        std::map<std::string, std::string> values;
+    };
+    static RecordingBackend* New();
+    Log& GetLog();
+
+    int32_t GetInt(corvane::String* key, int32_t defaultValue) override;
+    float GetFloat(corvane::String* key, float defaultValue) override;
+    corvane::String* GetString(corvane::String* key, corvane::String* defaultValue) override;
+    bool GetBool(corvane::String* key, bool defaultValue) override;
+    void SetInt(corvane::String* key, int32_t value) override;
+    void SetFloat(corvane::String* key, float value) override;
+    void SetString(corvane::String* key, corvane::String* value) override;
+    void SetBool(corvane::String* key, bool value) override;
+    void DeleteKey(corvane::String* key) override;
+    void Save() override;
+
+    int32_t m_Index = 0;
+
+private:
+    void Record(const std::string& call);
+};
+
+// Every recorded back end's log is cleared between tests.
+void ResetRecordingBackends();
+
+corvane::String* Text(const char* text);
+std::string Utf8(corvane::String* text);
+
+// Script runtime, natives and the memory preferences.
+class SaveDataTest : public kestrum::test::ScriptMathTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+}
