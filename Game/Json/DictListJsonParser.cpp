@@ -27,17 +27,6 @@ corvane::Object* Boxed(T value)
     return corvane::Box(corvane::ClassOf<T>(), &value);
 }
 
-int32_t HexDigitValue(char16_t unit)
-{
-    if (unit >= u'0' && unit <= u'9')
-        return unit - u'0';
-    if (unit >= u'a' && unit <= u'f')
-        return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'F')
-        return unit - u'A' + 10;
-    return -1;
-}
-
 [[noreturn]] void RaiseBadEscape(const char* name, const char* message)
 {
     corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", name, message);
@@ -232,17 +221,12 @@ char16_t DictListJson::Parser::ReadHexUnit()
         digit = static_cast<char16_t>(unit);
     }
     // Base-16 text as the class library converts it: an optional 0x or 0X prefix, then digits.
-    int32_t start = 0;
-    if (digits[0] == u'0' && (digits[1] == u'x' || digits[1] == u'X'))
-        start = 2;
-    uint32_t value = 0;
-    for (int32_t i = start; i < kHexDigitsOfEscape; ++i)
-    {
-        const int32_t digit = HexDigitValue(digits[i]);
-        if (digit < 0)
-            RaiseBadEscape("FormatException", "A \\u escape holds a character that is not a hexadecimal digit.");
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
+    const std::u16string_view text(digits, kHexDigitsOfEscape);
+    const size_t prefix = text[0] == u'0' && (text[1] == u'x' || text[1] == u'X') ? 2 : 0;
+    int64_t value = 0;
+    if (corvane::ParseIntegerText(text.substr(prefix), System::Globalization::AllowHexSpecifier, 4, false, value) !=
+        corvane::NumberParseResult::kParsed)
+        RaiseBadEscape("FormatException", "A \\u escape holds a character that is not a hexadecimal digit.");
     return static_cast<char16_t>(value & 0xFFFF);
 }
 
