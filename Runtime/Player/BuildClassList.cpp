@@ -108,7 +108,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Mesh>(),
     Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),
     Built<MeshFilter>(),
-    Built<Renderer>(),
+    Built<Renderer>({&Renderer::InitializeClass, nullptr, &Renderer::CleanupClass}),
     Built<MeshRenderer>(),
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),

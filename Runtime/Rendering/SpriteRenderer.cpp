@@ -29,7 +29,7 @@ void SpriteRenderer::CleanupClass()
     UI::RectTransform::SetSpriteFitQuery(nullptr);
 }
 
-SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode) {}
+SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererSprite, label, mode) {}
 
 SpriteRenderer::~SpriteRenderer() = default;
 

@@ -18,6 +18,9 @@ public:
 
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()
+    // The sprite draw path is not built yet: a sprite renderer takes part in culling and sorting
+    // but submits nothing.
+    void Render(int) override {}
 
     // The class's start-up and clean-up: rect transforms ask sprite renderers for their sprite's fit.
     static void InitializeClass();
