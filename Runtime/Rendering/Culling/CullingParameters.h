@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-struct LODGroupSetData;
+struct LODCullingData;
 
 constexpr int kRendererListCount = 5;
 constexpr int kCullingLayerCount = 32;
@@ -50,7 +50,7 @@ struct CullingParameters
     // Planar layer culling: the plane (normal, offset + layer distance) bounds each layer.
     Vector3f layerFarCullNormal = Vector3f(0, 0, 0);
     float layerFarCullOffset = 0.0f;
-    const LODGroupSetData* lodData = nullptr;
+    const LODCullingData* lodData = nullptr;
     int32_t lodDataCount = 0;
     RendererList renderers[kRendererListCount];
     CustomCullFunction* customCull = nullptr;

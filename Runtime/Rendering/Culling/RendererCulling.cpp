@@ -93,7 +93,7 @@ bool IsNodeCullable(const SceneNode& node, const CullingParameters& parameters)
         return true;
     if (node.lodGroupSetIndex >= parameters.lodDataCount)
         return false;
-    const LODGroupSetData& set = parameters.lodData[node.lodGroupSetIndex];
+    const LODCullingData& set = parameters.lodData[node.lodGroupSetIndex];
     if (set.currentMasks == nullptr || node.lodGroupIndex >= set.groupCount)
         return false;
     return (node.lodMask & set.currentMasks[node.lodGroupIndex]) != 0;
