@@ -1,11 +1,11 @@
 #include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
 
-#include "Classes/Kestrum/PlatformServices.h"
 #include "Runtime/CoreServices/Containers/HandleAllocator.h"
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 
 #include <bit>
 #include <cmath>
@@ -276,7 +276,7 @@ CameraLODData& LODGroupManager::FindOrCreateCameraData(const Camera* camera)
 
 LODCullingData LODGroupManager::CalculateLODs(const LODParameters& parameters, const Camera* camera, float deltaTime)
 {
-    return CalculateLODsAt(parameters, camera, deltaTime, GetTimeSinceStartup());
+    return CalculateLODsAt(parameters, camera, deltaTime, GetMonotonicSeconds());
 }
 
 LODCullingData LODGroupManager::CalculateLODsAt(const LODParameters& parameters, const Camera* camera, float deltaTime,
@@ -321,7 +321,7 @@ void LODGroupManager::DeleteCameraData(size_t index)
 
 void LODGroupManager::RemoveStaleCameraData()
 {
-    RemoveStaleCameraDataAt(GetTimeSinceStartup());
+    RemoveStaleCameraDataAt(GetMonotonicSeconds());
 }
 
 void LODGroupManager::RemoveStaleCameraDataAt(double now)

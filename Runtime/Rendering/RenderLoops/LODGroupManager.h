@@ -59,7 +59,7 @@ struct CameraLODData
     explicit CameraLODData(const Camera* owner);
 
     const Camera* camera;
-    // Seconds since start-up; 0 when new.
+    // Seconds of the monotonic clock; 0 when new.
     double lastSelectionTime;
     dynamic_array<uint8_t> masks;
     dynamic_array<float> fades;

@@ -11,6 +11,7 @@
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/TagManagerTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,6 @@ using Kestrum::GameObject;
 
 namespace
 {
-// The sorting layers of the tag manager as a data file stores them.
-struct StoredSortingLayers
-{
-    std::vector<CoreString> tags;
-    std::vector<CoreString> layers;
-    std::vector<TagManager::SortingLayerEntry> sortingLayers;
-
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(tags, "tags", kMetaDebugProperty);
-        transfer.Transfer(layers, "layers", kMetaDebugProperty);
-        transfer.Transfer(sortingLayers, "m_SortingLayers");
-    }
-};
-
 constexpr int32_t kAwakeCreatedFromCode = 4;
 
 void RecordEvent(void* userData, Object*, int32_t eventKind)
@@ -58,8 +42,7 @@ protected:
         InitSceneRendererList();
         m_Tags = ProduceManager<TagManager>();
         m_Tags->Reset();
-        StoredSortingLayers stored{
-            {}, {}, {{CoreString("Back"), 17}, {CoreString("Default"), 0}, {CoreString("Front"), 42}}};
+        StoredTags stored{{}, {}, {{CoreString("Back"), 17}, {CoreString("Default"), 0}, {CoreString("Front"), 42}}};
         ReadObject(*m_Tags, WriteStreamed(stored));
         SetManagerInSlot(kTagManagerSlot, m_Tags);
 

@@ -56,7 +56,9 @@ TEST(IntersectionsTest, RayTriangleTable)
         EXPECT_EQ(RayTriangleIntersect(k.origin, k.direction, a, b, c, t), k.hit);
         EXPECT_EQ(RayTriangleIntersect(k.origin, k.direction, a, b, c), k.hit);
         if (k.hit)
+        {
             EXPECT_FLOAT_EQ(t, k.t);
+        }
     }
     EXPECT_FLOAT_EQ(TriangleArea(a, Vector3f(4, 0, 0), Vector3f(0, 3, 7)), 0.5f * 4.0f * 7.615773f);
 }
