@@ -145,6 +145,8 @@ public:
     ~MeshRenderer() override;
 
     int32_t GetDynamicClassID() const override;
+    // The bounds of the game object's MeshFilter mesh; empty without one.
+    void UpdateLocalAABB() override;
     // The mesh draw path is not built yet: a mesh renderer takes part in culling and sorting but
     // submits nothing.
     void Render(int) override {}

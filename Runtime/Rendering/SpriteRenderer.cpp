@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace
@@ -36,6 +37,12 @@ SpriteRenderer::~SpriteRenderer() = default;
 int32_t SpriteRenderer::GetDynamicClassID() const
 {
     return kClassID;
+}
+
+void SpriteRenderer::UpdateLocalAABB()
+{
+    const Sprite* sprite = m_Sprite.Deref();
+    m_LocalAABB = sprite != nullptr ? sprite->GetBounds(Vector2f(0.0f, 0.0f), false, false) : kEmptyAABB;
 }
 
 template<class TransferFunction>

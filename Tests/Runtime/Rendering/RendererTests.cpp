@@ -2,11 +2,16 @@
 // with its pending list and visibility callbacks.
 
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/RenderLoops/LODGroup.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/RendererBounds.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
@@ -268,5 +273,33 @@ TEST_F(RendererTest, TheSceneNodeCarriesLayerLODAndCallbackFlag)
     m_Roots.clear();
     EXPECT_TRUE(group.GetCachedRenderers().empty());
     EXPECT_EQ(scene.GetNodeCount(), 0);
+}
+
+TEST_F(RendererTest, BoundsComeFromTheMeshAndFollowTheTransform)
+{
+    AABB bounds;
+    EXPECT_FALSE(GetRendererWorldBounds(*m_GameObject, bounds)) << "no mesh: no extent";
+    EXPECT_EQ(bounds.m_Extent, Vector3f(0, 0, 0));
+
+    Mesh* mesh =
+        static_cast<Mesh*>(ClassRegistry::Produce(Mesh::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    mesh->SetLocalAABB(AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3)));
+    MeshFilter* filter = AddNewComponent<MeshFilter>(*m_GameObject);
+    filter->SetMesh(mesh->GetInstanceID());
+    TransformOf(*m_GameObject).SetLocalPosition(Vector3f(10, 0, 0));
+    TransformOf(*m_GameObject).SetLocalScale(Vector3f(2, 2, 2));
+    m_Renderer->SetTransformDirtyAndMarkNode();
+
+    ASSERT_TRUE(GetRendererWorldBounds(*m_GameObject, bounds));
+    EXPECT_EQ(bounds.m_Center, Vector3f(12, 0, 0));
+    EXPECT_EQ(bounds.m_Extent, Vector3f(2, 4, 6));
+    ASSERT_TRUE(GetRendererLocalBounds(*m_GameObject, bounds));
+    EXPECT_NEAR(bounds.m_Center.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(bounds.m_Extent.z, 3.0f, 1e-5f);
+
+    // The scene node takes the world bounds when it is refreshed.
+    GetRendererScene()->ApplyPendingBoundsUpdates();
+    EXPECT_EQ(GetRendererScene()->GetNodeBounds()[0].m_Center, Vector3f(12, 0, 0));
+    DeleteObjectImmediately(mesh);
 }
 }
