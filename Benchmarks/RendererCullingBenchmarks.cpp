@@ -23,7 +23,7 @@ void EnsureCullingJobQueue()
         CreateJobQueue("Kestrum Job System", "Worker Thread");
 }
 
-CullingParameters MakeBenchmarkParameters(const LODGroupSetData& lod)
+CullingParameters MakeBenchmarkParameters(const LODCullingData& lod)
 {
     CullingParameters parameters;
     parameters.cullingMask = 0x7u;
@@ -48,7 +48,7 @@ void RendererCullingJobs(benchmark::State& state)
 {
     EnsureCullingJobQueue();
     const kestrum::test::CullingTestScene scene = kestrum::test::MakeGeneratedScene(static_cast<int>(state.range(0)));
-    const LODGroupSetData lod{kBenchmarkLODMasks, nullptr, 4};
+    const LODCullingData lod{kBenchmarkLODMasks, nullptr, 4};
     CullingParameters parameters = MakeBenchmarkParameters(lod);
     parameters.renderers[0] = scene.AsList();
     std::vector<int32_t> storage(scene.nodes.size());
@@ -68,7 +68,7 @@ void RendererCullingJobs(benchmark::State& state)
 void RendererCullingSerialLoop(benchmark::State& state)
 {
     const kestrum::test::CullingTestScene scene = kestrum::test::MakeGeneratedScene(static_cast<int>(state.range(0)));
-    const LODGroupSetData lod{kBenchmarkLODMasks, nullptr, 4};
+    const LODCullingData lod{kBenchmarkLODMasks, nullptr, 4};
     const CullingParameters parameters = MakeBenchmarkParameters(lod);
     for (auto _ : state)
     {

@@ -114,7 +114,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Shader>({&Shader::InitializeClass, nullptr, &Shader::CleanupClass}),
     Built<ScriptMapper>({&ScriptMapper::InitializeClass, nullptr, &ScriptMapper::CleanupClass}),
     Built<MeshFilter>(),
-    Built<Renderer>(),
+    Built<Renderer>({&Renderer::InitializeClass, nullptr, &Renderer::CleanupClass}),
     Built<MeshRenderer>(),
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),

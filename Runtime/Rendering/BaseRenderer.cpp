@@ -9,15 +9,19 @@ BaseRenderer::BaseRenderer(uint8_t rendererType)
       m_RealtimeLightmapIndex(kNoLightmapIndex),
       m_RendererType(rendererType),
       m_CastShadows(1),
-      m_ReceiveShadows(1),
+      m_ReceiveShadows(true),
       m_Visible(0),
+      m_ReflectionProbeUsage(0),
       m_RenderValue(0),
       m_BoundsDirty(1),
       m_TransformDirty(1),
       m_WorldAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
       m_LocalAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
       m_TransformType(0),
-      m_SortingValues{static_cast<int16_t>(-32768), static_cast<int16_t>(-32768)},
+      m_CustomProperties(nullptr),
+      m_SortingKey(0x80008000u),
+      m_LightProbeUsage(0),
+      m_LightProbeTetrahedronHint(-1),
       m_SceneHandle(-1)
 {
     m_LocalToWorld.SetIdentity();

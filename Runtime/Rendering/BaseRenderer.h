@@ -8,10 +8,15 @@
 #include <cstdint>
 
 class Material;
+class ShaderPropertySheet;
 class Transform;
 
 // Renderer types as culling and the module callbacks index them.
 constexpr int kRendererTypeCount = 11;
+constexpr uint8_t kRendererMesh = 1;
+constexpr uint8_t kRendererSkinnedMesh = 2;
+constexpr uint8_t kRendererSprite = 4;
+constexpr uint8_t kRendererParticleSystem = 8;
 constexpr uint8_t kRendererIntermediate = 10;
 constexpr uint16_t kNoLightmapIndex = 0xFFFF;
 
@@ -32,7 +37,7 @@ public:
     virtual int32_t GetLayer() const = 0;
     virtual int32_t GetMaterialCount() const = 0;
     // The material's instance ID (0: none).
-    virtual int32_t GetMaterialInstanceID(int32_t index) const = 0;
+    virtual int32_t GetMaterial(int32_t index) const = 0;
     virtual int32_t GetSubsetIndex(int32_t index) const { return index; }
     // How the renderer takes part in lightmapping: 0 not at all, 1 baked, 2 realtime.
     virtual int32_t GetLightmappingState() const { return 0; }
@@ -51,13 +56,31 @@ public:
     uint8_t GetRendererType() const { return m_RendererType; }
     uint8_t GetCastShadows() const { return m_CastShadows; }
     void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }
-    uint8_t GetReceiveShadows() const { return m_ReceiveShadows; }
-    void SetReceiveShadows(uint8_t receive) { m_ReceiveShadows = receive; }
+    uint8_t GetReceiveShadows() const { return m_ReceiveShadows ? 1 : 0; }
+    void SetReceiveShadows(uint8_t receive) { m_ReceiveShadows = receive != 0; }
     bool IsVisible() const { return m_Visible != 0; }
     uint16_t GetLightmapIndex() const { return m_LightmapIndex; }
     uint16_t GetRealtimeLightmapIndex() const { return m_RealtimeLightmapIndex; }
     void SetLightmapIndex(uint16_t index) { m_LightmapIndex = index; }
     void SetRealtimeLightmapIndex(uint16_t index) { m_RealtimeLightmapIndex = index; }
+    const Vector4f& GetLightmapScaleOffset() const { return m_LightmapScaleOffset; }
+    void SetLightmapScaleOffset(const Vector4f& scaleOffset) { m_LightmapScaleOffset = scaleOffset; }
+    const Vector4f& GetRealtimeLightmapScaleOffset() const { return m_RealtimeLightmapScaleOffset; }
+    void SetRealtimeLightmapScaleOffset(const Vector4f& scaleOffset) { m_RealtimeLightmapScaleOffset = scaleOffset; }
+    int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
+    void SetReflectionProbeUsage(int32_t usage) { m_ReflectionProbeUsage = usage; }
+    // 0 off, 1 blended probes; 2 takes the probe named by the tetrahedron hint as it is.
+    int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
+    void SetLightProbeUsage(int32_t usage) { m_LightProbeUsage = usage; }
+    int32_t GetLightProbeTetrahedronHint() const { return m_LightProbeTetrahedronHint; }
+    void SetLightProbeTetrahedronHint(int32_t hint) { m_LightProbeTetrahedronHint = hint; }
+    const PPtr<Transform>& GetProbeAnchor() const { return m_ProbeAnchor; }
+    void SetProbeAnchor(const PPtr<Transform>& anchor) { m_ProbeAnchor = anchor; }
+    // Layer value in the upper 16 bits, order in the lower, both offset by 32768: compared as
+    // unsigned numbers, keys order by sorting layer and then by order.
+    uint32_t GetSortingKey() const { return m_SortingKey; }
+    // The renderer's shader property overrides; null when it has none.
+    ShaderPropertySheet* GetCustomProperties() const { return m_CustomProperties; }
     uint32_t GetRenderValue() const { return m_RenderValue; }
     int32_t GetTransformType() const { return m_TransformType; }
     // The renderer's slot in the renderer scene; -1 while it is not in the scene.
@@ -71,8 +94,9 @@ protected:
     uint16_t m_RealtimeLightmapIndex;
     uint8_t m_RendererType;
     uint8_t m_CastShadows;
-    uint8_t m_ReceiveShadows;
+    bool m_ReceiveShadows;
     uint8_t m_Visible;
+    int32_t m_ReflectionProbeUsage;
     uint32_t m_RenderValue;
     uint8_t m_BoundsDirty;
     uint8_t m_TransformDirty;
@@ -81,7 +105,11 @@ protected:
     AABB m_LocalAABB;
     // 0 no scale, 1 uniform, 2 non-uniform.
     int32_t m_TransformType;
-    int16_t m_SortingValues[2];
+    // Counted: render nodes built from the renderer hold references of their own.
+    ShaderPropertySheet* m_CustomProperties;
+    uint32_t m_SortingKey;
+    int32_t m_LightProbeUsage;
+    int32_t m_LightProbeTetrahedronHint;
     PPtr<Transform> m_ProbeAnchor;
     int32_t m_SceneHandle;
 };

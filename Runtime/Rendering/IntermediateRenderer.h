@@ -25,7 +25,7 @@ public:
 
     int32_t GetLayer() const override { return m_Layer; }
     int32_t GetMaterialCount() const override { return 1; }
-    int32_t GetMaterialInstanceID(int32_t) const override { return m_Material.GetInstanceID(); }
+    int32_t GetMaterial(int32_t) const override { return m_Material.GetInstanceID(); }
     // The matrix and bounds are set once, by Initialize.
     void UpdateTransformInfo() override {}
     uint32_t GetLayerMask() const { return 1u << m_Layer; }

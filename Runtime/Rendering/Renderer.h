@@ -1,33 +1,133 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Material.h"
 
-// The base of the components that draw their game object: holds the materials it draws with.
-// Serialized: the component part, then "m_Materials".
-class Renderer : public Kestrum::Component
+#include <cstdint>
+
+class LODGroup;
+class Transform;
+
+// The base of the components that draw their game object: the materials (with an optional
+// submesh for each), shadow, lightmap and probe settings, the sorting layer and order, and the
+// renderer's node in the renderer scene. A renderer is in the scene exactly while it is enabled,
+// renderable and on an active game object; it leaves at once and enters through the pending list,
+// so that nothing enters the scene while it is being culled.
+//
+// Serialized: the component part, then "m_Enabled" ... "m_SortingOrder" (see Transfer).
+class Renderer : public Kestrum::Component, public BaseRenderer
 {
 public:
     typedef Kestrum::Component Super;
     static constexpr int32_t kClassID = 25;
     static constexpr char kClassName[] = "Renderer";
+    // The game object's message mask bit of behaviours that want "OnWillRenderObject".
+    static constexpr uint32_t kWillRenderObjectMessageBit = 0x10;
 
-    Renderer(MemoryLabel label, ObjectCreationMode mode);
+    Renderer(uint8_t rendererType, MemoryLabel label, ObjectCreationMode mode);
     ~Renderer() override;
 
     DECLARE_OBJECT_TRANSFER()
 
-    // The material at the index by instance ID; the list grows (with empty entries) to reach it.
+    // Message handlers; the class's clean-up forgets the fallback transform.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void CleanupBeforeDelete() override;
+    void AwakeFromLoad(int32_t mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
+    void Deactivate(int32_t reason) override;
+
+    // Scene membership.
+    bool ShouldBeInScene() const;
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool IsRenderable() const { return m_Renderable; }
+    void SetRenderable(bool renderable);
+    // true links the renderer into the pending list (once), false unlinks it.
+    void QueueSceneUpdate(bool queue);
+    bool IsQueuedForSceneUpdate() const { return m_PendingNode.IsInList(); }
+    virtual void UpdateRenderer();
+    virtual void AddToScene();
+    virtual void RemoveFromScene();
+    void UpdateSceneNode();
+    void UpdateLODInScene();
+    void UpdateLayerInScene();
+    // Sets the data-dirty flag and queues the scene node's refresh (once until the scene clears it).
+    void MarkSceneNodeDirty();
+    void SetTransformDirtyAndMarkNode();
+    bool IsVisibleInScene() const { return IsVisible(); }
+    // Brings every queued renderer's scene membership up to date; with mergeDeferred the renderers
+    // left over by earlier passes are taken too.
+    static void ProcessPendingRenderers(bool mergeDeferred);
+
+    // Visibility callbacks from culling: the flag, the object's events, the game object's message.
+    void BecameVisible() override;
+    void BecameInvisible() override;
+    int32_t GetLayer() const override;
+
+    // Transform and bounds. A statically batched renderer draws with its batch root's transform (or
+    // an identity one: its vertices are already in world space).
+    Transform* GetTransformForRendering() const;
+    void UpdateTransformInfo() override;
+    // Concrete renderers write the local bounds.
+    virtual void UpdateLocalAABB() {}
+
+    // Materials and submeshes. Indices out of range read as no material (instance ID 0) and as the
+    // submesh of the same index.
+    int32_t GetMaterialCount() const override { return static_cast<int32_t>(m_Materials.size()); }
+    int32_t GetMaterial(int32_t index) const override;
+    // The list grows (with empty entries) to reach the index; a negative index is refused.
     void SetMaterial(int32_t materialInstanceID, int32_t index);
-    int32_t GetMaterialCount() const { return static_cast<int32_t>(m_Materials.size()); }
-    // 0 past the end.
-    int32_t GetMaterialInstanceID(int32_t index) const;
+    void SetMaterialCount(int32_t count);
+    int32_t GetSubsetIndex(int32_t index) const override;
+    void SetSubsetIndex(int32_t index, int32_t subset);
+    void ClearSubsetIndices();
+    void FixSubsetIndexCount();
+    const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
+    const PPtr<Transform>& GetStaticBatchRoot() const { return m_StaticBatchRoot; }
+    void SetStaticBatchRoot(const PPtr<Transform>& root) { m_StaticBatchRoot = root; }
+
+    // Copy on write: a sheet shared with render nodes is copied before it is handed out.
+    ShaderPropertySheet& GetOrCreateCustomProperties();
+    void ClearCustomProperties();
+
+    // Sorting.
+    int32_t GetSortingLayerID() const { return m_SortingLayerID; }
+    int16_t GetSortingOrder() const { return m_SortingOrder; }
+    int16_t GetSortingLayerValue() const { return static_cast<int16_t>(m_SortingLayerValue); }
+    // An ID the tag manager does not know is logged and changes nothing.
+    void SetSortingLayerID(int32_t id);
+    // An empty or unknown name selects the default layer.
+    void SetSortingLayerName(const char* name);
+    // Orders outside 16 bits are clamped, with a warning.
+    void SetSortingOrder(int32_t order);
+
+    // The LOD group that lists the renderer (not owned); null for none.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
 
 private:
+    void RecomputeSortingKey();
+    void RefreshSortingLayerValue();
+
     dynamic_array<PPtr<Material>> m_Materials;
+    dynamic_array<uint32_t> m_SubsetIndices;
+    PPtr<Transform> m_StaticBatchRoot;
+    LODGroup* m_LODGroup;
+    ListNode<Renderer> m_PendingNode;
+    bool m_Enabled;
+    bool m_Renderable;
+    int32_t m_SortingLayerID;
+    int16_t m_SortingOrder;
+    uint16_t m_SortingLayerValue;
 };
 
 template<>
@@ -45,4 +145,9 @@ public:
     ~MeshRenderer() override;
 
     int32_t GetDynamicClassID() const override;
+    // The bounds of the game object's MeshFilter mesh; empty without one.
+    void UpdateLocalAABB() override;
+    // The mesh draw path is not built yet: a mesh renderer takes part in culling and sorting but
+    // submits nothing.
+    void Render(int) override {}
 };

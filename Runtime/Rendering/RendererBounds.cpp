@@ -1,44 +1,48 @@
 #include "Runtime/Rendering/RendererBounds.h"
 
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
-#include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/Culling/CullingGeometry.h"
+#include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Renderer.h"
-#include "Runtime/Rendering/SpriteRenderer.h"
 
 namespace
 {
-// The renderer's bounds in its own local space; false when it has nothing to draw.
-bool GetOwnLocalBounds(const Kestrum::GameObject& gameObject, const Renderer& renderer, AABB& bounds)
+bool HasExtent(const AABB& bounds)
 {
-    if (ClassRegistry::IsDerivedFrom(renderer.GetDynamicClassID(), SpriteRenderer::kClassID))
-    {
-        const Sprite* sprite = static_cast<const SpriteRenderer&>(renderer).GetSprite().Deref();
-        if (sprite == nullptr)
-            return false;
-        bounds = sprite->GetBounds(Vector2f(0.0f, 0.0f), false, false);
-        return true;
-    }
-    const MeshFilter* filter = gameObject.QueryComponent<MeshFilter>();
-    const Mesh* mesh = filter != nullptr ? PPtr<Mesh>(filter->GetMeshInstanceID()).Deref() : nullptr;
-    if (mesh == nullptr)
-        return false;
-    bounds = mesh->GetLocalAABB();
-    return true;
+    return bounds.m_Extent.x != 0.0f || bounds.m_Extent.y != 0.0f || bounds.m_Extent.z != 0.0f;
 }
+
+bool Fail(AABB& bounds)
+{
+    bounds = kEmptyAABB;
+    return false;
+}
+}
+
+bool GetRendererWorldBounds(Kestrum::GameObject& gameObject, AABB& bounds)
+{
+    Renderer* renderer = gameObject.QueryComponent<Renderer>();
+    if (renderer == nullptr)
+        return Fail(bounds);
+    renderer->GetWorldAABB(bounds);
+    return HasExtent(bounds) || Fail(bounds);
 }
 
 bool GetRendererLocalBounds(Kestrum::GameObject& gameObject, AABB& bounds)
 {
-    const Vector3f zero(0.0f, 0.0f, 0.0f);
-    const Renderer* renderer = gameObject.QueryComponent<Renderer>();
-    // A renderer draws in its own transform's space, which is the game object's: its local bounds
-    // need no further transformation.
-    if (renderer == nullptr || !GetOwnLocalBounds(gameObject, *renderer, bounds) ||
-        (bounds.m_Extent.x == 0.0f && bounds.m_Extent.y == 0.0f && bounds.m_Extent.z == 0.0f))
-    {
-        bounds = AABB(zero, zero);
-        return false;
-    }
+    Renderer* renderer = gameObject.QueryComponent<Renderer>();
+    if (renderer == nullptr)
+        return Fail(bounds);
+    AABB local;
+    renderer->GetLocalAABB(local);
+    const Transform* transform = renderer->GetTransformForRendering();
+    if (!HasExtent(local) || transform == nullptr)
+        return Fail(bounds);
+    // From the renderer's cached world placement back into its rendering transform's space.
+    Matrix4x4f toTransform;
+    MultiplyMatrices3x4(transform->GetWorldToLocalMatrix(), renderer->GetWorldMatrix(), toTransform);
+    bounds = TransformAABB(local, toTransform);
     return true;
 }

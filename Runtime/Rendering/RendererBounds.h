@@ -7,7 +7,10 @@ namespace Kestrum
 class GameObject;
 }
 
-// The bounds of the game object's first renderer in the space of the game object's transform:
-// a sprite renderer's sprite rectangle, a mesh renderer's mesh bounds. False, with a zeroed box,
-// when the game object has no renderer or the renderer draws nothing of any extent.
+// The world bounds of the game object's first renderer, its transform data refreshed first when
+// marked dirty. False, with a zeroed box, when the game object has no renderer or the bounds have
+// no extent.
+bool GetRendererWorldBounds(Kestrum::GameObject& gameObject, AABB& bounds);
+// The renderer's local bounds expressed in the space of its rendering transform (what colliders
+// size themselves by). False, with a zeroed box, as above.
 bool GetRendererLocalBounds(Kestrum::GameObject& gameObject, AABB& bounds);

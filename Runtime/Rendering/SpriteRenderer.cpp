@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 
 namespace
@@ -29,13 +30,19 @@ void SpriteRenderer::CleanupClass()
     UI::RectTransform::SetSpriteFitQuery(nullptr);
 }
 
-SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode) {}
+SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererSprite, label, mode) {}
 
 SpriteRenderer::~SpriteRenderer() = default;
 
 int32_t SpriteRenderer::GetDynamicClassID() const
 {
     return kClassID;
+}
+
+void SpriteRenderer::UpdateLocalAABB()
+{
+    const Sprite* sprite = m_Sprite.Deref();
+    m_LocalAABB = sprite != nullptr ? sprite->GetBounds(Vector2f(0.0f, 0.0f), false, false) : kEmptyAABB;
 }
 
 template<class TransferFunction>

@@ -18,13 +18,22 @@ public:
 
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()
+    // The sprite draw path is not built yet: a sprite renderer takes part in culling and sorting
+    // but submits nothing.
+    void Render(int) override {}
+    // The sprite's rectangle; empty without a sprite.
+    void UpdateLocalAABB() override;
 
     // The class's start-up and clean-up: rect transforms ask sprite renderers for their sprite's fit.
     static void InitializeClass();
     static void CleanupClass();
 
     // The sprite by instance ID (0: none).
-    void SetSprite(int32_t spriteInstanceID) { m_Sprite.SetInstanceID(spriteInstanceID); }
+    void SetSprite(int32_t spriteInstanceID)
+    {
+        m_Sprite.SetInstanceID(spriteInstanceID);
+        MarkSceneNodeDirty();
+    }
     const PPtr<Sprite>& GetSprite() const { return m_Sprite; }
 
 private:

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/Rendering/Geometry/Intersections.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/CanvasCameraServices.h"
 
@@ -11,29 +12,6 @@
 namespace
 {
 constexpr float kProjectiveEpsilon = 0.0000001f;
-constexpr float kRayEpsilon = 0.000001f;
-
-// Two-sided ray-triangle test (hits behind the origin do not count).
-bool RayHitsTriangle(const Vector3f& origin, const Vector3f& direction, const Vector3f& a, const Vector3f& b,
-                     const Vector3f& c)
-{
-    const Vector3f edge1 = b - a;
-    const Vector3f edge2 = c - a;
-    const Vector3f p = Cross(direction, edge2);
-    const float determinant = Dot(edge1, p);
-    if (std::fabs(determinant) < kRayEpsilon)
-        return false;
-    const float inverse = 1.0f / determinant;
-    const Vector3f s = origin - a;
-    const float u = Dot(s, p) * inverse;
-    if (u < 0.0f || u > 1.0f)
-        return false;
-    const Vector3f q = Cross(s, edge1);
-    const float v = Dot(direction, q) * inverse;
-    if (v < 0.0f || u + v > 1.0f)
-        return false;
-    return Dot(edge2, q) * inverse >= 0.0f;
-}
 
 Vector3f MapAffine(const Matrix4x4f& m, const Vector3f& p)
 {
@@ -101,8 +79,8 @@ bool RectangleContainsScreenPoint(UI::RectTransform* rect, const Vector2f& point
                                  MapAffine(toWorld, Vector3f(r.x + r.width, r.y, 0))};
     Vector3f origin, direction;
     if (CanvasCameraScreenPointToRay(cameraInstanceID, point, origin, direction))
-        return RayHitsTriangle(origin, direction, corners[0], corners[1], corners[2]) ||
-               RayHitsTriangle(origin, direction, corners[0], corners[2], corners[3]);
+        return RayTriangleIntersect(origin, direction, corners[0], corners[1], corners[2]) ||
+               RayTriangleIntersect(origin, direction, corners[0], corners[2], corners[3]);
     bool inside = false;
     for (int i = 0, j = 3; i < 4; j = i++)
     {

@@ -18,7 +18,7 @@ public:
     void Render(int) override {}
     int32_t GetLayer() const override { return m_Layer; }
     int32_t GetMaterialCount() const override { return 1; }
-    int32_t GetMaterialInstanceID(int32_t) const override { return 0; }
+    int32_t GetMaterial(int32_t) const override { return 0; }
     void UpdateTransformInfo() override;
 
     int updateCount = 0;

@@ -77,6 +77,8 @@ void RegisterRecordingComponentMessages()
                            0);
     RegisterMessageHandler(classID, kOnApplicationFocus, &OnApplicationFocusHandler, kBoolMessageParameter);
     RegisterMessageHandler(classID, kOnApplicationQuit, &RecordMessage<&kOnApplicationQuit>, 0);
+    RegisterMessageHandler(classID, kOnBecameVisible, &RecordMessage<&kOnBecameVisible>, 0);
+    RegisterMessageHandler(classID, kOnBecameInvisible, &RecordMessage<&kOnBecameInvisible>, 0);
 }
 
 // Log entries of the recorder that is alive.

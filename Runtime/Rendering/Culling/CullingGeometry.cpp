@@ -1,6 +1,8 @@
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 
 #include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/Rendering/Geometry/BoundingVolumes.h"
+#include "Runtime/Rendering/Geometry/PlaneQueries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,35 +68,17 @@ bool IntersectAABBSphere(const AABB& box, const Vector3f& center, float radius)
 
 bool IntersectAABBAABB(const AABB& a, const AABB& b)
 {
-    const Vector3f d = a.m_Center - b.m_Center;
-    const Vector3f e = a.m_Extent + b.m_Extent;
-    return std::fabs(d.x) <= e.x && std::fabs(d.y) <= e.y && std::fabs(d.z) <= e.z;
+    return AABBOverlap(a, b);
 }
 
 bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int planeCount)
 {
-    for (int i = 0; i < planeCount; ++i)
-    {
-        if (IsBoxOutsidePlane(planes[i], box))
-            return false;
-    }
-    return true;
+    return AABBInPlanes(box, planes, planeCount);
 }
 
 float DistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int count)
 {
-    float largestNegative = 0.0f;
-    bool outside = false;
-    for (int i = 0; i < count; ++i)
-    {
-        const float distance = Dot(planes[i].normal, point) + planes[i].distance;
-        if (distance < 0.0f && (!outside || distance > largestNegative))
-        {
-            largestNegative = distance;
-            outside = true;
-        }
-    }
-    return outside ? -largestNegative : 0.0f;
+    return PointOutsidePlanesDistance(point, planes, count);
 }
 
 void GetSpotLightCorners(const Matrix4x4f& localToWorld, float range, float cotangent, Vector3f corners[5])

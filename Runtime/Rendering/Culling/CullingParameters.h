@@ -4,10 +4,11 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/SceneNode.h"
+#include "Runtime/Rendering/Geometry/PlaneQueries.h"
 
 #include <cstdint>
 
-struct LODGroupSetData;
+struct LODCullingData;
 
 constexpr int kRendererListCount = 5;
 constexpr int kCullingLayerCount = 32;
@@ -30,13 +31,7 @@ enum LayerCullMode : int32_t
 };
 
 // Four planes transposed for testing a box against all of them in one step.
-struct CullingPlaneGroup
-{
-    float normalX[4];
-    float normalY[4];
-    float normalZ[4];
-    float distance[4];
-};
+typedef PlaneGroup CullingPlaneGroup;
 
 // May shrink the surviving index list of one slice; count is updated in place.
 typedef void CustomCullFunction(void* userData, const SceneNode* nodes, const AABB* bounds, int32_t* indices,
@@ -55,7 +50,7 @@ struct CullingParameters
     // Planar layer culling: the plane (normal, offset + layer distance) bounds each layer.
     Vector3f layerFarCullNormal = Vector3f(0, 0, 0);
     float layerFarCullOffset = 0.0f;
-    const LODGroupSetData* lodData = nullptr;
+    const LODCullingData* lodData = nullptr;
     int32_t lodDataCount = 0;
     RendererList renderers[kRendererListCount];
     CustomCullFunction* customCull = nullptr;

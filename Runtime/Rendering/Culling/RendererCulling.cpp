@@ -24,23 +24,6 @@ struct CullListJob
     int32_t survivors[kMaxJobSlices];
 };
 
-bool IsBoxInsideGroup(const CullingPlaneGroup& group, const AABB& box)
-{
-    const Vector3f& c = box.m_Center;
-    const Vector3f& e = box.m_Extent;
-    bool inside = true;
-    for (int i = 0; i < 4; ++i)
-    {
-        const float nx = group.normalX[i];
-        const float ny = group.normalY[i];
-        const float nz = group.normalZ[i];
-        const float centreDistance = nx * c.x + ny * c.y + nz * c.z + group.distance[i];
-        const float radius = std::fabs(nx) * e.x + std::fabs(ny) * e.y + std::fabs(nz) * e.z;
-        inside &= centreDistance + radius >= 0.0f;
-    }
-    return inside;
-}
-
 void CullRendererListSlice(void* userData, unsigned sliceIndex)
 {
     CullListJob& job = *static_cast<CullListJob*>(userData);
@@ -57,10 +40,8 @@ void CullRendererListSlice(void* userData, unsigned sliceIndex)
         if (!IsNodeCullable(node, parameters))
             continue;
         const AABB& box = list.bounds[i];
-        bool inside = true;
-        for (int g = 0; g < groups && inside; ++g)
-            inside = IsBoxInsideGroup(parameters.planeGroups[g], box);
-        if (inside && PassesLayerCullDistance(node, box, parameters))
+        if (AABBInPlaneGroups(box, parameters.planeGroups, groups * 4) &&
+            PassesLayerCullDistance(node, box, parameters))
             out[kept++] = static_cast<int32_t>(i);
     }
     if (parameters.customCull != nullptr)
@@ -112,7 +93,7 @@ bool IsNodeCullable(const SceneNode& node, const CullingParameters& parameters)
         return true;
     if (node.lodGroupSetIndex >= parameters.lodDataCount)
         return false;
-    const LODGroupSetData& set = parameters.lodData[node.lodGroupSetIndex];
+    const LODCullingData& set = parameters.lodData[node.lodGroupSetIndex];
     if (set.currentMasks == nullptr || node.lodGroupIndex >= set.groupCount)
         return false;
     return (node.lodMask & set.currentMasks[node.lodGroupIndex]) != 0;
@@ -126,11 +107,7 @@ int32_t CullNodesByPlanes(const CullingParameters& parameters, const AABB* bound
     int32_t kept = 0;
     for (int32_t k = 0; k < count; ++k)
     {
-        const AABB& box = bounds[indices[k]];
-        bool inside = true;
-        for (int g = 0; g < groups && inside; ++g)
-            inside = IsBoxInsideGroup(parameters.planeGroups[g], box);
-        if (inside)
+        if (AABBInPlaneGroups(bounds[indices[k]], parameters.planeGroups, groups * 4))
             indices[kept++] = indices[k];
     }
     return kept;

@@ -37,7 +37,7 @@ float ComputeLODFade(const SceneNode& node, const CullingParameters& parameters)
 {
     if (node.lodMask == 0 || node.lodGroupSetIndex >= parameters.lodDataCount)
         return 0.0f;
-    const LODGroupSetData& set = parameters.lodData[node.lodGroupSetIndex];
+    const LODCullingData& set = parameters.lodData[node.lodGroupSetIndex];
     if (set.currentFades == nullptr || node.lodGroupIndex >= set.groupCount)
         return 0.0f;
     return set.currentFades[node.lodGroupIndex];

@@ -76,6 +76,17 @@ public:
     const AABB* GetNodeBounds() const { return m_Bounds.data(); }
     const AABB* GetDynamicNodeBounds() const { return m_Bounds.data() + m_StaticNodeCount; }
     const uint8_t* GetVisibilityFlags() const { return m_Visibility.data(); }
+    // A renderer keeps its own node and bounds current through its handle.
+    SceneNode& GetNode(SceneHandle handle)
+    {
+        KS_ASSERT(IsValidHandle(handle));
+        return m_Nodes[handle];
+    }
+    AABB& GetBoundsOfNode(SceneHandle handle)
+    {
+        KS_ASSERT(IsValidHandle(handle));
+        return m_Bounds[handle];
+    }
 
     IntermediateRendererList& GetIntermediateRenderers() { return m_Intermediate; }
     void ClearIntermediateRenderers() { m_Intermediate.Clear(0); }

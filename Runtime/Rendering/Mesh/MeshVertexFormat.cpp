@@ -135,6 +135,13 @@ MeshVertexFormat* MeshVertexFormatManager::GetFormat(const VertexChannelsLayout&
     return format;
 }
 
+MeshVertexFormat* MeshVertexFormatManager::GetFormatForChannelMask(uint32_t channelMask)
+{
+    VertexChannelsLayout layout;
+    BuildSingleStreamLayout(channelMask, kDefaultVertexChannelFormats, layout.channels);
+    return GetFormat(layout);
+}
+
 void MeshVertexFormatManager::ClearDeclarationCaches()
 {
     for (auto& entry : m_Formats)
@@ -167,4 +174,12 @@ void AddDefaultVertexStreams(GfxDevice& device, MeshDrawStreams& streams, uint32
         groupAdded[group] = true;
         streams.streams[streams.streamCount++] = VertexStreamSource{buffer, stride};
     }
+}
+
+void AddDefaultVertexStreamsForRange(GfxDevice& device, MeshDrawStreams& streams, const DrawBuffersRange& range,
+                                     uint32_t requestedChannels, uint32_t availableChannels)
+{
+    const uint64_t reach = uint64_t(range.baseVertex) + range.firstVertex + range.vertexCount;
+    AddDefaultVertexStreams(device, streams, static_cast<uint32_t>(reach > UINT32_MAX ? UINT32_MAX : reach),
+                            requestedChannels, availableChannels);
 }

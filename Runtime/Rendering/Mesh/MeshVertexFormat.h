@@ -70,6 +70,9 @@ public:
     MeshVertexFormatManager& operator=(const MeshVertexFormatManager&) = delete;
 
     MeshVertexFormat* GetFormat(const VertexChannelsLayout& layout);
+    // The format of the default single-stream layout of the channels (default formats, packed in
+    // channel order in stream 0).
+    MeshVertexFormat* GetFormatForChannelMask(uint32_t channelMask);
     // Every format's cached declarations are dropped: a device is destroyed with its declarations.
     void ClearDeclarationCaches();
 
@@ -84,3 +87,6 @@ MeshVertexFormatManager& GetMeshVertexFormatManager();
 // lacks (group 1 serves normals and tangents, group 0 the rest), in order of first need.
 void AddDefaultVertexStreams(GfxDevice& device, MeshDrawStreams& streams, uint32_t vertexCount,
                              uint32_t requestedChannels, uint32_t availableChannels);
+// The same for a draw range: the streams must reach its base vertex + first vertex + vertex count.
+void AddDefaultVertexStreamsForRange(GfxDevice& device, MeshDrawStreams& streams, const DrawBuffersRange& range,
+                                     uint32_t requestedChannels, uint32_t availableChannels);

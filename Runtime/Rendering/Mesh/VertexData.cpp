@@ -56,6 +56,47 @@ uint32_t GetChannelFormatSize(uint32_t format)
     return format < kChannelFormatCount ? kFormatSizes[format] : 0;
 }
 
+uint32_t CalculateChannelOffsets(uint32_t channelMask, const VertexChannelFormats& formats, uint8_t* offsets)
+{
+    uint32_t size = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if ((channelMask & ChannelMask(channel)) == 0)
+            continue;
+        if (offsets != nullptr)
+            offsets[channel] = static_cast<uint8_t>(size);
+        const VertexChannelFormat& format = formats.channels[channel];
+        size += GetChannelFormatSize(format.format) * format.dimension;
+    }
+    return size;
+}
+
+uint32_t BuildSingleStreamLayout(uint32_t firstMask, const VertexChannelFormats& firstFormats, uint32_t secondMask,
+                                 const VertexChannelFormats& secondFormats, ChannelInfo channels[kShaderChannelCount])
+{
+    uint32_t stride = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        ChannelInfo& entry = channels[channel];
+        entry = ChannelInfo{};
+        const bool first = (firstMask & ChannelMask(channel)) != 0;
+        if (!first && (secondMask & ChannelMask(channel)) == 0)
+            continue;
+        const VertexChannelFormat& format = (first ? firstFormats : secondFormats).channels[channel];
+        entry.offset = static_cast<uint8_t>(stride);
+        entry.format = format.format;
+        entry.dimension = format.dimension;
+        stride += entry.GetSize();
+    }
+    return stride;
+}
+
+uint32_t BuildSingleStreamLayout(uint32_t channelMask, const VertexChannelFormats& formats,
+                                 ChannelInfo channels[kShaderChannelCount])
+{
+    return BuildSingleStreamLayout(channelMask, formats, 0, formats, channels);
+}
+
 VertexData::VertexData()
     : m_Channels{},
       m_Streams{},
@@ -208,6 +249,23 @@ bool VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
     }
     m_Data = block;
     return true;
+}
+
+void VertexData::InitChannelValues(uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask)
+{
+    if (m_Data == nullptr || firstVertex >= m_VertexCount)
+        return;
+    const uint32_t count = vertexCount < m_VertexCount - firstVertex ? vertexCount : m_VertexCount - firstVertex;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if ((channelMask & m_CurrentChannels & ChannelMask(channel)) == 0)
+            continue;
+        const uint8_t value = channel == kShaderChannelColor ? 0xFF : 0x00;
+        StrideIterator<uint8_t> element = MakeStrideIterator(channel, firstVertex);
+        const uint32_t size = m_Channels[channel].GetSize();
+        for (uint32_t i = 0; i < count; ++i, ++element)
+            memset(element.pointer, value, size);
+    }
 }
 
 void VertexData::SwapByteOrder()

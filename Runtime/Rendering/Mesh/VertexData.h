@@ -98,6 +98,18 @@ struct VertexChannelFormats
 // floats.
 extern const VertexChannelFormats kDefaultVertexChannelFormats;
 
+// For the channels of the mask in ascending order: each one's offset in a single packed vertex
+// (into offsets, indexed by channel, when given); returns the vertex size.
+uint32_t CalculateChannelOffsets(uint32_t channelMask, const VertexChannelFormats& formats, uint8_t* offsets = nullptr);
+// The eight channels of a single-stream layout holding the channels of the mask (stream 0, packed
+// offsets, formats from the list; the others zero); returns the stride.
+uint32_t BuildSingleStreamLayout(uint32_t channelMask, const VertexChannelFormats& formats,
+                                 ChannelInfo channels[kShaderChannelCount]);
+// The same for the union of two masks: channels of the first take the first list's formats, the
+// remaining ones the second's.
+uint32_t BuildSingleStreamLayout(uint32_t firstMask, const VertexChannelFormats& firstFormats, uint32_t secondMask,
+                                 const VertexChannelFormats& secondFormats, ChannelInfo channels[kShaderChannelCount]);
+
 // The channel mask of each stream.
 struct VertexStreamsLayout
 {
@@ -157,6 +169,10 @@ public:
                 const VertexChannelFormats& formats);
     // Frees the block; the layout stays.
     void FreeData();
+
+    // Sets the masked channels of the vertices to their initial value: opaque white (every byte
+    // 0xFF) for the colour, zero for the others. Vertices past the count are left out.
+    void InitChannelValues(uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask);
 
     // Reverses the byte order of every float and half component of every vertex.
     void SwapByteOrder();

@@ -60,7 +60,7 @@ TEST_F(CreatePrimitiveTest, ACubeHasItsMeshColliderAndTheDefaultMaterial)
     EXPECT_EQ(material, GetDefaultMaterial());
     Renderer* renderer = cube->QueryComponent<Renderer>();
     ASSERT_EQ(renderer->GetMaterialCount(), 1);
-    EXPECT_EQ(renderer->GetMaterialInstanceID(0), material->GetInstanceID());
+    EXPECT_EQ(renderer->GetMaterial(0), material->GetInstanceID());
 }
 
 TEST_F(CreatePrimitiveTest, EveryKindIsNamedAndGetsItsColliderAndMissingMeshesStayEmpty)

@@ -99,7 +99,7 @@ protected:
         std::vector<int32_t> materials;
         const IntermediateRendererList& list = camera.GetIntermediateRenderers();
         for (size_t i = 0; i < list.GetCount(); ++i)
-            materials.push_back(list.GetNodes()[i].renderer->GetMaterialInstanceID(0));
+            materials.push_back(list.GetNodes()[i].renderer->GetMaterial(0));
         return materials;
     }
 

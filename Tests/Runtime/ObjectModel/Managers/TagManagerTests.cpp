@@ -5,6 +5,7 @@
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TagManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,6 @@ using namespace kestrum::test;
 namespace
 {
 typedef std::vector<CoreString> Names;
-typedef std::vector<TagManager::SortingLayerEntry> SortingLayers;
-
-// The stored form of the manager, as a data file holds it.
-struct StoredTags
-{
-    Names tags;
-    Names layers;
-    SortingLayers sortingLayers;
-
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(tags, "tags", kMetaDebugProperty);
-        transfer.Transfer(layers, "layers", kMetaDebugProperty);
-        transfer.Transfer(sortingLayers, "m_SortingLayers");
-    }
-};
 
 // The first stored version: one string field per layer.
 struct StoredTagsVersion1

@@ -19,7 +19,7 @@ const uint8_t kCurrentLODMasks[4] = {1, 2, 3, 0};
 
 // The parameters of the generated scenes: layers 0-2 seen, a box frustum, cull distances on
 // layer 1, LOD masks per group.
-CullingParameters MakeParameters(int layerCullMode, const LODGroupSetData& lod)
+CullingParameters MakeParameters(int layerCullMode, const LODCullingData& lod)
 {
     CullingParameters parameters;
     parameters.cullingMask = 0x7u;
@@ -70,7 +70,7 @@ std::vector<int32_t> ExpectedSurvivors(const CullingTestScene& scene, const Cull
 
 TEST(RendererCullingConcurrency, GeneratedScenesGiveTheSameListForEveryWorkerCount)
 {
-    const LODGroupSetData lod{kCurrentLODMasks, nullptr, 4};
+    const LODCullingData lod{kCurrentLODMasks, nullptr, 4};
     for (int processors : {1, 2, 9})
     {
         ScopedJobQueue queue(processors);

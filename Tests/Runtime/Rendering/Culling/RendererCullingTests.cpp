@@ -66,7 +66,7 @@ TEST(RendererCulling, SixHundredNodesMakeThreeSlicesKeptInNodeOrder)
 TEST(RendererCulling, NodeTests)
 {
     const uint8_t masks[2] = {0x2, 0x0};
-    const LODGroupSetData lod{masks, nullptr, 2};
+    const LODCullingData lod{masks, nullptr, 2};
     CullingParameters parameters;
     parameters.cullingMask = 0x80000001u;
     parameters.lodData = &lod;

@@ -25,7 +25,7 @@ public:
     void Render(int) override {}
     int32_t GetLayer() const override { return 3; }
     int32_t GetMaterialCount() const override { return 0; }
-    int32_t GetMaterialInstanceID(int32_t) const override { return 0; }
+    int32_t GetMaterial(int32_t) const override { return 0; }
     void UpdateTransformInfo() override { m_WorldAABB = box; }
     void BecameVisible() override
     {
