@@ -15,12 +15,9 @@ namespace
 {
 LODGroupManager* s_LODGroupManager = nullptr;
 
-// Slot 0 is never handed out; the process-wide manager takes slot 1.
-HandleAllocator& ManagerRegistry()
-{
-    static HandleAllocator s_Registry(MemoryLabel::Renderer);
-    return s_Registry;
-}
+// Slot 0 is never handed out; the process-wide manager takes slot 1. Made and freed with the
+// manager, inside the engine's life: nothing of the engine's memory may be freed after its clean-up.
+HandleAllocator* s_ManagerRegistry = nullptr;
 
 const bool s_Registered = [] {
     RegisterRuntimeInitializeAndCleanup([](void*) { CreateLODGroupManager(); },
@@ -375,7 +372,7 @@ LODGroupManager* GetLODGroupManager()
 
 void GetLODGroupManagers(const Camera*, dynamic_array<LODGroupManager*>& out)
 {
-    const size_t slots = ManagerRegistry().GetSlotCount();
+    const size_t slots = s_ManagerRegistry != nullptr ? s_ManagerRegistry->GetSlotCount() : 0;
     out.resize_uninitialized(slots);
     for (size_t i = 0; i < slots; ++i)
         out[i] = nullptr;
@@ -387,7 +384,8 @@ void CreateLODGroupManager()
 {
     if (s_LODGroupManager != nullptr)
         return;
-    const int32_t index = static_cast<int32_t>(ManagerRegistry().AllocateIndex()) - 1;
+    s_ManagerRegistry = KS_NEW(HandleAllocator, MemoryLabel::Renderer)(MemoryLabel::Renderer);
+    const int32_t index = static_cast<int32_t>(s_ManagerRegistry->AllocateIndex()) - 1;
     s_LODGroupManager = KS_NEW(LODGroupManager, MemoryLabel::Renderer)(index);
 }
 
@@ -395,7 +393,9 @@ void DestroyLODGroupManager()
 {
     if (s_LODGroupManager == nullptr)
         return;
-    ManagerRegistry().FreeIndex(static_cast<uint32_t>(s_LODGroupManager->GetRegistryIndex() + 1));
+    s_ManagerRegistry->FreeIndex(static_cast<uint32_t>(s_LODGroupManager->GetRegistryIndex() + 1));
     KS_DELETE(s_LODGroupManager, MemoryLabel::Renderer);
     s_LODGroupManager = nullptr;
+    KS_DELETE(s_ManagerRegistry, MemoryLabel::Renderer);
+    s_ManagerRegistry = nullptr;
 }
