@@ -15,6 +15,7 @@
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/SerializedFileWriter.h"
 
+#include <algorithm>
 #include <string>
 
 using kestrum::fuzz::Bytes;
@@ -59,8 +60,9 @@ Bytes StateOf(Mesh& mesh)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Bytes bytes(data, data + size);
-    Bytes embedded(3, 0);
-    embedded.insert(embedded.end(), bytes.begin(), bytes.end());
+    // The same bytes behind a three-byte prefix.
+    Bytes embedded(3 + bytes.size(), 0);
+    std::copy(bytes.begin(), bytes.end(), embedded.begin() + 3);
     SetMemoryFile("fuzz:/mesh.assets", bytes);
     SetMemoryFile("fuzz:/embedded-mesh.assets", embedded);
     OpenedFile plain("fuzz:/mesh.assets", 0);

@@ -66,7 +66,12 @@ public:
         if (found == object.MemberEnd())
             return true;
         if (!found->value.IsBool())
-            return Fail(std::string("\"") + key + "\" must be true or false");
+        {
+            std::string message = "\"";
+            message += key;
+            message += "\" must be true or false";
+            return Fail(message);
+        }
         out = found->value.GetBool();
         return true;
     }

@@ -239,7 +239,9 @@ TEST(GlyphCoverageTest, BitmapsAreCopiedTopRowFirstAndRescaledToFullCoverage)
         RasterizedGlyph glyph;
         EXPECT_EQ(CopyGlyphCoverage(bitmap, glyph), c.readable);
         if (c.readable)
+        {
             EXPECT_EQ(std::vector<uint8_t>(glyph.coverage.begin(), glyph.coverage.end()), c.coverage);
+        }
     }
     // An empty bitmap is readable and has no coverage.
     FT_Bitmap empty;

@@ -275,7 +275,9 @@ TEST_F(TextMeshGeneratorTest, RichTextCases)
         EXPECT_EQ(indices, size_t(c.glyphQuads) * 6);
         EXPECT_EQ(layout.generator->GetMaterialCount(), c.materials);
         if (c.probe >= 0)
+        {
             EXPECT_EQ(layout.Vertex(size_t(c.probe) * 4).color.r, c.red);
+        }
         ASSERT_FALSE(layout.generator->GetLines().empty());
         EXPECT_EQ(layout.generator->GetLines()[0].height, c.lineHeight);
         bool warned = false;

@@ -185,10 +185,12 @@ TEST_F(BatchDeleteTest, AnObjectDeletedByTheDestroyEventOfAnEarlierOneInItsBatch
     EXPECT_EQ(s_Calls.size(), 2u) << "each destructed once";
 }
 
+#ifndef NDEBUG
 void LookUpFromDestructor(const RecordingComponent*)
 {
     InstanceIDToObject(2);
 }
+#endif
 
 TEST_F(BatchDeleteTest, MainThreadOnlyWorkFromADestructorOnTheDeletionThreadStopsDebugBuilds)
 {

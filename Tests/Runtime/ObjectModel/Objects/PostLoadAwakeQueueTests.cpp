@@ -205,7 +205,9 @@ TEST_F(PostLoadAwakeQueueTest, AnnouncedBatchHoldsAtMostTwiceItsEntries)
             EXPECT_EQ(queued, kCount) << testCase.name;
             EXPECT_LE(allocator.LiveBytes(), 2 * kCount * sizeof(PostLoadAwakeQueue::Entry)) << testCase.name;
             if (testCase.classIDs.size() == 1)
+            {
                 EXPECT_EQ(allocator.LargestRequest(), kCount * sizeof(PostLoadAwakeQueue::Entry)) << testCase.name;
+            }
         }
         EXPECT_EQ(allocator.LiveBlocks(), 0u) << testCase.name;
     }
