@@ -1,5 +1,6 @@
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 
+#include "Classes/Kestrum/DeviceFacts.h"
 #include "Classes/Kestrum/FramePolicy.h"
 #include "Classes/Kestrum/GlesHelper.h"
 #include "Classes/Kestrum/HostFontServices.h"
@@ -17,6 +18,7 @@
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/IMGUI/GUIStyleFieldCommands.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -110,6 +112,7 @@ void EnginePlayerEntryPoints::PlayerInitGraphics()
         m_GfxDevice = KS_NEW(NullGfxDevice, MemoryLabel::GfxDevice)();
         SetGfxDevice(m_GfxDevice);
     }
+    GetGraphicsCaps().ComputeRenderingPathSupport(GetPhysicalMemoryMB());
     ShellNotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure(kGfxStartupFailure);

@@ -78,6 +78,9 @@ GraphicsCapabilities& GetGraphicsCaps()
 
 const char* GetUnsupportedGPUText()
 {
-    const char* text = GetGraphicsCaps().unsupportedGPUText;
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
+    if (!caps.apiRequirementText.empty())
+        return caps.apiRequirementText.c_str();
+    const char* text = caps.unsupportedGPUText;
     return text != nullptr ? text : "";
 }

@@ -28,6 +28,9 @@ struct GraphicsCapabilities
     // Why the player cannot run on this GPU; empty when it can. A back end that finds a required
     // feature missing says so here.
     const char* unsupportedGPUText;
+    // Why the context's version is too old for the renderer (CheckAPIRequirement of the device the
+    // back end created); empty when it is recent enough. Reported as the unsupported-GPU text.
+    std::string apiRequirementText;
 
     // What the driver calls itself.
     std::string rendererString;

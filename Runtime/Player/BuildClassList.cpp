@@ -57,6 +57,8 @@
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Resources/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Serialization/Resources/TextAsset.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/GUIText.h"
@@ -107,6 +109,8 @@ constexpr BuiltClass kBuiltClasses[] = {
         {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
     Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),
+    Built<Shader>({&Shader::InitializeClass, nullptr, &Shader::CleanupClass}),
+    Built<ScriptMapper>({&ScriptMapper::InitializeClass, nullptr, &ScriptMapper::CleanupClass}),
     Built<MeshFilter>(),
     Built<Renderer>(),
     Built<MeshRenderer>(),
@@ -172,7 +176,6 @@ struct UnbuiltClass
 // The classes not built yet: ID, name, base class ID, abstract.
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {28, "Texture2D", 27, false},
-    {48, "Shader", 49, false},
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},
@@ -181,7 +184,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {91, "AnimatorController", 93, false},
     {92, "GUILayer", 8, false},
     {93, "RuntimeAnimatorController", 130, true},
-    {94, "ScriptMapper", 6, false},
     {95, "Animator", 320, false},
     {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},

@@ -28,6 +28,7 @@ constexpr int32_t kMaxSelectionRetries = 10;
 constexpr int32_t kGLESProgramKind = 6;
 
 ErrorShaderLookup s_ErrorShaderLookup = nullptr;
+PassFallbackObserver s_PassFallbackObserver = nullptr;
 
 // Shaders whose draws were skipped for want of the error shader, so each is reported once.
 std::unordered_set<const RuntimeShader*>& SkippedShaders()
@@ -133,7 +134,11 @@ bool SelectProgramsForDraw(Pass& pass, const RuntimeShader* shader, SubProgram* 
                                   fragment->GetGpuProgram()->GetImplementationKind() == kGLESProgramKind;
     // An invalid state stays invalid: later draws fall back as well rather than bind no programs.
     if (failed || state.IsInvalid() || needsVertexStage)
+    {
+        if (s_PassFallbackObserver != nullptr)
+            s_PassFallbackObserver(shader, retried);
         return SelectErrorShaderPrograms(shader, results);
+    }
     return true;
 }
 
@@ -182,6 +187,11 @@ void BindPrograms(GfxDevice& device, SubProgram* results[kShaderStageCount], con
 void SetErrorShaderLookup(ErrorShaderLookup lookup)
 {
     s_ErrorShaderLookup = lookup;
+}
+
+void SetPassFallbackObserver(PassFallbackObserver observer)
+{
+    s_PassFallbackObserver = observer;
 }
 
 void Pass::SelectPrograms(const RuntimeShader* shader, SubProgram* results[kShaderStageCount],

@@ -129,9 +129,10 @@ public:
     // bounds, arrays or offsets do not fit the size is refused (false, the sheet left empty).
     bool AttachFlattened(const void* block, size_t size);
 
-private:
     // The property index of the name among the kind's properties, -1 when absent.
     int FindPropertyIndex(Kind kind, FastPropertyName name) const;
+
+private:
     // Inserts the property at the end of its kind, appends size zero bytes for its value and
     // returns the property index.
     int AddNewProperty(FastPropertyName name, Kind kind, int size, uint8_t flags);

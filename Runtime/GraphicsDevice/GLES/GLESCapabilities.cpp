@@ -368,6 +368,9 @@ void FillGLESCapabilities(GLCallLayer& layer, GraphicsCapabilities& caps, uint32
     gles.level = level;
     gles.glMajorVersion = major;
     gles.glMinorVersion = minor;
+    caps.esLevel = IsGfxLevelES(level) ? static_cast<int32_t>(level) : 0;
+    caps.glMajorVersion = static_cast<int32_t>(major);
+    caps.glMinorVersion = static_cast<int32_t>(minor);
     const uint32_t version = major * 10 + minor;
     const bool es = IsGfxLevelES(level);
     const bool es2 = IsGfxLevelES2(level);
@@ -387,6 +390,8 @@ void FillGLESCapabilities(GLCallLayer& layer, GraphicsCapabilities& caps, uint32
     gles.notESLevel = !es;
     gles.isDesktopOrES3 = gles.hasSyncObjects = desktop || es3;
     caps.shaderCaps = ShaderLevelFor(level);
+    // The level the rendering paths are judged by.
+    caps.capabilityLevel = caps.shaderCaps;
     gles.programPrefixCount = 0;
     if (desktop || es2 || es3)
     {

@@ -84,6 +84,8 @@ bool GfxDeviceGLES::Init(uint32_t level, GLProcResolver resolver)
     m_Contexts = KS_NEW(GLESContextMap, MemoryLabel::GfxDevice)(*this);
     m_Layer.Init(level, resolver);
     m_Level = m_Layer.GetLevel();
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    caps.apiRequirementText = caps.CheckAPIRequirement(GetRenderer());
     m_State.api = &m_Layer;
     m_Layer.SetMatrixDirtyBits(&m_State.matrixDirty);
 

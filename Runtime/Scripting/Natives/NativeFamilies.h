@@ -13,6 +13,7 @@ InternalCallFamily GetCorvaneBehaviourNatives();
 InternalCallFamily GetTransformNatives();
 InternalCallFamily GetBehaviourNatives();
 InternalCallFamily GetLightNatives();
+InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetCameraNatives();
 InternalCallFamily GetApplicationNatives();
 InternalCallFamily GetDebugNatives();

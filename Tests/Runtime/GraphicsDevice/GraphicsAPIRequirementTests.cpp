@@ -75,3 +75,20 @@ TEST(GraphicsAPIRequirementTests, LightPrePassNeedsLevelFeaturesAndMemory)
     EXPECT_EQ(GraphicsCapabilities().capabilityLevel, 20);
 }
 }
+
+TEST(GraphicsAPIRequirementTests, ARefusedContextBecomesTheUnsupportedGPUText)
+{
+    GraphicsCapabilities& caps = GetGraphicsCaps();
+    const GraphicsCapabilities saved = caps;
+    caps.rendererString = "Old GPU";
+    caps.esLevel = 2;
+    caps.glMajorVersion = 0;
+    caps.glMinorVersion = 0;
+    caps.apiRequirementText = caps.CheckAPIRequirement(kGfxRendererOpenGLES3x);
+    EXPECT_STREQ(GetUnsupportedGPUText(), "Your GPU (Old GPU) or driver doesn't support OpenGL ES 3");
+
+    caps.glMajorVersion = 3;
+    caps.apiRequirementText = caps.CheckAPIRequirement(kGfxRendererOpenGLES3x);
+    EXPECT_STREQ(GetUnsupportedGPUText(), "");
+    caps = saved;
+}

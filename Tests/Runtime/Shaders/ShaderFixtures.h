@@ -6,6 +6,8 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderProgram.h"
@@ -15,8 +17,11 @@
 #include "Tests/Runtime/Shaders/ShaderTestDevice.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace kestrum::test
 {
@@ -44,6 +49,44 @@ protected:
 
     ShaderTestDevice m_Device;
     GraphicsCapabilities m_SavedCaps;
+};
+
+// The runtime fixture plus engine objects made for the test, destroyed last first after it.
+class ShaderObjectsTest : public ShaderRuntimeTest
+{
+protected:
+    void TearDown() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DeleteObjectImmediately(*it);
+        m_Objects.clear();
+        ShaderRuntimeTest::TearDown();
+    }
+
+    template<class T>
+    T* Make()
+    {
+        Object* object = ClassRegistry::Produce(T::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        m_Objects.push_back(object);
+        return static_cast<T*>(object);
+    }
+
+    // A shader given the text.
+    Shader* MakeShader(const std::string& text)
+    {
+        Shader* shader = Make<Shader>();
+        shader->SetScript(CoreString(text.c_str()));
+        return shader;
+    }
+
+    // Destroys an object made here before the test ends.
+    void Destroy(Object* object)
+    {
+        m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), object));
+        DeleteObjectImmediately(object);
+    }
+
+    std::vector<Object*> m_Objects;
 };
 
 // A program of the stage with one variant per source (compiled for no keywords, then keyword 20,

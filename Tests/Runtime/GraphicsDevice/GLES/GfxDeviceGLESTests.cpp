@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/PluginDeviceEvents.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/ScriptedDeviceGLES.h"
 #include "Tests/Support/RuntimeTestSupport.h"
@@ -37,6 +38,8 @@ TEST(GfxDeviceGLESTest, InitCreatesTheContextAndRendererOfTheLevel)
         EXPECT_EQ(scripted.Platform().acquiredVersion, c.contextVersion);
         EXPECT_EQ(scripted.Device().GetRenderer(), c.renderer);
         EXPECT_TRUE(scripted.Device().IsThreadable());
+        EXPECT_EQ(GetGraphicsCaps().esLevel, c.level <= kGfxLevelES31AEP ? static_cast<int32_t>(c.level) : 0);
+        EXPECT_EQ(GetGraphicsCaps().apiRequirementText, "");
     }
 }
 
@@ -56,6 +59,21 @@ TEST(GfxDeviceGLESTest, InitAnnouncesTheDeviceAndItsDestructionToPlugins)
     }
     UnregisterPluginDeviceEventCallback(callback);
     EXPECT_EQ(s_Events, (std::vector<int32_t>{kPluginDeviceInitialize, kPluginDeviceShutdown}));
+}
+
+TEST(GfxDeviceGLESTest, InitRefusesAContextOlderThanItsLevelNeeds)
+{
+    ScriptedGLProfile profile = TegraES31Profile();
+    profile.integers[GL_MINOR_VERSION] = 0;
+    {
+        ScriptedDevice scripted(profile, kGfxLevelES31);
+        ASSERT_TRUE(scripted.Initialized());
+        EXPECT_STREQ(GetUnsupportedGPUText(), "OpenGL ES 3.1 is required. Your GPU (NVIDIA Tegra) or OpenGL ES drivers "
+                                              "only supports OpenGL 3.0");
+    }
+    ScriptedDevice recent(TegraES31Profile(), kGfxLevelES31);
+    ASSERT_TRUE(recent.Initialized());
+    EXPECT_EQ(GetGraphicsCaps().apiRequirementText, "");
 }
 
 TEST(GfxDeviceGLESTest, InitWithoutAPlatformContextFailsBeforeAnyGLCall)
