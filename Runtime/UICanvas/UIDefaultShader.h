@@ -8,8 +8,9 @@ class Shader;
 // UI masks.
 extern const char kUIDefaultShaderText[];
 
-// The engine's own "UI/Default", built from the text on first request (hidden, never saved) and
-// kept for the rest of the run; null while no shader can be made.
+// The engine's own "UI/Default", built from the text on first request with its GLSL ES program as
+// the shader's compiled-program blob (hidden, never saved) and kept for the rest of the run; null
+// while no shader can be made.
 Shader* GetBuiltinUIDefaultShader();
 // Forgets the shader (class clean-up).
 void ForgetBuiltinUIDefaultShader();

@@ -1,3 +1,4 @@
+#include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -20,7 +21,8 @@ protected:
     void SetUp() override
     {
         ShaderRuntimeTest::SetUp();
-        // What an OpenGL ES 3 device lists: its programs are written for "gles3".
+        // What an OpenGL ES 3 device lists: its level, and its programs written for "gles3".
+        GetGraphicsCaps().gles.level = kGfxLevelES3;
         GetGraphicsCaps().gles.programPrefixes[0] = "gles3 ";
         GetGraphicsCaps().gles.programPrefixCount = 1;
     }
