@@ -1,7 +1,10 @@
 #include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/UICanvas/CanvasDefaultMaterial.h"
 #include "Runtime/UICanvas/CanvasPassSupport.h"
@@ -77,6 +80,26 @@ TEST_F(CanvasDefaultMaterialTest, ThePassComparesDepthAsThePassOfTheCanvasesAsks
     const GfxBlendState& blend = m_Device.blendStates[m_Device.setBlend.back() - 1];
     EXPECT_EQ(blend.renderTargetWriteMask, 15);
     EXPECT_NE(blend.sourceBlend, blend.destinationBlend);
+}
+TEST_F(CanvasDefaultMaterialTest, TheGamesOwnUIDefaultShaderIsPreferred)
+{
+    auto* mapper = static_cast<ScriptMapper*>(
+        ClassRegistry::Produce(ScriptMapper::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kScriptMapperSlot, mapper);
+    auto* own = static_cast<Shader*>(
+        ClassRegistry::Produce(Shader::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    own->SetScript(CoreString("Shader \"UI/Default\" { SubShader { Pass { } } }"));
+    mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(own->GetInstanceID())] = CoreString("UI/Default");
+    mapper->m_Shaders.RebuildNameToObject();
+
+    Material* material = GetDefaultCanvasMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetShaderInstanceID(), own->GetInstanceID());
+    DeleteObjectImmediately(material);
+    ForgetDefaultCanvasMaterial();
+    SetManagerInSlot(kScriptMapperSlot, nullptr);
+    DeleteObjectImmediately(mapper);
+    DeleteObjectImmediately(own);
 }
 }
 }
