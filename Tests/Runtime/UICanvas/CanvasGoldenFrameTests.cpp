@@ -20,6 +20,7 @@
 #include "Runtime/UICanvas/CanvasRenderer.h"
 #include "Runtime/UICanvas/UIDefaultShader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/UICanvas/CanvasSceneTestSupport.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
@@ -101,25 +102,10 @@ public:
         SetScreenManager(m_PreviousScreen);
     }
 
-    GameObject* NewUIObject(const char* name, GameObject* parent)
-    {
-        GameObject* object = NewGameObject(name);
-        if (parent != nullptr)
-            TransformOf(*object).SetParent(&TransformOf(*parent));
-        else
-            m_Roots.push_back(object);
-        return object;
-    }
-
+    GameObject* NewUIObject(const char* name, GameObject* parent) { return NewCanvasChild(name, parent, m_Roots); }
     UI::Canvas* NewCanvas(const char* name, GameObject* parent)
     {
-        GameObject* object = NewUIObject(name, parent);
-        object->SetActive(false);
-        AddComponent(*object, UI::RectTransform::kClassID, nullptr, nullptr);
-        auto* canvas = AddNewComponent<UI::Canvas>(*object);
-        canvas->SetStoredRenderMode(UI::kScreenSpaceOverlay);
-        object->SetActive(true);
-        return canvas;
+        return NewCanvasObject(name, parent, UI::kScreenSpaceOverlay, m_Roots);
     }
 
     // A quad from (x0, y0) to (x1, y1) in units, in the colour, with the default material.

@@ -22,6 +22,7 @@
 #include "Runtime/UICanvas/CanvasCameraServices.h"
 #include "Runtime/UICanvas/CanvasRenderPasses.h"
 #include "Tests/Runtime/Shaders/ShaderTestDevice.h"
+#include "Tests/Runtime/UICanvas/CanvasSceneTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,17 +61,7 @@ protected:
 
     UI::Canvas* NewCanvas(const char* name, GameObject* parent, int32_t mode)
     {
-        GameObject* object = NewGameObject(name);
-        if (parent != nullptr)
-            TransformOf(*object).SetParent(&TransformOf(*parent));
-        else
-            m_Roots.push_back(object);
-        object->SetActive(false);
-        AddComponent(*object, UI::RectTransform::kClassID, nullptr, nullptr);
-        auto* canvas = AddNewComponent<UI::Canvas>(*object);
-        canvas->SetStoredRenderMode(mode);
-        object->SetActive(true);
-        return canvas;
+        return NewCanvasObject(name, parent, mode, m_Roots);
     }
 
     Camera* NewCamera(const char* name)
