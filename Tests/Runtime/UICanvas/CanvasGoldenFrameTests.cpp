@@ -21,7 +21,6 @@
 #include "Runtime/UICanvas/UIDefaultShader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Runtime/UICanvas/CanvasSceneTestSupport.h"
-#include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
@@ -112,28 +111,9 @@ public:
     UI::CanvasRenderer* NewQuad(const char* name, GameObject* parent, float x0, float y0, float x1, float y1,
                                 const ColorRGBAf& colour)
     {
-        GameObject* object = NewUIObject(name, parent);
-        auto* renderer = AddNewComponent<UI::CanvasRenderer>(*object);
-        auto mesh = std::make_unique<Produced<Mesh>>();
         const float u = m_Unit;
-        SetChannel(**mesh, kShaderChannelVertex, kChannelFormatFloat, 3,
-                   {x0 * u, y0 * u, 0, x0 * u, y1 * u, 0, x1 * u, y1 * u, 0, x1 * u, y0 * u, 0});
-        SetChannel(**mesh, kShaderChannelTexCoord0, kChannelFormatFloat, 2, {0, 0, 0, 1, 1, 1, 1, 0});
-        SetIndices(**mesh, {0, 1, 2, 2, 3, 0});
-        SharedMeshData& data = (*mesh)->GetSharedMeshData();
-        data.m_SubMeshes.resize(1);
-        data.m_SubMeshes[0].firstByte = 0;
-        data.m_SubMeshes[0].indexCount = 6;
-        data.m_SubMeshes[0].firstVertex = 0;
-        data.m_SubMeshes[0].vertexCount = 4;
-        (*mesh)->SetLocalAABB(
-            AABB(Vector3f((x0 + x1) * u / 2, (y0 + y1) * u / 2, 0), Vector3f((x1 - x0) * u / 2, (y1 - y0) * u / 2, 0)));
-        renderer->SetMesh(mesh->object);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(GetDefaultCanvasMaterial(), 0);
-        renderer->SetColor(colour);
-        m_Meshes.push_back(std::move(mesh));
-        return renderer;
+        return NewCanvasQuad(name, parent, Vector4f(x0 * u, y0 * u, x1 * u, y1 * u), colour, GetDefaultCanvasMaterial(),
+                             m_Roots, m_Meshes);
     }
 
     // One frame the way the player loop runs the canvas: drive the rects, update the canvases,

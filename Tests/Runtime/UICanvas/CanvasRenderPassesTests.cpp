@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace kestrum::test
@@ -292,6 +294,14 @@ public:
         draws.push_back(Draw{ranges[0].firstIndexByte, indexBuffer, streams[0].buffer, lastSheet, projection});
     }
 
+    static GfxBuffer* Handle(std::vector<uint8_t>& storage) { return reinterpret_cast<GfxBuffer*>(&storage); }
+    static std::vector<uint8_t>& Storage(GfxBuffer* buffer) { return *reinterpret_cast<std::vector<uint8_t>*>(buffer); }
+    GfxBuffer* NewBuffer()
+    {
+        buffers.push_back(std::make_unique<std::vector<uint8_t>>());
+        return Handle(*buffers.back());
+    }
+
     std::vector<uint32_t> Tags() const
     {
         std::vector<uint32_t> tags;
@@ -300,8 +310,28 @@ public:
         return tags;
     }
 
+    // Buffers in plain memory, so that canvases build their geometry without a GPU.
+    GfxBuffer* CreateVertexBuffer() override { return NewBuffer(); }
+    GfxBuffer* CreateIndexBuffer() override { return NewBuffer(); }
+    void UpdateBuffer(GfxBuffer* buffer, int32_t, int32_t, uint64_t size, const void*, uint32_t) override
+    {
+        Storage(buffer).resize(size);
+    }
+    void* BeginBufferWrite(GfxBuffer* buffer, uint64_t offset, uint64_t) override
+    {
+        ++openWrites;
+        return Storage(buffer).data() + offset;
+    }
+    void EndBufferWrite(GfxBuffer*, uint64_t) override { --openWrites; }
+    void DeleteBuffer(GfxBuffer* buffer) override
+    {
+        std::erase_if(buffers, [&](const auto& owned) { return Handle(*owned) == buffer; });
+    }
+
     std::vector<RectInt> viewports;
     std::vector<Draw> draws;
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
+    int openWrites = 0;
     const ShaderPropertySheet* lastSheet = nullptr;
     Matrix4x4f projection;
 };
@@ -466,6 +496,38 @@ TEST_F(CanvasOverlayPassTest, ABatchWithoutMaterialOrBuffersDrawsNothing)
     m_Material = nullptr;
     UI::DrawOverlayCanvases(0);
     EXPECT_TRUE(m_Device.draws.empty());
+}
+TEST_F(CanvasOverlayPassTest, BufferWritesAreEndedBeforeBatchesDrawOrReachACamera)
+{
+    std::vector<std::unique_ptr<Produced<Mesh>>> meshes;
+    Camera* camera = NewCamera("Camera");
+    UI::Canvas* cameraCanvas = NewCanvas("Camera canvas", nullptr, UI::kScreenSpaceCamera);
+    cameraCanvas->SetWorldCamera(camera->GetInstanceID());
+    NewCanvasQuad("Quad", cameraCanvas->GetGameObjectPtr(), Vector4f(-10, -10, 10, 10), ColorRGBAf(1, 0, 0, 1),
+                  m_Material, m_Roots, meshes);
+    UI::Canvas* overlay = NewCanvas("Overlay", nullptr, UI::kScreenSpaceOverlay);
+    NewCanvasQuad("Quad", overlay->GetGameObjectPtr(), Vector4f(-10, -10, 10, 10), ColorRGBAf(0, 1, 0, 1), m_Material,
+                  m_Roots, meshes);
+    // The frame's canvas steps up to the update, which leaves the geometry jobs writing.
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.canvasBatchUpdate();
+    hooks.canvasLayoutUpdate();
+    hooks.canvasWillRender();
+    ASSERT_TRUE(cameraCanvas->GetBatchData().buffersMapped);
+    ASSERT_TRUE(overlay->GetBatchData().buffersMapped);
+    EXPECT_EQ(m_Device.openWrites, 4);
+
+    UI::AddCameraCanvases();
+    EXPECT_EQ(HandedMaterials(*camera), (std::vector<int32_t>{MaterialID()}));
+    EXPECT_FALSE(cameraCanvas->GetBatchData().buffersMapped);
+    EXPECT_EQ(m_Device.openWrites, 2);
+    UI::DrawOverlayCanvases(0);
+    EXPECT_FALSE(overlay->GetBatchData().buffersMapped);
+    EXPECT_EQ(m_Device.openWrites, 0);
+    // Both passes of the shader draw the overlay's one sub-batch: its six indices.
+    ASSERT_EQ(m_Device.draws.size(), 2u);
+    EXPECT_EQ(m_Device.draws[0].indexBuffer, overlay->GetBatchData().indexBuffer);
+    camera->ClearIntermediateRenderers(0);
 }
 }
 }
