@@ -114,8 +114,11 @@ void Canvas::InitializeClass()
     hooks.canvasBatchUpdate = &DriveCanvasRects;
     hooks.canvasLayoutUpdate = &PlaceCameraCanvases;
     hooks.canvasWillRender = &UpdateAllCanvases;
+    // The world pass, then right after it the camera pass; overlays draw per display after its
+    // cameras.
     hooks.canvasRenderCameras = &AddWorldCanvases;
     hooks.canvasRenderOverlay = &AddCameraCanvases;
+    hooks.canvasRenderDisplay = &DrawOverlayCanvases;
     InstallCanvasCameraLookup();
     GetCameraRenderCallbacks().Register(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Register(&ReleaseCanvasDeviceResources);
@@ -129,6 +132,7 @@ void Canvas::CleanupClass()
     hooks.canvasWillRender = nullptr;
     hooks.canvasRenderCameras = nullptr;
     hooks.canvasRenderOverlay = nullptr;
+    hooks.canvasRenderDisplay = nullptr;
     RemoveCanvasCameraLookup();
     GetCameraRenderCallbacks().Unregister(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Unregister(&ReleaseCanvasDeviceResources);

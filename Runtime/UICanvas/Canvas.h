@@ -107,6 +107,8 @@ public:
     // their element order.
     void MarkElementOrderDirtyUpToFirstWithElements();
     void WaitForBatches() { WaitForCanvasBatches(m_BatchData); }
+    // The batches, then the geometry job, whose buffer writes are ended so the batches can draw.
+    void WaitForGeometry() { WaitForCanvasGeometry(m_BatchData); }
 
     // The per-frame update of this canvas and its nested canvases.
     void UpdateCanvas(bool parentDrove);

@@ -168,7 +168,8 @@ void BuildCanvasBatches(CanvasBatchData& batchData, int32_t elementCount, const 
     CanvasGeometryTarget target;
     target.vertexCapacity = vertices;
     target.indexCapacity = indices;
-    if (device != nullptr && batchData.vertexBuffer != nullptr && batchData.indexBuffer != nullptr)
+    const bool mapped = device != nullptr && batchData.vertexBuffer != nullptr && batchData.indexBuffer != nullptr;
+    if (mapped)
     {
         batchData.mappedVertexBytes = vertices * uint32_t(sizeof(CanvasVertex));
         batchData.mappedIndexBytes = indices * 2;
@@ -176,9 +177,11 @@ void BuildCanvasBatches(CanvasBatchData& batchData, int32_t elementCount, const 
             device->BeginBufferWrite(batchData.vertexBuffer, 0, batchData.mappedVertexBytes));
         target.indices =
             static_cast<uint16_t*>(device->BeginBufferWrite(batchData.indexBuffer, 0, batchData.mappedIndexBytes));
-        batchData.buffersMapped = true;
     }
     ScheduleCanvasBatchBuild(batchData, elementCount, elements, settings, groupAlpha, target);
+    // Marked only now: the schedule first waits for the previous geometry, which would end these
+    // writes before the geometry job made them. Only the main thread reads the mark.
+    batchData.buffersMapped = mapped;
 }
 
 void WaitForCanvasBatches(CanvasBatchData& batchData)

@@ -9,6 +9,7 @@
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/CanvasCameraLookup.h"
 #include "Runtime/UICanvas/CanvasManager.h"
+#include "Runtime/UICanvas/CanvasPassSupport.h"
 
 #include <limits>
 
@@ -60,36 +61,19 @@ void MakeBatchRenderer(Canvas& canvas, const CanvasBatch& batch, const CanvasPla
     for (uint32_t i = 0; i < batch.subBatchCount; ++i)
     {
         const CanvasSubBatch& subBatch = data.subBatches[batch.firstSubBatch + i];
-        DrawBuffersRange range;
-        range.topology = static_cast<int32_t>(subBatch.range.topology);
-        range.firstIndexByte = subBatch.range.firstIndexByte;
-        range.indexCount = subBatch.range.indexCount;
-        range.baseVertex = subBatch.range.baseVertex;
-        range.firstVertex = subBatch.range.firstVertex;
-        range.vertexCount = subBatch.range.vertexCount;
-        renderer->AddSubBatch(range, subBatch.sheet);
+        renderer->AddSubBatch(ToDrawBuffersRange(subBatch.range), subBatch.sheet);
     }
 }
 
-// Walks the batches in order; a nested batch stands for the next nested canvas, which is handed
-// over in its place. Nested canvases left after the last batch follow.
+// Nested canvases are handed over at the place of their placeholder batch.
 void AddCanvasToCamera(Canvas& canvas, const CanvasPlacement& placement, Camera& camera, bool force)
 {
-    canvas.WaitForBatches();
+    canvas.WaitForGeometry();
     if (!force && !IsCanvasCameraEnabledAndActive(camera))
         return;
-    const CanvasBatchData& data = canvas.GetBatchData();
-    const dynamic_array<Canvas*>& nested = canvas.GetNestedCanvases();
-    size_t nextNested = 0;
-    for (const CanvasBatch& batch : data.batches)
-    {
-        if (batch.nested && nextNested < nested.size())
-            AddCanvasToCamera(*nested[nextNested++], placement, camera, force);
-        else
-            MakeBatchRenderer(canvas, batch, placement, camera);
-    }
-    for (; nextNested < nested.size(); ++nextNested)
-        AddCanvasToCamera(*nested[nextNested], placement, camera, force);
+    ForEachCanvasBatchInOrder(
+        canvas, [&](const CanvasBatch& batch) { MakeBatchRenderer(canvas, batch, placement, camera); },
+        [&](Canvas& nested) { AddCanvasToCamera(nested, placement, camera, force); });
 }
 
 void AddCanvasToCamera(Canvas& canvas, Camera& camera, bool force)
@@ -103,16 +87,6 @@ bool DrawsInDisplayPass(const Camera& camera)
     return camera.GetTargetDisplay() == kRenderedDisplay;
 }
 
-template<typename Visit>
-void ForEachListedCanvas(Visit visit)
-{
-    CanvasManager* manager = GetCanvasManager();
-    if (manager == nullptr)
-        return;
-    // Handing batches to cameras never adds or removes listed canvases.
-    for (Canvas* canvas : manager->GetCanvases())
-        visit(*canvas);
-}
 }
 
 uint32_t ComputeCanvasSortingValue(int32_t sortingLayerValue, int32_t sortingOrder)
@@ -124,6 +98,7 @@ uint32_t ComputeCanvasSortingValue(int32_t sortingLayerValue, int32_t sortingOrd
 
 void AddWorldCanvases()
 {
+    SetCanvasZTestMode(kCanvasZTestLessEqual);
     CameraManager* cameras = GetCameraManager();
     if (cameras == nullptr)
         return;
@@ -142,6 +117,7 @@ void AddWorldCanvases()
 
 void AddCameraCanvases()
 {
+    SetCanvasZTestMode(kCanvasZTestLessEqual);
     ForEachListedCanvas([](Canvas& canvas) {
         if (canvas.GetRenderMode() != kScreenSpaceCamera)
             return;
@@ -152,6 +128,7 @@ void AddCameraCanvases()
 
 void AddCanvasesForCamera(Camera& camera)
 {
+    SetCanvasZTestMode(kCanvasZTestLessEqual);
     ForEachListedCanvas([&](Canvas& canvas) {
         const CanvasRenderMode mode = canvas.GetRenderMode();
         if (mode == kWorldSpace ||

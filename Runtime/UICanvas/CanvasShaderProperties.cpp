@@ -12,6 +12,7 @@ bool RegisterCanvasShaderProperties()
     gCanvasShaderProperties.textureSampleAdd.Init("_TextureSampleAdd");
     gCanvasShaderProperties.useClipRect.Init("_UseClipRect");
     gCanvasShaderProperties.clipRect.Init("_ClipRect");
+    gCanvasShaderProperties.guiZTestMode.Init("kestrum_GUIZTestMode");
     return true;
 }
 

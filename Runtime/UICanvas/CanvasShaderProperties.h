@@ -2,7 +2,8 @@
 
 #include "Runtime/Shaders/FastPropertyName.h"
 
-// The shader properties every canvas sub-batch sets.
+// The shader properties the canvas module sets: those of every sub-batch, and the global depth
+// comparison of the UI shaders.
 struct CanvasShaderProperties
 {
     FastPropertyName mainTexture;
@@ -10,6 +11,7 @@ struct CanvasShaderProperties
     FastPropertyName textureSampleAdd;
     FastPropertyName useClipRect;
     FastPropertyName clipRect;
+    FastPropertyName guiZTestMode;
 };
 
 // Registered once; the names resolve when the property-name registry starts.

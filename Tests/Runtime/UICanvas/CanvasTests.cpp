@@ -8,6 +8,7 @@
 #include "Runtime/UICanvas/CanvasGroup.h"
 #include "Runtime/UICanvas/CanvasManager.h"
 #include "Runtime/UICanvas/CanvasRenderer.h"
+#include "Tests/Runtime/UICanvas/CanvasSceneTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,25 +42,10 @@ protected:
         SetScreenManager(nullptr);
     }
 
-    GameObject* NewChild(const char* name, GameObject* parent)
-    {
-        GameObject* object = NewGameObject(name);
-        if (parent != nullptr)
-            TransformOf(*object).SetParent(&TransformOf(*parent));
-        else
-            m_Roots.push_back(object);
-        return object;
-    }
-
+    GameObject* NewChild(const char* name, GameObject* parent) { return NewCanvasChild(name, parent, m_Roots); }
     UI::Canvas* NewCanvasObject(const char* name, GameObject* parent, int32_t mode)
     {
-        GameObject* object = NewChild(name, parent);
-        object->SetActive(false);
-        AddComponent(*object, UI::RectTransform::kClassID, nullptr, nullptr);
-        auto* canvas = AddNewComponent<UI::Canvas>(*object);
-        canvas->SetStoredRenderMode(mode);
-        object->SetActive(true);
-        return canvas;
+        return kestrum::test::NewCanvasObject(name, parent, mode, m_Roots);
     }
 
     UI::CanvasRenderer* NewRenderer(const char* name, GameObject* parent)

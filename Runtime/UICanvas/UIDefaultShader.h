@@ -1,0 +1,16 @@
+#pragma once
+
+class Shader;
+
+// The text of "UI/Default", the shader canvas graphics draw with when their material names none:
+// texture times vertex colour times tint, alpha blended, no depth writes, the depth test of the
+// pass ("kestrum_GUIZTestMode"), an optional clip rect in canvas space and the stencil masking of
+// UI masks.
+extern const char kUIDefaultShaderText[];
+
+// The engine's own "UI/Default", built from the text on first request with its GLSL ES program as
+// the shader's compiled-program blob (hidden, never saved) and kept for the rest of the run; null
+// while no shader can be made.
+Shader* GetBuiltinUIDefaultShader();
+// Forgets the shader (class clean-up).
+void ForgetBuiltinUIDefaultShader();

@@ -1,0 +1,105 @@
+#include "Runtime/GraphicsDevice/GLES/GraphicsCapsGLES.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/UICanvas/CanvasDefaultMaterial.h"
+#include "Runtime/UICanvas/CanvasPassSupport.h"
+#include "Runtime/UICanvas/UIDefaultShader.h"
+#include "Tests/Runtime/Shaders/ShaderFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrum::test
+{
+namespace
+{
+// The default material and its shader are made by the test and destroyed after it.
+class CanvasDefaultMaterialTest : public ShaderRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderRuntimeTest::SetUp();
+        // What an OpenGL ES 3 device lists: its level, and its programs written for "gles3".
+        GetGraphicsCaps().gles.level = kGfxLevelES3;
+        GetGraphicsCaps().gles.programPrefixes[0] = "gles3 ";
+        GetGraphicsCaps().gles.programPrefixCount = 1;
+    }
+    void TearDown() override
+    {
+        if (Material* material = GetDefaultCanvasMaterial())
+        {
+            Shader* shader = GetBuiltinUIDefaultShader();
+            DeleteObjectImmediately(material);
+            DeleteObjectImmediately(shader);
+        }
+        ForgetDefaultCanvasMaterial();
+        ShaderRuntimeTest::TearDown();
+    }
+};
+
+TEST_F(CanvasDefaultMaterialTest, TheDefaultMaterialIsMadeOnceForTheEnginesUIDefaultShader)
+{
+    Material* material = GetDefaultCanvasMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_STREQ(material->GetName(), "Default UI Material");
+    EXPECT_EQ(material->GetHideFlags(), 61);
+    EXPECT_EQ(GetDefaultCanvasMaterial(), material);
+
+    Shader* shader = material->GetShader();
+    ASSERT_EQ(shader, GetBuiltinUIDefaultShader());
+    EXPECT_STREQ(shader->GetParsedName().c_str(), "UI/Default");
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_EQ(shader->GetHideFlags(), 61);
+    EXPECT_EQ(material->GetPassCount(), 1);
+    EXPECT_EQ(material->GetActualRenderQueue(), 3000);
+    EXPECT_EQ(material->GetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color"))),
+              ColorRGBAf(1, 1, 1, 1));
+}
+
+TEST_F(CanvasDefaultMaterialTest, ThePassComparesDepthAsThePassOfTheCanvasesAsks)
+{
+    Material* material = GetDefaultCanvasMaterial();
+    ASSERT_NE(material, nullptr);
+    for (const float mode : {UI::kCanvasZTestAlways, UI::kCanvasZTestLessEqual})
+    {
+        SCOPED_TRACE(mode);
+        UI::SetCanvasZTestMode(mode);
+        ASSERT_NE(material->SetPass(0, GetGlobalShaderState()), nullptr);
+        ASSERT_FALSE(m_Device.setDepth.empty());
+        const GfxDepthState& depth = m_Device.depthStates[m_Device.setDepth.back() - 1];
+        EXPECT_EQ(depth.depthFunction, static_cast<uint8_t>(mode));
+        EXPECT_EQ(depth.depthWrite, 0);
+    }
+    // Alpha blending, colour mask from the material (all channels).
+    ASSERT_FALSE(m_Device.setBlend.empty());
+    const GfxBlendState& blend = m_Device.blendStates[m_Device.setBlend.back() - 1];
+    EXPECT_EQ(blend.renderTargetWriteMask, 15);
+    EXPECT_NE(blend.sourceBlend, blend.destinationBlend);
+}
+TEST_F(CanvasDefaultMaterialTest, TheGamesOwnUIDefaultShaderIsPreferred)
+{
+    auto* mapper = static_cast<ScriptMapper*>(
+        ClassRegistry::Produce(ScriptMapper::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kScriptMapperSlot, mapper);
+    auto* own = static_cast<Shader*>(
+        ClassRegistry::Produce(Shader::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    own->SetScript(CoreString("Shader \"UI/Default\" { SubShader { Pass { } } }"));
+    mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(own->GetInstanceID())] = CoreString("UI/Default");
+    mapper->m_Shaders.RebuildNameToObject();
+
+    Material* material = GetDefaultCanvasMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetShaderInstanceID(), own->GetInstanceID());
+    DeleteObjectImmediately(material);
+    ForgetDefaultCanvasMaterial();
+    SetManagerInSlot(kScriptMapperSlot, nullptr);
+    DeleteObjectImmediately(mapper);
+    DeleteObjectImmediately(own);
+}
+}
+}

@@ -1,0 +1,233 @@
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Textures/DefaultTextures.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderModule.h"
+#include "Runtime/Shaders/ShaderTagRegistry.h"
+#include "Runtime/UICanvas/Canvas.h"
+#include "Runtime/UICanvas/CanvasDefaultMaterial.h"
+#include "Runtime/UICanvas/CanvasGroup.h"
+#include "Runtime/UICanvas/CanvasRenderer.h"
+#include "Runtime/UICanvas/UIDefaultShader.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/UICanvas/CanvasSceneTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrum::test
+{
+namespace
+{
+using Kestrum::GameObject;
+
+class FrameScreen : public ScreenManager
+{
+public:
+    explicit FrameScreen(int32_t size) : m_Size(size) {}
+    int32_t GetWidth() const override { return m_Size; }
+    int32_t GetHeight() const override { return m_Size; }
+
+private:
+    int32_t m_Size;
+};
+
+// An overlay canvas of quads drawn with the default UI material through the frame's canvas hooks
+// on a real OpenGL ES device. The quads are laid out in sixteenths of the square frame, around
+// the canvas's centre.
+class CanvasGoldenFrame
+{
+public:
+    CanvasGoldenFrame(RealDevice& real, int32_t size) : m_Real(real), m_Screen(size), m_Unit(size / 16.0f)
+    {
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&m_Screen);
+        m_PreviousDevice = GetGfxDevice();
+        // What the player's start-up does for an OpenGL ES device.
+        InstallGfxDeviceGLES();
+        SetGfxDevice(&real.Device());
+        SetCurrentThreadAsMainThread();
+        ShaderTagRegistry::Cleanup();
+        ShaderTagRegistry::Initialize();
+        Vellumor::ResetCurrentShaderName();
+        InitGlobalMaximumLOD();
+        // What the engine's start-up makes: the white texture that texture properties without a
+        // texture sample.
+        const uint8_t white[4] = {255, 255, 255, 255};
+        m_White = real.Device().CreateTextureID();
+        GfxTextureUpload upload;
+        upload.data = white;
+        upload.size = sizeof(white);
+        upload.width = 1;
+        upload.height = 1;
+        upload.mipCount = 1;
+        upload.format = 4;
+        EXPECT_TRUE(real.Device().UploadTexture2D(m_White, upload));
+        real.Device().SetTextureParams(m_White, 2, 0, 1, 0, false, 0, 0.0f, 2);
+        SetDefaultTextureID(kTexDim2D, m_White);
+    }
+    ~CanvasGoldenFrame()
+    {
+        for (GameObject* root : m_Roots)
+            DestroyHierarchy(root);
+        m_Meshes.clear();
+        if (Material* material = GetDefaultCanvasMaterial())
+        {
+            Shader* shader = GetBuiltinUIDefaultShader();
+            DeleteObjectImmediately(material);
+            DeleteObjectImmediately(shader);
+        }
+        ForgetDefaultCanvasMaterial();
+        SetDefaultTextureID(kTexDim2D, TextureID{});
+        m_Real.Device().DeleteTexture(m_White);
+        Vellumor::ResetCurrentShaderName();
+        SetGfxDevice(m_PreviousDevice);
+        SetScreenManager(m_PreviousScreen);
+    }
+
+    GameObject* NewUIObject(const char* name, GameObject* parent) { return NewCanvasChild(name, parent, m_Roots); }
+    UI::Canvas* NewCanvas(const char* name, GameObject* parent)
+    {
+        return NewCanvasObject(name, parent, UI::kScreenSpaceOverlay, m_Roots);
+    }
+
+    // A quad from (x0, y0) to (x1, y1) in units, in the colour, with the default material.
+    UI::CanvasRenderer* NewQuad(const char* name, GameObject* parent, float x0, float y0, float x1, float y1,
+                                const ColorRGBAf& colour)
+    {
+        const float u = m_Unit;
+        return NewCanvasQuad(name, parent, Vector4f(x0 * u, y0 * u, x1 * u, y1 * u), colour, GetDefaultCanvasMaterial(),
+                             m_Roots, m_Meshes);
+    }
+
+    // One frame the way the player loop runs the canvas: drive the rects, update the canvases,
+    // then draw the overlays of display 0 after a clear.
+    RGBA8Image Render()
+    {
+        const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+        EXPECT_NE(hooks.canvasRenderDisplay, nullptr);
+        hooks.canvasBatchUpdate();
+        hooks.canvasLayoutUpdate();
+        hooks.canvasWillRender();
+        GfxDeviceGLES& device = m_Real.Device();
+        device.BeginFrame();
+        device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f), 1.0f, 0);
+        hooks.canvasRenderDisplay(0);
+        device.EndFrame();
+        return m_Real.ReadFrame();
+    }
+
+private:
+    RealDevice& m_Real;
+    FrameScreen m_Screen;
+    float m_Unit;
+    ScreenManager* m_PreviousScreen = nullptr;
+    GfxDevice* m_PreviousDevice = nullptr;
+    TextureID m_White{};
+    std::vector<GameObject*> m_Roots;
+    std::vector<std::unique_ptr<Produced<Mesh>>> m_Meshes;
+};
+
+// The pixel at (x, y) in units from the bottom-left corner of the frame.
+const uint8_t* PixelAt(const RGBA8Image& frame, float x, float y)
+{
+    const int32_t column = static_cast<int32_t>(x * frame.width / 16.0f);
+    const int32_t row = frame.height - 1 - static_cast<int32_t>(y * frame.height / 16.0f);
+    return &frame.pixels[(static_cast<size_t>(row) * static_cast<size_t>(frame.width) + static_cast<size_t>(column)) *
+                         4];
+}
+
+void ExpectPixel(const RGBA8Image& frame, float x, float y, int r, int g, int b)
+{
+    const uint8_t* pixel = PixelAt(frame, x, y);
+    EXPECT_NEAR(pixel[0], r, 2) << "at " << x << ", " << y;
+    EXPECT_NEAR(pixel[1], g, 2) << "at " << x << ", " << y;
+    EXPECT_NEAR(pixel[2], b, 2) << "at " << x << ", " << y;
+}
+
+// Coloured quads in sibling order, a nested canvas drawn at its place among them, a quad clipped
+// to a rect, and a group at alpha 0.5 over a white quad.
+void ExpectCanvasFrame(RealDevice& real, int32_t size, const std::string& name)
+{
+    CanvasGoldenFrame frame(real, size);
+    UI::Canvas* root = frame.NewCanvas("Canvas", nullptr);
+    GameObject* rootObject = root->GetGameObjectPtr();
+    frame.NewQuad("Red", rootObject, -7, -7, -1, -1, ColorRGBAf(0.9f, 0.1f, 0.1f, 1.0f));
+    frame.NewQuad("Green", rootObject, 1, -7, 7, -1, ColorRGBAf(0.1f, 0.8f, 0.2f, 1.0f));
+    UI::Canvas* nested = frame.NewCanvas("Nested", rootObject);
+    frame.NewQuad("Magenta", nested->GetGameObjectPtr(), -2, -2, 2, 2, ColorRGBAf(0.8f, 0.2f, 0.8f, 1.0f));
+    // Drawn after the nested canvas: covers its top-right corner.
+    frame.NewQuad("Blue", rootObject, 1, 1, 3, 3, ColorRGBAf(0.1f, 0.3f, 0.9f, 1.0f));
+    UI::CanvasRenderer* clipped =
+        frame.NewQuad("Clipped", rootObject, -7, 1, -1, 7, ColorRGBAf(1.0f, 0.9f, 0.1f, 1.0f));
+    // (x, y, width, height) in canvas units: the left half of the quad.
+    clipped->EnableRectClipping(Vector4f(-7 * size / 16.0f, 1 * size / 16.0f, 3 * size / 16.0f, 6 * size / 16.0f));
+    frame.NewQuad("White", rootObject, 4, 4, 7, 7, ColorRGBAf(1, 1, 1, 1));
+    GameObject* group = frame.NewUIObject("Group", rootObject);
+    AddNewComponent<UI::CanvasGroup>(*group)->SetAlpha(0.5f);
+    frame.NewQuad("Faded", group, 5, 5, 7.5f, 7.5f, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+
+    const RGBA8Image image = frame.Render();
+    ASSERT_EQ(image.width, size);
+    ASSERT_EQ(image.height, size);
+    // Probes in units from the bottom-left corner (the canvas centre is at 8, 8).
+    ExpectPixel(image, 4, 4, 230, 26, 26);
+    ExpectPixel(image, 12, 4, 26, 204, 51);
+    ExpectPixel(image, 7, 7, 204, 51, 204);
+    ExpectPixel(image, 10.5f, 10.5f, 26, 77, 230);
+    ExpectPixel(image, 2, 12, 255, 230, 26);
+    ExpectPixel(image, 6, 12, 26, 26, 38);
+    ExpectPixel(image, 12.5f, 12.5f, 255, 255, 255);
+    ExpectPixel(image, 14, 14, 128, 128, 128);
+    ExpectPixel(image, 15.25f, 15.25f, 13, 13, 19);
+    real.RecordDriver(name);
+    EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + name + ".png", name, GoldenRule::kFiltered));
+}
+
+class CanvasGoldenFrameTest : public SceneGraphTest
+{
+};
+
+TEST_F(CanvasGoldenFrameTest, AnOverlayCanvasDrawsItsQuadsNestedCanvasClipRectAndGroupAlpha)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ExpectCanvasFrame(real, 256, "canvas-overlay-es3");
+}
+
+// Mesa settles a context version override once per process: this case runs in its own process
+// started with MESA_GLES_VERSION_OVERRIDE=2.0 (a test of its own in CTest).
+class CanvasGoldenFrameES2Test : public SceneGraphTest
+{
+};
+
+TEST_F(CanvasGoldenFrameES2Test, AnOverlayCanvasDrawsItsQuadsNestedCanvasClipRectAndGroupAlpha)
+{
+    const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+    if (override == nullptr || std::string(override) != "2.0")
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    RealDevice real(kGfxLevelES2);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(GetGraphicsCaps().gles.esMajorVersion, 2);
+    ExpectCanvasFrame(real, 128, "canvas-overlay-es2");
+}
+}
+}

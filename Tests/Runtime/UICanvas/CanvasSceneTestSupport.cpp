@@ -1,0 +1,59 @@
+#include "Tests/Runtime/UICanvas/CanvasSceneTestSupport.h"
+
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
+#include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Tests/Support/MeshFixtures.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+
+namespace kestrum::test
+{
+Kestrum::GameObject* NewCanvasChild(const char* name, Kestrum::GameObject* parent,
+                                    std::vector<Kestrum::GameObject*>& roots)
+{
+    Kestrum::GameObject* object = NewGameObject(name);
+    if (parent != nullptr)
+        TransformOf(*object).SetParent(&TransformOf(*parent));
+    else
+        roots.push_back(object);
+    return object;
+}
+
+UI::Canvas* NewCanvasObject(const char* name, Kestrum::GameObject* parent, int32_t mode,
+                            std::vector<Kestrum::GameObject*>& roots)
+{
+    Kestrum::GameObject* object = NewCanvasChild(name, parent, roots);
+    object->SetActive(false);
+    AddComponent(*object, UI::RectTransform::kClassID, nullptr, nullptr);
+    auto* canvas = AddNewComponent<UI::Canvas>(*object);
+    canvas->SetStoredRenderMode(mode);
+    object->SetActive(true);
+    return canvas;
+}
+
+UI::CanvasRenderer* NewCanvasQuad(const char* name, Kestrum::GameObject* parent, const Vector4f& rect,
+                                  const ColorRGBAf& colour, Material* material,
+                                  std::vector<Kestrum::GameObject*>& roots,
+                                  std::vector<std::unique_ptr<Produced<Mesh>>>& meshes)
+{
+    auto* renderer = AddNewComponent<UI::CanvasRenderer>(*NewCanvasChild(name, parent, roots));
+    auto mesh = std::make_unique<Produced<Mesh>>();
+    const float x0 = rect.x, y0 = rect.y, x1 = rect.z, y1 = rect.w;
+    SetChannel(**mesh, kShaderChannelVertex, kChannelFormatFloat, 3, {x0, y0, 0, x0, y1, 0, x1, y1, 0, x1, y0, 0});
+    SetChannel(**mesh, kShaderChannelTexCoord0, kChannelFormatFloat, 2, {0, 0, 0, 1, 1, 1, 1, 0});
+    SetIndices(**mesh, {0, 1, 2, 2, 3, 0});
+    SharedMeshData& data = (*mesh)->GetSharedMeshData();
+    data.m_SubMeshes.resize(1);
+    data.m_SubMeshes[0].firstByte = 0;
+    data.m_SubMeshes[0].indexCount = 6;
+    data.m_SubMeshes[0].firstVertex = 0;
+    data.m_SubMeshes[0].vertexCount = 4;
+    (*mesh)->SetLocalAABB(AABB(Vector3f((x0 + x1) / 2, (y0 + y1) / 2, 0), Vector3f((x1 - x0) / 2, (y1 - y0) / 2, 0)));
+    renderer->SetMesh(mesh->object);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(material, 0);
+    renderer->SetColor(colour);
+    meshes.push_back(std::move(mesh));
+    return renderer;
+}
+}
