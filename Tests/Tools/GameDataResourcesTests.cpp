@@ -6,12 +6,16 @@
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Player/Lifecycle/PlayerShutdown.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Serialization/Caches/AsyncReadManager.h"
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +48,10 @@ public:
     {
         RuntimeInitialize();
         const char* const noArguments[] = {""};
+        // The application folder is the one the data folder lies in, as the player has it.
+        const std::string appFolder = GetParentFolder(dataFolder);
         m_Started = InitializeScriptingRuntime(dataFolder.c_str(), dataFolder.c_str(), 1, noArguments) &&
-                    PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str());
+                    PlayerInitEngineNoGraphics(dataFolder.c_str(), appFolder.c_str());
         // The managers of the second phase (the resources among them) load with graphics, which
         // the null device serves.
         SetGfxDevice(&m_Device);
@@ -104,6 +110,12 @@ std::string CheckLoadedSampleGameData(const std::string& dataFolder)
         if (data->stageRangeTable->GetByIndex(index)->firstStage != 1 + 10 * index)
             failures << "stage range " << index << " differs from the sample's\n";
     }
+    // The built-in resources load from where the player looks for them.
+    const int32_t fontID =
+        GetBuiltinResourceManager().GetResourceInstanceID(TextRenderingPrivate::Font::kClassID, "Arial.ttf");
+    const Object* font = InstanceIDToObject(fontID);
+    if (font == nullptr || font->GetDynamicClassID() != TextRenderingPrivate::Font::kClassID)
+        failures << "the built-in font does not load\n";
     return failures.str();
 }
 

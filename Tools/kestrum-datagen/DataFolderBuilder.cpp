@@ -24,7 +24,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -38,6 +37,9 @@ constexpr int64_t kPreloadDataLocalIdentifier = 1;
 // The built-in default font: its local identifier in the built-in resource file, and the outline
 // font it carries (from fonts-dejavu-core) under its family name.
 constexpr int64_t kBuiltinFontLocalIdentifier = 10102;
+// Where the player reads the built-in resources: beside the other data files, whatever path their
+// references name.
+constexpr const char* kBuiltinResourcesDiskFile = "kestrum default resources";
 constexpr const char* kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
 constexpr int32_t kBuiltinFontSize = 16;
@@ -77,8 +79,9 @@ public:
         return false;
     }
 
-    // Writes the file with its placed objects (none is an empty file).
-    bool WriteFile(const char* fileName)
+    // Writes the file with its placed objects (none is an empty file), on disk under its own name
+    // or the one given.
+    bool WriteFile(const char* fileName, const char* diskName = nullptr)
     {
         m_Names.BeginFile(fileName);
         SerializedFileWriter writer;
@@ -107,7 +110,7 @@ public:
             reference.pathName = external;
             writer.AddExternal(reference);
         }
-        return WriteBytes(fileName, writer.Write());
+        return WriteBytes(diskName != nullptr ? diskName : fileName, writer.Write());
     }
 
 private:
@@ -300,16 +303,10 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
         SetManagerInSlot(kScriptingManagerSlot, nullptr);
         return false;
     }
-    std::error_code created;
-    std::filesystem::create_directories(
-        std::filesystem::path(folder) / std::filesystem::path(BuiltinResourceManager::kResourceFilePath).parent_path(),
-        created);
-    if (created)
-        return writer.Fail("cannot create the built-in resource folder: " + created.message());
     const bool written = writer.WriteFile(kGlobalManagersFileName) &&
                          writer.WriteFile(kGlobalManagersPreloadFileName) && writer.WriteFile(kFirstSceneFile) &&
                          writer.WriteFile(kFirstSceneSharedAssets) &&
-                         writer.WriteFile(BuiltinResourceManager::kResourceFilePath) &&
+                         writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&
                          (!hasGameData || writer.WriteFile(kGameDataResourceFile));
     if (hasGameData)
         SetManagerInSlot(kScriptingManagerSlot, nullptr);
