@@ -4,10 +4,12 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/CanvasGroup.h"
 #include "Runtime/UICanvas/CanvasManager.h"
@@ -222,8 +224,10 @@ void CanvasRenderer::SetPopMaterial(Material* material, int32_t index)
 void CanvasRenderer::SetTexture(Texture* texture)
 {
     const int32_t id = texture != nullptr ? int32_t(texture->GetTextureID().value) : 0;
-    // No alpha-only texture format is built yet; every texture samples its colours.
-    const bool alphaTexture = false;
+    // An alpha-only texture samples black: its colours come from the vertices instead.
+    const bool alphaTexture = texture != nullptr &&
+                              ClassRegistry::IsDerivedFrom(texture->GetDynamicClassID(), Texture2D::kClassID) &&
+                              static_cast<Texture2D*>(texture)->GetTextureFormat() == kTexFormatAlpha8;
     m_TextureParams = texture != nullptr ? Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
                                                     float(texture->GetGLWidth()), float(texture->GetGLHeight()))
                                          : Vector4f(0, 0, 0, 0);

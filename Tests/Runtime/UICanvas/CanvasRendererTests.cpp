@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Runtime/UICanvas/CanvasManager.h"
 #include "Runtime/UICanvas/CanvasRenderer.h"
@@ -102,6 +103,36 @@ TEST_F(CanvasRendererTest, SettersRecordChangeBitsThatSyncIntoTheElement)
     EXPECT_EQ(Element().clipping, 1);
     EXPECT_EQ(Element().clipRect.w, 4.0f);
     EXPECT_EQ(Element().culled, 1);
+}
+
+TEST_F(CanvasRendererTest, OnlyAnAlphaOnlyTexture2DSamplesItsColoursFromTheVertices)
+{
+    Produced<Texture2D> glyphs;
+    ASSERT_TRUE(glyphs->InitTextureStorage(8, 8, kTexFormatAlpha8, 0, 1, 1, nullptr));
+    Produced<Texture2D> image;
+    ASSERT_TRUE(image->InitTextureStorage(8, 8, kTexFormatRGBA32, 0, 1, 1, nullptr));
+    Sync();
+    struct Case
+    {
+        const char* name;
+        Texture* texture;
+        uint8_t alphaTexture;
+        bool rebuildsBatches;
+    };
+    const Case cases[] = {
+        {"alpha-only", glyphs.object, 1, true},
+        {"the same alpha-only texture", glyphs.object, 1, false},
+        {"colours", image.object, 0, true},
+        {"none", nullptr, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Renderer->SetTexture(c.texture);
+        EXPECT_EQ((Sync() & kCanvasRebuildBatches) != 0, c.rebuildsBatches);
+        EXPECT_EQ(Element().alphaTexture, c.alphaTexture);
+        EXPECT_EQ(Element().textureID, c.texture != nullptr ? int32_t(c.texture->GetTextureID().value) : 0);
+    }
 }
 
 TEST_F(CanvasRendererTest, SlotsAndContributionsFollowSubMeshesMaterialsCullAndPop)

@@ -24,6 +24,14 @@ Kestrum::GameObject* NewCanvasChild(const char* name, Kestrum::GameObject* paren
 // both are there.
 UI::Canvas* NewCanvasObject(const char* name, Kestrum::GameObject* parent, int32_t mode,
                             std::vector<Kestrum::GameObject*>& roots);
+// A canvas renderer on a new child drawing the triangles of the positions (x, y, z each) and
+// texture coordinates in its parent's space, with the colour and the material, its mesh bounds
+// those of the positions (at least one). Its mesh is kept in meshes.
+UI::CanvasRenderer* NewCanvasMesh(const char* name, Kestrum::GameObject* parent, const std::vector<float>& positions,
+                                  const std::vector<float>& uvs, const std::vector<uint16_t>& indices,
+                                  const ColorRGBAf& colour, Material* material,
+                                  std::vector<Kestrum::GameObject*>& roots,
+                                  std::vector<std::unique_ptr<Produced<Mesh>>>& meshes);
 // A canvas renderer on a new child drawing one quad from (x0, y0) to (x1, y1) of the rect, in its
 // parent's space, with texture coordinates 0 to 1, the colour and the material. Its mesh is kept
 // in meshes.
