@@ -9,6 +9,7 @@
 #include "Platform/Corvane/System/NumberFormatting.h"
 #include "Platform/Corvane/System/ObjectText.h"
 #include "Platform/Corvane/System/StringBuilder.h"
+#include "ScriptAPI/Json/JsonShortEscapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,14 +203,7 @@ void DictListJson::Serializer::WriteText(corvane::String* text)
     for (int32_t i = 0; i < text->GetLength(); ++i)
     {
         const char16_t unit = text->GetChars()[i];
-        const char16_t escape = unit == u'\b'   ? u'b'
-                                : unit == u'\t' ? u't'
-                                : unit == u'\n' ? u'n'
-                                : unit == u'\f' ? u'f'
-                                : unit == u'\r' ? u'r'
-                                : unit == u'"'  ? u'"'
-                                : unit == u'\\' ? u'\\'
-                                                : u'\0';
+        const char16_t escape = JsonShortEscapeOf(unit);
         if (escape != u'\0')
         {
             m_Builder->Append(u'\\');

@@ -7,6 +7,7 @@
 #include "Platform/Corvane/System/NumberFormatting.h"
 #include "Platform/Corvane/System/StringBuilder.h"
 #include "ScriptAPI/Json/IScriptJsonStrategy.h"
+#include "ScriptAPI/Json/JsonShortEscapes.h"
 #include "ScriptAPI/Json/ObjectJsonStrategy.h"
 #include "ScriptAPI/Json/ScriptJson.h"
 #include "ScriptAPI/Json/ScriptJsonMap.h"
@@ -190,14 +191,7 @@ private:
         for (int32_t i = 0; i < length; ++i)
         {
             const char16_t c = chars[i];
-            const char16_t escape = c == u'\b'   ? u'b'
-                                    : c == u'\t' ? u't'
-                                    : c == u'\n' ? u'n'
-                                    : c == u'\f' ? u'f'
-                                    : c == u'\r' ? u'r'
-                                    : c == u'"'  ? u'"'
-                                    : c == u'\\' ? u'\\'
-                                                 : u'\0';
+            const char16_t escape = JsonShortEscapeOf(c);
             if (escape != u'\0')
                 m_Builder->Append(u'\\');
             m_Builder->Append(escape != u'\0' ? escape : c);
