@@ -343,16 +343,18 @@ TEST_F(MaterialTest, TheUnusedAssetSweepKeepsTheShaderAndSavedTexturesOfAMarkedM
               (std::vector<bool>{false, false, false, true, true}));
 }
 
-int s_MarkerCalls = 0;
+std::vector<int32_t> s_MarkedMaterials;
 
 TEST_F(MaterialTest, TheSweepAsksTheMaterialClassForAMaterialsDependencies)
 {
     Material* material = MakeMaterial();
-    s_MarkerCalls = 0;
-    SetMaterialDependencyMarker([](const Object&, GenericSlowGarbageCollector&) { ++s_MarkerCalls; });
+    s_MarkedMaterials.clear();
+    SetMaterialDependencyMarker([](const Object& marked, GenericSlowGarbageCollector&) {
+        s_MarkedMaterials.push_back(marked.GetInstanceID());
+    });
     const std::vector<bool> unloaded = UnloadedWhenOnlyMarking(*material, {material, m_Shader});
     InitializeMaterialClass();
-    EXPECT_EQ(s_MarkerCalls, 1);
+    EXPECT_EQ(std::count(s_MarkedMaterials.begin(), s_MarkedMaterials.end(), material->GetInstanceID()), 1);
     // The marker reported nothing, and no other walk reached the shader.
     EXPECT_EQ(unloaded, (std::vector<bool>{false, true}));
 }
