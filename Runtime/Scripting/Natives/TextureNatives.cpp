@@ -23,7 +23,7 @@ void Texture2D_Internal_Create(ScriptingObjectPtr self, int32_t width, int32_t h
         ClassRegistry::Produce(Texture2D::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     if (texture != nullptr)
         texture->Reset();
-    const uint32_t options = mipChain ? kTextureOptionMipChain : 0;
+    const uint32_t options = mipChain ? static_cast<uint32_t>(kTextureOptionMipChain) : 0u;
     if (texture == nullptr ||
         !texture->InitTextureStorage(width, height, static_cast<TextureFormat>(format), options, 1, -1, nativeTexture))
     {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 using namespace kestrum::test;
@@ -40,22 +41,24 @@ TEST_F(Texture2DCreationTest, TheConstructorsHandTheNewTwinAndTheirParametersToT
 {
     Texture2D* plain = Texture2D::New(8, 4);
     Texture2D* formatted = Texture2D::New(16, 2, 4, false);
-    ASSERT_EQ(s_CreateCalls.size(), 2u);
-    const CreateCall& first = s_CreateCalls[0];
-    EXPECT_EQ(first.self, plain);
-    EXPECT_EQ(first.width, 8);
-    EXPECT_EQ(first.height, 4);
-    EXPECT_EQ(first.format, 5);
-    EXPECT_TRUE(first.mipChain);
-    EXPECT_FALSE(first.linear);
-    EXPECT_EQ(first.nativeTexture, nullptr);
-    const CreateCall& second = s_CreateCalls[1];
-    EXPECT_EQ(second.self, formatted);
-    EXPECT_EQ(second.width, 16);
-    EXPECT_EQ(second.height, 2);
-    EXPECT_EQ(second.format, 4);
-    EXPECT_FALSE(second.mipChain);
-    EXPECT_FALSE(second.linear);
-    EXPECT_EQ(second.nativeTexture, nullptr);
+    const struct
+    {
+        Texture2D* self;
+        int32_t width, height, format;
+        bool mipChain;
+    } expected[] = {{plain, 8, 4, 5, true}, {formatted, 16, 2, 4, false}};
+    ASSERT_EQ(s_CreateCalls.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        SCOPED_TRACE(i);
+        const CreateCall& call = s_CreateCalls[i];
+        EXPECT_EQ(call.self, expected[i].self);
+        EXPECT_EQ(call.width, expected[i].width);
+        EXPECT_EQ(call.height, expected[i].height);
+        EXPECT_EQ(call.format, expected[i].format);
+        EXPECT_EQ(call.mipChain, expected[i].mipChain);
+        EXPECT_FALSE(call.linear);
+        EXPECT_EQ(call.nativeTexture, nullptr);
+    }
 }
 }

@@ -1,12 +1,11 @@
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
@@ -22,27 +21,21 @@ using kestrum::test::RegisteredNative;
 typedef RecordingGfxDevice::CallKind CallKind;
 typedef void (*CreateFunction)(ScriptingObjectPtr, int32_t, int32_t, int32_t, bool, bool, void*);
 
-// Script-made textures on a recording device with full non-power-of-two support; the textures
-// made are deleted after the test.
+// Script-made textures on the texture tests' recording device; the textures made are deleted
+// after the test.
 class TextureNativesTest : public kestrum::test::ObjectNativesTest
 {
 protected:
     void SetUp() override
     {
         ObjectNativesTest::SetUp();
-        TextureIDObjectMap::Initialize();
-        m_PreviousDevice = GetGfxDevice();
-        SetGfxDevice(&m_Device);
-        m_SavedCaps = GetGraphicsCaps();
-        GetGraphicsCaps().npotSupport = 2;
-        GetGraphicsCaps().maxTextureSize = 4096;
+        m_Setup.Install(m_Device);
     }
     void TearDown() override
     {
         for (int32_t id : m_Made)
             DeleteObjectImmediately(FindRegisteredObjectOnMainThread(id));
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_PreviousDevice);
+        m_Setup.Restore();
         ObjectNativesTest::TearDown();
     }
     // Calls the creation native on a new wrapper; the texture it bound, or null.
@@ -59,8 +52,7 @@ protected:
     static ScriptingObjectPtr NewWrapper() { return ScriptingObjectNew(GetCoreScriptingClasses()->object); }
 
     RecordingGfxDevice m_Device;
-    GfxDevice* m_PreviousDevice = nullptr;
-    GraphicsCapabilities m_SavedCaps;
+    kestrum::test::TextureDeviceSetup m_Setup;
     std::vector<int32_t> m_Made;
 };
 
