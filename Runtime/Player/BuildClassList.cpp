@@ -110,7 +110,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<RuntimeInitializeOnLoadManager>(
         {&RegisterRuntimeInitializeOnLoadCallbacks, nullptr, &UnregisterRuntimeInitializeOnLoadCallbacks}),
     Built<Mesh>(),
-    Built<Material>({nullptr, nullptr, &CleanupMaterialClass}),
+    Built<Material>({&InitializeMaterialClass, nullptr, &CleanupMaterialClass}),
     Built<Shader>({&Shader::InitializeClass, nullptr, &Shader::CleanupClass}),
     Built<ScriptMapper>({&ScriptMapper::InitializeClass, nullptr, &ScriptMapper::CleanupClass}),
     Built<MeshFilter>(),

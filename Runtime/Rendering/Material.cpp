@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/SharedMaterialData.h"
+#include "Runtime/Serialization/Lifetime/GenericSlowGarbageCollector.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -413,8 +414,29 @@ Material* GetDefaultStandardMaterial()
     return material;
 }
 
+void Material::MarkDependencies(GenericSlowGarbageCollector& collector) const
+{
+    MarkInstanceID(m_Shader.GetInstanceID(), collector);
+    for (const auto& [name, texEnv] : m_SavedProperties.m_TexEnvs)
+        MarkInstanceID(texEnv.m_Texture.GetInstanceID(), collector);
+}
+
+namespace
+{
+void MarkMaterialDependencies(const Object& material, GenericSlowGarbageCollector& collector)
+{
+    static_cast<const Material&>(material).MarkDependencies(collector);
+}
+}
+
+void InitializeMaterialClass()
+{
+    SetMaterialDependencyMarker(&MarkMaterialDependencies);
+}
+
 void CleanupMaterialClass()
 {
+    SetMaterialDependencyMarker(nullptr);
     s_DefaultMaterial = 0;
     s_DefaultStandardMaterial = 0;
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+class GenericSlowGarbageCollector;
 class SharedMaterialData;
 class ShaderPropertySheet;
 class Texture;
@@ -144,6 +145,9 @@ public:
     // is replaced, destroyed or reloaded.
     static void ClearAllPassCaches();
 
+    // Reports the shader and every saved texture to a collection of unused assets.
+    void MarkDependencies(GenericSlowGarbageCollector& collector) const;
+
     // The render face as it is (null before first use); tests and render code read it.
     const SharedMaterialData* GetSharedMaterialData() const { return m_SharedData; }
     int32_t GetOwnerRendererID() const { return m_OwnerRendererID; }
@@ -185,4 +189,6 @@ private:
 Material* GetDefaultMaterial();
 // A material of the "Standard" shader (the error shader when the name is unknown), hide flags 61.
 Material* GetDefaultStandardMaterial();
+// Installs the material's part in the collection of unused assets; the clean-up removes it.
+void InitializeMaterialClass();
 void CleanupMaterialClass();

@@ -22,6 +22,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetBehaviourNatives,
     &GetLightNatives,
     &GetMaterialNatives,
+    &GetTextureNatives,
     &GetCameraNatives,
     &GetApplicationNatives,
     &GetDebugNatives,

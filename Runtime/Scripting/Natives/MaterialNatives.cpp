@@ -72,6 +72,21 @@ void Material_CopyPropertiesFromMaterial(ScriptingObjectPtr self, ScriptingObjec
     RequireNativeObject<Material>(self)->CopyPropertiesFromMaterial(*source);
 }
 
+// Script code constructed the material: it gets a new engine material of the shader (or none).
+void Material_Internal_CreateWithShader(ScriptingObjectPtr self, ScriptingObjectPtr shader)
+{
+    if (Material* material = Material::CreateMaterial(OptionalNativeObject<Shader>(shader), 0))
+        BindScriptingWrapper(self, material);
+}
+
+// Script code constructed the material from another: it gets an engine copy of the source.
+void Material_Internal_CreateWithMaterial(ScriptingObjectPtr self, ScriptingObjectPtr source)
+{
+    const Material& original = *RequireNativeObject<Material>(source);
+    if (Material* material = Material::CreateMaterialCopy(original, 0))
+        BindScriptingWrapper(self, material);
+}
+
 bool Shader_get_isSupported(ScriptingObjectPtr self)
 {
     return RequireNativeObject<Shader>(self)->IsSupported();
@@ -86,6 +101,10 @@ const InternalCallEntry kMaterialNatives[] = {
     {"KestrumEngine.Material::SetPass", reinterpret_cast<const void*>(&Material_SetPass)},
     {"KestrumEngine.Material::CopyPropertiesFromMaterial",
      reinterpret_cast<const void*>(&Material_CopyPropertiesFromMaterial)},
+    {"KestrumEngine.Material::Internal_CreateWithShader",
+     reinterpret_cast<const void*>(&Material_Internal_CreateWithShader)},
+    {"KestrumEngine.Material::Internal_CreateWithMaterial",
+     reinterpret_cast<const void*>(&Material_Internal_CreateWithMaterial)},
     {"KestrumEngine.Shader::get_isSupported", reinterpret_cast<const void*>(&Shader_get_isSupported)},
 };
 }

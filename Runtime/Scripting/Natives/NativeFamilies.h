@@ -14,6 +14,7 @@ InternalCallFamily GetTransformNatives();
 InternalCallFamily GetBehaviourNatives();
 InternalCallFamily GetLightNatives();
 InternalCallFamily GetMaterialNatives();
+InternalCallFamily GetTextureNatives();
 InternalCallFamily GetCameraNatives();
 InternalCallFamily GetApplicationNatives();
 InternalCallFamily GetDebugNatives();

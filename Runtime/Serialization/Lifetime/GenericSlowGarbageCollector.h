@@ -73,3 +73,7 @@ private:
 void MarkInstanceID(int32_t instanceID, GenericSlowGarbageCollector& collector);
 // Marks what the object of the entry references.
 void MarkObjectReferences(int32_t index, GenericSlowGarbageCollector& collector);
+// What the collection marks for a material (class 21) in place of the reference walk: the
+// material class installs it with itself; null restores the walk.
+typedef void (*MaterialDependencyMarker)(const Object& material, GenericSlowGarbageCollector& collector);
+void SetMaterialDependencyMarker(MaterialDependencyMarker marker);

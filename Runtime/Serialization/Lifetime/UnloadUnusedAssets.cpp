@@ -24,6 +24,7 @@ namespace
 constexpr int32_t kGameObjectClassID = 1;
 constexpr int32_t kComponentClassID = 2;
 constexpr int32_t kTransformClassID = 4;
+constexpr int32_t kMaterialClassID = 21;
 constexpr int32_t kAssetBundleClassID = 142;
 // Hide flag of objects that are never unloaded.
 constexpr int32_t kHideFlagDontUnloadUnusedAsset = 32;
@@ -62,6 +63,8 @@ bool IsInFile(const GenericSlowGarbageCollector::Entry& entry)
 {
     return (entry.flags & GenericSlowGarbageCollector::kInFile) != 0;
 }
+
+MaterialDependencyMarker s_MaterialDependencyMarker = nullptr;
 
 size_t CountLiveObjects()
 {
@@ -281,6 +284,13 @@ void GenericSlowGarbageCollector::MarkObjectReferences(int32_t index)
             MarkInstanceID(parent->GetInstanceID());
         return;
     }
+    case kMaterialClassID:
+        if (s_MaterialDependencyMarker != nullptr)
+        {
+            s_MaterialDependencyMarker(object, *this);
+            return;
+        }
+        break;
     default: break;
     }
     // The reference walk marks every reference the object holds (for a script behaviour its game
@@ -303,6 +313,11 @@ void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int32_t>& unmark
         if (ClassRegistry::IsDerivedFrom(ClassOf(entry), kCorvaneBehaviourClassID))
             scriptBehaviours.push_back(instanceID);
     }
+}
+
+void SetMaterialDependencyMarker(MaterialDependencyMarker marker)
+{
+    s_MaterialDependencyMarker = marker;
 }
 
 void MarkInstanceID(int32_t instanceID, GenericSlowGarbageCollector& collector)

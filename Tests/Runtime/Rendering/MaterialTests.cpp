@@ -3,6 +3,8 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/SharedMaterialData.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Serialization/Lifetime/GenericSlowGarbageCollector.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -55,6 +58,14 @@ protected:
         ShaderObjectsTest::SetUp();
         m_Shader = MakeShader(kLitText);
         ASSERT_TRUE(m_Shader->IsSupported());
+    }
+
+    // A texture with a small image, which 2D texture properties accept.
+    Texture2D* MakeTexture()
+    {
+        auto* texture = Make<Texture2D>();
+        texture->InitTextureStorage(4, 4, kTexFormatARGB32, 0, 1, 1, nullptr);
+        return texture;
     }
 
     Material* MakeMaterial()
@@ -298,5 +309,53 @@ TEST_F(MaterialTest, TheDefaultStandardMaterialUsesTheShaderNamedStandard)
     EXPECT_EQ(GetDefaultStandardMaterial(), material);
     SetManagerInSlot(kScriptMapperSlot, nullptr);
     CleanupMaterialClass();
+}
+
+// One unused-asset collection in which only the material is referenced from outside; true for
+// each of the objects the collection would unload.
+std::vector<bool> UnloadedWhenOnlyMarking(const Material& material, const std::vector<const Object*>& objects)
+{
+    GenericSlowGarbageCollector collector(nullptr);
+    collector.FindLiveObjects();
+    collector.CreateObjectMapping();
+    collector.MarkInstanceID(material.GetInstanceID());
+    collector.MarkReachable();
+    dynamic_array<int32_t> unmarked(MemoryLabel::GarbageCollector);
+    dynamic_array<int32_t> scriptBehaviours(MemoryLabel::GarbageCollector);
+    collector.CollectUnmarked(unmarked, scriptBehaviours);
+    std::vector<bool> unloaded;
+    for (const Object* object : objects)
+        unloaded.push_back(std::find(unmarked.begin(), unmarked.end(), object->GetInstanceID()) != unmarked.end());
+    return unloaded;
+}
+
+TEST_F(MaterialTest, TheUnusedAssetSweepKeepsTheShaderAndSavedTexturesOfAMarkedMaterial)
+{
+    InitializeMaterialClass();
+    Material* material = MakeMaterial();
+    Texture2D* used = MakeTexture();
+    Texture2D* unused = MakeTexture();
+    material->SetTexture(PropertyName("_MainTex"), used);
+    Material* loose = MakeMaterial();
+    loose->SetTexture(PropertyName("_MainTex"), unused);
+
+    EXPECT_EQ(UnloadedWhenOnlyMarking(*material, {material, m_Shader, used, loose, unused}),
+              (std::vector<bool>{false, false, false, true, true}));
+}
+
+std::vector<int32_t> s_MarkedMaterials;
+
+TEST_F(MaterialTest, TheSweepAsksTheMaterialClassForAMaterialsDependencies)
+{
+    Material* material = MakeMaterial();
+    s_MarkedMaterials.clear();
+    SetMaterialDependencyMarker([](const Object& marked, GenericSlowGarbageCollector&) {
+        s_MarkedMaterials.push_back(marked.GetInstanceID());
+    });
+    const std::vector<bool> unloaded = UnloadedWhenOnlyMarking(*material, {material, m_Shader});
+    InitializeMaterialClass();
+    EXPECT_EQ(std::count(s_MarkedMaterials.begin(), s_MarkedMaterials.end(), material->GetInstanceID()), 1);
+    // The marker reported nothing, and no other walk reached the shader.
+    EXPECT_EQ(unloaded, (std::vector<bool>{false, true}));
 }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The fixture of the texture tests: the object model and the texture-id map started, the given
-// recording device installed, capabilities of a device with full non-power-of-two support, and
-// the textures a test makes deleted (and the device and capabilities restored) after it.
+// The fixture of the texture tests: the object model started, the given recording device set up
+// as below, and the textures a test makes deleted (and the device and capabilities restored)
+// after it.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -17,6 +17,34 @@
 
 namespace kestrum::test
 {
+// The device texture tests run on, with the texture-id map started and capabilities of a device
+// with full non-power-of-two support; Restore puts the previous device and capabilities back.
+class TextureDeviceSetup
+{
+public:
+    void Install(GfxDevice& device)
+    {
+        TextureIDObjectMap::Initialize();
+        m_PreviousDevice = GetGfxDevice();
+        SetGfxDevice(&device);
+        m_SavedCaps = GetGraphicsCaps();
+        GetGraphicsCaps().npotSupport = 2;
+        GetGraphicsCaps().maxTextureSize = 4096;
+        GetGraphicsCaps().compressedTexturesNeedPowerOfTwo = false;
+        SetMasterTextureLimit(0, false);
+    }
+    void Restore()
+    {
+        SetMasterTextureLimit(0, false);
+        GetGraphicsCaps() = m_SavedCaps;
+        SetGfxDevice(m_PreviousDevice);
+    }
+
+private:
+    GfxDevice* m_PreviousDevice = nullptr;
+    GraphicsCapabilities m_SavedCaps;
+};
+
 template<class Device>
 class TextureTestFixture : public ::testing::Test
 {
@@ -24,22 +52,13 @@ protected:
     void SetUp() override
     {
         EnsureObjectModelStarted();
-        TextureIDObjectMap::Initialize();
-        m_PreviousDevice = GetGfxDevice();
-        SetGfxDevice(&m_Device);
-        m_SavedCaps = GetGraphicsCaps();
-        GetGraphicsCaps().npotSupport = 2;
-        GetGraphicsCaps().maxTextureSize = 4096;
-        GetGraphicsCaps().compressedTexturesNeedPowerOfTwo = false;
-        SetMasterTextureLimit(0, false);
+        m_Setup.Install(m_Device);
     }
     void TearDown() override
     {
         for (Texture2D* texture : m_Textures)
             DeleteObjectImmediately(texture);
-        SetMasterTextureLimit(0, false);
-        GetGraphicsCaps() = m_SavedCaps;
-        SetGfxDevice(m_PreviousDevice);
+        m_Setup.Restore();
     }
 
     // A texture without storage, deleted after the test.
@@ -52,8 +71,7 @@ protected:
     }
 
     Device m_Device;
-    GfxDevice* m_PreviousDevice = nullptr;
-    GraphicsCapabilities m_SavedCaps;
+    TextureDeviceSetup m_Setup;
     std::vector<Texture2D*> m_Textures;
 };
 }

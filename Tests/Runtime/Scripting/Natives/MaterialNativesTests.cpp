@@ -1,6 +1,11 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/SharedMaterialData.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
@@ -13,6 +18,7 @@
 
 namespace
 {
+using kestrum::test::CatchScriptException;
 using kestrum::test::RegisteredNative;
 
 const std::string kShaderText = "Shader \"Test/Natives\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" } "
@@ -82,5 +88,88 @@ TEST_F(MaterialNativesTest, QueueAndSupportReadThroughToTheEngine)
     EXPECT_EQ(m_Material->GetCustomRenderQueue(), 3100);
     EXPECT_TRUE(
         RegisteredNative<bool (*)(ScriptingObjectPtr)>("KestrumEngine.Shader::get_isSupported")(Wrap(*m_Shader)));
+}
+
+// The wrapper script code constructs before the native binds it; the material it gets is deleted
+// after the test.
+class MaterialCreationNativesTest : public MaterialNativesTest
+{
+protected:
+    void TearDown() override
+    {
+        for (int32_t id : m_Made)
+            DeleteObjectImmediately(FindRegisteredObjectOnMainThread(id));
+        MaterialNativesTest::TearDown();
+    }
+    // Calls the creation native on a new wrapper; the material it bound, or null.
+    template<class Argument>
+    Material* Create(const char* native, Argument argument, ScriptingObjectPtr& made)
+    {
+        made = ScriptingObjectNew(GetCoreScriptingClasses()->object);
+        RegisteredNative<void (*)(ScriptingObjectPtr, Argument)>(native)(made, argument);
+        auto* material = static_cast<Material*>(ScriptingObjectGetCachedPtr(made));
+        if (material != nullptr)
+            m_Made.push_back(material->GetInstanceID());
+        return material;
+    }
+
+    std::vector<int32_t> m_Made;
+};
+
+TEST_F(MaterialCreationNativesTest, AMaterialMadeForAShaderIsNamedAfterItAndBound)
+{
+    ScriptingObjectPtr made = nullptr;
+    Material* material = Create("KestrumEngine.Material::Internal_CreateWithShader", Wrap(*m_Shader), made);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(GetScriptingWrapper(material), made);
+    EXPECT_STREQ(material->GetName(), "Test/Natives");
+    EXPECT_EQ(material->GetShaderInstanceID(), m_Shader->GetInstanceID());
+    EXPECT_EQ(material->GetHideFlags(), 0);
+    ASSERT_NE(material->GetSharedMaterialData(), nullptr);
+    EXPECT_EQ(material->GetSharedMaterialData()->shader, m_Shader);
+    EXPECT_EQ(material->GetPassCount(), 1);
+
+    // Without a shader the material is still made, unnamed and without a shader of its own.
+    Material* bare = Create("KestrumEngine.Material::Internal_CreateWithShader", ScriptingObjectPtr(nullptr), made);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_STREQ(bare->GetName(), "");
+    EXPECT_EQ(bare->GetShaderInstanceID(), 0);
+    EXPECT_EQ(bare->GetHideFlags(), 0);
+}
+
+TEST_F(MaterialCreationNativesTest, AMaterialMadeFromAnotherCopiesItsShaderAndSettings)
+{
+    m_Material->SetName("Source");
+    m_Material->SetHideFlags(61);
+    m_Material->SetCustomRenderQueue(2450);
+    m_Material->EnableKeyword("FOG_ON");
+    ScriptingObjectPtr made = nullptr;
+    Material* copy = Create("KestrumEngine.Material::Internal_CreateWithMaterial", Wrap(*m_Material), made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, m_Material);
+    EXPECT_EQ(GetScriptingWrapper(copy), made);
+    EXPECT_STREQ(copy->GetName(), "Source");
+    EXPECT_EQ(copy->GetShaderInstanceID(), m_Shader->GetInstanceID());
+    EXPECT_EQ(copy->GetHideFlags(), 0);
+    EXPECT_EQ(copy->GetCustomRenderQueue(), 2450);
+    EXPECT_EQ(copy->GetShaderKeywordString(), m_Material->GetShaderKeywordString());
+}
+
+TEST_F(MaterialCreationNativesTest, CopyingNoMaterialOrADestroyedOneRaisesAndBindsNothing)
+{
+    Material* doomed = Material::CreateMaterial(m_Shader, 0);
+    ScriptingObjectPtr destroyed = Wrap(*doomed);
+    DeleteObjectImmediately(doomed);
+    for (ScriptingObjectPtr source : {ScriptingObjectPtr(nullptr), destroyed})
+    {
+        ScriptingObjectPtr made = nullptr;
+        Material* copy = nullptr;
+        EXPECT_EQ(CatchScriptException([&] {
+                      copy = Create("KestrumEngine.Material::Internal_CreateWithMaterial", source, made);
+                  }).className,
+                  "System.NullReferenceException");
+        EXPECT_EQ(copy, nullptr);
+        EXPECT_EQ(ScriptingObjectGetCachedPtr(made), nullptr);
+    }
 }
 }

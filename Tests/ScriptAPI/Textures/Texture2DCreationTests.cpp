@@ -1,0 +1,64 @@
+#include "ScriptAPI/Textures/Texture2D.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
+
+using namespace kestrum::test;
+using KestrumEngine::Texture2D;
+
+namespace
+{
+struct CreateCall
+{
+    Texture2D* self;
+    int32_t width, height, format;
+    bool mipChain, linear;
+    void* nativeTexture;
+};
+std::vector<CreateCall> s_CreateCalls;
+
+void RecordCreate(Texture2D* self, int32_t width, int32_t height, int32_t format, bool mipChain, bool linear,
+                  void* nativeTexture)
+{
+    s_CreateCalls.push_back({self, width, height, format, mipChain, linear, nativeTexture});
+}
+
+class Texture2DCreationTest : public ScriptMathTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptMathTest::SetUp();
+        RegisterTestNatives({{"KestrumEngine.Texture2D::Internal_Create", &RecordCreate}});
+        s_CreateCalls.clear();
+    }
+};
+
+TEST_F(Texture2DCreationTest, TheConstructorsHandTheNewTwinAndTheirParametersToTheEngine)
+{
+    Texture2D* plain = Texture2D::New(8, 4);
+    Texture2D* formatted = Texture2D::New(16, 2, 4, false);
+    const struct
+    {
+        Texture2D* self;
+        int32_t width, height, format;
+        bool mipChain;
+    } expected[] = {{plain, 8, 4, 5, true}, {formatted, 16, 2, 4, false}};
+    ASSERT_EQ(s_CreateCalls.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        SCOPED_TRACE(i);
+        const CreateCall& call = s_CreateCalls[i];
+        EXPECT_EQ(call.self, expected[i].self);
+        EXPECT_EQ(call.width, expected[i].width);
+        EXPECT_EQ(call.height, expected[i].height);
+        EXPECT_EQ(call.format, expected[i].format);
+        EXPECT_EQ(call.mipChain, expected[i].mipChain);
+        EXPECT_FALSE(call.linear);
+        EXPECT_EQ(call.nativeTexture, nullptr);
+    }
+}
+}
