@@ -233,7 +233,9 @@ TEST_F(ComputeGLESTest, EachKernelOfAChainWaitsForTheWriteBeforeIt)
         bindings.randomWriteCount = 1;
         device.UpdateComputeResources(bindings);
         if (step > 0)
+        {
             EXPECT_NE(barriers.GetPending() & GL_SHADER_STORAGE_BARRIER_BIT, 0u) << "kernel " << step;
+        }
         device.DispatchComputeProgram(kernel, 1, 1, 1);
     }
     uint32_t result[4] = {};

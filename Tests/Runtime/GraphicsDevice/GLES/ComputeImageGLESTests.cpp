@@ -84,14 +84,22 @@ protected:
         DriverMemoryBarrier() = entry;
         entry = RecordMemoryBarrier;
         IssuedBarriers().clear();
+        m_Kernel = CreateKernel(Device(), kFillImageKernel);
+        ASSERT_TRUE(m_Kernel.IsValid());
+        m_Surface =
+            Device().CreateRenderColorSurface(Device().CreateTextureID(), kSide, kSide, 1, 1, 2, kFormatARGB32, 0);
+        ASSERT_NE(m_Surface, nullptr);
     }
-
-    RenderSurfaceBase* MakeRenderTexture(int32_t format)
+    void TearDown() override
     {
-        return Device().CreateRenderColorSurface(Device().CreateTextureID(), kSide, kSide, 1, 1, 2, format, 0);
+        if (m_Surface != nullptr)
+            Device().DestroyRenderSurface(m_Surface);
+        if (m_Kernel.IsValid())
+            Device().DestroyComputeProgram(m_Kernel);
+        OnComputeDevice<ShaderRegistriesTest>::TearDown();
     }
 
-    void WriteImage(ComputeProgramHandle kernel, TextureID texture)
+    void WriteImage(TextureID texture)
     {
         const ComputeResourceBindings::RandomWrite write{
             texture.value, ComputeResourceBindings::kTextureBindingBit | kImageUnit, {}};
@@ -99,18 +107,18 @@ protected:
         bindings.randomWrites = &write;
         bindings.randomWriteCount = 1;
         Device().UpdateComputeResources(bindings);
-        Device().DispatchComputeProgram(kernel, kSide / 8, kSide / 8, 1);
+        Device().DispatchComputeProgram(m_Kernel, kSide / 8, kSide / 8, 1);
     }
+
+    ComputeProgramHandle m_Kernel;
+    RenderSurfaceBase* m_Surface = nullptr;
 };
 
 TEST_F(ComputeImageGLESTest, AKernelFillsAnImageThatAQuadSamplesAfterOneFetchBarrier)
 {
     GfxDeviceGLES& device = Device();
-    ComputeProgramHandle kernel = CreateKernel(device, kFillImageKernel);
-    ASSERT_TRUE(kernel.IsValid());
-    RenderSurfaceBase* surface = MakeRenderTexture(kFormatARGB32);
-    ASSERT_NE(surface, nullptr);
-    WriteImage(kernel, surface->textureID);
+    RenderSurfaceBase* surface = m_Surface;
+    WriteImage(surface->textureID);
     EXPECT_TRUE(IssuedBarriers().empty()) << "nothing had written the image before";
 
     GpuProgramCreationOutput output;
@@ -143,12 +151,17 @@ TEST_F(ComputeImageGLESTest, AKernelFillsAnImageThatAQuadSamplesAfterOneFetchBar
     EXPECT_TRUE(
         MatchesGolden(frame, GoldenFolderGLES() + "compute-image-es31.png", "compute-image-es31", GoldenRule::kExact));
 
-    // A second kernel writing the image waits for the first; new pixels wait for the kernel's write
-    // at once, not at the next draw.
-    IssuedBarriers().clear();
-    WriteImage(kernel, surface->textureID);
-    EXPECT_EQ(IssuedBarriers(), std::vector<uint32_t>{GL_SHADER_IMAGE_ACCESS_BARRIER_BIT});
-    IssuedBarriers().clear();
+    KS_DELETE(program, MemoryLabel::Shader);
+    DestroyProgramCreationOutput(output);
+}
+
+// New pixels and copies wait for the kernel's write at once, not at the next draw; a second
+// kernel writing the image waits for the first.
+TEST_F(ComputeImageGLESTest, UploadsAndCopiesIntoAnImageWaitForTheKernelThatWroteIt)
+{
+    GfxDeviceGLES& device = Device();
+    RenderSurfaceBase* surface = m_Surface;
+    WriteImage(surface->textureID);
     const std::vector<uint8_t> pixels(4 * 4 * 4, 255);
     GfxTextureSubUpload upload;
     upload.data = pixels.data();
@@ -159,41 +172,39 @@ TEST_F(ComputeImageGLESTest, AKernelFillsAnImageThatAQuadSamplesAfterOneFetchBar
     device.UploadTextureSubData2D(surface->textureID, upload);
     EXPECT_EQ(IssuedBarriers(), std::vector<uint32_t>{GL_TEXTURE_UPDATE_BARRIER_BIT});
 
-    KS_DELETE(program, MemoryLabel::Shader);
-    DestroyProgramCreationOutput(output);
-    device.DestroyRenderSurface(surface);
-    device.DestroyComputeProgram(kernel);
+    IssuedBarriers().clear();
+    WriteImage(surface->textureID);
+    EXPECT_EQ(IssuedBarriers(), std::vector<uint32_t>{GL_SHADER_IMAGE_ACCESS_BARRIER_BIT});
+    IssuedBarriers().clear();
+    device.BeginFrame();
+    device.GrabIntoRenderTexture(surface, nullptr, 0, 0, 16, 16);
+    device.EndFrame();
+    EXPECT_EQ(IssuedBarriers(), std::vector<uint32_t>{GL_TEXTURE_UPDATE_BARRIER_BIT});
 }
 
 TEST_F(ComputeImageGLESTest, OnlyRenderTexturesOfImageFormatsAreBoundAsImages)
 {
     GfxDeviceGLES& device = Device();
-    ComputeProgramHandle kernel = CreateKernel(device, kFillImageKernel);
-    ASSERT_TRUE(kernel.IsValid());
     // A texture made outside the engine has no render-texture format to check.
     const TextureID native = device.CreateTextureID();
     device.RegisterNativeTexture(native, reinterpret_cast<void*>(uintptr_t{1}));
     LogEntryRecorder log;
-    WriteImage(kernel, native);
+    WriteImage(native);
     ASSERT_EQ(log.Count(), 1);
     EXPECT_EQ(log.Entries()[0].message,
               "Bad render texture format for random writes: Not supported as GL image unit format.");
     // No texture, or an id without a record, binds nothing and says nothing.
-    WriteImage(kernel, TextureID{});
-    WriteImage(kernel, device.CreateTextureID());
+    WriteImage(TextureID{});
+    WriteImage(device.CreateTextureID());
     EXPECT_EQ(log.Count(), 1);
     device.UnregisterNativeTexture(native);
 
     // A random-write target set for draws is bound to the image unit of its index.
-    RenderSurfaceBase* surface = MakeRenderTexture(kFormatARGB32);
-    ASSERT_NE(surface, nullptr);
-    device.SetRandomWriteTargetTexture(static_cast<int32_t>(kImageUnit), surface->textureID);
+    device.SetRandomWriteTargetTexture(static_cast<int32_t>(kImageUnit), m_Surface->textureID);
     device.BeforeDrawCall();
     GLint bound = 0;
     device.GetCallLayer().gl.glGetIntegeri_v(GL_IMAGE_BINDING_NAME, kImageUnit, &bound);
-    EXPECT_EQ(static_cast<uint32_t>(bound), FindTextureRecordGLES(surface->textureID)->name);
+    EXPECT_EQ(static_cast<uint32_t>(bound), FindTextureRecordGLES(m_Surface->textureID)->name);
     device.ClearRandomWriteTargets();
-    device.DestroyRenderSurface(surface);
-    device.DestroyComputeProgram(kernel);
 }
 }
