@@ -27,6 +27,21 @@ struct ComputeBufferGLES
     int32_t slot = -1;
 };
 
+// A resource the next dispatch or draw writes. Its last write is stamped after the barriers sent
+// before that command, so none of those is taken to cover the write.
+struct PendingWriteGLES
+{
+    enum Kind : uint8_t
+    {
+        kTexture,
+        kBuffer,
+        kBufferCounter,
+    };
+    Kind kind;
+    // A texture id or a compute-buffer handle.
+    uint32_t id;
+};
+
 // Where the counters of the bound append and counter buffers live: one buffer of 4-byte slots.
 struct SharedCountersGLES
 {

@@ -228,6 +228,13 @@ private:
     void DropSkinning();
     // The entry of a random-write index, null (after the warning) beyond the last.
     StateCacheGLES::RandomWriteTarget* RandomWriteTargetAt(int32_t index);
+    // Binds a colour render texture for kernel and image writes, noting it among the writes;
+    // others are refused or skipped.
+    void BindRandomWriteTexture(TextureID texture, uint32_t imageUnit, std::vector<PendingWriteGLES>& writes);
+    // The draw-time random-write textures, target index i on image unit i.
+    void BindRandomWriteTargetTextures();
+    // Stamps what the command about to run writes (after its barriers).
+    void StampWrites(const std::vector<PendingWriteGLES>& writes);
     void UploadPerDrawMatrices(uint32_t dirty);
     // The current program's uniform blocks bound at their indices, no other.
     void BindProgramConstantBuffers();
@@ -260,6 +267,9 @@ private:
     std::map<uint32_t, ComputeBufferGLES> m_ComputeBuffers;
     std::map<uint32_t, DataBufferGLES*> m_ComputeConstantBuffers;
     SharedCountersGLES m_SharedCounters;
+    // What the kernel bindings and the draw-time random-write targets write.
+    std::vector<PendingWriteGLES> m_KernelWrites;
+    std::vector<PendingWriteGLES> m_DrawWrites;
     // The value stream of ApplyShaderParameters, kept to spare an allocation per call.
     dynamic_array<uint8_t> m_ParameterScratch;
     // Draws texture sources into textures when the framebuffer cannot be copied directly.

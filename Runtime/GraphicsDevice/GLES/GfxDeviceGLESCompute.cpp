@@ -278,7 +278,7 @@ void GfxDeviceGLES::BindComputeBuffer(uint32_t handle, int32_t binding, const Co
         barriers.AddPendingIfNeeded(MemoryBarriersGLES::kCommand, record.lastWrite);
     if (markWritten)
     {
-        record.lastWrite = barriers.GetCounter() + 1;
+        m_KernelWrites.push_back(PendingWriteGLES{PendingWriteGLES::kBuffer, handle});
         record.data->MarkUpdated();
     }
     if (record.counter != nullptr && counter.binding >= 0 && counter.offset >= 0)
@@ -341,7 +341,7 @@ void GfxDeviceGLES::BindComputeCounter(uint32_t handle, ComputeBufferGLES& recor
         record.counter->Upload(0, kCounterBytes, &zero);
         shared.Upload(slotOffset, kCounterBytes, &zero);
     }
-    record.lastCounterWrite = barriers.GetCounter();
+    m_KernelWrites.push_back(PendingWriteGLES{PendingWriteGLES::kBufferCounter, handle});
     record.slot = slot;
     m_SharedCounters.occupants[slot] = handle;
     shared.MarkUsedByGPU();
@@ -374,17 +374,68 @@ void GfxDeviceGLES::CopyComputeBufferCount(uint32_t sourceId, uint32_t destinati
         to.data->CopyFrom(*from.counter, 0, static_cast<int32_t>(offset), kCounterBytes);
 }
 
+void GfxDeviceGLES::BindRandomWriteTexture(TextureID texture, uint32_t imageUnit, std::vector<PendingWriteGLES>& writes)
+{
+    TextureRecordGLES* record = texture.IsValid() ? FindTextureRecordGLES(texture) : nullptr;
+    if (record == nullptr || record->name == 0 || m_Layer.gl.glBindImageTexture == nullptr)
+        return;
+    const int32_t format = record->renderTextureFormat;
+    if (format < 0 || format >= GraphicsCapabilities::kRenderTextureFormatCount ||
+        !GetGraphicsCaps().randomWriteFormatSupport[format])
+    {
+        WarningString("Bad render texture format for random writes: Not supported as GL image unit format.");
+        return;
+    }
+    m_State.barriers.AddPendingIfNeeded(MemoryBarriersGLES::kShaderImageAccess, record->lastImageWrite);
+    writes.push_back(PendingWriteGLES{PendingWriteGLES::kTexture, texture.value});
+    const GLESTranslationTables& tables = m_Layer.GetTranslationTables();
+    const uint32_t internalFormat = tables.GetFormatRow(tables.GetRenderTextureFormatRow(format, false)).internalFormat;
+    m_Layer.gl.glBindImageTexture(imageUnit, record->name, 0, GL_TRUE, 0, GL_WRITE_ONLY, internalFormat);
+}
+
+void GfxDeviceGLES::BindRandomWriteTargetTextures()
+{
+    m_DrawWrites.clear();
+    // Target index i is image unit i.
+    for (int32_t i = 0; i <= m_State.highestRandomWriteTarget; ++i)
+        BindRandomWriteTexture(m_State.randomWriteTargets[i].texture, static_cast<uint32_t>(i), m_DrawWrites);
+}
+
+void GfxDeviceGLES::StampWrites(const std::vector<PendingWriteGLES>& writes)
+{
+    // The next barrier of any kind moves the counter to this stamp or past it.
+    const uint64_t stamp = m_State.barriers.GetCounter() + 1;
+    for (const PendingWriteGLES& write : writes)
+    {
+        if (write.kind == PendingWriteGLES::kTexture)
+        {
+            if (TextureRecordGLES* record = FindTextureRecordGLES(TextureID{write.id}))
+                record->lastImageWrite = stamp;
+            continue;
+        }
+        const auto found = m_ComputeBuffers.find(write.id);
+        if (found == m_ComputeBuffers.end())
+            continue;
+        if (write.kind == PendingWriteGLES::kBuffer)
+            found->second.lastWrite = stamp;
+        else
+            found->second.lastCounterWrite = stamp;
+    }
+}
+
 void GfxDeviceGLES::UpdateComputeResources(const ComputeResourceBindings& bindings)
 {
+    m_KernelWrites.clear();
     for (int32_t i = 0; i < bindings.bufferCount; ++i)
         BindComputeBuffer(bindings.buffers[i].buffer, bindings.buffers[i].binding, bindings.buffers[i].counter, false);
     for (int32_t i = 0; i < bindings.randomWriteCount; ++i)
     {
         const ComputeResourceBindings::RandomWrite& write = bindings.randomWrites[i];
-        // Images for kernels are not bound by this back end yet; buffers are.
         if ((write.binding & ComputeResourceBindings::kTextureBindingBit) != 0)
-            continue;
-        BindComputeBuffer(write.resource, static_cast<int32_t>(write.binding), write.counter, true);
+            BindRandomWriteTexture(TextureID{write.resource},
+                                   write.binding & ~ComputeResourceBindings::kTextureBindingBit, m_KernelWrites);
+        else
+            BindComputeBuffer(write.resource, static_cast<int32_t>(write.binding), write.counter, true);
     }
 }
 
@@ -395,6 +446,7 @@ void GfxDeviceGLES::DispatchComputeProgram(ComputeProgramHandle program, uint32_
     UseInternalProgram(ProgramNameOf(program));
     m_State.barriers.Allow(MemoryBarriersGLES::kDispatchAllowed);
     FlushMemoryBarriers();
+    StampWrites(m_KernelWrites);
     m_Layer.gl.glDispatchCompute(x, y, z);
 }
 

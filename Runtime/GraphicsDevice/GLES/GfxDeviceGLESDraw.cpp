@@ -205,7 +205,12 @@ void GfxDeviceGLES::BeforeDrawCall()
     if (m_State.currentProgram != nullptr && m_State.currentParameters != nullptr && dirty != 0)
         UploadPerDrawMatrices(dirty);
     m_ConstantBuffers.Commit();
+    const bool randomWrites = GetGraphicsCaps().hasComputeShaders;
+    if (randomWrites)
+        BindRandomWriteTargetTextures();
     FlushMemoryBarriers();
+    if (randomWrites)
+        StampWrites(m_DrawWrites);
 }
 
 void GfxDeviceGLES::UploadPerDrawMatrices(uint32_t dirty)

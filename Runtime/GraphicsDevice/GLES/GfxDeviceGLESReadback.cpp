@@ -290,8 +290,10 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
 
     IntermediateResolve intermediate(*this, framebuffer);
     const FramebufferBindingsScope bindings(m_Layer);
+    MemoryBarriersGLES& barriers = m_State.barriers;
     if (NeedsIntermediateResolve(m_Layer, *source, sourceRow, destinationRow))
     {
+        IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kFramebuffer, texture->lastImageWrite));
         const bool whole = x == 0 && y == 0 && width == source->width && height == source->height;
         if (whole && (sourceRow == destinationRow || Covers(ChannelsOf(tables.GetFormatRow(sourceRow)),
                                                             ChannelsOf(tables.GetFormatRow(destinationRow)))))
@@ -311,6 +313,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, Rende
 
     const GfxTextureBinding binding{0, 0, destination->textureID};
     SetTextures(kShaderStageFragment, 1, &binding);
+    // The copy must land after what kernels wrote into the texture.
+    IssueMemoryBarrier(barriers.WaitFor(MemoryBarriersGLES::kTextureUpdate, texture->lastImageWrite));
     const GLFormatRow& from = tables.GetFormatRow(sourceRow);
     const GLFormatRow& to = tables.GetFormatRow(destinationRow);
     const TextureRecordGLES* sourceTexture = FindTextureRecordGLES(source->textureID);

@@ -77,7 +77,11 @@ bool GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface,
     const int row =
         m_Layer.GetTranslationTables().GetRenderTextureFormatRow(format, (surface->flags & kSurfaceFlagSRGB) != 0);
     KS_ERROR_RETURN_IF(row < 0, false, "Render texture format %d has no OpenGL ES form", format);
-    return CreateRenderColorSurfaceGLES(gles, row);
+    const bool created = CreateRenderColorSurfaceGLES(gles, row);
+    // Binding the texture as an image needs the format it was made with.
+    if (TextureRecordGLES* record = FindTextureRecordGLES(gles.textureID))
+        record->renderTextureFormat = format;
+    return created;
 }
 
 bool GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat)
@@ -136,6 +140,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         WarningString("RenderTexture: Resolving NULL buffers.");
         return;
     }
+    IssueMemoryBarrier(m_State.barriers.WaitFor(MemoryBarriersGLES::kFramebuffer, texture->lastImageWrite));
     framebuffer.Prepare();
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     const uint32_t sourceFramebuffer = framebuffer.GetColorFramebuffer(from);
@@ -171,6 +176,8 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBas
     if (!GetGraphicsCaps().gles.hasBlitFramebuffer)
         return;
     RenderSurfaceGLES* depth = TargetSurfaceOf(framebuffer, depthSurface);
+    if (const TextureRecordGLES* texture = FindTextureRecordGLES(depth->textureID))
+        IssueMemoryBarrier(m_State.barriers.WaitFor(MemoryBarriersGLES::kFramebuffer, texture->lastImageWrite));
     constexpr int kDepthBlit = 1;
     m_Layer.CopyFramebuffer(framebuffer.GetActiveFramebuffer(), 0, framebuffer.GetDepthFramebuffer(depth), depth->width,
                             depth->height, kDepthBlit);

@@ -107,6 +107,9 @@ void GfxDeviceGLES::SetTextures(ShaderStage, int32_t count, const GfxTextureBind
     for (int32_t i = 0; i < count; ++i)
     {
         const TextureRecordGLES* record = FindTextureRecordGLES(bindings[i].texture);
+        // Sampling what a kernel wrote waits for the write at the next draw.
+        if (record != nullptr)
+            m_State.barriers.AddPendingIfNeeded(MemoryBarriersGLES::kTextureFetch, record->lastImageWrite);
         BindTextureOnUnit(bindings[i].bindingIndex, record != nullptr ? record->name : 0,
                           record != nullptr ? record->dimension : kDimension2D);
     }
@@ -187,6 +190,8 @@ bool GfxDeviceGLES::UploadLevels(TextureID texture, const GfxTextureUpload& uplo
     }
     record.width = upload.width;
     record.height = upload.height;
+    // New pixels must not be overwritten by a kernel's earlier write landing later.
+    IssueMemoryBarrier(m_State.barriers.WaitFor(MemoryBarriersGLES::kTextureUpdate, record.lastImageWrite));
     BindTextureOnUnit(0, record.name, record.dimension);
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     if (gles.textureSwizzleMode == 2 && (source == kTexFormatAlpha8 || source == kTexFormatBGR24 ||
@@ -290,6 +295,7 @@ void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const GfxTextureSu
                        "Texture format %d cannot be uploaded: this device does not sample it", upload.format);
 
     const int row = m_Layer.GetTranslationTables().GetTextureFormatRow(target, upload.colorSpace == kSRGBColorSpace);
+    IssueMemoryBarrier(m_State.barriers.WaitFor(MemoryBarriersGLES::kTextureUpdate, record->lastImageWrite));
     BindTextureOnUnit(0, record->name, record->dimension);
     const ScratchBuffer scratch(target != source ? CalculateImageSize64(upload.width, upload.height, target) : 0);
     const uint8_t* pixels = upload.data;

@@ -41,16 +41,21 @@ struct RenderSurfaceGLES : RenderSurfaceBase
 struct TextureRecordGLES
 {
     uint32_t name;
-    uint64_t value;
+    // Barrier counter at which a kernel or image store last wrote the texture; 0 when never.
+    uint64_t lastImageWrite;
     uint32_t dimension;
     // Size of level 0; 0 while unknown (a texture made outside the engine).
     int32_t width;
     int32_t height;
+    // The render-texture format a colour surface gave it; -1 for any other texture. Only these
+    // textures can be bound as images.
+    int32_t renderTextureFormat;
 };
 
 // The record of the texture id, null when there is none.
 TextureRecordGLES* FindTextureRecordGLES(TextureID texture);
-// The record of the texture id, made (name 0, dimension 2, size unknown) when missing.
+// The record of the texture id, made (name 0, dimension 2, size and render-texture format
+// unknown) when missing.
 TextureRecordGLES& GetOrCreateTextureRecordGLES(TextureID texture);
 // Frees the record and forgets the id (the GL texture is the caller's).
 void EraseTextureRecordGLES(TextureID texture);

@@ -80,7 +80,7 @@ TextureRecordGLES& GetOrCreateTextureRecordGLES(TextureID texture)
 {
     if (TextureRecordGLES* record = FindTextureRecordGLES(texture))
         return *record;
-    TextureRecordGLES* record = KS_NEW(TextureRecordGLES, MemoryLabel::GfxDevice)(TextureRecordGLES{0, 0, 2, 0, 0});
+    TextureRecordGLES* record = KS_NEW(TextureRecordGLES, MemoryLabel::GfxDevice)(TextureRecordGLES{0, 0, 2, 0, 0, -1});
     GetTextureIdMap()->Set(texture.value, record);
     return *record;
 }

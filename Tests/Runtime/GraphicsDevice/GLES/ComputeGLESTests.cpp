@@ -10,7 +10,7 @@
 #include "Runtime/GraphicsDevice/GLES/MemoryBarriersGLES.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/ComputeDeviceGLES.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,36 +33,10 @@ const char kKernel[] = "#version 310 es\n"
                        "layout(std430, binding = 0) buffer Result { vec4 value; };\n"
                        "void main() { value = transform[0] + offset; }\n";
 
-ComputeProgramHandle CreateKernel(GfxDeviceGLES& device, const char* source)
-{
-    return device.CreateComputeProgram(reinterpret_cast<const uint8_t*>(source), strlen(source));
-}
-
 uint32_t ProgramName(ComputeProgramHandle program)
 {
     return *reinterpret_cast<const uint32_t*>(program.object);
 }
-
-// Tests on an OpenGL ES 3.1 device with compute shaders, skipped where the driver has none.
-template<class Base>
-class OnComputeDevice : public Base
-{
-protected:
-    void SetUp() override
-    {
-        Base::SetUp();
-        m_Real.emplace(kGfxLevelES31);
-        if (!m_Real->IsValid() || !GetGraphicsCaps().hasComputeShaders)
-            GTEST_SKIP() << "no OpenGL ES 3.1 context with compute shaders on this machine";
-    }
-    void TearDown() override { m_Real.reset(); }
-
-    RealDevice& Real() { return *m_Real; }
-    GfxDeviceGLES& Device() { return m_Real->Device(); }
-
-private:
-    std::optional<RealDevice> m_Real;
-};
 
 using ComputeGLESTest = OnComputeDevice<testing::Test>;
 
@@ -224,6 +197,53 @@ TEST_F(ComputeGLESTest, AKernelFillsABufferThatIsReadBackExactly)
     EXPECT_EQ(values[0], 7u);
     EXPECT_EQ(values[1], 9u);
     device.DestroyComputeBuffer(buffer);
+    device.DestroyComputeProgram(kernel);
+}
+
+const char kIncrementKernel[] = "#version 310 es\n"
+                                "layout(local_size_x = 4) in;\n"
+                                "layout(std430, binding = 0) readonly buffer Source { uint source[]; };\n"
+                                "layout(std430, binding = 1) buffer Result { uint result[]; };\n"
+                                "void main() { uint i = gl_GlobalInvocationID.x; result[i] = source[i] + 1u; }\n";
+
+// Each kernel of a chain reads what the one before wrote. The barrier sent before a kernel runs
+// must not count as covering that kernel's own writes.
+TEST_F(ComputeGLESTest, EachKernelOfAChainWaitsForTheWriteBeforeIt)
+{
+    GfxDeviceGLES& device = Device();
+    ComputeProgramHandle kernel = CreateKernel(device, kIncrementKernel);
+    ASSERT_TRUE(kernel.IsValid());
+    uint32_t buffers[4];
+    for (uint32_t& buffer : buffers)
+    {
+        buffer = device.CreateComputeBufferID();
+        device.CreateComputeBuffer(buffer, 4, 4, 0);
+    }
+    const uint32_t start[4] = {10, 20, 30, 40};
+    device.SetComputeBufferData(buffers[0], start, sizeof(start));
+    const MemoryBarriersGLES& barriers = device.GetStateCache().barriers;
+    for (int step = 0; step < 3; ++step)
+    {
+        const ComputeResourceBindings::Buffer read{buffers[step], 0, {}};
+        const ComputeResourceBindings::RandomWrite write{buffers[step + 1], 1, {}};
+        ComputeResourceBindings bindings;
+        bindings.buffers = &read;
+        bindings.bufferCount = 1;
+        bindings.randomWrites = &write;
+        bindings.randomWriteCount = 1;
+        device.UpdateComputeResources(bindings);
+        if (step > 0)
+        {
+            EXPECT_NE(barriers.GetPending() & GL_SHADER_STORAGE_BARRIER_BIT, 0u) << "kernel " << step;
+        }
+        device.DispatchComputeProgram(kernel, 1, 1, 1);
+    }
+    uint32_t result[4] = {};
+    device.GetComputeBufferData(buffers[3], result, sizeof(result));
+    EXPECT_EQ(result[0], 13u);
+    EXPECT_EQ(result[3], 43u);
+    for (uint32_t buffer : buffers)
+        device.DestroyComputeBuffer(buffer);
     device.DestroyComputeProgram(kernel);
 }
 

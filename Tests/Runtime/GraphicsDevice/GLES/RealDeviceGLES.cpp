@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace kestrum::test
@@ -66,5 +67,20 @@ void RealDevice::RecordDriver(const std::string& goldenName)
     std::ofstream(GoldenFolderGLES() + goldenName + ".txt")
         << "renderer: " << caps.rendererString << "\nvendor: " << caps.vendorString
         << "\nversion: " << caps.versionString << "\n";
+}
+
+RGBA8Image CropBottomLeft(const RGBA8Image& frame, int32_t side)
+{
+    RGBA8Image crop;
+    crop.width = side;
+    crop.height = side;
+    crop.pixels.resize(static_cast<size_t>(side) * side * 4);
+    for (int32_t y = 0; y < side; ++y)
+    {
+        const size_t sourceRow = static_cast<size_t>(frame.height - side + y);
+        memcpy(&crop.pixels[static_cast<size_t>(y) * side * 4], &frame.pixels[sourceRow * frame.width * 4],
+               static_cast<size_t>(side) * 4);
+    }
+    return crop;
 }
 }

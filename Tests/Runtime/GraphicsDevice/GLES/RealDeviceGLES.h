@@ -13,6 +13,9 @@ namespace kestrum::test
 // The folder the golden frames of the device's tests live in.
 const std::string& GoldenFolderGLES();
 
+// The bottom-left side x side pixels of a frame (rows top-down, as frames are kept).
+RGBA8Image CropBottomLeft(const RGBA8Image& frame, int32_t side);
+
 class RealDevice
 {
 public:

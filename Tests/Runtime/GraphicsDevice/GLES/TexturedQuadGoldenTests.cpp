@@ -58,22 +58,6 @@ std::vector<uint8_t> MakeFixturePng()
     return png;
 }
 
-// The bottom-left 64 x 64 pixels of the frame (rows top-down, as frames are kept).
-RGBA8Image CropBottomLeft(const RGBA8Image& frame)
-{
-    RGBA8Image crop;
-    crop.width = kSide;
-    crop.height = kSide;
-    crop.pixels.resize(static_cast<size_t>(kSide) * kSide * 4);
-    for (int32_t y = 0; y < kSide; ++y)
-    {
-        const size_t sourceRow = static_cast<size_t>(frame.height - kSide + y);
-        memcpy(&crop.pixels[static_cast<size_t>(y) * kSide * 4], &frame.pixels[sourceRow * frame.width * 4],
-               static_cast<size_t>(kSide) * 4);
-    }
-    return crop;
-}
-
 Texture2D& NewTexture()
 {
     Texture2D* texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
@@ -112,7 +96,7 @@ void ExpectTexturedQuad(uint32_t level, const std::string& name)
     readBack.ReadPixels(0, 0, 0, kSide, kSide, 0, 0, false, false);
     device.EndFrame();
 
-    const RGBA8Image frame = CropBottomLeft(real.ReadFrame());
+    const RGBA8Image frame = CropBottomLeft(real.ReadFrame(), kSide);
     // Probes: the bottom-left block is red, the top-left ramp pixel nearly transparent.
     const uint8_t* bottomLeft = &frame.pixels[static_cast<size_t>(kSide - 1) * kSide * 4];
     EXPECT_EQ(bottomLeft[0], 230);
