@@ -38,10 +38,10 @@ std::vector<std::string> CommaPieces(const std::string& text)
     return pieces;
 }
 
-std::vector<int> RowSet(const std::string& spec, int rowCount)
+std::vector<int> RowSet(const std::string& pattern, int rowCount)
 {
     std::set<int> rows;
-    for (std::string token : CommaPieces(spec))
+    for (std::string token : CommaPieces(pattern))
     {
         const bool remove = !token.empty() && token[0] == '^';
         if (remove)

@@ -13,7 +13,7 @@ namespace kestrum::test
 std::vector<std::string> CommaPieces(const std::string& text);
 // Rows named as "0-14,33,40-44"; "*" is every row and "^N" or "^N-M" takes rows out again. The
 // rows come back in ascending order whatever order the text names them in.
-std::vector<int> RowSet(const std::string& spec, int rowCount);
+std::vector<int> RowSet(const std::string& pattern, int rowCount);
 
 // One design rule on the cells of a table column, checked over the generated table. Each failure
 // names the table, the column and the row.

@@ -30,10 +30,10 @@ struct RowReference
     const char* expected;
 };
 
-std::vector<int> ExpectedRows(const std::string& spec)
+std::vector<int> ExpectedRows(const std::string& pattern)
 {
     std::vector<int> rows;
-    for (std::string token : CommaPieces(spec))
+    for (std::string token : CommaPieces(pattern))
     {
         int times = 1;
         const size_t x = token.find('x');
@@ -212,11 +212,11 @@ TEST_F(DataTableReferenceTest, EveryRowNameInACellFindsTheRowItNames)
         const TableContents& source = ContentsOf(reference.source);
         const FamilyTable& target = FamilyMember(reference.target);
         const std::vector<int> rows = RowSet(reference.rows, static_cast<int>(source.cells.size()));
-        std::string spec = reference.expected;
-        const bool passOverEmpty = spec == "*" || spec.back() == '?';
-        if (spec.back() == '?')
-            spec.pop_back();
-        const std::vector<int> expected = ExpectedRows(spec);
+        std::string pattern = reference.expected;
+        const bool passOverEmpty = pattern == "*" || pattern.back() == '?';
+        if (pattern.back() == '?')
+            pattern.pop_back();
+        const std::vector<int> expected = ExpectedRows(pattern);
         ASSERT_TRUE(expected.size() == 1 || expected.size() == rows.size())
             << reference.source << " " << reference.column << " " << reference.rows;
         for (size_t at = 0; at < rows.size(); ++at)

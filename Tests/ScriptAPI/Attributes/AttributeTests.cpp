@@ -22,9 +22,9 @@ class ScriptAttributeTest : public ScriptMathTest
 protected:
     // An instance made the way the runtime makes one when code asks a member for its attributes.
     template<class A>
-    static A* Make(corvane::AttributeSpec spec)
+    static A* Make(corvane::AttributeSpec description)
     {
-        corvane::Object* made = corvane::CreateCustomAttribute(spec);
+        corvane::Object* made = corvane::CreateCustomAttribute(description);
         EXPECT_NE(made, nullptr);
         EXPECT_EQ(&made->GetClass(), &corvane::ClassOf<A>());
         return static_cast<A*>(made);
