@@ -10,6 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRUM_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRUM_TEST_ADDRESS_SANITIZER 1
+#endif
+#ifdef KESTRUM_TEST_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -365,6 +379,36 @@ TEST_F(MemoryManagerSetup, TempAllocBlockFromBeforeSetUpGoesBackToTheBootstrapHe
             return check;
         },
         "^kept live drop 3 logged 0 overflow 0 temp 0 grows\n");
+}
+
+// Bytes the process's heap holds for its callers, as the heap itself counts them.
+size_t HeapBytesInUse()
+{
+#ifdef KESTRUM_TEST_ADDRESS_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+TEST_F(MemoryManagerSetup, ObjectsDeletedAfterTheCleanupGoBackToTheSystemHeap)
+{
+    InFreshProcess(
+        [] {
+            SetCurrentThreadAsMainThread();
+            MemoryLabelManager& manager = GetMemoryLabelManager();
+            manager.ThreadInitialize(0);
+            // An object made while the engine runs and deleted at the end of the process.
+            constexpr size_t kSize = size_t(4) << 20;
+            void* object = AllocateWithLabel(kSize, 16, MemoryLabel::NewDelete, 0, __FILE__, __LINE__);
+            manager.FrameMaintenance(FrameMaintenanceMode::kCleanup);
+            manager.ThreadCleanup();
+            const size_t before = HeapBytesInUse();
+            FreeWithLabel(object, MemoryLabel::NewDelete);
+            return std::string(before - HeapBytesInUse() >= kSize ? "returned" : "kept");
+        },
+        "^returned\n");
 }
 
 TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)
