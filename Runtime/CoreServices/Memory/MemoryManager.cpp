@@ -266,8 +266,8 @@ void MemoryLabelManager::FreeByOwner(void* pointer)
 {
     if (BaseAllocator* owner = GetAllocatorContainingPtr(pointer))
         owner->Deallocate(pointer);
-    else if (BaseAllocator* retired = m_RetiredNewDeleteAllocator.load(std::memory_order_acquire);
-             retired != nullptr && retired->TryDeallocate(pointer))
+    // After the clean-up only the operator-new allocator is left to own a block.
+    else if (!IsActive() && m_NewDeleteAllocator != nullptr && m_NewDeleteAllocator->TryDeallocate(pointer))
         return;
     else if (IsActive())
         free(pointer);
@@ -547,7 +547,6 @@ void MemoryLabelManager::ThreadCleanup()
 
     PublishDefaultRoutes(false);
     m_TlsAllocator = nullptr;
-    m_RetiredNewDeleteAllocator.store(m_NewDeleteAllocator, std::memory_order_release);
     m_Active.store(false, std::memory_order_release);
     for (int32_t i = m_AllocatorCount - 1; i >= 0; --i)
     {

@@ -119,9 +119,8 @@ private:
     std::atomic<DefaultAllocator*> m_DefaultRoutes[kBuiltinMemoryLabelCount];
     // The system-heap allocator behind operator new, kept through the clean-up: objects made while
     // the engine ran and deleted after it (the host's, at the end of the process) still go back to
-    // the system heap. The other allocators' regions go whole with them.
+    // the system heap. Blocks of the other allocators must be freed before the clean-up.
     BaseAllocator* m_NewDeleteAllocator = nullptr;
-    std::atomic<BaseAllocator*> m_RetiredNewDeleteAllocator{nullptr};
 };
 
 MemoryLabelManager& GetMemoryLabelManager();
