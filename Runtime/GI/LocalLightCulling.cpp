@@ -322,8 +322,7 @@ void MakeLocalVisibleLight(const Plane& viewPlane, const CameraCullingData& came
     entry.index = index;
     entry.positionAndRange =
         Vector4f(data.m_WorldPosition.x, data.m_WorldPosition.y, data.m_WorldPosition.z, data.m_Range);
-    const ColorRGBAf& color = data.m_Color;
-    entry.brightness = data.m_Intensity * (0.3f * color.r + 0.59f * color.g + 0.11f * color.b);
+    entry.brightness = VisibleLightBrightness(data);
     entry.offScreen = onScreen ? 0 : 1;
     entry.bakeState = LightBakeState(data);
     entry.cullingMask = data.m_CullingMask.m_Bits;

@@ -17,12 +17,12 @@ constexpr int32_t kCullDirectionalLight = 1;
 constexpr int32_t kCullPointLight = 2;
 constexpr int32_t kCullAreaLight = 3;
 constexpr int32_t kBakedForRealtimeOnly = 1;
+}
 
-float LightLuminance(const SharedLightData& light)
+float VisibleLightBrightness(const SharedLightData& light)
 {
     const ColorRGBAf& c = light.m_Color;
     return light.m_Intensity * (0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
-}
 }
 
 int32_t LightBakeState(const SharedLightData& light)
@@ -120,7 +120,7 @@ void MakeDirectionalVisibleLight(Light& light, VisibleLight& entry)
     entry.positionAndRange = Vector4f(0, 0, 0, 0);
     entry.offScreen = 0;
     entry.fade = 1.0f;
-    entry.brightness = LightLuminance(data);
+    entry.brightness = VisibleLightBrightness(data);
 }
 
 void AddDirectionalVisibleLights(Light* const* directional, int32_t count, VisibleLightList& list)

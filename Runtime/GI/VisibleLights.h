@@ -13,6 +13,8 @@ struct Plane;
 
 // 0 not lightmapped, 1 lightmapped for realtime only, 2 lightmapped otherwise (and area lights).
 int32_t LightBakeState(const SharedLightData& light);
+// The intensity times the colour's luminance (0.3 r + 0.59 g + 0.11 b), without shadows.
+float VisibleLightBrightness(const SharedLightData& light);
 
 // One light that reaches what a camera sees, with what the render loops need of it. The entry
 // holds a counted reference to the light's record: the list releases it.
