@@ -171,11 +171,6 @@ void* GetMainDisplayContext()
     return main != nullptr && main->Surface() != nullptr ? main->Surface()->context : nullptr;
 }
 
-void StartDisplaysFrameRendering()
-{
-    DisplayManager::Instance().StartFrameRendering();
-}
-
 void PrepareDisplayForRendering(DisplayConnection& connection)
 {
     if (connection.Layer() == nullptr)

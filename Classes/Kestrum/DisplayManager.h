@@ -48,9 +48,6 @@ public:
 
     // Every connection that has a surface.
     void EnumerateDisplays(const std::function<void(DisplayConnection&)>& visit) const;
-    // OpenGL ES displays have nothing to begin or end per frame.
-    void StartFrameRendering() const {}
-    void EndFrameRendering() const {}
     // Every display with a surface presents (and applies a waiting resolution request).
     void Present() const;
 
@@ -75,7 +72,6 @@ private:
 int32_t GetDisplayCount();
 bool IsDisplayAvailable(const shell::Screen& screen);
 void* GetMainDisplayContext();
-void StartDisplaysFrameRendering();
 // The rendering size of display 0 to 7 after preparing it for rendering; null for an index out of
 // range or a screen without a connection.
 const DisplayRenderingSize* GetDisplayRenderingSize(int32_t index);

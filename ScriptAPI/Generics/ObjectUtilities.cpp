@@ -17,11 +17,11 @@ void RaiseEventDataTypeMismatch(const corvane::Class& actual, const corvane::Cla
 
 corvane::ArrayBase* FindComponentsImplementing(const corvane::Class& wanted)
 {
-    corvane::ArrayBase* found = Object::FindObjectsOfType(TypeOf<GameObject>());
-    if (found == nullptr || !IsInstanceOf(found, corvane::ClassOf<corvane::Array<GameObject*>>()))
+    corvane::Array<GameObject*>* found = FindActiveObjectsOfType<GameObject>();
+    if (found == nullptr)
         corvane::Raise(nullptr);
     auto* kept = System::Collections::Generic::List<corvane::Object*>::New();
-    for (GameObject* gameObject : *static_cast<corvane::Array<GameObject*>*>(found))
+    for (GameObject* gameObject : *found)
     {
         RequireReceiver(gameObject);
         corvane::Array<CorvaneBehaviour*>* components = gameObject->GetComponents<CorvaneBehaviour>();

@@ -298,12 +298,8 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     if (!AddBuiltinFont(writer))
         return false;
     const bool hasGameData = !description.gameDataJson.empty();
-    if (hasGameData && !AddGameData(writer, managers, *preload, description.gameDataJson))
-    {
-        SetManagerInSlot(kScriptingManagerSlot, nullptr);
-        return false;
-    }
-    const bool written = writer.WriteFile(kGlobalManagersFileName) &&
+    const bool written = (!hasGameData || AddGameData(writer, managers, *preload, description.gameDataJson)) &&
+                         writer.WriteFile(kGlobalManagersFileName) &&
                          writer.WriteFile(kGlobalManagersPreloadFileName) && writer.WriteFile(kFirstSceneFile) &&
                          writer.WriteFile(kFirstSceneSharedAssets) &&
                          writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&

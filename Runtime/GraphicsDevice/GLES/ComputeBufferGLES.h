@@ -13,15 +13,12 @@ struct ComputeBufferGLES
     static constexpr uint32_t kIndirectArguments = 1u << 8;
 
     DataBufferGLES* data = nullptr;
-    uint64_t count = 0;
-    uint64_t stride = 0;
     uint32_t flags = 0;
     // The barrier counter when the GPU or the CPU last wrote it.
     uint64_t lastWrite = 0;
     // The buffer's counter while it is not in a slot of the shared counter buffer (4 bytes).
     DataBufferGLES* counter = nullptr;
     int32_t counterBinding = -1;
-    int32_t counterOffset = 0;
     uint64_t lastCounterWrite = 0;
     // The shared slot its counter is in, -1 none.
     int32_t slot = -1;

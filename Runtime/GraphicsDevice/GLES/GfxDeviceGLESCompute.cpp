@@ -193,8 +193,6 @@ void GfxDeviceGLES::CreateComputeBuffer(uint32_t id, uint64_t count, uint64_t st
     DestroyComputeBuffer(id);
     ComputeBufferGLES record;
     record.data = GetBufferManagerGLES().AcquireBuffer(static_cast<int32_t>(count * stride), kComputeBufferUsage, true);
-    record.count = count;
-    record.stride = stride;
     record.flags = flags;
     if ((flags & (ComputeBufferGLES::kAppend | ComputeBufferGLES::kCounter)) != 0)
         record.counter = GetBufferManagerGLES().AcquireBuffer(kCounterBytes, kComputeBufferUsage, true);
@@ -296,7 +294,6 @@ void GfxDeviceGLES::BindComputeCounter(uint32_t handle, ComputeBufferGLES& recor
         return;
     }
     record.counterBinding = counter.binding;
-    record.counterOffset = counter.offset;
     BufferManagerGLES& manager = GetBufferManagerGLES();
     if (m_SharedCounters.buffer == nullptr)
         m_SharedCounters.buffer =

@@ -26,10 +26,10 @@ uint32_t SkinStride(uint32_t bonesPerVertex)
     return bonesPerVertex == 1 ? 4 : bonesPerVertex * 8;
 }
 
+// A source vertex always has its position, then the normal and tangent the mask names.
 uint32_t SourceStrideNeeded(uint32_t channelMask)
 {
-    return 12 + ((channelMask & GPUSkinningSource::kNormal) != 0 ? 12 : 0) +
-           ((channelMask & GPUSkinningSource::kTangent) != 0 ? 16 : 0);
+    return TFSkinOutputStride(channelMask | GPUSkinningSource::kPosition);
 }
 
 // Stream 0: position, normal and tangent as present; stream 1: weights (2 or 4 bones), indices.
