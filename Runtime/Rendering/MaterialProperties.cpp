@@ -235,8 +235,5 @@ void Material::CopyPropertiesFromMaterial(Material& other)
 
 ShaderPropertySheet& Material::GetWritableProperties()
 {
-    if (NeedsBuild())
-        BuildProperties();
-    UnshareMaterialData().propertiesChanged = true;
-    return UnshareMaterialData().properties;
+    return PrepareSheetForSetter();
 }

@@ -340,3 +340,12 @@ void CopyBlockImageWithPadding(TextureFormat format, const uint8_t* source, int3
         std::memset(destination + sourceRows * destinationRowBytes, 0,
                     (destinationRows - sourceRows) * destinationRowBytes);
 }
+
+uint64_t FullMipChainSize64(int32_t width, int32_t height, TextureFormat format)
+{
+    uint64_t total = 0;
+    const int32_t levels = CalculateMipMapCount3D(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1);
+    for (int32_t level = 0; level < levels; ++level)
+        total += CalculateImageSize64(std::max(width >> level, 1), std::max(height >> level, 1), format);
+    return total;
+}

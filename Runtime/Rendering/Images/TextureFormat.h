@@ -130,6 +130,8 @@ uint64_t CalculateImageSize64(int32_t width, int32_t height, TextureFormat forma
 uint32_t CalculateImageMipMapSize(int32_t width, int32_t height, TextureFormat format, int32_t count);
 // 1 + floor(log2(max side)); 0 when every side is 0.
 int32_t CalculateMipMapCount3D(uint32_t width, uint32_t height, uint32_t depth);
+// The bytes of every level of a full mip chain, counted in 64 bits.
+uint64_t FullMipChainSize64(int32_t width, int32_t height, TextureFormat format);
 uint32_t CalculateFullMipChainSize(int32_t width, int32_t height, TextureFormat format);
 
 // Copies a block-compressed image into a destination at least as large in blocks, at the

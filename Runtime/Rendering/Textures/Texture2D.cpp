@@ -36,15 +36,6 @@ bool CompressedNeedsPowerOfTwo(TextureFormat format)
 }
 
 // In 64 bits, so that an oversized request is seen rather than wrapped.
-uint64_t FullMipChainSize64(int32_t width, int32_t height, TextureFormat format)
-{
-    uint64_t total = 0;
-    const int32_t levels = CalculateMipMapCount3D(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1);
-    for (int32_t level = 0; level < levels; ++level)
-        total += CalculateImageSize64(std::max(width >> level, 1), std::max(height >> level, 1), format);
-    return total;
-}
-
 bool NonPowerOfTwoAllowed(bool hasMipMap)
 {
     const int32_t level = GetGraphicsCaps().npotSupport;

@@ -95,11 +95,8 @@ bool PrepareTextureImageForDecode(Texture2D& texture, TextureFormat format, int3
 
     if (width <= 0 || height <= 0)
         return false;
-    uint64_t bytes = 0;
-    const int32_t levels =
-        hasMips ? CalculateMipMapCount3D(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1) : 1;
-    for (int32_t level = 0; level < levels; ++level)
-        bytes += CalculateImageSize64(std::max(width >> level, 1), std::max(height >> level, 1), kTexFormatRGBA32);
+    const uint64_t bytes = hasMips ? FullMipChainSize64(width, height, kTexFormatRGBA32)
+                                   : CalculateImageSize64(width, height, kTexFormatRGBA32);
     if (bytes > UINT32_MAX)
         return false;
     scratch.resize_uninitialized(static_cast<size_t>(bytes));
