@@ -25,5 +25,4 @@ void GameplayLocks::Reset()
 
 CORVANE_DEFINE_CLASS(GameplayLocks, GameAssembly, "", "GameplayLocks", corvane::kClassPublic,
                      CORVANE_FIELD(locked, corvane::kFieldPrivate), CORVANE_FIELD(keys, corvane::kFieldPrivate),
-                     CORVANE_FIELD(halted, corvane::kFieldPrivate), CORVANE_METHOD(Reset),
-                     CORVANE_METHOD(get_IsLocked))
+                     CORVANE_FIELD(halted, corvane::kFieldPrivate), CORVANE_METHOD(Reset), CORVANE_METHOD(get_IsLocked))

@@ -66,8 +66,8 @@ KeyValueStore* FeatureModel::RequireStore()
     {
         missingStoreReported = true;
         KestrumEngine::Debug::LogError(corvane::String::Concat(corvane::String::New(kNoStoreBefore),
-                                                                corvane::String::New(GetClass().GetName()),
-                                                                corvane::String::New(kNoStoreAfter)));
+                                                               corvane::String::New(GetClass().GetName()),
+                                                               corvane::String::New(kNoStoreAfter)));
     }
     corvane::Raise(nullptr);
 }
@@ -126,10 +126,9 @@ CORVANE_DEFINE_CLASS(FeatureModel, GameAssembly, "", "FeatureModel", corvane::kC
                      CORVANE_FIELD(missingStoreReported, corvane::kFieldPrivate), CORVANE_METHOD(Write),
                      CORVANE_METHOD(Load), CORVANE_METHOD(Delete), CORVANE_METHOD(InitialisesOnCreate),
                      CORVANE_METHOD(Initialise), CORVANE_METHOD(Release), CORVANE_METHOD(Shutdown),
-                     CORVANE_METHOD(Reset), CORVANE_METHOD(get_Store),
-                     CORVANE_METHOD(set_Store), CORVANE_METHOD(get_Passive), CORVANE_METHOD(set_Passive),
-                     CORVANE_METHOD(get_Initialised), CORVANE_METHOD(set_Initialised), CORVANE_METHOD(get_HasStore),
-                     CORVANE_METHOD(IsBoundTo), CORVANE_METHOD(SetStore), CORVANE_METHOD(Attach),
-                     CORVANE_METHOD(get_Progress), CORVANE_METHOD(InitialiseOnce), CORVANE_METHOD(SaveStore),
-                     CORVANE_METHOD(SaveStoreWithin), CORVANE_METHOD(Save), CORVANE_METHOD(MarkDirty),
-                     CORVANE_METHOD(DeleteSaved))
+                     CORVANE_METHOD(Reset), CORVANE_METHOD(get_Store), CORVANE_METHOD(set_Store),
+                     CORVANE_METHOD(get_Passive), CORVANE_METHOD(set_Passive), CORVANE_METHOD(get_Initialised),
+                     CORVANE_METHOD(set_Initialised), CORVANE_METHOD(get_HasStore), CORVANE_METHOD(IsBoundTo),
+                     CORVANE_METHOD(SetStore), CORVANE_METHOD(Attach), CORVANE_METHOD(get_Progress),
+                     CORVANE_METHOD(InitialiseOnce), CORVANE_METHOD(SaveStore), CORVANE_METHOD(SaveStoreWithin),
+                     CORVANE_METHOD(Save), CORVANE_METHOD(MarkDirty), CORVANE_METHOD(DeleteSaved))

@@ -55,14 +55,14 @@ void ProgressPauseChanged::Invoke(bool paused, double seconds)
     MulticastDelegate::Invoke(arguments);
 }
 
-PlayerProgress* PlayerProgress::New(KeyValueStore* walletStore, KeyValueStore* progressStore,
-                                    KeyValueStore* extraStore, KeyValueStore* localStore)
+PlayerProgress* PlayerProgress::New(KeyValueStore* walletStore, KeyValueStore* progressStore, KeyValueStore* extraStore,
+                                    KeyValueStore* localStore)
 {
     return New(walletStore, progressStore, extraStore, localStore, false);
 }
 
-PlayerProgress* PlayerProgress::New(KeyValueStore* walletStore, KeyValueStore* progressStore,
-                                    KeyValueStore* extraStore, KeyValueStore* localStore, bool passive)
+PlayerProgress* PlayerProgress::New(KeyValueStore* walletStore, KeyValueStore* progressStore, KeyValueStore* extraStore,
+                                    KeyValueStore* localStore, bool passive)
 {
     auto* progress = static_cast<PlayerProgress*>(corvane::NewObject(corvane::ClassOf<PlayerProgress>()));
     progress->walletStore = walletStore;
@@ -155,26 +155,21 @@ CORVANE_DEFINE_CLASS(ProgressLoaded, GameAssembly, "", "ProgressLoaded", corvane
 CORVANE_DEFINE_CLASS(ProgressPauseChanged, GameAssembly, "", "ProgressPauseChanged",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(bool, double)>("Invoke"))
-CORVANE_DEFINE_CLASS(PlayerProgress, GameAssembly, "", "PlayerProgress", corvane::kClassPublic,
-                     CORVANE_FIELD(walletStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(progressStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(extraStore, corvane::kFieldPrivate), CORVANE_FIELD(localStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(models, corvane::kFieldPrivate), CORVANE_FIELD(tickModels, corvane::kFieldPrivate),
-                     CORVANE_FIELD(pauseModels, corvane::kFieldPrivate),
-                     CORVANE_FIELD(firstRunState, corvane::kFieldPrivate), CORVANE_FIELD(passive, corvane::kFieldPrivate),
-                     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_FIELD_ITEM)
-                         CORVANE_FIELD(gameplayLocks, corvane::kFieldPrivate),
-                     CORVANE_FIELD(startGrantGiven, corvane::kFieldPrivate),
-                     CORVANE_FIELD(savedVersion, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(PauseChanged, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic),
-                     corvane::LiteralField("startGrantAmount", startGrantAmount, corvane::kFieldPublic),
-                     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_METHOD_ITEMS) CORVANE_METHOD(get_Passive),
-                     CORVANE_METHOD(set_Passive), CORVANE_METHOD(get_GameplayLocks),
-                     CORVANE_METHOD(set_GameplayLocks), CORVANE_METHOD(get_StartGrantGiven),
-                     CORVANE_METHOD(set_StartGrantGiven), CORVANE_METHOD(CreatePassive), CORVANE_METHOD(LoadAll), CORVANE_METHOD(LoadByStore),
-                     CORVANE_METHOD(WriteAll), CORVANE_METHOD(WriteByStore), CORVANE_METHOD(DeleteAll),
-                     CORVANE_METHOD(SaveStores), CORVANE_METHOD(SaveAll), CORVANE_METHOD(Reset),
-                     CORVANE_METHOD(Start), CORVANE_METHOD(Stop), CORVANE_METHOD(Tick),
-                     CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResume))
+CORVANE_DEFINE_CLASS(
+    PlayerProgress, GameAssembly, "", "PlayerProgress", corvane::kClassPublic,
+    CORVANE_FIELD(walletStore, corvane::kFieldPrivate), CORVANE_FIELD(progressStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(extraStore, corvane::kFieldPrivate), CORVANE_FIELD(localStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(models, corvane::kFieldPrivate), CORVANE_FIELD(tickModels, corvane::kFieldPrivate),
+    CORVANE_FIELD(pauseModels, corvane::kFieldPrivate), CORVANE_FIELD(firstRunState, corvane::kFieldPrivate),
+    CORVANE_FIELD(passive, corvane::kFieldPrivate),
+    PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_FIELD_ITEM) CORVANE_FIELD(gameplayLocks, corvane::kFieldPrivate),
+    CORVANE_FIELD(startGrantGiven, corvane::kFieldPrivate), CORVANE_FIELD(savedVersion, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic), CORVANE_STATIC_FIELD(PauseChanged, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic),
+    corvane::LiteralField("startGrantAmount", startGrantAmount, corvane::kFieldPublic),
+    PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_METHOD_ITEMS) CORVANE_METHOD(get_Passive), CORVANE_METHOD(set_Passive),
+    CORVANE_METHOD(get_GameplayLocks), CORVANE_METHOD(set_GameplayLocks), CORVANE_METHOD(get_StartGrantGiven),
+    CORVANE_METHOD(set_StartGrantGiven), CORVANE_METHOD(CreatePassive), CORVANE_METHOD(LoadAll),
+    CORVANE_METHOD(LoadByStore), CORVANE_METHOD(WriteAll), CORVANE_METHOD(WriteByStore), CORVANE_METHOD(DeleteAll),
+    CORVANE_METHOD(SaveStores), CORVANE_METHOD(SaveAll), CORVANE_METHOD(Reset), CORVANE_METHOD(Start),
+    CORVANE_METHOD(Stop), CORVANE_METHOD(Tick), CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResume))

@@ -127,8 +127,14 @@ class PlayerProgress : public corvane::Object
     DataVersion* get_SavedVersion() { return savedVersion; }
 
 #define PLAYER_PROGRESS_ACCESSORS(Getter, Model, field)                                                                \
-    Model* get_##Getter() { return field; }                                                                            \
-    void set_##Getter(Model* value) { field = value; }
+    Model* get_##Getter()                                                                                              \
+    {                                                                                                                  \
+        return field;                                                                                                  \
+    }                                                                                                                  \
+    void set_##Getter(Model* value)                                                                                    \
+    {                                                                                                                  \
+        field = value;                                                                                                 \
+    }
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_ACCESSORS)
 #undef PLAYER_PROGRESS_ACCESSORS
 

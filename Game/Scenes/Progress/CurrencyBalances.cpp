@@ -69,5 +69,5 @@ void CurrencyBalances::Set(int32_t id, double amount)
 }
 
 CORVANE_DEFINE_CLASS(CurrencyBalances, GameAssembly, "", "CurrencyBalances", corvane::kClassPublic,
-                     CORVANE_FIELD(amounts, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
-                     CORVANE_METHOD(Get), CORVANE_METHOD(Set))
+                     CORVANE_FIELD(amounts, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic), CORVANE_METHOD(Get), CORVANE_METHOD(Set))
