@@ -247,7 +247,10 @@ TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
     EXPECT_THAT(Calls(), ElementsAre("first Load"));
     Calls().clear();
     progress->SaveStores();
-    EXPECT_EQ(kestrum::test::NotingDictionaryBackend::s_Saves.size(), 3u);
+    std::vector<int32_t> savedBackends;
+    for (const auto& note : kestrum::test::NotingDictionaryBackend::s_Saves)
+        savedBackends.push_back(note.backend);
+    EXPECT_THAT(savedBackends, ElementsAre(0, 1, 2)) << "wallet, progress, extra";
     EXPECT_THAT(SavesOf(m_LocalStore), IsEmpty()) << "the local store saves on its own";
 
     Calls().clear();
@@ -356,16 +359,23 @@ TEST_F(PlayerProgressTest, StartKeepsTheSavedVersionAndStampsTheCurrentOneWhenTh
 TEST_F(PlayerProgressTest, StopShutsEveryModelDownAndFlushesTheSavesStillWaiting)
 {
     PlayerProgress* progress = MakeProgress();
-    NotingModel* model = AddTestModel(progress, "closing");
-    model->saveOnShutdown = 2.0f;
-    progress->get_CurrencyBalances()->Set(1, 4.0); // a delayed save of the progress store
-    model->counter = 9;
+    // One save asked for during play, one by a model as it shuts down.
+    progress->get_CurrencyBalances()->Set(1, 4.0);
+    NotingModel* closing = NotingModel::Make("closing", m_LocalStore, false);
+    closing->saveOnShutdown = 2.0f;
+    closing->counter = 9;
+    progress->models->Add(closing);
+    progress->AttachModels();
     m_Loop->RunFrame();
     Calls().clear();
     ASSERT_TRUE(m_ProgressStore->get_SavePending());
+    ASSERT_FALSE(m_LocalStore->get_SavePending());
     progress->Stop();
     EXPECT_THAT(Calls(), ElementsAre("closing Shutdown", "closing Write"));
-    EXPECT_THAT(SavesOf(m_ProgressStore), ElementsAre("f1 endofframe")) << "saved at once, not two seconds later";
+    EXPECT_THAT(SavesOf(m_ProgressStore), ElementsAre("f1 endofframe")) << "saved at once, not a second later";
+    EXPECT_THAT(SavesOf(m_LocalStore), ElementsAre("f1 endofframe")) << "saved at once, not two seconds later";
+    EXPECT_EQ(m_LocalStore->Get<int32_t>(Text("closing"), 0), 9);
     EXPECT_THAT(SavesOf(m_WalletStore), IsEmpty()) << "a store with nothing waiting is not saved";
+    EXPECT_THAT(SavesOf(m_ExtraStore), IsEmpty());
 }
 }
