@@ -17,6 +17,8 @@ void PlayerStats::Initialise()
 
 void PlayerStats::Release()
 {
+    if (startedHandler == nullptr)
+        return;
     StatModifier::Started =
         static_cast<StatModifierStarted*>(System::MulticastDelegate::Remove(StatModifier::Started, startedHandler));
     startedHandler = nullptr;

@@ -26,9 +26,11 @@ public:
     void Write() override {}
     void Load() override {}
     void Delete() override {}
-    // Recomputes whenever a stat modifier starts.
+    // Recomputes whenever a stat modifier starts, until Shutdown or Release: the class-level
+    // event must not keep the stats of an ended session alive.
     void Initialise() override;
     void Release() override;
+    void Shutdown() override { Release(); }
 
     // The entry's combined value; 1.0 without an entry.
     float GetBaseValue(int32_t statId);

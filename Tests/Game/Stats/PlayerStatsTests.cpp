@@ -237,3 +237,17 @@ TEST_F(PlayerStatsTest, WithoutAnInstalledClockTheStatsReadUtcAndPausingIsReport
     EXPECT_EQ(warnings, 1);
 }
 }
+
+namespace
+{
+TEST_F(PlayerStatsTest, AfterShutdownAStartedModifierNoLongerRecomputesTheStats)
+{
+    StatModifier* modifier = AddModifier(1, {5, 2.0f, false, false});
+    m_Stats->Shutdown();
+    EXPECT_EQ(StatModifier::Started, nullptr);
+    modifier->Start();
+    EXPECT_EQ(StatsListener::s_Changes, 0);
+    m_Stats->Shutdown();
+    EXPECT_TRUE(modifier->get_IsActive());
+}
+}
