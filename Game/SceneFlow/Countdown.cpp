@@ -99,7 +99,8 @@ System::TimeSpan Countdown::GetRemaining()
     if (!IsRunning())
         return System::TimeSpan::get_Zero();
     const int64_t left = EndTicks() - System::DateTime::get_UtcNow().get_Ticks();
-    return System::TimeSpan::FromTicks(std::min(left, static_cast<int64_t>(duration) * System::DateTime::kTicksPerSecond));
+    return System::TimeSpan::FromTicks(
+        std::min(left, static_cast<int64_t>(duration) * System::DateTime::kTicksPerSecond));
 }
 
 void Countdown::ScheduleEnd()
@@ -146,8 +147,8 @@ void Countdown::RaiseExpired()
     }
 }
 
-CORVANE_DEFINE_CLASS(CountdownExpired, GameAssembly, "", "CountdownExpired", corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(Countdown*)>("Invoke"))
+CORVANE_DEFINE_CLASS(CountdownExpired, GameAssembly, "", "CountdownExpired",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(Countdown*)>("Invoke"))
 CORVANE_DEFINE_CLASS(Countdown, GameAssembly, "", "Countdown", corvane::kClassPublic,
                      CORVANE_FIELD(startTime, corvane::kFieldPrivate), CORVANE_FIELD(duration, corvane::kFieldPrivate),
                      CORVANE_FIELD(endNotification, corvane::kFieldPrivate), CORVANE_FIELD(run, corvane::kFieldPrivate),

@@ -53,7 +53,8 @@ KestrumEngine::CanvasGroup* PanelVisibility::Group()
 }
 
 CORVANE_DEFINE_CLASS(PanelVisibility, GameAssembly, "", "PanelVisibility", corvane::kClassPublic,
-                     CORVANE_FIELD(canvasGroup, corvane::kFieldPublic), CORVANE_FIELD(fadeInTime, corvane::kFieldPublic),
+                     CORVANE_FIELD(canvasGroup, corvane::kFieldPublic),
+                     CORVANE_FIELD(fadeInTime, corvane::kFieldPublic),
                      CORVANE_FIELD(fadeOutTime, corvane::kFieldPublic),
                      CORVANE_FIELD(deactivateWhenHidden, corvane::kFieldPublic),
                      CORVANE_FIELD(shown, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(Update),

@@ -68,15 +68,14 @@ void TransitionOverlay::Finish()
     blockingChanged = false;
 }
 
-CORVANE_DEFINE_CLASS(TransitionCovered, GameAssembly, "", "TransitionCovered", corvane::kClassPublic | corvane::kClassSealed,
+CORVANE_DEFINE_CLASS(TransitionCovered, GameAssembly, "", "TransitionCovered",
+                     corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(TransitionOverlay*)>("Invoke"))
-CORVANE_DEFINE_CLASS(TransitionOverlay, GameAssembly, "", "TransitionOverlay", corvane::kClassPublic,
-                     CORVANE_FIELD(blockingObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(coverSeconds, corvane::kFieldPublic), CORVANE_FIELD(callback, corvane::kFieldPrivate),
-                     CORVANE_FIELD(holdCovered, corvane::kFieldPrivate),
-                     CORVANE_FIELD(playedState, corvane::kFieldPrivate), CORVANE_FIELD(held, corvane::kFieldPrivate),
-                     CORVANE_FIELD(blockingChanged, corvane::kFieldPrivate),
-                     CORVANE_FIELD(showCount, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_Prefab, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(Show),
-                     CORVANE_METHOD(Finish), CORVANE_METHOD(OnCovered))
+CORVANE_DEFINE_CLASS(
+    TransitionOverlay, GameAssembly, "", "TransitionOverlay", corvane::kClassPublic,
+    CORVANE_FIELD(blockingObject, corvane::kFieldPublic), CORVANE_FIELD(coverSeconds, corvane::kFieldPublic),
+    CORVANE_FIELD(callback, corvane::kFieldPrivate), CORVANE_FIELD(holdCovered, corvane::kFieldPrivate),
+    CORVANE_FIELD(playedState, corvane::kFieldPrivate), CORVANE_FIELD(held, corvane::kFieldPrivate),
+    CORVANE_FIELD(blockingChanged, corvane::kFieldPrivate), CORVANE_FIELD(showCount, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(s_Prefab, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate),
+    CORVANE_METHOD(Show), CORVANE_METHOD(Finish), CORVANE_METHOD(OnCovered))

@@ -9,8 +9,9 @@
 
 void PlayerStats::Initialise()
 {
-    startedHandler = System::MulticastDelegate::New(corvane::ClassOf<StatModifierStarted>(), this,
-                                                    *corvane::ClassOf<PlayerStats>().FindMethod("OnModifierStarted", 1));
+    startedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<StatModifierStarted>(), this,
+                                       *corvane::ClassOf<PlayerStats>().FindMethod("OnModifierStarted", 1));
     StatModifier::Started =
         static_cast<StatModifierStarted*>(System::MulticastDelegate::Combine(StatModifier::Started, startedHandler));
 }

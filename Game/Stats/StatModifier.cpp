@@ -8,7 +8,8 @@
 StatModifierDefinition* StatModifierDefinition::New(int32_t id, int32_t statId, float value, bool additive,
                                                     System::TimeSpan duration, System::TimeSpan cooldown)
 {
-    auto* definition = static_cast<StatModifierDefinition*>(corvane::NewObject(corvane::ClassOf<StatModifierDefinition>()));
+    auto* definition =
+        static_cast<StatModifierDefinition*>(corvane::NewObject(corvane::ClassOf<StatModifierDefinition>()));
     definition->id = id;
     definition->statId = statId;
     definition->value = value;

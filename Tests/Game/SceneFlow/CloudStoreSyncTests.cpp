@@ -140,7 +140,7 @@ TEST_F(CloudStoreSyncTest, UploadsArePausedDuringTheActionAndTheEarlierStateRetu
 
 TEST_F(CloudStoreSyncTest, TheSceneFlowRaisesItsScreenAndStateEvents)
 {
-    SceneFlow::RaiseScreenEvent(1, 2) ;
+    SceneFlow::RaiseScreenEvent(1, 2);
     SceneFlow::ScreenEvent = Handler<SceneFlowScreenEvent>("OnScreen", 2);
     SceneFlow::StateChanged = Handler<SceneFlowStateChanged>("OnState", 1);
     SceneFlow::RaiseScreenEvent(4, 9);

@@ -21,8 +21,8 @@ class CountdownListener : public corvane::Object
 };
 }
 
-CORVANE_DEFINE_CLASS(CountdownEventsProbe::CountdownListener, GameAssembly, "Tests", "CountdownListener", corvane::kClassPublic,
-                     CORVANE_METHOD(OnExpired))
+CORVANE_DEFINE_CLASS(CountdownEventsProbe::CountdownListener, GameAssembly, "Tests", "CountdownListener",
+                     corvane::kClassPublic, CORVANE_METHOD(OnExpired))
 
 namespace
 {
@@ -38,8 +38,9 @@ protected:
         GameFixture::SetUp();
         services::NotificationServiceStandIn::Get().Reset();
         CountdownListener::s_Expired.clear();
-        Countdown::Expired = static_cast<CountdownExpired*>(System::MulticastDelegate::New(
-            corvane::ClassOf<CountdownExpired>(), nullptr, *corvane::ClassOf<CountdownListener>().FindMethod("OnExpired", 1)));
+        Countdown::Expired = static_cast<CountdownExpired*>(
+            System::MulticastDelegate::New(corvane::ClassOf<CountdownExpired>(), nullptr,
+                                           *corvane::ClassOf<CountdownListener>().FindMethod("OnExpired", 1)));
         SetNow(m_Start);
     }
     void TearDown() override

@@ -29,9 +29,9 @@ using TransitionEventsProbe::TransitionListener;
 
 TransitionCovered* Callback()
 {
-    return static_cast<TransitionCovered*>(System::MulticastDelegate::New(
-        corvane::ClassOf<TransitionCovered>(), nullptr,
-        *corvane::ClassOf<TransitionListener>().FindMethod("OnCovered", 1)));
+    return static_cast<TransitionCovered*>(
+        System::MulticastDelegate::New(corvane::ClassOf<TransitionCovered>(), nullptr,
+                                       *corvane::ClassOf<TransitionListener>().FindMethod("OnCovered", 1)));
 }
 
 class TransitionOverlayTest : public kestrum::test::GameFixture

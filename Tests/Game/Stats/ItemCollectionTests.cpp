@@ -166,8 +166,8 @@ TEST_F(ItemCollectionTest, UsingAnItemStartsItsModifierAndCountsOneDown)
 {
     GameTime::SetClock(StatsTestClock::New(System::DateTime::Create(2026, 1, 1, 0, 0, 0, 0, System::DateTime::kUtc)));
     UpgradeItem* item = m_Items->GetItem(1);
-    item->modifier = StatModifier::New(
-        StatModifierDefinition::New(4, 2, 2.0f, false, System::TimeSpan::FromSeconds(30.0)));
+    item->modifier =
+        StatModifier::New(StatModifierDefinition::New(4, 2, 2.0f, false, System::TimeSpan::FromSeconds(30.0)));
     EXPECT_FALSE(item->TryUse()) << "none owned";
     item->set_Level(2);
     EXPECT_TRUE(item->TryUse());

@@ -62,8 +62,9 @@ protected:
         StatsTestClock::s_Pauses.clear();
         m_Clock = StatsTestClock::New(System::DateTime::Create(2026, 12, 19, 12, 0, 0, 0, System::DateTime::kUtc));
         GameTime::SetClock(m_Clock);
-        PlayerStats::Changed = static_cast<System::Action*>(System::MulticastDelegate::New(
-            corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<StatsListener>().FindMethod("OnChanged", 0)));
+        PlayerStats::Changed = static_cast<System::Action*>(
+            System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
+                                           *corvane::ClassOf<StatsListener>().FindMethod("OnChanged", 0)));
         m_Stats = FeatureModel::Create<PlayerStats>(m_ProgressStore, false);
         m_Subscribed = m_Stats;
     }
