@@ -73,13 +73,6 @@ protected:
         SceneFlow::StateChanged = nullptr;
         GameFixture::TearDown();
     }
-    int WarningsContaining(const char* fragment) const
-    {
-        int count = 0;
-        for (const auto& entry : m_Log->Entries())
-            count += entry.message.find(fragment) != std::string::npos;
-        return count;
-    }
 };
 
 TEST_F(CloudStoreSyncTest, StoresComeFromTheRegistryOrTheFallbackOrAreMadeAndJoinTheSetOnce)
@@ -102,7 +95,7 @@ TEST_F(CloudStoreSyncTest, ASynchronisationFailsAtOnceWithoutAServerSyncedStore)
     EXPECT_TRUE(CloudStoreSync::Begin(Handler<CloudSyncCompleted>("OnCompleted", 1)));
     EXPECT_EQ(CloudStoreSync::get_State(), CloudSyncState::Failed);
     EXPECT_THAT(SyncListener::s_Notes, ElementsAre("failed"));
-    EXPECT_EQ(WarningsContaining(CloudStoreSync::kUnavailable), 1);
+    EXPECT_EQ(EntriesContaining(CloudStoreSync::kUnavailable), 1);
     EXPECT_EQ(m_WalletStore->GetPrimitive(Text("coins"), 0), 12) << "local data is left as it was";
     EXPECT_TRUE(CloudStoreSync::Begin(nullptr)) << "a failed synchronisation may be tried again";
 }
@@ -111,10 +104,10 @@ TEST_F(CloudStoreSyncTest, BeginIsRefusedAfterASuccessUntilTheStateIsReset)
 {
     CloudStoreSync::s_State = CloudSyncState::Succeeded;
     EXPECT_FALSE(CloudStoreSync::Begin(Handler<CloudSyncCompleted>("OnCompleted", 1)));
-    EXPECT_EQ(WarningsContaining(CloudStoreSync::kRefusedDone), 1);
+    EXPECT_EQ(EntriesContaining(CloudStoreSync::kRefusedDone), 1);
     CloudStoreSync::s_State = CloudSyncState::Running;
     EXPECT_FALSE(CloudStoreSync::Begin(nullptr));
-    EXPECT_EQ(WarningsContaining(CloudStoreSync::kRefusedRunning), 1);
+    EXPECT_EQ(EntriesContaining(CloudStoreSync::kRefusedRunning), 1);
     EXPECT_THAT(SyncListener::s_Notes, ::testing::IsEmpty());
     CloudStoreSync::ResetState();
     EXPECT_EQ(CloudStoreSync::get_State(), CloudSyncState::Running) << "only a success is aborted";

@@ -67,13 +67,6 @@ protected:
     {
         return KestrumEngine::iOS::LocalNotification::SecondsFromFireDate(date);
     }
-    int WarningsContaining(const std::string& fragment) const
-    {
-        int count = 0;
-        for (const auto& entry : m_Log->Entries())
-            count += entry.message.find(fragment) != std::string::npos;
-        return count;
-    }
 
     const DateTime m_Start = DateTime::Create(2026, 12, 19, 12, 0, 0, 0, DateTime::kUtc);
     DateTime m_Now{};
@@ -111,9 +104,9 @@ TEST_F(CountdownTest, HugeDayCountsAreClampedToThirtyTwoBitsWithAWarning)
     for (const Case& c : {Case{24856, most}, Case{most, most}, Case{-24856, least}, Case{least, least}})
     {
         SCOPED_TRACE(c.days);
-        const int before = WarningsContaining(Countdown::kClampedMessage);
+        const int before = EntriesContaining(Countdown::kClampedMessage);
         EXPECT_EQ(Countdown::New(0, 0, 0, c.days)->get_Duration(), c.expected);
-        EXPECT_EQ(WarningsContaining(Countdown::kClampedMessage), before + 1);
+        EXPECT_EQ(EntriesContaining(Countdown::kClampedMessage), before + 1);
     }
     EXPECT_EQ(Countdown::New(most % 86400, 0, 0, most / 86400)->get_Duration(), most) << "the largest fitting span";
     Countdown* huge = Countdown::New(0, 0, 0, 24856);

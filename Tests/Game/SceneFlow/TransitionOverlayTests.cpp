@@ -54,13 +54,6 @@ protected:
         TransitionOverlay::s_Instance = nullptr;
         GameFixture::TearDown();
     }
-    int InfosContaining(const char* fragment) const
-    {
-        int count = 0;
-        for (const auto& entry : m_Log->Entries())
-            count += entry.message.find(fragment) != std::string::npos;
-        return count;
-    }
 };
 
 TEST_F(TransitionOverlayTest, WithoutAPrefabNothingIsShown)
@@ -93,7 +86,7 @@ TEST_F(TransitionOverlayTest, TheOverlayIsMadeOnceAndCallsBackOnceWhenCovered)
     m_Loop->RunFrames(4);
     EXPECT_THAT(TransitionListener::s_Covered, ::testing::ElementsAre(overlay, overlay));
     EXPECT_FALSE(overlay->get_IsHeld());
-    EXPECT_EQ(InfosContaining(TransitionOverlay::kNoAnimatorMessage), 1);
+    EXPECT_EQ(EntriesContaining(TransitionOverlay::kNoAnimatorMessage), 1);
 }
 
 TEST_F(TransitionOverlayTest, ABlockingObjectActiveBeforehandStaysActiveAfterFinish)

@@ -232,10 +232,7 @@ TEST_F(PlayerStatsTest, WithoutAnInstalledClockTheStatsReadUtcAndPausingIsReport
     EXPECT_GE(GameTime::Now().get_Ticks(), before);
     GameTime::SetPaused(false);
     EXPECT_THAT(StatsTestClock::s_Pauses, ::testing::ElementsAre(true));
-    int warnings = 0;
-    for (const auto& entry : m_Log->Entries())
-        warnings += entry.message.find(GameTime::kNoClockToPause) != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(EntriesContaining(GameTime::kNoClockToPause), 1);
 }
 }
 
