@@ -7,6 +7,12 @@
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Math.h"
 
+void PlayerStatChanged::Invoke(int32_t statId)
+{
+    void* arguments[] = {&statId};
+    MulticastDelegate::Invoke(arguments);
+}
+
 void PlayerStats::Initialise()
 {
     startedHandler =
@@ -106,14 +112,18 @@ void PlayerStats::SetGlobalFactors(float first, float second)
 
 void PlayerStats::Recompute()
 {
+    stat8BaseSnapshot = GetBaseValue(8);
     if (System::Action* handlers = Changed)
         handlers->Invoke();
 }
 
 void PlayerStats::OnModifierStarted(StatModifier* modifier)
 {
-    if (modifier != nullptr && GetModifier(modifier->get_DefinitionId()) == modifier)
-        Recompute();
+    if (modifier == nullptr || GetModifier(modifier->get_DefinitionId()) != modifier)
+        return;
+    if (PlayerStatChanged* handlers = StatChanged)
+        handlers->Invoke(modifier->get_Definition()->statId);
+    Recompute();
 }
 
 PlayerStats::EntryTable* PlayerStats::Entries()
@@ -130,13 +140,14 @@ PlayerStats::ModifierList* PlayerStats::Modifiers()
     return modifiers;
 }
 
-CORVANE_DEFINE_CLASS(PlayerStats, GameAssembly, "", "PlayerStats", corvane::kClassPublic,
-                     CORVANE_FIELD(entries, corvane::kFieldPrivate), CORVANE_FIELD(modifiers, corvane::kFieldPrivate),
-                     CORVANE_FIELD(globalFactor, corvane::kFieldPrivate),
-                     CORVANE_FIELD(secondFactor, corvane::kFieldPrivate),
-                     CORVANE_FIELD(startedHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic), CORVANE_METHOD(GetBaseValue),
-                     CORVANE_METHOD(GetEntry), CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat),
-                     CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit), CORVANE_METHOD(HasTwoStatBoost),
-                     CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(AddModifier),
-                     CORVANE_METHOD(Recompute), CORVANE_METHOD(OnModifierStarted))
+CORVANE_DEFINE_CLASS(PlayerStatChanged, GameAssembly, "", "PlayerStatChanged",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
+CORVANE_DEFINE_CLASS(
+    PlayerStats, GameAssembly, "", "PlayerStats", corvane::kClassPublic, CORVANE_FIELD(entries, corvane::kFieldPrivate),
+    CORVANE_FIELD(modifiers, corvane::kFieldPrivate), CORVANE_FIELD(globalFactor, corvane::kFieldPrivate),
+    CORVANE_FIELD(secondFactor, corvane::kFieldPrivate), CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate),
+    CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic), CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry),
+    CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat), CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit),
+    CORVANE_METHOD(HasTwoStatBoost), CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(AddModifier),
+    CORVANE_METHOD(Recompute), CORVANE_METHOD(OnModifierStarted))

@@ -11,6 +11,13 @@ namespace System
 class Action;
 }
 
+// Takes (the id of the stat that changed).
+class PlayerStatChanged : public System::MulticastDelegate
+{
+    CORVANE_CLASS(PlayerStatChanged, System::MulticastDelegate)
+    void Invoke(int32_t statId);
+};
+
 // The player's stats: a base entry per stat id, the timed modifiers that change them, and two
 // factors applied to every stat. Stats are computed when asked, since modifiers run out on the
 // game clock; a recomputation (a modifier started, new entries) raises Changed once. Keeps nothing
@@ -31,6 +38,8 @@ public:
     void Initialise() override;
     void Release() override;
     void Shutdown() override { Release(); }
+    // The snapshot of stat 8's base goes back to 1.
+    void Reset() override { stat8BaseSnapshot = 1.0; }
 
     // The entry's combined value; 1.0 without an entry.
     float GetBaseValue(int32_t statId);
@@ -52,16 +61,20 @@ public:
     // A second modifier of the same definition id replaces the first.
     void AddModifier(StatModifier* modifier);
     void SetGlobalFactors(float first, float second);
-    // Raises Changed once.
+    // Takes the snapshot of stat 8's base value and raises Changed once.
     void Recompute();
+    // For a modifier these stats hold: StatChanged with its stat, then a recomputation.
     void OnModifierStarted(StatModifier* modifier);
+    double get_Stat8BaseSnapshot() { return stat8BaseSnapshot; }
 
     static inline System::Action* Changed = nullptr;
+    static inline PlayerStatChanged* StatChanged = nullptr;
 
     EntryTable* entries = nullptr;
     ModifierList* modifiers = nullptr;
     float globalFactor = 1.0f;
     float secondFactor = 1.0f;
+    double stat8BaseSnapshot = 1.0;
     System::MulticastDelegate* startedHandler = nullptr;
 
 private:

@@ -22,13 +22,15 @@ class StatsListener : public corvane::Object
     CORVANE_CLASS(StatsListener, corvane::Object)
     static void OnChanged() { ++s_Changes; }
     static void OnStarted(StatModifier* modifier) { s_Started.push_back(modifier); }
+    static void OnStatChanged(int32_t statId) { s_ChangedStats.push_back(statId); }
+    static inline std::vector<int32_t> s_ChangedStats;
     static inline int s_Changes = 0;
     static inline std::vector<StatModifier*> s_Started;
 };
 }
 
 CORVANE_DEFINE_CLASS(StatsEventsProbe::StatsListener, GameAssembly, "Tests", "StatsListener", corvane::kClassPublic,
-                     CORVANE_METHOD(OnChanged), CORVANE_METHOD(OnStarted))
+                     CORVANE_METHOD(OnChanged), CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnStatChanged))
 
 namespace
 {
@@ -59,6 +61,10 @@ protected:
         GameFixture::SetUp();
         StatsListener::s_Changes = 0;
         StatsListener::s_Started.clear();
+        StatsListener::s_ChangedStats.clear();
+        PlayerStats::StatChanged = static_cast<PlayerStatChanged*>(
+            System::MulticastDelegate::New(corvane::ClassOf<PlayerStatChanged>(), nullptr,
+                                           *corvane::ClassOf<StatsListener>().FindMethod("OnStatChanged", 1)));
         StatsTestClock::s_Pauses.clear();
         m_Clock = StatsTestClock::New(System::DateTime::Create(2026, 12, 19, 12, 0, 0, 0, System::DateTime::kUtc));
         GameTime::SetClock(m_Clock);
@@ -72,6 +78,7 @@ protected:
     {
         m_Subscribed->Release();
         PlayerStats::Changed = nullptr;
+        PlayerStats::StatChanged = nullptr;
         StatModifier::Started = nullptr;
         GameTime::SetClock(nullptr);
         GameFixture::TearDown();
@@ -133,6 +140,17 @@ TEST_F(PlayerStatsTest, StatsApplyTheActiveModifiersInOrderAndTheGlobalFactors)
         m_Stats->SetGlobalFactors(c.firstFactor, c.secondFactor);
         EXPECT_FLOAT_EQ(m_Stats->GetStat(5), c.expected);
     }
+}
+
+TEST_F(PlayerStatsTest, ARecomputationSnapshotsStatEightsBaseAndAResetForgetsIt)
+{
+    EXPECT_DOUBLE_EQ(m_Stats->get_Stat8BaseSnapshot(), 1.0);
+    m_Stats->SetEntry(StatEntry::New(8, 2.0f, 1.5f, false));
+    EXPECT_DOUBLE_EQ(m_Stats->get_Stat8BaseSnapshot(), 1.0) << "taken only when recomputed";
+    m_Stats->Recompute();
+    EXPECT_DOUBLE_EQ(m_Stats->get_Stat8BaseSnapshot(), 3.0);
+    m_Stats->Reset();
+    EXPECT_DOUBLE_EQ(m_Stats->get_Stat8BaseSnapshot(), 1.0);
 }
 
 TEST_F(PlayerStatsTest, TimeLimitsRoundHalfToEvenAndStatEightIsItsShorthand)
@@ -211,9 +229,11 @@ TEST_F(PlayerStatsTest, AStartRaisesTheStartedEventWithTheModifierAndOneRecomput
     StatModifier* modifier = AddModifier(1, {5, 2.0f, false, true});
     EXPECT_THAT(StatsListener::s_Started, ::testing::ElementsAre(modifier));
     EXPECT_EQ(StatsListener::s_Changes, 1);
+    EXPECT_THAT(StatsListener::s_ChangedStats, ::testing::ElementsAre(5));
     auto* stranger = StatModifier::New(StatModifierDefinition::New(2, 5, 2.0f, false, TimeSpan::FromSeconds(5)));
     stranger->Start();
     EXPECT_EQ(StatsListener::s_Changes, 1) << "a modifier the stats do not hold changes nothing";
+    EXPECT_THAT(StatsListener::s_ChangedStats, ::testing::ElementsAre(5));
     m_Stats->Recompute();
     EXPECT_EQ(StatsListener::s_Changes, 2);
     EXPECT_EQ(m_Stats->GetModifier(1), modifier);
