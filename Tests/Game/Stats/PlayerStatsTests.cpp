@@ -37,7 +37,7 @@ namespace
 using StatsEventsProbe::StatsListener;
 using System::TimeSpan;
 
-struct EntrySpec
+struct EntryCase
 {
     int32_t statId;
     float base;
@@ -45,7 +45,7 @@ struct EntrySpec
     bool additive;
 };
 
-struct ModifierSpec
+struct ModifierCase
 {
     int32_t statId;
     float value;
@@ -83,12 +83,12 @@ protected:
         GameTime::SetClock(nullptr);
         GameFixture::TearDown();
     }
-    StatModifier* AddModifier(int32_t id, const ModifierSpec& spec, double seconds = 60.0)
+    StatModifier* AddModifier(int32_t id, const ModifierCase& modifierCase, double seconds = 60.0)
     {
-        auto* modifier = StatModifier::New(
-            StatModifierDefinition::New(id, spec.statId, spec.value, spec.additive, TimeSpan::FromSeconds(seconds)));
+        auto* modifier = StatModifier::New(StatModifierDefinition::New(
+            id, modifierCase.statId, modifierCase.value, modifierCase.additive, TimeSpan::FromSeconds(seconds)));
         m_Stats->AddModifier(modifier);
-        if (spec.started)
+        if (modifierCase.started)
             modifier->Start();
         return modifier;
     }
@@ -115,8 +115,8 @@ TEST_F(PlayerStatsTest, StatsApplyTheActiveModifiersInOrderAndTheGlobalFactors)
     struct Case
     {
         const char* name;
-        std::vector<EntrySpec> entries;
-        std::vector<ModifierSpec> modifiers;
+        std::vector<EntryCase> entries;
+        std::vector<ModifierCase> modifiers;
         float firstFactor, secondFactor;
         float expected;
     };
@@ -132,10 +132,10 @@ TEST_F(PlayerStatsTest, StatsApplyTheActiveModifiersInOrderAndTheGlobalFactors)
     {
         SCOPED_TRACE(c.name);
         m_Stats = FeatureModel::Create<PlayerStats>(m_ProgressStore, true);
-        for (const EntrySpec& e : c.entries)
+        for (const EntryCase& e : c.entries)
             m_Stats->SetEntry(StatEntry::New(e.statId, e.base, e.value, e.additive));
         int32_t id = 100;
-        for (const ModifierSpec& m : c.modifiers)
+        for (const ModifierCase& m : c.modifiers)
             AddModifier(id++, m);
         m_Stats->SetGlobalFactors(c.firstFactor, c.secondFactor);
         EXPECT_FLOAT_EQ(m_Stats->GetStat(5), c.expected);
