@@ -255,7 +255,7 @@ TEST_F(KeyValueStoreTest, ACorruptedListCountIsLoggedAndReadsAsTheDefault)
     EXPECT_EQ(m_Store->GetArray<int32_t>(Text("scores"), fallback), fallback);
     EXPECT_EQ(m_Store->Get<List<int32_t>*>(Text("scores"))->get_Count(), 0);
     ASSERT_GE(log.Count(), 1);
-    EXPECT_THAT(log.Entries()[0].message, HasSubstr("corrupted count"));
+    EXPECT_THAT(log.Entries()[0].message, HasSubstr("'scores' has a damaged count"));
     ClearCalls();
     m_Store->DeleteArray(Text("scores"));
     EXPECT_THAT(Second().calls, ElementsAre("DeleteKey []scores#count"));
@@ -284,17 +284,15 @@ TEST_F(KeyValueStoreTest, RecordsKeepAMarkerAndEveryPersistedFieldThroughTheType
     const HeroRecord fallback{99, nullptr, nullptr, Position{1, 1}};
     EXPECT_EQ(m_Store->Get<HeroRecord>(Text("hero"), fallback).level, 99);
 
-    // Without a marker only the marker key is deleted.
+    // The marker is gone, yet the delete still removes every field's keys, nested ones included.
     ClearCalls();
     m_Store->DeleteKey<HeroRecord>(Text("hero"));
-    EXPECT_THAT(Second().calls, ElementsAre("DeleteKey {}hero"));
-    First().values["{}hero"] = "true";
-    ClearCalls();
-    m_Store->DeleteRecord<HeroRecord>(Text("hero"));
     EXPECT_THAT(Second().calls, ElementsAre("DeleteKey {}hero", "DeleteKey {}hero.Level", "DeleteKey {}hero.Name",
                                             "DeleteKey []{}hero.Skills#count", "DeleteKey []{}hero.Skills#0",
                                             "DeleteKey []{}hero.Skills#1", "DeleteKey {}{}hero.Home",
                                             "DeleteKey {}{}hero.Home.X", "DeleteKey {}{}hero.Home.Y"));
+    EXPECT_THAT(First().values, IsEmpty());
+    EXPECT_THAT(Second().values, IsEmpty());
 }
 
 TEST_F(KeyValueStoreTest, ARecordWithoutPersistedFieldsStoresOnlyItsMarker)
