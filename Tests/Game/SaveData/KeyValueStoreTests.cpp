@@ -80,28 +80,8 @@ std::vector<int32_t> Values(List<int32_t>* list)
     return values;
 }
 
-class KeyValueStoreTest : public SaveDataTest
+class KeyValueStoreTest : public TwoBackendStoreTest
 {
-protected:
-    void SetUp() override
-    {
-        SaveDataTest::SetUp();
-        m_First = RecordingBackend::New();
-        m_Second = RecordingBackend::New();
-        m_Store = KeyValueStore::New(m_First);
-        m_Store->AddBackend(m_Second);
-    }
-    RecordingBackend::Log& First() { return m_First->GetLog(); }
-    RecordingBackend::Log& Second() { return m_Second->GetLog(); }
-    void ClearCalls()
-    {
-        First().calls.clear();
-        Second().calls.clear();
-    }
-
-    RecordingBackend* m_First = nullptr;
-    RecordingBackend* m_Second = nullptr;
-    KeyValueStore* m_Store = nullptr;
 };
 
 TEST_F(KeyValueStoreTest, WritesReachEveryBackEndAndReadsOnlyTheActiveOne)

@@ -1,6 +1,7 @@
 #include "Tests/Game/SaveData/SaveDataTestSupport.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/InternalCalls.h"
@@ -235,6 +236,59 @@ void SaveDataTest::SetUp()
     MemoryPlayerPrefs::Get().Install();
     ResetRecordingBackends();
     StoreRegistry::Clear();
+}
+
+namespace
+{
+// The native halves of the stand-in engine objects: each one's name.
+std::map<const void*, std::string>& ObjectNames()
+{
+    static std::map<const void*, std::string> names;
+    return names;
+}
+
+corvane::String* StandInObjectName(KestrumEngine::Object* object)
+{
+    auto found = ObjectNames().find(object->GetNativePointer());
+    return corvane::String::New(found != ObjectNames().end() ? found->second.c_str() : "");
+}
+}
+
+void TwoBackendStoreTest::SetUp()
+{
+    SaveDataTest::SetUp();
+    kestrum::test::RegisterTestNatives({{"KestrumEngine.Object::get_name()", &StandInObjectName}});
+    m_First = RecordingBackend::New();
+    m_Second = RecordingBackend::New();
+    m_Store = KeyValueStore::New(m_First);
+    m_Store->AddBackend(m_Second);
+}
+
+void TwoBackendStoreTest::ClearCalls()
+{
+    First().calls.clear();
+    Second().calls.clear();
+}
+
+KestrumEngine::Object* TwoBackendStoreTest::UnregisteredObject(const char* name)
+{
+    auto* object = static_cast<KestrumEngine::Object*>(corvane::NewObject(corvane::ClassOf<KestrumEngine::Object>()));
+    // Any distinct non-null address marks the object alive; nothing reads through it.
+    static std::deque<int> natives;
+    object->m_CachedPtr = &natives.emplace_back();
+    ObjectNames()[object->m_CachedPtr] = name;
+    return object;
+}
+
+KestrumEngine::Object* TwoBackendStoreTest::RegisteredObject(const char* id)
+{
+    KestrumEngine::Object* object = nullptr;
+    if (m_Store->get_ObjectsById()->TryGetValue(Text(id), &object))
+        return object;
+    object = UnregisteredObject((std::string("object ") + id).c_str());
+    m_Store->get_ObjectsById()->Add(Text(id), object);
+    m_Store->get_ObjectToId()->Add(object, Text(id));
+    return object;
 }
 
 void SaveDataTest::TearDown()
