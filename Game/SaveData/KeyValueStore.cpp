@@ -77,7 +77,10 @@ KeyValueStore* KeyValueStore::New(corvane::Array<IKeyValueBackend*>* backends, I
     auto* store = static_cast<KeyValueStore*>(corvane::NewObject(corvane::ClassOf<KeyValueStore>()));
     store->Initialize(registries);
     store->AddBackends(backends);
-    store->SetActiveBackend(active);
+    // With no back end at all there is no active one: writes reach nobody, reads raise the null
+    // reference.
+    if (active != nullptr || store->m_Backends->get_Count() > 0)
+        store->SetActiveBackend(active);
     return store;
 }
 

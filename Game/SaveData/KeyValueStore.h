@@ -33,7 +33,8 @@ public:
 
     // The back end (null included) is the only and active one.
     static KeyValueStore* New(IKeyValueBackend* backend, RegistryArray* registries = nullptr);
-    // Every element in order; the given one is made active (it must be among them).
+    // Every element in order; the given one is made active (it must be among them, or null when
+    // there are none).
     static KeyValueStore* New(corvane::Array<IKeyValueBackend*>* backends, IKeyValueBackend* active,
                               RegistryArray* registries = nullptr);
 
@@ -379,7 +380,9 @@ using FieldType = typename std::remove_cvref_t<Field>::Type;
 template<class T>
 T NewRecord()
 {
-    if constexpr (std::is_pointer_v<T>)
+    if constexpr (StoredValueKind::UntypedList<T>)
+        KeyValueStore::RaiseMissingConstructor(corvane::ClassOf<RecordType<T>>());
+    else if constexpr (std::is_pointer_v<T>)
     {
         const corvane::Class& type = corvane::ClassOf<RecordType<T>>();
         corvane::Object* made = corvane::NewObject(type);
