@@ -310,7 +310,9 @@ void KeyValueStore::SetArray(corvane::String* key, System::Collections::Generic:
 {
     if (list == nullptr)
         corvane::Raise(nullptr);
-    const int32_t previous = ReadCount(key);
+    // The old count tells which element keys a shorter list leaves behind; a store without back
+    // ends has none to read or clean.
+    const int32_t previous = m_ActiveBackend != nullptr ? ReadCount(key) : -1;
     SetValue<int32_t>(ArrayCountKey(key), list->get_Count());
     for (int32_t i = 0; i < list->get_Count(); ++i)
         Set<E>(ArrayElementKey(key, i), list->get_Item(i));
