@@ -102,6 +102,12 @@ std::deque<RecordingBackend::Log>& Logs()
 }
 }
 
+std::vector<std::string>& RecordingBackend::Journal()
+{
+    static std::vector<std::string> journal;
+    return journal;
+}
+
 MemoryPlayerPrefs& MemoryPlayerPrefs::Get()
 {
     static MemoryPlayerPrefs prefs;
@@ -150,6 +156,7 @@ RecordingBackend::Log& RecordingBackend::GetLog()
 void RecordingBackend::Record(const std::string& call)
 {
     GetLog().calls.push_back(call);
+    Journal().push_back(std::to_string(m_Index) + " " + call);
 }
 
 int32_t RecordingBackend::GetInt(corvane::String* key, int32_t defaultValue)
@@ -218,6 +225,7 @@ void RecordingBackend::Save()
 void ResetRecordingBackends()
 {
     Logs().clear();
+    RecordingBackend::Journal().clear();
 }
 
 corvane::String* Text(const char* text)

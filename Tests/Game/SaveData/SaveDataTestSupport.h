@@ -47,6 +47,8 @@ class RecordingBackend : public IKeyValueBackend
     };
     static RecordingBackend* New();
     Log& GetLog();
+    // Every call of every recording back end in the order made, each led by its back end's index.
+    static std::vector<std::string>& Journal();
 
     int32_t GetInt(corvane::String* key, int32_t defaultValue) override;
     float GetFloat(corvane::String* key, float defaultValue) override;

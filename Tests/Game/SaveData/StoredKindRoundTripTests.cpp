@@ -184,16 +184,29 @@ struct Sample<Card*>
                Sample<System::DateTime>::Same(a->m_Since, b->m_Since);
     }
 };
-// The writes and deletes of a journal: what every back end must see alike.
+// The writes and deletes among the calls (journal lines led by an index included): what every
+// back end must see alike.
 std::vector<std::string> Changes(const std::vector<std::string>& calls)
 {
     std::vector<std::string> changes;
     for (const std::string& call : calls)
     {
-        if (call.rfind("Get", 0) != 0)
+        if (call.compare(call.find_first_not_of("0123456789 "), 3, "Get") != 0)
             changes.push_back(call);
     }
     return changes;
+}
+
+// Each change as the journal shows it when it reaches back end 0 and then back end 1.
+std::vector<std::string> Interleaved(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> interleaved;
+    for (const std::string& change : changes)
+    {
+        interleaved.push_back("0 " + change);
+        interleaved.push_back("1 " + change);
+    }
+    return interleaved;
 }
 
 template<class T>
@@ -221,6 +234,8 @@ TYPED_TEST(StoredKindRoundTripTest, WritesReachBothBackEndsReadsAskTheActiveOneA
     this->m_Store->template Set<T>(key, value);
     EXPECT_THAT(Changes(this->First().calls), Not(IsEmpty()));
     EXPECT_EQ(Changes(this->First().calls), this->Second().calls) << "the same writes in the same order";
+    EXPECT_EQ(Changes(RecordingBackend::Journal()), Interleaved(Changes(this->First().calls)))
+        << "each write reaches the first back end, then the second";
 
     this->ClearCalls();
     EXPECT_TRUE(Sample<T>::Same(this->m_Store->template Get<T>(key), value));
