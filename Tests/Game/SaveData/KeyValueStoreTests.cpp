@@ -96,6 +96,9 @@ TEST_F(KeyValueStoreTest, WritesReachEveryBackEndAndReadsOnlyTheActiveOne)
     EXPECT_EQ(m_Store->Get<int32_t>(Text("gems")), 9);
     EXPECT_THAT(First().calls, ElementsAre("GetInt gems"));
     EXPECT_THAT(Second().calls, ElementsAre("GetInt gems"));
+    Second().values["only"] = "5";
+    m_Store->SetActiveBackend(m_First);
+    EXPECT_EQ(m_Store->Get<int32_t>(Text("only"), -1), -1) << "a key held by another back end only is not read";
 
     ClearCalls();
     m_Store->DeleteKey<int32_t>(Text("gems"));
