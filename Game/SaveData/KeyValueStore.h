@@ -67,6 +67,7 @@ public:
     void DeleteKey(corvane::String* key);
     // The key itself, on every back end in list order.
     void DeleteKey(corvane::String* key);
+    // The earlier name of DeleteKey(key), kept for its callers.
     void DeleteKeyEverywhere(corvane::String* key) { DeleteKey(key); }
     void DeleteDateTime(corvane::String* key) { DeleteKey(key); }
     void DeleteObjectReference(corvane::String* key) { DeleteKey(key); }
@@ -115,6 +116,7 @@ public:
     {
         return GetList<E>(key, nullptr);
     }
+    // The earlier name of GetList, kept for its callers.
     template<class E>
     System::Collections::Generic::List<E>* GetArray(corvane::String* key,
                                                     System::Collections::Generic::List<E>* defaultList = nullptr)
@@ -139,6 +141,7 @@ public:
     }
     template<class T>
     void DeleteFields(corvane::String* key);
+    // The earlier names of the three record operations, kept for their callers.
     template<class T>
     void SetRecord(corvane::String* key, T value)
     {
@@ -187,6 +190,7 @@ public:
     static corvane::String* ArrayElementKey(corvane::String* key, int32_t index);
     static corvane::String* RecordMarkerKey(corvane::String* key);
     static corvane::String* RecordFieldKey(corvane::String* key, corvane::String* fieldName);
+    // The earlier names of the two list keys, kept for their callers.
     static corvane::String* CountKey(corvane::String* key) { return ArrayCountKey(key); }
     static corvane::String* ElementKey(corvane::String* key, int32_t index) { return ArrayElementKey(key, index); }
 
