@@ -1,0 +1,118 @@
+#pragma once
+
+// The fixture of the render-texture tests: a recording device that also counts resolves and grabs
+// and can refuse every size, capabilities of a device that renders into every kind of texture,
+// back-buffer surfaces, and the render textures a test makes deleted after it.
+
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrum::test
+{
+class RenderTargetRecordingDevice : public RecordingGfxDevice
+{
+public:
+    struct Grab
+    {
+        RenderSurfaceBase* color;
+        int32_t x, y, width, height;
+    };
+
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override
+    {
+        resolves.push_back({source, destination});
+    }
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, int32_t x, int32_t y, int32_t width,
+                               int32_t height) override
+    {
+        grabs.push_back({color, x, y, width, height});
+    }
+    void SurfaceHint(RenderSurfaceBase* surface, uint32_t value, uint32_t mask) override
+    {
+        hints.push_back({surface, value, mask});
+    }
+    bool IsRenderTargetSizeValid(int32_t width, int32_t height, int32_t colorFormat, int32_t depthFormat) const override
+    {
+        return !refuseEverySize && RecordingGfxDevice::IsRenderTargetSizeValid(width, height, colorFormat, depthFormat);
+    }
+
+    std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> resolves;
+    std::vector<Grab> grabs;
+    struct Hint
+    {
+        RenderSurfaceBase* surface;
+        uint32_t value, mask;
+    };
+    std::vector<Hint> hints;
+    bool refuseEverySize = false;
+};
+
+class RenderTextureTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureObjectModelStarted();
+        m_Setup.Install(m_Device);
+        RenderSurfaceTextureMap::Initialize();
+        GraphicsCapabilities& caps = GetGraphicsCaps();
+        caps.hasRenderToTexture = true;
+        caps.maxRenderTextureSize = 2048;
+        caps.npotRenderTargets = 2;
+        caps.hasRenderToCubemap = true;
+        caps.has3DTextures = true;
+        caps.hasRenderTo3D = true;
+        caps.hasDepthRenderTextures = true;
+        caps.hasNativeShadowMap = true;
+        caps.hasMipmappedRenderTextures = true;
+        caps.hasRenderTextureDepthSampling = true;
+        caps.hasMultisampling = true;
+        caps.noTargetProjectionFlip = false;
+        for (bool& supported : caps.supportsRenderTextureFormat)
+            supported = true;
+        // 1, 2, 4 and 8 samples for every format.
+        for (uint32_t& mask : caps.sampleCountMasks)
+            mask = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
+
+        RenderSurfaceBase color{};
+        color.width = 1136;
+        color.height = 640;
+        color.colorSurface = 1;
+        RenderSurfaceBase depth{};
+        depth.width = 1136;
+        depth.height = 640;
+        m_Device.SetBackBufferColorDepthSurface(&color, &depth);
+    }
+    void TearDown() override
+    {
+        for (RenderTexture* texture : m_Textures)
+            DeleteObjectImmediately(texture);
+        RenderSurfaceTextureMap::Cleanup();
+        m_Setup.Restore();
+    }
+
+    // A 2D texture of the size with the defaults otherwise, awoken as a loaded one would be.
+    RenderTexture& MakeRenderTexture(int32_t width = 256, int32_t height = 256)
+    {
+        auto* texture = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object::RegisterWithNewInstanceID(texture);
+        m_Textures.push_back(texture);
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->AwakeFromLoad(0);
+        return *texture;
+    }
+
+    RenderTargetRecordingDevice m_Device;
+    TextureDeviceSetup m_Setup;
+    std::vector<RenderTexture*> m_Textures;
+};
+}
