@@ -121,7 +121,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
-    Built<RenderTexture>({nullptr, &RenderTexture::InitializeClass, &RenderTexture::CleanupClass}),
+    Built<RenderTexture>(
+        {&RenderTexture::InitializeClass, &RenderTexture::InitializeGraphics, &RenderTexture::CleanupClass}),
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),

@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Images/TextureFormat.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -348,10 +349,16 @@ void RenderTexture::SetShadowSamplingMode(int32_t mode)
 
 void RenderTexture::InitializeClass()
 {
+    InitializeTempRenderTexturePool();
+}
+
+void RenderTexture::InitializeGraphics()
+{
     RenderSurfaceTextureMap::Initialize();
 }
 
 void RenderTexture::CleanupClass()
 {
+    CleanupTempRenderTexturePool();
     RenderSurfaceTextureMap::Cleanup();
 }

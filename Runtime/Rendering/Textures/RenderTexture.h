@@ -140,7 +140,9 @@ public:
     // A negative texel height when flipped, unless the device never needs flipped coordinates.
     void SetTexelHeightSign(bool flipped);
 
+    // The pool of temporary textures at engine start-up; the surface map when the device starts.
     static void InitializeClass();
+    static void InitializeGraphics();
     static void CleanupClass();
 
 private:

@@ -55,11 +55,14 @@ public:
     bool refuseEverySize = false;
 };
 
-class RenderTextureTestBase : public ::testing::Test
+// Base is the test class the fixture extends (a scene-graph test when cameras take part).
+template<class Base = ::testing::Test>
+class RenderTextureTestBase : public Base
 {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         EnsureObjectModelStarted();
         m_Setup.Install(m_Device);
         RenderSurfaceTextureMap::Initialize();
@@ -95,8 +98,10 @@ protected:
     {
         for (RenderTexture* texture : m_Textures)
             DeleteObjectImmediately(texture);
+        m_Textures.clear();
         RenderSurfaceTextureMap::Cleanup();
         m_Setup.Restore();
+        Base::TearDown();
     }
 
     // A 2D texture of the size with the defaults otherwise, awoken as a loaded one would be.

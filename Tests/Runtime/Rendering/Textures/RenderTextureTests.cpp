@@ -51,7 +51,7 @@ struct StoredRenderTexture
     }
 };
 
-class RenderTextureTest : public RenderTextureTestBase
+class RenderTextureTest : public RenderTextureTestBase<>
 {
 protected:
     // A texture read from the stored fields and awoken.
@@ -109,7 +109,9 @@ TEST_F(RenderTextureTest, LoadedDescriptionsAreBroughtIntoWhatCreateCanTake)
         EXPECT_EQ(texture.GetSettings().m_WrapMode, row.wrapMode);
         ASSERT_EQ(log.Entries().size(), row.message != nullptr ? 1u : 0u);
         if (row.message != nullptr)
+        {
             EXPECT_EQ(log.Entries()[0].message, row.message);
+        }
         // Whatever was stored, the corrected description can be made.
         EXPECT_TRUE(texture.Create());
     }
@@ -125,34 +127,35 @@ TEST_F(RenderTextureTest, CreateRefusesWhatTheDeviceCannotMake)
         const char* message;
         int32_t createdWidth, createdHeight;
     } rows[] = {
-        {"zero width", 0, 256, 2, 0, nullptr, "RenderTexture.Create failed: width & height must be larger than 0"},
+        {"zero width", 0, 256, 2, 0, nullptr, "RenderTexture.Create failed: width & height must be larger than 0", 0,
+         0},
         {"a cube that is not square", 256, 128, 4, 0, nullptr,
-         "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
+         "RenderTexture.Create failed: cube maps must be power of two and width must match height", 0, 0},
         {"a cube that is not a power of two", 96, 96, 4, 0, nullptr,
-         "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
+         "RenderTexture.Create failed: cube maps must be power of two and width must match height", 0, 0},
         {"too large, power of two: halved", 4096, 4096, 2, 0, nullptr, nullptr, 2048, 2048},
         {"too large, one side: both halved", 4096, 1024, 2, 0, nullptr, nullptr, 2048, 512},
         {"too large, other size", 3000, 3000, 2, 0, nullptr,
-         "RenderTexture.Create failed: requested size is too large."},
+         "RenderTexture.Create failed: requested size is too large.", 0, 0},
         {"a device whose maximum is tiny", 8, 8, 2, 0,
          [](GraphicsCapabilities& caps, RenderTargetRecordingDevice&) { caps.maxRenderTextureSize = 3; },
-         "RenderTexture.Create failed: maxRenderTextureSize is too small"},
+         "RenderTexture.Create failed: maxRenderTextureSize is too small", 0, 0},
         {"a device refusing every size", 64, 64, 2, 0,
          [](GraphicsCapabilities&, RenderTargetRecordingDevice& device) { device.refuseEverySize = true; },
-         "RenderTexture.Create failed: requested size is too large."},
+         "RenderTexture.Create failed: requested size is too large.", 0, 0},
         {"an unsupported format", 64, 64, 2, 5,
          [](GraphicsCapabilities& caps, RenderTargetRecordingDevice&) { caps.supportsRenderTextureFormat[5] = false; },
-         "RenderTexture.Create failed: format unsupported."},
+         "RenderTexture.Create failed: format unsupported.", 0, 0},
         {"another size without support", 100, 64, 2, 0,
          [](GraphicsCapabilities& caps, RenderTargetRecordingDevice&) { caps.npotRenderTargets = 0; },
-         "RenderTexture.Create failed: non-power-of-two sizes not supported."},
+         "RenderTexture.Create failed: non-power-of-two sizes not supported.", 0, 0},
         {"a cube without cube targets", 64, 64, 4, 0,
          [](GraphicsCapabilities& caps, RenderTargetRecordingDevice&) { caps.hasRenderToCubemap = false; },
-         "RenderTexture.Create failed: cubemap not supported."},
-        {"a depth cube", 64, 64, 4, 1, nullptr, "RenderTexture.Create failed: cubemap not supported."},
+         "RenderTexture.Create failed: cubemap not supported.", 0, 0},
+        {"a depth cube", 64, 64, 4, 1, nullptr, "RenderTexture.Create failed: cubemap not supported.", 0, 0},
         {"a volume without volume targets", 64, 64, 3, 0,
          [](GraphicsCapabilities& caps, RenderTargetRecordingDevice&) { caps.hasRenderTo3D = false; },
-         "RenderTexture.Create failed: volume texture not supported."},
+         "RenderTexture.Create failed: volume texture not supported.", 0, 0},
         {"a plain cube", 64, 64, 4, 0, nullptr, nullptr, 64, 64},
     };
     for (const auto& row : rows)
