@@ -176,6 +176,8 @@ void RenderTexture::AwakeFromLoad(int32_t mode)
         m_Height = m_Width;
     if ((!IsPowerOfTwoSize() && m_TextureSettings.m_WrapMode == kRTRepeatWrapMode) || depthFormat)
         m_TextureSettings.m_WrapMode = kRTClampWrapMode;
+    // Unlinked first: pushing the list's own front node in front of itself would break the links.
+    m_ListNode.RemoveFromList();
     GetRenderTextureList().push_front(m_ListNode);
     UpdateMipCountAndTexelSize();
 }

@@ -537,6 +537,21 @@ TEST_F(RenderTextureTest, GrabsAreCutToTheTexture)
     }
 }
 
+TEST_F(RenderTextureTest, AwakingAgainMovesTheTextureToTheFrontOfTheListOnce)
+{
+    RenderTexture& older = MakeRenderTexture();
+    RenderTexture& newer = MakeRenderTexture();
+    const size_t count = GetRenderTextureList().size();
+    EXPECT_EQ(GetRenderTextureList().front().GetData(), &newer);
+    newer.AwakeFromLoad(0);
+    older.AwakeFromLoad(0);
+    EXPECT_EQ(GetRenderTextureList().size(), count);
+    EXPECT_EQ(GetRenderTextureList().front().GetData(), &older);
+    DeleteObjectImmediately(&older);
+    m_Textures.erase(m_Textures.begin() + static_cast<ptrdiff_t>(m_Textures.size() - 2));
+    EXPECT_EQ(GetRenderTextureList().size(), count - 1);
+}
+
 TEST_F(RenderTextureTest, ReleaseAllReleasesEveryListedTexture)
 {
     RenderTexture& first = MakeRenderTexture();
