@@ -300,7 +300,9 @@ TEST_F(RenderTextureTest, SettersRefuseInvalidValuesAndCreatedTextures)
         SCOPED_TRACE(row.name);
         RenderTexture& texture = MakeRenderTexture(64, 32);
         if (row.created)
+        {
             ASSERT_TRUE(texture.Create());
+        }
         const int32_t antiAliasing = texture.GetAntiAliasing();
         const int32_t depthFormat = texture.GetDepthFormat();
         const int32_t colorFormat = texture.GetColorFormat();
