@@ -35,6 +35,7 @@ public:
     {
         grabs.push_back({color, x, y, width, height});
     }
+    void DiscardContents(RenderSurfaceBase*& surface) override { discards.push_back(surface); }
     void SurfaceHint(RenderSurfaceBase* surface, uint32_t value, uint32_t mask) override
     {
         hints.push_back({surface, value, mask});
@@ -46,6 +47,7 @@ public:
 
     std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> resolves;
     std::vector<Grab> grabs;
+    std::vector<RenderSurfaceBase*> discards;
     struct Hint
     {
         RenderSurfaceBase* surface;

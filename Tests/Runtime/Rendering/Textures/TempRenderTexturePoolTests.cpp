@@ -173,9 +173,14 @@ TEST_F(TempRenderTexturePoolTest, ALazyReuseMarksTheTextureTransient)
     RenderTexture* lazy = Request256(kTempRTCreateLazily);
     ASSERT_EQ(lazy, first);
     EXPECT_TRUE(lazy->GetTransientHint());
+    // Its old contents are dropped, colour and depth.
+    ASSERT_EQ(m_Device.discards.size(), 2u);
+    EXPECT_EQ(m_Device.discards[0], lazy->GetColorSurface());
+    EXPECT_EQ(m_Device.discards[1], lazy->GetDepthSurface());
     EXPECT_TRUE(lazy->IsCreated()) << "a reused texture keeps its surfaces";
     m_Pool.ReleaseTemporary(lazy);
     EXPECT_FALSE(Request256()->GetTransientHint());
+    EXPECT_EQ(m_Device.discards.size(), 2u);
 }
 
 TEST_F(TempRenderTexturePoolTest, RequestsThatCannotBeMetAnswerNullSilently)
