@@ -41,6 +41,14 @@ bool IsCreatePowerOfTwo(int32_t value)
     return value > 0 && std::has_single_bit(static_cast<uint32_t>(value));
 }
 
+// The device takes the hint as flag bits under a mask. The bits the surface was made with go back
+// in the value: passed as 2 alone, the mask would clear them (its storage, depth comparison and mip
+// generation flags) and leave the surface unusable.
+void HintTransient(GfxDevice& device, RenderSurfaceBase* surface)
+{
+    device.SurfaceHint(surface, kTransientHintValue | (surface->flags & kTransientHintMask), kTransientHintMask);
+}
+
 void CreateFailed(const char* message, int32_t instanceID)
 {
     ErrorString(message, instanceID);
@@ -177,8 +185,8 @@ bool RenderTexture::Create()
         TextureIDObjectMap::Insert(m_DepthTexID, this);
     if (m_TransientHint)
     {
-        device->SurfaceHint(m_ColorSurface, kTransientHintValue, kTransientHintMask);
-        device->SurfaceHint(m_DepthSurface, kTransientHintValue, kTransientHintMask);
+        HintTransient(*device, m_ColorSurface);
+        HintTransient(*device, m_DepthSurface);
     }
     device->SetRenderSurfaceName(m_ColorSurface, GetName());
     device->SetRenderSurfaceName(m_DepthSurface, GetName());

@@ -39,6 +39,7 @@ TEST(RenderTextureOnDriverTest, EveryKindIsMadeBoundAndClearedOnTheDriver)
         int32_t width, height, colorFormat, depthFormat, dimension;
         bool mipMap;
         bool readsColor;
+        bool transient = false;
     } rows[] = {
         {"colour with 24-bit depth", 64, 32, kRTFormatARGB32, kRTDepth24, 2, false, true},
         {"colour without depth", 64, 32, kRTFormatARGB32, kRTDepthNone, 2, false, true},
@@ -48,6 +49,9 @@ TEST(RenderTextureOnDriverTest, EveryKindIsMadeBoundAndClearedOnTheDriver)
         {"a cube", 32, 32, kRTFormatARGB32, kRTDepth24, 4, false, false},
         {"depth", 64, 64, kRTFormatDepth, kRTDepth24, 2, false, false},
         {"shadow map", 64, 64, kRTFormatShadowMap, kRTDepth16, 2, false, false},
+        {"transient colour", 64, 32, kRTFormatARGB32, kRTDepth24, 2, false, true, true},
+        {"transient depth", 64, 64, kRTFormatDepth, kRTDepth24, 2, false, false, true},
+        {"transient shadow map", 64, 64, kRTFormatShadowMap, kRTDepth16, 2, false, false, true},
     };
     for (const auto& row : rows)
     {
@@ -62,10 +66,19 @@ TEST(RenderTextureOnDriverTest, EveryKindIsMadeBoundAndClearedOnTheDriver)
         texture->SetDepthFormat(row.depthFormat);
         texture->SetDimension(row.dimension);
         texture->SetMipMap(row.mipMap);
+        texture->SetTransientHint(row.transient);
         texture->AwakeFromLoad(0);
 
         LogEntryRecorder log;
         ASSERT_TRUE(texture->Create());
+        // The surfaces keep what they were made with, transient or not: no colour storage for a
+        // depth texture, depth comparison for a shadow map, mip generation for the colour.
+        if (IsDepthRTFormat(row.colorFormat))
+            EXPECT_NE(texture->GetColorSurface()->flags & 0x40u, 0u);
+        if (row.colorFormat == kRTFormatShadowMap)
+            EXPECT_NE(texture->GetDepthSurface()->flags & 0x8u, 0u);
+        else if (!IsDepthRTFormat(row.colorFormat))
+            EXPECT_NE(texture->GetColorSurface()->flags & 0x80u, 0u);
         ASSERT_TRUE(RenderTexture::SetActive(texture, 0, row.dimension == 4 ? 0 : -1));
         EXPECT_EQ(RenderTexture::GetActive(0), texture);
         EXPECT_EQ(device.GetViewport(), (RectInt{0, 0, row.width, row.height}));

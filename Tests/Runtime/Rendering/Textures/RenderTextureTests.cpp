@@ -417,12 +417,18 @@ TEST_F(RenderTextureTest, CreatedTexturesAreKnownByTheirSurfacesUntilReleased)
     EXPECT_TRUE(texture.IsDepthTexture());
     EXPECT_EQ(TextureIDObjectMap::Find(texture.GetDepthTextureID()), &texture);
     EXPECT_EQ(depth->textureID, texture.GetDepthTextureID());
-    // The transient hint goes to both surfaces as (2, -4).
+    // The transient hint goes to both surfaces as 2 under the mask -4, with the flags they were made
+    // with kept under the mask.
     ASSERT_EQ(m_Device.hints.size(), 2u);
     EXPECT_EQ(m_Device.hints[0].surface, color);
     EXPECT_EQ(m_Device.hints[1].surface, depth);
-    EXPECT_EQ(m_Device.hints[0].value, 2u);
-    EXPECT_EQ(static_cast<int32_t>(m_Device.hints[0].mask), -4);
+    for (const RenderTargetRecordingDevice::Hint& hint : m_Device.hints)
+    {
+        EXPECT_EQ(static_cast<int32_t>(hint.mask), -4);
+        EXPECT_EQ(hint.value & 3u, 2u);
+        EXPECT_EQ(hint.value & hint.mask, hint.surface->flags & hint.mask);
+    }
+    EXPECT_NE(m_Device.hints[0].value & 0x80u, 0u) << "mip generation stays";
     EXPECT_EQ(m_Device.GetFrameStats().renderTextureBytes, 128 * 64 * 8);
     // Creating again does nothing.
     EXPECT_TRUE(texture.Create());
