@@ -72,13 +72,11 @@ TEST(RenderTextureOnDriverTest, EveryKindIsMadeBoundAndClearedOnTheDriver)
         LogEntryRecorder log;
         ASSERT_TRUE(texture->Create());
         // The surfaces keep what they were made with, transient or not: no colour storage for a
-        // depth texture, depth comparison for a shadow map, mip generation for the colour.
-        if (IsDepthRTFormat(row.colorFormat))
-            EXPECT_NE(texture->GetColorSurface()->flags & 0x40u, 0u);
-        if (row.colorFormat == kRTFormatShadowMap)
-            EXPECT_NE(texture->GetDepthSurface()->flags & 0x8u, 0u);
-        else if (!IsDepthRTFormat(row.colorFormat))
-            EXPECT_NE(texture->GetColorSurface()->flags & 0x80u, 0u);
+        // depth texture, depth comparison for a shadow map, mip generation.
+        const bool depthTexture = IsDepthRTFormat(row.colorFormat);
+        EXPECT_EQ((texture->GetColorSurface()->flags & 0x40u) != 0, depthTexture);
+        EXPECT_EQ((texture->GetDepthSurface()->flags & 0x8u) != 0, row.colorFormat == kRTFormatShadowMap);
+        EXPECT_NE(texture->GetColorSurface()->flags & 0x80u, 0u);
         ASSERT_TRUE(RenderTexture::SetActive(texture, 0, row.dimension == 4 ? 0 : -1));
         EXPECT_EQ(RenderTexture::GetActive(0), texture);
         EXPECT_EQ(device.GetViewport(), (RectInt{0, 0, row.width, row.height}));
