@@ -3,6 +3,9 @@
 // grabbing.
 
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
@@ -572,5 +575,67 @@ TEST_F(RenderTextureTest, ReleaseAllReleasesEveryListedTexture)
     EXPECT_FALSE(first.IsCreated());
     EXPECT_FALSE(second.IsCreated());
     EXPECT_EQ(m_Device.GetActiveRenderColorSurface(0), m_Device.GetBackBufferColorSurface());
+}
+}
+
+namespace
+{
+class CameraScreenForTargets : public ScreenManager
+{
+public:
+    int32_t GetWidth() const override { return 800; }
+    int32_t GetHeight() const override { return 600; }
+};
+
+class RenderTextureCameraTest : public RenderTextureTestBase<SceneGraphTest>
+{
+protected:
+    void SetUp() override
+    {
+        RenderTextureTestBase<SceneGraphTest>::SetUp();
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&m_Screen);
+        m_MadeCameraManager = GetCameraManager() == nullptr;
+        CreateCameraManager();
+        Kestrum::GameObject* gameObject = NewGameObject("Camera");
+        m_Roots.push_back(gameObject);
+        m_Camera = AddNewComponent<Camera>(*gameObject);
+    }
+    void TearDown() override
+    {
+        GetCameraManager()->SetCurrentCamera(nullptr);
+        RenderTextureTestBase<SceneGraphTest>::TearDown();
+        if (m_MadeCameraManager)
+            DestroyCameraManager();
+        SetScreenManager(m_PreviousScreen);
+    }
+
+    CameraScreenForTargets m_Screen;
+    ScreenManager* m_PreviousScreen = nullptr;
+    bool m_MadeCameraManager = false;
+    Camera* m_Camera = nullptr;
+};
+
+TEST_F(RenderTextureCameraTest, TheBackBufferViewportIsTheCurrentCamerasRectangleElseTheScreen)
+{
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_EQ(m_Device.GetViewport(), (RectInt{0, 0, 800, 600}));
+    m_Camera->SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 0.5f));
+    GetCameraManager()->SetCurrentCamera(m_Camera);
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_EQ(m_Device.GetViewport(), (RectInt{400, 0, 400, 300}));
+}
+
+TEST_F(RenderTextureCameraTest, ACameraLetsGoOfAReleasedTargetTexture)
+{
+    ASSERT_TRUE(GetCameraManager()->IsRegistered(*m_Camera));
+    RenderTexture& target = MakeRenderTexture(128, 64);
+    m_Camera->SetTargetTexture(&target);
+    ASSERT_EQ(m_Camera->GetTargetTexture(), &target);
+    LogRecorder log;
+    DeleteObjectImmediately(&target);
+    m_Textures.pop_back();
+    EXPECT_EQ(m_Camera->GetTargetTexture(), nullptr);
+    EXPECT_EQ(log.Count("Releasing render texture that is set as Camera.targetTexture!"), 1);
 }
 }
