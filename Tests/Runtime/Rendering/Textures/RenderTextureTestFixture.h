@@ -7,9 +7,13 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
+#include "Tests/Support/FixedScreen.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -121,5 +125,39 @@ protected:
     RenderTargetRecordingDevice m_Device;
     TextureDeviceSetup m_Setup;
     std::vector<RenderTexture*> m_Textures;
+};
+
+// The render-texture fixture in a scene with a camera manager and a screen of the given size;
+// NewCamera adds a camera, which is not current until a test makes it so.
+class RenderTextureCameraTestBase : public RenderTextureTestBase<SceneGraphTest>
+{
+protected:
+    RenderTextureCameraTestBase(int32_t screenWidth, int32_t screenHeight) : m_Screen(screenWidth, screenHeight) {}
+    void SetUp() override
+    {
+        RenderTextureTestBase<SceneGraphTest>::SetUp();
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&m_Screen);
+        m_MadeCameraManager = GetCameraManager() == nullptr;
+        CreateCameraManager();
+    }
+    void TearDown() override
+    {
+        GetCameraManager()->SetCurrentCamera(nullptr);
+        RenderTextureTestBase<SceneGraphTest>::TearDown();
+        if (m_MadeCameraManager)
+            DestroyCameraManager();
+        SetScreenManager(m_PreviousScreen);
+    }
+    Camera& NewCamera()
+    {
+        Kestrum::GameObject* gameObject = NewGameObject("Camera");
+        m_Roots.push_back(gameObject);
+        return *AddNewComponent<Camera>(*gameObject);
+    }
+
+    FixedScreen m_Screen;
+    ScreenManager* m_PreviousScreen = nullptr;
+    bool m_MadeCameraManager = false;
 };
 }

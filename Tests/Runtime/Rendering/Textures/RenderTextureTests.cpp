@@ -3,9 +3,6 @@
 // grabbing.
 
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
-#include "Runtime/Player/ScreenManager.h"
-#include "Runtime/Rendering/Camera/Camera.h"
-#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
@@ -580,39 +577,16 @@ TEST_F(RenderTextureTest, ReleaseAllReleasesEveryListedTexture)
 
 namespace
 {
-class CameraScreenForTargets : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return 800; }
-    int32_t GetHeight() const override { return 600; }
-};
-
-class RenderTextureCameraTest : public RenderTextureTestBase<SceneGraphTest>
+class RenderTextureCameraTest : public RenderTextureCameraTestBase
 {
 protected:
+    RenderTextureCameraTest() : RenderTextureCameraTestBase(800, 600) {}
     void SetUp() override
     {
-        RenderTextureTestBase<SceneGraphTest>::SetUp();
-        m_PreviousScreen = GetScreenManager();
-        SetScreenManager(&m_Screen);
-        m_MadeCameraManager = GetCameraManager() == nullptr;
-        CreateCameraManager();
-        Kestrum::GameObject* gameObject = NewGameObject("Camera");
-        m_Roots.push_back(gameObject);
-        m_Camera = AddNewComponent<Camera>(*gameObject);
-    }
-    void TearDown() override
-    {
-        GetCameraManager()->SetCurrentCamera(nullptr);
-        RenderTextureTestBase<SceneGraphTest>::TearDown();
-        if (m_MadeCameraManager)
-            DestroyCameraManager();
-        SetScreenManager(m_PreviousScreen);
+        RenderTextureCameraTestBase::SetUp();
+        m_Camera = &NewCamera();
     }
 
-    CameraScreenForTargets m_Screen;
-    ScreenManager* m_PreviousScreen = nullptr;
-    bool m_MadeCameraManager = false;
     Camera* m_Camera = nullptr;
 };
 

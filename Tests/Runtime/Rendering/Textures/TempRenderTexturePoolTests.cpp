@@ -6,7 +6,6 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
@@ -23,42 +22,19 @@ using namespace kestrum::test;
 
 namespace
 {
-class PoolScreen : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return 1136; }
-    int32_t GetHeight() const override { return 640; }
-};
-
-class TempRenderTexturePoolTest : public RenderTextureTestBase<SceneGraphTest>
+class TempRenderTexturePoolTest : public RenderTextureCameraTestBase
 {
 protected:
-    void SetUp() override
-    {
-        RenderTextureTestBase<SceneGraphTest>::SetUp();
-        m_PreviousScreen = GetScreenManager();
-        SetScreenManager(&m_Screen);
-        m_MadeCameraManager = GetCameraManager() == nullptr;
-        CreateCameraManager();
-    }
+    TempRenderTexturePoolTest() : RenderTextureCameraTestBase(1136, 640) {}
     void TearDown() override
     {
         m_Pool.ReleaseAll();
-        GetCameraManager()->SetCurrentCamera(nullptr);
         SetManagerInSlot(kPlayerSettingsSlot, nullptr);
         KS_DELETE(m_Settings, MemoryLabel::BaseObject);
-        RenderTextureTestBase<SceneGraphTest>::TearDown();
-        if (m_MadeCameraManager)
-            DestroyCameraManager();
-        SetScreenManager(m_PreviousScreen);
+        RenderTextureCameraTestBase::TearDown();
     }
 
-    void UseCurrentCamera()
-    {
-        Kestrum::GameObject* gameObject = NewGameObject("Camera");
-        m_Roots.push_back(gameObject);
-        GetCameraManager()->SetCurrentCamera(AddNewComponent<Camera>(*gameObject));
-    }
+    void UseCurrentCamera() { GetCameraManager()->SetCurrentCamera(&NewCamera()); }
     // The project renders in linear space on a device that can.
     void UseLinearColorSpace()
     {
@@ -78,10 +54,7 @@ protected:
     }
 
     TempRenderTexturePool m_Pool;
-    PoolScreen m_Screen;
-    ScreenManager* m_PreviousScreen = nullptr;
     PlayerSettings* m_Settings = nullptr;
-    bool m_MadeCameraManager = false;
 };
 
 TEST_F(TempRenderTexturePoolTest, AReleasedTextureComesBackWithDefaultSampling)
