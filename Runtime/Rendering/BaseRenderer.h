@@ -43,6 +43,14 @@ public:
     virtual int32_t GetLightmappingState() const { return 0; }
     // Refreshes the local-to-world matrix, the transform type and both bounds.
     virtual void UpdateTransformInfo() = 0;
+    // Whether consecutive draws of the renderer may be submitted as one batch.
+    virtual bool CanBatch() const { return false; }
+    // For a statically batched renderer the instance ID of its combined mesh, else 0.
+    virtual int32_t GetStaticBatchKey() const { return 0; }
+    // The order among objects of equal sorting keys (a UI canvas batch's order).
+    virtual uint16_t GetSecondarySortOrder() const { return 0; }
+    // Subtracted from the sort distance (particle systems).
+    virtual float GetSortingDistanceBias() const { return 0.0f; }
 
     // Refresh first when the transform or the bounds changed.
     void GetWorldAABB(AABB& out);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+#include <cstdint>
+
+class BaseRenderer;
+class GfxDevice;
+struct ShaderChannelAssignments;
+struct VisibleNode;
+
+// The pass state a draw was queued with: what applying a material's pass gave back.
+typedef ShaderChannelAssignments BatchPassState;
+
+// Collects the per-draw properties of the loops (a sheet applied before the next draw) and keeps
+// consecutive batchable draws of one pass state and renderer kind pending, to submit them together.
+class BatchRenderer : public ShaderPropertySheet
+{
+public:
+    static constexpr size_t kReservedInstances = 128;
+
+    struct Instance
+    {
+        Matrix4x4f worldMatrix;
+        BaseRenderer* renderer;
+        // -1 when the draw came with an explicit matrix.
+        int32_t nodeIndex;
+        int32_t subsetIndex;
+        int32_t transformType;
+    };
+
+    explicit BatchRenderer(void* userData = nullptr);
+    ~BatchRenderer() override;
+    // Builds one in caller-provided storage.
+    static BatchRenderer* Create(void* storage, void* userData);
+
+    // Queues a batchable draw, or draws at once after flushing what another pass state, another
+    // renderer kind or an unbatchable draw cannot join.
+    void Add(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex, const BatchPassState* passState);
+    // Draws at once without touching the pending draws (callers flush first).
+    void RenderNow(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex,
+                   const BatchPassState* passState);
+    // Submits the pending draws and empties the list.
+    void Flush();
+    // Hands the collected properties to the device and empties the sheet.
+    void ApplyProperties();
+
+    bool HasPendingInstances() const { return !m_Pending.empty(); }
+    size_t GetPendingCount() const { return m_Pending.size(); }
+    void* GetUserData() const { return m_UserData; }
+
+private:
+    void DrawInstance(const Instance& instance);
+
+    GfxDevice* m_Device;
+    dynamic_array<Instance> m_Pending;
+    const BatchPassState* m_CurrentPassState = nullptr;
+    int32_t m_CurrentRendererType = -1;
+    void* m_UserData;
+};
