@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Material;
+class RenderNodeQueue;
 class ShaderPropertySheet;
 class Transform;
 
@@ -51,6 +52,9 @@ public:
     virtual uint16_t GetSecondarySortOrder() const { return 0; }
     // Subtracted from the sort distance (particle systems).
     virtual float GetSortingDistanceBias() const { return 0.0f; }
+
+    // Appends a render node built from the renderer's data to the queue and returns its index.
+    int32_t AddRenderNode(RenderNodeQueue& queue);
 
     // Refresh first when the transform or the bounds changed.
     void GetWorldAABB(AABB& out);

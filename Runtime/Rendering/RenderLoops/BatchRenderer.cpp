@@ -1,9 +1,11 @@
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Culling/VisibleNode.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
+#include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 
 #include <new>
 
@@ -26,20 +28,53 @@ BatchRenderer* BatchRenderer::Create(void* storage, void* userData)
 void BatchRenderer::Add(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex,
                         const BatchPassState* passState)
 {
+    Queue(Instance{node.worldMatrix, &renderer, -1, subsetIndex, node.transformType}, renderer.GetRendererType(),
+          renderer.CanBatch(), passState);
+}
+
+void BatchRenderer::AddNode(int32_t nodeIndex, int32_t subsetIndex, const BatchPassState* passState)
+{
+    uint32_t flags = 0;
+    uint8_t rendererType = 0;
+    const Instance instance = NodeInstance(nodeIndex, subsetIndex, flags, rendererType);
+    Queue(instance, rendererType, (flags & RenderNode::kFlagBatchable) != 0, passState);
+}
+
+void BatchRenderer::RenderNodeNow(int32_t nodeIndex, int32_t subsetIndex, const BatchPassState*)
+{
     if (GetPropertyCount() != 0)
         ApplyProperties();
-    const bool batchable = renderer.CanBatch() && passState != nullptr;
-    if (passState != m_CurrentPassState || renderer.GetRendererType() != m_CurrentRendererType || !batchable)
+    uint32_t flags = 0;
+    uint8_t rendererType = 0;
+    DrawInstance(NodeInstance(nodeIndex, subsetIndex, flags, rendererType));
+}
+
+void BatchRenderer::Queue(const Instance& instance, uint8_t rendererType, bool batchable,
+                          const BatchPassState* passState)
+{
+    if (GetPropertyCount() != 0)
+        ApplyProperties();
+    batchable = batchable && passState != nullptr;
+    if (passState != m_CurrentPassState || rendererType != m_CurrentRendererType || !batchable)
     {
         Flush();
         m_CurrentPassState = passState;
-        m_CurrentRendererType = renderer.GetRendererType();
+        m_CurrentRendererType = rendererType;
     }
-    const Instance instance{node.worldMatrix, &renderer, -1, subsetIndex, node.transformType};
     if (batchable)
         m_Pending.push_back(instance);
     else
         DrawInstance(instance);
+}
+
+BatchRenderer::Instance BatchRenderer::NodeInstance(int32_t nodeIndex, int32_t subsetIndex, uint32_t& flags,
+                                                    uint8_t& rendererType) const
+{
+    KS_ASSERT(m_NodeQueue != nullptr && nodeIndex >= 0 && static_cast<size_t>(nodeIndex) < m_NodeQueue->nodes.size());
+    const RenderNode& node = m_NodeQueue->nodes[static_cast<size_t>(nodeIndex)];
+    flags = node.flags;
+    rendererType = node.rendererType;
+    return Instance{node.worldMatrix, node.renderer, nodeIndex, subsetIndex, node.transformType};
 }
 
 void BatchRenderer::RenderNow(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex,

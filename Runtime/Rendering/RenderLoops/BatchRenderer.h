@@ -8,6 +8,7 @@
 
 class BaseRenderer;
 class GfxDevice;
+class RenderNodeQueue;
 struct ShaderChannelAssignments;
 struct VisibleNode;
 
@@ -39,9 +40,12 @@ public:
     // Queues a batchable draw, or draws at once after flushing what another pass state, another
     // renderer kind or an unbatchable draw cannot join.
     void Add(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex, const BatchPassState* passState);
+    // The same for a node of the node queue by index.
+    void AddNode(int32_t nodeIndex, int32_t subsetIndex, const BatchPassState* passState);
     // Draws at once without touching the pending draws (callers flush first).
     void RenderNow(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex,
                    const BatchPassState* passState);
+    void RenderNodeNow(int32_t nodeIndex, int32_t subsetIndex, const BatchPassState* passState);
     // Submits the pending draws and empties the list.
     void Flush();
     // Hands the collected properties to the device and empties the sheet.
@@ -50,13 +54,18 @@ public:
     bool HasPendingInstances() const { return !m_Pending.empty(); }
     size_t GetPendingCount() const { return m_Pending.size(); }
     void* GetUserData() const { return m_UserData; }
+    // The nodes AddNode and RenderNodeNow draw.
+    void SetNodeQueue(RenderNodeQueue* queue) { m_NodeQueue = queue; }
 
 private:
     void DrawInstance(const Instance& instance);
+    void Queue(const Instance& instance, uint8_t rendererType, bool batchable, const BatchPassState* passState);
+    Instance NodeInstance(int32_t nodeIndex, int32_t subsetIndex, uint32_t& flags, uint8_t& rendererType) const;
 
     GfxDevice* m_Device;
     dynamic_array<Instance> m_Pending;
     const BatchPassState* m_CurrentPassState = nullptr;
     int32_t m_CurrentRendererType = -1;
     void* m_UserData;
+    RenderNodeQueue* m_NodeQueue = nullptr;
 };
