@@ -11,6 +11,7 @@ class Material;
 class RenderNodeQueue;
 class ShaderPropertySheet;
 class Transform;
+struct ShaderChannelAssignments;
 
 // Renderer types as culling and the module callbacks index them.
 constexpr int kRendererTypeCount = 11;
@@ -33,6 +34,13 @@ public:
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
     virtual void Render(int subsetIndex) = 0;
+    // The draw of one subset with the vertex channels of the pass applied for it; renderers whose
+    // draw reads the channels override it.
+    virtual void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels)
+    {
+        (void)channels;
+        Render(subsetIndex);
+    }
     virtual void BecameVisible() { m_Visible = 1; }
     virtual void BecameInvisible() { m_Visible = 0; }
     virtual int32_t GetLayer() const = 0;

@@ -40,13 +40,13 @@ void BatchRenderer::AddNode(int32_t nodeIndex, int32_t subsetIndex, const BatchP
     Queue(instance, rendererType, (flags & RenderNode::kFlagBatchable) != 0, passState);
 }
 
-void BatchRenderer::RenderNodeNow(int32_t nodeIndex, int32_t subsetIndex, const BatchPassState*)
+void BatchRenderer::RenderNodeNow(int32_t nodeIndex, int32_t subsetIndex, const BatchPassState* passState)
 {
     if (GetPropertyCount() != 0)
         ApplyProperties();
     uint32_t flags = 0;
     uint8_t rendererType = 0;
-    DrawInstance(NodeInstance(nodeIndex, subsetIndex, flags, rendererType));
+    DrawInstance(NodeInstance(nodeIndex, subsetIndex, flags, rendererType), passState);
 }
 
 void BatchRenderer::Queue(const Instance& instance, uint8_t rendererType, bool batchable,
@@ -64,7 +64,7 @@ void BatchRenderer::Queue(const Instance& instance, uint8_t rendererType, bool b
     if (batchable)
         m_Pending.push_back(instance);
     else
-        DrawInstance(instance);
+        DrawInstance(instance, passState);
 }
 
 BatchRenderer::Instance BatchRenderer::NodeInstance(int32_t nodeIndex, int32_t subsetIndex, uint32_t& flags,
@@ -78,11 +78,11 @@ BatchRenderer::Instance BatchRenderer::NodeInstance(int32_t nodeIndex, int32_t s
 }
 
 void BatchRenderer::RenderNow(BaseRenderer& renderer, const VisibleNode& node, int32_t subsetIndex,
-                              const BatchPassState*)
+                              const BatchPassState* passState)
 {
     if (GetPropertyCount() != 0)
         ApplyProperties();
-    DrawInstance(Instance{node.worldMatrix, &renderer, -1, subsetIndex, node.transformType});
+    DrawInstance(Instance{node.worldMatrix, &renderer, -1, subsetIndex, node.transformType}, passState);
 }
 
 void BatchRenderer::Flush()
@@ -92,7 +92,7 @@ void BatchRenderer::Flush()
     // No renderer kind draws several instances in one call yet, so a batch is submitted as
     // consecutive draws of the one pass state it was queued with.
     for (const Instance& instance : m_Pending)
-        DrawInstance(instance);
+        DrawInstance(instance, m_CurrentPassState);
     m_Pending.clear();
 }
 
@@ -103,8 +103,11 @@ void BatchRenderer::ApplyProperties()
     Clear(true);
 }
 
-void BatchRenderer::DrawInstance(const Instance& instance)
+void BatchRenderer::DrawInstance(const Instance& instance, const BatchPassState* passState)
 {
     ApplyObjectMatrix(instance.worldMatrix, static_cast<uint32_t>(instance.transformType));
-    instance.renderer->Render(instance.subsetIndex);
+    if (passState != nullptr)
+        instance.renderer->RenderWithChannels(instance.subsetIndex, *passState);
+    else
+        instance.renderer->Render(instance.subsetIndex);
 }

@@ -58,7 +58,7 @@ public:
     void SetNodeQueue(RenderNodeQueue* queue) { m_NodeQueue = queue; }
 
 private:
-    void DrawInstance(const Instance& instance);
+    void DrawInstance(const Instance& instance, const BatchPassState* passState);
     void Queue(const Instance& instance, uint8_t rendererType, bool batchable, const BatchPassState* passState);
     Instance NodeInstance(int32_t nodeIndex, int32_t subsetIndex, uint32_t& flags, uint8_t& rendererType) const;
 
