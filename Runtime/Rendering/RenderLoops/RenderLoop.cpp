@@ -13,6 +13,8 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -197,7 +199,20 @@ void SetRenderLoopTexture(RenderLoopContext& context, int slot, RenderTexture* t
 RenderTexture* GetRenderLoopTexture(const RenderLoopContext& context, int slot)
 {
     KS_ASSERT(slot >= 0 && slot < kRenderLoopTextureSlotCount);
+    if (slot == kRenderLoopActiveTargetSlot)
+        return RenderTexture::GetActive();
     return context.textureSlots[slot];
+}
+
+void ReleaseRenderLoopTextures(RenderLoopContext& context)
+{
+    TempRenderTexturePool& pool = GetTempRenderTexturePool();
+    for (RenderTexture*& texture : context.textureSlots)
+    {
+        if (texture != nullptr)
+            pool.ReleaseTemporary(texture);
+        texture = nullptr;
+    }
 }
 
 CameraCommandBuffers& GetRenderLoopCommandBuffers(RenderLoopContext& context)

@@ -15,10 +15,10 @@ struct CullingOutput;
 struct GlobalShaderState;
 // What a camera's cull produced, as the render loops name it.
 typedef CullingOutput CullingResults;
-// The camera's per-frame cache of shadow maps.
 class ShadowMapCache;
 
 constexpr int kRenderLoopTextureSlotCount = 15;
+constexpr int kRenderLoopActiveTargetSlot = 1;
 constexpr int32_t kOpaqueQueueLimit = 2500;
 
 // The rendering paths the culling results carry.
@@ -72,8 +72,13 @@ struct RenderLoopContext
 
 RenderLoopContext* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoopContext* context);
+// Slot 1 always answers the render texture that is the device's active target (null for the back
+// buffer), whatever is stored there.
 void SetRenderLoopTexture(RenderLoopContext& context, int slot, RenderTexture* texture);
 RenderTexture* GetRenderLoopTexture(const RenderLoopContext& context, int slot);
+// Returns every slot's texture to the temporary pool and empties the slots; the camera calls it
+// when its rendering ends.
+void ReleaseRenderLoopTextures(RenderLoopContext& context);
 CameraCommandBuffers& GetRenderLoopCommandBuffers(RenderLoopContext& context);
 
 // The whole frame of one camera: list building, the rendering path's opaque drawing, skybox,

@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Tests/Runtime/Shaders/ShaderFixtures.h"
+#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/ForwardLightsTestDouble.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
@@ -54,13 +55,6 @@ public:
 private:
     std::vector<std::string>& m_Log;
     std::string m_Name;
-};
-
-class FixedScreen : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return 128; }
-    int32_t GetHeight() const override { return 128; }
 };
 
 // Shader registries, the test device, a camera at the origin looking down +z, the forward-light
@@ -145,7 +139,7 @@ protected:
         DoRenderLoop(*m_Context, path, Results(), nullptr, false);
     }
 
-    FixedScreen m_Screen;
+    FixedScreen m_Screen{128, 128};
     ScreenManager* m_PreviousScreen = nullptr;
     Kestrum::GameObject* m_CameraObject = nullptr;
     Camera* m_Camera = nullptr;
