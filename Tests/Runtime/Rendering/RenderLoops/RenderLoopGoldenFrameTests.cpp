@@ -2,10 +2,13 @@
 // perspective camera, drawn through the driver's lists, sort and batch renderer. Each quad has its
 // own colour so that a wrong order shows in the frame.
 
+#include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
+#include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/UICanvas/UIDefaultShader.h"
@@ -67,9 +70,11 @@ private:
 class RenderLoopGoldenFrameTest : public RenderLoopTest
 {
 public:
-    // The probe is the colour expected at the frame's centre.
+    // The probe is the colour expected at the frame's centre; with a render-texture size the
+    // frame is drawn into a render texture of that size, then copied to the back buffer.
     void Draw(uint32_t level, const std::string& goldenName, GoldenRule rule, void (*build)(RenderLoopGoldenFrameTest&),
-              const std::vector<std::string>& expectedOrder, const uint8_t* centreProbe = nullptr)
+              const std::vector<std::string>& expectedOrder, const uint8_t* centreProbe = nullptr,
+              int32_t renderTextureSize = 0)
     {
         RealDevice real(level);
         if (!real.IsValid())
@@ -103,12 +108,18 @@ public:
             FastPropertyName(FastPropertyName::LookupOrRegister("kestrum_GUIZTestMode")), kCompareAlways);
 
         build(*this);
-        // The camera's set-up of its target: viewport, clear and projection.
         device.BeginFrame();
-        device.SetViewport(RectInt{0, 0, kFrameSize, kFrameSize});
+        RenderTexture* target = renderTextureSize > 0 ? MakeTarget(renderTextureSize) : nullptr;
+        // The camera's set-up of its target: viewport, clear and projection.
+        if (target != nullptr)
+            ASSERT_TRUE(RenderTexture::SetActive(target));
+        else
+            device.SetViewport(RectInt{0, 0, kFrameSize, kFrameSize});
         device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
         device.SetProjectionMatrix(m_Camera->GetProjectionMatrix());
         Render();
+        if (target != nullptr)
+            BlitToBackBuffer(device, *target);
         device.EndFrame();
         EXPECT_EQ(m_Draws, expectedOrder);
 
@@ -132,7 +143,36 @@ public:
         ForgetBuiltinUIDefaultShader();
         SetDefaultTextureID(kTexDim2D, TextureID{});
         device.DeleteTexture(whiteTexture);
+        if (target != nullptr)
+        {
+            DeleteObjectImmediately(target);
+            RenderSurfaceTextureMap::Cleanup();
+        }
         SetGfxDevice(&m_Device);
+    }
+
+    // A point-sampled render texture of the size, made for the frame.
+    RenderTexture* MakeTarget(int32_t size)
+    {
+        RenderSurfaceTextureMap::Initialize();
+        auto* texture = KS_NEW(RenderTexture, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object::RegisterWithNewInstanceID(texture);
+        texture->SetWidth(size);
+        texture->SetHeight(size);
+        texture->SetFilterMode(0);
+        texture->AwakeFromLoad(0);
+        EXPECT_TRUE(texture->Create());
+        return texture;
+    }
+    // The texture copied point-sampled over the back buffer's frame.
+    static void BlitToBackBuffer(GfxDeviceGLES& device, RenderTexture& texture)
+    {
+        ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+        device.SetViewport(RectInt{0, 0, kFrameSize, kFrameSize});
+        BlitProgramGLES blit;
+        ASSERT_TRUE(blit.Create(device, BlitProgramGLES::kAlphaPassThrough, BlitProgramGLES::kConvertNone));
+        blit.Blit(device, texture.GetTextureID());
+        blit.Release(device);
     }
 
     // The built-in unlit shader of the UI: vertex colour times a white texture, blended, no depth
@@ -229,6 +269,11 @@ TEST_F(RenderLoopGoldenFrameTest, SortingLayersComeBeforeQueues)
          kSortingLayerOrder);
 }
 
+TEST_F(RenderLoopGoldenFrameTest, ARenderTextureDrawnIntoBlitsToTheBackBuffer)
+{
+    Draw(kGfxLevelES3, "render-loop-render-texture-es3", GoldenRule::kExact, &BuildOpaque, kOpaqueOrder, kBlue, 64);
+}
+
 class RenderLoopGoldenFrameES2Test : public RenderLoopGoldenFrameTest
 {
 };
@@ -245,5 +290,8 @@ TEST_F(RenderLoopGoldenFrameES2Test, OpaqueAndBlendedQuadsDrawInOrder)
     m_Draws.clear();
     Draw(kGfxLevelES2, "render-loop-sorting-layers-es2", GoldenRule::kFiltered, &BuildSortingLayers,
          kSortingLayerOrder);
+    m_Results.reset();
+    m_Draws.clear();
+    Draw(kGfxLevelES2, "render-loop-render-texture-es2", GoldenRule::kExact, &BuildOpaque, kOpaqueOrder, kBlue, 64);
 }
 }
