@@ -66,9 +66,12 @@ void RunWhenSorted(Pass& pass, JobFence& sortFence)
     Pass::Draw(pass);
 }
 
-template<class Pass>
-void ReleasePass(Pass* pass)
+// Fills, submits and gives back the maker's reference of a new pass.
+template<class Pass, class Fill>
+void RunPass(Pass* pass, GlobalShaderState& passContext, const Fill& fill)
 {
+    fill(*pass);
+    Pass::Submit(*pass, passContext);
     if (GfxDevice* device = GetGfxDevice())
         device->ReleaseAsyncCommandArg(pass);
     else
@@ -127,6 +130,16 @@ int32_t ReplacementPassBase::NodeFor(BaseRenderer& renderer, const VisibleNode* 
     }
     m_NodeMap->nodes.emplace(&renderer, index);
     return index;
+}
+
+GfxDevice* ReplacementPassBase::BeginDraw(BatchRenderer& batch)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return nullptr;
+    batch.SetNodeQueue(&m_Nodes);
+    device->SetViewMatrix(m_CameraMatrix);
+    return device;
 }
 
 void ReplacementPassBase::TakeCameraMatrix()
@@ -188,8 +201,9 @@ void ReplacementPass::AddItem(Material* material, int32_t slot, BaseRenderer& re
     if (nodeIndex < 0)
         return;
     m_Items.push_back(
-        Item{MakeReplacementSortKey(subShader, renderer.GetStaticBatchKey(), depth, material->GetInstanceID()),
-             static_cast<uint32_t>(nodeIndex), subShader, replacement, slot, lodFade, renderer.GetSortingKey(),
+        Item{{MakeReplacementSortKey(subShader, renderer.GetStaticBatchKey(), depth, material->GetInstanceID()),
+              static_cast<uint32_t>(nodeIndex), subShader, replacement, slot, lodFade},
+             renderer.GetSortingKey(),
              renderer.GetSecondarySortOrder()});
 }
 
@@ -202,13 +216,11 @@ void ReplacementPass::Submit(ReplacementPass& pass, const GlobalShaderState& pas
 
 void ReplacementPass::Draw(ReplacementPass& pass)
 {
-    GfxDevice* device = GetGfxDevice();
+    BatchRenderer batch;
+    GfxDevice* device = pass.BeginDraw(batch);
     if (device == nullptr)
         return;
     GlobalShaderState& passContext = *pass.m_PassContext;
-    BatchRenderer batch;
-    batch.SetNodeQueue(&pass.m_Nodes);
-    device->SetViewMatrix(pass.m_CameraMatrix);
     for (const Item& item : pass.m_Items)
     {
         const RenderNode& node = pass.m_Nodes.nodes[item.nodeIndex];
@@ -294,13 +306,11 @@ void DepthPass::Submit(DepthPass& pass, const GlobalShaderState& passContext)
 
 void DepthPass::Draw(DepthPass& pass)
 {
-    GfxDevice* device = GetGfxDevice();
+    BatchRenderer batch;
+    GfxDevice* device = pass.BeginDraw(batch);
     if (device == nullptr)
         return;
     GlobalShaderState& passContext = *pass.m_PassContext;
-    BatchRenderer batch;
-    batch.SetNodeQueue(&pass.m_Nodes);
-    device->SetViewMatrix(pass.m_CameraMatrix);
     int biasIndex = -1;
     if (FindBuiltinVectorParam("kestrum_LightShadowBias", &biasIndex))
         device->GetBuiltinParamValues().SetVectorParam(biasIndex, Vector4f(0, 0, 0, 0));
@@ -354,35 +364,27 @@ void DepthPass::Draw(DepthPass& pass)
 void RenderReplacementFromNodes(VisibleNode* nodes, size_t count, Shader* replacement, const char* tagName,
                                 GlobalShaderState& passContext)
 {
-    auto* pass = KS_NEW(ReplacementPass, MemoryLabel::TempJobAlloc)();
-    pass->FillFromNodes(nodes, count, replacement, TagIDOf(tagName));
-    ReplacementPass::Submit(*pass, passContext);
-    ReleasePass(pass);
+    RunPass(KS_NEW(ReplacementPass, MemoryLabel::TempJobAlloc)(), passContext,
+            [&](ReplacementPass& pass) { pass.FillFromNodes(nodes, count, replacement, TagIDOf(tagName)); });
 }
 
 void RenderReplacementFromList(RenderObjectList& list, Shader* replacement, const char* tagName,
                                GlobalShaderState& passContext)
 {
-    auto* pass = KS_NEW(ReplacementPass, MemoryLabel::TempJobAlloc)();
-    pass->FillFromList(list, replacement, TagIDOf(tagName));
-    ReplacementPass::Submit(*pass, passContext);
-    ReleasePass(pass);
+    RunPass(KS_NEW(ReplacementPass, MemoryLabel::TempJobAlloc)(), passContext,
+            [&](ReplacementPass& pass) { pass.FillFromList(list, replacement, TagIDOf(tagName)); });
 }
 
 void RenderDepthFromNodes(VisibleNode* nodes, size_t count, const ReplacementRequest& replacement, bool noBatching,
                           GlobalShaderState& passContext)
 {
-    auto* pass = KS_NEW(DepthPass, MemoryLabel::TempJobAlloc)(noBatching);
-    pass->FillFromNodes(nodes, count, replacement);
-    DepthPass::Submit(*pass, passContext);
-    ReleasePass(pass);
+    RunPass(KS_NEW(DepthPass, MemoryLabel::TempJobAlloc)(noBatching), passContext,
+            [&](DepthPass& pass) { pass.FillFromNodes(nodes, count, replacement); });
 }
 
 void RenderDepthFromList(RenderObjectList& list, const ReplacementRequest& replacement, bool noBatching,
                          GlobalShaderState& passContext)
 {
-    auto* pass = KS_NEW(DepthPass, MemoryLabel::TempJobAlloc)(noBatching);
-    pass->FillFromList(list, replacement);
-    DepthPass::Submit(*pass, passContext);
-    ReleasePass(pass);
+    RunPass(KS_NEW(DepthPass, MemoryLabel::TempJobAlloc)(noBatching), passContext,
+            [&](DepthPass& pass) { pass.FillFromList(list, replacement); });
 }

@@ -10,6 +10,8 @@
 #include <memory>
 
 class BaseRenderer;
+class BatchRenderer;
+class GfxDevice;
 class Material;
 class RenderObjectList;
 class Shader;
@@ -28,6 +30,18 @@ struct ReplacementRequest
 // static-batch key, a coarse view-depth bucket (10 bits), 5 bits of the material's instance ID.
 uint32_t MakeReplacementSortKey(int32_t subShaderIndex, int32_t staticBatchKey, float viewDepth, int32_t materialID);
 
+// What both passes draw per item: the sort key, the node, the subshader of the shader to draw
+// with, the renderer's material slot and the node's LOD fade.
+struct ReplacementDrawItem
+{
+    uint32_t sortKey;
+    uint32_t nodeIndex;
+    int32_t subShaderIndex;
+    Shader* shader;
+    int32_t materialIndex;
+    float lodFade;
+};
+
 // What both passes share: their own render nodes (one per renderer), a copy of the pass context
 // taken when submitted, and the camera matrix taken when filled.
 class ReplacementPassBase : public ThreadSharedObject
@@ -43,6 +57,9 @@ protected:
     int32_t NodeFor(BaseRenderer& renderer, const VisibleNode* visible);
     void TakeCameraMatrix();
     float ViewDepth(const VisibleNode& node) const;
+    // Points the batch renderer at the pass's nodes and sets the camera matrix; null without a
+    // device.
+    GfxDevice* BeginDraw(BatchRenderer& batch);
 
     RenderNodeQueue m_Nodes;
     std::unique_ptr<GlobalShaderState> m_PassContext;
@@ -58,14 +75,8 @@ private:
 class ReplacementPass : public ReplacementPassBase
 {
 public:
-    struct Item
+    struct Item : ReplacementDrawItem
     {
-        uint32_t sortKey;
-        uint32_t nodeIndex;
-        int32_t subShaderIndex;
-        Shader* shader;
-        int32_t materialIndex;
-        float lodFade;
         uint32_t sortingKey;
         uint16_t secondarySortOrder;
     };
@@ -90,15 +101,7 @@ private:
 class DepthPass : public ReplacementPassBase
 {
 public:
-    struct Item
-    {
-        uint32_t sortKey;
-        uint32_t nodeIndex;
-        int32_t subShaderIndex;
-        Shader* shader;
-        int32_t materialIndex;
-        float lodFade;
-    };
+    typedef ReplacementDrawItem Item;
 
     explicit DepthPass(bool noBatching) : m_Items(MemoryLabel::TempJobAlloc), m_NoBatching(noBatching) {}
 

@@ -89,20 +89,7 @@ public:
         layout.channels[kShaderChannelColor] = ChannelInfo{0, 12, kChannelFormatColor, 1};
         m_Declaration = device.GetVertexDeclaration(layout);
 
-        // What the engine's start-up makes: the white texture that texture properties without a
-        // texture sample.
-        const uint8_t white[4] = {255, 255, 255, 255};
-        const TextureID whiteTexture = device.CreateTextureID();
-        GfxTextureUpload upload;
-        upload.data = white;
-        upload.size = sizeof(white);
-        upload.width = 1;
-        upload.height = 1;
-        upload.mipCount = 1;
-        upload.format = 4;
-        EXPECT_TRUE(device.UploadTexture2D(whiteTexture, upload));
-        device.SetTextureParams(whiteTexture, 2, 0, 1, 0, false, 0, 0.0f, 2);
-        SetDefaultTextureID(kTexDim2D, whiteTexture);
+        const TextureID whiteTexture = real.MakeDefaultWhiteTexture();
         constexpr float kCompareAlways = 8.0f;
         GetGlobalShaderState().properties.SetFloat(
             FastPropertyName(FastPropertyName::LookupOrRegister("kestrum_GUIZTestMode")), kCompareAlways);
