@@ -140,6 +140,7 @@ struct ObjectStageSettings
     ForwardLightFlags flagsTemplate;
     bool lightingOff = false;
     bool softVegetation = false;
+    // The OpenGL ES devices encode lightmaps as double-LDR, never as RGBM.
     bool rgbmLightmaps = false;
 };
 
@@ -338,6 +339,9 @@ void ForwardRenderLoop(RenderLoopContext& context, RenderObjectList& list, bool 
     settings.softVegetation = quality != nullptr && quality->GetCurrent().softVegetation;
     settings.flagsTemplate.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
     settings.flagsTemplate.ambientSH = GetAmbientProbe();
+    const ForwardLightmapFlags lightmaps = CaptureLightmapFlags();
+    settings.flagsTemplate.flags = (lightmaps.bakedLightmaps ? ForwardLightFlags::kBakedLightmapData : 0) |
+                                   (lightmaps.realtimeLightmaps ? ForwardLightFlags::kRealtimeLightmapData : 0);
     settings.lightingOff = context.cullingResults->parameters.renderingPath == kRenderLoopPathVertexLit;
     if (settings.lightingOff)
         settings.flagsTemplate.pixelLightCount = 0;
