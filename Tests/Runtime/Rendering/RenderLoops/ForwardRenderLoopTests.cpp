@@ -189,6 +189,52 @@ TEST_F(ForwardRenderLoopTest, AFailingPathRestoresWireframeAndFreesTheLeftovers)
     EXPECT_TRUE(m_Draws.empty());
 }
 
+// The shader tests' device, with LOD-fade changes written into the draw log.
+class FadeLoggingDevice : public ShaderTestDevice
+{
+public:
+    explicit FadeLoggingDevice(std::vector<std::string>& log) : m_Log(log) {}
+    void SetLODFade(float value) override
+    {
+        ShaderTestDevice::SetLODFade(value);
+        m_Log.push_back("fade " + std::to_string(static_cast<int>(value * 10.0f)));
+    }
+
+private:
+    std::vector<std::string>& m_Log;
+};
+
+TEST_F(ForwardRenderLoopTest, BatchableObjectsWaitTogetherUntilTheirStateChanges)
+{
+    FadeLoggingDevice device(m_Draws);
+    SetGfxDevice(&device);
+    Material* material = MaterialWith(Unlit("Batched", "Geometry"));
+    const struct
+    {
+        const char* name;
+        float secondFade;
+        std::vector<std::string> log;
+    } cases[] = {
+        // One state: both draws wait for the flush at the end.
+        {"same fade", 0.2f, {"fade 2", "a/0", "b/0"}},
+        // A new fade is a new state: the pending draw goes out before it is set.
+        {"other fade", 0.7f, {"fade 2", "a/0", "fade 7", "b/0"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Results.reset();
+        m_Draws.clear();
+        AddRenderer("a", {material}, Vector3f(0, 0, 4)).batchable = true;
+        AddRenderer("b", {material}, Vector3f(0, 0, 4)).batchable = true;
+        Results().visibleNodes[0].lodFade = 0.2f;
+        Results().visibleNodes[1].lodFade = c.secondFade;
+        Render();
+        EXPECT_EQ(m_Draws, c.log);
+    }
+    SetGfxDevice(&m_Device);
+}
+
 TEST_F(ForwardRenderLoopTest, ForwardPassesAreChosenByLightModeAndLightmapState)
 {
     const struct
