@@ -208,10 +208,12 @@ uint32_t GetPrimitiveCount(int32_t topology, uint32_t indexCount)
     {
     case kPrimitiveTriangles: return indexCount / 3;
     case kPrimitiveTriangleStrip: return indexCount >= 2 ? indexCount - 2 : 0;
-    case kPrimitiveQuads: return indexCount / 4;
+    // Each quad is drawn as two triangles.
+    case kPrimitiveQuads: return indexCount / 4 * 2;
     case kPrimitiveLines: return indexCount / 2;
     case kPrimitiveLineStrip: return indexCount >= 1 ? indexCount - 1 : 0;
-    default: return indexCount;
+    case kPrimitivePoints: return indexCount;
+    default: return 0;
     }
 }
 
