@@ -157,7 +157,7 @@ TEST_F(PhysicsTest, CollidersAddedFromCodeFitTheRenderersBounds)
     Produced<Mesh> mesh;
     mesh->SetLocalAABB(AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 2.0f, 1.5f)));
     Kestrum::GameObject& root = MakeRoot("Fitted", Vector3f(0, 0, 0));
-    Add<MeshFilter>(root).SetMesh(mesh->GetInstanceID());
+    Add<MeshFilter>(root).SetSharedMesh(mesh->GetInstanceID());
     Add<MeshRenderer>(root);
     BoxCollider& box = Add<BoxCollider>(root);
     box.ResetWithContext();
