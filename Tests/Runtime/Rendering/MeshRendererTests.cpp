@@ -223,3 +223,21 @@ TEST_F(MeshRendererTest, RenderDrawsTheSubsetOfTheCachedMesh)
     SetGfxDevice(nullptr);
 }
 }
+
+namespace
+{
+TEST_F(MeshRendererTest, DestroyingTheMeshLeavesEveryRendererWithoutIt)
+{
+    MeshRenderer* first = AddRenderer();
+    GameObject* other = NewGameObject("Other");
+    m_Roots.push_back(other);
+    auto* second = AddNewComponent<MeshRenderer>(*other);
+    first->SetMeshInstanceID(m_Mesh->GetInstanceID());
+    second->SetMeshInstanceID(m_Mesh->GetInstanceID());
+    DeleteObjectImmediately(m_Mesh);
+    m_Mesh = nullptr;
+    EXPECT_EQ(first->GetCachedMesh(), nullptr);
+    EXPECT_EQ(second->GetCachedMesh(), nullptr);
+    EXPECT_EQ(LocalBounds(*second).m_Extent, Vector3f(0, 0, 0));
+}
+}
