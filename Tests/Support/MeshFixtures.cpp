@@ -80,8 +80,8 @@ void FillTwoMaterialCube(Mesh& mesh)
     mesh.SetColors32(colors.data(), uint32_t(colors.size()));
     mesh.SetSubMeshCount(2);
     for (uint32_t subMesh = 0; subMesh < 2; ++subMesh)
-        mesh.SetIndices(indices[subMesh].data(), uint32_t(indices[subMesh].size()), subMesh, kPrimitiveTriangles,
-                        true, false);
+        mesh.SetIndices(indices[subMesh].data(), uint32_t(indices[subMesh].size()), subMesh, kPrimitiveTriangles, true,
+                        false);
 }
 
 void FillSampleMesh(Mesh& mesh)

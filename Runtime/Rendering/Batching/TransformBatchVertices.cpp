@@ -39,8 +39,8 @@ void WritePoint(const Rounding& r, const Matrix4x4f& m, const float* p, uint8_t*
 {
     float result[3];
     for (int row = 0; row < 3; ++row)
-        result[row] = r.MulAdd(At(m, row, 0), p[0],
-                               r.MulAdd(At(m, row, 1), p[1], r.MulAdd(At(m, row, 2), p[2], At(m, row, 3))));
+        result[row] =
+            r.MulAdd(At(m, row, 0), p[0], r.MulAdd(At(m, row, 1), p[1], r.MulAdd(At(m, row, 2), p[2], At(m, row, 3))));
     memcpy(out, result, sizeof(result));
     out += sizeof(result);
 }

@@ -1,11 +1,11 @@
 // Changing a mesh's vertices, indices and skin after creation, and reading them back converted.
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Math/Matrix3x3.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Rendering/Mesh/TriangleListForm.h"
-#include "Runtime/CoreServices/Math/Matrix3x3.h"
 #include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
 
 #include <algorithm>
@@ -153,9 +153,10 @@ void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
         RemoveChannel(kShaderChannelNormal);
     else if (count != m_SharedData->m_VertexData.GetVertexCount())
     {
-        ErrorStringF(GetInstanceID(),
-                     "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-                     "normals");
+        ErrorStringF(
+            GetInstanceID(),
+            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+            "normals");
         return;
     }
     else
@@ -174,9 +175,10 @@ void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
         RemoveChannel(kShaderChannelTangent);
     else if (count != m_SharedData->m_VertexData.GetVertexCount())
     {
-        ErrorStringF(GetInstanceID(),
-                     "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-                     "tangents");
+        ErrorStringF(
+            GetInstanceID(),
+            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+            "tangents");
         return;
     }
     else
@@ -202,9 +204,10 @@ void Mesh::SetUVs(int32_t set, const float* values, int32_t components, uint32_t
     }
     if (count != m_SharedData->m_VertexData.GetVertexCount())
     {
-        ErrorStringF(GetInstanceID(),
-                     "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-                     kUVNames[set]);
+        ErrorStringF(
+            GetInstanceID(),
+            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+            kUVNames[set]);
         return;
     }
     SetChannelFormat(channel, kChannelFormatFloat, static_cast<uint8_t>(components));
@@ -225,9 +228,10 @@ void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
     }
     if (count != m_SharedData->m_VertexData.GetVertexCount())
     {
-        ErrorStringF(GetInstanceID(),
-                     "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-                     "colors");
+        ErrorStringF(
+            GetInstanceID(),
+            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+            "colors");
         return;
     }
     SetChannelFormat(kShaderChannelColor, kChannelFormatColor, 4);
@@ -247,9 +251,10 @@ void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count)
     }
     if (count != m_SharedData->m_VertexData.GetVertexCount())
     {
-        ErrorStringF(GetInstanceID(),
-                     "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-                     "colors");
+        ErrorStringF(
+            GetInstanceID(),
+            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
+            "colors");
         return;
     }
     SetChannelFormat(kShaderChannelColor, kChannelFormatFloat, 4);
@@ -532,9 +537,9 @@ void Mesh::RecalculateNormals()
         const StrideIterator<uint8_t> positions = data.MakeStrideIterator(kShaderChannelVertex, 0);
         const StrideIterator<uint8_t> normals = data.MakeStrideIterator(kShaderChannelNormal, 0);
         if (positions.pointer != nullptr && normals.pointer != nullptr)
-            CalculateVertexNormals(positions.pointer, positions.stride, reinterpret_cast<const uint32_t*>(triangles.data()),
-                                   vertexCount, static_cast<uint32_t>(triangles.size() / 3), normals.pointer,
-                                   normals.stride);
+            CalculateVertexNormals(positions.pointer, positions.stride,
+                                   reinterpret_cast<const uint32_t*>(triangles.data()), vertexCount,
+                                   static_cast<uint32_t>(triangles.size() / 3), normals.pointer, normals.stride);
     }
     m_MeshFlags |= kVertexDataChanged;
     NotifyModified();
@@ -590,7 +595,8 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     {
         if (position.pointer != nullptr)
         {
-            *position = TransformDirection(linear, *position) + Vector3f(matrix.Get(0, 3), matrix.Get(1, 3), matrix.Get(2, 3));
+            *position =
+                TransformDirection(linear, *position) + Vector3f(matrix.Get(0, 3), matrix.Get(1, 3), matrix.Get(2, 3));
             ++position;
         }
         if (normal.pointer != nullptr)

@@ -65,7 +65,8 @@ void Mesh::PrepareVertexFormatsForDevice()
     const VertexStreamsLayout currentStreams = current.GetStreamMasks();
     bool streamsDiffer = false;
     for (int stream = 0; stream < kMaxVertexStreams; ++stream)
-        streamsDiffer |= (layout.channelMasks[stream] & current.GetChannelMask()) != currentStreams.channelMasks[stream];
+        streamsDiffer |=
+            (layout.channelMasks[stream] & current.GetChannelMask()) != currentStreams.channelMasks[stream];
     if (converted != 0 || streamsDiffer)
     {
         UnshareMeshData();

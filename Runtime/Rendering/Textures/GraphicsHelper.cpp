@@ -57,8 +57,7 @@ void DrawMeshBuffers(const MeshDrawStreams& streams, const Mesh& mesh, const Sha
                         streams.declaration, channels);
 }
 
-void DrawMeshSubset(const ShaderChannelAssignments& channels, Mesh& mesh, int32_t subMeshIndex,
-                    Mesh* additionalStreams)
+void DrawMeshSubset(const ShaderChannelAssignments& channels, Mesh& mesh, int32_t subMeshIndex, Mesh* additionalStreams)
 {
     MeshDrawStreams streams;
     if (mesh.GetMeshBuffers(streams, channels.sourceMask, additionalStreams, false))
@@ -115,8 +114,7 @@ void ClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, uint32_t st
     if (device == nullptr)
         return;
     const RectInt viewport = device->GetViewport();
-    const bool wholeTarget = viewport.x == 0 && viewport.y == 0 &&
-                             viewport.width == device->GetCurrentTargetWidth() &&
+    const bool wholeTarget = viewport.x == 0 && viewport.y == 0 && viewport.width == device->GetCurrentTargetWidth() &&
                              viewport.height == device->GetCurrentTargetHeight();
     const GraphicsCapabilities& caps = GetGraphicsCaps();
     if ((!caps.clearHonoursViewport && !wholeTarget) || caps.clearWithQuadAlways)

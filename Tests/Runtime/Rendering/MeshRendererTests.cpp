@@ -1,8 +1,8 @@
 // The mesh filter and the mesh renderer: the mesh they share, its messages and the bounds.
 
+#include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
-#include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"

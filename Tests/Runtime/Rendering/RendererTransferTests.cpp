@@ -216,7 +216,8 @@ TEST_F(RendererTransferTest, RemapperVisitsEveryReference)
     RecordingIDs ids;
     PPtrRemapper remapper(&ids, ReferenceWriteBack::kWriteBack);
     static_cast<Object&>(renderer).Transfer(remapper);
-    const std::vector<std::pair<int32_t, uint32_t>> expected = {{0, 0x10041}, {1234, 0}, {0, 0}, {5678, 1}, {91011, 0}, {0, 1}};
+    const std::vector<std::pair<int32_t, uint32_t>> expected = {{0, 0x10041}, {1234, 0},  {0, 0},
+                                                                {5678, 1},    {91011, 0}, {0, 1}};
     EXPECT_EQ(ids.calls, expected);
 }
 }

@@ -92,7 +92,7 @@ TEST(TransformBatchVerticesTest, LayoutsTheKernelsCannotTakeGoToTheScalarWriters
 TEST(TransformBatchVerticesTest, NormalsTurnByTheInverseTransposeWhenAsked)
 {
     const float vertex[8] = {1, 2, 3, 1, 0, 0, 0.25f, 0.75f};
-    const BatchVertexSource source{reinterpret_cast<const uint8_t*>(vertex), 12, -1, 32,
+    const BatchVertexSource source{reinterpret_cast<const uint8_t*>(vertex),     12, -1, 32,
                                    reinterpret_cast<const uint8_t*>(vertex + 6), 32, 8};
     Matrix4x4f scale;
     scale.SetScale(Vector3f(2, 1, 1));
@@ -109,7 +109,7 @@ TEST(TransformBatchVerticesTest, MissingAttributesAreFilledInTheirPlaces)
     const float vertex[7] = {1, 0, 0, 0, 1, 0, -1};
     const uint32_t extra = 0x11223344;
     BatchVertexSource source{reinterpret_cast<const uint8_t*>(vertex), -1, 12, 28,
-                             reinterpret_cast<const uint8_t*>(&extra), 4, 4};
+                             reinterpret_cast<const uint8_t*>(&extra), 4,  4};
     Matrix4x4f m;
     m.SetIdentity();
     m.Get(0, 0) = 3;

@@ -74,9 +74,11 @@ TEST_F(MeshEditingTest, RefusedEditsLogTheirMessageAndLeaveTheMeshAsItWas)
         {"sub-mesh 2 of one", [&](Mesh& m) { m.SetTriangles(triangle, 3, 2, kPrimitiveTriangles); },
          "Failed setting triangles. Submesh index is out of bounds."},
         {"an index past the vertices", [&](Mesh& m) { m.SetTriangles(outside, 3, 0, kPrimitiveTriangles); },
-         "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: 4"},
+         "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: "
+         "4"},
         {"a negative index", [&](Mesh& m) { m.SetTriangles(negative, 3, 0, kPrimitiveTriangles); },
-         "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: 4"},
+         "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: "
+         "4"},
         {"no indices", [&](Mesh& m) { m.SetTriangles(nullptr, 3, 0, kPrimitiveTriangles); },
          "failed setting triangles. triangles is NULL"},
         {"normals for 3 of 4 vertices", [&](Mesh& m) { m.SetNormals(normals, 3); },
@@ -219,8 +221,10 @@ TEST_F(MeshEditingTest, ASkinMovesColoursAndTextureCoordinatesToTheSecondStream)
 {
     Produced<Mesh> mesh;
     FillQuad(*mesh);
-    const BoneInfluence weights[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}},
-                                      {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+    const BoneInfluence weights[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                      {{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                      {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
+                                      {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     ASSERT_TRUE(mesh->SetBoneWeights(weights, 4));
     const VertexData& data = mesh->GetSharedMeshData().m_VertexData;
     EXPECT_EQ(data.GetChannel(kShaderChannelColor).stream, 1);
@@ -237,8 +241,10 @@ TEST_F(MeshEditingTest, BoneBoundsNeedEveryBoneIndexToNameABindPose)
     poses[0].SetIdentity();
     poses[1].SetTranslate(Vector3f(100, 0, 0));
     mesh->SetBindposes(poses, 2);
-    BoneInfluence weights[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {-1, 0, 0, 0}},
-                                {{1, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+    BoneInfluence weights[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                {{1, 0, 0, 0}, {-1, 0, 0, 0}},
+                                {{1, 0, 0, 0}, {1, 0, 0, 0}},
+                                {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     ASSERT_TRUE(mesh->SetBoneWeights(weights, 4));
     {
         LogEntryRecorder log;

@@ -1,8 +1,8 @@
 // Frames of meshes drawn through the mesh draw helpers and the mesh batcher on a real OpenGL ES
 // device, with fixed matrices and flat-colour programs standing for two materials.
 
-#include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Matrix3x3.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Rotations.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"

@@ -94,7 +94,8 @@ TEST_F(MeshUploadTest, StripsAndQuadsUploadATriangleListAfterTheirIndices)
         EXPECT_EQ(subMesh.convertedIndexCount, c.appended.size());
         dynamic_array<int32_t> own(MemoryLabel::TempAlloc);
         ASSERT_TRUE(mesh->GetIndices(own, 0));
-        EXPECT_EQ(std::vector<int32_t>(own.begin(), own.end()), std::vector<int32_t>(c.indices.begin(), c.indices.end()))
+        EXPECT_EQ(std::vector<int32_t>(own.begin(), own.end()),
+                  std::vector<int32_t>(c.indices.begin(), c.indices.end()))
             << "the sub-mesh keeps its own indices";
         EXPECT_EQ(mesh->GetMeshFlags() & (Mesh::kVertexDataChanged | Mesh::kIndexDataChanged), 0);
     }
