@@ -250,6 +250,8 @@ private:
     // exist, blend shapes inside the vertices. What does not fit is cut or dropped with an error.
     void ValidateLoadedGeometry();
 
+    // Normals or tangents: float components copied in, or the channel removed for no values.
+    void SetDirectionChannel(int32_t channel, const char* name, const void* values, uint8_t dimension, uint32_t count);
     // Deletes the three skin buffers.
     void ClearSkinBuffers();
     // Whether every bone index of the skin names a bind pose (checked once until the skin changes).

@@ -148,43 +148,30 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
 
 void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
 {
-    UnshareMeshData();
-    if (normals == nullptr || count == 0)
-        RemoveChannel(kShaderChannelNormal);
-    else if (count != m_SharedData->m_VertexData.GetVertexCount())
-    {
-        ErrorStringF(
-            GetInstanceID(),
-            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-            "normals");
-        return;
-    }
-    else
-    {
-        SetChannelFormat(kShaderChannelNormal, kChannelFormatFloat, 3);
-        CopyIntoChannel(m_SharedData->m_VertexData, kShaderChannelNormal, normals, kChannelFormatFloat, 3);
-    }
-    m_MeshFlags |= kVertexDataChanged;
-    NotifyModified();
+    SetDirectionChannel(kShaderChannelNormal, "normals", normals, 3, count);
 }
 
 void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
 {
+    SetDirectionChannel(kShaderChannelTangent, "tangents", tangents, 4, count);
+}
+
+void Mesh::SetDirectionChannel(int32_t channel, const char* name, const void* values, uint8_t dimension, uint32_t count)
+{
     UnshareMeshData();
-    if (tangents == nullptr || count == 0)
-        RemoveChannel(kShaderChannelTangent);
+    if (values == nullptr || count == 0)
+        RemoveChannel(channel);
     else if (count != m_SharedData->m_VertexData.GetVertexCount())
     {
         ErrorStringF(
             GetInstanceID(),
-            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-            "tangents");
+            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.", name);
         return;
     }
     else
     {
-        SetChannelFormat(kShaderChannelTangent, kChannelFormatFloat, 4);
-        CopyIntoChannel(m_SharedData->m_VertexData, kShaderChannelTangent, tangents, kChannelFormatFloat, 4);
+        SetChannelFormat(channel, kChannelFormatFloat, dimension);
+        CopyIntoChannel(m_SharedData->m_VertexData, channel, values, kChannelFormatFloat, dimension);
     }
     m_MeshFlags |= kVertexDataChanged;
     NotifyModified();
