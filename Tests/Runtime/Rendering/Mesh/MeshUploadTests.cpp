@@ -253,3 +253,35 @@ TEST_F(MeshUploadTest, DestroyingAMeshTellsEachListenerOnceAndGivesBackItsBuffer
     EXPECT_EQ(CountDeletes(vertices), 1u);
 }
 }
+
+namespace
+{
+TEST_F(MeshUploadTest, SkinBuffersAreMadeOncePerKindAndOnlyWithASkinAndDeviceData)
+{
+    Produced<Mesh> mesh;
+    FillLine(*mesh, 3, kPrimitiveTriangles, {0, 1, 2});
+    EXPECT_EQ(mesh->GetSkinBuffer(4), nullptr) << "no skin";
+    const BoneInfluence skin[3] = {{{0.25f, 0.25f, 0.5f, 0}, {1, 2, 0, 0}},
+                                   {{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {{0, 0, 0, 0}, {3, 1, 0, 0}}};
+    ASSERT_TRUE(mesh->SetBoneWeights(skin, 3));
+    GfxBuffer* four = mesh->GetSkinBuffer(4);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(mesh->GetSkinBuffer(4), four);
+    GfxBuffer* two = mesh->GetSkinBuffer(2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(two, four);
+    std::vector<uint8_t> twoBytes;
+    for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+        twoBytes = call.kind == CallKind::kUpdateBuffer && call.buffer == two ? call.data : twoBytes;
+    ASSERT_EQ(twoBytes.size(), 3u * 16);
+    float firstWeight = 0;
+    memcpy(&firstWeight, twoBytes.data(), 4);
+    EXPECT_EQ(firstWeight, 0.5f) << "the first two weights scaled to sum 1";
+    EXPECT_EQ(mesh->GetSkinBuffer(3), nullptr) << "no skin data of that kind";
+
+    // A new skin drops the buffers.
+    ASSERT_TRUE(mesh->SetBoneWeights(skin, 3));
+    EXPECT_EQ(CountDeletes(four), 1u);
+}
+}
