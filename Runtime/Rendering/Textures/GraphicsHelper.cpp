@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/DynamicVBO.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
@@ -12,12 +13,15 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Mesh/VertexChannelConversion.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
+
+#include <cstring>
 
 namespace
 {
@@ -62,6 +66,47 @@ void DrawMeshSubset(const ShaderChannelAssignments& channels, Mesh& mesh, int32_
     MeshDrawStreams streams;
     if (mesh.GetMeshBuffers(streams, channels.sourceMask, additionalStreams, false))
         DrawMeshBuffers(streams, mesh, channels, subMeshIndex);
+}
+
+void DrawMeshImmediate(const ShaderChannelAssignments& channels, Mesh& mesh, uint32_t channelMask)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    // Renderer identifiers that no back end of the system reports; the others keep device buffers.
+    constexpr int32_t kStreamingRenderers[2] = {0, 18};
+    if (device->GetRenderer() != kStreamingRenderers[0] && device->GetRenderer() != kStreamingRenderers[1])
+    {
+        DrawMeshSubset(channels, mesh, 0, nullptr);
+        return;
+    }
+    DynamicVBO* buffer = device->GetDynamicVBO();
+    SharedMeshData& data = mesh.GetSharedMeshData();
+    VertexData& vertices = data.m_VertexData;
+    if (buffer == nullptr || vertices.GetDataPtr() == nullptr)
+        return;
+    // One packed stream of the mask's channels in their default formats.
+    ChannelInfo layout[kShaderChannelCount];
+    const uint32_t stride = BuildSingleStreamLayout(channelMask, kDefaultVertexChannelFormats, layout);
+    const uint32_t vertexCount = vertices.GetVertexCount();
+    const uint32_t indexCount = data.GetIndexCount();
+    DynamicVBOChunkHandle chunk;
+    if (stride == 0 || !buffer->GetChunk(stride, vertexCount, indexCount, kPrimitiveTriangles, chunk))
+        return;
+    StreamInfo streams[kMaxVertexStreams] = {};
+    streams[0].channelMask = channelMask;
+    streams[0].stride = static_cast<uint8_t>(stride);
+    CopyVertexChannels(vertexCount, channelMask & vertices.GetChannelMask(), GetLayoutView(vertices),
+                       VertexLayoutView{layout, streams, static_cast<uint8_t*>(chunk.vertexPointer)});
+    if (indexCount != 0)
+        memcpy(chunk.indexPointer, data.m_IndexBuffer.data(), size_t(indexCount) * 2);
+    buffer->ReleaseChunk(chunk, vertexCount, indexCount);
+    VertexChannelsLayout declarationLayout{};
+    for (int32_t channel = 0; channel < kShaderChannelCount; ++channel)
+        declarationLayout.channels[channel] = layout[channel];
+    VertexDeclaration* declaration =
+        GetMeshVertexFormatManager().GetFormat(declarationLayout)->GetVertexDeclaration(*device, channelMask, nullptr);
+    buffer->DrawChunk(chunk, channels, channelMask, declaration, nullptr, 0);
 }
 
 void DrawMeshWithObjectMatrix(const ShaderChannelAssignments& channels, Mesh& mesh, const Matrix4x4f& matrix,

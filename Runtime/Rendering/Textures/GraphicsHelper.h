@@ -28,6 +28,10 @@ void DrawMeshBuffers(const MeshDrawStreams& streams, const Mesh& mesh, const Sha
 // additionalStreams) and draws the sub-mesh when there are buffers.
 void DrawMeshSubset(const ShaderChannelAssignments& channels, Mesh& mesh, int32_t subMeshIndex,
                     Mesh* additionalStreams);
+// Draws the whole mesh for a pass reading the channels of channelMask: devices of renderer 0 or 18
+// stream it as one triangle list through the dynamic vertex buffer, the others draw sub-mesh 0
+// from the mesh's own buffers.
+void DrawMeshImmediate(const ShaderChannelAssignments& channels, Mesh& mesh, uint32_t channelMask);
 // Draws sub-mesh subMeshIndex, or all of them for -1, under the object matrix (in the current
 // camera's view when there is one); the device's view and world matrices are restored after.
 void DrawMeshWithObjectMatrix(const ShaderChannelAssignments& channels, Mesh& mesh, const Matrix4x4f& matrix,

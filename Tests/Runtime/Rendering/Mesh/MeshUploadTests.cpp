@@ -261,9 +261,8 @@ TEST_F(MeshUploadTest, SkinBuffersAreMadeOncePerKindAndOnlyWithASkinAndDeviceDat
     Produced<Mesh> mesh;
     FillLine(*mesh, 3, kPrimitiveTriangles, {0, 1, 2});
     EXPECT_EQ(mesh->GetSkinBuffer(4), nullptr) << "no skin";
-    const BoneInfluence skin[3] = {{{0.25f, 0.25f, 0.5f, 0}, {1, 2, 0, 0}},
-                                   {{1, 0, 0, 0}, {0, 0, 0, 0}},
-                                   {{0, 0, 0, 0}, {3, 1, 0, 0}}};
+    const BoneInfluence skin[3] = {
+        {{0.25f, 0.25f, 0.5f, 0}, {1, 2, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}}, {{0, 0, 0, 0}, {3, 1, 0, 0}}};
     ASSERT_TRUE(mesh->SetBoneWeights(skin, 3));
     GfxBuffer* four = mesh->GetSkinBuffer(4);
     ASSERT_NE(four, nullptr);

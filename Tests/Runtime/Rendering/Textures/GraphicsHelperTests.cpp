@@ -200,3 +200,26 @@ TEST_F(GraphicsHelperTest, ATargetClearUsesTheDeviceUnlessItWouldSpillOrQuadsAre
     }
 }
 }
+
+namespace
+{
+TEST_F(GraphicsHelperTest, ImmediateMeshesStreamThroughTheDynamicBufferOnTheStreamingRenderers)
+{
+    Produced<Mesh> mesh;
+    FillThreeTopologies(*mesh);
+    ASSERT_EQ(m_Device.GetRenderer(), 0);
+    DrawMeshImmediate(m_Channels, *mesh, ChannelMask(kShaderChannelVertex));
+    const std::vector<RecordingGfxDevice::Call>& calls = m_Device.GetCalls();
+    const RecordingGfxDevice::Call* draw = nullptr;
+    for (const RecordingGfxDevice::Call& call : calls)
+        draw = call.kind == CallKind::kDrawBuffers ? &call : draw;
+    ASSERT_NE(draw, nullptr);
+    ASSERT_EQ(draw->ranges.size(), 1u);
+    EXPECT_EQ(draw->ranges[0].topology, kPrimitiveTriangles);
+    EXPECT_EQ(draw->ranges[0].indexCount, 11u) << "every index of the mesh";
+    EXPECT_EQ(draw->vertexBytes.size() >= 7u * 12, true);
+    float secondX = 0;
+    memcpy(&secondX, draw->vertexBytes.data() + 12, 4);
+    EXPECT_EQ(secondX, 1.0f);
+}
+}
