@@ -252,6 +252,8 @@ private:
 
     // Normals or tangents: float components copied in, or the channel removed for no values.
     void SetDirectionChannel(int32_t channel, const char* name, const void* values, uint8_t dimension, uint32_t count);
+    // Colours of four components in the format (bytes or floats), or the channel removed.
+    void SetColorChannel(const void* colors, uint32_t count, uint8_t format);
     // Deletes the three skin buffers.
     void ClearSkinBuffers();
     // Whether every bone index of the skin names a bind pose (checked once until the skin changes).

@@ -204,6 +204,16 @@ void Mesh::SetUVs(int32_t set, const float* values, int32_t components, uint32_t
 
 void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
 {
+    SetColorChannel(colors, count, kChannelFormatColor);
+}
+
+void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count)
+{
+    SetColorChannel(colors, count, kChannelFormatFloat);
+}
+
+void Mesh::SetColorChannel(const void* colors, uint32_t count, uint8_t format)
+{
     UnshareMeshData();
     if (colors == nullptr || count == 0)
     {
@@ -221,32 +231,13 @@ void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
             "colors");
         return;
     }
-    SetChannelFormat(kShaderChannelColor, kChannelFormatColor, 4);
-    SwizzleVertexColors();
-    CopyIntoChannel(m_SharedData->m_VertexData, kShaderChannelColor, colors, kChannelFormatColor, 4);
-    m_MeshFlags |= kVertexDataChanged;
-    NotifyModified();
-}
-
-void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count)
-{
-    UnshareMeshData();
-    if (colors == nullptr || count == 0)
-    {
-        SetColors32(nullptr, 0);
-        return;
-    }
-    if (count != m_SharedData->m_VertexData.GetVertexCount())
-    {
-        ErrorStringF(
-            GetInstanceID(),
-            "Mesh.%s is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-            "colors");
-        return;
-    }
-    SetChannelFormat(kShaderChannelColor, kChannelFormatFloat, 4);
-    UnswizzleVertexColors();
-    CopyIntoChannel(m_SharedData->m_VertexData, kShaderChannelColor, colors, kChannelFormatFloat, 4);
+    SetChannelFormat(kShaderChannelColor, format, 4);
+    // Byte colours take the device's order; float colours have none.
+    if (format == kChannelFormatColor)
+        SwizzleVertexColors();
+    else
+        UnswizzleVertexColors();
+    CopyIntoChannel(m_SharedData->m_VertexData, kShaderChannelColor, colors, format, 4);
     m_MeshFlags |= kVertexDataChanged;
     NotifyModified();
 }
