@@ -208,3 +208,20 @@ void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, const ShaderPro
     device->SetViewMatrix(savedView);
     device->SetWorldMatrix(savedWorld);
 }
+
+void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, bool flipY, float uMax, float vMax)
+{
+    const float vStart = flipY ? vMax : 0.0f;
+    const float vEnd = flipY ? 0.0f : vMax;
+    device.ImmediateBegin(kImmediateQuads, channels);
+    device.ImmediateColor(1, 1, 1, 1);
+    device.ImmediateTexCoordAll(0, vStart, 0);
+    device.ImmediateVertex(0, 0, 0.1f);
+    device.ImmediateTexCoordAll(0, vEnd, 0);
+    device.ImmediateVertex(0, 1, 0.1f);
+    device.ImmediateTexCoordAll(uMax, vEnd, 0);
+    device.ImmediateVertex(1, 1, 0.1f);
+    device.ImmediateTexCoordAll(uMax, vStart, 0);
+    device.ImmediateVertex(1, 0, 0.1f);
+    device.ImmediateEnd();
+}

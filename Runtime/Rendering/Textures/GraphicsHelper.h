@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class GfxDevice;
 class Mesh;
 class ShaderPropertySheet;
 struct ColorRGBAf;
@@ -50,3 +51,7 @@ void ClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, uint32_t st
 // Draws a full-target quad in the colour with pass clearFlags & 7 of "Internal-Clear.shader";
 // nothing when that shader is missing or does not have its 8 passes.
 void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, const ShaderPropertySheet* properties);
+
+// A white full-target quad at depth 0.1 with texture coordinates up to (uMax, vMax), v running
+// downwards with flipY, for blitting with the current pass.
+void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, bool flipY, float uMax, float vMax);

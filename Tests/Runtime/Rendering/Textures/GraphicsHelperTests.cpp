@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ImmediateModeDrawer.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace kestrum::test;
@@ -221,5 +223,36 @@ TEST_F(GraphicsHelperTest, ImmediateMeshesStreamThroughTheDynamicBufferOnTheStre
     float secondX = 0;
     memcpy(&secondX, draw->vertexBytes.data() + 12, 4);
     EXPECT_EQ(secondX, 1.0f);
+}
+}
+
+namespace
+{
+TEST_F(GraphicsHelperTest, TheBlitQuadRunsItsTextureCoordinatesDownwardsWhenFlipped)
+{
+    struct Case
+    {
+        bool flipY;
+        float firstV;
+        float secondV;
+    };
+    for (const Case& c : {Case{false, 0.0f, 0.75f}, Case{true, 0.75f, 0.0f}})
+    {
+        SCOPED_TRACE(c.flipY);
+        m_Device.ClearCalls();
+        DrawBlitQuad(m_Device, &m_Channels, c.flipY, 0.5f, 0.75f);
+        const RecordingGfxDevice::Call* draw = nullptr;
+        for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+            draw = call.kind == CallKind::kDrawBuffers ? &call : draw;
+        ASSERT_NE(draw, nullptr);
+        ASSERT_GE(draw->vertexBytes.size(), 4 * sizeof(ImmediateVertex));
+        ImmediateVertex corners[4];
+        memcpy(corners, draw->vertexBytes.data(), sizeof(corners));
+        EXPECT_EQ(corners[0].position[2], 0.1f);
+        EXPECT_EQ(corners[0].texCoords[0][1], c.firstV);
+        EXPECT_EQ(corners[1].texCoords[0][1], c.secondV);
+        EXPECT_EQ(corners[2].texCoords[0][0], 0.5f);
+        EXPECT_EQ(corners[3].color[3], 1.0f);
+    }
 }
 }
