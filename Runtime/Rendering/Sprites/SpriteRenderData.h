@@ -66,6 +66,8 @@ public:
 
     // The geometry, made empty when there is none.
     SharedSpriteRenderData* GetSharedData();
+    // The geometry as it is (the constructor makes one, so never null).
+    const SharedSpriteRenderData* GetSharedData() const { return m_SharedData; }
     // The geometry, copied first while another holder shares it.
     SharedSpriteRenderData* UnshareData();
 
