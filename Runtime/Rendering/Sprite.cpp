@@ -11,13 +11,13 @@
 
 namespace
 {
-constexpr float kBoundsDepthExtent = 0.1f;
+constexpr float kSpriteBoundsDepthExtent = 0.1f;
 // Smaller rectangles are drawn as quads even when a tight mesh is asked for.
 constexpr float kMinTightMeshSide = 32.0f;
 // 16-bit indices address this many vertices.
 constexpr size_t kMaxSpriteVertices = 65536;
 // Mesh generation of sprites made from code: automatic detail, holes found, alpha above 0 opaque.
-constexpr float kAutomaticDetail = -1.0f;
+constexpr float kSpriteAutomaticDetail = -1.0f;
 }
 
 template<class TransferFunction>
@@ -160,7 +160,7 @@ void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
         request.extrude = extrude;
         request.isPolygon = isPolygon;
         request.pixelsToUnits = pixelsToUnits;
-        request.detail = kAutomaticDetail;
+        request.detail = kSpriteAutomaticDetail;
         SpriteOutlineList given = outlines != nullptr ? *outlines : SpriteOutlineList();
         SharedSpriteRenderData& data = *m_RD.UnshareData();
         result = GenerateSpriteMeshFromTexture(request, &given, &data.vertices, &data.indices, &bounds,
@@ -187,7 +187,7 @@ AABB Sprite::GetBounds(const Vector2f& point, bool flipX, bool flipY) const
 {
     const float p = m_PixelsToUnits;
     if (p == 0.0f)
-        return AABB(Vector3f(point.x, point.y, 0.0f), Vector3f(0.0f, 0.0f, kBoundsDepthExtent));
+        return AABB(Vector3f(point.x, point.y, 0.0f), Vector3f(0.0f, 0.0f, kSpriteBoundsDepthExtent));
     float left = -m_Rect.width / (2 * p) - m_Offset.x / p + point.x;
     float right = m_Rect.width / (2 * p) - m_Offset.x / p + point.x;
     float top = m_Rect.height / (2 * p) - m_Offset.y / p + point.y;
@@ -207,7 +207,7 @@ AABB Sprite::GetBounds(const Vector2f& point, bool flipX, bool flipY) const
     const float minX = std::min(left, right), maxX = std::max(left, right);
     const float minY = std::min(bottom, top), maxY = std::max(bottom, top);
     return AABB(Vector3f((minX + maxX) / 2, (minY + maxY) / 2, 0.0f),
-                Vector3f((maxX - minX) / 2, (maxY - minY) / 2, kBoundsDepthExtent));
+                Vector3f((maxX - minX) / 2, (maxY - minY) / 2, kSpriteBoundsDepthExtent));
 }
 
 Vector4f Sprite::GetPadding() const

@@ -9,23 +9,27 @@
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
+#include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
 #include "Runtime/Rendering/Sprites/SpriteGeometryWriter.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace
 {
-constexpr int32_t kMaterialClassID = 21;
-constexpr int32_t kTexture2DDimension = 2;
+constexpr int32_t kSpriteMaterialClassID = 21;
+constexpr int32_t kSpriteTextureDimension = 2;
 constexpr const char* kDefaultSpriteMaterialName = "Sprites-Default.mat";
 constexpr const char* kExternalAlphaKeyword = "ETC1_EXTERNAL_ALPHA";
+// Hidden, never saved, never unloaded automatically.
+constexpr int32_t kEngineSpriteMaterialHideFlags = 61;
 // The transform types' scale class: the low three bits; 2 is non-uniform scale.
-constexpr int32_t kScaleClassMask = 7;
-constexpr int32_t kNonUniformScale = 2;
+constexpr int32_t kSpriteScaleClassMask = 7;
+constexpr int32_t kSpriteNonUniformScale = 2;
 
 int32_t gDefaultSpriteMaterial = 0;
 
@@ -51,9 +55,20 @@ FastPropertyName& AlphaTexName()
     return name;
 }
 
+// The built-in resource; without a resource file that has it, the engine's own material over its
+// "Sprites/Default" shader.
 void LoadDefaultSpriteMaterial()
 {
-    Object* material = GetBuiltinResourceManager().GetResource(kMaterialClassID, kDefaultSpriteMaterialName);
+    Object* material = GetBuiltinResourceManager().GetResource(kSpriteMaterialClassID, kDefaultSpriteMaterialName);
+    if (material == nullptr)
+    {
+        const Shader* shader = GetBuiltinSpriteDefaultShader();
+        Material* own =
+            Material::CreateNew(shader != nullptr ? shader->GetInstanceID() : 0, kEngineSpriteMaterialHideFlags);
+        if (own != nullptr)
+            own->SetName("Sprites-Default");
+        material = own;
+    }
     gDefaultSpriteMaterial = material != nullptr ? material->GetInstanceID() : 0;
 }
 
@@ -82,6 +97,7 @@ void SpriteRenderer::CleanupClass()
     UI::RectTransform::SetSpriteFitQuery(nullptr);
     GetEngineCallbackRegistry().engineGraphicsStarted.Unregister(&LoadDefaultSpriteMaterial);
     gDefaultSpriteMaterial = 0;
+    ForgetBuiltinSpriteDefaultShader();
 }
 
 Material* SpriteRenderer::GetDefaultSpriteMaterial()
@@ -148,14 +164,14 @@ void SetSpriteTextureProperties(ShaderPropertySheet& sheet, const SpriteRenderDa
     sheet.Reserve(3);
     const Texture2D* texture = renderData.texture.Deref();
     const TextureID id = texture != nullptr ? texture->GetTextureID() : TextureID();
-    sheet.SetTextureIDAndDimension(MainTexName(), int32_t(id.value), kTexture2DDimension);
+    sheet.SetTextureIDAndDimension(MainTexName(), int32_t(id.value), kSpriteTextureDimension);
     const Vector4f texelSize = texture != nullptr ? Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
                                                              float(texture->GetDataWidth()),
                                                              float(texture->GetDataHeight()))
                                                   : Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     sheet.SetVector(MainTexTexelSizeName(), texelSize, 0);
     if (const Texture2D* alpha = renderData.alphaTexture.Deref())
-        sheet.SetTextureIDAndDimension(AlphaTexName(), int32_t(alpha->GetTextureID().value), kTexture2DDimension);
+        sheet.SetTextureIDAndDimension(AlphaTexName(), int32_t(alpha->GetTextureID().value), kSpriteTextureDimension);
 }
 
 void SpriteRenderer::UpdateSpriteProperties()
@@ -205,7 +221,7 @@ void SpriteRenderer::UpdateTransformInfo()
     if (m_TransformDirty != 0 && transform != nullptr)
     {
         const int32_t type = static_cast<int32_t>(transform->GetLocalToWorldMatrix(m_LocalToWorld));
-        m_TransformType = (type & ~kScaleClassMask) | kNonUniformScale;
+        m_TransformType = (type & ~kSpriteScaleClassMask) | kSpriteNonUniformScale;
     }
     if (m_BoundsDirty != 0)
         UpdateLocalAABB();
