@@ -163,8 +163,8 @@ void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
         request.detail = kSpriteAutomaticDetail;
         SpriteOutlineList given = outlines != nullptr ? *outlines : SpriteOutlineList();
         SharedSpriteRenderData& data = *m_RD.UnshareData();
-        result = GenerateSpriteMeshFromTexture(request, &given, &data.vertices, &data.indices, &bounds,
-                                               m_RD.uvTransform);
+        result =
+            GenerateSpriteMeshFromTexture(request, &given, &data.vertices, &data.indices, &bounds, m_RD.uvTransform);
     }
     if (result == SpriteMeshResult::kTessellationFailed)
     {

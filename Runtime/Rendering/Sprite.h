@@ -37,9 +37,8 @@ public:
     // Fills a sprite made from code. pivot is a fraction of the rectangle; a tight mesh is traced
     // when asked for (or for polygon outlines) on a rectangle of at least 32 x 32 pixels of a texture
     // that keeps its pixels, otherwise the sprite is a quad.
-    void Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits,
-                    uint32_t extrude, int32_t meshType, const Vector4f& border, bool isPolygon,
-                    const SpriteOutlineList* outlines);
+    void Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits, uint32_t extrude,
+                    int32_t meshType, const Vector4f& border, bool isPolygon, const SpriteOutlineList* outlines);
     // The rectangle, scale and pivot alone (no texture, no geometry).
     void SetGeometry(const Rectf& rect, float pixelsToUnits, const Vector2f& pivot);
 

@@ -165,10 +165,10 @@ void SetSpriteTextureProperties(ShaderPropertySheet& sheet, const SpriteRenderDa
     const Texture2D* texture = renderData.texture.Deref();
     const TextureID id = texture != nullptr ? texture->GetTextureID() : TextureID();
     sheet.SetTextureIDAndDimension(MainTexName(), int32_t(id.value), kSpriteTextureDimension);
-    const Vector4f texelSize = texture != nullptr ? Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
-                                                             float(texture->GetDataWidth()),
-                                                             float(texture->GetDataHeight()))
-                                                  : Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    const Vector4f texelSize = texture != nullptr
+                                   ? Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
+                                              float(texture->GetDataWidth()), float(texture->GetDataHeight()))
+                                   : Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     sheet.SetVector(MainTexTexelSizeName(), texelSize, 0);
     if (const Texture2D* alpha = renderData.alphaTexture.Deref())
         sheet.SetTextureIDAndDimension(AlphaTexName(), int32_t(alpha->GetTextureID().value), kSpriteTextureDimension);

@@ -95,7 +95,10 @@ class GroupBuilder
 {
 public:
     GroupBuilder(GfxDevice& device, GroupRecords& records, const SpriteDrawFormat& format)
-        : m_Device(device), m_Records(records), m_Format(format), m_JobId(device.AllocateGfxJobId())
+        : m_Device(device),
+          m_Records(records),
+          m_Format(format),
+          m_JobId(device.AllocateGfxJobId())
     {
     }
 
@@ -147,8 +150,8 @@ public:
         if (m_RecordCount == 0)
             return;
         DynamicVBOChunkHandle chunk;
-        m_Device.ScheduleGfxJobsWithDependency(&SpriteBatchJob, m_Records.requests, m_RecordCount,
-                                               kPrimitiveTriangles, &chunk);
+        m_Device.ScheduleGfxJobsWithDependency(&SpriteBatchJob, m_Records.requests, m_RecordCount, kPrimitiveTriangles,
+                                               &chunk);
         m_Device.WaitForGfxJob(m_JobId);
         DynamicVBO* buffer = m_Device.GetDynamicVBO();
         if (buffer == nullptr || chunk.vertexPointer == nullptr || chunk.indexPointer == nullptr)
@@ -244,8 +247,8 @@ SpriteBatchReport RenderSpriteBatch(GfxDevice& device, const SpriteBatchNode* no
                 else
                 {
                     DrawSpriteGeometry(device, *geometry, matrix,
-                                       PackSpriteColor(renderer.GetColor(), GetActiveColorSpace()), assignments,
-                                       format, properties);
+                                       PackSpriteColor(renderer.GetColor(), GetActiveColorSpace()), assignments, format,
+                                       properties);
                     report.groupJobs.push_back(0);
                 }
                 geometry->Release(MemoryLabel::Sprites);

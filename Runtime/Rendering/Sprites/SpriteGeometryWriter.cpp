@@ -40,9 +40,9 @@ uint32_t PackSpriteColor(const ColorRGBAf& color, ColorSpace colorSpace)
     return packed;
 }
 
-void WriteSpriteGeometry(uint8_t*& vertexPointer, uint16_t*& indexPointer, uint32_t channels,
-                         const Matrix4x4f& matrix, const SpriteVertex* vertices, size_t vertexCount,
-                         const uint16_t* indices, size_t indexCount, uint32_t color, uint32_t baseVertex)
+void WriteSpriteGeometry(uint8_t*& vertexPointer, uint16_t*& indexPointer, uint32_t channels, const Matrix4x4f& matrix,
+                         const SpriteVertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                         uint32_t color, uint32_t baseVertex)
 {
     TransformSpriteVerticesFunc kernel = &TransformSpriteVerticesPosColorUV;
     if (HasNormalAndTangent(channels))

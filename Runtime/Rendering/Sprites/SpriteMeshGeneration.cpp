@@ -28,8 +28,8 @@ void InstallOutlines(SpriteOutlineMesher& mesher, const SpriteOutlineList& outli
     }
 }
 
-bool TraceTexture(SpriteOutlineMesher& mesher, const SpriteMeshRequest& request, int32_t x0, int32_t y0,
-                  int32_t width, int32_t height)
+bool TraceTexture(SpriteOutlineMesher& mesher, const SpriteMeshRequest& request, int32_t x0, int32_t y0, int32_t width,
+                  int32_t height)
 {
     std::vector<ColorRGBA32> pixels(size_t(width) * size_t(height));
     // Only the rectangle is read: rows of it, bottom row first, as the tracer takes them.
@@ -38,8 +38,8 @@ bool TraceTexture(SpriteOutlineMesher& mesher, const SpriteMeshRequest& request,
         ErrorString(kUnreadablePixelsMessage, request.texture->GetInstanceID());
         return false;
     }
-    const int32_t extrude = std::clamp(int32_t(std::min<uint32_t>(request.extrude, kMaxExtrude)), kMinExtrude,
-                                       kMaxExtrude);
+    const int32_t extrude =
+        std::clamp(int32_t(std::min<uint32_t>(request.extrude, kMaxExtrude)), kMinExtrude, kMaxExtrude);
     const float detail = request.detail < 0.0f ? request.detail : 1.0f - std::clamp(request.detail, 0.0f, 1.0f);
     mesher.GenerateOutlines(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, request.alphaTolerance,
                             request.detectHoles, extrude, request.method, detail, kOutlineOffset);
@@ -63,9 +63,8 @@ bool GetPixelRectOfSprite(const Rectf& rect, int32_t textureWidth, int32_t textu
 }
 
 SpriteMeshResult GenerateSpriteMeshFromTexture(const SpriteMeshRequest& request, SpriteOutlineList* outlines,
-                                               dynamic_array<SpriteVertex>* vertices,
-                                               dynamic_array<uint16_t>* indices, Rectf* bounds,
-                                               Vector4f& uvTransform)
+                                               dynamic_array<SpriteVertex>* vertices, dynamic_array<uint16_t>* indices,
+                                               Rectf* bounds, Vector4f& uvTransform)
 {
     if (request.texture == nullptr)
         return SpriteMeshResult::kNotGenerated;

@@ -226,8 +226,8 @@ void PrepareOutline(SpriteOutline& outline, std::vector<OutlinePoint> points, in
     outline.savedPoints = outline.points;
 }
 
-void SpriteOutlineMesher::BuildCornerMask(const uint8_t* pixels, int32_t width, int32_t height,
-                                          int32_t alphaTolerance, int32_t extrude)
+void SpriteOutlineMesher::BuildCornerMask(const uint8_t* pixels, int32_t width, int32_t height, int32_t alphaTolerance,
+                                          int32_t extrude)
 {
     OutlineMask pixelMask;
     pixelMask.Allocate(width, height);
@@ -258,8 +258,8 @@ void SpriteOutlineMesher::BuildCornerMask(const uint8_t* pixels, int32_t width, 
     m_WorkMask = m_CornerMask;
 }
 
-bool SpriteOutlineMesher::FindNextContourPoint(int32_t prevX, int32_t prevY, int32_t curX, int32_t curY,
-                                               int32_t& nextX, int32_t& nextY) const
+bool SpriteOutlineMesher::FindNextContourPoint(int32_t prevX, int32_t prevY, int32_t curX, int32_t curY, int32_t& nextX,
+                                               int32_t& nextY) const
 {
     const int32_t code = DirectionCode(prevX - curX, prevY - curY);
     if (code < 0)
@@ -362,12 +362,11 @@ float SpriteOutlineMesher::ComputeAutoDetail(float total) const
     return std::clamp(1.0f - kAutoDetailFactor * total / sum, 0.0f, 1.0f);
 }
 
-void SpriteOutlineMesher::GenerateOutlines(const uint8_t* pixels, int32_t width, int32_t height,
-                                           int32_t alphaTolerance, bool detectHoles, int32_t extrude, int32_t method,
-                                           float detail, float offset)
+void SpriteOutlineMesher::GenerateOutlines(const uint8_t* pixels, int32_t width, int32_t height, int32_t alphaTolerance,
+                                           bool detectHoles, int32_t extrude, int32_t method, float detail,
+                                           float offset)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || width > kMaxOutlineRectSide ||
-        height > kMaxOutlineRectSide)
+    if (pixels == nullptr || width <= 0 || height <= 0 || width > kMaxOutlineRectSide || height > kMaxOutlineRectSide)
         return;
     BuildCornerMask(pixels, width, height, alphaTolerance, extrude);
     // 64-bit: the product of two sides of the largest rectangle does not fit 32 bits.

@@ -39,8 +39,7 @@ public:
                             bool snapToPixels) const;
 
 private:
-    void BuildCornerMask(const uint8_t* pixels, int32_t width, int32_t height, int32_t alphaTolerance,
-                         int32_t extrude);
+    void BuildCornerMask(const uint8_t* pixels, int32_t width, int32_t height, int32_t alphaTolerance, int32_t extrude);
     bool TraceNextOutline(std::vector<OutlinePoint>& points, int32_t& kind, float& area);
     bool FindNextContourPoint(int32_t prevX, int32_t prevY, int32_t curX, int32_t curY, int32_t& nextX,
                               int32_t& nextY) const;

@@ -104,7 +104,8 @@ void ComputeConvexRemovalCost(SpriteOutline& outline, size_t index)
         return refuse();
     const float F = np.y * nn2.x - nn2.y * np.x;
     const float H = (P.x - N.x) * (C.y - P.y) - (P.y - N.y) * (C.x - P.x);
-    const float G = (np.y * (P.x - N.x) - (P.y - N.y) * np.x) + ((nn2.x - np.x) * (C.y - P.y) - (nn2.y - np.y) * (C.x - P.x));
+    const float G =
+        (np.y * (P.x - N.x) - (P.y - N.y) * np.x) + ((nn2.x - np.x) * (C.y - P.y) - (nn2.y - np.y) * (C.x - P.x));
     float J = 0.0f;
     if (std::fabs(F) < kDegenerateLength)
     {
@@ -151,7 +152,8 @@ bool SegmentCrossesOutline(const std::vector<OutlinePoint>& points, Vec2 a, Vec2
             continue;
         const double u =
             (double(e1.x - e0.x) * double(a.y - e0.y) - double(e1.y - e0.y) * double(a.x - e0.x)) / double(den);
-        const double v = (double(a.y - e0.y) * double(b.x - a.x) - double(a.x - e0.x) * double(b.y - a.y)) / double(den);
+        const double v =
+            (double(a.y - e0.y) * double(b.x - a.x) - double(a.x - e0.x) * double(b.y - a.y)) / double(den);
         if (u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0)
             return true;
     }

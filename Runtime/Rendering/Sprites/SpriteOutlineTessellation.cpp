@@ -60,7 +60,7 @@ void GLAPIENTRY OnVertex(void* vertex, void* data)
         AppendCorner(output, float(coordinates[0]), float(coordinates[1]));
 }
 
-void GLAPIENTRY OnCombine(GLdouble coordinates[3], void*[4], GLfloat[4], void** outData, void* data)
+void GLAPIENTRY OnCombine(GLdouble coordinates[3], void* [4], GLfloat[4], void** outData, void* data)
 {
     auto& output = *static_cast<TessellationOutput*>(data);
     output.coordinates.push_back({coordinates[0], coordinates[1], 0.0});

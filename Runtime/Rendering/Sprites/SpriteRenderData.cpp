@@ -46,8 +46,8 @@ SharedSpriteRenderData* SpriteRenderData::UnshareData()
 void SpriteRenderData::GenerateQuad(const Rectf& rect, const Vector2f& offset, float pixelsToUnits)
 {
     SharedSpriteRenderData& data = *UnshareData();
-    uvTransform = Vector4f(pixelsToUnits, rect.x + rect.width / 2 + offset.x, pixelsToUnits,
-                           rect.y + rect.height / 2 + offset.y);
+    uvTransform =
+        Vector4f(pixelsToUnits, rect.x + rect.width / 2 + offset.x, pixelsToUnits, rect.y + rect.height / 2 + offset.y);
     const float hw = rect.width / 2, hh = rect.height / 2, p = pixelsToUnits;
     const float corners[4][2] = {{-hw, hh}, {hw, hh}, {-hw, -hh}, {hw, -hh}};
     data.vertices.resize_uninitialized(4);
@@ -95,20 +95,19 @@ void SpriteRenderData::ComputeUVs(const Vector2f& pivot, const Rectf& rect)
         const float mirroredY = farY + (farY - q.height) - sy;
         switch (rotation)
         {
-            case 0: vertex.uv = Vector2f(sx / width, sy / height); break;
-            case 1: vertex.uv = Vector2f(mirroredX / width, sy / height); break;
-            case 2: vertex.uv = Vector2f(sx / width, mirroredY / height); break;
-            case 3: vertex.uv = Vector2f(mirroredX / width, mirroredY / height); break;
-            default:
-                vertex.uv = Vector2f((vertex.pos.y * t.x + t.y) / width, (vertex.pos.x * t.z + t.w) / height);
-                break;
+        case 0: vertex.uv = Vector2f(sx / width, sy / height); break;
+        case 1: vertex.uv = Vector2f(mirroredX / width, sy / height); break;
+        case 2: vertex.uv = Vector2f(sx / width, mirroredY / height); break;
+        case 3: vertex.uv = Vector2f(mirroredX / width, mirroredY / height); break;
+        default: vertex.uv = Vector2f((vertex.pos.y * t.x + t.y) / width, (vertex.pos.x * t.z + t.w) / height); break;
         }
     }
 }
 
 uint32_t GetSpriteChannelMask(uint32_t requestedChannels)
 {
-    uint32_t channels = (requestedChannels & (kSpriteChannelNormal | kSpriteChannelTangent)) | kSpriteChannelPosition | kSpriteChannelColor | kSpriteChannelTexCoord0;
+    uint32_t channels = (requestedChannels & (kSpriteChannelNormal | kSpriteChannelTangent)) | kSpriteChannelPosition |
+                        kSpriteChannelColor | kSpriteChannelTexCoord0;
     // The vertex writer writes a tangent only after a normal: without one the stride and the
     // declaration must not count a tangent either.
     if ((channels & kSpriteChannelNormal) == 0)

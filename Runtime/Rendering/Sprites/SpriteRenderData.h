@@ -35,7 +35,9 @@ class SharedSpriteRenderData : public ThreadSharedObject
 public:
     SharedSpriteRenderData() = default;
     SharedSpriteRenderData(const SharedSpriteRenderData& other)
-        : ThreadSharedObject(), vertices(other.vertices), indices(other.indices)
+        : ThreadSharedObject(),
+          vertices(other.vertices),
+          indices(other.indices)
     {
     }
 
@@ -132,9 +134,8 @@ struct SpriteMeshRequest
 // the vertex and index arrays, in local units around the pivot; bounds receive the traced area in
 // pixels of the rectangle and outlines, when given, the traced outlines.
 SpriteMeshResult GenerateSpriteMeshFromTexture(const SpriteMeshRequest& request, SpriteOutlineList* outlines,
-                                               dynamic_array<SpriteVertex>* vertices,
-                                               dynamic_array<uint16_t>* indices, Rectf* bounds,
-                                               Vector4f& uvTransform);
+                                               dynamic_array<SpriteVertex>* vertices, dynamic_array<uint16_t>* indices,
+                                               Rectf* bounds, Vector4f& uvTransform);
 
 // The whole pixels a sprite rectangle covers: false when it starts before the texture or reaches
 // more than a pixel past its data size; the far edges are clamped to the texture.

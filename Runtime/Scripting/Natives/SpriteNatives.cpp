@@ -31,9 +31,8 @@ ScriptingObjectPtr Sprite_Create(ScriptingObjectPtr textureWrapper, const Rectf*
     auto* texture = RequireNativeObject<Texture2D>(textureWrapper);
     const int32_t width = texture->GetDataWidth(), height = texture->GetDataHeight();
     if (rect->x + rect->width > float(width) || rect->y + rect->height > float(height))
-        RaiseArgumentExceptionFormat("Could not create sprite (%f, %f, %f, %f) from a %dx%d texture.",
-                                     double(rect->x), double(rect->y), double(rect->width), double(rect->height),
-                                     width, height);
+        RaiseArgumentExceptionFormat("Could not create sprite (%f, %f, %f, %f) from a %dx%d texture.", double(rect->x),
+                                     double(rect->y), double(rect->width), double(rect->height), width, height);
     auto* sprite = static_cast<Sprite*>(
         ClassRegistry::Produce(Sprite::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     if (sprite == nullptr)

@@ -42,19 +42,26 @@ TEST(SpriteOutlineTracing, PicturesTraceToTheirOutlinesKindsAndAreas)
         {"ring", MakeBlockPicture(12, 12, 0, 0, 12, 12, 3, 3, 9, 9), 0, true, 0.0f, {{'+', 144.0f}, {'-', 16.0f}}},
         {"ring without holes", MakeBlockPicture(12, 12, 0, 0, 12, 12, 3, 3, 9, 9), 0, false, 0.0f, {{'+', 144.0f}}},
         // Automatic detail keeps a hole only from a quarter of the rectangle's area.
-        {"ring, automatic detail", MakeBlockPicture(12, 12, 0, 0, 12, 12, 3, 3, 9, 9), 0, true, -1.0f,
-         {{'+', 144.0f}}},
-        {"large hole, automatic detail", MakeBlockPicture(12, 12, 0, 0, 12, 12, 1, 1, 11, 11), 0, true, -1.0f,
+        {"ring, automatic detail", MakeBlockPicture(12, 12, 0, 0, 12, 12, 3, 3, 9, 9), 0, true, -1.0f, {{'+', 144.0f}}},
+        {"large hole, automatic detail",
+         MakeBlockPicture(12, 12, 0, 0, 12, 12, 1, 1, 11, 11),
+         0,
+         true,
+         -1.0f,
          {{'+', 144.0f}, {'-', 64.0f}}},
-        {"two islands", MakeAlphaPicture({"###....###", "###....###", "###....###"}), 0, true, 0.0f,
+        {"two islands",
+         MakeAlphaPicture({"###....###", "###....###", "###....###"}),
+         0,
+         true,
+         0.0f,
          {{'+', 9.0f}, {'+', 9.0f}}},
     };
     for (const TracingCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         SpriteOutlineMesher mesher;
-        mesher.GenerateOutlines(c.picture.pixels.data(), c.picture.width, c.picture.height, 0, c.detectHoles,
-                                c.extrude, 1, c.detail, 1.0f);
+        mesher.GenerateOutlines(c.picture.pixels.data(), c.picture.width, c.picture.height, 0, c.detectHoles, c.extrude,
+                                1, c.detail, 1.0f);
         ASSERT_EQ(mesher.GetOutlineCount(), c.expected.size());
         for (size_t i = 0; i < c.expected.size(); ++i)
         {

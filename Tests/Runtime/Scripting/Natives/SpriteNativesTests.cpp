@@ -15,7 +15,7 @@ namespace
 using kestrum::test::CatchScriptException;
 using kestrum::test::RegisteredNative;
 typedef ScriptingObjectPtr (*SpriteCreateFunction)(ScriptingObjectPtr, const Rectf*, const Vector2f*, float, uint32_t,
-                                             int32_t, const Vector4f*);
+                                                   int32_t, const Vector4f*);
 typedef void (*SpriteVector2Getter)(ScriptingObjectPtr, Vector2f*);
 typedef void (*SpriteRectGetter)(ScriptingObjectPtr, Rectf*);
 
@@ -63,7 +63,8 @@ TEST_F(SpriteNativesTest, ACreatedSpriteAnswersItsRectangleAndMinimumSize)
     EXPECT_EQ(sprite->GetRenderData().texture.Deref(), m_Texture);
     EXPECT_EQ(sprite->GetRenderData().GetSharedData()->vertices.size(), 4u);
     Vector2f minSize;
-    RegisteredNative<SpriteVector2Getter>("KestrumEngine.Sprites.DataUtility::Internal_GetMinSize")(Wrap(*sprite), &minSize);
+    RegisteredNative<SpriteVector2Getter>("KestrumEngine.Sprites.DataUtility::Internal_GetMinSize")(Wrap(*sprite),
+                                                                                                    &minSize);
     EXPECT_EQ(minSize.x, 10.0f);
     EXPECT_EQ(minSize.y, 12.0f);
     Rectf rect;
