@@ -13,11 +13,22 @@ namespace
 {
 constexpr float kSpriteBoundsDepthExtent = 0.1f;
 // Smaller rectangles are drawn as quads even when a tight mesh is asked for.
-constexpr float kMinTightMeshSide = 32.0f;
+constexpr float kSpriteMinTightMeshSide = 32.0f;
 // 16-bit indices address this many vertices.
 constexpr size_t kMaxSpriteVertices = 65536;
 // Mesh generation of sprites made from code: automatic detail, holes found, alpha above 0 opaque.
 constexpr float kSpriteAutomaticDetail = -1.0f;
+
+// The device size of the render data's texture; false without a texture.
+bool GetDeviceTextureSize(const SpriteRenderData& renderData, float& width, float& height)
+{
+    const Texture2D* texture = renderData.texture.Deref();
+    if (texture == nullptr || texture->GetGLWidth() <= 0 || texture->GetGLHeight() <= 0)
+        return false;
+    width = float(texture->GetGLWidth());
+    height = float(texture->GetGLHeight());
+    return true;
+}
 }
 
 template<class TransferFunction>
@@ -141,8 +152,9 @@ void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
                         const SpriteOutlineList* outlines)
 {
     const SharedTextureData* pixels = texture != nullptr ? texture->GetSharedTextureData() : nullptr;
-    const bool tight = isPolygon || (meshType == kMeshTight && rect.width >= kMinTightMeshSide &&
-                                     rect.height >= kMinTightMeshSide && pixels != nullptr && pixels->HasPixels());
+    const bool tight =
+        isPolygon || (meshType == kMeshTight && rect.width >= kSpriteMinTightMeshSide &&
+                      rect.height >= kSpriteMinTightMeshSide && pixels != nullptr && pixels->HasPixels());
     SetGeometry(rect, pixelsToUnits, pivot);
     m_Extrude = extrude;
     m_Border = border;
@@ -219,20 +231,18 @@ Vector4f Sprite::GetPadding() const
 
 Vector4f Sprite::GetOuterUV() const
 {
-    const Texture2D* texture = m_RD.texture.Deref();
-    if (texture == nullptr || texture->GetGLWidth() <= 0 || texture->GetGLHeight() <= 0)
+    float w = 0.0f, h = 0.0f;
+    if (!GetDeviceTextureSize(m_RD, w, h))
         return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
-    const float w = float(texture->GetGLWidth()), h = float(texture->GetGLHeight());
     const Rectf& q = m_RD.textureRect;
     return Vector4f(q.x / w, q.y / h, (q.x + q.width) / w, (q.y + q.height) / h);
 }
 
 Vector4f Sprite::GetInnerUV() const
 {
-    const Texture2D* texture = m_RD.texture.Deref();
-    if (texture == nullptr || texture->GetGLWidth() <= 0 || texture->GetGLHeight() <= 0)
+    float w = 0.0f, h = 0.0f;
+    if (!GetDeviceTextureSize(m_RD, w, h))
         return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
-    const float w = float(texture->GetGLWidth()), h = float(texture->GetGLHeight());
     const Rectf& q = m_RD.textureRect;
     const Vector2f& d = m_RD.textureRectOffset;
     const Vector4f& b = m_Border;

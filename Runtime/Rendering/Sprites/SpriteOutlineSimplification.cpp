@@ -441,6 +441,25 @@ void ClipAgainst(std::vector<OutlinePoint>& points, int32_t axis, float bound, b
     points = std::move(clipped);
 }
 
+// A vertex with its neighbours; false without three points.
+struct Corner
+{
+    size_t at;
+    Vec2 previous, current, next;
+};
+
+bool CornerAt(const SpriteOutline& outline, int32_t index, Corner& corner)
+{
+    const size_t n = outline.points.size();
+    if (n < 3)
+        return false;
+    corner.at = Wrap(index, n);
+    corner.previous = PositionOf(outline.points[Wrap(int64_t(corner.at) - 1, n)]);
+    corner.current = PositionOf(outline.points[corner.at]);
+    corner.next = PositionOf(outline.points[Wrap(int64_t(corner.at) + 1, n)]);
+    return true;
+}
+
 void ClipOutlineToBounds(SpriteOutline& outline)
 {
     ClipAgainst(outline.points, 0, outline.minX, false);
@@ -452,13 +471,11 @@ void ClipOutlineToBounds(SpriteOutline& outline)
 
 bool ComputeVertexNormal(SpriteOutline& outline, int32_t index)
 {
-    const size_t n = outline.points.size();
-    if (n < 3)
+    Corner corner;
+    if (!CornerAt(outline, index, corner))
         return false;
-    const size_t at = Wrap(index, n);
-    const Vec2 previous = PositionOf(outline.points[Wrap(int64_t(at) - 1, n)]);
-    const Vec2 current = PositionOf(outline.points[at]);
-    const Vec2 next = PositionOf(outline.points[Wrap(int64_t(at) + 1, n)]);
+    const Vec2 previous = corner.previous, current = corner.current, next = corner.next;
+    const size_t at = corner.at;
     // The edge's direction turned a quarter counter-clockwise, as a unit vector.
     const auto rotatedUnit = [](Vec2 v) {
         const float length = std::sqrt(v.x * v.x + v.y * v.y);
@@ -476,13 +493,11 @@ bool ComputeVertexNormal(SpriteOutline& outline, int32_t index)
 
 bool ComputeVertexSign(SpriteOutline& outline, int32_t index)
 {
-    const size_t n = outline.points.size();
-    if (n < 3)
+    Corner corner;
+    if (!CornerAt(outline, index, corner))
         return false;
-    const size_t at = Wrap(index, n);
-    const Vec2 previous = PositionOf(outline.points[Wrap(int64_t(at) - 1, n)]);
-    const Vec2 current = PositionOf(outline.points[at]);
-    const Vec2 next = PositionOf(outline.points[Wrap(int64_t(at) + 1, n)]);
+    const Vec2 previous = corner.previous, current = corner.current, next = corner.next;
+    const size_t at = corner.at;
     const float s = Cross(next - previous, current - previous);
     int32_t sign = s > 0.0f ? 1 : -1;
     if (s == 0.0f)

@@ -2,9 +2,14 @@
 
 #include "Classes/Kestrum/GlesHelper.h"
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Runtime/Rendering/Textures/DefaultTextures.h"
+#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
+#include "Runtime/Shaders/ShaderModule.h"
+#include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
@@ -16,6 +21,40 @@
 
 namespace kestrum::test
 {
+RealDeviceEngineSetup::RealDeviceEngineSetup(RealDevice& real) : m_Real(real)
+{
+    m_PreviousDevice = GetGfxDevice();
+    // What the player's start-up does for an OpenGL ES device.
+    InstallGfxDeviceGLES();
+    SetGfxDevice(&real.Device());
+    SetCurrentThreadAsMainThread();
+    ShaderTagRegistry::Cleanup();
+    ShaderTagRegistry::Initialize();
+    Vellumor::ResetCurrentShaderName();
+    InitGlobalMaximumLOD();
+    const uint8_t white[4] = {255, 255, 255, 255};
+    m_White = real.Device().CreateTextureID();
+    GfxTextureUpload upload;
+    upload.data = white;
+    upload.size = sizeof(white);
+    upload.width = 1;
+    upload.height = 1;
+    upload.mipCount = 1;
+    upload.format = 4;
+    EXPECT_TRUE(real.Device().UploadTexture2D(m_White, upload));
+    real.Device().SetTextureParams(m_White, 2, 0, 1, 0, false, 0, 0.0f, 2);
+    SetDefaultTextureID(kTexDim2D, m_White);
+    TextureIDObjectMap::Initialize();
+}
+
+RealDeviceEngineSetup::~RealDeviceEngineSetup()
+{
+    SetDefaultTextureID(kTexDim2D, TextureID{});
+    m_Real.Device().DeleteTexture(m_White);
+    Vellumor::ResetCurrentShaderName();
+    SetGfxDevice(m_PreviousDevice);
+}
+
 const std::string& GoldenFolderGLES()
 {
     static const std::string folder = KESTRUM_GOLDEN_DIR;

@@ -3,7 +3,6 @@
 // mesh blended over a coloured clear and 200 batched sprites on two sorting layers.
 
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -13,13 +12,9 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
 #include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderModule.h"
-#include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Runtime/Rendering/Sprites/SpriteOutlineFixtures.h"
 #include "Tests/Support/ManagerTestSupport.h"
@@ -48,29 +43,8 @@ const ColorRGBAf kClearColour(0.2f, 0.3f, 0.5f, 1.0f);
 class SpriteGoldenFrame
 {
 public:
-    explicit SpriteGoldenFrame(RealDevice& real) : m_Real(real)
+    explicit SpriteGoldenFrame(RealDevice& real) : m_Real(real), m_Engine(real)
     {
-        m_PreviousDevice = GetGfxDevice();
-        InstallGfxDeviceGLES();
-        SetGfxDevice(&real.Device());
-        SetCurrentThreadAsMainThread();
-        ShaderTagRegistry::Cleanup();
-        ShaderTagRegistry::Initialize();
-        Vellumor::ResetCurrentShaderName();
-        InitGlobalMaximumLOD();
-        const uint8_t white[4] = {255, 255, 255, 255};
-        m_White = real.Device().CreateTextureID();
-        GfxTextureUpload upload;
-        upload.data = white;
-        upload.size = sizeof(white);
-        upload.width = 1;
-        upload.height = 1;
-        upload.mipCount = 1;
-        upload.format = 4;
-        EXPECT_TRUE(real.Device().UploadTexture2D(m_White, upload));
-        real.Device().SetTextureParams(m_White, 2, 0, 1, 0, false, 0, 0.0f, 2);
-        SetDefaultTextureID(kTexDim2D, m_White);
-        TextureIDObjectMap::Initialize();
         // Sorting layers "Default" (value 0) and "Front" (ID 42, value 1).
         m_Tags = ProduceManager<TagManager>();
         m_Tags->Reset();
@@ -93,10 +67,6 @@ public:
         ForgetBuiltinSpriteDefaultShader();
         SetManagerInSlot(kTagManagerSlot, nullptr);
         DeleteObjectImmediately(m_Tags);
-        SetDefaultTextureID(kTexDim2D, TextureID{});
-        m_Real.Device().DeleteTexture(m_White);
-        Vellumor::ResetCurrentShaderName();
-        SetGfxDevice(m_PreviousDevice);
     }
 
     // A point-sampled texture of the RGBA pixels (row 0 at the bottom), readable.
@@ -183,8 +153,7 @@ public:
 
 private:
     RealDevice& m_Real;
-    GfxDevice* m_PreviousDevice = nullptr;
-    TextureID m_White{};
+    RealDeviceEngineSetup m_Engine;
     TagManager* m_Tags = nullptr;
     Material* m_Material = nullptr;
     std::vector<Kestrum::GameObject*> m_Roots;
