@@ -291,6 +291,20 @@ TEST_F(SpriteRendererTest, BatchesAreSplitIntoGroupsAndJobsAndGiveTheirReference
     }
 }
 
+TEST_F(SpriteRendererTest, ASpriteBeyondSixteenBitIndicesIsWarnedAboutOnce)
+{
+    Sprite& huge = MakeSpriteOfVertices(70000);
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    const SpriteBatchNode node{&MakeRenderer("Huge", &huge), matrix};
+    LogEntryRecorder log;
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(RenderSpriteBatch(m_Device, &node, 1, AssignmentsFor(0)).skippedSprites, 1);
+    // Once per run: an earlier test may already have had the warning.
+    EXPECT_LE(log.Count(), 1);
+    EXPECT_TRUE(Draws().empty());
+}
+
 TEST_F(SpriteRendererTest, ABatchedGroupDrawsItsSpritesInWorldSpaceInOneRange)
 {
     Texture2D& texture = MakeOpaqueTexture(64, 32);
