@@ -315,3 +315,60 @@ TEST_F(SpriteTest, GeometryHeldByADrawIsCopiedBeforeTheSpriteChangesIt)
     held->Release(MemoryLabel::Sprites);
 }
 }
+
+namespace
+{
+// The fields down to the render data's own, as "depth name type version flow-style".
+TEST_F(SpriteTest, TheTypeTreeListsTheFieldsInStreamOrder)
+{
+    Sprite& sprite = MakeSprite();
+    const TypeTree tree = TreeOf(sprite);
+    std::vector<std::string> fields;
+    std::vector<std::string> vertexFields;
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        const std::string line = std::to_string(node.GetNode().depth) + " " + node.Name() + " " + node.Type() + " " +
+                                 std::to_string(node.GetNode().version) +
+                                 ((node.GetNode().metaFlags & 0x200000u) != 0 ? " flow" : "");
+        if (std::string(node.Type()) == "SpriteVertex" || (!vertexFields.empty() && vertexFields.size() < 2))
+            vertexFields.push_back(line);
+        const uint32_t depth = node.GetNode().depth;
+        if ((depth == 1 || depth == 2) && std::string(node.Name()) != "Array")
+            fields.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "1 m_Name string 1",
+        "1 m_Rect Rectf 2",
+        "2 x float 1",
+        "2 y float 1",
+        "2 width float 1",
+        "2 height float 1",
+        "1 m_Offset Vector2f 1 flow",
+        "2 x float 1 flow",
+        "2 y float 1 flow",
+        "1 m_Border Vector4f 1 flow",
+        "2 x float 1 flow",
+        "2 y float 1 flow",
+        "2 z float 1 flow",
+        "2 w float 1 flow",
+        "1 m_PixelsToUnits float 1",
+        "1 m_Extrude unsigned int 1",
+        "1 m_IsPolygon bool 1",
+        "1 m_RD SpriteRenderData 1",
+        "2 texture PPtr<Texture2D> 1",
+        "2 alphaTexture PPtr<Texture2D> 1",
+        "2 vertices vector 1",
+        "2 indices vector 1",
+        "2 textureRect Rectf 2",
+        "2 textureRectOffset Vector2f 1 flow",
+        "2 settingsRaw unsigned int 1",
+        "2 uvTransform Vector4f 1 flow",
+    };
+    EXPECT_EQ(fields, expected);
+    // Vertices are stored as positions only.
+    ASSERT_EQ(vertexFields.size(), 2u);
+    EXPECT_EQ(vertexFields[0], "4 data SpriteVertex 2");
+    EXPECT_EQ(vertexFields[1], "5 pos Vector3f 1 flow");
+}
+}
