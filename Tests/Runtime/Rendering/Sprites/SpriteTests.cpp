@@ -244,6 +244,11 @@ TEST_F(SpriteTest, CoordinatesWaitForATextureAndAreRedoneAfterInvalidation)
     EXPECT_FALSE(sprite.GetRenderData().uvDirty);
     InvalidateAllSpriteUVs();
     EXPECT_TRUE(sprite.GetRenderData().uvDirty);
+    // A new master texture limit reloads the textures and marks the coordinates again.
+    sprite.AwakeFromLoad(0);
+    ASSERT_FALSE(sprite.GetRenderData().uvDirty);
+    SetMasterTextureLimit(1, true);
+    EXPECT_TRUE(sprite.GetRenderData().uvDirty);
 }
 
 TEST_F(SpriteTest, ARoundTripKeepsGeometryAndSettingsWithCoordinatesLeftForAwake)
