@@ -228,7 +228,7 @@ void SpriteRenderer::UpdateTransformInfo()
     m_WorldAABB = TransformAABBByCorners(m_LocalAABB, m_LocalToWorld);
 }
 
-void SpriteRenderer::Render(int materialIndex, const ShaderChannelAssignments& assignments)
+void SpriteRenderer::RenderWithChannels(int materialIndex, const ShaderChannelAssignments& assignments)
 {
     if (materialIndex >= 1)
     {

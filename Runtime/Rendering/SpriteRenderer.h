@@ -32,14 +32,15 @@ public:
     void AwakeFromLoad(int32_t mode) override;
     // One material: the default sprite material.
     void Reset() override;
-    // The render loop draws sprites with the channel assignment of the pass it applied (below).
+    // Sprites are drawn only with the vertex channels of the pass applied for them (below): the
+    // vertex layout written follows what the shader reads.
     void Render(int) override {}
     // Draws material 0 in the renderer's local space (the loop has set the world matrix); later
     // materials only warn.
-    void Render(int materialIndex, const ShaderChannelAssignments& assignments);
+    void RenderWithChannels(int materialIndex, const ShaderChannelAssignments& assignments) override;
     // Draws consecutive batchable sprite draws together, in world space.
     static void RenderMultiple(const SpriteBatchNode* nodes, size_t count, const ShaderChannelAssignments& assignments);
-    static bool CanBatch() { return true; }
+    bool CanBatch() const override { return true; }
     // The sprite's rectangle, mirrored as the renderer is; empty without a sprite.
     void UpdateLocalAABB() override;
     // The renderer's, reporting non-uniform scale (a mirror never flips the winding), with the

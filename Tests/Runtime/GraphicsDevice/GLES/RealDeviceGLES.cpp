@@ -32,18 +32,7 @@ RealDeviceEngineSetup::RealDeviceEngineSetup(RealDevice& real) : m_Real(real)
     ShaderTagRegistry::Initialize();
     Vellumor::ResetCurrentShaderName();
     InitGlobalMaximumLOD();
-    const uint8_t white[4] = {255, 255, 255, 255};
-    m_White = real.Device().CreateTextureID();
-    GfxTextureUpload upload;
-    upload.data = white;
-    upload.size = sizeof(white);
-    upload.width = 1;
-    upload.height = 1;
-    upload.mipCount = 1;
-    upload.format = 4;
-    EXPECT_TRUE(real.Device().UploadTexture2D(m_White, upload));
-    real.Device().SetTextureParams(m_White, 2, 0, 1, 0, false, 0, 0.0f, 2);
-    SetDefaultTextureID(kTexDim2D, m_White);
+    m_White = real.MakeDefaultWhiteTexture();
     TextureIDObjectMap::Initialize();
 }
 
@@ -97,13 +86,35 @@ RGBA8Image RealDevice::ReadFrame()
     return frame;
 }
 
+TextureID RealDevice::MakeDefaultWhiteTexture()
+{
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const TextureID texture = m_Device->CreateTextureID();
+    GfxTextureUpload upload;
+    upload.data = white;
+    upload.size = sizeof(white);
+    upload.width = 1;
+    upload.height = 1;
+    upload.mipCount = 1;
+    upload.format = 4;
+    EXPECT_TRUE(m_Device->UploadTexture2D(texture, upload));
+    m_Device->SetTextureParams(texture, 2, 0, 1, 0, false, 0, 0.0f, 2);
+    SetDefaultTextureID(kTexDim2D, texture);
+    return texture;
+}
+
 void RealDevice::RecordDriver(const std::string& goldenName)
+{
+    RecordDriver(goldenName, GoldenFolderGLES());
+}
+
+void RealDevice::RecordDriver(const std::string& goldenName, const std::string& folder)
 {
     const char* update = std::getenv("KESTRUM_UPDATE_GOLDENS");
     if (update == nullptr || std::string(update) != "1")
         return;
     const GraphicsCapabilities& caps = GetGraphicsCaps();
-    std::ofstream(GoldenFolderGLES() + goldenName + ".txt")
+    std::ofstream(folder + goldenName + ".txt")
         << "renderer: " << caps.rendererString << "\nvendor: " << caps.vendorString
         << "\nversion: " << caps.versionString << "\n";
 }

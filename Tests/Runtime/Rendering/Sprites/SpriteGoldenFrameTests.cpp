@@ -35,6 +35,7 @@ namespace kestrum::test
 namespace
 {
 constexpr int32_t kFrameSide = 128;
+const std::string kSpriteGoldenFolder = KESTRUM_SPRITE_GOLDEN_DIR;
 // The frame spans -0.64..0.64 units: one unit is 100 pixels.
 constexpr float kHalfExtent = 0.64f;
 const ColorRGBAf kClearColour(0.2f, 0.3f, 0.5f, 1.0f);
@@ -143,7 +144,7 @@ public:
                 for (const SpriteBatchNode& node : nodes)
                 {
                     device.SetWorldMatrix(node.worldMatrix);
-                    node.renderer->Render(0, *channels);
+                    node.renderer->RenderWithChannels(0, *channels);
                 }
             }
         }
@@ -196,8 +197,8 @@ void ExpectGolden(RealDevice& real, const RGBA8Image& frame, const std::string& 
 {
     ASSERT_EQ(frame.width, kFrameSide);
     ASSERT_EQ(frame.height, kFrameSide);
-    real.RecordDriver(name);
-    EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + name + ".png", name, rule));
+    real.RecordDriver(name, kSpriteGoldenFolder);
+    EXPECT_TRUE(MatchesGolden(frame, kSpriteGoldenFolder + name + ".png", name, rule));
 }
 
 // 8 x 8 texels at 12.5 pixels a unit: 64 x 64 pixels in the middle of the frame, 8 per texel.

@@ -146,7 +146,7 @@ TEST_F(SpriteRendererTest, ADirectDrawWritesTheQuadMirroredWithItsCoordinatesAnd
         SCOPED_TRACE(flip ? "flipped" : "plain");
         m_Device.ClearCalls();
         renderer.SetFlipX(flip);
-        renderer.Render(0, AssignmentsFor(0));
+        renderer.RenderWithChannels(0, AssignmentsFor(0));
         const std::vector<RecordingGfxDevice::Call> draws = Draws();
         ASSERT_EQ(draws.size(), 1u);
         ASSERT_EQ(draws[0].ranges.size(), 1u);
@@ -174,21 +174,21 @@ TEST_F(SpriteRendererTest, ASecondMaterialWarnsAndDrawsNothing)
     Sprite& sprite = MakeSprite(&texture, Rectf(0, 0, 64, 32), {0.5f, 0.5f}, 100.0f, 0, 0);
     SpriteRenderer& renderer = MakeRenderer("Twice", &sprite);
     LogEntryRecorder log;
-    renderer.Render(1, AssignmentsFor(0));
+    renderer.RenderWithChannels(1, AssignmentsFor(0));
     EXPECT_TRUE(Draws().empty());
     ASSERT_EQ(log.Count(), 1);
     EXPECT_EQ(log.Entries()[0].message, "Twice has more than 1 material attached to its SpriteRenderer. Use Debug "
                                         "Inspector to reset the SpriteRenderer's material list.");
-    renderer.Render(0, AssignmentsFor(0));
+    renderer.RenderWithChannels(0, AssignmentsFor(0));
     EXPECT_EQ(Draws().size(), 1u);
 }
 
 TEST_F(SpriteRendererTest, WithoutASpriteOrGeometryNothingIsDrawn)
 {
     SpriteRenderer& none = MakeRenderer("None", nullptr);
-    none.Render(0, AssignmentsFor(0));
+    none.RenderWithChannels(0, AssignmentsFor(0));
     SpriteRenderer& empty = MakeRenderer("Empty", &MakeSprite());
-    empty.Render(0, AssignmentsFor(0));
+    empty.RenderWithChannels(0, AssignmentsFor(0));
     EXPECT_TRUE(Draws().empty());
 }
 
