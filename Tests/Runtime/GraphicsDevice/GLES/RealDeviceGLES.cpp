@@ -21,6 +21,12 @@
 
 namespace kestrum::test
 {
+bool StartedWithES2Override()
+{
+    const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+    return override != nullptr && std::string(override) == "2.0";
+}
+
 RealDeviceEngineSetup::RealDeviceEngineSetup(RealDevice& real) : m_Real(real)
 {
     m_PreviousDevice = GetGfxDevice();

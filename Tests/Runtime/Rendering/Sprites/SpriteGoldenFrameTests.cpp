@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -297,6 +296,14 @@ void ExpectBatchFrame(RealDevice& real, const std::string& suffix)
     ExpectGolden(real, image, "sprite-batch-" + suffix, GoldenRule::kFiltered);
 }
 
+void ExpectAllFrames(RealDevice& real, const std::string& suffix)
+{
+    ExpectQuadFrame(real, suffix);
+    ExpectFlippedFrame(real, suffix);
+    ExpectTightFrame(real, suffix);
+    ExpectBatchFrame(real, suffix);
+}
+
 class SpriteGoldenFrameTest : public SceneGraphTest
 {
 protected:
@@ -308,31 +315,23 @@ TEST_F(SpriteGoldenFrameTest, SpritesDrawAsTheirGoldenFrames)
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ExpectQuadFrame(real, "es3");
-    ExpectFlippedFrame(real, "es3");
-    ExpectTightFrame(real, "es3");
-    ExpectBatchFrame(real, "es3");
+    ExpectAllFrames(real, "es3");
 }
 
-// Mesa settles a context version override once per process: this case runs in its own process
-// started with MESA_GLES_VERSION_OVERRIDE=2.0 (a test of its own in CTest).
+// Runs in a process of its own started with the ES 2 override (a test of its own in CTest).
 class SpriteGoldenFrameES2Test : public SpriteGoldenFrameTest
 {
 };
 
 TEST_F(SpriteGoldenFrameES2Test, SpritesDrawAsTheirGoldenFrames)
 {
-    const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
-    if (override == nullptr || std::string(override) != "2.0")
+    if (!StartedWithES2Override())
         GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
     RealDevice real(kGfxLevelES2);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(GetGraphicsCaps().gles.esMajorVersion, 2);
-    ExpectQuadFrame(real, "es2");
-    ExpectFlippedFrame(real, "es2");
-    ExpectTightFrame(real, "es2");
-    ExpectBatchFrame(real, "es2");
+    ExpectAllFrames(real, "es2");
 }
 }
 }
