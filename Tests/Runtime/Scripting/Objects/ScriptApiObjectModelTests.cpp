@@ -6,9 +6,6 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
-#include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
-#include "Runtime/Scripting/FieldSerialization/RemapperFieldCommands.h"
-#include "Runtime/Scripting/FieldSerialization/ScriptFieldCommandRunner.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -273,9 +270,7 @@ namespace
 TEST_F(ScriptApiObjectModelTest, InstantiateCopiesTheSerializedScriptFields)
 {
     // What the player's script runtime start-up installs; this fixture starts the runtime without it.
-    InstallScriptFieldCommandListBuilder();
-    RegisterBinaryStreamFieldCommands();
-    RegisterRemapperFieldCommands();
+    RegisterScriptFieldTransfers();
     for (const bool withAsset : {true, false})
     {
         SCOPED_TRACE(withAsset ? "bound through its script asset" : "bound to the class alone");
