@@ -1,0 +1,4 @@
+#include "Game/Generics/EnumComparers.h"
+
+CORVANE_DEFINE_CLASS(EnumEqualityComparerDefinition, GameAssembly, "", "EnumEqualityComparer`1",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::GenericDefinition(1))
