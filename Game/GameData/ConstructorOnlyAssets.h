@@ -11,29 +11,18 @@
 // when it makes an instance, and each constructor only runs its base's, which in the end binds
 // the native object.
 
-class SharedAssetBase : public KestrumEngine::ScriptableObject
-{
-    CORVANE_CLASS(SharedAssetBase, KestrumEngine::ScriptableObject)
-    void Construct() { Internal_CreateScriptableObject(); }
-};
-
-class PlainAsset1 : public KestrumEngine::ScriptableObject
-{
-    CORVANE_CLASS(PlainAsset1, KestrumEngine::ScriptableObject)
-    void Construct() { Internal_CreateScriptableObject(); }
-};
-
-class PlainAsset2 : public KestrumEngine::ScriptableObject
-{
-    CORVANE_CLASS(PlainAsset2, KestrumEngine::ScriptableObject)
-    void Construct() { Internal_CreateScriptableObject(); }
-};
-
-class PlainAsset3 : public KestrumEngine::ScriptableObject
-{
-    CORVANE_CLASS(PlainAsset3, KestrumEngine::ScriptableObject)
-    void Construct() { Internal_CreateScriptableObject(); }
-};
+// An asset class standing directly on the script asset class.
+#define KESTRUM_SCRIPT_ASSET(Name)                                                                                     \
+    class Name : public KestrumEngine::ScriptableObject                                                                \
+    {                                                                                                                  \
+        CORVANE_CLASS(Name, KestrumEngine::ScriptableObject)                                                           \
+        void Construct() { Internal_CreateScriptableObject(); }                                                        \
+    };
+KESTRUM_SCRIPT_ASSET(SharedAssetBase)
+KESTRUM_SCRIPT_ASSET(PlainAsset1)
+KESTRUM_SCRIPT_ASSET(PlainAsset2)
+KESTRUM_SCRIPT_ASSET(PlainAsset3)
+#undef KESTRUM_SCRIPT_ASSET
 
 class GenericAssetADefinition : public corvane::Object
 {
