@@ -242,7 +242,9 @@ private:
             return;
         for (int32_t i = 0; i < list->get_Count(); ++i)
         {
-            if (R* record = list->get_Item(i))
+            // A record whose key was lost in storage is damaged data: skipped like a missing one.
+            R* record = list->get_Item(i);
+            if (record != nullptr && !IsMissing(record->Key))
                 put(record);
         }
         WarnOnMismatch(list->get_Count(), mismatch, key);

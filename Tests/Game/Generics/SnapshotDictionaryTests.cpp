@@ -74,6 +74,18 @@ TEST_F(SnapshotDictionaryTest, ARepeatedKeyLoadsOnceWithOneCountWarning)
     EXPECT_THAT(WarningsSinceMark(), SizeIs(1));
 }
 
+TEST_F(SnapshotDictionaryTest, ARecordWhoseKeyWasLostIsSkippedAndTheLoadGoesOn)
+{
+    StoreRecords<Balances::Entry>("balances", {Balances::Entry::New(Text("a"), Balance::New(1)),
+                                               Balances::Entry::New(Text("b"), Balance::New(2))});
+    Store()->DeleteKey(KeyValueStore::RecordFieldKey(KeyValueStore::ArrayElementKey(Text("balances"), 0), Text("Key")));
+    Balances* loaded = Balances::New();
+    loaded->Load(Store(), Text("balances"));
+    EXPECT_EQ(loaded->get_Count(), 1);
+    EXPECT_EQ(loaded->get_Item(Text("b"))->m_Amount, 2);
+    EXPECT_THAT(WarningsSinceMark(), SizeIs(1));
+}
+
 TEST_F(SnapshotDictionaryTest, LoadKeysGivesEveryKeyTheValueAndWarnsForEachRepetition)
 {
     auto* keys = System::Collections::Generic::List<corvane::String*>::New();
