@@ -1,4 +1,4 @@
-#include "Game/Generics/EnumComparers.h"
+#include "Game/Creatures/Common/EnumComparers.h"
 #include "Game/Generics/EnumStoredDictionary.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Platform/Corvane/String.h"

@@ -1,4 +1,4 @@
-#include "Game/Generics/EnumComparers.h"
+#include "Game/Creatures/Common/EnumComparers.h"
 #include "Game/Generics/KeyedCounterModel.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Platform/Corvane/Exceptions.h"
