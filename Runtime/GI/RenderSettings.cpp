@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/SphericalHarmonicsSerializeTraits.h"
@@ -293,4 +294,12 @@ void RenderSettings::UpdateAmbientProbe()
     m_AmbientProbeInUse.AddDirectionalLight(
         Vector3f(0.0f, -1.0f, 0.0f),
         ColorRGBAf(ground.r - equator.r, ground.g - equator.g, ground.b - equator.b, ground.a - equator.a));
+}
+
+RenderSettings* GetRenderSettingsIfAny()
+{
+    Object* manager = GetManagerInSlotIfAny(kRenderSettingsSlot);
+    if (manager == nullptr || manager->GetClassID() != RenderSettings::kClassID)
+        return nullptr;
+    return static_cast<RenderSettings*>(manager);
 }

@@ -113,3 +113,6 @@ private:
     PPtr<Object> m_GeneratedSkyboxReflection;
     PPtr<Object> m_Sun;
 };
+
+// The active scene's render settings (manager slot 24), or null while there are none.
+RenderSettings* GetRenderSettingsIfAny();

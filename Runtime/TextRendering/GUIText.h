@@ -6,7 +6,7 @@
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/TextRendering/FontLayout.h"
-#include "Runtime/TextRendering/GUIElement.h"
+#include "Runtime/Rendering/GUI/GUIElement.h"
 
 namespace TextRenderingPrivate
 {

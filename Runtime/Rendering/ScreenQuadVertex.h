@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
+
+#include <cstdint>
+#include <type_traits>
+
+class GfxDevice;
+class VertexDeclaration;
+struct DynamicVBOChunkHandle;
+struct DynamicVBODrawParams;
+struct ShaderChannelAssignments;
+
+// The vertex of flares, halos and GUI textures: position, packed colour and one texture coordinate.
+struct ScreenQuadVertex
+{
+    float x, y, z;
+    ColorRGBA32 color;
+    float u, v;
+};
+static_assert(sizeof(ScreenQuadVertex) == 24 && std::is_standard_layout_v<ScreenQuadVertex>);
+
+// Floor of a float as the screen geometry takes it: a negative value gets -0.99999994 added and is
+// truncated toward zero.
+inline int32_t FloorfToInt(float value)
+{
+    return static_cast<int32_t>(value >= 0.0f ? value : value - 0.99999994f);
+}
+
+// A world point and a world direction in the space of the matrix (column vectors).
+inline Vector3f TransformPointByMatrix(const Matrix4x4f& m, const Vector3f& p)
+{
+    return Vector3f(m.Get(0, 0) * p.x + m.Get(0, 1) * p.y + m.Get(0, 2) * p.z + m.Get(0, 3),
+                    m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3),
+                    m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3));
+}
+inline Vector3f RotateByMatrix(const Matrix4x4f& m, const Vector3f& d)
+{
+    return Vector3f(m.Get(0, 0) * d.x + m.Get(0, 1) * d.y + m.Get(0, 2) * d.z,
+                    m.Get(1, 0) * d.x + m.Get(1, 1) * d.y + m.Get(1, 2) * d.z,
+                    m.Get(2, 0) * d.x + m.Get(2, 1) * d.y + m.Get(2, 2) * d.z);
+}
+
+// Red, green and blue bytes decoded from sRGB to linear and packed again; alpha stays. Flares and
+// halos build gamma colours and convert them this way when the project renders in linear space.
+ColorRGBA32 DecodeColorBytesToLinear(ColorRGBA32 color);
+
+// Position, colour and first texture coordinate.
+uint32_t GetScreenQuadVertexChannels();
+// The device's declaration of the layout (cached by the device).
+VertexDeclaration* GetScreenQuadVertexDeclaration(GfxDevice& device);
+// Draws the chunk whole (no params) or its sub-ranges with the applied pass's channels.
+void DrawScreenQuadChunk(GfxDevice& device, const DynamicVBOChunkHandle& chunk,
+                         const ShaderChannelAssignments& assignments, const DynamicVBODrawParams* params,
+                         int32_t paramCount);
