@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -22,11 +23,11 @@ struct ScreenQuadVertex
 };
 static_assert(sizeof(ScreenQuadVertex) == 24 && std::is_standard_layout_v<ScreenQuadVertex>);
 
-// Floor of a float as the screen geometry takes it: a negative value gets -0.99999994 added and is
-// truncated toward zero.
+// The floor of a float as a whole number. (Adding -0.99999994 to a negative value and truncating
+// would take -1 to -2: the sum rounds to -2 in single precision.)
 inline int32_t FloorfToInt(float value)
 {
-    return static_cast<int32_t>(value >= 0.0f ? value : value - 0.99999994f);
+    return static_cast<int32_t>(std::floor(value));
 }
 
 // A world point and a world direction in the space of the matrix (column vectors).

@@ -17,6 +17,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
+#include <cstring>
+
 namespace
 {
 // Hidden, never saved, never unloaded automatically.
@@ -47,31 +49,46 @@ void WriteVertex(ScreenQuadVertex& vertex, float x, float y, float u, float v, C
 {
     vertex = ScreenQuadVertex{x, y, 0.0f, color, u, v};
 }
-
-void WriteQuad(DynamicVBOChunkHandle& chunk, float x0, float x1, float yTop, float yBottom, float uMin, float uMax,
-               float vMin, float vMax, ColorRGBA32 color)
-{
-    auto* vertices = static_cast<ScreenQuadVertex*>(chunk.vertexPointer);
-    WriteVertex(vertices[0], x0, yBottom, uMin, vMin, color);
-    WriteVertex(vertices[1], x1, yBottom, uMax, vMin, color);
-    WriteVertex(vertices[2], x0, yTop, uMin, vMax, color);
-    WriteVertex(vertices[3], x1, yTop, uMax, vMax, color);
-    const uint16_t indices[6] = {0, 2, 1, 1, 2, 3};
-    for (int i = 0; i < 6; ++i)
-        chunk.indexPointer[i] = indices[i];
 }
 
-// Four columns by four rows of vertices (row r, column c at 4r + c) and the nine cells between.
-void WriteNineSlice(DynamicVBOChunkHandle& chunk, const float (&xs)[4], const float (&us)[4], const float (&ys)[4],
-                    const float (&vs)[4], ColorRGBA32 color)
+void BuildGUITextureGeometry(const Rectf& screenRect, int32_t textureWidth, int32_t textureHeight,
+                             const Rectf& sourceRect, int32_t leftBorder, int32_t rightBorder, int32_t topBorder,
+                             int32_t bottomBorder, ColorRGBA32 color, GUITextureGeometry& geometry)
 {
-    auto* vertices = static_cast<ScreenQuadVertex*>(chunk.vertexPointer);
+    const float x0 = static_cast<float>(FloorfToInt(screenRect.x + 0.5f));
+    const float x1 = static_cast<float>(FloorfToInt(screenRect.x + screenRect.width + 0.5f));
+    const float yTop = static_cast<float>(FloorfToInt(screenRect.y + 0.5f));
+    const float yBottom = static_cast<float>(FloorfToInt(screenRect.y + screenRect.height + 0.5f));
+    const float uMin = sourceRect.x, uMax = sourceRect.x + sourceRect.width;
+    const float vMin = sourceRect.y, vMax = sourceRect.y + sourceRect.height;
+    if (leftBorder == 0 && rightBorder == 0 && topBorder == 0 && bottomBorder == 0)
+    {
+        geometry.vertexCount = 4;
+        geometry.indexCount = 6;
+        WriteVertex(geometry.vertices[0], x0, yBottom, uMin, vMin, color);
+        WriteVertex(geometry.vertices[1], x1, yBottom, uMax, vMin, color);
+        WriteVertex(geometry.vertices[2], x0, yTop, uMin, vMax, color);
+        WriteVertex(geometry.vertices[3], x1, yTop, uMax, vMax, color);
+        const uint16_t indices[6] = {0, 2, 1, 1, 2, 3};
+        memcpy(geometry.indices, indices, sizeof(indices));
+        return;
+    }
+    // Four columns by four rows of vertices (row r, column c at 4r + c) and the nine cells between.
+    const float width = static_cast<float>(textureWidth), height = static_cast<float>(textureHeight);
+    const float left = static_cast<float>(leftBorder), right = static_cast<float>(rightBorder);
+    const float top = static_cast<float>(topBorder), bottom = static_cast<float>(bottomBorder);
+    const float xs[4] = {x0, x0 + left, x1 - right, x1};
+    const float us[4] = {uMin, uMin + left / width, uMax - right / width, uMax};
+    const float ys[4] = {yBottom, yBottom - bottom, yTop + top, yTop};
+    const float vs[4] = {vMin, vMin + bottom / height, vMax - top / height, vMax};
+    geometry.vertexCount = 16;
+    geometry.indexCount = 54;
     for (int r = 0; r < 4; ++r)
     {
         for (int c = 0; c < 4; ++c)
-            WriteVertex(vertices[4 * r + c], xs[c], ys[r], us[c], vs[r], color);
+            WriteVertex(geometry.vertices[4 * r + c], xs[c], ys[r], us[c], vs[r], color);
     }
-    uint16_t* index = chunk.indexPointer;
+    uint16_t* index = geometry.indices;
     for (int r = 0; r < 3; ++r)
     {
         for (int c = 0; c < 3; ++c)
@@ -79,11 +96,10 @@ void WriteNineSlice(DynamicVBOChunkHandle& chunk, const float (&xs)[4], const fl
             const uint16_t i = static_cast<uint16_t>(4 * r + c);
             const uint16_t cell[6] = {i, uint16_t(i + 4), uint16_t(i + 1), uint16_t(i + 1), uint16_t(i + 4),
                                       uint16_t(i + 5)};
-            for (uint16_t value : cell)
-                *index++ = value;
+            memcpy(index, cell, sizeof(cell));
+            index += 6;
         }
     }
-}
 }
 
 Material* GetGUITextureMaterial()
@@ -126,7 +142,6 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
                     int32_t rightBorder, int32_t topBorder, int32_t bottomBorder, ColorRGBA32 color,
                     Material* material)
 {
-    Material* defaultMaterial = GetGUITextureMaterial();
     if (texture == nullptr)
     {
         ErrorString("DrawGUITexture: texture is null");
@@ -135,39 +150,20 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     GfxDevice* device = GetGfxDevice();
     DynamicVBO* buffer = device != nullptr ? device->GetDynamicVBO() : nullptr;
     if (material == nullptr)
-        material = defaultMaterial;
+        material = GetGUITextureMaterial();
     if (buffer == nullptr || material == nullptr)
         return;
 
-    const float x0 = static_cast<float>(FloorfToInt(screenRect.x + 0.5f));
-    const float x1 = static_cast<float>(FloorfToInt(screenRect.x + screenRect.width + 0.5f));
-    const float yTop = static_cast<float>(FloorfToInt(screenRect.y + 0.5f));
-    const float yBottom = static_cast<float>(FloorfToInt(screenRect.y + screenRect.height + 0.5f));
-    const float uMin = sourceRect.x, uMax = sourceRect.x + sourceRect.width;
-    const float vMin = sourceRect.y, vMax = sourceRect.y + sourceRect.height;
-
-    const bool bordered = leftBorder != 0 || rightBorder != 0 || topBorder != 0 || bottomBorder != 0;
-    const uint32_t vertexCount = bordered ? 16 : 4, indexCount = bordered ? 54 : 6;
+    GUITextureGeometry geometry;
+    BuildGUITextureGeometry(screenRect, texture->GetDataWidth(), texture->GetDataHeight(), sourceRect, leftBorder,
+                            rightBorder, topBorder, bottomBorder, color, geometry);
     DynamicVBOChunkHandle chunk;
-    if (!buffer->GetChunk(sizeof(ScreenQuadVertex), vertexCount, indexCount, kPrimitiveTriangles, chunk))
+    if (!buffer->GetChunk(sizeof(ScreenQuadVertex), geometry.vertexCount, geometry.indexCount, kPrimitiveTriangles,
+                          chunk))
         return;
-    if (bordered)
-    {
-        const float width = static_cast<float>(texture->GetDataWidth());
-        const float height = static_cast<float>(texture->GetDataHeight());
-        const float left = static_cast<float>(leftBorder), right = static_cast<float>(rightBorder);
-        const float top = static_cast<float>(topBorder), bottom = static_cast<float>(bottomBorder);
-        const float xs[4] = {x0, x0 + left, x1 - right, x1};
-        const float us[4] = {uMin, uMin + left / width, uMax - right / width, uMax};
-        const float ys[4] = {yBottom, yBottom - bottom, yTop + top, yTop};
-        const float vs[4] = {vMin, vMin + bottom / height, vMax - top / height, vMax};
-        WriteNineSlice(chunk, xs, us, ys, vs, color);
-    }
-    else
-    {
-        WriteQuad(chunk, x0, x1, yTop, yBottom, uMin, uMax, vMin, vMax, color);
-    }
-    buffer->ReleaseChunk(chunk, vertexCount, indexCount);
+    memcpy(chunk.vertexPointer, geometry.vertices, geometry.vertexCount * sizeof(ScreenQuadVertex));
+    memcpy(chunk.indexPointer, geometry.indices, geometry.indexCount * sizeof(uint16_t));
+    buffer->ReleaseChunk(chunk, geometry.vertexCount, geometry.indexCount);
 
     SetGUITextureMainTex(material->GetWritableProperties(), texture);
     const int32_t passCount = material->GetPassCount();

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Rect.h"
+#include "Runtime/Rendering/ScreenQuadVertex.h"
 
 #include <cstdint>
 
@@ -21,6 +22,19 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA32 color, Material* material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, int32_t leftBorder, int32_t rightBorder,
                     int32_t topBorder, int32_t bottomBorder, ColorRGBA32 color, Material* material);
+
+// What DrawGUITexture draws: 4 vertices and 6 indices without borders, 16 and 54 with them
+// (triangles, z 0, the given colour).
+struct GUITextureGeometry
+{
+    ScreenQuadVertex vertices[16];
+    uint16_t indices[54];
+    uint32_t vertexCount;
+    uint32_t indexCount;
+};
+void BuildGUITextureGeometry(const Rectf& screenRect, int32_t textureWidth, int32_t textureHeight,
+                             const Rectf& sourceRect, int32_t leftBorder, int32_t rightBorder, int32_t topBorder,
+                             int32_t bottomBorder, ColorRGBA32 color, GUITextureGeometry& geometry);
 
 // The material GUI textures draw with by default, made on first use (hidden, never saved); null
 // when no shader for it exists.

@@ -70,8 +70,7 @@ void GUILayer::Render()
     if (registry->GetElements().empty())
         return;
     Camera* camera = GetCamera();
-    GfxDevice* device = GetGfxDevice();
-    if (camera == nullptr || device == nullptr)
+    if (camera == nullptr)
         return;
 
     dynamic_array<GUIElement*> elements(MemoryLabel::TempAlloc);
@@ -85,14 +84,17 @@ void GUILayer::Render()
 
     const uint32_t cullingMask = camera->GetCullingMask();
     const Rectf cameraRect = camera->GetPixelRect();
-    const bool sRGBWrite = device->GetSRGBWrite();
-    device->SetSRGBWrite(false);
+    GfxDevice* device = GetGfxDevice();
+    const bool sRGBWrite = device != nullptr && device->GetSRGBWrite();
+    if (device != nullptr)
+        device->SetSRGBWrite(false);
     for (GUIElement* element : elements)
     {
         if (CameraSeesLayerOf(*element, cullingMask))
             element->Draw(cameraRect);
     }
-    device->SetSRGBWrite(sRGBWrite);
+    if (device != nullptr)
+        device->SetSRGBWrite(sRGBWrite);
 }
 
 GUIElement* GUILayer::HitTest(float x, float y)
