@@ -36,7 +36,7 @@ struct FlareVisibilityRecord
 };
 
 // Moves each flare's visibility toward its target: 1 when it lies in the view (strictly inside
-// the viewport, in front of the far plane unless directional) and no ray hits anything on the way,
+// the viewport, in front of the camera and before the far plane unless directional) and no ray hits anything on the way,
 // else 0. Up by the fade speed times dt, down at half that rate.
 void FlareVisibilityJob(FlareVisibilityRecord& record);
 // The target visibility of one flare (0 or 1).

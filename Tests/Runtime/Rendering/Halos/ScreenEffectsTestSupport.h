@@ -21,6 +21,7 @@ public:
 
     std::vector<std::vector<uint32_t>> scheduledJobVertices;
     std::vector<int32_t> scheduledPrimitiveTypes;
+
 };
 
 class EffectsScreen : public ScreenManager
