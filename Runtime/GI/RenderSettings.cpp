@@ -2,6 +2,8 @@
 
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GI/Light.h"
+#include "Runtime/GI/LightManager.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
@@ -211,16 +213,34 @@ void RenderSettings::SetAmbientIntensity(float intensity)
 void RenderSettings::SetHaloStrength(float strength)
 {
     m_HaloStrength = strength;
+    UpdateLights(LightRefresh::kHalo);
 }
 
 void RenderSettings::SetFlareStrength(float strength)
 {
     m_FlareStrength = strength;
+    UpdateLights(LightRefresh::kFlare);
 }
 
 void RenderSettings::SetFlareFadeSpeed(float speed)
 {
     m_FlareFadeSpeed = speed;
+    UpdateLights(LightRefresh::kFlare);
+}
+
+void UpdateLights(LightRefresh refresh)
+{
+    LightManager* manager = GetLightManager();
+    if (manager == nullptr)
+        return;
+    for (ListNode<Light>& node : manager->GetAllLights())
+    {
+        Light& light = *node.GetData();
+        if (refresh != LightRefresh::kFlare)
+            light.RefreshHalo();
+        if (refresh != LightRefresh::kHalo)
+            light.RefreshFlare();
+    }
 }
 
 void RenderSettings::SetSkyboxMaterial(int32_t materialInstanceID)
