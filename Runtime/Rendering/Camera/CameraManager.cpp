@@ -50,6 +50,28 @@ bool CameraManager::IsRegistered(const Camera& camera) const
            std::find(m_OnscreenCameras.begin(), m_OnscreenCameras.end(), &camera) != m_OnscreenCameras.end();
 }
 
+void CameraManager::ForgetRenderSurface(RenderSurfaceBase* surface, Texture* texture)
+{
+    ForEachCamera([&](Camera& camera) { camera.OnRenderSurfacesReleased(surface, texture); });
+}
+
+void CameraManager::ForgetRenderTexture(Texture* texture)
+{
+    ForEachCamera([&](Camera& camera) { camera.OnTargetTextureReleased(texture); });
+}
+
+template<class Function>
+void CameraManager::ForEachCamera(Function function)
+{
+    // A camera that drops its target moves between the lists: the walk goes over a copy.
+    dynamic_array<Camera*> cameras(MemoryLabel::TempAlloc);
+    cameras.assign(m_OffscreenCameras.begin(), m_OffscreenCameras.end());
+    for (Camera* camera : m_OnscreenCameras)
+        cameras.push_back(camera);
+    for (Camera* camera : cameras)
+        function(*camera);
+}
+
 CameraManager* GetCameraManager()
 {
     return s_CameraManager;

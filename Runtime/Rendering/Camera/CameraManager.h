@@ -3,6 +3,8 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 class Camera;
+class Texture;
+struct RenderSurfaceBase;
 
 // The cameras that take part in rendering: those with a target texture (off-screen) and those that
 // draw to a display, each list in ascending depth, ties in the order the cameras were added.
@@ -21,11 +23,19 @@ public:
     const dynamic_array<Camera*>& GetOnscreenCameras() const { return m_OnscreenCameras; }
     size_t GetCameraCount() const { return m_OffscreenCameras.size() + m_OnscreenCameras.size(); }
 
+    // Every camera lets go of a render texture's surface as it is destroyed, and of the texture at
+    // its clean-up.
+    void ForgetRenderSurface(RenderSurfaceBase* surface, Texture* texture);
+    void ForgetRenderTexture(Texture* texture);
+
     // The camera being rendered, or null.
     Camera* GetCurrentCamera() const { return m_CurrentCamera; }
     void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
 
 private:
+    template<class Function>
+    void ForEachCamera(Function function);
+
     dynamic_array<Camera*> m_OffscreenCameras;
     dynamic_array<Camera*> m_OnscreenCameras;
     Camera* m_CurrentCamera;
