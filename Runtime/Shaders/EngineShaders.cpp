@@ -17,8 +17,10 @@ namespace
 {
 // Hidden, never saved, never unloaded automatically.
 constexpr int32_t kEngineShaderHideFlags = 61;
-// The OpenGL ES program type of GLSL ES 1.00 text, which devices of ES 2 and later run.
+// The OpenGL ES program types of GLSL ES 1.00 text, which devices of ES 2 and later run, and of
+// GLSL ES 3.00 text (ES 3 and later).
 constexpr uint32_t kGLSLES100ProgramType = 5;
+constexpr uint32_t kGLSLES300ProgramType = 4;
 
 bool gWithheld = false;
 
@@ -38,11 +40,11 @@ void AppendWord(std::vector<uint8_t>& bytes, uint32_t word)
 
 // A program image: magic, type, reserved words, no keywords, the code, and no channel bindings,
 // parameter blocks or resources (the device finds the program's inputs and uniforms by name).
-std::vector<uint8_t> MakeProgramImage(const char* code)
+std::vector<uint8_t> MakeProgramImage(const char* code, uint32_t programType)
 {
     std::vector<uint8_t> image;
     AppendWord(image, kGpuProgramImageMagic);
-    AppendWord(image, kGLSLES100ProgramType);
+    AppendWord(image, programType);
     for (int reserved = 0; reserved < 3; ++reserved)
         AppendWord(image, 0);
     AppendWord(image, 0);
@@ -58,9 +60,11 @@ std::vector<uint8_t> MakeProgramImage(const char* code)
 // The compiled-program blob (its table: count, then offset and size of each entry), given to the
 // shader the way a loaded shader gets it. Entry 0 is the vertex program, whose text holds both
 // stages; entry 1 the fragment program, empty for the same reason.
-bool InstallProgramBlob(Shader& shader, const char* programText)
+bool InstallProgramBlob(Shader& shader, const EngineShaderSource& source)
 {
-    const std::vector<uint8_t> images[] = {MakeProgramImage(programText), MakeProgramImage("")};
+    const uint32_t type =
+        source.programKind == EngineShaderSource::kGLSLES300 ? kGLSLES300ProgramType : kGLSLES100ProgramType;
+    const std::vector<uint8_t> images[] = {MakeProgramImage(source.programText, type), MakeProgramImage("", type)};
     std::vector<uint8_t> blob;
     AppendWord(blob, 2);
     uint32_t offset = 4 + 8 * 2;
@@ -94,7 +98,7 @@ Shader* GetEngineShader(const EngineShaderSource& source)
     Shader* shader = static_cast<Shader*>(object);
     shader->SetHideFlags(kEngineShaderHideFlags);
     // Without its program the shader still loads, and draws with the error shader.
-    InstallProgramBlob(*shader, source.programText);
+    InstallProgramBlob(*shader, source);
     shader->SetScript(CoreString(source.shaderText));
     instanceID = shader->GetInstanceID();
     return shader;

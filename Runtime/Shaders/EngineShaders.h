@@ -2,14 +2,22 @@
 
 class Shader;
 
-// A shader the engine carries in its own code: its name, the GLSL ES 1.00 text of its program
-// (vertex and fragment stage in one text, split by VERTEX and FRAGMENT) and its shader text, whose
-// passes name the program by entry 0 (vertex) and 1 (fragment) of the compiled-program blob.
+// A shader the engine carries in its own code: its name, the GLSL text of its program (vertex and
+// fragment stage in one text, split by VERTEX and FRAGMENT) and its shader text, whose passes name
+// the program by entry 0 (vertex) and 1 (fragment) of the compiled-program blob. The program is
+// GLSL ES 1.00 unless it says GLSL ES 3.00 (for devices of OpenGL ES 3 and later).
 struct EngineShaderSource
 {
+    enum ProgramKind
+    {
+        kGLSLES100 = 0,
+        kGLSLES300 = 1,
+    };
+
     const char* name;
     const char* programText;
     const char* shaderText;
+    ProgramKind programKind = kGLSLES100;
 };
 
 // The engine's own shader of the source, built on first request (hidden, never saved) and kept for
