@@ -51,14 +51,15 @@ const FilterPropertyNames& PropertyNames()
     return names;
 }
 
-// The material of the shader, made on first use and kept for the process; null without the shader.
+// The material of the shader, made on first use and kept for the process; null while the shader
+// is missing.
 Material* FilterMaterial(int32_t& instanceID, const char* name, const EngineShaderSource& fallback)
 {
-    if (Object* cached = InstanceIDToObject(instanceID))
-        return static_cast<Material*>(cached);
     const Shader* shader = FindHiddenShader(name, fallback);
     if (shader == nullptr)
         return nullptr;
+    if (Object* cached = InstanceIDToObject(instanceID))
+        return static_cast<Material*>(cached);
     Material* material = Material::CreateNew(shader->GetInstanceID(), kFilterMaterialHideFlags);
     instanceID = material != nullptr ? material->GetInstanceID() : 0;
     return material;

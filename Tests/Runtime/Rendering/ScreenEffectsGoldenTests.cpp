@@ -2,141 +2,27 @@
 // image, and lens flares and halos over a dark scene, on a real OpenGL ES device.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/Camera.h"
-#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Flares/Flare.h"
 #include "Runtime/Rendering/Flares/FlareManager.h"
-#include "Runtime/Rendering/GUI/GUIElementRegistry.h"
 #include "Runtime/Rendering/GUI/GUILayer.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
-#include "Runtime/Shaders/ShaderModule.h"
-#include "Runtime/Shaders/ShaderTagRegistry.h"
-#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/Rendering/RealDeviceSceneTest.h"
 #include "Tests/Runtime/Rendering/GUI/GUITestElement.h"
-#include "Tests/Support/SceneGraphTestSupport.h"
-#include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <vector>
 
 namespace kestrum::test
 {
 namespace
 {
-constexpr int32_t kFrameSize = 128;
-
-class SquareScreen : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return kFrameSize; }
-    int32_t GetHeight() const override { return kFrameSize; }
-};
-
-// The real device as the player's start-up leaves it, a square screen, a camera at the origin
-// looking down world +z with a 60 degree field of view, current in the camera manager.
-class EffectsGoldenTest : public SceneGraphTest
-{
-protected:
-    void SetUp() override
-    {
-        SceneGraphTest::SetUp();
-        EnsureTestGUIElementRegistered();
-        CreateGUIElementRegistry();
-        m_Real = std::make_unique<RealDevice>(kGfxLevelES3);
-        if (!m_Real->IsValid())
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        m_PreviousScreen = GetScreenManager();
-        SetScreenManager(&m_Screen);
-        m_PreviousDevice = GetGfxDevice();
-        InstallGfxDeviceGLES();
-        SetGfxDevice(&m_Real->Device());
-        SetCurrentThreadAsMainThread();
-        ShaderTagRegistry::Cleanup();
-        ShaderTagRegistry::Initialize();
-        Vellumor::ResetCurrentShaderName();
-        InitGlobalMaximumLOD();
-        TextureIDObjectMap::Initialize();
-        Kestrum::GameObject* gameObject = NewGameObject("Camera");
-        m_Roots.push_back(gameObject);
-        m_Camera = AddNewComponent<Camera>(*gameObject);
-        m_Camera->SetFieldOfView(60.0f);
-        if (GetCameraManager() == nullptr)
-            CreateCameraManager();
-        GetCameraManager()->SetCurrentCamera(m_Camera);
-    }
-    void TearDown() override
-    {
-        if (m_Real == nullptr || !m_Real->IsValid())
-            return;
-        GetCameraManager()->SetCurrentCamera(nullptr);
-        m_Real->Device().WaitForAllGfxJobs();
-        SceneGraphTest::TearDown();
-        GetGUIElementRegistry()->ApplyPendingChanges();
-        for (Object* object : m_Objects)
-            DeleteObjectImmediately(object);
-        Vellumor::ResetCurrentShaderName();
-        SetGfxDevice(m_PreviousDevice);
-        SetScreenManager(m_PreviousScreen);
-    }
-
-    // A point-sampled RGBA texture whose texel (x, y) (row 0 at the bottom) the function gives.
-    Texture2D& NewTexture(int32_t width, int32_t height, const std::function<ColorRGBA32(int32_t, int32_t)>& texel,
-                          int32_t filterMode = 0)
-    {
-        auto* texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        Object::RegisterWithNewInstanceID(texture);
-        m_Objects.push_back(texture);
-        EXPECT_TRUE(texture->InitTextureStorage(width, height, kTexFormatRGBA32, 0, 1, 1, nullptr));
-        std::vector<ColorRGBA32> pixels;
-        for (int32_t y = 0; y < height; ++y)
-        {
-            for (int32_t x = 0; x < width; ++x)
-                pixels.push_back(texel(x, y));
-        }
-        texture->SetPixels32(0, pixels.data(), int32_t(pixels.size()));
-        texture->SetFilterMode(filterMode);
-        texture->Apply(false, false);
-        return *texture;
-    }
-
-    // Clears the frame and sets the camera's matrices on the device.
-    void BeginCameraFrame(const ColorRGBAf& background)
-    {
-        GfxDeviceGLES& device = m_Real->Device();
-        device.BeginFrame();
-        device.SetViewport(RectInt{0, 0, kFrameSize, kFrameSize});
-        device.Clear(kGfxClearColor | kGfxClearDepth, background, 1.0f, 0);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        device.SetProjectionMatrix(m_Camera->GetProjectionMatrix());
-        device.SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
-        device.SetWorldMatrix(identity);
-    }
-    RGBA8Image EndFrame()
-    {
-        m_Real->Device().EndFrame();
-        return CropBottomLeft(m_Real->ReadFrame(), kFrameSize);
-    }
-
-    std::unique_ptr<RealDevice> m_Real;
-    SquareScreen m_Screen;
-    ScreenManager* m_PreviousScreen = nullptr;
-    GfxDevice* m_PreviousDevice = nullptr;
-    Camera* m_Camera = nullptr;
-    std::vector<Object*> m_Objects;
-    ScopedJobQueue m_Queue{4};
-};
+using EffectsGoldenTest = RealDeviceSceneTest;
 
 // The pixel (x, y) from the top-left corner of the frame.
 const uint8_t* Pixel(const RGBA8Image& image, int32_t x, int32_t y)
