@@ -179,16 +179,18 @@ void Light::RefreshFlare()
         const bool directional = m_LightData->m_Type == kDirectionalLight;
         Vector3f position(0.0f, 0.0f, 0.0f);
         if (transform != nullptr)
-            position = directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
+            position =
+                directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
         FlareManager& flares = GetFlareManager();
         if (m_FlareHandle == -1)
             m_FlareHandle = flares.AddFlare();
         const ColorRGBAf& color = m_LightData->m_Color;
         const float intensity = m_LightData->m_Intensity;
-        flares.UpdateFlare(m_FlareHandle, flare, position, directional,
-                           ColorRGBAf(color.r * intensity, color.g * intensity, color.b * intensity, color.a * intensity),
-                           static_cast<int32_t>(1u << gameObject.GetLayer()), kFlareIgnoreLayers,
-                           settings->GetFlareStrength(), settings->GetFlareFadeSpeed());
+        flares.UpdateFlare(
+            m_FlareHandle, flare, position, directional,
+            ColorRGBAf(color.r * intensity, color.g * intensity, color.b * intensity, color.a * intensity),
+            static_cast<int32_t>(1u << gameObject.GetLayer()), kFlareIgnoreLayers, settings->GetFlareStrength(),
+            settings->GetFlareFadeSpeed());
         return;
     }
     WithdrawFlare();

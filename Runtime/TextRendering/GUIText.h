@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
-#include "Runtime/TextRendering/FontLayout.h"
 #include "Runtime/Rendering/GUI/GUIElement.h"
+#include "Runtime/TextRendering/FontLayout.h"
 
 namespace TextRenderingPrivate
 {

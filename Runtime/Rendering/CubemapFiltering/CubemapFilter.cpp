@@ -26,9 +26,9 @@ constexpr float kBlurRadius = 3.0f;
 
 // Directions of the quad corners (0, 0), (1, 0), (1, 1), (0, 1) by face.
 constexpr float kFaceDirections[6][4][3] = {
-    {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}},     {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}},
-    {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},     {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}},
-    {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}},     {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}},
+    {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}}, {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}},
+    {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}},
+    {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}, {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}},
 };
 
 struct FilterPropertyNames
@@ -88,7 +88,9 @@ class SavedMatrices
 {
 public:
     explicit SavedMatrices(GfxDevice& device)
-        : m_Device(device), m_World(device.GetWorldMatrix()), m_View(device.GetViewMatrix()),
+        : m_Device(device),
+          m_World(device.GetWorldMatrix()),
+          m_View(device.GetViewMatrix()),
           m_Projection(device.GetProjectionMatrix())
     {
     }

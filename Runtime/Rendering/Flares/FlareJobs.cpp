@@ -49,8 +49,7 @@ float FlareTargetVisibility(const FlareVisibilityInput& flare, float farClip, co
     const Vector3f& point = flare.viewportPoint;
     // A point behind the camera projects into the viewport mirrored: it is not in view.
     const bool inDepth = flare.directional != 0 || (point.z > 0.0f && point.z < farClip);
-    const bool inView = inDepth && point.x > 0.0f && point.x < 1.0f &&
-                        point.y > 0.0f && point.y < 1.0f;
+    const bool inView = inDepth && point.x > 0.0f && point.x < 1.0f && point.y > 0.0f && point.y < 1.0f;
     if (!inView)
         return 0.0f;
     if (raycast == nullptr)

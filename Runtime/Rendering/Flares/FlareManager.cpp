@@ -179,12 +179,12 @@ void FlareManager::UpdateVisibility(Camera& camera)
         const Vector3f target = entry.directional != 0 ? cameraPosition + entry.position : entry.position;
         FlareVisibilityRecord& record = records.back();
         record.flares[record.count++] = FlareVisibilityInput{camera.WorldToViewportPoint(target),
-                                                              target,
-                                                              entry.position,
-                                                              ~static_cast<uint32_t>(entry.ignoreLayerMask),
-                                                              entry.fadeSpeed,
-                                                              entry.directional,
-                                                              &visibility[i]};
+                                                             target,
+                                                             entry.position,
+                                                             ~static_cast<uint32_t>(entry.ignoreLayerMask),
+                                                             entry.fadeSpeed,
+                                                             entry.directional,
+                                                             &visibility[i]};
     }
     if (records.empty())
         return;
@@ -234,9 +234,8 @@ void FlareManager::DrawFlares(Camera& camera, Material& material, const dynamic_
         flare.asset = asset;
         flare.texture = texture;
         flare.entry = &entry;
-        flare.viewPosition = entry.directional != 0
-                                 ? RotateByMatrix(worldToCamera, entry.position * (-2.0f * nearClip))
-                                 : TransformPointByMatrix(worldToCamera, entry.position);
+        flare.viewPosition = entry.directional != 0 ? RotateByMatrix(worldToCamera, entry.position * (-2.0f * nearClip))
+                                                    : TransformPointByMatrix(worldToCamera, entry.position);
         flare.brightness = visibility[i] * entry.brightness;
         if (asset->GetUseFog())
             flare.brightness *= 1.0f - FogFactor(flare.viewPosition.z);
@@ -255,17 +254,20 @@ void FlareManager::DrawFlares(Camera& camera, Material& material, const dynamic_
         const int32_t count = static_cast<int32_t>(elements.size());
         if (records.empty() || records.back()->count + count > FlareGeometryRecord::kCapacity)
         {
-            auto* record = static_cast<FlareGeometryRecord*>(
-                KS_MALLOC(sizeof(FlareGeometryRecord), MemoryLabel::TempJobAlloc));
+            auto* record =
+                static_cast<FlareGeometryRecord*>(KS_MALLOC(sizeof(FlareGeometryRecord), MemoryLabel::TempJobAlloc));
             record->count = 0;
             record->linearColorSpace = linear;
             records.push_back(record);
         }
         FlareGeometryRecord& record = *records.back();
         for (const FlareElement& element : elements)
-            record.elements[record.count++] = FlareGeometryElement{
-                element, flare.brightness, flare.entry->color, flare.asset->GetTextureLayout(), flare.viewPosition,
-                flare.halfTexel};
+            record.elements[record.count++] = FlareGeometryElement{element,
+                                                                   flare.brightness,
+                                                                   flare.entry->color,
+                                                                   flare.asset->GetTextureLayout(),
+                                                                   flare.viewPosition,
+                                                                   flare.halfTexel};
     }
 
     const uint32_t jobId = device->AllocateGfxJobId();

@@ -94,8 +94,8 @@ void BuildGUITextureGeometry(const Rectf& screenRect, int32_t textureWidth, int3
         for (int c = 0; c < 3; ++c)
         {
             const uint16_t i = static_cast<uint16_t>(4 * r + c);
-            const uint16_t cell[6] = {i, uint16_t(i + 4), uint16_t(i + 1), uint16_t(i + 1), uint16_t(i + 4),
-                                      uint16_t(i + 5)};
+            const uint16_t cell[6] = {
+                i, uint16_t(i + 4), uint16_t(i + 1), uint16_t(i + 1), uint16_t(i + 4), uint16_t(i + 5)};
             memcpy(index, cell, sizeof(cell));
             index += 6;
         }
@@ -127,8 +127,8 @@ void SetGUITextureMainTex(ShaderPropertySheet& sheet, Texture* texture)
     {
         const int32_t width = texture->GetDataWidth(), height = texture->GetDataHeight();
         const int32_t storedWidth = texture->GetGLWidth(), storedHeight = texture->GetGLHeight();
-        const bool padded = (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) &&
-                            (storedWidth != width || storedHeight != height);
+        const bool padded =
+            (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) && (storedWidth != width || storedHeight != height);
         if (padded)
         {
             const int32_t shift = texture->HasMipMap() ? GetMasterTextureLimit() : 0;
@@ -139,8 +139,7 @@ void SetGUITextureMainTex(ShaderPropertySheet& sheet, Texture* texture)
 }
 
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int32_t leftBorder,
-                    int32_t rightBorder, int32_t topBorder, int32_t bottomBorder, ColorRGBA32 color,
-                    Material* material)
+                    int32_t rightBorder, int32_t topBorder, int32_t bottomBorder, ColorRGBA32 color, Material* material)
 {
     if (texture == nullptr)
     {
@@ -182,6 +181,6 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA32 color
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, int32_t leftBorder, int32_t rightBorder,
                     int32_t topBorder, int32_t bottomBorder, ColorRGBA32 color, Material* material)
 {
-    DrawGUITexture(screenRect, texture, Rectf(0.0f, 0.0f, 1.0f, 1.0f), leftBorder, rightBorder, topBorder,
-                   bottomBorder, color, material);
+    DrawGUITexture(screenRect, texture, Rectf(0.0f, 0.0f, 1.0f, 1.0f), leftBorder, rightBorder, topBorder, bottomBorder,
+                   color, material);
 }

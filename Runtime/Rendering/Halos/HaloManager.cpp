@@ -65,8 +65,7 @@ int32_t HaloManager::AddHalo()
     return halo.handle;
 }
 
-void HaloManager::UpdateHalo(int32_t handle, const Vector3f& position, ColorRGBA32 color, int32_t layerMask,
-                             float size)
+void HaloManager::UpdateHalo(int32_t handle, const Vector3f& position, ColorRGBA32 color, int32_t layerMask, float size)
 {
     const auto found = FindHalo(m_Halos, handle);
     if (found == m_Halos.end())
@@ -197,10 +196,10 @@ void HaloGeometryJob(GfxJobOutput* output, const void* jobData)
             color = DecodeColorBytesToLinear(color);
         const ScreenQuadVertex centre{x, y, z + 0.333f * s, color, 0.5f, 0.5f};
         const ScreenQuadVertex rim[8] = {
-            {x - s, y, z, color, 0.0f, 0.5f},     {x - s, y - s, z, color, 0.0f, 0.0f},
-            {x, y - s, z, color, 0.5f, 0.0f},     {x + s, y - s, z, color, 1.0f, 0.0f},
-            {x + s, y, z, color, 1.0f, 0.5f},     {x + s, y + s, z, color, 1.0f, 1.0f},
-            {x, y + s, z, color, 0.5f, 1.0f},     {x - s, y + s, z, color, 0.0f, 1.0f},
+            {x - s, y, z, color, 0.0f, 0.5f}, {x - s, y - s, z, color, 0.0f, 0.0f},
+            {x, y - s, z, color, 0.5f, 0.0f}, {x + s, y - s, z, color, 1.0f, 0.0f},
+            {x + s, y, z, color, 1.0f, 0.5f}, {x + s, y + s, z, color, 1.0f, 1.0f},
+            {x, y + s, z, color, 0.5f, 1.0f}, {x - s, y + s, z, color, 0.0f, 1.0f},
         };
         // C, C, P0, C, P1, ..., C, P7, C, P0, C, C.
         *vertex++ = centre;

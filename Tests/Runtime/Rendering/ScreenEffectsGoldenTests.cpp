@@ -2,17 +2,17 @@
 // image, and lens flares and halos over a dark scene, on a real OpenGL ES device.
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Flares/Flare.h"
 #include "Runtime/Rendering/Flares/FlareManager.h"
 #include "Runtime/Rendering/GUI/GUILayer.h"
-#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Rendering/Halos/HaloManager.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Tests/Runtime/Rendering/RealDeviceSceneTest.h"
 #include "Tests/Runtime/Rendering/GUI/GUITestElement.h"
+#include "Tests/Runtime/Rendering/RealDeviceSceneTest.h"
 
 #include <gtest/gtest.h>
 

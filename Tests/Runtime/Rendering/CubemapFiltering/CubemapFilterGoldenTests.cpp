@@ -100,8 +100,8 @@ TEST_F(CubemapFilterGoldenTest, AFilteredChainBlursFacesIntoTheirNeighbours)
         EXPECT_NEAR(centre[1], kFaceColors[f].g * 255, 4);
         EXPECT_NEAR(centre[2], kFaceColors[f].b * 255, 4);
         const uint8_t* edge = &level.pixels[(size_t(y) * size_t(level.width) + size_t((f % 3) * side)) * 4];
-        const int difference = std::abs(edge[0] - centre[0]) + std::abs(edge[1] - centre[1]) +
-                               std::abs(edge[2] - centre[2]);
+        const int difference =
+            std::abs(edge[0] - centre[0]) + std::abs(edge[1] - centre[1]) + std::abs(edge[2] - centre[2]);
         EXPECT_GT(difference, 20) << "the edge is blurred into the next face";
     }
     m_Real->RecordDriver("cubemap-blur-level2-es3");

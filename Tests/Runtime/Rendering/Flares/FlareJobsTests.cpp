@@ -34,8 +34,8 @@ public:
 
 FlareVisibilityInput InViewFlare(float* visibility)
 {
-    return FlareVisibilityInput{Vector3f(0.5f, 0.5f, 10.0f), Vector3f(0.0f, 0.0f, 10.0f), Vector3f(0.0f, 0.0f, 0.0f),
-                                ~6u, 3.0f, 0, visibility};
+    return FlareVisibilityInput{
+        Vector3f(0.5f, 0.5f, 10.0f), Vector3f(0.0f, 0.0f, 10.0f), Vector3f(0.0f, 0.0f, 0.0f), ~6u, 3.0f, 0, visibility};
 }
 
 // Runs frames of one flare at dt 0.1 with the script's occlusion, returning the visibility after
@@ -89,11 +89,15 @@ TEST(FlareVisibilityTest, TheTargetNeedsTheFlareStrictlyInsideTheViewportAndBefo
         bool directional;
         float target;
     };
-    const Case cases[] = {{Vector3f(0.0f, 0.5f, 10.0f), false, 0.0f},   {Vector3f(1.0f, 0.5f, 10.0f), false, 0.0f},
-                          {Vector3f(0.5f, 0.0f, 10.0f), false, 0.0f},   {Vector3f(0.001f, 0.999f, 10.0f), false, 1.0f},
-                          {Vector3f(0.5f, 0.5f, 1000.0f), false, 0.0f}, {Vector3f(0.5f, 0.5f, 5000.0f), true, 1.0f},
+    const Case cases[] = {{Vector3f(0.0f, 0.5f, 10.0f), false, 0.0f},
+                          {Vector3f(1.0f, 0.5f, 10.0f), false, 0.0f},
+                          {Vector3f(0.5f, 0.0f, 10.0f), false, 0.0f},
+                          {Vector3f(0.001f, 0.999f, 10.0f), false, 1.0f},
+                          {Vector3f(0.5f, 0.5f, 1000.0f), false, 0.0f},
+                          {Vector3f(0.5f, 0.5f, 5000.0f), true, 1.0f},
                           // Behind the camera the point projects mirrored into the viewport.
-                          {Vector3f(0.5f, 0.5f, -10.0f), false, 0.0f}, {Vector3f(0.5f, 0.5f, -10.0f), true, 1.0f}};
+                          {Vector3f(0.5f, 0.5f, -10.0f), false, 0.0f},
+                          {Vector3f(0.5f, 0.5f, -10.0f), true, 1.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.viewport.x << ", " << c.viewport.y << ", " << c.viewport.z);

@@ -18,8 +18,8 @@ TEST(GUITextureGeometryTest, EdgesSnapToWholePixelsWithNegativeValuesFlooredDown
         float x, width;
         float x0, x1;
     };
-    const Case cases[] = {{-0.7f, 10.0f, -1.0f, 9.0f}, {0.4f, 10.2f, 0.0f, 11.0f}, {-1.5f, 1.0f, -1.0f, 0.0f},
-                          {2.5f, 0.0f, 3.0f, 3.0f}};
+    const Case cases[] = {
+        {-0.7f, 10.0f, -1.0f, 9.0f}, {0.4f, 10.2f, 0.0f, 11.0f}, {-1.5f, 1.0f, -1.0f, 0.0f}, {2.5f, 0.0f, 3.0f, 3.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.x);
@@ -41,8 +41,8 @@ TEST(GUITextureGeometryTest, AQuadWithoutBordersMapsTheSourceRectangle)
     BuildGUITextureGeometry(Rectf(10, 20, 30, 40), 8, 8, Rectf(0.25f, 0.5f, 0.5f, 0.25f), 0, 0, 0, 0,
                             ColorRGBA32(1, 2, 3, 4), geometry);
     ASSERT_EQ(geometry.indexCount, 6u);
-    const float expected[4][4] = {{10, 60, 0.25f, 0.5f}, {40, 60, 0.75f, 0.5f}, {10, 20, 0.25f, 0.75f},
-                                  {40, 20, 0.75f, 0.75f}};
+    const float expected[4][4] = {
+        {10, 60, 0.25f, 0.5f}, {40, 60, 0.75f, 0.5f}, {10, 20, 0.25f, 0.75f}, {40, 20, 0.75f, 0.75f}};
     for (int i = 0; i < 4; ++i)
     {
         SCOPED_TRACE(i);

@@ -73,8 +73,8 @@ TEST_F(GUILayerTest, HitTestIncludesTheLeftAndBottomEdgesAndExcludesTheRightAndT
         float x, y;
         bool hit;
     };
-    const Case cases[] = {{100.0f, 60.0f, true},  {120.0f, 50.0f, true},   {139.99f, 69.99f, true},
-                          {140.0f, 60.0f, false}, {120.0f, 70.0f, false},  {99.99f, 60.0f, false},
+    const Case cases[] = {{100.0f, 60.0f, true},   {120.0f, 50.0f, true},        {139.99f, 69.99f, true},
+                          {140.0f, 60.0f, false},  {120.0f, 70.0f, false},       {99.99f, 60.0f, false},
                           {120.0f, 49.99f, false}, {std::nanf(""), 60.0f, false}};
     for (const Case& c : cases)
     {

@@ -75,8 +75,8 @@ TEST(HaloGeometryJobTest, EachHaloIsAFanOfEightTrianglesInsideOneStrip)
     auto record = std::make_unique<HaloGeometryRecord>();
     record->count = 1;
     record->linearColorSpace = false;
-    record->halos[0] = HaloEntry{Vector3f(0, 0, 0), Vector3f(1.0f, 2.0f, -10.0f), ColorRGBA32(10, 20, 30, 40),
-                                 2.0f, 1, 1};
+    record->halos[0] =
+        HaloEntry{Vector3f(0, 0, 0), Vector3f(1.0f, 2.0f, -10.0f), ColorRGBA32(10, 20, 30, 40), 2.0f, 1, 1};
     ScreenQuadVertex vertices[21];
     GfxJobOutput output;
     output.vertexPointer = vertices;

@@ -21,7 +21,6 @@ public:
 
     std::vector<std::vector<uint32_t>> scheduledJobVertices;
     std::vector<int32_t> scheduledPrimitiveTypes;
-
 };
 
 class EffectsScreen : public ScreenManager
