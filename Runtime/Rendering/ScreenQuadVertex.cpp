@@ -1,7 +1,9 @@
 #include "Runtime/Rendering/ScreenQuadVertex.h"
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/GeometryJobs.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
 #include "Runtime/Rendering/Mesh/VertexData.h"
@@ -39,4 +41,46 @@ ColorRGBA32 DecodeColorBytesToLinear(ColorRGBA32 color)
 {
     auto decode = [](uint8_t byte) { return ColorChannelToByte(GammaToLinearSpace(byte / 255.0f)); };
     return ColorRGBA32(decode(color.r), decode(color.g), decode(color.b), color.a);
+}
+
+bool RunScreenQuadJobs(GfxDevice& device, ScreenQuadJobFunction function, void* const* records,
+                       const uint32_t* vertexCounts, size_t count, int32_t primitiveType, DynamicVBOChunkHandle& chunk)
+{
+    if (count == 0)
+        return false;
+    const uint32_t jobId = device.AllocateGfxJobId();
+    dynamic_array<GfxJobOutput> outputs(MemoryLabel::TempAlloc);
+    outputs.resize_uninitialized(count);
+    dynamic_array<GfxChunkJobRequest> requests(MemoryLabel::TempAlloc);
+    for (size_t r = 0; r < count; ++r)
+    {
+        outputs[r] = GfxJobOutput();
+        GfxChunkJobRequest request;
+        request.jobId = jobId;
+        request.output = &outputs[r];
+        request.vertexStride = sizeof(ScreenQuadVertex);
+        request.vertexCount = vertexCounts[r];
+        memcpy(request.jobData, &records[r], sizeof(records[r]));
+        requests.push_back(request);
+    }
+    device.ScheduleGfxJobsWithDependency(function, requests.data(), static_cast<int32_t>(count), primitiveType, &chunk);
+    const bool hasChunk = chunk.vertexPointer != nullptr;
+    device.WaitForGfxJob(jobId);
+    return hasChunk;
+}
+
+ViewSpaceDrawScope::ViewSpaceDrawScope(GfxDevice& device)
+    : m_Device(device),
+      m_View(device.GetViewMatrix()),
+      m_World(device.GetWorldMatrix())
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetViewMatrix(identity);
+}
+
+ViewSpaceDrawScope::~ViewSpaceDrawScope()
+{
+    m_Device.SetViewMatrix(m_View);
+    m_Device.SetWorldMatrix(m_World);
 }

@@ -5,11 +5,13 @@
 #include "Runtime/CoreServices/Math/Vector3.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 class GfxDevice;
 class VertexDeclaration;
+struct GfxJobOutput;
 struct DynamicVBOChunkHandle;
 struct DynamicVBODrawParams;
 struct ShaderChannelAssignments;
@@ -56,3 +58,26 @@ VertexDeclaration* GetScreenQuadVertexDeclaration(GfxDevice& device);
 void DrawScreenQuadChunk(GfxDevice& device, const DynamicVBOChunkHandle& chunk,
                          const ShaderChannelAssignments& assignments, const DynamicVBODrawParams* params,
                          int32_t paramCount);
+
+// Runs one geometry job per record (its job data: the record pointer) writing vertexCounts[r]
+// vertices of this layout into one shared dynamic-buffer chunk, then waits for them. False when
+// the device had no chunk for them: no job ran and nothing may be drawn.
+typedef void (*ScreenQuadJobFunction)(GfxJobOutput* output, const void* jobData);
+bool RunScreenQuadJobs(GfxDevice& device, ScreenQuadJobFunction function, void* const* records,
+                       const uint32_t* vertexCounts, size_t count, int32_t primitiveType, DynamicVBOChunkHandle& chunk);
+
+// Vertices already in view space: the view matrix is identity while it lives; view and world
+// matrices are restored when it goes.
+class ViewSpaceDrawScope
+{
+public:
+    explicit ViewSpaceDrawScope(GfxDevice& device);
+    ~ViewSpaceDrawScope();
+    ViewSpaceDrawScope(const ViewSpaceDrawScope&) = delete;
+    ViewSpaceDrawScope& operator=(const ViewSpaceDrawScope&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    Matrix4x4f m_View;
+    Matrix4x4f m_World;
+};

@@ -64,7 +64,9 @@ bool InstallProgramBlob(Shader& shader, const EngineShaderSource& source)
 {
     const uint32_t type =
         source.programKind == EngineShaderSource::kGLSLES300 ? kGLSLES300ProgramType : kGLSLES100ProgramType;
-    const std::vector<uint8_t> images[] = {MakeProgramImage(source.programText, type), MakeProgramImage("", type)};
+    const std::string program =
+        std::string(source.programPrefix != nullptr ? source.programPrefix : "") + source.programText;
+    const std::vector<uint8_t> images[] = {MakeProgramImage(program.c_str(), type), MakeProgramImage("", type)};
     std::vector<uint8_t> blob;
     AppendWord(blob, 2);
     uint32_t offset = 4 + 8 * 2;
@@ -99,7 +101,9 @@ Shader* GetEngineShader(const EngineShaderSource& source)
     shader->SetHideFlags(kEngineShaderHideFlags);
     // Without its program the shader still loads, and draws with the error shader.
     InstallProgramBlob(*shader, source);
-    shader->SetScript(CoreString(source.shaderText));
+    const std::string text =
+        std::string(source.shaderText) + (source.shaderSuffix != nullptr ? source.shaderSuffix : "");
+    shader->SetScript(CoreString(text.c_str()));
     instanceID = shader->GetInstanceID();
     return shader;
 }

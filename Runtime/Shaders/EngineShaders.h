@@ -18,6 +18,9 @@ struct EngineShaderSource
     const char* programText;
     const char* shaderText;
     ProgramKind programKind = kGLSLES100;
+    // Text several shaders share: put before the program text and after the shader text.
+    const char* programPrefix = nullptr;
+    const char* shaderSuffix = nullptr;
 };
 
 // The engine's own shader of the source, built on first request (hidden, never saved) and kept for

@@ -5,7 +5,7 @@
 namespace
 {
 // clang-format off
-#define KESTRUM_CUBE_VERTEX_STAGE R"glsl(#version 300 es
+const char kCubeVertexStage[] = R"glsl(#version 300 es
 #ifdef VERTEX
 in vec4 _glesVertex;
 in vec4 _glesMultiTexCoord0;
@@ -16,9 +16,9 @@ void main() {
     direction = _glesMultiTexCoord0.xyz;
 }
 #endif
-)glsl"
+)glsl";
 
-const char kBlendProgram[] = KESTRUM_CUBE_VERTEX_STAGE R"glsl(#ifdef FRAGMENT
+const char kBlendProgram[] = R"glsl(#ifdef FRAGMENT
 precision highp float;
 uniform highp samplerCube _TexA;
 uniform highp samplerCube _TexB;
@@ -32,7 +32,7 @@ void main() {
 #endif
 )glsl";
 
-const char kCopyProgram[] = KESTRUM_CUBE_VERTEX_STAGE R"glsl(#ifdef FRAGMENT
+const char kCopyProgram[] = R"glsl(#ifdef FRAGMENT
 precision highp float;
 uniform highp samplerCube _MainTex;
 uniform highp float _Level;
@@ -46,7 +46,7 @@ void main() {
 
 // The direction is projected onto its face (major axis 1); the taps step along the face's two
 // other axes, which the cube sampler carries across edges into the neighbouring faces.
-const char kBlurProgram[] = KESTRUM_CUBE_VERTEX_STAGE R"glsl(#ifdef FRAGMENT
+const char kBlurProgram[] = R"glsl(#ifdef FRAGMENT
 precision highp float;
 uniform highp samplerCube _MainTex;
 uniform highp float _Level;
@@ -80,7 +80,7 @@ void main() {
 #endif
 )glsl";
 
-#define KESTRUM_CUBE_SHADER(name) "Shader \"" name "\" {" R"shader(
+const char kCubePass[] = R"shader(
 SubShader {
     Tags { "ForceSupported"="True" }
     Cull Off
@@ -94,17 +94,16 @@ SubShader {
 }
 Fallback Off
 }
-)shader"
-
-const char kBlendShader[] = KESTRUM_CUBE_SHADER("Builtin/CubeBlend");
-const char kCopyShader[] = KESTRUM_CUBE_SHADER("Builtin/CubeCopy");
-const char kBlurShader[] = KESTRUM_CUBE_SHADER("Builtin/CubeBlur");
+)shader";
 // clang-format on
 }
 
-const EngineShaderSource kCubeBlendShaderSource = {"Builtin/CubeBlend", kBlendProgram, kBlendShader,
-                                                   EngineShaderSource::kGLSLES300};
-const EngineShaderSource kCubeCopyShaderSource = {"Builtin/CubeCopy", kCopyProgram, kCopyShader,
-                                                  EngineShaderSource::kGLSLES300};
-const EngineShaderSource kCubeBlurShaderSource = {"Builtin/CubeBlur", kBlurProgram, kBlurShader,
-                                                  EngineShaderSource::kGLSLES300};
+const EngineShaderSource kCubeBlendShaderSource = {
+    "Builtin/CubeBlend", kBlendProgram, "Shader \"Builtin/CubeBlend\" {", EngineShaderSource::kGLSLES300,
+    kCubeVertexStage,    kCubePass};
+const EngineShaderSource kCubeCopyShaderSource = {
+    "Builtin/CubeCopy", kCopyProgram, "Shader \"Builtin/CubeCopy\" {", EngineShaderSource::kGLSLES300,
+    kCubeVertexStage,   kCubePass};
+const EngineShaderSource kCubeBlurShaderSource = {
+    "Builtin/CubeBlur", kBlurProgram, "Shader \"Builtin/CubeBlur\" {", EngineShaderSource::kGLSLES300,
+    kCubeVertexStage,   kCubePass};

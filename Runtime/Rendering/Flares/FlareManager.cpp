@@ -270,36 +270,18 @@ void FlareManager::DrawFlares(Camera& camera, Material& material, const dynamic_
                                                                    flare.halfTexel};
     }
 
-    const uint32_t jobId = device->AllocateGfxJobId();
-    dynamic_array<GfxJobOutput> outputs(MemoryLabel::TempAlloc);
-    outputs.resize_uninitialized(records.size());
-    std::fill(outputs.begin(), outputs.end(), GfxJobOutput());
-    dynamic_array<GfxChunkJobRequest> requests(MemoryLabel::TempAlloc);
-    for (size_t r = 0; r < records.size(); ++r)
-    {
-        GfxChunkJobRequest request;
-        request.jobId = jobId;
-        request.output = &outputs[r];
-        request.vertexStride = sizeof(ScreenQuadVertex);
-        request.vertexCount = static_cast<uint32_t>(records[r]->count) * 4;
-        memcpy(request.jobData, &records[r], sizeof(records[r]));
-        requests.push_back(request);
-    }
+    dynamic_array<uint32_t> vertexCounts(MemoryLabel::TempAlloc);
+    for (const FlareGeometryRecord* record : records)
+        vertexCounts.push_back(static_cast<uint32_t>(record->count) * 4);
     DynamicVBOChunkHandle chunk;
-    device->ScheduleGfxJobsWithDependency(&FlareGeometryJob, requests.data(), static_cast<int32_t>(requests.size()),
-                                          kPrimitiveQuads, &chunk);
-    const bool hasChunk = chunk.vertexPointer != nullptr;
-    device->WaitForGfxJob(jobId);
+    const bool hasChunk = RunScreenQuadJobs(*device, &FlareGeometryJob, reinterpret_cast<void* const*>(records.data()),
+                                            vertexCounts.data(), records.size(), kPrimitiveQuads, chunk);
     for (FlareGeometryRecord* record : records)
         KS_FREE(record, MemoryLabel::TempJobAlloc);
     if (!hasChunk)
         return;
 
-    const Matrix4x4f view = device->GetViewMatrix();
-    const Matrix4x4f world = device->GetWorldMatrix();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device->SetViewMatrix(identity);
+    const ViewSpaceDrawScope viewSpace(*device);
     const FastPropertyName flareTexture(FastPropertyName::LookupOrRegister("_FlareTexture"));
     const ShaderChannelAssignments* channels = nullptr;
     const Texture* currentTexture = nullptr;
@@ -326,8 +308,6 @@ void FlareManager::DrawFlares(Camera& camera, Material& material, const dynamic_
         const DynamicVBODrawParams range = QuadRange(first, count);
         DrawScreenQuadChunk(*device, chunk, *channels, &range, 1);
     }
-    device->SetViewMatrix(view);
-    device->SetWorldMatrix(world);
 }
 
 FlareManager& GetFlareManager()

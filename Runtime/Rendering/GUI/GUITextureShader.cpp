@@ -1,24 +1,12 @@
 #include "Runtime/Rendering/GUI/GUITextureShader.h"
 
+#include "Runtime/Rendering/ScreenQuadShaderText.h"
 #include "Runtime/Shaders/EngineShaders.h"
 
 namespace
 {
 // clang-format off
-const char kProgramText[] = R"glsl(#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-attribute vec4 _glesMultiTexCoord0;
-uniform highp mat4 glstate_matrix_mvp;
-varying lowp vec4 colour;
-varying highp vec2 uv;
-void main() {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
-    colour = _glesColor;
-    uv = _glesMultiTexCoord0.xy;
-}
-#endif
-#ifdef FRAGMENT
+const char kProgramText[] = R"glsl(#ifdef FRAGMENT
 precision mediump float;
 uniform sampler2D _MainTex;
 varying lowp vec4 colour;
@@ -40,15 +28,10 @@ SubShader {
     ZWrite Off
     ZTest Always
     Blend SrcAlpha OneMinusSrcAlpha
-    Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
-    }
-}
-Fallback Off
-}
 )shader";
 // clang-format on
 }
 
-const EngineShaderSource kScreenTextureShaderSource = {"Builtin/ScreenTexture", kProgramText, kShaderText};
+const EngineShaderSource kScreenTextureShaderSource = {
+    "Builtin/ScreenTexture",        kProgramText,           kShaderText,
+    EngineShaderSource::kGLSLES100, kScreenQuadVertexStage, kScreenQuadPass};

@@ -128,36 +128,18 @@ void HaloManager::Render(const CullingOutput&, const ShaderPropertySheet* proper
     if (records.empty())
         return;
 
-    const uint32_t jobId = device->AllocateGfxJobId();
-    dynamic_array<GfxJobOutput> outputs(MemoryLabel::TempAlloc);
-    outputs.resize_uninitialized(records.size());
-    std::fill(outputs.begin(), outputs.end(), GfxJobOutput());
-    dynamic_array<GfxChunkJobRequest> requests(MemoryLabel::TempAlloc);
-    for (size_t r = 0; r < records.size(); ++r)
-    {
-        GfxChunkJobRequest request;
-        request.jobId = jobId;
-        request.output = &outputs[r];
-        request.vertexStride = sizeof(ScreenQuadVertex);
-        request.vertexCount = static_cast<uint32_t>(records[r]->count) * kVerticesPerHalo;
-        memcpy(request.jobData, &records[r], sizeof(records[r]));
-        requests.push_back(request);
-    }
+    dynamic_array<uint32_t> vertexCounts(MemoryLabel::TempAlloc);
+    for (const HaloGeometryRecord* record : records)
+        vertexCounts.push_back(static_cast<uint32_t>(record->count) * kVerticesPerHalo);
     DynamicVBOChunkHandle chunk;
-    device->ScheduleGfxJobsWithDependency(&HaloGeometryJob, requests.data(), static_cast<int32_t>(requests.size()),
-                                          kPrimitiveTriangleStrip, &chunk);
-    const bool hasChunk = chunk.vertexPointer != nullptr;
-    device->WaitForGfxJob(jobId);
+    const bool hasChunk = RunScreenQuadJobs(*device, &HaloGeometryJob, reinterpret_cast<void* const*>(records.data()),
+                                            vertexCounts.data(), records.size(), kPrimitiveTriangleStrip, chunk);
     for (HaloGeometryRecord* record : records)
         KS_FREE(record, MemoryLabel::TempJobAlloc);
     if (!hasChunk)
         return;
 
-    const Matrix4x4f view = device->GetViewMatrix();
-    const Matrix4x4f world = device->GetWorldMatrix();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device->SetViewMatrix(identity);
+    const ViewSpaceDrawScope viewSpace(*device);
     const ShaderChannelAssignments* channels = material->SetPass(0, GetGlobalShaderState());
     if (channels != nullptr)
     {
@@ -165,8 +147,6 @@ void HaloManager::Render(const CullingOutput&, const ShaderPropertySheet* proper
             device->ApplyShaderParameters(*properties);
         DrawScreenQuadChunk(*device, chunk, *channels, nullptr, 0);
     }
-    device->SetViewMatrix(view);
-    device->SetWorldMatrix(world);
 }
 
 ColorRGBA32 GetHaloAttenuatedColor(ColorRGBA32 color, float viewZ, float size)
