@@ -21,6 +21,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTransformNatives,
     &GetBehaviourNatives,
     &GetLightNatives,
+    &GetGUILayerNatives,
     &GetMaterialNatives,
     &GetTextureNatives,
     &GetCameraNatives,

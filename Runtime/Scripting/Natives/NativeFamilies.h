@@ -13,6 +13,7 @@ InternalCallFamily GetCorvaneBehaviourNatives();
 InternalCallFamily GetTransformNatives();
 InternalCallFamily GetBehaviourNatives();
 InternalCallFamily GetLightNatives();
+InternalCallFamily GetGUILayerNatives();
 InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
