@@ -47,6 +47,7 @@ void HandleCameraTransformChanged(Object* receiver, int32_t, MessageData*)
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_FieldOfView(60.0f),
+      m_LODData(label),
       m_TargetColorBuffers{},
       m_TargetColorBufferCount(1),
       m_TargetDepthBuffer(nullptr),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Rect.h"
@@ -8,11 +9,16 @@
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Camera/CameraGeometry.h"
+#include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
 #include "Runtime/Serialization/Transfer/BitField.h"
 
 #include <cstdint>
 
+class Camera;
+struct CullingOutput;
+struct GlobalShaderState;
 class IntermediateRendererList;
+struct Plane;
 struct RenderSurfaceBase;
 class Texture;
 
@@ -26,6 +32,16 @@ struct CameraRenderState
     Matrix4x4f projection;
     Vector3f position;
 };
+
+// One cull request: the camera and its cull flags.
+struct CameraCullingCall
+{
+    Camera* camera;
+    uint32_t flags;
+};
+
+// Draws a culled camera in place of its rendering path's render loop.
+typedef void CameraRenderCallback(Camera& camera, CullingOutput& results, uint32_t renderFlags);
 
 // The matrices a camera can hand out and take back, with their implicit flags.
 struct CameraMatricesState
@@ -62,6 +78,22 @@ public:
         kRenderPathForward = 1,
         kRenderPathPrePass = 2,
         kRenderPathDeferred = 3,
+    };
+
+    enum CullFlags : uint32_t
+    {
+        // Cull although the camera is disabled or its game object inactive.
+        kCullFlagForce = 1,
+        kCullFlagOcclusion = 2,
+        kCullFlagLightsAndShadows = 4,
+    };
+    enum RenderFlags : uint32_t
+    {
+        // The steps that depend on an enabled camera run anyway.
+        kRenderFlagStandalone = 1,
+        kRenderFlagSetRenderTarget = 2,
+        kRenderFlagPrepareImageFilters = 4,
+        kRenderFlagKeepIntermediateRenderers = 64,
     };
 
     Camera(MemoryLabel label, ObjectCreationMode mode);
@@ -204,6 +236,39 @@ public:
     // The camera's built-in shader values for a render (CameraShaderProperties.cpp).
     void SetCameraShaderProperties(const CameraRenderState& state);
 
+    // Culling (CameraCulling.cpp). A script message may destroy the camera: these calls resolve it
+    // again by instance ID after every message and stop when it is gone.
+    void Cull(CullingOutput& results);
+    void CullStandalone(CullingOutput& results);
+    void CustomCull(const CameraCullingCall& call, CullingOutput& results);
+    // The six planes of the matrix with near and far rebuilt from the transform unless the view
+    // matrix is explicit and rebuilding is not asked for; farPlaneOffset is the offset layer
+    // distances add to.
+    void CalculateCullingPlanes(const Matrix4x4f& viewProjection, Plane planes[6], float& farPlaneOffset,
+                                bool rebuildNearAndFar, float farDistance);
+
+    // Rendering (CameraRender.cpp).
+    void Render(CullingOutput& results, uint32_t flags);
+    void RenderInternal(CullingOutput& results, const CameraRenderState* state, uint32_t flags);
+    // Culls and renders this camera at once, outside the camera manager's passes, keeping the
+    // device state around it.
+    void StandaloneRender(uint32_t flags);
+    void SetupRender(GlobalShaderState& passContext, const CameraRenderState& state, uint32_t flags);
+    void SetupRenderWithCurrentState(GlobalShaderState& passContext, uint32_t flags);
+    // Runs the callback when given, else the render loop of the camera's rendering path, then
+    // "OnPostRender".
+    void DoRender(CullingOutput& results, CameraRenderCallback* callback, uint32_t flags);
+    // Clears what the clear flags ask for inside the render rectangle (colour only: just colour).
+    void Clear(bool colorOnly = false);
+    // The bits Clear passes to the device for the clear flags.
+    static uint32_t GetClearBits(uint32_t clearFlags, bool colorOnly);
+    void ClearPerFrameData(CullingOutput* results);
+    bool ShouldUseHDR() const;
+    // The pixel rectangle of the current target: the viewport rectangle on the screen or the
+    // target texture.
+    Rectf GetRenderRectangle() const;
+    Texture* GetCurrentTargetTexture() const;
+
 protected:
     void AddToManager() override;
     void RemoveFromManager() override;
@@ -222,6 +287,15 @@ private:
     bool IsRegisteredWithManager() const;
     void BuildImplicitProjection(Matrix4x4f& out, float nearPlane);
 
+    // Culling after "OnPreCull" (the camera resolved again).
+    void CullAfterPreCull(uint32_t flags, CullingOutput& results);
+    void FillCullingParameters(uint32_t flags, CullingOutput& results);
+    // Everything of RenderInternal after "OnPreRender".
+    void RenderAfterPreRender(CullingOutput& results, const CameraRenderState* state, uint32_t flags);
+    void FinishRender(CullingOutput& results, uint32_t flags);
+    // Activates the camera's colour and depth targets; true when colour target 0 is a back buffer.
+    bool ActivateTargetBuffers();
+
     Matrix4x4f m_WorldToCameraMatrix;
     Matrix4x4f m_ProjectionMatrix;
     Matrix4x4f m_WorldToClipMatrix;
@@ -230,6 +304,9 @@ private:
     Matrix4x4f m_StereoViewMatrices[2];
     Matrix4x4f m_StereoProjectionMatrices[2];
     PPtr<Texture> m_TargetTexture;
+    PPtr<Texture> m_CurrentTargetTexture;
+    // The LOD selection the last cull read, one entry per LOD group manager.
+    dynamic_array<LODCullingData> m_LODData;
     RenderSurfaceBase* m_TargetColorBuffers[kMaxCameraColorTargets];
     int m_TargetColorBufferCount;
     RenderSurfaceBase* m_TargetDepthBuffer;

@@ -12,6 +12,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Objects/IPersistentManager.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Scripting/Behaviours/BehaviourRenderHooks.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessageTable.h"
 #include "Runtime/Scripting/Bridge/ScriptStackTraces.h"
@@ -125,6 +126,14 @@ void CorvaneBehaviour::UnlinkListNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    if (BehaviourRenderHooks::Remove remove = GetBehaviourRenderHooks().removeRenderObject)
+        remove(GetInstanceID());
+}
+
+BehaviourRenderHooks& GetBehaviourRenderHooks()
+{
+    static BehaviourRenderHooks hooks;
+    return hooks;
 }
 
 void CorvaneBehaviour::ReleaseScriptCache()
@@ -429,6 +438,9 @@ void CorvaneBehaviour::AddToManager()
         GetFixedBehaviourManager()->EnqueueBehaviour(m_FixedUpdateNode, order);
     if (HasMethod(kScriptLateUpdate) && GetLateBehaviourManager() != nullptr)
         GetLateBehaviourManager()->EnqueueBehaviour(m_LateUpdateNode, order);
+    if (BehaviourRenderHooks::Add add = GetBehaviourRenderHooks().addRenderObject;
+        add != nullptr && HasMethod(kScriptOnRenderObject))
+        add(selfID);
     if (HasMethod(kScriptOnGUI) && GetIMGUIModule() == nullptr)
         PrintConsole(
             "OnGUI function detected on CorvaneBehaviour, but not called, because IMGUI module is stripped.\n");

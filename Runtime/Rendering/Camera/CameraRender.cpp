@@ -1,0 +1,342 @@
+#include "Runtime/Rendering/Camera/Camera.h"
+
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Camera/CameraEvents.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Rendering/Textures/Texture.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr uint32_t kClearColor = 1;
+constexpr uint32_t kClearAll = 7;
+constexpr uint32_t kClearDepthAndStencil = 6;
+
+float GammaToLinear(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value < 1.0f)
+        return std::pow((value + 0.055f) / 1.055f, 2.4f);
+    if (value == 1.0f)
+        return 1.0f;
+    return std::pow(value, 2.2f);
+}
+
+void SetKeyword(GlobalShaderState& passContext, const char* name, bool enabled)
+{
+    const int index = GetShaderKeywordIndex(name);
+    if (enabled)
+        passContext.keywords.Enable(index);
+    else
+        passContext.keywords.Disable(index);
+}
+
+int QualityAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettingsIfAny();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+
+// What a standalone render puts back on the device when it is done.
+struct CameraDeviceState
+{
+    explicit CameraDeviceState(GfxDevice& device)
+        : viewport(device.GetViewport()),
+          sRGBWrite(device.GetSRGBWrite()),
+          view(device.GetViewMatrix()),
+          world(device.GetWorldMatrix()),
+          projection(device.GetProjectionMatrix()),
+          colorCount(device.GetActiveRenderTargetCount()),
+          depth(device.GetActiveRenderDepthSurface())
+    {
+        const CameraManager* manager = GetCameraManager();
+        const Camera* current = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+        currentCamera = current != nullptr ? current->GetInstanceID() : 0;
+        for (int i = 0; i < colorCount && i < RenderTargetSetup::kMaxColorSurfaces; ++i)
+            colors[i] = device.GetActiveRenderColorSurface(i);
+    }
+
+    void Restore(GfxDevice& device) const
+    {
+        if (CameraManager* manager = GetCameraManager())
+        {
+            Camera* current = PPtr<Camera>(currentCamera).Deref();
+            manager->SetCurrentCamera(current);
+            if (current != nullptr)
+            {
+                const CameraRenderState state = current->GetRenderState();
+                current->SetupRender(GetGlobalShaderState(), state, 0);
+            }
+        }
+        if (colorCount > 0 && colors[0] != nullptr)
+        {
+            RenderTargetSetup setup;
+            setup.colorCount = std::min(colorCount, static_cast<int32_t>(RenderTargetSetup::kMaxColorSurfaces));
+            std::copy(colors, colors + setup.colorCount, setup.color);
+            setup.depth = depth;
+            device.SetRenderTargets(setup);
+        }
+        device.SetSRGBWrite(sRGBWrite);
+        device.SetViewport(viewport);
+        device.SetProjectionMatrix(projection);
+        device.SetViewMatrix(view);
+        device.SetWorldMatrix(world);
+        SetCameraWorldClipPlanes(device);
+    }
+
+    RectInt viewport;
+    bool sRGBWrite;
+    Matrix4x4f view;
+    Matrix4x4f world;
+    Matrix4x4f projection;
+    int32_t colorCount;
+    RenderSurfaceBase* colors[RenderTargetSetup::kMaxColorSurfaces] = {};
+    RenderSurfaceBase* depth;
+    int32_t currentCamera = 0;
+};
+}
+
+void Camera::Render(CullingOutput& results, uint32_t flags)
+{
+    RenderInternal(results, nullptr, flags);
+}
+
+void Camera::RenderInternal(CullingOutput& results, const CameraRenderState* state, uint32_t flags)
+{
+    if (!IsValidToRender() || !results.culled)
+        return;
+    if (m_IsRendering)
+    {
+        WarningString("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
+                      "(Camera.CopyFrom) if you wish to do this.",
+                      GetInstanceID());
+        return;
+    }
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    if (!device->IsInsideFrame())
+        device->BeginFrame();
+
+    m_IsRendering = true;
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerIfAny();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+    m_LastPosition = position;
+    if (CameraManager* manager = GetCameraManager())
+        manager->SetCurrentCamera(this);
+
+    const int32_t selfID = GetInstanceID();
+    GetCameraPreRenderCallbacks().Invoke(*this);
+    Camera* self = PPtr<Camera>(selfID).Deref();
+    if (self != nullptr)
+        self = SendCameraEvent(selfID, kOnPreRender, &CoreScriptingClasses::fireOnPreRender);
+    if (self == nullptr)
+        return;
+    self->RenderAfterPreRender(results, state, flags);
+}
+
+void Camera::RenderAfterPreRender(CullingOutput& results, const CameraRenderState* state, uint32_t flags)
+{
+    const CameraRenderState renderState = state != nullptr ? *state : GetRenderState();
+    SetupRender(GetGlobalShaderState(), renderState, flags | kRenderFlagPrepareImageFilters);
+    const int32_t selfID = GetInstanceID();
+    DoRender(results, nullptr, flags);
+    if (Camera* self = PPtr<Camera>(selfID).Deref())
+        self->FinishRender(results, flags);
+    else
+        WaitForCullingJobs(results);
+}
+
+void Camera::FinishRender(CullingOutput& results, uint32_t flags)
+{
+    const bool standaloneOrEnabled = (flags & kRenderFlagStandalone) != 0 || GetEnabled();
+    const int32_t selfID = GetInstanceID();
+    if (standaloneOrEnabled)
+    {
+        if (CameraManager* manager = GetCameraManager())
+            manager->InvokeOnRenderObject();
+    }
+    Camera* self = PPtr<Camera>(selfID).Deref();
+    if (self == nullptr)
+    {
+        WaitForCullingJobs(results);
+        return;
+    }
+    self->m_CurrentTargetTexture = self->m_TargetTexture;
+    self->m_IsRendering = false;
+    WaitForCullingJobs(results);
+    if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)
+        self->ClearIntermediateRenderers(0);
+    self->ClearPerFrameData(&results);
+}
+
+void Camera::SetupRenderWithCurrentState(GlobalShaderState& passContext, uint32_t flags)
+{
+    const CameraRenderState state = GetRenderState();
+    SetupRender(passContext, state, flags);
+}
+
+void Camera::SetupRender(GlobalShaderState& passContext, const CameraRenderState& state, uint32_t flags)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    m_UsingHDR = ShouldUseHDR();
+    SetKeyword(passContext, "KESTRUM_HDR_ON", m_UsingHDR);
+    SetKeyword(passContext, "KESTRUM_COLORSPACE_GAMMA", GetActiveColorSpace() != ColorSpace::kLinear);
+
+    m_CurrentTargetTexture = m_TargetTexture;
+    if ((flags & kRenderFlagSetRenderTarget) != 0)
+    {
+        const bool backBuffer = ActivateTargetBuffers();
+        device->SetViewport(RoundRectToPixels(backBuffer ? GetPixelRect() : GetRenderRectangle()));
+    }
+    device->SetProjectionMatrix(state.projection);
+    device->SetViewMatrix(state.worldToCamera);
+    SetCameraShaderProperties(state);
+}
+
+bool Camera::ActivateTargetBuffers()
+{
+    GfxDevice* device = GetGfxDevice();
+    RenderTargetSetup setup;
+    setup.colorCount = std::max(1, m_TargetColorBufferCount);
+    for (int i = 0; i < setup.colorCount; ++i)
+        setup.color[i] = m_TargetColorBuffers[i];
+    if (setup.color[0] == nullptr)
+        setup.color[0] = device->GetBackBufferColorSurface();
+    setup.depth = m_TargetDepthBuffer != nullptr ? m_TargetDepthBuffer : device->GetBackBufferDepthSurface();
+    setup.mipLevel = 0;
+    setup.cubemapFace = -1;
+    if (setup.color[0] != nullptr)
+        device->SetRenderTargets(setup);
+    return setup.color[0] == nullptr || setup.color[0]->backBuffer != 0;
+}
+
+void Camera::DoRender(CullingOutput& results, CameraRenderCallback* callback, uint32_t flags)
+{
+    if (!IsValidToRender())
+        return;
+    const int32_t selfID = GetInstanceID();
+    if (callback != nullptr)
+        callback(*this, results, flags);
+    // A script of the render loop or of the callback may have destroyed the camera.
+    if (PPtr<Camera>(selfID).Deref() == nullptr)
+        return;
+    SendCameraEvent(selfID, kOnPostRender, &CoreScriptingClasses::fireOnPostRender);
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetWorldMirrored(false);
+}
+
+uint32_t Camera::GetClearBits(uint32_t clearFlags, bool colorOnly)
+{
+    uint32_t bits = kClearAll;
+    if (clearFlags == kClearDepthOnly)
+        bits = kClearDepthAndStencil;
+    else if (clearFlags == kClearNothing)
+        bits = 0;
+    if (colorOnly)
+        bits &= kClearColor;
+    return bits;
+}
+
+void Camera::Clear(bool colorOnly)
+{
+    const uint32_t bits = GetClearBits(m_ClearFlags, colorOnly);
+    GfxDevice* device = GetGfxDevice();
+    if (bits == 0 || device == nullptr)
+        return;
+    ColorRGBAf color = m_BackGroundColor;
+    if (GetActiveColorSpace() == ColorSpace::kLinear)
+        color = ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+    device->SetScissorRect(RoundRectToPixels(GetRenderRectangle()));
+    device->Clear(bits, color, 1.0f, 0);
+    device->DisableScissor();
+}
+
+void Camera::ClearPerFrameData(CullingOutput*)
+{
+    m_LODData.clear();
+}
+
+bool Camera::ShouldUseHDR() const
+{
+    if (!m_HDR)
+        return false;
+    const GraphicsCapabilities& caps = GetGraphicsCaps();
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return false;
+    const int32_t format = device->GetDefaultHDRRTFormat();
+    if (format < 0 || format >= GraphicsCapabilities::kRenderTextureFormatCount ||
+        !caps.supportsRenderTextureFormat[format])
+        return false;
+    const int32_t path = GetRenderingPath();
+    if (QualityAntiAliasing() != 0 && path != kRenderPathPrePass && path != kRenderPathDeferred)
+        return false;
+    return path != kRenderPathDeferred || caps.hasDeferredShading;
+}
+
+Rectf Camera::GetRenderRectangle() const
+{
+    const Rectf pixels = GetPixelRect();
+    // An intermediate texture of the camera's size holds just the camera's rectangle.
+    if (m_CurrentTargetTexture.GetInstanceID() != 0 && m_CurrentTargetTexture != m_TargetTexture)
+        return Rectf(0.0f, 0.0f, pixels.width, pixels.height);
+    return pixels;
+}
+
+void Camera::StandaloneRender(uint32_t flags)
+{
+    CameraManager::PrepareRenderers();
+    const int32_t selfID = GetInstanceID();
+    GetCameraRenderCallbacks().Invoke(*this);
+    Camera* self = PPtr<Camera>(selfID).Deref();
+    GfxDevice* device = GetGfxDevice();
+    if (self == nullptr || device == nullptr)
+        return;
+    const CameraDeviceState saved(*device);
+    if (CameraManager* manager = GetCameraManager())
+        manager->SetCurrentCamera(self);
+    self->ResetAspectIfImplicit();
+
+    CullingOutput results;
+    self->CullStandalone(results);
+    self = PPtr<Camera>(selfID).Deref();
+    const bool beganFrame = !device->IsInsideFrame();
+    if (beganFrame)
+        device->BeginFrame();
+    if (!device->IsValidState())
+    {
+        WaitForCullingJobs(results);
+        if (beganFrame)
+            device->EndFrame();
+        return;
+    }
+    if (self != nullptr)
+        self->RenderInternal(results, nullptr, flags | kRenderFlagStandalone);
+    saved.Restore(*device);
+    WaitForCullingJobs(results);
+    if (beganFrame)
+        device->EndFrame();
+}
+
+Texture* Camera::GetCurrentTargetTexture() const
+{
+    return m_CurrentTargetTexture.Deref();
+}
