@@ -262,6 +262,12 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect)
     ResetAspectIfImplicit();
 }
 
+void Camera::SetTargetDisplay(int32_t display)
+{
+    if (display >= 0 && display < kMaxTargetDisplays)
+        m_TargetDisplay = display;
+}
+
 void Camera::SetLayerCullDistances(const float distances[kCameraLayerCount])
 {
     std::copy(distances, distances + kCameraLayerCount, m_LayerCullDistances);

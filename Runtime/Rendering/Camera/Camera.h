@@ -140,6 +140,8 @@ public:
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
     void SetNormalizedViewportRect(const Rectf& rect);
     int32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    // Displays 0 to 7; others leave it unchanged.
+    void SetTargetDisplay(int32_t display);
     int32_t GetTargetEye() const { return m_TargetEye; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     bool GetHDR() const { return m_HDR; }
