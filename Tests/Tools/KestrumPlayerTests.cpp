@@ -163,7 +163,7 @@ TEST(KestrumPlayerTest, EachDamagedDataFolderIsRefusedWithItsLineOrRepairedWithA
         // back as a second transform, still a child of its parent.
         {"a lost transform reference",
          [](const std::string& data) {
-             PatchByteAfter(data + "/level0", "\x06\0\0\0\0\0\0\0\x09\0\0\0\x06\0\0\0Ground"s, 0, 0x7f);
+             PatchByteAfter(data + "/level0", "\x0a\0\0\0\0\0\0\0\x09\0\0\0\x06\0\0\0Ground"s, 0, 0x7f);
          },
          0, "Transform component could not be found on game object. Adding one!"},
     };

@@ -24,13 +24,13 @@ RendererList ListOf(const IntermediateRendererList& list)
 
 void Camera::Cull(CullingOutput& results)
 {
-    const uint32_t occlusion = m_OcclusionCulling ? kCullFlagOcclusion : 0;
+    const uint32_t occlusion = m_OcclusionCulling ? static_cast<uint32_t>(kCullFlagOcclusion) : 0u;
     CustomCull(CameraCullingCall{this, kCullFlagLightsAndShadows | occlusion}, results);
 }
 
 void Camera::CullStandalone(CullingOutput& results)
 {
-    const uint32_t occlusion = m_OcclusionCulling ? kCullFlagOcclusion : 0;
+    const uint32_t occlusion = m_OcclusionCulling ? static_cast<uint32_t>(kCullFlagOcclusion) : 0u;
     CustomCull(CameraCullingCall{this, kCullFlagLightsAndShadows | kCullFlagForce | occlusion}, results);
 }
 

@@ -252,7 +252,9 @@ TEST_F(CameraRenderTest, ScriptMessagesThatDisableOrDestroyTheCameraStopItsRende
                 renderEvents.push_back(event);
         EXPECT_EQ(renderEvents, test.events);
         if (test.destroy)
+        {
             EXPECT_EQ(GetCameraManager()->GetCurrentCamera(), nullptr);
+        }
         for (Kestrum::GameObject* root : m_Roots)
             DestroyHierarchy(root);
         m_Roots.clear();

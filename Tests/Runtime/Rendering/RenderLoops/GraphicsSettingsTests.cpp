@@ -26,12 +26,27 @@ std::string ShaderWithPasses(const char* name, int passes)
     return text + "} }";
 }
 
+// One path's shader settings as they are stored.
+struct StoredShaderSettings
+{
+    int32_t mode = 1;
+    PPtr<Shader> shader;
+
+    static const char* GetTypeString() { return "BuiltinShaderSettings"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(mode, "m_Mode");
+        transfer.Transfer(shader, "m_Shader");
+    }
+};
+
 // The fields of an older stored form that had no platform shader settings.
 struct StoredWithoutShaderSettings
 {
-    BuiltinShaderSettings deferred;
-    BuiltinShaderSettings reflections;
-    BuiltinShaderSettings legacy;
+    StoredShaderSettings deferred;
+    StoredShaderSettings reflections;
+    StoredShaderSettings legacy;
     dynamic_array<PPtr<Shader>> alwaysIncluded{MemoryLabel::Renderer};
     dynamic_array<PPtr<ShaderVariantCollection>> preloaded{MemoryLabel::Renderer};
 
@@ -109,7 +124,7 @@ TEST_F(GraphicsSettingsTest, EveryReaderReadsTheStoredForm)
 TEST_F(GraphicsSettingsTest, AStoredFormWithoutShaderSettingsLoadsWithoutScreenSpaceShadows)
 {
     StoredWithoutShaderSettings stored;
-    stored.legacy.m_Mode = 0;
+    stored.legacy.mode = 0;
     const TypeTree tree = BuildTypeTree(stored, "GraphicsSettings");
     Produced<GraphicsSettings> read;
     ReadConvertingSlot(*read, tree, WriteStreamed(stored));
