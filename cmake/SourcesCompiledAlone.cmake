@@ -12,6 +12,9 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     Tests/Runtime/Scripting/ScriptingTestClasses.cpp
     Tests/Runtime/Scripting/BehaviourTestScripts.cpp
     Tests/Runtime/Scripting/EngineApiFixture.cpp
+    # It frees the script classes through a header whose UI namespace meets OpenSSL's UI type in
+    # the loopback server beside it.
+    Tests/Support/GameFixture.cpp
     Benchmarks/ScriptDispatchBenchmarks.cpp
     # Shared with the canvas tests, which compile the real device with their own golden folder.
     Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.cpp

@@ -27,3 +27,6 @@ class IKeyValueBackend : public corvane::Object
     virtual void DeleteKey(corvane::String* key) = 0;
     virtual void Save() = 0;
 };
+
+// The name other parts of the game use for the same interface.
+using IStorageBackend = IKeyValueBackend;

@@ -1,6 +1,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Generics/StoreKeyFormat.h"
 #include "Game/SaveData/ObjectIdentityComparer.h"
 #include "Game/SaveData/ObjectRegistry.h"
 #include "Game/SaveData/UnixTime.h"
@@ -23,12 +24,15 @@ constexpr char kForeignActiveBackend[] = "The active back end must be one of the
 constexpr char kRemoveActiveBackend[] = "The active back end cannot be removed.";
 constexpr char kUnsupportedKindBefore[] = "A key-value store cannot hold the value of key '";
 constexpr char kUnsupportedKindAfter[] = "' of type ";
-constexpr char kCorruptedCount[] = "Stored list has a corrupted count: ";
+constexpr char kDamagedCountBefore[] = "Stored list '";
+constexpr char kDamagedCountAfter[] = "' has a damaged count and is taken as absent.";
 constexpr char kUnregisteredObjectBefore[] = "Object '";
 constexpr char kUnregisteredObjectAfter[] = "' is in no registry of the store; its reference is not saved.";
 constexpr char kUnknownIdBefore[] = "No registered object has the id '";
 constexpr char kUnknownIdAfter[] = "'; the default is used.";
-constexpr char kDateOutOfRange[] = "Stored date-time is out of range: ";
+constexpr char kDateOutOfRangeBefore[] = "Stored date-time '";
+constexpr char kDateOutOfRangeAfter[] = "' lies outside the date-time range; the default is used.";
+constexpr char kMissingConstructor[] = "No parameterless constructor defined for type ";
 
 corvane::String* Text(const char* text)
 {
@@ -73,7 +77,10 @@ KeyValueStore* KeyValueStore::New(corvane::Array<IKeyValueBackend*>* backends, I
     auto* store = static_cast<KeyValueStore*>(corvane::NewObject(corvane::ClassOf<KeyValueStore>()));
     store->Initialize(registries);
     store->AddBackends(backends);
-    store->SetActiveBackend(active);
+    // With no back end at all there is no active one: writes reach nobody, reads raise the null
+    // reference.
+    if (active != nullptr || store->m_Backends->get_Count() > 0)
+        store->SetActiveBackend(active);
     return store;
 }
 
@@ -134,8 +141,14 @@ bool KeyValueStore::RemoveBackend(IKeyValueBackend* backend)
 void KeyValueStore::RaiseUnsupportedKind(corvane::String* key, const corvane::Class& type)
 {
     const std::string message = std::string(kUnsupportedKindBefore) + (key != nullptr ? key->ToUtf8() : "") +
-                                kUnsupportedKindAfter + type.GetName();
+                                kUnsupportedKindAfter + type.GetFullName();
     corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidCastException", message.c_str());
+}
+
+void KeyValueStore::RaiseMissingConstructor(const corvane::Class& type)
+{
+    const std::string message = std::string(kMissingConstructor) + type.GetFullName() + ".";
+    corvane::Raise(corvane::NewMissingMethodException(message.c_str()));
 }
 
 bool KeyValueStore::GetPrimitive(corvane::String* key, bool defaultValue)
@@ -208,7 +221,7 @@ System::DateTime KeyValueStore::GetDateTime(corvane::String* key, System::DateTi
     if (!UnixTime::IsRepresentable(seconds))
     {
         // A damaged value must not stop the reader.
-        GameLog::Error(corvane::String::Concat(Text(kDateOutOfRange), key));
+        GameLog::Warning(Join(kDateOutOfRangeBefore, key, kDateOutOfRangeAfter));
         return defaultValue;
     }
     return UnixTime::FromUnixSeconds(seconds);
@@ -216,24 +229,19 @@ System::DateTime KeyValueStore::GetDateTime(corvane::String* key, System::DateTi
 
 int32_t KeyValueStore::ReadCount(corvane::String* key)
 {
-    const int32_t count = GetPrimitive(CountKey(key), int32_t{-1});
-    if (count >= -1)
+    const int32_t count = GetValue<int32_t>(ArrayCountKey(key), -1);
+    if (count >= -1 && count <= kMaxStoredCount)
         return count;
-    GameLog::Error(corvane::String::Concat(Text(kCorruptedCount), key));
+    GameLog::Warning(Join(kDamagedCountBefore, key, kDamagedCountAfter));
     return -1;
-}
-
-void KeyValueStore::DeleteElements(corvane::String* key, int32_t from, int32_t to)
-{
-    for (int32_t i = from; i < to; ++i)
-        DeleteKeyEverywhere(ElementKey(key, i));
 }
 
 void KeyValueStore::DeleteArray(corvane::String* key)
 {
     const int32_t count = ReadCount(key);
-    DeleteKeyEverywhere(CountKey(key));
-    DeleteElements(key, 0, count);
+    DeleteKey(ArrayCountKey(key));
+    for (int32_t i = 0; i < count; ++i)
+        DeleteKey(ArrayElementKey(key, i));
 }
 
 void KeyValueStore::SetRegistries(RegistryArray* registries)
@@ -283,7 +291,7 @@ bool KeyValueStore::LookUpReference(corvane::String* key, KestrumEngine::Object*
     return false;
 }
 
-void KeyValueStore::DeleteKeyEverywhere(corvane::String* key)
+void KeyValueStore::DeleteKey(corvane::String* key)
 {
     for (IKeyValueBackend* backend : *m_Backends)
         Checked(backend)->DeleteKey(key);
@@ -329,24 +337,26 @@ corvane::Enumerator KeyValueStore::DelayedSave()
         Save();
 }
 
-corvane::String* KeyValueStore::CountKey(corvane::String* key)
+corvane::String* KeyValueStore::ArrayCountKey(corvane::String* key)
 {
-    return Join(kListPrefix, key, kCountSuffix);
+    return Join(StoreKeyFormat::kArrayPrefix, key, StoreKeyFormat::kCountSuffix);
 }
 
-corvane::String* KeyValueStore::ElementKey(corvane::String* key, int32_t index)
+corvane::String* KeyValueStore::ArrayElementKey(corvane::String* key, int32_t index)
 {
-    return corvane::String::Concat(Join(kListPrefix, key, kElementSeparator), System::Int32::ToString(index));
+    return corvane::String::Concat(Join(StoreKeyFormat::kArrayPrefix, key, StoreKeyFormat::kIndexSeparator),
+                                   System::Int32::ToString(index));
 }
 
 corvane::String* KeyValueStore::RecordMarkerKey(corvane::String* key)
 {
-    return corvane::String::Concat(Text(kRecordPrefix), key);
+    return corvane::String::Concat(Text(StoreKeyFormat::kRecordPrefix), key);
 }
 
 corvane::String* KeyValueStore::RecordFieldKey(corvane::String* key, corvane::String* fieldName)
 {
-    return corvane::String::Concat(Join(kRecordPrefix, key, kFieldSeparator), fieldName);
+    return corvane::String::Concat(Join(StoreKeyFormat::kRecordPrefix, key, StoreKeyFormat::kFieldSeparator),
+                                   fieldName);
 }
 
 CORVANE_DEFINE_CLASS(KeyValueStore, GameAssembly, "", "KeyValueStore", corvane::kClassPublic,

@@ -22,6 +22,8 @@ struct GfxFrameCounters
     int32_t setPassCalls;
     int32_t renderTargetChanges;
     int32_t shadowCasterDraws;
+    // Copies of the current target into render textures.
+    int32_t renderTextureGrabs;
     // Host-clock ticks spent between BeginDynamicBatching and EndDynamicBatching.
     uint64_t dynamicBatchingTicks;
     // Bytes of memory the frame used, by kind; the back ends choose the kinds.
@@ -58,6 +60,8 @@ public:
     int32_t depthBytesPerPixel;
     int32_t antiAliasingSamples;
     int32_t screenMemoryBytes;
+    // Bytes of every created render texture, kept by the textures themselves (not a frame counter).
+    int64_t renderTextureBytes = 0;
     double timingStart;
     float timedSeconds;
     bool timingActive;

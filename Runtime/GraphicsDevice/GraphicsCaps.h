@@ -83,6 +83,28 @@ struct GraphicsCapabilities
     bool randomWriteFormatSupport[kRenderTextureFormatCount];
     // Per render texture format: bit n set when n samples are usable.
     uint32_t sampleCountMasks[kSampleCountMaskCount];
+    // Where a format's mask sits: colour formats, then the same in sRGB, then the depth formats.
+    static constexpr int ColorSampleCountMaskIndex(int format, bool sRGB)
+    {
+        return sRGB ? kRenderTextureFormatCount + format : format;
+    }
+    static constexpr int DepthSampleCountMaskIndex(int depthFormat)
+    {
+        return 2 * kRenderTextureFormatCount + depthFormat;
+    }
+    // Render textures beyond the 2D kind, and what the device refuses of them.
+    bool hasRenderToCubemap = false;
+    bool hasRenderTo3D = false;
+    bool refusesMipmappedCubeRenderTextures = false;
+    bool refusesMipmapped3DRenderTextures = false;
+    // Shadow-map render textures (format 3) that compare depth natively.
+    bool hasNativeShadowMap = false;
+    // A render texture's depth surface can be sampled, unless the driver is known to get it wrong.
+    bool hasRenderTextureDepthSampling = false;
+    bool refusesRenderTextureDepthSampling = false;
+    // Multisampled surfaces resolve on their own when sampled, without a separate resolve surface.
+    bool hasMultisampleAutoResolve = false;
+    bool hasFilterableDepthTextures = false;
     bool isES;
     bool has3DTextures;
     // 1 restricted, 2 full.
@@ -136,6 +158,8 @@ struct GraphicsCapabilities
     // Set by the back end; the light pre-pass needs 30.
     int32_t capabilityLevel = 20;
 };
+
+static_assert(GraphicsCapabilities::DepthSampleCountMaskIndex(2) == GraphicsCapabilities::kSampleCountMaskCount - 1);
 
 // The unsupported-GPU text of the process-wide record ("" when the GPU is supported).
 const char* GetUnsupportedGPUText();

@@ -46,6 +46,7 @@
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
@@ -120,6 +121,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
     Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
+    Built<RenderTexture>(
+        {&RenderTexture::InitializeClass, &RenderTexture::InitializeGraphics, &RenderTexture::CleanupClass}),
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
@@ -181,7 +184,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
     {82, "AudioSource", 180, false},
-    {84, "RenderTexture", 27, false},
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
     {92, "GUILayer", 8, false},

@@ -8,6 +8,7 @@
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
@@ -15,19 +16,6 @@
 
 namespace kestrum::test
 {
-// A screen of a fixed size that turns as it is told.
-class FixedScreen : public ScreenManager
-{
-public:
-    FixedScreen(int32_t width, int32_t height) : m_Width(width), m_Height(height) {}
-    int32_t GetWidth() const override { return m_Width; }
-    int32_t GetHeight() const override { return m_Height; }
-
-private:
-    int32_t m_Width;
-    int32_t m_Height;
-};
-
 // A 640x960 pixel screen shown in a 320x480 point view, a fresh input manager in its slot, and
 // the touch, GUI-event and controller state of the shell emptied around each test.
 class ShellInputTest : public ::testing::Test

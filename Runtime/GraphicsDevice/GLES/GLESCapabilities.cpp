@@ -227,6 +227,18 @@ void FillDepth(GraphicsCapabilities& caps, uint32_t level, const ExtensionTests&
     caps.hasDepthStencilTextures = caps.hasDepthTextures && caps.hasDepthCubemaps && gles.hasPackedDepthStencil;
 }
 
+// Cube, volume, shadow-map and multisampled render textures.
+void FillRenderTextureKinds(GraphicsCapabilities& caps, uint32_t level)
+{
+    const bool desktopOrES3 = IsGfxLevelDesktop(level) || IsGfxLevelES3(level);
+    caps.hasRenderToCubemap = true;
+    caps.hasRenderTo3D = caps.has3DTextures && desktopOrES3;
+    caps.hasNativeShadowMap = caps.hasDepthCompareSampling;
+    caps.hasRenderTextureDepthSampling = caps.hasDepthTextures;
+    caps.hasFilterableDepthTextures = desktopOrES3;
+    caps.hasMultisampleAutoResolve = caps.hasMultisampleRenderToTexture;
+}
+
 void FillTextureFormats(GLCallLayer& layer, GraphicsCapabilities& caps, uint32_t level,
                         const ExtensionTests& extensions)
 {
@@ -557,6 +569,7 @@ void FillGLESCapabilities(GLCallLayer& layer, GraphicsCapabilities& caps, uint32
     FillMultisampling(layer, caps, level, extensions);
     FillDepth(caps, level, extensions);
     FillTextureFormats(layer, caps, level, extensions);
+    FillRenderTextureKinds(caps, level);
 
     // Limits.
     if (caps.hasComputeShaders)

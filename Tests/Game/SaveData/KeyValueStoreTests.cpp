@@ -80,28 +80,8 @@ std::vector<int32_t> Values(List<int32_t>* list)
     return values;
 }
 
-class KeyValueStoreTest : public SaveDataTest
+class KeyValueStoreTest : public TwoBackendStoreTest
 {
-protected:
-    void SetUp() override
-    {
-        SaveDataTest::SetUp();
-        m_First = RecordingBackend::New();
-        m_Second = RecordingBackend::New();
-        m_Store = KeyValueStore::New(m_First);
-        m_Store->AddBackend(m_Second);
-    }
-    RecordingBackend::Log& First() { return m_First->GetLog(); }
-    RecordingBackend::Log& Second() { return m_Second->GetLog(); }
-    void ClearCalls()
-    {
-        First().calls.clear();
-        Second().calls.clear();
-    }
-
-    RecordingBackend* m_First = nullptr;
-    RecordingBackend* m_Second = nullptr;
-    KeyValueStore* m_Store = nullptr;
 };
 
 TEST_F(KeyValueStoreTest, WritesReachEveryBackEndAndReadsOnlyTheActiveOne)
@@ -116,6 +96,9 @@ TEST_F(KeyValueStoreTest, WritesReachEveryBackEndAndReadsOnlyTheActiveOne)
     EXPECT_EQ(m_Store->Get<int32_t>(Text("gems")), 9);
     EXPECT_THAT(First().calls, ElementsAre("GetInt gems"));
     EXPECT_THAT(Second().calls, ElementsAre("GetInt gems"));
+    Second().values["only"] = "5";
+    m_Store->SetActiveBackend(m_First);
+    EXPECT_EQ(m_Store->Get<int32_t>(Text("only"), -1), -1) << "a key held by another back end only is not read";
 
     ClearCalls();
     m_Store->DeleteKey<int32_t>(Text("gems"));
@@ -255,7 +238,7 @@ TEST_F(KeyValueStoreTest, ACorruptedListCountIsLoggedAndReadsAsTheDefault)
     EXPECT_EQ(m_Store->GetArray<int32_t>(Text("scores"), fallback), fallback);
     EXPECT_EQ(m_Store->Get<List<int32_t>*>(Text("scores"))->get_Count(), 0);
     ASSERT_GE(log.Count(), 1);
-    EXPECT_THAT(log.Entries()[0].message, HasSubstr("corrupted count"));
+    EXPECT_THAT(log.Entries()[0].message, HasSubstr("'scores' has a damaged count"));
     ClearCalls();
     m_Store->DeleteArray(Text("scores"));
     EXPECT_THAT(Second().calls, ElementsAre("DeleteKey []scores#count"));
@@ -284,17 +267,15 @@ TEST_F(KeyValueStoreTest, RecordsKeepAMarkerAndEveryPersistedFieldThroughTheType
     const HeroRecord fallback{99, nullptr, nullptr, Position{1, 1}};
     EXPECT_EQ(m_Store->Get<HeroRecord>(Text("hero"), fallback).level, 99);
 
-    // Without a marker only the marker key is deleted.
+    // The marker is gone, yet the delete still removes every field's keys, nested ones included.
     ClearCalls();
     m_Store->DeleteKey<HeroRecord>(Text("hero"));
-    EXPECT_THAT(Second().calls, ElementsAre("DeleteKey {}hero"));
-    First().values["{}hero"] = "true";
-    ClearCalls();
-    m_Store->DeleteRecord<HeroRecord>(Text("hero"));
     EXPECT_THAT(Second().calls, ElementsAre("DeleteKey {}hero", "DeleteKey {}hero.Level", "DeleteKey {}hero.Name",
                                             "DeleteKey []{}hero.Skills#count", "DeleteKey []{}hero.Skills#0",
                                             "DeleteKey []{}hero.Skills#1", "DeleteKey {}{}hero.Home",
                                             "DeleteKey {}{}hero.Home.X", "DeleteKey {}{}hero.Home.Y"));
+    EXPECT_THAT(First().values, IsEmpty());
+    EXPECT_THAT(Second().values, IsEmpty());
 }
 
 TEST_F(KeyValueStoreTest, ARecordWithoutPersistedFieldsStoresOnlyItsMarker)

@@ -1,6 +1,7 @@
 #include "Tests/Game/SaveData/SaveDataTestSupport.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/InternalCalls.h"
@@ -101,6 +102,12 @@ std::deque<RecordingBackend::Log>& Logs()
 }
 }
 
+std::vector<std::string>& RecordingBackend::Journal()
+{
+    static std::vector<std::string> journal;
+    return journal;
+}
+
 MemoryPlayerPrefs& MemoryPlayerPrefs::Get()
 {
     static MemoryPlayerPrefs prefs;
@@ -149,6 +156,7 @@ RecordingBackend::Log& RecordingBackend::GetLog()
 void RecordingBackend::Record(const std::string& call)
 {
     GetLog().calls.push_back(call);
+    Journal().push_back(std::to_string(m_Index) + " " + call);
 }
 
 int32_t RecordingBackend::GetInt(corvane::String* key, int32_t defaultValue)
@@ -217,6 +225,7 @@ void RecordingBackend::Save()
 void ResetRecordingBackends()
 {
     Logs().clear();
+    RecordingBackend::Journal().clear();
 }
 
 corvane::String* Text(const char* text)
@@ -235,6 +244,59 @@ void SaveDataTest::SetUp()
     MemoryPlayerPrefs::Get().Install();
     ResetRecordingBackends();
     StoreRegistry::Clear();
+}
+
+namespace
+{
+// The native halves of the stand-in engine objects: each one's name.
+std::map<const void*, std::string>& ObjectNames()
+{
+    static std::map<const void*, std::string> names;
+    return names;
+}
+
+corvane::String* StandInObjectName(KestrumEngine::Object* object)
+{
+    auto found = ObjectNames().find(object->GetNativePointer());
+    return corvane::String::New(found != ObjectNames().end() ? found->second.c_str() : "");
+}
+}
+
+void TwoBackendStoreTest::SetUp()
+{
+    SaveDataTest::SetUp();
+    kestrum::test::RegisterTestNatives({{"KestrumEngine.Object::get_name()", &StandInObjectName}});
+    m_First = RecordingBackend::New();
+    m_Second = RecordingBackend::New();
+    m_Store = KeyValueStore::New(m_First);
+    m_Store->AddBackend(m_Second);
+}
+
+void TwoBackendStoreTest::ClearCalls()
+{
+    First().calls.clear();
+    Second().calls.clear();
+}
+
+KestrumEngine::Object* TwoBackendStoreTest::UnregisteredObject(const char* name)
+{
+    auto* object = static_cast<KestrumEngine::Object*>(corvane::NewObject(corvane::ClassOf<KestrumEngine::Object>()));
+    // Any distinct non-null address marks the object alive; nothing reads through it.
+    static std::deque<int> natives;
+    object->m_CachedPtr = &natives.emplace_back();
+    ObjectNames()[object->m_CachedPtr] = name;
+    return object;
+}
+
+KestrumEngine::Object* TwoBackendStoreTest::RegisteredObject(const char* id)
+{
+    KestrumEngine::Object* object = nullptr;
+    if (m_Store->get_ObjectsById()->TryGetValue(Text(id), &object))
+        return object;
+    object = UnregisteredObject((std::string("object ") + id).c_str());
+    m_Store->get_ObjectsById()->Add(Text(id), object);
+    m_Store->get_ObjectToId()->Add(object, Text(id));
+    return object;
 }
 
 void SaveDataTest::TearDown()

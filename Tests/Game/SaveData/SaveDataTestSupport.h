@@ -8,6 +8,12 @@
 #include <variant>
 #include <vector>
 
+class KeyValueStore;
+namespace KestrumEngine
+{
+class Object;
+}
+
 namespace savedata::test
 {
 // The engine's preferences as script code reaches them, held in memory: the preference natives
@@ -41,6 +47,8 @@ class RecordingBackend : public IKeyValueBackend
     };
     static RecordingBackend* New();
     Log& GetLog();
+    // Every call of every recording back end in the order made, each led by its back end's index.
+    static std::vector<std::string>& Journal();
 
     int32_t GetInt(corvane::String* key, int32_t defaultValue) override;
     float GetFloat(corvane::String* key, float defaultValue) override;
@@ -71,5 +79,26 @@ class SaveDataTest : public kestrum::test::ScriptMathTest
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// A store over two recording back ends, in this order; the first is active.
+class TwoBackendStoreTest : public SaveDataTest
+{
+public:
+    // A live engine object (its native side stands in), registered with the store under the id
+    // (the same object for the same id); "KestrumEngine.Object::get_name()" answers "object <id>".
+    KestrumEngine::Object* RegisteredObject(const char* id);
+    // A live engine object in no registry of the store.
+    KestrumEngine::Object* UnregisteredObject(const char* name);
+
+protected:
+    void SetUp() override;
+    RecordingBackend::Log& First() { return m_First->GetLog(); }
+    RecordingBackend::Log& Second() { return m_Second->GetLog(); }
+    void ClearCalls();
+
+    RecordingBackend* m_First = nullptr;
+    RecordingBackend* m_Second = nullptr;
+    KeyValueStore* m_Store = nullptr;
 };
 }

@@ -189,6 +189,7 @@ TEST_F(TypeUtilTest, CastToUnboxesValuesAndChecksReferences)
     EXPECT_EQ(TypeUtil::CastTo<int32_t>(boxed), 7);
     EXPECT_EQ(TypeUtil::CastTo<corvane::String*>(text), text);
     EXPECT_EQ(TypeUtil::CastTo<corvane::String*>(nullptr), nullptr);
+    EXPECT_EQ(TypeUtil::CastTo<corvane::Object*>(text), text) << "a subclass passes";
     EXPECT_EQ(kestrum::test::RaisedExceptionName([] { TypeUtil::CastTo<int32_t>(nullptr); }), "NullReferenceException");
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { TypeUtil::CastTo<double>(boxed); }), "InvalidCastException");
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { TypeUtil::CastTo<corvane::String*>(boxed); }),

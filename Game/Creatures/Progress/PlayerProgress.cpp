@@ -1,0 +1,175 @@
+#include "Game/Creatures/Progress/PlayerProgress.h"
+
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Progress/FeatureModel.h"
+#include "Game/Creatures/Progress/FirstRunState.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Creatures/Progress/ModelCapabilities.h"
+#include "Game/Creatures/Rewards/FreeRewardModel.h"
+#include "Game/Creatures/Rewards/PickedContentModel.h"
+#include "Game/Creatures/Tasks/TaskBoardModel.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/GameAssembly.h"
+#include "Game/SaveData/DataVersion.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SceneFlow/CollectionModel.h"
+#include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/Scenes/Progress/EnumStateModel.h"
+#include "Game/Scenes/Progress/ExtraRecordModel.h"
+#include "Game/Scenes/Progress/KeyedValuesModel.h"
+#include "Game/Scenes/Progress/LockingSequenceModel.h"
+#include "Game/Scenes/Progress/NamedFlagsModel.h"
+#include "Game/Scenes/Progress/OfflineStateModel.h"
+#include "Game/Scenes/Progress/RecordLookupModel.h"
+#include "Game/Scenes/Progress/SavedListModel.h"
+#include "Game/Scenes/Progress/ScheduledEventsModel.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Progress/StageValuesModel.h"
+#include "Game/Screens/DateTimersModel.h"
+#include "Game/Screens/HeroEventHooksModel.h"
+#include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/ProgressionValuesModel.h"
+#include "Game/Screens/PurchaseStateModel.h"
+#include "Game/Screens/StepCountsModel.h"
+#include "Game/Screens/TimedStateModel.h"
+#include "Game/Stats/EventTallyModel.h"
+#include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/LocalClockModel.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Game/TapLoop/ChallengeModel.h"
+#include "Game/TapLoop/GameplayLocks.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/TapModel.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/Action.h"
+
+void ProgressLoaded::Invoke(PlayerProgress* progress)
+{
+    void* arguments[] = {progress};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void ProgressPauseChanged::Invoke(bool paused, double seconds)
+{
+    void* arguments[] = {&paused, &seconds};
+    MulticastDelegate::Invoke(arguments);
+}
+
+PlayerProgress* PlayerProgress::New(KeyValueStore* walletStore, KeyValueStore* progressStore, KeyValueStore* extraStore,
+                                    KeyValueStore* localStore)
+{
+    return New(walletStore, progressStore, extraStore, localStore, false);
+}
+
+PlayerProgress* PlayerProgress::New(KeyValueStore* walletStore, KeyValueStore* progressStore, KeyValueStore* extraStore,
+                                    KeyValueStore* localStore, bool passive)
+{
+    auto* progress = static_cast<PlayerProgress*>(corvane::NewObject(corvane::ClassOf<PlayerProgress>()));
+    progress->walletStore = walletStore;
+    progress->progressStore = progressStore;
+    progress->extraStore = extraStore;
+    progress->localStore = localStore;
+    progress->passive = passive;
+    progress->startGrantGiven = false;
+    progress->Build();
+    return progress;
+}
+
+PlayerProgress* PlayerProgress::CreatePassive(KeyValueStore* walletStore, KeyValueStore* progressStore,
+                                              KeyValueStore* extraStore, KeyValueStore* localStore)
+{
+    PlayerProgress* progress = New(walletStore, progressStore, extraStore, localStore, true);
+    progress->LoadAll();
+    return progress;
+}
+
+template<class T>
+T* PlayerProgress::Add(T* model)
+{
+    models->Add(model);
+    return model;
+}
+
+void PlayerProgress::Build()
+{
+    models = ModelList::New();
+    KeyValueStore* progress = progressStore;
+    stageProgress = Add(FeatureModel::Create<StageProgressModel>(progress, passive));
+    heroes = Add(FeatureModel::Create<HeroRoster>(progress, passive));
+    keyedCounts = Add(FeatureModel::Create<KeyedCountsModel>(progress, passive));
+    namedFlags = Add(FeatureModel::Create<NamedFlagsModel>(progress, passive));
+    idFlags = Add(FeatureModel::Create<IdFlagsModel>(progress, passive));
+    levelledEntries = Add(FeatureModel::Create<LevelledEntriesModel>(progress, passive));
+    currencyBalances = Add(FeatureModel::Create<CurrencyBalances>(progress, passive));
+    timedState = Add(FeatureModel::Create<TimedStateModel>(progress, passive));
+    ownedItems = Add(FeatureModel::Create<ItemCollection>(progress, passive));
+    stats = Add(FeatureModel::Create<PlayerStats>(progress, passive));
+    recordLookup = Add(FeatureModel::Create<RecordLookupModel>(progress, passive));
+    heroEventHooks = Add(FeatureModel::Create<HeroEventHooksModel>(progress, passive));
+    freeReward = Add(FeatureModel::Create<FreeRewardModel>(progress, passive));
+    tapModel = Add(FeatureModel::Create<TapModel>(progress, passive));
+    progressionValues = Add(FeatureModel::Create<ProgressionValuesModel>(progress, passive));
+    stageValues = Add(FeatureModel::Create<StageValuesModel>(progress, passive));
+    stepCounts = Add(FeatureModel::Create<StepCountsModel>(progress, passive));
+    lockingSequence = Add(FeatureModel::Create<LockingSequenceModel>(progress, passive));
+    enumState = Add(FeatureModel::Create<EnumStateModel>(progress, passive));
+    taskBoard = Add(FeatureModel::Create<TaskBoardModel>(progress, passive));
+    eventTally = Add(FeatureModel::Create<EventTallyModel>(progress, passive));
+    challenge = Add(FeatureModel::Create<ChallengeModel>(progress, passive));
+    dateTimers = Add(FeatureModel::Create<DateTimersModel>(progress, passive));
+    scheduledEvents = Add(FeatureModel::Create<ScheduledEventsModel>(progress, passive));
+    savedList = Add(FeatureModel::Create<SavedListModel>(progress, passive));
+    collection = Add(FeatureModel::Create<CollectionModel>(progress, passive));
+    purchaseState = Add(FeatureModel::Create<PurchaseStateModel>(progress, passive));
+    wallet = Add(Wallet::New(walletStore, currencyBalances, passive));
+    keyedValues = Add(FeatureModel::Create<KeyedValuesModel>(walletStore, passive));
+    extraRecord = Add(FeatureModel::Create<ExtraRecordModel>(extraStore, passive));
+    pickedContent = Add(FeatureModel::Create<PickedContentModel>(localStore, passive));
+    offlineState = Add(FeatureModel::Create<OfflineStateModel>(localStore, passive));
+    localClock = Add(FeatureModel::Create<LocalClockModel>(localStore, passive));
+    AttachModels();
+    gameplayLocks = GameplayLocks::New();
+}
+
+void PlayerProgress::AttachModels()
+{
+    tickModels = ModelList::New();
+    pauseModels = ModelList::New();
+    for (FeatureModel* model : *models)
+    {
+        if (model == nullptr)
+            corvane::Raise(nullptr);
+        model->Attach(this);
+        if (ModelCapabilities::Implements(model, corvane::ClassOf<TickModel>()))
+            tickModels->Add(model);
+        if (ModelCapabilities::Implements(model, corvane::ClassOf<PauseModel>()))
+            pauseModels->Add(model);
+    }
+}
+
+#define PLAYER_PROGRESS_FIELD_ITEM(Getter, Model, field) CORVANE_FIELD(field, corvane::kFieldPrivate),
+#define PLAYER_PROGRESS_METHOD_ITEMS(Getter, Model, field) CORVANE_METHOD(get_##Getter), CORVANE_METHOD(set_##Getter),
+
+CORVANE_DEFINE_CLASS(ProgressLoaded, GameAssembly, "", "ProgressLoaded", corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(PlayerProgress*)>("Invoke"))
+CORVANE_DEFINE_CLASS(ProgressPauseChanged, GameAssembly, "", "ProgressPauseChanged",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(bool, double)>("Invoke"))
+CORVANE_DEFINE_CLASS(
+    PlayerProgress, GameAssembly, "", "PlayerProgress", corvane::kClassPublic,
+    CORVANE_FIELD(walletStore, corvane::kFieldPrivate), CORVANE_FIELD(progressStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(extraStore, corvane::kFieldPrivate), CORVANE_FIELD(localStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(models, corvane::kFieldPrivate), CORVANE_FIELD(tickModels, corvane::kFieldPrivate),
+    CORVANE_FIELD(pauseModels, corvane::kFieldPrivate), CORVANE_FIELD(firstRunState, corvane::kFieldPrivate),
+    CORVANE_FIELD(passive, corvane::kFieldPrivate),
+    PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_FIELD_ITEM) CORVANE_FIELD(gameplayLocks, corvane::kFieldPrivate),
+    CORVANE_FIELD(startGrantGiven, corvane::kFieldPrivate), CORVANE_FIELD(savedVersion, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic), CORVANE_STATIC_FIELD(PauseChanged, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic),
+    corvane::LiteralField("startGrantAmount", startGrantAmount, corvane::kFieldPublic),
+    PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_METHOD_ITEMS) CORVANE_METHOD(get_Passive), CORVANE_METHOD(set_Passive),
+    CORVANE_METHOD(get_GameplayLocks), CORVANE_METHOD(set_GameplayLocks), CORVANE_METHOD(get_StartGrantGiven),
+    CORVANE_METHOD(set_StartGrantGiven), CORVANE_METHOD(CreatePassive), CORVANE_METHOD(LoadAll),
+    CORVANE_METHOD(LoadByStore), CORVANE_METHOD(WriteAll), CORVANE_METHOD(WriteByStore), CORVANE_METHOD(DeleteAll),
+    CORVANE_METHOD(SaveStores), CORVANE_METHOD(SaveAll), CORVANE_METHOD(Reset), CORVANE_METHOD(Start),
+    CORVANE_METHOD(Stop), CORVANE_METHOD(Tick), CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResume))

@@ -1,0 +1,5 @@
+#include "Game/Scenes/Progress/StageProgressModel.h"
+
+#include "Game/GameAssembly.h"
+
+CORVANE_DEFINE_CLASS(StageProgressModel, GameAssembly, "", "StageProgressModel", corvane::kClassPublic)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Game/Creatures/Progress/FeatureModel.h"
+
+// The player's place on the stage track: the current stage and the highest one reached. Keeps nothing in its store yet.
+class StageProgressModel : public FeatureModel
+{
+    CORVANE_CLASS(StageProgressModel, FeatureModel)
+
+    void Write() override {}
+    void Load() override {}
+    void Delete() override {}
+};

@@ -1,0 +1,5 @@
+#include "Game/Screens/TimedStateModel.h"
+
+#include "Game/GameAssembly.h"
+
+CORVANE_DEFINE_CLASS(TimedStateModel, GameAssembly, "", "TimedStateModel", corvane::kClassPublic)

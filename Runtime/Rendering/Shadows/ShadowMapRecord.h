@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
+
+#include <cstdint>
+
+class RenderTexture;
+
+// What a light's shadow rendering produced: the shadow map (a temporary render texture of the
+// pool) and what receivers sample it with. Copied whole wherever it is kept.
+struct ShadowMapRecord
+{
+    static constexpr int kMaxCascades = 4;
+
+    RenderTexture* shadowMap = nullptr;
+    // World to shadow-map texture space, one per cascade.
+    Matrix4x4f worldToShadow[kMaxCascades];
+    // Centre and squared radius of each cascade's split sphere.
+    Vector4f splitSpheres[kMaxCascades];
+    // Split distances from the near clip to the shadow distance.
+    float splitDistances[kMaxCascades + 1] = {};
+    int32_t cascadeCount = 0;
+};

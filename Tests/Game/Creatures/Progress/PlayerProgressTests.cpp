@@ -1,0 +1,381 @@
+#include "Game/Creatures/Progress/FeatureModel.h"
+#include "Game/Creatures/Progress/FirstRunState.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameAssembly.h"
+#include "Game/SaveData/DataVersion.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/TapLoop/GameplayLocks.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+#include "ProgressTestModels.h"
+#include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The forms of every model the aggregate builds, named for the checks of this file.
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Creatures/Rewards/FreeRewardModel.h"
+#include "Game/Creatures/Rewards/PickedContentModel.h"
+#include "Game/Creatures/Tasks/TaskBoardModel.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/SceneFlow/CollectionModel.h"
+#include "Game/Scenes/Progress/EnumStateModel.h"
+#include "Game/Scenes/Progress/ExtraRecordModel.h"
+#include "Game/Scenes/Progress/KeyedValuesModel.h"
+#include "Game/Scenes/Progress/LockingSequenceModel.h"
+#include "Game/Scenes/Progress/NamedFlagsModel.h"
+#include "Game/Scenes/Progress/OfflineStateModel.h"
+#include "Game/Scenes/Progress/RecordLookupModel.h"
+#include "Game/Scenes/Progress/SavedListModel.h"
+#include "Game/Scenes/Progress/ScheduledEventsModel.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Progress/StageValuesModel.h"
+#include "Game/Screens/DateTimersModel.h"
+#include "Game/Screens/HeroEventHooksModel.h"
+#include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/ProgressionValuesModel.h"
+#include "Game/Screens/PurchaseStateModel.h"
+#include "Game/Screens/StepCountsModel.h"
+#include "Game/Screens/TimedStateModel.h"
+#include "Game/Stats/EventTallyModel.h"
+#include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/LocalClockModel.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Game/TapLoop/ChallengeModel.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/TapModel.h"
+
+namespace ProgressEventsProbe
+{
+// Notes the aggregate's class-level events as they are raised.
+class Listener : public corvane::Object
+{
+    CORVANE_CLASS(Listener, corvane::Object)
+    static void OnLoaded(PlayerProgress* progress) { s_Notes.push_back(progress); }
+    static void OnPauseChanged(bool paused, double seconds)
+    {
+        s_Pauses.push_back(std::string(paused ? "paused " : "resumed ") + std::to_string(seconds));
+    }
+    static void OnResetDone() { ++s_Resets; }
+    static inline std::vector<PlayerProgress*> s_Notes;
+    static inline std::vector<std::string> s_Pauses;
+    static inline int s_Resets = 0;
+};
+}
+
+CORVANE_DEFINE_CLASS(ProgressEventsProbe::Listener, GameAssembly, "Tests", "ProgressListener", corvane::kClassPublic,
+                     CORVANE_METHOD(OnLoaded), CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResetDone))
+
+namespace
+{
+using namespace ProgressTestModels;
+using ProgressEventsProbe::Listener;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+corvane::String* Text(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+template<class Delegate>
+Delegate* HandlerFor(const char* method, int arguments)
+{
+    return static_cast<Delegate*>(System::MulticastDelegate::New(
+        corvane::ClassOf<Delegate>(), nullptr, *corvane::ClassOf<Listener>().FindMethod(method, arguments)));
+}
+
+class PlayerProgressTest : public kestrum::test::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        Calls().clear();
+        Listener::s_Notes.clear();
+        Listener::s_Pauses.clear();
+        Listener::s_Resets = 0;
+        PlayerProgress::Loaded = HandlerFor<ProgressLoaded>("OnLoaded", 1);
+        PlayerProgress::PauseChanged = HandlerFor<ProgressPauseChanged>("OnPauseChanged", 2);
+        PlayerProgress::ResetDone = HandlerFor<System::Action>("OnResetDone", 0);
+    }
+    void TearDown() override
+    {
+        PlayerProgress::Loaded = nullptr;
+        PlayerProgress::PauseChanged = nullptr;
+        PlayerProgress::ResetDone = nullptr;
+        CurrencyBalances::Changed = nullptr;
+        GameFixture::TearDown();
+    }
+    PlayerProgress* MakeProgress(bool passive = false)
+    {
+        return PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, passive);
+    }
+    // The test model joins the aggregate's models as the aggregate's own would.
+    template<class T = NotingModel>
+    T* AddTestModel(PlayerProgress* progress, const char* name)
+    {
+        T* model = NotingModel::Make<T>(name, m_ProgressStore, progress->get_Passive());
+        progress->models->Add(model);
+        progress->AttachModels();
+        return model;
+    }
+    static std::vector<std::string> ClassNames(PlayerProgress::ModelList* list)
+    {
+        std::vector<std::string> names;
+        for (FeatureModel* model : *list)
+            names.push_back(model->GetClass().GetName());
+        return names;
+    }
+};
+
+TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
+{
+    PlayerProgress* progress = MakeProgress();
+    struct Expected
+    {
+        const char* model;
+        KeyValueStore* store;
+    };
+    const Expected expected[] = {
+        {"StageProgressModel", m_ProgressStore},     {"HeroRoster", m_ProgressStore},
+        {"KeyedCountsModel", m_ProgressStore},       {"NamedFlagsModel", m_ProgressStore},
+        {"IdFlagsModel", m_ProgressStore},           {"LevelledEntriesModel", m_ProgressStore},
+        {"CurrencyBalances", m_ProgressStore},       {"TimedStateModel", m_ProgressStore},
+        {"ItemCollection", m_ProgressStore},         {"PlayerStats", m_ProgressStore},
+        {"RecordLookupModel", m_ProgressStore},      {"HeroEventHooksModel", m_ProgressStore},
+        {"FreeRewardModel", m_ProgressStore},        {"TapModel", m_ProgressStore},
+        {"ProgressionValuesModel", m_ProgressStore}, {"StageValuesModel", m_ProgressStore},
+        {"StepCountsModel", m_ProgressStore},        {"LockingSequenceModel", m_ProgressStore},
+        {"EnumStateModel", m_ProgressStore},         {"TaskBoardModel", m_ProgressStore},
+        {"EventTallyModel", m_ProgressStore},        {"ChallengeModel", m_ProgressStore},
+        {"DateTimersModel", m_ProgressStore},        {"ScheduledEventsModel", m_ProgressStore},
+        {"SavedListModel", m_ProgressStore},         {"CollectionModel", m_ProgressStore},
+        {"PurchaseStateModel", m_ProgressStore},     {"Wallet", m_WalletStore},
+        {"KeyedValuesModel", m_WalletStore},         {"ExtraRecordModel", m_ExtraStore},
+        {"PickedContentModel", m_LocalStore},        {"OfflineStateModel", m_LocalStore},
+        {"LocalClockModel", m_LocalStore},
+    };
+    ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
+    std::vector<FeatureModel*> byGetter;
+#define GETTER_RESULT(Getter, Model, field) byGetter.push_back(progress->get_##Getter());
+    PLAYER_PROGRESS_MODELS(GETTER_RESULT)
+#undef GETTER_RESULT
+    for (int32_t i = 0; i < progress->models->get_Count(); ++i)
+    {
+        FeatureModel* model = progress->models->get_Item(i);
+        SCOPED_TRACE(expected[i].model);
+        EXPECT_STREQ(model->GetClass().GetName(), expected[i].model);
+        EXPECT_EQ(model->get_Store(), expected[i].store);
+        EXPECT_EQ(model->get_Progress(), progress);
+        EXPECT_TRUE(model->get_Initialised());
+        EXPECT_EQ(byGetter[static_cast<size_t>(i)], model) << "the getter answers the model of that place";
+        EXPECT_NE(static_cast<corvane::Object*>(model), static_cast<corvane::Object*>(progress->get_GameplayLocks()));
+    }
+    EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
+    EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
+    EXPECT_FALSE(progress->get_StartGrantGiven());
+    EXPECT_THAT(ClassNames(progress->tickModels), IsEmpty()) << "no model of the game ticks yet";
+    EXPECT_THAT(ClassNames(progress->pauseModels), IsEmpty());
+}
+
+TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
+{
+    PlayerProgress* progress = MakeProgress();
+    AddTestModel<CapableModel>(progress, "both");
+    AddTestModel(progress, "neither");
+    AddTestModel<TickingModel>(progress, "ticks");
+    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("CapableModel", "TickingModel"));
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("CapableModel"));
+
+    Calls().clear();
+    progress->Tick(0.5f);
+    progress->OnPauseChanged(true, 3.0);
+    progress->OnResume(4.0);
+    EXPECT_THAT(Calls(), ElementsAre("both Tick 0.500000", "ticks Tick 0.500000", "both OnPauseChanged true 3.000000",
+                                     "both OnResume 4.000000"));
+    EXPECT_THAT(Listener::s_Pauses, ElementsAre("paused 3.000000"));
+}
+
+TEST_F(PlayerProgressTest, APassiveAggregateLoadsButInitialisesNothing)
+{
+    PlayerProgress* progress =
+        PlayerProgress::CreatePassive(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore);
+    EXPECT_TRUE(progress->get_Passive());
+    for (FeatureModel* model : *progress->models)
+    {
+        SCOPED_TRACE(model->GetClass().GetName());
+        EXPECT_TRUE(model->get_Passive());
+        EXPECT_FALSE(model->get_Initialised());
+        model->InitialiseOnce();
+        EXPECT_FALSE(model->get_Initialised());
+    }
+    EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
+    EXPECT_FALSE(progress->get_StartGrantGiven());
+}
+
+TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
+{
+    PlayerProgress* progress = MakeProgress();
+    NotingModel* first = AddTestModel(progress, "first");
+    NotingModel* local = NotingModel::Make("local", m_LocalStore, false);
+    progress->models->Add(local);
+    progress->AttachModels();
+    first->counter = 5;
+    local->counter = 6;
+    Calls().clear();
+
+    progress->WriteByStore(m_LocalStore);
+    EXPECT_THAT(Calls(), ElementsAre("local Write"));
+    EXPECT_THAT(KeysOf(m_LocalStore), ElementsAre("local"));
+    Calls().clear();
+    progress->WriteAll();
+    EXPECT_THAT(Calls(), ElementsAre("first Write", "local Write"));
+    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::recordKey))->ToUtf8(),
+              PlayerProgress::kCurrentVersion);
+    EXPECT_TRUE(KeysOf(m_ProgressStore).count("first"));
+
+    Calls().clear();
+    progress->LoadByStore(m_ProgressStore);
+    EXPECT_THAT(Calls(), ElementsAre("first Load"));
+    Calls().clear();
+    progress->SaveStores();
+    std::vector<int32_t> savedBackends;
+    for (const auto& note : kestrum::test::NotingDictionaryBackend::s_Saves)
+        savedBackends.push_back(note.backend);
+    EXPECT_THAT(savedBackends, ElementsAre(0, 1, 2)) << "wallet, progress, extra";
+    EXPECT_THAT(SavesOf(m_LocalStore), IsEmpty()) << "the local store saves on its own";
+
+    Calls().clear();
+    progress->DeleteAll();
+    EXPECT_THAT(Calls(), ElementsAre("first Delete", "local Delete"));
+    EXPECT_THAT(KeysOf(m_ProgressStore), IsEmpty());
+    EXPECT_THAT(KeysOf(m_LocalStore), IsEmpty());
+}
+
+TEST_F(PlayerProgressTest, ANullModelIsANullReferenceError)
+{
+    PlayerProgress* progress = MakeProgress();
+    progress->models->Add(nullptr);
+    for (auto call : {&PlayerProgress::LoadAll, &PlayerProgress::WriteAll, &PlayerProgress::DeleteAll,
+                      &PlayerProgress::Stop, &PlayerProgress::AttachModels})
+        EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { (progress->*call)(); }), "NullReferenceException");
+}
+
+TEST_F(PlayerProgressTest, SavedProgressComesBackInANewAggregateOverTheSameStores)
+{
+    PlayerProgress* progress = MakeProgress();
+    progress->get_CurrencyBalances()->Set(3, 12.5);
+    progress->get_CurrencyBalances()->Set(7, 1e30);
+    progress->SaveAll();
+
+    PlayerProgress* reloaded = MakeProgress();
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(3), 0.0);
+    reloaded->LoadAll();
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(3), 12.5);
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(7), 1e30);
+    PlayerProgress* copy = PlayerProgress::CreatePassive(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore);
+    EXPECT_EQ(copy->get_CurrencyBalances()->Get(7), 1e30);
+
+    reloaded->Reset();
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(3), 0.0);
+    EXPECT_EQ(Listener::s_Resets, 1);
+    PlayerProgress* afterReset = MakeProgress();
+    afterReset->LoadAll();
+    EXPECT_EQ(afterReset->get_CurrencyBalances()->Get(7), 0.0) << "the reset was written and saved";
+}
+
+TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
+{
+    PlayerProgress* progress = MakeProgress();
+    AddTestModel(progress, "reset");
+    progress->get_GameplayLocks()->locked = true;
+    progress->get_GameplayLocks()->keys->Add(Text("screen"));
+    progress->get_GameplayLocks()->halted = true;
+    Calls().clear();
+    progress->Reset();
+    EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
+    EXPECT_EQ(progress->get_GameplayLocks()->keys->get_Count(), 0);
+    EXPECT_FALSE(progress->get_GameplayLocks()->halted);
+    EXPECT_THAT(Calls(), ElementsAre("reset Write"));
+    EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::recordKey));
+    EXPECT_EQ(SavesOf(m_ProgressStore).size(), 1u);
+}
+
+TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
+{
+    m_ProgressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), FirstRunState::New(false));
+    PlayerProgress* progress = MakeProgress();
+    progress->Start();
+    EXPECT_TRUE(progress->get_StartGrantGiven());
+    EXPECT_EQ(progress->get_CurrencyBalances()->Get(PlayerProgress::kStartGrantCurrency),
+              PlayerProgress::startGrantAmount);
+    EXPECT_TRUE(m_ProgressStore->Get<FirstRunState*>(Text(FirstRunState::kKey), nullptr)->granted);
+    EXPECT_FALSE(SavesOf(m_ProgressStore).empty());
+    EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
+
+    PlayerProgress* again = MakeProgress();
+    again->Start();
+    EXPECT_FALSE(again->get_StartGrantGiven());
+    EXPECT_EQ(again->get_CurrencyBalances()->Get(PlayerProgress::kStartGrantCurrency), PlayerProgress::startGrantAmount)
+        << "loaded, not granted twice";
+}
+
+TEST_F(PlayerProgressTest, StartWithoutAFirstRunRecordGrantsAndWritesNothing)
+{
+    PlayerProgress* progress = MakeProgress();
+    progress->Start();
+    EXPECT_FALSE(progress->get_StartGrantGiven());
+    EXPECT_EQ(progress->get_CurrencyBalances()->Get(PlayerProgress::kStartGrantCurrency), 0.0);
+    EXPECT_THAT(KeysOf(m_ProgressStore), IsEmpty());
+}
+
+TEST_F(PlayerProgressTest, StartKeepsTheSavedVersionAndStampsTheCurrentOneWhenThereIsNone)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* expected;
+    };
+    for (const Case& test : {Case{nullptr, PlayerProgress::kCurrentVersion}, Case{"0.9.2", "0.9.2"}})
+    {
+        SCOPED_TRACE(test.expected);
+        if (test.stored != nullptr)
+            m_WalletStore->Set<corvane::String*>(Text(PlayerProgress::versionKey), Text(test.stored));
+        PlayerProgress* progress = MakeProgress();
+        progress->Start();
+        EXPECT_EQ(progress->get_SavedVersion()->ToString()->ToUtf8(), test.expected);
+        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::versionKey))->ToUtf8(), test.expected);
+    }
+}
+
+TEST_F(PlayerProgressTest, StopShutsEveryModelDownAndFlushesTheSavesStillWaiting)
+{
+    PlayerProgress* progress = MakeProgress();
+    // One save asked for during play, one by a model as it shuts down.
+    progress->get_CurrencyBalances()->Set(1, 4.0);
+    NotingModel* closing = NotingModel::Make("closing", m_LocalStore, false);
+    closing->saveOnShutdown = 2.0f;
+    closing->counter = 9;
+    progress->models->Add(closing);
+    progress->AttachModels();
+    m_Loop->RunFrame();
+    Calls().clear();
+    ASSERT_TRUE(m_ProgressStore->get_SavePending());
+    ASSERT_FALSE(m_LocalStore->get_SavePending());
+    progress->Stop();
+    EXPECT_THAT(Calls(), ElementsAre("closing Shutdown", "closing Write"));
+    EXPECT_THAT(SavesOf(m_ProgressStore), ElementsAre("f1 endofframe")) << "saved at once, not a second later";
+    EXPECT_THAT(SavesOf(m_LocalStore), ElementsAre("f1 endofframe")) << "saved at once, not two seconds later";
+    EXPECT_EQ(m_LocalStore->Get<int32_t>(Text("closing"), 0), 9);
+    EXPECT_THAT(SavesOf(m_WalletStore), IsEmpty()) << "a store with nothing waiting is not saved";
+    EXPECT_THAT(SavesOf(m_ExtraStore), IsEmpty());
+}
+}

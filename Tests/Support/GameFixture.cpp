@@ -1,0 +1,152 @@
+#include "Tests/Support/GameFixture.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Game/Services/CoroutineRunner.h"
+#include "Platform/Corvane/Collector.h"
+#include "Platform/Corvane/System/AppDomain.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Scripting/Scripts/CorvaneManager.h"
+#include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+
+namespace kestrum::test
+{
+namespace
+{
+KeyValueStore* NewDictionaryStore(int32_t number)
+{
+    return KeyValueStore::New(NotingDictionaryBackend::New(number));
+}
+
+// Awaking a manager subscribes the script API's catcher of unhandled exceptions, which ends the
+// process on the main thread; the test program must outlive it.
+void RemoveUnhandledExceptionCatcher()
+{
+    const corvane::Class& catcher = corvane::ClassOf<KestrumEngine::UnhandledExceptionHandler>();
+    auto* handler = static_cast<System::UnhandledExceptionEventHandler*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::UnhandledExceptionEventHandler>(), nullptr,
+                                       *catcher.FindMethod("HandleUnhandledException", 2)));
+    System::AppDomain::get_CurrentDomain()->remove_UnhandledException(handler);
+}
+}
+
+NotingDictionaryBackend* NotingDictionaryBackend::New(int32_t number)
+{
+    auto* backend =
+        static_cast<NotingDictionaryBackend*>(corvane::NewObject(corvane::ClassOf<NotingDictionaryBackend>()));
+    backend->m_Entries = Entries::New();
+    backend->m_Number = number;
+    return backend;
+}
+
+void NotingDictionaryBackend::Save()
+{
+    s_Saves.push_back({m_Number, FakePlayerLoop::Where()});
+}
+
+void GameFixture::SetUp()
+{
+    CorvaneTest::SetUp();
+    EnsureObjectModelStarted();
+    EnsureSceneGraphStarted();
+    m_Manager = static_cast<CorvaneManager*>(
+        ClassRegistry::Produce(CorvaneManager::kClassID, 0, MemoryLabel::ScriptManager, kCreateObjectDefault));
+    for (const char* name : {"KestrumEngine.dll", "Game.dll"})
+        m_Manager->GetAssemblyNames().emplace_back(name);
+    m_Manager->AwakeFromLoad(0);
+    RegisterAllInternalCalls();
+    m_Loop = std::make_unique<FakePlayerLoop>();
+    m_Log = std::make_unique<LogEntryRecorder>();
+    CoroutineRunner::s_Instance = nullptr;
+    StoreRegistry::Clear();
+    NotingDictionaryBackend::s_Saves.clear();
+    m_WalletStore = NewDictionaryStore(0);
+    m_ProgressStore = NewDictionaryStore(1);
+    m_ExtraStore = NewDictionaryStore(2);
+    m_LocalStore = NewDictionaryStore(3);
+}
+
+void GameFixture::TearDown()
+{
+    DestroyCoroutineRunner();
+    StoreRegistry::Clear();
+    m_WalletStore = m_ProgressStore = m_ExtraStore = m_LocalStore = nullptr;
+    CollectEverything();
+    m_Loop.reset();
+    m_Log.reset();
+    DeleteObjectImmediately(m_Manager);
+    m_Manager = nullptr;
+    FreeCoreScriptingClasses();
+    RemoveUnhandledExceptionCatcher();
+}
+
+void GameFixture::DestroyCoroutineRunner()
+{
+    if (KestrumEngine::Object::op_Implicit(CoroutineRunner::s_Instance))
+    {
+        const int32_t id = CoroutineRunner::s_Instance->get_gameObject()->GetInstanceID();
+        if (auto* gameObject = static_cast<Kestrum::GameObject*>(FindRegisteredObjectOnMainThread(id)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    CoroutineRunner::s_Instance = nullptr;
+}
+
+std::set<std::string> GameFixture::KeysOf(KeyValueStore* store)
+{
+    std::set<std::string> keys;
+    for (corvane::String* key : BackendOf(store)->get_Entries()->get_Keys())
+        keys.insert(key->ToUtf8());
+    return keys;
+}
+
+NotingDictionaryBackend* GameFixture::BackendOf(KeyValueStore* store)
+{
+    return static_cast<NotingDictionaryBackend*>(store->get_ActiveBackend());
+}
+
+std::vector<std::string> GameFixture::SavesOf(KeyValueStore* store)
+{
+    std::vector<std::string> saves;
+    for (const NotingDictionaryBackend::SaveNote& note : NotingDictionaryBackend::s_Saves)
+    {
+        if (note.backend == BackendOf(store)->m_Number)
+            saves.push_back(note.where);
+    }
+    return saves;
+}
+
+int GameFixture::ErrorsContaining(const std::string& fragment) const
+{
+    int count = 0;
+    for (const LogEntryRecorder::Entry& entry : m_Log->Entries())
+    {
+        const bool error = (entry.mode & (kLogModeError | kLogModeScriptingError)) != 0;
+        if (error && entry.message.find(fragment) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+void GameFixture::CollectEverything()
+{
+    ClearStaleStack();
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        corvane::Collect();
+        corvane::RunPendingFinalizers();
+    }
+}
+}
+
+CORVANE_DEFINE_CLASS(kestrum::test::NotingDictionaryBackend, GameAssembly, "Tests", "NotingDictionaryBackend",
+                     corvane::kClassPublic, CORVANE_FIELD(m_Number, corvane::kFieldPrivate))
