@@ -14,6 +14,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/Transfer/MathSerializeTraits.h"
@@ -47,6 +48,7 @@ void HandleCameraTransformChanged(Object* receiver, int32_t, MessageData*)
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_FieldOfView(60.0f),
+      m_ImageFilters(KS_NEW(ImageFilters, label)()),
       m_LODData(label),
       m_TargetColorBuffers{},
       m_TargetColorBufferCount(1),
@@ -110,6 +112,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    KS_DELETE(m_ImageFilters, GetMemoryLabel());
     KS_DELETE(m_IntermediateRenderers, GetMemoryLabel());
 }
 

@@ -17,7 +17,11 @@
 class Camera;
 struct CullingOutput;
 struct GlobalShaderState;
+class ImageFilters;
+struct ImageFilter;
 class IntermediateRendererList;
+class Object;
+class RenderTexture;
 struct Plane;
 struct RenderSurfaceBase;
 class Texture;
@@ -271,6 +275,15 @@ public:
     Rectf GetRenderRectangle() const;
     Texture* GetCurrentTargetTexture() const;
 
+    // Full-screen filters of script behaviours on the camera's game object (ImageFilters.h).
+    ImageFilters& GetImageFilters() { return *m_ImageFilters; }
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(int32_t objectInstanceID, void (*function)(Object*, RenderTexture*, RenderTexture*));
+    // The filters need the camera to draw into an intermediate texture.
+    bool NeedsImageFilterTarget() const;
+    int32_t GetImageFilterAntiAliasing() const;
+    bool RendersDirectlyToBackBuffer(bool needTemp) const;
+
 protected:
     void AddToManager() override;
     void RemoveFromManager() override;
@@ -295,6 +308,7 @@ private:
     // Everything of RenderInternal after "OnPreRender".
     void RenderAfterPreRender(CullingOutput& results, const CameraRenderState* state, uint32_t flags);
     void FinishRender(CullingOutput& results, uint32_t flags);
+    void RenderFinalImageFilters();
     // Activates the camera's colour and depth targets; true when colour target 0 is a back buffer.
     bool ActivateTargetBuffers();
 
@@ -307,6 +321,7 @@ private:
     Matrix4x4f m_StereoProjectionMatrices[2];
     PPtr<Texture> m_TargetTexture;
     PPtr<Texture> m_CurrentTargetTexture;
+    ImageFilters* m_ImageFilters;
     // The LOD selection the last cull read, one entry per LOD group manager.
     dynamic_array<LODCullingData> m_LODData;
     RenderSurfaceBase* m_TargetColorBuffers[kMaxCameraColorTargets];

@@ -4,7 +4,7 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Rendering/Camera/Camera.h"
-#include "Runtime/Rendering/Camera/RenderObjectBehaviours.h"
+#include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 

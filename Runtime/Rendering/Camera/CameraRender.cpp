@@ -11,7 +11,10 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
+#include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -170,6 +173,8 @@ void Camera::FinishRender(CullingOutput& results, uint32_t flags)
     {
         if (CameraManager* manager = GetCameraManager())
             manager->InvokeOnRenderObject();
+        if (Camera* self = PPtr<Camera>(selfID).Deref())
+            self->RenderFinalImageFilters();
     }
     Camera* self = PPtr<Camera>(selfID).Deref();
     if (self == nullptr)
@@ -200,7 +205,21 @@ void Camera::SetupRender(GlobalShaderState& passContext, const CameraRenderState
     SetKeyword(passContext, "KESTRUM_HDR_ON", m_UsingHDR);
     SetKeyword(passContext, "KESTRUM_COLORSPACE_GAMMA", GetActiveColorSpace() != ColorSpace::kLinear);
 
-    m_CurrentTargetTexture = m_TargetTexture;
+    const bool needTemp = NeedsImageFilterTarget();
+    if ((flags & kRenderFlagPrepareImageFilters) != 0)
+        m_ImageFilters->Prepare(needTemp, m_UsingHDR, GetImageFilterAntiAliasing());
+
+    // With filters the camera draws into their first temporary; a target that keeps its content
+    // (no colour clear) is copied in first so that drawing continues on it.
+    RenderTexture* target = dynamic_cast<RenderTexture*>(GetTargetTexture());
+    RenderTexture* chosen = nullptr;
+    if (!RendersDirectlyToBackBuffer(needTemp))
+    {
+        chosen = m_ImageFilters->GetFirstTemporary();
+        if (chosen != nullptr && target != nullptr && (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing))
+            Graphics::Blit(target, chosen);
+    }
+    m_CurrentTargetTexture.SetInstanceID(chosen != nullptr ? chosen->GetInstanceID() : m_TargetTexture.GetInstanceID());
     if ((flags & kRenderFlagSetRenderTarget) != 0)
     {
         const bool backBuffer = ActivateTargetBuffers();
@@ -214,6 +233,12 @@ void Camera::SetupRender(GlobalShaderState& passContext, const CameraRenderState
 bool Camera::ActivateTargetBuffers()
 {
     GfxDevice* device = GetGfxDevice();
+    if (auto* texture = dynamic_cast<RenderTexture*>(GetCurrentTargetTexture()))
+    {
+        RenderTexture::SetActive(texture, 0, -1, kRTActivateKeepViewport);
+        const RenderSurfaceBase* color = device->GetActiveRenderColorSurface(0);
+        return color == nullptr || color->backBuffer != 0;
+    }
     RenderTargetSetup setup;
     setup.colorCount = std::max(1, m_TargetColorBufferCount);
     for (int i = 0; i < setup.colorCount; ++i)
@@ -225,6 +250,8 @@ bool Camera::ActivateTargetBuffers()
     setup.cubemapFace = -1;
     if (setup.color[0] != nullptr)
         device->SetRenderTargets(setup);
+    if (m_TargetBufferTextures[0] != nullptr)
+        m_CurrentTargetTexture.SetInstanceID(m_TargetBufferTextures[0]->GetInstanceID());
     return setup.color[0] == nullptr || setup.color[0]->backBuffer != 0;
 }
 
@@ -269,9 +296,23 @@ void Camera::Clear(bool colorOnly)
     device->DisableScissor();
 }
 
+void Camera::RenderFinalImageFilters()
+{
+    const bool needTemp = NeedsImageFilterTarget();
+    if (!needTemp && !m_ImageFilters->HasFinalFilters())
+        return;
+    // A camera that drew straight into the back buffer hands the filters a copy of it.
+    const bool grabbed = GetCurrentTargetTexture() == nullptr && m_ImageFilters->GetFirstTemporary() != nullptr;
+    if (grabbed)
+        Graphics::Blit(nullptr, m_ImageFilters->GetSourceTarget(needTemp, true));
+    m_ImageFilters->Render(dynamic_cast<RenderTexture*>(GetTargetTexture()), needTemp, false, grabbed, m_UsingHDR);
+}
+
 void Camera::ClearPerFrameData(CullingOutput*)
 {
     m_LODData.clear();
+    // Whatever path the render took, its filter temporaries go back to the pool.
+    m_ImageFilters->ReleaseTemporaries();
 }
 
 bool Camera::ShouldUseHDR() const

@@ -126,8 +126,11 @@ void CorvaneBehaviour::UnlinkListNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
-    if (BehaviourRenderHooks::Remove remove = GetBehaviourRenderHooks().removeRenderObject)
-        remove(GetInstanceID());
+    const BehaviourRenderHooks& hooks = GetBehaviourRenderHooks();
+    if (hooks.removeRenderObject != nullptr)
+        hooks.removeRenderObject(GetInstanceID());
+    if (hooks.removeImageFilter != nullptr)
+        hooks.removeImageFilter(GetInstanceID());
 }
 
 BehaviourRenderHooks& GetBehaviourRenderHooks()
@@ -438,9 +441,11 @@ void CorvaneBehaviour::AddToManager()
         GetFixedBehaviourManager()->EnqueueBehaviour(m_FixedUpdateNode, order);
     if (HasMethod(kScriptLateUpdate) && GetLateBehaviourManager() != nullptr)
         GetLateBehaviourManager()->EnqueueBehaviour(m_LateUpdateNode, order);
-    if (BehaviourRenderHooks::Add add = GetBehaviourRenderHooks().addRenderObject;
-        add != nullptr && HasMethod(kScriptOnRenderObject))
-        add(selfID);
+    const BehaviourRenderHooks& renderHooks = GetBehaviourRenderHooks();
+    if (renderHooks.addRenderObject != nullptr && HasMethod(kScriptOnRenderObject))
+        renderHooks.addRenderObject(selfID);
+    if (renderHooks.addImageFilter != nullptr && HasMethod(kScriptOnRenderImage))
+        renderHooks.addImageFilter(*this, GetMethod(kScriptOnRenderImage));
     if (HasMethod(kScriptOnGUI) && GetIMGUIModule() == nullptr)
         PrintConsole(
             "OnGUI function detected on CorvaneBehaviour, but not called, because IMGUI module is stripped.\n");

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The link between script behaviours with "OnRenderObject" and the camera manager's list.
+// The link between script behaviours and rendering: behaviours with "OnRenderObject" in the camera
+// manager's list, behaviours with "OnRenderImage" as image filters of their game object's camera.
 void InstallRenderObjectHooks();
 void RemoveRenderObjectHooks();
 // Calls "OnRenderObject" on the behaviour when it still lives with its script instance.
