@@ -216,7 +216,8 @@ void Camera::SetupRender(GlobalShaderState& passContext, const CameraRenderState
     if (!RendersDirectlyToBackBuffer(needTemp))
     {
         chosen = m_ImageFilters->GetFirstTemporary();
-        if (chosen != nullptr && target != nullptr && (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing))
+        if (chosen != nullptr && target != nullptr &&
+            (m_ClearFlags == kClearDepthOnly || m_ClearFlags == kClearNothing))
             Graphics::Blit(target, chosen);
     }
     m_CurrentTargetTexture.SetInstanceID(chosen != nullptr ? chosen->GetInstanceID() : m_TargetTexture.GetInstanceID());

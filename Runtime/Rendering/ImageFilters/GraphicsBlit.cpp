@@ -8,9 +8,9 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/FastPropertyName.h"
 
 #include <algorithm>
 
@@ -36,7 +36,9 @@ FastPropertyName MainTexName()
 struct DeviceMatrixState
 {
     explicit DeviceMatrixState(GfxDevice& device)
-        : world(device.GetWorldMatrix()), view(device.GetViewMatrix()), projection(device.GetProjectionMatrix())
+        : world(device.GetWorldMatrix()),
+          view(device.GetViewMatrix()),
+          projection(device.GetProjectionMatrix())
     {
     }
     void Restore(GfxDevice& device) const
@@ -161,8 +163,8 @@ void Blit(RenderTexture* source, RenderTexture* destination)
         BlitMaterial(source, destination, *copy, kAllPasses, true, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }
 
-bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int32_t pass,
-                  bool setTarget, int32_t face, const Vector2f& scale, const Vector2f& offset)
+bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget,
+                  int32_t face, const Vector2f& scale, const Vector2f& offset)
 {
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
@@ -190,8 +192,7 @@ bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& m
             material.SetTextureScaleAndOffset(MainTexName(), scale, offset);
         }
         flipped = source->GetTexelSizeY() < 0.0f;
-        if (source->GetLightmapFormat() == kLightmapFormatRGBM && source->GetGLWidth() > 0 &&
-            source->GetGLHeight() > 0)
+        if (source->GetLightmapFormat() == kLightmapFormatRGBM && source->GetGLWidth() > 0 && source->GetGLHeight() > 0)
         {
             u = static_cast<float>(source->GetDataWidth()) / static_cast<float>(source->GetGLWidth());
             v = static_cast<float>(source->GetDataHeight()) / static_cast<float>(source->GetGLHeight());

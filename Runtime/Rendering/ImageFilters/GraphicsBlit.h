@@ -26,8 +26,8 @@ namespace Graphics
 void Blit(RenderTexture* source, RenderTexture* destination);
 // Draws a full-screen quad into the destination with every pass of the material (pass -1) or one
 // pass, the source as "_MainTex". A pass out of range is an error and draws nothing; false then.
-bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int32_t pass,
-                  bool setTarget, int32_t face, const Vector2f& scale, const Vector2f& offset);
+bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget,
+                  int32_t face, const Vector2f& scale, const Vector2f& offset);
 }
 
 // The cached material of "Hidden/BlitCopy"; null, with an error, while that shader is missing.

@@ -78,9 +78,7 @@ void RestoreSceneDepth(GfxDevice& device, const RenderTexture* chainSource)
 }
 }
 
-ImageFilters::ImageFilters() : m_AfterOpaque(MemoryLabel::Renderer), m_Final(MemoryLabel::Renderer)
-{
-}
+ImageFilters::ImageFilters() : m_AfterOpaque(MemoryLabel::Renderer), m_Final(MemoryLabel::Renderer) {}
 
 ImageFilters::~ImageFilters()
 {
@@ -128,7 +126,7 @@ RenderTexture* ImageFilters::GetTemporary(bool withDepth, bool hdr, int32_t anti
         return nullptr;
     const int32_t format = hdr ? device->GetDefaultHDRRTFormat() : device->GetDefaultRTFormat();
     RenderTexture* texture = GetTempRenderTexturePool().GetTemporary(0, 0, withDepth ? kRTDepth24 : kRTDepthNone,
-                                                                      format, 0, 0, antiAliasing);
+                                                                     format, 0, 0, antiAliasing);
     if (texture == nullptr)
         return nullptr;
     texture->SetTexelHeightSign(true);
@@ -257,6 +255,9 @@ void ImageFilters::Render(RenderTexture* destination, bool needTemp, bool afterO
             ReleaseTemporary(source);
         if (source != nullptr)
             source->SetTexelHeightSign(true);
+        // The last filter leaves the spare unused: it goes back now instead of being dropped.
+        if (spare != nullptr && spare != target && !IsPrepared(spare) && spare != chainDestination)
+            ReturnToPool(spare);
         spare = source == chainDestination ? nullptr : source;
         source = target;
     }

@@ -24,6 +24,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetMaterialNatives,
     &GetTextureNatives,
     &GetCameraNatives,
+    &GetGraphicsNatives,
     &GetApplicationNatives,
     &GetDebugNatives,
     &GetTimeNatives,

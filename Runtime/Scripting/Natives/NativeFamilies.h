@@ -16,6 +16,7 @@ InternalCallFamily GetLightNatives();
 InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetCameraNatives();
+InternalCallFamily GetGraphicsNatives();
 InternalCallFamily GetApplicationNatives();
 InternalCallFamily GetDebugNatives();
 InternalCallFamily GetTimeNatives();
