@@ -44,6 +44,12 @@ struct CameraCullingCall
     uint32_t flags;
 };
 
+struct AABB;
+struct SceneNode;
+// May shrink the surviving index list of one culling slice (as CullingParameters.h declares it).
+typedef void CustomCullFunction(void* userData, const SceneNode* nodes, const AABB* bounds, int32_t* indices,
+                                int32_t& count);
+
 // Draws a culled camera in place of its rendering path's render loop.
 typedef void CameraRenderCallback(Camera& camera, CullingOutput& results, uint32_t renderFlags);
 
@@ -274,6 +280,13 @@ public:
     // target texture.
     Rectf GetRenderRectangle() const;
     Texture* GetCurrentTargetTexture() const;
+
+    // Renders the scene from the camera's position into the faces of the mask (bit i: face i) of a
+    // cube render texture; the cull callback may shrink each renderer list. False, with an error,
+    // for anything else or when the device cannot. The camera's settings are kept
+    // (CameraCubemap.cpp).
+    bool RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunction* cullCallback = nullptr,
+                         void* userData = nullptr);
 
     // Full-screen filters of script behaviours on the camera's game object (ImageFilters.h).
     ImageFilters& GetImageFilters() { return *m_ImageFilters; }

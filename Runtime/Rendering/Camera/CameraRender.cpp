@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Camera/CameraDeviceState.h"
 #include "Runtime/Rendering/Camera/CameraEvents.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
@@ -54,63 +55,6 @@ int QualityAntiAliasing()
     return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
 }
 
-// What a standalone render puts back on the device when it is done.
-struct CameraDeviceState
-{
-    explicit CameraDeviceState(GfxDevice& device)
-        : viewport(device.GetViewport()),
-          sRGBWrite(device.GetSRGBWrite()),
-          view(device.GetViewMatrix()),
-          world(device.GetWorldMatrix()),
-          projection(device.GetProjectionMatrix()),
-          colorCount(device.GetActiveRenderTargetCount()),
-          depth(device.GetActiveRenderDepthSurface())
-    {
-        const CameraManager* manager = GetCameraManager();
-        const Camera* current = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-        currentCamera = current != nullptr ? current->GetInstanceID() : 0;
-        for (int i = 0; i < colorCount && i < RenderTargetSetup::kMaxColorSurfaces; ++i)
-            colors[i] = device.GetActiveRenderColorSurface(i);
-    }
-
-    void Restore(GfxDevice& device) const
-    {
-        if (CameraManager* manager = GetCameraManager())
-        {
-            Camera* current = PPtr<Camera>(currentCamera).Deref();
-            manager->SetCurrentCamera(current);
-            if (current != nullptr)
-            {
-                const CameraRenderState state = current->GetRenderState();
-                current->SetupRender(GetGlobalShaderState(), state, 0);
-            }
-        }
-        if (colorCount > 0 && colors[0] != nullptr)
-        {
-            RenderTargetSetup setup;
-            setup.colorCount = std::min(colorCount, static_cast<int32_t>(RenderTargetSetup::kMaxColorSurfaces));
-            std::copy(colors, colors + setup.colorCount, setup.color);
-            setup.depth = depth;
-            device.SetRenderTargets(setup);
-        }
-        device.SetSRGBWrite(sRGBWrite);
-        device.SetViewport(viewport);
-        device.SetProjectionMatrix(projection);
-        device.SetViewMatrix(view);
-        device.SetWorldMatrix(world);
-        SetCameraWorldClipPlanes(device);
-    }
-
-    RectInt viewport;
-    bool sRGBWrite;
-    Matrix4x4f view;
-    Matrix4x4f world;
-    Matrix4x4f projection;
-    int32_t colorCount;
-    RenderSurfaceBase* colors[RenderTargetSetup::kMaxColorSurfaces] = {};
-    RenderSurfaceBase* depth;
-    int32_t currentCamera = 0;
-};
 }
 
 void Camera::Render(CullingOutput& results, uint32_t flags)
