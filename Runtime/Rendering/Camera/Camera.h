@@ -276,6 +276,14 @@ public:
     static uint32_t GetClearBits(uint32_t clearFlags, bool colorOnly);
     void ClearPerFrameData(CullingOutput* results);
     bool ShouldUseHDR() const;
+
+    // Depth textures (CameraDepthTextures.cpp): the passes the camera needs before it draws, as
+    // bits (1 depth, 2 depth-normals), and their rendering into pooled temporaries that shaders
+    // read as global textures until the render ends.
+    uint32_t GetDepthTexturePasses(const CullingOutput& results) const;
+    void RenderDepthTextures(CullingOutput& results);
+    void ReleaseDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     // The pixel rectangle of the current target: the viewport rectangle on the screen or the
     // target texture.
     Rectf GetRenderRectangle() const;
@@ -322,6 +330,8 @@ private:
     void RenderAfterPreRender(CullingOutput& results, const CameraRenderState* state, uint32_t flags);
     void FinishRender(CullingOutput& results, uint32_t flags);
     void RenderFinalImageFilters();
+    void RenderDepthTexture(CullingOutput& results);
+    void RenderDepthNormalsTexture(CullingOutput& results);
     // Activates the camera's colour and depth targets; true when colour target 0 is a back buffer.
     bool ActivateTargetBuffers();
 
@@ -335,6 +345,8 @@ private:
     PPtr<Texture> m_TargetTexture;
     PPtr<Texture> m_CurrentTargetTexture;
     ImageFilters* m_ImageFilters;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
     // The LOD selection the last cull read, one entry per LOD group manager.
     dynamic_array<LODCullingData> m_LODData;
     RenderSurfaceBase* m_TargetColorBuffers[kMaxCameraColorTargets];
