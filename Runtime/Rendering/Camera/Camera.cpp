@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GI/ShadowMapCache.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -49,6 +50,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_FieldOfView(60.0f),
       m_ImageFilters(KS_NEW(ImageFilters, label)()),
+      m_ShadowMapCache(CreateShadowMapCache()),
       m_LODData(label),
       m_TargetColorBuffers{},
       m_TargetColorBufferCount(1),
@@ -112,6 +114,8 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    ClearShadowMapCache(*m_ShadowMapCache);
+    DestroyShadowMapCache(m_ShadowMapCache);
     KS_DELETE(m_ImageFilters, GetMemoryLabel());
     KS_DELETE(m_IntermediateRenderers, GetMemoryLabel());
 }

@@ -22,6 +22,7 @@ struct ImageFilter;
 class IntermediateRendererList;
 class Object;
 class RenderTexture;
+class ShadowMapCache;
 struct Plane;
 struct RenderSurfaceBase;
 class Texture;
@@ -345,6 +346,8 @@ private:
     PPtr<Texture> m_TargetTexture;
     PPtr<Texture> m_CurrentTargetTexture;
     ImageFilters* m_ImageFilters;
+    // The shadow maps of the current render, one per light.
+    ShadowMapCache* m_ShadowMapCache;
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
     // The LOD selection the last cull read, one entry per LOD group manager.

@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GI/ShadowMapCache.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -256,8 +257,10 @@ void Camera::RenderFinalImageFilters()
 void Camera::ClearPerFrameData(CullingOutput*)
 {
     m_LODData.clear();
-    // Whatever path the render took, its filter temporaries go back to the pool.
+    // Whatever path the render took, its filter temporaries and shadow maps go back to the pool.
     m_ImageFilters->ReleaseTemporaries();
+    if (!IsStereoEnabled())
+        ClearShadowMapCache(*m_ShadowMapCache);
 }
 
 bool Camera::ShouldUseHDR() const
