@@ -1,5 +1,153 @@
 #include "Game/Stats/PlayerStats.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Stats/StatEntry.h"
+#include "Game/Stats/StatModifier.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/Math.h"
 
-CORVANE_DEFINE_CLASS(PlayerStats, GameAssembly, "", "PlayerStats", corvane::kClassPublic)
+void PlayerStatChanged::Invoke(int32_t statId)
+{
+    void* arguments[] = {&statId};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void PlayerStats::Initialise()
+{
+    startedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<StatModifierStarted>(), this,
+                                       *corvane::ClassOf<PlayerStats>().FindMethod("OnModifierStarted", 1));
+    StatModifier::Started =
+        static_cast<StatModifierStarted*>(System::MulticastDelegate::Combine(StatModifier::Started, startedHandler));
+}
+
+void PlayerStats::Release()
+{
+    if (startedHandler == nullptr)
+        return;
+    StatModifier::Started =
+        static_cast<StatModifierStarted*>(System::MulticastDelegate::Remove(StatModifier::Started, startedHandler));
+    startedHandler = nullptr;
+}
+
+float PlayerStats::GetBaseValue(int32_t statId)
+{
+    StatEntry* entry = nullptr;
+    if (!Entries()->TryGetValue(statId, &entry) || entry == nullptr)
+        return 1.0f;
+    return entry->GetCombined();
+}
+
+StatEntry* PlayerStats::GetEntry(int32_t statId)
+{
+    return Entries()->get_Item(statId);
+}
+
+float PlayerStats::GetEntryValue(int32_t statId)
+{
+    StatEntry* entry = GetEntry(statId);
+    if (entry == nullptr)
+        corvane::Raise(nullptr);
+    return entry->value;
+}
+
+float PlayerStats::GetStat(int32_t statId)
+{
+    float value = GetBaseValue(statId);
+    for (StatModifier* modifier : *Modifiers())
+    {
+        StatModifierDefinition* definition = modifier->get_Definition();
+        if (definition == nullptr || definition->statId != statId || !modifier->get_IsActive())
+            continue;
+        value = definition->additive ? value + modifier->get_Value() : value * modifier->get_Value();
+    }
+    return value * globalFactor * secondFactor;
+}
+
+double PlayerStats::GetTimeLimit(double baseSeconds)
+{
+    return System::Math::Round(static_cast<double>(GetStat(7)) + baseSeconds);
+}
+
+bool PlayerStats::HasTwoStatBoost()
+{
+    return GetStat(42) > 1.0f || GetStat(43) > 1.0f;
+}
+
+StatModifier* PlayerStats::GetModifier(int32_t definitionId)
+{
+    for (StatModifier* modifier : *Modifiers())
+        if (modifier->get_DefinitionId() == definitionId)
+            return modifier;
+    return nullptr;
+}
+
+void PlayerStats::SetEntry(StatEntry* entry)
+{
+    if (entry == nullptr)
+        corvane::Raise(nullptr);
+    Entries()->set_Item(entry->statId, entry);
+}
+
+void PlayerStats::AddModifier(StatModifier* modifier)
+{
+    if (modifier == nullptr)
+        corvane::Raise(nullptr);
+    ModifierList* list = Modifiers();
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        if (list->get_Item(i)->get_DefinitionId() == modifier->get_DefinitionId())
+        {
+            list->set_Item(i, modifier);
+            return;
+        }
+    list->Add(modifier);
+}
+
+void PlayerStats::SetGlobalFactors(float first, float second)
+{
+    globalFactor = first;
+    secondFactor = second;
+}
+
+void PlayerStats::Recompute()
+{
+    stat8BaseSnapshot = GetBaseValue(8);
+    if (System::Action* handlers = Changed)
+        handlers->Invoke();
+}
+
+void PlayerStats::OnModifierStarted(StatModifier* modifier)
+{
+    if (modifier == nullptr || GetModifier(modifier->get_DefinitionId()) != modifier)
+        return;
+    if (PlayerStatChanged* handlers = StatChanged)
+        handlers->Invoke(modifier->get_Definition()->statId);
+    Recompute();
+}
+
+PlayerStats::EntryTable* PlayerStats::Entries()
+{
+    if (entries == nullptr)
+        entries = EntryTable::New();
+    return entries;
+}
+
+PlayerStats::ModifierList* PlayerStats::Modifiers()
+{
+    if (modifiers == nullptr)
+        modifiers = ModifierList::New();
+    return modifiers;
+}
+
+CORVANE_DEFINE_CLASS(PlayerStatChanged, GameAssembly, "", "PlayerStatChanged",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
+CORVANE_DEFINE_CLASS(
+    PlayerStats, GameAssembly, "", "PlayerStats", corvane::kClassPublic, CORVANE_FIELD(entries, corvane::kFieldPrivate),
+    CORVANE_FIELD(modifiers, corvane::kFieldPrivate), CORVANE_FIELD(globalFactor, corvane::kFieldPrivate),
+    CORVANE_FIELD(secondFactor, corvane::kFieldPrivate), CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate),
+    CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic), CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry),
+    CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat), CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit),
+    CORVANE_METHOD(HasTwoStatBoost), CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(AddModifier),
+    CORVANE_METHOD(Recompute), CORVANE_METHOD(OnModifierStarted))

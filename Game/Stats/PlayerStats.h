@@ -1,13 +1,83 @@
 #pragma once
 
 #include "Game/Creatures/Progress/FeatureModel.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
+#include "Platform/Corvane/System/GenericList.h"
 
-// The player's stats, summed over the active modifiers. Keeps nothing in its store yet.
+class StatEntry;
+class StatModifier;
+namespace System
+{
+class Action;
+}
+
+// Takes (the id of the stat that changed).
+class PlayerStatChanged : public System::MulticastDelegate
+{
+    CORVANE_CLASS(PlayerStatChanged, System::MulticastDelegate)
+    void Invoke(int32_t statId);
+};
+
+// The player's stats: a base entry per stat id, the timed modifiers that change them, and two
+// factors applied to every stat. Stats are computed when asked, since modifiers run out on the
+// game clock; a recomputation (a modifier started, new entries) raises Changed once. Keeps nothing
+// in its store: its entries are derived from the rest of the progress.
 class PlayerStats : public FeatureModel
 {
     CORVANE_CLASS(PlayerStats, FeatureModel)
 
+public:
+    using EntryTable = System::Collections::Generic::Dictionary<int32_t, StatEntry*>;
+    using ModifierList = System::Collections::Generic::List<StatModifier*>;
+
     void Write() override {}
     void Load() override {}
     void Delete() override {}
+    // Recomputes whenever a stat modifier starts, until Shutdown or Release: the class-level
+    // event must not keep the stats of an ended session alive.
+    void Initialise() override;
+    void Release() override;
+    void Shutdown() override { Release(); }
+    // The snapshot of stat 8's base goes back to 1.
+    void Reset() override { stat8BaseSnapshot = 1.0; }
+
+    // The entry's combined value; 1.0 without an entry.
+    float GetBaseValue(int32_t statId);
+    // A missing id raises KeyNotFoundException.
+    StatEntry* GetEntry(int32_t statId);
+    float GetEntryValue(int32_t statId);
+    // The base value, then every active modifier of the stat in registration order (added or
+    // multiplied, as its definition says), times the two global factors.
+    float GetStat(int32_t statId);
+    float GetStat8() { return GetStat(8); }
+    // Round half to even of stat 7 plus the base seconds.
+    double GetTimeLimit(double baseSeconds);
+    bool HasTwoStatBoost();
+    // The modifier registered under the definition id, or null.
+    StatModifier* GetModifier(int32_t definitionId);
+
+    // A second entry of the same stat replaces the first.
+    void SetEntry(StatEntry* entry);
+    // A second modifier of the same definition id replaces the first.
+    void AddModifier(StatModifier* modifier);
+    void SetGlobalFactors(float first, float second);
+    // Takes the snapshot of stat 8's base value and raises Changed once.
+    void Recompute();
+    // For a modifier these stats hold: StatChanged with its stat, then a recomputation.
+    void OnModifierStarted(StatModifier* modifier);
+    double get_Stat8BaseSnapshot() { return stat8BaseSnapshot; }
+
+    static inline System::Action* Changed = nullptr;
+    static inline PlayerStatChanged* StatChanged = nullptr;
+
+    EntryTable* entries = nullptr;
+    ModifierList* modifiers = nullptr;
+    float globalFactor = 1.0f;
+    float secondFactor = 1.0f;
+    double stat8BaseSnapshot = 1.0;
+    System::MulticastDelegate* startedHandler = nullptr;
+
+private:
+    EntryTable* Entries();
+    ModifierList* Modifiers();
 };

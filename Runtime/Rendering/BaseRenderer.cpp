@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/BaseRenderer.h"
 
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 
 BaseRenderer::BaseRenderer(uint8_t rendererType)
     : m_LightmapScaleOffset(1.0f, 1.0f, 0.0f, 0.0f),
@@ -36,6 +37,22 @@ void BaseRenderer::UpdateTransformInfoIfDirty()
     UpdateTransformInfo();
     m_BoundsDirty = 0;
     m_TransformDirty = 0;
+}
+
+int32_t BaseRenderer::AddRenderNode(RenderNodeQueue& queue)
+{
+    UpdateTransformInfoIfDirty();
+    RenderNode node{nullptr, nullptr, 0, 0};
+    node.worldMatrix = m_LocalToWorld;
+    node.worldAABB = m_WorldAABB;
+    node.transformType = m_TransformType;
+    node.renderer = this;
+    node.rendererType = m_RendererType;
+    node.flags = (CanBatch() ? RenderNode::kFlagBatchable : 0) |
+                 (m_CastShadows == 2 ? RenderNode::kFlagTwoSidedShadows : 0) |
+                 (m_ReceiveShadows ? RenderNode::kFlagReceiveShadows : 0);
+    queue.nodes.push_back(node);
+    return static_cast<int32_t>(queue.nodes.size() - 1);
 }
 
 void BaseRenderer::GetWorldAABB(AABB& out)

@@ -8,8 +8,10 @@
 #include <cstdint>
 
 class Material;
+class RenderNodeQueue;
 class ShaderPropertySheet;
 class Transform;
+struct ShaderChannelAssignments;
 
 // Renderer types as culling and the module callbacks index them.
 constexpr int kRendererTypeCount = 11;
@@ -32,6 +34,13 @@ public:
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
     virtual void Render(int subsetIndex) = 0;
+    // The draw of one subset with the vertex channels of the pass applied for it; renderers whose
+    // draw reads the channels override it.
+    virtual void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels)
+    {
+        (void)channels;
+        Render(subsetIndex);
+    }
     virtual void BecameVisible() { m_Visible = 1; }
     virtual void BecameInvisible() { m_Visible = 0; }
     virtual int32_t GetLayer() const = 0;
@@ -43,6 +52,17 @@ public:
     virtual int32_t GetLightmappingState() const { return 0; }
     // Refreshes the local-to-world matrix, the transform type and both bounds.
     virtual void UpdateTransformInfo() = 0;
+    // Whether consecutive draws of the renderer may be submitted as one batch.
+    virtual bool CanBatch() const { return false; }
+    // For a statically batched renderer the instance ID of its combined mesh, else 0.
+    virtual int32_t GetStaticBatchKey() const { return 0; }
+    // The order among objects of equal sorting keys (a UI canvas batch's order).
+    virtual uint16_t GetSecondarySortOrder() const { return 0; }
+    // Subtracted from the sort distance (particle systems).
+    virtual float GetSortingDistanceBias() const { return 0.0f; }
+
+    // Appends a render node built from the renderer's data to the queue and returns its index.
+    int32_t AddRenderNode(RenderNodeQueue& queue);
 
     // Refresh first when the transform or the bounds changed.
     void GetWorldAABB(AABB& out);

@@ -137,6 +137,14 @@ int GameFixture::ErrorsContaining(const std::string& fragment) const
     return count;
 }
 
+int GameFixture::EntriesContaining(const std::string& fragment) const
+{
+    int count = 0;
+    for (const LogEntryRecorder::Entry& entry : m_Log->Entries())
+        count += entry.message.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
+}
+
 void GameFixture::CollectEverything()
 {
     ClearStaleStack();

@@ -58,6 +58,8 @@ protected:
     static NotingDictionaryBackend* BackendOf(KeyValueStore* store);
     // Error entries logged since the test began whose message contains the fragment.
     int ErrorsContaining(const std::string& fragment) const;
+    // Entries of any kind logged since the test began whose message contains the fragment.
+    int EntriesContaining(const std::string& fragment) const;
     // Collects until finalizers stop running, with the stack's stale pointers cleared first.
     static void CollectEverything();
 

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Culling/VisibleNode.h"
 
 class Camera;
+class Shader;
 
 // What one camera cull produced, filled by jobs. It waits for every job it started before it is
 // destroyed, so an abandoned cull never leaves a job writing into freed memory.
@@ -34,6 +35,10 @@ struct CullingOutput
     JobFence forwardLightFence;
     ForwardLightLists forwardLights;
     CullingParameters parameters;
+    // The shader every object draws with instead of its own, with the tag that picks its
+    // subshader (-1 for none); set by a camera that renders with a replacement shader.
+    Shader* replacementShader = nullptr;
+    int32_t replacementTagID = -1;
     bool culled;
 };
 

@@ -37,6 +37,9 @@ struct ForwardLightmapFlags
     bool realtimeLightmaps = false;
 };
 
+// The switches of the scene's lightmap settings (none without them).
+ForwardLightmapFlags CaptureLightmapFlags();
+
 // Schedules the slices that build the lists and the step that joins them, behind the fence.
 // Nothing is scheduled without visible nodes or active lights. The nodes and lights must stay
 // until the fence completes; the combine step frees every job record.

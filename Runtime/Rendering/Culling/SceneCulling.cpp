@@ -120,6 +120,7 @@ void CullLights(const CullingParameters& parameters, CullingOutput& output)
         return;
     culling(parameters, lights);
 }
+}
 
 ForwardLightmapFlags CaptureLightmapFlags()
 {
@@ -131,7 +132,6 @@ ForwardLightmapFlags CaptureLightmapFlags()
         flags.realtimeLightmaps = settings->GetGISettings().m_EnableRealtimeLightmaps != 0;
     }
     return flags;
-}
 }
 
 CullingOutput::CullingOutput()

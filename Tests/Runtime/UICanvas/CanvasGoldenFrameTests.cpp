@@ -73,20 +73,7 @@ public:
         ShaderTagRegistry::Initialize();
         Vellumor::ResetCurrentShaderName();
         InitGlobalMaximumLOD();
-        // What the engine's start-up makes: the white texture that texture properties without a
-        // texture sample.
-        const uint8_t white[4] = {255, 255, 255, 255};
-        m_White = real.Device().CreateTextureID();
-        GfxTextureUpload upload;
-        upload.data = white;
-        upload.size = sizeof(white);
-        upload.width = 1;
-        upload.height = 1;
-        upload.mipCount = 1;
-        upload.format = 4;
-        EXPECT_TRUE(real.Device().UploadTexture2D(m_White, upload));
-        real.Device().SetTextureParams(m_White, 2, 0, 1, 0, false, 0, 0.0f, 2);
-        SetDefaultTextureID(kTexDim2D, m_White);
+        m_White = real.MakeDefaultWhiteTexture();
         TextureIDObjectMap::Initialize();
         EnsureFontsStarted();
     }

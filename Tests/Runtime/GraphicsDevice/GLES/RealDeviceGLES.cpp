@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
@@ -56,6 +57,23 @@ RGBA8Image RealDevice::ReadFrame()
     RGBA8Image frame;
     EXPECT_TRUE(ReadBackBufferRGBA8(*m_Device, frame.width, frame.height, frame.pixels));
     return frame;
+}
+
+TextureID RealDevice::MakeDefaultWhiteTexture()
+{
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const TextureID texture = m_Device->CreateTextureID();
+    GfxTextureUpload upload;
+    upload.data = white;
+    upload.size = sizeof(white);
+    upload.width = 1;
+    upload.height = 1;
+    upload.mipCount = 1;
+    upload.format = 4;
+    EXPECT_TRUE(m_Device->UploadTexture2D(texture, upload));
+    m_Device->SetTextureParams(texture, 2, 0, 1, 0, false, 0, 0.0f, 2);
+    SetDefaultTextureID(kTexDim2D, texture);
+    return texture;
 }
 
 void RealDevice::RecordDriver(const std::string& goldenName)

@@ -31,6 +31,9 @@ public:
     RGBA8Image ReadFrame();
     // The GL strings the frame was rendered with, kept beside the golden when goldens are remade.
     void RecordDriver(const std::string& goldenName);
+    // What the engine's start-up makes: a 1 x 1 white texture, installed as the default 2D
+    // texture that texture properties without a texture sample. The caller deletes it.
+    TextureID MakeDefaultWhiteTexture();
 
 private:
     std::unique_ptr<GfxDeviceGLES> m_Device;

@@ -1,0 +1,24 @@
+#include "Game/Stats/AppSettings.h"
+
+#include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Resources/Resources.h"
+
+AppSettings* AppSettings::get_Instance()
+{
+    if (!KestrumEngine::Object::op_Implicit(s_Instance))
+    {
+        auto* prefab = KestrumEngine::Resources::Load<AppSettings>(corvane::String::New(kResourcePath));
+        s_Instance = KestrumEngine::Object::Instantiate(prefab);
+    }
+    return s_Instance;
+}
+
+CORVANE_DEFINE_CLASS(AppSettingsData, GameAssembly, "", "AppSettingsData",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(strict, corvane::kFieldPublic),
+                     CORVANE_FIELD(clientTimeoutSeconds, corvane::kFieldPublic),
+                     CORVANE_FIELD(popupSceneName, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(AppSettings, GameAssembly, "", "AppSettings", corvane::kClassPublic,
+                     CORVANE_FIELD(data, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
+                     CORVANE_METHOD(get_Data))

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Rect.h"
+#include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
+#include "Runtime/Rendering/RenderLoops/RenderObjectList.h"
+
+#include <cstdint>
+
+class Camera;
+class RenderTexture;
+class Texture;
+struct CullingOutput;
+struct GlobalShaderState;
+// What a camera's cull produced, as the render loops name it.
+typedef CullingOutput CullingResults;
+class ShadowMapCache;
+
+constexpr int kRenderLoopTextureSlotCount = 15;
+constexpr int kRenderLoopActiveTargetSlot = 1;
+constexpr int32_t kOpaqueQueueLimit = 2500;
+
+// The rendering paths the culling results carry.
+enum RenderLoopPath : int32_t
+{
+    kRenderLoopPathVertexLit = 0,
+    kRenderLoopPathForward = 1,
+    kRenderLoopPathLightPrePass = 2,
+    kRenderLoopPathDeferred = 3,
+};
+
+// What the loops ask of the camera they draw for, installed by the camera code: the full clear of
+// its target by its clear flags, the skybox when it clears with one, and one set of its image
+// filters (after-opaque or final) on a source texture. An entry left null does nothing.
+struct RenderLoopCameraCalls
+{
+    void (*clear)(Camera& camera) = nullptr;
+    void (*renderSkyboxIfNeeded)(Camera& camera) = nullptr;
+    void (*runImageFilters)(Camera& camera, Texture* source, bool afterOpaque) = nullptr;
+};
+void SetRenderLoopCameraCalls(const RenderLoopCameraCalls& calls);
+const RenderLoopCameraCalls& GetRenderLoopCameraCalls();
+
+// One per camera: the camera's view of the frame being drawn and the lists of what it draws.
+struct RenderLoopContext
+{
+    explicit RenderLoopContext(Camera* owner);
+    ~RenderLoopContext();
+    RenderLoopContext(const RenderLoopContext&) = delete;
+    RenderLoopContext& operator=(const RenderLoopContext&) = delete;
+
+    Camera* camera;
+    // Valid inside DoRenderLoop only.
+    CullingResults* cullingResults = nullptr;
+    const void* shadowCullingData = nullptr;
+    ShadowMapCache* shadowMapCache = nullptr;
+    Matrix4x4f worldToCamera;
+    Rectf pixelRect;
+    Vector3f cameraPosition;
+    bool sortOrthographic = false;
+    bool skipQueueHooks = false;
+    bool hasReplacementShader = false;
+    int32_t queueMin = 0;
+    int32_t queueMax = kOpaqueQueueLimit + 1;
+    RenderObjectList opaque;
+    RenderObjectList transparent;
+    RenderTexture* textureSlots[kRenderLoopTextureSlotCount] = {};
+    // The camera's command buffers, one list per camera event.
+    CameraCommandBuffers commandBuffers;
+};
+
+RenderLoopContext* CreateRenderLoop(Camera& camera);
+void DeleteRenderLoop(RenderLoopContext* context);
+// Slot 1 always answers the render texture that is the device's active target (null for the back
+// buffer), whatever is stored there.
+void SetRenderLoopTexture(RenderLoopContext& context, int slot, RenderTexture* texture);
+RenderTexture* GetRenderLoopTexture(const RenderLoopContext& context, int slot);
+// Returns every slot's texture to the temporary pool and empties the slots; the camera calls it
+// when its rendering ends.
+void ReleaseRenderLoopTextures(RenderLoopContext& context);
+CameraCommandBuffers& GetRenderLoopCommandBuffers(RenderLoopContext& context);
+
+// The whole frame of one camera: list building, the rendering path's opaque drawing, skybox,
+// after-opaque filters and the transparent objects. Restores the device's wireframe state and
+// frees its temporary lists on every way out.
+void DoRenderLoop(RenderLoopContext& context, int32_t renderingPath, CullingResults& cullingResults,
+                  ShadowMapCache* shadowMapCache, bool skipQueueHooks);
+// The camera fields of the context; empties both lists and the texture slots.
+void PrepareRenderLoop(RenderLoopContext& context, bool skipQueueHooks, bool hasReplacementShader);
+// One render object per material slot of every visible node, split into the opaque and
+// transparent lists (step 2 of DoRenderLoop).
+void BuildRenderObjectLists(RenderLoopContext& context, CullingResults& cullingResults);
+// Runs one of the camera's image-filter sets between its command-buffer events.
+void RenderImageFilters(RenderLoopContext& context, Texture* source, bool afterOpaque);
+// Draws forward what a deferred path handed back.
+void RenderForwardOnlyObjects(int32_t renderingPath, RenderLoopContext& context, CullingResults& cullingResults,
+                              RenderObjectList& list);
+// Runs the camera's command buffers of the event with the process-wide pass context.
+void ExecuteCameraEvent(RenderLoopContext& context, CameraRenderEvent event);
+
+// The deferred paths register their opaque loops; each draws what it can of the opaque list and
+// hands the rest back in leftovers. Without one every opaque object is handed back.
+typedef void DeferredRenderLoopFunction(RenderLoopContext& context, RenderObjectList& opaque,
+                                        RenderObjectList& leftovers);
+void SetDeferredRenderLoop(int32_t renderingPath, DeferredRenderLoopFunction* function);

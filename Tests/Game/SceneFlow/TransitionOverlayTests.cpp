@@ -1,0 +1,112 @@
+#include "Game/GameAssembly.h"
+#include "Game/SceneFlow/TransitionOverlay.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/GameFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace TransitionEventsProbe
+{
+class TransitionListener : public corvane::Object
+{
+    CORVANE_CLASS(TransitionListener, corvane::Object)
+    static void OnCovered(TransitionOverlay* overlay) { s_Covered.push_back(overlay); }
+    static inline std::vector<TransitionOverlay*> s_Covered;
+};
+}
+
+CORVANE_DEFINE_CLASS(TransitionEventsProbe::TransitionListener, GameAssembly, "Tests", "TransitionListener",
+                     corvane::kClassPublic, CORVANE_METHOD(OnCovered))
+
+namespace
+{
+using KestrumEngine::GameObject;
+using TransitionEventsProbe::TransitionListener;
+
+TransitionCovered* Callback()
+{
+    return static_cast<TransitionCovered*>(
+        System::MulticastDelegate::New(corvane::ClassOf<TransitionCovered>(), nullptr,
+                                       *corvane::ClassOf<TransitionListener>().FindMethod("OnCovered", 1)));
+}
+
+class TransitionOverlayTest : public kestrum::test::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        TransitionListener::s_Covered.clear();
+        TransitionOverlay::s_Instance = nullptr;
+        TransitionOverlay::s_NoAnimatorReported = false;
+        TransitionOverlay* prefab = GameObject::New(corvane::String::New("Overlay"))->AddComponent<TransitionOverlay>();
+        ASSERT_NE(prefab, nullptr);
+        prefab->coverSeconds = 0.5f; // two frames of the fixture's clock
+        TransitionOverlay::set_Prefab(prefab);
+    }
+    void TearDown() override
+    {
+        TransitionOverlay::set_Prefab(nullptr);
+        TransitionOverlay::s_Instance = nullptr;
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(TransitionOverlayTest, WithoutAPrefabNothingIsShown)
+{
+    TransitionOverlay::set_Prefab(nullptr);
+    EXPECT_EQ(TransitionOverlay::Show(true, false, Callback()), nullptr);
+}
+
+TEST_F(TransitionOverlayTest, TheOverlayIsMadeOnceAndCallsBackOnceWhenCovered)
+{
+    TransitionOverlay* overlay = TransitionOverlay::Show(true, true, Callback());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(overlay, TransitionOverlay::s_Prefab) << "a copy of the prefab";
+    EXPECT_EQ(overlay->get_PlayedState()->ToUtf8(), TransitionOverlay::kFirstStateName);
+    GameObject* blocker = GameObject::New(corvane::String::New("Blocker"));
+    blocker->SetActive(false);
+    overlay->blockingObject = blocker;
+    m_Loop->RunFrame();
+    EXPECT_THAT(TransitionListener::s_Covered, ::testing::IsEmpty());
+    m_Loop->RunFrames(3);
+    EXPECT_THAT(TransitionListener::s_Covered, ::testing::ElementsAre(overlay));
+    EXPECT_TRUE(blocker->get_activeSelf());
+    EXPECT_TRUE(overlay->get_IsHeld());
+    overlay->Finish();
+    EXPECT_FALSE(blocker->get_activeSelf());
+    EXPECT_FALSE(overlay->get_IsHeld());
+
+    EXPECT_EQ(TransitionOverlay::Show(false, false, Callback()), overlay);
+    EXPECT_EQ(overlay->get_PlayedState()->ToUtf8(), TransitionOverlay::kSecondStateName);
+    m_Loop->RunFrames(4);
+    EXPECT_THAT(TransitionListener::s_Covered, ::testing::ElementsAre(overlay, overlay));
+    EXPECT_FALSE(overlay->get_IsHeld());
+    EXPECT_EQ(EntriesContaining(TransitionOverlay::kNoAnimatorMessage), 1);
+}
+
+TEST_F(TransitionOverlayTest, ABlockingObjectActiveBeforehandStaysActiveAfterFinish)
+{
+    TransitionOverlay* overlay = TransitionOverlay::Show(true, false, Callback());
+    GameObject* blocker = GameObject::New(corvane::String::New("Blocker"));
+    overlay->blockingObject = blocker;
+    m_Loop->RunFrames(4);
+    overlay->Finish();
+    EXPECT_TRUE(blocker->get_activeSelf());
+}
+
+TEST_F(TransitionOverlayTest, OnlyTheLatestShowReachesItsCoveredPoint)
+{
+    TransitionOverlay* overlay = TransitionOverlay::Show(true, false, Callback());
+    m_Loop->RunFrame();
+    TransitionOverlay::Show(true, false, Callback());
+    m_Loop->RunFrame();
+    EXPECT_THAT(TransitionListener::s_Covered, ::testing::IsEmpty());
+    m_Loop->RunFrames(3);
+    EXPECT_THAT(TransitionListener::s_Covered, ::testing::ElementsAre(overlay));
+}
+}
