@@ -1,9 +1,9 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/GI/ShadowMapCache.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/GI/ShadowMapCache.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -17,6 +17,7 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/Transfer/MathSerializeTraits.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -49,6 +50,7 @@ void HandleCameraTransformChanged(Object* receiver, int32_t, MessageData*)
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_FieldOfView(60.0f),
+      m_RenderLoop(CreateRenderLoop(*this)),
       m_ImageFilters(KS_NEW(ImageFilters, label)()),
       m_ShadowMapCache(CreateShadowMapCache()),
       m_LODData(label),
@@ -117,6 +119,7 @@ Camera::~Camera()
     ClearShadowMapCache(*m_ShadowMapCache);
     DestroyShadowMapCache(m_ShadowMapCache);
     KS_DELETE(m_ImageFilters, GetMemoryLabel());
+    DeleteRenderLoop(m_RenderLoop);
     KS_DELETE(m_IntermediateRenderers, GetMemoryLabel());
 }
 

@@ -23,6 +23,7 @@ class IntermediateRendererList;
 class Object;
 class RenderTexture;
 class ShadowMapCache;
+struct RenderLoopContext;
 struct Plane;
 struct RenderSurfaceBase;
 class Texture;
@@ -305,6 +306,8 @@ public:
     bool NeedsImageFilterTarget() const;
     int32_t GetImageFilterAntiAliasing() const;
     bool RendersDirectlyToBackBuffer(bool needTemp) const;
+    // Runs the after-opaque or the final filter chain into the camera's target.
+    void RenderImageFilters(bool afterOpaque);
 
 protected:
     void AddToManager() override;
@@ -330,7 +333,6 @@ private:
     // Everything of RenderInternal after "OnPreRender".
     void RenderAfterPreRender(CullingOutput& results, const CameraRenderState* state, uint32_t flags);
     void FinishRender(CullingOutput& results, uint32_t flags);
-    void RenderFinalImageFilters();
     void RenderDepthTexture(CullingOutput& results);
     void RenderDepthNormalsTexture(CullingOutput& results);
     // Activates the camera's colour and depth targets; true when colour target 0 is a back buffer.
@@ -345,6 +347,7 @@ private:
     Matrix4x4f m_StereoProjectionMatrices[2];
     PPtr<Texture> m_TargetTexture;
     PPtr<Texture> m_CurrentTargetTexture;
+    RenderLoopContext* m_RenderLoop;
     ImageFilters* m_ImageFilters;
     // The shadow maps of the current render, one per light.
     ShadowMapCache* m_ShadowMapCache;

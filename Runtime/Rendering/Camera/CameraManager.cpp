@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 
 #include <algorithm>
 
@@ -59,6 +60,17 @@ void RenderDisplayCamerasStep(int32_t displayIndex)
 {
     if (s_CameraManager != nullptr)
         s_CameraManager->RenderCameras(displayIndex);
+}
+
+// What the render loops ask of the camera they draw for.
+void ClearCamera(Camera& camera)
+{
+    camera.Clear();
+}
+
+void RunCameraImageFilters(Camera& camera, Texture*, bool afterOpaque)
+{
+    camera.RenderImageFilters(afterOpaque);
 }
 
 void UpdateCamerasStep()
@@ -310,6 +322,10 @@ void CreateCameraManager()
     hooks.renderDisplayCameras = &RenderDisplayCamerasStep;
     hooks.updateCamerasWithoutRendering = &UpdateCamerasStep;
     InstallRenderObjectHooks();
+    RenderLoopCameraCalls calls;
+    calls.clear = &ClearCamera;
+    calls.runImageFilters = &RunCameraImageFilters;
+    SetRenderLoopCameraCalls(calls);
 }
 
 void DestroyCameraManager()
@@ -321,6 +337,7 @@ void DestroyCameraManager()
     hooks.renderDisplayCameras = nullptr;
     hooks.updateCamerasWithoutRendering = nullptr;
     RemoveRenderObjectHooks();
+    SetRenderLoopCameraCalls(RenderLoopCameraCalls());
     KS_DELETE(s_CameraManager, MemoryLabel::Renderer);
     s_CameraManager = nullptr;
 }

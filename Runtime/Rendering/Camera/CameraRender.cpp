@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -119,7 +120,7 @@ void Camera::FinishRender(CullingOutput& results, uint32_t flags)
         if (CameraManager* manager = GetCameraManager())
             manager->InvokeOnRenderObject();
         if (Camera* self = PPtr<Camera>(selfID).Deref())
-            self->RenderFinalImageFilters();
+            self->RenderImageFilters(false);
     }
     Camera* self = PPtr<Camera>(selfID).Deref();
     if (self == nullptr)
@@ -208,6 +209,8 @@ void Camera::DoRender(CullingOutput& results, CameraRenderCallback* callback, ui
     const int32_t selfID = GetInstanceID();
     if (callback != nullptr)
         callback(*this, results, flags);
+    else
+        DoRenderLoop(*m_RenderLoop, results.parameters.renderingPath, results, m_ShadowMapCache, false);
     // A script of the render loop or of the callback may have destroyed the camera.
     if (PPtr<Camera>(selfID).Deref() == nullptr)
         return;
@@ -242,23 +245,27 @@ void Camera::Clear(bool colorOnly)
     device->DisableScissor();
 }
 
-void Camera::RenderFinalImageFilters()
+void Camera::RenderImageFilters(bool afterOpaque)
 {
     const bool needTemp = NeedsImageFilterTarget();
-    if (!needTemp && !m_ImageFilters->HasFinalFilters())
+    if (afterOpaque ? !m_ImageFilters->HasAfterOpaqueFilters() : !needTemp && !m_ImageFilters->HasFinalFilters())
         return;
-    // A camera that drew straight into the back buffer hands the filters a copy of it.
-    const bool grabbed = GetCurrentTargetTexture() == nullptr && m_ImageFilters->GetFirstTemporary() != nullptr;
+    // A camera that drew straight into the back buffer hands the final chain a copy of it.
+    const bool grabbed =
+        !afterOpaque && GetCurrentTargetTexture() == nullptr && m_ImageFilters->GetFirstTemporary() != nullptr;
     if (grabbed)
         Graphics::Blit(nullptr, m_ImageFilters->GetSourceTarget(needTemp, true));
-    m_ImageFilters->Render(dynamic_cast<RenderTexture*>(GetTargetTexture()), needTemp, false, grabbed, m_UsingHDR);
+    m_ImageFilters->Render(dynamic_cast<RenderTexture*>(GetTargetTexture()), needTemp, afterOpaque, grabbed,
+                           m_UsingHDR);
 }
 
 void Camera::ClearPerFrameData(CullingOutput*)
 {
     m_LODData.clear();
-    // Whatever path the render took, its filter temporaries and shadow maps go back to the pool.
+    // Whatever path the render took, its filter temporaries, the render loop's textures and the
+    // shadow maps go back to the pool.
     m_ImageFilters->ReleaseTemporaries();
+    ReleaseRenderLoopTextures(*m_RenderLoop);
     if (!IsStereoEnabled())
         ClearShadowMapCache(*m_ShadowMapCache);
 }

@@ -178,8 +178,8 @@ protected:
         EXPECT_EQ(pixel(48, 16), (std::vector<int>{0, 255, 0}));
         EXPECT_EQ(pixel(57, 16), (std::vector<int>{0, 0, 255}));
         EXPECT_EQ(pixel(38, 16), (std::vector<int>{255, 255, 255})) << "red is not in the inset's mask";
-        EXPECT_TRUE(MatchesGolden(image, std::string(KESTRUM_CAMERA_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kExact));
+        EXPECT_TRUE(
+            MatchesGolden(image, std::string(KESTRUM_CAMERA_GOLDEN_DIR) + name + ".png", name, GoldenRule::kExact));
     }
 
     ScopedJobQueue m_Queue;
