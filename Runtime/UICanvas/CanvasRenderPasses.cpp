@@ -108,10 +108,10 @@ void AddWorldCanvases()
         if (canvas.GetRenderMode() != kWorldSpace)
             return;
         for (int32_t id : offscreen)
-            if (Camera* camera = PPtr<Camera>(id).Deref())
+            if (Camera* camera = Camera::FindLiving(id))
                 AddCanvasToCamera(canvas, *camera, false);
         for (int32_t id : onscreen)
-            if (Camera* camera = PPtr<Camera>(id).Deref(); camera != nullptr && DrawsInDisplayPass(*camera))
+            if (Camera* camera = Camera::FindLiving(id); camera != nullptr && DrawsInDisplayPass(*camera))
                 AddCanvasToCamera(canvas, *camera, false);
     });
 }

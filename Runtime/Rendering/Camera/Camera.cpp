@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -116,11 +117,15 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
-    ClearShadowMapCache(*m_ShadowMapCache);
     DestroyShadowMapCache(m_ShadowMapCache);
     KS_DELETE(m_ImageFilters, GetMemoryLabel());
     DeleteRenderLoop(m_RenderLoop);
     KS_DELETE(m_IntermediateRenderers, GetMemoryLabel());
+}
+
+Camera* Camera::FindLiving(int32_t instanceID)
+{
+    return dynamic_cast<Camera*>(FindRegisteredObjectOnMainThread(instanceID));
 }
 
 void Camera::InitializeClass()
@@ -214,6 +219,11 @@ void Camera::RemoveFromManager()
 void Camera::CleanupBeforeDelete()
 {
     Super::CleanupBeforeDelete();
+    // Pooled textures still held go back before the camera goes (not from the destructor, which
+    // runs under the object lock).
+    m_ImageFilters->ReleaseTemporaries();
+    ReleaseDepthTextures();
+    ClearShadowMapCache(*m_ShadowMapCache);
     ClearIntermediateRenderers(0);
     if (CameraManager* manager = GetCameraManager())
         manager->RemoveCamera(*this);

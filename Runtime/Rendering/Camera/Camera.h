@@ -22,6 +22,7 @@ struct ImageFilter;
 class IntermediateRendererList;
 class Object;
 class RenderTexture;
+class Shader;
 class ShadowMapCache;
 struct RenderLoopContext;
 struct Plane;
@@ -110,6 +111,10 @@ public:
 
     Camera(MemoryLabel label, ObjectCreationMode mode);
     ~Camera() override;
+
+    // The living camera of the ID, or null; never loads one (a camera a script destroyed during a
+    // render must not come back from its file).
+    static Camera* FindLiving(int32_t instanceID);
 
     // The field alias of old files and the "OnTransformChanged" handler.
     static void InitializeClass();
@@ -204,6 +209,7 @@ public:
     // The path the render loops take: the player setting for -1, forward where the device or the
     // projection cannot do the deferred paths.
     int32_t GetRenderingPath() const;
+    static bool IsDeferredPath(int32_t path) { return path == kRenderPathPrePass || path == kRenderPathDeferred; }
     bool IsValidToRender() const;
     bool IsStereoEnabled() const;
     bool GetStereoSinglePass() const;
@@ -286,6 +292,8 @@ public:
     void RenderDepthTextures(CullingOutput& results);
     void ReleaseDepthTextures();
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    // "Hidden/Camera-DepthNormalTexture" when it exists and the device runs it; null otherwise.
+    static Shader* GetDepthNormalsShader();
     // The pixel rectangle of the current target: the viewport rectangle on the screen or the
     // target texture.
     Rectf GetRenderRectangle() const;

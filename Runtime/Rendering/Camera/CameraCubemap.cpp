@@ -117,7 +117,7 @@ bool Camera::RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunct
         RenderInternal(results, nullptr, kRenderFlagStandalone | kRenderFlagSetRenderTarget);
         WaitForCullingJobs(results);
         // A script of the render may have destroyed the camera: nothing of it is touched then.
-        if (PPtr<Camera>(selfID).Deref() == nullptr)
+        if (Camera::FindLiving(selfID) == nullptr)
         {
             deviceState.Restore(*device);
             GetTempRenderTexturePool().ReleaseTemporary(temporary);

@@ -27,7 +27,7 @@ void CameraDeviceState::Restore(GfxDevice& device) const
 {
     if (CameraManager* manager = GetCameraManager())
     {
-        Camera* current = PPtr<Camera>(currentCamera).Deref();
+        Camera* current = Camera::FindLiving(currentCamera);
         manager->SetCurrentCamera(current);
         if (current != nullptr)
         {

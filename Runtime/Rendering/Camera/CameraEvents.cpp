@@ -8,15 +8,15 @@
 Camera* SendCameraEvent(int32_t cameraInstanceID, const MessageIdentifier& message,
                         ScriptingMethodPtr CoreScriptingClasses::*scriptEvent)
 {
-    Camera* camera = PPtr<Camera>(cameraInstanceID).Deref();
+    Camera* camera = Camera::FindLiving(cameraInstanceID);
     if (camera == nullptr)
         return nullptr;
     if (Kestrum::GameObject* gameObject = camera->GetGameObjectPtr())
         gameObject->SendMessage(message);
-    camera = PPtr<Camera>(cameraInstanceID).Deref();
+    camera = Camera::FindLiving(cameraInstanceID);
     const CoreScriptingClasses* classes = GetCoreScriptingClasses();
     if (camera == nullptr || classes == nullptr || classes->*scriptEvent == nullptr)
         return camera;
     InvokeWithEngineObjectArgument(classes->*scriptEvent, camera);
-    return PPtr<Camera>(cameraInstanceID).Deref();
+    return Camera::FindLiving(cameraInstanceID);
 }

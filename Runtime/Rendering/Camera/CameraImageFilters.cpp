@@ -18,11 +18,6 @@ bool IsMultisamplingActive()
     return quality != nullptr && quality->GetCurrent().antiAliasing >= kMinimumMultisampling && caps.hasMultisampling &&
            !caps.hasMultisampleAutoResolve;
 }
-
-bool IsDeferredPath(int32_t path)
-{
-    return path == Camera::kRenderPathPrePass || path == Camera::kRenderPathDeferred;
-}
 }
 
 void Camera::AddImageFilter(const ImageFilter& filter)
@@ -37,7 +32,7 @@ void Camera::RemoveImageFilter(int32_t objectInstanceID, ImageFilterFunction* fu
 
 bool Camera::NeedsImageFilterTarget() const
 {
-    if (IsDeferredPath(GetRenderingPath()))
+    if (Camera::IsDeferredPath(GetRenderingPath()))
         return true;
     return m_ImageFilters->HasAfterOpaqueFilters() && !IsMultisamplingActive();
 }
@@ -45,7 +40,7 @@ bool Camera::NeedsImageFilterTarget() const
 int32_t Camera::GetImageFilterAntiAliasing() const
 {
     const auto* target = dynamic_cast<const RenderTexture*>(GetTargetTexture());
-    if (target != nullptr && GetGraphicsCaps().hasMultisampling && !IsDeferredPath(GetRenderingPath()))
+    if (target != nullptr && GetGraphicsCaps().hasMultisampling && !Camera::IsDeferredPath(GetRenderingPath()))
         return target->GetAntiAliasing();
     return 1;
 }

@@ -32,7 +32,7 @@ bool Contains(const dynamic_array<int32_t>& ids, int32_t id)
 
 Camera* ResolveCamera(int32_t id)
 {
-    return PPtr<Camera>(id).Deref();
+    return Camera::FindLiving(id);
 }
 
 // A camera script may disable or destroy the camera inside Cull: it renders only while it still

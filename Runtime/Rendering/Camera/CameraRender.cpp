@@ -91,7 +91,7 @@ void Camera::RenderInternal(CullingOutput& results, const CameraRenderState* sta
 
     const int32_t selfID = GetInstanceID();
     GetCameraPreRenderCallbacks().Invoke(*this);
-    Camera* self = PPtr<Camera>(selfID).Deref();
+    Camera* self = Camera::FindLiving(selfID);
     if (self != nullptr)
         self = SendCameraEvent(selfID, kOnPreRender, &CoreScriptingClasses::fireOnPreRender);
     if (self == nullptr)
@@ -102,10 +102,11 @@ void Camera::RenderInternal(CullingOutput& results, const CameraRenderState* sta
 void Camera::RenderAfterPreRender(CullingOutput& results, const CameraRenderState* state, uint32_t flags)
 {
     const CameraRenderState renderState = state != nullptr ? *state : GetRenderState();
+    RenderDepthTextures(results);
     SetupRender(GetGlobalShaderState(), renderState, flags | kRenderFlagPrepareImageFilters);
     const int32_t selfID = GetInstanceID();
     DoRender(results, nullptr, flags);
-    if (Camera* self = PPtr<Camera>(selfID).Deref())
+    if (Camera* self = Camera::FindLiving(selfID))
         self->FinishRender(results, flags);
     else
         WaitForCullingJobs(results);
@@ -119,10 +120,10 @@ void Camera::FinishRender(CullingOutput& results, uint32_t flags)
     {
         if (CameraManager* manager = GetCameraManager())
             manager->InvokeOnRenderObject();
-        if (Camera* self = PPtr<Camera>(selfID).Deref())
+        if (Camera* self = Camera::FindLiving(selfID))
             self->RenderImageFilters(false);
     }
-    Camera* self = PPtr<Camera>(selfID).Deref();
+    Camera* self = Camera::FindLiving(selfID);
     if (self == nullptr)
     {
         WaitForCullingJobs(results);
@@ -212,7 +213,7 @@ void Camera::DoRender(CullingOutput& results, CameraRenderCallback* callback, ui
     else
         DoRenderLoop(*m_RenderLoop, results.parameters.renderingPath, results, m_ShadowMapCache, false);
     // A script of the render loop or of the callback may have destroyed the camera.
-    if (PPtr<Camera>(selfID).Deref() == nullptr)
+    if (Camera::FindLiving(selfID) == nullptr)
         return;
     SendCameraEvent(selfID, kOnPostRender, &CoreScriptingClasses::fireOnPostRender);
     if (GfxDevice* device = GetGfxDevice())
@@ -265,6 +266,7 @@ void Camera::ClearPerFrameData(CullingOutput*)
     // Whatever path the render took, its filter temporaries, the render loop's textures and the
     // shadow maps go back to the pool.
     m_ImageFilters->ReleaseTemporaries();
+    ReleaseDepthTextures();
     ReleaseRenderLoopTextures(*m_RenderLoop);
     if (!IsStereoEnabled())
         ClearShadowMapCache(*m_ShadowMapCache);
@@ -302,7 +304,7 @@ void Camera::StandaloneRender(uint32_t flags)
     CameraManager::PrepareRenderers();
     const int32_t selfID = GetInstanceID();
     GetCameraRenderCallbacks().Invoke(*this);
-    Camera* self = PPtr<Camera>(selfID).Deref();
+    Camera* self = Camera::FindLiving(selfID);
     GfxDevice* device = GetGfxDevice();
     if (self == nullptr || device == nullptr)
         return;
@@ -313,7 +315,7 @@ void Camera::StandaloneRender(uint32_t flags)
 
     CullingOutput results;
     self->CullStandalone(results);
-    self = PPtr<Camera>(selfID).Deref();
+    self = Camera::FindLiving(selfID);
     const bool beganFrame = !device->IsInsideFrame();
     if (beganFrame)
         device->BeginFrame();

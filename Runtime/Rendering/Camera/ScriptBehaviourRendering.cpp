@@ -64,11 +64,10 @@ void AddFilter(Object& behaviour, ScriptingMethodPtr onRenderImage)
     camera->AddImageFilter(filter);
 }
 
-void RemoveFilter(int32_t behaviourInstanceID)
+void RemoveFilter(Object& behaviour)
 {
-    const Object* behaviour = InstanceIDToObject(behaviourInstanceID);
-    if (Camera* camera = behaviour != nullptr ? CameraOf(*behaviour) : nullptr)
-        camera->RemoveImageFilter(behaviourInstanceID, &InvokeOnRenderImage);
+    if (Camera* camera = CameraOf(behaviour))
+        camera->RemoveImageFilter(behaviour.GetInstanceID(), &InvokeOnRenderImage);
 }
 }
 

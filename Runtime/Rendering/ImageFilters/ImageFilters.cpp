@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
@@ -80,14 +81,11 @@ void RestoreSceneDepth(GfxDevice& device, const RenderTexture* chainSource)
 
 ImageFilters::ImageFilters() : m_AfterOpaque(MemoryLabel::Renderer), m_Final(MemoryLabel::Renderer) {}
 
-ImageFilters::~ImageFilters()
-{
-    ReleaseTemporaries();
-}
+ImageFilters::~ImageFilters() = default;
 
 int32_t ImageFilters::GetComponentIndex(int32_t objectInstanceID)
 {
-    const auto* component = dynamic_cast<const Kestrum::Component*>(InstanceIDToObject(objectInstanceID));
+    const auto* component = dynamic_cast<const Kestrum::Component*>(FindRegisteredObjectOnMainThread(objectInstanceID));
     const Kestrum::GameObject* gameObject = component != nullptr ? component->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr ? gameObject->GetComponentIndex(component) : -1;
 }
@@ -238,7 +236,7 @@ void ImageFilters::Render(RenderTexture* destination, bool needTemp, bool afterO
         }
         // A filter whose behaviour is gone or whose target cannot be made is passed over; what
         // it would have used goes back to the pool with the rest at the end.
-        Object* object = InstanceIDToObject(filter.objectInstanceID);
+        Object* object = FindRegisteredObjectOnMainThread(filter.objectInstanceID);
         RenderSurfaceBase* color = nullptr;
         RenderSurfaceBase* depth = nullptr;
         state.insideFilter = true;

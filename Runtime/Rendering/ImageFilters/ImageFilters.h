@@ -28,6 +28,7 @@ class ImageFilters
 {
 public:
     ImageFilters();
+    // Temporaries still held must have been released (ReleaseTemporaries).
     ~ImageFilters();
     ImageFilters(const ImageFilters&) = delete;
     ImageFilters& operator=(const ImageFilters&) = delete;

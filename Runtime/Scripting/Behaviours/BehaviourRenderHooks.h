@@ -15,10 +15,11 @@ struct BehaviourRenderHooks
     typedef void (*Add)(int32_t behaviourInstanceID);
     typedef void (*Remove)(int32_t behaviourInstanceID);
     typedef void (*AddFilter)(Object& behaviour, ScriptingMethodPtr onRenderImage);
+    typedef void (*RemoveFilter)(Object& behaviour);
     Add addRenderObject = nullptr;
     Remove removeRenderObject = nullptr;
     AddFilter addImageFilter = nullptr;
-    Remove removeImageFilter = nullptr;
+    RemoveFilter removeImageFilter = nullptr;
 };
 
 BehaviourRenderHooks& GetBehaviourRenderHooks();

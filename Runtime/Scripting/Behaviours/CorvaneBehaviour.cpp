@@ -130,7 +130,7 @@ void CorvaneBehaviour::UnlinkListNodes()
     if (hooks.removeRenderObject != nullptr)
         hooks.removeRenderObject(GetInstanceID());
     if (hooks.removeImageFilter != nullptr)
-        hooks.removeImageFilter(GetInstanceID());
+        hooks.removeImageFilter(*this);
 }
 
 BehaviourRenderHooks& GetBehaviourRenderHooks()

@@ -190,7 +190,7 @@ int32_t GetAllCameras(ScriptingArrayPtr cameras)
         for (const dynamic_array<int32_t>* list : {&manager->GetOnscreenCameras(), &manager->GetOffscreenCameras()})
         {
             for (int32_t id : *list)
-                ScriptingArraySetReference(cameras, index++, GetScriptingWrapper(PPtr<Camera>(id).Deref()));
+                ScriptingArraySetReference(cameras, index++, GetScriptingWrapper(Camera::FindLiving(id)));
         }
     }
     for (; index < length; ++index)

@@ -107,7 +107,7 @@ public:
         const dynamic_array<int32_t> cameras(GetCameraManager()->GetOnscreenCameras());
         for (int32_t id : cameras)
         {
-            Camera& camera = *PPtr<Camera>(id).Deref();
+            Camera& camera = *Camera::FindLiving(id);
             CullingOutput results;
             camera.Cull(results);
             EXPECT_TRUE(results.culled);
