@@ -1,6 +1,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/GI/ShadowMapCache.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -30,17 +31,6 @@ namespace
 constexpr uint32_t kClearColor = 1;
 constexpr uint32_t kClearAll = 7;
 constexpr uint32_t kClearDepthAndStencil = 6;
-
-float GammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
-}
 
 void SetKeyword(GlobalShaderState& passContext, const char* name, bool enabled)
 {
@@ -240,7 +230,8 @@ void Camera::Clear(bool colorOnly)
         return;
     ColorRGBAf color = m_BackGroundColor;
     if (GetActiveColorSpace() == ColorSpace::kLinear)
-        color = ColorRGBAf(GammaToLinear(color.r), GammaToLinear(color.g), GammaToLinear(color.b), color.a);
+        color =
+            ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
     device->SetScissorRect(RoundRectToPixels(GetRenderRectangle()));
     device->Clear(bits, color, 1.0f, 0);
     device->DisableScissor();
