@@ -9,8 +9,12 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
+#include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
+#include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
+#include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
@@ -63,6 +67,7 @@ public:
         CreateGlobalShaderState();
         m_White = real.MakeDefaultWhiteTexture();
         TextureIDObjectMap::Initialize();
+        RenderSurfaceTextureMap::Initialize();
         m_OwnsScene = GetRendererScene() == nullptr;
         InitSceneRendererList();
         m_Shader = GetBuiltinUIDefaultShader();
@@ -74,6 +79,8 @@ public:
     ~CameraGoldenFrame()
     {
         SetFixtureLoopMaterial(nullptr);
+        GetTempRenderTexturePool().ReleaseAll();
+        RenderSurfaceTextureMap::Cleanup();
         GetRendererScene()->ClearIntermediateRenderers();
         if (m_OwnsScene)
             ShutdownSceneRendererList();
@@ -97,16 +104,24 @@ public:
         for (int32_t id : cameras)
         {
             Camera& camera = *Camera::FindLiving(id);
+            GetCameraManager()->SetCurrentCamera(&camera);
             CullingOutput results;
             camera.Cull(results);
             EXPECT_TRUE(results.culled);
-            camera.SetupRender(GetGlobalShaderState(), camera.GetRenderState(), Camera::kRenderFlagSetRenderTarget);
+            // The steps of a camera render around its loop: target and filter temporaries, the
+            // loop, the final filters, and the temporaries given back.
+            camera.SetupRender(GetGlobalShaderState(), camera.GetRenderState(),
+                               Camera::kRenderFlagSetRenderTarget | Camera::kRenderFlagPrepareImageFilters);
             camera.DoRender(results, &RenderFixtureLoop, Camera::kRenderFlagSetRenderTarget);
+            camera.RenderImageFilters(false);
             WaitForCullingJobs(results);
+            camera.ClearPerFrameData(&results);
         }
         device.EndFrame();
         return m_Real.ReadFrame();
     }
+
+    Material& GetMaterial() { return *m_Material; }
 
 private:
     RealDevice& m_Real;
@@ -118,6 +133,14 @@ private:
     Shader* m_Shader = nullptr;
     Material* m_Material = nullptr;
 };
+
+Material* s_InvertMaterial = nullptr;
+
+// Draws one minus the source's colour into the destination.
+void InvertColours(Object*, RenderTexture* source, RenderTexture* destination)
+{
+    Graphics::BlitMaterial(source, destination, *s_InvertMaterial, -1, true, -1, Vector2f(1, 1), Vector2f(0, 0));
+}
 
 class CameraGoldenFrameTest : public SceneGraphTest
 {
@@ -140,29 +163,51 @@ protected:
 
     // A full-screen camera of layers 0 and 1 and, above it, a camera of layers 1 and 2 in the
     // top-right quarter, over a red quad in layer 0, a green one in layer 1 and a blue one in layer 2.
-    void ExpectTwoCameraFrame(uint32_t level, const std::string& name)
+    // With the filter, the full camera's image goes through a filter that inverts its colours.
+    void ExpectTwoCameraFrame(uint32_t level, const std::string& name, bool withFilter = false)
     {
         RealDevice real(level);
         if (!real.IsValid())
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         CameraGoldenFrame frame(real);
-        NewOrthographicCamera("Full", 0.0f, 0x3u, ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
+        Camera& full = NewOrthographicCamera("Full", 0.0f, 0x3u, ColorRGBAf(0.1f, 0.1f, 0.1f, 1.0f));
         Camera& inset = NewOrthographicCamera("Inset", 1.0f, 0x6u, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
         inset.SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.5f, 0.5f));
         AddFixtureQuad(Vector3f(-0.6f, 0.0f, 5.0f), 0.5f, 0, ColorRGBAf(1, 0, 0, 1));
         AddFixtureQuad(Vector3f(0.0f, 0.0f, 5.0f), 0.5f, 1, ColorRGBAf(0, 1, 0, 1));
         AddFixtureQuad(Vector3f(0.6f, 0.0f, 5.0f), 0.5f, 2, ColorRGBAf(0, 0, 1, 1));
 
+        Material* invert = nullptr;
+        if (withFilter)
+        {
+            // The vertex-colour shader gives (texel + add) x tint: add -1 and tint -1 invert.
+            invert = Material::CreateMaterial(GetBuiltinUIDefaultShader(), 61);
+            invert->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color")), ColorRGBAf(-1, -1, -1, 1));
+            invert->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_TextureSampleAdd")),
+                             ColorRGBAf(-1, -1, -1, 0));
+            s_InvertMaterial = invert;
+            Kestrum::Component* behaviour = AddNewComponent<RecordingComponent>(*full.GetGameObjectPtr());
+            ImageFilter filter;
+            filter.objectInstanceID = behaviour->GetInstanceID();
+            filter.function = &InvertColours;
+            full.AddImageFilter(filter);
+        }
         const RGBA8Image image = CropBottomLeft(frame.Render(), kSide);
+        if (invert != nullptr)
+            DeleteObjectImmediately(invert);
+        s_InvertMaterial = nullptr;
         // Probes (rows top-down): the full camera's red and green quads on the lower half's middle
         // row, no blue there; the inset's white background, green and blue quads.
         auto pixel = [&](int32_t x, int32_t y) {
             const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 4];
             return std::vector<int>{p[0], p[1], p[2]};
         };
-        EXPECT_EQ(pixel(12, 32), (std::vector<int>{255, 0, 0}));
-        EXPECT_EQ(pixel(30, 36), (std::vector<int>{0, 255, 0}));
-        EXPECT_EQ(pixel(51, 36), (std::vector<int>{26, 26, 26})) << "blue is not in the full camera's mask";
+        auto fullColour = [&](int r, int g, int b) {
+            return withFilter ? std::vector<int>{255 - r, 255 - g, 255 - b} : std::vector<int>{r, g, b};
+        };
+        EXPECT_EQ(pixel(12, 32), fullColour(255, 0, 0));
+        EXPECT_EQ(pixel(30, 36), fullColour(0, 255, 0));
+        EXPECT_EQ(pixel(51, 36), fullColour(26, 26, 26)) << "blue is not in the full camera's mask";
         EXPECT_EQ(pixel(34, 2), (std::vector<int>{255, 255, 255}));
         EXPECT_EQ(pixel(48, 16), (std::vector<int>{0, 255, 0}));
         EXPECT_EQ(pixel(57, 16), (std::vector<int>{0, 0, 255}));
@@ -177,6 +222,11 @@ protected:
 TEST_F(CameraGoldenFrameTest, TwoCamerasDrawTheirLayersIntoTheirViewports)
 {
     ExpectTwoCameraFrame(kGfxLevelES3, "two-cameras-es3");
+}
+
+TEST_F(CameraGoldenFrameTest, AnImageFilterInvertsTheFullCamerasImage)
+{
+    ExpectTwoCameraFrame(kGfxLevelES3, "two-cameras-inverted-es3", true);
 }
 
 class CameraGoldenFrameES2Test : public CameraGoldenFrameTest
