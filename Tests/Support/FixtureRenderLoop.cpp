@@ -14,13 +14,12 @@ namespace
 {
 Material* s_Material = nullptr;
 const ShaderChannelAssignments* s_Channels = nullptr;
-}
 
-void FixtureQuadRenderer::Render(int)
+void DrawQuad(const ShaderChannelAssignments* channels, const ColorRGBAf& color)
 {
     GfxDevice& device = *GetGfxDevice();
-    device.ImmediateBegin(kPrimitiveQuads, s_Channels);
-    device.ImmediateColor(m_Color.r, m_Color.g, m_Color.b, m_Color.a);
+    device.ImmediateBegin(kPrimitiveQuads, channels);
+    device.ImmediateColor(color.r, color.g, color.b, color.a);
     const float corners[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
     for (const auto& corner : corners)
     {
@@ -29,17 +28,34 @@ void FixtureQuadRenderer::Render(int)
     }
     device.ImmediateEnd();
 }
+}
+
+void FixtureQuadRenderer::Render(int)
+{
+    DrawQuad(s_Channels, m_Color);
+}
+
+void FixtureQuadRenderer::RenderWithChannels(int, const ShaderChannelAssignments& channels)
+{
+    DrawQuad(&channels, m_Color);
+}
+
+void AddFixtureQuad(const Matrix4x4f& matrix, int32_t layer, const ColorRGBAf& color)
+{
+    FixtureQuadRenderer* quad = new FixtureQuadRenderer(color);
+    const int32_t material = s_Material != nullptr ? s_Material->GetInstanceID() : 0;
+    quad->Initialize(matrix, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.01f)), material, layer, 0, 0);
+    GetRendererScene()->GetIntermediateRenderers().Add(quad);
+}
 
 void AddFixtureQuad(const Vector3f& center, float side, int32_t layer, const ColorRGBAf& color)
 {
-    FixtureQuadRenderer* quad = new FixtureQuadRenderer(color);
     Matrix4x4f matrix;
     matrix.SetTranslate(center);
     Matrix4x4f scale;
     scale.SetScale(Vector3f(side, side, 1.0f));
     matrix *= scale;
-    quad->Initialize(matrix, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.01f)), 0, layer, 0, 0);
-    GetRendererScene()->GetIntermediateRenderers().Add(quad);
+    AddFixtureQuad(matrix, layer, color);
 }
 
 void RenderFixtureLoop(Camera& camera, CullingOutput& results, uint32_t)
