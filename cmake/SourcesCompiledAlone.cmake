@@ -16,9 +16,11 @@ set(KESTRUM_SOURCES_COMPILED_ALONE
     # the loopback server beside it.
     Tests/Support/GameFixture.cpp
     Benchmarks/ScriptDispatchBenchmarks.cpp
-    # Shared with the canvas tests, which compile the real device with their own golden folder.
+    # Shared with the canvas and mesh tests, which compile the real device with their own golden
+    # folder.
     Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.cpp
     Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.cpp
+    Tests/Runtime/GraphicsDevice/GLES/BoundProgramGLES.cpp
     # Each defines a file-local name that a file beside it defines too (a result or flag constant,
     # a class ID, a natives file's receiver, a message text, helpers named after what they do).
     Platform/Corvane/Exceptions.cpp

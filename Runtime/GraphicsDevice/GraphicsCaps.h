@@ -118,6 +118,8 @@ struct GraphicsCapabilities
     bool hasInstancing;
     // When false a clear of a partial viewport inside a pass draws a quad.
     bool clearHonoursViewport;
+    // Every target clear draws a quad instead of using the device clear.
+    bool clearWithQuadAlways = false;
     bool hasRenderToTexture;
     // The render loops of the legacy light pre-pass and of deferred shading can run.
     bool hasPrePassRenderLoop = false;

@@ -27,6 +27,23 @@ CollisionMesh* MeshCollisionCache::GetConvexMesh(Mesh& mesh)
     return GetOrCook(mesh, m_ConvexMesh, CollisionMeshKind::kConvexMesh);
 }
 
+void MeshCollisionCache::Adopt(CollisionMeshKind kind, CollisionMesh* mesh)
+{
+    const bool convex = kind == CollisionMeshKind::kConvexMesh;
+    CollisionMesh*& slot = convex ? m_ConvexMesh : m_TriangleMesh;
+    if (slot == mesh)
+        return;
+    IPhysics* physics = GetPhysicsModule();
+    if (slot != nullptr && physics != nullptr)
+    {
+        if (convex)
+            physics->ReleaseConvexMesh(slot);
+        else
+            physics->ReleaseTriangleMesh(slot);
+    }
+    slot = mesh;
+}
+
 void MeshCollisionCache::BakeRequested(Mesh& mesh, int32_t meshUsageFlags)
 {
     if ((meshUsageFlags & kBakeTriangleMesh) != 0)

@@ -21,6 +21,9 @@ public:
     // physics module is registered.
     CollisionMesh* GetTriangleMesh(Mesh& mesh);
     CollisionMesh* GetConvexMesh(Mesh& mesh);
+    // Takes a mesh the module made from baked bytes in place of the kind's current one, which is
+    // given back to the module.
+    void Adopt(CollisionMeshKind kind, CollisionMesh* mesh);
     // Makes the meshes the usage flags ask for, the triangle mesh first.
     void BakeRequested(Mesh& mesh, int32_t meshUsageFlags);
     // The mesh's positions or indices changed: the shared meshes no longer match it. Only

@@ -76,7 +76,7 @@ Kestrum::GameObject* CreatePrimitive(int32_t kind)
     if (MeshFilter* filter = gameObject->QueryComponent<MeshFilter>())
     {
         Object* mesh = GetBuiltinResourceManager().GetResource(Mesh::kClassID, shape.meshName);
-        filter->SetMesh(mesh != nullptr ? mesh->GetInstanceID() : 0);
+        filter->SetSharedMesh(mesh != nullptr ? mesh->GetInstanceID() : 0);
     }
     FitCollider(*gameObject, shape.fit);
     if (Renderer* renderer = gameObject->QueryComponent<Renderer>())

@@ -5,7 +5,8 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 
-// Names the mesh its game object's renderer draws. Serialized: the component part, then "m_Mesh".
+// Names the mesh its game object's MeshRenderer draws, and pushes it to that renderer.
+// Serialized: the component part, then "m_Mesh" (stored as "m_LodMesh" by older files).
 class MeshFilter : public Kestrum::Component
 {
 public:
@@ -16,12 +17,22 @@ public:
     MeshFilter(MemoryLabel label, ObjectCreationMode mode);
     ~MeshFilter() override;
 
+    // The field rename and the "OnDidAddComponent" handler.
+    static void InitializeClass();
+
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()
+    void AwakeFromLoad(int32_t mode) override;
 
-    // The mesh by instance ID (0: none).
-    void SetMesh(int32_t meshInstanceID) { m_Mesh.SetInstanceID(meshInstanceID); }
-    int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
+    // The mesh by instance ID (0: none), handed on to a MeshRenderer of the game object.
+    void SetSharedMesh(int32_t meshInstanceID);
+    int32_t GetSharedMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
+    // The filter's own mesh: a copy of the shared mesh made on the first request, which then
+    // becomes the shared mesh.
+    Mesh* GetInstantiatedMesh();
+    void SetInstantiatedMesh(Mesh* mesh);
+    // Gives the game object's MeshRenderer the mesh when it has another one.
+    void AssignMeshToRenderer();
 
 private:
     PPtr<Mesh> m_Mesh;

@@ -13,8 +13,6 @@
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
-#include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/RenderLoops/LODGroup.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -336,20 +334,3 @@ void Renderer::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Renderer)
-
-MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
-
-MeshRenderer::~MeshRenderer() = default;
-
-int32_t MeshRenderer::GetDynamicClassID() const
-{
-    return kClassID;
-}
-
-void MeshRenderer::UpdateLocalAABB()
-{
-    const Kestrum::GameObject* gameObject = GetGameObjectPtr();
-    const MeshFilter* filter = gameObject != nullptr ? gameObject->QueryComponent<MeshFilter>() : nullptr;
-    const Mesh* mesh = filter != nullptr ? PPtr<Mesh>(filter->GetMeshInstanceID()).Deref() : nullptr;
-    m_LocalAABB = mesh != nullptr ? mesh->GetLocalAABB() : kEmptyAABB;
-}

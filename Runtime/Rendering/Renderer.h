@@ -11,7 +11,9 @@
 #include <cstdint>
 
 class LODGroup;
+class Mesh;
 class Transform;
+struct ShaderChannelAssignments;
 
 // The base of the components that draw their game object: the materials (with an optional
 // submesh for each), shadow, lightmap and probe settings, the sorting layer and order, and the
@@ -133,7 +135,11 @@ private:
 template<>
 inline constexpr bool kIsAbstractClass<Renderer> = true;
 
-// Draws the mesh of its game object's MeshFilter.
+// Draws the mesh its game object's MeshFilter names, with the materials of the renderer; follows
+// the mesh's change messages through its node in the mesh's user list. An optional second mesh
+// adds vertex streams next to the main mesh's.
+//
+// Serialized: the renderer part, then "m_AdditionalVertexStreams".
 class MeshRenderer : public Renderer
 {
 public:
@@ -144,10 +150,41 @@ public:
     MeshRenderer(MemoryLabel label, ObjectCreationMode mode);
     ~MeshRenderer() override;
 
+    // The mesh messages.
+    static void InitializeClass();
+
     int32_t GetDynamicClassID() const override;
-    // The bounds of the game object's MeshFilter mesh; empty without one.
+    DECLARE_OBJECT_TRANSFER()
+    void AwakeFromLoad(int32_t mode) override;
+    void CleanupBeforeDelete() override;
+    // The cached mesh's bounds; for a statically batched renderer the bounds of the sub-meshes its
+    // materials draw (subset indices past the mesh's sub-meshes are ignored). Empty without a mesh.
     void UpdateLocalAABB() override;
-    // The mesh draw path is not built yet: a mesh renderer takes part in culling and sorting but
-    // submits nothing.
-    void Render(int) override {}
+
+    // Draws one subset of the cached mesh (with the renderer's own property values) for a pass
+    // reading the channels.
+    void Render(int32_t subsetIndex, const ShaderChannelAssignments& channels);
+    void Render(int subsetIndex) override;
+    bool CanBatch() const { return true; }
+    // The cached mesh's instance ID while the renderer is statically batched, else 0.
+    int32_t GetStaticBatchMeshID() const;
+    // The cached mesh's mesh ID; 0 without a mesh.
+    uint32_t GetMeshID() const;
+
+    // Set by the mesh filter; resolves and follows the mesh.
+    void SetMeshInstanceID(int32_t instanceID);
+    int32_t GetMeshInstanceID() const { return m_MeshInstanceID; }
+    Mesh* GetCachedMesh() const { return m_CachedMesh; }
+    Mesh* GetAdditionalVertexStreams() const;
+    void SetAdditionalVertexStreams(int32_t meshInstanceID);
+    // Forgets a mesh that is being destroyed.
+    void OnMeshDeleted() { m_CachedMesh = nullptr; }
+
+private:
+    void UpdateCachedMesh();
+
+    ListNode<Object> m_MeshUserNode;
+    Mesh* m_CachedMesh;
+    int32_t m_MeshInstanceID;
+    PPtr<Mesh> m_AdditionalVertexStreams;
 };

@@ -80,7 +80,7 @@ Mesh& PrepareMesh(TextMeshCacheEntry& entry)
     }
     else
     {
-        entry.mesh->Clear();
+        entry.mesh->Clear(true);
     }
     return *entry.mesh;
 }
@@ -105,7 +105,7 @@ void FillMesh(TextMeshCacheEntry& entry, const TextMeshGenerator& generator, con
     {
         const dynamic_array<uint16_t>& indices = generator.GetIndices(m);
         if (!indices.empty())
-            mesh.SetIndices(uint32_t(m), indices.data(), uint32_t(indices.size()));
+            mesh.SetIndices(indices.data(), uint32_t(indices.size()), uint32_t(m), kPrimitiveTriangles, true, false);
     }
     const Rectf& r = entry.rect;
     mesh.SetLocalAABB(AABB(Vector3f(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f),

@@ -65,6 +65,8 @@ void GameFixture::SetUp()
         m_Manager->GetAssemblyNames().emplace_back(name);
     m_Manager->AwakeFromLoad(0);
     RegisterAllInternalCalls();
+    // Prefabs the game instantiates keep their script fields, as in the player.
+    RegisterScriptFieldTransfers();
     m_Loop = std::make_unique<FakePlayerLoop>();
     m_Log = std::make_unique<LogEntryRecorder>();
     CoroutineRunner::s_Instance = nullptr;

@@ -48,6 +48,42 @@ std::vector<uint16_t> GetIndices(const Mesh& mesh)
     return indices;
 }
 
+void FillTwoMaterialCube(Mesh& mesh)
+{
+    // Outward normal and a first edge direction of every face; the second edge is edge x normal,
+    // which makes the corner order below clockwise seen from outside.
+    const Vector3f normals[6] = {Vector3f(1, 0, 0),  Vector3f(0, 1, 0),  Vector3f(0, 0, 1),
+                                 Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1)};
+    const Vector3f edges[6] = {Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0),
+                               Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0)};
+    const uint8_t greys[6] = {255, 205, 155, 230, 180, 130};
+    std::vector<Vector3f> positions;
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint16_t> indices[2];
+    for (int face = 0; face < 6; ++face)
+    {
+        const Vector3f n = normals[face];
+        const Vector3f u = edges[face];
+        const Vector3f v = Cross(u, n);
+        const uint16_t first = static_cast<uint16_t>(positions.size());
+        const float corners[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+        for (const auto& c : corners)
+        {
+            positions.push_back(n * 0.5f + u * c[0] + v * c[1]);
+            colors.push_back(ColorRGBA32(greys[face], greys[face], greys[face], 255));
+        }
+        std::vector<uint16_t>& target = indices[face < 3 ? 0 : 1];
+        target.insert(target.end(), {first, uint16_t(first + 1), uint16_t(first + 2), first, uint16_t(first + 2),
+                                     uint16_t(first + 3)});
+    }
+    mesh.SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh.SetColors32(colors.data(), uint32_t(colors.size()));
+    mesh.SetSubMeshCount(2);
+    for (uint32_t subMesh = 0; subMesh < 2; ++subMesh)
+        mesh.SetIndices(indices[subMesh].data(), uint32_t(indices[subMesh].size()), subMesh, kPrimitiveTriangles, true,
+                        false);
+}
+
 void FillSampleMesh(Mesh& mesh)
 {
     mesh.SetName("Sample");

@@ -26,6 +26,11 @@ constexpr uint32_t kSampleVertexCount = 6;
 // one channel "Smile" with two frames; bone name hashes, bounds and a name.
 void FillSampleMesh(Mesh& mesh);
 
+// A unit cube around the origin: 24 vertices (four per face, each face's vertices coloured with its
+// own grey), faces wound clockwise seen from outside. The +x, +y and +z faces form sub-mesh 0, the
+// others sub-mesh 1.
+void FillTwoMaterialCube(Mesh& mesh);
+
 // The four readers: native, byte-swapping, and converting in either byte order.
 enum class ReaderKind
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/VertexKernels.h"
+#include "Runtime/Rendering/Batching/TransformBatchVertices.h"
 #include "Runtime/Rendering/Mesh/VertexData.h"
 
 #include <cstring>
@@ -137,18 +138,21 @@ size_t AppendBatchVertices(uint8_t* destination, const Matrix4x4f& matrix, const
     if (!CanAppendBatchVertices(data, channels) || vertexCount == 0 ||
         static_cast<uint64_t>(firstVertex) + vertexCount > data.GetVertexCount())
         return 0;
-    // The kernels do not normalise, so every transform kind takes the same kernel here.
+    // Normals are not normalised, so every transform kind writes the same vertices here.
     CopiedBlock block;
     FindCopiedBlock(data, channels, block);
-    const int stride = data.GetStream(0).stride;
-    const uint8_t* stream = data.GetDataPtr() + data.GetStream(0).offset;
-    const uint8_t* first = stream + static_cast<size_t>(firstVertex) * stride;
-    const bool normals = WritesNormals(channels);
+    const uint32_t stride = data.GetStream(0).stride;
+    const uint8_t* first = data.GetDataPtr() + data.GetStream(0).offset + static_cast<size_t>(firstVertex) * stride;
     const bool tangents = (channels & kTangentBit) != 0;
-    const int kernel = (tangents ? 12 : (normals ? 6 : 0)) + static_cast<int>(block.size / 4);
-    const uint8_t* tangent = tangents ? first + data.GetChannel(kShaderChannelTangent).offset : nullptr;
-    TransformVerticesStrided[kernel](first, first + static_cast<size_t>(vertexCount) * stride, first + block.offset,
-                                     matrix, destination, stride, tangent);
+    BatchVertexSource source;
+    source.source = first;
+    source.normalOffset = WritesNormals(channels) ? 12 : -1;
+    source.tangentOffset = tangents ? static_cast<int32_t>(data.GetChannel(kShaderChannelTangent).offset) : -1;
+    source.stride = stride;
+    source.extra = block.size != 0 ? first + block.offset : nullptr;
+    source.extraStride = stride;
+    source.extraSize = block.size;
+    TransformBatchVertices(destination, matrix, vertexCount, source, 0);
     return vertexCount;
 }
 

@@ -77,18 +77,6 @@ bool SameCopiedFormats(const MeshBatchInstance& a, const MeshBatchInstance& b, u
     return true;
 }
 
-DrawBuffersRange RangeOf(const SubMesh& subMesh)
-{
-    DrawBuffersRange range;
-    range.topology = subMesh.topology;
-    range.firstIndexByte = subMesh.firstByte;
-    range.indexCount = subMesh.indexCount;
-    range.baseVertex = subMesh.baseVertex;
-    range.firstVertex = subMesh.firstVertex;
-    range.vertexCount = subMesh.vertexCount;
-    return range;
-}
-
 void DrawRanges(GfxDevice& device, const MeshDrawStreams& streams, const DrawBuffersRange* ranges, size_t count,
                 const ShaderChannelAssignments& assignments)
 {
@@ -99,7 +87,10 @@ void DrawRanges(GfxDevice& device, const MeshDrawStreams& streams, const DrawBuf
 void DrawAlone(GfxDevice& device, const MeshBatchInstance& instance, const ShaderChannelAssignments& assignments)
 {
     device.SetWorldMatrixAndType(instance.worldMatrix, instance.transformFlags);
-    const DrawBuffersRange range = RangeOf(SubMeshOf(instance));
+    // Quads without tessellation (and strips with it) draw their triangle-list copy, as the device
+    // may not draw them as they are.
+    const bool tessellated = device.IsShaderActive(kShaderStageHull) || device.IsShaderActive(kShaderStageDomain);
+    const DrawBuffersRange range = GetSubMeshDrawRange(SubMeshOf(instance), tessellated);
     DrawRanges(device, *instance.streams, &range, 1, assignments);
 }
 
@@ -208,10 +199,12 @@ uint32_t GetPrimitiveCount(int32_t topology, uint32_t indexCount)
     {
     case kPrimitiveTriangles: return indexCount / 3;
     case kPrimitiveTriangleStrip: return indexCount >= 2 ? indexCount - 2 : 0;
-    case kPrimitiveQuads: return indexCount / 4;
+    // Each quad is drawn as two triangles.
+    case kPrimitiveQuads: return indexCount / 4 * 2;
     case kPrimitiveLines: return indexCount / 2;
     case kPrimitiveLineStrip: return indexCount >= 1 ? indexCount - 1 : 0;
-    default: return indexCount;
+    case kPrimitivePoints: return indexCount;
+    default: return 0;
     }
 }
 
@@ -231,16 +224,8 @@ void DrawStaticBatchRun(GfxDevice& device, const MeshBatchInstance* instances, s
     uint64_t vertices = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        const SubMesh& subMesh = SubMeshOf(instances[i]);
-        DrawBuffersRange range = RangeOf(subMesh);
         // Strips under tessellation and quadrilaterals without it draw the triangle-list copy.
-        if ((subMesh.topology == kPrimitiveTriangleStrip && tessellated) ||
-            (subMesh.topology == kPrimitiveQuads && !tessellated))
-        {
-            range.topology = kPrimitiveTriangles;
-            range.firstIndexByte = subMesh.convertedFirstByte;
-            range.indexCount = subMesh.convertedIndexCount;
-        }
+        const DrawBuffersRange range = GetSubMeshDrawRange(SubMeshOf(instances[i]), tessellated);
         ranges[i] = range;
         primitives += GetPrimitiveCount(range.topology, range.indexCount);
         vertices += range.vertexCount;

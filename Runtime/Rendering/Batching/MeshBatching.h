@@ -42,7 +42,8 @@ constexpr uint32_t kTransformFlagNoDynamicBatch = 4;
 // the lowest requested one to the highest.
 uint32_t GetBatchChannelMask(uint32_t passChannels);
 
-// Primitives drawn by count indices of the topology.
+// Primitives drawn by count indices of the topology (a quad counts as two triangles; 0 for an
+// unknown topology).
 uint32_t GetPrimitiveCount(int32_t topology, uint32_t indexCount);
 
 // Draws the instances with as few device calls as the data allows: consecutive parts of one

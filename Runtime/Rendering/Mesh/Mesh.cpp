@@ -6,8 +6,11 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Physics/IPhysics.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +37,7 @@ HandleAllocator* GetMeshIDAllocator()
 Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode),
       m_SharedData(KS_NEW_ALIGNED(SharedMeshData, MemoryLabel::VertexData, 16)(label)),
+      m_RenderingData(KS_NEW(SharedMeshRenderingData, MemoryLabel::VertexData)()),
       m_MeshCompression(0),
       m_IsReadable(1),
       m_KeepVertices(0),
@@ -43,42 +47,115 @@ Mesh::Mesh(MemoryLabel label, ObjectCreationMode mode)
       m_BoneNameHashes(label),
       m_RootBoneNameHash(0),
       m_MeshUsageFlags(0),
-      m_ConvexCollisionMesh(nullptr),
-      m_TriangleCollisionMesh(nullptr),
-      m_MeshID(0)
+      m_MeshID(0),
+      m_OwnerFilterID(0),
+      m_MaxBoneIndex(-1),
+      m_BoneBounds(label),
+      m_SkinBuffers{}
 {
 }
 
 Mesh::~Mesh()
 {
-    IPhysics* physics = GetPhysicsModule();
-    if (physics != nullptr && m_TriangleCollisionMesh != nullptr)
-        physics->ReleaseTriangleMesh(m_TriangleCollisionMesh);
-    if (physics != nullptr && m_ConvexCollisionMesh != nullptr)
-        physics->ReleaseConvexMesh(m_ConvexCollisionMesh);
     // Set when the mesh is deleted without its main-thread clean-up.
     if (m_SharedData != nullptr)
         m_SharedData->Release(MemoryLabel::VertexData);
+    if (m_RenderingData != nullptr)
+        m_RenderingData->Release(SharedMeshRenderingData::kMemoryLabel);
 }
 
 void Mesh::AwakeFromLoad(int32_t mode)
 {
     NamedObject::AwakeFromLoad(mode);
+    UploadMeshData(!GetIsReadable());
     HandleAllocator* allocator = GetMeshIDAllocator();
     if (m_MeshID == 0 && allocator != nullptr)
         m_MeshID = allocator->Allocate();
 }
 
+void Mesh::AwakeFromLoadThreaded()
+{
+    NamedObject::AwakeFromLoadThreaded();
+    m_Collision.BakeRequested(*this, m_MeshUsageFlags);
+}
+
 void Mesh::CleanupBeforeDelete()
 {
     NamedObject::CleanupBeforeDelete();
+    // Each user hears of the deletion once: its node leaves the list before the next one is told.
+    while (!m_Users.empty())
+    {
+        ListNode<Object>& node = *m_Users.begin();
+        node.RemoveFromList();
+        MessageData data;
+        data.parameterType = kOnDidModifyMeshDelete.parameterType;
+        data.value.pointerValue = this;
+        if (Object* user = node.GetData())
+            SendMessageToObject(*user, kOnDidModifyMeshDelete, data);
+    }
+    while (!m_Listeners.empty())
+    {
+        ListNode<MeshListener>& node = *m_Listeners.begin();
+        node.RemoveFromList();
+        if (MeshListener* listener = node.GetData())
+            listener->OnMeshDestroyed(*this);
+    }
+    m_Collision.Release();
+    if (m_RenderingData != nullptr)
+        m_RenderingData->ReleaseBuffers();
+    ClearSkinBuffers();
+    m_MeshFlags |= kVertexDataChanged | kIndexDataChanged;
+    if (m_SharedData != nullptr)
+        m_SharedData->Release(MemoryLabel::VertexData);
+    m_SharedData = nullptr;
+    if (m_RenderingData != nullptr)
+        m_RenderingData->Release(SharedMeshRenderingData::kMemoryLabel);
+    m_RenderingData = nullptr;
     HandleAllocator* allocator = GetMeshIDAllocator();
     if (m_MeshID != 0 && allocator != nullptr)
         allocator->Free(m_MeshID);
     m_MeshID = 0;
-    if (m_SharedData != nullptr)
-        m_SharedData->Release(MemoryLabel::VertexData);
-    m_SharedData = nullptr;
+}
+
+void Mesh::SendToUsers(const MessageIdentifier& message)
+{
+    // A user may unlink itself while it handles the message: step on before delivering.
+    for (List<Object>::iterator it = m_Users.begin(); it != m_Users.end();)
+    {
+        Object* user = it->GetData();
+        ++it;
+        MessageData data;
+        data.parameterType = message.parameterType;
+        if (user != nullptr)
+            SendMessageToObject(*user, message, data);
+    }
+}
+
+void Mesh::NotifyModified()
+{
+    SendToUsers(kOnDidModifyMesh);
+}
+
+void Mesh::NotifyBoundsChanged()
+{
+    SendToUsers(kOnDidModifyMeshBounds);
+    for (List<MeshListener>::iterator it = m_Listeners.begin(); it != m_Listeners.end();)
+    {
+        MeshListener* listener = it->GetData();
+        ++it;
+        if (listener != nullptr)
+            listener->OnMeshBoundsChanged(*this);
+    }
+}
+
+CollisionMesh* Mesh::GetTriangleCollisionMesh()
+{
+    return m_Collision.GetTriangleMesh(*this);
+}
+
+CollisionMesh* Mesh::GetConvexCollisionMesh()
+{
+    return m_Collision.GetConvexMesh(*this);
 }
 
 int32_t Mesh::GetDynamicClassID() const
@@ -137,64 +214,9 @@ void Mesh::ResizeVertices(uint32_t vertexCount, uint32_t wantedChannels, uint32_
         skin.resize_uninitialized(vertexCount);
         if (vertexCount > oldSize)
             memset(skin.data() + oldSize, 0, (vertexCount - oldSize) * sizeof(BoneInfluence));
-        m_SharedData->ClearSkinCache();
+        ClearSkinCache();
     }
     m_MeshFlags |= kVertexDataChanged;
-}
-
-void Mesh::Clear()
-{
-    UnshareMeshData();
-    ResizeVertices(0, m_SharedData->m_VertexData.GetChannelMask(), 0, kDefaultVertexChannelFormats, GetStreamsLayout());
-    m_SharedData->m_IndexBuffer.clear();
-    m_SharedData->m_SubMeshes.assign(1, SubMesh());
-    m_MeshFlags |= kVertexDataChanged | kIndexDataChanged;
-}
-
-void Mesh::SetSubMeshCount(uint32_t count)
-{
-    UnshareMeshData();
-    SharedMeshData::SubMeshes& subMeshes = m_SharedData->m_SubMeshes;
-    const uint32_t kept = std::max<uint32_t>(count, 1);
-    if (kept < subMeshes.size())
-    {
-        // The index buffer ends with the last kept sub-mesh.
-        const SubMesh& last = subMeshes[kept - 1];
-        m_SharedData->m_IndexBuffer.resize(last.firstByte + last.indexCount * 2);
-    }
-    SubMesh empty;
-    empty.firstByte = static_cast<uint32_t>(m_SharedData->m_IndexBuffer.size());
-    subMeshes.resize(kept, empty);
-    m_MeshFlags |= kIndexDataChanged;
-}
-
-void Mesh::SetIndices(uint32_t subMesh, const uint16_t* indices, uint32_t count)
-{
-    UnshareMeshData();
-    SharedMeshData::SubMeshes& subMeshes = m_SharedData->m_SubMeshes;
-    KS_ASSERT(subMesh < subMeshes.size());
-    SharedMeshData::IndexBuffer& buffer = m_SharedData->m_IndexBuffer;
-    SubMesh& target = subMeshes[subMesh];
-    const size_t oldBytes = target.indexCount * 2;
-    const size_t newBytes = size_t(count) * 2;
-    buffer.erase(buffer.begin() + target.firstByte, buffer.begin() + target.firstByte + oldBytes);
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
-    buffer.insert(buffer.begin() + target.firstByte, bytes, bytes + newBytes);
-    for (size_t later = subMesh + 1; later < subMeshes.size(); ++later)
-        subMeshes[later].firstByte = uint32_t(subMeshes[later].firstByte - oldBytes + newBytes);
-
-    target.topology = kPrimitiveTriangles;
-    target.indexCount = count;
-    uint16_t lowest = count != 0 ? indices[0] : 0;
-    uint16_t highest = lowest;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        lowest = std::min(lowest, indices[i]);
-        highest = std::max(highest, indices[i]);
-    }
-    target.firstVertex = lowest;
-    target.vertexCount = count != 0 ? uint32_t(highest - lowest) + 1 : 0;
-    m_MeshFlags |= kIndexDataChanged;
 }
 
 void Mesh::SetMeshFlag(MeshFlags flag, bool set)
@@ -232,19 +254,6 @@ void Mesh::SwizzleVertexColors()
     if (colors.IsValid() && colors.format != kChannelFormatColor)
         return;
     m_MeshFlags |= kColorsInDeviceOrder;
-}
-
-void Mesh::SetCollisionMesh(CollisionMesh*& slot, CollisionMesh* mesh, bool convex)
-{
-    IPhysics* physics = GetPhysicsModule();
-    if (slot != nullptr && slot != mesh && physics != nullptr)
-    {
-        if (convex)
-            physics->ReleaseConvexMesh(slot);
-        else
-            physics->ReleaseTriangleMesh(slot);
-    }
-    slot = mesh;
 }
 
 void Mesh::ValidateLoadedGeometry()

@@ -199,11 +199,11 @@ void Mesh::TransferBakedCollisionMeshes(TransferFunction& transfer)
         if (physics == nullptr)
             return;
         if (!convex.empty())
-            SetCollisionMesh(m_ConvexCollisionMesh,
-                             physics->CreateMeshFromBakedData(true, convex.data(), convex.size()), true);
+            m_Collision.Adopt(CollisionMeshKind::kConvexMesh,
+                              physics->CreateMeshFromBakedData(true, convex.data(), convex.size()));
         if (!triangles.empty())
-            SetCollisionMesh(m_TriangleCollisionMesh,
-                             physics->CreateMeshFromBakedData(false, triangles.data(), triangles.size()), false);
+            m_Collision.Adopt(CollisionMeshKind::kTriangleMesh,
+                              physics->CreateMeshFromBakedData(false, triangles.data(), triangles.size()));
     }
 }
 

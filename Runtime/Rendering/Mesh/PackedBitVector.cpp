@@ -12,10 +12,12 @@ class BitWriter
 public:
     BitWriter(std::vector<uint8_t>& bytes, uint32_t bitSize) : m_Bytes(bytes), m_BitSize(bitSize), m_Position(0) {}
 
-    void Write(uint32_t value)
+    void Write(uint32_t value) { WriteBits(value, m_BitSize); }
+
+    void WriteBits(uint32_t value, uint32_t bitCount)
     {
-        uint64_t bits = m_BitSize == 32 ? value : (value & ((uint64_t(1) << m_BitSize) - 1));
-        uint32_t remaining = m_BitSize;
+        uint64_t bits = bitCount == 32 ? value : (value & ((uint64_t(1) << bitCount) - 1));
+        uint32_t remaining = bitCount;
         while (remaining != 0)
         {
             const uint32_t shift = static_cast<uint32_t>(m_Position & 7);
@@ -44,14 +46,16 @@ public:
     {
     }
 
-    uint32_t Read()
+    uint32_t Read() { return ReadBits(m_BitSize); }
+
+    uint32_t ReadBits(uint32_t bitCount)
     {
         uint64_t value = 0;
         uint32_t filled = 0;
-        while (filled < m_BitSize)
+        while (filled < bitCount)
         {
             const uint32_t shift = static_cast<uint32_t>(m_Position & 7);
-            const uint32_t taken = 8 - shift < m_BitSize - filled ? 8 - shift : m_BitSize - filled;
+            const uint32_t taken = 8 - shift < bitCount - filled ? 8 - shift : bitCount - filled;
             const uint64_t bits = (m_Bytes[m_Position >> 3] >> shift) & ((1u << taken) - 1);
             value |= bits << filled;
             filled += taken;
@@ -189,3 +193,64 @@ template void PackedIntVector::PackInts<uint32_t>(const uint32_t*, size_t);
 template void PackedIntVector::PackInts<uint16_t>(const uint16_t*, size_t);
 template void PackedIntVector::UnpackInts<uint32_t>(uint32_t*, size_t, size_t) const;
 template void PackedIntVector::UnpackInts<uint16_t>(uint16_t*, size_t, size_t) const;
+
+namespace
+{
+// The bits of component k of a quaternion whose largest component is the one at largest.
+uint32_t QuaternionComponentBits(int k, int largest)
+{
+    return k == (largest + 1) % 4 ? 9 : 10;
+}
+}
+
+void PackedQuatVector::Pack(const Quaternionf* values, size_t count)
+{
+    m_NumItems = static_cast<uint32_t>(count);
+    m_Data.assign(count * 4, 0);
+    BitWriter writer(m_Data, 32);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float components[4] = {values[i].x, values[i].y, values[i].z, values[i].w};
+        int largest = 0;
+        for (int k = 1; k < 4; ++k)
+            largest = std::fabs(components[k]) > std::fabs(components[largest]) ? k : largest;
+        writer.WriteBits(uint32_t(largest) | (components[largest] < 0.0f ? 4u : 0u), 3);
+        for (int k = 0; k < 4; ++k)
+        {
+            if (k == largest)
+                continue;
+            const uint32_t bits = QuaternionComponentBits(k, largest);
+            float unit = (components[k] + 1.0f) * 0.5f;
+            unit = unit < 0.0f ? 0.0f : (unit > 1.0f ? 1.0f : unit);
+            if (!(unit == unit))
+                unit = 0.0f;
+            writer.WriteBits(static_cast<uint32_t>(float((1u << bits) - 1) * unit), bits);
+        }
+    }
+}
+
+void PackedQuatVector::Unpack(Quaternionf* output) const
+{
+    KS_ASSERT(IsConsistent());
+    BitReader reader(m_Data, 32, 0);
+    for (uint32_t i = 0; i < m_NumItems; ++i)
+    {
+        const uint32_t header = reader.ReadBits(3);
+        const int largest = static_cast<int>(header & 3);
+        float components[4] = {};
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k)
+        {
+            if (k == largest)
+                continue;
+            const uint32_t bits = QuaternionComponentBits(k, largest);
+            components[k] = float(reader.ReadBits(bits)) / (float((1u << bits) - 1) * 0.5f) - 1.0f;
+            sum += components[k] * components[k];
+        }
+        const float rest = 1.0f - sum;
+        components[largest] = rest > 0.0f ? std::sqrt(rest) : 0.0f;
+        if ((header & 4) != 0)
+            components[largest] = -components[largest];
+        output[i] = Quaternionf(components[0], components[1], components[2], components[3]);
+    }
+}

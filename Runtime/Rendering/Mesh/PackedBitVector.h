@@ -2,6 +2,8 @@
 
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 
+#include "Runtime/CoreServices/Math/Quaternion.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -75,5 +77,31 @@ struct PackedIntVector
         transfer.Transfer(m_Data, "m_Data");
         transfer.Transfer(m_BitSize, "m_BitSize");
         transfer.Align();
+    }
+};
+
+// Unit quaternions in 32 bits each: the index of the largest component (2 bits) and its sign (1
+// bit), then the other three components in order, quantised from [-1, 1] with 9 bits for the one
+// after the largest and 10 bits for the others. The largest is rebuilt from the unit length.
+struct PackedQuatVector
+{
+    uint32_t m_NumItems = 0;
+    std::vector<uint8_t> m_Data;
+
+    void Pack(const Quaternionf* values, size_t count);
+    // Every item; the caller has checked consistency.
+    void Unpack(Quaternionf* output) const;
+    // m_Data holds 4 bytes per item.
+    bool IsConsistent() const { return m_Data.size() >= uint64_t(m_NumItems) * 4; }
+
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    static constexpr size_t kMinimumStreamedSize = 8;
+    static constexpr bool kMightContainReferences = false;
+    // "m_NumItems", "m_Data" (aligned).
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Data, "m_Data");
     }
 };

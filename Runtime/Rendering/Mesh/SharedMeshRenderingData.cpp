@@ -93,6 +93,26 @@ GfxBuffer* SharedMeshRenderingData::CreateIndexBuffer()
     return GetIndexBuffer();
 }
 
+GfxBuffer* SharedMeshRenderingData::AcquireWritableIndexBuffer()
+{
+    if (m_IndexBuffer != nullptr && m_IndexBuffer->IsUnique() && m_IndexBuffer->Get() != nullptr)
+        return m_IndexBuffer->Get();
+    return CreateIndexBuffer();
+}
+
+GfxBuffer* SharedMeshRenderingData::AcquireWritableVertexBuffer(int stream, uint32_t stride)
+{
+    Stream& entry = m_Streams[stream];
+    if (entry.buffer != nullptr && entry.buffer->IsUnique() && entry.buffer->Get() != nullptr)
+    {
+        entry.stride = stride;
+        return entry.buffer->Get();
+    }
+    GfxDevice* device = GetGfxDevice();
+    SetVertexStream(stream, device != nullptr ? device->CreateVertexBuffer() : nullptr, stride);
+    return entry.buffer != nullptr ? entry.buffer->Get() : nullptr;
+}
+
 void SharedMeshRenderingData::DeleteIndexBuffer()
 {
     LetGo(m_IndexBuffer);
@@ -153,7 +173,8 @@ void ReleaseMeshRenderNodeData(MeshRenderNodeData& node)
     node = MeshRenderNodeData();
 }
 
-bool BuildMeshDrawStreams(const MeshRenderNodeData& node, uint32_t requestedChannels, MeshDrawStreams& streams)
+bool BuildMeshDrawStreams(const MeshRenderNodeData& node, uint32_t requestedChannels, MeshDrawStreams& streams,
+                          bool withDefaults)
 {
     streams = MeshDrawStreams();
     const SharedMeshRenderingData* rendering = node.renderingData;
@@ -188,9 +209,12 @@ bool BuildMeshDrawStreams(const MeshRenderNodeData& node, uint32_t requestedChan
         streams = MeshDrawStreams();
         return false;
     }
-    const uint32_t vertexCount = node.meshData->m_VertexData.GetVertexCount();
-    AddDefaultVertexStreams(*device, streams, vertexCount, requestedChannels, available);
-    streams.declaration = rendering->GetFormat()->GetVertexDeclaration(*device, requestedChannels, extraFormat);
+    if (withDefaults)
+    {
+        const uint32_t vertexCount = node.meshData->m_VertexData.GetVertexCount();
+        AddDefaultVertexStreams(*device, streams, vertexCount, requestedChannels, available);
+        streams.declaration = rendering->GetFormat()->GetVertexDeclaration(*device, requestedChannels, extraFormat);
+    }
     return streams.indexBuffer != nullptr || streams.streamCount != 0;
 }
 

@@ -46,6 +46,10 @@ public:
 
     // Takes a new index buffer from the device (the old one is let go) and returns it.
     GfxBuffer* CreateIndexBuffer();
+    // The buffer an upload may overwrite: the current one while no other record shares it, else
+    // a new one from the device (the shared one stays with the records still drawing from it).
+    GfxBuffer* AcquireWritableIndexBuffer();
+    GfxBuffer* AcquireWritableVertexBuffer(int stream, uint32_t stride);
     void DeleteIndexBuffer();
     // Takes the buffer for the stream (the old one is let go).
     void SetVertexStream(int stream, GfxBuffer* buffer, uint32_t stride);
@@ -90,8 +94,10 @@ constexpr uint32_t kMaxMeshDrawStreams = 4;
 // The streams and declaration of one draw of the node to a shader reading the requested channels:
 // the mesh's streams, the additional mesh's, then default streams for missing channels. False,
 // with an empty set, when the mesh has no vertices or no format, when the draw would need more
-// than kMaxMeshDrawStreams streams, and when there is nothing to draw from.
-bool BuildMeshDrawStreams(const MeshRenderNodeData& node, uint32_t requestedChannels, MeshDrawStreams& streams);
+// than kMaxMeshDrawStreams streams, and when there is nothing to draw from. Without withDefaults
+// the default streams and the declaration are left to the caller.
+bool BuildMeshDrawStreams(const MeshRenderNodeData& node, uint32_t requestedChannels, MeshDrawStreams& streams,
+                          bool withDefaults = true);
 
 // Area-weighted vertex normals of the triangles; a vertex no triangle reaches gets (0, 0, 0).
 // Triangles naming a vertex at or past the count are skipped.

@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/IPersistentManager.h"
+#include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 
 namespace
@@ -214,6 +215,8 @@ void SetMasterTextureLimit(int32_t limit, bool reloadTextures)
         texture.UnloadFromDevice(false);
         texture.UploadToDevice();
     });
+    // Texture sizes may have changed: sprites compute their coordinates again at their next awake.
+    InvalidateAllSpriteUVs();
 }
 
 int32_t GetMasterTextureLimit()
@@ -236,4 +239,5 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnloadAll)
         if (upload)
             texture->UploadToDevice();
     }
+    InvalidateAllSpriteUVs();
 }

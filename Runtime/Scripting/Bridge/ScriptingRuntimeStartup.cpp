@@ -37,15 +37,20 @@ int GetInternalCallListSize()
     return static_cast<int>(total);
 }
 
-bool InitializeScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argumentCount,
-                                const char* const* arguments)
+void RegisterScriptFieldTransfers()
 {
-    RegisterAllInternalCalls();
     InstallScriptFieldCommandListBuilder();
     RegisterBinaryStreamFieldCommands();
     RegisterRemapperFieldCommands();
     RegisterTypeTreeFieldCommands();
     RegisterConvertingReadFieldCommands();
+}
+
+bool InitializeScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argumentCount,
+                                const char* const* arguments)
+{
+    RegisterAllInternalCalls();
+    RegisterScriptFieldTransfers();
     RegisterScriptFormerFieldNames();
     corvane::SetCommandLineArguments(argumentCount, arguments);
     corvane::SetDirectories(configurationFolder, dataFolder);

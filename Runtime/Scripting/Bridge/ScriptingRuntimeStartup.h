@@ -11,6 +11,10 @@ void CleanupScriptingRuntime();
 
 // Registers each native of the generated list under its full script name.
 void RegisterAllInternalCalls();
+// Installs the script-field command lists of every transfer kind (streams, remapping, type trees,
+// converting reads): without them a transfer moves no script fields, so clones and loaded
+// behaviours keep their defaults.
+void RegisterScriptFieldTransfers();
 // The number of natives in the generated list.
 int GetInternalCallListSize();
 

@@ -25,6 +25,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetTextureNatives,
     &GetCameraNatives,
     &GetGraphicsNatives,
+    &GetSpriteNatives,
     &GetApplicationNatives,
     &GetDebugNatives,
     &GetTimeNatives,

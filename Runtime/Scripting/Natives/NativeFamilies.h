@@ -15,6 +15,7 @@ InternalCallFamily GetBehaviourNatives();
 InternalCallFamily GetLightNatives();
 InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
+InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetCameraNatives();
 InternalCallFamily GetGraphicsNatives();
 InternalCallFamily GetApplicationNatives();

@@ -89,6 +89,17 @@ TEST_F(TransitionOverlayTest, TheOverlayIsMadeOnceAndCallsBackOnceWhenCovered)
     EXPECT_EQ(EntriesContaining(TransitionOverlay::kNoAnimatorMessage), 1);
 }
 
+TEST_F(TransitionOverlayTest, TheOverlayIsACopyOfThePrefabsSettings)
+{
+    GameObject* blocker = GameObject::New(corvane::String::New("Blocker"));
+    TransitionOverlay::s_Prefab->coverSeconds = 0.75f;
+    TransitionOverlay::s_Prefab->blockingObject = blocker;
+    TransitionOverlay* overlay = TransitionOverlay::Show(true, false, Callback());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FLOAT_EQ(overlay->coverSeconds, 0.75f);
+    EXPECT_EQ(overlay->blockingObject, blocker);
+}
+
 TEST_F(TransitionOverlayTest, ABlockingObjectActiveBeforehandStaysActiveAfterFinish)
 {
     TransitionOverlay* overlay = TransitionOverlay::Show(true, false, Callback());

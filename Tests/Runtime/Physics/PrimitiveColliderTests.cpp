@@ -157,8 +157,9 @@ TEST_F(PhysicsTest, CollidersAddedFromCodeFitTheRenderersBounds)
     Produced<Mesh> mesh;
     mesh->SetLocalAABB(AABB(Vector3f(0, 1, 0), Vector3f(0.5f, 2.0f, 1.5f)));
     Kestrum::GameObject& root = MakeRoot("Fitted", Vector3f(0, 0, 0));
-    Add<MeshFilter>(root).SetMesh(mesh->GetInstanceID());
+    // The filter hands its mesh to the renderer beside it.
     Add<MeshRenderer>(root);
+    Add<MeshFilter>(root).SetSharedMesh(mesh->GetInstanceID());
     BoxCollider& box = Add<BoxCollider>(root);
     box.ResetWithContext();
     SphereCollider& sphere = Add<SphereCollider>(root);

@@ -52,7 +52,7 @@ TEST_F(CreatePrimitiveTest, ACubeHasItsMeshColliderAndTheDefaultMaterial)
     EXPECT_STREQ(cube->GetName(), "Cube");
     EXPECT_TRUE(cube->IsActive());
     EXPECT_EQ(ClassesOf(*cube), (std::vector<int32_t>{4, 33, 65, 23}));
-    EXPECT_EQ(cube->QueryComponent<MeshFilter>()->GetMeshInstanceID(), m_Cube);
+    EXPECT_EQ(cube->QueryComponent<MeshFilter>()->GetSharedMeshInstanceID(), m_Cube);
 
     Material* material = GetDefaultMaterial();
     ASSERT_NE(material, nullptr);
@@ -82,7 +82,7 @@ TEST_F(CreatePrimitiveTest, EveryKindIsNamedAndGetsItsColliderAndMissingMeshesSt
         m_Roots.push_back(primitive);
         EXPECT_STREQ(primitive->GetName(), shape.name);
         EXPECT_EQ(ClassesOf(*primitive), (std::vector<int32_t>{4, 33, shape.colliderClassID, 23}));
-        EXPECT_EQ(primitive->QueryComponent<MeshFilter>()->GetMeshInstanceID(), 0);
+        EXPECT_EQ(primitive->QueryComponent<MeshFilter>()->GetSharedMeshInstanceID(), 0);
     }
 }
 

@@ -285,7 +285,7 @@ TEST_F(RendererTest, BoundsComeFromTheMeshAndFollowTheTransform)
         static_cast<Mesh*>(ClassRegistry::Produce(Mesh::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     mesh->SetLocalAABB(AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3)));
     MeshFilter* filter = AddNewComponent<MeshFilter>(*m_GameObject);
-    filter->SetMesh(mesh->GetInstanceID());
+    filter->SetSharedMesh(mesh->GetInstanceID());
     TransformOf(*m_GameObject).SetLocalPosition(Vector3f(10, 0, 0));
     TransformOf(*m_GameObject).SetLocalScale(Vector3f(2, 2, 2));
     m_Renderer->SetTransformDirtyAndMarkNode();

@@ -63,6 +63,8 @@ Bytes ExpectedStream(bool swapped)
     s.Add(int32_t(3));
     s.Reference(91011).Align();
     s.Add(int32_t(0)).Add(int16_t(-12)).Align();
+    // The mesh renderer's own field: no additional-streams mesh.
+    s.Reference(0);
     return s.Get();
 }
 
@@ -152,6 +154,9 @@ TEST_F(RendererTransferTest, TreeOfTheLeadingFields)
                                          {"m_PathID", "SInt64", 2, 36, 1, 8},
                                          {"m_SortingLayerID", "int", 1, 37, 1, 4},
                                          {"m_SortingOrder", "SInt16", 1, 38, 0x4001, 2},
+                                         {"m_AdditionalVertexStreams", "PPtr<Mesh>", 1, 39, 1, 12},
+                                         {"m_FileID", "int", 2, 40, 1, 4},
+                                         {"m_PathID", "SInt64", 2, 41, 1, 8},
                                      });
 }
 
@@ -211,7 +216,8 @@ TEST_F(RendererTransferTest, RemapperVisitsEveryReference)
     RecordingIDs ids;
     PPtrRemapper remapper(&ids, ReferenceWriteBack::kWriteBack);
     static_cast<Object&>(renderer).Transfer(remapper);
-    const std::vector<std::pair<int32_t, uint32_t>> expected = {{0, 0x10041}, {1234, 0}, {0, 0}, {5678, 1}, {91011, 0}};
+    const std::vector<std::pair<int32_t, uint32_t>> expected = {{0, 0x10041}, {1234, 0},  {0, 0},
+                                                                {5678, 1},    {91011, 0}, {0, 1}};
     EXPECT_EQ(ids.calls, expected);
 }
 }

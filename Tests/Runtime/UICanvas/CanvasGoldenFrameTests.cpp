@@ -1,5 +1,4 @@
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
@@ -10,12 +9,8 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
-#include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderModule.h"
-#include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 #include "Runtime/UICanvas/Canvas.h"
@@ -60,21 +55,13 @@ private:
 class CanvasGoldenFrame
 {
 public:
-    CanvasGoldenFrame(RealDevice& real, int32_t size) : m_Real(real), m_Screen(size), m_Unit(size / 16.0f)
+    CanvasGoldenFrame(RealDevice& real, int32_t size)
+        : m_Real(real),
+          m_Screen(size),
+          m_Unit(size / 16.0f),
+          m_PreviousScreen(SwapScreen(&m_Screen)),
+          m_Engine(real)
     {
-        m_PreviousScreen = GetScreenManager();
-        SetScreenManager(&m_Screen);
-        m_PreviousDevice = GetGfxDevice();
-        // What the player's start-up does for an OpenGL ES device.
-        InstallGfxDeviceGLES();
-        SetGfxDevice(&real.Device());
-        SetCurrentThreadAsMainThread();
-        ShaderTagRegistry::Cleanup();
-        ShaderTagRegistry::Initialize();
-        Vellumor::ResetCurrentShaderName();
-        InitGlobalMaximumLOD();
-        m_White = real.MakeDefaultWhiteTexture();
-        TextureIDObjectMap::Initialize();
         EnsureFontsStarted();
     }
     ~CanvasGoldenFrame()
@@ -93,10 +80,6 @@ public:
             DeleteObjectImmediately(shader);
         }
         ForgetDefaultCanvasMaterial();
-        SetDefaultTextureID(kTexDim2D, TextureID{});
-        m_Real.Device().DeleteTexture(m_White);
-        Vellumor::ResetCurrentShaderName();
-        SetGfxDevice(m_PreviousDevice);
         SetScreenManager(m_PreviousScreen);
     }
 
@@ -203,12 +186,18 @@ public:
     }
 
 private:
+    static ScreenManager* SwapScreen(ScreenManager* screen)
+    {
+        ScreenManager* previous = GetScreenManager();
+        SetScreenManager(screen);
+        return previous;
+    }
+
     RealDevice& m_Real;
     FrameScreen m_Screen;
     float m_Unit;
-    ScreenManager* m_PreviousScreen = nullptr;
-    GfxDevice* m_PreviousDevice = nullptr;
-    TextureID m_White{};
+    ScreenManager* m_PreviousScreen;
+    RealDeviceEngineSetup m_Engine;
     std::vector<GameObject*> m_Roots;
     std::vector<std::unique_ptr<Produced<Mesh>>> m_Meshes;
     std::vector<Texture2D*> m_Textures;

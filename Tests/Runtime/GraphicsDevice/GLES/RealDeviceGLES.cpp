@@ -2,10 +2,14 @@
 
 #include "Classes/Kestrum/GlesHelper.h"
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
+#include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
+#include "Runtime/Shaders/ShaderModule.h"
+#include "Runtime/Shaders/ShaderTagRegistry.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
@@ -17,6 +21,35 @@
 
 namespace kestrum::test
 {
+bool StartedWithES2Override()
+{
+    const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+    return override != nullptr && std::string(override) == "2.0";
+}
+
+RealDeviceEngineSetup::RealDeviceEngineSetup(RealDevice& real) : m_Real(real)
+{
+    m_PreviousDevice = GetGfxDevice();
+    // What the player's start-up does for an OpenGL ES device.
+    InstallGfxDeviceGLES();
+    SetGfxDevice(&real.Device());
+    SetCurrentThreadAsMainThread();
+    ShaderTagRegistry::Cleanup();
+    ShaderTagRegistry::Initialize();
+    Vellumor::ResetCurrentShaderName();
+    InitGlobalMaximumLOD();
+    m_White = real.MakeDefaultWhiteTexture();
+    TextureIDObjectMap::Initialize();
+}
+
+RealDeviceEngineSetup::~RealDeviceEngineSetup()
+{
+    SetDefaultTextureID(kTexDim2D, TextureID{});
+    m_Real.Device().DeleteTexture(m_White);
+    Vellumor::ResetCurrentShaderName();
+    SetGfxDevice(m_PreviousDevice);
+}
+
 const std::string& GoldenFolderGLES()
 {
     static const std::string folder = KESTRUM_GOLDEN_DIR;

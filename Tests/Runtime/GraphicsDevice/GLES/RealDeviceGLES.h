@@ -16,6 +16,30 @@ const std::string& GoldenFolderGLES();
 // The bottom-left side x side pixels of a frame (rows top-down, as frames are kept).
 RGBA8Image CropBottomLeft(const RGBA8Image& frame, int32_t side);
 
+class RealDevice;
+
+// Whether the process started with MESA_GLES_VERSION_OVERRIDE=2.0: Mesa settles a context version
+// override once per process, so the OpenGL ES 2 frames run in a process of their own.
+bool StartedWithES2Override();
+
+// What the engine's graphics start-up makes for drawing through materials on the real device, for
+// a frame's scope: the device installed as the engine's, the shader tags and shader limits, the
+// texture-id map and the white texture that texture properties without a texture sample. The
+// previous device comes back after it.
+class RealDeviceEngineSetup
+{
+public:
+    explicit RealDeviceEngineSetup(RealDevice& real);
+    ~RealDeviceEngineSetup();
+    RealDeviceEngineSetup(const RealDeviceEngineSetup&) = delete;
+    RealDeviceEngineSetup& operator=(const RealDeviceEngineSetup&) = delete;
+
+private:
+    RealDevice& m_Real;
+    GfxDevice* m_PreviousDevice = nullptr;
+    TextureID m_White{};
+};
+
 class RealDevice
 {
 public:

@@ -217,8 +217,8 @@ protected:
         EXPECT_EQ(pixel(48, 16), (std::vector<int>{0, 255, 0}));
         EXPECT_EQ(pixel(57, 16), (std::vector<int>{0, 0, 255}));
         EXPECT_EQ(pixel(38, 16), (std::vector<int>{255, 255, 255})) << "red is not in the inset's mask";
-        EXPECT_TRUE(
-            MatchesGolden(image, std::string(KESTRUM_CAMERA_GOLDEN_DIR) + name + ".png", name, GoldenRule::kExact));
+        real.RecordDriver(name);
+        EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + name + ".png", name, GoldenRule::kExact));
     }
 
     ScopedJobQueue m_Queue;
@@ -303,7 +303,8 @@ TEST_F(CameraGoldenFrameTest, ACameraRendersEachFaceOfACubeRenderTexture)
         EXPECT_EQ(centre[2], static_cast<uint8_t>(colors[face].b * 255));
     }
     device.EndFrame();
-    EXPECT_TRUE(MatchesGolden(strip, std::string(KESTRUM_CAMERA_GOLDEN_DIR) + "cubemap-faces-es3.png",
+    real.RecordDriver("cubemap-faces-es3");
+    EXPECT_TRUE(MatchesGolden(strip, GoldenFolderGLES() + "cubemap-faces-es3.png",
                               "cubemap-faces-es3", GoldenRule::kFiltered));
     DeleteObjectImmediately(cube);
     SetManagerInSlot(kScriptMapperSlot, nullptr);

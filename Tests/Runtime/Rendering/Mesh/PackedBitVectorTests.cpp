@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -152,4 +153,33 @@ TEST(PackedBitVectorTest, ConsistencyNeedsEveryValuesBitsAndAtMost32BitsEach)
         EXPECT_EQ(ints.IsConsistent(), test.consistent);
     }
 }
+}
+
+TEST(PackedQuaternionTest, TheLargestComponentIsRebuiltFromTheOthers)
+{
+    const Quaternionf values[3] = {Quaternionf(0, 0, 0, -1), Quaternionf(0.5f, 0.5f, 0.5f, 0.5f),
+                                   Quaternionf(0.1f, -0.9f, 0.3f, 0.3f)};
+    PackedQuatVector packed;
+    packed.Pack(values, 3);
+    ASSERT_EQ(packed.m_Data.size(), 12u);
+    // Largest w (3) with its sign, then x in 9 bits as 255 and y, z in 10 bits as 511.
+    uint32_t first;
+    memcpy(&first, packed.m_Data.data(), 4);
+    EXPECT_EQ(first & 7u, 3u | 4u);
+    EXPECT_EQ((first >> 3) & 0x1FFu, 255u);
+    EXPECT_EQ((first >> 12) & 0x3FFu, 511u);
+    EXPECT_EQ((first >> 22) & 0x3FFu, 511u);
+
+    Quaternionf unpacked[3];
+    packed.Unpack(unpacked);
+    EXPECT_NEAR(unpacked[0].x, -0.00196f, 1e-5f);
+    EXPECT_NEAR(unpacked[0].y, -0.00098f, 1e-5f);
+    EXPECT_NEAR(unpacked[0].w, -0.999997f, 1e-5f);
+    EXPECT_NEAR(unpacked[1].x, 0.5f, 0.005f) << "ties go to the first: x is rebuilt";
+    EXPECT_NEAR(unpacked[1].w, 0.5f, 0.005f);
+    EXPECT_NEAR(unpacked[2].y, -0.9f, 0.005f);
+    EXPECT_NEAR(unpacked[2].z, 0.3f, 0.005f);
+
+    packed.m_Data.pop_back();
+    EXPECT_FALSE(packed.IsConsistent());
 }

@@ -11,7 +11,9 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Ref.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
+#include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gmock/gmock.h>
@@ -232,6 +234,80 @@ TEST_F(ScriptApiObjectModelTest, TypedInstantiateOfNullRaisesBeforeCloning)
     ASSERT_NE(clone, nullptr);
     Adopt(clone);
     EXPECT_NE(clone->GetComponent<Greeter>(), nullptr);
+}
+}
+
+namespace ObjectServiceTestScripts
+{
+// One field of each kind a copy must keep or leave: public values, a private field marked for
+// serialization, a private unmarked one, a public one marked not serialized, and references into
+// and out of its hierarchy.
+class Tuned : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(Tuned, EngineApiFixture::CorvaneBehaviour)
+    float seconds = 0.5f;
+    int32_t count = 1;
+    corvane::String* label = nullptr;
+    int32_t marked = 2;
+    int32_t scratch = 3;
+    int32_t transient = 4;
+    EngineApiFixture::GameObject* inside = nullptr;
+    EngineApiFixture::GameObject* outside = nullptr;
+};
+}
+
+CORVANE_DEFINE_CLASS(
+    ObjectServiceTestScripts::Tuned, ScriptingTestClasses::ScriptingTestsAssembly, "ObjectServiceTests", "Tuned",
+    corvane::kClassPublic, CORVANE_FIELD(seconds, corvane::kFieldPublic), CORVANE_FIELD(count, corvane::kFieldPublic),
+    CORVANE_FIELD(label, corvane::kFieldPublic),
+    CORVANE_FIELD(marked, corvane::kFieldPrivate).With(corvane::Attribute<KestrumEngine::SerializeField>()),
+    CORVANE_FIELD(scratch, corvane::kFieldPrivate),
+    CORVANE_FIELD(transient, corvane::kFieldPublic | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(inside, corvane::kFieldPublic), CORVANE_FIELD(outside, corvane::kFieldPublic))
+
+namespace
+{
+TEST_F(ScriptApiObjectModelTest, InstantiateCopiesTheSerializedScriptFields)
+{
+    // What the player's script runtime start-up installs; this fixture starts the runtime without it.
+    RegisterScriptFieldTransfers();
+    for (const bool withAsset : {true, false})
+    {
+        SCOPED_TRACE(withAsset ? "bound through its script asset" : "bound to the class alone");
+        Kestrum::GameObject& source = MakeObject("Source");
+        Kestrum::GameObject& child = MakeObject("Child", &source);
+        Kestrum::GameObject& elsewhere = MakeObject("Elsewhere");
+        auto* tuned = static_cast<Tuned*>(AddScript(source, Tuned::CorvaneStaticClass(), withAsset).GetInstance());
+        ASSERT_NE(tuned, nullptr);
+        tuned->seconds = 2.0f;
+        tuned->count = 7;
+        tuned->label = corvane::String::New("cover");
+        tuned->marked = 20;
+        tuned->scratch = 30;
+        tuned->transient = 40;
+        tuned->inside = static_cast<KestrumEngine::GameObject*>(GetScriptingWrapper(&child));
+        tuned->outside = static_cast<KestrumEngine::GameObject*>(GetScriptingWrapper(&elsewhere));
+
+        auto* clone =
+            KestrumEngine::Object::Instantiate(static_cast<KestrumEngine::GameObject*>(GetScriptingWrapper(&source)));
+        ASSERT_NE(clone, nullptr);
+        Adopt(clone);
+        auto* copied = static_cast<Tuned*>(clone->GetComponent(Type(Tuned::CorvaneStaticClass())));
+        ASSERT_NE(copied, nullptr);
+        ASSERT_NE(copied, tuned);
+        EXPECT_EQ(copied->seconds, 2.0f);
+        EXPECT_EQ(copied->count, 7);
+        ASSERT_NE(copied->label, nullptr);
+        EXPECT_EQ(copied->label->ToUtf8(), "cover");
+        EXPECT_EQ(copied->marked, 20);
+        EXPECT_EQ(copied->scratch, 3);
+        EXPECT_EQ(copied->transient, 4);
+        // A reference into the copied hierarchy leads to the copy, one out of it stays.
+        KestrumEngine::GameObject* childClone = clone->get_transform()->GetChild(0)->get_gameObject();
+        EXPECT_NE(childClone, tuned->inside);
+        EXPECT_EQ(copied->inside, childClone);
+        EXPECT_EQ(copied->outside, tuned->outside);
+    }
 }
 }
 

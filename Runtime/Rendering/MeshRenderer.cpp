@@ -1,0 +1,169 @@
+#include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/ObjectModel/Messaging/MessageHandler.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Rendering/Geometry/BoundingVolumes.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
+#include "Runtime/Serialization/Transfer/TransferSlots.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+void HandleMeshModified(Object* receiver, int32_t, MessageData*)
+{
+    static_cast<MeshRenderer*>(receiver)->SetTransformDirtyAndMarkNode();
+}
+
+void HandleMeshDeleted(Object* receiver, int32_t, MessageData*)
+{
+    static_cast<MeshRenderer*>(receiver)->OnMeshDeleted();
+}
+}
+
+void MeshRenderer::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnDidModifyMeshBounds, &HandleMeshModified, kNoMessageParameter);
+    RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshModified, kNoMessageParameter);
+    RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted, Mesh::kClassID);
+}
+
+MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode)
+    : Renderer(kRendererMesh, label, mode),
+      m_MeshUserNode(this),
+      m_CachedMesh(nullptr),
+      m_MeshInstanceID(0)
+{
+}
+
+MeshRenderer::~MeshRenderer() = default;
+
+int32_t MeshRenderer::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+template<class TransferFunction>
+void MeshRenderer::Transfer(TransferFunction& transfer)
+{
+    Super::template Transfer<TransferFunction>(transfer);
+    transfer.Transfer(m_AdditionalVertexStreams, "m_AdditionalVertexStreams", kMetaHideInEditor);
+}
+
+IMPLEMENT_OBJECT_TRANSFER(MeshRenderer)
+
+void MeshRenderer::AwakeFromLoad(int32_t mode)
+{
+    Super::AwakeFromLoad(mode);
+    UpdateCachedMesh();
+}
+
+void MeshRenderer::CleanupBeforeDelete()
+{
+    m_MeshUserNode.RemoveFromList();
+    Super::CleanupBeforeDelete();
+}
+
+void MeshRenderer::SetMeshInstanceID(int32_t instanceID)
+{
+    m_MeshInstanceID = instanceID;
+    UpdateCachedMesh();
+}
+
+void MeshRenderer::UpdateCachedMesh()
+{
+    Mesh* mesh = PPtr<Mesh>(m_MeshInstanceID).Deref();
+    if (mesh == m_CachedMesh)
+        return;
+    // A renderer that changes its mesh leaves its static batch.
+    if (m_CachedMesh != nullptr)
+        ClearSubsetIndices();
+    m_CachedMesh = mesh;
+    SetTransformDirtyAndMarkNode();
+    m_MeshUserNode.RemoveFromList();
+    if (mesh != nullptr)
+        mesh->AddUser(m_MeshUserNode);
+}
+
+Mesh* MeshRenderer::GetAdditionalVertexStreams() const
+{
+    return m_AdditionalVertexStreams.Deref();
+}
+
+void MeshRenderer::SetAdditionalVertexStreams(int32_t meshInstanceID)
+{
+    m_AdditionalVertexStreams.SetInstanceID(meshInstanceID);
+}
+
+int32_t MeshRenderer::GetStaticBatchMeshID() const
+{
+    return m_CachedMesh != nullptr && !GetSubsetIndices().empty() ? m_CachedMesh->GetInstanceID() : 0;
+}
+
+uint32_t MeshRenderer::GetMeshID() const
+{
+    return m_CachedMesh != nullptr ? m_CachedMesh->GetMeshID() : 0;
+}
+
+void MeshRenderer::UpdateLocalAABB()
+{
+    if (m_CachedMesh == nullptr)
+    {
+        m_LocalAABB = kEmptyAABB;
+        return;
+    }
+    if (GetSubsetIndices().empty())
+    {
+        m_LocalAABB = m_CachedMesh->GetLocalAABB();
+        return;
+    }
+    // A statically batched renderer draws some sub-meshes of the combined mesh.
+    const SharedMeshData::SubMeshes& subMeshes = m_CachedMesh->GetSharedMeshData().m_SubMeshes;
+    const int32_t materials = GetMaterialCount();
+    if (materials == 1)
+    {
+        const uint32_t subset = static_cast<uint32_t>(GetSubsetIndex(0));
+        m_LocalAABB = subset < subMeshes.size() ? subMeshes[subset].localAABB : kEmptyAABB;
+        return;
+    }
+    const float infinity = std::numeric_limits<float>::infinity();
+    Vector3f low(infinity, infinity, infinity);
+    Vector3f high(-infinity, -infinity, -infinity);
+    bool any = false;
+    for (int32_t material = 0; material < materials; ++material)
+    {
+        const uint32_t subset = static_cast<uint32_t>(GetSubsetIndex(material));
+        if (subset >= subMeshes.size())
+            continue;
+        const AABB& box = subMeshes[subset].localAABB;
+        const Vector3f boxLow = box.m_Center - box.m_Extent;
+        const Vector3f boxHigh = box.m_Center + box.m_Extent;
+        low = Vector3f(std::min(low.x, boxLow.x), std::min(low.y, boxLow.y), std::min(low.z, boxLow.z));
+        high = Vector3f(std::max(high.x, boxHigh.x), std::max(high.y, boxHigh.y), std::max(high.z, boxHigh.z));
+        any = true;
+    }
+    m_LocalAABB = any ? AABB((high + low) * 0.5f, (high - low) * 0.5f) : kEmptyAABB;
+}
+
+void MeshRenderer::Render(int32_t subsetIndex, const ShaderChannelAssignments& channels)
+{
+    if (m_CachedMesh == nullptr)
+        return;
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    if (const ShaderPropertySheet* properties = GetCustomProperties())
+        device->ApplyShaderParametersCopy(*properties);
+    DrawMeshSubset(channels, *m_CachedMesh, subsetIndex, GetAdditionalVertexStreams());
+}
+
+void MeshRenderer::Render(int subsetIndex)
+{
+    const ShaderChannelAssignments channels{};
+    Render(subsetIndex, channels);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class Shader;
+
+// The text of "Sprites/Default", what "Sprites-Default.mat" draws with: texture times vertex
+// colour times tint, premultiplied and alpha blended, both faces, no depth writes.
+extern const char kSpriteDefaultShaderText[];
+extern const char kSpriteDefaultProgramText[];
+
+// The engine's own "Sprites/Default", made on first request and kept for the rest of the run; null
+// while no shader can be made.
+Shader* GetBuiltinSpriteDefaultShader();
+// Forgets the shader (class clean-up).
+void ForgetBuiltinSpriteDefaultShader();

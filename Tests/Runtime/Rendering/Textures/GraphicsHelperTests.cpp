@@ -1,0 +1,258 @@
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
+
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/ImmediateModeDrawer.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace kestrum::test;
+typedef RecordingGfxDevice::CallKind CallKind;
+
+namespace
+{
+// Counts the device clears.
+class ClearCountingDevice : public RecordingGfxDevice
+{
+public:
+    void Clear(uint32_t, const ColorRGBAf&, float, uint32_t) override { ++clears; }
+    int clears = 0;
+};
+
+class GraphicsHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureObjectModelStarted();
+        SetGfxDevice(&m_Device);
+        m_Channels.Clear();
+        m_Channels.Bind(kShaderChannelVertex, kShaderChannelVertex);
+        m_SavedCaps = GetGraphicsCaps();
+    }
+    void TearDown() override
+    {
+        GetGraphicsCaps() = m_SavedCaps;
+        SetGfxDevice(nullptr);
+    }
+
+    std::vector<DrawBuffersRange> DrawnRanges() const
+    {
+        std::vector<DrawBuffersRange> ranges;
+        for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+        {
+            if (call.kind == CallKind::kDrawBuffers)
+                ranges.insert(ranges.end(), call.ranges.begin(), call.ranges.end());
+        }
+        return ranges;
+    }
+
+    ClearCountingDevice m_Device;
+    ShaderChannelAssignments m_Channels;
+    GraphicsCapabilities m_SavedCaps;
+};
+
+// Sub-mesh 0 a triangle list over vertices 0-2, sub-mesh 1 a quad list over 3-6, sub-mesh 2 a strip
+// over 3-6.
+void FillThreeTopologies(Mesh& mesh)
+{
+    std::vector<Vector3f> positions;
+    for (int i = 0; i < 7; ++i)
+        positions.push_back(Vector3f(float(i), float(i % 2), 0));
+    mesh.SetVertices(positions.data(), 7);
+    mesh.SetSubMeshCount(3);
+    const uint16_t triangle[3] = {0, 1, 2};
+    const uint16_t quad[4] = {3, 4, 5, 6};
+    ASSERT_TRUE(mesh.SetIndices(triangle, 3, 0, kPrimitiveTriangles, true, false));
+    ASSERT_TRUE(mesh.SetIndices(quad, 4, 1, kPrimitiveQuads, true, false));
+    ASSERT_TRUE(mesh.SetIndices(quad, 4, 2, kPrimitiveTriangleStrip, true, false));
+}
+
+TEST_F(GraphicsHelperTest, AnIndexPastTheSubMeshesSelectsTheLast)
+{
+    Produced<Mesh> mesh;
+    FillThreeTopologies(*mesh);
+    mesh->SetSubMeshCount(2);
+    for (int32_t index : {1, 7, -1})
+    {
+        SCOPED_TRACE(index);
+        m_Device.ClearCalls();
+        DrawMeshSubset(m_Channels, *mesh, index, nullptr);
+        const std::vector<DrawBuffersRange> ranges = DrawnRanges();
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_EQ(ranges[0].firstVertex, 3u) << "sub-mesh 1";
+    }
+}
+
+TEST_F(GraphicsHelperTest, QuadsAndStripsDrawFromTheirTriangleListByTessellation)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t subMesh;
+        bool tessellating;
+        int32_t topology;
+        uint32_t indexCount;
+    };
+    const Case cases[] = {
+        {"quads without tessellation", 1, false, kPrimitiveTriangles, 6},
+        {"quads with tessellation", 1, true, kPrimitiveQuads, 4},
+        {"strip without tessellation", 2, false, kPrimitiveTriangleStrip, 4},
+        {"strip with tessellation", 2, true, kPrimitiveTriangles, 6},
+        {"triangles either way", 0, true, kPrimitiveTriangles, 3},
+    };
+    Produced<Mesh> mesh;
+    FillThreeTopologies(*mesh);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device.ClearCalls();
+        m_Device.SetHullOrDomainStage(c.tessellating);
+        DrawMeshSubset(m_Channels, *mesh, c.subMesh, nullptr);
+        const std::vector<DrawBuffersRange> ranges = DrawnRanges();
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_EQ(ranges[0].topology, c.topology);
+        EXPECT_EQ(ranges[0].indexCount, c.indexCount);
+    }
+}
+
+TEST_F(GraphicsHelperTest, MeshesWithoutSubMeshesOrWithAnEmptyOneDrawNothing)
+{
+    Produced<Mesh> mesh;
+    FillThreeTopologies(*mesh);
+    mesh->SetSubMeshCount(4);
+    DrawMeshSubset(m_Channels, *mesh, 3, nullptr);
+    EXPECT_TRUE(DrawnRanges().empty()) << "an empty sub-mesh";
+    mesh->SetSubMeshCount(0);
+    DrawMeshSubset(m_Channels, *mesh, 0, nullptr);
+    DrawMeshSubset(m_Channels, *mesh, -1, nullptr);
+    EXPECT_TRUE(DrawnRanges().empty()) << "no sub-mesh at all";
+}
+
+TEST_F(GraphicsHelperTest, EveryMeshDrawUnderAnObjectMatrixRestoresTheMatrices)
+{
+    Produced<Mesh> mesh;
+    FillThreeTopologies(*mesh);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(0, 0, -5));
+    m_Device.SetViewMatrix(view);
+    Matrix4x4f object;
+    object.SetTranslate(Vector3f(3, 0, 0));
+    DrawMeshWithObjectMatrix(m_Channels, *mesh, object, -1);
+    EXPECT_EQ(DrawnRanges().size(), 3u) << "-1 draws every sub-mesh";
+    EXPECT_TRUE(CompareApproximately(m_Device.GetViewMatrix(), view, 0));
+}
+
+TEST_F(GraphicsHelperTest, InstancedProceduralDrawsNeedInstancing)
+{
+    GetGraphicsCaps().hasInstancing = false;
+    LogEntryRecorder log;
+    DrawProcedural(0, 3, 1);
+    ASSERT_EQ(DrawnRanges().size(), 1u);
+    EXPECT_EQ(DrawnRanges()[0].vertexCount, 3u);
+    EXPECT_EQ(log.Count(), 0);
+
+    DrawProcedural(0, 3, 2);
+    EXPECT_EQ(DrawnRanges().size(), 1u);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_EQ(log.Entries()[0].message, "Can't do instanced Graphics.DrawProcedural");
+
+    GetGraphicsCaps().hasInstancing = true;
+    DrawProcedural(0, 3, 2);
+    ASSERT_EQ(DrawnRanges().size(), 2u);
+    EXPECT_EQ(DrawnRanges()[1].instanceCount, 2u);
+}
+
+TEST_F(GraphicsHelperTest, ATargetClearUsesTheDeviceUnlessItWouldSpillOrQuadsAreForced)
+{
+    struct Case
+    {
+        const char* name;
+        RectInt viewport;
+        bool honoursViewport;
+        bool quadsAlways;
+        int deviceClears;
+    };
+    // The recording device has no active target: its size reads 0 x 0.
+    const Case cases[] = {
+        {"whole target", {0, 0, 0, 0}, false, false, 1},
+        {"whole target, quads forced", {0, 0, 0, 0}, true, true, 0},
+        {"part of the target, device clears stop at the viewport", {2, 2, 4, 4}, true, false, 1},
+        {"part of the target, device clears spill", {2, 2, 4, 4}, false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device.clears = 0;
+        m_Device.SetViewport(c.viewport);
+        GetGraphicsCaps().clearHonoursViewport = c.honoursViewport;
+        GetGraphicsCaps().clearWithQuadAlways = c.quadsAlways;
+        ClearRenderTarget(7, ColorRGBAf(0, 0, 0, 1), 0, nullptr, 1.0f);
+        EXPECT_EQ(m_Device.clears, c.deviceClears);
+    }
+}
+}
+
+namespace
+{
+TEST_F(GraphicsHelperTest, ImmediateMeshesStreamThroughTheDynamicBufferOnTheStreamingRenderers)
+{
+    Produced<Mesh> mesh;
+    FillThreeTopologies(*mesh);
+    ASSERT_EQ(m_Device.GetRenderer(), 0);
+    DrawMeshImmediate(m_Channels, *mesh, ChannelMask(kShaderChannelVertex));
+    const std::vector<RecordingGfxDevice::Call>& calls = m_Device.GetCalls();
+    const RecordingGfxDevice::Call* draw = nullptr;
+    for (const RecordingGfxDevice::Call& call : calls)
+        draw = call.kind == CallKind::kDrawBuffers ? &call : draw;
+    ASSERT_NE(draw, nullptr);
+    ASSERT_EQ(draw->ranges.size(), 1u);
+    EXPECT_EQ(draw->ranges[0].topology, kPrimitiveTriangles);
+    EXPECT_EQ(draw->ranges[0].indexCount, 11u) << "every index of the mesh";
+    EXPECT_EQ(draw->vertexBytes.size() >= 7u * 12, true);
+    float secondX = 0;
+    memcpy(&secondX, draw->vertexBytes.data() + 12, 4);
+    EXPECT_EQ(secondX, 1.0f);
+}
+}
+
+namespace
+{
+TEST_F(GraphicsHelperTest, TheBlitQuadRunsItsTextureCoordinatesDownwardsWhenFlipped)
+{
+    struct Case
+    {
+        bool flipY;
+        float firstV;
+        float secondV;
+    };
+    for (const Case& c : {Case{false, 0.0f, 0.75f}, Case{true, 0.75f, 0.0f}})
+    {
+        SCOPED_TRACE(c.flipY);
+        m_Device.ClearCalls();
+        DrawBlitQuad(m_Device, &m_Channels, c.flipY, 0.5f, 0.75f);
+        const RecordingGfxDevice::Call* draw = nullptr;
+        for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+            draw = call.kind == CallKind::kDrawBuffers ? &call : draw;
+        ASSERT_NE(draw, nullptr);
+        ASSERT_GE(draw->vertexBytes.size(), 4 * sizeof(ImmediateVertex));
+        ImmediateVertex corners[4];
+        memcpy(corners, draw->vertexBytes.data(), sizeof(corners));
+        EXPECT_EQ(corners[0].position[2], 0.1f);
+        EXPECT_EQ(corners[0].texCoords[0][1], c.firstV);
+        EXPECT_EQ(corners[1].texCoords[0][1], c.secondV);
+        EXPECT_EQ(corners[2].texCoords[0][0], 0.5f);
+        EXPECT_EQ(corners[3].color[3], 1.0f);
+    }
+}
+}
