@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Tests/Runtime/Rendering/Textures/RenderTextureTestFixture.h"
+#include "Tests/Runtime/Shaders/ShaderFixtures.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -271,5 +272,29 @@ TEST_F(ImageFiltersTest, ABlitWithoutACopyShaderReportsIt)
     LogRecorder log;
     Graphics::Blit(&source, nullptr);
     EXPECT_EQ(log.Count("Unable to use Blit. Shader is not yet initialized!"), 1);
+}
+}
+
+namespace
+{
+class BlitPassTest : public kestrum::test::ShaderObjectsTest
+{
+};
+
+TEST_F(BlitPassTest, APassBeyondTheMaterialsPassesNamesTheirCount)
+{
+    const std::string programs = "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
+    Shader* shader =
+        MakeShader("Shader \"Test/TwoPasses\" { SubShader { Pass { " + programs + " } Pass { " + programs + " } } }");
+    Material* material = Material::CreateMaterial(shader, 61);
+    m_Objects.push_back(material);
+    material->SetName("Twirl");
+    ASSERT_EQ(material->GetPassCount(), 2);
+    LogRecorder log;
+    EXPECT_FALSE(Graphics::BlitMaterial(nullptr, nullptr, *material, 5, false, -1, Vector2f(1, 1), Vector2f(0, 0)));
+    EXPECT_EQ(log.Count("Invalid pass number (5) for Graphics.Blit. Material=Twirl, npasses=2"), 1);
+    log.Clear();
+    EXPECT_TRUE(Graphics::BlitMaterial(nullptr, nullptr, *material, 1, false, -1, Vector2f(1, 1), Vector2f(0, 0)));
+    EXPECT_TRUE(log.Entries().empty());
 }
 }
