@@ -57,21 +57,11 @@ public:
 class CameraGoldenFrame
 {
 public:
-    explicit CameraGoldenFrame(RealDevice& real) : m_Real(real)
+    explicit CameraGoldenFrame(RealDevice& real) : m_Real(real), m_Engine(real)
     {
         m_PreviousScreen = GetScreenManager();
         SetScreenManager(&m_Screen);
-        m_PreviousDevice = GetGfxDevice();
-        InstallGfxDeviceGLES();
-        SetGfxDevice(&real.Device());
-        SetCurrentThreadAsMainThread();
-        ShaderTagRegistry::Cleanup();
-        ShaderTagRegistry::Initialize();
-        Vellumor::ResetCurrentShaderName();
-        InitGlobalMaximumLOD();
         CreateGlobalShaderState();
-        m_White = real.MakeDefaultWhiteTexture();
-        TextureIDObjectMap::Initialize();
         RenderSurfaceTextureMap::Initialize();
         m_OwnsScene = GetRendererScene() == nullptr;
         InitSceneRendererList();
@@ -92,10 +82,6 @@ public:
         DeleteObjectImmediately(m_Material);
         DeleteObjectImmediately(m_Shader);
         ForgetBuiltinUIDefaultShader();
-        SetDefaultTextureID(kTexDim2D, TextureID{});
-        m_Real.Device().DeleteTexture(m_White);
-        Vellumor::ResetCurrentShaderName();
-        SetGfxDevice(m_PreviousDevice);
         SetScreenManager(m_PreviousScreen);
     }
 
@@ -130,10 +116,9 @@ public:
 
 private:
     RealDevice& m_Real;
+    RealDeviceEngineSetup m_Engine;
     FrameScreen m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
-    GfxDevice* m_PreviousDevice = nullptr;
-    TextureID m_White{};
     bool m_OwnsScene = false;
     Shader* m_Shader = nullptr;
     Material* m_Material = nullptr;
@@ -304,8 +289,8 @@ TEST_F(CameraGoldenFrameTest, ACameraRendersEachFaceOfACubeRenderTexture)
     }
     device.EndFrame();
     real.RecordDriver("cubemap-faces-es3");
-    EXPECT_TRUE(MatchesGolden(strip, GoldenFolderGLES() + "cubemap-faces-es3.png",
-                              "cubemap-faces-es3", GoldenRule::kFiltered));
+    EXPECT_TRUE(
+        MatchesGolden(strip, GoldenFolderGLES() + "cubemap-faces-es3.png", "cubemap-faces-es3", GoldenRule::kFiltered));
     DeleteObjectImmediately(cube);
     SetManagerInSlot(kScriptMapperSlot, nullptr);
     DeleteObjectImmediately(mapper);
