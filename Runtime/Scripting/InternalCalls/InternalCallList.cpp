@@ -25,6 +25,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetMaterialNatives,
     &GetTextureNatives,
     &GetCameraNatives,
+    &GetGraphicsNatives,
     &GetSpriteNatives,
     &GetApplicationNatives,
     &GetDebugNatives,

@@ -18,6 +18,7 @@ InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetCameraNatives();
+InternalCallFamily GetGraphicsNatives();
 InternalCallFamily GetApplicationNatives();
 InternalCallFamily GetDebugNatives();
 InternalCallFamily GetTimeNatives();
