@@ -9,13 +9,13 @@
 #include "Platform/Corvane/System/NumberFormatting.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 using System::Math;
 
 namespace
 {
-constexpr double kLargestFinite = 1.7976931348623157e308;
 
 // Thousands, millions, billions and trillions, then two-letter units from "aa" on.
 std::string UnitText(int32_t index)
@@ -153,7 +153,7 @@ double NumberFormat::TruncateToDisplayPrecision(double x)
     if (x < 1000.0)
         return Math::Floor(x);
     // An infinite value would divide forever; it has no finite display to truncate to.
-    if (x > kLargestFinite)
+    if (x > std::numeric_limits<double>::max())
         return x;
     double y = x;
     int32_t divisions = 0;

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 
 class CurrencyBalances;
+class Currency;
 
 // The player's wallet: the coins and the accounts of the other currencies, whose balances live in
 // the currency balances model it is given. Keeps nothing in its store yet.
@@ -17,6 +18,9 @@ class Wallet : public FeatureModel
     void Delete() override {}
 
     CurrencyBalances* get_Balances() { return balances; }
+    Currency* get_Coins() { return coins; }
+    void set_Coins(Currency* value) { coins = value; }
 
     CurrencyBalances* balances = nullptr;
+    Currency* coins = nullptr;
 };
