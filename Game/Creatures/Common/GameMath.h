@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 #include "ScriptAPI/Math/Vector3.h"
 

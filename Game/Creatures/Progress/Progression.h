@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Creatures/Common/StageRef.h"
+#include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 
 class PlayerProgress;

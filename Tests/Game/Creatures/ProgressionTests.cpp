@@ -1,5 +1,4 @@
 #include "Game/Configuration/GameConfig.h"
-#include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameData/GameData.h"
@@ -10,56 +9,33 @@
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
 {
-template<class T>
-T* NewScript()
-{
-    return static_cast<T*>(corvane::NewObject(corvane::ClassOf<T>()));
-}
-
 class ProgressionTest : public kestrum::test::GameFixture
 {
 protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        m_Values = NewScript<TuningTable>();
-        m_Values->rows = corvane::Array<TuningRow*>::New(64);
-        for (TuningRow*& row : *m_Values->rows)
-            row = NewScript<TuningRow>();
-        SetGrowth(1.25);
-        auto* stages = NewScript<StageTable>();
-        stages->rows = corvane::Array<StageRow*>::New(kStages);
-        for (StageRow*& row : *stages->rows)
-            row = NewScript<StageRow>();
-        m_Data = NewScript<GameData>();
-        m_Data->m_InstanceID = 8001;
-        m_Data->m_CachedPtr = &m_NativeStandIn;
-        m_Data->tuningTable = m_Values;
-        m_Data->stageTable = stages;
-        GameData::instance = m_Data;
+        m_Installed = std::make_unique<kestrum::test::InstalledGameData>(kStages);
+        m_Values = m_Installed->values;
+        m_Data = m_Installed->data;
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
-        Game::set_Progress(m_Progress);
+        kestrum::test::InstalledGameData::Run(m_Progress);
     }
     void TearDown() override
     {
-        Game::set_Progress(nullptr);
-        GameData::instance = nullptr;
-        Progression::levelValues = nullptr;
+        m_Installed.reset();
         GameFixture::TearDown();
     }
-    void SetGrowth(double g)
-    {
-        m_Values->growthFactors = corvane::Array<double>::New(1);
-        (*m_Values->growthFactors)[0] = g;
-        Progression::levelValues = nullptr;
-    }
+    void SetGrowth(double g) { m_Installed->SetGrowth(g); }
     void SetStat(int32_t id, float value) { m_Progress->get_Stats()->SetEntry(StatEntry::New(id, value, 0.0f, true)); }
     static corvane::Array<int32_t>* Ints(std::vector<int32_t> values)
     {
@@ -69,10 +45,10 @@ protected:
     }
 
     static constexpr int32_t kStages = 12;
+    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     TuningTable* m_Values = nullptr;
     GameData* m_Data = nullptr;
     PlayerProgress* m_Progress = nullptr;
-    int m_NativeStandIn = 0;
 };
 
 TEST_F(ProgressionTest, LevelValuesFollowTheGrowthFactorWithAFloorOfOnePointTwoFive)
@@ -200,7 +176,7 @@ TEST_F(ProgressionTest, BossTimeElapsedCapAndCurveReadTheirSettings)
 
 TEST_F(ProgressionTest, MissingGameDataOrRunningGameIsANullReference)
 {
-    Game::set_Progress(nullptr);
+    kestrum::test::InstalledGameData::Run(nullptr);
     EXPECT_EQ(kestrum::test::ScriptExceptionRaisedBy([] { Progression::GetRepeatedGrowth(0); }),
               "NullReferenceException");
     m_Data->tuningTable = nullptr;
