@@ -4,13 +4,16 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/SceneFlow/CoinTypes.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/CurrencyDefinitions.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/GameDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -262,5 +265,19 @@ TEST_F(WalletTest, ResetRestartsTheCoinsAtTheStartingAmount)
     // Stat 35 has its base 1: the reset starts at stage 2, whose coins (3 and 23) the stats scale.
     EXPECT_DOUBLE_EQ(m_Wallet->get_Coins()->get_Amount(), (9.0 * 3.0 + 23.0) * (0.105 + 4.333 + 0.236));
     EXPECT_DOUBLE_EQ(StoredCoins()->get_Amount(), m_Wallet->get_Coins()->get_Amount());
+}
+}
+
+namespace
+{
+TEST_F(WalletTest, TheCurrentCoinTypeIsTheOneOfTheCoinsUnitTierClamped)
+{
+    CoinTypeTable* table = CoinTypes::get_Table();
+    EXPECT_EQ(CoinTypes::GetCurrent(table), (*table->types)[0]);
+    m_Wallet->get_Coins()->set_UnitTier(1);
+    EXPECT_EQ(CoinTypes::GetCurrent(table), (*table->types)[1]);
+    m_Wallet->get_Coins()->set_UnitTier(40);
+    EXPECT_EQ(CoinTypes::GetCurrent(table), (*table->types)[2]);
+    EXPECT_EQ(kestrum::test::ScriptExceptionRaisedBy([] { CoinTypes::GetCurrent(nullptr); }), "NullReferenceException");
 }
 }
