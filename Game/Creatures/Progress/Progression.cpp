@@ -3,11 +3,15 @@
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Scenes/Rewards/CoinGrant.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Stats/PlayerStats.h"
+#include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/NumberFormat.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/ManagedConversions.h"
@@ -159,6 +163,24 @@ double Progression::GetRepeatedGrowthStep(int32_t level)
 {
     const double base = GetRepeatedGrowthForLevel(level);
     return GrowOnce(base) - base;
+}
+
+double Progression::GetGrantCoinAmount(CoinGrant* w, PlayerProgress* p)
+{
+    if (w == nullptr || w->record == nullptr)
+        return 0.0;
+    double amount = w->record->fixedAmount;
+    if (w->record->stageDivisor > 0 && w->stageNumber >= 1)
+    {
+        const float stageShare = static_cast<float>(w->stageNumber) / static_cast<float>(w->record->stageDivisor);
+        const int32_t stage = std::max(1, KestrumEngine::Mathf::RoundToInt(stageShare));
+        const double multiplier = std::max(static_cast<double>(w->multiplier), 1.0);
+        const double health = GetEnemyHealth(stage, 0, false);
+        const double coins = GetCoinRewardAtStage(stage, false, OptionalDouble{health, true});
+        amount = NumberFormat::TruncateToDisplayPrecision(multiplier * coins);
+    }
+    const double unit = p != nullptr ? Required(Required(p->get_Wallet()).get_Coins()).get_Unit() : 1.0;
+    return amount > 0.0 ? std::max(amount, unit) : amount;
 }
 
 int32_t Progression::FindLevelForAmount(int32_t fromLevel, double amount)

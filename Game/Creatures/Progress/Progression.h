@@ -4,6 +4,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 
+class CoinGrant;
 class PlayerProgress;
 namespace corvane
 {
@@ -43,6 +44,8 @@ class Progression : public corvane::Object
     static double GetRepeatedGrowth(int32_t count);
     static double GetRepeatedGrowthForLevel(int32_t level);
     static double GetRepeatedGrowthStep(int32_t level);
+    // The coins a grant pays, never less than one coin of the unit tier of p's coins (1 without p).
+    static double GetGrantCoinAmount(CoinGrant* w, PlayerProgress* p);
     // The last level from fromLevel on whose value, times the search factor, is below the amount.
     static int32_t FindLevelForAmount(int32_t fromLevel, double amount);
     // The strength class of a tap worth `ratio` of the stage's level value: 0 (strong) to 4.

@@ -1,10 +1,13 @@
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Scenes/Rewards/CoinGrant.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
+#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameDataTestSupport.h"
@@ -142,6 +145,32 @@ TEST_F(ProgressionTest, FindLevelForAmountStopsBelowTheFirstLevelWorthTheAmount)
     EXPECT_EQ(Progression::FindLevelForAmount(3, 100.0), 3);
     EXPECT_EQ(Progression::FindLevelForAmount(1, 1e9), kStages - 1);
     EXPECT_EQ(Progression::FindLevelForAmount(20, 0.0), kStages - 1);
+}
+
+TEST_F(ProgressionTest, CoinGrantsPayTheirStageShareOrTheirFixedAmountAtLeastOneCoinOfTheUnit)
+{
+    auto* record = static_cast<CoinGrantRecord*>(corvane::NewObject(corvane::ClassOf<CoinGrantRecord>()));
+    auto* grant = static_cast<CoinGrant*>(corvane::NewObject(corvane::ClassOf<CoinGrant>()));
+    EXPECT_EQ(Progression::GetGrantCoinAmount(nullptr, m_Progress), 0.0);
+    EXPECT_EQ(Progression::GetGrantCoinAmount(grant, m_Progress), 0.0);
+    grant->record = record;
+    record->fixedAmount = 40.0;
+    EXPECT_EQ(Progression::GetGrantCoinAmount(grant, nullptr), 40.0);
+    m_Progress->get_Wallet()->get_Coins()->set_Unit(1000.0);
+    EXPECT_EQ(Progression::GetGrantCoinAmount(grant, m_Progress), 1000.0);
+    // Stage 25 over a divisor of 10 is 2.5, to even stage 2: its first enemy's 3 health pays 1 coin.
+    record->stageDivisor = 10;
+    grant->stageNumber = 25;
+    grant->multiplier = 0.5f;
+    m_Values->stage2EnemyHealths = Ints({3});
+    EXPECT_EQ(Progression::GetGrantCoinAmount(grant, nullptr), 1.0);
+    // Stage 70 / 10 is stage 7 (99 health, 10 coins), times 3.
+    grant->stageNumber = 70;
+    grant->multiplier = 3.0f;
+    EXPECT_EQ(Progression::GetGrantCoinAmount(grant, nullptr), 30.0);
+    record->fixedAmount = -5.0;
+    record->stageDivisor = 0;
+    EXPECT_EQ(Progression::GetGrantCoinAmount(grant, m_Progress), -5.0);
 }
 
 TEST_F(ProgressionTest, TapStrengthClassesUseStrictBounds)
