@@ -281,3 +281,21 @@ TEST_F(WalletTest, TheCurrentCoinTypeIsTheOneOfTheCoinsUnitTierClamped)
     EXPECT_EQ(kestrum::test::ScriptExceptionRaisedBy([] { CoinTypes::GetCurrent(nullptr); }), "NullReferenceException");
 }
 }
+
+namespace
+{
+TEST_F(WalletTest, ATierRiseSavesTheCoinsAndReleaseDisconnectsTheWallet)
+{
+    m_Wallet->get_Coins()->Add(2e7);
+    EXPECT_TRUE(m_Wallet->RefreshCoinTier());
+    ASSERT_NE(StoredCoins(), nullptr);
+    EXPECT_EQ(StoredCoins()->tier, 1);
+    EXPECT_EQ(SavesOf(m_WalletStore).size(), 1u);
+    EXPECT_FALSE(m_Wallet->RefreshCoinTier());
+    m_Wallet->Release();
+    EXPECT_EQ(Currency::AmountSpent, nullptr);
+    EXPECT_EQ(Currency::TierRaised, nullptr);
+    ASSERT_TRUE(m_Wallet->get_Coins()->TrySpend(5.0));
+    EXPECT_EQ(StoredCoins()->get_Amount(), 2e7) << "a released wallet no longer writes on spending";
+}
+}
