@@ -53,7 +53,8 @@ int RegisterBillboardNames()
 {
     for (int i = 0; i < kBillboardPropertyCount; ++i)
         s_BillboardPropertyNames[i].Init(kBillboardPropertyNames[i]);
-    RegisterRuntimeInitializeAndCleanup(&InitializeBillboardKeyword, &CleanupBillboardKeyword);
+    // After the keyword registry (order 0).
+    RegisterRuntimeInitializeAndCleanup(&InitializeBillboardKeyword, &CleanupBillboardKeyword, 1);
     return 0;
 }
 const int s_BillboardNamesRegistered = RegisterBillboardNames();
