@@ -4,22 +4,29 @@
 
 #include <cstdint>
 
+// A binding that animates an object reference: its float slots read 0 and write nothing, and it
+// lists no properties.
+class ReferenceAnimationBinding : public IAnimationBinding
+{
+public:
+    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const BoundCurve&, float) const override {}
+    AnimationBindingList GetAllAnimatableProperties(Object&) const override { return {}; }
+    AnimationBindingList GetAnimatableProperty(Object&) const override { return {}; }
+};
+
 // Animation of which material sits in a renderer's material slot. The binding attribute is the
 // slot index; slots beyond the renderer's materials read as no material and are never written.
-class RendererAnimationBinding : public IAnimationBinding
+class RendererAnimationBinding : public ReferenceAnimationBinding
 {
 public:
     static constexpr int32_t kCustomBindingType = 21;
 
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
     void SetPPtrValue(const BoundCurve& bind, int32_t instanceID) const override;
     int32_t GetPPtrValue(const BoundCurve& bind) const override;
     // "m_Materials.Array.data[<index>]" on a reference curve.
     bool GenerateBinding(const char* attribute, bool pptrCurve, GenericBinding& outBinding) const override;
     int32_t BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
-    AnimationBindingList GetAllAnimatableProperties(Object&) const override { return {}; }
-    AnimationBindingList GetAnimatableProperty(Object&) const override { return {}; }
 };
 
 // Animation of shader properties as one renderer sees them: values go into the renderer's own
@@ -49,19 +56,15 @@ public:
 };
 
 // Animation of the sprite a sprite renderer shows ("m_Sprite" on a reference curve).
-class SpriteRendererAnimationBinding : public IAnimationBinding
+class SpriteRendererAnimationBinding : public ReferenceAnimationBinding
 {
 public:
     static constexpr int32_t kCustomBindingType = 23;
 
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
     void SetPPtrValue(const BoundCurve& bind, int32_t instanceID) const override;
     int32_t GetPPtrValue(const BoundCurve& bind) const override;
     bool GenerateBinding(const char* attribute, bool pptrCurve, GenericBinding& outBinding) const override;
     int32_t BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
-    AnimationBindingList GetAllAnimatableProperties(Object&) const override { return {}; }
-    AnimationBindingList GetAnimatableProperty(Object&) const override { return {}; }
 };
 
 // Class start-up and clean-up of the renderers: the bindings exist only while an animation module

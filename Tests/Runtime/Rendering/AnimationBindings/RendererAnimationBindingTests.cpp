@@ -146,7 +146,9 @@ TEST(RendererAnimationBindingNamesTest, AttributeNamesGiveTheirBindingsOrNone)
         generic.attribute = 0x12345678u;
         ASSERT_EQ(c.binding->GenerateBinding(c.attribute, c.pptrCurve, generic), c.binds);
         if (c.binds)
+        {
             EXPECT_EQ(generic.attribute, c.expected);
+        }
     }
 }
 
