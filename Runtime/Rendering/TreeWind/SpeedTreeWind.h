@@ -33,8 +33,8 @@ struct SpeedTreeWind
     // strength.
     void SetDirectionAndStrength(const Vector4f& directionAndStrength);
     void SetTime(double newTime) { time = newTime; }
-    // Moves the time on; with simulate set, also moves the current strength and direction along
-    // their transitions (the direction through the half-way direction, so a turn keeps its length).
+    // The simulation step (the animation module's): moves the time on and, with simulate set, the
+    // current strength and direction along their transitions.
     void Advance(bool simulate, double newTime);
 
     // What tree shaders read as the wind: the current direction scaled by the current strength.
