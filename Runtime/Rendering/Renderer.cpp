@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Rendering/AnimationBindings/RendererAnimationBinding.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
@@ -59,10 +60,12 @@ void Renderer::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTransformChanged, kIntegerMessageParameter);
     RegisterMessageHandler(kClassID, kOnLayersChanged, &HandleLayersChanged, kNoMessageParameter);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
+    UnregisterRendererAnimationBindings();
     s_FallbackTransform = PPtr<Transform>();
 }
 

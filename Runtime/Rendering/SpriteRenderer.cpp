@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Rendering/AnimationBindings/RendererAnimationBinding.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
 #include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
@@ -97,10 +98,12 @@ void SpriteRenderer::InitializeClass()
 {
     GetEngineCallbackRegistry().engineGraphicsStarted.Register(&LoadDefaultSpriteMaterial);
     UI::RectTransform::SetSpriteFitQuery(&FitOfSprite);
+    RegisterSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::CleanupClass()
 {
+    UnregisterSpriteRendererAnimationBinding();
     UI::RectTransform::SetSpriteFitQuery(nullptr);
     GetEngineCallbackRegistry().engineGraphicsStarted.Unregister(&LoadDefaultSpriteMaterial);
     gDefaultSpriteMaterial = 0;
