@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Culling/VisibleNode.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
@@ -401,6 +402,24 @@ TEST_F(MeshRenderNodeTest, TheBatchRendererDrawsMeshNodesThroughTheirCallbacks)
     ASSERT_EQ(multiple.size(), 2u);
     EXPECT_EQ(multiple[0].ranges[0].firstVertex, 3u);
     EXPECT_EQ(multiple[1].ranges[0].firstVertex, 0u);
+}
+
+TEST_F(MeshRenderNodeTest, DrawnByRendererTheMeshReadsThePassChannels)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    ShaderChannelAssignments channels;
+    channels.Clear();
+    channels.Bind(kShaderChannelVertex, kShaderChannelVertex);
+    channels.Bind(kShaderChannelNormal, kShaderChannelNormal);
+    VisibleNode node;
+    node.worldMatrix.SetIdentity();
+    node.renderer = renderer;
+    BatchRenderer batch;
+    batch.RenderNow(*renderer, node, 1, &channels);
+    const std::vector<RecordingGfxDevice::Call> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].assignments.sourceMask, channels.sourceMask);
+    EXPECT_EQ(draws[0].ranges[0].firstVertex, 3u);
 }
 
 TEST_F(MeshRenderNodeTest, ANodeKeepsDrawingTheGeometryItTookAfterTheMeshChanges)
