@@ -32,8 +32,8 @@ void DrawMeshNodeSubset(RenderNodeQueue& queue, size_t nodeIndex, const ShaderCh
     const bool tessellating = device->IsShaderActive(kShaderStageHull) || device->IsShaderActive(kShaderStageDomain);
     const SharedMeshData::SubMeshes& subMeshes = data.meshData->m_SubMeshes;
     DrawBuffersRange range;
-    if (!SelectSubMeshDrawRange(subMeshes.data(), static_cast<uint32_t>(subMeshes.size()), subMeshIndex,
-                                tessellating, range) ||
+    if (!SelectSubMeshDrawRange(subMeshes.data(), static_cast<uint32_t>(subMeshes.size()), subMeshIndex, tessellating,
+                                range) ||
         range.vertexCount == 0)
         return;
     const RenderNode& node = queue.nodes[nodeIndex];

@@ -283,11 +283,7 @@ protected:
     }
     std::vector<RecordingGfxDevice::Call> Draws() const
     {
-        std::vector<RecordingGfxDevice::Call> draws;
-        for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
-            if (call.kind == RecordingGfxDevice::CallKind::kDrawBuffers)
-                draws.push_back(call);
-        return draws;
+        return m_Device.GetCallsOfKind(RecordingGfxDevice::CallKind::kDrawBuffers);
     }
 
     RecordingGfxDevice m_Device;
