@@ -14,7 +14,9 @@
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Services/Time.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -59,6 +61,23 @@ IKeyValueBackend* Checked(IKeyValueBackend* backend)
 corvane::String* DoubleText(double value)
 {
     return System::Double::ToString(value);
+}
+
+// A stored number beyond the double range (the largest doubles written with 15 digits round up
+// past it) reads as infinity of its sign rather than as the default, so that callers see it
+// overflowed instead of losing it.
+bool IsOverflowingNumber(corvane::String* text, double& value)
+{
+    if (text == nullptr)
+        return false;
+    const std::string utf8 = text->ToUtf8();
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(utf8.c_str(), &end);
+    if (errno != ERANGE || end == utf8.c_str() || *end != '\0' || std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
 }
 }
 
@@ -170,7 +189,9 @@ double KeyValueStore::GetPrimitive(corvane::String* key, double defaultValue)
 {
     corvane::String* text = Checked(m_ActiveBackend)->GetString(key, DoubleText(defaultValue));
     double value = 0.0;
-    return System::Double::TryParse(text, System::Globalization::Any, value) ? value : defaultValue;
+    if (System::Double::TryParse(text, System::Globalization::Any, value) || IsOverflowingNumber(text, value))
+        return value;
+    return defaultValue;
 }
 
 corvane::String* KeyValueStore::GetPrimitive(corvane::String* key, corvane::String* defaultValue)

@@ -27,4 +27,11 @@ constexpr int32_t AbsInt32(int32_t value)
     const uint32_t bits = static_cast<uint32_t>(value);
     return static_cast<int32_t>(value < 0 ? 0u - bits : bits);
 }
+
+// The sum of two int32 values with two's-complement wrapping, as the script language adds them
+// (the largest value plus one is the smallest).
+constexpr int32_t WrappingAdd(int32_t first, int32_t second)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(second));
+}
 }

@@ -4,8 +4,14 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/GI/LightPropertyBinding.h"
+#include "Runtime/GI/RenderSettings.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/Flares/Flare.h"
+#include "Runtime/Rendering/Flares/FlareManager.h"
+#include "Runtime/Rendering/Halos/HaloManager.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 
@@ -15,7 +21,9 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_ListNode(this),
       m_LightData(KS_NEW_ALIGNED(SharedLightData, label, 16)()),
-      m_BounceIntensity(1.0f)
+      m_BounceIntensity(1.0f),
+      m_HaloHandle(0),
+      m_FlareHandle(-1)
 {
     m_LightData->m_MemoryLabel = label;
 }
@@ -103,18 +111,105 @@ void Light::RefreshRenderData()
 {
     UnshareLightData();
     m_LightData->ComputeDerivedValues();
+    RefreshHalo();
+    RefreshFlare();
+}
+
+bool Light::IsShown() const
+{
+    const Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActive() && GetEnabled();
+}
+
+void Light::RefreshHalo()
+{
+    HaloManager* halos = GetHaloManager();
+    const RenderSettings* settings = GetRenderSettingsIfAny();
+    if (m_LightData->m_DrawHalo != 0 && IsShown() && halos != nullptr && settings != nullptr)
+    {
+        const float strength = settings->GetHaloStrength();
+        if (m_HaloHandle == 0)
+            m_HaloHandle = halos->AddHalo();
+        if (m_HaloHandle == 0)
+            return;
+        const float scale = m_LightData->m_Intensity * LinearToGammaSpace(strength);
+        const ColorRGBAf& color = m_LightData->m_Color;
+        const ColorRGBA32 packed =
+            ColorRGBAfToColorRGBA32(ColorRGBAf(color.r * scale, color.g * scale, color.b * scale, color.a * scale));
+        const Kestrum::GameObject& gameObject = *GetGameObjectPtr();
+        const Transform* transform = gameObject.GetTransform();
+        const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+        halos->UpdateHalo(m_HaloHandle, position, packed, static_cast<int32_t>(1u << gameObject.GetLayer()),
+                          strength * m_LightData->m_Range);
+        return;
+    }
+    WithdrawHalo();
+}
+
+void Light::WithdrawHalo()
+{
+    if (m_HaloHandle == 0)
+        return;
+    if (HaloManager* halos = GetHaloManager())
+        halos->DeleteHalo(m_HaloHandle);
+    m_HaloHandle = 0;
+}
+
+void Light::WithdrawFlare()
+{
+    if (m_FlareHandle == -1)
+        return;
+    if (FlareManager* flares = GetFlareManagerIfAny())
+        flares->FreeFlare(m_FlareHandle);
+    m_FlareHandle = -1;
+}
+
+void Light::RefreshFlare()
+{
+    // The occlusion ray of a light's flare passes through layers 1 and 2.
+    constexpr int32_t kFlareIgnoreLayers = 6;
+    constexpr int32_t kDirectionalLight = 1;
+    Object* asset = m_LightData->m_Flare.Deref();
+    Flare* flare = asset != nullptr && asset->GetClassID() == Flare::kClassID ? static_cast<Flare*>(asset) : nullptr;
+    const RenderSettings* settings = GetRenderSettingsIfAny();
+    if (flare != nullptr && IsShown() && settings != nullptr)
+    {
+        const Kestrum::GameObject& gameObject = *GetGameObjectPtr();
+        const Transform* transform = gameObject.GetTransform();
+        const bool directional = m_LightData->m_Type == kDirectionalLight;
+        Vector3f position(0.0f, 0.0f, 0.0f);
+        if (transform != nullptr)
+            position =
+                directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
+        FlareManager& flares = GetFlareManager();
+        if (m_FlareHandle == -1)
+            m_FlareHandle = flares.AddFlare();
+        const ColorRGBAf& color = m_LightData->m_Color;
+        const float intensity = m_LightData->m_Intensity;
+        flares.UpdateFlare(
+            m_FlareHandle, flare, position, directional,
+            ColorRGBAf(color.r * intensity, color.g * intensity, color.b * intensity, color.a * intensity),
+            static_cast<int32_t>(1u << gameObject.GetLayer()), kFlareIgnoreLayers, settings->GetFlareStrength(),
+            settings->GetFlareFadeSpeed());
+        return;
+    }
+    WithdrawFlare();
 }
 
 void Light::AddToManager()
 {
     if (LightManager* manager = GetLightManager())
         manager->AddLight(m_ListNode);
+    RefreshHalo();
+    RefreshFlare();
 }
 
 void Light::RemoveFromManager()
 {
     if (LightManager* manager = GetLightManager())
         manager->RemoveLight(m_ListNode);
+    WithdrawHalo();
+    WithdrawFlare();
 }
 
 float ConvertIntensityOfOldVersions(float storedIntensity)

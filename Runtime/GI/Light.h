@@ -50,8 +50,17 @@ public:
     void SetColor(const ColorRGBAf& color);
     // Clamped to [0, 8].
     void SetIntensity(float intensity);
-    // Recomputes the record's derived values (cookie, final colour, spot values).
+    // Recomputes the record's derived values (cookie, final colour, spot values), then refreshes the
+    // halo and the flare.
     void RefreshRenderData();
+    // Registers, updates or withdraws the light's halo with the halo manager and its lens flare
+    // with the flare manager, as the light's settings and the scene's render settings ask.
+    void RefreshHalo();
+    void RefreshFlare();
+    // 0 while no halo is registered.
+    int32_t GetHaloHandle() const { return m_HaloHandle; }
+    // -1 while no flare is registered.
+    int32_t GetFlareHandle() const { return m_FlareHandle; }
     float GetBounceIntensity() const { return m_BounceIntensity; }
     void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     bool IsInLightManager() const { return m_ListNode.IsInList(); }
@@ -61,9 +70,16 @@ protected:
     void RemoveFromManager() override;
 
 private:
+    // Enabled on an active game object: the halo and flare are shown.
+    bool IsShown() const;
+    void WithdrawHalo();
+    void WithdrawFlare();
+
     ListNode<Light> m_ListNode;
     SharedLightData* m_LightData;
     float m_BounceIntensity;
+    int32_t m_HaloHandle;
+    int32_t m_FlareHandle;
 };
 
 // The intensity of a light stored before version 6 as the current version reads it: doubled, then

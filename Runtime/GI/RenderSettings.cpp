@@ -2,8 +2,11 @@
 
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/GI/Light.h"
+#include "Runtime/GI/LightManager.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/SphericalHarmonicsSerializeTraits.h"
@@ -210,16 +213,34 @@ void RenderSettings::SetAmbientIntensity(float intensity)
 void RenderSettings::SetHaloStrength(float strength)
 {
     m_HaloStrength = strength;
+    UpdateLights(LightRefresh::kHalo);
 }
 
 void RenderSettings::SetFlareStrength(float strength)
 {
     m_FlareStrength = strength;
+    UpdateLights(LightRefresh::kFlare);
 }
 
 void RenderSettings::SetFlareFadeSpeed(float speed)
 {
     m_FlareFadeSpeed = speed;
+    UpdateLights(LightRefresh::kFlare);
+}
+
+void UpdateLights(LightRefresh refresh)
+{
+    LightManager* manager = GetLightManager();
+    if (manager == nullptr)
+        return;
+    for (ListNode<Light>& node : manager->GetAllLights())
+    {
+        Light& light = *node.GetData();
+        if (refresh != LightRefresh::kFlare)
+            light.RefreshHalo();
+        if (refresh != LightRefresh::kHalo)
+            light.RefreshFlare();
+    }
 }
 
 void RenderSettings::SetSkyboxMaterial(int32_t materialInstanceID)
@@ -293,4 +314,12 @@ void RenderSettings::UpdateAmbientProbe()
     m_AmbientProbeInUse.AddDirectionalLight(
         Vector3f(0.0f, -1.0f, 0.0f),
         ColorRGBAf(ground.r - equator.r, ground.g - equator.g, ground.b - equator.b, ground.a - equator.a));
+}
+
+RenderSettings* GetRenderSettingsIfAny()
+{
+    Object* manager = GetManagerInSlotIfAny(kRenderSettingsSlot);
+    if (manager == nullptr || manager->GetClassID() != RenderSettings::kClassID)
+        return nullptr;
+    return static_cast<RenderSettings*>(manager);
 }

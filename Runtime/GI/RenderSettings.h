@@ -68,7 +68,7 @@ public:
     void SetLinearFogEnd(float end);
     void SetAmbientSkyColor(const ColorRGBAf& color);
     void SetAmbientIntensity(float intensity);
-    // Lights read these when they refresh their halos and flares.
+    // Lights read these when they refresh their halos and flares; each setter refreshes the lights.
     void SetHaloStrength(float strength);
     void SetFlareStrength(float strength);
     void SetFlareFadeSpeed(float speed);
@@ -113,3 +113,15 @@ private:
     PPtr<Object> m_GeneratedSkyboxReflection;
     PPtr<Object> m_Sun;
 };
+
+// What RenderSettings::UpdateLights refreshes on every light in the light list.
+enum class LightRefresh
+{
+    kHaloAndFlare = 0,
+    kHalo = 1,
+    kFlare = 2,
+};
+void UpdateLights(LightRefresh refresh);
+
+// The active scene's render settings (manager slot 24), or null while there are none.
+RenderSettings* GetRenderSettingsIfAny();

@@ -169,6 +169,17 @@ void GeometryJobTable::ScheduleWithDependency(GfxDevice& device, GfxJobFunction 
         first.chunkVertices = layout.chunkVertices;
         first.chunkIndices = layout.chunkIndices;
     }
+    // Without chunk memory no job runs: each output keeps null pointers and its counts.
+    if (!hasMemory)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            *requests[i].output = GfxJobOutput();
+            requests[i].output->vertexCount = requests[i].vertexCount;
+            requests[i].output->indexCount = requests[i].indexCount;
+        }
+        return;
+    }
     JobArguments* arguments = AllocateArguments(count);
     dynamic_array<JobDescription> jobs(MemoryLabel::TempAlloc);
     jobs.resize_uninitialized(static_cast<size_t>(count));
@@ -178,10 +189,9 @@ void GeometryJobTable::ScheduleWithDependency(GfxDevice& device, GfxJobFunction 
         const GfxChunkJobRequest& request = requests[i];
         GfxJobOutput& output = *request.output;
         output = GfxJobOutput();
-        // Without chunk memory every job gets null pointers and must write nothing.
-        if (hasMemory && request.vertexCount != 0 && handle.vertexPointer != nullptr)
+        if (request.vertexCount != 0 && handle.vertexPointer != nullptr)
             output.vertexPointer = static_cast<uint8_t*>(handle.vertexPointer) + offsets[i];
-        if (hasMemory && request.indexCount != 0 && handle.indexPointer != nullptr)
+        if (request.indexCount != 0 && handle.indexPointer != nullptr)
             output.indexPointer = handle.indexPointer + indicesBefore;
         output.vertexCount = request.vertexCount;
         output.indexCount = request.indexCount;

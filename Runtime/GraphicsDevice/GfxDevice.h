@@ -150,7 +150,7 @@ public:
                              const ShaderChannelAssignments& assignments);
     // Geometry jobs writing into mapped buffers or one shared dynamic-buffer chunk; waited for by
     // id (taken from AllocateGfxJobId) or all together at the end of the frame's rendering. Jobs
-    // whose memory could not be mapped get null pointers.
+    // whose memory could not be mapped get null pointers; chunk jobs without a chunk do not run.
     virtual void ScheduleGfxJobs(GfxJobFunction function, const GfxBufferJobRequest* requests, int32_t count);
     virtual void ScheduleGfxJobsWithDependency(GfxJobFunction function, const GfxChunkJobRequest* requests,
                                                int32_t count, int32_t primitiveType, DynamicVBOChunkHandle* chunk);

@@ -39,6 +39,11 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Flares/Flare.h"
+#include "Runtime/Rendering/Flares/FlareLayer.h"
+#include "Runtime/Rendering/Flares/FlareManager.h"
+#include "Runtime/Rendering/GUI/GUIElementRegistry.h"
+#include "Runtime/Rendering/GUI/GUILayer.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"
@@ -126,6 +131,11 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<TextMesh>(),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
+    // The element registry lives as long as the GUI layer class.
+    Built<GUILayer>({&CreateGUIElementRegistry, nullptr, &DestroyGUIElementRegistry}),
+    // The flare manager lives until the flare layer class is cleaned up.
+    Built<FlareLayer>({nullptr, nullptr, &DestroyFlareManager}),
+    Built<Flare>(),
     Built<UI::CanvasRenderer>({&UI::CanvasRenderer::InitializeClass}),
     Built<UI::Canvas>({&UI::Canvas::InitializeClass, nullptr, &UI::Canvas::CleanupClass}),
     Built<UI::CanvasGroup>({&UI::CanvasGroup::InitializeClass}),
@@ -186,12 +196,10 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {82, "AudioSource", 180, false},
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
-    {92, "GUILayer", 8, false},
     {93, "RuntimeAnimatorController", 130, true},
     {95, "Animator", 320, false},
     {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},
-    {124, "FlareLayer", 8, false},
     {137, "SkinnedMeshRenderer", 25, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},

@@ -16,6 +16,7 @@
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
+#include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -103,7 +104,7 @@ void SpriteRenderer::CleanupClass()
     UI::RectTransform::SetSpriteFitQuery(nullptr);
     GetEngineCallbackRegistry().engineGraphicsStarted.Unregister(&LoadDefaultSpriteMaterial);
     gDefaultSpriteMaterial = 0;
-    ForgetBuiltinSpriteDefaultShader();
+    ForgetEngineShaders();
 }
 
 Material* SpriteRenderer::GetDefaultSpriteMaterial()

@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
+#include "Runtime/Rendering/GUI/GUIElement.h"
 #include "Runtime/TextRendering/FontLayout.h"
-#include "Runtime/TextRendering/GUIElement.h"
 
 namespace TextRenderingPrivate
 {

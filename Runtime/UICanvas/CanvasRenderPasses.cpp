@@ -102,15 +102,16 @@ void AddWorldCanvases()
     CameraManager* cameras = GetCameraManager();
     if (cameras == nullptr)
         return;
-    const dynamic_array<Camera*> offscreen(cameras->GetOffscreenCameras());
-    const dynamic_array<Camera*> onscreen(cameras->GetOnscreenCameras());
+    const dynamic_array<int32_t> offscreen(cameras->GetOffscreenCameras());
+    const dynamic_array<int32_t> onscreen(cameras->GetOnscreenCameras());
     ForEachListedCanvas([&](Canvas& canvas) {
         if (canvas.GetRenderMode() != kWorldSpace)
             return;
-        for (Camera* camera : offscreen)
-            AddCanvasToCamera(canvas, *camera, false);
-        for (Camera* camera : onscreen)
-            if (DrawsInDisplayPass(*camera))
+        for (int32_t id : offscreen)
+            if (Camera* camera = Camera::FindLiving(id))
+                AddCanvasToCamera(canvas, *camera, false);
+        for (int32_t id : onscreen)
+            if (Camera* camera = Camera::FindLiving(id); camera != nullptr && DrawsInDisplayPass(*camera))
                 AddCanvasToCamera(canvas, *camera, false);
     });
 }

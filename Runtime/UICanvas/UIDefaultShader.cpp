@@ -1,7 +1,6 @@
 #include "Runtime/UICanvas/UIDefaultShader.h"
 
-#include "Runtime/Shaders/BuiltinGLSLShader.h"
-#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/EngineShaders.h"
 
 // clang-format off
 // One GLSL ES 1.00 program for OpenGL ES 2 and 3, vertex and fragment stage in one text. The
@@ -82,15 +81,15 @@ Fallback Off
 
 namespace
 {
-int32_t gUIDefaultShader = 0;
+const EngineShaderSource kUIDefaultShaderSource = {"UI/Default", kUIDefaultProgramText, kUIDefaultShaderText};
 }
 
 Shader* GetBuiltinUIDefaultShader()
 {
-    return GetOrCreateBuiltinGLSLShader(gUIDefaultShader, kUIDefaultShaderText, kUIDefaultProgramText);
+    return GetEngineShader(kUIDefaultShaderSource);
 }
 
 void ForgetBuiltinUIDefaultShader()
 {
-    gUIDefaultShader = 0;
+    ForgetEngineShaders();
 }

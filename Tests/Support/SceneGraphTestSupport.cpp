@@ -54,7 +54,10 @@ void OnApplicationFocusHandler(Object* receiver, int32_t, MessageData* data)
 template<const MessageIdentifier* Message>
 void RecordMessage(Object* receiver, int32_t, MessageData*)
 {
-    Record(std::string(Message->name) + " " + NameOf(*static_cast<Component*>(receiver)));
+    RecordingComponent& component = *static_cast<RecordingComponent*>(receiver);
+    Record(std::string(Message->name) + " " + NameOf(component));
+    if (component.onMessage)
+        component.onMessage(component, Message->name);
 }
 
 void RegisterRecordingComponentMessages()
@@ -79,6 +82,9 @@ void RegisterRecordingComponentMessages()
     RegisterMessageHandler(classID, kOnApplicationQuit, &RecordMessage<&kOnApplicationQuit>, 0);
     RegisterMessageHandler(classID, kOnBecameVisible, &RecordMessage<&kOnBecameVisible>, 0);
     RegisterMessageHandler(classID, kOnBecameInvisible, &RecordMessage<&kOnBecameInvisible>, 0);
+    RegisterMessageHandler(classID, kOnPreCull, &RecordMessage<&kOnPreCull>, 0);
+    RegisterMessageHandler(classID, kOnPreRender, &RecordMessage<&kOnPreRender>, 0);
+    RegisterMessageHandler(classID, kOnPostRender, &RecordMessage<&kOnPostRender>, 0);
 }
 
 // Log entries of the recorder that is alive.

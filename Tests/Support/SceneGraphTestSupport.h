@@ -57,6 +57,8 @@ public:
     std::function<void(RecordingComponent&, int32_t)> onAwake;
     std::function<void(RecordingComponent&, int32_t)> onDeactivate;
     std::function<void(RecordingComponent&, int32_t)> onTransformChanged;
+    // After a recorded message without parameter ("OnPreRender"...); may destroy the component.
+    std::function<void(RecordingComponent&, const char*)> onMessage;
 };
 
 // A behaviour with one update-manager node that records its calls; the hook runs inside Update.

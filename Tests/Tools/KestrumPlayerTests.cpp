@@ -79,6 +79,30 @@ TEST(KestrumPlayerTest, AScreenshotOfTheLastFrameIsWrittenAndAnUnwritableOneFail
     EXPECT_NE(run.output.find("cannot write the screenshot"), std::string::npos) << run.output;
 }
 
+TEST(KestrumPlayerTest, TheSampleScenesCamerasRenderTheGoldenFrame)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    const std::string path = folder.Path() + "/frame.png";
+    const ProgramRun run = RunPlayer(data, "-headless -frames 5 -screenshot '" + path + "'");
+    if (run.output.find("No graphics device") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
+    // Probes (rows top-down): the main camera's solid clear, and the minimap camera of depth 1 in
+    // the top-right quarter of its viewport rectangle.
+    auto pixel = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(10, 700), (std::vector<int>{51, 102, 153}));
+    EXPECT_EQ(pixel(1000, 10), (std::vector<int>{230, 204, 26}));
+    EXPECT_EQ(pixel(760, 10), (std::vector<int>{51, 102, 153}));
+    EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "sample-scene.png", "sample-scene",
+                              GoldenRule::kExact));
+}
+
 TEST(KestrumPlayerTest, TheBundlesInformationFileIsReadAtLaunchAndABrokenOneOnlyLogged)
 {
     TemporaryFolder folder;
@@ -163,7 +187,7 @@ TEST(KestrumPlayerTest, EachDamagedDataFolderIsRefusedWithItsLineOrRepairedWithA
         // back as a second transform, still a child of its parent.
         {"a lost transform reference",
          [](const std::string& data) {
-             PatchByteAfter(data + "/level0", "\x06\0\0\0\0\0\0\0\x09\0\0\0\x06\0\0\0Ground"s, 0, 0x7f);
+             PatchByteAfter(data + "/level0", "\x0a\0\0\0\0\0\0\0\x09\0\0\0\x06\0\0\0Ground"s, 0, 0x7f);
          },
          0, "Transform component could not be found on game object. Adding one!"},
     };

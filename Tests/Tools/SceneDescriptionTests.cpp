@@ -39,6 +39,25 @@ TEST(SceneDescriptionTest, ReadsTheHierarchyWithItsSettingsAndDefaults)
     EXPECT_FLOAT_EQ(leaf.scale[0], 2.0f);
 }
 
+TEST(SceneDescriptionTest, ACameraTakesTheGivenValuesAndTheCameraDefaultsForTheRest)
+{
+    const std::string json = R"({"scenes": ["a"], "objects": [{"name": "Eye", "camera": {"depth": 2,
+        "clearFlags": 2, "background": [0.25, 0.5, 0.75, 1], "viewport": [0.5, 0, 0.5, 1]}}, {"name": "None"}]})";
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(json, description, error)) << error;
+    ASSERT_EQ(description.objects.size(), 2u);
+    const GameObjectDescription& eye = description.objects[0];
+    ASSERT_TRUE(eye.hasCamera);
+    EXPECT_EQ(eye.camera.depth, 2.0f);
+    EXPECT_EQ(eye.camera.clearFlags, 2u);
+    EXPECT_EQ(eye.camera.background[2], 0.75f);
+    EXPECT_EQ(eye.camera.viewport[0], 0.5f);
+    EXPECT_FALSE(eye.camera.orthographic);
+    EXPECT_EQ(eye.camera.cullingMask, 0xFFFFFFFFu);
+    EXPECT_FALSE(description.objects[1].hasCamera);
+}
+
 TEST(SceneDescriptionTest, BundleInformationIsWrittenAsThePropertyListThePlayerReads)
 {
     const std::string json = R"({"scenes": ["a"], "objects": [], "bundleInfo": {
@@ -94,6 +113,12 @@ TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
          "\"bundleInfo\" must be an object"},
         {"bundle information of another kind", R"({"scenes": ["a"], "objects": [], "bundleInfo": {"K": 1.5}})",
          "\"bundleInfo\" key \"K\" must be true or false, an integer, a string or an array of strings"},
+        {"camera not an object", R"({"scenes": ["a"], "objects": [{"name": "c", "camera": 1}]})",
+         "\"camera\" must be an object"},
+        {"short viewport", R"({"scenes": ["a"], "objects": [{"name": "c", "camera": {"viewport": [0, 0, 1]}}]})",
+         "\"viewport\" must be an array of 4 numbers"},
+        {"negative culling mask", R"({"scenes": ["a"], "objects": [{"name": "c", "camera": {"cullingMask": -1}}]})",
+         "\"cullingMask\" must be a whole number"},
         {"bundle information array of numbers", R"({"scenes": ["a"], "objects": [], "bundleInfo": {"K": [1]}})",
          "\"bundleInfo\" key \"K\" must be"},
     };

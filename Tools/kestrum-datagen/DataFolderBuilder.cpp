@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
 #include "Runtime/Serialization/Files/SerializedFileWriter.h"
@@ -217,6 +218,8 @@ public:
             transform->SetParent(parent, false);
         m_Writer.Place(*gameObject, kFirstSceneFile, m_Writer.NextLocalIdentifier(kFirstSceneFile));
         m_Writer.Place(*transform, kFirstSceneFile, m_Writer.NextLocalIdentifier(kFirstSceneFile));
+        if (description.hasCamera)
+            AddCamera(*gameObject, description.camera);
         if (description.active)
             m_Active.push_back(gameObject);
         for (const GameObjectDescription& child : description.children)
@@ -235,6 +238,23 @@ public:
     }
 
 private:
+    void AddCamera(Kestrum::GameObject& gameObject, const CameraDescription& description)
+    {
+        Camera* camera = m_Writer.Make<Camera>(Camera::kClassID);
+        camera->Reset();
+        camera->SetDepth(description.depth);
+        camera->SetClearFlags(description.clearFlags);
+        const float* c = description.background;
+        camera->SetBackgroundColor(ColorRGBAf(c[0], c[1], c[2], c[3]));
+        camera->SetOrthographic(description.orthographic);
+        camera->SetOrthographicSize(description.orthographicSize);
+        const float* v = description.viewport;
+        camera->SetNormalizedViewportRect(Rectf(v[0], v[1], v[2], v[3]));
+        camera->SetCullingMask(description.cullingMask);
+        gameObject.AddComponentInternal(camera);
+        m_Writer.Place(*camera, kFirstSceneFile, m_Writer.NextLocalIdentifier(kFirstSceneFile));
+    }
+
     DataFolderWriter& m_Writer;
     const TagManager& m_Tags;
     std::vector<Kestrum::GameObject*> m_Active;

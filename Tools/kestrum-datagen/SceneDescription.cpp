@@ -109,6 +109,53 @@ public:
         return true;
     }
 
+    template<int Count>
+    bool Floats(const Json& object, const char* key, float (&out)[Count])
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return true;
+        const Json& value = found->value;
+        const std::string message =
+            std::string("\"") + key + "\" must be an array of " + std::to_string(Count) + " numbers";
+        if (!value.IsArray() || value.Size() != Count)
+            return Fail(message);
+        for (rapidjson::SizeType i = 0; i < Count; ++i)
+        {
+            if (!value[i].IsNumber())
+                return Fail(message);
+            out[i] = value[i].GetFloat();
+        }
+        return true;
+    }
+
+    bool Unsigned(const Json& object, const char* key, uint32_t& out)
+    {
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsUint())
+            return Fail(std::string("\"") + key + "\" must be a whole number from 0 to 4294967295");
+        out = found->value.GetUint();
+        return true;
+    }
+
+    bool Camera(const Json& object, GameObjectDescription& gameObject)
+    {
+        const auto found = object.FindMember("camera");
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsObject())
+            return Fail("\"camera\" must be an object");
+        const Json& camera = found->value;
+        CameraDescription& out = gameObject.camera;
+        gameObject.hasCamera = true;
+        return Float(camera, "depth", out.depth) && Unsigned(camera, "clearFlags", out.clearFlags) &&
+               Floats(camera, "background", out.background) && Bool(camera, "orthographic", out.orthographic) &&
+               Float(camera, "orthographicSize", out.orthographicSize) && Floats(camera, "viewport", out.viewport) &&
+               Unsigned(camera, "cullingMask", out.cullingMask);
+    }
+
     bool GameObjects(const Json& object, const char* key, std::vector<GameObjectDescription>& out, bool required)
     {
         const auto found = object.FindMember(key);
@@ -124,7 +171,7 @@ public:
             if (!String(element, "name", gameObject.name, true) || !String(element, "tag", gameObject.tag, false) ||
                 !String(element, "layer", gameObject.layer, false) || !Bool(element, "active", gameObject.active) ||
                 !Vector3(element, "position", gameObject.position) || !Vector3(element, "scale", gameObject.scale) ||
-                !GameObjects(element, "children", gameObject.children, false))
+                !Camera(element, gameObject) || !GameObjects(element, "children", gameObject.children, false))
                 return false;
             out.push_back(std::move(gameObject));
         }

@@ -16,7 +16,10 @@
 //     "layers": [{"index": 8, "name": "Gameplay"}],
 //     "objects": [                            the first scene's root game objects
 //       {"name": "World", "tag": "Untagged", "layer": "Default", "active": true,
-//        "position": [0, 0, 0], "scale": [1, 1, 1], "children": [...]}
+//        "position": [0, 0, 0], "scale": [1, 1, 1], "children": [...],
+//        "camera": {"depth": 0, "clearFlags": 2, "background": [r, g, b, a],   a Camera component;
+//                   "orthographic": true, "orthographicSize": 5,              every key may be
+//                   "viewport": [x, y, width, height], "cullingMask": 4294967295}}   left out
 //     ],
 //     "bundleInfo": {"UIStatusBarHidden": true, ...}   the bundle's information keys: true/false,
 //                                                      integers, strings or arrays of strings
@@ -24,6 +27,18 @@
 //                                            path from the description's folder
 //   }
 // Every key but "scenes" and "objects" may be left out.
+
+// A Camera component's values; the camera's defaults where the description says nothing.
+struct CameraDescription
+{
+    float depth = 0.0f;
+    uint32_t clearFlags = 1;
+    float background[4] = {49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f};
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    float viewport[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    uint32_t cullingMask = 0xFFFFFFFFu;
+};
 
 struct GameObjectDescription
 {
@@ -34,6 +49,8 @@ struct GameObjectDescription
     float position[3] = {0.0f, 0.0f, 0.0f};
     float scale[3] = {1.0f, 1.0f, 1.0f};
     std::vector<GameObjectDescription> children;
+    bool hasCamera = false;
+    CameraDescription camera;
 };
 
 struct LayerDescription

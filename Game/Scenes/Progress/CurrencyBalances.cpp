@@ -2,8 +2,10 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/Scenes/Progress/CurrencyDefinitions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Platform/Corvane/System/Math.h"
 
 #include <algorithm>
 
@@ -66,6 +68,15 @@ void CurrencyBalances::Set(int32_t id, double amount)
     MarkDirty(kSaveDelaySeconds);
     if (Changed != nullptr)
         Changed->Invoke();
+}
+
+double CurrencyBalances::Add(CurrencyDefinition* definition, double amount)
+{
+    const double rounded = System::Math::Round(amount);
+    if (definition == nullptr || definition->unusable || !(rounded > 0.0))
+        return 0.0;
+    Set(definition->id, Get(definition->id) + rounded);
+    return rounded;
 }
 
 CORVANE_DEFINE_CLASS(CurrencyBalances, GameAssembly, "", "CurrencyBalances", corvane::kClassPublic,

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 
+class CurrencyDefinition;
 namespace System
 {
 class Action;
@@ -25,6 +26,9 @@ class CurrencyBalances : public FeatureModel
     double Get(int32_t id);
     // Writes at once, saves within kSaveDelaySeconds and raises Changed.
     void Set(int32_t id, double amount);
+    // Adds the amount rounded half to even to the definition's balance and answers what was added:
+    // nothing for a non-positive amount or an unusable definition.
+    double Add(CurrencyDefinition* definition, double amount);
 
     static constexpr char kIdsKey[] = "currencyBalanceIds";
     static constexpr char kAmountsKey[] = "currencyBalanceAmounts";

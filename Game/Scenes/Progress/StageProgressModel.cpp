@@ -2,4 +2,5 @@
 
 #include "Game/GameAssembly.h"
 
-CORVANE_DEFINE_CLASS(StageProgressModel, GameAssembly, "", "StageProgressModel", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(StageProgressModel, GameAssembly, "", "StageProgressModel", corvane::kClassPublic,
+                     CORVANE_FIELD(currentStage, corvane::kFieldPrivate))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
 
 // The player's place on the stage track: the current stage and the highest one reached. Keeps nothing in its store yet.
@@ -10,4 +11,9 @@ class StageProgressModel : public FeatureModel
     void Write() override {}
     void Load() override {}
     void Delete() override {}
+
+    // The current main-track stage.
+    StageRef GetCurrent() { return StageRef{0, currentStage}; }
+
+    int32_t currentStage = 1;
 };

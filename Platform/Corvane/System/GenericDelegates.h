@@ -14,6 +14,10 @@ class ComparisonDefinition : public MulticastDelegate
 {
     CORVANE_CLASS(ComparisonDefinition, MulticastDelegate)
 };
+class Action2Definition : public MulticastDelegate
+{
+    CORVANE_CLASS(Action2Definition, MulticastDelegate)
+};
 
 namespace detail
 {
@@ -83,6 +87,27 @@ public:
     {
         void* arguments[] = {detail::InvokeArgument(first), detail::InvokeArgument(second)};
         return detail::InvokeResult<int32_t>(MulticastDelegate::Invoke(arguments));
+    }
+};
+
+// System.Action`2: a call with two arguments and no result.
+template<class T1, class T2>
+class Action2 final : public MulticastDelegate
+{
+public:
+    using CorvaneSelf = Action2<T1, T2>;
+    using Super = MulticastDelegate;
+    static const corvane::Class& CorvaneStaticClass()
+    {
+        return detail::GenericDelegateClass<Action2, Action2Definition, void(T1, T2)>(
+            "Action`2", {corvane::TypeOf<T1>(), corvane::TypeOf<T2>()});
+    }
+
+    // Runs the delegate's methods in order; what one raises passes to the caller.
+    void Invoke(T1 first, T2 second)
+    {
+        void* arguments[] = {detail::InvokeArgument(first), detail::InvokeArgument(second)};
+        MulticastDelegate::Invoke(arguments);
     }
 };
 }

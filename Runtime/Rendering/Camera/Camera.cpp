@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/GI/ShadowMapCache.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -10,11 +11,14 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
+#include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Serialization/Transfer/MathSerializeTraits.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -47,6 +51,10 @@ void HandleCameraTransformChanged(Object* receiver, int32_t, MessageData*)
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_FieldOfView(60.0f),
+      m_RenderLoop(CreateRenderLoop(*this)),
+      m_ImageFilters(KS_NEW(ImageFilters, label)()),
+      m_ShadowMapCache(CreateShadowMapCache()),
+      m_LODData(label),
       m_TargetColorBuffers{},
       m_TargetColorBufferCount(1),
       m_TargetDepthBuffer(nullptr),
@@ -109,7 +117,15 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    DestroyShadowMapCache(m_ShadowMapCache);
+    KS_DELETE(m_ImageFilters, GetMemoryLabel());
+    DeleteRenderLoop(m_RenderLoop);
     KS_DELETE(m_IntermediateRenderers, GetMemoryLabel());
+}
+
+Camera* Camera::FindLiving(int32_t instanceID)
+{
+    return dynamic_cast<Camera*>(FindRegisteredObjectOnMainThread(instanceID));
 }
 
 void Camera::InitializeClass()
@@ -203,6 +219,11 @@ void Camera::RemoveFromManager()
 void Camera::CleanupBeforeDelete()
 {
     Super::CleanupBeforeDelete();
+    // Pooled textures still held go back before the camera goes (not from the destructor, which
+    // runs under the object lock).
+    m_ImageFilters->ReleaseTemporaries();
+    ReleaseDepthTextures();
+    ClearShadowMapCache(*m_ShadowMapCache);
     ClearIntermediateRenderers(0);
     if (CameraManager* manager = GetCameraManager())
         manager->RemoveCamera(*this);
@@ -259,6 +280,12 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect)
 {
     m_NormalizedViewPortRect = rect;
     ResetAspectIfImplicit();
+}
+
+void Camera::SetTargetDisplay(int32_t display)
+{
+    if (display >= 0 && display < kMaxTargetDisplays)
+        m_TargetDisplay = display;
 }
 
 void Camera::SetLayerCullDistances(const float distances[kCameraLayerCount])

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Rect.h"
@@ -8,11 +9,23 @@
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Camera/CameraGeometry.h"
+#include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
 #include "Runtime/Serialization/Transfer/BitField.h"
 
 #include <cstdint>
 
+class Camera;
+struct CullingOutput;
+struct GlobalShaderState;
+class ImageFilters;
+struct ImageFilter;
 class IntermediateRendererList;
+class Object;
+class RenderTexture;
+class Shader;
+class ShadowMapCache;
+struct RenderLoopContext;
+struct Plane;
 struct RenderSurfaceBase;
 class Texture;
 
@@ -26,6 +39,22 @@ struct CameraRenderState
     Matrix4x4f projection;
     Vector3f position;
 };
+
+// One cull request: the camera and its cull flags.
+struct CameraCullingCall
+{
+    Camera* camera;
+    uint32_t flags;
+};
+
+struct AABB;
+struct SceneNode;
+// May shrink the surviving index list of one culling slice (as CullingParameters.h declares it).
+typedef void CustomCullFunction(void* userData, const SceneNode* nodes, const AABB* bounds, int32_t* indices,
+                                int32_t& count);
+
+// Draws a culled camera in place of its rendering path's render loop.
+typedef void CameraRenderCallback(Camera& camera, CullingOutput& results, uint32_t renderFlags);
 
 // The matrices a camera can hand out and take back, with their implicit flags.
 struct CameraMatricesState
@@ -64,8 +93,28 @@ public:
         kRenderPathDeferred = 3,
     };
 
+    enum CullFlags : uint32_t
+    {
+        // Cull although the camera is disabled or its game object inactive.
+        kCullFlagForce = 1,
+        kCullFlagOcclusion = 2,
+        kCullFlagLightsAndShadows = 4,
+    };
+    enum RenderFlags : uint32_t
+    {
+        // The steps that depend on an enabled camera run anyway.
+        kRenderFlagStandalone = 1,
+        kRenderFlagSetRenderTarget = 2,
+        kRenderFlagPrepareImageFilters = 4,
+        kRenderFlagKeepIntermediateRenderers = 64,
+    };
+
     Camera(MemoryLabel label, ObjectCreationMode mode);
     ~Camera() override;
+
+    // The living camera of the ID, or null; never loads one (a camera a script destroyed during a
+    // render must not come back from its file).
+    static Camera* FindLiving(int32_t instanceID);
 
     // The field alias of old files and the "OnTransformChanged" handler.
     static void InitializeClass();
@@ -108,6 +157,8 @@ public:
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
     void SetNormalizedViewportRect(const Rectf& rect);
     int32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    // Displays 0 to 7; others leave it unchanged.
+    void SetTargetDisplay(int32_t display);
     int32_t GetTargetEye() const { return m_TargetEye; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     bool GetHDR() const { return m_HDR; }
@@ -158,6 +209,7 @@ public:
     // The path the render loops take: the player setting for -1, forward where the device or the
     // projection cannot do the deferred paths.
     int32_t GetRenderingPath() const;
+    static bool IsDeferredPath(int32_t path) { return path == kRenderPathPrePass || path == kRenderPathDeferred; }
     bool IsValidToRender() const;
     bool IsStereoEnabled() const;
     bool GetStereoSinglePass() const;
@@ -204,6 +256,67 @@ public:
     // The camera's built-in shader values for a render (CameraShaderProperties.cpp).
     void SetCameraShaderProperties(const CameraRenderState& state);
 
+    // Culling (CameraCulling.cpp). A script message may destroy the camera: these calls resolve it
+    // again by instance ID after every message and stop when it is gone.
+    void Cull(CullingOutput& results);
+    void CullStandalone(CullingOutput& results);
+    void CustomCull(const CameraCullingCall& call, CullingOutput& results);
+    // The six planes of the matrix with near and far rebuilt from the transform unless the view
+    // matrix is explicit and rebuilding is not asked for; farPlaneOffset is the offset layer
+    // distances add to.
+    void CalculateCullingPlanes(const Matrix4x4f& viewProjection, Plane planes[6], float& farPlaneOffset,
+                                bool rebuildNearAndFar, float farDistance);
+
+    // Rendering (CameraRender.cpp).
+    void Render(CullingOutput& results, uint32_t flags);
+    void RenderInternal(CullingOutput& results, const CameraRenderState* state, uint32_t flags);
+    // Culls and renders this camera at once, outside the camera manager's passes, keeping the
+    // device state around it.
+    void StandaloneRender(uint32_t flags);
+    void SetupRender(GlobalShaderState& passContext, const CameraRenderState& state, uint32_t flags);
+    void SetupRenderWithCurrentState(GlobalShaderState& passContext, uint32_t flags);
+    // Runs the callback when given, else the render loop of the camera's rendering path, then
+    // "OnPostRender".
+    void DoRender(CullingOutput& results, CameraRenderCallback* callback, uint32_t flags);
+    // Clears what the clear flags ask for inside the render rectangle (colour only: just colour).
+    void Clear(bool colorOnly = false);
+    // The bits Clear passes to the device for the clear flags.
+    static uint32_t GetClearBits(uint32_t clearFlags, bool colorOnly);
+    void ClearPerFrameData(CullingOutput* results);
+    bool ShouldUseHDR() const;
+
+    // Depth textures (CameraDepthTextures.cpp): the passes the camera needs before it draws, as
+    // bits (1 depth, 2 depth-normals), and their rendering into pooled temporaries that shaders
+    // read as global textures until the render ends.
+    uint32_t GetDepthTexturePasses(const CullingOutput& results) const;
+    void RenderDepthTextures(CullingOutput& results);
+    void ReleaseDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    // "Hidden/Camera-DepthNormalTexture" when it exists and the device runs it; null otherwise.
+    static Shader* GetDepthNormalsShader();
+    // The pixel rectangle of the current target: the viewport rectangle on the screen or the
+    // target texture.
+    Rectf GetRenderRectangle() const;
+    Texture* GetCurrentTargetTexture() const;
+
+    // Renders the scene from the camera's position into the faces of the mask (bit i: face i) of a
+    // cube render texture; the cull callback may shrink each renderer list. False, with an error,
+    // for anything else or when the device cannot. The camera's settings are kept
+    // (CameraCubemap.cpp).
+    bool RenderToCubemap(Texture* texture, int32_t faceMask, CustomCullFunction* cullCallback = nullptr,
+                         void* userData = nullptr);
+
+    // Full-screen filters of script behaviours on the camera's game object (ImageFilters.h).
+    ImageFilters& GetImageFilters() { return *m_ImageFilters; }
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(int32_t objectInstanceID, void (*function)(Object*, RenderTexture*, RenderTexture*));
+    // The filters need the camera to draw into an intermediate texture.
+    bool NeedsImageFilterTarget() const;
+    int32_t GetImageFilterAntiAliasing() const;
+    bool RendersDirectlyToBackBuffer(bool needTemp) const;
+    // Runs the after-opaque or the final filter chain into the camera's target.
+    void RenderImageFilters(bool afterOpaque);
+
 protected:
     void AddToManager() override;
     void RemoveFromManager() override;
@@ -222,6 +335,17 @@ private:
     bool IsRegisteredWithManager() const;
     void BuildImplicitProjection(Matrix4x4f& out, float nearPlane);
 
+    // Culling after "OnPreCull" (the camera resolved again).
+    void CullAfterPreCull(uint32_t flags, CullingOutput& results);
+    void FillCullingParameters(uint32_t flags, CullingOutput& results);
+    // Everything of RenderInternal after "OnPreRender".
+    void RenderAfterPreRender(CullingOutput& results, const CameraRenderState* state, uint32_t flags);
+    void FinishRender(CullingOutput& results, uint32_t flags);
+    void RenderDepthTexture(CullingOutput& results);
+    void RenderDepthNormalsTexture(CullingOutput& results);
+    // Activates the camera's colour and depth targets; true when colour target 0 is a back buffer.
+    bool ActivateTargetBuffers();
+
     Matrix4x4f m_WorldToCameraMatrix;
     Matrix4x4f m_ProjectionMatrix;
     Matrix4x4f m_WorldToClipMatrix;
@@ -230,6 +354,15 @@ private:
     Matrix4x4f m_StereoViewMatrices[2];
     Matrix4x4f m_StereoProjectionMatrices[2];
     PPtr<Texture> m_TargetTexture;
+    PPtr<Texture> m_CurrentTargetTexture;
+    RenderLoopContext* m_RenderLoop;
+    ImageFilters* m_ImageFilters;
+    // The shadow maps of the current render, one per light.
+    ShadowMapCache* m_ShadowMapCache;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    // The LOD selection the last cull read, one entry per LOD group manager.
+    dynamic_array<LODCullingData> m_LODData;
     RenderSurfaceBase* m_TargetColorBuffers[kMaxCameraColorTargets];
     int m_TargetColorBufferCount;
     RenderSurfaceBase* m_TargetDepthBuffer;

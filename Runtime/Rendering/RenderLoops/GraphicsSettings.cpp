@@ -1,7 +1,17 @@
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 
+#include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSubShader.h"
+
+namespace
+{
+// Hidden and never saved.
+constexpr int32_t kHideAndDontSave = 61;
+}
 
 template<class TransferFunction>
 void BuiltinShaderSettings::Transfer(TransferFunction& transfer)
@@ -9,6 +19,26 @@ void BuiltinShaderSettings::Transfer(TransferFunction& transfer)
     // Stored mode first, although the reference comes first in memory.
     transfer.Transfer(m_Mode, "m_Mode");
     transfer.Transfer(m_Shader, "m_Shader");
+}
+
+void BuiltinShaderSettings::CreateMaterial(Material*& cached, int32_t minimumPassCount) const
+{
+    Shader* shader = m_Shader.Deref();
+    if (shader == nullptr)
+        return;
+    const Vellumor::RuntimeShader* parsed = shader->GetRuntimeShader();
+    const int32_t active = parsed != nullptr ? parsed->activeSubShader : -1;
+    if (parsed == nullptr || parsed->GetSubShaderCount() == 0 || active < 0 || active >= parsed->GetSubShaderCount() ||
+        parsed->GetSubShader(active).GetPassCount() < minimumPassCount)
+    {
+        ErrorStringF(shader->GetInstanceID(), "This custom render path shader needs to have at least %i passes.",
+                     minimumPassCount);
+        return;
+    }
+    if (cached == nullptr)
+        cached = Material::CreateMaterial(shader, kHideAndDontSave);
+    else if (cached->GetShader() != shader)
+        cached->SetShader(shader);
 }
 
 template<class TransferFunction>
@@ -61,4 +91,9 @@ IMPLEMENT_OBJECT_TRANSFER(GraphicsSettings)
 GraphicsSettings* GetGraphicsSettingsIfAny()
 {
     return static_cast<GraphicsSettings*>(GetManagerInSlotIfAny(kGraphicsSettingsSlot));
+}
+
+GraphicsSettings& GetGraphicsSettings()
+{
+    return static_cast<GraphicsSettings&>(GetManagerInSlot(kGraphicsSettingsSlot));
 }

@@ -20,6 +20,11 @@ struct BuiltinShaderSettings
     template<class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    // Makes the cached material (hidden, never saved) for the shader on first use, or points the
+    // cached one at the shader when it changed. A missing shader, or one whose active subshader has
+    // fewer passes than asked for (an error), leaves the cached material as it was.
+    void CreateMaterial(Material*& cached, int32_t minimumPassCount) const;
+
     PPtr<Shader> m_Shader;
     int32_t m_Mode = 1;
 };
@@ -63,3 +68,4 @@ public:
 };
 
 GraphicsSettings* GetGraphicsSettingsIfAny();
+GraphicsSettings& GetGraphicsSettings();

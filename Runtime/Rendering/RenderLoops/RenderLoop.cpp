@@ -6,7 +6,6 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
-#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
@@ -79,11 +78,6 @@ public:
 private:
     RenderLoopContext& m_Context;
 };
-
-RenderSettings* GetRenderSettingsIfAny()
-{
-    return static_cast<RenderSettings*>(GetManagerInSlotIfAny(kRenderSettingsSlot));
-}
 
 void AddRenderObjects(RenderLoopContext& context, CullingResults& results, VisibleNode& node)
 {

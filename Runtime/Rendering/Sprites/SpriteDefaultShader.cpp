@@ -1,6 +1,6 @@
 #include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
 
-#include "Runtime/Shaders/BuiltinGLSLShader.h"
+#include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/Shader.h"
 
 // clang-format off
@@ -56,15 +56,11 @@ Fallback Off
 
 namespace
 {
-int32_t gSpriteDefaultShader = 0;
+const EngineShaderSource kSpriteDefaultShaderSource = {"Sprites/Default", kSpriteDefaultProgramText,
+                                                       kSpriteDefaultShaderText};
 }
 
 Shader* GetBuiltinSpriteDefaultShader()
 {
-    return GetOrCreateBuiltinGLSLShader(gSpriteDefaultShader, kSpriteDefaultShaderText, kSpriteDefaultProgramText);
-}
-
-void ForgetBuiltinSpriteDefaultShader()
-{
-    gSpriteDefaultShader = 0;
+    return GetEngineShader(kSpriteDefaultShaderSource);
 }

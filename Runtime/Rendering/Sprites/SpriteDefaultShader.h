@@ -10,5 +10,3 @@ extern const char kSpriteDefaultProgramText[];
 // The engine's own "Sprites/Default", made on first request and kept for the rest of the run; null
 // while no shader can be made.
 Shader* GetBuiltinSpriteDefaultShader();
-// Forgets the shader (class clean-up).
-void ForgetBuiltinSpriteDefaultShader();

@@ -107,7 +107,7 @@ void RenderTexture::CleanupBeforeDelete()
 {
     Release();
     if (CameraManager* cameras = GetCameraManager())
-        cameras->ForgetRenderTexture(this);
+        cameras->OnTargetTextureReleased(this);
     m_ListNode.RemoveFromList();
     TextureIDObjectMap::Erase(m_DepthTexID);
     Super::CleanupBeforeDelete();

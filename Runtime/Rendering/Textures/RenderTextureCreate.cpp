@@ -270,7 +270,7 @@ void RenderTexture::DestroySurfaces()
             continue;
         RenderSurfaceTextureMap::Erase(*surface);
         if (cameras != nullptr)
-            cameras->ForgetRenderSurface(*surface, this);
+            cameras->OnRenderSurfacesReleased(*surface, this);
         if (device != nullptr)
             device->DestroyRenderSurface(*surface);
         *surface = nullptr;

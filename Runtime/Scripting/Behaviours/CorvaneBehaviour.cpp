@@ -12,6 +12,7 @@
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Objects/IPersistentManager.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Scripting/Behaviours/BehaviourRenderHooks.h"
 #include "Runtime/Scripting/Behaviours/Coroutine.h"
 #include "Runtime/Scripting/Behaviours/ScriptMessageTable.h"
 #include "Runtime/Scripting/Bridge/ScriptStackTraces.h"
@@ -125,6 +126,17 @@ void CorvaneBehaviour::UnlinkListNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    const BehaviourRenderHooks& hooks = GetBehaviourRenderHooks();
+    if (hooks.removeRenderObject != nullptr)
+        hooks.removeRenderObject(GetInstanceID());
+    if (hooks.removeImageFilter != nullptr)
+        hooks.removeImageFilter(*this);
+}
+
+BehaviourRenderHooks& GetBehaviourRenderHooks()
+{
+    static BehaviourRenderHooks hooks;
+    return hooks;
 }
 
 void CorvaneBehaviour::ReleaseScriptCache()
@@ -429,6 +441,11 @@ void CorvaneBehaviour::AddToManager()
         GetFixedBehaviourManager()->EnqueueBehaviour(m_FixedUpdateNode, order);
     if (HasMethod(kScriptLateUpdate) && GetLateBehaviourManager() != nullptr)
         GetLateBehaviourManager()->EnqueueBehaviour(m_LateUpdateNode, order);
+    const BehaviourRenderHooks& renderHooks = GetBehaviourRenderHooks();
+    if (renderHooks.addRenderObject != nullptr && HasMethod(kScriptOnRenderObject))
+        renderHooks.addRenderObject(selfID);
+    if (renderHooks.addImageFilter != nullptr && HasMethod(kScriptOnRenderImage))
+        renderHooks.addImageFilter(*this, GetMethod(kScriptOnRenderImage));
     if (HasMethod(kScriptOnGUI) && GetIMGUIModule() == nullptr)
         PrintConsole(
             "OnGUI function detected on CorvaneBehaviour, but not called, because IMGUI module is stripped.\n");

@@ -180,15 +180,21 @@ int32_t GetAllCameras(ScriptingArrayPtr cameras)
     const size_t count = manager != nullptr ? manager->GetCameraCount() : 0;
     if (cameras == nullptr)
         RaiseArgumentNullException("cameras");
-    if (ScriptingArrayLength(cameras) < count)
-        RaiseArgumentExceptionFormat("The array holds %zu entries but there are %zu cameras",
-                                     ScriptingArrayLength(cameras), count);
+    const size_t length = ScriptingArrayLength(cameras);
+    if (length < count)
+        RaiseArgumentExceptionFormat("Passed in array to fill with cameras is to small to hold the number of cameras. "
+                                     "Use Camera.allCamerasCount to get the needed size.");
     size_t index = 0;
-    for (const dynamic_array<Camera*>* list : {&manager->GetOffscreenCameras(), &manager->GetOnscreenCameras()})
+    if (manager != nullptr)
     {
-        for (Camera* camera : *list)
-            ScriptingArraySetReference(cameras, index++, GetScriptingWrapper(camera));
+        for (const dynamic_array<int32_t>* list : {&manager->GetOnscreenCameras(), &manager->GetOffscreenCameras()})
+        {
+            for (int32_t id : *list)
+                ScriptingArraySetReference(cameras, index++, GetScriptingWrapper(Camera::FindLiving(id)));
+        }
     }
+    for (; index < length; ++index)
+        ScriptingArraySetReference(cameras, index, nullptr);
     return static_cast<int32_t>(count);
 }
 

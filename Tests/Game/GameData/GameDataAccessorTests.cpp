@@ -3,25 +3,16 @@
 
 #include "Game/GameData/GameData.h"
 #include "Game/TapLoop/TuningTable.h"
-#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/GameDataTestSupport.h"
+#include "Tests/Support/ResourceLoadRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 // What the load finds under a path, and what it was asked.
-GameData* s_Stored = nullptr;
-int s_Loads = 0;
-std::string s_LastPath;
-
-KestrumEngine::Object* CountingLoad(corvane::String* path, System::Type*)
-{
-    ++s_Loads;
-    s_LastPath = path != nullptr ? path->ToUtf8() : "(null)";
-    return s_Stored;
-}
+using Loads = kestrum::test::ResourceLoadRecorder;
 
 class GameDataAccessorTest : public kestrum::test::GameDataTest
 {
@@ -29,17 +20,13 @@ protected:
     void SetUp() override
     {
         GameDataTest::SetUp();
-        corvane::ScriptRuntimeAddInternalCall("KestrumEngine.Resources::Load(System.String,System.Type)",
-                                              reinterpret_cast<const void*>(&CountingLoad));
+        Loads::Install();
         GameData::instance = nullptr;
-        s_Stored = nullptr;
-        s_Loads = 0;
-        s_LastPath.clear();
     }
     void TearDown() override
     {
         GameData::instance = nullptr;
-        s_Stored = nullptr;
+        Loads::stored = nullptr;
         GameDataTest::TearDown();
     }
 
@@ -62,27 +49,27 @@ protected:
 
 TEST_F(GameDataAccessorTest, TheFirstCallLoadsFromTheResourcePathAndTheSecondReturnsTheSameAsset)
 {
-    s_Stored = NewLiveAsset(11);
+    Loads::stored = NewLiveAsset(11);
     GameData* first = GameData::get_Instance();
     GameData* second = GameData::get_Instance();
-    EXPECT_EQ(first, s_Stored);
+    EXPECT_EQ(first, Loads::stored);
     EXPECT_EQ(second, first);
-    EXPECT_EQ(s_Loads, 1);
-    EXPECT_EQ(s_LastPath, GameData::kResourcePath);
+    EXPECT_EQ(Loads::loads, 1);
+    EXPECT_EQ(Loads::lastPath, GameData::kResourcePath);
     EXPECT_TRUE(LoggedLines().empty());
 }
 
 TEST_F(GameDataAccessorTest, AfterTheAssetIsDestroyedTheNextCallLoadsANewOneAndKeepsIt)
 {
     GameData* old = NewLiveAsset(11);
-    s_Stored = old;
+    Loads::stored = old;
     ASSERT_EQ(GameData::get_Instance(), old);
     old->m_CachedPtr = nullptr;
     GameData* renewed = NewLiveAsset(12);
-    s_Stored = renewed;
+    Loads::stored = renewed;
     EXPECT_EQ(GameData::get_Instance(), renewed);
     EXPECT_EQ(GameData::get_Instance(), renewed);
-    EXPECT_EQ(s_Loads, 2);
+    EXPECT_EQ(Loads::loads, 2);
 }
 
 TEST_F(GameDataAccessorTest, WithoutAStoredAssetEveryCallIsNullAndLoadsAgain)
@@ -91,11 +78,11 @@ TEST_F(GameDataAccessorTest, WithoutAStoredAssetEveryCallIsNullAndLoadsAgain)
     {
         SCOPED_TRACE(call);
         EXPECT_EQ(GameData::get_Instance(), nullptr);
-        EXPECT_EQ(s_Loads, call);
+        EXPECT_EQ(Loads::loads, call);
     }
     // Once an asset is stored, the next call finds it.
-    s_Stored = NewLiveAsset(13);
-    EXPECT_EQ(GameData::get_Instance(), s_Stored);
+    Loads::stored = NewLiveAsset(13);
+    EXPECT_EQ(GameData::get_Instance(), Loads::stored);
 }
 
 TEST_F(GameDataAccessorTest, AnAssetLackingMembersIsReturnedWithOneErrorPerMissingMember)
@@ -103,7 +90,7 @@ TEST_F(GameDataAccessorTest, AnAssetLackingMembersIsReturnedWithOneErrorPerMissi
     GameData* data = NewLiveAsset(14);
     data->rowTable = nullptr;
     data->timedEventTable = nullptr;
-    s_Stored = data;
+    Loads::stored = data;
     EXPECT_EQ(GameData::get_Instance(), data);
     EXPECT_EQ(LoggedLines(),
               (std::vector<std::string>{"The game data has no rowTable.", "The game data has no timedEventTable."}));

@@ -139,7 +139,12 @@ TEST_F(KeyValueStoreTest, EachKindIsStoredInItsPrimitiveForm)
         const char* stored;
         double expected;
     };
-    const Case texts[] = {{"1e3", 1000.0}, {" (12.5) ", -12.5}, {"1,234.5", 1234.5}, {"abc", 42.0}, {"", 42.0}};
+    // Numbers beyond the double range (the largest double written with 15 digits is one) read as
+    // infinity of their sign, not as the default.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case texts[] = {{"1e3", 1000.0},       {" (12.5) ", -12.5},  {"1,234.5", 1234.5},
+                          {"abc", 42.0},         {"", 42.0},           {"1.79769313486232E+308", infinity},
+                          {"-1e400", -infinity}, {"1e400 coins", 42.0}};
     for (const Case& c : texts)
     {
         SCOPED_TRACE(c.stored);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -182,4 +183,41 @@ TEST_F(GeometryJobsTest, ChunkJobsWithoutChunkMemoryGetNullPointers)
     EXPECT_EQ(output.vertexPointer, nullptr);
     EXPECT_EQ(output.indexPointer, nullptr);
     EXPECT_EQ(output.vertexCount, 4u);
+}
+
+namespace
+{
+std::atomic<int> gChunkJobRuns{0};
+void CountingJob(GfxJobOutput*, const void*)
+{
+    ++gChunkJobRuns;
+}
+}
+
+TEST_F(GeometryJobsTest, ChunkJobsWithoutAChunkDoNotRun)
+{
+    m_Device.SetBufferWritesFail(true);
+    GfxJobOutput outputs[2];
+    GfxChunkJobRequest requests[2];
+    const uint32_t jobId = m_Device.AllocateGfxJobId();
+    for (int i = 0; i < 2; ++i)
+    {
+        requests[i].jobId = jobId;
+        requests[i].output = &outputs[i];
+        requests[i].vertexStride = 24;
+        requests[i].vertexCount = 4;
+    }
+    gChunkJobRuns = 0;
+    m_Device.ScheduleGfxJobsWithDependency(&CountingJob, requests, 2, kPrimitiveQuads, nullptr);
+    m_Device.WaitForGfxJob(jobId);
+    m_Device.SetBufferWritesFail(false);
+    EXPECT_EQ(gChunkJobRuns, 0);
+    EXPECT_EQ(outputs[1].vertexPointer, nullptr);
+    EXPECT_EQ(outputs[1].vertexCount, 4u);
+    // With a chunk both run.
+    const uint32_t second = m_Device.AllocateGfxJobId();
+    requests[0].jobId = requests[1].jobId = second;
+    m_Device.ScheduleGfxJobsWithDependency(&CountingJob, requests, 2, kPrimitiveQuads, nullptr);
+    m_Device.WaitForGfxJob(second);
+    EXPECT_EQ(gChunkJobRuns, 2);
 }

@@ -9,12 +9,15 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ProgressTestModels.h"
+#include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,7 @@ protected:
         PlayerProgress::Loaded = HandlerFor<ProgressLoaded>("OnLoaded", 1);
         PlayerProgress::PauseChanged = HandlerFor<ProgressPauseChanged>("OnPauseChanged", 2);
         PlayerProgress::ResetDone = HandlerFor<System::Action>("OnResetDone", 0);
+        m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
     }
     void TearDown() override
     {
@@ -112,11 +116,16 @@ protected:
         PlayerProgress::PauseChanged = nullptr;
         PlayerProgress::ResetDone = nullptr;
         CurrencyBalances::Changed = nullptr;
+        m_GameData.reset();
         GameFixture::TearDown();
     }
+    // The newest progress is the running game's: a reset reads its stats for the starting coins.
     PlayerProgress* MakeProgress(bool passive = false)
     {
-        return PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, passive);
+        PlayerProgress* progress =
+            PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, passive);
+        kestrum::test::InstalledGameData::Run(progress);
+        return progress;
     }
     // The test model joins the aggregate's models as the aggregate's own would.
     template<class T = NotingModel>
@@ -134,6 +143,10 @@ protected:
             names.push_back(model->GetClass().GetName());
         return names;
     }
+
+    std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
+    // The wallet's tick reads the coin tiers.
+    kestrum::test::InstalledCoinTypes m_CoinTypes{0, 3, 6};
 };
 
 TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
@@ -182,7 +195,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_FALSE(progress->get_StartGrantGiven());
-    EXPECT_THAT(ClassNames(progress->tickModels), IsEmpty()) << "no model of the game ticks yet";
+    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("Wallet"));
     EXPECT_THAT(ClassNames(progress->pauseModels), IsEmpty());
 }
 
@@ -192,7 +205,7 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel<CapableModel>(progress, "both");
     AddTestModel(progress, "neither");
     AddTestModel<TickingModel>(progress, "ticks");
-    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("CapableModel", "TickingModel"));
+    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("Wallet", "CapableModel", "TickingModel"));
     EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("CapableModel"));
 
     Calls().clear();

@@ -121,7 +121,7 @@ TEST_F(ClassRegistryTest, EveryRegisteredClassDerivesFromItselfAndObject)
             EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
         }
     }
-    EXPECT_EQ(registered, 88);
+    EXPECT_EQ(registered, 89);
 }
 
 TEST_F(ClassRegistryTest, DerivationFollowsTheBaseChainOnly)
@@ -233,7 +233,7 @@ TEST_F(ClassRegistryTest, ProduceEntersTheMapAccordingToTheCreationMode)
 TEST_F(ClassRegistryTest, ProduceRefusesClassesWithoutInstances)
 {
     const size_t before = GetInstanceIDMap()->size();
-    for (const int32_t classID : {0, 8, 130, 7, 92, 74, 400, -3})
+    for (const int32_t classID : {0, 8, 130, 7, 148, 74, 400, -3})
     {
         SCOPED_TRACE(classID);
         EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
@@ -292,9 +292,9 @@ TEST_F(ClassRegistryTest, RecordsOfBuiltClassesCarryTheirSizeAndFactory)
     EXPECT_EQ(object->factory, nullptr);
     EXPECT_EQ(object->instanceSize, static_cast<int32_t>(sizeof(Object)));
     // Classes whose behaviour is not part of the build are known but cannot be produced.
-    const ClassRegistry::ClassRecord* guiLayer = ClassRegistry::FindClass(92);
-    ASSERT_NE(guiLayer, nullptr);
-    EXPECT_EQ(guiLayer->factory, nullptr);
+    const ClassRegistry::ClassRecord* networkView = ClassRegistry::FindClass(148);
+    ASSERT_NE(networkView, nullptr);
+    EXPECT_EQ(networkView->factory, nullptr);
     const ClassRegistry::ClassRecord* transform = ClassRegistry::FindClass(4);
     ASSERT_NE(transform, nullptr);
     EXPECT_NE(transform->factory, nullptr);

@@ -215,15 +215,15 @@ TEST_F(CameraTest, SettingDepthResortsAnEnabledCameraAtOnce)
     Camera& first = NewCamera("First");
     Camera& second = NewCamera("Second");
     Camera& inactive = NewCamera("Inactive", false);
-    const dynamic_array<Camera*>& cameras = GetCameraManager()->GetOnscreenCameras();
+    const dynamic_array<int32_t>& cameras = GetCameraManager()->GetOnscreenCameras();
     ASSERT_EQ(cameras.size(), 2u);
-    EXPECT_EQ(cameras[0], &first);
-    EXPECT_EQ(cameras[1], &second);
+    EXPECT_EQ(cameras[0], first.GetInstanceID());
+    EXPECT_EQ(cameras[1], second.GetInstanceID());
 
     first.SetDepth(2.0f);
     ASSERT_EQ(cameras.size(), 2u);
-    EXPECT_EQ(cameras[0], &second);
-    EXPECT_EQ(cameras[1], &first);
+    EXPECT_EQ(cameras[0], second.GetInstanceID());
+    EXPECT_EQ(cameras[1], first.GetInstanceID());
 
     inactive.SetDepth(-1.0f);
     EXPECT_EQ(inactive.GetDepth(), -1.0f);

@@ -109,6 +109,8 @@ public:
         else
             device.SetViewport(RectInt{0, 0, kFrameSize, kFrameSize});
         device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.1f, 0.1f, 0.2f, 1.0f), 1.0f, 0);
+        // The target is cleared above: the camera's own clear in the loop is left out.
+        m_Camera->SetClearFlags(Camera::kClearNothing);
         device.SetProjectionMatrix(m_Camera->GetProjectionMatrix());
         Render();
         if (target != nullptr)

@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
 #include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
@@ -63,7 +64,7 @@ public:
             DeleteObjectImmediately(texture);
         DeleteObjectImmediately(m_Material);
         DeleteObjectImmediately(GetBuiltinSpriteDefaultShader());
-        ForgetBuiltinSpriteDefaultShader();
+        ForgetEngineShaders();
         SetManagerInSlot(kTagManagerSlot, nullptr);
         DeleteObjectImmediately(m_Tags);
     }

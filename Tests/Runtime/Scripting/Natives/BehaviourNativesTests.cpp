@@ -3,6 +3,9 @@
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/GUI/GUIElementRegistry.h"
+#include "Runtime/Rendering/GUI/GUILayer.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@ typedef bool (*FlagGetter)(ScriptingObjectPtr);
 typedef void (*FlagSetter)(ScriptingObjectPtr, bool);
 typedef void (*ColorGetter)(ScriptingObjectPtr, ColorRGBAf*);
 typedef void (*ColorSetter)(ScriptingObjectPtr, const ColorRGBAf*);
+typedef ScriptingObjectPtr (*HitTestFunction)(ScriptingObjectPtr, const Vector3f*);
 
 class BehaviourNativesTest : public kestrum::test::ObjectNativesTest
 {
@@ -85,5 +89,17 @@ TEST_F(BehaviourNativesTest, SettingALightsColourLeavesTheRecordRenderingHoldsUn
     EXPECT_EQ(&light->GetLightData(), own);
     getColor(wrapper, &read);
     EXPECT_EQ(read, blue);
+}
+
+TEST_F(BehaviourNativesTest, AGUILayerHitTestWithNothingUnderThePointGivesNull)
+{
+    CreateGUIElementRegistry();
+    GameObject& gameObject = NewGameObject("camera");
+    kestrum::test::AddNewComponent<Camera>(gameObject);
+    auto* layer = kestrum::test::AddNewComponent<GUILayer>(gameObject);
+    const auto hitTest = RegisteredNative<HitTestFunction>("KestrumEngine.GUILayer::INTERNAL_CALL_HitTest");
+    const Vector3f point(1.0f, 1.0f, 5.0f);
+    EXPECT_EQ(hitTest(Wrap(*layer), &point), nullptr);
+    EXPECT_EQ(CatchScriptException([&] { hitTest(nullptr, &point); }).className, "System.NullReferenceException");
 }
 }

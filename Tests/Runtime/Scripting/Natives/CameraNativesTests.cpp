@@ -59,14 +59,22 @@ TEST_F(CameraNativesTest, DepthListsAndConversions)
     EXPECT_EQ(count(), 2);
     setDepth(Wrap(*first), 5.0f);
     ASSERT_EQ(GetCameraManager()->GetOnscreenCameras().size(), 2u);
-    EXPECT_EQ(GetCameraManager()->GetOnscreenCameras()[0], second);
+    EXPECT_EQ(GetCameraManager()->GetOnscreenCameras()[0], second->GetInstanceID());
 
     ScriptingArrayPtr cameras = ScriptingArrayNew(GetCoreScriptingClasses()->camera, 2);
     EXPECT_EQ(fill(cameras), 2);
     EXPECT_EQ(ScriptingArrayGetObject(cameras, 0), Wrap(*second));
     EXPECT_EQ(ScriptingArrayGetObject(cameras, 1), Wrap(*first));
     ScriptingArrayPtr small = ScriptingArrayNew(GetCoreScriptingClasses()->camera, 1);
-    EXPECT_EQ(CatchScriptException([&] { fill(small); }).className, "System.ArgumentException");
+    const auto raised = CatchScriptException([&] { fill(small); });
+    EXPECT_EQ(raised.className, "System.ArgumentException");
+    EXPECT_EQ(raised.message, "Passed in array to fill with cameras is to small to hold the number of cameras. Use "
+                              "Camera.allCamerasCount to get the needed size.");
+    // Entries beyond the cameras are set to null.
+    ScriptingArrayPtr large = ScriptingArrayNew(GetCoreScriptingClasses()->camera, 3);
+    ScriptingArraySetReference(large, 2, Wrap(*first));
+    EXPECT_EQ(fill(large), 2);
+    EXPECT_EQ(ScriptingArrayGetObject(large, 2), nullptr);
 
     // A point straight ahead lands in the middle of the viewport.
     const Vector3f ahead(0, 0, 10);

@@ -1,21 +1,35 @@
-#include "Runtime/Shaders/BuiltinGLSLShader.h"
+#include "Runtime/Shaders/EngineShaders.h"
 
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/FileSystems/Compression/Lz4Compressor.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Shaders/GpuProgramImage.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
 {
 // Hidden, never saved, never unloaded automatically.
-constexpr int32_t kBuiltinShaderHideFlags = 61;
-// The OpenGL ES program type of GLSL ES 1.00 text, which devices of ES 2 and later run.
+constexpr int32_t kEngineShaderHideFlags = 61;
+// The OpenGL ES program types of GLSL ES 1.00 text, which devices of ES 2 and later run, and of
+// GLSL ES 3.00 text (ES 3 and later).
 constexpr uint32_t kGLSLES100ProgramType = 5;
+constexpr uint32_t kGLSLES300ProgramType = 4;
+
+bool gWithheld = false;
+
+// Instance IDs of the shaders built, by name.
+std::map<std::string, int32_t>& BuiltShaders()
+{
+    static std::map<std::string, int32_t> s_Shaders;
+    return s_Shaders;
+}
 
 void AppendWord(std::vector<uint8_t>& bytes, uint32_t word)
 {
@@ -26,11 +40,11 @@ void AppendWord(std::vector<uint8_t>& bytes, uint32_t word)
 
 // A program image: magic, type, reserved words, no keywords, the code, and no channel bindings,
 // parameter blocks or resources (the device finds the program's inputs and uniforms by name).
-std::vector<uint8_t> MakeProgramImage(const char* code)
+std::vector<uint8_t> MakeProgramImage(const char* code, uint32_t programType)
 {
     std::vector<uint8_t> image;
     AppendWord(image, kGpuProgramImageMagic);
-    AppendWord(image, kGLSLES100ProgramType);
+    AppendWord(image, programType);
     for (int reserved = 0; reserved < 3; ++reserved)
         AppendWord(image, 0);
     AppendWord(image, 0);
@@ -43,12 +57,16 @@ std::vector<uint8_t> MakeProgramImage(const char* code)
     return image;
 }
 
-// The compiled-program blob (its table: count, then offset and size of each entry). Entry 0 is the
-// vertex program, whose text holds both stages; entry 1 the fragment program, empty for the same
-// reason.
-bool InstallProgramBlob(Shader& shader, const char* programText)
+// The compiled-program blob (its table: count, then offset and size of each entry), given to the
+// shader the way a loaded shader gets it. Entry 0 is the vertex program, whose text holds both
+// stages; entry 1 the fragment program, empty for the same reason.
+bool InstallProgramBlob(Shader& shader, const EngineShaderSource& source)
 {
-    const std::vector<uint8_t> images[] = {MakeProgramImage(programText), MakeProgramImage("")};
+    const uint32_t type =
+        source.programKind == EngineShaderSource::kGLSLES300 ? kGLSLES300ProgramType : kGLSLES100ProgramType;
+    const std::string program =
+        std::string(source.programPrefix != nullptr ? source.programPrefix : "") + source.programText;
+    const std::vector<uint8_t> images[] = {MakeProgramImage(program.c_str(), type), MakeProgramImage("", type)};
     std::vector<uint8_t> blob;
     AppendWord(blob, 2);
     uint32_t offset = 4 + 8 * 2;
@@ -69,23 +87,41 @@ bool InstallProgramBlob(Shader& shader, const char* programText)
 }
 }
 
-Shader* CreateBuiltinGLSLShader(const char* shaderText, const char* programText)
+Shader* GetEngineShader(const EngineShaderSource& source)
 {
+    if (gWithheld)
+        return nullptr;
+    int32_t& instanceID = BuiltShaders()[source.name];
+    if (Object* cached = InstanceIDToObject(instanceID))
+        return static_cast<Shader*>(cached);
     Object* object = ClassRegistry::Produce(Shader::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     if (object == nullptr)
         return nullptr;
     Shader* shader = static_cast<Shader*>(object);
-    shader->SetHideFlags(kBuiltinShaderHideFlags);
-    InstallProgramBlob(*shader, programText);
-    shader->SetScript(CoreString(shaderText));
+    shader->SetHideFlags(kEngineShaderHideFlags);
+    // Without its program the shader still loads, and draws with the error shader.
+    InstallProgramBlob(*shader, source);
+    const std::string text =
+        std::string(source.shaderText) + (source.shaderSuffix != nullptr ? source.shaderSuffix : "");
+    shader->SetScript(CoreString(text.c_str()));
+    instanceID = shader->GetInstanceID();
     return shader;
 }
 
-Shader* GetOrCreateBuiltinGLSLShader(int32_t& slot, const char* shaderText, const char* programText)
+Shader* FindHiddenShader(const char* name, const EngineShaderSource& fallback)
 {
-    if (Object* cached = InstanceIDToObject(slot))
-        return static_cast<Shader*>(cached);
-    Shader* shader = CreateBuiltinGLSLShader(shaderText, programText);
-    slot = shader != nullptr ? shader->GetInstanceID() : 0;
-    return shader;
+    if (const ScriptMapper* mapper = GetScriptMapper())
+        if (Shader* shader = mapper->FindShader(name))
+            return shader;
+    return GetEngineShader(fallback);
+}
+
+void SetEngineShadersWithheld(bool withheld)
+{
+    gWithheld = withheld;
+}
+
+void ForgetEngineShaders()
+{
+    BuiltShaders().clear();
 }

@@ -1,0 +1,49 @@
+#include "Game/Scenes/Progress/CurrencyAccount.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/Scenes/Progress/CurrencyDefinitions.h"
+
+CurrencyAccount* CurrencyAccount::New(CurrencyBalances* balances, int32_t kind, corvane::String* idText)
+{
+    auto* account = static_cast<CurrencyAccount*>(corvane::NewObject(corvane::ClassOf<CurrencyAccount>()));
+    account->balances = balances;
+    account->kind = kind;
+    account->definition = CurrencyDefinitions::FindByName(idText);
+    return account;
+}
+
+double CurrencyAccount::get_Balance()
+{
+    return definition != nullptr && balances != nullptr ? balances->Get(definition->id) : 0.0;
+}
+
+void CurrencyAccount::Add(corvane::Object*, double amount)
+{
+    if (definition == nullptr || balances == nullptr || !(amount > 0.0))
+        return;
+    balances->Set(definition->id, get_Balance() + amount);
+}
+
+bool CurrencyAccount::TrySpend(corvane::String*, corvane::String*, double amount)
+{
+    const double balance = get_Balance();
+    if (definition == nullptr || balances == nullptr || !(amount <= balance))
+        return false;
+    balances->Set(definition->id, balance - amount);
+    return true;
+}
+
+KestrumEngine::Object* CurrencyAccount::get_Icon()
+{
+    return definition != nullptr ? definition->icon : nullptr;
+}
+
+corvane::Object* CurrencyAccount::get_Definition()
+{
+    return definition;
+}
+
+CORVANE_DEFINE_CLASS(CurrencyAccount, GameAssembly, "", "CurrencyAccount", corvane::kClassPublic,
+                     CORVANE_FIELD(balances, corvane::kFieldPrivate), CORVANE_FIELD(kind, corvane::kFieldPrivate),
+                     CORVANE_FIELD(definition, corvane::kFieldPrivate), CORVANE_METHOD(GetCurrencyDefinition))

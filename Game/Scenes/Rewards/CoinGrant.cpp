@@ -1,0 +1,11 @@
+#include "Game/Scenes/Rewards/CoinGrant.h"
+
+#include "Game/GameAssembly.h"
+
+CORVANE_DEFINE_CLASS(CoinGrantRecord, GameAssembly, "", "CoinGrantRecord",
+                     corvane::kClassPublic | corvane::kClassSerializable,
+                     CORVANE_FIELD(fixedAmount, corvane::kFieldPublic),
+                     CORVANE_FIELD(stageDivisor, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(CoinGrant, GameAssembly, "", "CoinGrant", corvane::kClassPublic,
+                     CORVANE_FIELD(record, corvane::kFieldPublic), CORVANE_FIELD(stageNumber, corvane::kFieldPublic),
+                     CORVANE_FIELD(multiplier, corvane::kFieldPublic))

@@ -1,0 +1,236 @@
+#include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
+
+#include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraGeometry.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Textures/RenderTexture.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t kHideAndDontSave = 61;
+constexpr int32_t kAllPasses = -1;
+// Flag of SetBlitRenderTarget: resolve the multisampled target that is left.
+constexpr uint32_t kResolveLeavingTargets = 2;
+constexpr int32_t kLightmapFormatRGBM = 6;
+constexpr float kQuadDepth = 0.1f;
+
+ImageFilterBlitState s_BlitState;
+int32_t s_CopyMaterial = 0;
+
+FastPropertyName MainTexName()
+{
+    static const FastPropertyName name(FastPropertyName::LookupOrRegister("_MainTex"));
+    return name;
+}
+
+// The device's matrices, put back when the blit is done.
+struct DeviceMatrixState
+{
+    explicit DeviceMatrixState(GfxDevice& device)
+        : world(device.GetWorldMatrix()),
+          view(device.GetViewMatrix()),
+          projection(device.GetProjectionMatrix())
+    {
+    }
+    void Restore(GfxDevice& device) const
+    {
+        device.SetProjectionMatrix(projection);
+        device.SetViewMatrix(view);
+        device.SetWorldMatrix(world);
+    }
+    Matrix4x4f world;
+    Matrix4x4f view;
+    Matrix4x4f projection;
+};
+
+// A projection of 0..1 in x and y onto the whole target, with identity view and world.
+void LoadFullScreenOrtho(GfxDevice& device)
+{
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
+}
+
+void DrawFullScreenQuad(GfxDevice& device, const ShaderChannelAssignments* channels, float u, float v, bool flipped)
+{
+    const float v0 = flipped ? v : 0.0f;
+    const float v1 = flipped ? 0.0f : v;
+    device.ImmediateBegin(kPrimitiveQuads, channels);
+    device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
+    device.ImmediateTexCoordAll(0.0f, v0, 0.0f);
+    device.ImmediateVertex(0.0f, 0.0f, kQuadDepth);
+    device.ImmediateTexCoordAll(0.0f, v1, 0.0f);
+    device.ImmediateVertex(0.0f, 1.0f, kQuadDepth);
+    device.ImmediateTexCoordAll(u, v1, 0.0f);
+    device.ImmediateVertex(1.0f, 1.0f, kQuadDepth);
+    device.ImmediateTexCoordAll(u, v0, 0.0f);
+    device.ImmediateVertex(1.0f, 0.0f, kQuadDepth);
+    device.ImmediateEnd();
+}
+
+bool IsMultisampled(const RenderTexture* texture)
+{
+    return texture != nullptr && texture->GetAntiAliasing() > 1;
+}
+
+void CopyScreenInto(RenderTexture& destination)
+{
+    Rectf rect(0.0f, 0.0f, static_cast<float>(destination.GetDataWidth()),
+               static_cast<float>(destination.GetDataHeight()));
+    const CameraManager* manager = GetCameraManager();
+    if (const Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr)
+        rect = camera->GetRenderRectangle();
+    const RectInt pixels = RoundRectToPixels(rect);
+    destination.GrabPixels(pixels.x, pixels.y, std::min(pixels.width, destination.GetDataWidth()),
+                           std::min(pixels.height, destination.GetDataHeight()));
+}
+}
+
+ImageFilterBlitState& GetImageFilterBlitState()
+{
+    return s_BlitState;
+}
+
+bool GetRenderTargetSurfaces(RenderTexture* texture, RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (texture == nullptr)
+    {
+        color = device != nullptr ? device->GetBackBufferColorSurface() : nullptr;
+        depth = device != nullptr ? device->GetBackBufferDepthSurface() : nullptr;
+        return color != nullptr;
+    }
+    if (!texture->Create())
+        return false;
+    color = texture->GetColorSurface();
+    depth = texture->GetDepthSurface();
+    const ImageFilterBlitState& state = s_BlitState;
+    RenderTexture* source = state.chainSource;
+    if (texture == state.chainDestination && state.insideFilter && source != nullptr && source->IsCreated() &&
+        source->GetDataWidth() == texture->GetDataWidth() && source->GetDataHeight() == texture->GetDataHeight())
+        depth = source->GetDepthSurface();
+    return true;
+}
+
+void SetBlitRenderTarget(RenderTexture* texture, uint32_t flags, int32_t face)
+{
+    GfxDevice* device = GetGfxDevice();
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    if (device == nullptr || !GetRenderTargetSurfaces(texture, color, depth))
+        return;
+    // The texture's own surfaces (or the back buffer) go through the render texture layer, which
+    // also sets the viewport and the projection flip.
+    if (texture == nullptr || depth == texture->GetDepthSurface())
+    {
+        RenderTexture::SetActive(texture, 0, face, 0);
+        return;
+    }
+    RenderTargetSetup setup;
+    setup.colorCount = 1;
+    setup.color[0] = color;
+    setup.depth = depth;
+    setup.mipLevel = 0;
+    setup.cubemapFace = face;
+    setup.flags = flags;
+    device->SetRenderTargets(setup);
+    device->SetViewport(RectInt{0, 0, color->width, color->height});
+}
+
+namespace Graphics
+{
+void Blit(RenderTexture* source, RenderTexture* destination)
+{
+    if (source == nullptr && destination != nullptr)
+    {
+        CopyScreenInto(*destination);
+        return;
+    }
+    if (Material* copy = GetBlitCopyMaterial())
+        BlitMaterial(source, destination, *copy, kAllPasses, true, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+}
+
+bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget,
+                  int32_t face, const Vector2f& scale, const Vector2f& offset)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return false;
+    const int32_t passCount = material.GetPassCount();
+    if (pass != kAllPasses && (pass < 0 || pass >= passCount))
+    {
+        ErrorStringF(material.GetInstanceID(), "Invalid pass number (%d) for Graphics.Blit. Material=%s, npasses=%d",
+                     pass, material.GetName(), passCount);
+        return false;
+    }
+    const bool activeMultisampled = IsMultisampled(RenderTexture::GetActive());
+    if (activeMultisampled || setTarget || device->HasRandomWriteTargets())
+        SetBlitRenderTarget(destination, activeMultisampled ? kResolveLeavingTargets : 0, face);
+
+    const bool setsMainTex = source != nullptr && material.HasProperty(MainTexName());
+    float u = 1.0f;
+    float v = 1.0f;
+    bool flipped = false;
+    if (source != nullptr)
+    {
+        if (setsMainTex)
+        {
+            material.SetTexture(MainTexName(), source);
+            material.SetTextureScaleAndOffset(MainTexName(), scale, offset);
+        }
+        flipped = source->GetTexelSizeY() < 0.0f;
+        if (source->GetLightmapFormat() == kLightmapFormatRGBM && source->GetGLWidth() > 0 && source->GetGLHeight() > 0)
+        {
+            u = static_cast<float>(source->GetDataWidth()) / static_cast<float>(source->GetGLWidth());
+            v = static_cast<float>(source->GetDataHeight()) / static_cast<float>(source->GetGLHeight());
+        }
+    }
+    const DeviceMatrixState saved(*device);
+    LoadFullScreenOrtho(*device);
+    const int32_t first = pass == kAllPasses ? 0 : pass;
+    const int32_t end = pass == kAllPasses ? passCount : pass + 1;
+    for (int32_t p = first; p < end; ++p)
+    {
+        if (const ShaderChannelAssignments* channels = material.SetPass(p, GetGlobalShaderState()))
+            DrawFullScreenQuad(*device, channels, u, v, flipped);
+    }
+    if (setsMainTex)
+        material.SetTexture(MainTexName(), nullptr);
+    saved.Restore(*device);
+    return true;
+}
+}
+
+Material* GetBlitCopyMaterial()
+{
+    if (Material* cached = PPtr<Material>(s_CopyMaterial).Deref())
+        return cached;
+    const ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
+    if (shader == nullptr)
+    {
+        ErrorString("Unable to use Blit. Shader is not yet initialized!");
+        return nullptr;
+    }
+    Material* material = Material::CreateMaterial(shader, kHideAndDontSave);
+    s_CopyMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+void ForgetBlitCopyMaterial()
+{
+    s_CopyMaterial = 0;
+}

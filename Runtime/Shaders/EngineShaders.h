@@ -1,0 +1,35 @@
+#pragma once
+
+class Shader;
+
+// A shader the engine carries in its own code: its name, the GLSL text of its program (vertex and
+// fragment stage in one text, split by VERTEX and FRAGMENT) and its shader text, whose passes name
+// the program by entry 0 (vertex) and 1 (fragment) of the compiled-program blob. The program is
+// GLSL ES 1.00 unless it says GLSL ES 3.00 (for devices of OpenGL ES 3 and later).
+struct EngineShaderSource
+{
+    enum ProgramKind
+    {
+        kGLSLES100 = 0,
+        kGLSLES300 = 1,
+    };
+
+    const char* name;
+    const char* programText;
+    const char* shaderText;
+    ProgramKind programKind = kGLSLES100;
+    // Text several shaders share: put before the program text and after the shader text.
+    const char* programPrefix = nullptr;
+    const char* shaderSuffix = nullptr;
+};
+
+// The engine's own shader of the source, built on first request (hidden, never saved) and kept for
+// the rest of the run; null while no shader can be made or while engine shaders are withheld.
+Shader* GetEngineShader(const EngineShaderSource& source);
+// The shader the project's shader table holds under the name, else the engine's own.
+Shader* FindHiddenShader(const char* name, const EngineShaderSource& fallback);
+// Withheld, only the project's own shaders are found: features that need an engine shader then
+// stay off, as they do in a build whose shader table lacks them.
+void SetEngineShadersWithheld(bool withheld);
+// Forgets the shaders built so far (class clean-up; the objects themselves are not deleted).
+void ForgetEngineShaders();

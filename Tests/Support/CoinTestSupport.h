@@ -1,0 +1,26 @@
+#pragma once
+
+#include <initializer_list>
+
+class CoinTypeTable;
+class GameConfig;
+
+namespace kestrum::test
+{
+// A live game configuration with a coin-type table of the exponents, installed as the running
+// configuration (and the cached coin table cleared) while it lives; both caches are cleared after.
+class InstalledCoinTypes
+{
+public:
+    explicit InstalledCoinTypes(std::initializer_list<int> exponents);
+    ~InstalledCoinTypes();
+    InstalledCoinTypes(const InstalledCoinTypes&) = delete;
+    InstalledCoinTypes& operator=(const InstalledCoinTypes&) = delete;
+
+    GameConfig* config = nullptr;
+    CoinTypeTable* table = nullptr;
+
+private:
+    int m_NativeStandIn = 0;
+};
+}

@@ -1,0 +1,26 @@
+#include "Tests/Support/ResourceLoadRecorder.h"
+
+#include "Platform/Corvane/InternalCalls.h"
+#include "Platform/Corvane/String.h"
+
+namespace kestrum::test
+{
+namespace
+{
+KestrumEngine::Object* RecordedLoad(corvane::String* path, System::Type*)
+{
+    ++ResourceLoadRecorder::loads;
+    ResourceLoadRecorder::lastPath = path != nullptr ? path->ToUtf8() : "(null)";
+    return ResourceLoadRecorder::stored;
+}
+}
+
+void ResourceLoadRecorder::Install()
+{
+    corvane::ScriptRuntimeAddInternalCall("KestrumEngine.Resources::Load(System.String,System.Type)",
+                                          reinterpret_cast<const void*>(&RecordedLoad));
+    stored = nullptr;
+    loads = 0;
+    lastPath.clear();
+}
+}
