@@ -61,8 +61,9 @@ public:
     // Subtracted from the sort distance (particle systems).
     virtual float GetSortingDistanceBias() const { return 0.0f; }
 
-    // Appends a render node built from the renderer's data to the queue and returns its index.
-    int32_t AddRenderNode(RenderNodeQueue& queue);
+    // Appends a render node built from the renderer's data to the queue and returns its index;
+    // renderers that draw from their nodes fill in their draw data, and may add none (-1).
+    virtual int32_t AddRenderNode(RenderNodeQueue& queue);
 
     // Refresh first when the transform or the bounds changed.
     void GetWorldAABB(AABB& out);

@@ -6,6 +6,9 @@
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
+#include "Runtime/Rendering/MeshRenderNode.h"
+#include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
@@ -166,4 +169,51 @@ void MeshRenderer::Render(int subsetIndex)
 {
     const ShaderChannelAssignments channels{};
     Render(subsetIndex, channels);
+}
+
+void MeshRenderer::RenderMultiple(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,
+                                  const ShaderChannelAssignments& channels)
+{
+    RenderMultipleMeshNodes(queue, subsets, count, channels, kApplyFirstNodeProperties);
+}
+
+int32_t MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
+{
+    if (m_CachedMesh == nullptr)
+        return -1;
+    // The node retains the records it draws from, so they must hold the current geometry.
+    if ((m_CachedMesh->GetMeshFlags() & (Mesh::kVertexDataChanged | Mesh::kIndexDataChanged)) != 0)
+        m_CachedMesh->CreateDeviceBuffers();
+    SharedMeshRenderingData* rendering = m_CachedMesh->GetRenderingData();
+    if (rendering == nullptr)
+        return -1;
+    const int32_t index = BaseRenderer::AddRenderNode(queue);
+    const size_t at = static_cast<size_t>(index);
+    const uint32_t offset = queue.AllocateCustomData(kMeshRenderNodeDataSize);
+    RenderNode& node = queue.nodes[at];
+    node.rendererType = kRendererMesh;
+    node.meshKey = GetMeshID();
+    node.staticBatchKey = GetStaticBatchMeshID();
+    node.customDataOffset = offset;
+    if (ShaderPropertySheet* properties = GetCustomProperties())
+    {
+        properties->AddRef();
+        node.customProperties = properties;
+        node.customPropertiesLabel = GetMemoryLabel();
+    }
+
+    Mesh* extra = GetAdditionalVertexStreams();
+    if (extra != nullptr && extra != m_CachedMesh &&
+        (extra->GetMeshFlags() & (Mesh::kVertexDataChanged | Mesh::kIndexDataChanged)) != 0)
+        extra->CreateDeviceBuffers();
+    const bool withExtra = extra != nullptr && extra->GetRenderingData() != nullptr;
+    MeshRenderNodeData data;
+    FillMeshRenderNodeData(data, m_CachedMesh->GetSharedMeshData(), *rendering,
+                           withExtra ? &extra->GetSharedMeshData() : nullptr,
+                           withExtra ? extra->GetRenderingData() : nullptr, GetInstanceID(), nullptr);
+    WriteMeshRenderNodeData(queue, at, data);
+    node.drawSingle = &DrawMeshRenderNode;
+    node.drawBatch = &DrawMeshRenderNodes;
+    node.cleanup = &ReleaseMeshRenderNode;
+    return index;
 }

@@ -8,11 +8,14 @@
 #include "Runtime/Rendering/BaseRenderer.h"
 #include "Runtime/Rendering/Material.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class LODGroup;
 class Mesh;
+class RenderNodeQueue;
 class Transform;
+struct RenderNodeSubset;
 struct ShaderChannelAssignments;
 
 // The base of the components that draw their game object: the materials (with an optional
@@ -165,7 +168,21 @@ public:
     // reading the channels.
     void Render(int32_t subsetIndex, const ShaderChannelAssignments& channels);
     void Render(int subsetIndex) override;
-    bool CanBatch() const { return true; }
+    // The batch renderer's draw of a renderer: the pass's channels reach the mesh draw.
+    void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels) override
+    {
+        Render(subsetIndex, channels);
+    }
+    // Node subsets of mesh renderers that share material and pass, with the first node's property
+    // overrides applied once.
+    static void RenderMultiple(RenderNodeQueue& queue, const RenderNodeSubset* subsets, size_t count,
+                               const ShaderChannelAssignments& channels);
+    // A render node that draws the cached mesh by itself (its mesh records retained, changed
+    // geometry uploaded first); -1 and no node without a mesh.
+    int32_t AddAsRenderNode(RenderNodeQueue& queue);
+    int32_t AddRenderNode(RenderNodeQueue& queue) override { return AddAsRenderNode(queue); }
+    bool CanBatch() const override { return true; }
+    int32_t GetStaticBatchKey() const override { return GetStaticBatchMeshID(); }
     // The cached mesh's instance ID while the renderer is statically batched, else 0.
     int32_t GetStaticBatchMeshID() const;
     // The cached mesh's mesh ID; 0 without a mesh.

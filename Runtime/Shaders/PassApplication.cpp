@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/GfxThreadableDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderModule.h"
@@ -163,23 +164,8 @@ void BindPrograms(GfxDevice& device, SubProgram* results[kShaderStageCount], con
     }
     // Values are written ahead so that a client device can bind them on another thread.
     dynamic_array<uint8_t> values(MemoryLabel::TempAlloc);
-    size_t offsets[kShaderStageCount] = {};
-    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        offsets[stage] = values.size();
-        if (results[stage] == nullptr)
-            continue;
-        GpuProgramParameters& stageParameters = results[stage]->GetParameters();
-        stageParameters.MakeReadyIfChanged();
-        bool usesFallbackTexture = false;
-        stageParameters.WriteValues(material, global, values, nullptr, 0, &usesFallbackTexture);
-    }
     const uint8_t* valuePointers[kShaderStageCount] = {};
-    for (int32_t stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        if (results[stage] != nullptr)
-            valuePointers[stage] = values.data() + offsets[stage];
-    }
+    WriteGpuProgramParametersForStages(values, results, material, global, programs, parameters, valuePointers);
     static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, parameters, valuePointers);
 }
 }

@@ -68,6 +68,17 @@ size_t RecordingGfxDevice::CountCalls(CallKind kind) const
     return count;
 }
 
+std::vector<RecordingGfxDevice::Call> RecordingGfxDevice::GetCallsOfKind(CallKind kind) const
+{
+    std::vector<Call> calls;
+    for (const Call& call : m_Calls)
+    {
+        if (call.kind == kind)
+            calls.push_back(call);
+    }
+    return calls;
+}
+
 void RecordingGfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transformType)
 {
     Call& call = Record(CallKind::kSetWorldMatrix);

@@ -130,6 +130,8 @@ public:
 
     const std::vector<Call>& GetCalls() const { return m_Calls; }
     size_t CountCalls(CallKind kind) const;
+    // Copies of the calls of the kind, in order.
+    std::vector<Call> GetCallsOfKind(CallKind kind) const;
     void ClearCalls() { m_Calls.clear(); }
 
 private:

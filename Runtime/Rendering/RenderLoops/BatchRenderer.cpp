@@ -105,6 +105,16 @@ void BatchRenderer::ApplyProperties()
 
 void BatchRenderer::DrawInstance(const Instance& instance, const BatchPassState* passState)
 {
+    // A node that draws by itself needs neither the renderer nor the matrix set here.
+    if (instance.nodeIndex >= 0 && passState != nullptr)
+    {
+        const size_t nodeIndex = static_cast<size_t>(instance.nodeIndex);
+        if (RenderNodeDrawFunction draw = m_NodeQueue->nodes[nodeIndex].drawSingle)
+        {
+            draw(*m_NodeQueue, nodeIndex, *passState, instance.subsetIndex);
+            return;
+        }
+    }
     ApplyObjectMatrix(instance.worldMatrix, static_cast<uint32_t>(instance.transformType));
     if (passState != nullptr)
         instance.renderer->RenderWithChannels(instance.subsetIndex, *passState);

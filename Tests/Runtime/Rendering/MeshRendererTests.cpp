@@ -1,16 +1,24 @@
-// The mesh filter and the mesh renderer: the mesh they share, its messages and the bounds.
+// The mesh filter and the mesh renderer: the mesh they share, its messages, the bounds and the
+// render nodes.
 
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Culling/VisibleNode.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Mesh/SharedMeshRenderingData.h"
 #include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/Rendering/MeshRenderNode.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -239,5 +247,204 @@ TEST_F(MeshRendererTest, DestroyingTheMeshLeavesEveryRendererWithoutIt)
     EXPECT_EQ(first->GetCachedMesh(), nullptr);
     EXPECT_EQ(second->GetCachedMesh(), nullptr);
     EXPECT_EQ(LocalBounds(*second).m_Extent, Vector3f(0, 0, 0));
+}
+}
+
+namespace
+{
+// Render nodes of mesh renderers on the recording device: what the node holds and what its draw
+// and clean-up callbacks do.
+class MeshRenderNodeTest : public MeshRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshRendererTest::SetUp();
+        SetGfxDevice(&m_Device);
+        m_Channels.Clear();
+        m_Channels.Bind(kShaderChannelVertex, kShaderChannelVertex);
+    }
+    void TearDown() override
+    {
+        RenderNodeQueue::Cleanup(m_Queue);
+        // The mesh gives its buffers back to the device that made them.
+        if (m_Mesh != nullptr)
+            DeleteObjectImmediately(m_Mesh);
+        m_Mesh = nullptr;
+        MeshRendererTest::TearDown();
+        SetGfxDevice(nullptr);
+    }
+
+    MeshRenderer* RendererWithMesh()
+    {
+        MeshRenderer* renderer = AddRenderer();
+        renderer->SetMeshInstanceID(m_Mesh->GetInstanceID());
+        return renderer;
+    }
+    std::vector<RecordingGfxDevice::Call> Draws() const
+    {
+        return m_Device.GetCallsOfKind(RecordingGfxDevice::CallKind::kDrawBuffers);
+    }
+
+    RecordingGfxDevice m_Device;
+    RenderNodeQueue m_Queue;
+    ShaderChannelAssignments m_Channels;
+};
+
+TEST_F(MeshRenderNodeTest, ARendererWithoutAMeshAddsNoNode)
+{
+    MeshRenderer* renderer = AddRenderer();
+    BaseRenderer& base = *renderer;
+    EXPECT_EQ(base.AddRenderNode(m_Queue), -1);
+    EXPECT_TRUE(m_Queue.nodes.empty());
+    EXPECT_TRUE(m_Queue.buffer.empty());
+}
+
+TEST_F(MeshRenderNodeTest, TheNodeCarriesTheMeshKeysAndRetainsTheMeshRecords)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    renderer->SetMaterialCount(1);
+    renderer->SetSubsetIndex(0, 1);
+    const int32_t index = static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue);
+    ASSERT_EQ(index, 0);
+    const RenderNode& node = m_Queue.nodes[0];
+    EXPECT_EQ(node.rendererType, kRendererMesh);
+    EXPECT_EQ(node.meshKey, m_Mesh->GetMeshID());
+    EXPECT_NE(node.meshKey, 0u);
+    EXPECT_EQ(node.staticBatchKey, m_Mesh->GetInstanceID()) << "statically batched";
+    EXPECT_EQ(node.renderer, static_cast<BaseRenderer*>(renderer));
+    EXPECT_EQ(node.drawSingle, &DrawMeshRenderNode);
+    EXPECT_EQ(node.drawBatch, &DrawMeshRenderNodes);
+    EXPECT_EQ(node.cleanup, &ReleaseMeshRenderNode);
+    EXPECT_EQ(m_Queue.buffer.size(), node.customDataOffset + kMeshRenderNodeDataSize);
+    const MeshRenderNodeData data = ReadMeshRenderNodeData(m_Queue, 0);
+    EXPECT_EQ(data.meshData, &m_Mesh->GetSharedMeshData());
+    EXPECT_EQ(data.renderingData, m_Mesh->GetRenderingData());
+    EXPECT_EQ(data.extraMeshData, nullptr);
+    EXPECT_EQ(data.rendererInstanceID, renderer->GetInstanceID());
+    EXPECT_EQ(m_Mesh->GetSharedMeshData().GetRefCount(), 2);
+    EXPECT_EQ(m_Mesh->GetRenderingData()->GetRefCount(), 2);
+    EXPECT_EQ(m_Mesh->GetMeshFlags() & (Mesh::kVertexDataChanged | Mesh::kIndexDataChanged), 0)
+        << "the changed geometry was uploaded for the node";
+
+    // A second node goes after the first one's data, whatever the buffer's growth moved.
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 1);
+    EXPECT_EQ(m_Queue.nodes[1].customDataOffset, m_Queue.nodes[0].customDataOffset + kMeshRenderNodeDataSize);
+    EXPECT_EQ(ReadMeshRenderNodeData(m_Queue, 0).meshData, &m_Mesh->GetSharedMeshData());
+
+    RenderNodeQueue::Cleanup(m_Queue);
+    EXPECT_EQ(m_Mesh->GetSharedMeshData().GetRefCount(), 1) << "the clean-up gives the records back";
+    EXPECT_EQ(m_Mesh->GetRenderingData()->GetRefCount(), 1);
+}
+
+TEST_F(MeshRenderNodeTest, TheDrawCallbackDrawsTheSelectedSubMeshUnderTheNodeMatrix)
+{
+    struct Case
+    {
+        int32_t subMesh;
+        uint32_t firstIndexByte;
+        uint32_t firstVertex;
+    };
+    // Indices past the last sub-mesh, -1 among them, draw the last one.
+    const Case cases[] = {{0, 0, 0}, {1, 6, 3}, {7, 6, 3}, {-1, 6, 3}};
+    MeshRenderer* renderer = RendererWithMesh();
+    Transform* transform = m_GameObject->GetTransform();
+    ASSERT_NE(transform, nullptr);
+    transform->SetPosition(Vector3f(4, 5, 6));
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.subMesh);
+        m_Device.ClearCalls();
+        m_Queue.nodes[0].drawSingle(m_Queue, 0, m_Channels, c.subMesh);
+        const std::vector<RecordingGfxDevice::Call> draws = Draws();
+        ASSERT_EQ(draws.size(), 1u);
+        ASSERT_EQ(draws[0].ranges.size(), 1u);
+        EXPECT_EQ(draws[0].ranges[0].firstIndexByte, c.firstIndexByte);
+        EXPECT_EQ(draws[0].ranges[0].firstVertex, c.firstVertex);
+        EXPECT_EQ(draws[0].indexBuffer, m_Mesh->GetRenderingData()->GetIndexBuffer());
+        const RecordingGfxDevice::Call* matrix = nullptr;
+        for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+            matrix = call.kind == RecordingGfxDevice::CallKind::kSetWorldMatrix ? &call : matrix;
+        ASSERT_NE(matrix, nullptr) << "the node's matrix is set for the draw";
+        EXPECT_EQ(matrix->matrix[12], 4.0f);
+        EXPECT_EQ(matrix->matrix[14], 6.0f);
+    }
+}
+
+TEST_F(MeshRenderNodeTest, TheBatchRendererDrawsMeshNodesThroughTheirCallbacks)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 0);
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 1);
+    // The renderer's own path would draw from the mesh's current records, so forget the mesh:
+    // only the nodes know what to draw.
+    renderer->OnMeshDeleted();
+    BatchRenderer batch;
+    batch.SetNodeQueue(&m_Queue);
+    m_Device.ClearCalls();
+    batch.AddNode(0, 0, &m_Channels);
+    batch.AddNode(1, 1, &m_Channels);
+    batch.Flush();
+    const std::vector<RecordingGfxDevice::Call> draws = Draws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].ranges[0].firstVertex, 0u);
+    EXPECT_EQ(draws[1].ranges[0].firstVertex, 3u);
+
+    m_Device.ClearCalls();
+    const RenderNodeSubset subsets[2] = {{1, 1}, {0, 0}};
+    MeshRenderer::RenderMultiple(m_Queue, subsets, 2, m_Channels);
+    const std::vector<RecordingGfxDevice::Call> multiple = Draws();
+    ASSERT_EQ(multiple.size(), 2u);
+    EXPECT_EQ(multiple[0].ranges[0].firstVertex, 3u);
+    EXPECT_EQ(multiple[1].ranges[0].firstVertex, 0u);
+}
+
+TEST_F(MeshRenderNodeTest, DrawnByRendererTheMeshReadsThePassChannels)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    ShaderChannelAssignments channels;
+    channels.Clear();
+    channels.Bind(kShaderChannelVertex, kShaderChannelVertex);
+    channels.Bind(kShaderChannelNormal, kShaderChannelNormal);
+    VisibleNode node;
+    node.worldMatrix.SetIdentity();
+    node.renderer = renderer;
+    BatchRenderer batch;
+    batch.RenderNow(*renderer, node, 1, &channels);
+    const std::vector<RecordingGfxDevice::Call> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].assignments.sourceMask, channels.sourceMask);
+    EXPECT_EQ(draws[0].ranges[0].firstVertex, 3u);
+}
+
+TEST_F(MeshRenderNodeTest, ANodeKeepsDrawingTheGeometryItTookAfterTheMeshChanges)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 0);
+    m_Queue.nodes[0].drawSingle(m_Queue, 0, m_Channels, 0);
+    const std::vector<uint8_t> before = Draws().back().vertexBytes;
+
+    const Vector3f moved[6] = {Vector3f(9, 9, 9), Vector3f(8, 8, 8), Vector3f(7, 7, 7),
+                               Vector3f(6, 6, 6), Vector3f(5, 5, 5), Vector3f(4, 4, 4)};
+    m_Mesh->SetVertices(moved, 6);
+    m_Mesh->CreateDeviceBuffers();
+    m_Device.ClearCalls();
+    m_Queue.nodes[0].drawSingle(m_Queue, 0, m_Channels, 0);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Draws()[0].vertexBytes, before) << "the node's own buffers, not the edited mesh's";
+    RenderNodeQueue::Cleanup(m_Queue);
+    EXPECT_EQ(m_Mesh->GetRenderingData()->GetRefCount(), 1);
+}
+
+TEST_F(MeshRenderNodeTest, TheNodeHoldsTheRendererPropertyOverridesUntilItsCleanUp)
+{
+    MeshRenderer* renderer = RendererWithMesh();
+    ShaderPropertySheet& properties = renderer->GetOrCreateCustomProperties();
+    ASSERT_EQ(static_cast<BaseRenderer&>(*renderer).AddRenderNode(m_Queue), 0);
+    EXPECT_EQ(m_Queue.nodes[0].customProperties, &properties);
+    EXPECT_EQ(properties.GetRefCount(), 2);
+    RenderNodeQueue::Cleanup(m_Queue);
+    EXPECT_EQ(properties.GetRefCount(), 1);
 }
 }

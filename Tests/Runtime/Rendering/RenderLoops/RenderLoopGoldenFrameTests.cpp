@@ -6,6 +6,12 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/MeshFilter.h"
+#include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/DefaultTextures.h"
 #include "Runtime/Rendering/Textures/RenderSurfaceTextureMap.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
@@ -235,6 +241,66 @@ void BuildSortingLayers(RenderLoopGoldenFrameTest& test)
 }
 const std::vector<std::string> kSortingLayerOrder = {"overlay/0", "top-layer/0"};
 
+// A mesh renderer of two materials: a red quad (sub-mesh 0) left of a blue one (sub-mesh 1), drawn
+// through the loop's lists and the batch renderer from the mesh's own device buffers.
+class MeshRendererGoldenFrameTest : public RenderLoopGoldenFrameTest
+{
+public:
+    void TearDown() override
+    {
+        if (m_MeshObject != nullptr)
+            DestroyHierarchy(m_MeshObject);
+        m_MeshObject = nullptr;
+        RenderLoopGoldenFrameTest::TearDown();
+    }
+
+    static void Build(RenderLoopGoldenFrameTest& base);
+
+    Kestrum::GameObject* m_MeshObject = nullptr;
+};
+
+void MeshRendererGoldenFrameTest::Build(RenderLoopGoldenFrameTest& base)
+{
+    auto& test = static_cast<MeshRendererGoldenFrameTest&>(base);
+    Mesh* mesh =
+        static_cast<Mesh*>(ClassRegistry::Produce(Mesh::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    test.m_Objects.push_back(mesh);
+    const Vector3f positions[8] = {Vector3f(-1.6f, -0.75f, 0), Vector3f(-0.1f, -0.75f, 0), Vector3f(-0.1f, 0.75f, 0),
+                                   Vector3f(-1.6f, 0.75f, 0),  Vector3f(0.1f, -0.75f, 0),  Vector3f(1.6f, -0.75f, 0),
+                                   Vector3f(1.6f, 0.75f, 0),   Vector3f(0.1f, 0.75f, 0)};
+    ColorRGBA32 colors[8];
+    for (int i = 0; i < 8; ++i)
+        colors[i] =
+            i < 4 ? ColorRGBA32(kRed[0], kRed[1], kRed[2], 255) : ColorRGBA32(kBlue[0], kBlue[1], kBlue[2], 255);
+    mesh->SetVertices(positions, 8);
+    mesh->SetColors32(colors, 8);
+    mesh->SetSubMeshCount(2);
+    const int32_t left[6] = {0, 1, 2, 0, 2, 3};
+    const int32_t right[6] = {4, 5, 6, 4, 6, 7};
+    ASSERT_TRUE(mesh->SetTriangles(left, 6, 0, kPrimitiveTriangles));
+    ASSERT_TRUE(mesh->SetTriangles(right, 6, 1, kPrimitiveTriangles));
+    mesh->AwakeFromLoad(0);
+
+    test.m_MeshObject = NewGameObject("Mesh");
+    auto* filter = AddNewComponent<MeshFilter>(*test.m_MeshObject);
+    auto* renderer = AddNewComponent<MeshRenderer>(*test.m_MeshObject);
+    filter->SetSharedMesh(mesh->GetInstanceID());
+    ASSERT_EQ(renderer->GetCachedMesh(), mesh);
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterial(test.OpaqueMaterial()->GetInstanceID(), 0);
+    renderer->SetMaterial(test.OpaqueMaterial()->GetInstanceID(), 1);
+    test.m_MeshObject->GetTransform()->SetPosition(Vector3f(0, 0, 6));
+    VisibleNode node;
+    AABB bounds;
+    renderer->GetWorldAABB(bounds);
+    node.worldMatrix = renderer->GetWorldMatrix();
+    node.worldAABB = bounds;
+    node.localAABB = mesh->GetLocalAABB();
+    node.transformType = renderer->GetTransformType();
+    node.renderer = renderer;
+    test.Results().visibleNodes.push_back(node);
+}
+
 bool RunsWithOpenGLES2()
 {
     const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
@@ -282,5 +348,21 @@ TEST_F(RenderLoopGoldenFrameES2Test, OpaqueAndBlendedQuadsDrawInOrder)
     m_Results.reset();
     m_Draws.clear();
     Draw(kGfxLevelES2, "render-loop-render-texture-es2", GoldenRule::kExact, &BuildOpaque, kOpaqueOrder, kBlue, 64);
+}
+
+TEST_F(MeshRendererGoldenFrameTest, AMeshRendererDrawsEachSubMeshWithItsMaterial)
+{
+    Draw(kGfxLevelES3, "render-loop-mesh-renderer-es3", GoldenRule::kExact, &MeshRendererGoldenFrameTest::Build, {});
+}
+
+class MeshRendererGoldenFrameES2Test : public MeshRendererGoldenFrameTest
+{
+};
+
+TEST_F(MeshRendererGoldenFrameES2Test, AMeshRendererDrawsEachSubMeshWithItsMaterial)
+{
+    if (!RunsWithOpenGLES2())
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    Draw(kGfxLevelES2, "render-loop-mesh-renderer-es2", GoldenRule::kExact, &MeshRendererGoldenFrameTest::Build, {});
 }
 }
