@@ -1,0 +1,216 @@
+// The skinned mesh renderer's mesh, blend-shape weights and the skinning record it prepares.
+
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/SkinnedMeshRenderer.h"
+#include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
+#include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/SerializedFileTestBase.h"
+#include "Tests/Support/ThreadTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kestrum::test;
+
+namespace
+{
+// Three vertices, one bone each, two bind poses and two one-frame blend-shape channels.
+void FillSkinnedTriangle(Mesh& mesh, int32_t lastBone)
+{
+    const Vector3f positions[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    mesh.SetVertices(positions, 3);
+    const int32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0, kPrimitiveTriangles));
+    const BoneInfluence skin[3] = {
+        {{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {lastBone, 0, 0, 0}}};
+    ASSERT_TRUE(mesh.SetBoneWeights(skin, 3));
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetIdentity();
+    bindPoses[1].SetIdentity();
+    mesh.SetBindposes(bindPoses, 2);
+    BlendShapeData& shapes = mesh.GetBlendShapeData();
+    for (uint32_t frame = 0; frame < 2; ++frame)
+    {
+        shapes.vertices.push_back(BlendShapeVertex{Vector3f(0, 0, 1), Vector3f(0, 0, 0), Vector3f(0, 0, 0), frame});
+        shapes.shapes.push_back(MeshBlendShape{frame, 1, 0, 0});
+        shapes.fullWeights.push_back(100.0f);
+    }
+    shapes.channels.resize(2);
+    shapes.channels[0].frameCount = 1;
+    shapes.channels[1].frameIndex = 1;
+    shapes.channels[1].frameCount = 1;
+}
+
+bool Logged(const LogEntryRecorder& log, const std::string& text)
+{
+    for (const LogEntryRecorder::Entry& entry : log.Entries())
+        if (entry.message.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class SkinnedMeshRendererTest : public SceneGraphTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneGraphTest::SetUp();
+        SetGfxDevice(&m_Device);
+        Kestrum::GameObject* object = NewGameObject("Skinned");
+        m_Roots.push_back(object);
+        for (const char* name : {"Bone0", "Bone1"})
+        {
+            Kestrum::GameObject* bone = NewGameObject(name);
+            m_Roots.push_back(bone);
+            m_Bones.push_back(PPtr<Transform>(TransformOf(*bone).GetInstanceID()));
+        }
+        m_Renderer = AddNewComponent<SkinnedMeshRenderer>(*object);
+        m_Renderer->AwakeFromLoad(4);
+        m_Renderer->SetBones(m_Bones);
+    }
+    void TearDown() override
+    {
+        SceneGraphTest::TearDown();
+        m_Meshes.clear();
+        SetGfxDevice(nullptr);
+    }
+
+    Mesh& NewSkinnedMesh(int32_t lastBone = 1)
+    {
+        m_Meshes.emplace_back(std::make_unique<Produced<Mesh>>());
+        Mesh& mesh = *m_Meshes.back()->object;
+        FillSkinnedTriangle(mesh, lastBone);
+        return mesh;
+    }
+
+    ScopedJobQueue m_Queue{2};
+    RecordingGfxDevice m_Device;
+    std::vector<std::unique_ptr<Produced<Mesh>>> m_Meshes;
+    dynamic_array<PPtr<Transform>> m_Bones{MemoryLabel::DynamicArray};
+    SkinnedMeshRenderer* m_Renderer = nullptr;
+};
+
+TEST_F(SkinnedMeshRendererTest, WeightsGrowWithZerosUpToTheChannelsAndOthersAreRefused)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    ASSERT_EQ(2, m_Renderer->GetBlendShapeCount());
+    EXPECT_EQ(0.0f, m_Renderer->GetBlendShapeWeight(1)) << "a channel without a stored weight reads 0";
+
+    m_Renderer->SetBlendShapeWeight(1, 30.0f);
+    EXPECT_EQ(0.0f, m_Renderer->GetBlendShapeWeight(0));
+    EXPECT_EQ(30.0f, m_Renderer->GetBlendShapeWeight(1));
+    EXPECT_EQ(0.0f, m_Renderer->GetBlendShapeWeight(2));
+
+    for (int32_t index : {-1, 2})
+    {
+        LogEntryRecorder log;
+        m_Renderer->SetBlendShapeWeight(index, 5.0f);
+        EXPECT_TRUE(Logged(log, "Array index (" + std::to_string(index) + ") is out of bounds (size=2)")) << index;
+    }
+    EXPECT_EQ(30.0f, m_Renderer->GetBlendShapeWeight(1));
+}
+
+TEST_F(SkinnedMeshRendererTest, ChangingOrDeletingTheMeshResetsTheChannelCount)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    EXPECT_EQ(2, m_Renderer->GetBlendShapeCount());
+    m_Renderer->SetMesh(nullptr);
+    EXPECT_EQ(0, m_Renderer->GetBlendShapeCount());
+    EXPECT_EQ(nullptr, m_Renderer->GetCachedMesh());
+
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    m_Meshes.clear(); // "OnDidModifyMeshDelete"
+    EXPECT_EQ(nullptr, m_Renderer->GetCachedMesh());
+    EXPECT_EQ(0, m_Renderer->GetBlendShapeCount());
+}
+
+TEST_F(SkinnedMeshRendererTest, RecordAppliesChannelsUpToTheLastWeightAboveTheEpsilon)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    struct Case
+    {
+        float first;
+        float second;
+        int32_t blendCount;
+    };
+    for (const Case& c : {Case{0.0f, 0.0001f, 0}, Case{0.00011f, 0.0f, 1}, Case{0.0f, 0.5f, 2}})
+    {
+        m_Renderer->SetBlendShapeWeight(0, c.first);
+        m_Renderer->SetBlendShapeWeight(1, c.second);
+        SkinMeshInfo* info = m_Renderer->PrepareSkin(SkinnedMeshRenderer::kAllowGPU);
+        ASSERT_NE(nullptr, info);
+        EXPECT_EQ(c.blendCount, info->blendCount) << c.first << ", " << c.second;
+        EXPECT_EQ(2, info->boneCount);
+        EXPECT_FALSE(info->skinOnGPU) << "no GPU skinning on this device";
+        FreeSkinMeshInfo(info);
+    }
+}
+
+TEST_F(SkinnedMeshRendererTest, StoredQualitiesOtherThanOneAndTwoSkinWithFourBones)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    for (int32_t quality : {1, 2, 3, 4, 7})
+    {
+        m_Renderer->SetQuality(quality);
+        SkinMeshInfo* info = m_Renderer->PrepareSkin(0);
+        ASSERT_NE(nullptr, info);
+        const int32_t expected = quality <= 2 ? quality : 4;
+        EXPECT_EQ(expected, info->bonesPerVertex) << quality;
+        EXPECT_EQ(m_Meshes.back()->object->GetSkinData(expected), info->influences) << quality;
+        FreeSkinMeshInfo(info);
+    }
+}
+
+TEST_F(SkinnedMeshRendererTest, BoneIndexPastTheBindPosesIsLoggedAndNotSkinned)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh(2));
+    LogEntryRecorder log;
+    EXPECT_EQ(nullptr, m_Renderer->PrepareSkin(0));
+    EXPECT_TRUE(Logged(log, "Bone influences do not match bones."));
+}
+
+TEST_F(SkinnedMeshRendererTest, BlendShapesBreakingTheirArraysAreLoggedOnceAndNotApplied)
+{
+    Mesh& mesh = NewSkinnedMesh();
+    mesh.GetBlendShapeData().channels[1].frameCount = 3;
+    LogEntryRecorder log;
+    m_Renderer->SetMesh(&mesh);
+    EXPECT_EQ(1, log.Count());
+    m_Renderer->SetBlendShapeWeight(1, 50.0f);
+    SkinMeshInfo* info = m_Renderer->PrepareSkin(0);
+    ASSERT_NE(nullptr, info);
+    EXPECT_EQ(0, info->blendCount);
+    FreeSkinMeshInfo(info);
+    EXPECT_EQ(1, log.Count()) << "checked once per mesh";
+}
+
+TEST_F(SkinnedMeshRendererTest, RenderSkinsIntoItsOwnBufferAndDrawsWithIt)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    ShaderChannelAssignments channels;
+    channels.Clear();
+    channels.Bind(kShaderChannelVertex, kShaderChannelVertex);
+    m_Renderer->Render(0, channels);
+    ASSERT_NE(nullptr, m_Renderer->GetSkinnedVertexBuffer());
+    const RecordingGfxDevice::Call* write = nullptr;
+    const RecordingGfxDevice::Call* draw = nullptr;
+    for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+    {
+        write = call.kind == RecordingGfxDevice::CallKind::kBeginBufferWrite ? &call : write;
+        draw = call.kind == RecordingGfxDevice::CallKind::kDrawBuffers ? &call : draw;
+    }
+    ASSERT_NE(nullptr, write);
+    EXPECT_EQ(m_Renderer->GetSkinnedVertexBuffer(), write->buffer);
+    EXPECT_EQ(3u * 12u, write->size) << "exactly the vertices";
+    ASSERT_NE(nullptr, draw);
+    ASSERT_FALSE(draw->streams.empty());
+    EXPECT_EQ(m_Renderer->GetSkinnedVertexBuffer(), draw->streams[0].buffer);
+}
+}
