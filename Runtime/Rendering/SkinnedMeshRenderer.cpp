@@ -13,6 +13,8 @@
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Rendering/Culling/CullingGeometry.h"
+#include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -455,4 +458,109 @@ void SkinnedMeshRenderer::Render(int subsetIndex)
 {
     const ShaderChannelAssignments channels{};
     Render(subsetIndex, channels);
+}
+
+bool SkinnedMeshRenderer::ComputeBoneBounds(const Matrix4x4f* matrices, int32_t count, AABB& bounds)
+{
+    if (m_CachedMesh == nullptr)
+        return false;
+    const dynamic_array<MinMaxBox>& boxes = m_CachedMesh->GetBoneBounds();
+    if (count < 0 || boxes.size() < size_t(count) ||
+        m_CachedMesh->GetSharedMeshData().m_BindPoses.size() > size_t(count))
+        return false;
+    const float infinity = std::numeric_limits<float>::infinity();
+    Vector3f low(infinity, infinity, infinity);
+    Vector3f high(-infinity, -infinity, -infinity);
+    for (int32_t bone = 0; bone < count; ++bone)
+    {
+        const MinMaxBox& box = boxes[bone];
+        if (box.min.x == infinity || box.max.x == -infinity)
+            continue;
+        const AABB moved = TransformAABB(AABB((box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f), matrices[bone]);
+        const Vector3f boxLow = moved.m_Center - moved.m_Extent;
+        const Vector3f boxHigh = moved.m_Center + moved.m_Extent;
+        low = Vector3f(std::min(low.x, boxLow.x), std::min(low.y, boxLow.y), std::min(low.z, boxLow.z));
+        high = Vector3f(std::max(high.x, boxHigh.x), std::max(high.y, boxHigh.y), std::max(high.z, boxHigh.z));
+    }
+    bounds =
+        low.x <= high.x ? AABB((low + high) * 0.5f, (high - low) * 0.5f) : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    return true;
+}
+
+void SkinnedMeshRenderer::UpdateTransformInfo()
+{
+    Transform* root = GetSkinRootTransform();
+    if (root == nullptr)
+        return;
+    Matrix4x4f full;
+    int32_t rootType = int32_t(root->GetLocalToWorldMatrix(full));
+    const Matrix4x4f rotationTranslation = root->GetLocalToWorldMatrixNoScale();
+    const bool skinned = m_CachedMesh == nullptr || !m_CachedMesh->GetSharedMeshData().m_Skin.empty();
+    if (skinned || rootType == 0)
+    {
+        m_LocalToWorld = rotationTranslation;
+        m_TransformType = rootType & 4;
+    }
+    else
+    {
+        m_LocalToWorld = full;
+        m_TransformType = rootType;
+    }
+    if (GetBonesPerVertex() != 1)
+        m_TransformType |= 2;
+
+    if (m_DirtyAABB && m_CachedMesh != nullptr)
+    {
+        if (!skinned)
+        {
+            m_AABB = m_CachedMesh->GetLocalAABB();
+            m_DirtyAABB = false;
+        }
+        else
+        {
+            // Bone boxes in the root's space, scale included.
+            const int32_t count = int32_t(m_CachedMesh->GetSharedMeshData().m_BindPoses.size());
+            dynamic_array<Matrix4x4f> matrices(MemoryLabel::TempAlloc);
+            matrices.resize_uninitialized(size_t(count));
+            const Matrix4x4f worldToRoot = root->GetWorldToLocalMatrix();
+            AABB bounds;
+            const bool computed = count > 0 && GetBoneWorldMatrices(matrices.data(), count);
+            if (computed)
+            {
+                for (Matrix4x4f& matrix : matrices)
+                {
+                    const Matrix4x4f world = matrix;
+                    MultiplyMatrices4x4(worldToRoot, world, matrix);
+                }
+            }
+            if (computed && ComputeBoneBounds(matrices.data(), count, bounds))
+            {
+                m_AABB = bounds;
+                m_DirtyAABB = false;
+            }
+            else
+                m_AABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        }
+    }
+    if (rootType == 0)
+    {
+        m_LocalAABB = m_AABB;
+        m_WorldAABB = TransformAABB(m_AABB, rotationTranslation);
+        return;
+    }
+    m_WorldAABB = TransformAABB(m_AABB, full);
+    Matrix4x4f scaleOnly;
+    MultiplyMatrices4x4(root->GetWorldToLocalMatrixNoScale(), full, scaleOnly);
+    m_LocalAABB = TransformAABB(m_AABB, scaleOnly);
+}
+
+int32_t SkinnedMeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
+{
+    if (m_CachedMesh == nullptr)
+        return -1;
+    m_CachedMesh->CreateDeviceBuffers();
+    if ((m_NeedsSkin || m_SkinnedVertexBuffer == nullptr) && !SkinNow())
+        return -1;
+    WaitForSkinJob();
+    return AddRenderNode(queue);
 }

@@ -15,6 +15,7 @@ class Mesh;
 class Transform;
 struct Matrix4x4f;
 struct SkinMeshInfo;
+class RenderNodeQueue;
 
 // Draws a mesh deformed each frame by its bones (one transform per bind pose) and its weighted
 // blend shapes; the deformed vertices go into the renderer's own vertex buffer, which replaces the
@@ -89,6 +90,21 @@ public:
     bool SkinNow();
     void WaitForSkinJob();
     GfxBuffer* GetSkinnedVertexBuffer() const { return m_SkinnedVertexBuffer; }
+
+    // The root's translation and rotation as world matrix (skinned vertices carry the scale), the
+    // bounds from the bones (or the mesh without bone weights) and a transform type that asks for
+    // normalised normals whenever more than one bone blends.
+    void UpdateTransformInfo() override;
+    // The union of the mesh's per-bone boxes under the matrices; false without a mesh, when a bone
+    // index reaches count or when the mesh has fewer boxes than count.
+    bool ComputeBoneBounds(const Matrix4x4f* matrices, int32_t count, AABB& bounds);
+    bool GetUpdateWhenOffscreen() const { return m_UpdateWhenOffscreen; }
+    void SetUpdateWhenOffscreen(bool update) { m_UpdateWhenOffscreen = update; }
+    const AABB& GetSkinBounds() const { return m_AABB; }
+
+    // Skins when needed and queues a node drawn on its own (skinned nodes never batch); -1 without
+    // a mesh or when skinning fails.
+    int32_t AddAsRenderNode(RenderNodeQueue& queue);
 
     // Draws one subset with the skinned vertices in place of the mesh's first stream.
     void Render(int32_t subsetIndex, const ShaderChannelAssignments& channels);

@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -212,5 +213,49 @@ TEST_F(SkinnedMeshRendererTest, RenderSkinsIntoItsOwnBufferAndDrawsWithIt)
     ASSERT_NE(nullptr, draw);
     ASSERT_FALSE(draw->streams.empty());
     EXPECT_EQ(m_Renderer->GetSkinnedVertexBuffer(), draw->streams[0].buffer);
+}
+}
+
+namespace
+{
+TEST_F(SkinnedMeshRendererTest, MoreThanOneBonePerVertexMarksTheTransformForNormalising)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    for (int32_t quality : {1, 2, 4, 3})
+    {
+        m_Renderer->SetQuality(quality);
+        m_Renderer->SetTransformDirty();
+        m_Renderer->UpdateTransformInfoIfDirty();
+        EXPECT_EQ(quality == 1 ? 0 : 2, m_Renderer->GetTransformType() & 2) << quality;
+    }
+}
+
+TEST_F(SkinnedMeshRendererTest, BoundsFollowTheBonesInTheRootsSpace)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    // Bone 1 moves vertex 1 (at x = 1) and vertex 2 (at y = 1) up by 10.
+    Transform* bone = m_Bones[1].Deref();
+    ASSERT_NE(nullptr, bone);
+    bone->SetLocalPosition(Vector3f(0, 10, 0));
+    m_Renderer->SetTransformDirty();
+    m_Renderer->UpdateTransformInfoIfDirty();
+    const AABB& bounds = m_Renderer->GetSkinBounds();
+    EXPECT_FLOAT_EQ(0.0f, bounds.m_Center.x - bounds.m_Extent.x);
+    EXPECT_FLOAT_EQ(1.0f, bounds.m_Center.x + bounds.m_Extent.x);
+    EXPECT_FLOAT_EQ(0.0f, bounds.m_Center.y - bounds.m_Extent.y);
+    EXPECT_FLOAT_EQ(11.0f, bounds.m_Center.y + bounds.m_Extent.y);
+}
+
+TEST_F(SkinnedMeshRendererTest, NodesAreSkinnedFirstAndNeverBatched)
+{
+    RenderNodeQueue queue;
+    EXPECT_EQ(-1, m_Renderer->AddAsRenderNode(queue)) << "no mesh";
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    const int32_t index = m_Renderer->AddAsRenderNode(queue);
+    ASSERT_EQ(0, index);
+    EXPECT_NE(nullptr, m_Renderer->GetSkinnedVertexBuffer());
+    EXPECT_EQ(kRendererSkinnedMesh, queue.nodes[0].rendererType);
+    EXPECT_EQ(0u, queue.nodes[0].flags & RenderNode::kFlagBatchable);
+    RenderNodeQueue::Cleanup(queue);
 }
 }
