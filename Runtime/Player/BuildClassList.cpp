@@ -118,7 +118,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<MeshFilter>({&MeshFilter::InitializeClass, nullptr, nullptr}),
     Built<Renderer>({&Renderer::InitializeClass, nullptr, &Renderer::CleanupClass}),
     Built<MeshRenderer>({&MeshRenderer::InitializeClass, nullptr, nullptr}),
-    Built<SkinnedMeshRenderer>({&SkinnedMeshRenderer::InitializeClass, nullptr, nullptr}),
+    Built<SkinnedMeshRenderer>({&SkinnedMeshRenderer::InitializeClass, nullptr, &SkinnedMeshRenderer::CleanupClass}),
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),

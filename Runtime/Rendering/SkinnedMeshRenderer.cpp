@@ -18,6 +18,7 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/MeshVertexFormat.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/SkinnedMeshBlendShapeBinding.h"
 #include "Runtime/Rendering/Skinning/BlendShapeDeformation.h"
 #include "Runtime/Rendering/Skinning/SkinDeformation.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
@@ -61,6 +62,12 @@ void SkinnedMeshRenderer::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleSkinnedMeshDeleted, Mesh::kClassID);
     RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleSkinnedMeshModified, kNoMessageParameter);
+    RegisterSkinnedMeshBlendShapeBinding();
+}
+
+void SkinnedMeshRenderer::CleanupClass()
+{
+    CleanupSkinnedMeshBlendShapeBinding();
 }
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode)
@@ -409,7 +416,7 @@ bool SkinnedMeshRenderer::SkinNow()
     if (device == nullptr)
         return false;
     const bool allowGPU = OnDemandSkinningMayUseGPU(device->GetRenderer());
-    SkinMeshInfo* info = PrepareSkin(allowGPU ? kAllowGPU : 0);
+    SkinMeshInfo* info = PrepareSkin(allowGPU ? uint32_t(kAllowGPU) : 0u);
     if (info == nullptr)
         return false;
     GfxBufferJobRequest request;

@@ -40,8 +40,9 @@ public:
     SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode);
     ~SkinnedMeshRenderer() override;
 
-    // The mesh messages.
+    // The mesh messages and the blend-shape animation binding.
     static void InitializeClass();
+    static void CleanupClass();
 
     int32_t GetDynamicClassID() const override;
     DECLARE_OBJECT_TRANSFER()

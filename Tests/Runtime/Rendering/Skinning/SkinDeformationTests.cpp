@@ -210,8 +210,10 @@ TEST_F(SkinDeformationTest, EveryBoneCountAndLayoutMatchesTheScalarReferenceAndS
                     ExpectNear3(expected, out + offset, where + " direction " + std::to_string(v));
                 }
                 if (layout.tangentOffset >= 0)
+                {
                     EXPECT_EQ(0, std::memcmp(in + layout.tangentOffset + 12, out + layout.tangentOffset + 12, 4))
                         << where << " tangent w";
+                }
             }
         }
     }

@@ -1,12 +1,17 @@
-// The skinned mesh renderer's mesh, blend-shape weights and the skinning record it prepares.
+// The skinned mesh renderer's mesh, blend-shape weights and their animation binding, the skinning
+// record it prepares, its bounds and its render nodes.
 
+#include "Runtime/CoreServices/Hashing/Crc32.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/RenderLoops/RenderNodeQueue.h"
+#include "Runtime/Rendering/SkinnedMeshBlendShapeBinding.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
+#include "Runtime/Rendering/Skinning/BlendShapeChannels.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -257,5 +262,79 @@ TEST_F(SkinnedMeshRendererTest, NodesAreSkinnedFirstAndNeverBatched)
     EXPECT_EQ(kRendererSkinnedMesh, queue.nodes[0].rendererType);
     EXPECT_EQ(0u, queue.nodes[0].flags & RenderNode::kFlagBatchable);
     RenderNodeQueue::Cleanup(queue);
+}
+}
+
+namespace
+{
+// Stands for the animation module: keeps the binding it is given.
+class BlendShapeRecordingAnimation : public IAnimation
+{
+public:
+    void RegisterAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
+    {
+        registeredClassID = classID;
+        registeredType = customType;
+        registered = binding;
+    }
+    int32_t registeredClassID = 0;
+    int32_t registeredType = 0;
+    IAnimationBinding* registered = nullptr;
+};
+
+uint32_t NameHash(const char* name)
+{
+    return Crc32Finish(Crc32Update(Crc32Init(), name, std::strlen(name)));
+}
+
+TEST_F(SkinnedMeshRendererTest, ChannelLookupsByIndexNameAndHash)
+{
+    Mesh& mesh = NewSkinnedMesh();
+    BlendShapeData& shapes = mesh.GetBlendShapeData();
+    shapes.channels[0].name.SetText("Smile", MemoryLabel::String);
+    shapes.channels[0].nameHash = NameHash("Smile");
+    shapes.channels[1].name.SetText("Blink", MemoryLabel::String);
+    shapes.channels[1].nameHash = NameHash("Blink");
+    EXPECT_STREQ("Blink", GetBlendShapeChannelName(shapes, 1));
+    EXPECT_STREQ("", GetBlendShapeChannelName(shapes, 2));
+    EXPECT_STREQ("", GetBlendShapeChannelName(shapes, -1));
+    EXPECT_EQ(1, FindBlendShapeChannelIndex(shapes, "Blink"));
+    EXPECT_EQ(-1, FindBlendShapeChannelIndex(shapes, "blink"));
+    EXPECT_EQ(0, FindBlendShapeChannelByHash(shapes, NameHash("Smile")));
+    EXPECT_EQ(-1, FindBlendShapeChannelByHash(shapes, 7));
+}
+
+TEST_F(SkinnedMeshRendererTest, AnimationDrivesWeightsThroughBlendShapeCurves)
+{
+    Mesh& mesh = NewSkinnedMesh();
+    mesh.GetBlendShapeData().channels[1].nameHash = NameHash("Blink");
+    m_Renderer->SetMesh(&mesh);
+
+    BlendShapeRecordingAnimation animation;
+    SetZerezerAnimation(&animation);
+    RegisterSkinnedMeshBlendShapeBinding();
+    SetZerezerAnimation(nullptr);
+    ASSERT_NE(nullptr, animation.registered);
+    EXPECT_EQ(SkinnedMeshRenderer::kClassID, animation.registeredClassID);
+    EXPECT_EQ(20, animation.registeredType);
+    const IAnimationBinding& binding = *animation.registered;
+
+    GenericBinding generic;
+    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", false, generic));
+    EXPECT_FALSE(binding.GenerateBinding("blendShape.Blink", true, generic)) << "no reference curves";
+    ASSERT_TRUE(binding.GenerateBinding("blendShape.Blink", false, generic));
+    EXPECT_EQ(NameHash("Blink"), generic.attribute);
+    BoundCurve bound;
+    EXPECT_EQ(kBindFloat, binding.BindValue(*m_Renderer, generic, bound));
+    binding.SetFloatValue(bound, 42.0f);
+    EXPECT_EQ(42.0f, m_Renderer->GetBlendShapeWeight(1));
+    EXPECT_EQ(42.0f, binding.GetFloatValue(bound));
+
+    GenericBinding unknown;
+    ASSERT_TRUE(binding.GenerateBinding("blendShape.Frown", false, unknown));
+    EXPECT_EQ(-1, binding.BindValue(*m_Renderer, unknown, bound));
+    m_Renderer->SetMesh(nullptr);
+    EXPECT_EQ(-1, binding.BindValue(*m_Renderer, generic, bound)) << "no mesh";
+    CleanupSkinnedMeshBlendShapeBinding();
 }
 }
