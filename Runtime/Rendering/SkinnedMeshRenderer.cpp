@@ -8,6 +8,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
@@ -51,6 +52,13 @@ void RunSkinJob(GfxJobOutput* output, const void* jobData)
     SkinMeshInfoJob(info);
 }
 
+// The renderers skinned every frame.
+List<SkinnedMeshRenderer>& SkinList()
+{
+    static List<SkinnedMeshRenderer> list;
+    return list;
+}
+
 int32_t QualityLevelBonesPerVertex()
 {
     const QualitySettings* settings = GetQualitySettingsIfAny();
@@ -73,6 +81,7 @@ void SkinnedMeshRenderer::CleanupClass()
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode)
     : Renderer(kRendererSkinnedMesh, label, mode),
       m_MeshUserNode(this),
+      m_SkinListNode(this),
       m_SkinJobFence(0),
       m_CachedMesh(nullptr),
       m_Bones(MemoryLabel::DynamicArray),
@@ -132,6 +141,8 @@ void SkinnedMeshRenderer::AwakeFromLoad(int32_t mode)
         m_GpuPoseBuffer = device->CreateGPUSkinPoseBuffer();
     Super::AwakeFromLoad(mode);
     UpdateCachedMesh();
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    UpdateSkinListMembership(gameObject != nullptr && gameObject->IsActive());
     SetTransformDirty();
 }
 
@@ -139,6 +150,7 @@ void SkinnedMeshRenderer::CleanupBeforeDelete()
 {
     WaitForSkinJob();
     m_MeshUserNode.RemoveFromList();
+    m_SkinListNode.RemoveFromList();
     if (GfxDevice* device = GetGfxDevice())
     {
         if (m_GpuPoseBuffer != nullptr)
@@ -301,8 +313,8 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
         ErrorString("Bone influences do not match bones.", GetInstanceID());
         return nullptr;
     }
-    // Bones are read from the transforms of m_Bones.
-    if (data.m_Skin.empty() || m_Bones.empty())
+    // Bones are read from the transforms of m_Bones, or from an animator's skeleton without them.
+    if (data.m_Skin.empty() || (m_Bones.empty() && !BindToAnimator()))
         boneCount = 0;
     const bool skin = boneCount > 0;
     const bool gpu = skin && blendCount == 0 && (flags & kAllowGPU) != 0 && CanSkinOnGPU();
@@ -439,7 +451,82 @@ void SkinnedMeshRenderer::WaitForSkinJob()
 void SkinnedMeshRenderer::BecameVisible()
 {
     Super::BecameVisible();
+    if (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)
+        SetTransformDirty();
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    UpdateSkinListMembership(gameObject != nullptr && gameObject->IsActive());
     m_NeedsSkin = true;
+}
+
+void SkinnedMeshRenderer::BecameInvisible()
+{
+    Super::BecameInvisible();
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    UpdateSkinListMembership(gameObject != nullptr && gameObject->IsActive());
+}
+
+void SkinnedMeshRenderer::UpdateRenderer()
+{
+    Kestrum::GameObject* gameObject = GetGameObjectPtr();
+    const bool active = gameObject != nullptr && gameObject->IsActive();
+    // Bounds follow the bones every frame, even off screen.
+    if (GetEnabled() && active && (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0))
+    {
+        QueueSceneUpdate(true);
+        SetTransformDirty();
+    }
+    UpdateSkinListMembership(active);
+    Super::UpdateRenderer();
+}
+
+void SkinnedMeshRenderer::Deactivate(int32_t reason)
+{
+    Super::Deactivate(reason);
+    m_SkinListNode.RemoveFromList();
+}
+
+void SkinnedMeshRenderer::UpdateSkinListMembership(bool active)
+{
+    const bool wanted = IsVisibleInScene() && GetEnabled() && active;
+    if (wanted == m_SkinListNode.IsInList())
+        return;
+    if (wanted)
+        SkinList().push_front(m_SkinListNode);
+    else
+        m_SkinListNode.RemoveFromList();
+}
+
+bool SkinnedMeshRenderer::BindToAnimator()
+{
+    if (m_CachedMesh == nullptr)
+        return false;
+    if (m_CachedMesh->GetBoneNameHashes().size() != m_CachedMesh->GetSharedMeshData().m_BindPoses.size())
+    {
+        ErrorString("Bones do not match bindpose.", m_CachedMesh->GetInstanceID());
+        return false;
+    }
+    // The animation module's interface has no skeleton lookups: no animator drives the bones.
+    return false;
+}
+
+void UpdateAllSkinnedMeshes()
+{
+    GfxDevice* device = GetGfxDevice();
+    List<SkinnedMeshRenderer>& list = SkinList();
+    if (device == nullptr || list.empty())
+        return;
+    dynamic_array<GfxBufferJobRequest> requests(MemoryLabel::TempAlloc);
+    requests.resize_uninitialized(list.size());
+    int32_t count = 0;
+    for (ListNode<SkinnedMeshRenderer>& node : list)
+    {
+        SkinnedMeshRenderer& renderer = *node.GetData();
+        SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kAllowGPU);
+        if (info != nullptr)
+            renderer.SubmitSkin(info, false, *device, requests.data(), count);
+    }
+    if (count > 0)
+        device->ScheduleGfxJobs(&RunSkinJob, requests.data(), count);
 }
 
 void SkinnedMeshRenderer::Render(int32_t subsetIndex, const ShaderChannelAssignments& channels)

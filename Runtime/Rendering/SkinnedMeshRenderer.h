@@ -17,6 +17,10 @@ struct Matrix4x4f;
 struct SkinMeshInfo;
 class RenderNodeQueue;
 
+// Skins every renderer of the per-frame skin list: all are prepared first, and their CPU work goes
+// to the device as one batch of jobs.
+void UpdateAllSkinnedMeshes();
+
 // Draws a mesh deformed each frame by its bones (one transform per bind pose) and its weighted
 // blend shapes; the deformed vertices go into the renderer's own vertex buffer, which replaces the
 // mesh's first stream when drawing.
@@ -110,12 +114,25 @@ public:
     // Draws one subset with the skinned vertices in place of the mesh's first stream.
     void Render(int32_t subsetIndex, const ShaderChannelAssignments& channels);
     void Render(int subsetIndex) override;
+    // Seen by a camera: skinned before its next draw and every frame while seen.
     void BecameVisible() override;
+    void BecameInvisible() override;
+    void UpdateRenderer() override;
+    void Deactivate(int32_t reason) override;
+    // In the per-frame skin list exactly while visible, enabled and active.
+    void UpdateSkinListMembership(bool active);
+    bool IsInSkinList() const { return m_SkinListNode.IsInList(); }
+
+    // Renderers without bone transforms whose mesh has bind poses are driven by an animator's
+    // skeleton; the mesh must name one bone per bind pose ("Bones do not match bindpose." is logged
+    // otherwise). Without an animation module offering skeletons nothing is bound.
+    bool BindToAnimator();
 
 private:
     void UpdateCachedMesh();
 
     ListNode<Object> m_MeshUserNode;
+    ListNode<SkinnedMeshRenderer> m_SkinListNode;
     uint32_t m_SkinJobFence;
     GfxJobOutput m_SkinJobOutput;
     PPtr<Mesh> m_Mesh;

@@ -338,3 +338,48 @@ TEST_F(SkinnedMeshRendererTest, AnimationDrivesWeightsThroughBlendShapeCurves)
     CleanupSkinnedMeshBlendShapeBinding();
 }
 }
+
+namespace
+{
+TEST_F(SkinnedMeshRendererTest, OnlyVisibleEnabledRenderersAreSkinnedEachFrame)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    EXPECT_FALSE(m_Renderer->IsInSkinList());
+    m_Renderer->BecameVisible();
+    EXPECT_TRUE(m_Renderer->IsInSkinList());
+
+    m_Device.ClearCalls();
+    UpdateAllSkinnedMeshes();
+    m_Renderer->WaitForSkinJob();
+    int writes = 0;
+    for (const RecordingGfxDevice::Call& call : m_Device.GetCalls())
+        writes += call.kind == RecordingGfxDevice::CallKind::kBeginBufferWrite && call.buffer != nullptr &&
+                  call.buffer == m_Renderer->GetSkinnedVertexBuffer();
+    EXPECT_EQ(1, writes);
+
+    m_Renderer->SetEnabled(false);
+    m_Renderer->UpdateSkinListMembership(true);
+    EXPECT_FALSE(m_Renderer->IsInSkinList()) << "disabled";
+    m_Renderer->SetEnabled(true);
+    m_Renderer->UpdateSkinListMembership(true);
+    EXPECT_TRUE(m_Renderer->IsInSkinList());
+    m_Renderer->BecameInvisible();
+    EXPECT_FALSE(m_Renderer->IsInSkinList());
+}
+
+TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsBonesMustMatchTheBindPoses)
+{
+    Mesh& mesh = NewSkinnedMesh();
+    mesh.GetBoneNameHashes().push_back(0x1234); // one name for two bind poses
+    m_Renderer->SetBones(dynamic_array<PPtr<Transform>>(MemoryLabel::DynamicArray));
+    m_Renderer->SetMesh(&mesh);
+    m_Renderer->SetBlendShapeWeight(0, 100.0f);
+    LogEntryRecorder log;
+    SkinMeshInfo* info = m_Renderer->PrepareSkin(0);
+    EXPECT_TRUE(Logged(log, "Bones do not match bindpose."));
+    ASSERT_NE(nullptr, info) << "blend shapes still apply";
+    EXPECT_EQ(0, info->boneCount);
+    EXPECT_EQ(1, info->blendCount);
+    FreeSkinMeshInfo(info);
+}
+}
