@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/Skinning/BlendShapeChannels.h"
 #include "Runtime/Rendering/Skinning/SkinMeshInfo.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/RecordingAnimation.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 #include "Tests/Support/ThreadTestSupport.h"
@@ -267,21 +268,6 @@ TEST_F(SkinnedMeshRendererTest, NodesAreSkinnedFirstAndNeverBatched)
 
 namespace
 {
-// Stands for the animation module: keeps the binding it is given.
-class BlendShapeRecordingAnimation : public IAnimation
-{
-public:
-    void RegisterAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
-    {
-        registeredClassID = classID;
-        registeredType = customType;
-        registered = binding;
-    }
-    int32_t registeredClassID = 0;
-    int32_t registeredType = 0;
-    IAnimationBinding* registered = nullptr;
-};
-
 uint32_t NameHash(const char* name)
 {
     return Crc32Finish(Crc32Update(Crc32Init(), name, std::strlen(name)));
@@ -310,7 +296,7 @@ TEST_F(SkinnedMeshRendererTest, AnimationDrivesWeightsThroughBlendShapeCurves)
     mesh.GetBlendShapeData().channels[1].nameHash = NameHash("Blink");
     m_Renderer->SetMesh(&mesh);
 
-    BlendShapeRecordingAnimation animation;
+    RecordingAnimation animation;
     SetZerezerAnimation(&animation);
     RegisterSkinnedMeshBlendShapeBinding();
     SetZerezerAnimation(nullptr);
