@@ -88,6 +88,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
       m_BlendShapeCount(0),
       m_BlendShapesValid(true),
       m_BlendShapeWeights(label),
+      m_CpuVertices(MemoryLabel::DynamicArray),
       m_AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)),
       m_Quality(0),
       m_UpdateWhenOffscreen(false),
@@ -370,6 +371,11 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
     info->normalOffset = normal.offset;
     info->hasTangents = tangent.IsValid() && tangent.stream == 0;
     info->tangentOffset = tangent.offset;
+    if ((flags & kOutputToCpuVertices) != 0)
+    {
+        m_CpuVertices.resize_uninitialized(size_t(SkinOutputSize(*info)));
+        info->outputVertices = m_CpuVertices.data();
+    }
     return info;
 }
 
@@ -602,6 +608,21 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
     }
     if (GetBonesPerVertex() != 1)
         m_TransformType |= 2;
+
+    // Off-screen updates take the world bounds straight from the bones.
+    if (m_UpdateWhenOffscreen && skinned && m_CachedMesh != nullptr)
+    {
+        const int32_t count = int32_t(m_CachedMesh->GetSharedMeshData().m_BindPoses.size());
+        dynamic_array<Matrix4x4f> world(MemoryLabel::TempAlloc);
+        world.resize_uninitialized(size_t(count));
+        AABB bounds;
+        if (count > 0 && GetBoneWorldMatrices(world.data(), count) && ComputeBoneBounds(world.data(), count, bounds))
+        {
+            m_WorldAABB = bounds;
+            m_LocalAABB = InverseTransformAABB(bounds, root->GetPosition(), root->GetRotation());
+            return;
+        }
+    }
 
     if (m_DirtyAABB && m_CachedMesh != nullptr)
     {

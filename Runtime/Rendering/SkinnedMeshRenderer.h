@@ -95,6 +95,7 @@ public:
     bool SkinNow();
     void WaitForSkinJob();
     GfxBuffer* GetSkinnedVertexBuffer() const { return m_SkinnedVertexBuffer; }
+    const dynamic_array<uint8_t>& GetCpuVertices() const { return m_CpuVertices; }
 
     // The root's translation and rotation as world matrix (skinned vertices carry the scale), the
     // bounds from the bones (or the mesh without bone weights) and a transform type that asks for
@@ -143,6 +144,8 @@ private:
     // The cached mesh's blend shapes passed the check; otherwise they are not applied.
     bool m_BlendShapesValid;
     dynamic_array<float> m_BlendShapeWeights;
+    // Skinned vertices kept on the CPU (kOutputToCpuVertices).
+    dynamic_array<uint8_t> m_CpuVertices;
     AABB m_AABB;
     int32_t m_Quality;
     bool m_UpdateWhenOffscreen;

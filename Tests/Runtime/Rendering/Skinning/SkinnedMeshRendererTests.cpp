@@ -369,3 +369,23 @@ TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsBonesMustMatchTheBindPoses)
     FreeSkinMeshInfo(info);
 }
 }
+
+namespace
+{
+TEST_F(SkinnedMeshRendererTest, OffscreenUpdatesTakeWorldBoundsFromTheBones)
+{
+    m_Renderer->SetMesh(&NewSkinnedMesh());
+    m_Renderer->SetUpdateWhenOffscreen(true);
+    TransformOf(*m_Roots[0]).SetLocalPosition(Vector3f(5, 0, 0));
+    m_Bones[1].Deref()->SetLocalPosition(Vector3f(0, 10, 0));
+    m_Renderer->SetTransformDirty();
+    AABB world;
+    m_Renderer->GetWorldAABB(world);
+    // The bones are not under the renderer: the vertices stay where the bones put them.
+    EXPECT_FLOAT_EQ(0.0f, world.m_Center.x - world.m_Extent.x);
+    EXPECT_FLOAT_EQ(11.0f, world.m_Center.y + world.m_Extent.y);
+    AABB local;
+    m_Renderer->GetLocalAABB(local);
+    EXPECT_FLOAT_EQ(-5.0f, local.m_Center.x - local.m_Extent.x);
+}
+}
