@@ -49,6 +49,7 @@
 #include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
@@ -122,6 +123,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<MeshFilter>({&MeshFilter::InitializeClass, nullptr, nullptr}),
     Built<Renderer>({&Renderer::InitializeClass, nullptr, &Renderer::CleanupClass}),
     Built<MeshRenderer>({&MeshRenderer::InitializeClass, nullptr, nullptr}),
+    Built<SkinnedMeshRenderer>({&SkinnedMeshRenderer::InitializeClass, nullptr, &SkinnedMeshRenderer::CleanupClass}),
     Built<SpriteRenderer>({&SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass}),
     Built<Sprite>(),
     Built<Texture>({&TextureIDObjectMap::Initialize, nullptr, &TextureIDObjectMap::Cleanup}),
@@ -200,7 +202,6 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {95, "Animator", 320, false},
     {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},
-    {137, "SkinnedMeshRenderer", 25, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},

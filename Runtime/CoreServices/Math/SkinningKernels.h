@@ -1,27 +1,10 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/BoneInfluence.h"
+
 #include <cstdint>
-#include <type_traits>
 
 struct Matrix4x4f;
-
-// Bone influences of one vertex with up to four bones: the mesh's skin record, whose memory layout is
-// its stored layout.
-struct BoneInfluence
-{
-    float weight[4];
-    int32_t boneIndex[4];
-};
-
-// Bone influences of one vertex with two bones.
-struct BoneInfluence2
-{
-    float weight[2];
-    int32_t boneIndex[2];
-};
-
-static_assert(sizeof(BoneInfluence) == 32 && std::is_standard_layout_v<BoneInfluence>);
-static_assert(sizeof(BoneInfluence2) == 16 && std::is_standard_layout_v<BoneInfluence2>);
 
 // CPU skinning of packed vertices: position (12 bytes per vertex), position and normal (24), or position,
 // normal and tangent (40); source and destination share the layout. Influences are, per vertex, a bare

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/AABB.h"
+#include "Runtime/CoreServices/Math/BoneInfluence.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 #include "Runtime/Rendering/Mesh/VertexData.h"
@@ -67,38 +68,6 @@ struct SubMesh
         }
     }
 };
-
-// The weights of up to four bones and their indices into the bind poses. Its memory layout is its
-// stream layout: "weight[0]" to "weight[3]" ("float"), "boneIndex[0]" to "boneIndex[3]" ("int").
-struct BoneInfluence
-{
-    float weight[4];
-    int32_t boneIndex[4];
-
-    static const char* GetTypeString() { return "BoneInfluence"; }
-    static constexpr size_t kMinimumStreamedSize = 32;
-    static constexpr bool kMemoryIsStreamLayout = true;
-    static constexpr bool kMightContainReferences = false;
-    template<class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kWeights[4] = {"weight[0]", "weight[1]", "weight[2]", "weight[3]"};
-        static const char* const kIndices[4] = {"boneIndex[0]", "boneIndex[1]", "boneIndex[2]", "boneIndex[3]"};
-        for (int i = 0; i < 4; ++i)
-            transfer.Transfer(weight[i], kWeights[i]);
-        for (int i = 0; i < 4; ++i)
-            transfer.Transfer(boneIndex[i], kIndices[i]);
-    }
-};
-static_assert(sizeof(BoneInfluence) == 32);
-
-// The first two influences of a vertex, their weights scaled to sum 1.
-struct BoneInfluence2
-{
-    float weight[2];
-    int32_t boneIndex[2];
-};
-static_assert(sizeof(BoneInfluence2) == 16);
 
 // The geometry of a mesh, held by reference count so that copies of the mesh and the render side
 // share it. A holder that changes it first makes it its own (copy on write). Created and released

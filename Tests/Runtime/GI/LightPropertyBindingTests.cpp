@@ -5,6 +5,7 @@
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/SharedLightData.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/RecordingAnimation.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,6 @@ using namespace kestrum::test;
 
 namespace
 {
-class RecordingAnimation : public IAnimation
-{
-public:
-    void RegisterAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
-    {
-        registeredClassID = classID;
-        registeredType = customType;
-        registered = binding;
-    }
-    int32_t registeredClassID = 0;
-    int32_t registeredType = 0;
-    IAnimationBinding* registered = nullptr;
-};
-
 // Starts the object model before the fixture's members are made: the light below is one of them.
 struct ObjectModelFirst
 {
