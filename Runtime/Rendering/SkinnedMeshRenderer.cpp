@@ -12,6 +12,7 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Messaging/MessageHandler.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Culling/CullingGeometry.h"
@@ -71,10 +72,14 @@ void SkinnedMeshRenderer::InitializeClass()
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleSkinnedMeshDeleted, Mesh::kClassID);
     RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleSkinnedMeshModified, kNoMessageParameter);
     RegisterSkinnedMeshBlendShapeBinding();
+    // Every listed renderer is skinned once per rendered frame, after the late script updates.
+    GetPlayerLoopHooks().skinnedMeshesUpdate = &UpdateAllSkinnedMeshes;
 }
 
 void SkinnedMeshRenderer::CleanupClass()
 {
+    if (GetPlayerLoopHooks().skinnedMeshesUpdate == &UpdateAllSkinnedMeshes)
+        GetPlayerLoopHooks().skinnedMeshesUpdate = nullptr;
     CleanupSkinnedMeshBlendShapeBinding();
 }
 
