@@ -122,6 +122,7 @@ protected:
     {
         DestroyFlareManager();
         m_OrderDevice.WaitForAllGfxJobs();
+        DropScreenEffectShaders();
         ScreenEffectsTest::TearDown();
         GetGUIElementRegistry()->ApplyPendingChanges();
         for (Object* object : m_Objects)
