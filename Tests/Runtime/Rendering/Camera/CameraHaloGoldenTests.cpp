@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(CameraHaloGoldenTest, TheCamerasRenderDrawsItsHalosWithTheTransparentObjects)
+TEST_F(CameraHaloGoldenTest, TheCamerasRenderDrawsItsHalosAtTheirRenderQueue)
 {
     const bool ownsScene = GetRendererScene() == nullptr;
     InitSceneRendererList();
