@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Camera/ScriptBehaviourRendering.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Halos/HaloManager.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 
 #include <algorithm>
@@ -317,6 +318,7 @@ void CreateCameraManager()
     if (s_CameraManager != nullptr)
         return;
     s_CameraManager = KS_NEW(CameraManager, MemoryLabel::Renderer)();
+    HaloManager::Create();
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.renderOffscreenCameras = &RenderOffscreenCamerasStep;
     hooks.renderDisplayCameras = &RenderDisplayCamerasStep;
@@ -338,6 +340,7 @@ void DestroyCameraManager()
     hooks.updateCamerasWithoutRendering = nullptr;
     RemoveRenderObjectHooks();
     SetRenderLoopCameraCalls(RenderLoopCameraCalls());
+    HaloManager::Destroy();
     KS_DELETE(s_CameraManager, MemoryLabel::Renderer);
     s_CameraManager = nullptr;
 }

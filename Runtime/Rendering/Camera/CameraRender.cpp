@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -14,6 +15,9 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/Flares/FlareLayer.h"
+#include "Runtime/Rendering/Flares/FlareManager.h"
+#include "Runtime/Rendering/GUI/GUILayer.h"
 #include "Runtime/Rendering/ImageFilters/GraphicsBlit.h"
 #include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
@@ -39,6 +43,15 @@ void SetKeyword(GlobalShaderState& passContext, const char* name, bool enabled)
         passContext.keywords.Enable(index);
     else
         passContext.keywords.Disable(index);
+}
+
+// The camera's effect component of the kind when it is there and enabled.
+template<class Effect>
+Effect* EnabledEffectOf(const Camera& camera)
+{
+    const Kestrum::GameObject* gameObject = camera.GetGameObjectPtr();
+    Effect* effect = gameObject != nullptr ? gameObject->QueryComponent<Effect>() : nullptr;
+    return effect != nullptr && effect->GetEnabled() ? effect : nullptr;
 }
 
 int QualityAntiAliasing()
@@ -108,7 +121,10 @@ void Camera::FinishRender(CullingOutput& results, uint32_t flags)
     const int32_t selfID = GetInstanceID();
     if (standaloneOrEnabled)
     {
-        if (CameraManager* manager = GetCameraManager())
+        if (EnabledEffectOf<FlareLayer>(*this) != nullptr)
+            GetFlareManager().RenderFlares();
+        CameraManager* manager = GetCameraManager();
+        if (manager != nullptr && Camera::FindLiving(selfID) != nullptr)
             manager->InvokeOnRenderObject();
         if (Camera* self = Camera::FindLiving(selfID))
             self->RenderImageFilters(false);
@@ -121,7 +137,16 @@ void Camera::FinishRender(CullingOutput& results, uint32_t flags)
     }
     self->m_CurrentTargetTexture = self->m_TargetTexture;
     self->m_IsRendering = false;
+    // The GUI is drawn over the finished image, after the final filters.
+    if (standaloneOrEnabled)
+    {
+        if (GUILayer* layer = EnabledEffectOf<GUILayer>(*self))
+            layer->Render();
+        self = Camera::FindLiving(selfID);
+    }
     WaitForCullingJobs(results);
+    if (self == nullptr)
+        return;
     if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)
         self->ClearIntermediateRenderers(0);
     self->ClearPerFrameData(&results);

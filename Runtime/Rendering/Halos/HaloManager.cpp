@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Halos/HaloShader.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
@@ -37,12 +38,19 @@ uint8_t ScaleChannel(uint8_t channel, int32_t k)
 
 void HaloManager::Create()
 {
-    if (gHaloManager == nullptr)
-        gHaloManager = KS_NEW(HaloManager, MemoryLabel::Renderer)();
+    if (gHaloManager != nullptr)
+        return;
+    gHaloManager = KS_NEW(HaloManager, MemoryLabel::Renderer)();
+    if (CameraManager* cameras = GetCameraManager())
+        cameras->AddRenderable(kRenderQueue, gHaloManager);
 }
 
 void HaloManager::Destroy()
 {
+    if (gHaloManager == nullptr)
+        return;
+    if (CameraManager* cameras = GetCameraManager())
+        cameras->RemoveRenderable(gHaloManager);
     KS_DELETE(gHaloManager, MemoryLabel::Renderer);
     gHaloManager = nullptr;
 }
@@ -95,9 +103,10 @@ Material* HaloManager::GetMaterial()
     return material;
 }
 
-void HaloManager::Render(const CullingOutput&, const ShaderPropertySheet* properties)
+void HaloManager::Render(const CullingOutput& culling, const ShaderPropertySheet* properties)
 {
-    if (m_Halos.empty())
+    // A replacement pass (depth, normals) has no use for the halos' glow.
+    if (m_Halos.empty() || culling.replacementShader != nullptr)
         return;
     Material* material = GetMaterial();
     const CameraManager* cameras = GetCameraManager();

@@ -233,6 +233,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
     zeroSH.SetZero();
 
     int32_t lastQueue = context.queueMin;
+    RenderableCursor renderables(context);
     DrawState previous;
     const BatchPassState* passState = nullptr;
     for (const ForwardPassItem& item : state.passItems)
@@ -244,6 +245,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
         if (object.queue > lastQueue)
         {
             batch.Flush();
+            renderables.DrawThrough(object.queue);
             lastQueue = object.queue;
         }
 
@@ -301,6 +303,7 @@ void RenderForwardPasses(ForwardLoopState& state, JobFence& sortFence, bool forw
         device->SetScissorRect(savedScissor);
     else
         device->DisableScissor();
+    renderables.DrawRest();
     device->SetViewMatrix(context.worldToCamera);
     ExecuteCameraEvent(context, opaque ? kCameraEventForwardOpaqueEnd : kCameraEventForwardTransparentEnd);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
 #include "Runtime/Rendering/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/Rendering/Renderable.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Rendering/Textures/TempRenderTexturePool.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -247,6 +248,31 @@ void BuildRenderObjectLists(RenderLoopContext& context, CullingResults& cullingR
 void ExecuteCameraEvent(RenderLoopContext& context, CameraRenderEvent event)
 {
     context.commandBuffers.Execute(event, GetGlobalShaderState());
+}
+
+// A copy of the entries, so that a renderable that registers or unregisters one while it draws
+// cannot move the walk.
+RenderableCursor::RenderableCursor(const RenderLoopContext& context)
+    : m_Context(context),
+      m_Entries(MemoryLabel::TempAlloc)
+{
+    const CameraManager* manager = GetCameraManager();
+    if (context.skipQueueHooks || context.cullingResults == nullptr || manager == nullptr)
+        return;
+    m_Entries = manager->GetRenderables();
+    while (m_Next < m_Entries.size() && m_Entries[m_Next].queue < context.queueMin)
+        ++m_Next;
+}
+
+void RenderableCursor::DrawThrough(int32_t queue)
+{
+    for (; m_Next < m_Entries.size() && m_Entries[m_Next].queue <= queue; ++m_Next)
+        m_Entries[m_Next].renderable->Render(*m_Context.cullingResults, GetGlobalShaderState().GetGlobalSheet());
+}
+
+void RenderableCursor::DrawRest()
+{
+    DrawThrough(m_Context.queueMax - 1);
 }
 
 void RenderImageFilters(RenderLoopContext& context, Texture* source, bool afterOpaque)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Matrix4x4.h"
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector3.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
 #include "Runtime/Rendering/RenderLoops/RenderObjectList.h"
 
@@ -98,6 +100,25 @@ void RenderForwardOnlyObjects(int32_t renderingPath, RenderLoopContext& context,
                               RenderObjectList& list);
 // Runs the camera's command buffers of the event with the process-wide pass context.
 void ExecuteCameraEvent(RenderLoopContext& context, CameraRenderEvent event);
+
+// The camera manager's renderables within one forward run's queue range, drawn in queue order,
+// each once: those of a queue before the first object of a later queue, the rest at the end of
+// the run. Those below the range belong to an earlier run and are passed over. Nothing when the
+// context skips queue hooks or has no culling results.
+class RenderableCursor
+{
+public:
+    explicit RenderableCursor(const RenderLoopContext& context);
+    // Draws every remaining renderable whose queue is at most the given one.
+    void DrawThrough(int32_t queue);
+    // Draws every remaining renderable below the context's upper queue limit.
+    void DrawRest();
+
+private:
+    const RenderLoopContext& m_Context;
+    dynamic_array<CameraManager::RenderableEntry> m_Entries;
+    size_t m_Next = 0;
+};
 
 // The deferred paths register their opaque loops; each draws what it can of the opaque list and
 // hands the rest back in leftovers. Without one every opaque object is handed back.

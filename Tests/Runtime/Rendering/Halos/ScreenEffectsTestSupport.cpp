@@ -1,8 +1,14 @@
 #include "Tests/Runtime/Rendering/Halos/ScreenEffectsTestSupport.h"
 
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Flares/FlareShader.h"
+#include "Runtime/Rendering/GUI/GUITextureShader.h"
+#include "Runtime/Rendering/Halos/HaloShader.h"
+#include "Runtime/Shaders/EngineShaders.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderModule.h"
 #include "Runtime/Shaders/ShaderTagRegistry.h"
 
@@ -18,6 +24,14 @@ void JobCountingGfxDevice::ScheduleGfxJobsWithDependency(GfxJobFunction function
     scheduledJobVertices.push_back(vertices);
     scheduledPrimitiveTypes.push_back(primitiveType);
     RecordingGfxDevice::ScheduleGfxJobsWithDependency(function, requests, count, primitiveType, chunk);
+}
+
+void DropScreenEffectShaders()
+{
+    for (const EngineShaderSource* source : {&kHaloShaderSource, &kFlareShaderSource, &kScreenTextureShaderSource})
+        if (Shader* shader = GetEngineShader(*source))
+            DeleteObjectImmediately(shader);
+    ForgetEngineShaders();
 }
 
 void ScreenEffectsTest::SetUp()

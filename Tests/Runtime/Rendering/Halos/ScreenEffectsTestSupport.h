@@ -23,6 +23,10 @@ public:
     std::vector<int32_t> scheduledPrimitiveTypes;
 };
 
+// Deletes the engine shaders of halos, flares and GUI textures and forgets them: their passes keep
+// state objects of the device they were built on, so the next test's device builds its own.
+void DropScreenEffectShaders();
+
 class EffectsScreen : public ScreenManager
 {
 public:
