@@ -23,6 +23,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetLightNatives,
     &GetGUILayerNatives,
     &GetMaterialNatives,
+    &GetRendererNatives,
     &GetTextureNatives,
     &GetCameraNatives,
     &GetGraphicsNatives,

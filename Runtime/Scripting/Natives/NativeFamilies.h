@@ -15,6 +15,7 @@ InternalCallFamily GetBehaviourNatives();
 InternalCallFamily GetLightNatives();
 InternalCallFamily GetGUILayerNatives();
 InternalCallFamily GetMaterialNatives();
+InternalCallFamily GetRendererNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetCameraNatives();
