@@ -24,6 +24,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetGUILayerNatives,
     &GetMaterialNatives,
     &GetRendererNatives,
+    &GetShaderNatives,
     &GetTextureNatives,
     &GetCameraNatives,
     &GetGraphicsNatives,

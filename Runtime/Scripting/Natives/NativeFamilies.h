@@ -16,6 +16,7 @@ InternalCallFamily GetLightNatives();
 InternalCallFamily GetGUILayerNatives();
 InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetRendererNatives();
+InternalCallFamily GetShaderNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetCameraNatives();

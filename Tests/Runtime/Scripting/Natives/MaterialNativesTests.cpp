@@ -1,3 +1,6 @@
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
@@ -6,6 +9,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
@@ -61,10 +65,13 @@ TEST_F(MaterialNativesTest, SetPassChecksThePassAndRemembersWhatItApplied)
     EXPECT_EQ(GetMaterialSetPassRecord().shaderInstanceID, m_Shader->GetInstanceID());
     EXPECT_TRUE(GetMaterialSetPassRecord().applied);
 
+    m_Material->SetName("Glass");
     kestrum::test::LogEntryRecorder log;
     EXPECT_FALSE(setPass(self, 1));
     EXPECT_FALSE(setPass(self, -1));
-    EXPECT_EQ(log.Count(), 2);
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Entries()[1].message,
+              "Trying to access pass -1, but material 'Glass' subshader (0) has only 1 valid passes.");
 
     // Parsing the shader again forgets a result that was its own.
     m_Shader->SetScript(CoreString(kShaderText.c_str()));
@@ -88,6 +95,62 @@ TEST_F(MaterialNativesTest, QueueAndSupportReadThroughToTheEngine)
     EXPECT_EQ(m_Material->GetCustomRenderQueue(), 3100);
     EXPECT_TRUE(
         RegisteredNative<bool (*)(ScriptingObjectPtr)>("KestrumEngine.Shader::get_isSupported")(Wrap(*m_Shader)));
+}
+
+TEST_F(MaterialNativesTest, TextureScaleAndOffsetAreChangedOneAtATime)
+{
+    typedef void (*SetVector2)(ScriptingObjectPtr, ScriptingStringPtr, const Vector2f*);
+    ScriptingObjectPtr self = Wrap(*m_Material);
+    const FastPropertyName property(FastPropertyName::LookupOrRegister("_MainTex"));
+    m_Material->SetTextureScaleAndOffset(property, Vector2f(2, 3), Vector2f(0.25f, 0.5f));
+    const Vector2f offset(0.75f, 0.125f), scale(4, 5);
+    RegisteredNative<SetVector2>("KestrumEngine.Material::INTERNAL_CALL_SetTextureOffset")(
+        self, ScriptingStringNew("_MainTex"), &offset);
+    Vector4f stored = m_Material->GetTextureScaleAndOffset(property);
+    EXPECT_EQ(stored.x, 2);
+    EXPECT_EQ(stored.y, 3);
+    EXPECT_EQ(stored.z, 0.75f);
+    EXPECT_EQ(stored.w, 0.125f);
+    RegisteredNative<SetVector2>("KestrumEngine.Material::INTERNAL_CALL_SetTextureScale")(
+        self, ScriptingStringNew("_MainTex"), &scale);
+    stored = m_Material->GetTextureScaleAndOffset(property);
+    EXPECT_EQ(stored.x, 4);
+    EXPECT_EQ(stored.y, 5);
+    EXPECT_EQ(stored.z, 0.75f);
+    EXPECT_EQ(stored.w, 0.125f);
+}
+
+TEST_F(MaterialNativesTest, ColoursFloatsAndKeywordsGoThroughTheMaterial)
+{
+    ScriptingObjectPtr self = Wrap(*m_Material);
+    const auto propertyToID = RegisteredNative<int32_t (*)(ScriptingStringPtr)>("KestrumEngine.Shader::PropertyToID");
+    const int32_t tint = propertyToID(ScriptingStringNew("_Tint"));
+    EXPECT_EQ(propertyToID(ScriptingStringNew("_Tint")), tint);
+    EXPECT_EQ(propertyToID(nullptr), -1);
+
+    const ColorRGBAf colour(0.5f, 0.25f, 1, 0.75f);
+    RegisteredNative<void (*)(ScriptingObjectPtr, int32_t, const ColorRGBAf*)>(
+        "KestrumEngine.Material::INTERNAL_CALL_SetColor")(self, tint, &colour);
+    ColorRGBAf read(0, 0, 0, 0);
+    RegisteredNative<void (*)(ScriptingObjectPtr, int32_t, ColorRGBAf*)>(
+        "KestrumEngine.Material::INTERNAL_CALL_GetColor")(self, tint, &read);
+    EXPECT_EQ(read.g, 0.25f);
+    EXPECT_EQ(read.a, 0.75f);
+
+    const int32_t gloss = propertyToID(ScriptingStringNew("_Gloss"));
+    RegisteredNative<void (*)(ScriptingObjectPtr, int32_t, float)>("KestrumEngine.Material::SetFloat")(self, gloss,
+                                                                                                       0.5f);
+    EXPECT_EQ(m_Material->GetFloat(FastPropertyName(gloss)), 0.5f);
+
+    typedef void (*KeywordFunction)(ScriptingObjectPtr, ScriptingStringPtr);
+    RegisteredNative<KeywordFunction>("KestrumEngine.Material::EnableKeyword")(self, ScriptingStringNew("FOG_ON"));
+    RegisteredNative<KeywordFunction>("KestrumEngine.Material::EnableKeyword")(self, ScriptingStringNew("RIM_ON"));
+    RegisteredNative<KeywordFunction>("KestrumEngine.Material::DisableKeyword")(self, ScriptingStringNew("FOG_ON"));
+    ScriptingArrayPtr keywords =
+        RegisteredNative<ScriptingArrayPtr (*)(ScriptingObjectPtr)>("KestrumEngine.Material::get_shaderKeywords")(self);
+    ASSERT_EQ(ScriptingArrayLength(keywords), 1u);
+    EXPECT_EQ(ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(ScriptingArrayGetObject(keywords, 0))),
+              "RIM_ON");
 }
 
 // The wrapper script code constructs before the native binds it; the material it gets is deleted
