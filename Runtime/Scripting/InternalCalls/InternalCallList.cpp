@@ -25,6 +25,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetMaterialNatives,
     &GetRendererNatives,
     &GetShaderNatives,
+    &GetRectTransformNatives,
     &GetTextureNatives,
     &GetCameraNatives,
     &GetGraphicsNatives,

@@ -17,6 +17,7 @@ InternalCallFamily GetGUILayerNatives();
 InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetRendererNatives();
 InternalCallFamily GetShaderNatives();
+InternalCallFamily GetRectTransformNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetCameraNatives();
