@@ -26,6 +26,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetRendererNatives,
     &GetShaderNatives,
     &GetRectTransformNatives,
+    &GetCameraQueryNatives,
     &GetTextureNatives,
     &GetCameraNatives,
     &GetGraphicsNatives,

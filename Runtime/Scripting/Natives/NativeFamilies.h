@@ -18,6 +18,7 @@ InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetRendererNatives();
 InternalCallFamily GetShaderNatives();
 InternalCallFamily GetRectTransformNatives();
+InternalCallFamily GetCameraQueryNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetCameraNatives();
