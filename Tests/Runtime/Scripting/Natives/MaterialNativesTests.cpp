@@ -1,6 +1,9 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
@@ -10,14 +13,19 @@
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Runtime/Shaders/ShaderTestDevice.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ManagerTestSupport.h"
+#include "Tests/Support/TagManagerTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -234,5 +242,59 @@ TEST_F(MaterialCreationNativesTest, CopyingNoMaterialOrADestroyedOneRaisesAndBin
         EXPECT_EQ(copy, nullptr);
         EXPECT_EQ(ScriptingObjectGetCachedPtr(made), nullptr);
     }
+}
+
+class ShaderNativesTest : public kestrum::test::ObjectNativesTest
+{
+protected:
+    int32_t PropertyID(const char* name)
+    {
+        return RegisteredNative<int32_t (*)(ScriptingStringPtr)>("KestrumEngine.Shader::PropertyToID")(
+            ScriptingStringNew(name));
+    }
+    // The global value of the property as raw floats; false when the sheet has none of the kind.
+    template<size_t N>
+    bool GlobalValue(ShaderPropertySheet::Kind kind, int32_t property, float (&values)[N])
+    {
+        const ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
+        const int offset = sheet.FindValueOffset(kind, FastPropertyName(property));
+        if (offset < 0)
+            return false;
+        std::memcpy(values, sheet.GetValueData(offset), sizeof(values));
+        return true;
+    }
+};
+
+TEST_F(ShaderNativesTest, GlobalValuesLandInTheGlobalSheet)
+{
+    const int32_t level = PropertyID("_TestGlobalLevel"), tint = PropertyID("_TestGlobalTint");
+    RegisteredNative<void (*)(int32_t, float)>("KestrumEngine.Shader::SetGlobalFloat")(level, 0.625f);
+    const ColorRGBAf colour(0.5f, 0.25f, 0.125f, 1);
+    RegisteredNative<void (*)(int32_t, const ColorRGBAf*)>("KestrumEngine.Shader::INTERNAL_CALL_SetGlobalColor")(
+        tint, &colour);
+    float levelValue[1] = {0};
+    ASSERT_TRUE(GlobalValue(ShaderPropertySheet::kFloatKind, level, levelValue));
+    EXPECT_EQ(levelValue[0], 0.625f);
+    float tintValue[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(GlobalValue(ShaderPropertySheet::kVectorKind, tint, tintValue));
+    EXPECT_EQ(tintValue[1], 0.25f);
+    EXPECT_EQ(tintValue[2], 0.125f);
+}
+
+TEST_F(ShaderNativesTest, SortingLayerValuesComeFromTheTagManager)
+{
+    const auto valueFromID = RegisteredNative<int32_t (*)(int32_t)>("KestrumEngine.SortingLayer::GetLayerValueFromID");
+    TagManager* tags = kestrum::test::ProduceManager<TagManager>();
+    tags->Reset();
+    kestrum::test::StoredTags stored{
+        {}, {}, {{CoreString("Back"), 17}, {CoreString("Default"), 0}, {CoreString("Front"), 42}}};
+    kestrum::test::ReadObject(*tags, kestrum::test::WriteStreamed(stored));
+    Object* previous = GetManagerInSlotIfAny(kTagManagerSlot);
+    SetManagerInSlot(kTagManagerSlot, tags);
+    EXPECT_EQ(valueFromID(42), 1);
+    EXPECT_EQ(valueFromID(17), -1);
+    EXPECT_EQ(valueFromID(0), 0);
+    SetManagerInSlot(kTagManagerSlot, previous);
+    DeleteObjectImmediately(tags);
 }
 }

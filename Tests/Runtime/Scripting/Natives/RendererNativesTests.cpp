@@ -1,6 +1,8 @@
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/MeshFilter.h"
