@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Math/AABB.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -192,5 +193,31 @@ TEST_F(RendererNativesTest, AMeshFilterHandsItsMeshToTheRenderer)
     RegisteredNative<SetObject>("KestrumEngine.MeshFilter::set_mesh")(Wrap(*filter), nullptr);
     EXPECT_EQ(filter->GetSharedMeshInstanceID(), 0);
     EXPECT_EQ(m_Renderer->GetMeshInstanceID(), 0);
+}
+
+TEST_F(RendererNativesTest, ARendererWithoutExtentReportsAnAllZeroBox)
+{
+    AABB bounds(Vector3f(7, 7, 7), Vector3f(7, 7, 7));
+    RegisteredNative<void (*)(ScriptingObjectPtr, AABB*)>("KestrumEngine.Renderer::INTERNAL_get_bounds")(
+        Wrap(*m_Renderer), &bounds);
+    for (float value : {bounds.m_Center.x, bounds.m_Center.y, bounds.m_Center.z, bounds.m_Extent.x, bounds.m_Extent.y,
+                        bounds.m_Extent.z})
+        EXPECT_EQ(value, 0.0f);
+}
+
+TEST_F(RendererNativesTest, ADestroyedMaterialBecomesAnOwnCopyOfTheDefault)
+{
+    Material* doomed = Material::CreateMaterial(nullptr, 0);
+    SetMaterials({doomed});
+    DeleteObjectImmediately(doomed);
+    ScriptingArrayPtr materials =
+        RegisteredNative<GetArray>("KestrumEngine.Renderer::get_materials")(Wrap(*m_Renderer));
+    ASSERT_EQ(ScriptingArrayLength(materials), 1u);
+    auto* own = static_cast<Material*>(ScriptingObjectGetCachedPtr(ScriptingArrayGetObject(materials, 0)));
+    ASSERT_NE(own, nullptr);
+    m_Made.push_back(own->GetInstanceID());
+    EXPECT_EQ(own->GetOwnerRendererID(), m_Renderer->GetInstanceID());
+    EXPECT_EQ(m_Renderer->GetMaterial(0), own->GetInstanceID());
+    EXPECT_EQ(std::string(own->GetName()), std::string(GetDefaultStandardMaterial()->GetName()) + " (Instance)");
 }
 }
