@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Rect.h"
+#include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
@@ -38,6 +39,8 @@ typedef ScriptingArrayPtr (*EncodeFunction)(ScriptingObjectPtr);
 typedef bool (*LoadImageFunction)(ScriptingObjectPtr, ScriptingArrayPtr, bool);
 typedef ScriptingObjectPtr (*GetTemporaryFunction)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 typedef void (*ReleaseTemporaryFunction)(ScriptingObjectPtr);
+typedef int32_t (*IntQueryFunction)(ScriptingObjectPtr);
+typedef void (*SetActiveFunction)(ScriptingObjectPtr);
 
 // Script-made textures on the texture tests' recording device; the textures made are deleted
 // after the test.
@@ -344,5 +347,58 @@ TEST_F(TextureNativesTest, TemporaryRenderTexturesTakeTheirDepthKindFromTheBits)
     release(nullptr);
     // Samples the pool does not make give null.
     EXPECT_EQ(getTemporary(32, 16, 24, kRTFormatARGB32, 0, 3), nullptr);
+}
+
+TEST_F(TextureNativesTest, SizeAndFormatQueriesAnswerForLiveTexturesAndRaiseForMissingOnes)
+{
+    ScriptingObjectPtr texture = NewTexture(12, 6, "Sized");
+    ScriptingObjectPtr target =
+        RegisteredNative<GetTemporaryFunction>("KestrumEngine.RenderTexture::GetTemporary")(20, 10, 0, 2, 0, 1);
+    ASSERT_NE(target, nullptr);
+    m_Made.push_back(static_cast<Object*>(ScriptingObjectGetCachedPtr(target))->GetInstanceID());
+    const struct
+    {
+        const char* native;
+        ScriptingObjectPtr receiver;
+        int32_t value;
+    } cases[] = {
+        {"KestrumEngine.Texture::Internal_GetWidth", texture, 12},
+        {"KestrumEngine.Texture::Internal_GetHeight", texture, 6},
+        {"KestrumEngine.RenderTexture::Internal_GetWidth", target, 20},
+        {"KestrumEngine.RenderTexture::Internal_GetHeight", target, 10},
+        {"KestrumEngine.RenderTexture::get_format", target, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.native);
+        auto query = RegisteredNative<IntQueryFunction>(c.native);
+        EXPECT_EQ(query(c.receiver), c.value);
+        const kestrum::test::RaisedException raised = CatchScriptException([&] { query(nullptr); });
+        EXPECT_EQ(raised.className, "System.NullReferenceException");
+        EXPECT_EQ(raised.message, "");
+    }
+    RegisteredNative<ReleaseTemporaryFunction>("KestrumEngine.RenderTexture::ReleaseTemporary")(target);
+}
+
+TEST_F(TextureNativesTest, FilterModeChangesReapplyTheSamplerOnlyWhenTheyDiffer)
+{
+    ScriptingObjectPtr texture = NewTexture(8, 8, "Filtered");
+    auto setFilterMode =
+        RegisteredNative<void (*)(ScriptingObjectPtr, int32_t)>("KestrumEngine.Texture::set_filterMode");
+    setFilterMode(texture, 0);
+    EXPECT_EQ(TextureOf(texture).GetSettings().m_FilterMode, 0);
+    m_Device.ClearCalls();
+    setFilterMode(texture, 0);
+    const size_t unchanged = m_Device.GetCalls().size();
+    setFilterMode(texture, 2);
+    EXPECT_EQ(TextureOf(texture).GetSettings().m_FilterMode, 2);
+    EXPECT_EQ(unchanged, 0u);
+    EXPECT_GT(m_Device.GetCalls().size(), 0u);
+
+    Vector2f texel;
+    RegisteredNative<void (*)(ScriptingObjectPtr, Vector2f*)>("KestrumEngine.Texture::INTERNAL_get_texelSize")(texture,
+                                                                                                               &texel);
+    EXPECT_FLOAT_EQ(texel.x, 1.0f / 8);
+    EXPECT_FLOAT_EQ(texel.y, 1.0f / 8);
 }
 }
