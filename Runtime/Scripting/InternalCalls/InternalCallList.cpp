@@ -24,6 +24,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetGUILayerNatives,
     &GetMaterialNatives,
     &GetTextureNatives,
+    &GetRenderTextureNatives,
     &GetCameraNatives,
     &GetGraphicsNatives,
     &GetSpriteNatives,

@@ -16,6 +16,7 @@ InternalCallFamily GetLightNatives();
 InternalCallFamily GetGUILayerNatives();
 InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
+InternalCallFamily GetRenderTextureNatives();
 InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetCameraNatives();
 InternalCallFamily GetGraphicsNatives();
