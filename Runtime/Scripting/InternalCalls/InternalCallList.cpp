@@ -27,6 +27,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetCameraNatives,
     &GetGraphicsNatives,
     &GetSpriteNatives,
+    &GetMeshNatives,
     &GetApplicationNatives,
     &GetDebugNatives,
     &GetTimeNatives,

@@ -17,6 +17,7 @@ InternalCallFamily GetGUILayerNatives();
 InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
+InternalCallFamily GetMeshNatives();
 InternalCallFamily GetCameraNatives();
 InternalCallFamily GetGraphicsNatives();
 InternalCallFamily GetApplicationNatives();
