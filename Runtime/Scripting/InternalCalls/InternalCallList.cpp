@@ -28,6 +28,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetGraphicsNatives,
     &GetSpriteNatives,
     &GetMeshNatives,
+    &GetGLNatives,
     &GetApplicationNatives,
     &GetDebugNatives,
     &GetTimeNatives,

@@ -18,6 +18,7 @@ InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetSpriteNatives();
 InternalCallFamily GetMeshNatives();
+InternalCallFamily GetGLNatives();
 InternalCallFamily GetCameraNatives();
 InternalCallFamily GetGraphicsNatives();
 InternalCallFamily GetApplicationNatives();
