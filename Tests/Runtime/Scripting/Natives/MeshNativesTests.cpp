@@ -6,6 +6,7 @@
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Scripts/ScriptingManager.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -244,6 +245,19 @@ TEST_F(MeshNativesTest, ExtractListDataHandsOutTheListsOwnArray)
     EXPECT_EQ(extract(list), items);
     EXPECT_EQ(list->get_Item(0), 9);
     EXPECT_EQ(extract(nullptr), nullptr);
+}
+
+TEST_F(MeshNativesTest, ScriptCodeConstructsAnEmptyReadableMeshBoundToItsObject)
+{
+    ScriptingObjectPtr made = ScriptingObjectNew(GetCoreScriptingClasses()->object);
+    RegisteredNative<ReceiverOnly>("KestrumEngine.Mesh::Internal_Create")(made);
+    auto* mesh = static_cast<Mesh*>(ScriptingObjectGetCachedPtr(made));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(GetScriptingWrapper(mesh), made);
+    EXPECT_TRUE(mesh->IsReadable());
+    EXPECT_EQ(RegisteredNative<IntGetter>("KestrumEngine.Mesh::get_vertexCount")(made), 0);
+    EXPECT_EQ(ScriptingArrayLength(Getter("get_vertices")(made)), 0u);
+    DeleteObjectImmediately(mesh);
 }
 
 TEST_F(MeshNativesTest, ADestroyedMeshRaisesAnEmptyNullReference)
