@@ -134,82 +134,54 @@ constexpr const char kColorsMessage[] = "Not allowed to access colors on mesh '%
 constexpr const char kTrianglesMessage[] = "Not allowed to access triangles on mesh '%s'";
 constexpr const char kSetTrianglesMessage[] = "Not allowed to call SetTriangles() on mesh '%s'";
 
-ScriptingArrayPtr Mesh_get_vertices(ScriptingObjectPtr self)
+// A float vertex channel that script code reads and writes whole: its channel, the refusal for
+// non-readable meshes, the mesh's setter and the script element class.
+template<class T>
+struct FloatChannelAccess
+{
+    int32_t channel;
+    const char* message;
+    void (Mesh::*set)(const T*, uint32_t);
+    ScriptingClassPtr CoreScriptingClasses::*elementClass;
+};
+
+constexpr FloatChannelAccess<Vector3f> kVertexAccess{kShaderChannelVertex, kVerticesMessage, &Mesh::SetVertices,
+                                                     &CoreScriptingClasses::vector3};
+constexpr FloatChannelAccess<Vector3f> kNormalAccess{kShaderChannelNormal, kNormalsMessage, &Mesh::SetNormals,
+                                                     &CoreScriptingClasses::vector3};
+constexpr FloatChannelAccess<Vector4f> kTangentAccess{kShaderChannelTangent, kTangentsMessage, &Mesh::SetTangents,
+                                                      &CoreScriptingClasses::vector4};
+
+template<class T, const FloatChannelAccess<T>& Access>
+ScriptingArrayPtr GetFloatChannel(ScriptingObjectPtr self)
 {
     Mesh& mesh = SelfMesh(self);
-    if (!CheckReadable(mesh, kVerticesMessage))
-        return ScriptingArrayNew(GetCoreScriptingClasses()->vector3, 0);
-    return ReadDirectionChannel<Vector3f>(mesh, kShaderChannelVertex, GetCoreScriptingClasses()->vector3);
+    ScriptingClassPtr elementClass = GetCoreScriptingClasses()->*Access.elementClass;
+    if (!CheckReadable(mesh, Access.message))
+        return ScriptingArrayNew(elementClass, 0);
+    return ReadDirectionChannel<T>(mesh, Access.channel, elementClass);
 }
 
-void ApplyVertices(Mesh& mesh, const ArrayElements& elements)
+template<class T, const FloatChannelAccess<T>& Access>
+void ApplyFloatChannel(Mesh& mesh, const ArrayElements& elements)
 {
-    if (CheckReadable(mesh, kVerticesMessage))
-        mesh.SetVertices(As<Vector3f>(elements), elements.count);
+    if (CheckReadable(mesh, Access.message))
+        (mesh.*Access.set)(As<T>(elements), elements.count);
 }
 
-void Mesh_set_vertices(ScriptingObjectPtr self, ScriptingArrayPtr values)
-{
-    Mesh& mesh = SelfMesh(self);
-    ApplyVertices(mesh, WholeArray(values, sizeof(Vector3f)));
-}
-
-void Mesh_SetVerticesInternal(ScriptingObjectPtr self, ScriptingObjectPtr list)
+template<class T, const FloatChannelAccess<T>& Access>
+void SetFloatChannel(ScriptingObjectPtr self, ScriptingArrayPtr values)
 {
     Mesh& mesh = SelfMesh(self);
-    ApplyVertices(mesh, ListElements(list, sizeof(Vector3f)));
+    ApplyFloatChannel<T, Access>(mesh, WholeArray(values, sizeof(T)));
 }
 
-ScriptingArrayPtr Mesh_get_normals(ScriptingObjectPtr self)
+// From a List`1: a null list passes no elements.
+template<class T, const FloatChannelAccess<T>& Access>
+void SetFloatChannelFromList(ScriptingObjectPtr self, ScriptingObjectPtr list)
 {
     Mesh& mesh = SelfMesh(self);
-    if (!CheckReadable(mesh, kNormalsMessage))
-        return ScriptingArrayNew(GetCoreScriptingClasses()->vector3, 0);
-    return ReadDirectionChannel<Vector3f>(mesh, kShaderChannelNormal, GetCoreScriptingClasses()->vector3);
-}
-
-void ApplyNormals(Mesh& mesh, const ArrayElements& elements)
-{
-    if (CheckReadable(mesh, kNormalsMessage))
-        mesh.SetNormals(As<Vector3f>(elements), elements.count);
-}
-
-void Mesh_set_normals(ScriptingObjectPtr self, ScriptingArrayPtr values)
-{
-    Mesh& mesh = SelfMesh(self);
-    ApplyNormals(mesh, WholeArray(values, sizeof(Vector3f)));
-}
-
-void Mesh_SetNormalsInternal(ScriptingObjectPtr self, ScriptingObjectPtr list)
-{
-    Mesh& mesh = SelfMesh(self);
-    ApplyNormals(mesh, ListElements(list, sizeof(Vector3f)));
-}
-
-ScriptingArrayPtr Mesh_get_tangents(ScriptingObjectPtr self)
-{
-    Mesh& mesh = SelfMesh(self);
-    if (!CheckReadable(mesh, kTangentsMessage))
-        return ScriptingArrayNew(GetCoreScriptingClasses()->vector4, 0);
-    return ReadDirectionChannel<Vector4f>(mesh, kShaderChannelTangent, GetCoreScriptingClasses()->vector4);
-}
-
-void ApplyTangents(Mesh& mesh, const ArrayElements& elements)
-{
-    if (CheckReadable(mesh, kTangentsMessage))
-        mesh.SetTangents(As<Vector4f>(elements), elements.count);
-}
-
-void Mesh_set_tangents(ScriptingObjectPtr self, ScriptingArrayPtr values)
-{
-    Mesh& mesh = SelfMesh(self);
-    ApplyTangents(mesh, WholeArray(values, sizeof(Vector4f)));
-}
-
-void Mesh_SetTangentsInternal(ScriptingObjectPtr self, ScriptingObjectPtr list)
-{
-    Mesh& mesh = SelfMesh(self);
-    ApplyTangents(mesh, ListElements(list, sizeof(Vector4f)));
+    ApplyFloatChannel<T, Access>(mesh, ListElements(list, sizeof(T)));
 }
 
 ScriptingArrayPtr ReadUVs(ScriptingObjectPtr self, int32_t set)
@@ -429,15 +401,15 @@ void Mesh_MarkDynamic(ScriptingObjectPtr self)
 const InternalCallEntry kMeshNatives[] = {
     KS_MESH_NATIVE("Internal_Create", Mesh_Internal_Create),
     KS_MESH_NATIVE("Clear", Mesh_Clear),
-    KS_MESH_NATIVE("get_vertices", Mesh_get_vertices),
-    KS_MESH_NATIVE("set_vertices", Mesh_set_vertices),
-    KS_MESH_NATIVE("SetVerticesInternal", Mesh_SetVerticesInternal),
-    KS_MESH_NATIVE("get_normals", Mesh_get_normals),
-    KS_MESH_NATIVE("set_normals", Mesh_set_normals),
-    KS_MESH_NATIVE("SetNormalsInternal", Mesh_SetNormalsInternal),
-    KS_MESH_NATIVE("get_tangents", Mesh_get_tangents),
-    KS_MESH_NATIVE("set_tangents", Mesh_set_tangents),
-    KS_MESH_NATIVE("SetTangentsInternal", Mesh_SetTangentsInternal),
+    KS_MESH_NATIVE("get_vertices", (GetFloatChannel<Vector3f, kVertexAccess>)),
+    KS_MESH_NATIVE("set_vertices", (SetFloatChannel<Vector3f, kVertexAccess>)),
+    KS_MESH_NATIVE("SetVerticesInternal", (SetFloatChannelFromList<Vector3f, kVertexAccess>)),
+    KS_MESH_NATIVE("get_normals", (GetFloatChannel<Vector3f, kNormalAccess>)),
+    KS_MESH_NATIVE("set_normals", (SetFloatChannel<Vector3f, kNormalAccess>)),
+    KS_MESH_NATIVE("SetNormalsInternal", (SetFloatChannelFromList<Vector3f, kNormalAccess>)),
+    KS_MESH_NATIVE("get_tangents", (GetFloatChannel<Vector4f, kTangentAccess>)),
+    KS_MESH_NATIVE("set_tangents", (SetFloatChannel<Vector4f, kTangentAccess>)),
+    KS_MESH_NATIVE("SetTangentsInternal", (SetFloatChannelFromList<Vector4f, kTangentAccess>)),
     KS_MESH_NATIVE("get_uv", Mesh_get_uv),
     KS_MESH_NATIVE("get_uv2", Mesh_get_uv2),
     KS_MESH_NATIVE("set_uv", Mesh_set_uv),
