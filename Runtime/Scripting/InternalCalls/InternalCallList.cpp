@@ -28,6 +28,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetCameraNatives,
     &GetGraphicsNatives,
     &GetSpriteNatives,
+    &GetMeshNatives,
+    &GetGLNatives,
     &GetApplicationNatives,
     &GetDebugNatives,
     &GetTimeNatives,

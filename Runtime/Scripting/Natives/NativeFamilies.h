@@ -18,6 +18,8 @@ InternalCallFamily GetMaterialNatives();
 InternalCallFamily GetTextureNatives();
 InternalCallFamily GetRenderTextureNatives();
 InternalCallFamily GetSpriteNatives();
+InternalCallFamily GetMeshNatives();
+InternalCallFamily GetGLNatives();
 InternalCallFamily GetCameraNatives();
 InternalCallFamily GetGraphicsNatives();
 InternalCallFamily GetApplicationNatives();
