@@ -154,7 +154,8 @@ CORVANE_DEFINE_ENUM(ZoneId, GameAssembly, "", "ZoneId", corvane::kClassPublic, C
                     CORVANE_ENUM_VALUE(Volcano), CORVANE_ENUM_VALUE(Ruins), CORVANE_ENUM_VALUE(Skyreach))
 CORVANE_DEFINE_CLASS(ZoneDefinition, GameAssembly, "", "ZoneDefinition",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(index, corvane::kFieldPublic),
-                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(nameKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
                      CORVANE_FIELD(stageCount, corvane::kFieldPublic), CORVANE_FIELD(firstStage, corvane::kFieldPublic),
                      CORVANE_FIELD(currencyKey, corvane::kFieldPublic), CORVANE_METHOD(get_LastStage),
                      CORVANE_METHOD(IndexInZone), CORVANE_METHOD(Contains))
