@@ -1,28 +1,29 @@
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
-#include "Game/Scenes/Progress/CurrencyDefinitions.h"
 
 CurrencyAccount* CurrencyAccount::New(CurrencyBalances* balances, int32_t kind, corvane::String* idText)
 {
     auto* account = static_cast<CurrencyAccount*>(corvane::NewObject(corvane::ClassOf<CurrencyAccount>()));
     account->balances = balances;
     account->kind = kind;
-    account->definition = CurrencyDefinitions::FindByName(idText);
+    account->definition = CurrencyDefinition::GetByKey(idText);
     return account;
 }
 
 double CurrencyAccount::get_Balance()
 {
-    return definition != nullptr && balances != nullptr ? balances->Get(definition->id) : 0.0;
+    return definition != nullptr && balances != nullptr ? balances->Get(static_cast<int32_t>(definition->CurrencyId))
+                                                        : 0.0;
 }
 
 void CurrencyAccount::Add(corvane::Object*, double amount)
 {
     if (definition == nullptr || balances == nullptr || !(amount > 0.0))
         return;
-    balances->Set(definition->id, get_Balance() + amount);
+    balances->Set(static_cast<int32_t>(definition->CurrencyId), get_Balance() + amount);
 }
 
 bool CurrencyAccount::TrySpend(corvane::String*, corvane::String*, double amount)
@@ -30,13 +31,13 @@ bool CurrencyAccount::TrySpend(corvane::String*, corvane::String*, double amount
     const double balance = get_Balance();
     if (definition == nullptr || balances == nullptr || !(amount <= balance))
         return false;
-    balances->Set(definition->id, balance - amount);
+    balances->Set(static_cast<int32_t>(definition->CurrencyId), balance - amount);
     return true;
 }
 
 KestrumEngine::Object* CurrencyAccount::get_Icon()
 {
-    return definition != nullptr ? definition->icon : nullptr;
+    return definition != nullptr ? definition->Icon : nullptr;
 }
 
 corvane::Object* CurrencyAccount::get_Definition()

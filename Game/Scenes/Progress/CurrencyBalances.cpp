@@ -2,7 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
-#include "Game/Scenes/Progress/CurrencyDefinitions.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Math.h"
@@ -73,9 +73,10 @@ void CurrencyBalances::Set(int32_t id, double amount)
 double CurrencyBalances::Add(CurrencyDefinition* definition, double amount)
 {
     const double rounded = System::Math::Round(amount);
-    if (definition == nullptr || definition->unusable || !(rounded > 0.0))
+    if (definition == nullptr || definition->IsItem || !(rounded > 0.0))
         return 0.0;
-    Set(definition->id, Get(definition->id) + rounded);
+    const auto id = static_cast<int32_t>(definition->CurrencyId);
+    Set(id, Get(id) + rounded);
     return rounded;
 }
 

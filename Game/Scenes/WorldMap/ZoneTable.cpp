@@ -3,7 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Presentation/Localization.h"
-#include "Game/Scenes/Progress/CurrencyDefinitions.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -40,7 +40,7 @@ corvane::String* ZoneDefinition::get_Description()
 
 CurrencyDefinition* ZoneDefinition::get_Currency()
 {
-    return corvane::String::IsNullOrEmpty(currencyKey) ? nullptr : CurrencyDefinitions::FindByName(currencyKey);
+    return CurrencyDefinition::GetByKey(currencyKey);
 }
 
 corvane::String* ZoneDefinition::get_IdName()
