@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Platform/Corvane/System/Math.h"
 
 CurrencyAccount* CurrencyAccount::New(CurrencyBalances* balances, int32_t kind, corvane::String* idText)
 {
@@ -21,17 +22,23 @@ double CurrencyAccount::get_Balance()
 
 void CurrencyAccount::Add(corvane::Object*, double amount)
 {
-    if (definition == nullptr || balances == nullptr || !(amount > 0.0))
+    if (balances == nullptr || !(amount > 0.0))
         return;
-    balances->Set(static_cast<int32_t>(definition->CurrencyId), get_Balance() + amount);
+    balances->Add(definition, amount);
 }
 
 bool CurrencyAccount::TrySpend(corvane::String*, corvane::String*, double amount)
 {
-    const double balance = get_Balance();
-    if (definition == nullptr || balances == nullptr || !(amount <= balance))
+    // A negative or not-a-number amount would raise the balance: it is refused.
+    if (!(amount >= 0.0))
         return false;
-    balances->Set(static_cast<int32_t>(definition->CurrencyId), balance - amount);
+    if (amount == 0.0)
+        return true;
+    const double spent = System::Math::Round(amount);
+    const double balance = get_Balance();
+    if (definition == nullptr || balances == nullptr || spent > balance)
+        return false;
+    balances->Set(static_cast<int32_t>(definition->CurrencyId), System::Math::Round(balance - spent));
     return true;
 }
 

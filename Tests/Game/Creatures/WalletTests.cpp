@@ -177,6 +177,31 @@ TEST_F(WalletTest, GrantsAndSpendsReachTheCoinsAndTheAccountBalances)
     EXPECT_TRUE(m_Wallet->SpendNow(CurrencyAmount::New(2, 5.0), nullptr, nullptr));
 }
 
+TEST_F(WalletTest, AccountsRoundTheirAmountsAndRefuseNegativeOrNaNSpends)
+{
+    CurrencyAccount* account = m_Wallet->get_CurrencyKind1();
+    account->Add(nullptr, 3.5);
+    EXPECT_EQ(account->get_Balance(), 4.0) << "3.5 rounds to 4";
+    account->Add(nullptr, 0.4);
+    account->Add(nullptr, -2.0);
+    EXPECT_EQ(account->get_Balance(), 4.0);
+    const struct
+    {
+        double amount;
+        bool spent;
+        double balance;
+    } spends[] = {{-1.0, false, 4.0}, {std::numeric_limits<double>::quiet_NaN(), false, 4.0},
+                  {0.0, true, 4.0},   {4.6, false, 4.0},
+                  {2.5, true, 2.0},   {2.4, true, 0.0}};
+    for (const auto& spend : spends)
+    {
+        SCOPED_TRACE(spend.amount);
+        EXPECT_EQ(account->TrySpend(nullptr, nullptr, spend.amount), spend.spent);
+        EXPECT_EQ(account->get_Balance(), spend.balance);
+    }
+    EXPECT_FALSE(m_Wallet->get_CurrencyKind4()->TrySpend(nullptr, nullptr, 1.0)) << "no definition";
+}
+
 TEST_F(WalletTest, OnlyTheStoreCurrencyCanBeOfferedForPurchase)
 {
     m_Wallet->TrySpend(CurrencyAmount::New(1, 4.0), nullptr, nullptr, Done());
