@@ -321,7 +321,7 @@ double Wallet::AddByDefinition(CurrencyDefinition* definition, corvane::Object* 
     if (definition == nullptr)
         return 0.0;
     CurrencyAccount* account = nullptr;
-    if (byCurrencyId->TryGetValue(static_cast<int32_t>(definition->CurrencyId), &account))
+    if (byCurrencyId->TryGetValue(static_cast<int32_t>(definition->currencyId), &account))
     {
         account->Add(reason, amount);
         return 0.0;
@@ -373,7 +373,7 @@ void Wallet::Register(ICurrency* holder)
         LogError(kNoDefinitionMessage);
         return;
     }
-    byCurrencyId->set_Item(static_cast<int32_t>(definition->CurrencyId), account);
+    byCurrencyId->set_Item(static_cast<int32_t>(definition->currencyId), account);
 }
 
 CORVANE_DEFINE_CLASS(WalletDone, GameAssembly, "", "WalletDone", corvane::kClassPublic | corvane::kClassSealed,

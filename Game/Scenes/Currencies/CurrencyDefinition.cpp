@@ -44,24 +44,24 @@ void CurrencyDefinition::Build()
     if (byKey != nullptr && byCurrencyId != nullptr && byItemId != nullptr && all != nullptr)
         return;
     byKey = ByKey::New();
-    byCurrencyId = ByCurrencyId::New(EnumComparers::For<::CurrencyId>());
-    byItemId = ByItemId::New(EnumComparers::For<::ItemId>());
+    byCurrencyId = ByCurrencyId::New(EnumComparers::For<CurrencyId>());
+    byItemId = ByItemId::New(EnumComparers::For<ItemId>());
     all = DefinitionList::New();
     GameData* data = GameData::get_Instance();
     if (data != nullptr && data->currencyTable != nullptr && data->currencyTable->rows != nullptr)
     {
-        for (::CurrencyRow* row : *data->currencyTable->rows)
+        for (CurrencyRow* row : *data->currencyTable->rows)
         {
             if (CurrencyDefinition* definition = FromCurrencyRow(row))
-                AddUnique(byCurrencyId, definition->CurrencyId, definition, kRepeatedCurrencyIdBefore);
+                AddUnique(byCurrencyId, definition->currencyId, definition, kRepeatedCurrencyIdBefore);
         }
     }
     if (data != nullptr && data->itemTable != nullptr && data->itemTable->rows != nullptr)
     {
-        for (::ItemRow* row : *data->itemTable->rows)
+        for (ItemRow* row : *data->itemTable->rows)
         {
             if (CurrencyDefinition* definition = FromItemRow(row))
-                AddUnique(byItemId, definition->ItemId, definition, kRepeatedItemIdBefore);
+                AddUnique(byItemId, definition->itemId, definition, kRepeatedItemIdBefore);
         }
     }
     for (CurrencyDefinition* definition : *all)
@@ -76,7 +76,7 @@ void CurrencyDefinition::Build()
     }
 }
 
-CurrencyDefinition* CurrencyDefinition::FromCurrencyRow(::CurrencyRow* row)
+CurrencyDefinition* CurrencyDefinition::FromCurrencyRow(CurrencyRow* row)
 {
     if (row == nullptr)
         return nullptr;
@@ -90,12 +90,12 @@ CurrencyDefinition* CurrencyDefinition::FromCurrencyRow(::CurrencyRow* row)
     definition->AnchorName = row->anchorName != nullptr ? row->anchorName : corvane::String::Empty();
     definition->ConsumeOnReceive = row->consumeOnReceive;
     definition->IsItem = false;
-    definition->CurrencyId = row->id;
-    definition->CurrencyRow = row;
+    definition->currencyId = row->id;
+    definition->currencyRow = row;
     return definition;
 }
 
-CurrencyDefinition* CurrencyDefinition::FromItemRow(::ItemRow* row)
+CurrencyDefinition* CurrencyDefinition::FromItemRow(ItemRow* row)
 {
     if (row == nullptr)
         return nullptr;
@@ -107,8 +107,8 @@ CurrencyDefinition* CurrencyDefinition::FromItemRow(::ItemRow* row)
     definition->KeptOnReset = true;
     definition->AnchorName = corvane::String::Empty();
     definition->IsItem = true;
-    definition->ItemId = row->id;
-    definition->ItemRow = row;
+    definition->itemId = row->id;
+    definition->itemRow = row;
     return definition;
 }
 
@@ -120,7 +120,7 @@ CurrencyDefinition* CurrencyDefinition::GetByKey(corvane::String* key)
     return !corvane::String::IsNullOrEmpty(key) && byKey->TryGetValue(key, &definition) ? definition : nullptr;
 }
 
-CurrencyDefinition* CurrencyDefinition::GetById(::CurrencyId id)
+CurrencyDefinition* CurrencyDefinition::GetById(CurrencyId id)
 {
     if (byCurrencyId == nullptr)
         Build();
@@ -128,7 +128,7 @@ CurrencyDefinition* CurrencyDefinition::GetById(::CurrencyId id)
     return byCurrencyId->TryGetValue(id, &definition) ? definition : nullptr;
 }
 
-CurrencyDefinition* CurrencyDefinition::GetByItemId(::ItemId id)
+CurrencyDefinition* CurrencyDefinition::GetByItemId(ItemId id)
 {
     if (byItemId == nullptr)
         Build();
@@ -154,9 +154,9 @@ CORVANE_DEFINE_CLASS(CurrencyDefinition, GameAssembly, "", "CurrencyDefinition",
                      CORVANE_FIELD(KeptOnReset, corvane::kFieldPublic), CORVANE_FIELD(ExtraArt, corvane::kFieldPublic),
                      CORVANE_FIELD(AnchorName, corvane::kFieldPublic),
                      CORVANE_FIELD(ConsumeOnReceive, corvane::kFieldPublic),
-                     CORVANE_FIELD(IsItem, corvane::kFieldPublic), CORVANE_FIELD(CurrencyId, corvane::kFieldPublic),
-                     CORVANE_FIELD(ItemId, corvane::kFieldPublic), CORVANE_FIELD(CurrencyRow, corvane::kFieldPrivate),
-                     CORVANE_FIELD(ItemRow, corvane::kFieldPrivate),
+                     CORVANE_FIELD(IsItem, corvane::kFieldPublic), CORVANE_FIELD(currencyId, corvane::kFieldPublic),
+                     CORVANE_FIELD(itemId, corvane::kFieldPublic), CORVANE_FIELD(currencyRow, corvane::kFieldPrivate),
+                     CORVANE_FIELD(itemRow, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byKey, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byCurrencyId, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byItemId, corvane::kFieldPrivate),

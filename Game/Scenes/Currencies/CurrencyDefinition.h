@@ -31,10 +31,10 @@ class CurrencyDefinition : public corvane::Object
 
     // The localized name, or its second form.
     corvane::String* GetName(bool alt);
-    CurrencyRow* get_CurrencyRow() { return CurrencyRow; }
-    void set_CurrencyRow(::CurrencyRow* value) { CurrencyRow = value; }
-    ItemRow* get_ItemRow() { return ItemRow; }
-    void set_ItemRow(::ItemRow* value) { ItemRow = value; }
+    CurrencyRow* get_CurrencyRow() { return currencyRow; }
+    void set_CurrencyRow(CurrencyRow* value) { currencyRow = value; }
+    ItemRow* get_ItemRow() { return itemRow; }
+    void set_ItemRow(ItemRow* value) { itemRow = value; }
 
     static constexpr char kRepeatedKeyBefore[] = "The currency key \"";
     static constexpr char kRepeatedKeyAfter[] = "\" is defined twice; the first definition is kept";
@@ -51,10 +51,12 @@ class CurrencyDefinition : public corvane::Object
     corvane::String* AnchorName = nullptr;
     bool ConsumeOnReceive = false;
     bool IsItem = false;
-    ::CurrencyId CurrencyId = ::CurrencyId::None;
-    ::ItemId ItemId = ::ItemId::None;
-    ::CurrencyRow* CurrencyRow = nullptr;
-    ::ItemRow* ItemRow = nullptr;
+    // 0 for items.
+    CurrencyId currencyId = CurrencyId::None;
+    // 0 for currencies.
+    ItemId itemId = ItemId::None;
+    CurrencyRow* currencyRow = nullptr;
+    ItemRow* itemRow = nullptr;
 
     // The catalogue: null until the first build.
     static inline ByKey* byKey = nullptr;

@@ -16,7 +16,7 @@ CurrencyAccount* CurrencyAccount::New(CurrencyBalances* balances, int32_t kind, 
 
 double CurrencyAccount::get_Balance()
 {
-    return definition != nullptr && balances != nullptr ? balances->Get(static_cast<int32_t>(definition->CurrencyId))
+    return definition != nullptr && balances != nullptr ? balances->Get(static_cast<int32_t>(definition->currencyId))
                                                         : 0.0;
 }
 
@@ -38,7 +38,7 @@ bool CurrencyAccount::TrySpend(corvane::String*, corvane::String*, double amount
     const double balance = get_Balance();
     if (definition == nullptr || balances == nullptr || spent > balance)
         return false;
-    balances->Set(static_cast<int32_t>(definition->CurrencyId), System::Math::Round(balance - spent));
+    balances->Set(static_cast<int32_t>(definition->currencyId), System::Math::Round(balance - spent));
     return true;
 }
 

@@ -75,7 +75,7 @@ double CurrencyBalances::Add(CurrencyDefinition* definition, double amount)
     const double rounded = System::Math::Round(amount);
     if (definition == nullptr || definition->IsItem || !(rounded > 0.0))
         return 0.0;
-    const auto id = static_cast<int32_t>(definition->CurrencyId);
+    const auto id = static_cast<int32_t>(definition->currencyId);
     Set(id, Get(id) + rounded);
     return rounded;
 }

@@ -237,7 +237,7 @@ TEST_F(WalletTest, GrantsByDefinitionGoThroughTheAccountOrStraightIntoTheBalance
     EXPECT_EQ(m_Wallet->AddByDefinition(ofKind1, nullptr, 5.0), 0.0);
     EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(101), 5.0);
     auto* other = static_cast<CurrencyDefinition*>(corvane::NewObject(corvane::ClassOf<CurrencyDefinition>()));
-    other->CurrencyId = static_cast<CurrencyId>(300);
+    other->currencyId = static_cast<CurrencyId>(300);
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, 2.5), 2.0);
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, -1.0), 0.0);
     EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(300), 2.0);

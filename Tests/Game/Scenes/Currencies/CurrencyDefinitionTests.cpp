@@ -92,8 +92,8 @@ TEST_F(CurrencyDefinitionTest, RowsBecomeDefinitionsWithTheirKeysAndFlags)
 
     CurrencyDefinition* currency = CurrencyDefinition::GetByKey(Text("EffectGlow"));
     ASSERT_NE(currency, nullptr);
-    EXPECT_EQ(currency->CurrencyId, CurrencyId::EffectGlow);
-    EXPECT_EQ(currency->ItemId, ItemId::None);
+    EXPECT_EQ(currency->currencyId, CurrencyId::EffectGlow);
+    EXPECT_EQ(currency->itemId, ItemId::None);
     EXPECT_FALSE(currency->IsItem);
     EXPECT_TRUE(currency->KeptOnReset);
     EXPECT_TRUE(currency->ConsumeOnReceive);
@@ -112,7 +112,7 @@ TEST_F(CurrencyDefinitionTest, RowsBecomeDefinitionsWithTheirKeysAndFlags)
     EXPECT_FALSE(item->ConsumeOnReceive);
     EXPECT_EQ(Utf8(item->NameKeyAlt), "item_gate_key");
     EXPECT_EQ(Utf8(item->AnchorName), "");
-    EXPECT_EQ(item->CurrencyId, CurrencyId::None);
+    EXPECT_EQ(item->currencyId, CurrencyId::None);
 
     EXPECT_EQ(CurrencyDefinition::FromCurrencyRow(nullptr), nullptr);
     EXPECT_EQ(CurrencyDefinition::FromItemRow(nullptr), nullptr);
