@@ -40,7 +40,11 @@ void CurrencyBalances::Load()
     // Lists of unequal length (a write cut short) keep the pairs both still hold.
     const int32_t count = std::min(ids->get_Count(), values->get_Count());
     for (int32_t i = 0; i < count; ++i)
-        amounts->set_Item(ids->get_Item(i), values->get_Item(i));
+    {
+        // A negative or not-a-number stored amount (a damaged save) counts as none.
+        const double amount = values->get_Item(i);
+        amounts->set_Item(ids->get_Item(i), amount >= 0.0 ? amount : 0.0);
+    }
 }
 
 void CurrencyBalances::Delete()
