@@ -10,6 +10,7 @@
 #include "Game/SceneFlow/ObjectiveTable.h"
 #include "Game/SceneFlow/RewardRuleTable.h"
 #include "Game/SceneFlow/StatFactorTable.h"
+#include "Game/Scenes/Currencies/CurrencyTables.h"
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/Scenes/Progress/TimedEventTable.h"
@@ -69,5 +70,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(levelBonusTable, corvane::kFieldPublic), CORVANE_FIELD(goalTable, corvane::kFieldPublic),
     CORVANE_FIELD(dropTable, corvane::kFieldPublic), CORVANE_FIELD(dropEntryTable, corvane::kFieldPublic),
     CORVANE_FIELD(objectiveTable, corvane::kFieldPublic), CORVANE_FIELD(timedEventTable, corvane::kFieldPublic),
+    CORVANE_FIELD(currencyTable, corvane::kFieldPublic), CORVANE_FIELD(itemTable, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate),
     corvane::WithInitializer(&GameData::InitializeClass), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))

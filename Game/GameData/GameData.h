@@ -21,6 +21,8 @@ class DropTable;
 class DropEntryTable;
 class ObjectiveTable;
 class TimedEventTable;
+class CurrencyTable;
+class ItemTable;
 
 // The root of the game's design data: one script asset in the packaged resources whose fields are
 // the member table assets. Readers reach it through get_Instance at each use and read the members
@@ -50,6 +52,8 @@ class GameData : public KestrumEngine::ScriptableObject
     DropEntryTable* dropEntryTable = nullptr;
     ObjectiveTable* objectiveTable = nullptr;
     TimedEventTable* timedEventTable = nullptr;
+    CurrencyTable* currencyTable = nullptr;
+    ItemTable* itemTable = nullptr;
 
     // The cached asset, loaded when it was never loaded or has been destroyed since; null when no
     // asset could be loaded (the next call tries again).

@@ -11,10 +11,11 @@ const MaterialSetPassRecord& GetMaterialSetPassRecord()
     return s_Record;
 }
 
-void RememberMaterialSetPass(int32_t shaderInstanceID, bool applied)
+void RememberMaterialSetPass(int32_t shaderInstanceID, bool applied, const ShaderChannelAssignments* channels)
 {
     s_Record.shaderInstanceID = shaderInstanceID;
     s_Record.applied = applied;
+    s_Record.channels = applied ? channels : nullptr;
 }
 
 void ForgetMaterialSetPassOfShader(int32_t shaderInstanceID)

@@ -8,9 +8,9 @@
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
-#include "Game/Scenes/Progress/CurrencyDefinitions.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
@@ -321,7 +321,7 @@ double Wallet::AddByDefinition(CurrencyDefinition* definition, corvane::Object* 
     if (definition == nullptr)
         return 0.0;
     CurrencyAccount* account = nullptr;
-    if (byCurrencyId->TryGetValue(definition->id, &account))
+    if (byCurrencyId->TryGetValue(static_cast<int32_t>(definition->currencyId), &account))
     {
         account->Add(reason, amount);
         return 0.0;
@@ -368,12 +368,12 @@ void Wallet::Register(ICurrency* holder)
     if (account == nullptr)
         return;
     CurrencyDefinition* definition = account->GetCurrencyDefinition();
-    if (definition == nullptr || definition->unusable)
+    if (definition == nullptr || definition->IsItem)
     {
         LogError(kNoDefinitionMessage);
         return;
     }
-    byCurrencyId->set_Item(definition->id, account);
+    byCurrencyId->set_Item(static_cast<int32_t>(definition->currencyId), account);
 }
 
 CORVANE_DEFINE_CLASS(WalletDone, GameAssembly, "", "WalletDone", corvane::kClassPublic | corvane::kClassSealed,

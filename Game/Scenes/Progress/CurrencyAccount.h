@@ -15,8 +15,10 @@ class CurrencyAccount : public ICurrency
     static CurrencyAccount* New(CurrencyBalances* balances, int32_t kind, corvane::String* idText);
 
     double get_Balance() override;
-    // A positive amount is added.
+    // A positive amount is added, rounded half to even.
     void Add(corvane::Object* reason, double amount) override;
+    // The amount rounded half to even, when the balance covers it; 0 always succeeds, a negative
+    // or not-a-number amount never does.
     bool TrySpend(corvane::String* context1, corvane::String* context2, double amount) override;
     KestrumEngine::Object* get_Icon() override;
     int32_t get_Kind() override { return kind; }

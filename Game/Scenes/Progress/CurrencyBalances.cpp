@@ -2,7 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
-#include "Game/Scenes/Progress/CurrencyDefinitions.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Math.h"
@@ -40,7 +40,11 @@ void CurrencyBalances::Load()
     // Lists of unequal length (a write cut short) keep the pairs both still hold.
     const int32_t count = std::min(ids->get_Count(), values->get_Count());
     for (int32_t i = 0; i < count; ++i)
-        amounts->set_Item(ids->get_Item(i), values->get_Item(i));
+    {
+        // A negative or not-a-number stored amount (a damaged save) counts as none.
+        const double amount = values->get_Item(i);
+        amounts->set_Item(ids->get_Item(i), amount >= 0.0 ? amount : 0.0);
+    }
 }
 
 void CurrencyBalances::Delete()
@@ -73,9 +77,10 @@ void CurrencyBalances::Set(int32_t id, double amount)
 double CurrencyBalances::Add(CurrencyDefinition* definition, double amount)
 {
     const double rounded = System::Math::Round(amount);
-    if (definition == nullptr || definition->unusable || !(rounded > 0.0))
+    if (definition == nullptr || definition->IsItem || !(rounded > 0.0))
         return 0.0;
-    Set(definition->id, Get(definition->id) + rounded);
+    const auto id = static_cast<int32_t>(definition->currencyId);
+    Set(id, Get(id) + rounded);
     return rounded;
 }
 

@@ -27,7 +27,7 @@ class CurrencyBalances : public FeatureModel
     // Writes at once, saves within kSaveDelaySeconds and raises Changed.
     void Set(int32_t id, double amount);
     // Adds the amount rounded half to even to the definition's balance and answers what was added:
-    // nothing for a non-positive amount or an unusable definition.
+    // nothing for a non-positive amount or an item definition.
     double Add(CurrencyDefinition* definition, double amount);
 
     static constexpr char kIdsKey[] = "currencyBalanceIds";

@@ -65,10 +65,10 @@ bool Material_SetPass(ScriptingObjectPtr self, int32_t pass)
         return false;
     }
     const Shader* shader = material->GetShader();
-    const bool applied =
-        PassRequirementsMet(pass, *material) && material->SetPass(pass, GetGlobalShaderState(), 0) != nullptr;
-    RememberMaterialSetPass(shader != nullptr ? shader->GetInstanceID() : 0, applied);
-    return applied;
+    const ShaderChannelAssignments* channels =
+        PassRequirementsMet(pass, *material) ? material->SetPass(pass, GetGlobalShaderState(), 0) : nullptr;
+    RememberMaterialSetPass(shader != nullptr ? shader->GetInstanceID() : 0, channels != nullptr, channels);
+    return channels != nullptr;
 }
 
 void Material_CopyPropertiesFromMaterial(ScriptingObjectPtr self, ScriptingObjectPtr other)

@@ -3,11 +3,12 @@
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SceneFlow/CoinTypes.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
-#include "Game/Scenes/Progress/CurrencyDefinitions.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/Currency.h"
@@ -54,24 +55,34 @@ protected:
         WalletAnswers::s_Answers.clear();
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         m_CoinTypes = std::make_unique<kestrum::test::InstalledCoinTypes>(std::initializer_list<int>{0, 3, 6});
-        // One definition per account, id 100 + kind, the kind-4 one marked unusable.
-        CurrencyDefinitions::definitions = CurrencyDefinitions::DefinitionList::New();
+        // One currency row per account, id 100 + kind, except for kind 4, which has none.
+        auto* currencies = static_cast<CurrencyTable*>(corvane::NewObject(corvane::ClassOf<CurrencyTable>()));
+        currencies->rows = corvane::Array<CurrencyRow*>::New(static_cast<int64_t>(std::size(kWalletAccounts) - 1));
+        size_t row = 0;
         for (const WalletAccount& account : kWalletAccounts)
         {
-            auto* definition =
-                static_cast<CurrencyDefinition*>(corvane::NewObject(corvane::ClassOf<CurrencyDefinition>()));
-            definition->id = 100 + account.kind;
-            definition->name = Text(account.name);
-            definition->unusable = account.kind == 4;
-            CurrencyDefinitions::definitions->Add(definition);
+            if (account.kind == 4)
+                continue;
+            auto* currency = static_cast<CurrencyRow*>(corvane::NewObject(corvane::ClassOf<CurrencyRow>()));
+            currency->id = static_cast<CurrencyId>(100 + account.kind);
+            (*currencies->rows)[row++] = currency;
         }
+        m_GameData->data->currencyTable = currencies;
+        ForgetCurrencyCatalogue();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
         m_Wallet = m_Progress->get_Wallet();
     }
+    static void ForgetCurrencyCatalogue()
+    {
+        CurrencyDefinition::byKey = nullptr;
+        CurrencyDefinition::byCurrencyId = nullptr;
+        CurrencyDefinition::byItemId = nullptr;
+        CurrencyDefinition::all = nullptr;
+    }
     void TearDown() override
     {
-        CurrencyDefinitions::definitions = nullptr;
+        ForgetCurrencyCatalogue();
         CurrencyBalances::Changed = nullptr;
         Currency::AmountSpent = nullptr;
         Currency::TierRaised = nullptr;
@@ -101,7 +112,7 @@ TEST_F(WalletTest, EveryHolderIsRegisteredUnderItsKind)
     EXPECT_EQ(m_Wallet->GetCurrency(9), nullptr);
     for (int32_t kind : {0, 1, 2, 3, 4, 6})
         EXPECT_EQ(m_Wallet->GetCurrency(kind)->get_Kind(), kind);
-    // Only the unusable kind-4 definition is missing from the accounts by currency id.
+    // Only kind 4, which has no definition, is missing from the accounts by currency id.
     EXPECT_EQ(m_Wallet->byCurrencyId->get_Count(), 5);
     EXPECT_EQ(ErrorsContaining(Wallet::kNoDefinitionMessage), 1);
     m_Wallet->Register(m_Wallet->get_Coins());
@@ -166,6 +177,31 @@ TEST_F(WalletTest, GrantsAndSpendsReachTheCoinsAndTheAccountBalances)
     EXPECT_TRUE(m_Wallet->SpendNow(CurrencyAmount::New(2, 5.0), nullptr, nullptr));
 }
 
+TEST_F(WalletTest, AccountsRoundTheirAmountsAndRefuseNegativeOrNaNSpends)
+{
+    CurrencyAccount* account = m_Wallet->get_CurrencyKind1();
+    account->Add(nullptr, 3.5);
+    EXPECT_EQ(account->get_Balance(), 4.0) << "3.5 rounds to 4";
+    account->Add(nullptr, 0.4);
+    account->Add(nullptr, -2.0);
+    EXPECT_EQ(account->get_Balance(), 4.0);
+    const struct
+    {
+        double amount;
+        bool spent;
+        double balance;
+    } spends[] = {{-1.0, false, 4.0}, {std::numeric_limits<double>::quiet_NaN(), false, 4.0},
+                  {0.0, true, 4.0},   {4.6, false, 4.0},
+                  {2.5, true, 2.0},   {2.4, true, 0.0}};
+    for (const auto& spend : spends)
+    {
+        SCOPED_TRACE(spend.amount);
+        EXPECT_EQ(account->TrySpend(nullptr, nullptr, spend.amount), spend.spent);
+        EXPECT_EQ(account->get_Balance(), spend.balance);
+    }
+    EXPECT_FALSE(m_Wallet->get_CurrencyKind4()->TrySpend(nullptr, nullptr, 1.0)) << "no definition";
+}
+
 TEST_F(WalletTest, OnlyTheStoreCurrencyCanBeOfferedForPurchase)
 {
     m_Wallet->TrySpend(CurrencyAmount::New(1, 4.0), nullptr, nullptr, Done());
@@ -201,11 +237,11 @@ TEST_F(WalletTest, GrantsByDefinitionGoThroughTheAccountOrStraightIntoTheBalance
     EXPECT_EQ(m_Wallet->AddByDefinition(ofKind1, nullptr, 5.0), 0.0);
     EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(101), 5.0);
     auto* other = static_cast<CurrencyDefinition*>(corvane::NewObject(corvane::ClassOf<CurrencyDefinition>()));
-    other->id = 300;
+    other->currencyId = static_cast<CurrencyId>(300);
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, 2.5), 2.0);
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, -1.0), 0.0);
     EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(300), 2.0);
-    other->unusable = true;
+    other->IsItem = true;
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, 7.0), 0.0);
 }
 

@@ -99,7 +99,7 @@ TEST_F(GameDataAccessorTest, AnAssetLackingMembersIsReturnedWithOneErrorPerMissi
     EXPECT_EQ(LoggedLines().size(), 2u);
 }
 
-TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheNineteenMembersInTheirOrder)
+TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheTwentyOneMembersInTheirOrder)
 {
     std::vector<std::string> names;
     for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
@@ -107,10 +107,12 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheNineteenMembersInTheirOrder)
         if (!field.IsStatic() && field.declaringClass == &corvane::ClassOf<GameData>())
             names.push_back(field.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"heroTable", "rowTable", "bonusItemTable", "catalogueItemTable",
-                                               "rewardRuleTable", "encounterTable", "stageTable", "catalogueLinkTable",
-                                               "tuningTable", "upgradeItemTable", "statFactorTable", "stageRangeTable",
-                                               "randomPickTable", "levelBonusTable", "goalTable", "dropTable",
-                                               "dropEntryTable", "objectiveTable", "timedEventTable"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"heroTable",       "rowTable",         "bonusItemTable",  "catalogueItemTable",
+                                        "rewardRuleTable", "encounterTable",   "stageTable",      "catalogueLinkTable",
+                                        "tuningTable",     "upgradeItemTable", "statFactorTable", "stageRangeTable",
+                                        "randomPickTable", "levelBonusTable",  "goalTable",       "dropTable",
+                                        "dropEntryTable",  "objectiveTable",   "timedEventTable", "currencyTable",
+                                        "itemTable"}));
 }
 }
