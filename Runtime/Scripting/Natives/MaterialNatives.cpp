@@ -1,15 +1,24 @@
+#include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Matrix4x4.h"
+#include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/DrawStateOperations.h"
+#include "Runtime/Rendering/Textures/Texture.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/Shader.h"
 
-// The natives of the script API's Material and Shader.
+#include <vector>
+
+// The natives of the script API's Material.
 namespace
 {
 template<class T>
@@ -50,8 +59,9 @@ bool Material_SetPass(ScriptingObjectPtr self, int32_t pass)
     const int32_t passCount = material->GetPassCount();
     if (pass < 0 || pass >= passCount)
     {
-        ErrorStringF(material->GetInstanceID(), "Material '%s' has no pass %d (its shader has %d)", material->GetName(),
-                     pass, passCount);
+        ErrorStringF(material->GetInstanceID(),
+                     "Trying to access pass %d, but material '%s' subshader (0) has only %d valid passes.", pass,
+                     material->GetName(), passCount);
         return false;
     }
     const Shader* shader = material->GetShader();
@@ -87,26 +97,112 @@ void Material_Internal_CreateWithMaterial(ScriptingObjectPtr self, ScriptingObje
         BindScriptingWrapper(self, material);
 }
 
-bool Shader_get_isSupported(ScriptingObjectPtr self)
+// Properties.
+
+void Material_SetColor(ScriptingObjectPtr self, int32_t property, const ColorRGBAf* color)
 {
-    return RequireNativeObject<Shader>(self)->IsSupported();
+    RequireNativeObject<Material>(self)->SetColor(FastPropertyName(property), *color);
 }
 
+void Material_GetColor(ScriptingObjectPtr self, int32_t property, ColorRGBAf* color)
+{
+    *color = RequireNativeObject<Material>(self)->GetColor(FastPropertyName(property));
+}
+
+void Material_SetTexture(ScriptingObjectPtr self, int32_t property, ScriptingObjectPtr texture)
+{
+    RequireNativeObject<Material>(self)->SetTexture(FastPropertyName(property), OptionalNativeObject<Texture>(texture));
+}
+
+ScriptingObjectPtr Material_GetTexture(ScriptingObjectPtr self, int32_t property)
+{
+    return GetScriptingWrapper(RequireNativeObject<Material>(self)->GetTexture(FastPropertyName(property)));
+}
+
+// Scale and offset are stored together: changing one writes the other back unchanged.
+void Material_SetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr name, const Vector2f* offset)
+{
+    Material* material = RequireNativeObject<Material>(self);
+    const FastPropertyName property(FastPropertyName::LookupOrRegister(ScriptingStringToStdString(name).c_str()));
+    const Vector4f old = material->GetTextureScaleAndOffset(property);
+    material->SetTextureScaleAndOffset(property, Vector2f(old.x, old.y), *offset);
+}
+
+void Material_SetTextureScale(ScriptingObjectPtr self, ScriptingStringPtr name, const Vector2f* scale)
+{
+    Material* material = RequireNativeObject<Material>(self);
+    const FastPropertyName property(FastPropertyName::LookupOrRegister(ScriptingStringToStdString(name).c_str()));
+    const Vector4f old = material->GetTextureScaleAndOffset(property);
+    material->SetTextureScaleAndOffset(property, *scale, Vector2f(old.z, old.w));
+}
+
+void Material_SetMatrix(ScriptingObjectPtr self, int32_t property, const Matrix4x4f* matrix)
+{
+    RequireNativeObject<Material>(self)->SetMatrix(FastPropertyName(property), *matrix);
+}
+
+void Material_SetFloat(ScriptingObjectPtr self, int32_t property, float value)
+{
+    RequireNativeObject<Material>(self)->SetFloat(FastPropertyName(property), value);
+}
+
+bool Material_HasProperty(ScriptingObjectPtr self, int32_t property)
+{
+    return RequireNativeObject<Material>(self)->HasProperty(FastPropertyName(property));
+}
+
+// Keywords.
+
+void Material_EnableKeyword(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    RequireNativeObject<Material>(self)->EnableKeyword(ScriptingStringToStdString(name).c_str());
+}
+
+void Material_DisableKeyword(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    RequireNativeObject<Material>(self)->DisableKeyword(ScriptingStringToStdString(name).c_str());
+}
+
+ScriptingArrayPtr Material_get_shaderKeywords(ScriptingObjectPtr self)
+{
+    const std::vector<CoreString> keywords = RequireNativeObject<Material>(self)->GetShaderKeywords();
+    ScriptingArrayPtr result =
+        ScriptingArrayNew(&corvane::ClassOf<corvane::String>(), static_cast<int64_t>(keywords.size()));
+    for (size_t i = 0; i < keywords.size(); ++i)
+        ScriptingArraySetReference(result, i, ScriptingStringNewLength(keywords[i].c_str(), keywords[i].size()));
+    return result;
+}
+
+#define KS_MATERIAL_NATIVE(name, function)                                                                             \
+    {                                                                                                                  \
+        "KestrumEngine.Material::" name, reinterpret_cast<const void*>(&function)                                      \
+    }
+
 const InternalCallEntry kMaterialNatives[] = {
-    {"KestrumEngine.Material::get_shader", reinterpret_cast<const void*>(&Material_get_shader)},
-    {"KestrumEngine.Material::set_shader", reinterpret_cast<const void*>(&Material_set_shader)},
-    {"KestrumEngine.Material::get_renderQueue", reinterpret_cast<const void*>(&Material_get_renderQueue)},
-    {"KestrumEngine.Material::set_renderQueue", reinterpret_cast<const void*>(&Material_set_renderQueue)},
-    {"KestrumEngine.Material::get_passCount", reinterpret_cast<const void*>(&Material_get_passCount)},
-    {"KestrumEngine.Material::SetPass", reinterpret_cast<const void*>(&Material_SetPass)},
-    {"KestrumEngine.Material::CopyPropertiesFromMaterial",
-     reinterpret_cast<const void*>(&Material_CopyPropertiesFromMaterial)},
-    {"KestrumEngine.Material::Internal_CreateWithShader",
-     reinterpret_cast<const void*>(&Material_Internal_CreateWithShader)},
-    {"KestrumEngine.Material::Internal_CreateWithMaterial",
-     reinterpret_cast<const void*>(&Material_Internal_CreateWithMaterial)},
-    {"KestrumEngine.Shader::get_isSupported", reinterpret_cast<const void*>(&Shader_get_isSupported)},
+    KS_MATERIAL_NATIVE("get_shader", Material_get_shader),
+    KS_MATERIAL_NATIVE("set_shader", Material_set_shader),
+    KS_MATERIAL_NATIVE("get_renderQueue", Material_get_renderQueue),
+    KS_MATERIAL_NATIVE("set_renderQueue", Material_set_renderQueue),
+    KS_MATERIAL_NATIVE("get_passCount", Material_get_passCount),
+    KS_MATERIAL_NATIVE("SetPass", Material_SetPass),
+    KS_MATERIAL_NATIVE("CopyPropertiesFromMaterial", Material_CopyPropertiesFromMaterial),
+    KS_MATERIAL_NATIVE("Internal_CreateWithShader", Material_Internal_CreateWithShader),
+    KS_MATERIAL_NATIVE("Internal_CreateWithMaterial", Material_Internal_CreateWithMaterial),
+    KS_MATERIAL_NATIVE("INTERNAL_CALL_SetColor", Material_SetColor),
+    KS_MATERIAL_NATIVE("INTERNAL_CALL_GetColor", Material_GetColor),
+    KS_MATERIAL_NATIVE("SetTexture", Material_SetTexture),
+    KS_MATERIAL_NATIVE("GetTexture", Material_GetTexture),
+    KS_MATERIAL_NATIVE("INTERNAL_CALL_SetTextureOffset", Material_SetTextureOffset),
+    KS_MATERIAL_NATIVE("INTERNAL_CALL_SetTextureScale", Material_SetTextureScale),
+    KS_MATERIAL_NATIVE("INTERNAL_CALL_SetMatrix", Material_SetMatrix),
+    KS_MATERIAL_NATIVE("SetFloat", Material_SetFloat),
+    KS_MATERIAL_NATIVE("HasProperty", Material_HasProperty),
+    KS_MATERIAL_NATIVE("EnableKeyword", Material_EnableKeyword),
+    KS_MATERIAL_NATIVE("DisableKeyword", Material_DisableKeyword),
+    KS_MATERIAL_NATIVE("get_shaderKeywords", Material_get_shaderKeywords),
 };
+
+#undef KS_MATERIAL_NATIVE
 }
 
 InternalCallFamily GetMaterialNatives()

@@ -29,7 +29,7 @@ const void* FindNative(const char* name)
 }
 
 template<class Function>
-Function Native(const char* name)
+Function TouchNative(const char* name)
 {
     return reinterpret_cast<Function>(const_cast<void*>(FindNative(name)));
 }
@@ -54,9 +54,9 @@ TEST_F(InputTouchNativesTest, TouchesAreCopiedWholeAndBadIndicesRaise)
     typedef int32_t (*CountFunction)();
     typedef void (*GetTouchFunction)(int32_t, Touch*);
     typedef bool (*MousePresentFunction)();
-    const auto touchCount = Native<CountFunction>("KestrumEngine.Input::get_touchCount");
-    const auto getTouch = Native<GetTouchFunction>("KestrumEngine.Input::INTERNAL_CALL_GetTouch");
-    const auto mousePresent = Native<MousePresentFunction>("KestrumEngine.Input::get_mousePresent");
+    const auto touchCount = TouchNative<CountFunction>("KestrumEngine.Input::get_touchCount");
+    const auto getTouch = TouchNative<GetTouchFunction>("KestrumEngine.Input::INTERNAL_CALL_GetTouch");
+    const auto mousePresent = TouchNative<MousePresentFunction>("KestrumEngine.Input::get_mousePresent");
     ASSERT_TRUE(touchCount && getTouch && mousePresent);
     EXPECT_FALSE(mousePresent());
 

@@ -1,3 +1,9 @@
+#include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
@@ -6,14 +12,20 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/MaterialSetPassRecord.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Runtime/Shaders/ShaderTestDevice.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ManagerTestSupport.h"
+#include "Tests/Support/TagManagerTestSupport.h"
+#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -61,10 +73,13 @@ TEST_F(MaterialNativesTest, SetPassChecksThePassAndRemembersWhatItApplied)
     EXPECT_EQ(GetMaterialSetPassRecord().shaderInstanceID, m_Shader->GetInstanceID());
     EXPECT_TRUE(GetMaterialSetPassRecord().applied);
 
+    m_Material->SetName("Glass");
     kestrum::test::LogEntryRecorder log;
     EXPECT_FALSE(setPass(self, 1));
     EXPECT_FALSE(setPass(self, -1));
-    EXPECT_EQ(log.Count(), 2);
+    ASSERT_EQ(log.Count(), 2);
+    EXPECT_EQ(log.Entries()[1].message,
+              "Trying to access pass -1, but material 'Glass' subshader (0) has only 1 valid passes.");
 
     // Parsing the shader again forgets a result that was its own.
     m_Shader->SetScript(CoreString(kShaderText.c_str()));
@@ -88,6 +103,62 @@ TEST_F(MaterialNativesTest, QueueAndSupportReadThroughToTheEngine)
     EXPECT_EQ(m_Material->GetCustomRenderQueue(), 3100);
     EXPECT_TRUE(
         RegisteredNative<bool (*)(ScriptingObjectPtr)>("KestrumEngine.Shader::get_isSupported")(Wrap(*m_Shader)));
+}
+
+TEST_F(MaterialNativesTest, TextureScaleAndOffsetAreChangedOneAtATime)
+{
+    typedef void (*SetVector2)(ScriptingObjectPtr, ScriptingStringPtr, const Vector2f*);
+    ScriptingObjectPtr self = Wrap(*m_Material);
+    const FastPropertyName property(FastPropertyName::LookupOrRegister("_MainTex"));
+    m_Material->SetTextureScaleAndOffset(property, Vector2f(2, 3), Vector2f(0.25f, 0.5f));
+    const Vector2f offset(0.75f, 0.125f), scale(4, 5);
+    RegisteredNative<SetVector2>("KestrumEngine.Material::INTERNAL_CALL_SetTextureOffset")(
+        self, ScriptingStringNew("_MainTex"), &offset);
+    Vector4f stored = m_Material->GetTextureScaleAndOffset(property);
+    EXPECT_EQ(stored.x, 2);
+    EXPECT_EQ(stored.y, 3);
+    EXPECT_EQ(stored.z, 0.75f);
+    EXPECT_EQ(stored.w, 0.125f);
+    RegisteredNative<SetVector2>("KestrumEngine.Material::INTERNAL_CALL_SetTextureScale")(
+        self, ScriptingStringNew("_MainTex"), &scale);
+    stored = m_Material->GetTextureScaleAndOffset(property);
+    EXPECT_EQ(stored.x, 4);
+    EXPECT_EQ(stored.y, 5);
+    EXPECT_EQ(stored.z, 0.75f);
+    EXPECT_EQ(stored.w, 0.125f);
+}
+
+TEST_F(MaterialNativesTest, ColoursFloatsAndKeywordsGoThroughTheMaterial)
+{
+    ScriptingObjectPtr self = Wrap(*m_Material);
+    const auto propertyToID = RegisteredNative<int32_t (*)(ScriptingStringPtr)>("KestrumEngine.Shader::PropertyToID");
+    const int32_t tint = propertyToID(ScriptingStringNew("_Tint"));
+    EXPECT_EQ(propertyToID(ScriptingStringNew("_Tint")), tint);
+    EXPECT_EQ(propertyToID(nullptr), -1);
+
+    const ColorRGBAf colour(0.5f, 0.25f, 1, 0.75f);
+    RegisteredNative<void (*)(ScriptingObjectPtr, int32_t, const ColorRGBAf*)>(
+        "KestrumEngine.Material::INTERNAL_CALL_SetColor")(self, tint, &colour);
+    ColorRGBAf read(0, 0, 0, 0);
+    RegisteredNative<void (*)(ScriptingObjectPtr, int32_t, ColorRGBAf*)>(
+        "KestrumEngine.Material::INTERNAL_CALL_GetColor")(self, tint, &read);
+    EXPECT_EQ(read.g, 0.25f);
+    EXPECT_EQ(read.a, 0.75f);
+
+    const int32_t gloss = propertyToID(ScriptingStringNew("_Gloss"));
+    RegisteredNative<void (*)(ScriptingObjectPtr, int32_t, float)>("KestrumEngine.Material::SetFloat")(self, gloss,
+                                                                                                       0.5f);
+    EXPECT_EQ(m_Material->GetFloat(FastPropertyName(gloss)), 0.5f);
+
+    typedef void (*KeywordFunction)(ScriptingObjectPtr, ScriptingStringPtr);
+    RegisteredNative<KeywordFunction>("KestrumEngine.Material::EnableKeyword")(self, ScriptingStringNew("FOG_ON"));
+    RegisteredNative<KeywordFunction>("KestrumEngine.Material::EnableKeyword")(self, ScriptingStringNew("RIM_ON"));
+    RegisteredNative<KeywordFunction>("KestrumEngine.Material::DisableKeyword")(self, ScriptingStringNew("FOG_ON"));
+    ScriptingArrayPtr keywords =
+        RegisteredNative<ScriptingArrayPtr (*)(ScriptingObjectPtr)>("KestrumEngine.Material::get_shaderKeywords")(self);
+    ASSERT_EQ(ScriptingArrayLength(keywords), 1u);
+    EXPECT_EQ(ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(ScriptingArrayGetObject(keywords, 0))),
+              "RIM_ON");
 }
 
 // The wrapper script code constructs before the native binds it; the material it gets is deleted
@@ -171,5 +242,59 @@ TEST_F(MaterialCreationNativesTest, CopyingNoMaterialOrADestroyedOneRaisesAndBin
         EXPECT_EQ(copy, nullptr);
         EXPECT_EQ(ScriptingObjectGetCachedPtr(made), nullptr);
     }
+}
+
+class ShaderNativesTest : public kestrum::test::ObjectNativesTest
+{
+protected:
+    int32_t PropertyID(const char* name)
+    {
+        return RegisteredNative<int32_t (*)(ScriptingStringPtr)>("KestrumEngine.Shader::PropertyToID")(
+            ScriptingStringNew(name));
+    }
+    // The global value of the property as raw floats; false when the sheet has none of the kind.
+    template<size_t N>
+    bool GlobalValue(ShaderPropertySheet::Kind kind, int32_t property, float (&values)[N])
+    {
+        const ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
+        const int offset = sheet.FindValueOffset(kind, FastPropertyName(property));
+        if (offset < 0)
+            return false;
+        std::memcpy(values, sheet.GetValueData(offset), sizeof(values));
+        return true;
+    }
+};
+
+TEST_F(ShaderNativesTest, GlobalValuesLandInTheGlobalSheet)
+{
+    const int32_t level = PropertyID("_TestGlobalLevel"), tint = PropertyID("_TestGlobalTint");
+    RegisteredNative<void (*)(int32_t, float)>("KestrumEngine.Shader::SetGlobalFloat")(level, 0.625f);
+    const ColorRGBAf colour(0.5f, 0.25f, 0.125f, 1);
+    RegisteredNative<void (*)(int32_t, const ColorRGBAf*)>("KestrumEngine.Shader::INTERNAL_CALL_SetGlobalColor")(
+        tint, &colour);
+    float levelValue[1] = {0};
+    ASSERT_TRUE(GlobalValue(ShaderPropertySheet::kFloatKind, level, levelValue));
+    EXPECT_EQ(levelValue[0], 0.625f);
+    float tintValue[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(GlobalValue(ShaderPropertySheet::kVectorKind, tint, tintValue));
+    EXPECT_EQ(tintValue[1], 0.25f);
+    EXPECT_EQ(tintValue[2], 0.125f);
+}
+
+TEST_F(ShaderNativesTest, SortingLayerValuesComeFromTheTagManager)
+{
+    const auto valueFromID = RegisteredNative<int32_t (*)(int32_t)>("KestrumEngine.SortingLayer::GetLayerValueFromID");
+    TagManager* tags = kestrum::test::ProduceManager<TagManager>();
+    tags->Reset();
+    kestrum::test::StoredTags stored{
+        {}, {}, {{CoreString("Back"), 17}, {CoreString("Default"), 0}, {CoreString("Front"), 42}}};
+    kestrum::test::ReadObject(*tags, kestrum::test::WriteStreamed(stored));
+    Object* previous = GetManagerInSlotIfAny(kTagManagerSlot);
+    SetManagerInSlot(kTagManagerSlot, tags);
+    EXPECT_EQ(valueFromID(42), 1);
+    EXPECT_EQ(valueFromID(17), -1);
+    EXPECT_EQ(valueFromID(0), 0);
+    SetManagerInSlot(kTagManagerSlot, previous);
+    DeleteObjectImmediately(tags);
 }
 }
