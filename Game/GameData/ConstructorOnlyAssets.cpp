@@ -1,4 +1,5 @@
 #include "Game/GameData/ConstructorOnlyAssets.h"
+#include "Platform/Corvane/String.h"
 
 #define KESTRUM_DEFINE_ASSET(Name)                                                                                     \
     CORVANE_DEFINE_CLASS(Name, GameAssembly, "", #Name, corvane::kClassPublic | corvane::kClassSerializable,           \

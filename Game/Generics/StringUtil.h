@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
 
 #include <cstdint>
 #include <type_traits>

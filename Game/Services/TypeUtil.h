@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Generics/ValueCasts.h"
 
 namespace System

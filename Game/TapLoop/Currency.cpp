@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/TapLoop/CoinType.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/ManagedConversions.h"
 #include "Platform/Corvane/System/Math.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
 
 // What an upgradable item is: its category, the stat it improves, its first price and how its
 // value grows with its level.

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
 #include <limits>

@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
 #include "Runtime/Rendering/RenderLoops/LODGroup.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
+#include "Runtime/Serialization/Transfer/ValueTypeSerializeTraits.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/TypeObject.h"
 
 namespace kestrum::test
 {

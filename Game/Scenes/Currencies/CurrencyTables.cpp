@@ -1,6 +1,7 @@
 #include "Game/Scenes/Currencies/CurrencyTables.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
 
 CORVANE_DEFINE_ENUM(CurrencyId, GameAssembly, "", "CurrencyId", corvane::kClassPublic, CORVANE_ENUM_VALUE(None),
                     CORVANE_ENUM_VALUE(EffectBurn), CORVANE_ENUM_VALUE(EffectFreeze), CORVANE_ENUM_VALUE(EffectSpark),

@@ -16,6 +16,8 @@ class String;
 
 namespace GenericsFixtures
 {
+corvane::Assembly& GenericsTestsAssembly();
+
 // Members out of declaration order, so that ascending value order shows.
 enum class Fruit : int32_t
 {

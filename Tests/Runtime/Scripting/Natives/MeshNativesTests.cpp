@@ -1,5 +1,6 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"

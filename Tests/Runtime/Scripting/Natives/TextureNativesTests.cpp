@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
