@@ -97,31 +97,32 @@ TEST_F(EffectsGoldenTest, TwoFlaresAndThreeHalosOverADarkScene)
 {
     HaloManager::Create();
     HaloManager& halos = *GetHaloManager();
-    struct HaloSpec
+    struct HaloPlacement
     {
         Vector3f position;
         ColorRGBA32 color;
         float size;
     };
-    const HaloSpec haloSpecs[] = {{Vector3f(-2.5f, 2.0f, 9.0f), ColorRGBA32(255, 80, 40, 255), 1.5f},
-                                  {Vector3f(2.5f, 2.0f, 9.0f), ColorRGBA32(60, 255, 90, 255), 1.0f},
-                                  {Vector3f(0.0f, -1.5f, 7.0f), ColorRGBA32(70, 110, 255, 255), 2.0f}};
-    for (const HaloSpec& spec : haloSpecs)
-        halos.UpdateHalo(halos.AddHalo(), spec.position, spec.color, 1, spec.size);
+    const HaloPlacement haloPlacements[] = {{Vector3f(-2.5f, 2.0f, 9.0f), ColorRGBA32(255, 80, 40, 255), 1.5f},
+                                            {Vector3f(2.5f, 2.0f, 9.0f), ColorRGBA32(60, 255, 90, 255), 1.0f},
+                                            {Vector3f(0.0f, -1.5f, 7.0f), ColorRGBA32(70, 110, 255, 255), 2.0f}};
+    for (const HaloPlacement& placement : haloPlacements)
+        halos.UpdateHalo(halos.AddHalo(), placement.position, placement.color, 1, placement.size);
 
     Texture2D& disc = NewTexture(32, 32, &SoftDisc, 1);
     Texture2D& ring = NewTexture(32, 32, &Ring, 1);
     FlareManager& flares = GetFlareManager();
     flares.AddCamera(*m_Camera);
-    struct FlareSpec
+    struct FlarePlacement
     {
         Texture2D* texture;
         Vector3f position;
         ColorRGBAf color;
     };
-    const FlareSpec flareSpecs[] = {{&disc, Vector3f(-2.0f, -2.5f, 10.0f), ColorRGBAf(1.0f, 0.9f, 0.6f, 1.0f)},
-                                    {&ring, Vector3f(3.0f, -3.0f, 10.0f), ColorRGBAf(0.5f, 0.8f, 1.0f, 1.0f)}};
-    for (const FlareSpec& spec : flareSpecs)
+    const FlarePlacement flarePlacements[] = {
+        {&disc, Vector3f(-2.0f, -2.5f, 10.0f), ColorRGBAf(1.0f, 0.9f, 0.6f, 1.0f)},
+        {&ring, Vector3f(3.0f, -3.0f, 10.0f), ColorRGBAf(0.5f, 0.8f, 1.0f, 1.0f)}};
+    for (const FlarePlacement& placement : flarePlacements)
     {
         auto* flare = KS_NEW(Flare, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
         Object::RegisterWithNewInstanceID(flare);
@@ -137,11 +138,11 @@ TEST_F(EffectsGoldenTest, TwoFlaresAndThreeHalosOverADarkScene)
             elements[i].fade = 1;
         }
         flare->SetElements(elements, 3);
-        flare->SetTexture(spec.texture);
+        flare->SetTexture(placement.texture);
         flare->SetTextureLayout(2);
         flare->SetUseFog(false);
         const int32_t index = flares.AddFlare();
-        flares.UpdateFlare(index, flare, spec.position, false, spec.color, 1, 6, 1.0f, 1000.0f);
+        flares.UpdateFlare(index, flare, placement.position, false, placement.color, 1, 6, 1.0f, 1000.0f);
     }
 
     BeginCameraFrame(ColorRGBAf(0.02f, 0.02f, 0.05f, 1.0f));
