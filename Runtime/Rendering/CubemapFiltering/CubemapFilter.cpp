@@ -8,6 +8,7 @@
 #include "Runtime/Rendering/CubemapFiltering/CubemapFilterShaders.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -108,17 +109,6 @@ private:
     Matrix4x4f m_World, m_View, m_Projection;
 };
 
-// The unit square over the whole target, nearest depth -1, farthest 100.
-void LoadFullScreenOrtho(GfxDevice& device)
-{
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(identity);
-    device.SetWorldMatrix(identity);
-}
 }
 
 void CubemapFilter::SetMaterial(CubemapFilterPass& pass, Material* material)

@@ -7,6 +7,7 @@
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Rendering/Textures/RenderTexture.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
@@ -21,7 +22,6 @@ constexpr int32_t kAllPasses = -1;
 // Flag of SetBlitRenderTarget: resolve the multisampled target that is left.
 constexpr uint32_t kResolveLeavingTargets = 2;
 constexpr int32_t kLightmapFormatRGBM = 6;
-constexpr float kQuadDepth = 0.1f;
 
 ImageFilterBlitState s_BlitState;
 int32_t s_CopyMaterial = 0;
@@ -51,35 +51,6 @@ struct DeviceMatrixState
     Matrix4x4f view;
     Matrix4x4f projection;
 };
-
-// A projection of 0..1 in x and y onto the whole target, with identity view and world.
-void LoadFullScreenOrtho(GfxDevice& device)
-{
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(identity);
-    device.SetWorldMatrix(identity);
-}
-
-void DrawFullScreenQuad(GfxDevice& device, const ShaderChannelAssignments* channels, float u, float v, bool flipped)
-{
-    const float v0 = flipped ? v : 0.0f;
-    const float v1 = flipped ? 0.0f : v;
-    device.ImmediateBegin(kPrimitiveQuads, channels);
-    device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
-    device.ImmediateTexCoordAll(0.0f, v0, 0.0f);
-    device.ImmediateVertex(0.0f, 0.0f, kQuadDepth);
-    device.ImmediateTexCoordAll(0.0f, v1, 0.0f);
-    device.ImmediateVertex(0.0f, 1.0f, kQuadDepth);
-    device.ImmediateTexCoordAll(u, v1, 0.0f);
-    device.ImmediateVertex(1.0f, 1.0f, kQuadDepth);
-    device.ImmediateTexCoordAll(u, v0, 0.0f);
-    device.ImmediateVertex(1.0f, 0.0f, kQuadDepth);
-    device.ImmediateEnd();
-}
 
 bool IsMultisampled(const RenderTexture* texture)
 {
@@ -205,7 +176,7 @@ bool BlitMaterial(RenderTexture* source, RenderTexture* destination, Material& m
     for (int32_t p = first; p < end; ++p)
     {
         if (const ShaderChannelAssignments* channels = material.SetPass(p, GetGlobalShaderState()))
-            DrawFullScreenQuad(*device, channels, u, v, flipped);
+            DrawBlitQuad(*device, channels, flipped, u, v);
     }
     if (setsMainTex)
         material.SetTexture(MainTexName(), nullptr);

@@ -211,6 +211,17 @@ void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, const ShaderPro
     device->SetWorldMatrix(savedWorld);
 }
 
+void LoadFullScreenOrtho(GfxDevice& device)
+{
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
+}
+
 void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, bool flipY, float uMax, float vMax)
 {
     const float vStart = flipY ? vMax : 0.0f;

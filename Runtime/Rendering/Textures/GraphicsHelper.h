@@ -61,6 +61,9 @@ void ClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, uint32_t st
 // nothing when that shader is missing or does not have its 8 passes.
 void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color, const ShaderPropertySheet* properties);
 
+// A projection of 0..1 in x and y onto the whole target (nearest depth -1, farthest 100), with
+// identity view and world: the space of DrawBlitQuad.
+void LoadFullScreenOrtho(GfxDevice& device);
 // A white full-target quad at depth 0.1 with texture coordinates up to (uMax, vMax), v running
 // downwards with flipY, for blitting with the current pass.
 void DrawBlitQuad(GfxDevice& device, const ShaderChannelAssignments* channels, bool flipY, float uMax, float vMax);
