@@ -78,6 +78,7 @@ int32_t ShaderLexer::Finish()
 
 void ShaderLexer::ReportParseError(const char* text)
 {
+    m_Failed = true;
     if (m_Errors != nullptr)
         m_Errors->AddError(std::string("Parse error: ") + text, m_Line, false);
 }

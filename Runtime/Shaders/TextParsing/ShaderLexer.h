@@ -29,6 +29,9 @@ public:
     int32_t GetValue() const { return m_Value; }
 
     int32_t GetLine() const { return m_Line; }
+    // True once a comment or directive left open ended the text: the text is malformed even when
+    // the tokens before it formed a whole shader.
+    bool HasFailed() const { return m_Failed; }
     ShaderLexerState GetState() const { return m_State; }
     void SetState(ShaderLexerState state) { m_State = state; }
 
@@ -59,6 +62,7 @@ private:
     ShaderLexerState m_State = ShaderLexerState::kInitial;
     int32_t m_Line = 1;
     bool m_Finished = false;
+    bool m_Failed = false;
     std::string m_Text;
     float m_Number = 0.0f;
     int32_t m_Value = 0;

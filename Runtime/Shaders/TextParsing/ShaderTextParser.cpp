@@ -168,6 +168,8 @@ std::unique_ptr<ParserShader> ShaderTextParser::Parse()
     {
         return nullptr;
     }
+    if (m_Lexer.HasFailed())
+        return nullptr;
     return std::move(m_Shader);
 }
 

@@ -354,3 +354,25 @@ TEST_F(ShaderParserTests, AnErrorDirectiveLeavesTheRecordButMarksTheMessages)
     EXPECT_EQ(m_Errors.GetEntries().begin()->line, 2);
 }
 }
+
+// A complete shader followed by an open comment or an empty directive is still a malformed text:
+// the lexer's parse error fails the parse instead of leaving a record beside it.
+TEST_F(ShaderParserTests, AnOpenCommentOrDirectiveAfterTheShaderFailsTheParse)
+{
+    const struct
+    {
+        std::string tail;
+        std::string message;
+    } cases[] = {
+        {"#warning", "Parse error: #warning not terminated"},
+        {"#error  ", "Parse error: #error not terminated"},
+        {"/* open", "Parse error: Block comment not closed (EOF in comment)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.tail);
+        m_Errors = ShaderErrors();
+        EXPECT_EQ(Parse("Shader \"A\" { SubShader { Pass { } } }" + c.tail), nullptr);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+}
