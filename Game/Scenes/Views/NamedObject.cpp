@@ -3,6 +3,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 
+namespace Views
+{
 void NamedObject::OnEnable()
 {
     NamedObjectRegistry::Register(this);
@@ -13,6 +15,8 @@ void NamedObject::OnDisable()
     NamedObjectRegistry::Unregister(this);
 }
 
-CORVANE_DEFINE_CLASS(NamedObject, GameAssembly, "", "NamedObject", corvane::kClassPublic,
+}
+
+CORVANE_DEFINE_CLASS(Views::NamedObject, GameAssembly, "", "NamedObject", corvane::kClassPublic,
                      CORVANE_FIELD(objectName, corvane::kFieldPublic), CORVANE_METHOD(OnEnable),
                      CORVANE_METHOD(OnDisable))

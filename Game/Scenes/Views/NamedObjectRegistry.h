@@ -5,7 +5,11 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
+namespace Views
+{
 class NamedObject;
+}
+using Views::NamedObject;
 namespace KestrumEngine
 {
 class Transform;
