@@ -1,17 +1,14 @@
-#include "CurrencyEventProbe.h"
+#include "CurrencyModelTest.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/CurrencyTestSupport.h"
-#include "Tests/Support/GameFixture.h"
-#include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,30 +19,10 @@ using testing::IsEmpty;
 
 using CurrencyProbe::kNaN;
 
-class CurrencyAccountTest : public kestrum::test::GameFixture
+class CurrencyAccountTest : public CurrencyProbe::CurrencyModelTest
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
-        m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
-            m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowSpec>{{100}, {102, false, true}});
-        m_Balances = CurrencyBalances::New(m_ProgressStore, false);
-        CurrencyEventProbe::Subscribe();
-    }
-    void TearDown() override
-    {
-        CurrencyEventProbe::Unsubscribe();
-        m_Currencies.reset();
-        m_GameData.reset();
-        GameFixture::TearDown();
-    }
     CurrencyAccount* Account(const char* key) { return CurrencyAccount::New(m_Balances, 1, corvane::String::New(key)); }
-
-    std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
-    std::unique_ptr<kestrum::test::InstalledCurrencies> m_Currencies;
-    CurrencyBalances* m_Balances = nullptr;
 };
 
 TEST_F(CurrencyAccountTest, ChangesThroughAnAccountAreAnnouncedAfterTheModelsWithBothBalances)

@@ -1,4 +1,4 @@
-#include "CurrencyEventProbe.h"
+#include "CurrencyModelTest.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
@@ -7,13 +7,10 @@
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/CurrencyTestSupport.h"
-#include "Tests/Support/GameFixture.h"
-#include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,37 +50,13 @@ namespace
 {
 using CurrencyProbe::CurrencyEventProbe;
 using CurrencyProbe::HoldingListener;
+using CurrencyProbe::kNaN;
 using kestrum::test::InstalledCurrencies;
 using testing::IsEmpty;
 
-constexpr int32_t kPlain = 100;
-constexpr int32_t kKept = 101;
-constexpr int32_t kConsumed = 102;
-constexpr int32_t kItem = 1;
-using CurrencyProbe::kNaN;
-
-class CurrencyBalancesTest : public kestrum::test::GameFixture
+class CurrencyBalancesTest : public CurrencyProbe::CurrencyModelTest
 {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
-        m_Currencies = std::make_unique<InstalledCurrencies>(
-            m_GameData->data,
-            std::initializer_list<kestrum::test::CurrencyRowSpec>{{kPlain}, {kKept, true}, {kConsumed, false, true}},
-            std::initializer_list<int32_t>{kItem});
-        m_Balances = CurrencyBalances::New(m_ProgressStore, false);
-        CurrencyEventProbe::Subscribe();
-    }
-    void TearDown() override
-    {
-        CurrencyEventProbe::Unsubscribe();
-        m_Currencies.reset();
-        m_GameData.reset();
-        GameFixture::TearDown();
-    }
-    static CurrencyDefinition* Currency(int32_t id) { return InstalledCurrencies::Currency(id); }
     BalanceEntry* EntryOf(int32_t id)
     {
         BalanceEntry* entry = nullptr;
@@ -92,10 +65,6 @@ protected:
                    ? entry
                    : nullptr;
     }
-
-    std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
-    std::unique_ptr<InstalledCurrencies> m_Currencies;
-    CurrencyBalances* m_Balances = nullptr;
 };
 
 TEST_F(CurrencyBalancesTest, AddsAndSpendsRoundHalfToEvenAndRaiseTheirEvents)

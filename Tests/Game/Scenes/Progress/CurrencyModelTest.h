@@ -1,12 +1,17 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Tests/Support/CurrencyTestSupport.h"
+#include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CurrencyAddedEvent;
+class CurrencyBalances;
 class CurrencyDefinition;
 class CurrencySpentEvent;
 
@@ -31,5 +36,24 @@ class CurrencyEventProbe : public corvane::Object
     static inline std::vector<std::string> s_Lines;
     // The account's kind and the caller's texts of every account event.
     static inline std::vector<std::string> s_Texts;
+};
+
+// A currency model over the progress store with its events noted: currencies 100 (plain), 101
+// (kept on reset) and 102 (consumed on receipt) and item 1.
+class CurrencyModelTest : public kestrum::test::GameFixture
+{
+protected:
+    static constexpr int32_t kPlain = 100;
+    static constexpr int32_t kKept = 101;
+    static constexpr int32_t kConsumed = 102;
+    static constexpr int32_t kItem = 1;
+
+    void SetUp() override;
+    void TearDown() override;
+    static CurrencyDefinition* Currency(int32_t id) { return kestrum::test::InstalledCurrencies::Currency(id); }
+
+    std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
+    std::unique_ptr<kestrum::test::InstalledCurrencies> m_Currencies;
+    CurrencyBalances* m_Balances = nullptr;
 };
 }

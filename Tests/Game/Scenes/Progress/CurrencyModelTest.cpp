@@ -1,4 +1,4 @@
-#include "CurrencyEventProbe.h"
+#include "CurrencyModelTest.h"
 
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
@@ -57,6 +57,26 @@ void CurrencyEventProbe::Unsubscribe()
     CurrencyBalances::Spent = nullptr;
     CurrencyAccount::Added = nullptr;
     CurrencyAccount::Spent = nullptr;
+}
+
+void CurrencyModelTest::SetUp()
+{
+    GameFixture::SetUp();
+    m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
+    m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
+        m_GameData->data,
+        std::initializer_list<kestrum::test::CurrencyRowSpec>{{kPlain}, {kKept, true}, {kConsumed, false, true}},
+        std::initializer_list<int32_t>{kItem});
+    m_Balances = CurrencyBalances::New(m_ProgressStore, false);
+    CurrencyEventProbe::Subscribe();
+}
+
+void CurrencyModelTest::TearDown()
+{
+    CurrencyEventProbe::Unsubscribe();
+    m_Currencies.reset();
+    m_GameData.reset();
+    GameFixture::TearDown();
 }
 
 void CurrencyEventProbe::OnModelAdded(CurrencyDefinition* definition, bool isNew, double amount)
