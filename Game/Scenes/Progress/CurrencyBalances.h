@@ -3,9 +3,9 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Generics/StoredDictionary.h"
 #include "Game/Scenes/Currencies/CurrencyTables.h"
+#include "Game/Scenes/Progress/BalanceEntry.h"
 #include "Platform/Corvane/System/Delegate.h"
 
-class BalanceEntry;
 class BalanceListenerRegistry;
 class CurrencyDefinition;
 
