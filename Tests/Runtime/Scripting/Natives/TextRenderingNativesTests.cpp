@@ -171,8 +171,8 @@ TEST_F(TextRenderingNativesTest, ListsGetExactArraysWhenShortAndAVersionPerFill)
     CharacterList* characters = CharacterList::New();
     GeneratorNative<ListFunction>("GetCharactersInternal")(generator, characters);
     ASSERT_EQ(characters->get_Count(), 2);
-    EXPECT_FLOAT_EQ(characters->get_Item(1).x, 5.0f);
-    EXPECT_FLOAT_EQ(characters->get_Item(0).width, 5.0f);
+    EXPECT_FLOAT_EQ(characters->get_Item(1).cursorPos.x, 5.0f);
+    EXPECT_FLOAT_EQ(characters->get_Item(0).charWidth, 5.0f);
     LineList* lines = LineList::New();
     GeneratorNative<ListFunction>("GetLinesInternal")(generator, lines);
     ASSERT_EQ(lines->get_Count(), 1);
