@@ -4,6 +4,7 @@
 #include "ScriptAPI/Logging/ReferenceMissingException.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Screen/Screen.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,10 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        RegisterTestNatives({{"KestrumEngine.Resources::Load", &Load}});
+        m_Fakes.Add<KestrumEngine::Object*(corvane::String*, System::Type*)>("KestrumEngine.Resources::Load", &Load);
         s_Loads.clear();
     }
+    FakeNatives m_Fakes;
 };
 
 TEST_F(SmallEngineTypesTest, AResourceRequestLoadsItsAssetAtEveryRead)

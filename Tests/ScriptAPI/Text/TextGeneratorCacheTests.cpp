@@ -1,5 +1,6 @@
 #include "ScriptAPI/Text/Font.h"
 #include "ScriptAPI/Text/TextGenerator.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -32,8 +33,7 @@ struct PopulateCall
 struct EngineSide
 {
     std::vector<PopulateCall> populates;
-    int inits = 0;
-    // Finalisers of earlier tests' generators may dispose at any time: each generator is told apart.
+    std::vector<TextGenerator*> inited;
     std::vector<TextGenerator*> disposed;
     int vertexFills = 0;
     int characterFills = 0;
@@ -42,19 +42,16 @@ struct EngineSide
     std::map<Font*, bool> dynamicFonts;
 };
 EngineSide s_Engine;
-char s_NativeGenerator;
-
+// The stand-ins keep no native generator in the script object: its finaliser may run after the
+// test, when the engine's own natives are back.
 void Init(TextGenerator* self)
 {
-    ++s_Engine.inits;
-    self->m_Ptr = &s_NativeGenerator;
+    s_Engine.inited.push_back(self);
 }
 
 void Dispose(TextGenerator* self)
 {
-    if (self->m_Ptr != nullptr)
-        s_Engine.disposed.push_back(self);
-    self->m_Ptr = nullptr;
+    s_Engine.disposed.push_back(self);
 }
 
 bool Populate(TextGenerator*, corvane::String* text, Font* font, KestrumEngine::Color*, int32_t fontSize, float, float,
@@ -106,17 +103,21 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        RegisterTestNatives({{"KestrumEngine.TextGenerator::Init", &Init},
-                             {"KestrumEngine.TextGenerator::Dispose_cpp", &Dispose},
-                             {"KestrumEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp", &Populate},
-                             {"KestrumEngine.TextGenerator::INTERNAL_get_rectExtents", &GetRectExtents},
-                             {"KestrumEngine.TextGenerator::get_vertexCount", &GetVertexCount},
-                             {"KestrumEngine.TextGenerator::GetVerticesInternal", &FillVertices},
-                             {"KestrumEngine.TextGenerator::GetCharactersInternal", &FillCharacters},
-                             {"KestrumEngine.TextGenerator::GetLinesInternal", &FillLines},
-                             {"KestrumEngine.Font::get_dynamic", &IsDynamic}});
+        using Self = void(TextGenerator*);
+        using Fill = void(TextGenerator*, corvane::Object*);
+        m_Fakes.Add<Self>("KestrumEngine.TextGenerator::Init", &Init);
+        m_Fakes.Add<Self>("KestrumEngine.TextGenerator::Dispose_cpp", &Dispose);
+        m_Fakes.Add<decltype(Populate)>("KestrumEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp", &Populate);
+        m_Fakes.Add<void(TextGenerator*, Rect*)>("KestrumEngine.TextGenerator::INTERNAL_get_rectExtents",
+                                                 &GetRectExtents);
+        m_Fakes.Add<int32_t(TextGenerator*)>("KestrumEngine.TextGenerator::get_vertexCount", &GetVertexCount);
+        m_Fakes.Add<Fill>("KestrumEngine.TextGenerator::GetVerticesInternal", &FillVertices);
+        m_Fakes.Add<Fill>("KestrumEngine.TextGenerator::GetCharactersInternal", &FillCharacters);
+        m_Fakes.Add<Fill>("KestrumEngine.TextGenerator::GetLinesInternal", &FillLines);
+        m_Fakes.Add<bool(Font*)>("KestrumEngine.Font::get_dynamic", &IsDynamic);
         s_Engine = EngineSide{};
     }
+    FakeNatives m_Fakes;
 
     // A live font twin; the stand-in natives answer for it.
     static Font* NewFont(bool dynamic)
@@ -315,7 +316,7 @@ TEST_F(TextGeneratorCacheTest, PreferredSizesLayOutWithoutLimitsAndReadTheExtent
 TEST_F(TextGeneratorCacheTest, ResultListsAreFilledOnceAfterEachGenerationAndReused)
 {
     TextGenerator* generator = TextGenerator::New();
-    EXPECT_EQ(s_Engine.inits, 1);
+    EXPECT_EQ(s_Engine.inited, std::vector<TextGenerator*>{generator});
     EXPECT_EQ(generator->m_Verts->get_Capacity(), 204);
     EXPECT_EQ(generator->m_Characters->get_Capacity(), 51);
     EXPECT_EQ(generator->m_Lines->get_Capacity(), 20);
@@ -350,8 +351,8 @@ TEST_F(TextGeneratorCacheTest, ResultListsAreFilledOnceAfterEachGenerationAndReu
     EXPECT_EQ(s_Engine.lineFills, 2);
 
     generator->Dispose();
+    // Finalisers of other generators may dispose meanwhile: only this one's count is certain.
     EXPECT_EQ(std::count(s_Engine.disposed.begin(), s_Engine.disposed.end(), generator), 1);
-    EXPECT_EQ(generator->m_Ptr, nullptr);
 }
 
 TEST_F(TextGeneratorCacheTest, VisibleCharactersAreTheQuadsBeforeTheEndOfTheText)

@@ -1,6 +1,7 @@
 #include "ScriptAPI/Textures/Texture.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,13 +63,16 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        RegisterTestNatives({{"KestrumEngine.CanvasRenderer::get_materialCount", &GetMaterialCount},
-                             {"KestrumEngine.CanvasRenderer::set_materialCount", &SetMaterialCount},
-                             {"KestrumEngine.CanvasRenderer::SetMaterial", &SetMaterial},
-                             {"KestrumEngine.CanvasRenderer::SetTexture", &SetTexture},
-                             {"KestrumEngine.CanvasGroup::get_blocksRaycasts", &GetBlocksRaycasts}});
+        m_Fakes.Add<int32_t(CanvasRenderer*)>("KestrumEngine.CanvasRenderer::get_materialCount", &GetMaterialCount);
+        m_Fakes.Add<void(CanvasRenderer*, int32_t)>("KestrumEngine.CanvasRenderer::set_materialCount",
+                                                    &SetMaterialCount);
+        m_Fakes.Add<void(CanvasRenderer*, Material*, int32_t)>("KestrumEngine.CanvasRenderer::SetMaterial",
+                                                               &SetMaterial);
+        m_Fakes.Add<void(CanvasRenderer*, Texture*)>("KestrumEngine.CanvasRenderer::SetTexture", &SetTexture);
+        m_Fakes.Add<bool(CanvasGroup*)>("KestrumEngine.CanvasGroup::get_blocksRaycasts", &GetBlocksRaycasts);
         s_Renderer = RendererCalls{};
     }
+    FakeNatives m_Fakes;
 
     template<class T>
     static T* NewTwin()
