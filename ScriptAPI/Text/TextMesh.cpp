@@ -1,5 +1,6 @@
 #include "ScriptAPI/Text/TextMesh.h"
 
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
