@@ -122,7 +122,6 @@ KS_DEFINE(Gradient, "KestrumEngine")
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
-KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
           KS_NOOP("ClearUsers"), KS_NOOP("LeaderboardCallbackWrapper"), KS_NOOP("PopulateLocalUser"),

@@ -46,7 +46,6 @@ using GameObject = KestrumEngine::GameObject;
     };
 
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
-KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
 KS_FIXTURE_CLASS(Collision, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
