@@ -1,8 +1,11 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
+#include "Tests/Support/FakePhysicsQueries.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@ namespace
 using kestrum::test::RegisteredNative;
 
 typedef ScriptingObjectPtr (*RaycastTry)(ScriptingObjectPtr, const Ray*, float, int32_t, int32_t);
+typedef ScriptingObjectPtr (*RaycastTry2D)(ScriptingObjectPtr, const Ray*, float, int32_t);
 
 // A ray-cast service that hits one game object and remembers the last query.
 class RecordingRaycast : public IRaycast
@@ -100,5 +104,25 @@ TEST_F(CameraQueryNativesTest, PickingCastsOnlyRealRaysOnTheCamerasLayers)
     EXPECT_EQ(Cast(forward, 10.0f), nullptr) << "a miss";
     SetPhysXRaycast(nullptr);
     EXPECT_EQ(Cast(forward, 10.0f), nullptr) << "no physics";
+}
+
+TEST_F(CameraQueryNativesTest, TheCamerasPicking2DCastReturnsTheGameObjectOfTheNearestCollider)
+{
+    kestrum::test::FakePhysicsQueries queries;
+    Kestrum::GameObject& boxObject = NewGameObject("box");
+    Collider2D& box = *static_cast<Collider2D*>(AddComponent(boxObject, BoxCollider2D::kClassID, nullptr, nullptr));
+    queries.physics2D.hits = {RaycastHit2D{Vector2f(0, 0), Vector2f(0, 0), Vector2f(0, 0), 3.0f, 0.3f, &box}};
+    const auto raycastTry = RegisteredNative<RaycastTry2D>("KestrumEngine.Camera::INTERNAL_CALL_RaycastTry2D");
+    const Ray ray{Vector3f(0, 0, -10), Vector3f(0, 0, 5)};
+
+    EXPECT_EQ(raycastTry(Wrap(*m_Camera), &ray, 50.0f, 0x1), Wrap(boxObject));
+    EXPECT_EQ(queries.physics2D.lastFilter.layerMask, 0x0Bu) << "the camera's masks without the ignore layer";
+    EXPECT_EQ(queries.physics2D.lastRay.direction, Vector3f(0, 0, 1));
+    EXPECT_EQ(raycastTry(Wrap(*m_Camera), &ray, 0.0f, -1), nullptr);
+    const Ray still{Vector3f(0, 0, 0), Vector3f(0, 0, 0.000001f)};
+    EXPECT_EQ(raycastTry(Wrap(*m_Camera), &still, 50.0f, -1), nullptr);
+    EXPECT_EQ(raycastTry(Wrap(*m_Camera), &ray, 1.0f, -1), nullptr) << "a miss";
+    SetPhysics2DManager(nullptr);
+    EXPECT_EQ(raycastTry(Wrap(*m_Camera), &ray, 50.0f, -1), nullptr) << "no 2D physics";
 }
 }
