@@ -87,4 +87,6 @@ CORVANE_DEFINE_CLASS(BoxCollider, KestrumEngineAssembly, "KestrumEngine", "BoxCo
 CORVANE_DEFINE_CLASS(SphereCollider, KestrumEngineAssembly, "KestrumEngine", "SphereCollider",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(set_center),
                      CORVANE_METHOD(set_radius))
+CORVANE_DEFINE_CLASS(CharacterController, KestrumEngineAssembly, "KestrumEngine", "CharacterController",
+                     corvane::kClassPublic | corvane::kClassSealed)
 }

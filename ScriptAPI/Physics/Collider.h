@@ -36,4 +36,10 @@ class SphereCollider : public Collider
     void set_center(Vector3 value);
     void set_radius(float value);
 };
+
+// The twin of a character controller: a capsule collider moved by script code.
+class CharacterController : public Collider
+{
+    CORVANE_CLASS(CharacterController, Collider)
+};
 }

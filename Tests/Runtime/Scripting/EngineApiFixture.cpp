@@ -48,7 +48,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
-    X(Collision2D)                                                                                                     \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
@@ -112,8 +111,6 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "Syst
 KS_DEFINE(Renderer, "KestrumEngine")
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
-KS_DEFINE(Collision, "KestrumEngine")
-KS_DEFINE(Collision2D, "KestrumEngine")
 
 KS_DEFINE(AnimationCurve, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")

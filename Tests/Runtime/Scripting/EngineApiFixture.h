@@ -6,6 +6,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "ScriptAPI/Physics/Collision.h"
 
 #include <cstdint>
 #include <map>
@@ -38,6 +39,7 @@ using Behaviour = KestrumEngine::Behaviour;
 using CorvaneBehaviour = KestrumEngine::CorvaneBehaviour;
 using ScriptableObject = KestrumEngine::ScriptableObject;
 using GameObject = KestrumEngine::GameObject;
+using Collision = KestrumEngine::Collision;
 
 #define KS_FIXTURE_CLASS(Name, Base)                                                                                   \
     class Name : public Base                                                                                           \
@@ -47,7 +49,6 @@ using GameObject = KestrumEngine::GameObject;
 
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
 KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
-KS_FIXTURE_CLASS(Collision, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
 KS_FIXTURE_CLASS(RenderTexture, Plain)

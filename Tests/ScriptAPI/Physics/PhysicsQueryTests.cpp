@@ -19,7 +19,8 @@
 #include <cfloat>
 #include <type_traits>
 
-namespace
+// A named namespace: its using-declarations stay out of the files batched after this one.
+namespace physics_query_tests
 {
 using KestrumEngine::BoxCollider;
 using KestrumEngine::BoxCollider2D;
