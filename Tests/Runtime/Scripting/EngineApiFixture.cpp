@@ -153,42 +153,6 @@ KS_DEFINE(RenderTexture, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
-KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
-          CORVANE_METHOD(GetParentTypeDisallowingMultipleInclusion), CORVANE_METHOD(GetRequiredComponents))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
 KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
 KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))
-
-namespace EngineApiFixture
-{
-namespace
-{
-void RaiseWhenAsked()
-{
-    if (!AttributeHelperEngine::s_Raise)
-        return;
-    AttributeHelperEngine::s_Raise = false;
-    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
-                            "attribute helper failed");
-}
-}
-
-corvane::Object* AttributeHelperEngine::GetRequiredComponents(corvane::Object* type)
-{
-    RaiseWhenAsked();
-    auto found = s_Required.find(corvane::ClassFromTypeObject(type));
-    if (found == s_Required.end())
-        return nullptr;
-    auto* types = corvane::Array<corvane::Object*>::New(static_cast<int64_t>(found->second.size()));
-    for (size_t i = 0; i < found->second.size(); ++i)
-        (*types)[i] = found->second[i] != nullptr ? corvane::GetTypeObject(*found->second[i]) : nullptr;
-    return types;
-}
-
-corvane::Object* AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(corvane::Object* type)
-{
-    RaiseWhenAsked();
-    auto found = s_DisallowingMultiple.find(corvane::ClassFromTypeObject(type));
-    return found != s_DisallowingMultiple.end() ? corvane::GetTypeObject(*found->second) : nullptr;
-}
-}

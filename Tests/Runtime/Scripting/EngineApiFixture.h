@@ -9,8 +9,6 @@
 #include "ScriptAPI/Physics/Collision.h"
 
 #include <cstdint>
-#include <map>
-#include <vector>
 
 // Stand-ins for the classes of the engine's script API assembly "KestrumEngine.dll" that it does
 // not define yet: every class and method the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
@@ -52,20 +50,6 @@ KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
 KS_FIXTURE_CLASS(RenderTexture, Plain)
-// The script API's attribute helper, answering from tables that the tests fill.
-class AttributeHelperEngine : public Plain
-{
-    CORVANE_CLASS(AttributeHelperEngine, Plain)
-    // A Type[] of the class's entry (nulls kept), null for a class without one.
-    static corvane::Object* GetRequiredComponents(corvane::Object* type);
-    static corvane::Object* GetParentTypeDisallowingMultipleInclusion(corvane::Object* type);
-
-    static inline std::map<const corvane::Class*, std::vector<const corvane::Class*>> s_Required;
-    static inline std::map<const corvane::Class*, const corvane::Class*> s_DisallowingMultiple;
-    // The next call of either method raises.
-    static inline bool s_Raise = false;
-};
-
 // Holds the engine's download object.
 class WWW : public Plain
 {
