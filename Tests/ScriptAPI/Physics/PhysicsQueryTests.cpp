@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cfloat>
 #include <type_traits>
 
@@ -83,6 +85,16 @@ TEST_F(PlaneTest, PlanesFromANormalAndPointOrThreePointsAndTheirRayCasts)
 class PhysicsQueryTest : public kestrum::test::GameFixture
 {
 protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        m_Queries = std::make_unique<kestrum::test::FakePhysicsQueries>();
+    }
+    void TearDown() override
+    {
+        m_Queries.reset();
+        GameFixture::TearDown();
+    }
     GameObject* NewHost(const char* name) { return GameObject::New(corvane::String::New(name)); }
     template<class T>
     static auto* NativeOf(T* twin)
@@ -96,7 +108,9 @@ protected:
                             Vector2f(0, 0),           NativeOf(collider)};
     }
 
-    kestrum::test::FakePhysicsQueries m_Queries;
+    // Installed once the base set-up has started the engine's modules, so that none of them starts
+    // over the doubles.
+    std::unique_ptr<kestrum::test::FakePhysicsQueries> m_Queries;
 };
 
 TEST_F(PhysicsQueryTest, RayCastsReturnTheHitsAsTheModuleGaveThemWithTheirCollidersScriptObjects)
@@ -106,26 +120,26 @@ TEST_F(PhysicsQueryTest, RayCastsReturnTheHitsAsTheModuleGaveThemWithTheirCollid
     ASSERT_NE(near, nullptr);
     ASSERT_NE(far, nullptr);
     // Not sorted by distance: the script side keeps the module's order.
-    m_Queries.physics.hits = {Hit(far, 8.0f), Hit(near, 2.0f)};
+    m_Queries->physics.hits = {Hit(far, 8.0f), Hit(near, 2.0f)};
 
     corvane::Array<RaycastHit>* hits = Physics::RaycastAll(Ray(Vector3(0, 0, 0), Vector3(0, 0, 1)), 10.0f, -1);
     ASSERT_EQ(hits->GetLength(), 2u);
     EXPECT_EQ((*hits)[0].get_collider(), far);
     EXPECT_EQ((*hits)[1].get_collider(), near);
     EXPECT_EQ((*hits)[1].get_distance(), 2.0f);
-    EXPECT_EQ(m_Queries.physics.lastInteraction, ::QueryTriggerInteraction::kUseGlobal);
+    EXPECT_EQ(m_Queries->physics.lastInteraction, ::QueryTriggerInteraction::kUseGlobal);
 
     RaycastHit fromRay{};
     ASSERT_TRUE(Physics::Raycast(Ray(Vector3(1, 2, 3), Vector3(0, 0, 2)), fromRay, 9.0f, 0x6));
-    const auto castRay = m_Queries.physics.lastRay;
+    const auto castRay = m_Queries->physics.lastRay;
     RaycastHit fromPoint{};
     ASSERT_TRUE(Physics::Raycast(Vector3(1, 2, 3), Vector3(0, 0, 2), fromPoint, 9.0f, 0x6,
                                  KestrumEngine::QueryTriggerInteraction::UseGlobal));
     EXPECT_EQ(fromPoint.get_collider(), fromRay.get_collider());
     EXPECT_EQ(fromRay.get_collider(), far);
-    EXPECT_EQ(m_Queries.physics.lastRay.origin, castRay.origin);
-    EXPECT_EQ(m_Queries.physics.lastRay.direction, castRay.direction);
-    EXPECT_EQ(m_Queries.physics.lastLayerMask, 0x6u);
+    EXPECT_EQ(m_Queries->physics.lastRay.origin, castRay.origin);
+    EXPECT_EQ(m_Queries->physics.lastRay.direction, castRay.direction);
+    EXPECT_EQ(m_Queries->physics.lastLayerMask, 0x6u);
 
     RaycastHit none{};
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 0.000001f), none, 9.0f, -1,
@@ -140,12 +154,12 @@ TEST_F(PhysicsQueryTest, The2DRayCastGivesAnAllZeroRecordOnAMissAndTheCollidersU
     EXPECT_EQ(missed.get_point(), Vector2(0, 0));
     EXPECT_EQ(missed.get_distance(), 0.0f);
     EXPECT_EQ(missed.get_fraction(), 0.0f);
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.minDepth, -FLT_MAX);
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.minDepth, -FLT_MAX);
 
     auto* a = NewHost("a")->AddComponent<BoxCollider2D>();
     auto* b = NewHost("b")->AddComponent<BoxCollider2D>();
     ASSERT_NE(a, nullptr);
-    m_Queries.physics2D.overlapping = {NativeOf(a), NativeOf(b)};
+    m_Queries->physics2D.overlapping = {NativeOf(a), NativeOf(b)};
     corvane::Array<RaycastHit2D>* under = Physics2D::RaycastAll(Vector2(3, 4), Vector2(0, 0), 10.0f, -1);
     ASSERT_EQ(under->GetLength(), 2u);
     EXPECT_EQ((*under)[0].get_collider(), a);
@@ -153,7 +167,7 @@ TEST_F(PhysicsQueryTest, The2DRayCastGivesAnAllZeroRecordOnAMissAndTheCollidersU
     EXPECT_EQ(Physics2D::OverlapPoint(Vector2(3, 4), -1), a);
     EXPECT_EQ(Physics2D::OverlapPointAll(Vector2(3, 4), -1)->GetLength(), 2u);
 
-    m_Queries.physics2D.hits = {
+    m_Queries->physics2D.hits = {
         ::RaycastHit2D{Vector2f(2, 1), Vector2f(2, 1), Vector2f(-1, 0), 1.0f, 0.2f, NativeOf(b)}};
     RaycastHit2D hit = Physics2D::Raycast(Vector2(1, 1), Vector2(1, 0), 5.0f, -1);
     EXPECT_EQ(hit.get_collider(), b);

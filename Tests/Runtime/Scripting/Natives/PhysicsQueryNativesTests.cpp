@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -69,6 +71,16 @@ int ErrorCount(const kestrum::test::LogEntryRecorder& log)
 class PhysicsQueryNativesTest : public kestrum::test::ObjectNativesTest
 {
 protected:
+    void SetUp() override
+    {
+        ObjectNativesTest::SetUp();
+        m_Queries = std::make_unique<kestrum::test::FakePhysicsQueries>();
+    }
+    void TearDown() override
+    {
+        m_Queries.reset();
+        ObjectNativesTest::TearDown();
+    }
     template<class T>
     T& Add(Kestrum::GameObject& gameObject)
     {
@@ -86,14 +98,16 @@ protected:
             Vector2f(distance, 0), Vector2f(distance, 1), Vector2f(-1, 0), distance, distance / 10.0f, &collider};
     }
 
-    kestrum::test::FakePhysicsQueries m_Queries;
+    // Installed once the base set-up has started the engine's modules, so that none of them starts
+    // over the doubles.
+    std::unique_ptr<kestrum::test::FakePhysicsQueries> m_Queries;
 };
 
 TEST_F(PhysicsQueryNativesTest, TheClosestHitIsWrittenWholeWithItsColliderAsAWrapper)
 {
     Collider& near = NewBox("near");
     Collider& far = NewBox("far");
-    m_Queries.physics.hits = {Hit3D(near, 2.0f), Hit3D(far, 6.0f)};
+    m_Queries->physics.hits = {Hit3D(near, 2.0f), Hit3D(far, 6.0f)};
     const auto raycast = RegisteredNative<Raycast>("KestrumEngine.Physics::INTERNAL_CALL_Internal_Raycast");
     const Vector3f origin(1, 2, 3);
     const Vector3f direction(0, 0, 4);
@@ -106,12 +120,12 @@ TEST_F(PhysicsQueryNativesTest, TheClosestHitIsWrittenWholeWithItsColliderAsAWra
     EXPECT_EQ(hit.faceIndex, 7);
     EXPECT_EQ(hit.distance, 2.0f);
     EXPECT_EQ(hit.uv, Vector2f(0.25f, 0.5f));
-    EXPECT_EQ(m_Queries.physics.lastRay.direction, Vector3f(0, 0, 1)) << "the direction is normalised";
-    EXPECT_EQ(m_Queries.physics.lastLayerMask, 0x5u);
-    EXPECT_EQ(m_Queries.physics.lastInteraction, QueryTriggerInteraction::kCollide);
+    EXPECT_EQ(m_Queries->physics.lastRay.direction, Vector3f(0, 0, 1)) << "the direction is normalised";
+    EXPECT_EQ(m_Queries->physics.lastLayerMask, 0x5u);
+    EXPECT_EQ(m_Queries->physics.lastInteraction, QueryTriggerInteraction::kCollide);
 
     ASSERT_TRUE(raycast(&origin, &direction, &hit, kUnbounded, -1, 0));
-    EXPECT_EQ(m_Queries.physics.lastDistance, FLT_MAX) << "an infinite distance is cast as the largest float";
+    EXPECT_EQ(m_Queries->physics.lastDistance, FLT_MAX) << "an infinite distance is cast as the largest float";
 
     ScriptHit missed{};
     missed.collider = Wrap(far);
@@ -125,7 +139,7 @@ TEST_F(PhysicsQueryNativesTest, AllHitsComeBackInTheServicesOrderInAnArrayOfExac
     Collider& second = NewBox("second");
     // More hits than any fixed buffer of the query path holds.
     for (int index = 0; index < 300; ++index)
-        m_Queries.physics.hits.push_back(Hit3D(index % 2 == 0 ? second : first, 300.0f - index));
+        m_Queries->physics.hits.push_back(Hit3D(index % 2 == 0 ? second : first, 300.0f - index));
     const auto raycastAll = RegisteredNative<RaycastAll>("KestrumEngine.Physics::INTERNAL_CALL_RaycastAll");
     const Vector3f origin(0, 0, 0);
     const Vector3f direction(0, 0, 1);
@@ -143,7 +157,7 @@ TEST_F(PhysicsQueryNativesTest, AllHitsComeBackInTheServicesOrderInAnArrayOfExac
 
 TEST_F(PhysicsQueryNativesTest, DirectionsShorterThanTheMinimumCastNothing)
 {
-    m_Queries.physics.hits = {Hit3D(NewBox("box"), 1.0f)};
+    m_Queries->physics.hits = {Hit3D(NewBox("box"), 1.0f)};
     const Vector3f origin(0, 0, 0);
     const Vector3f tiny(0, 0, 0.000009f);
     ScriptHit hit{};
@@ -152,13 +166,13 @@ TEST_F(PhysicsQueryNativesTest, DirectionsShorterThanTheMinimumCastNothing)
     EXPECT_EQ(ScriptingArrayLength(RegisteredNative<RaycastAll>("KestrumEngine.Physics::INTERNAL_CALL_RaycastAll")(
                   &origin, &tiny, 10, -1, 0)),
               0u);
-    EXPECT_EQ(m_Queries.physics.queries, 0);
+    EXPECT_EQ(m_Queries->physics.queries, 0);
 }
 
 TEST_F(PhysicsQueryNativesTest, RaysThatAreNotFiniteAreRefusedWithAnErrorBeforeAnyModuleSeesThem)
 {
-    m_Queries.physics.hits = {Hit3D(NewBox("box"), 1.0f)};
-    m_Queries.physics2D.hits = {Hit2D(NewBox2D("box2D"), 1.0f)};
+    m_Queries->physics.hits = {Hit3D(NewBox("box"), 1.0f)};
+    m_Queries->physics2D.hits = {Hit2D(NewBox2D("box2D"), 1.0f)};
     const Vector3f finite(0, 0, 1);
     const Vector3f badValues[] = {Vector3f(kNotANumber, 0, 1), Vector3f(0, kUnbounded, 1), Vector3f(0, 0, -kUnbounded)};
     for (const Vector3f& bad : badValues)
@@ -190,8 +204,8 @@ TEST_F(PhysicsQueryNativesTest, RaysThatAreNotFiniteAreRefusedWithAnErrorBeforeA
                   0u);
         EXPECT_EQ(ErrorCount(log), 6);
     }
-    EXPECT_EQ(m_Queries.physics.queries, 0);
-    EXPECT_EQ(m_Queries.physics2D.queries, 0);
+    EXPECT_EQ(m_Queries->physics.queries, 0);
+    EXPECT_EQ(m_Queries->physics2D.queries, 0);
 }
 
 TEST_F(PhysicsQueryNativesTest, WithoutModulesQueriesAnswerNoHitAndTheProcessLogsEachMissingModuleOnce)
@@ -229,7 +243,7 @@ TEST_F(PhysicsQueryNativesTest, WithoutModulesQueriesAnswerNoHitAndTheProcessLog
 TEST_F(PhysicsQueryNativesTest, The2DCastTakesTheNearestHitAndLeavesTheRecordAsItWasOnAMiss)
 {
     Collider2D& near = NewBox2D("near");
-    m_Queries.physics2D.hits = {Hit2D(near, 2.0f), Hit2D(NewBox2D("far"), 5.0f)};
+    m_Queries->physics2D.hits = {Hit2D(near, 2.0f), Hit2D(NewBox2D("far"), 5.0f)};
     const auto raycast = RegisteredNative<Raycast2D>("KestrumEngine.Physics2D::INTERNAL_CALL_Internal_Raycast");
     const Vector2f origin(1, 1);
     const Vector2f direction(0, 3);
@@ -242,10 +256,10 @@ TEST_F(PhysicsQueryNativesTest, The2DCastTakesTheNearestHitAndLeavesTheRecordAsI
     EXPECT_EQ(hit.normal, Vector2f(-1, 0));
     EXPECT_EQ(hit.distance, 2.0f);
     EXPECT_EQ(hit.fraction, 0.2f);
-    EXPECT_EQ(m_Queries.physics2D.lastDirection, Vector2f(0, 1)) << "the direction is normalised";
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.layerMask, 0x3u);
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.minDepth, -2.0f) << "depths in the wrong order are swapped";
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.maxDepth, 4.0f);
+    EXPECT_EQ(m_Queries->physics2D.lastDirection, Vector2f(0, 1)) << "the direction is normalised";
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.layerMask, 0x3u);
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.minDepth, -2.0f) << "depths in the wrong order are swapped";
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.maxDepth, 4.0f);
 
     ScriptHit2D untouched{};
     untouched.distance = 42.0f;
@@ -256,16 +270,16 @@ TEST_F(PhysicsQueryNativesTest, The2DCastTakesTheNearestHitAndLeavesTheRecordAsI
 
 TEST_F(PhysicsQueryNativesTest, AnInfinite2DCastReachesTheFixedLengthAndScalesTheFractionByIt)
 {
-    m_Queries.physics2D.hits = {Hit2D(NewBox2D("box"), 5.0f)};
+    m_Queries->physics2D.hits = {Hit2D(NewBox2D("box"), 5.0f)};
     const Vector2f origin(0, 0);
     const Vector2f direction(1, 0);
     ScriptingArrayPtr hits = RegisteredNative<RaycastAll2D>("KestrumEngine.Physics2D::INTERNAL_CALL_RaycastAll")(
         &origin, &direction, kUnbounded, -1, -kUnbounded, kUnbounded);
     ASSERT_EQ(ScriptingArrayLength(hits), 1u);
-    EXPECT_EQ(m_Queries.physics2D.lastDistance, 100000.0f);
+    EXPECT_EQ(m_Queries->physics2D.lastDistance, 100000.0f);
     EXPECT_FLOAT_EQ(ElementAt<ScriptHit2D>(hits, 0).fraction, 0.5f * 100000.0f);
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.minDepth, -FLT_MAX) << "an infinite depth is the largest float";
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.maxDepth, FLT_MAX);
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.minDepth, -FLT_MAX) << "an infinite depth is the largest float";
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.maxDepth, FLT_MAX);
 }
 
 TEST_F(PhysicsQueryNativesTest, ACastWithoutDirectionReportsEveryColliderUnderItsOrigin)
@@ -277,7 +291,7 @@ TEST_F(PhysicsQueryNativesTest, ACastWithoutDirectionReportsEveryColliderUnderIt
     for (size_t count : {0u, 1u, 3u})
     {
         SCOPED_TRACE(count);
-        m_Queries.physics2D.overlapping.assign(boxes, boxes + count);
+        m_Queries->physics2D.overlapping.assign(boxes, boxes + count);
         ScriptingArrayPtr hits = raycastAll(&point, &none, 10.0f, -1, -kUnbounded, kUnbounded);
         ASSERT_EQ(ScriptingArrayLength(hits), count);
         for (size_t index = 0; index < count; ++index)
@@ -286,7 +300,7 @@ TEST_F(PhysicsQueryNativesTest, ACastWithoutDirectionReportsEveryColliderUnderIt
             EXPECT_EQ(ElementAt<ScriptHit2D>(hits, index).point, point);
             EXPECT_EQ(ElementAt<ScriptHit2D>(hits, index).fraction, 0.0f);
         }
-        EXPECT_EQ(m_Queries.physics2D.lastOrigin, point);
+        EXPECT_EQ(m_Queries->physics2D.lastOrigin, point);
     }
 }
 
@@ -301,9 +315,9 @@ TEST_F(PhysicsQueryNativesTest, PointOverlapsAnswerTheFirstColliderOrAllOfThem)
     EXPECT_EQ(overlapPoint(&point, -1, -kUnbounded, kUnbounded), nullptr);
     EXPECT_EQ(ScriptingArrayLength(overlapPointAll(&point, -1, -kUnbounded, kUnbounded)), 0u);
 
-    m_Queries.physics2D.overlapping = {&a, &b};
+    m_Queries->physics2D.overlapping = {&a, &b};
     EXPECT_EQ(overlapPoint(&point, 0x10, -1.0f, 1.0f), Wrap(a));
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.layerMask, 0x10u);
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.layerMask, 0x10u);
     ScriptingArrayPtr all = overlapPointAll(&point, -1, -kUnbounded, kUnbounded);
     ASSERT_EQ(ScriptingArrayLength(all), 2u);
     EXPECT_EQ(ScriptingArrayGetObject(all, 0), Wrap(a));
@@ -313,16 +327,16 @@ TEST_F(PhysicsQueryNativesTest, PointOverlapsAnswerTheFirstColliderOrAllOfThem)
 TEST_F(PhysicsQueryNativesTest, TheRayIntersectionPassesAUnitRayAndAFiniteDistance)
 {
     Collider2D& box = NewBox2D("box");
-    m_Queries.physics2D.hits = {Hit2D(box, 3.0f)};
+    m_Queries->physics2D.hits = {Hit2D(box, 3.0f)};
     const auto intersect =
         RegisteredNative<RayIntersectionAll>("KestrumEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionAll");
     const Ray ray{Vector3f(0, 0, -10), Vector3f(0, 0, 2)};
     ScriptingArrayPtr hits = intersect(&ray, kUnbounded, 0x7);
     ASSERT_EQ(ScriptingArrayLength(hits), 1u);
     EXPECT_EQ(ElementAt<ScriptHit2D>(hits, 0).collider, Wrap(box));
-    EXPECT_EQ(m_Queries.physics2D.lastRay.direction, Vector3f(0, 0, 1));
-    EXPECT_EQ(m_Queries.physics2D.lastDistance, 100000.0f);
-    EXPECT_EQ(m_Queries.physics2D.lastFilter.layerMask, 0x7u);
+    EXPECT_EQ(m_Queries->physics2D.lastRay.direction, Vector3f(0, 0, 1));
+    EXPECT_EQ(m_Queries->physics2D.lastDistance, 100000.0f);
+    EXPECT_EQ(m_Queries->physics2D.lastFilter.layerMask, 0x7u);
     EXPECT_EQ(ScriptingArrayLength(intersect(&ray, 0.0f, -1)), 0u) << "a cast of no length";
 }
 }
