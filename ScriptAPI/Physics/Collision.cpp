@@ -14,11 +14,13 @@
 
 namespace KestrumEngine
 {
+CORVANE_QUIET_OFFSETOF_BEGIN
 static_assert(offsetof(Collision, m_Impulse) == 16 && offsetof(Collision, m_Rigidbody) == 40 &&
                   offsetof(Collision, m_Contacts) == 56,
               "the engine writes collisions in this layout");
 static_assert(offsetof(Collision2D, m_RelativeVelocity) == 40 && offsetof(Collision2D, m_Enabled) == 48,
               "the engine writes 2D collisions in this layout");
+CORVANE_QUIET_OFFSETOF_END
 
 namespace
 {

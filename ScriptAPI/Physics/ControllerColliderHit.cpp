@@ -11,9 +11,11 @@
 
 namespace KestrumEngine
 {
+CORVANE_QUIET_OFFSETOF_BEGIN
 static_assert(offsetof(ControllerColliderHit, m_Point) == 32 && offsetof(ControllerColliderHit, m_MoveLength) == 68 &&
                   offsetof(ControllerColliderHit, m_Push) == 72,
               "the engine writes controller hits in this layout");
+CORVANE_QUIET_OFFSETOF_END
 
 Collider& ControllerColliderHit::RequireCollider() const
 {

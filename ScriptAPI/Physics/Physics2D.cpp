@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Physics/Collider2D.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Physics/RaycastHit2D.h"
 
@@ -8,6 +7,11 @@ namespace corvane
 {
 template<class T>
 class Array;
+}
+namespace System::Collections::Generic
+{
+template<class T>
+class List;
 }
 
 namespace KestrumEngine

@@ -108,8 +108,10 @@ TEST_F(Physics2DQueriesTest, APointOverlapsTheCollidersWhoseShapesHoldIt)
         Manager().OverlapPointAll(c.point, c.filter, colliders);
         ASSERT_EQ(colliders.size(), c.count);
         if (c.count == 2)
+        {
             EXPECT_TRUE((colliders[0] == &first && colliders[1] == &second) ||
                         (colliders[0] == &second && colliders[1] == &first));
+        }
     }
 }
 

@@ -16,9 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <cfloat>
+#include <memory>
 #include <type_traits>
 
 // A named namespace: its using-declarations stay out of the files batched after this one.

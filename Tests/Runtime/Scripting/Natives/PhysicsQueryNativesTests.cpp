@@ -7,17 +7,17 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Tests/Support/FakePhysicsQueries.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace
 {
