@@ -68,7 +68,7 @@ Physics2DQueryFilter MakeFilter(int32_t layerMask, float minDepth, float maxDept
 void CastAll(const char* query, const Vector2f& origin, const Vector2f& direction, float distance,
              const Physics2DQueryFilter& filter, dynamic_array<RaycastHit2D>& hits)
 {
-    if (!IsQueryRayFinite(query, origin, direction))
+    if (!IsQueryRayFinite(query, origin, direction) || !IsQueryDistanceANumber(query, distance))
         return;
     IPhysics2D* physics = GetPhysics2DQueriesOrLog(query);
     if (physics == nullptr)
@@ -115,8 +115,8 @@ ScriptingArrayPtr Physics2D_GetRayIntersectionAll(const Ray* ray, float distance
     constexpr const char* kQuery = "Physics2D.GetRayIntersectionAll";
     dynamic_array<RaycastHit2D> hits(MemoryLabel::Physics2D);
     const float length = Magnitude(ray->direction);
-    if (IsQueryRayFinite(kQuery, ray->origin, ray->direction) && length >= kMinimumQueryDirectionLength &&
-        distance > 0.0f)
+    if (IsQueryRayFinite(kQuery, ray->origin, ray->direction) && IsQueryDistanceANumber(kQuery, distance) &&
+        length >= kMinimumQueryDirectionLength && distance > 0.0f)
     {
         if (IPhysics2D* physics = GetPhysics2DQueriesOrLog(kQuery))
             physics->GetRayIntersectionAll(Ray{ray->origin, ray->direction / length},

@@ -55,3 +55,10 @@ bool IsQueryRayFinite(const char* query, const Vector2f& origin, const Vector2f&
 {
     return FiniteOrLog(query, AllFinite({origin.x, origin.y, direction.x, direction.y}));
 }
+
+bool IsQueryDistanceANumber(const char* query, float distance)
+{
+    if (std::isnan(distance))
+        ErrorStringF("%s was given a distance that is not a number; no hit is reported", query);
+    return !std::isnan(distance);
+}

@@ -23,3 +23,6 @@ IPhysics2D* GetPhysics2DQueriesOrLog(const char* query);
 // infinity: a module would otherwise step along the ray without end or divide by its length.
 bool IsQueryRayFinite(const char* query, const Vector3f& origin, const Vector3f& direction);
 bool IsQueryRayFinite(const char* query, const Vector2f& origin, const Vector2f& direction);
+// False, with a logged error naming the query, for a distance that is not a number (infinite
+// distances are allowed: each query says how far it then casts).
+bool IsQueryDistanceANumber(const char* query, float distance);

@@ -36,11 +36,13 @@ void ToScript(const RaycastHit& hit, ScriptRaycastHit& record)
     record.collider = GetScriptingWrapper(hit.collider);
 }
 
-// The unit ray of a query, or false when it cannot be cast: a NaN or infinite value (logged), a
+// The unit ray of a query, or false when it cannot be cast: a value that is not finite, or a
+// distance that is not a number (both logged), a
 // direction too short to point anywhere (silently, a degenerate ray hits nothing) or no service.
-bool PrepareRay(const char* query, const Vector3f& origin, const Vector3f& direction, Ray& ray, IRaycast*& service)
+bool PrepareRay(const char* query, const Vector3f& origin, const Vector3f& direction, float maxDistance, Ray& ray,
+                IRaycast*& service)
 {
-    if (!IsQueryRayFinite(query, origin, direction))
+    if (!IsQueryRayFinite(query, origin, direction) || !IsQueryDistanceANumber(query, maxDistance))
         return false;
     const float length = Magnitude(direction);
     if (length < kMinimumQueryDirectionLength)
@@ -62,7 +64,7 @@ bool Physics_Internal_Raycast(const Vector3f* origin, const Vector3f* direction,
     hit->collider = nullptr;
     Ray ray;
     IRaycast* service = nullptr;
-    if (!PrepareRay("Physics.Raycast", *origin, *direction, ray, service))
+    if (!PrepareRay("Physics.Raycast", *origin, *direction, maxDistance, ray, service))
         return false;
     RaycastHit found{};
     if (!service->Raycast(ray, static_cast<uint32_t>(layerMask),
@@ -81,7 +83,7 @@ ScriptingArrayPtr Physics_RaycastAll(const Vector3f* origin, const Vector3f* dir
     Ray ray;
     IRaycast* service = nullptr;
     dynamic_array<RaycastHit> hits(MemoryLabel::Physics);
-    if (PrepareRay("Physics.RaycastAll", *origin, *direction, ray, service))
+    if (PrepareRay("Physics.RaycastAll", *origin, *direction, maxDistance, ray, service))
         service->RaycastAll(ray, static_cast<uint32_t>(layerMask),
                             static_cast<QueryTriggerInteraction>(triggerInteraction), hits, CastDistance(maxDistance));
     // Exactly as long as the service's list, however many hits it found.

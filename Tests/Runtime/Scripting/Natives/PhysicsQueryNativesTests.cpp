@@ -208,6 +208,30 @@ TEST_F(PhysicsQueryNativesTest, RaysThatAreNotFiniteAreRefusedWithAnErrorBeforeA
     EXPECT_EQ(m_Queries->physics2D.queries, 0);
 }
 
+TEST_F(PhysicsQueryNativesTest, ADistanceThatIsNotANumberIsRefusedWithAnError)
+{
+    m_Queries->physics.hits = {Hit3D(NewBox("box"), 1.0f)};
+    m_Queries->physics2D.hits = {Hit2D(NewBox2D("box2D"), 1.0f)};
+    kestrum::test::LogEntryRecorder log;
+    const Vector3f origin(0, 0, 0);
+    const Vector3f forward(0, 0, 1);
+    ScriptHit hit{};
+    EXPECT_FALSE(RegisteredNative<Raycast>("KestrumEngine.Physics::INTERNAL_CALL_Internal_Raycast")(
+        &origin, &forward, &hit, kNotANumber, -1, 0));
+    const Vector2f origin2D(0, 0);
+    const Vector2f right(1, 0);
+    EXPECT_EQ(ScriptingArrayLength(RegisteredNative<RaycastAll2D>("KestrumEngine.Physics2D::INTERNAL_CALL_RaycastAll")(
+                  &origin2D, &right, kNotANumber, -1, -kUnbounded, kUnbounded)),
+              0u);
+    const Ray ray{origin, forward};
+    EXPECT_EQ(ScriptingArrayLength(RegisteredNative<RayIntersectionAll>(
+                  "KestrumEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionAll")(&ray, kNotANumber, -1)),
+              0u);
+    EXPECT_EQ(ErrorCount(log), 3);
+    EXPECT_EQ(m_Queries->physics.queries, 0);
+    EXPECT_EQ(m_Queries->physics2D.queries, 0);
+}
+
 TEST_F(PhysicsQueryNativesTest, WithoutModulesQueriesAnswerNoHitAndTheProcessLogsEachMissingModuleOnce)
 {
     SetPhysXRaycast(nullptr);
