@@ -188,7 +188,6 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        m_Twin = static_cast<ScriptMaterial*>(corvane::NewObject(corvane::ClassOf<ScriptMaterial>()));
         // IDs that tell the names apart: their length times 10.
         m_Fakes.Add<int32_t(corvane::String*)>("KestrumEngine.Shader::PropertyToID", [](corvane::String* name) {
             return static_cast<int32_t>(name->ToUtf8().size()) * 10;
@@ -224,20 +223,21 @@ protected:
     }
     void Record(std::string call) { m_Calls.push_back(std::move(call)); }
 
-    ScriptMaterial* m_Twin = nullptr;
     std::vector<std::string> m_Calls;
     FakeNatives m_Fakes;
 };
 
 TEST_F(MaterialArgumentsTest, NamesBecomeIDsExceptForTextureTiling)
 {
-    m_Twin->SetVector(Text("_V"), Vector4(1, 2, 3, 4));
-    const Color read = m_Twin->GetColor(Text("_Four"));
-    m_Twin->set_color(Color(0, 0, 0.5f, 1));
-    m_Twin->SetInt(Text("_Int"), 3);
-    m_Twin->SetTextureScale(Text("_Bump"), Vector2(1, 7));
-    m_Twin->set_baseTextureOffset(Vector2(0.25f, 0));
-    EXPECT_TRUE(m_Twin->HasProperty(Text("_Eight__")));
+    // No engine material behind it: the stand-ins do not look.
+    auto* twin = static_cast<ScriptMaterial*>(corvane::NewObject(corvane::ClassOf<ScriptMaterial>()));
+    twin->SetVector(Text("_V"), Vector4(1, 2, 3, 4));
+    const Color read = twin->GetColor(Text("_Four"));
+    twin->set_color(Color(0, 0, 0.5f, 1));
+    twin->SetInt(Text("_Int"), 3);
+    twin->SetTextureScale(Text("_Bump"), Vector2(1, 7));
+    twin->set_baseTextureOffset(Vector2(0.25f, 0));
+    EXPECT_TRUE(twin->HasProperty(Text("_Eight__")));
     EXPECT_TRUE(SameColor(read, Color(1, 2, 3, 4)));
     const std::string mainColor = std::to_string(std::string(ScriptMaterial::kMainColorProperty).size() * 10);
     EXPECT_EQ(m_Calls, std::vector<std::string>(

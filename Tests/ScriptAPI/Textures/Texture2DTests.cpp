@@ -124,7 +124,6 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        m_Twin = static_cast<ScriptTexture*>(corvane::NewObject(corvane::ClassOf<ScriptTexture>()));
         m_Fakes.Add<int32_t(KestrumEngine::Texture*)>("KestrumEngine.Texture::Internal_GetWidth",
                                                       [](KestrumEngine::Texture*) { return 8; });
         m_Fakes.Add<int32_t(KestrumEngine::Texture*)>("KestrumEngine.Texture::Internal_GetHeight",
@@ -136,13 +135,20 @@ protected:
         int32_t x, y, width, height, mip;
         bool operator==(const Block&) const = default;
     };
+    // A twin without an engine texture, for the stand-ins; kept on the test's stack, where the
+    // collector sees it.
+    static ScriptTexture* NewTwin()
+    {
+        return static_cast<ScriptTexture*>(corvane::NewObject(corvane::ClassOf<ScriptTexture>()));
+    }
+
     std::vector<Block> m_Blocks;
-    ScriptTexture* m_Twin = nullptr;
     FakeNatives m_Fakes;
 };
 
 TEST_F(Texture2DArgumentsTest, WholeImageCallsAskForTheMipLevelsBlock)
 {
+    ScriptTexture* twin = NewTwin();
     m_Fakes.Add<ColorArray*(ScriptTexture*, int32_t, int32_t, int32_t, int32_t, int32_t)>(
         "KestrumEngine.Texture2D::GetPixels",
         [this](ScriptTexture*, int32_t x, int32_t y, int32_t w, int32_t h, int32_t mip) {
@@ -160,18 +166,19 @@ TEST_F(Texture2DArgumentsTest, WholeImageCallsAskForTheMipLevelsBlock)
     {
         SCOPED_TRACE(block.mip);
         m_Blocks.clear();
-        m_Twin->GetPixels(block.mip);
-        m_Twin->SetPixels(ColorArray::New(0), block.mip);
+        twin->GetPixels(block.mip);
+        twin->SetPixels(ColorArray::New(0), block.mip);
         EXPECT_EQ(m_Blocks, std::vector<Block>({block, block}));
     }
     m_Blocks.clear();
-    m_Twin->GetPixels();
-    m_Twin->SetPixels(ColorArray::New(0));
+    twin->GetPixels();
+    twin->SetPixels(ColorArray::New(0));
     EXPECT_EQ(m_Blocks, std::vector<Block>({expected[0], expected[0]}));
 }
 
 TEST_F(Texture2DArgumentsTest, ShortFormsPassTheirFixedValuesAndRecordsGoByAddress)
 {
+    ScriptTexture* twin = NewTwin();
     std::vector<std::string> calls;
     m_Fakes.Add<void(ScriptTexture*, bool, bool)>(
         "KestrumEngine.Texture2D::Apply", [&](ScriptTexture*, bool mipmaps, bool seal) {
@@ -204,12 +211,12 @@ TEST_F(Texture2DArgumentsTest, ShortFormsPassTheirFixedValuesAndRecordsGoByAddre
                                                             return false;
                                                         });
 
-    m_Twin->Apply();
-    m_Twin->LoadImage(corvane::Array<uint8_t>::New(0));
-    m_Twin->ReadPixels(KestrumEngine::Rect(1, 2, 3, 4), 5, 6);
-    m_Twin->SetPixel(1, 2, Color(0, 0.5f, 0, 1));
-    const Color sampled = m_Twin->GetPixelBilinear(0.5f, 0.5f);
-    EXPECT_FALSE(m_Twin->Resize(3, 5));
+    twin->Apply();
+    twin->LoadImage(corvane::Array<uint8_t>::New(0));
+    twin->ReadPixels(KestrumEngine::Rect(1, 2, 3, 4), 5, 6);
+    twin->SetPixel(1, 2, Color(0, 0.5f, 0, 1));
+    const Color sampled = twin->GetPixelBilinear(0.5f, 0.5f);
+    EXPECT_FALSE(twin->Resize(3, 5));
     EXPECT_EQ(sampled.b, 0.75f);
     EXPECT_EQ(calls, std::vector<std::string>({"Apply 10", "LoadImage 0", "ReadPixels 3.000000 5 6 1",
                                                "SetPixel 12 0.500000", "GetPixelBilinear 0.000000", "Resize 15"}));
