@@ -254,7 +254,8 @@ void CleanUpNativeRecord(const Class& type, void* native)
             char* text = nullptr;
             std::memcpy(&text, data + step.nativeOffset, sizeof(text));
             std::free(text);
-            std::memset(data + step.nativeOffset, 0, sizeof(text));
+            char* const none = nullptr;
+            std::memcpy(data + step.nativeOffset, &none, sizeof(none));
         }
         else if (step.kind == FieldKind::kRecord)
             CleanUpNativeRecord(*step.nested, data + step.nativeOffset);

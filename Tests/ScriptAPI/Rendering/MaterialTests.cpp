@@ -8,6 +8,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Shader.h"
+#include "ScriptAPI/Textures/Texture2D.h"
+#include "Tests/Runtime/Shaders/ShaderTestDevice.h"
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -27,8 +29,11 @@ namespace
 using ScriptMaterial = KestrumEngine::Material;
 using ScriptShader = KestrumEngine::Shader;
 
-const char kShaderText[] = "Shader \"Tests/ScriptMaterial\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" "
-                           "} } Program \"fp\" { SubProgram { \"ok\" } } } } }";
+// One pass; its declared properties keep their values in copies and hold texture references.
+const char kShaderText[] = "Shader \"Tests/ScriptMaterial\" { Properties { _MainTex (\"Base\", 2D) = \"white\" { } "
+                           "_Color (\"Color\", Color) = (1,1,1,1) _Tint (\"Tint\", Color) = (1,1,1,1) } SubShader { "
+                           "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } "
+                           "} }";
 
 corvane::String* Text(const char* text)
 {
@@ -62,6 +67,8 @@ protected:
     void SetUp() override
     {
         EngineScriptApiTest::SetUp();
+        // A device that accepts the shader's programs.
+        SetGfxDevice(&m_ShaderDevice);
         m_EngineShader = static_cast<::Shader*>(
             ClassRegistry::Produce(::Shader::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
         m_EngineShader->SetScript(CoreString(kShaderText));
@@ -70,11 +77,12 @@ protected:
     }
     void TearDown() override
     {
-        EngineScriptApiTest::TearDown();
         DeleteObjectImmediately(m_EngineShader);
+        EngineScriptApiTest::TearDown();
     }
     ::Material& EngineMaterial(ScriptMaterial* twin) { return *static_cast<::Material*>(twin->GetNativePointer()); }
 
+    ShaderTestDevice m_ShaderDevice;
     ::Shader* m_EngineShader = nullptr;
     ScriptShader* m_Shader = nullptr;
     ScriptMaterial* m_Material = nullptr;
@@ -83,7 +91,9 @@ protected:
 TEST_F(MaterialTest, TheConstructorsBindLiveTwinsOfTheShaderAndOfACopy)
 {
     ASSERT_NE(m_Material->GetNativePointer(), nullptr);
+    EXPECT_EQ(&m_Shader->GetClass(), &corvane::ClassOf<ScriptShader>());
     EXPECT_EQ(m_Material->get_shader(), m_Shader);
+    m_Material->SetColor(Text("_Tint"), Color(0.5f, 0.25f, 0, 1));
     m_Material->EnableKeyword(Text("COPIED_ON"));
     m_Material->set_renderQueue(2500);
     ScriptMaterial* copy = DestroyAfterTest(ScriptMaterial::New(m_Material));
@@ -92,6 +102,7 @@ TEST_F(MaterialTest, TheConstructorsBindLiveTwinsOfTheShaderAndOfACopy)
     EXPECT_EQ(copy->get_shader(), m_Shader);
     EXPECT_EQ(copy->get_passCount(), 1);
     EXPECT_EQ(copy->get_renderQueue(), 2500);
+    EXPECT_TRUE(SameColor(copy->GetColor(Text("_Tint")), Color(0.5f, 0.25f, 0, 1)));
     ASSERT_EQ(copy->get_shaderKeywords()->GetLength(), 1u);
     EXPECT_EQ((*copy->get_shaderKeywords())[0]->ToUtf8(), "COPIED_ON");
 }
@@ -116,8 +127,11 @@ TEST_F(MaterialTest, PropertiesReadBackThroughTheirNamesAndIDs)
     EXPECT_EQ(EngineMaterial(m_Material).GetFloat(FastPropertyName(ScriptShader::PropertyToID(Text("_Steps")))),
               16777216.0f);
 
-    KestrumEngine::Texture* texture = nullptr;
+    KestrumEngine::Texture2D* texture = DestroyAfterTest(KestrumEngine::Texture2D::New(2, 2));
     m_Material->set_baseTexture(texture);
+    EXPECT_EQ(m_Material->get_baseTexture(), texture);
+    EXPECT_EQ(m_Material->GetTexture(Text(ScriptMaterial::kMainTextureProperty)), texture);
+    m_Material->set_baseTexture(nullptr);
     EXPECT_EQ(m_Material->get_baseTexture(), nullptr);
 }
 
