@@ -112,6 +112,13 @@ TEST_F(Texture2DTest, TheEnginesFailuresAndTheNullReceiverPassThroughUnchanged)
     EXPECT_EQ(Raised([&] { sealed->SetPixel(0, 0, Color(1, 1, 1, 1)); }), notReadable);
     EXPECT_EQ(Raised([&] { sealed->EncodeToPNG(); }), notReadable);
 
+    // The engine checks the array against the whole block before writing anything.
+    ScriptTexture* open = DestroyAfterTest(ScriptTexture::New(8, 4, 4, false));
+    ColorArray* before = open->GetPixels();
+    EXPECT_EQ(Raised([&] { open->SetPixels(DistinctPixels(31)); }),
+              "ArgumentException: Array size must be at least width*height");
+    EXPECT_TRUE(SamePixels(Pixels(open->GetPixels()), Pixels(before)));
+
     auto* orphan = static_cast<ScriptTexture*>(corvane::NewObject(corvane::ClassOf<ScriptTexture>()));
     EXPECT_EQ(Raised([&] { orphan->get_width(); }), "NullReferenceException: ");
     EXPECT_EQ(Raised([&] { orphan->get_texelSize(); }), "NullReferenceException: ");
