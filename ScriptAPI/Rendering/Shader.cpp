@@ -1,5 +1,6 @@
 #include "ScriptAPI/Rendering/Shader.h"
 
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
