@@ -31,7 +31,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(GcScoreData)                                                                                                     \
     X(GcUserProfileData)                                                                                               \
     X(Animator)                                                                                                        \
-    X(BoneWeight)                                                                                                      \
     X(CacheIndex)                                                                                                      \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
@@ -142,7 +141,6 @@ KS_DEFINE(ImageEffectOpaque, "KestrumEngine")
 KS_DEFINE(ImageEffectTransformsToLDR, "KestrumEngine")
 KS_DEFINE(OnDemandResourcesRequest, "KestrumEngine.iOS")
 KS_DEFINE(LOD, "KestrumEngine")
-KS_DEFINE(ProceduralPropertyDescription, "KestrumEngine")
 KS_DEFINE(RectOffset, "KestrumEngine")
 KS_DEFINE(CommandBuffer, "KestrumEngine.Rendering")
 KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
@@ -150,7 +148,8 @@ KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 KS_DEFINE(RenderTexture, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
-CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
+CORVANE_DEFINE_CLASS(EngineApiFixture::ProceduralPropertyDescription, EngineExtrasAssembly, "KestrumEngine",
+                     "ProceduralPropertyDescription", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
 KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
