@@ -166,6 +166,11 @@ BaseAllocator* MemoryLabelManager::GetAllocator(MemoryLabel label) const
     if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount) || size - 1 >= SIZE_MAX - 16 - kOverflowMargin ||
         alignment > 16)
         return nullptr;
+    if (index == static_cast<uint32_t>(ToInt(MemoryLabel::NewDelete)))
+    {
+        IphoneNewLabelAllocator* route = m_NewDeleteRoute.load(std::memory_order_acquire);
+        return route != nullptr ? route->IphoneNewLabelAllocator::Allocate(size, 16) : nullptr;
+    }
     DefaultAllocator* route = m_DefaultRoutes[index].load(std::memory_order_acquire);
     return route != nullptr ? route->DefaultAllocator::Allocate(size, 16) : nullptr;
 }
@@ -175,6 +180,15 @@ inline bool MemoryLabelManager::FreeDirect(void* pointer, MemoryLabel label)
     const uint32_t index = static_cast<uint32_t>(ToInt(label));
     if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount))
         return false;
+    if (index == static_cast<uint32_t>(ToInt(MemoryLabel::NewDelete)))
+    {
+        IphoneNewLabelAllocator* route = m_NewDeleteRoute.load(std::memory_order_acquire);
+        if (route == nullptr)
+            return false;
+        if (__builtin_expect(!route->IphoneNewLabelAllocator::TryDeallocate(pointer), 0))
+            FreeByOwner(pointer);
+        return true;
+    }
     DefaultAllocator* route = m_DefaultRoutes[index].load(std::memory_order_acquire);
     if (route == nullptr)
         return false;
@@ -455,6 +469,9 @@ void MemoryLabelManager::PublishDefaultRoutes(bool publish)
         }
         m_DefaultRoutes[label].store(route, std::memory_order_release);
     }
+    const bool newDeleteBound =
+        m_NewDeleteAllocator != nullptr && m_LabelAllocators[ToInt(MemoryLabel::NewDelete)] == m_NewDeleteAllocator;
+    m_NewDeleteRoute.store(publish && newDeleteBound ? m_NewDeleteAllocator : nullptr, std::memory_order_release);
 }
 
 void MemoryLabelManager::CreateAllocators()
