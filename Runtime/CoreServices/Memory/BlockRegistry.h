@@ -494,6 +494,8 @@ private:
     alignas(64) Mutex m_StatisticsLock;
     size_t m_Committed = 0;
     std::atomic<size_t> m_Peak{0};
-    std::atomic<uint32_t> m_HeadroomHolders{0};
     AddressRegionCensus& m_Census;
+    // Read by every free, written only when a shard gains or loses its headroom: on a line of its
+    // own, away from the lock and counters every slow path writes.
+    alignas(64) std::atomic<uint32_t> m_HeadroomHolders{0};
 };

@@ -77,8 +77,7 @@ private:
     // 4 KiB request has a few bytes more than that).
     static int SpareClassOfBlock(const void* block, size_t usable)
     {
-        if ((reinterpret_cast<uintptr_t>(block) & 15) != 0 || usable < 16 ||
-            usable >= Registry::kLargestSpareSize + 16)
+        if ((reinterpret_cast<uintptr_t>(block) & 15) != 0 || usable < 16 || usable >= Registry::kLargestSpareSize + 16)
             return -1;
         const size_t served = usable < Registry::kLargestSpareSize ? usable : Registry::kLargestSpareSize;
         const int spareClass = Registry::SpareClassOf(served);

@@ -175,7 +175,7 @@ BaseAllocator* MemoryLabelManager::GetAllocator(MemoryLabel label) const
     return route != nullptr ? route->DefaultAllocator::Allocate(size, 16) : nullptr;
 }
 
-inline bool MemoryLabelManager::FreeDirect(void* pointer, MemoryLabel label)
+[[gnu::always_inline]] inline bool MemoryLabelManager::FreeDirect(void* pointer, MemoryLabel label)
 {
     const uint32_t index = static_cast<uint32_t>(ToInt(label));
     if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount))
