@@ -68,6 +68,21 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
         free(pointer);
 }
 
+bool IphoneNewLabelAllocator::TryDeallocateToSystem(void* pointer)
+{
+    if (pointer == nullptr)
+        return true;
+    if (!m_Blocks.Remove(pointer, &UsableSize))
+        return false;
+    free(pointer);
+    return true;
+}
+
+void IphoneNewLabelAllocator::GiveBackSpares()
+{
+    m_Blocks.GiveBackSpares([](void* pointer) { free(pointer); });
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* pointer) const
 {
     return pointer != nullptr && m_Blocks.Contains(pointer);

@@ -24,10 +24,7 @@ public:
     static constexpr bool kKeepsSpares = LowLevelAllocator::kKeepSpareBlocks;
 
     IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete"), m_Blocks(0) {}
-    ~IphoneNewLabelAllocator() override
-    {
-        m_Blocks.GiveBackSpares([](void* pointer) { free(pointer); });
-    }
+    ~IphoneNewLabelAllocator() override { GiveBackSpares(); }
 
     [[gnu::always_inline]] void* Allocate(size_t size, int alignment) override
     {
@@ -66,6 +63,12 @@ public:
     }
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
+
+    // TryDeallocate that gives the block back to the system rather than keeping it as a spare;
+    // for blocks freed once nothing allocates through this allocator any more.
+    bool TryDeallocateToSystem(void* pointer);
+    // Gives every spare back to the system.
+    void GiveBackSpares();
 
 private:
     typedef BlockRegistry<LowLevelAllocator, false> Registry;

@@ -280,8 +280,9 @@ void MemoryLabelManager::FreeByOwner(void* pointer)
 {
     if (BaseAllocator* owner = GetAllocatorContainingPtr(pointer))
         owner->Deallocate(pointer);
-    // After the clean-up only the operator-new allocator is left to own a block.
-    else if (!IsActive() && m_NewDeleteAllocator != nullptr && m_NewDeleteAllocator->TryDeallocate(pointer))
+    // After the clean-up only the operator-new allocator is left to own a block; nothing allocates
+    // through it any more, so the block goes back to the system rather than becoming a spare.
+    else if (!IsActive() && m_NewDeleteAllocator != nullptr && m_NewDeleteAllocator->TryDeallocateToSystem(pointer))
         return;
     else if (IsActive())
         free(pointer);
@@ -563,6 +564,8 @@ void MemoryLabelManager::ThreadCleanup()
         return;
 
     PublishDefaultRoutes(false);
+    if (m_NewDeleteAllocator != nullptr)
+        m_NewDeleteAllocator->GiveBackSpares();
     m_TlsAllocator = nullptr;
     m_Active.store(false, std::memory_order_release);
     for (int32_t i = m_AllocatorCount - 1; i >= 0; --i)
