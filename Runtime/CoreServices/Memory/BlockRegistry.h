@@ -87,6 +87,7 @@ public:
     static constexpr int kSpareClassCount = SpareClasses::kCount;
     static constexpr int kSparesPerClass = 32;
     static constexpr size_t kSpareBytesPerShard = 256 * 1024;
+    static constexpr int kKeptEmptyLevel3Tables = 8;
 
     // The class of a spare that can serve a request of the size; -1 above the largest.
     static int SpareClassOf(size_t size)
@@ -105,7 +106,12 @@ public:
           m_Census(census)
     {
         for (int i = 0; i < kShardCount; ++i)
+        {
             m_Shards[i].bit = 1u << i;
+            // Without statistics no table size is reported, so a shard may keep the paths of a
+            // thread's heap that empties and refills.
+            m_Shards[i].bitmap.KeepEmptyLevel3Tables(kStatistics ? 0 : kKeptEmptyLevel3Tables);
+        }
     }
     BlockRegistry(const BlockRegistry&) = delete;
     BlockRegistry& operator=(const BlockRegistry&) = delete;

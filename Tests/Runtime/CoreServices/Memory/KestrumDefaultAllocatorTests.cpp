@@ -421,6 +421,43 @@ TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
     RecordingLowLevel::Reset();
 }
 
+// With a limit, the paths of that many level-3 tables stay after their last block, so that blocks
+// coming back to them take no table from the system; a path beyond the limit goes as usual, and
+// the kept ones go with the bitmap.
+TEST(AddressBitmap, EmptyLevel3TablesAreKeptUpToTheLimit)
+{
+    RecordingLowLevel::Reset();
+    const char* base = reinterpret_cast<const char*>(0x7f0000000000ull);
+    constexpr size_t kLevel3Range = 8192 * 32;
+    auto systemCalls = [] { return RecordingLowLevel::events.size(); };
+    {
+        TestBitmap bitmap;
+        bitmap.KeepEmptyLevel3Tables(1);
+        ASSERT_TRUE(bitmap.Insert(base));
+        ASSERT_TRUE(bitmap.Insert(base + kLevel3Range));
+        const size_t bothPaths = bitmap.GetTableBytes();
+        EXPECT_TRUE(bitmap.Remove(base));
+        EXPECT_EQ(bitmap.GetTableBytes(), bothPaths - TestBitmap::kLeafTableBytes) << "the level-3 table stays";
+        EXPECT_TRUE(bitmap.Remove(base + kLevel3Range));
+        EXPECT_EQ(bitmap.GetTableBytes(), kAllTables - TestBitmap::kLeafTableBytes) << "one path over the limit goes";
+        EXPECT_FALSE(bitmap.Contains(base));
+        EXPECT_FALSE(bitmap.Remove(base));
+
+        const size_t calls = systemCalls();
+        ASSERT_TRUE(bitmap.Insert(base + 16));
+        EXPECT_EQ(systemCalls(), calls) << "the kept path and a kept leaf serve again";
+        EXPECT_TRUE(bitmap.Contains(base + 16));
+        EXPECT_FALSE(bitmap.Contains(base));
+        EXPECT_TRUE(bitmap.Remove(base + 16));
+    }
+    size_t mallocs = 0;
+    size_t frees = 0;
+    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
+        (event.kind == 'm' ? mallocs : frees) += 1;
+    EXPECT_EQ(mallocs, frees) << "the kept tables go with the bitmap";
+    RecordingLowLevel::Reset();
+}
+
 TEST(AddressBitmap, RememberedTablesNeverOutliveTheirBlocks)
 {
     // The bitmap remembers the tables it used last. These addresses share a remembered slot

@@ -403,7 +403,8 @@ TEST_F(MemoryManagerSetup, ObjectsDeletedAfterTheCleanupGoBackToTheSystemHeap)
             MemoryLabelManager& manager = GetMemoryLabelManager();
             manager.ThreadInitialize(0);
             constexpr size_t kLargeSize = size_t(4) << 20;
-            constexpr size_t kSmallSize = 1000;
+            // Above what the system heap's per-thread cache holds (counted as in use while there).
+            constexpr size_t kSmallSize = 2000;
             // No more than one size class would keep, so that none of them would reach the system.
             constexpr int kSmallCount = 32;
             // On the system heap, so that the list itself is not one of the objects.
