@@ -405,12 +405,36 @@ private:
         shard.headroom += size;
     }
 
+    // Holds the statistics lock. Its holder keeps it for a few shard visits, far less than a thread
+    // takes to fall asleep and be woken, so a waiter spins a while before it blocks.
+    class SpinThenBlockLock
+    {
+    public:
+        explicit SpinThenBlockLock(Mutex& mutex) : m_Mutex(mutex)
+        {
+            for (int spin = 0; spin < kSpins; ++spin)
+            {
+                if (m_Mutex.TryLock())
+                    return;
+                __builtin_ia32_pause();
+            }
+            m_Mutex.Lock();
+        }
+        ~SpinThenBlockLock() { m_Mutex.Unlock(); }
+        SpinThenBlockLock(const SpinThenBlockLock&) = delete;
+        SpinThenBlockLock& operator=(const SpinThenBlockLock&) = delete;
+
+    private:
+        static constexpr int kSpins = 200;
+        Mutex& m_Mutex;
+    };
+
     // Counts a block that its shard's headroom did not cover. No shard lock may be held.
     [[gnu::noinline]] void ChargeSlow(Shard& shard, size_t size, BlockChange change = BlockChange::kWholeBlock)
     {
         if constexpr (!kStatistics)
             return;
-        ScopedMutexLock statistics(m_StatisticsLock);
+        SpinThenBlockLock statistics(m_StatisticsLock);
         shard.lock.Lock();
         if (TryChargeLocked(shard, size, change))
         {
