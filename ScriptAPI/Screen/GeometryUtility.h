@@ -21,8 +21,14 @@ struct Plane
     Vector3 m_Normal;
     float m_Distance;
 
+    // The plane through the point, with the normal normalised.
+    static Plane Through(Vector3 normal, Vector3 point);
+
     Vector3 get_normal() const { return m_Normal; }
     float get_distance() const { return m_Distance; }
+    // The distance along the ray to the plane; false for a ray parallel to the plane or one that
+    // meets it only behind its origin.
+    bool Raycast(Ray ray, float& enter) const;
 };
 static_assert(sizeof(Plane) == 16);
 

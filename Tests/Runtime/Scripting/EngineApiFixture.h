@@ -20,8 +20,6 @@ namespace EngineApiFixture
 {
 corvane::Assembly& EngineAssembly();
 corvane::Assembly& EngineExtrasAssembly();
-// The instance ID the last call of Camera.FireOnPreCull received.
-int32_t LastPreCullInstanceID();
 
 // The base of the fixture classes that are not engine-object twins; its method stands for every
 // method row.
@@ -50,7 +48,6 @@ KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
 KS_FIXTURE_CLASS(Collision, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
-KS_FIXTURE_CLASS(RenderTexture, Plain)
 // The script API's attribute helper, answering from tables that the tests fill.
 class AttributeHelperEngine : public Plain
 {

@@ -1,0 +1,238 @@
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Assembly.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Rendering/Camera/Camera.h"
+#include "ScriptAPI/Rendering/Camera.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace CameraTestClasses
+{
+CORVANE_ASSEMBLY(CameraTestsAssembly, "ScriptAPICameraTests.dll")
+
+// Camera handlers that record which of them ran for which camera.
+class CameraObserver : public corvane::Object
+{
+    CORVANE_CLASS(CameraObserver, corvane::Object)
+    static void OnA(KestrumEngine::Camera* camera) { s_Calls.push_back({"A", camera}); }
+    static void OnB(KestrumEngine::Camera* camera) { s_Calls.push_back({"B", camera}); }
+    struct Call
+    {
+        std::string handler;
+        KestrumEngine::Camera* camera;
+        bool operator==(const Call&) const = default;
+    };
+    static inline std::vector<Call> s_Calls;
+};
+}
+
+CORVANE_DEFINE_CLASS(CameraTestClasses::CameraObserver, CameraTestClasses::CameraTestsAssembly, "CameraTests",
+                     "CameraObserver", corvane::kClassPublic, CORVANE_METHOD(OnA), CORVANE_METHOD(OnB))
+
+namespace
+{
+using CameraTestClasses::CameraObserver;
+using KestrumEngine::CameraCallback;
+using KestrumEngine::Ray;
+using KestrumEngine::Vector3;
+using ScriptCamera = KestrumEngine::Camera;
+using Call = CameraObserver::Call;
+
+class CameraTest : public kestrum::test::ScriptMathTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptMathTest::SetUp();
+        CameraObserver::s_Calls.clear();
+    }
+    void TearDown() override
+    {
+        ScriptCamera::onPreCull = ScriptCamera::onPreRender = ScriptCamera::onPostRender = nullptr;
+        ScriptMathTest::TearDown();
+    }
+    static CameraCallback* Handler(const char* method)
+    {
+        return static_cast<CameraCallback*>(System::MulticastDelegate::New(
+            corvane::ClassOf<CameraCallback>(), nullptr, *corvane::ClassOf<CameraObserver>().FindMethod(method, 1)));
+    }
+    static ScriptCamera* NewTwin()
+    {
+        return static_cast<ScriptCamera*>(corvane::NewObject(corvane::ClassOf<ScriptCamera>()));
+    }
+};
+
+TEST_F(CameraTest, EachFiringRunsItsOwnHandlersInTheOrderTheyWereCombined)
+{
+    ScriptCamera* first = NewTwin();
+    ScriptCamera* second = NewTwin();
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> handlers;
+    };
+    const Case cases[] = {{"none", {}}, {"one", {"OnA"}}, {"A then B", {"OnA", "OnB"}}};
+    const struct
+    {
+        CameraCallback** slot;
+        void (*fire)(ScriptCamera*);
+    } slots[] = {{&ScriptCamera::onPreCull, &ScriptCamera::FireOnPreCull},
+                 {&ScriptCamera::onPreRender, &ScriptCamera::FireOnPreRender},
+                 {&ScriptCamera::onPostRender, &ScriptCamera::FireOnPostRender}};
+    for (const Case& c : cases)
+    {
+        for (const auto& slot : slots)
+        {
+            SCOPED_TRACE(c.what);
+            ScriptCamera::onPreCull = ScriptCamera::onPreRender = ScriptCamera::onPostRender = nullptr;
+            CameraObserver::s_Calls.clear();
+            for (const char* handler : c.handlers)
+                *slot.slot =
+                    static_cast<CameraCallback*>(System::MulticastDelegate::Combine(*slot.slot, Handler(handler)));
+            // The other slots' firings find no handler.
+            for (const auto& other : slots)
+            {
+                if (other.slot != slot.slot)
+                    other.fire(first);
+            }
+            EXPECT_TRUE(CameraObserver::s_Calls.empty());
+            slot.fire(first);
+            slot.fire(second);
+            std::vector<Call> expected;
+            for (ScriptCamera* camera : {first, second})
+            {
+                for (const char* handler : c.handlers)
+                    expected.push_back({std::string(handler + 2), camera});
+            }
+            EXPECT_EQ(CameraObserver::s_Calls, expected);
+        }
+    }
+}
+
+// A ray-cast service that misses and counts what it was asked.
+class CountingRaycast : public IRaycast
+{
+public:
+    bool Raycast(const ::Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction, RaycastHit&,
+                 float maxDistance) override
+    {
+        ++casts;
+        lastRay = ray;
+        lastMask = layerMask;
+        lastInteraction = interaction;
+        lastDistance = maxDistance;
+        return false;
+    }
+    void RaycastAll(const ::Ray&, uint32_t, QueryTriggerInteraction, dynamic_array<RaycastHit>&, float) override {}
+    Kestrum::GameObject* GetHitGameObject(const RaycastHit&) const override { return nullptr; }
+
+    int casts = 0;
+    ::Ray lastRay{};
+    uint32_t lastMask = 0;
+    QueryTriggerInteraction lastInteraction = QueryTriggerInteraction::kCollide;
+    float lastDistance = 0;
+};
+
+// Picking casts from the script camera through the engine's natives onto a counting service.
+class CameraRaycastTest : public kestrum::test::ScriptMathTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptMathTest::SetUp();
+        kestrum::test::EnsureSceneGraphStarted();
+        m_GameObject = kestrum::test::NewGameObject("Camera");
+        ::Camera* camera = kestrum::test::AddNewComponent<::Camera>(*m_GameObject);
+        camera->SetCullingMask(0xFF);
+        camera->SetEventMask(0x0F);
+        m_Twin = static_cast<ScriptCamera*>(corvane::NewObject(corvane::ClassOf<ScriptCamera>()));
+        m_Twin->m_InstanceID = camera->GetInstanceID();
+        m_Twin->m_CachedPtr = camera;
+        m_Previous = GetPhysXRaycast();
+        SetPhysXRaycast(&m_Raycast);
+    }
+    void TearDown() override
+    {
+        SetPhysXRaycast(m_Previous);
+        kestrum::test::DestroyHierarchy(m_GameObject);
+        ScriptMathTest::TearDown();
+    }
+
+    Kestrum::GameObject* m_GameObject = nullptr;
+    ScriptCamera* m_Twin = nullptr;
+    CountingRaycast m_Raycast;
+    IRaycast* m_Previous = nullptr;
+};
+
+TEST_F(CameraRaycastTest, OnlyRealRaysAreCastAndOnTheCamerasOwnLayers)
+{
+    Ray forward;
+    forward.m_Origin = Vector3(1.0f, 2.0f, 3.0f);
+    forward.m_Direction = Vector3(0.0f, 0.0f, 4.0f);
+    Ray zero;
+    zero.m_Origin = Vector3(0.0f, 0.0f, 0.0f);
+    zero.m_Direction = Vector3(0.0f, 0.0f, 0.0f);
+    const struct
+    {
+        const char* what;
+        Ray ray;
+        float distance;
+        bool casts;
+    } cases[] = {
+        {"distance 0", forward, 0.0f, false},
+        {"distance below the float epsilon", forward, 1.0e-7f, false},
+        {"distance of the float epsilon", forward, 1.1920929e-7f, true},
+        {"zero direction", zero, 10.0f, false},
+        {"a real ray", forward, 10.0f, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Raycast.casts = 0;
+        EXPECT_EQ(m_Twin->RaycastTry(c.ray, c.distance, 0x7FFFFFFF), nullptr);
+        EXPECT_EQ(m_Raycast.casts, c.casts ? 1 : 0);
+    }
+    EXPECT_EQ(m_Raycast.lastMask, 0x0Bu) << "culling and event masks, without the ignore-raycast layer";
+    EXPECT_EQ(m_Raycast.lastRay.direction.z, 1.0f) << "the direction is normalised";
+    EXPECT_EQ(m_Raycast.lastInteraction, QueryTriggerInteraction::kUseGlobal);
+    EXPECT_EQ(m_Raycast.lastDistance, 10.0f);
+
+    SetPhysXRaycast(nullptr);
+    EXPECT_EQ(m_Twin->RaycastTry(forward, 10.0f, -1), nullptr) << "no ray-cast service";
+}
+
+std::vector<void*> s_Filled;
+
+int32_t RecordFill(void* cameras)
+{
+    s_Filled.push_back(cameras);
+    return 2;
+}
+
+void FillRay(void*, const Vector3* position, Ray* result)
+{
+    result->m_Origin = *position;
+    result->m_Direction = Vector3(0.0f, 0.0f, 1.0f);
+}
+
+TEST_F(CameraTest, TheArrayAndTheRayCrossAsTheirNativesExpect)
+{
+    kestrum::test::RegisterTestNatives({{"KestrumEngine.Camera::GetAllCameras", &RecordFill},
+                                        {"KestrumEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &FillRay}});
+    s_Filled.clear();
+    auto* cameras = corvane::Array<ScriptCamera*>::New(2);
+    EXPECT_EQ(ScriptCamera::GetAllCameras(cameras), 2);
+    EXPECT_EQ(s_Filled, (std::vector<void*>{cameras}));
+
+    const Ray ray = NewTwin()->ScreenPointToRay(Vector3(3.0f, 4.0f, 0.0f));
+    EXPECT_EQ(ray.m_Origin.x, 3.0f);
+    EXPECT_EQ(ray.m_Origin.y, 4.0f);
+    EXPECT_EQ(ray.m_Direction.z, 1.0f);
+}
+}

@@ -1,0 +1,265 @@
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Player/Geometry/MatrixStack.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "ScriptAPI/Rendering/GL.h"
+#include "ScriptAPI/Rendering/Graphics.h"
+#include "ScriptAPI/Textures/RenderTexture.h"
+#include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace kestrum::test;
+using KestrumEngine::GL;
+using KestrumEngine::Graphics;
+using KestrumEngine::Matrix4x4;
+using ScriptRenderTexture = KestrumEngine::RenderTexture;
+using KestrumEngine::RenderTextureFormat;
+using KestrumEngine::RenderTextureReadWrite;
+
+namespace
+{
+int CountOf(const LogEntryRecorder& log, const std::string& message)
+{
+    int count = 0;
+    for (const LogEntryRecorder::Entry& entry : log.Entries())
+        count += entry.message.find(message) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// The message of the script exception the call raised, "" when it raised none.
+std::string RaisedMessage(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        const corvane::String* message = thrown.GetException()->get_Message();
+        return message != nullptr ? message->ToUtf8() : std::string("(no message)");
+    }
+    return "";
+}
+
+Matrix4x4 Translation(float x)
+{
+    Matrix4x4 matrix = Matrix4x4::get_identity();
+    matrix.m03 = x;
+    return matrix;
+}
+
+// Script GL calls reaching the engine's natives, drawn by a device that records its draws; the
+// saved-matrix stacks start at their base.
+class ImmediateDrawingTest : public ScriptMathTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptMathTest::SetUp();
+        m_Previous = GetGfxDevice();
+        SetGfxDevice(&m_Device);
+        for (MatrixStack* stack : {&GetWorldMatrixStack(), &GetViewMatrixStack(), &GetProjectionMatrixStack()})
+            stack->Reset();
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(m_Previous);
+        GetGraphicsCaps() = GraphicsCapabilities();
+        ScriptMathTest::TearDown();
+    }
+    std::vector<RecordingGfxDevice::Call> Draws() const
+    {
+        return m_Device.GetCallsOfKind(RecordingGfxDevice::CallKind::kDrawBuffers);
+    }
+    float ProjectionX() const { return m_Device.GetProjectionMatrix().Get(0, 3); }
+
+    RecordingGfxDevice m_Device;
+    GfxDevice* m_Previous = nullptr;
+};
+
+TEST_F(ImmediateDrawingTest, BeginDrawsTheFourModesAndRefusesEveryOther)
+{
+    const struct
+    {
+        int32_t mode;
+        const char* raised;
+        int32_t topology;
+        uint32_t indexCount;
+    } cases[] = {
+        {1, "", kPrimitiveLines, 0},
+        {2, "Invalid mode for GL.Begin", 0, 0},
+        {4, "", kPrimitiveTriangles, 0},
+        {5, "", kPrimitiveTriangleStrip, 0},
+        // Quadrilaterals become two indexed triangles on a device without native quads.
+        {7, "", kPrimitiveTriangles, 6},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        m_Device.ClearCalls();
+        EXPECT_EQ(RaisedMessage([&] {
+                      GL::Begin(c.mode);
+                      for (int i = 0; i < 4; ++i)
+                          GL::Vertex3(float(i & 1), float(i >> 1), 0.0f);
+                      GL::End();
+                  }),
+                  c.raised);
+        const std::vector<RecordingGfxDevice::Call> draws = Draws();
+        if (*c.raised != '\0')
+        {
+            EXPECT_TRUE(draws.empty());
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].ranges[0].topology, c.topology);
+        EXPECT_EQ(draws[0].ranges[0].indexCount, c.indexCount);
+    }
+}
+
+TEST_F(ImmediateDrawingTest, PopWithoutPushIsLoggedAndKeepsTheMatrices)
+{
+    LogEntryRecorder log;
+    GL::LoadProjectionMatrix(Translation(5.0f));
+    GL::PopMatrix();
+    EXPECT_EQ(CountOf(log, "Matrix stack empty"), 3) << "once per stack";
+    EXPECT_EQ(ProjectionX(), 5.0f);
+}
+
+TEST_F(ImmediateDrawingTest, TheStacksAreBoundedAndPopsRestoreInReverseOrder)
+{
+    LogEntryRecorder log;
+    const int pushes = MatrixStack::kMaxDepth - 1;
+    for (int i = 0; i < pushes; ++i)
+    {
+        GL::LoadProjectionMatrix(Translation(float(i)));
+        GL::PushMatrix();
+    }
+    EXPECT_EQ(CountOf(log, "Matrix stack full depth reached"), 0);
+    GL::LoadProjectionMatrix(Translation(100.0f));
+    GL::PushMatrix();
+    EXPECT_EQ(CountOf(log, "Matrix stack full depth reached"), 3) << "a full stack takes nothing";
+    EXPECT_EQ(GetProjectionMatrixStack().GetDepth(), MatrixStack::kMaxDepth);
+
+    for (int i = pushes - 1; i >= 0; --i)
+    {
+        GL::PopMatrix();
+        EXPECT_EQ(ProjectionX(), float(i));
+    }
+    EXPECT_EQ(CountOf(log, "Matrix stack empty"), 0);
+    GL::PopMatrix();
+    EXPECT_EQ(CountOf(log, "Matrix stack empty"), 3);
+    EXPECT_EQ(ProjectionX(), 0.0f);
+}
+
+TEST_F(ImmediateDrawingTest, LoadOrthoMapsTheUnitSquareAndLoadIdentityKeepsTheProjection)
+{
+    GL::LoadOrtho();
+    EXPECT_FLOAT_EQ(m_Device.GetProjectionMatrix().Get(0, 0), 2.0f);
+    EXPECT_FLOAT_EQ(m_Device.GetProjectionMatrix().Get(0, 3), -1.0f);
+    EXPECT_FLOAT_EQ(m_Device.GetViewMatrix().Get(0, 3), 0.0f);
+    GL::LoadIdentity();
+    EXPECT_FLOAT_EQ(m_Device.GetProjectionMatrix().Get(0, 3), -1.0f);
+}
+
+struct BlitCall
+{
+    void* source;
+    void* destination;
+    void* material;
+    int32_t pass;
+    bool setRenderTarget;
+};
+std::vector<BlitCall> s_Blits;
+
+void RecordBlit(void* source, void* destination, void* material, int32_t pass, bool setRenderTarget)
+{
+    s_Blits.push_back({source, destination, material, pass, setRenderTarget});
+}
+
+TEST_F(ImmediateDrawingTest, MaterialBlitsDrawEveryPassUnlessOneIsNamedAndAlwaysSetTheTarget)
+{
+    RegisterTestNatives({{"KestrumEngine.Graphics::Internal_BlitMaterial", &RecordBlit}});
+    s_Blits.clear();
+    KestrumEngine::Texture* source =
+        static_cast<ScriptRenderTexture*>(corvane::NewObject(corvane::ClassOf<ScriptRenderTexture>()));
+    auto* destination = static_cast<ScriptRenderTexture*>(corvane::NewObject(corvane::ClassOf<ScriptRenderTexture>()));
+    // The native only passes the material on: any distinct address stands for one.
+    static int s_MaterialStandIn = 0;
+    auto* material = reinterpret_cast<KestrumEngine::Material*>(&s_MaterialStandIn);
+    Graphics::Blit(source, destination, material);
+    Graphics::Blit(source, nullptr, material, 2);
+    ASSERT_EQ(s_Blits.size(), 2u);
+    EXPECT_EQ(s_Blits[0].source, source);
+    EXPECT_EQ(s_Blits[0].destination, destination);
+    EXPECT_EQ(s_Blits[0].material, material);
+    EXPECT_EQ(s_Blits[0].pass, -1);
+    EXPECT_TRUE(s_Blits[0].setRenderTarget);
+    EXPECT_EQ(s_Blits[1].destination, nullptr);
+    EXPECT_EQ(s_Blits[1].pass, 2);
+    EXPECT_TRUE(s_Blits[1].setRenderTarget);
+}
+
+struct TemporaryRequest
+{
+    int32_t width, height, depth, format, readWrite, antiAliasing;
+};
+std::vector<TemporaryRequest> s_Requests;
+std::vector<void*> s_SizeQueries;
+
+void* RecordGetTemporary(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite,
+                         int32_t antiAliasing)
+{
+    s_Requests.push_back({width, height, depth, format, readWrite, antiAliasing});
+    return nullptr;
+}
+
+int32_t RecordWidth(void* texture)
+{
+    s_SizeQueries.push_back(texture);
+    return 64;
+}
+
+int32_t RecordHeight(void* texture)
+{
+    s_SizeQueries.push_back(texture);
+    return 32;
+}
+
+TEST_F(ImmediateDrawingTest, TheShortTemporaryRequestUsesTheDefaultReadWriteModeAndNoAntiAliasing)
+{
+    RegisterTestNatives({{"KestrumEngine.RenderTexture::GetTemporary", &RecordGetTemporary},
+                         {"KestrumEngine.RenderTexture::Internal_GetWidth", &RecordWidth},
+                         {"KestrumEngine.RenderTexture::Internal_GetHeight", &RecordHeight}});
+    s_Requests.clear();
+    s_SizeQueries.clear();
+    const auto format = static_cast<RenderTextureFormat>(7);
+    ScriptRenderTexture::GetTemporary(256, 128, 24, format);
+    ScriptRenderTexture::GetTemporary(16, 8, 16, format, RenderTextureReadWrite::sRGB, 4);
+    const TemporaryRequest expected[] = {{256, 128, 24, 7, 0, 1}, {16, 8, 16, 7, 2, 4}};
+    ASSERT_EQ(s_Requests.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s_Requests[i].width, expected[i].width);
+        EXPECT_EQ(s_Requests[i].height, expected[i].height);
+        EXPECT_EQ(s_Requests[i].depth, expected[i].depth);
+        EXPECT_EQ(s_Requests[i].format, expected[i].format);
+        EXPECT_EQ(s_Requests[i].readWrite, expected[i].readWrite);
+        EXPECT_EQ(s_Requests[i].antiAliasing, expected[i].antiAliasing);
+    }
+
+    auto* texture = static_cast<ScriptRenderTexture*>(corvane::NewObject(corvane::ClassOf<ScriptRenderTexture>()));
+    EXPECT_EQ(texture->get_width(), 64);
+    EXPECT_EQ(texture->get_height(), 32);
+    EXPECT_EQ(s_SizeQueries, (std::vector<void*>{texture, texture})) << "the size natives get the texture itself";
+}
+}
