@@ -63,13 +63,14 @@ int GetInternalCallCount()
 
 InternalCallFunction ResolveInternalCall(InternalCallFunction& slot, const char* name)
 {
+    // Relaxed: the slot only ever holds a function's address, which publishes no other data.
     std::atomic_ref<InternalCallFunction> cached(slot);
-    if (InternalCallFunction function = cached.load(std::memory_order_acquire))
+    if (InternalCallFunction function = cached.load(std::memory_order_relaxed))
         return function;
     InternalCallFunction function = LookupInternalCall(name);
     if (function == nullptr)
         Raise(NewMissingMethodException(name));
-    cached.store(function, std::memory_order_release);
+    cached.store(function, std::memory_order_relaxed);
     return function;
 }
 }

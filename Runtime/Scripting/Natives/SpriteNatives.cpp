@@ -24,11 +24,14 @@ SpriteRenderer& SelfRenderer(ScriptingObjectPtr self)
     return *RequireNativeObject<SpriteRenderer>(self);
 }
 
-// A sprite of the texture's rectangle; a rectangle reaching past the texture's data is refused.
+// A sprite of the texture's rectangle; no sprite without a texture, and a rectangle reaching past
+// the texture's data is refused.
 ScriptingObjectPtr Sprite_Create(ScriptingObjectPtr textureWrapper, const Rectf* rect, const Vector2f* pivot,
                                  float pixelsPerUnit, uint32_t extrude, int32_t meshType, const Vector4f* border)
 {
-    auto* texture = RequireNativeObject<Texture2D>(textureWrapper);
+    auto* texture = static_cast<Texture2D*>(ScriptingObjectGetCachedPtr(textureWrapper));
+    if (texture == nullptr)
+        return ScriptingNullObject();
     const int32_t width = texture->GetDataWidth(), height = texture->GetDataHeight();
     if (rect->x + rect->width > float(width) || rect->y + rect->height > float(height))
         RaiseArgumentExceptionFormat("Could not create sprite (%f, %f, %f, %f) from a %dx%d texture.", double(rect->x),

@@ -1,4 +1,5 @@
 #include "ScriptAPI/Textures/Texture2D.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@ struct CreateCall
     bool mipChain, linear;
     void* nativeTexture;
 };
-std::vector<CreateCall> s_CreateCalls;
-
-void RecordCreate(Texture2D* self, int32_t width, int32_t height, int32_t format, bool mipChain, bool linear,
-                  void* nativeTexture)
-{
-    s_CreateCalls.push_back({self, width, height, format, mipChain, linear, nativeTexture});
-}
 
 class Texture2DCreationTest : public ScriptMathTest
 {
@@ -32,9 +26,16 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        RegisterTestNatives({{"KestrumEngine.Texture2D::Internal_Create", &RecordCreate}});
-        s_CreateCalls.clear();
+        m_Fakes.Add<void(Texture2D*, int32_t, int32_t, int32_t, bool, bool, void*)>(
+            "KestrumEngine.Texture2D::Internal_Create",
+            [this](Texture2D* self, int32_t width, int32_t height, int32_t format, bool mipChain, bool linear,
+                   void* nativeTexture) {
+                m_CreateCalls.push_back({self, width, height, format, mipChain, linear, nativeTexture});
+            });
     }
+
+    std::vector<CreateCall> m_CreateCalls;
+    FakeNatives m_Fakes;
 };
 
 TEST_F(Texture2DCreationTest, TheConstructorsHandTheNewTwinAndTheirParametersToTheEngine)
@@ -47,11 +48,11 @@ TEST_F(Texture2DCreationTest, TheConstructorsHandTheNewTwinAndTheirParametersToT
         int32_t width, height, format;
         bool mipChain;
     } expected[] = {{plain, 8, 4, 5, true}, {formatted, 16, 2, 4, false}};
-    ASSERT_EQ(s_CreateCalls.size(), std::size(expected));
+    ASSERT_EQ(m_CreateCalls.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i)
     {
         SCOPED_TRACE(i);
-        const CreateCall& call = s_CreateCalls[i];
+        const CreateCall& call = m_CreateCalls[i];
         EXPECT_EQ(call.self, expected[i].self);
         EXPECT_EQ(call.width, expected[i].width);
         EXPECT_EQ(call.height, expected[i].height);

@@ -273,7 +273,7 @@ void SetItemCount(Packed& packed, uint32_t items)
 
 TEST_F(CompressedMeshTest, InconsistentDataIsRejectedAndChangesNothing)
 {
-    const uint32_t v = kSampleVertexCount;
+    constexpr uint32_t v = kSampleVertexCount;
     struct Case
     {
         const char* name;
@@ -284,14 +284,14 @@ TEST_F(CompressedMeshTest, InconsistentDataIsRejectedAndChangesNothing)
         {"a bit size of 40", [](CompressedMesh& c) { c.m_Vertices.m_BitSize = 40; }},
         {"position data one byte short", [](CompressedMesh& c) { c.m_Vertices.m_Data.pop_back(); }},
         {"triangle data one byte short", [](CompressedMesh& c) { c.m_Triangles.m_Data.pop_back(); }},
-        {"normals for fewer vertices", [v](CompressedMesh& c) { SetItemCount(c.m_Normals, 2 * v - 2); }},
-        {"a normal sign missing", [v](CompressedMesh& c) { SetItemCount(c.m_NormalSigns, v - 1); }},
-        {"one tangent sign per vertex", [v](CompressedMesh& c) { SetItemCount(c.m_TangentSigns, v); }},
-        {"colours for one more vertex", [v](CompressedMesh& c) { SetItemCount(c.m_FloatColors, 4 * v + 4); }},
+        {"normals for fewer vertices", [](CompressedMesh& c) { SetItemCount(c.m_Normals, 2 * v - 2); }},
+        {"a normal sign missing", [](CompressedMesh& c) { SetItemCount(c.m_NormalSigns, v - 1); }},
+        {"one tangent sign per vertex", [](CompressedMesh& c) { SetItemCount(c.m_TangentSigns, v); }},
+        {"colours for one more vertex", [](CompressedMesh& c) { SetItemCount(c.m_FloatColors, 4 * v + 4); }},
         {"texture coordinates the layout word does not describe",
          [](CompressedMesh& c) { SetItemCount(c.m_UV, c.m_UV.m_NumItems - 1); }},
         {"an old layout with three values per vertex",
-         [v](CompressedMesh& c) {
+         [](CompressedMesh& c) {
              c.m_UVInfo = 0;
              SetItemCount(c.m_UV, 3 * v);
          }},
@@ -303,7 +303,7 @@ TEST_F(CompressedMeshTest, InconsistentDataIsRejectedAndChangesNothing)
          [](CompressedMesh& c) { SetItemCount(c.m_BoneIndices, c.m_BoneIndices.m_NumItems + 1); }},
         {"bone indices without weights", [](CompressedMesh& c) { c.m_Weights = PackedIntVector(); }},
         {"an index past the vertices",
-         [v](CompressedMesh& c) {
+         [](CompressedMesh& c) {
              const uint32_t indices[] = {0, 1, v};
              c.m_Triangles.PackInts(indices, 3);
          }},
