@@ -4,11 +4,14 @@
 #include "Runtime/Physics/IRaycast.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "ScriptAPI/Rendering/Camera.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,59 @@ TEST_F(CameraTest, EachFiringRunsItsOwnHandlersInTheOrderTheyWereCombined)
     }
 }
 
+TEST_F(CameraTest, EveryMemberReachesItsEngineHalf)
+{
+    // A twin whose engine camera is gone: each native is found and refuses it.
+    ScriptCamera* camera = NewTwin();
+    const Vector3 point(1.0f, 2.0f, 3.0f);
+    const std::function<void()> members[] = {
+        [&] { camera->get_fieldOfView(); },
+        [&] { camera->set_fieldOfView(60.0f); },
+        [&] { camera->get_nearClipPlane(); },
+        [&] { camera->set_nearClipPlane(0.3f); },
+        [&] { camera->get_farClipPlane(); },
+        [&] { camera->set_farClipPlane(1000.0f); },
+        [&] { camera->get_orthographicSize(); },
+        [&] { camera->set_orthographicSize(5.0f); },
+        [&] { camera->get_orthographic(); },
+        [&] { camera->set_orthographic(true); },
+        [&] { camera->get_transparencySortMode(); },
+        [&] { camera->set_transparencySortMode(KestrumEngine::TransparencySortMode::Orthographic); },
+        [&] { camera->get_depth(); },
+        [&] { camera->set_depth(1.0f); },
+        [&] { camera->get_aspect(); },
+        [&] { camera->get_cullingMask(); },
+        [&] { camera->set_cullingMask(1); },
+        [&] { camera->get_eventMask(); },
+        [&] { camera->set_eventMask(1); },
+        [&] { camera->set_backgroundColor(KestrumEngine::Color(1.0f, 0.0f, 0.0f)); },
+        [&] { camera->get_rect(); },
+        [&] { camera->set_rect(KestrumEngine::Rect(0.0f, 0.0f, 1.0f, 1.0f)); },
+        [&] { camera->get_pixelRect(); },
+        [&] { camera->get_targetTexture(); },
+        [&] { camera->get_worldToCameraMatrix(); },
+        [&] { camera->get_projectionMatrix(); },
+        [&] { camera->set_projectionMatrix(KestrumEngine::Matrix4x4::get_identity()); },
+        [&] { camera->get_clearFlags(); },
+        [&] { camera->set_clearFlags(KestrumEngine::CameraClearFlags::SolidColor); },
+        [&] { camera->get_depthTextureMode(); },
+        [&] { camera->set_depthTextureMode(KestrumEngine::DepthTextureMode::Depth); },
+        [&] { camera->ResetProjectionMatrix(); },
+        [&] { camera->WorldToScreenPoint(point); },
+        [&] { camera->WorldToViewportPoint(point); },
+        [&] { camera->ViewportToWorldPoint(point); },
+        [&] { camera->ScreenToWorldPoint(point); },
+        [&] { camera->ScreenToViewportPoint(point); },
+        [&] { camera->RaycastTry(Ray(point, point), 10.0f, -1); },
+    };
+    for (size_t i = 0; i < std::size(members); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kestrum::test::RaisedExceptionName(members[i]), "NullReferenceException");
+    }
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([] { ScriptCamera::get_allCamerasCount(); }), "");
+}
+
 // A ray-cast service that misses and counts what it was asked.
 class CountingRaycast : public IRaycast
 {
@@ -207,28 +263,23 @@ TEST_F(CameraRaycastTest, OnlyRealRaysAreCastAndOnTheCamerasOwnLayers)
     EXPECT_EQ(m_Twin->RaycastTry(forward, 10.0f, -1), nullptr) << "no ray-cast service";
 }
 
-std::vector<void*> s_Filled;
-
-int32_t RecordFill(void* cameras)
-{
-    s_Filled.push_back(cameras);
-    return 2;
-}
-
-void FillRay(void*, const Vector3* position, Ray* result)
-{
-    result->m_Origin = *position;
-    result->m_Direction = Vector3(0.0f, 0.0f, 1.0f);
-}
-
 TEST_F(CameraTest, TheArrayAndTheRayCrossAsTheirNativesExpect)
 {
-    kestrum::test::RegisterTestNatives({{"KestrumEngine.Camera::GetAllCameras", &RecordFill},
-                                        {"KestrumEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &FillRay}});
-    s_Filled.clear();
+    std::vector<void*> filled;
+    kestrum::test::FakeNatives fakes;
+    fakes.Add<int32_t(corvane::Array<ScriptCamera*>*)>("KestrumEngine.Camera::GetAllCameras",
+                                                       [&](corvane::Array<ScriptCamera*>* cameras) {
+                                                           filled.push_back(cameras);
+                                                           return 2;
+                                                       });
+    fakes.Add<void(ScriptCamera*, Vector3*, Ray*)>("KestrumEngine.Camera::INTERNAL_CALL_ScreenPointToRay",
+                                                   [](ScriptCamera*, Vector3* position, Ray* result) {
+                                                       result->m_Origin = *position;
+                                                       result->m_Direction = Vector3(0.0f, 0.0f, 1.0f);
+                                                   });
     auto* cameras = corvane::Array<ScriptCamera*>::New(2);
     EXPECT_EQ(ScriptCamera::GetAllCameras(cameras), 2);
-    EXPECT_EQ(s_Filled, (std::vector<void*>{cameras}));
+    EXPECT_EQ(filled, (std::vector<void*>{cameras}));
 
     const Ray ray = NewTwin()->ScreenPointToRay(Vector3(3.0f, 4.0f, 0.0f));
     EXPECT_EQ(ray.m_Origin.x, 3.0f);

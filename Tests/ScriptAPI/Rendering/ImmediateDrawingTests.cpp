@@ -8,6 +8,7 @@
 #include "ScriptAPI/Rendering/GL.h"
 #include "ScriptAPI/Rendering/Graphics.h"
 #include "ScriptAPI/Textures/RenderTexture.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -172,23 +173,23 @@ TEST_F(ImmediateDrawingTest, LoadOrthoMapsTheUnitSquareAndLoadIdentityKeepsThePr
 
 struct BlitCall
 {
-    void* source;
-    void* destination;
-    void* material;
+    KestrumEngine::Texture* source;
+    ScriptRenderTexture* destination;
+    KestrumEngine::Material* material;
     int32_t pass;
     bool setRenderTarget;
 };
-std::vector<BlitCall> s_Blits;
-
-void RecordBlit(void* source, void* destination, void* material, int32_t pass, bool setRenderTarget)
-{
-    s_Blits.push_back({source, destination, material, pass, setRenderTarget});
-}
 
 TEST_F(ImmediateDrawingTest, MaterialBlitsDrawEveryPassUnlessOneIsNamedAndAlwaysSetTheTarget)
 {
-    RegisterTestNatives({{"KestrumEngine.Graphics::Internal_BlitMaterial", &RecordBlit}});
-    s_Blits.clear();
+    std::vector<BlitCall> blits;
+    FakeNatives fakes;
+    fakes.Add<void(KestrumEngine::Texture*, ScriptRenderTexture*, KestrumEngine::Material*, int32_t, bool)>(
+        "KestrumEngine.Graphics::Internal_BlitMaterial",
+        [&](KestrumEngine::Texture* source, ScriptRenderTexture* destination, KestrumEngine::Material* material,
+            int32_t pass, bool setRenderTarget) {
+            blits.push_back({source, destination, material, pass, setRenderTarget});
+        });
     KestrumEngine::Texture* source =
         static_cast<ScriptRenderTexture*>(corvane::NewObject(corvane::ClassOf<ScriptRenderTexture>()));
     auto* destination = static_cast<ScriptRenderTexture*>(corvane::NewObject(corvane::ClassOf<ScriptRenderTexture>()));
@@ -197,69 +198,65 @@ TEST_F(ImmediateDrawingTest, MaterialBlitsDrawEveryPassUnlessOneIsNamedAndAlways
     auto* material = reinterpret_cast<KestrumEngine::Material*>(&s_MaterialStandIn);
     Graphics::Blit(source, destination, material);
     Graphics::Blit(source, nullptr, material, 2);
-    ASSERT_EQ(s_Blits.size(), 2u);
-    EXPECT_EQ(s_Blits[0].source, source);
-    EXPECT_EQ(s_Blits[0].destination, destination);
-    EXPECT_EQ(s_Blits[0].material, material);
-    EXPECT_EQ(s_Blits[0].pass, -1);
-    EXPECT_TRUE(s_Blits[0].setRenderTarget);
-    EXPECT_EQ(s_Blits[1].destination, nullptr);
-    EXPECT_EQ(s_Blits[1].pass, 2);
-    EXPECT_TRUE(s_Blits[1].setRenderTarget);
+    ASSERT_EQ(blits.size(), 2u);
+    EXPECT_EQ(blits[0].source, source);
+    EXPECT_EQ(blits[0].destination, destination);
+    EXPECT_EQ(blits[0].material, material);
+    EXPECT_EQ(blits[0].pass, -1);
+    EXPECT_TRUE(blits[0].setRenderTarget);
+    EXPECT_EQ(blits[1].destination, nullptr);
+    EXPECT_EQ(blits[1].pass, 2);
+    EXPECT_TRUE(blits[1].setRenderTarget);
+}
+
+TEST_F(ImmediateDrawingTest, AMaterialBlitWithoutAMaterialRaisesTheArgumentException)
+{
+    EXPECT_EQ(RaisedExceptionName([] { Graphics::Blit(nullptr, nullptr, nullptr); }), "ArgumentException");
+    EXPECT_EQ(RaisedMessage([] { Graphics::Blit(nullptr, nullptr, nullptr, 0); }), "material is null");
 }
 
 struct TemporaryRequest
 {
     int32_t width, height, depth, format, readWrite, antiAliasing;
 };
-std::vector<TemporaryRequest> s_Requests;
-std::vector<void*> s_SizeQueries;
-
-void* RecordGetTemporary(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite,
-                         int32_t antiAliasing)
-{
-    s_Requests.push_back({width, height, depth, format, readWrite, antiAliasing});
-    return nullptr;
-}
-
-int32_t RecordWidth(void* texture)
-{
-    s_SizeQueries.push_back(texture);
-    return 64;
-}
-
-int32_t RecordHeight(void* texture)
-{
-    s_SizeQueries.push_back(texture);
-    return 32;
-}
-
 TEST_F(ImmediateDrawingTest, TheShortTemporaryRequestUsesTheDefaultReadWriteModeAndNoAntiAliasing)
 {
-    RegisterTestNatives({{"KestrumEngine.RenderTexture::GetTemporary", &RecordGetTemporary},
-                         {"KestrumEngine.RenderTexture::Internal_GetWidth", &RecordWidth},
-                         {"KestrumEngine.RenderTexture::Internal_GetHeight", &RecordHeight}});
-    s_Requests.clear();
-    s_SizeQueries.clear();
+    std::vector<TemporaryRequest> requests;
+    std::vector<void*> sizeQueries;
+    FakeNatives fakes;
+    fakes.Add<ScriptRenderTexture*(int32_t, int32_t, int32_t, RenderTextureFormat, RenderTextureReadWrite, int32_t)>(
+        "KestrumEngine.RenderTexture::GetTemporary",
+        [&](int32_t width, int32_t height, int32_t depth, RenderTextureFormat format, RenderTextureReadWrite readWrite,
+            int32_t antiAliasing) -> ScriptRenderTexture* {
+            requests.push_back(
+                {width, height, depth, static_cast<int32_t>(format), static_cast<int32_t>(readWrite), antiAliasing});
+            return nullptr;
+        });
+    for (const char* name :
+         {"KestrumEngine.RenderTexture::Internal_GetWidth", "KestrumEngine.RenderTexture::Internal_GetHeight"})
+        fakes.Add<int32_t(ScriptRenderTexture*)>(name, [&](ScriptRenderTexture* texture) {
+            sizeQueries.push_back(texture);
+            return static_cast<int32_t>(sizeQueries.size()) * 32;
+        });
     const auto format = static_cast<RenderTextureFormat>(7);
     ScriptRenderTexture::GetTemporary(256, 128, 24, format);
     ScriptRenderTexture::GetTemporary(16, 8, 16, format, RenderTextureReadWrite::sRGB, 4);
     const TemporaryRequest expected[] = {{256, 128, 24, 7, 0, 1}, {16, 8, 16, 7, 2, 4}};
-    ASSERT_EQ(s_Requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 2u);
     for (size_t i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(s_Requests[i].width, expected[i].width);
-        EXPECT_EQ(s_Requests[i].height, expected[i].height);
-        EXPECT_EQ(s_Requests[i].depth, expected[i].depth);
-        EXPECT_EQ(s_Requests[i].format, expected[i].format);
-        EXPECT_EQ(s_Requests[i].readWrite, expected[i].readWrite);
-        EXPECT_EQ(s_Requests[i].antiAliasing, expected[i].antiAliasing);
+        EXPECT_EQ(requests[i].width, expected[i].width);
+        EXPECT_EQ(requests[i].height, expected[i].height);
+        EXPECT_EQ(requests[i].depth, expected[i].depth);
+        EXPECT_EQ(requests[i].format, expected[i].format);
+        EXPECT_EQ(requests[i].readWrite, expected[i].readWrite);
+        EXPECT_EQ(requests[i].antiAliasing, expected[i].antiAliasing);
     }
 
     auto* texture = static_cast<ScriptRenderTexture*>(corvane::NewObject(corvane::ClassOf<ScriptRenderTexture>()));
-    EXPECT_EQ(texture->get_width(), 64);
-    EXPECT_EQ(texture->get_height(), 32);
-    EXPECT_EQ(s_SizeQueries, (std::vector<void*>{texture, texture})) << "the size natives get the texture itself";
+    EXPECT_EQ(texture->get_width(), 32);
+    EXPECT_EQ(texture->get_height(), 64);
+    EXPECT_EQ(sizeQueries, (std::vector<void*>{texture, texture})) << "the size natives get the texture itself";
 }
 }

@@ -3,6 +3,7 @@
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "ScriptAPI/UI/RectTransformUtility.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -59,11 +60,11 @@ EngineRect& Of(const corvane::Object* twin)
 }
 
 #define KS_FAKE_VECTOR(Name, field)                                                                                    \
-    void Get##Name(corvane::Object* self, Vector2* value)                                                              \
+    void Get##Name(RectTransform* self, Vector2* value)                                                                \
     {                                                                                                                  \
         *value = Of(self).field;                                                                                       \
     }                                                                                                                  \
-    void Set##Name(corvane::Object* self, const Vector2* value)                                                        \
+    void Set##Name(RectTransform* self, Vector2* value)                                                                \
     {                                                                                                                  \
         Of(self).field = *value;                                                                                       \
     }
@@ -74,43 +75,43 @@ KS_FAKE_VECTOR(SizeDelta, sizeDelta)
 KS_FAKE_VECTOR(Pivot, pivot)
 #undef KS_FAKE_VECTOR
 
-void GetRect(corvane::Object* self, Rect* rect)
+void GetRect(RectTransform* self, Rect* rect)
 {
     *rect = Of(self).rect;
 }
-void GetLocalPosition(corvane::Object* self, Vector3* value)
+void GetLocalPosition(Transform* self, Vector3* value)
 {
     *value = Of(self).localPosition;
 }
-void SetLocalPosition(corvane::Object* self, const Vector3* value)
+void SetLocalPosition(Transform* self, Vector3* value)
 {
     Of(self).localPosition = *value;
 }
-void GetPosition(corvane::Object* self, Vector3* value)
+void GetPosition(Transform* self, Vector3* value)
 {
     *value = Of(self).position;
 }
-void GetRotation(corvane::Object* self, Quaternion* value)
+void GetRotation(Transform* self, Quaternion* value)
 {
     *value = Of(self).rotation;
 }
-void ToWorld(corvane::Object* self, const Vector3* point, Vector3* result)
+void ToWorld(Transform* self, Vector3* point, Vector3* result)
 {
     *result = *point + Of(self).position;
 }
-void ToLocal(corvane::Object* self, const Vector3* point, Vector3* result)
+void ToLocal(Transform* self, Vector3* point, Vector3* result)
 {
     *result = *point - Of(self).position;
 }
-Transform* GetParent(corvane::Object* self)
+Transform* GetParent(Transform* self)
 {
     return Of(self).parent;
 }
-int32_t GetChildCount(corvane::Object* self)
+int32_t GetChildCount(Transform* self)
 {
     return static_cast<int32_t>(Of(self).children.size());
 }
-Transform* GetChild(corvane::Object* self, int32_t index)
+Transform* GetChild(Transform* self, int32_t index)
 {
     return Of(self).children.at(static_cast<size_t>(index));
 }
@@ -123,28 +124,38 @@ protected:
         ScriptMathTest::SetUp();
         s_Engine.clear();
         Observer::s_Driven.clear();
-        kestrum::test::RegisterTestNatives({
-            {"KestrumEngine.RectTransform::INTERNAL_get_anchorMin", &GetAnchorMin},
-            {"KestrumEngine.RectTransform::INTERNAL_set_anchorMin", &SetAnchorMin},
-            {"KestrumEngine.RectTransform::INTERNAL_get_anchorMax", &GetAnchorMax},
-            {"KestrumEngine.RectTransform::INTERNAL_set_anchorMax", &SetAnchorMax},
-            {"KestrumEngine.RectTransform::INTERNAL_get_anchoredPosition", &GetAnchoredPosition},
-            {"KestrumEngine.RectTransform::INTERNAL_set_anchoredPosition", &SetAnchoredPosition},
-            {"KestrumEngine.RectTransform::INTERNAL_get_sizeDelta", &GetSizeDelta},
-            {"KestrumEngine.RectTransform::INTERNAL_set_sizeDelta", &SetSizeDelta},
-            {"KestrumEngine.RectTransform::INTERNAL_get_pivot", &GetPivot},
-            {"KestrumEngine.RectTransform::INTERNAL_set_pivot", &SetPivot},
-            {"KestrumEngine.RectTransform::INTERNAL_get_rect", &GetRect},
-            {"KestrumEngine.Transform::INTERNAL_get_localPosition", &GetLocalPosition},
-            {"KestrumEngine.Transform::INTERNAL_set_localPosition", &SetLocalPosition},
-            {"KestrumEngine.Transform::INTERNAL_get_position", &GetPosition},
-            {"KestrumEngine.Transform::INTERNAL_get_rotation", &GetRotation},
-            {"KestrumEngine.Transform::INTERNAL_CALL_TransformPoint", &ToWorld},
-            {"KestrumEngine.Transform::INTERNAL_CALL_InverseTransformPoint", &ToLocal},
-            {"KestrumEngine.Transform::get_parentInternal", &GetParent},
-            {"KestrumEngine.Transform::get_childCount", &GetChildCount},
-            {"KestrumEngine.Transform::GetChild", &GetChild},
-        });
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_get_anchorMin",
+                                                    &GetAnchorMin);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_set_anchorMin",
+                                                    &SetAnchorMin);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_get_anchorMax",
+                                                    &GetAnchorMax);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_set_anchorMax",
+                                                    &SetAnchorMax);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_get_anchoredPosition",
+                                                    &GetAnchoredPosition);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_set_anchoredPosition",
+                                                    &SetAnchoredPosition);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_get_sizeDelta",
+                                                    &GetSizeDelta);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_set_sizeDelta",
+                                                    &SetSizeDelta);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_get_pivot", &GetPivot);
+        m_Fakes.Add<void(RectTransform*, Vector2*)>("KestrumEngine.RectTransform::INTERNAL_set_pivot", &SetPivot);
+        m_Fakes.Add<void(RectTransform*, Rect*)>("KestrumEngine.RectTransform::INTERNAL_get_rect", &GetRect);
+        m_Fakes.Add<void(Transform*, Vector3*)>("KestrumEngine.Transform::INTERNAL_get_localPosition",
+                                                &GetLocalPosition);
+        m_Fakes.Add<void(Transform*, Vector3*)>("KestrumEngine.Transform::INTERNAL_set_localPosition",
+                                                &SetLocalPosition);
+        m_Fakes.Add<void(Transform*, Vector3*)>("KestrumEngine.Transform::INTERNAL_get_position", &GetPosition);
+        m_Fakes.Add<void(Transform*, Quaternion*)>("KestrumEngine.Transform::INTERNAL_get_rotation", &GetRotation);
+        m_Fakes.Add<void(Transform*, Vector3*, Vector3*)>("KestrumEngine.Transform::INTERNAL_CALL_TransformPoint",
+                                                          &ToWorld);
+        m_Fakes.Add<void(Transform*, Vector3*, Vector3*)>(
+            "KestrumEngine.Transform::INTERNAL_CALL_InverseTransformPoint", &ToLocal);
+        m_Fakes.Add<Transform*(Transform*)>("KestrumEngine.Transform::get_parentInternal", &GetParent);
+        m_Fakes.Add<int32_t(Transform*)>("KestrumEngine.Transform::get_childCount", &GetChildCount);
+        m_Fakes.Add<Transform*(Transform*, int32_t)>("KestrumEngine.Transform::GetChild", &GetChild);
     }
 
     // A live twin of the class; the engine values start as a new rect transform's.
@@ -162,6 +173,9 @@ protected:
         EXPECT_FLOAT_EQ(actual.x, expected.x);
         EXPECT_FLOAT_EQ(actual.y, expected.y);
     }
+
+    // The engine's halves of the rect transforms, over the values kept here.
+    kestrum::test::FakeNatives m_Fakes;
 };
 
 TEST_F(RectTransformGeometryTest, OffsetsAreTheCornersFromTheAnchorsAndSettingOneMovesOnlyThatCorner)
@@ -430,4 +444,13 @@ TEST_F(RectTransformGeometryTest, DrivenRectTransformsReachTheHandlersUntilTheyA
     EXPECT_EQ(Observer::s_Driven, (std::vector<RectTransform*>{rect}));
     EXPECT_EQ(RectTransform::s_ReapplyDrivenProperties, nullptr);
 }
+}
+
+TEST_F(RectTransformGeometryTest, TheEngineHalvesOfTheUtilityAnswerForMissingInputs)
+{
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(nullptr, Vector2(1.0f, 2.0f), nullptr));
+    ExpectVector(RectTransformUtility::PixelAdjustPoint(Vector2(3.5f, 4.25f), nullptr, nullptr), Vector2(3.5f, 4.25f));
+    const Rect rect = RectTransformUtility::PixelAdjustRect(nullptr, nullptr);
+    EXPECT_EQ(rect.width, 0.0f);
+    EXPECT_EQ(rect.height, 0.0f);
 }
