@@ -219,6 +219,7 @@ struct TemporaryRequest
 {
     int32_t width, height, depth, format, readWrite, antiAliasing;
 };
+
 TEST_F(ImmediateDrawingTest, TheShortTemporaryRequestUsesTheDefaultReadWriteModeAndNoAntiAliasing)
 {
     std::vector<TemporaryRequest> requests;
@@ -258,5 +259,18 @@ TEST_F(ImmediateDrawingTest, TheShortTemporaryRequestUsesTheDefaultReadWriteMode
     EXPECT_EQ(texture->get_width(), 32);
     EXPECT_EQ(texture->get_height(), 64);
     EXPECT_EQ(sizeQueries, (std::vector<void*>{texture, texture})) << "the size natives get the texture itself";
+}
+TEST_F(ImmediateDrawingTest, RenderTextureMembersReachTheEngine)
+{
+    // A twin whose engine texture is gone: the size and format natives refuse it.
+    auto* gone = static_cast<ScriptRenderTexture*>(corvane::NewObject(corvane::ClassOf<ScriptRenderTexture>()));
+    EXPECT_EQ(RaisedExceptionName([&] { gone->get_width(); }), "NullReferenceException");
+    EXPECT_EQ(RaisedExceptionName([&] { gone->get_height(); }), "NullReferenceException");
+    EXPECT_EQ(RaisedExceptionName([&] { gone->get_format(); }), "NullReferenceException");
+    // Releasing nothing and leaving no texture active are no errors.
+    LogEntryRecorder log;
+    EXPECT_EQ(RaisedExceptionName([] { ScriptRenderTexture::ReleaseTemporary(nullptr); }), "");
+    EXPECT_EQ(RaisedExceptionName([] { ScriptRenderTexture::set_active(nullptr); }), "");
+    EXPECT_EQ(log.Count(), 0);
 }
 }

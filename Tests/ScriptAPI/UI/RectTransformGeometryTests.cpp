@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -444,7 +446,6 @@ TEST_F(RectTransformGeometryTest, DrivenRectTransformsReachTheHandlersUntilTheyA
     EXPECT_EQ(Observer::s_Driven, (std::vector<RectTransform*>{rect}));
     EXPECT_EQ(RectTransform::s_ReapplyDrivenProperties, nullptr);
 }
-}
 
 TEST_F(RectTransformGeometryTest, TheEngineHalvesOfTheUtilityAnswerForMissingInputs)
 {
@@ -453,4 +454,32 @@ TEST_F(RectTransformGeometryTest, TheEngineHalvesOfTheUtilityAnswerForMissingInp
     const Rect rect = RectTransformUtility::PixelAdjustRect(nullptr, nullptr);
     EXPECT_EQ(rect.width, 0.0f);
     EXPECT_EQ(rect.height, 0.0f);
+}
+
+using RectTransformNativesTest = kestrum::test::ScriptMathTest;
+
+TEST_F(RectTransformNativesTest, EveryStoredValueReachesItsEngineHalf)
+{
+    // A twin whose engine rect transform is gone: each native is found and refuses it.
+    auto* gone = static_cast<RectTransform*>(corvane::NewObject(corvane::ClassOf<RectTransform>()));
+    const Vector2 value(1.0f, 2.0f);
+    const std::function<void()> members[] = {
+        [&] { gone->get_rect(); },
+        [&] { gone->get_anchorMin(); },
+        [&] { gone->set_anchorMin(value); },
+        [&] { gone->get_anchorMax(); },
+        [&] { gone->set_anchorMax(value); },
+        [&] { gone->get_anchoredPosition(); },
+        [&] { gone->set_anchoredPosition(value); },
+        [&] { gone->get_sizeDelta(); },
+        [&] { gone->set_sizeDelta(value); },
+        [&] { gone->get_pivot(); },
+        [&] { gone->set_pivot(value); },
+    };
+    for (size_t i = 0; i < std::size(members); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kestrum::test::RaisedExceptionName(members[i]), "NullReferenceException");
+    }
+}
 }
