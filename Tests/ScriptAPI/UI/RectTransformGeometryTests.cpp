@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Assembly.h"
 #include "ScriptAPI/Math/Quaternion.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "ScriptAPI/UI/RectTransformUtility.h"
 #include "Tests/Support/FakeNatives.h"
@@ -390,6 +391,36 @@ TEST_F(RectTransformGeometryTest, WithoutACameraScreenPointsAreCastStraightIntoT
     EXPECT_EQ(ray.m_Direction.z, 1.0f);
     const Vector2 screen = RectTransformUtility::WorldToScreenPoint(nullptr, Vector3(5.0f, 6.0f, 7.0f));
     ExpectVector(screen, Vector2(5.0f, 6.0f));
+}
+
+TEST_F(RectTransformGeometryTest, ALiveCameraProjectsThroughItsOwnConversions)
+{
+    using KestrumEngine::Camera;
+    std::vector<Vector3> asked;
+    m_Fakes.Add<void(Camera*, Vector3*, Ray*)>("KestrumEngine.Camera::INTERNAL_CALL_ScreenPointToRay",
+                                               [&](Camera*, Vector3* point, Ray* ray) {
+                                                   asked.push_back(*point);
+                                                   ray->m_Origin = Vector3(point->x, point->y, -5.0f);
+                                                   ray->m_Direction = Vector3(0.0f, 0.0f, 1.0f);
+                                               });
+    m_Fakes.Add<void(Camera*, Vector3*, Vector3*)>("KestrumEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",
+                                                   [&](Camera*, Vector3* point, Vector3* screen) {
+                                                       asked.push_back(*point);
+                                                       *screen = Vector3(point->x * 2.0f, point->y * 2.0f, 9.0f);
+                                                   });
+    auto* camera = NewTwin<Camera>();
+    const Ray ray = RectTransformUtility::ScreenPointToRay(camera, Vector2(30.0f, 40.0f));
+    EXPECT_EQ(ray.m_Origin.z, -5.0f);
+    ExpectVector(RectTransformUtility::WorldToScreenPoint(camera, Vector3(5.0f, 6.0f, 7.0f)), Vector2(10.0f, 12.0f));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].x, 30.0f);
+    EXPECT_EQ(asked[0].z, 0.0f) << "screen points are cast from depth 0";
+    EXPECT_EQ(asked[1].z, 7.0f);
+
+    // A destroyed camera counts as none.
+    camera->m_CachedPtr = nullptr;
+    EXPECT_EQ(RectTransformUtility::ScreenPointToRay(camera, Vector2(30.0f, 40.0f)).m_Origin.z, -100.0f);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(RectTransformGeometryTest, AScreenPointMeetsTheRectanglesPlaneOnlyInFrontAndNotAlongIt)
