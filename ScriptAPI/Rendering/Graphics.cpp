@@ -32,7 +32,8 @@ using KestrumEngine::Graphics;
 using KestrumEngine::RenderTexture;
 using KestrumEngine::Texture;
 
-// The material overloads join the metadata with the material twin's class.
+// Only the plain copy is described to the runtime: the material overloads name a class this
+// assembly declares elsewhere, and no script code looks them up by name.
 CORVANE_DEFINE_CLASS(Graphics, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Graphics",
                      corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_METHOD_NAMED("Blit", static_cast<void (*)(Texture*, RenderTexture*)>(&Graphics::Blit)))
