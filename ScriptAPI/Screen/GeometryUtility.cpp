@@ -3,7 +3,6 @@
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
-#include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/Component.h"
 
 namespace KestrumEngine
@@ -11,24 +10,6 @@ namespace KestrumEngine
 namespace
 {
 constexpr int64_t kFrustumPlanes = 6;
-}
-
-Plane Plane::Through(Vector3 normal, Vector3 point)
-{
-    const Vector3 unit = Vector3::Normalize(normal);
-    return Plane{unit, -Vector3::Dot(unit, point)};
-}
-
-bool Plane::Raycast(Ray ray, float& enter) const
-{
-    const float facing = Vector3::Dot(ray.m_Direction, m_Normal);
-    if (Mathf::NearlyEqual(facing, 0.0f))
-    {
-        enter = 0.0f;
-        return false;
-    }
-    enter = (-Vector3::Dot(ray.m_Origin, m_Normal) - m_Distance) / facing;
-    return enter > 0.0f;
 }
 
 corvane::Array<Plane>* GeometryUtility::CalculateFrustumPlanes(Matrix4x4 worldToProjectionMatrix)
@@ -76,11 +57,6 @@ using KestrumEngine::GeometryUtility;
 using FrustumPlanesOfMatrix = corvane::Array<KestrumEngine::Plane>* (*)(KestrumEngine::Matrix4x4);
 using FrustumPlanesOfCamera = corvane::Array<KestrumEngine::Plane>* (*)(KestrumEngine::Behaviour*);
 
-CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Plane, 16, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Plane",
-                          corvane::kClassPublic | corvane::kClassSealed,
-                          CORVANE_FIELD(m_Normal, corvane::kFieldPrivate),
-                          CORVANE_FIELD(m_Distance, corvane::kFieldPrivate), CORVANE_METHOD(get_normal),
-                          CORVANE_METHOD(get_distance))
 CORVANE_DEFINE_CLASS(KestrumEngine::GeometryUtility, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "GeometryUtility", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_METHOD_NAMED("CalculateFrustumPlanes",

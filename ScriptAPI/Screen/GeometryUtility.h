@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
+#include "ScriptAPI/Math/Plane.h"
 #include "ScriptAPI/Math/Vector3.h"
 
 namespace corvane
@@ -13,24 +14,6 @@ class Array;
 namespace KestrumEngine
 {
 class Behaviour;
-
-// A plane: its unit normal and its distance from the origin along it.
-struct Plane
-{
-    CORVANE_VALUE_TYPE(Plane)
-    Vector3 m_Normal;
-    float m_Distance;
-
-    // The plane through the point, with the normal normalised.
-    static Plane Through(Vector3 normal, Vector3 point);
-
-    Vector3 get_normal() const { return m_Normal; }
-    float get_distance() const { return m_Distance; }
-    // The distance along the ray to the plane; false for a ray parallel to the plane or one that
-    // meets it only behind its origin.
-    bool Raycast(Ray ray, float& enter) const;
-};
-static_assert(sizeof(Plane) == 16);
 
 // View-frustum planes and box tests against them.
 class GeometryUtility : public corvane::Object

@@ -3,8 +3,8 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Math/Plane.h"
 #include "ScriptAPI/Rendering/Camera.h"
-#include "ScriptAPI/Screen/GeometryUtility.h"
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
 
@@ -59,7 +59,7 @@ bool RectTransformUtility::ScreenToWorldInRect(RectTransform* rect, Vector2 scre
     const Ray ray = ScreenPointToRay(camera, screenPoint);
     if (rect == nullptr)
         corvane::Raise(nullptr);
-    const Plane plane = Plane::Through(rect->get_rotation() * Vector3(0.0f, 0.0f, -1.0f), rect->get_position());
+    const Plane plane(Vector3::Normalize(rect->get_rotation() * Vector3(0.0f, 0.0f, -1.0f)), rect->get_position());
     float distance = 0.0f;
     if (!plane.Raycast(ray, distance))
         return false;

@@ -45,7 +45,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
     X(AudioSettings)                                                                                                   \
-    X(Collision2D)                                                                                                     \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
@@ -95,8 +94,6 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "Syst
 KS_DEFINE(Renderer, "KestrumEngine")
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
-KS_DEFINE(Collision, "KestrumEngine")
-KS_DEFINE(Collision2D, "KestrumEngine")
 
 KS_DEFINE(AnimationCurve, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")
@@ -104,7 +101,6 @@ KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
-KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
           KS_NOOP("ClearUsers"), KS_NOOP("LeaderboardCallbackWrapper"), KS_NOOP("PopulateLocalUser"),
@@ -137,40 +133,4 @@ KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
-KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
-          CORVANE_METHOD(GetParentTypeDisallowingMultipleInclusion), CORVANE_METHOD(GetRequiredComponents))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
-
-namespace EngineApiFixture
-{
-namespace
-{
-void RaiseWhenAsked()
-{
-    if (!AttributeHelperEngine::s_Raise)
-        return;
-    AttributeHelperEngine::s_Raise = false;
-    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
-                            "attribute helper failed");
-}
-}
-
-corvane::Object* AttributeHelperEngine::GetRequiredComponents(corvane::Object* type)
-{
-    RaiseWhenAsked();
-    auto found = s_Required.find(corvane::ClassFromTypeObject(type));
-    if (found == s_Required.end())
-        return nullptr;
-    auto* types = corvane::Array<corvane::Object*>::New(static_cast<int64_t>(found->second.size()));
-    for (size_t i = 0; i < found->second.size(); ++i)
-        (*types)[i] = found->second[i] != nullptr ? corvane::GetTypeObject(*found->second[i]) : nullptr;
-    return types;
-}
-
-corvane::Object* AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(corvane::Object* type)
-{
-    RaiseWhenAsked();
-    auto found = s_DisallowingMultiple.find(corvane::ClassFromTypeObject(type));
-    return found != s_DisallowingMultiple.end() ? corvane::GetTypeObject(*found->second) : nullptr;
-}
-}

@@ -2,9 +2,12 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/FakeNatives.h"
+#include "Tests/Support/FakePhysicsQueries.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -12,6 +15,7 @@
 
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,31 +175,8 @@ TEST_F(CameraTest, EveryMemberReachesItsEngineHalf)
     EXPECT_EQ(kestrum::test::RaisedExceptionName([] { ScriptCamera::get_allCamerasCount(); }), "");
 }
 
-// A ray-cast service that misses and counts what it was asked.
-class CountingRaycast : public IRaycast
-{
-public:
-    bool Raycast(const ::Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction, RaycastHit&,
-                 float maxDistance) override
-    {
-        ++casts;
-        lastRay = ray;
-        lastMask = layerMask;
-        lastInteraction = interaction;
-        lastDistance = maxDistance;
-        return false;
-    }
-    void RaycastAll(const ::Ray&, uint32_t, QueryTriggerInteraction, dynamic_array<RaycastHit>&, float) override {}
-    Kestrum::GameObject* GetHitGameObject(const RaycastHit&) const override { return nullptr; }
-
-    int casts = 0;
-    ::Ray lastRay{};
-    uint32_t lastMask = 0;
-    QueryTriggerInteraction lastInteraction = QueryTriggerInteraction::kCollide;
-    float lastDistance = 0;
-};
-
-// Picking casts from the script camera through the engine's natives onto a counting service.
+// Picking casts from the script camera through the engine's natives onto the shared query doubles.
+// The camera and the hit objects are bound to twins made here, which the natives hand back.
 class CameraRaycastTest : public kestrum::test::ScriptMathTest
 {
 protected:
@@ -203,27 +184,40 @@ protected:
     {
         ScriptMathTest::SetUp();
         kestrum::test::EnsureSceneGraphStarted();
-        m_GameObject = kestrum::test::NewGameObject("Camera");
-        ::Camera* camera = kestrum::test::AddNewComponent<::Camera>(*m_GameObject);
+        m_Queries = std::make_unique<kestrum::test::FakePhysicsQueries>();
+        m_CameraObject = kestrum::test::NewGameObject("Camera");
+        ::Camera* camera = kestrum::test::AddNewComponent<::Camera>(*m_CameraObject);
         camera->SetCullingMask(0xFF);
         camera->SetEventMask(0x0F);
-        m_Twin = static_cast<ScriptCamera*>(corvane::NewObject(corvane::ClassOf<ScriptCamera>()));
-        m_Twin->m_InstanceID = camera->GetInstanceID();
-        m_Twin->m_CachedPtr = camera;
-        m_Previous = GetPhysXRaycast();
-        SetPhysXRaycast(&m_Raycast);
+        m_Camera = Bind<ScriptCamera>(*camera);
+        m_TargetObject = kestrum::test::NewGameObject("Target");
+        m_Target = Bind<KestrumEngine::GameObject>(*m_TargetObject);
+        m_Queries->physics.hitGameObject = m_TargetObject;
+        m_Queries->physics.hits = {
+            RaycastHit{Vector3f(0, 0, 1), Vector3f(0, 0, -1), ~0u, 1.0f, Vector2f(0, 0), nullptr}};
+        auto* box = static_cast<Collider2D*>(kestrum::test::AddNewComponent(*m_TargetObject, BoxCollider2D::kClassID));
+        m_Queries->physics2D.hits = {RaycastHit2D{Vector2f(0, 0), Vector2f(0, 0), Vector2f(0, 0), 1.0f, 0.1f, box}};
     }
     void TearDown() override
     {
-        SetPhysXRaycast(m_Previous);
-        kestrum::test::DestroyHierarchy(m_GameObject);
+        m_Queries.reset();
+        kestrum::test::DestroyHierarchy(m_CameraObject);
+        kestrum::test::DestroyHierarchy(m_TargetObject);
         ScriptMathTest::TearDown();
     }
+    template<class Twin>
+    static Twin* Bind(::Object& object)
+    {
+        auto* twin = static_cast<Twin*>(corvane::NewObject(corvane::ClassOf<Twin>()));
+        BindScriptingWrapper(twin, &object);
+        return twin;
+    }
 
-    Kestrum::GameObject* m_GameObject = nullptr;
-    ScriptCamera* m_Twin = nullptr;
-    CountingRaycast m_Raycast;
-    IRaycast* m_Previous = nullptr;
+    std::unique_ptr<kestrum::test::FakePhysicsQueries> m_Queries;
+    Kestrum::GameObject* m_CameraObject = nullptr;
+    Kestrum::GameObject* m_TargetObject = nullptr;
+    ScriptCamera* m_Camera = nullptr;
+    KestrumEngine::GameObject* m_Target = nullptr;
 };
 
 TEST_F(CameraRaycastTest, OnlyRealRaysAreCastAndOnTheCamerasOwnLayers)
@@ -243,24 +237,30 @@ TEST_F(CameraRaycastTest, OnlyRealRaysAreCastAndOnTheCamerasOwnLayers)
     } cases[] = {
         {"distance 0", forward, 0.0f, false},
         {"distance below the float epsilon", forward, 1.0e-7f, false},
-        {"distance of the float epsilon", forward, 1.1920929e-7f, true},
+        {"distance of the float epsilon, short of the hit", forward, 1.1920929e-7f, true},
         {"zero direction", zero, 10.0f, false},
         {"a real ray", forward, 10.0f, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_Raycast.casts = 0;
-        EXPECT_EQ(m_Twin->RaycastTry(c.ray, c.distance, 0x7FFFFFFF), nullptr);
-        EXPECT_EQ(m_Raycast.casts, c.casts ? 1 : 0);
+        m_Queries->physics.queries = 0;
+        m_Queries->physics2D.queries = 0;
+        const bool hits = c.casts && c.distance >= 1.0f;
+        EXPECT_EQ(m_Camera->RaycastTry(c.ray, c.distance, 0x7FFFFFFF), hits ? m_Target : nullptr);
+        EXPECT_EQ(m_Queries->physics.queries, c.casts ? 1 : 0);
+        EXPECT_EQ(m_Camera->RaycastTry2D(c.ray, c.distance, 0x7FFFFFFF), hits ? m_Target : nullptr);
+        EXPECT_EQ(m_Queries->physics2D.queries, c.casts ? 1 : 0);
     }
-    EXPECT_EQ(m_Raycast.lastMask, 0x0Bu) << "culling and event masks, without the ignore-raycast layer";
-    EXPECT_EQ(m_Raycast.lastRay.direction.z, 1.0f) << "the direction is normalised";
-    EXPECT_EQ(m_Raycast.lastInteraction, QueryTriggerInteraction::kUseGlobal);
-    EXPECT_EQ(m_Raycast.lastDistance, 10.0f);
+    EXPECT_EQ(m_Queries->physics.lastLayerMask, 0x0Bu) << "culling and event masks, without the ignore-raycast layer";
+    EXPECT_EQ(m_Queries->physics.lastRay.direction.z, 1.0f) << "the direction is normalised";
+    EXPECT_EQ(m_Queries->physics.lastInteraction, QueryTriggerInteraction::kUseGlobal);
+    EXPECT_EQ(m_Queries->physics.lastDistance, 10.0f);
 
     SetPhysXRaycast(nullptr);
-    EXPECT_EQ(m_Twin->RaycastTry(forward, 10.0f, -1), nullptr) << "no ray-cast service";
+    SetPhysics2DManager(nullptr);
+    EXPECT_EQ(m_Camera->RaycastTry(forward, 10.0f, -1), nullptr) << "no ray-cast service";
+    EXPECT_EQ(m_Camera->RaycastTry2D(forward, 10.0f, -1), nullptr) << "no 2D physics";
 }
 
 TEST_F(CameraTest, TheArrayAndTheRayCrossAsTheirNativesExpect)
