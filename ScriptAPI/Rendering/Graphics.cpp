@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Textures/RenderTexture.h"
 
 namespace KestrumEngine
@@ -32,8 +33,11 @@ using KestrumEngine::Graphics;
 using KestrumEngine::RenderTexture;
 using KestrumEngine::Texture;
 
-// Only the plain copy is described to the runtime: the material overloads name a class this
-// assembly declares elsewhere, and no script code looks them up by name.
-CORVANE_DEFINE_CLASS(Graphics, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Graphics",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_METHOD_NAMED("Blit", static_cast<void (*)(Texture*, RenderTexture*)>(&Graphics::Blit)))
+using KestrumEngine::Material;
+
+CORVANE_DEFINE_CLASS(
+    Graphics, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Graphics",
+    corvane::kClassPublic | corvane::kClassSealed,
+    CORVANE_METHOD_NAMED("Blit", static_cast<void (*)(Texture*, RenderTexture*)>(&Graphics::Blit)),
+    CORVANE_METHOD_NAMED("Blit", static_cast<void (*)(Texture*, RenderTexture*, Material*, int32_t)>(&Graphics::Blit)),
+    CORVANE_METHOD(Internal_BlitMaterial))
