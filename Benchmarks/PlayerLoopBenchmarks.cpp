@@ -1,7 +1,8 @@
 // One headless frame of the player loop with 10 000 game objects in a hierarchy and 1 000
 // behaviours in the update and late-update managers. Baseline: the same 2 000 Update and LateUpdate
-// calls made as plain virtual calls over a std::vector. The frame reports the blocks the engine's
-// allocators gained per frame once the loop is warm ("engine_blocks_per_frame", 0 in steady state).
+// calls made as plain virtual calls over a std::vector. The idle frame shows the loop's own cost.
+// Both report the blocks the engine's allocators gained per frame once the loop is warm
+// ("engine_blocks_per_frame", 0 in steady state).
 
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
@@ -131,7 +132,8 @@ std::vector<Kestrum::GameObject*> MakeHierarchy()
     return roots;
 }
 
-void BM_PlayerLoopFrame(benchmark::State& state)
+// Frames of the player loop over the hierarchy with the given number of counting behaviours.
+void RunFrames(benchmark::State& state, int behaviourCount)
 {
     StartBenchmarkObjectModel();
     InitializeManagerSlotTable();
@@ -145,7 +147,7 @@ void BM_PlayerLoopFrame(benchmark::State& state)
     SetManagerInSlot(kTimeManagerSlot, time);
     std::vector<Kestrum::GameObject*> roots = MakeHierarchy();
     std::vector<CountingBehaviour*> behaviours;
-    for (int i = 0; i < kBehaviourCount; ++i)
+    for (int i = 0; i < behaviourCount; ++i)
     {
         behaviours.push_back(
             KS_NEW(CountingBehaviour, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault));
@@ -179,7 +181,20 @@ void BM_PlayerLoopFrame(benchmark::State& state)
     SetGfxDevice(nullptr);
     ReleasePreloadManager();
 }
+
+void BM_PlayerLoopFrame(benchmark::State& state)
+{
+    RunFrames(state, kBehaviourCount);
+}
 BENCHMARK(BM_PlayerLoopFrame)->Unit(benchmark::kMicrosecond);
+
+// What the frame costs besides the behaviours: the loop's steps with nothing to do, the phase
+// timers' clock reads among them.
+void BM_PlayerLoopIdleFrame(benchmark::State& state)
+{
+    RunFrames(state, 0);
+}
+BENCHMARK(BM_PlayerLoopIdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualCallsBaseline(benchmark::State& state)
 {
