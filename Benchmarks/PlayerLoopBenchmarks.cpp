@@ -1,10 +1,14 @@
 // One headless frame of the player loop with 10 000 game objects in a hierarchy and 1 000
 // behaviours in the update and late-update managers. Baseline: the same 2 000 Update and LateUpdate
-// calls made as plain virtual calls over a std::vector.
+// calls made as plain virtual calls over a std::vector. The idle frame shows the loop's own cost.
+// Both report the blocks the engine's allocators gained per frame once the loop is warm
+// ("engine_blocks_per_frame", 0 in steady state).
 
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -28,6 +32,9 @@ constexpr int kGameObjectCount = 10000;
 constexpr int kChildrenPerRoot = 99;
 constexpr int kBehaviourCount = 1000;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Frames run before the measured ones: the first frames fill the behaviour lists and create the
+// loop's services.
+constexpr int kWarmUpFrames = 3;
 
 double s_Now = 0.0;
 double ReadClock()
@@ -75,6 +82,24 @@ public:
     int64_t calls = 0;
 };
 
+// Blocks held by every allocator of the engine, the bootstrap one included.
+int64_t EngineBlocks()
+{
+    const MemoryLabelManager& memory = GetMemoryLabelManager();
+    const BaseAllocator* bootstrap = memory.GetBootstrapAllocator();
+    int64_t blocks = 0;
+    bool bootstrapCounted = false;
+    for (int index = 0; index < memory.GetAllocatorCount(); ++index)
+    {
+        const BaseAllocator* allocator = memory.GetRegisteredAllocator(index);
+        blocks += allocator->GetNumberOfAllocations();
+        bootstrapCounted = bootstrapCounted || allocator == bootstrap;
+    }
+    if (bootstrap != nullptr && !bootstrapCounted)
+        blocks += bootstrap->GetNumberOfAllocations();
+    return blocks;
+}
+
 template<class T>
 T* Produce(int32_t classID)
 {
@@ -107,7 +132,8 @@ std::vector<Kestrum::GameObject*> MakeHierarchy()
     return roots;
 }
 
-void BM_PlayerLoopFrame(benchmark::State& state)
+// Frames of the player loop over the hierarchy with the given number of counting behaviours.
+void RunFrames(benchmark::State& state, int behaviourCount)
 {
     StartBenchmarkObjectModel();
     InitializeManagerSlotTable();
@@ -121,18 +147,26 @@ void BM_PlayerLoopFrame(benchmark::State& state)
     SetManagerInSlot(kTimeManagerSlot, time);
     std::vector<Kestrum::GameObject*> roots = MakeHierarchy();
     std::vector<CountingBehaviour*> behaviours;
-    for (int i = 0; i < kBehaviourCount; ++i)
+    for (int i = 0; i < behaviourCount; ++i)
     {
         behaviours.push_back(
             KS_NEW(CountingBehaviour, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault));
         behaviours.back()->Join();
     }
 
+    for (int frame = 0; frame < kWarmUpFrames; ++frame)
+    {
+        s_Now += kFrameSeconds;
+        PlayerLoop(true, true);
+    }
+    const int64_t blocksBefore = EngineBlocks();
     for (auto _ : state)
     {
         s_Now += kFrameSeconds;
         PlayerLoop(true, true);
     }
+    state.counters["engine_blocks_per_frame"] =
+        benchmark::Counter(static_cast<double>(EngineBlocks() - blocksBefore), benchmark::Counter::kAvgIterations);
     int64_t calls = 0;
     for (CountingBehaviour* behaviour : behaviours)
         calls += behaviour->calls;
@@ -147,7 +181,20 @@ void BM_PlayerLoopFrame(benchmark::State& state)
     SetGfxDevice(nullptr);
     ReleasePreloadManager();
 }
+
+void BM_PlayerLoopFrame(benchmark::State& state)
+{
+    RunFrames(state, kBehaviourCount);
+}
 BENCHMARK(BM_PlayerLoopFrame)->Unit(benchmark::kMicrosecond);
+
+// What the frame costs besides the behaviours: the loop's steps with nothing to do, the phase
+// timers' clock reads among them.
+void BM_PlayerLoopIdleFrame(benchmark::State& state)
+{
+    RunFrames(state, 0);
+}
+BENCHMARK(BM_PlayerLoopIdleFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualCallsBaseline(benchmark::State& state)
 {

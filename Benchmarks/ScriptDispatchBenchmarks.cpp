@@ -1,7 +1,8 @@
 // Calls from the engine into script code: a prepared call of a method that returns a value (read
 // from a result slot, not boxed) against the same call of a method that returns nothing, and the
 // message lookup by name that SendMessage does for every receiver (remembered per class) against
-// the walk of the class hierarchy it replaced.
+// the walk of the class hierarchy it replaced. Floor of the prepared call: the same method called
+// as a plain C++ virtual call on an object of the system heap.
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Platform/Corvane/DeclarationKit.h"
@@ -11,6 +12,8 @@
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace DispatchBenchmarkScripts
 {
@@ -135,6 +138,29 @@ void BM_InvokeReturningNothing(benchmark::State& state)
 }
 BENCHMARK(BM_InvokeReturningNothing);
 KS_BENCHMARK_RATIO(BM_InvokeReturningInt, BM_InvokeReturningNothing);
+
+// The floor's receiver: what the script method does, behind a call the compiler cannot inline.
+class PlainMover
+{
+public:
+    virtual ~PlainMover() = default;
+    virtual void Move(int32_t amount) { m_Position += amount; }
+    int32_t m_Position = 0;
+};
+
+void BM_PlainMoveCallFloor(benchmark::State& state)
+{
+    std::unique_ptr<PlainMover> mover = std::make_unique<PlainMover>();
+    PlainMover* receiver = mover.get();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(receiver);
+        receiver->Move(1);
+    }
+    benchmark::DoNotOptimize(mover->m_Position);
+}
+BENCHMARK(BM_PlainMoveCallFloor);
+KS_BENCHMARK_RATIO(BM_InvokeReturningNothing, BM_PlainMoveCallFloor);
 
 // The names a scene's SendMessage calls ask for: one the class has near the root of its hierarchy,
 // one it has at the top, one it lacks.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/ObjectModel/GameObjects/Component.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Managers/BehaviourList.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/ObjectModel/Scenes/Scene.h"
@@ -87,7 +87,7 @@ protected:
     void RemoveFromManager() override;
 
 private:
-    ListNode<Behaviour> m_UpdateNode;
+    BehaviourListNode m_UpdateNode;
 };
 
 // A component registered as a script behaviour (class 114 is its registered base) with two

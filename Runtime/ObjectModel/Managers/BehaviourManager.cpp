@@ -15,7 +15,7 @@ BaseBehaviourManager::BaseBehaviourManager() = default;
 
 BaseBehaviourManager::~BaseBehaviourManager()
 {
-    // The heads go; the nodes stay with their behaviours, unlinked.
+    // The heads go; the nodes stay with their behaviours, out of any list.
     for (auto& [order, lists] : m_Lists)
         KS_DELETE(lists, MemoryLabel::NewDelete);
     m_Lists.clear();
@@ -26,7 +26,31 @@ void BaseBehaviourManager::EnqueueBehaviour(BehaviourListNode& node, int32_t exe
     auto found = m_Lists.find(executionOrder);
     if (found == m_Lists.end())
         found = m_Lists.emplace(executionOrder, KS_NEW(Lists, MemoryLabel::NewDelete)()).first;
-    found->second->pending.push_back(node);
+    BehaviourList& pending = found->second->pending;
+    // No pass walks a pending list, so its gaps may close at any time: a behaviour switched on and
+    // off many times between passes does not grow it.
+    if (pending.IsSparse())
+        pending.Compact();
+    pending.push_back(node);
+}
+
+namespace
+{
+// How many slots ahead of the call a pass asks for the behaviour's memory.
+constexpr size_t kPrefetchDistance = 8;
+
+// Counts a running pass, also when a call leaves it by an exception.
+class PassScope
+{
+public:
+    explicit PassScope(int32_t& depth) : m_Depth(depth) { ++m_Depth; }
+    ~PassScope() { --m_Depth; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    int32_t& m_Depth;
+};
 }
 
 template<class Operation>
@@ -35,21 +59,30 @@ void BaseBehaviourManager::CommonUpdate(Operation operation)
     for (auto& [order, lists] : m_Lists)
         lists->active.append(lists->pending);
 
-    // Orders added during the pass enter the map behind or ahead of the iterator; their active lists
-    // are empty, so they cost nothing until the next pass.
-    for (auto& [order, lists] : m_Lists)
     {
-        BehaviourList remaining;
-        remaining.append(lists->active);
-        while (!remaining.empty())
+        PassScope scope(m_PassDepth);
+        // Orders added during the pass enter the map behind or ahead of the iterator; their active
+        // lists are empty, so they cost nothing until the next pass. Behaviours added during the pass
+        // wait in the pending lists; one that leaves empties its slot, so no slot moves under the walk.
+        // The count is taken first: a nested pass may append to the list, and those wait too.
+        for (auto& [order, lists] : m_Lists)
         {
-            // Back into the active list before the call: a behaviour that leaves during its own call
-            // simply leaves the active list, and one removed before its turn is no longer here.
-            BehaviourListNode& node = remaining.front();
-            lists->active.push_back(node);
-            operation(*node.GetData());
+            const BehaviourList& active = lists->active;
+            const size_t count = active.SlotCount();
+            for (size_t slot = 0; slot < count; ++slot)
+            {
+                // The behaviours lie apart in memory: ask for one a few slots ahead while this one runs.
+                if (slot + kPrefetchDistance < count)
+                    __builtin_prefetch(active.OwnerAt(slot + kPrefetchDistance));
+                if (Behaviour* behaviour = active.OwnerAt(slot))
+                    operation(*behaviour);
+            }
         }
     }
+    if (m_PassDepth != 0)
+        return;
+    for (auto& [order, lists] : m_Lists)
+        lists->active.Compact();
 }
 
 void BehaviourManager::Update()

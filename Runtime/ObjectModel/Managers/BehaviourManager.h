@@ -1,17 +1,12 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
-#include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/ObjectModel/Managers/BehaviourList.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
-
-class Behaviour;
-
-typedef ListNode<Behaviour> BehaviourListNode;
-typedef List<Behaviour> BehaviourList;
 
 // An ordered set of behaviours called once per pass, in ascending execution order and, within one
 // order, in the order they were added. Behaviours own their list nodes (one per manager) and leave a
@@ -47,6 +42,8 @@ private:
         ListsByOrder;
 
     ListsByOrder m_Lists;
+    // Passes running now: more than one when a behaviour's call runs a pass of the same manager.
+    int32_t m_PassDepth = 0;
 };
 
 // Calls Update on script behaviours that have an Update method, once per frame.

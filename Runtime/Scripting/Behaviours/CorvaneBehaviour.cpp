@@ -505,9 +505,15 @@ void CorvaneBehaviour::CallMethodByIndex(int index)
 {
     if (!PassesMessageGate() || GetInstance() == nullptr)
         return;
-    const int32_t selfID = GetInstanceID();
-    RunStartStep();
-    CorvaneBehaviour* self = FindLivingWithInstance(selfID);
+    CorvaneBehaviour* self = this;
+    // Once started, the start step runs nothing, so the behaviour cannot have gone: the per-frame
+    // call skips the lookup by instance ID.
+    if (!m_DidStart)
+    {
+        const int32_t selfID = GetInstanceID();
+        RunStartStep();
+        self = FindLivingWithInstance(selfID);
+    }
     if (self == nullptr || !self->HasMethod(index))
         return;
     const Kestrum::GameObject* gameObject = self->GetGameObjectPtr();

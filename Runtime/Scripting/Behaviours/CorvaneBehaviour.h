@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingTypes.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
+#include "Runtime/ObjectModel/Managers/BehaviourList.h"
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Scripting/Scripts/ScriptingManager.h"
 
@@ -134,9 +135,9 @@ private:
     CoreString m_Name;
     CorvaneScriptCache* m_ScriptCache;
     List<Coroutine> m_Coroutines;
-    ListNode<Behaviour> m_UpdateNode;
-    ListNode<Behaviour> m_FixedUpdateNode;
-    ListNode<Behaviour> m_LateUpdateNode;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
     bool m_DidAwake;
     bool m_DidStart;
     bool m_UseGUILayout;

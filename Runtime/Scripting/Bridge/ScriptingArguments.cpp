@@ -5,9 +5,12 @@
 
 #include <cstring>
 
-ScriptingArguments::ScriptingArguments()
+ScriptingArguments::ScriptingArguments() : count(0)
 {
-    memset(static_cast<void*>(this), 0, sizeof(*this));
+    // A value slot and its tag are written when the argument is added; the references are nulled,
+    // so that a method reading more arguments than were added reads null ones. Every call of a
+    // script method makes one of these, the per-frame messages included.
+    memset(static_cast<void*>(arguments), 0, sizeof(arguments));
 }
 
 void ScriptingArguments::AddValue(Tag tag)

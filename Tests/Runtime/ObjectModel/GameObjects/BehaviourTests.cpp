@@ -126,6 +126,26 @@ TEST_F(BehaviourTest, UpdateManagerPassesToleratePassMutations)
          [&](Behaviours& b, GameObject&) { onFirstUpdate(b["leaver"], [&b] { b["leaver"]->SetEnabled(false); }); },
          {"update leaver", "update stayer"},
          {"update stayer"}},
+        {"a behaviour destroyed after its turn: the others keep their order",
+         {{"first", 0}, {"second", 0}, {"third", 0}, {"fourth", 0}},
+         [&](Behaviours& b, GameObject& host) {
+             onFirstUpdate(b["third"], [&b, &host] {
+                 host.RemoveComponentEntry(host.GetComponentIndex(b["second"]));
+                 DeleteObjectImmediately(b["second"]);
+             });
+         },
+         {"update first", "update second", "update third", "update fourth"},
+         {"update first", "update third", "update fourth"}},
+        {"disabled and enabled again after its turn moves to the end of its order",
+         {{"first", 0}, {"second", 0}, {"third", 0}},
+         [&](Behaviours& b, GameObject&) {
+             onFirstUpdate(b["second"], [&b] {
+                 b["first"]->SetEnabled(false);
+                 b["first"]->SetEnabled(true);
+             });
+         },
+         {"update first", "update second", "update third"},
+         {"update second", "update third", "update first"}},
         {"a behaviour destroyed before its turn",
          {{"destroyer", 0}, {"victim", 0}},
          [&](Behaviours& b, GameObject& host) {
@@ -187,6 +207,25 @@ TEST_F(BehaviourTest, EachManagerCallsItsOwnOperation)
     late.Update();
     EXPECT_EQ(SceneGraphEvents(), (Strings{"fixed x", "late x", "update x"}));
     node.RemoveFromList();
+    DestroyHierarchy(host);
+}
+
+TEST_F(BehaviourTest, AManagerThatGoesLetsTheNodesItHoldsGo)
+{
+    GameObject* host = NewGameObject("Host", false);
+    RecordingBehaviour* behaviour = AddNewComponent<RecordingBehaviour>(*host);
+    BehaviourListNode active(behaviour);
+    BehaviourListNode pending(behaviour);
+    {
+        LateBehaviourManager late;
+        late.EnqueueBehaviour(active, 0);
+        late.Update();
+        late.EnqueueBehaviour(pending, 3);
+        EXPECT_TRUE(active.IsInList());
+        EXPECT_TRUE(pending.IsInList());
+    }
+    EXPECT_FALSE(active.IsInList());
+    EXPECT_FALSE(pending.IsInList());
     DestroyHierarchy(host);
 }
 

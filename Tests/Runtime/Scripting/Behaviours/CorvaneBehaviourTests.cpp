@@ -76,6 +76,21 @@ TEST_F(BehaviourTest, ABehaviourEnabledDuringUpdateStartsInThatFrameAndUpdatesFr
                             "FixedUpdate f2 fixed", "Update f2 update", "LateUpdate f2 late"));
 }
 
+TEST_F(BehaviourTest, AStartRunByTheFirstFrameCallThatDestroysTheBehaviourSkipsThatCall)
+{
+    // Enabled during the start pass, the newcomer's start step runs inside its first FixedUpdate.
+    AttachScript(CoroutineScript::CorvaneStaticClass());
+    CorvaneBehaviour& newcomer = AttachScript(RecordingScript::CorvaneStaticClass(), false);
+    Kestrum::GameObject* gameObject = newcomer.GetGameObjectPtr();
+    SetHook("Start", [&newcomer, gameObject] {
+        newcomer.SetEnabled(true);
+        SetHook("Start", [gameObject] { DestroyGameObjectHierarchy(*gameObject); });
+    });
+    m_Loop->RunFrames(2);
+    EXPECT_THAT(EventsOf("RecordingScript"), ElementsAre("Awake f0 setup", "OnEnable f1 startup", "Start f1 fixed",
+                                                         "OnDisable f1 fixed", "OnDestroy f1 fixed"));
+}
+
 TEST_F(BehaviourTest, DisablingCallsOnDisableAndDestroyingCallsOnDestroy)
 {
     CorvaneBehaviour& behaviour = AttachScript(RecordingScript::CorvaneStaticClass());
