@@ -198,7 +198,15 @@ bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destinatio
     {
         const uint64_t blockStart = m_UncompressedOffsets[block];
         const uint64_t start = done == 0 ? offset - blockStart : 0;
-        const uint64_t length = std::min(size - done, m_UncompressedOffsets[block + 1] - blockStart - start);
+        uint32_t lastBlock = block;
+        if (GetBlocks()[block].GetCompressionKind() == kCompressionNone)
+        {
+            // Stored blocks in a row lie in a row in the file too: one file read serves them all.
+            while (lastBlock + 1 < blockCount && m_UncompressedOffsets[lastBlock + 1] - blockStart - start < size - done &&
+                   GetBlocks()[lastBlock + 1].GetCompressionKind() == kCompressionNone)
+                ++lastBlock;
+        }
+        const uint64_t length = std::min(size - done, m_UncompressedOffsets[lastBlock + 1] - blockStart - start);
         if (length == 0)
             continue;
         // Asked before the read: a file still arriving may complete the block during it, and only a
@@ -208,6 +216,7 @@ bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destinatio
         KS_ERROR_RETURN_IF(!ReadFromBlock(block, start, length, output + done, got), false,
                            "Unable to read block %u of archive file: %s", block, GetPath());
         done += got;
+        block = lastBlock;
         if (got == length)
             continue;
         // What is returned stays contiguous: a block that came up short ends the read, unless the
