@@ -202,7 +202,8 @@ bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destinatio
         if (GetBlocks()[block].GetCompressionKind() == kCompressionNone)
         {
             // Stored blocks in a row lie in a row in the file too: one file read serves them all.
-            while (lastBlock + 1 < blockCount && m_UncompressedOffsets[lastBlock + 1] - blockStart - start < size - done &&
+            while (lastBlock + 1 < blockCount &&
+                   m_UncompressedOffsets[lastBlock + 1] - blockStart - start < size - done &&
                    GetBlocks()[lastBlock + 1].GetCompressionKind() == kCompressionNone)
                 ++lastBlock;
         }
