@@ -45,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unordered_map>
 #include <vector>
 
@@ -248,9 +249,16 @@ void BM_LoadFileCompletely(benchmark::State& state)
 // The first whole-file load of a process against the later ones: a child process loads the file
 // (its path and object count the argument) kLaterLoads + 1 times, each time by a fresh persistent
 // manager, destroying the objects in between, and prints the first load's time and the median of
-// the others, in seconds.
+// the others, in seconds, then the minor page faults of the first load and of the last.
 constexpr char kFirstLoadChild[] = "first-load";
 constexpr int kLaterLoads = 5;
+
+long MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 int RunFirstLoadChild(const char* argument)
 {
@@ -262,12 +270,15 @@ int RunFirstLoadChild(const char* argument)
     CreateFileSystem();
     CreateAsyncReadManager();
     std::vector<double, SystemAllocator<double>> seconds;
+    long faults[2] = {0, 0};
     for (int load = 0; load <= kLaterLoads; ++load)
     {
         PathNamePersistentManager* manager = PathNamePersistentManager::Create();
+        const long faultsBefore = MinorPageFaults();
         const auto start = std::chrono::steady_clock::now();
         const bool loaded = manager->LoadFileCompletely(path) == LoadFileResult::kSuccess;
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        faults[load == 0 ? 0 : 1] = MinorPageFaults() - faultsBefore;
         const bool destroyed = DestroyLoadedObjects(count);
         KS_DELETE(manager, MemoryLabel::Manager);
         if (!loaded || !destroyed)
@@ -275,7 +286,7 @@ int RunFirstLoadChild(const char* argument)
     }
     const double first = seconds.front();
     std::sort(seconds.begin() + 1, seconds.end());
-    printf("%.9f %.9f\n", first, seconds[1 + kLaterLoads / 2]);
+    printf("%.9f %.9f %ld %ld\n", first, seconds[1 + kLaterLoads / 2], faults[0], faults[1]);
     return 0;
 }
 
@@ -289,13 +300,15 @@ void RunFirstLoadBenchmark(benchmark::State& state, bool later)
     for (auto _ : state)
     {
         double first = 0, rest = 0;
+        long firstFaults = 0, laterFaults = 0;
         if (!RunBenchmarkChild(kFirstLoadChild, std::to_string(objectFile.count) + " " + objectFile.path, output) ||
-            sscanf(output.c_str(), "%lf %lf", &first, &rest) != 2)
+            sscanf(output.c_str(), "%lf %lf %ld %ld", &first, &rest, &firstFaults, &laterFaults) != 4)
         {
             state.SkipWithError("the loading child failed");
             break;
         }
         state.SetIterationTime(later ? rest : first);
+        state.counters["page_faults"] = static_cast<double>(later ? laterFaults : firstFaults);
     }
     ReportBytesAndObjects(state, objectFile);
 }
