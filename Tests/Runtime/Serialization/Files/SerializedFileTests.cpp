@@ -63,6 +63,23 @@ void ExpectAsset(TextAsset& asset, const TextAssetContent& content)
     EXPECT_EQ(std::string(asset.GetPathName().data(), asset.GetPathName().size()), content.path);
 }
 
+// Reads the assets in the order given, each into an object of its own; stops at the first wrong one.
+void ExpectAssetsInOrder(SerializedFile& file, const std::vector<TextAssetContent>& assets,
+                         const std::vector<size_t>& order)
+{
+    for (const size_t index : order)
+    {
+        Produced<TextAsset> asset;
+        file.ReadObject(assets[index].pathID, 1, true, nullptr, nullptr, *asset);
+        ExpectAsset(*asset, assets[index]);
+        if (::testing::Test::HasFailure())
+        {
+            ADD_FAILURE() << "object " << index;
+            return;
+        }
+    }
+}
+
 // A chain of nested "int" fields below the root, the deepest at the given depth.
 TypeTree NestedTree(int deepest)
 {
@@ -1027,17 +1044,7 @@ TEST_F(SerializedFileTest, ManyObjectsReadRightInAnyOrder)
     for (size_t i = 0; i < assets.size(); i += 7)
         order.push_back((i * 1237) % assets.size());
     ConsoleCapture console;
-    for (const size_t index : order)
-    {
-        Produced<TextAsset> asset;
-        file->ReadObject(assets[index].pathID, 1, true, nullptr, nullptr, *asset);
-        ExpectAsset(*asset, assets[index]);
-        if (HasFailure())
-        {
-            ADD_FAILURE() << "object " << index;
-            break;
-        }
-    }
+    ExpectAssetsInOrder(*file, assets, order);
     EXPECT_EQ(console.Text(), "");
 }
 
@@ -1070,17 +1077,9 @@ TEST_F(SerializedFileTest, FilesLargerThanOneReadRoundTripInEveryLayout)
                     order.push_back(i);
                 for (size_t i = 10; i < 40; ++i)
                     order.push_back(i);
-                for (const size_t index : order)
-                {
-                    Produced<TextAsset> asset;
-                    file->ReadObject(assets[index].pathID, 1, true, nullptr, nullptr, *asset);
-                    ExpectAsset(*asset, assets[index]);
-                    if (HasFailure())
-                    {
-                        ADD_FAILURE() << "object " << index;
-                        return;
-                    }
-                }
+                ExpectAssetsInOrder(*file, assets, order);
+                if (HasFailure())
+                    return;
             }
         }
     }
