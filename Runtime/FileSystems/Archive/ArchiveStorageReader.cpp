@@ -41,6 +41,7 @@ ArchiveStorageReader::ArchiveStorageReader()
       m_DirectoryBuffer(nullptr),
       m_DirectoryUnreadable(false),
       m_OpenCount(0),
+      m_SizeSeen(0),
       m_Cache(nullptr),
       m_Decompressors{}
 {
@@ -130,6 +131,8 @@ void ArchiveStorageReader::CloseFile()
     m_File.Close();
     ForgetOneShotEntry();
     m_Cache->Clear();
+    // The next open may find another file under the path.
+    m_SizeSeen.store(0, std::memory_order_relaxed);
 }
 
 void ArchiveStorageReader::ForgetOneShotEntry()
@@ -273,8 +276,16 @@ bool ArchiveStorageReader::ReadStoredBytes(uint64_t position, uint64_t length, u
 bool ArchiveStorageReader::HoldsStoredBlock(uint32_t block)
 {
     const uint64_t skipped = m_Model.skipStreamSizeBytes ? kStreamSizeFieldBytes : 0;
+    const uint64_t needed = m_Model.dataStart + m_CompressedOffsets[block + 1] + skipped;
+    // A file read here only grows (a download arriving): bytes it was seen to hold stay held, and
+    // asking the file system for its size once per block would cost more than decoding small blocks.
+    if (m_SizeSeen.load(std::memory_order_relaxed) >= needed)
+        return true;
     ScopedMutexLock lock(m_FileLock);
-    return m_File.GetSize() >= m_Model.dataStart + m_CompressedOffsets[block + 1] + skipped;
+    const uint64_t size = m_File.GetSize();
+    if (size > m_SizeSeen.load(std::memory_order_relaxed))
+        m_SizeSeen.store(size, std::memory_order_relaxed);
+    return size >= needed;
 }
 
 void ArchiveStorageReader::FreeDirectoryBuffer()
