@@ -6,6 +6,7 @@
 // The files sit in the page cache after the first pass, so both sides measure copying and decoding.
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/SystemAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Archive/ArchiveFileSystem.h"
 #include "Runtime/FileSystems/FileEntry.h"
@@ -28,6 +29,9 @@ namespace
 constexpr size_t kFileSize = 64u << 20;
 constexpr uint32_t kBlockSize = 128u << 10;
 constexpr size_t kPieceSize = 1u << 20;
+
+// The caller's buffer, on the system heap for both sides.
+typedef std::vector<char, SystemAllocator<char>> Buffer;
 
 struct PackedFile
 {
@@ -83,7 +87,7 @@ const PackedFile& GetPackedFile()
 // Reads the whole packed file through the archive handler, piece by piece.
 void ReadThroughArchive(benchmark::State& state, ArchiveFileSystem& archive, const char* path)
 {
-    std::vector<char> buffer(kPieceSize);
+    Buffer buffer(kPieceSize);
     for (auto _ : state)
     {
         FileEntry entry;
@@ -113,7 +117,7 @@ void BM_ReadLz4Archive(benchmark::State& state)
 void BM_DecompressLz4Blocks(benchmark::State& state)
 {
     const PackedFile& packed = GetPackedFile();
-    std::vector<char> output(kBlockSize);
+    Buffer output(kBlockSize);
     for (auto _ : state)
     {
         for (const kestrum::test::TestArchiveBlock& block : packed.lz4Blocks)
@@ -137,7 +141,7 @@ void BM_ReadStoredArchive(benchmark::State& state)
 void BM_ReadPlainFile(benchmark::State& state)
 {
     const PackedFile& packed = GetPackedFile();
-    std::vector<char> buffer(kPieceSize);
+    Buffer buffer(kPieceSize);
     for (auto _ : state)
     {
         const int file = open(packed.plainPath.c_str(), O_RDONLY);

@@ -14,8 +14,12 @@
 //   kind order). Held against the same floor, it shows the manager's own cost beside the previous
 //   candidate's ratio. Its growth lines (time per object at 100 k over that at 10 k, and at 1 M
 //   over 100 k, beside the floor's) show whether the load stays linear in the object count.
+// - BM_FirstLoadInProcess is the manager's first whole-file load in a fresh process, held against
+//   BM_LaterLoadInProcess, the later loads of the same file in that process: what a fresh heap
+//   costs the first.
 // Destroying what an iteration made is not timed.
 
+#include "Benchmarks/BenchmarkChildProcess.h"
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Benchmarks/SystemAllocator.h"
@@ -33,12 +37,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unordered_map>
 #include <vector>
 
@@ -204,10 +211,19 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
     ReportBytesAndObjects(state, objectFile);
 }
 
+// Destroys every loaded text asset; false when their number is not the count.
+bool DestroyLoadedObjects(int count)
+{
+    dynamic_array<int32_t> loaded(MemoryLabel::TempAlloc);
+    FindInstanceIDsOfClass(TextAsset::kClassID, loaded, FoundObjectOrder::kUnsorted);
+    for (const int32_t instanceID : loaded)
+        DestroyObjectFromInstanceID(instanceID);
+    return loaded.size() == static_cast<size_t>(count);
+}
+
 void BM_LoadFileCompletely(benchmark::State& state)
 {
     const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
-    dynamic_array<int32_t> loaded(MemoryLabel::TempAlloc);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -218,12 +234,8 @@ void BM_LoadFileCompletely(benchmark::State& state)
             state.SkipWithError("the file was not loaded");
 
         state.PauseTiming();
-        loaded.clear();
-        FindInstanceIDsOfClass(TextAsset::kClassID, loaded, FoundObjectOrder::kUnsorted);
-        if (loaded.size() != static_cast<size_t>(objectFile.count))
+        if (!DestroyLoadedObjects(objectFile.count))
             state.SkipWithError("not every object was loaded");
-        for (const int32_t instanceID : loaded)
-            DestroyObjectFromInstanceID(instanceID);
         KS_DELETE(manager, MemoryLabel::Manager);
         state.ResumeTiming();
     }
@@ -232,6 +244,83 @@ void BM_LoadFileCompletely(benchmark::State& state)
     // its peak is that of the whole process, so read it from a run of one size alone.
     const BaseAllocator* overflow = GetMemoryLabelManager().GetAllocator(MemoryLabel::TempOverflow);
     state.counters["overflow_peak_MB"] = static_cast<double>(overflow->GetPeakAllocatedMemorySize()) / (1 << 20);
+}
+
+// The first whole-file load of a process against the later ones: a child process loads the file
+// (its path and object count the argument) kLaterLoads + 1 times, each time by a fresh persistent
+// manager, destroying the objects in between, and prints the first load's time and the median of
+// the others, in seconds, then the minor page faults of the first load and of the last.
+constexpr char kFirstLoadChild[] = "first-load";
+constexpr int kLaterLoads = 5;
+
+long MinorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+int RunFirstLoadChild(const char* argument)
+{
+    char path[4096];
+    int count = 0;
+    if (sscanf(argument, "%d %4095[^\n]", &count, path) != 2)
+        return 2;
+    StartBenchmarkObjectModel();
+    CreateFileSystem();
+    CreateAsyncReadManager();
+    std::vector<double, SystemAllocator<double>> seconds;
+    long faults[2] = {0, 0};
+    for (int load = 0; load <= kLaterLoads; ++load)
+    {
+        PathNamePersistentManager* manager = PathNamePersistentManager::Create();
+        const long faultsBefore = MinorPageFaults();
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = manager->LoadFileCompletely(path) == LoadFileResult::kSuccess;
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        faults[load == 0 ? 0 : 1] = MinorPageFaults() - faultsBefore;
+        const bool destroyed = DestroyLoadedObjects(count);
+        KS_DELETE(manager, MemoryLabel::Manager);
+        if (!loaded || !destroyed)
+            return 1;
+    }
+    const double first = seconds.front();
+    std::sort(seconds.begin() + 1, seconds.end());
+    printf("%.9f %.9f %ld %ld\n", first, seconds[1 + kLaterLoads / 2], faults[0], faults[1]);
+    return 0;
+}
+
+KS_BENCHMARK_CHILD(kFirstLoadChild, RunFirstLoadChild);
+
+// One child per iteration; the first load's time, or (later) the median of the later loads'.
+void RunFirstLoadBenchmark(benchmark::State& state, bool later)
+{
+    const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
+    std::string output;
+    for (auto _ : state)
+    {
+        double first = 0, rest = 0;
+        long firstFaults = 0, laterFaults = 0;
+        if (!RunBenchmarkChild(kFirstLoadChild, std::to_string(objectFile.count) + " " + objectFile.path, output) ||
+            sscanf(output.c_str(), "%lf %lf %ld %ld", &first, &rest, &firstFaults, &laterFaults) != 4)
+        {
+            state.SkipWithError("the loading child failed");
+            break;
+        }
+        state.SetIterationTime(later ? rest : first);
+        state.counters["page_faults"] = static_cast<double>(later ? laterFaults : firstFaults);
+    }
+    ReportBytesAndObjects(state, objectFile);
+}
+
+void BM_FirstLoadInProcess(benchmark::State& state)
+{
+    RunFirstLoadBenchmark(state, false);
+}
+
+void BM_LaterLoadInProcess(benchmark::State& state)
+{
+    RunFirstLoadBenchmark(state, true);
 }
 
 // The floor: plain code over the file's bytes, on the system heap.
@@ -452,10 +541,13 @@ BENCHMARK(BM_LoadFloor)->Apply(ObjectCounts);
 BENCHMARK(BM_LoadSerializedFileCreatingObjects)->Apply(ObjectCounts);
 BENCHMARK(BM_LoadFloorCreatingObjects)->Apply(ObjectCounts);
 BENCHMARK(BM_LoadFileCompletely)->Apply(ObjectCounts);
+BENCHMARK(BM_FirstLoadInProcess)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterLoadInProcess)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 KS_BENCHMARK_RATIO(BM_LoadSerializedFile, BM_LoadFloor);
 KS_BENCHMARK_RATIO(BM_LoadSerializedFileCreatingObjects, BM_LoadFloorCreatingObjects);
 KS_BENCHMARK_RATIO(BM_LoadFileCompletely, BM_LoadFloorCreatingObjects);
+KS_BENCHMARK_RATIO(BM_FirstLoadInProcess, BM_LaterLoadInProcess);
 KS_BENCHMARK_SCALING(BM_LoadFileCompletely, 10000, 100000);
 KS_BENCHMARK_SCALING(BM_LoadFloorCreatingObjects, 10000, 100000);
 KS_BENCHMARK_SCALING(BM_LoadFileCompletely, 100000, 1000000);

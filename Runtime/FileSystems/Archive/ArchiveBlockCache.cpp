@@ -83,7 +83,8 @@ bool ArchiveBlockCache::ReadBlock(uint32_t block, uint64_t start, uint64_t lengt
                                   uint64_t& bytesRead)
 {
     bytesRead = 0;
-    const bool streamed = m_Reader.GetBlocks()[block].IsStreamed();
+    const ArchiveStorageBlock& info = m_Reader.GetBlocks()[block];
+    const bool streamed = info.IsStreamed();
     FillStatus status = FillStatus::kFilled;
     Entry* entry = nullptr;
     bool claimed = false;
@@ -97,6 +98,15 @@ bool ArchiveBlockCache::ReadBlock(uint32_t block, uint64_t start, uint64_t lengt
             entry = ClaimEntry(block);
             claimed = true;
         }
+    }
+    // A whole block not in the cache is decoded where the caller wants it: keeping a copy would cost
+    // a pass over its bytes that a reader of whole blocks never uses.
+    if (claimed && !streamed && start == 0 && length == info.uncompressedSize)
+    {
+        status = DecodeWholeBlock(*entry, destination);
+        DropClaimedEntry(*entry);
+        bytesRead = status == FillStatus::kFilled ? length : 0;
+        return status >= FillStatus::kFilled;
     }
     if (claimed)
         entry = FillClaimedEntry(entry, block, status);
@@ -184,18 +194,32 @@ ArchiveBlockCache::Entry* ArchiveBlockCache::FillClaimedEntry(Entry* entry, uint
     const bool streamed = m_Reader.GetBlocks()[block].IsStreamed();
     status = streamed ? DecompressNextWindow(*entry) : DecompressWholeBlock(*entry);
     const bool kept = status >= FillStatus::kFilled && (streamed || status == FillStatus::kFilled);
+    if (!kept)
+    {
+        DropClaimedEntry(*entry);
+        return nullptr;
+    }
+    if (!streamed)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            entry->busy = false;
+        }
+        m_FillDone.notify_all();
+    }
+    return entry;
+}
+
+void ArchiveBlockCache::DropClaimedEntry(Entry& entry)
+{
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        if (!kept)
-        {
-            ResetEntry(*entry, kNoBlock);
-            --entry->references;
-        }
-        if (!kept || !streamed)
-            entry->busy = false;
+        ResetEntry(entry, kNoBlock);
+        --entry.references;
+        entry.busy = false;
     }
+    // Readers waiting on the entry find it bound to no block and claim one of their own.
     m_FillDone.notify_all();
-    return kept ? entry : nullptr;
 }
 
 void ArchiveBlockCache::ReleaseEntry(Entry& entry)
@@ -235,18 +259,23 @@ void ArchiveBlockCache::ResetEntry(Entry& entry, uint32_t block)
 
 ArchiveBlockCache::FillStatus ArchiveBlockCache::DecompressWholeBlock(Entry& entry)
 {
+    entry.window.clear();
+    entry.window.resize_uninitialized(m_Reader.GetBlocks()[entry.block].uncompressedSize);
+    entry.windowStart = 0;
+    return DecodeWholeBlock(entry, entry.window.data());
+}
+
+ArchiveBlockCache::FillStatus ArchiveBlockCache::DecodeWholeBlock(Entry& entry, uint8_t* output)
+{
     const ArchiveStorageBlock& block = m_Reader.GetBlocks()[entry.block];
     const uint64_t storedAt = m_Reader.m_CompressedOffsets[entry.block];
     IDecompressor* decompressor = m_Reader.GetDecompressor(block.GetCompressionKind());
     if (decompressor == nullptr)
         return FillStatus::kFailed;
-    entry.window.clear();
-    entry.window.resize_uninitialized(block.uncompressedSize);
-    entry.windowStart = 0;
 
     // Bytes that did not shrink were stored as they are, whatever the kind says.
     const bool asStored = block.uncompressedSize == block.compressedSize;
-    uint8_t* stored = entry.window.data();
+    uint8_t* stored = output;
     if (!asStored)
     {
         entry.input.clear();
@@ -263,7 +292,7 @@ ArchiveBlockCache::FillStatus ArchiveBlockCache::DecompressWholeBlock(Entry& ent
 
     uint32_t sourceSize = block.compressedSize;
     uint32_t made = block.uncompressedSize;
-    if (!decompressor->Decompress(stored, sourceSize, entry.window.data(), made) || made != block.uncompressedSize)
+    if (!decompressor->Decompress(stored, sourceSize, output, made) || made != block.uncompressedSize)
         return FillStatus::kFailed;
     return FillStatus::kFilled;
 }

@@ -13,7 +13,8 @@ class ArchiveStorageReader;
 // decoding again. A streamed block is decoded forward, window by window, in an entry that one reader
 // owns while it reads; a reader wanting bytes before the window starts a fresh entry at the block
 // start. The cache grows to the number of entries in use at the same time; an idle entry is reused
-// for another block, least recently released first.
+// for another block, least recently released first. A read of a whole block that no entry holds
+// decodes into the caller's buffer and keeps no copy.
 class ArchiveBlockCache
 {
 public:
@@ -43,9 +44,15 @@ private:
     // the fill failed or, for a block decoded whole, came up short.
     Entry* FillClaimedEntry(Entry* entry, uint32_t block, FillStatus& status);
     void ReleaseEntry(Entry& entry);
+    // Unbinds a claimed entry that keeps nothing and frees it for reuse; its waiters look again.
+    void DropClaimedEntry(Entry& entry);
     // Binds the entry to the block (or to none), ending or beginning its stream state. Cache lock held.
     void ResetEntry(Entry& entry, uint32_t block);
+    // Decodes the entry's block whole into its window.
     FillStatus DecompressWholeBlock(Entry& entry);
+    // Decodes the entry's block whole into output (the block's uncompressed size), with the entry's
+    // input buffer holding the stored bytes.
+    FillStatus DecodeWholeBlock(Entry& entry, uint8_t* output);
     FillStatus DecompressNextWindow(Entry& entry);
     // Reads the next stored bytes that have arrived behind those the decoder has not taken; false
     // when none have.

@@ -41,6 +41,7 @@ ArchiveStorageReader::ArchiveStorageReader()
       m_DirectoryBuffer(nullptr),
       m_DirectoryUnreadable(false),
       m_OpenCount(0),
+      m_SizeSeen(0),
       m_Cache(nullptr),
       m_Decompressors{}
 {
@@ -130,6 +131,8 @@ void ArchiveStorageReader::CloseFile()
     m_File.Close();
     ForgetOneShotEntry();
     m_Cache->Clear();
+    // The next open may find another file under the path.
+    m_SizeSeen.store(0, std::memory_order_relaxed);
 }
 
 void ArchiveStorageReader::ForgetOneShotEntry()
@@ -198,7 +201,16 @@ bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destinatio
     {
         const uint64_t blockStart = m_UncompressedOffsets[block];
         const uint64_t start = done == 0 ? offset - blockStart : 0;
-        const uint64_t length = std::min(size - done, m_UncompressedOffsets[block + 1] - blockStart - start);
+        uint32_t lastBlock = block;
+        if (GetBlocks()[block].GetCompressionKind() == kCompressionNone)
+        {
+            // Stored blocks in a row lie in a row in the file too: one file read serves them all.
+            while (lastBlock + 1 < blockCount &&
+                   m_UncompressedOffsets[lastBlock + 1] - blockStart - start < size - done &&
+                   GetBlocks()[lastBlock + 1].GetCompressionKind() == kCompressionNone)
+                ++lastBlock;
+        }
+        const uint64_t length = std::min(size - done, m_UncompressedOffsets[lastBlock + 1] - blockStart - start);
         if (length == 0)
             continue;
         // Asked before the read: a file still arriving may complete the block during it, and only a
@@ -208,6 +220,7 @@ bool ArchiveStorageReader::Read(uint64_t offset, uint64_t size, void* destinatio
         KS_ERROR_RETURN_IF(!ReadFromBlock(block, start, length, output + done, got), false,
                            "Unable to read block %u of archive file: %s", block, GetPath());
         done += got;
+        block = lastBlock;
         if (got == length)
             continue;
         // What is returned stays contiguous: a block that came up short ends the read, unless the
@@ -263,8 +276,16 @@ bool ArchiveStorageReader::ReadStoredBytes(uint64_t position, uint64_t length, u
 bool ArchiveStorageReader::HoldsStoredBlock(uint32_t block)
 {
     const uint64_t skipped = m_Model.skipStreamSizeBytes ? kStreamSizeFieldBytes : 0;
+    const uint64_t needed = m_Model.dataStart + m_CompressedOffsets[block + 1] + skipped;
+    // A file read here only grows (a download arriving): bytes it was seen to hold stay held, and
+    // asking the file system for its size once per block would cost more than decoding small blocks.
+    if (m_SizeSeen.load(std::memory_order_relaxed) >= needed)
+        return true;
     ScopedMutexLock lock(m_FileLock);
-    return m_File.GetSize() >= m_Model.dataStart + m_CompressedOffsets[block + 1] + skipped;
+    const uint64_t size = m_File.GetSize();
+    if (size > m_SizeSeen.load(std::memory_order_relaxed))
+        m_SizeSeen.store(size, std::memory_order_relaxed);
+    return size >= needed;
 }
 
 void ArchiveStorageReader::FreeDirectoryBuffer()

@@ -114,6 +114,8 @@ private:
     FileEntry m_FileEntry;
     FileAccessor m_File;
     int m_OpenCount;
+    // The largest size the open file was seen to have; 0 while closed.
+    std::atomic<uint64_t> m_SizeSeen;
 
     std::string m_ArchiveName;
     ArchiveBlockCache* m_Cache;

@@ -157,6 +157,30 @@ void FileCacherRead::ReadSmallFileAhead()
     StartRead(0, static_cast<int32_t>((m_FileSize + m_BlockSize - 1) / m_BlockSize), slot);
 }
 
+void FileCacherRead::ReadAheadFrom(uint64_t position)
+{
+    const uint64_t block = position / m_BlockSize;
+    if (block > INT32_MAX || !BlockInFile(static_cast<int32_t>(block)))
+        return;
+    const int32_t blockIndex = static_cast<int32_t>(block);
+    for (const Slot& slot : m_Slots)
+    {
+        if (slot.Holds(blockIndex))
+            return;
+    }
+    // The other slot is the one a small file read whole keeps; here it is idle or holds header bytes.
+    Slot& slot = m_Slots[1];
+    if (slot.request.GetStatus() == AsyncReadCommand::kQueued)
+        return;
+    const uint64_t spanBlocks = kSpanBytes > m_BlockSize ? kSpanBytes / m_BlockSize : 1;
+    if (!StartRead(blockIndex, static_cast<int32_t>(spanBlocks), slot))
+        return;
+    // As if the cursor had walked up to the block: its first lock continues the stream.
+    m_LastLocked = blockIndex - 1;
+    m_SequentialLocks = kSequentialLocksForSpans - 1;
+    m_BlocksPerRead = static_cast<int32_t>(spanBlocks);
+}
+
 FileCacherRead::Slot* FileCacherRead::FindSlotHolding(uint64_t position, size_t size)
 {
     for (Slot& slot : m_Slots)

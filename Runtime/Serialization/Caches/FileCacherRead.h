@@ -34,6 +34,11 @@ public:
     // Starts reading a file of at most kSmallFileBytes whole into one buffer, which then serves
     // every lock and every direct read inside the file; larger files are left to the blocks.
     void ReadSmallFileAhead();
+    // Starts reading a span from the block holding the position on, as a cursor streaming through
+    // the file does, so that bytes wanted next (the objects after the metadata) are in before the
+    // first lock asks for them. A first lock of that block goes on streaming in spans; a lock
+    // elsewhere goes back to single blocks. Nothing for a file read whole or a block already held.
+    void ReadAheadFrom(uint64_t position);
     // Bytes past the end of the file are not asked for: they are zero, the error
     // "m_FileSize - position < size" is logged and the result is false. A failed read zeroes
     // the destination and is false as well. Bytes a buffer holds are copied from it.

@@ -251,6 +251,8 @@ SerializedFileLoadResult SerializedFileMetadataReader::Read()
     block.resize_uninitialized(static_cast<size_t>(metadataLength));
     if (metadataLength != 0 && !cacher.DirectRead(block.data(), start + metadataStart, block.size()))
         return SerializedFileLoadResult::kRejected;
+    // The objects' first bytes are read while the metadata is parsed.
+    cacher.ReadAheadFrom(start + m_DataOffset);
     MetadataCursor cursor(block.data(), block.data() + block.size(), endianness != 0);
     return ReadMetadata(cursor) ? SerializedFileLoadResult::kAccepted : SerializedFileLoadResult::kRejected;
 }

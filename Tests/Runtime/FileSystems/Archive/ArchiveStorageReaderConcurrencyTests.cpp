@@ -71,6 +71,38 @@ TEST_F(ArchiveStorageReaderConcurrencyTest, ReadersOfOneCompressedBlockShareOneD
     reader->CloseFile();
 }
 
+TEST_F(ArchiveStorageReaderConcurrencyTest, WholeAndPartReadersOfOneBlockTogetherGetItsBytes)
+{
+    // Half the readers take the whole block into their own buffers, half read a part of it, while
+    // its decode pauses: waiters on a decode that keeps no copy look again.
+    const std::string data = PatternBytes(200000);
+    const std::string path = PathIn("one-block");
+    WriteWholeFile(path, BuildFSArchive(LayoutOfFiles({{"CAB-one", data}}, 2, 1 << 20)));
+    ScopedArchiveReader reader;
+    ASSERT_EQ(reader.Initialize(path), ArchiveReadResult::kSuccess);
+    reader->SetDecodePauseMilliseconds(20);
+
+    constexpr int kThreads = 8;
+    std::vector<std::string> pieces(kThreads);
+    std::vector<char> succeeded(kThreads, 0);
+    RunTogether(kThreads, [&](int index) {
+        const bool whole = index % 2 == 0;
+        std::string& piece = pieces[index];
+        piece.assign(whole ? data.size() : 1000, '\0');
+        uint64_t bytesRead = 0;
+        succeeded[index] = reader->Read(whole ? 0 : 1000 * index, piece.size(), &piece[0], bytesRead);
+        piece.resize(bytesRead);
+    });
+
+    for (int index = 0; index < kThreads; ++index)
+    {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(succeeded[index]);
+        EXPECT_TRUE(SameBytes(pieces[index], index % 2 == 0 ? data : data.substr(1000 * index, 1000)));
+    }
+    reader->CloseFile();
+}
+
 TEST_F(ArchiveStorageReaderConcurrencyTest, ReadersOfOneStreamedBlockDecodeItEachFromItsStart)
 {
     // One streamed LZMA block: its decoder only moves forward, so a reader never shares it.

@@ -44,9 +44,39 @@ std::string DataOf(const std::vector<TestArchiveFile>& files)
     return data;
 }
 
+// A read of the data through a fresh reader, and what it gives.
+struct ReadCase
+{
+    const char* name;
+    uint64_t offset;
+    uint64_t size;
+    bool succeeds;
+    uint64_t bytes;
+    int decodes;
+};
+
 class ArchiveStorageReaderTest : public FileSystemTestBase
 {
 protected:
+    // Each case through a reader of its own: the result, the bytes against the data and the
+    // blocks decoded whole.
+    static void ExpectReads(const std::string& path, const std::string& data, const std::vector<ReadCase>& cases)
+    {
+        for (const ReadCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ScopedArchiveReader reader;
+            ASSERT_EQ(reader.Initialize(path), kSuccess);
+            std::string buffer(c.size, '\0');
+            uint64_t bytesRead = 99;
+            EXPECT_EQ(reader->Read(c.offset, c.size, &buffer[0], bytesRead), c.succeeds);
+            EXPECT_EQ(bytesRead, c.bytes);
+            EXPECT_TRUE(SameBytes(buffer.substr(0, bytesRead),
+                                  data.substr(std::min<uint64_t>(c.offset, data.size()), c.bytes)));
+            EXPECT_EQ(reader->WholeDecodes(), c.decodes);
+        }
+    }
+
     std::string Write(const std::string& bytes, const std::string& name = "archive")
     {
         const std::string path = PathIn(name);
@@ -164,32 +194,63 @@ TEST_F(ArchiveStorageReaderTest, ReadsMapOffsetsToBlocks)
     layout.blocks[3] = {files[1].contents, 500, 0};
     const std::string path = Write(BuildFSArchive(layout));
     const std::string data = DataOf(files);
-    const struct
-    {
-        const char* name;
-        uint64_t offset;
-        uint64_t size;
-        bool succeeds;
-        uint64_t bytes;
-        int decodes;
-    } cases[] = {
+    const std::vector<ReadCase> cases = {
         {"spanning three blocks", 500, 2200, true, 2200, 3},    {"into the stored block", 2900, 400, true, 400, 1},
         {"past the end of the data", 3200, 1000, true, 300, 0}, {"size 0", 1500, 0, true, 0, 0},
         {"at the end of the data", 3500, 10, false, 0, 0},      {"beyond the end", 9000, 10, false, 0, 0},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        ScopedArchiveReader reader;
-        ASSERT_EQ(reader.Initialize(path), kSuccess);
-        std::string buffer(c.size, '\0');
-        uint64_t bytesRead = 99;
-        EXPECT_EQ(reader->Read(c.offset, c.size, &buffer[0], bytesRead), c.succeeds);
-        EXPECT_EQ(bytesRead, c.bytes);
-        EXPECT_TRUE(
-            SameBytes(buffer.substr(0, bytesRead), data.substr(std::min<uint64_t>(c.offset, data.size()), c.bytes)));
-        EXPECT_EQ(reader->WholeDecodes(), c.decodes);
-    }
+    ExpectReads(path, data, cases);
+}
+
+TEST_F(ArchiveStorageReaderTest, ReadsAtEveryBlockBoundaryGiveTheData)
+{
+    // Blocks of 1000 bytes: LZ4, LZ4, stored, stored, LZ4.
+    const std::vector<TestArchiveFile> files = {{"CAB-mixed", PatternBytes(5000)}};
+    const std::string data = DataOf(files);
+    FSArchiveLayout layout = LayoutOfFiles(files, 2, 1000);
+    for (const size_t stored : {2u, 3u})
+        layout.blocks[stored] = {data.substr(stored * 1000, 1000), 1000, 0};
+    const std::string path = Write(BuildFSArchive(layout));
+    const std::vector<ReadCase> cases = {
+        {"the start of a block", 1000, 10, true, 10, 1},
+        {"the end of a block", 1990, 10, true, 10, 1},
+        {"across two compressed blocks", 990, 20, true, 20, 2},
+        {"one whole compressed block", 1000, 1000, true, 1000, 1},
+        {"two whole compressed blocks", 0, 2000, true, 2000, 2},
+        {"across the stored blocks", 2500, 1000, true, 1000, 0},
+        {"two whole stored blocks", 2000, 2000, true, 2000, 0},
+        {"from a compressed block into a stored one", 1500, 1000, true, 1000, 1},
+        {"from the stored blocks into a compressed one", 2999, 1002, true, 1002, 1},
+        {"all of the data", 0, 5000, true, 5000, 3},
+        {"past the end of the data", 4990, 100, true, 10, 1},
+        {"the last block whole and past it", 4000, 2000, true, 1000, 1},
+        {"at the end of the data", 5000, 1, false, 0, 0},
+    };
+    ExpectReads(path, data, cases);
+}
+
+TEST_F(ArchiveStorageReaderTest, WholeAndPartialReadsOfOneBlockAgree)
+{
+    const std::vector<TestArchiveFile> files = {{"CAB-main", PatternBytes(3000)}};
+    const std::string data = DataOf(files);
+    ScopedArchiveReader reader;
+    ASSERT_EQ(reader.Initialize(Write(BuildFSArchive(LayoutOfFiles(files, 2, 1000)))), kSuccess);
+    std::string buffer(1000, '\0');
+    uint64_t bytesRead = 0;
+
+    // A block read in part stays in the cache: a whole read of it decodes nothing more.
+    ASSERT_TRUE(reader->Read(1100, 100, &buffer[0], bytesRead));
+    ASSERT_TRUE(reader->Read(1000, 1000, &buffer[0], bytesRead));
+    EXPECT_TRUE(SameBytes(buffer, data.substr(1000, 1000)));
+    EXPECT_EQ(reader->WholeDecodes(), 1);
+
+    // A whole read of another block leaves no stale bytes behind for a part read of it.
+    ASSERT_TRUE(reader->Read(2000, 1000, &buffer[0], bytesRead));
+    EXPECT_TRUE(SameBytes(buffer, data.substr(2000, 1000)));
+    ASSERT_TRUE(reader->Read(2500, 300, &buffer[0], bytesRead));
+    EXPECT_TRUE(SameBytes(buffer.substr(0, bytesRead), data.substr(2500, 300)));
+    ASSERT_TRUE(reader->Read(1000, 1000, &buffer[0], bytesRead));
+    EXPECT_TRUE(SameBytes(buffer, data.substr(1000, 1000)));
 }
 
 TEST_F(ArchiveStorageReaderTest, TheFirstFileByteNeededKeepsAShortBlockWhole)

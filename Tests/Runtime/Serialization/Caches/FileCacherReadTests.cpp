@@ -198,6 +198,59 @@ TEST_F(FileCacherReadTest, StreamingReadsSpansAndAJumpReadsBlocksAgain)
     EXPECT_EQ(reads[expected.size()], std::make_pair(10 * kBlock, kBlock)) << "the jump reads a single block";
 }
 
+TEST_F(FileCacherReadTest, AReadAheadStartsTheStreamWhereTheCursorWillBegin)
+{
+    constexpr uint64_t kBlock = 1024;
+    constexpr uint64_t kSpan = FileCacherRead::kSpanBytes;
+    const std::string contents = Pattern(FileCacherRead::kSmallFileBytes + 300 * kBlock);
+    m_Files.AddFile("rec:/ahead", contents);
+    const struct
+    {
+        const char* name;
+        uint64_t ahead;
+        uint64_t cursor;
+    } cases[] = {
+        {"the cursor begins where the read ahead did", 5000, 5000},
+        {"the cursor begins elsewhere", 5000, 700 * kBlock},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t readsBefore = m_Files.Reads().size();
+        std::string read(contents.size() - c.cursor, '\0');
+        {
+            FileCacherRead source("rec:/ahead", kBlock);
+            source.ReadAheadFrom(c.ahead);
+            BlockCacheReader reader;
+            reader.Init(&source, c.cursor, contents.size() - c.cursor);
+            for (size_t position = 0; position + 8 <= read.size(); position += 8)
+            {
+                uint64_t value = 0;
+                reader.Read(value);
+                memcpy(&read[position], &value, 8);
+            }
+            EXPECT_FALSE(reader.IsOutOfBounds());
+            reader.End();
+        }
+        const size_t whole = read.size() / 8 * 8;
+        EXPECT_EQ(read.substr(0, whole), contents.substr(c.cursor, whole));
+        const std::vector<std::pair<uint64_t, uint64_t>> all = m_Files.Reads();
+        const std::vector<std::pair<uint64_t, uint64_t>> reads(all.begin() + readsBefore, all.end());
+        ASSERT_GE(reads.size(), 2u);
+        const uint64_t aheadStart = c.ahead / kBlock * kBlock;
+        EXPECT_EQ(reads[0], std::make_pair(aheadStart, kSpan)) << "one span from the block of the read ahead";
+        if (c.cursor == c.ahead)
+        {
+            // No single blocks: the stream goes on in spans right behind the first.
+            EXPECT_EQ(reads[1], std::make_pair(aheadStart + kSpan, kSpan));
+        }
+        else
+        {
+            EXPECT_EQ(reads[1], std::make_pair(c.cursor / kBlock * kBlock, kBlock)) << "a lock elsewhere reads a block";
+        }
+    }
+}
+
 // A block whose read fails is not handed out with the bytes the buffer held before: the cursor
 // treats it as a read outside the file.
 TEST_F(FileCacherReadTest, AFailedBlockReadGivesZerosAndOneMessage)

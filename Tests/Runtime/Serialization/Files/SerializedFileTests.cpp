@@ -63,6 +63,23 @@ void ExpectAsset(TextAsset& asset, const TextAssetContent& content)
     EXPECT_EQ(std::string(asset.GetPathName().data(), asset.GetPathName().size()), content.path);
 }
 
+// Reads the assets in the order given, each into an object of its own; stops at the first wrong one.
+void ExpectAssetsInOrder(SerializedFile& file, const std::vector<TextAssetContent>& assets,
+                         const std::vector<size_t>& order)
+{
+    for (const size_t index : order)
+    {
+        Produced<TextAsset> asset;
+        file.ReadObject(assets[index].pathID, 1, true, nullptr, nullptr, *asset);
+        ExpectAsset(*asset, assets[index]);
+        if (::testing::Test::HasFailure())
+        {
+            ADD_FAILURE() << "object " << index;
+            return;
+        }
+    }
+}
+
 // A chain of nested "int" fields below the root, the deepest at the given depth.
 TypeTree NestedTree(int deepest)
 {
@@ -1027,18 +1044,45 @@ TEST_F(SerializedFileTest, ManyObjectsReadRightInAnyOrder)
     for (size_t i = 0; i < assets.size(); i += 7)
         order.push_back((i * 1237) % assets.size());
     ConsoleCapture console;
-    for (const size_t index : order)
+    ExpectAssetsInOrder(*file, assets, order);
+    EXPECT_EQ(console.Text(), "");
+}
+
+TEST_F(SerializedFileTest, FilesLargerThanOneReadRoundTripInEveryLayout)
+{
+    // Past the size read whole at open: the objects stream in spans read ahead of the cursor.
+    std::vector<TextAssetContent> assets;
+    for (int i = 0; i < 8000; ++i)
+        assets.push_back({i + 1, "asset " + std::to_string(i),
+                          std::string(100 + i % 37, static_cast<char>('a' + i % 26)), "path/" + std::to_string(i)});
+    for (const uint32_t version : {8u, 9u, 17u})
     {
-        Produced<TextAsset> asset;
-        file->ReadObject(assets[index].pathID, 1, true, nullptr, nullptr, *asset);
-        ExpectAsset(*asset, assets[index]);
-        if (HasFailure())
+        for (const bool typeTrees : {true, false})
         {
-            ADD_FAILURE() << "object " << index;
-            break;
+            for (const bool bigEndian : {false, true})
+            {
+                SCOPED_TRACE(::testing::Message() << "format " << version << (typeTrees ? " with" : " without")
+                                                  << " type trees" << (bigEndian ? ", big-endian" : ""));
+                SerializedFileWriter writer(version);
+                writer.SetTypeTreesEnabled(typeTrees).SetBigEndian(bigEndian);
+                AddTextAssets(writer, assets);
+                const Bytes bytes = writer.Write();
+                ASSERT_GT(bytes.size(), FileCacherRead::kSmallFileBytes);
+                SerializedFileLoadResult result = kNotOpened;
+                SerializedFilePtr file = Open(bytes, &result);
+                ASSERT_EQ(result, SerializedFileLoadResult::kAccepted);
+                // In order, then a jump back and on from there.
+                std::vector<size_t> order;
+                for (size_t i = 0; i < assets.size(); ++i)
+                    order.push_back(i);
+                for (size_t i = 10; i < 40; ++i)
+                    order.push_back(i);
+                ExpectAssetsInOrder(*file, assets, order);
+                if (HasFailure())
+                    return;
+            }
         }
     }
-    EXPECT_EQ(console.Text(), "");
 }
 
 // A stored length that disagrees with what the class reads is reported once; the object keeps
