@@ -1,0 +1,97 @@
+#include "Tests/ScriptAPI/Rendering/RenderingScriptTest.h"
+
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/AppDomain.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
+#include "Runtime/Scripting/Scripts/CorvaneManager.h"
+#include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
+#include "Tests/Support/ObjectModelTestSupport.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
+
+namespace kestrum::test
+{
+namespace
+{
+// Awaking a manager subscribes the script API's catcher of unhandled exceptions, which ends the
+// process on the main thread; the test program must outlive it.
+void RemoveUnhandledExceptionCatcher()
+{
+    const corvane::Class& catcher = corvane::ClassOf<KestrumEngine::UnhandledExceptionHandler>();
+    auto* handler = static_cast<System::UnhandledExceptionEventHandler*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::UnhandledExceptionEventHandler>(), nullptr,
+                                       *catcher.FindMethod("HandleUnhandledException", 2)));
+    System::AppDomain::get_CurrentDomain()->remove_UnhandledException(handler);
+}
+}
+
+void RenderingScriptTest::SetUp()
+{
+    ScriptMathTest::SetUp();
+    EnsureObjectModelStarted();
+    EnsureSceneGraphStarted();
+    m_DeviceSetup.Install(m_Device);
+    m_Manager = static_cast<CorvaneManager*>(
+        ClassRegistry::Produce(CorvaneManager::kClassID, 0, MemoryLabel::ScriptManager, kCreateObjectDefault));
+    m_Manager->GetAssemblyNames().emplace_back("KestrumEngine.dll");
+    m_Manager->AwakeFromLoad(0);
+    m_Log = std::make_unique<LogEntryRecorder>();
+}
+
+void RenderingScriptTest::TearDown()
+{
+    for (auto id = m_Owned.rbegin(); id != m_Owned.rend(); ++id)
+    {
+        if (::Object* object = FindRegisteredObjectOnMainThread(*id))
+            DeleteObjectImmediately(object);
+    }
+    m_Log.reset();
+    DeleteObjectImmediately(m_Manager);
+    m_Manager = nullptr;
+    FreeCoreScriptingClasses();
+    RemoveUnhandledExceptionCatcher();
+    m_DeviceSetup.Restore();
+}
+
+::Texture2D& RenderingScriptTest::NewTexture(int32_t width, int32_t height)
+{
+    auto* texture = KS_NEW(::Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+    ::Object::RegisterWithNewInstanceID(texture);
+    Own(texture->GetInstanceID());
+    EXPECT_TRUE(texture->InitTextureStorage(width, height, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    return *texture;
+}
+
+std::vector<std::string> RenderingScriptTest::LoggedMessages() const
+{
+    std::vector<std::string> messages;
+    for (const LogEntryRecorder::Entry& entry : m_Log->Entries())
+        messages.push_back(entry.message);
+    return messages;
+}
+
+void RenderingScriptTest::ResetLog()
+{
+    m_Log.reset();
+    m_Log = std::make_unique<LogEntryRecorder>();
+}
+
+std::string RenderingScriptTest::RaisedText(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        const corvane::String* message = thrown.GetException()->get_Message();
+        return std::string(thrown.GetException()->GetClass().GetName()) + ": " +
+               (message != nullptr ? message->ToUtf8() : "");
+    }
+    return "";
+}
+}

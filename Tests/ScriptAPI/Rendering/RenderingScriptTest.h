@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
+#include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CorvaneManager;
+class Object;
+class Texture2D;
+
+namespace kestrum::test
+{
+// The rendering classes of the script API over the engine's own natives and objects: the scene
+// graph, a script manager with the engine's assembly, every internal call, textures on a
+// recording device and a recorder of log entries. What a test makes with Own is destroyed after it.
+class RenderingScriptTest : public ScriptMathTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The engine object is destroyed after the test.
+    void Own(int32_t instanceID) { m_Owned.push_back(instanceID); }
+    // The script twin of the engine object, as the engine hands it to script code.
+    template<class Twin>
+    static Twin* TwinOf(::Object& object)
+    {
+        return static_cast<Twin*>(GetScriptingWrapper(&object));
+    }
+    // An RGBA texture of the size, owned by the test.
+    ::Texture2D& NewTexture(int32_t width, int32_t height);
+    // The messages logged since the test began or the last ResetLog, in order.
+    std::vector<std::string> LoggedMessages() const;
+    void ResetLog();
+    // "<class>: <message>" of the script exception the call raises, "" when it raises none.
+    static std::string RaisedText(const std::function<void()>& call);
+
+private:
+    RecordingGfxDevice m_Device;
+    TextureDeviceSetup m_DeviceSetup;
+    CorvaneManager* m_Manager = nullptr;
+    std::unique_ptr<LogEntryRecorder> m_Log;
+    std::vector<int32_t> m_Owned;
+};
+}
