@@ -28,7 +28,7 @@ void Mesh::Clear(bool keepVertexLayout)
 
 corvane::Array<Vector3>* Mesh::get_vertices()
 {
-    return KS_MESH_CALL("get_vertices()", corvane::Array<Vector3>*(Mesh*))(this);
+    return KS_MESH_CALL("get_vertices()", corvane::Array<Vector3> * (Mesh*))(this);
 }
 
 void Mesh::set_vertices(corvane::Array<Vector3>* value)
@@ -43,7 +43,7 @@ void Mesh::SetVerticesInternal(corvane::Object* vertices)
 
 corvane::Array<Vector3>* Mesh::get_normals()
 {
-    return KS_MESH_CALL("get_normals()", corvane::Array<Vector3>*(Mesh*))(this);
+    return KS_MESH_CALL("get_normals()", corvane::Array<Vector3> * (Mesh*))(this);
 }
 
 void Mesh::set_normals(corvane::Array<Vector3>* value)
@@ -58,7 +58,7 @@ void Mesh::SetNormalsInternal(corvane::Object* normals)
 
 corvane::Array<Vector4>* Mesh::get_tangents()
 {
-    return KS_MESH_CALL("get_tangents()", corvane::Array<Vector4>*(Mesh*))(this);
+    return KS_MESH_CALL("get_tangents()", corvane::Array<Vector4> * (Mesh*))(this);
 }
 
 void Mesh::set_tangents(corvane::Array<Vector4>* value)
@@ -73,7 +73,7 @@ void Mesh::SetTangentsInternal(corvane::Object* tangents)
 
 corvane::Array<Vector2>* Mesh::get_uv()
 {
-    return KS_MESH_CALL("get_uv()", corvane::Array<Vector2>*(Mesh*))(this);
+    return KS_MESH_CALL("get_uv()", corvane::Array<Vector2> * (Mesh*))(this);
 }
 
 void Mesh::set_uv(corvane::Array<Vector2>* value)
@@ -83,7 +83,7 @@ void Mesh::set_uv(corvane::Array<Vector2>* value)
 
 corvane::Array<Vector2>* Mesh::get_uv2()
 {
-    return KS_MESH_CALL("get_uv2()", corvane::Array<Vector2>*(Mesh*))(this);
+    return KS_MESH_CALL("get_uv2()", corvane::Array<Vector2> * (Mesh*))(this);
 }
 
 void Mesh::SetUVs(int32_t channel, List<Vector2>* uvs)
@@ -99,7 +99,7 @@ void Mesh::SetUVs(int32_t channel, List<Vector2>* uvs)
 
 corvane::ArrayBase* Mesh::ExtractListData(corvane::Object* list)
 {
-    return KS_MESH_CALL("ExtractListData(System.Object)", corvane::ArrayBase*(corvane::Object*))(list);
+    return KS_MESH_CALL("ExtractListData(System.Object)", corvane::ArrayBase * (corvane::Object*))(list);
 }
 
 void Mesh::SetUVsInternal(corvane::ArrayBase* uvs, int32_t channel, int32_t dim, int32_t arraySize)
@@ -116,7 +116,7 @@ void Mesh::set_colors(corvane::Array<Color>* value)
 
 corvane::Array<Color32>* Mesh::get_colors32()
 {
-    return KS_MESH_CALL("get_colors32()", corvane::Array<Color32>*(Mesh*))(this);
+    return KS_MESH_CALL("get_colors32()", corvane::Array<Color32> * (Mesh*))(this);
 }
 
 void Mesh::set_colors32(corvane::Array<Color32>* value)
@@ -163,7 +163,7 @@ void Mesh::SetTrianglesInternal(corvane::Object* triangles, int32_t submesh)
 
 corvane::Array<int32_t>* Mesh::GetIndices(int32_t submesh)
 {
-    return KS_MESH_CALL("GetIndices(System.Int32)", corvane::Array<int32_t>*(Mesh*, int32_t))(this, submesh);
+    return KS_MESH_CALL("GetIndices(System.Int32)", corvane::Array<int32_t> * (Mesh*, int32_t))(this, submesh);
 }
 
 int32_t Mesh::get_vertexCount()

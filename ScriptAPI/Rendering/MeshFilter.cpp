@@ -8,7 +8,7 @@ namespace KestrumEngine
 {
 Mesh* MeshFilter::get_mesh()
 {
-    return KS_INTERNAL_CALL("KestrumEngine.MeshFilter::get_mesh()", Mesh*(MeshFilter*))(this);
+    return KS_INTERNAL_CALL("KestrumEngine.MeshFilter::get_mesh()", Mesh * (MeshFilter*))(this);
 }
 
 void MeshFilter::set_mesh(Mesh* value)
@@ -18,7 +18,7 @@ void MeshFilter::set_mesh(Mesh* value)
 
 Mesh* MeshFilter::get_sharedMesh()
 {
-    return KS_INTERNAL_CALL("KestrumEngine.MeshFilter::get_sharedMesh()", Mesh*(MeshFilter*))(this);
+    return KS_INTERNAL_CALL("KestrumEngine.MeshFilter::get_sharedMesh()", Mesh * (MeshFilter*))(this);
 }
 
 void MeshFilter::set_sharedMesh(Mesh* value)

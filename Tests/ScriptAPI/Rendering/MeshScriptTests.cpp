@@ -287,19 +287,35 @@ TEST_F(MeshScriptTest, IndexListsAreCheckedAgainstTheVerticesAndSubmeshes)
         std::function<void()> set;
         const char* logged;
     } cases[] = {
-        {"3 indices", [this] { m_Mesh->SetTriangles(ArrayOf<int32_t>({1, 2, 3}), 1); }, nullptr},
+        {"3 indices",
+         [this] {
+             m_Mesh->SetTriangles(ArrayOf<int32_t>({1, 2, 3}), 1);
+         },
+         nullptr},
         {"3 indices from a list", [this] { m_Mesh->SetTriangles(ListOf<int32_t>(3, 8), 1); }, nullptr},
-        {"4 indices", [this] { m_Mesh->SetTriangles(ArrayOf<int32_t>({0, 1, 2, 3}), 1); },
+        {"4 indices",
+         [this] {
+             m_Mesh->SetTriangles(ArrayOf<int32_t>({0, 1, 2, 3}), 1);
+         },
          "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."},
         {"4 indices from a list", [this] { m_Mesh->SetTriangles(ListOf<int32_t>(4), 1); },
          "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."},
-        {"an index past the vertices", [this] { m_Mesh->SetTriangles(ArrayOf<int32_t>({0, 1, 4}), 1); },
+        {"an index past the vertices",
+         [this] {
+             m_Mesh->SetTriangles(ArrayOf<int32_t>({0, 1, 4}), 1);
+         },
          "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: "
          "4"},
-        {"a negative index", [this] { m_Mesh->SetTriangles(ArrayOf<int32_t>({0, -1, 2}), 1); },
+        {"a negative index",
+         [this] {
+             m_Mesh->SetTriangles(ArrayOf<int32_t>({0, -1, 2}), 1);
+         },
          "Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: "
          "4"},
-        {"a submesh past the count", [this] { m_Mesh->SetTriangles(ArrayOf<int32_t>({0, 1, 2}), 2); },
+        {"a submesh past the count",
+         [this] {
+             m_Mesh->SetTriangles(ArrayOf<int32_t>({0, 1, 2}), 2);
+         },
          "Failed setting triangles. Submesh index is out of bounds."},
     };
     for (const auto& c : cases)
@@ -400,7 +416,9 @@ TEST_F(MeshScriptTest, AMeshThatIsNotReadableRefusesScriptAccessByName)
          "Not allowed to call RecalculateBounds() on mesh 'Hull'"},
         {[this] { return (m_Mesh->RecalculateNormals(), size_t(0)); },
          "Not allowed to call RecalculateNormals() on mesh 'Hull'"},
-        {[this] { return (m_Mesh->set_triangles(ArrayOf<int32_t>({0, 1, 2})), size_t(0)); },
+        {[this] {
+             return (m_Mesh->set_triangles(ArrayOf<int32_t>({0, 1, 2})), size_t(0));
+         },
          "Not allowed to access triangles on mesh 'Hull'"},
         {[this] { return (m_Mesh->SetTriangles(ListOf<int32_t>(3), 0), size_t(0)); },
          "Not allowed to call SetTriangles() on mesh 'Hull'"},
