@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
@@ -25,10 +26,13 @@ SpriteRenderer& SelfRenderer(ScriptingObjectPtr self)
 }
 
 // A sprite of the texture's rectangle; a rectangle reaching past the texture's data is refused.
+// Without a live texture there is no sprite to make.
 ScriptingObjectPtr Sprite_Create(ScriptingObjectPtr textureWrapper, const Rectf* rect, const Vector2f* pivot,
                                  float pixelsPerUnit, uint32_t extrude, int32_t meshType, const Vector4f* border)
 {
-    auto* texture = RequireNativeObject<Texture2D>(textureWrapper);
+    auto* texture = static_cast<Texture2D*>(ScriptingObjectGetCachedPtr(textureWrapper));
+    if (texture == nullptr)
+        return ScriptingNullObject();
     const int32_t width = texture->GetDataWidth(), height = texture->GetDataHeight();
     if (rect->x + rect->width > float(width) || rect->y + rect->height > float(height))
         RaiseArgumentExceptionFormat("Could not create sprite (%f, %f, %f, %f) from a %dx%d texture.", double(rect->x),
