@@ -2,8 +2,11 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/MeshFilter.h"
 #include "ScriptAPI/Rendering/Mesh.h"
+#include "ScriptAPI/Rendering/MeshFilter.h"
 #include "Tests/ScriptAPI/Rendering/RenderingScriptTest.h"
+#include "Tests/Support/SceneGraphTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -445,5 +448,28 @@ TEST_F(MeshScriptTest, ADestroyedMeshRaisesTheNullReferenceExceptionWithNoMessag
     ASSERT_EQ(mesh->GetNativePointer(), nullptr);
     EXPECT_EQ(RaisedText([&] { mesh->get_vertexCount(); }), "NullReferenceException: ");
     EXPECT_EQ(RaisedText([&] { mesh->SetUVs(0, ListOf<Vector2>(0)); }), "NullReferenceException: ");
+}
+
+TEST_F(MeshScriptTest, AMeshFilterSharesItsMeshUntilItsOwnCopyIsAskedFor)
+{
+    auto* filter = TwinOf<KestrumEngine::MeshFilter>(*AddNewComponent<::MeshFilter>(NewGameObject("Filter")));
+    EXPECT_EQ(filter->get_sharedMesh(), nullptr);
+    filter->set_sharedMesh(m_Mesh);
+    EXPECT_EQ(filter->get_sharedMesh(), m_Mesh);
+
+    ScriptMesh* own = filter->get_mesh();
+    ASSERT_NE(own, nullptr);
+    Own(own->GetInstanceID());
+    EXPECT_NE(own, m_Mesh);
+    EXPECT_EQ(own->get_vertexCount(), 3);
+    EXPECT_EQ(filter->get_mesh(), own) << "the copy is made once";
+    EXPECT_EQ(filter->get_sharedMesh(), own);
+    EXPECT_EQ(m_Mesh->get_vertexCount(), 3);
+
+    // A destroyed mesh stores no mesh.
+    ScriptMesh* gone = NewMesh();
+    DeleteObjectImmediately(&Native(gone));
+    filter->set_mesh(gone);
+    EXPECT_EQ(filter->get_sharedMesh(), nullptr);
 }
 }

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
@@ -44,6 +45,11 @@ void RenderingScriptTest::SetUp()
 
 void RenderingScriptTest::TearDown()
 {
+    for (int32_t id : m_GameObjects)
+    {
+        if (auto* gameObject = static_cast<Kestrum::GameObject*>(FindRegisteredObjectOnMainThread(id)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
     for (auto id = m_Owned.rbegin(); id != m_Owned.rend(); ++id)
     {
         if (::Object* object = FindRegisteredObjectOnMainThread(*id))
@@ -55,6 +61,13 @@ void RenderingScriptTest::TearDown()
     FreeCoreScriptingClasses();
     RemoveUnhandledExceptionCatcher();
     m_DeviceSetup.Restore();
+}
+
+Kestrum::GameObject& RenderingScriptTest::NewGameObject(const char* name)
+{
+    Kestrum::GameObject* gameObject = kestrum::test::NewGameObject(name);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    return *gameObject;
 }
 
 ::Texture2D& RenderingScriptTest::NewTexture(int32_t width, int32_t height)

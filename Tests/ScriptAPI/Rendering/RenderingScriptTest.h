@@ -15,6 +15,10 @@
 class CorvaneManager;
 class Object;
 class Texture2D;
+namespace Kestrum
+{
+class GameObject;
+}
 
 namespace kestrum::test
 {
@@ -35,6 +39,8 @@ protected:
     {
         return static_cast<Twin*>(GetScriptingWrapper(&object));
     }
+    // An active game object with a transform, destroyed with its components after the test.
+    Kestrum::GameObject& NewGameObject(const char* name);
     // An RGBA texture of the size, owned by the test.
     ::Texture2D& NewTexture(int32_t width, int32_t height);
     // The messages logged since the test began or the last ResetLog, in order.
@@ -49,5 +55,6 @@ private:
     CorvaneManager* m_Manager = nullptr;
     std::unique_ptr<LogEntryRecorder> m_Log;
     std::vector<int32_t> m_Owned;
+    std::vector<int32_t> m_GameObjects;
 };
 }

@@ -105,11 +105,8 @@ TEST_F(ScriptingObjectWrapperTest, NewObjectsWalkToTheNearestBaseWithAScriptClas
     {
         const char* engineClass;
         const char* scriptClass;
-    } rows[] = {{"Camera", "Camera"},
-                {"MeshRenderer", "Renderer"},
-                {"GameObject", "GameObject"},
-                {"Mesh", "Object"},
-                {"Object", "Object"}};
+    } rows[] = {{"Camera", "Camera"}, {"MeshRenderer", "Renderer"}, {"GameObject", "GameObject"},
+                {"Mesh", "Mesh"},     {"Flare", "Object"},          {"Object", "Object"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.engineClass);

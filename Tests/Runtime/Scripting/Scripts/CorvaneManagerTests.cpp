@@ -135,7 +135,8 @@ TEST_F(CorvaneManagerTest, ClassIDTablesFollowTwinsAndNearestBases)
         {"AudioClip", "KestrumEngine.Audio", "AudioClip", true},
         {"RuntimeAnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", true},
         {"AnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", false},
-        {"Mesh", "KestrumEngine", "Object", false},
+        {"Mesh", "KestrumEngine", "Mesh", true},
+        {"Flare", "KestrumEngine", "Object", false},
     };
     for (const auto& row : rows)
     {
