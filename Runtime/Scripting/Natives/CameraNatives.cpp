@@ -178,8 +178,7 @@ int32_t GetAllCameras(ScriptingArrayPtr cameras)
 {
     const CameraManager* manager = GetCameraManager();
     const size_t count = manager != nullptr ? manager->GetCameraCount() : 0;
-    if (cameras == nullptr)
-        RaiseArgumentNullException("cameras");
+    RaiseIfNullArgument(cameras);
     const size_t length = ScriptingArrayLength(cameras);
     if (length < count)
         RaiseArgumentExceptionFormat("Passed in array to fill with cameras is to small to hold the number of cameras. "

@@ -64,28 +64,32 @@ bool Material_SetPass(ScriptingObjectPtr self, int32_t pass)
                      material->GetName(), passCount);
         return false;
     }
+    // A pass the quality level does not permit is not applied, and the last one stays remembered.
+    if (!PassRequirementsMet(pass, *material))
+        return false;
     const Shader* shader = material->GetShader();
-    const ShaderChannelAssignments* channels =
-        PassRequirementsMet(pass, *material) ? material->SetPass(pass, GetGlobalShaderState(), 0) : nullptr;
+    const ShaderChannelAssignments* channels = material->SetPass(pass, GetGlobalShaderState(), 0);
     RememberMaterialSetPass(shader != nullptr ? shader->GetInstanceID() : 0, channels != nullptr, channels);
     return channels != nullptr;
 }
 
 void Material_CopyPropertiesFromMaterial(ScriptingObjectPtr self, ScriptingObjectPtr other)
 {
+    Material* material = RequireNativeObject<Material>(self);
     Material* source = OptionalNativeObject<Material>(other);
     if (source == nullptr)
     {
         ErrorString("Trying to copy properties from null material.");
         return;
     }
-    RequireNativeObject<Material>(self)->CopyPropertiesFromMaterial(*source);
+    material->CopyPropertiesFromMaterial(*source);
 }
 
-// Script code constructed the material: it gets a new engine material of the shader (or none).
+// Script code constructed the material: it gets a new engine material of the shader, which must
+// exist.
 void Material_Internal_CreateWithShader(ScriptingObjectPtr self, ScriptingObjectPtr shader)
 {
-    if (Material* material = Material::CreateMaterial(OptionalNativeObject<Shader>(shader), 0))
+    if (Material* material = Material::CreateMaterial(RequireNativeObject<Shader>(shader), 0))
         BindScriptingWrapper(self, material);
 }
 

@@ -16,18 +16,14 @@
 // The natives of the script API's Shader (shaders and global properties) and SortingLayer.
 namespace
 {
-// The shader of the name, or of the name an old shader name has now; null when neither is known.
+// The shader of the name, or of the name an old shader name has now (the mapper tries both); null
+// when neither is known.
 ScriptingObjectPtr Shader_Find(ScriptingStringPtr name)
 {
     const ScriptMapper* mapper = GetScriptMapper();
     if (mapper == nullptr || name == nullptr)
         return ScriptingNullObject();
-    const std::string utf8 = ScriptingStringToStdString(name);
-    Shader* shader = mapper->FindShader(utf8.c_str());
-    std::string newName;
-    if (shader == nullptr && GetLegacyShaderName(utf8.c_str(), newName))
-        shader = mapper->FindShader(newName.c_str());
-    return GetScriptingWrapper(shader);
+    return GetScriptingWrapper(mapper->FindShader(ScriptingStringToStdString(name).c_str()));
 }
 
 bool Shader_get_isSupported(ScriptingObjectPtr self)

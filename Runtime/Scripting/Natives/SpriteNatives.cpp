@@ -1,5 +1,4 @@
 #include "Runtime/CoreServices/Math/Color.h"
-#include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
@@ -25,8 +24,8 @@ SpriteRenderer& SelfRenderer(ScriptingObjectPtr self)
     return *RequireNativeObject<SpriteRenderer>(self);
 }
 
-// A sprite of the texture's rectangle; a rectangle reaching past the texture's data is refused.
-// Without a live texture there is no sprite to make.
+// A sprite of the texture's rectangle; no sprite without a texture, and a rectangle reaching past
+// the texture's data is refused.
 ScriptingObjectPtr Sprite_Create(ScriptingObjectPtr textureWrapper, const Rectf* rect, const Vector2f* pivot,
                                  float pixelsPerUnit, uint32_t extrude, int32_t meshType, const Vector4f* border)
 {

@@ -5,6 +5,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureImageLoading.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -90,6 +91,11 @@ void Texture2D_Internal_Create(ScriptingObjectPtr self, int32_t width, int32_t h
     texture->SetStoredColorSpace(linear ? 0 : kColorSpaceGamma);
     BindScriptingWrapper(self, texture);
     texture->AwakeFromLoad(kAwakeFromCode);
+}
+
+ScriptingObjectPtr Texture2D_get_whiteTexture()
+{
+    return GetScriptingWrapper(GetWhiteTexture());
 }
 
 void Texture2D_INTERNAL_CALL_SetPixel(ScriptingObjectPtr self, int32_t x, int32_t y, const ColorRGBAf* colour)
@@ -214,6 +220,7 @@ const InternalCallEntry kTextureNatives[] = {
     NATIVE(Texture, set_filterMode),
     NATIVE(Texture, INTERNAL_get_texelSize),
     NATIVE(Texture2D, Internal_Create),
+    NATIVE(Texture2D, get_whiteTexture),
     NATIVE(Texture2D, INTERNAL_CALL_SetPixel),
     NATIVE(Texture2D, INTERNAL_CALL_GetPixelBilinear),
     NATIVE(Texture2D, SetPixels),

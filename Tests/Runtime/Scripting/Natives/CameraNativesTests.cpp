@@ -70,6 +70,9 @@ TEST_F(CameraNativesTest, DepthListsAndConversions)
     EXPECT_EQ(raised.className, "System.ArgumentException");
     EXPECT_EQ(raised.message, "Passed in array to fill with cameras is to small to hold the number of cameras. Use "
                               "Camera.allCamerasCount to get the needed size.");
+    const auto noArray = CatchScriptException([&] { fill(nullptr); });
+    EXPECT_EQ(noArray.className, "System.NullReferenceException");
+    EXPECT_EQ(noArray.message, "(null)");
     // Entries beyond the cameras are set to null.
     ScriptingArrayPtr large = ScriptingArrayNew(GetCoreScriptingClasses()->camera, 3);
     ScriptingArraySetReference(large, 2, Wrap(*first));

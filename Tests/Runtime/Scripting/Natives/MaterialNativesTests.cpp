@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/SharedMaterialData.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/MaterialSetPassRecord.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Scripting/Natives/NativeCallTestSupport.h"
 #include "Tests/Runtime/Shaders/ShaderTestDevice.h"
@@ -27,6 +29,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,6 +87,29 @@ TEST_F(MaterialNativesTest, SetPassChecksThePassAndRemembersWhatItApplied)
     // Parsing the shader again forgets a result that was its own.
     m_Shader->SetScript(CoreString(kShaderText.c_str()));
     EXPECT_EQ(GetMaterialSetPassRecord().shaderInstanceID, 0);
+}
+
+TEST_F(MaterialNativesTest, APassTheQualityLevelDoesNotPermitIsNotAppliedAndNotRemembered)
+{
+    const std::string program = "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
+    m_Shader->SetScript(CoreString(("Shader \"Test/Soft\" { SubShader { Pass { " + program +
+                                    " } Pass { Tags { \"RequireOptions\"=\"softvegetation\" } " + program + " } } }")
+                                       .c_str()));
+    kestrum::test::ManagerInSlot<QualitySettings> quality(kQualitySettingsSlot);
+    for (QualitySetting& level : quality->m_QualitySettings)
+        level.softVegetation = false;
+    const auto setPass = RegisteredNative<bool (*)(ScriptingObjectPtr, int32_t)>("KestrumEngine.Material::SetPass");
+    ScriptingObjectPtr self = Wrap(*m_Material);
+    ASSERT_EQ(m_Material->GetPassCount(), 2);
+    RememberMaterialSetPass(12345, true);
+    kestrum::test::LogEntryRecorder log;
+    EXPECT_FALSE(setPass(self, 1));
+    EXPECT_EQ(log.Count(), 0);
+    EXPECT_EQ(GetMaterialSetPassRecord().shaderInstanceID, 12345);
+    EXPECT_TRUE(GetMaterialSetPassRecord().applied);
+
+    EXPECT_TRUE(setPass(self, 0));
+    EXPECT_EQ(GetMaterialSetPassRecord().shaderInstanceID, m_Shader->GetInstanceID());
 }
 
 TEST_F(MaterialNativesTest, CopyingFromNoMaterialIsRefusedWithItsMessage)
@@ -199,13 +225,6 @@ TEST_F(MaterialCreationNativesTest, AMaterialMadeForAShaderIsNamedAfterItAndBoun
     ASSERT_NE(material->GetSharedMaterialData(), nullptr);
     EXPECT_EQ(material->GetSharedMaterialData()->shader, m_Shader);
     EXPECT_EQ(material->GetPassCount(), 1);
-
-    // Without a shader the material is still made, unnamed and without a shader of its own.
-    Material* bare = Create("KestrumEngine.Material::Internal_CreateWithShader", ScriptingObjectPtr(nullptr), made);
-    ASSERT_NE(bare, nullptr);
-    EXPECT_STREQ(bare->GetName(), "");
-    EXPECT_EQ(bare->GetShaderInstanceID(), 0);
-    EXPECT_EQ(bare->GetHideFlags(), 0);
 }
 
 TEST_F(MaterialCreationNativesTest, AMaterialMadeFromAnotherCopiesItsShaderAndSettings)
@@ -226,21 +245,38 @@ TEST_F(MaterialCreationNativesTest, AMaterialMadeFromAnotherCopiesItsShaderAndSe
     EXPECT_EQ(copy->GetShaderKeywordString(), m_Material->GetShaderKeywordString());
 }
 
-TEST_F(MaterialCreationNativesTest, CopyingNoMaterialOrADestroyedOneRaisesAndBindsNothing)
+// Neither a shader nor a source material may be missing: the script object stays unbound.
+TEST_F(MaterialCreationNativesTest, CreatingFromNothingOrADestroyedObjectRaisesAndBindsNothing)
 {
-    Material* doomed = Material::CreateMaterial(m_Shader, 0);
-    ScriptingObjectPtr destroyed = Wrap(*doomed);
-    DeleteObjectImmediately(doomed);
-    for (ScriptingObjectPtr source : {ScriptingObjectPtr(nullptr), destroyed})
+    Material* doomedMaterial = Material::CreateMaterial(m_Shader, 0);
+    ScriptingObjectPtr destroyedMaterial = Wrap(*doomedMaterial);
+    DeleteObjectImmediately(doomedMaterial);
+    Object* doomedShader = ClassRegistry::Produce(Shader::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    ScriptingObjectPtr destroyedShader = Wrap(*doomedShader);
+    DeleteObjectImmediately(doomedShader);
+    const struct
     {
+        const char* native;
+        ScriptingObjectPtr argument;
+    } cases[] = {
+        {"KestrumEngine.Material::Internal_CreateWithShader", nullptr},
+        {"KestrumEngine.Material::Internal_CreateWithShader", destroyedShader},
+        {"KestrumEngine.Material::Internal_CreateWithMaterial", nullptr},
+        {"KestrumEngine.Material::Internal_CreateWithMaterial", destroyedMaterial},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.native) + (c.argument != nullptr ? " destroyed" : " null"));
+        const size_t liveBefore = GetInstanceIDMap()->size();
         ScriptingObjectPtr made = nullptr;
-        Material* copy = nullptr;
-        EXPECT_EQ(CatchScriptException([&] {
-                      copy = Create("KestrumEngine.Material::Internal_CreateWithMaterial", source, made);
-                  }).className,
-                  "System.NullReferenceException");
-        EXPECT_EQ(copy, nullptr);
+        Material* material = nullptr;
+        const kestrum::test::RaisedException raised =
+            CatchScriptException([&] { material = Create(c.native, c.argument, made); });
+        EXPECT_EQ(raised.className, "System.NullReferenceException");
+        EXPECT_EQ(raised.message, "");
+        EXPECT_EQ(material, nullptr);
         EXPECT_EQ(ScriptingObjectGetCachedPtr(made), nullptr);
+        EXPECT_EQ(GetInstanceIDMap()->size(), liveBefore);
     }
 }
 
@@ -279,6 +315,42 @@ TEST_F(ShaderNativesTest, GlobalValuesLandInTheGlobalSheet)
     ASSERT_TRUE(GlobalValue(ShaderPropertySheet::kVectorKind, tint, tintValue));
     EXPECT_EQ(tintValue[1], 0.25f);
     EXPECT_EQ(tintValue[2], 0.125f);
+}
+
+TEST_F(ShaderNativesTest, FindLooksShadersUpByNameAndByTheNameAnOldNameHasNow)
+{
+    const auto find = RegisteredNative<ScriptingObjectPtr (*)(ScriptingStringPtr)>("KestrumEngine.Shader::Find");
+    EXPECT_EQ(find(ScriptingStringNew("Unlit/Tint")), nullptr);
+
+    kestrum::test::ManagerInSlot<ScriptMapper> mapper(kScriptMapperSlot);
+    std::vector<Shader*> shaders;
+    for (const char* name : {"Unlit/Tint", "Legacy Shaders/Diffuse"})
+    {
+        auto* shader = static_cast<Shader*>(
+            ClassRegistry::Produce(Shader::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        shader->SetScript(
+            CoreString((std::string("Shader \"") + name + "\"" + kShaderText.substr(kShaderText.find(" {"))).c_str()));
+        mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(shader->GetInstanceID())] = CoreString(name);
+        shaders.push_back(shader);
+    }
+    mapper->m_Shaders.RebuildNameToObject();
+    const struct
+    {
+        const char* name;
+        Shader* expected;
+    } cases[] = {
+        {"Unlit/Tint", shaders[0]}, {"Legacy Shaders/Diffuse", shaders[1]},
+        {"Diffuse", shaders[1]},    {"unlit/tint", nullptr},
+        {"Unlit/Unknown", nullptr}, {"", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(find(ScriptingStringNew(c.name)), c.expected != nullptr ? Wrap(*c.expected) : nullptr);
+    }
+    EXPECT_EQ(find(nullptr), nullptr);
+    for (Shader* shader : shaders)
+        DeleteObjectImmediately(shader);
 }
 
 TEST_F(ShaderNativesTest, SortingLayerValuesComeFromTheTagManager)

@@ -83,6 +83,27 @@ TEST_F(SpriteNativesTest, ARectangleBeyondTheTextureIsRefused)
               "Could not create sprite (8.000000, 0.000000, 64.000000, 32.000000) from a 64x32 texture.");
 }
 
+TEST_F(SpriteNativesTest, NoTextureOrADestroyedOneMakesNoSprite)
+{
+    auto* doomed = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object::RegisterWithNewInstanceID(doomed);
+    ScriptingObjectPtr destroyed = Wrap(*doomed);
+    DeleteObjectImmediately(doomed);
+    const Rectf rect(0, 0, 1, 1);
+    const Vector2f pivot(0.5f, 0.5f);
+    const Vector4f border(0, 0, 0, 0);
+    for (ScriptingObjectPtr texture : {ScriptingObjectPtr(nullptr), destroyed})
+    {
+        ScriptingObjectPtr made = nullptr;
+        EXPECT_EQ(CatchScriptException([&] {
+                      made = RegisteredNative<SpriteCreateFunction>("KestrumEngine.Sprite::INTERNAL_CALL_Create")(
+                          texture, &rect, &pivot, 100.0f, 0, 0, &border);
+                  }).className,
+                  "none");
+        EXPECT_EQ(made, nullptr);
+    }
+}
+
 TEST_F(SpriteNativesTest, TheRectangleOfATightPackedSpriteIsRefused)
 {
     Sprite* sprite = Create(Rectf(0, 0, 32, 32), Vector4f(0, 0, 0, 0));

@@ -302,6 +302,23 @@ TEST_F(TextureNativesTest, AnEncodedTextureLoadsIntoAnother)
     EXPECT_TRUE(pixel[0] == green);
 }
 
+TEST_F(TextureNativesTest, TheWhiteTextureIsOneEngineTextureWithOneWrapper)
+{
+    typedef ScriptingObjectPtr (*StaticGetter)();
+    const auto white = RegisteredNative<StaticGetter>("KestrumEngine.Texture2D::get_whiteTexture");
+    ScriptingObjectPtr first = white();
+    ASSERT_NE(first, nullptr);
+    Texture2D& texture = TextureOf(first);
+    m_Made.push_back(texture.GetInstanceID());
+    EXPECT_STREQ(texture.GetName(), "KestrumWhite");
+    EXPECT_EQ(RegisteredNative<IntQueryFunction>("KestrumEngine.Texture::Internal_GetWidth")(first), 4);
+    EXPECT_EQ(white(), first);
+    const std::vector<ColorRGBAf> pixels =
+        Colours(RegisteredNative<GetPixelsFunction>("KestrumEngine.Texture2D::GetPixels")(first, 0, 0, 4, 4, 0));
+    ASSERT_EQ(pixels.size(), 16u);
+    EXPECT_TRUE(pixels[5] == ColorRGBAf(1, 1, 1, 1));
+}
+
 // The permission is process-wide and never comes back, so this is the only test that clears it.
 TEST_F(TextureNativesTest, ReadPixelsAfterAnUnauthorisedDownloadKeepsRaising)
 {
