@@ -132,6 +132,33 @@ TEST_F(SpriteScriptTest, ACreatedSpriteGivesItsTextureCoordinatesPaddingAndMinim
     EXPECT_EQ(Values(DataUtility::GetInnerUV(sprite)), (std::vector<float>{0, 0, 1, 1}));
 }
 
+TEST_F(SpriteScriptTest, AnOutlineSpriteIsPaddedByTheClearPixelsAroundItsShape)
+{
+    // A 64 x 64 texture, clear but for an opaque block over x 16..47 and y 8..39.
+    ::Texture2D& texture = NewTexture(64, 64);
+    std::vector<ColorRGBAf> pixels(64 * 64, ColorRGBAf(0, 0, 0, 0));
+    for (int32_t y = 8; y < 40; ++y)
+        for (int32_t x = 16; x < 48; ++x)
+            pixels[size_t(y * 64 + x)] = ColorRGBAf(1, 1, 1, 1);
+    texture.SetPixels(0, 0, 64, 64, int32_t(pixels.size()), pixels.data(), 0, 0);
+    ScriptSprite* sprite = ScriptSprite::Create(TwinOf<ScriptTexture>(texture), Rect(0, 0, 64, 64), Vector2(0, 0));
+    ASSERT_NE(sprite, nullptr);
+    Own(sprite->GetInstanceID());
+    // The outline keeps a small margin around the block; the padding is what lies outside it.
+    const Rect packed = sprite->get_textureRect();
+    const Vector2 offset = sprite->get_textureRectOffset();
+    EXPECT_EQ(offset.x, packed.x);
+    EXPECT_EQ(offset.y, packed.y);
+    EXPECT_TRUE(packed.x > 8 && packed.x <= 16 && packed.y > 0 && packed.y <= 8) << packed.x << ", " << packed.y;
+    EXPECT_TRUE(packed.x + packed.width >= 48 && packed.x + packed.width < 56) << packed.width;
+    EXPECT_TRUE(packed.y + packed.height >= 40 && packed.y + packed.height < 48) << packed.height;
+    const float right = 64.0f - (offset.x + packed.width), top = 64.0f - (offset.y + packed.height);
+    EXPECT_EQ(Values(DataUtility::GetPadding(sprite)), (std::vector<float>{offset.x, offset.y, right, top}));
+    EXPECT_EQ(Values(DataUtility::GetOuterUV(sprite)),
+              (std::vector<float>{packed.x / 64, packed.y / 64, (packed.x + packed.width) / 64,
+                                  (packed.y + packed.height) / 64}));
+}
+
 TEST_F(SpriteScriptTest, ATightlyPackedSpriteHasNoTextureRectangle)
 {
     ScriptSprite* sprite = Create(Rect(0, 0, 32, 32), SpriteMeshType::FullRect, Vector4(0, 0, 0, 0));
