@@ -75,8 +75,8 @@ struct Keyframe
     float outTangent;
 };
 
-// Twins of engine classes: Component and its subclasses, an abstract renderer, one twin in each
-// of the two other engine namespaces.
+// Twins of engine classes: Component and its subclasses, one twin in each of the two other engine
+// namespaces.
 class Camera : public Behaviour
 {
     CORVANE_CLASS(Camera, Behaviour)
@@ -85,7 +85,6 @@ class Camera : public Behaviour
     static void FireOnPreCull(Object* camera) { s_LastInstanceID = camera != nullptr ? camera->m_InstanceID : -1; }
     static inline int32_t s_LastInstanceID = 0;
 };
-KS_FIXTURE_CLASS(Renderer, Component)
 KS_FIXTURE_CLASS(AudioClip, Object)
 KS_FIXTURE_CLASS(RuntimeAnimatorController, Object)
 
@@ -109,7 +108,6 @@ KS_DEFINE(Camera, "KestrumEngine", KS_NOOP("FireOnPostRender"), CORVANE_METHOD(F
           KS_NOOP("FireOnPreRender"))
 // A class of the core library's name in an assembly: the core library's wins.
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
-KS_DEFINE(Renderer, "KestrumEngine")
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
 KS_DEFINE(Collision, "KestrumEngine")

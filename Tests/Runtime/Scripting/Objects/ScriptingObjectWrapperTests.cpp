@@ -105,8 +105,13 @@ TEST_F(ScriptingObjectWrapperTest, NewObjectsWalkToTheNearestBaseWithAScriptClas
     {
         const char* engineClass;
         const char* scriptClass;
-    } rows[] = {{"Camera", "Camera"}, {"MeshRenderer", "Renderer"}, {"GameObject", "GameObject"},
-                {"Mesh", "Mesh"},     {"Flare", "Object"},          {"Object", "Object"}};
+    } rows[] = {{"Camera", "Camera"},
+                {"MeshRenderer", "MeshRenderer"},
+                {"FlareLayer", "Behaviour"},
+                {"GameObject", "GameObject"},
+                {"Mesh", "Mesh"},
+                {"Flare", "Object"},
+                {"Object", "Object"}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.engineClass);
