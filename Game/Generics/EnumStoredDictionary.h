@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Game/Generics/StoredDictionary.h"
-#include "Game/Generics/StringUtil.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/GenericHashSet.h"
 
@@ -47,12 +46,6 @@ public:
     static KeyArray* GetEnumValues()
     {
         return static_cast<KeyArray*>(System::EnumServices::GetValues(corvane::ClassOf<TKey>()));
-    }
-    // The member named; an empty text fails silently, another text that names none with a warning.
-    bool TryParseKey(corvane::String* text, TKey& key) override
-    {
-        key = TKey{};
-        return StringUtil::TryParse(text, key);
     }
     bool get_HasKeyList() override { return false; }
     KeyArray* get_FixedKeys() override { return AllKeys(); }

@@ -60,6 +60,8 @@ public:
     int32_t Increment(TKey key) { return Set(key, corvane::WrappingAdd(GetOrDefault(key), 1)); }
     int32_t IncrementAlt(TKey key) { return SetAlt(key, corvane::WrappingAdd(GetOrDefault(key), 1)); }
     int32_t Decrement(TKey key) { return Set(key, corvane::WrappingAdd(GetOrDefault(key), -1)); }
+    // The model-wide reset stays callable beside the one-key reset.
+    using FeatureModel::Reset;
     int32_t Reset(TKey key) { return Set(key, 0); }
 
     Counts* get_Counts() { return counts; }

@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Generics/StringListCodec.h"
+#include "Game/Generics/StringUtil.h"
 #include "Game/Generics/TextForm.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Platform/Corvane/Array.h"
@@ -263,7 +264,9 @@ public:
     }
     void DeleteKeyList() { RequireStore()->template DeleteKey<corvane::String*>(GetKeyListKey()); }
 
-    // Text keys take any text (null too); other key types need a subclass that knows them.
+    // Text keys take any text (null too); enumeration keys a member name or a decimal value (so
+    // a value without a name comes back as written); other key types need a subclass that knows
+    // them.
     virtual bool TryParseKey(corvane::String* text, TKey& key)
     {
         if constexpr (std::is_same_v<TKey, corvane::String*>)
@@ -274,7 +277,10 @@ public:
         else
         {
             key = TKey{};
-            return false;
+            if constexpr (std::is_enum_v<TKey>)
+                return StringUtil::TryParse(text, key);
+            else
+                return false;
         }
     }
     virtual bool get_HasKeyList() { return true; }

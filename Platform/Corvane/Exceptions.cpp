@@ -250,6 +250,8 @@ CORVANE_DEFINE_EXCEPTION(System::MissingMethodException, "System", "MissingMetho
 CORVANE_DEFINE_EXCEPTION(System::MissingFieldException, "System", "MissingFieldException")
 CORVANE_DEFINE_EXCEPTION(System::FieldAccessException, "System", "FieldAccessException")
 CORVANE_DEFINE_EXCEPTION(System::TypeLoadException, "System", "TypeLoadException")
+CORVANE_DEFINE_EXCEPTION(System::MarshalDirectiveException, "System.Runtime.InteropServices",
+                         "MarshalDirectiveException")
 CORVANE_DEFINE_EXCEPTION(System::FormatException, "System", "FormatException")
 CORVANE_DEFINE_EXCEPTION(System::UriFormatException, "System", "UriFormatException")
 CORVANE_DEFINE_EXCEPTION(System::ObjectDisposedException, "System", "ObjectDisposedException")

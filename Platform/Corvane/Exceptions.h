@@ -61,6 +61,8 @@ CORVANE_EXCEPTION_CLASS(MissingMethodException, MissingMemberException, 0x801315
 CORVANE_EXCEPTION_CLASS(MissingFieldException, MissingMemberException, 0x80131511)
 CORVANE_EXCEPTION_CLASS(FieldAccessException, MemberAccessException, 0x80131507)
 CORVANE_EXCEPTION_CLASS(TypeLoadException, SystemException, 0x80131522)
+// System.Runtime.InteropServices.MarshalDirectiveException.
+CORVANE_EXCEPTION_CLASS(MarshalDirectiveException, SystemException, 0x80131535)
 CORVANE_EXCEPTION_CLASS(FormatException, SystemException, 0x80131537)
 CORVANE_EXCEPTION_CLASS(UriFormatException, FormatException, 0x80131537)
 CORVANE_EXCEPTION_CLASS(ObjectDisposedException, InvalidOperationException, 0x80131622)

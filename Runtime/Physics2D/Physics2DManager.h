@@ -33,6 +33,18 @@ public:
     // The same for a frame the given seconds after the last fixed step, with that step's length.
     void InterpolateBodies(float elapsed, float timestep);
 
+    // The queries over the world's fixtures (Physics2DQueries.cpp). Triggers count while the 2D
+    // settings let queries hit them; a ray that starts inside a collider reports it at fraction 0
+    // while the settings let queries start in colliders. A 3D ray meets a collider where it crosses
+    // the collider's depth inside its shape (normal (0, 0) there: the shape has no edge at that
+    // point); a ray that runs at one depth is cast in 2D against the colliders at that depth.
+    void RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
+                    const Physics2DQueryFilter& filter, dynamic_array<RaycastHit2D>& hits) override;
+    void OverlapPointAll(const Vector2f& point, const Physics2DQueryFilter& filter,
+                         dynamic_array<Collider2D*>& colliders) override;
+    void GetRayIntersectionAll(const Ray& ray, float distance, uint32_t layerMask,
+                               dynamic_array<RaycastHit2D>& hits) override;
+
     // Puts the body at the tail of the list of its transform's depth; returns the depth.
     int32_t AddRigidbody(Rigidbody2D& body);
     void RemoveRigidbody(Rigidbody2D& body);

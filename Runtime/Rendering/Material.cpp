@@ -134,7 +134,11 @@ Material* Material::CreateMaterialCopy(const Material& source, int32_t hideFlags
     if (material == nullptr)
         return nullptr;
     material->SetName(source.GetName());
-    material->m_SavedProperties.AddMissingFrom(source.m_SavedProperties);
+    // The new material already holds the shader's defaults: the source's saved values replace
+    // them, and the defaults stay only where the source has no value.
+    KestrumPropertySheet copied = source.m_SavedProperties;
+    copied.AddMissingFrom(material->m_SavedProperties);
+    material->m_SavedProperties = copied;
     material->BuildProperties();
     material->CopySettingsFromOther(const_cast<Material&>(source));
     return material;

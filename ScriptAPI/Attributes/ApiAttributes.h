@@ -39,6 +39,14 @@ class OmitFromDocsAttribute : public System::Attribute
     void Construct() {}
 };
 
+// Marks a state machine behaviour whose one instance serves every animator that uses its state,
+// instead of one instance per animator.
+class SharedBetweenAnimatorsAttribute : public System::Attribute
+{
+    CORVANE_CLASS(SharedBetweenAnimatorsAttribute, System::Attribute)
+    void Construct() {}
+};
+
 // Marks the assemblies that belong to the editor, not the player.
 class AssemblyIsEditorAssembly : public System::Attribute
 {

@@ -15,7 +15,7 @@
 namespace KestrumEngine
 {
 // The slow path of a wrapper's first call: looks the native up, fills the cell and remembers it
-// (see ForgetBoundInternalCalls).
+// (see ForgetBoundInternalCalls). The cell must be static, as a wrapper's is.
 corvane::InternalCallFunction BindInternalCallCell(corvane::InternalCallFunction& cell, const char* signature);
 
 template<class Function>

@@ -7,6 +7,7 @@
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Objects/Object.h"
+#include "ScriptAPI/Resources/Resources.h"
 
 namespace KestrumEngine
 {
@@ -77,6 +78,11 @@ corvane::ArrayBase* AssetBundleRequest::get_allAssets()
     return KS_INTERNAL_CALL("KestrumEngine.AssetBundleRequest::get_allAssets()",
                             corvane::ArrayBase * (AssetBundleRequest*))(this);
 }
+
+KestrumEngine::Object* ResourceRequest::get_asset()
+{
+    return Resources::Load(m_Path, m_Type);
+}
 }
 
 using KestrumEngine::AsyncOperation;
@@ -95,4 +101,5 @@ CORVANE_DEFINE_CLASS(KestrumEngine::AssetBundleRequest, KestrumEngine::KestrumEn
                      CORVANE_METHOD(get_allAssets))
 CORVANE_DEFINE_CLASS(KestrumEngine::ResourceRequest, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "ResourceRequest", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_FIELD(m_Type, corvane::kFieldPrivate))
+                     CORVANE_FIELD(m_Path, corvane::kFieldPrivate), CORVANE_FIELD(m_Type, corvane::kFieldPrivate),
+                     CORVANE_METHOD(get_asset))

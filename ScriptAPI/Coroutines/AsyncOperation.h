@@ -5,6 +5,7 @@
 namespace corvane
 {
 class ArrayBase;
+class String;
 }
 
 namespace System
@@ -54,11 +55,15 @@ class AssetBundleRequest : public AsyncOperation
     corvane::ArrayBase* get_allAssets();
 };
 
-// An asynchronous load of a resource; it keeps the requested type, so it is never passed by value
-// to native code.
+// An asynchronous load of a resource; it keeps the requested path and type, so it is never passed
+// by value to native code.
 class ResourceRequest : public AsyncOperation
 {
     CORVANE_CLASS(ResourceRequest, AsyncOperation)
+    // Loaded by path and type at every read: the request keeps no asset of its own.
+    KestrumEngine::Object* get_asset();
+
+    corvane::String* m_Path = nullptr;
     System::Type* m_Type = nullptr;
 };
 }

@@ -52,6 +52,12 @@ void Mathf::EnsureInitialized()
     corvane::EnsureClassInitialized(corvane::ClassOf<Mathf>());
 }
 
+bool Mathf::Approximately(float a, float b)
+{
+    EnsureInitialized();
+    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
+}
+
 float Mathf::Sin(float f)
 {
     return static_cast<float>(std::sin(static_cast<double>(f)));
@@ -258,9 +264,9 @@ CORVANE_DEFINE_CLASS(KestrumEngine::MathLimits, KestrumEngine::KestrumEngineAsse
                      corvane::WithInitializer(&MathLimits::Initialize))
 CORVANE_DEFINE_CLASS(KestrumEngine::Mathf, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Mathf",
                      kClassPublic | kClassAbstract | kClassSealed, CORVANE_STATIC_FIELD(Epsilon, kFieldPublic),
-                     corvane::WithInitializer(&Mathf::Initialize), CORVANE_METHOD(Sin), CORVANE_METHOD(Cos),
-                     CORVANE_METHOD(Asin), CORVANE_METHOD(Acos), CORVANE_METHOD(Atan2), CORVANE_METHOD(Pow),
-                     CORVANE_METHOD_NAMED("Log", static_cast<float (*)(float)>(&Mathf::Log)),
+                     corvane::WithInitializer(&Mathf::Initialize), CORVANE_METHOD(Approximately), CORVANE_METHOD(Sin),
+                     CORVANE_METHOD(Cos), CORVANE_METHOD(Asin), CORVANE_METHOD(Acos), CORVANE_METHOD(Atan2),
+                     CORVANE_METHOD(Pow), CORVANE_METHOD_NAMED("Log", static_cast<float (*)(float)>(&Mathf::Log)),
                      CORVANE_METHOD_NAMED("Log", static_cast<float (*)(float, float)>(&Mathf::Log)),
                      CORVANE_METHOD(Sqrt), CORVANE_METHOD_NAMED("Abs", static_cast<float (*)(float)>(&Mathf::Abs)),
                      CORVANE_METHOD_NAMED("Abs", static_cast<int32_t (*)(int32_t)>(&Mathf::Abs)), CORVANE_METHOD(Ceil),

@@ -27,6 +27,8 @@ class Mathf : public corvane::Object
     static constexpr float kDegreesToRadians = 0.017453292f;
 
     static float Sin(float f);
+    // True when |b - a| < max(1e-6 max(|a|, |b|), 8 Epsilon).
+    static bool Approximately(float a, float b);
     static float Cos(float f);
     static float Asin(float f);
     static float Acos(float f);

@@ -57,11 +57,6 @@ using KestrumEngine::GeometryUtility;
 using FrustumPlanesOfMatrix = corvane::Array<KestrumEngine::Plane>* (*)(KestrumEngine::Matrix4x4);
 using FrustumPlanesOfCamera = corvane::Array<KestrumEngine::Plane>* (*)(KestrumEngine::Behaviour*);
 
-CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Plane, 16, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Plane",
-                          corvane::kClassPublic | corvane::kClassSealed,
-                          CORVANE_FIELD(m_Normal, corvane::kFieldPrivate),
-                          CORVANE_FIELD(m_Distance, corvane::kFieldPrivate), CORVANE_METHOD(get_normal),
-                          CORVANE_METHOD(get_distance))
 CORVANE_DEFINE_CLASS(KestrumEngine::GeometryUtility, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "GeometryUtility", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_METHOD_NAMED("CalculateFrustumPlanes",

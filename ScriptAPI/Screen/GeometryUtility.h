@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
+#include "ScriptAPI/Math/Plane.h"
 #include "ScriptAPI/Math/Vector3.h"
 
 namespace corvane
@@ -13,18 +14,6 @@ class Array;
 namespace KestrumEngine
 {
 class Behaviour;
-
-// A plane: its unit normal and its distance from the origin along it.
-struct Plane
-{
-    CORVANE_VALUE_TYPE(Plane)
-    Vector3 m_Normal;
-    float m_Distance;
-
-    Vector3 get_normal() const { return m_Normal; }
-    float get_distance() const { return m_Distance; }
-};
-static_assert(sizeof(Plane) == 16);
 
 // View-frustum planes and box tests against them.
 class GeometryUtility : public corvane::Object

@@ -2,9 +2,22 @@
 
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Math/ScriptStringUtil.h"
+
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
 
 namespace KestrumEngine
 {
+corvane::String* Resolution::ToString() const
+{
+    auto* arguments = corvane::Array<corvane::Object*>::New(3);
+    const int32_t fields[] = {m_Width, m_Height, m_RefreshRate};
+    for (size_t i = 0; i < 3; ++i)
+        arguments->UncheckedAt(i) = corvane::Box(corvane::ClassOf<int32_t>(), &fields[i]);
+    return ScriptStringUtil::Format(corvane::String::New("{0} x {1} @ {2}Hz"), arguments);
+}
+
 int32_t Screen::get_width()
 {
     return KS_INTERNAL_CALL("KestrumEngine.Screen::get_width()", int32_t())();
@@ -57,7 +70,7 @@ CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Resolution, 12, KestrumEngine::KestrumE
                           CORVANE_FIELD(m_Width, corvane::kFieldPrivate),
                           CORVANE_FIELD(m_Height, corvane::kFieldPrivate),
                           CORVANE_FIELD(m_RefreshRate, corvane::kFieldPrivate), CORVANE_METHOD(get_width),
-                          CORVANE_METHOD(get_height), CORVANE_METHOD(get_refreshRate))
+                          CORVANE_METHOD(get_height), CORVANE_METHOD(get_refreshRate), CORVANE_METHOD(ToString))
 CORVANE_DEFINE_CLASS(KestrumEngine::Screen, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Screen",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_width),
                      CORVANE_METHOD(get_height), CORVANE_METHOD(get_dpi), CORVANE_METHOD(get_currentResolution),

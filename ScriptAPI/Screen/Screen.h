@@ -3,6 +3,11 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 
+namespace corvane
+{
+class String;
+}
+
 #include <cstdint>
 
 namespace KestrumEngine
@@ -18,6 +23,8 @@ struct Resolution
     int32_t get_width() const { return m_Width; }
     int32_t get_height() const { return m_Height; }
     int32_t get_refreshRate() const { return m_RefreshRate; }
+    // "1920 x 1080 @ 60Hz".
+    corvane::String* ToString() const;
 };
 static_assert(sizeof(Resolution) == 12);
 

@@ -28,6 +28,8 @@ namespace kestrum::test
 //
 // The function type must be the one the wrapper calls through (its KS_INTERNAL_CALL type). A fake
 // may raise a script exception (corvane::Raise) to check that the wrapper passes it on unchanged.
+// The collector does not see what a fake captures: keep the script objects a test needs on its
+// stack, never only in a capture or a fixture member.
 class FakeNatives
 {
 public:

@@ -25,6 +25,7 @@
 #include "Game/Scenes/Progress/ScheduledEventsModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
+#include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
@@ -100,7 +101,7 @@ void PlayerProgress::Build()
     namedFlags = Add(FeatureModel::Create<NamedFlagsModel>(progress, passive));
     idFlags = Add(FeatureModel::Create<IdFlagsModel>(progress, passive));
     levelledEntries = Add(FeatureModel::Create<LevelledEntriesModel>(progress, passive));
-    currencyBalances = Add(FeatureModel::Create<CurrencyBalances>(progress, passive));
+    currencyBalances = Add(CurrencyBalances::New(progress, passive));
     timedState = Add(FeatureModel::Create<TimedStateModel>(progress, passive));
     ownedItems = Add(FeatureModel::Create<ItemCollection>(progress, passive));
     stats = Add(FeatureModel::Create<PlayerStats>(progress, passive));
@@ -124,6 +125,7 @@ void PlayerProgress::Build()
     wallet = Add(Wallet::New(walletStore, currencyBalances, passive));
     keyedValues = Add(FeatureModel::Create<KeyedValuesModel>(walletStore, passive));
     extraRecord = Add(FeatureModel::Create<ExtraRecordModel>(extraStore, passive));
+    zoneBestTimes = Add(ZoneBestTimes::New(extraStore, passive));
     pickedContent = Add(FeatureModel::Create<PickedContentModel>(localStore, passive));
     offlineState = Add(FeatureModel::Create<OfflineStateModel>(localStore, passive));
     localClock = Add(FeatureModel::Create<LocalClockModel>(localStore, passive));

@@ -42,6 +42,7 @@ class TapModel;
 class TaskBoardModel;
 class TimedStateModel;
 class Wallet;
+class ZoneBestTimes;
 namespace System
 {
 class Action;
@@ -96,6 +97,7 @@ class ProgressPauseChanged : public System::MulticastDelegate
     X(Wallet, Wallet, wallet)                                                                                          \
     X(KeyedValues, KeyedValuesModel, keyedValues)                                                                      \
     X(ExtraRecord, ExtraRecordModel, extraRecord)                                                                      \
+    X(ZoneBestTimes, ZoneBestTimes, zoneBestTimes)                                                                     \
     X(PickedContent, PickedContentModel, pickedContent)                                                                \
     X(OfflineState, OfflineStateModel, offlineState)                                                                   \
     X(LocalClock, LocalClockModel, localClock)
@@ -163,8 +165,10 @@ class PlayerProgress : public corvane::Object
     void OnResume(double seconds);
 
     static constexpr int32_t startGrantAmount = 2000;
-    // The secondary currency the first-run grant pays in.
+    // The wallet kind of the secondary currency the first-run grant pays in.
     static constexpr int32_t kStartGrantCurrency = 3;
+    static constexpr char kNoGrantCurrencyMessage[] =
+        "The first-run grant has no currency to be paid in; it stays due for the next start";
     static constexpr char recordKey[] = "playerProgress";
     static constexpr char versionKey[] = "playerProgressVersion";
     // The version of the save data this build writes.

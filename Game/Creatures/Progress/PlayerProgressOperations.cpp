@@ -4,9 +4,13 @@
 #include "Game/Creatures/Progress/FirstRunState.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/ICurrency.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/Services/GameLog.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -112,10 +116,17 @@ void PlayerProgress::GrantFirstRun()
         return;
     if (!firstRunState->granted)
     {
-        CurrencyBalances* balances = NonNull(currencyBalances);
-        balances->Set(kStartGrantCurrency, balances->Get(kStartGrantCurrency) + startGrantAmount);
-        firstRunState->granted = true;
-        startGrantGiven = true;
+        // Paid in the currency of the wallet's account of that kind; without one nothing is paid, and
+        // the grant stays due for the next start.
+        ICurrency* account = NonNull(wallet)->GetCurrency(kStartGrantCurrency);
+        auto* definition = account != nullptr ? dynamic_cast<CurrencyDefinition*>(account->get_Definition()) : nullptr;
+        if (NonNull(currencyBalances)->Add(definition, startGrantAmount) > 0.0)
+        {
+            firstRunState->granted = true;
+            startGrantGiven = true;
+        }
+        else
+            GameLog::Error(Text(kNoGrantCurrencyMessage));
     }
     progressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), firstRunState);
     progressStore->Save();

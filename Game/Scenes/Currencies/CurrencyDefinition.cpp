@@ -4,9 +4,11 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
+#include "ScriptAPI/Objects/Transform.h"
 
 #include <string>
 
@@ -143,6 +145,11 @@ CurrencyDefinition::DefinitionList* CurrencyDefinition::GetAll()
     return all;
 }
 
+KestrumEngine::Transform* CurrencyDefinition::GetTargetTransform()
+{
+    return corvane::String::IsNullOrEmpty(AnchorName) ? nullptr : NamedObjectRegistry::FindTransform(AnchorName);
+}
+
 corvane::String* CurrencyDefinition::GetName(bool alt)
 {
     return Localization::Get(alt ? NameKeyAlt : NameKey);
@@ -156,7 +163,7 @@ CORVANE_DEFINE_CLASS(CurrencyDefinition, GameAssembly, "", "CurrencyDefinition",
                      CORVANE_FIELD(ConsumeOnReceive, corvane::kFieldPublic),
                      CORVANE_FIELD(IsItem, corvane::kFieldPublic), CORVANE_FIELD(currencyId, corvane::kFieldPublic),
                      CORVANE_FIELD(itemId, corvane::kFieldPublic), CORVANE_FIELD(currencyRow, corvane::kFieldPrivate),
-                     CORVANE_FIELD(itemRow, corvane::kFieldPrivate),
+                     CORVANE_FIELD(itemRow, corvane::kFieldPrivate), CORVANE_METHOD(GetTargetTransform),
                      CORVANE_STATIC_FIELD(byKey, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byCurrencyId, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byItemId, corvane::kFieldPrivate),

@@ -4,6 +4,11 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+namespace KestrumEngine
+{
+class Transform;
+}
+
 // One secondary currency or item as the game shows and counts it, made from its row of the
 // currency or the item table. The catalogue of all of them is built on first use and found by key
 // text, by currency id and by item id.
@@ -29,6 +34,9 @@ class CurrencyDefinition : public corvane::Object
     // Every definition in build order; the catalogue's own list.
     static DefinitionList* GetAll();
 
+    // Where gains of this currency fly to: the transform of the live object registered under the
+    // anchor name; null without an anchor name or such an object.
+    KestrumEngine::Transform* GetTargetTransform();
     // The localized name, or its second form.
     corvane::String* GetName(bool alt);
     CurrencyRow* get_CurrencyRow() { return currencyRow; }

@@ -2,8 +2,8 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Progress/CurrencyAccountEvents.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
-#include "Platform/Corvane/System/Math.h"
 
 CurrencyAccount* CurrencyAccount::New(CurrencyBalances* balances, int32_t kind, corvane::String* idText)
 {
@@ -16,29 +16,32 @@ CurrencyAccount* CurrencyAccount::New(CurrencyBalances* balances, int32_t kind, 
 
 double CurrencyAccount::get_Balance()
 {
-    return definition != nullptr && balances != nullptr ? balances->Get(static_cast<int32_t>(definition->currencyId))
-                                                        : 0.0;
+    return balances != nullptr ? balances->GetBalance(definition) : 0.0;
 }
 
-void CurrencyAccount::Add(corvane::Object*, double amount)
+void CurrencyAccount::Add(corvane::Object* reason, double amount)
 {
     if (balances == nullptr || !(amount > 0.0))
         return;
     balances->Add(definition, amount);
+    if (Added == nullptr)
+        return;
+    const double balance = get_Balance();
+    Added->Invoke(CurrencyAddedEvent::New(this, amount, reason, balance - amount, balance));
 }
 
-bool CurrencyAccount::TrySpend(corvane::String*, corvane::String*, double amount)
+bool CurrencyAccount::TrySpend(corvane::String* context1, corvane::String* context2, double amount)
 {
-    // A negative or not-a-number amount would raise the balance: it is refused.
+    // A negative or not-a-number amount spends nothing: it is no success to announce.
     if (!(amount >= 0.0))
         return false;
-    if (amount == 0.0)
-        return true;
-    const double spent = System::Math::Round(amount);
-    const double balance = get_Balance();
-    if (definition == nullptr || balances == nullptr || spent > balance)
+    if (amount > 0.0 && (balances == nullptr || !balances->TrySpend(definition, amount)))
         return false;
-    balances->Set(static_cast<int32_t>(definition->currencyId), System::Math::Round(balance - spent));
+    if (Spent != nullptr)
+    {
+        const double balance = get_Balance();
+        Spent->Invoke(CurrencySpentEvent::New(this, amount, context1, context2, balance + amount, balance));
+    }
     return true;
 }
 
@@ -54,4 +57,7 @@ corvane::Object* CurrencyAccount::get_Definition()
 
 CORVANE_DEFINE_CLASS(CurrencyAccount, GameAssembly, "", "CurrencyAccount", corvane::kClassPublic,
                      CORVANE_FIELD(balances, corvane::kFieldPrivate), CORVANE_FIELD(kind, corvane::kFieldPrivate),
-                     CORVANE_FIELD(definition, corvane::kFieldPrivate), CORVANE_METHOD(GetCurrencyDefinition))
+                     CORVANE_FIELD(definition, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(Added, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Spent, corvane::kFieldPublic), CORVANE_METHOD(CanAfford),
+                     CORVANE_METHOD(GetCurrencyDefinition))

@@ -2,11 +2,15 @@
 
 #include "Game/Creatures/Wallet/ICurrency.h"
 
+class CurrencyAddedHandler;
 class CurrencyBalances;
 class CurrencyDefinition;
+class CurrencySpentHandler;
 
 // A secondary currency held by the wallet: its balance lives in the currency balances model under
-// its definition's id. Without a definition it holds nothing and takes nothing.
+// its definition's id. Without a definition it holds nothing and takes nothing. Every add and
+// spend made through an account is announced with the balance before and after it, after the
+// balances model's own announcement.
 class CurrencyAccount : public ICurrency
 {
     CORVANE_CLASS(CurrencyAccount, ICurrency)
@@ -15,15 +19,20 @@ class CurrencyAccount : public ICurrency
     static CurrencyAccount* New(CurrencyBalances* balances, int32_t kind, corvane::String* idText);
 
     double get_Balance() override;
-    // A positive amount is added, rounded half to even.
+    // A positive amount is added, rounded half to even, and Added raised.
     void Add(corvane::Object* reason, double amount) override;
     // The amount rounded half to even, when the balance covers it; 0 always succeeds, a negative
-    // or not-a-number amount never does.
+    // or not-a-number amount never does. Spent is raised for every spend that succeeds.
     bool TrySpend(corvane::String* context1, corvane::String* context2, double amount) override;
+    // Against the balance as it is, the amount not rounded.
+    bool CanAfford(double amount) { return amount <= get_Balance(); }
     KestrumEngine::Object* get_Icon() override;
     int32_t get_Kind() override { return kind; }
     corvane::Object* get_Definition() override;
     CurrencyDefinition* GetCurrencyDefinition() { return definition; }
+
+    static inline CurrencyAddedHandler* Added = nullptr;
+    static inline CurrencySpentHandler* Spent = nullptr;
 
     CurrencyBalances* balances = nullptr;
     int32_t kind = 0;

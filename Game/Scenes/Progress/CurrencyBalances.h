@@ -1,39 +1,80 @@
 #pragma once
 
 #include "Game/Creatures/Progress/FeatureModel.h"
-#include "Platform/Corvane/System/GenericDictionary.h"
+#include "Game/Generics/StoredDictionary.h"
+#include "Game/Scenes/Currencies/CurrencyTables.h"
+#include "Game/Scenes/Progress/BalanceEntry.h"
+#include "Platform/Corvane/System/Delegate.h"
 
+class BalanceListenerRegistry;
 class CurrencyDefinition;
-namespace System
-{
-class Action;
-}
 
-// The balances of the secondary currencies, one amount per currency id.
+// Takes (the definition, whether its currency had no balance before, the amount added).
+class CurrencyBalanceAdded : public System::MulticastDelegate
+{
+    CORVANE_CLASS(CurrencyBalanceAdded, System::MulticastDelegate)
+    void Invoke(CurrencyDefinition* definition, bool isNew, double amount);
+};
+
+// The balances of the secondary currencies: per currency id its amount and all it ever spent,
+// kept in the progress store. Every amount is rounded half to even to a whole number.
 class CurrencyBalances : public FeatureModel
 {
     CORVANE_CLASS(CurrencyBalances, FeatureModel)
 
-    using Amounts = System::Collections::Generic::Dictionary<int32_t, double>;
+    using Entries = StoredDictionary<CurrencyId, BalanceEntry*>;
+    // Takes (currency id, amount spent).
+    using SpentAction = System::Action2<int32_t, double>;
 
-    // The id and amount lists under their keys; a missing list reads as no balances.
+    static CurrencyBalances* New(KeyValueStore* store, bool passive);
+
     void Write() override;
     void Load() override;
     void Delete() override;
-    void Reset() override;
+    void Reset() override { ResetUnkept(); }
 
-    // 0 for a currency without a balance.
-    double Get(int32_t id);
-    // Writes at once, saves within kSaveDelaySeconds and raises Changed.
-    void Set(int32_t id, double amount);
-    // Adds the amount rounded half to even to the definition's balance and answers what was added:
-    // nothing for a non-positive amount or an item definition.
+    // Adds the amount rounded half to even and answers it: nothing (0) for a null or item
+    // definition or an amount that rounds to 0 or less. The first two adds save at once, later
+    // ones at the end of the frame. A consume-on-receive currency spends what it holds at once
+    // instead of raising Added.
     double Add(CurrencyDefinition* definition, double amount);
+    double AddOne(CurrencyDefinition* definition) { return Add(definition, 1.0); }
+    // 0 for a currency that never received anything (no entry is made for it).
+    double GetBalance(int32_t id);
+    double GetBalance(CurrencyDefinition* definition);
+    // The amount rounded half to even; false for a null definition.
+    bool TrySpend(CurrencyDefinition* definition, double amount);
+    // False without an entry, for a negative or not-a-number amount and above the balance;
+    // otherwise spends, tells the currency's listener, saves at once and raises Spent.
+    bool TrySpend(int32_t id, double amount);
+    // False for a null or item definition; otherwise what the currency's listener says.
+    bool IsSpendAllowed(CurrencyDefinition* definition);
+    Entries* get_Entries() { return entries; }
+    BalanceListenerRegistry* get_Listeners() { return listeners; }
+    static bool HasDefinition(CurrencyDefinition* definition) { return definition != nullptr; }
+    static bool IsValidAmount(CurrencyDefinition* definition, double amount)
+    {
+        return definition != nullptr && amount >= 0.0;
+    }
 
-    static constexpr char kIdsKey[] = "currencyBalanceIds";
-    static constexpr char kAmountsKey[] = "currencyBalanceAmounts";
-    static constexpr float kSaveDelaySeconds = 1.0f;
-    static inline System::Action* Changed = nullptr;
+    // The progress reset: every currency that its definition does not keep (or that has none)
+    // goes to 0, what was spent stays; the entries are written, the store's save is the reset's.
+    void ResetUnkept();
+    // Each loaded entry takes its id from its key and has damaged amounts repaired.
+    void OnEntryLoaded(CurrencyId key, BalanceEntry* entry);
 
-    Amounts* amounts = Amounts::New();
+    static constexpr char kStorageKey[] = "currencyBalances";
+    static inline CurrencyBalanceAdded* Added = nullptr;
+    static inline SpentAction* Spent = nullptr;
+
+    Entries* entries = nullptr;
+    BalanceListenerRegistry* listeners = nullptr;
+    // Saves asked for since construction.
+    int32_t saveCount = 0;
+    System::MulticastDelegate* entryLoadedHandler = nullptr;
+
+private:
+    void SaveThrottled();
+    void NotifyAdded(CurrencyDefinition* definition, bool isNew, double amount);
+    void ConsumeAll(CurrencyDefinition* definition);
 };

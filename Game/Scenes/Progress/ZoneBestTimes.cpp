@@ -1,8 +1,11 @@
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Generics/StoredDictionary.h"
+#include "Game/Generics/TextForm.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 #include <algorithm>
 
@@ -126,6 +129,16 @@ void ZoneBestTimes::Touch(ZoneId zone)
         records->Set(zone, record);
 }
 
+System::Collections::Generic::List<corvane::String*>* ZoneBestTimes::GetStoredKeys(ZoneId zone)
+{
+    corvane::String* entry = StoredDictionaryTexts::EntryKey(corvane::String::New(kRecordsKey), TextForm::Of(zone));
+    auto* keys = System::Collections::Generic::List<corvane::String*>::New();
+    keys->Add(KeyValueStore::RecordMarkerKey(entry));
+    keys->Add(KeyValueStore::RecordFieldKey(entry, corvane::String::New(ZoneTimeRecord::kBestTimeField)));
+    keys->Add(KeyValueStore::RecordFieldKey(entry, corvane::String::New(ZoneTimeRecord::kHighestField)));
+    return keys;
+}
+
 CORVANE_DEFINE_CLASS(ZoneTimeRecord, GameAssembly, "", "ZoneTimeRecord",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(bestTime, corvane::kFieldPublic), CORVANE_FIELD(highest, corvane::kFieldPublic))
@@ -133,4 +146,5 @@ CORVANE_DEFINE_CLASS(FullRunTimeRecord, GameAssembly, "", "FullRunTimeRecord",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(lastTime, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(ZoneBestTimes, GameAssembly, "", "ZoneBestTimes", corvane::kClassPublic,
-                     CORVANE_FIELD(records, corvane::kFieldPrivate), CORVANE_FIELD(fullRun, corvane::kFieldPrivate))
+                     CORVANE_FIELD(records, corvane::kFieldPrivate), CORVANE_FIELD(fullRun, corvane::kFieldPrivate),
+                     CORVANE_METHOD(GetStoredKeys))

@@ -25,9 +25,12 @@ class ZoneTimeRecord : public corvane::Object
 
     static constexpr float kNoTime = 0.1f;
     static constexpr float kShortestTime = 1.0f;
+    static constexpr char kBestTimeField[] = "bestTime";
+    static constexpr char kHighestField[] = "highest";
     static auto PersistedFields()
     {
-        return std::tuple{Persist("bestTime", &ZoneTimeRecord::bestTime), Persist("highest", &ZoneTimeRecord::highest)};
+        return std::tuple{Persist(kBestTimeField, &ZoneTimeRecord::bestTime),
+                          Persist(kHighestField, &ZoneTimeRecord::highest)};
     }
 
     float bestTime = 0.0f;
@@ -79,6 +82,9 @@ class ZoneBestTimes : public FeatureModel
     void Clear(ZoneId zone);
     // Stores a held record again, announcing it.
     void Touch(ZoneId zone);
+    // The keys under which the store holds one zone's record: its marker, its best time and its
+    // highest mark.
+    static System::Collections::Generic::List<corvane::String*>* GetStoredKeys(ZoneId zone);
 
     static constexpr char kRecordsKey[] = "zoneBestTimes";
     static constexpr char kFullRunKey[] = "zoneBestTimesFullRun";

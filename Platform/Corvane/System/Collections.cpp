@@ -157,6 +157,37 @@ void ArrayListEnumerator::Reset()
     _index = -1;
 }
 
+ArrayEnumerator* ArrayEnumerator::New(corvane::ArrayBase* array)
+{
+    if (array == nullptr)
+        corvane::Raise(nullptr);
+    auto* enumerator = static_cast<ArrayEnumerator*>(corvane::NewObject(corvane::ClassOf<ArrayEnumerator>()));
+    enumerator->_array = array;
+    return enumerator;
+}
+
+bool ArrayEnumerator::MoveNext()
+{
+    const int32_t length = static_cast<int32_t>(_array->GetLength());
+    if (_index + 1 >= length)
+    {
+        _index = length;
+        return false;
+    }
+    ++_index;
+    return true;
+}
+
+Object* ArrayEnumerator::get_Current()
+{
+    if (_index < 0 || _index >= static_cast<int32_t>(_array->GetLength()))
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
+                                "Enumeration has either not started or has already finished.");
+    const corvane::Class& element = _array->GetElementClass();
+    void* address = _array->GetElementAddress(static_cast<size_t>(_index));
+    return element.IsValueType() ? corvane::Box(element, address) : *static_cast<Object**>(address);
+}
+
 HashtableEntry* Hashtable::Find(Object* key)
 {
     if (key == nullptr)
@@ -336,6 +367,11 @@ CORVANE_DEFINE_CLASS(ArrayListEnumerator, CoreLibrary, "System.Collections", "Ar
                      kClassNestedPrivate | kClassSealed, NestedIn<ArrayList>(), Implements<IEnumerator>(),
                      CORVANE_FIELD(_list, kFieldPrivate), CORVANE_FIELD(_index, kFieldPrivate),
                      CORVANE_FIELD(_version, kFieldPrivate), CORVANE_METHOD(MoveNext, kMethodPublic | kMethodVirtual),
+                     CORVANE_METHOD(get_Current, kMethodPublic | kMethodVirtual),
+                     CORVANE_METHOD(Reset, kMethodPublic | kMethodVirtual))
+CORVANE_DEFINE_CLASS(ArrayEnumerator, CoreLibrary, "System", "SZArrayEnumerator", kClassNestedPrivate | kClassSealed,
+                     Implements<IEnumerator>(), CORVANE_FIELD(_array, kFieldPrivate),
+                     CORVANE_FIELD(_index, kFieldPrivate), CORVANE_METHOD(MoveNext, kMethodPublic | kMethodVirtual),
                      CORVANE_METHOD(get_Current, kMethodPublic | kMethodVirtual),
                      CORVANE_METHOD(Reset, kMethodPublic | kMethodVirtual))
 CORVANE_DEFINE_CLASS(HashtableEntry, CoreLibrary, "System.Collections", "bucket", kClassNestedPrivate | kClassSealed,

@@ -49,6 +49,22 @@ private:
     int32_t _version = 0;
 };
 
+// Walks the elements of a one-dimensional array in order; value-type elements come boxed.
+class ArrayEnumerator : public corvane::Object
+{
+    CORVANE_CLASS(ArrayEnumerator, corvane::Object)
+
+    // A null array raises System.NullReferenceException.
+    static ArrayEnumerator* New(corvane::ArrayBase* array);
+    bool MoveNext();
+    corvane::Object* get_Current();
+    void Reset() { _index = -1; }
+
+private:
+    corvane::ArrayBase* _array = nullptr;
+    int32_t _index = -1;
+};
+
 class HashtableEntry : public corvane::Object
 {
     CORVANE_CLASS(HashtableEntry, corvane::Object)

@@ -82,6 +82,18 @@ public:
     static const corvane::Class& CorvaneStaticClass();
 
     static List* New() { return static_cast<List*>(corvane::NewObject(CorvaneStaticClass())); }
+    // An empty list whose array already holds capacity elements; a negative capacity raises
+    // ArgumentOutOfRangeException.
+    static List* New(int32_t capacity)
+    {
+        if (capacity < 0)
+            detail::RaiseArgumentOutOfRange("capacity", "Non-negative number required.");
+        List* list = New();
+        if (capacity > 0)
+            list->_items = corvane::Array<T>::New(capacity);
+        return list;
+    }
+    int32_t get_Capacity() { return _items != nullptr ? static_cast<int32_t>(_items->GetLength()) : 0; }
 
     int32_t get_Count() { return _size; }
     T get_Item(int32_t index)

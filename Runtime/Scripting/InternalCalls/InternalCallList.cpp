@@ -61,6 +61,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetBitStreamNatives,
     &GetCollider2DNatives,
     &GetColliderNatives,
+    &GetPhysicsQueryNatives,
+    &GetPhysics2DQueryNatives,
     &GetAudioClipNatives,
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,

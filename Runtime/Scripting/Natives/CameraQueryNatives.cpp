@@ -3,10 +3,15 @@
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Physics/IRaycast.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
+#include "Runtime/Scripting/Natives/PhysicsQueryChecks.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+
+#include <algorithm>
 
 // The natives of the script API's Camera that look into the scene: the main camera and the picking
 // ray casts that send mouse events.
@@ -23,29 +28,58 @@ ScriptingObjectPtr Camera_get_main()
     return GetScriptingWrapper(FindMainCamera());
 }
 
-// The object the camera's picking ray hits first, or null. The layers are the camera's own (its
-// culling and event masks), so the script's mask is not used.
+// The camera's picking ray with a unit direction and the layers it is cast on: the camera's own
+// culling and event masks, so the script's mask is not used. False when the ray casts nothing.
+bool PickingRay(const char* query, const Camera& camera, const Ray& ray, Ray& unit, uint32_t& mask)
+{
+    if (!IsQueryRayFinite(query, ray.origin, ray.direction))
+        return false;
+    const float length = Magnitude(ray.direction);
+    if (length <= kMinimumDirectionLength)
+        return false;
+    unit = Ray{ray.origin, ray.direction / length};
+    mask = camera.GetCullingMask() & camera.GetEventMask() & ~kIgnoreRaycastLayerBit;
+    return true;
+}
+
+// The object the camera's picking ray hits first, or null.
 ScriptingObjectPtr Camera_RaycastTry(ScriptingObjectPtr self, const Ray* ray, float distance, int32_t,
                                      int32_t triggerInteraction)
 {
     const Camera& camera = *RequireNativeObject<Camera>(self);
     IRaycast* raycast = GetPhysXRaycast();
-    if (distance < kMinimumCastDistance || raycast == nullptr)
+    Ray unit;
+    uint32_t mask = 0;
+    if (distance < kMinimumCastDistance || raycast == nullptr ||
+        !PickingRay("Camera.RaycastTry", camera, *ray, unit, mask))
         return ScriptingNullObject();
-    const float length = Magnitude(ray->direction);
-    if (length <= kMinimumDirectionLength)
-        return ScriptingNullObject();
-    const Ray unit{ray->origin, ray->direction / length};
-    const uint32_t mask = camera.GetCullingMask() & camera.GetEventMask() & ~kIgnoreRaycastLayerBit;
     RaycastHit hit{};
     if (!raycast->Raycast(unit, mask, static_cast<QueryTriggerInteraction>(triggerInteraction), hit, distance))
         return ScriptingNullObject();
     return GetScriptingWrapper(raycast->GetHitGameObject(hit));
 }
 
+// The game object of the nearest 2D collider the picking ray meets, or null.
+ScriptingObjectPtr Camera_RaycastTry2D(ScriptingObjectPtr self, const Ray* ray, float distance, int32_t)
+{
+    const Camera& camera = *RequireNativeObject<Camera>(self);
+    IPhysics2D* physics = GetPhysics2DManager();
+    Ray unit;
+    uint32_t mask = 0;
+    if (distance < kMinimumCastDistance || physics == nullptr ||
+        !PickingRay("Camera.RaycastTry2D", camera, *ray, unit, mask))
+        return ScriptingNullObject();
+    dynamic_array<RaycastHit2D> hits(MemoryLabel::Physics2D);
+    physics->GetRayIntersectionAll(unit, std::min(distance, kPhysics2DInfiniteCastDistance), mask, hits);
+    if (hits.empty() || hits[0].collider == nullptr)
+        return ScriptingNullObject();
+    return GetScriptingWrapper(hits[0].collider->GetGameObjectPtr());
+}
+
 const InternalCallEntry kCameraQueryNatives[] = {
     {"KestrumEngine.Camera::get_main", reinterpret_cast<const void*>(&Camera_get_main)},
     {"KestrumEngine.Camera::INTERNAL_CALL_RaycastTry", reinterpret_cast<const void*>(&Camera_RaycastTry)},
+    {"KestrumEngine.Camera::INTERNAL_CALL_RaycastTry2D", reinterpret_cast<const void*>(&Camera_RaycastTry2D)},
 };
 }
 

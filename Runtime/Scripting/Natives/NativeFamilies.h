@@ -53,6 +53,8 @@ InternalCallFamily GetBitStreamNatives();
 InternalCallFamily GetRenderSettingsNatives();
 InternalCallFamily GetCollider2DNatives();
 InternalCallFamily GetColliderNatives();
+InternalCallFamily GetPhysicsQueryNatives();
+InternalCallFamily GetPhysics2DQueryNatives();
 InternalCallFamily GetAudioClipNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();

@@ -83,7 +83,6 @@ protected:
     void TearDown() override
     {
         ForgetCurrencyCatalogue();
-        CurrencyBalances::Changed = nullptr;
         Currency::AmountSpent = nullptr;
         Currency::TierRaised = nullptr;
         m_CoinTypes.reset();
@@ -167,11 +166,11 @@ TEST_F(WalletTest, GrantsAndSpendsReachTheCoinsAndTheAccountBalances)
 {
     EXPECT_TRUE(m_Wallet->Add(CurrencyAmount::New(5, 250.0), nullptr));
     EXPECT_TRUE(m_Wallet->Add(CurrencyAmount::New(2, 8.0), nullptr));
-    EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(102), 8.0);
+    EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(102), 8.0);
     m_Wallet->TrySpend(CurrencyAmount::New(2, 3.0), Text("a"), Text("b"), Done());
     m_Wallet->TrySpend(CurrencyAmount::New(5, 250.0), Text("a"), Text("b"), Done());
     EXPECT_EQ(WalletAnswers::s_Answers, (std::vector<bool>{true, true}));
-    EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(102), 5.0);
+    EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(102), 5.0);
     EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 0.0);
     EXPECT_FALSE(m_Wallet->SpendNow(CurrencyAmount::New(2, 6.0), nullptr, nullptr));
     EXPECT_TRUE(m_Wallet->SpendNow(CurrencyAmount::New(2, 5.0), nullptr, nullptr));
@@ -219,11 +218,11 @@ TEST_F(WalletTest, ExchangesSpendTheCostAndAddTheGain)
     EXPECT_EQ(exchange->get_Cost()->amount, 40.0);
     exchange->Execute(Done());
     EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 40.0);
-    EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(103), 10.0);
+    EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(103), 10.0);
     exchange->Execute(Done());
     EXPECT_EQ(m_Wallet->get_Coins()->get_Amount(), 40.0) << "the cost is no longer affordable";
     m_Wallet->Exchange(CurrencyExchange::New(m_Wallet, CurrencyAmount::New(9, 1.0), 3), Done());
-    EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(103), 10.0) << "an unheld gain spends nothing";
+    EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(103), 10.0) << "an unheld gain spends nothing";
     EXPECT_EQ(WalletAnswers::s_Answers, (std::vector<bool>{true, false, false}));
     CurrencyAmount* negative = CurrencyExchange::ConvertKind(CurrencyAmount::New(5, -3.0), 1);
     EXPECT_EQ(negative->amount, 0.0);
@@ -235,12 +234,12 @@ TEST_F(WalletTest, GrantsByDefinitionGoThroughTheAccountOrStraightIntoTheBalance
     EXPECT_EQ(m_Wallet->AddByDefinition(nullptr, nullptr, 5.0), 0.0);
     CurrencyDefinition* ofKind1 = m_Wallet->get_CurrencyKind1()->GetCurrencyDefinition();
     EXPECT_EQ(m_Wallet->AddByDefinition(ofKind1, nullptr, 5.0), 0.0);
-    EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(101), 5.0);
+    EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(101), 5.0);
     auto* other = static_cast<CurrencyDefinition*>(corvane::NewObject(corvane::ClassOf<CurrencyDefinition>()));
     other->currencyId = static_cast<CurrencyId>(300);
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, 2.5), 2.0);
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, -1.0), 0.0);
-    EXPECT_EQ(m_Progress->get_CurrencyBalances()->Get(300), 2.0);
+    EXPECT_EQ(m_Progress->get_CurrencyBalances()->GetBalance(300), 2.0);
     other->IsItem = true;
     EXPECT_EQ(m_Wallet->AddByDefinition(other, nullptr, 7.0), 0.0);
 }

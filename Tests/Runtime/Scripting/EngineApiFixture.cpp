@@ -31,7 +31,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(GcScoreData)                                                                                                     \
     X(GcUserProfileData)                                                                                               \
     X(Animator)                                                                                                        \
-    X(BoneWeight)                                                                                                      \
     X(CacheIndex)                                                                                                      \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
@@ -48,7 +47,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(AudioSettings)                                                                                                   \
     X(CullingGroup)                                                                                                    \
     X(RectTransform)                                                                                                   \
-    X(Collision2D)                                                                                                     \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
@@ -110,8 +108,6 @@ KS_DEFINE(Camera, "KestrumEngine", KS_NOOP("FireOnPostRender"), CORVANE_METHOD(F
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
-KS_DEFINE(Collision, "KestrumEngine")
-KS_DEFINE(Collision2D, "KestrumEngine")
 
 KS_DEFINE(AnimationCurve, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")
@@ -120,7 +116,6 @@ KS_DEFINE(Gradient, "KestrumEngine")
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
-KS_DEFINE(SharedBetweenAnimatorsAttribute, "KestrumEngine")
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
           KS_NOOP("ClearUsers"), KS_NOOP("LeaderboardCallbackWrapper"), KS_NOOP("PopulateLocalUser"),
@@ -144,7 +139,6 @@ KS_DEFINE(ImageEffectOpaque, "KestrumEngine")
 KS_DEFINE(ImageEffectTransformsToLDR, "KestrumEngine")
 KS_DEFINE(OnDemandResourcesRequest, "KestrumEngine.iOS")
 KS_DEFINE(LOD, "KestrumEngine")
-KS_DEFINE(ProceduralPropertyDescription, "KestrumEngine")
 KS_DEFINE(RectOffset, "KestrumEngine")
 KS_DEFINE(CommandBuffer, "KestrumEngine.Rendering")
 KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
@@ -152,44 +146,9 @@ KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
 KS_DEFINE(RenderTexture, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
-CORVANE_DEFINE_CLASS(EngineApiFixture::BoneWeight, EngineExtrasAssembly, "KestrumEngine", "BoneWeight", kClassPublic)
+CORVANE_DEFINE_CLASS(EngineApiFixture::ProceduralPropertyDescription, EngineExtrasAssembly, "KestrumEngine",
+                     "ProceduralPropertyDescription", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
-KS_DEFINE(AttributeHelperEngine, "KestrumEngine", KS_NOOP("CheckIsEditorScript"),
-          CORVANE_METHOD(GetParentTypeDisallowingMultipleInclusion), CORVANE_METHOD(GetRequiredComponents))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
 KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
 KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))
-
-namespace EngineApiFixture
-{
-namespace
-{
-void RaiseWhenAsked()
-{
-    if (!AttributeHelperEngine::s_Raise)
-        return;
-    AttributeHelperEngine::s_Raise = false;
-    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
-                            "attribute helper failed");
-}
-}
-
-corvane::Object* AttributeHelperEngine::GetRequiredComponents(corvane::Object* type)
-{
-    RaiseWhenAsked();
-    auto found = s_Required.find(corvane::ClassFromTypeObject(type));
-    if (found == s_Required.end())
-        return nullptr;
-    auto* types = corvane::Array<corvane::Object*>::New(static_cast<int64_t>(found->second.size()));
-    for (size_t i = 0; i < found->second.size(); ++i)
-        (*types)[i] = found->second[i] != nullptr ? corvane::GetTypeObject(*found->second[i]) : nullptr;
-    return types;
-}
-
-corvane::Object* AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(corvane::Object* type)
-{
-    RaiseWhenAsked();
-    auto found = s_DisallowingMultiple.find(corvane::ClassFromTypeObject(type));
-    return found != s_DisallowingMultiple.end() ? corvane::GetTypeObject(*found->second) : nullptr;
-}
-}

@@ -6,15 +6,14 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "ScriptAPI/Physics/Collision.h"
 
 #include <cstdint>
-#include <map>
-#include <vector>
 
 // Stand-ins for the classes of the engine's script API assembly "KestrumEngine.dll" that it does
 // not define yet: every class and method the core class table looks up (the StackTraceUtility, UnhandledExceptionHandler and
 // KestrumException rows come from "ScriptingTests.dll"), plus the twins of a few engine classes.
-// RPC and BoneWeight sit apart in "KestrumEngineExtras.dll", so a manager that leaves it out
+// RPC and ProceduralPropertyDescription sit apart in "KestrumEngineExtras.dll", so a manager that leaves it out
 // sees an API missing one logged and one silent class.
 namespace EngineApiFixture
 {
@@ -38,6 +37,7 @@ using Behaviour = KestrumEngine::Behaviour;
 using CorvaneBehaviour = KestrumEngine::CorvaneBehaviour;
 using ScriptableObject = KestrumEngine::ScriptableObject;
 using GameObject = KestrumEngine::GameObject;
+using Collision = KestrumEngine::Collision;
 
 #define KS_FIXTURE_CLASS(Name, Base)                                                                                   \
     class Name : public Base                                                                                           \
@@ -46,25 +46,9 @@ using GameObject = KestrumEngine::GameObject;
     };
 
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
-KS_FIXTURE_CLASS(SharedBetweenAnimatorsAttribute, Plain)
-KS_FIXTURE_CLASS(Collision, Plain)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
 KS_FIXTURE_CLASS(RenderTexture, Plain)
-// The script API's attribute helper, answering from tables that the tests fill.
-class AttributeHelperEngine : public Plain
-{
-    CORVANE_CLASS(AttributeHelperEngine, Plain)
-    // A Type[] of the class's entry (nulls kept), null for a class without one.
-    static corvane::Object* GetRequiredComponents(corvane::Object* type);
-    static corvane::Object* GetParentTypeDisallowingMultipleInclusion(corvane::Object* type);
-
-    static inline std::map<const corvane::Class*, std::vector<const corvane::Class*>> s_Required;
-    static inline std::map<const corvane::Class*, const corvane::Class*> s_DisallowingMultiple;
-    // The next call of either method raises.
-    static inline bool s_Raise = false;
-};
-
 // Holds the engine's download object.
 class WWW : public Plain
 {

@@ -8,13 +8,13 @@
 #include <vector>
 
 using namespace kestrum::test;
-using KestrumEngine::Texture2D;
-
 namespace
 {
+using CreatedTexture = KestrumEngine::Texture2D;
+
 struct CreateCall
 {
-    Texture2D* self;
+    CreatedTexture* self;
     int32_t width, height, format;
     bool mipChain, linear;
     void* nativeTexture;
@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         ScriptMathTest::SetUp();
-        m_Fakes.Add<void(Texture2D*, int32_t, int32_t, int32_t, bool, bool, void*)>(
+        m_Fakes.Add<void(CreatedTexture*, int32_t, int32_t, int32_t, bool, bool, void*)>(
             "KestrumEngine.Texture2D::Internal_Create",
-            [this](Texture2D* self, int32_t width, int32_t height, int32_t format, bool mipChain, bool linear,
+            [this](CreatedTexture* self, int32_t width, int32_t height, int32_t format, bool mipChain, bool linear,
                    void* nativeTexture) {
                 m_CreateCalls.push_back({self, width, height, format, mipChain, linear, nativeTexture});
             });
@@ -40,11 +40,11 @@ protected:
 
 TEST_F(Texture2DCreationTest, TheConstructorsHandTheNewTwinAndTheirParametersToTheEngine)
 {
-    Texture2D* plain = Texture2D::New(8, 4);
-    Texture2D* formatted = Texture2D::New(16, 2, 4, false);
+    CreatedTexture* plain = CreatedTexture::New(8, 4);
+    CreatedTexture* formatted = CreatedTexture::New(16, 2, 4, false);
     const struct
     {
-        Texture2D* self;
+        CreatedTexture* self;
         int32_t width, height, format;
         bool mipChain;
     } expected[] = {{plain, 8, 4, 5, true}, {formatted, 16, 2, 4, false}};

@@ -10,6 +10,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ProgressTestModels.h"
 #include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -40,6 +41,7 @@
 #include "Game/Scenes/Progress/ScheduledEventsModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
+#include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
@@ -95,6 +97,9 @@ Delegate* HandlerFor(const char* method, int arguments)
         corvane::ClassOf<Delegate>(), nullptr, *corvane::ClassOf<Listener>().FindMethod(method, arguments)));
 }
 
+// The currency of the wallet's kind 3, in which the first-run grant is paid.
+constexpr int32_t kGrantCurrencyId = 103;
+
 class PlayerProgressTest : public kestrum::test::GameFixture
 {
 protected:
@@ -109,13 +114,16 @@ protected:
         PlayerProgress::PauseChanged = HandlerFor<ProgressPauseChanged>("OnPauseChanged", 2);
         PlayerProgress::ResetDone = HandlerFor<System::Action>("OnResetDone", 0);
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
+        // The currencies of the wallet's kinds 3 (the first-run grant's) and 6.
+        m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
+            m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowSpec>{{103}, {106}});
     }
     void TearDown() override
     {
         PlayerProgress::Loaded = nullptr;
         PlayerProgress::PauseChanged = nullptr;
         PlayerProgress::ResetDone = nullptr;
-        CurrencyBalances::Changed = nullptr;
+        m_Currencies.reset();
         m_GameData.reset();
         GameFixture::TearDown();
     }
@@ -145,6 +153,7 @@ protected:
     }
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
+    std::unique_ptr<kestrum::test::InstalledCurrencies> m_Currencies;
     // The wallet's tick reads the coin tiers.
     kestrum::test::InstalledCoinTypes m_CoinTypes{0, 3, 6};
 };
@@ -158,22 +167,39 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         KeyValueStore* store;
     };
     const Expected expected[] = {
-        {"StageProgressModel", m_ProgressStore},     {"HeroRoster", m_ProgressStore},
-        {"KeyedCountsModel", m_ProgressStore},       {"NamedFlagsModel", m_ProgressStore},
-        {"IdFlagsModel", m_ProgressStore},           {"LevelledEntriesModel", m_ProgressStore},
-        {"CurrencyBalances", m_ProgressStore},       {"TimedStateModel", m_ProgressStore},
-        {"ItemCollection", m_ProgressStore},         {"PlayerStats", m_ProgressStore},
-        {"RecordLookupModel", m_ProgressStore},      {"HeroEventHooksModel", m_ProgressStore},
-        {"FreeRewardModel", m_ProgressStore},        {"TapModel", m_ProgressStore},
-        {"ProgressionValuesModel", m_ProgressStore}, {"StageValuesModel", m_ProgressStore},
-        {"StepCountsModel", m_ProgressStore},        {"LockingSequenceModel", m_ProgressStore},
-        {"EnumStateModel", m_ProgressStore},         {"TaskBoardModel", m_ProgressStore},
-        {"EventTallyModel", m_ProgressStore},        {"ChallengeModel", m_ProgressStore},
-        {"DateTimersModel", m_ProgressStore},        {"ScheduledEventsModel", m_ProgressStore},
-        {"SavedListModel", m_ProgressStore},         {"CollectionModel", m_ProgressStore},
-        {"PurchaseStateModel", m_ProgressStore},     {"Wallet", m_WalletStore},
-        {"KeyedValuesModel", m_WalletStore},         {"ExtraRecordModel", m_ExtraStore},
-        {"PickedContentModel", m_LocalStore},        {"OfflineStateModel", m_LocalStore},
+        {"StageProgressModel", m_ProgressStore},
+        {"HeroRoster", m_ProgressStore},
+        {"KeyedCountsModel", m_ProgressStore},
+        {"NamedFlagsModel", m_ProgressStore},
+        {"IdFlagsModel", m_ProgressStore},
+        {"LevelledEntriesModel", m_ProgressStore},
+        {"CurrencyBalances", m_ProgressStore},
+        {"TimedStateModel", m_ProgressStore},
+        {"ItemCollection", m_ProgressStore},
+        {"PlayerStats", m_ProgressStore},
+        {"RecordLookupModel", m_ProgressStore},
+        {"HeroEventHooksModel", m_ProgressStore},
+        {"FreeRewardModel", m_ProgressStore},
+        {"TapModel", m_ProgressStore},
+        {"ProgressionValuesModel", m_ProgressStore},
+        {"StageValuesModel", m_ProgressStore},
+        {"StepCountsModel", m_ProgressStore},
+        {"LockingSequenceModel", m_ProgressStore},
+        {"EnumStateModel", m_ProgressStore},
+        {"TaskBoardModel", m_ProgressStore},
+        {"EventTallyModel", m_ProgressStore},
+        {"ChallengeModel", m_ProgressStore},
+        {"DateTimersModel", m_ProgressStore},
+        {"ScheduledEventsModel", m_ProgressStore},
+        {"SavedListModel", m_ProgressStore},
+        {"CollectionModel", m_ProgressStore},
+        {"PurchaseStateModel", m_ProgressStore},
+        {"Wallet", m_WalletStore},
+        {"KeyedValuesModel", m_WalletStore},
+        {"ExtraRecordModel", m_ExtraStore},
+        {"ZoneBestTimes", m_ExtraStore},
+        {"PickedContentModel", m_LocalStore},
+        {"OfflineStateModel", m_LocalStore},
         {"LocalClockModel", m_LocalStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
@@ -284,25 +310,27 @@ TEST_F(PlayerProgressTest, ANullModelIsANullReferenceError)
 
 TEST_F(PlayerProgressTest, SavedProgressComesBackInANewAggregateOverTheSameStores)
 {
+    using kestrum::test::InstalledCurrencies;
     PlayerProgress* progress = MakeProgress();
-    progress->get_CurrencyBalances()->Set(3, 12.5);
-    progress->get_CurrencyBalances()->Set(7, 1e30);
+    // Balances are whole numbers: 12.5 is added as 12 (half to even).
+    EXPECT_EQ(progress->get_CurrencyBalances()->Add(InstalledCurrencies::Currency(103), 12.5), 12.0);
+    progress->get_CurrencyBalances()->Add(InstalledCurrencies::Currency(106), 1e30);
     progress->SaveAll();
 
     PlayerProgress* reloaded = MakeProgress();
-    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(3), 0.0);
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->GetBalance(103), 0.0);
     reloaded->LoadAll();
-    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(3), 12.5);
-    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(7), 1e30);
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->GetBalance(103), 12.0);
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->GetBalance(106), 1e30);
     PlayerProgress* copy = PlayerProgress::CreatePassive(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore);
-    EXPECT_EQ(copy->get_CurrencyBalances()->Get(7), 1e30);
+    EXPECT_EQ(copy->get_CurrencyBalances()->GetBalance(106), 1e30);
 
     reloaded->Reset();
-    EXPECT_EQ(reloaded->get_CurrencyBalances()->Get(3), 0.0);
+    EXPECT_EQ(reloaded->get_CurrencyBalances()->GetBalance(103), 0.0);
     EXPECT_EQ(Listener::s_Resets, 1);
     PlayerProgress* afterReset = MakeProgress();
     afterReset->LoadAll();
-    EXPECT_EQ(afterReset->get_CurrencyBalances()->Get(7), 0.0) << "the reset was written and saved";
+    EXPECT_EQ(afterReset->get_CurrencyBalances()->GetBalance(106), 0.0) << "the reset was written and saved";
 }
 
 TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
@@ -328,8 +356,7 @@ TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
     PlayerProgress* progress = MakeProgress();
     progress->Start();
     EXPECT_TRUE(progress->get_StartGrantGiven());
-    EXPECT_EQ(progress->get_CurrencyBalances()->Get(PlayerProgress::kStartGrantCurrency),
-              PlayerProgress::startGrantAmount);
+    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::startGrantAmount);
     EXPECT_TRUE(m_ProgressStore->Get<FirstRunState*>(Text(FirstRunState::kKey), nullptr)->granted);
     EXPECT_FALSE(SavesOf(m_ProgressStore).empty());
     EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
@@ -337,8 +364,20 @@ TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
     PlayerProgress* again = MakeProgress();
     again->Start();
     EXPECT_FALSE(again->get_StartGrantGiven());
-    EXPECT_EQ(again->get_CurrencyBalances()->Get(PlayerProgress::kStartGrantCurrency), PlayerProgress::startGrantAmount)
+    EXPECT_EQ(again->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::startGrantAmount)
         << "loaded, not granted twice";
+}
+
+TEST_F(PlayerProgressTest, AGrantWithoutItsCurrencyIsNotTakenForGivenAndStaysDue)
+{
+    m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
+        m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowSpec>{{106}});
+    m_ProgressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), FirstRunState::New(false));
+    PlayerProgress* progress = MakeProgress();
+    progress->Start();
+    EXPECT_FALSE(progress->get_StartGrantGiven());
+    EXPECT_EQ(ErrorsContaining(PlayerProgress::kNoGrantCurrencyMessage), 1);
+    EXPECT_FALSE(m_ProgressStore->Get<FirstRunState*>(Text(FirstRunState::kKey), nullptr)->granted);
 }
 
 TEST_F(PlayerProgressTest, StartWithoutAFirstRunRecordGrantsAndWritesNothing)
@@ -346,7 +385,7 @@ TEST_F(PlayerProgressTest, StartWithoutAFirstRunRecordGrantsAndWritesNothing)
     PlayerProgress* progress = MakeProgress();
     progress->Start();
     EXPECT_FALSE(progress->get_StartGrantGiven());
-    EXPECT_EQ(progress->get_CurrencyBalances()->Get(PlayerProgress::kStartGrantCurrency), 0.0);
+    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), 0.0);
     EXPECT_THAT(KeysOf(m_ProgressStore), IsEmpty());
 }
 
@@ -373,7 +412,7 @@ TEST_F(PlayerProgressTest, StopShutsEveryModelDownAndFlushesTheSavesStillWaiting
 {
     PlayerProgress* progress = MakeProgress();
     // One save asked for during play, one by a model as it shuts down.
-    progress->get_CurrencyBalances()->Set(1, 4.0);
+    m_ProgressStore->SaveWithin(1.0f);
     NotingModel* closing = NotingModel::Make("closing", m_LocalStore, false);
     closing->saveOnShutdown = 2.0f;
     closing->counter = 9;

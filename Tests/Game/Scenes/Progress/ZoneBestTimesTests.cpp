@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace
@@ -140,5 +141,29 @@ TEST_F(ZoneBestTimesTest, AStoredTimeOutOfRangeOrNotANumberLoadsRepaired)
         EXPECT_FLOAT_EQ(loaded->get_BestTime(), c.best);
         reloaded->DeleteSaved();
     }
+}
+}
+
+namespace
+{
+TEST_F(ZoneBestTimesTest, TheStoredKeysOfAZoneAreTheKeysItsRecordIsKeptUnder)
+{
+    ZoneBestTimes* model = ZoneBestTimes::New(m_ExtraStore, false);
+    ZoneTimeRecord* record = ZoneTimeRecord::New();
+    record->Submit(9.0f);
+    model->Set(ZoneId::Hills, record);
+    model->Save();
+    std::set<std::string> stored;
+    for (const std::string& key : KeysOf(m_ExtraStore))
+    {
+        if (key.find(System::EnumServices::ToString(ZoneId::Hills)->ToUtf8()) != std::string::npos)
+            stored.insert(key);
+    }
+    std::set<std::string> named;
+    for (corvane::String* key : *ZoneBestTimes::GetStoredKeys(ZoneId::Hills))
+        named.insert(key->ToUtf8());
+    EXPECT_EQ(named.size(), 3u);
+    EXPECT_EQ(named, stored);
+    EXPECT_EQ(ZoneBestTimes::GetStoredKeys(ZoneId::Hills)->get_Item(1)->ToUtf8(), BestTimeKeyOf(ZoneId::Hills));
 }
 }

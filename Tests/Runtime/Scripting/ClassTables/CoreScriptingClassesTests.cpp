@@ -30,7 +30,7 @@ TEST_F(CoreScriptingClassesTest, HoldsOneEntryPerRow)
 TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSilentClassNotAtAll)
 {
     ConsoleCapture console;
-    // Without the extras: RPC (a logged row) and BoneWeight (a silent row) are missing.
+    // Without the extras: RPC (a logged row) and ProceduralPropertyDescription (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
     EXPECT_EQ(console.Count("1 script API member not registered yet; -verbose lists them"), 1) << console.Text();
     // Without -verbose the members are not listed, and nothing reads as an error.
@@ -40,7 +40,7 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSile
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rpc, nullptr);
     EXPECT_NE(table->waitForSeconds, nullptr);
-    EXPECT_EQ(table->boneWeight, nullptr);
+    EXPECT_EQ(table->proceduralPropertyDescription, nullptr);
     EXPECT_NE(table->vector4, nullptr);
     EXPECT_NE(table->object, nullptr);
     EXPECT_NE(table->playable, nullptr);

@@ -10,55 +10,22 @@
 #include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 #include "Runtime/TextRendering/TextMesh.h"
+#include "ScriptAPI/Text/Font.h"
+#include "ScriptAPI/Text/TextGenerator.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/TextLayoutTestSupport.h"
 #include "UIVertexTestClass.h"
 
 #include <gtest/gtest.h>
 
-// The script records the text natives fill, as script code declares them.
+// The script classes the text natives fill and call, as the script API declares them.
 namespace TextNativesTestClasses
 {
-struct UICharInfo
-{
-    CORVANE_VALUE_TYPE(UICharInfo)
-    float x, y, width;
-};
-struct UILineInfo
-{
-    CORVANE_VALUE_TYPE(UILineInfo)
-    int32_t start, height;
-    float top;
-};
-class TextGenerator : public corvane::Object
-{
-    CORVANE_CLASS(TextGenerator, corvane::Object)
-    void* m_Ptr = nullptr;
-};
-class CharacterInfo : public corvane::Object
-{
-    CORVANE_CLASS(CharacterInfo, corvane::Object)
-};
-class Font : public EngineApiFixture::Object
-{
-    CORVANE_CLASS(Font, EngineApiFixture::Object)
-    static void InvokeTextureRebuilt_Internal(corvane::Object*) {}
-};
+using KestrumEngine::Font;
+using KestrumEngine::TextGenerator;
+using KestrumEngine::UICharInfo;
+using KestrumEngine::UILineInfo;
 }
-
-using corvane::kFieldPublic;
-#define KS_FIELDS(...) CORVANE_FIELD(__VA_ARGS__, kFieldPublic)
-CORVANE_DEFINE_VALUE_TYPE(TextNativesTestClasses::UICharInfo, 12, EngineApiFixture::EngineAssembly, "KestrumEngine",
-                          "UICharInfo", corvane::kClassPublic, KS_FIELDS(x), KS_FIELDS(y), KS_FIELDS(width))
-CORVANE_DEFINE_VALUE_TYPE(TextNativesTestClasses::UILineInfo, 12, EngineApiFixture::EngineAssembly, "KestrumEngine",
-                          "UILineInfo", corvane::kClassPublic, KS_FIELDS(start), KS_FIELDS(height), KS_FIELDS(top))
-CORVANE_DEFINE_CLASS(TextNativesTestClasses::TextGenerator, EngineApiFixture::EngineAssembly, "KestrumEngine",
-                     "TextGenerator", corvane::kClassPublic, CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
-CORVANE_DEFINE_CLASS(TextNativesTestClasses::CharacterInfo, EngineApiFixture::EngineAssembly, "KestrumEngine",
-                     "CharacterInfo", corvane::kClassPublic)
-CORVANE_DEFINE_CLASS(TextNativesTestClasses::Font, EngineApiFixture::EngineAssembly, "KestrumEngine", "Font",
-                     corvane::kClassPublic, CORVANE_METHOD(InvokeTextureRebuilt_Internal))
-#undef KS_FIELDS
 
 using namespace kestrum::test;
 using TextRenderingPrivate::GUIText;
@@ -204,8 +171,8 @@ TEST_F(TextRenderingNativesTest, ListsGetExactArraysWhenShortAndAVersionPerFill)
     CharacterList* characters = CharacterList::New();
     GeneratorNative<ListFunction>("GetCharactersInternal")(generator, characters);
     ASSERT_EQ(characters->get_Count(), 2);
-    EXPECT_FLOAT_EQ(characters->get_Item(1).x, 5.0f);
-    EXPECT_FLOAT_EQ(characters->get_Item(0).width, 5.0f);
+    EXPECT_FLOAT_EQ(characters->get_Item(1).cursorPos.x, 5.0f);
+    EXPECT_FLOAT_EQ(characters->get_Item(0).charWidth, 5.0f);
     LineList* lines = LineList::New();
     GeneratorNative<ListFunction>("GetLinesInternal")(generator, lines);
     ASSERT_EQ(lines->get_Count(), 1);

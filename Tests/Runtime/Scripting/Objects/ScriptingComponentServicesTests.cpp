@@ -1,3 +1,4 @@
+#include "Platform/Corvane/Exceptions.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/ScriptComponentServices.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Runtime/Serialization/Lifetime/CloneObject.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
+#include "ScriptAPI/Attributes/ComponentAttributes.h"
 #include "Tests/Runtime/Scripting/BehaviourTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -17,7 +19,6 @@
 #include <algorithm>
 
 using namespace BehaviourTestScripts;
-using EngineApiFixture::AttributeHelperEngine;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -33,26 +34,41 @@ class SingleScript : public EngineApiFixture::CorvaneBehaviour
 {
     CORVANE_CLASS(SingleScript, EngineApiFixture::CorvaneBehaviour)
 };
+// A requirement whose attribute cannot be made: reading it raises.
+class RaisingRequirementAttribute : public KestrumEngine::RequiredComponentAttribute
+{
+    CORVANE_CLASS(RaisingRequirementAttribute, KestrumEngine::RequiredComponentAttribute)
+    void Construct()
+    {
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
+                                "attribute helper failed");
+    }
+};
+class BrokenRequirementScript : public EngineApiFixture::CorvaneBehaviour
+{
+    CORVANE_CLASS(BrokenRequirementScript, EngineApiFixture::CorvaneBehaviour)
+};
 }
 
 CORVANE_DEFINE_CLASS(BehaviourTestScripts::RequiringScript, ScriptingTestClasses::ScriptingTestsAssembly,
-                     "BehaviourTests", "RequiringScript", corvane::kClassPublic)
+                     "BehaviourTests", "RequiringScript", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::RequiredComponentAttribute>(
+                         corvane::TypeArgument<BehaviourTestScripts::RecordingScript>())))
 CORVANE_DEFINE_CLASS(BehaviourTestScripts::SingleScript, ScriptingTestClasses::ScriptingTestsAssembly, "BehaviourTests",
-                     "SingleScript", corvane::kClassPublic)
+                     "SingleScript", corvane::kClassPublic,
+                     corvane::ClassAttributes<KestrumEngine::SingleInstanceComponentAttribute>())
+CORVANE_DEFINE_CLASS(BehaviourTestScripts::RaisingRequirementAttribute, ScriptingTestClasses::ScriptingTestsAssembly,
+                     "BehaviourTests", "RaisingRequirementAttribute", corvane::kClassPublic,
+                     CORVANE_METHOD_NAMED(".ctor", &BehaviourTestScripts::RaisingRequirementAttribute::Construct))
+CORVANE_DEFINE_CLASS(BehaviourTestScripts::BrokenRequirementScript, ScriptingTestClasses::ScriptingTestsAssembly,
+                     "BehaviourTests", "BrokenRequirementScript", corvane::kClassPublic,
+                     corvane::ClassAttributes<BehaviourTestScripts::RaisingRequirementAttribute>())
 
 namespace
 {
 class ScriptingComponentServicesTest : public BehaviourTest
 {
 protected:
-    void TearDown() override
-    {
-        AttributeHelperEngine::s_Required.clear();
-        AttributeHelperEngine::s_DisallowingMultiple.clear();
-        AttributeHelperEngine::s_Raise = false;
-        BehaviourTest::TearDown();
-    }
-
     Kestrum::GameObject& NewObject(const char* name)
     {
         Kestrum::GameObject* gameObject = kestrum::test::NewGameObject(name);
@@ -151,9 +167,6 @@ TEST_F(ScriptingComponentServicesTest, AnswersAboutScriptAssets)
 TEST_F(ScriptingComponentServicesTest, RequiredScriptsAreAddedFirst)
 {
     ScriptFor(RecordingScript::CorvaneStaticClass());
-    // The helper's short form: three slots, unused ones null.
-    AttributeHelperEngine::s_Required[&RequiringScript::CorvaneStaticClass()] = {&RecordingScript::CorvaneStaticClass(),
-                                                                                 nullptr, nullptr};
     Kestrum::GameObject& gameObject = NewObject("Requiring");
     CoreString error;
     Kestrum::Component* added =
@@ -168,11 +181,8 @@ TEST_F(ScriptingComponentServicesTest, RequiredScriptsAreAddedFirst)
 
 TEST_F(ScriptingComponentServicesTest, ARaisingAttributeHelperIsLoggedAndRequiresNothing)
 {
-    AttributeHelperEngine::s_Required[&RequiringScript::CorvaneStaticClass()] = {
-        &RecordingScript::CorvaneStaticClass()};
-    AttributeHelperEngine::s_Raise = true;
     kestrum::test::LogEntryRecorder entries;
-    EXPECT_EQ(CorvaneBehaviour::GetRequiredComponents(&RequiringScript::CorvaneStaticClass()), nullptr);
+    EXPECT_EQ(CorvaneBehaviour::GetRequiredComponents(&BrokenRequirementScript::CorvaneStaticClass()), nullptr);
     ASSERT_EQ(entries.Count(), 1);
     EXPECT_THAT(entries.Entries()[0].message, HasSubstr("attribute helper failed"));
     EXPECT_EQ(CorvaneBehaviour::GetRequiredComponents(&SingleScript::CorvaneStaticClass()), nullptr);
@@ -180,8 +190,6 @@ TEST_F(ScriptingComponentServicesTest, ARaisingAttributeHelperIsLoggedAndRequire
 
 TEST_F(ScriptingComponentServicesTest, AScriptAllowedOnceIsRefusedTheSecondTime)
 {
-    AttributeHelperEngine::s_DisallowingMultiple[&SingleScript::CorvaneStaticClass()] =
-        &SingleScript::CorvaneStaticClass();
     Kestrum::GameObject& gameObject = NewObject("Single");
     CoreString error;
     EXPECT_NE(AddComponent(gameObject, CorvaneBehaviour::kClassID, &SingleScript::CorvaneStaticClass(), &error),

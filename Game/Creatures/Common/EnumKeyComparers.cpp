@@ -1,0 +1,4 @@
+#include "Game/Creatures/Common/EnumKeyComparers.h"
+
+CORVANE_DEFINE_CLASS(EnumKeyComparers, GameAssembly, "", "EnumKeyComparers",
+                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_CurrencyId))

@@ -1,0 +1,102 @@
+#include "Tests/Support/FakePhysicsQueries.h"
+
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "Runtime/Physics/Collider.h"
+
+namespace kestrum::test
+{
+void FakeRaycast::Remember(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction, float maxDistance)
+{
+    ++queries;
+    lastRay = ray;
+    lastLayerMask = layerMask;
+    lastInteraction = interaction;
+    lastDistance = maxDistance;
+}
+
+bool FakeRaycast::Raycast(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction, RaycastHit& hit,
+                          float maxDistance)
+{
+    Remember(ray, layerMask, interaction, maxDistance);
+    for (const RaycastHit& scripted : hits)
+    {
+        if (scripted.distance <= maxDistance)
+        {
+            hit = scripted;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FakeRaycast::RaycastAll(const Ray& ray, uint32_t layerMask, QueryTriggerInteraction interaction,
+                             dynamic_array<RaycastHit>& found, float maxDistance)
+{
+    Remember(ray, layerMask, interaction, maxDistance);
+    for (const RaycastHit& scripted : hits)
+    {
+        if (scripted.distance <= maxDistance)
+            found.push_back(scripted);
+    }
+}
+
+Kestrum::GameObject* FakeRaycast::GetHitGameObject(const RaycastHit& hit) const
+{
+    if (hitGameObject != nullptr || hit.collider == nullptr)
+        return hitGameObject;
+    return hit.collider->GetGameObjectPtr();
+}
+
+void FakePhysics2D::RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance,
+                               const Physics2DQueryFilter& filter, dynamic_array<RaycastHit2D>& found)
+{
+    ++queries;
+    lastOrigin = origin;
+    lastDirection = direction;
+    lastDistance = distance;
+    lastFilter = filter;
+    for (const RaycastHit2D& scripted : hits)
+    {
+        if (scripted.distance <= distance)
+            found.push_back(scripted);
+    }
+}
+
+void FakePhysics2D::OverlapPointAll(const Vector2f& point, const Physics2DQueryFilter& filter,
+                                    dynamic_array<Collider2D*>& colliders)
+{
+    ++queries;
+    lastOrigin = point;
+    lastFilter = filter;
+    for (Collider2D* collider : overlapping)
+        colliders.push_back(collider);
+}
+
+void FakePhysics2D::GetRayIntersectionAll(const Ray& ray, float distance, uint32_t layerMask,
+                                          dynamic_array<RaycastHit2D>& found)
+{
+    ++queries;
+    lastRay = ray;
+    lastDistance = distance;
+    lastFilter = Physics2DQueryFilter{layerMask, 0.0f, 0.0f};
+    for (const RaycastHit2D& scripted : hits)
+    {
+        if (scripted.distance <= distance)
+            found.push_back(scripted);
+    }
+}
+
+FakePhysicsQueries::FakePhysicsQueries()
+    : m_PreviousRaycast(GetPhysXRaycast()),
+      m_PreviousPhysics2D(GetPhysics2DManager())
+{
+    SetPhysXRaycast(&physics);
+    SetPhysics2DManager(&physics2D);
+}
+
+FakePhysicsQueries::~FakePhysicsQueries()
+{
+    SetPhysXRaycast(m_PreviousRaycast);
+    SetPhysics2DManager(m_PreviousPhysics2D);
+}
+}
