@@ -176,6 +176,11 @@ void Mesh::set_subMeshCount(int32_t value)
     KS_MESH_CALL("set_subMeshCount(System.Int32)", void(Mesh*, int32_t))(this, value);
 }
 
+void Mesh::set_boneWeights(corvane::Array<BoneWeight>* value)
+{
+    KS_MESH_CALL("set_boneWeights(KestrumEngine.BoneWeight[])", void(Mesh*, corvane::Array<BoneWeight>*))(this, value);
+}
+
 void Mesh::set_bindposes(corvane::Array<Matrix4x4>* value)
 {
     KS_MESH_CALL("set_bindposes(KestrumEngine.Matrix4x4[])", void(Mesh*, corvane::Array<Matrix4x4>*))(this, value);
@@ -209,4 +214,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD_NAMED("SetTriangles",
                          static_cast<void (Mesh::*)(Mesh::List<int32_t>*, int32_t)>(&Mesh::SetTriangles)),
     CORVANE_METHOD(SetTrianglesInternal), CORVANE_METHOD(GetIndices), CORVANE_METHOD(get_vertexCount),
-    CORVANE_METHOD(set_subMeshCount), CORVANE_METHOD(set_bindposes), CORVANE_METHOD(MarkDynamic))
+    CORVANE_METHOD(set_subMeshCount), CORVANE_METHOD(set_boneWeights), CORVANE_METHOD(set_bindposes),
+    CORVANE_METHOD(MarkDynamic))

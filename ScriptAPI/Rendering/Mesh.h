@@ -8,6 +8,7 @@
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Math/Vector4.h"
 #include "ScriptAPI/Objects/Object.h"
+#include "ScriptAPI/Rendering/BoneWeight.h"
 
 #include <cstdint>
 
@@ -77,6 +78,8 @@ class Mesh : public Object
 
     int32_t get_vertexCount();
     void set_subMeshCount(int32_t value);
+    // One record per vertex.
+    void set_boneWeights(corvane::Array<BoneWeight>* value);
     void set_bindposes(corvane::Array<Matrix4x4>* value);
     void MarkDynamic();
 };

@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Rendering/Material.h"
 
 #define KS_RENDERER_CALL(member, ...) KS_INTERNAL_CALL("KestrumEngine.Renderer::" member, __VA_ARGS__)
 
@@ -105,10 +106,12 @@ CORVANE_DEFINE_ENUM(ShadowCastingMode, KestrumEngineAssembly, "KestrumEngine.Ren
                     CORVANE_ENUM_VALUE(TwoSided), CORVANE_ENUM_VALUE(ShadowsOnly))
 }
 
-// The material members join the metadata once the material twin is declared.
 CORVANE_DEFINE_CLASS(Renderer, KestrumEngineAssembly, "KestrumEngine", "Renderer", corvane::kClassPublic,
                      CORVANE_METHOD(get_enabled), CORVANE_METHOD(set_enabled), CORVANE_METHOD(set_shadowCastingMode),
-                     CORVANE_METHOD(set_receiveShadows), CORVANE_METHOD(get_bounds),
+                     CORVANE_METHOD(set_receiveShadows), CORVANE_METHOD(get_material), CORVANE_METHOD(set_material),
+                     CORVANE_METHOD(get_sharedMaterial), CORVANE_METHOD(set_sharedMaterial),
+                     CORVANE_METHOD(get_materials), CORVANE_METHOD(set_materials), CORVANE_METHOD(get_sharedMaterials),
+                     CORVANE_METHOD(set_sharedMaterials), CORVANE_METHOD(get_bounds),
                      CORVANE_METHOD(set_sortingLayerName), CORVANE_METHOD(get_sortingLayerID),
                      CORVANE_METHOD(get_sortingOrder), CORVANE_METHOD(set_sortingOrder))
 }

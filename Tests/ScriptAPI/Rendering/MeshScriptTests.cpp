@@ -2,6 +2,7 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/MeshFilter.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "ScriptAPI/Rendering/MeshFilter.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace kestrum::test;
+using KestrumEngine::BoneWeight;
 using KestrumEngine::Color;
 using KestrumEngine::Color32;
 using KestrumEngine::Vector2;
@@ -439,6 +441,27 @@ TEST_F(MeshScriptTest, AMeshThatIsNotReadableRefusesScriptAccessByName)
     EXPECT_TRUE(LoggedMessages().empty());
     Native(m_Mesh).SetIsReadable(true);
     EXPECT_EQ(m_Mesh->get_vertices()->GetLength(), 3u);
+}
+
+TEST_F(MeshScriptTest, BoneWeightsReachTheEngineAsTheyAreAndOnePerVertex)
+{
+    auto* weights = corvane::Array<BoneWeight>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        (*weights)[size_t(i)] = BoneWeight{0.5f, 0.25f, 0.125f, 0.125f, i, i + 1, i + 2, i + 3};
+    m_Mesh->set_boneWeights(weights);
+    const dynamic_array<BoneInfluence>& skin = Native(m_Mesh).GetSharedMeshData().m_Skin;
+    ASSERT_EQ(skin.size(), 3u);
+    EXPECT_EQ(skin[2].weight[1], 0.25f);
+    EXPECT_EQ(skin[2].boneIndex[0], 2);
+    EXPECT_EQ(skin[2].boneIndex[3], 5);
+    EXPECT_TRUE(LoggedMessages().empty());
+
+    m_Mesh->set_boneWeights(corvane::Array<BoneWeight>::New(2));
+    EXPECT_EQ(LoggedMessages(), std::vector<std::string>{"Mesh.boneWeights is out of bounds. The supplied array needs "
+                                                         "to be the same size as the Mesh.vertices array."});
+    EXPECT_EQ(Native(m_Mesh).GetSharedMeshData().m_Skin.size(), 3u);
+    m_Mesh->set_boneWeights(nullptr);
+    EXPECT_EQ(Native(m_Mesh).GetSharedMeshData().m_Skin.size(), 0u);
 }
 
 TEST_F(MeshScriptTest, ADestroyedMeshRaisesTheNullReferenceExceptionWithNoMessage)

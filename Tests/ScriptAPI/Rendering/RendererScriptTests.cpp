@@ -1,10 +1,12 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/SkinnedMeshRenderer.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "ScriptAPI/Rendering/MeshRenderer.h"
 #include "ScriptAPI/Rendering/SkinnedMeshRenderer.h"
@@ -20,12 +22,14 @@
 #include <vector>
 
 using namespace kestrum::test;
+using ScriptMaterial = KestrumEngine::Material;
 using ScriptMeshRenderer = KestrumEngine::MeshRenderer;
 using ScriptSpriteRenderer = KestrumEngine::SpriteRenderer;
+using MaterialArray = corvane::Array<ScriptMaterial*>;
 
 namespace
 {
-// A mesh renderer and a sprite renderer on game objects of their own.
+// A mesh renderer and a sprite renderer on game objects of their own, and materials made by the test.
 class RendererScriptTest : public RenderingScriptTest
 {
 protected:
@@ -35,6 +39,22 @@ protected:
         m_Renderer = TwinOf<ScriptMeshRenderer>(*AddNewComponent<::MeshRenderer>(NewGameObject("Mesh")));
         m_SpriteRenderer = TwinOf<ScriptSpriteRenderer>(*AddNewComponent<::SpriteRenderer>(NewGameObject("Sprite")));
     }
+    ScriptMaterial* NewMaterial(const char* name)
+    {
+        ::Material* material = ::Material::CreateMaterial(nullptr, 0);
+        material->SetName(name);
+        Own(material->GetInstanceID());
+        return TwinOf<ScriptMaterial>(*material);
+    }
+    static MaterialArray* Materials(std::initializer_list<ScriptMaterial*> materials)
+    {
+        auto* array = MaterialArray::New(int64_t(materials.size()));
+        size_t i = 0;
+        for (ScriptMaterial* material : materials)
+            (*array)[i++] = material;
+        return array;
+    }
+    static std::string NameOf(KestrumEngine::Object* object) { return object->get_name()->ToUtf8(); }
     static ::Renderer& Native(KestrumEngine::Renderer* renderer)
     {
         return *static_cast<::Renderer*>(renderer->GetNativePointer());
@@ -48,6 +68,92 @@ TEST_F(RendererScriptTest, TheTwinsOfRenderersAreOfTheirOwnClasses)
 {
     EXPECT_EQ(&m_Renderer->GetClass(), &corvane::ClassOf<ScriptMeshRenderer>());
     EXPECT_EQ(&m_SpriteRenderer->GetClass(), &corvane::ClassOf<ScriptSpriteRenderer>());
+}
+
+TEST_F(RendererScriptTest, SettingTheMaterialFillsTheFirstSlotAndKeepsTheOthers)
+{
+    ScriptMaterial *a = NewMaterial("A"), *b = NewMaterial("B"), *c = NewMaterial("C"), *d = NewMaterial("D");
+    const struct
+    {
+        const char* what;
+        std::vector<ScriptMaterial*> before;
+        int32_t slots;
+    } cases[] = {{"no slot", {}, 1}, {"one slot", {a}, 1}, {"three slots", {a, b, c}, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (bool shared : {true, false})
+        {
+            SCOPED_TRACE(shared ? "sharedMaterial" : "material");
+            auto* before = MaterialArray::New(int64_t(c.before.size()));
+            for (size_t i = 0; i < c.before.size(); ++i)
+                (*before)[i] = c.before[i];
+            m_Renderer->set_sharedMaterials(before);
+            if (shared)
+                m_Renderer->set_sharedMaterial(d);
+            else
+                m_Renderer->set_material(d);
+            MaterialArray* after = m_Renderer->get_sharedMaterials();
+            ASSERT_EQ(after->GetLength(), size_t(c.slots));
+            EXPECT_EQ((*after)[0], d);
+            for (size_t i = 1; i < after->GetLength(); ++i)
+                EXPECT_EQ((*after)[i], c.before[i]);
+            EXPECT_EQ(m_Renderer->get_sharedMaterial(), d);
+        }
+    }
+    m_Renderer->set_sharedMaterial(nullptr);
+    EXPECT_EQ(m_Renderer->get_sharedMaterial(), nullptr);
+    m_Renderer->set_sharedMaterials(Materials({}));
+    EXPECT_EQ(m_Renderer->get_sharedMaterial(), nullptr);
+    EXPECT_EQ(m_Renderer->get_sharedMaterials()->GetLength(), 0u);
+}
+
+TEST_F(RendererScriptTest, TheMaterialIsTheRenderersOwnCopyMadeOnce)
+{
+    ScriptMaterial* asset = NewMaterial("Stone");
+    m_Renderer->set_sharedMaterial(asset);
+    ScriptMaterial* own = m_Renderer->get_material();
+    ASSERT_NE(own, nullptr);
+    Own(own->GetInstanceID());
+    EXPECT_NE(own, asset);
+    EXPECT_EQ(NameOf(own), "Stone (Instance)");
+    EXPECT_EQ(m_Renderer->get_material(), own);
+    EXPECT_EQ(m_Renderer->get_sharedMaterial(), own);
+
+    ScriptMaterial* other = NewMaterial("Moss");
+    m_Renderer->set_sharedMaterial(other);
+    ScriptMaterial* fresh = m_Renderer->get_material();
+    Own(fresh->GetInstanceID());
+    EXPECT_NE(fresh, own);
+    EXPECT_EQ(NameOf(fresh), "Moss (Instance)");
+
+    m_Renderer->set_sharedMaterials(Materials({asset, nullptr}));
+    MaterialArray* owned = m_Renderer->get_materials();
+    ASSERT_EQ(owned->GetLength(), 2u);
+    for (ScriptMaterial* material : *owned)
+    {
+        ASSERT_NE(material, nullptr);
+        Own(material->GetInstanceID());
+    }
+    EXPECT_EQ(NameOf((*owned)[0]), "Stone (Instance)");
+    EXPECT_NE((*owned)[1], nullptr) << "an empty slot gets a copy of the default material";
+}
+
+TEST_F(RendererScriptTest, ANullMaterialArrayIsRefused)
+{
+    ScriptMaterial* a = NewMaterial("A");
+    m_Renderer->set_sharedMaterials(Materials({a, a}));
+    for (bool shared : {true, false})
+    {
+        EXPECT_EQ(RaisedText([&] {
+                      if (shared)
+                          m_Renderer->set_sharedMaterials(nullptr);
+                      else
+                          m_Renderer->set_materials(nullptr);
+                  }),
+                  "NullReferenceException: material array is null");
+        EXPECT_EQ(m_Renderer->get_sharedMaterials()->GetLength(), 2u);
+    }
 }
 
 TEST_F(RendererScriptTest, SortingOrdersOutside16BitsAreClampedWithAWarning)

@@ -3,15 +3,12 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
-#include "Runtime/Scripting/Scripts/CorvaneManager.h"
 #include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
-#include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
 namespace kestrum::test
@@ -32,14 +29,8 @@ void RemoveUnhandledExceptionCatcher()
 
 void RenderingScriptTest::SetUp()
 {
-    ScriptMathTest::SetUp();
-    EnsureObjectModelStarted();
+    EngineScriptApiTest::SetUp();
     EnsureSceneGraphStarted();
-    m_DeviceSetup.Install(m_Device);
-    m_Manager = static_cast<CorvaneManager*>(
-        ClassRegistry::Produce(CorvaneManager::kClassID, 0, MemoryLabel::ScriptManager, kCreateObjectDefault));
-    m_Manager->GetAssemblyNames().emplace_back("KestrumEngine.dll");
-    m_Manager->AwakeFromLoad(0);
     m_Log = std::make_unique<LogEntryRecorder>();
 }
 
@@ -56,11 +47,8 @@ void RenderingScriptTest::TearDown()
             DeleteObjectImmediately(object);
     }
     m_Log.reset();
-    DeleteObjectImmediately(m_Manager);
-    m_Manager = nullptr;
-    FreeCoreScriptingClasses();
+    EngineScriptApiTest::TearDown();
     RemoveUnhandledExceptionCatcher();
-    m_DeviceSetup.Restore();
 }
 
 Kestrum::GameObject& RenderingScriptTest::NewGameObject(const char* name)

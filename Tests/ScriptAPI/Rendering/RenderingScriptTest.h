@@ -1,10 +1,8 @@
 #pragma once
 
-#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
-#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
+#include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
-#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class CorvaneManager;
 class Object;
 class Texture2D;
 namespace Kestrum
@@ -22,10 +19,10 @@ class GameObject;
 
 namespace kestrum::test
 {
-// The rendering classes of the script API over the engine's own natives and objects: the scene
-// graph, a script manager with the engine's assembly, every internal call, textures on a
-// recording device and a recorder of log entries. What a test makes with Own is destroyed after it.
-class RenderingScriptTest : public ScriptMathTest
+// The rendering classes of the script API over the engine's own natives and objects, with the
+// scene graph started and a recorder of log entries. The engine objects named with Own and the
+// game objects made here are destroyed after the test.
+class RenderingScriptTest : public EngineScriptApiTest
 {
 protected:
     void SetUp() override;
@@ -50,9 +47,6 @@ protected:
     static std::string RaisedText(const std::function<void()>& call);
 
 private:
-    RecordingGfxDevice m_Device;
-    TextureDeviceSetup m_DeviceSetup;
-    CorvaneManager* m_Manager = nullptr;
     std::unique_ptr<LogEntryRecorder> m_Log;
     std::vector<int32_t> m_Owned;
     std::vector<int32_t> m_GameObjects;
