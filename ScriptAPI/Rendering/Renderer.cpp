@@ -1,5 +1,6 @@
 #include "ScriptAPI/Rendering/Renderer.h"
 
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Rendering/Material.h"

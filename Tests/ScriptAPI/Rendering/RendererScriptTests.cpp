@@ -1,5 +1,6 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Renderer.h"
