@@ -469,8 +469,8 @@ TEST_F(MeshScriptTest, ADestroyedMeshRaisesTheNullReferenceExceptionWithNoMessag
     ScriptMesh* mesh = NewMesh();
     DeleteObjectImmediately(&Native(mesh));
     ASSERT_EQ(mesh->GetNativePointer(), nullptr);
-    EXPECT_EQ(RaisedText([&] { mesh->get_vertexCount(); }), "NullReferenceException: ");
-    EXPECT_EQ(RaisedText([&] { mesh->SetUVs(0, ListOf<Vector2>(0)); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { mesh->get_vertexCount(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { mesh->SetUVs(0, ListOf<Vector2>(0)); }), "NullReferenceException: ");
 }
 
 TEST_F(MeshScriptTest, AMeshFilterSharesItsMeshUntilItsOwnCopyIsAskedFor)

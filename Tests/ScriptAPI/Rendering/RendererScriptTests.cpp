@@ -146,7 +146,7 @@ TEST_F(RendererScriptTest, ANullMaterialArrayIsRefused)
     m_Renderer->set_sharedMaterials(Materials({a, a}));
     for (bool shared : {true, false})
     {
-        EXPECT_EQ(RaisedText([&] {
+        EXPECT_EQ(RaisedExceptionText([&] {
                       if (shared)
                           m_Renderer->set_sharedMaterials(nullptr);
                       else
@@ -246,7 +246,7 @@ TEST_F(RendererScriptTest, ADestroyedRendererRaisesTheNullReferenceException)
 {
     DestroyGameObjectHierarchy(*Native(m_SpriteRenderer).GetGameObjectPtr());
     ASSERT_EQ(m_SpriteRenderer->GetNativePointer(), nullptr);
-    EXPECT_EQ(RaisedText([&] { m_SpriteRenderer->get_sortingOrder(); }), "NullReferenceException: ");
-    EXPECT_EQ(RaisedText([&] { m_SpriteRenderer->get_color(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { m_SpriteRenderer->get_sortingOrder(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { m_SpriteRenderer->get_color(); }), "NullReferenceException: ");
 }
 }

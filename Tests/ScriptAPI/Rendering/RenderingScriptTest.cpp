@@ -1,7 +1,5 @@
 #include "Tests/ScriptAPI/Rendering/RenderingScriptTest.h"
 
-#include "Platform/Corvane/Exceptions.h"
-#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -79,20 +77,5 @@ void RenderingScriptTest::ResetLog()
 {
     m_Log.reset();
     m_Log = std::make_unique<LogEntryRecorder>();
-}
-
-std::string RenderingScriptTest::RaisedText(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        const corvane::String* message = thrown.GetException()->get_Message();
-        return std::string(thrown.GetException()->GetClass().GetName()) + ": " +
-               (message != nullptr ? message->ToUtf8() : "");
-    }
-    return "";
 }
 }

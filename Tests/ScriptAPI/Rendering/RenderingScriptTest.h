@@ -5,7 +5,6 @@
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +42,6 @@ protected:
     // The messages logged since the test began or the last ResetLog, in order.
     std::vector<std::string> LoggedMessages() const;
     void ResetLog();
-    // "<class>: <message>" of the script exception the call raises, "" when it raises none.
-    static std::string RaisedText(const std::function<void()>& call);
 
 private:
     std::unique_ptr<LogEntryRecorder> m_Log;

@@ -74,7 +74,7 @@ TEST_F(SpriteScriptTest, CreateTakesARectangleUpToTheTextureEdgeAndNoFurther)
     {
         SCOPED_TRACE(c.raised);
         ScriptSprite* sprite = nullptr;
-        EXPECT_EQ(RaisedText([&] {
+        EXPECT_EQ(RaisedExceptionText([&] {
                       sprite = ScriptSprite::Create(m_Texture, c.rect, Vector2(0.5f, 0.5f));
                       Own(sprite->GetInstanceID());
                   }),
@@ -94,7 +94,8 @@ TEST_F(SpriteScriptTest, WithoutATextureThereIsNoSprite)
     DeleteObjectImmediately(m_NativeTexture);
     ASSERT_EQ(m_Texture->GetNativePointer(), nullptr);
     ScriptSprite* sprite = nullptr;
-    EXPECT_EQ(RaisedText([&] { sprite = ScriptSprite::Create(m_Texture, Rect(0, 0, 8, 8), Vector2(0, 0)); }), "");
+    EXPECT_EQ(RaisedExceptionText([&] { sprite = ScriptSprite::Create(m_Texture, Rect(0, 0, 8, 8), Vector2(0, 0)); }),
+              "");
     EXPECT_EQ(sprite, nullptr);
 }
 
@@ -164,11 +165,11 @@ TEST_F(SpriteScriptTest, ATightlyPackedSpriteHasNoTextureRectangle)
     ScriptSprite* sprite = Create(Rect(0, 0, 32, 32), SpriteMeshType::FullRect, Vector4(0, 0, 0, 0));
     ASSERT_NE(sprite, nullptr);
     Native(sprite).GetRenderData().settingsRaw |= SpriteRenderData::kPackedBit;
-    EXPECT_EQ(RaisedText([&] { sprite->get_textureRect(); }),
+    EXPECT_EQ(RaisedExceptionText([&] { sprite->get_textureRect(); }),
               "KestrumException: Sprite is not rectangle-packed. TextureRect is invalid.");
-    EXPECT_EQ(RaisedText([&] { sprite->get_textureRectOffset(); }),
+    EXPECT_EQ(RaisedExceptionText([&] { sprite->get_textureRectOffset(); }),
               "KestrumException: Sprite is not rectangle-packed. TextureRectOffset is invalid.");
-    EXPECT_EQ(RaisedText([&] { sprite->get_rect(); }), "");
+    EXPECT_EQ(RaisedExceptionText([&] { sprite->get_rect(); }), "");
 }
 
 TEST_F(SpriteScriptTest, ANullOrDestroyedSpriteRaisesTheNullReferenceException)
@@ -176,8 +177,8 @@ TEST_F(SpriteScriptTest, ANullOrDestroyedSpriteRaisesTheNullReferenceException)
     ScriptSprite* sprite = Create(Rect(0, 0, 8, 8), SpriteMeshType::FullRect, Vector4(0, 0, 0, 0));
     ASSERT_NE(sprite, nullptr);
     DeleteObjectImmediately(&Native(sprite));
-    EXPECT_EQ(RaisedText([&] { sprite->get_pixelsPerUnit(); }), "NullReferenceException: ");
-    EXPECT_EQ(RaisedText([&] { DataUtility::GetMinSize(sprite); }), "NullReferenceException: ");
-    EXPECT_EQ(RaisedText([&] { DataUtility::GetOuterUV(nullptr); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { sprite->get_pixelsPerUnit(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { DataUtility::GetMinSize(sprite); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { DataUtility::GetOuterUV(nullptr); }), "NullReferenceException: ");
 }
 }
