@@ -1,8 +1,11 @@
 // The pooled heap ("ALLOC_FALLBACK" configuration: 1 MiB pools, locking on) against the system
 // malloc: each thread keeps 256 live blocks and replaces a random one per iteration with a block
 // of a random size from 16 B to 64 KiB (log-uniform, so small blocks dominate as they do in use).
+// The step lists and slots live in system memory on both sides, so the baseline runs on the system
+// heap alone.
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/SystemAllocator.h"
 #include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
 
@@ -24,11 +27,13 @@ struct Step
     uint32_t size;
 };
 
+typedef std::vector<Step, SystemAllocator<Step>> StepList;
+
 // The same sequence for both allocators; each thread gets its own.
-std::vector<Step> MakeSteps(int thread)
+StepList MakeSteps(int thread)
 {
     std::mt19937 random(static_cast<unsigned>(thread) * 2654435761u + 17u);
-    std::vector<Step> steps(kSteps);
+    StepList steps(kSteps);
     for (Step& step : steps)
     {
         const int bits = 4 + static_cast<int>(random() % 13); // 16 B to 64 KiB
@@ -61,8 +66,8 @@ struct SystemMalloc
 template<class Heap>
 void RandomReplace(benchmark::State& state)
 {
-    const std::vector<Step> steps = MakeSteps(state.thread_index());
-    std::vector<void*> slots(kSlots, nullptr);
+    const StepList steps = MakeSteps(state.thread_index());
+    std::vector<void*, SystemAllocator<void*>> slots(kSlots, nullptr);
     size_t next = 0;
     for (auto _ : state)
     {

@@ -1,9 +1,12 @@
 // The labelled allocation path against the system allocator: mixed sizes from 16 B to 4 KiB,
 // on 1, 4 and 8 threads. "Mixed" allocates a batch and frees all of it, so every address range the
 // batch used empties again; "Window" keeps a window of live blocks and replaces the oldest one at
-// a time, the way a heap in use lives. Both sides get the same sizes in the same order.
+// a time, the way a heap in use lives. Both sides get the same sizes in the same order. The
+// baselines run on the system heap alone: their threads get no engine set-up, and the window is
+// held in system memory on both sides.
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/SystemAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
@@ -18,11 +21,13 @@ namespace
 constexpr int kBatch = 64;
 constexpr int kSizes = 1024;
 
+typedef std::vector<size_t, SystemAllocator<size_t>> SizeList;
+
 // Sizes spread evenly over the logarithm of 16 B .. 4 KiB, in a fixed pseudo-random order.
-const std::vector<size_t>& MixedSizes()
+const SizeList& MixedSizes()
 {
-    static const std::vector<size_t> sizes = [] {
-        std::vector<size_t> result(kSizes);
+    static const SizeList sizes = [] {
+        SizeList result(kSizes);
         uint32_t state = 12345;
         for (size_t& size : result)
         {
@@ -35,24 +40,42 @@ const std::vector<size_t>& MixedSizes()
     return sizes;
 }
 
-// Engine threads have a temporary stack; benchmark threads get one the same way.
-struct ThreadScope
+// Which heap a benchmark measures: the engine's, or the system's alone (a baseline).
+enum class Heap
 {
-    ThreadScope() { GetMemoryLabelManager().ThreadInitialize(0); }
+    kEngine,
+    kSystem,
+};
+
+// Engine threads have a temporary stack; the engine side's benchmark threads get one the same way.
+// The baselines' threads are left as plain threads.
+class ThreadScope
+{
+public:
+    explicit ThreadScope(Heap heap) : m_Engine(heap == Heap::kEngine)
+    {
+        if (m_Engine)
+            GetMemoryLabelManager().ThreadInitialize(0);
+    }
     ~ThreadScope()
     {
-        if (!CurrentThreadIsMainThread())
+        if (m_Engine && !CurrentThreadIsMainThread())
             GetMemoryLabelManager().ThreadCleanup();
     }
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+private:
+    bool m_Engine;
 };
 
 // Allocates a batch and frees it: in allocation order (FIFO), or in reverse (LIFO, the way
 // temporary memory is used).
 template<class Allocate, class Free>
-void RunBatches(benchmark::State& state, bool reverse, Allocate allocate, Free free)
+void RunBatches(benchmark::State& state, Heap heap, bool reverse, Allocate allocate, Free free)
 {
-    ThreadScope scope;
-    const std::vector<size_t>& sizes = MixedSizes();
+    ThreadScope scope(heap);
+    const SizeList& sizes = MixedSizes();
     void* blocks[kBatch];
     size_t next = static_cast<size_t>(state.thread_index()) * 97;
     for (auto _ : state)
@@ -78,11 +101,11 @@ void RunBatches(benchmark::State& state, bool reverse, Allocate allocate, Free f
 constexpr int kWindow = 1000;
 
 template<class Allocate, class Free>
-void RunWindow(benchmark::State& state, Allocate allocate, Free free)
+void RunWindow(benchmark::State& state, Heap heap, Allocate allocate, Free free)
 {
-    ThreadScope scope;
-    const std::vector<size_t>& sizes = MixedSizes();
-    std::vector<void*> window(kWindow);
+    ThreadScope scope(heap);
+    const SizeList& sizes = MixedSizes();
+    std::vector<void*, SystemAllocator<void*>> window(kWindow);
     size_t next = static_cast<size_t>(state.thread_index()) * 97;
     for (void*& block : window)
         block = allocate(sizes[next++ % kSizes]);
@@ -105,13 +128,13 @@ void RunWindow(benchmark::State& state, Allocate allocate, Free free)
 void Malloc_Mixed(benchmark::State& state)
 {
     RunBatches(
-        state, false, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+        state, Heap::kSystem, false, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
 }
 
 void LabelDefault_Mixed(benchmark::State& state)
 {
     RunBatches(
-        state, false,
+        state, Heap::kEngine, false,
         [](size_t size) { return AllocateWithLabel(size, 16, MemoryLabel::Default, 0, __FILE__, __LINE__); },
         [](void* p) { FreeWithLabel(p, MemoryLabel::Default); });
 }
@@ -119,13 +142,13 @@ void LabelDefault_Mixed(benchmark::State& state)
 void MallocLifo_Mixed(benchmark::State& state)
 {
     RunBatches(
-        state, true, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+        state, Heap::kSystem, true, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
 }
 
 void TempAlloc_Mixed(benchmark::State& state)
 {
     RunBatches(
-        state, true,
+        state, Heap::kEngine, true,
         [](size_t size) { return AllocateWithLabel(size, 16, MemoryLabel::TempAlloc, 0, __FILE__, __LINE__); },
         [](void* p) { FreeWithLabel(p, MemoryLabel::TempAlloc); });
 }
@@ -133,26 +156,28 @@ void TempAlloc_Mixed(benchmark::State& state)
 void NewDelete_Mixed(benchmark::State& state)
 {
     RunBatches(
-        state, false, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
+        state, Heap::kEngine, false, [](size_t size) { return ::operator new(size); },
+        [](void* p) { ::operator delete(p); });
 }
 
 void Malloc_Window(benchmark::State& state)
 {
     RunWindow(
-        state, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
+        state, Heap::kSystem, [](size_t size) { return malloc(size); }, [](void* p) { free(p); });
 }
 
 void LabelDefault_Window(benchmark::State& state)
 {
     RunWindow(
-        state, [](size_t size) { return AllocateWithLabel(size, 16, MemoryLabel::Default, 0, __FILE__, __LINE__); },
+        state, Heap::kEngine,
+        [](size_t size) { return AllocateWithLabel(size, 16, MemoryLabel::Default, 0, __FILE__, __LINE__); },
         [](void* p) { FreeWithLabel(p, MemoryLabel::Default); });
 }
 
 void NewDelete_Window(benchmark::State& state)
 {
     RunWindow(
-        state, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
+        state, Heap::kEngine, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
 }
 }
 

@@ -79,18 +79,6 @@ bool Debug::get_isDebugBuild()
     return KS_INTERNAL_CALL("KestrumEngine.Debug::get_isDebugBuild()", bool())();
 }
 
-void Gizmos::DrawLine(Vector3 from, Vector3 to)
-{
-    INTERNAL_CALL_DrawLine(&from, &to);
-}
-
-void Gizmos::INTERNAL_CALL_DrawLine(Vector3* from, Vector3* to)
-{
-    KS_INTERNAL_CALL("KestrumEngine.Gizmos::INTERNAL_CALL_DrawLine(KestrumEngine.Vector3&,KestrumEngine.Vector3&)",
-                     void(Vector3*, Vector3*))
-    (from, to);
-}
-
 namespace
 {
 using MessageLog = void (*)(corvane::Object*);
@@ -112,7 +100,4 @@ CORVANE_DEFINE_CLASS(Debug, KestrumEngineAssembly, "KestrumEngine", "Debug",
                      CORVANE_METHOD_NAMED("LogException", static_cast<ExceptionLog>(&Debug::LogException)),
                      CORVANE_METHOD_NAMED("LogException", static_cast<ContextExceptionLog>(&Debug::LogException)),
                      CORVANE_METHOD(DrawLine), CORVANE_METHOD(INTERNAL_CALL_DrawLine), CORVANE_METHOD(get_isDebugBuild))
-CORVANE_DEFINE_CLASS(Gizmos, KestrumEngineAssembly, "KestrumEngine", "Gizmos",
-                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(DrawLine),
-                     CORVANE_METHOD(INTERNAL_CALL_DrawLine))
 }

@@ -35,12 +35,4 @@ class Debug : public corvane::Object
     static void Initialize();
     static inline Logger* s_Logger = nullptr;
 };
-
-// Debug drawing in the scene view; the player draws nothing.
-class Gizmos : public corvane::Object
-{
-    CORVANE_CLASS(Gizmos, corvane::Object)
-    static void DrawLine(Vector3 from, Vector3 to);
-    static void INTERNAL_CALL_DrawLine(Vector3* from, Vector3* to);
-};
 }

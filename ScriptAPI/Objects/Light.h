@@ -11,5 +11,6 @@ class Light : public Behaviour
     CORVANE_CLASS(Light, Behaviour)
     // Filled in by the engine from the light's settings.
     Color get_color();
+    void set_color(Color color);
 };
 }

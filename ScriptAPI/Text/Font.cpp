@@ -3,6 +3,7 @@
 #include "ScriptAPI/Bindings/HandlerChain.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Rendering/Material.h"
 
 namespace KestrumEngine
 {
@@ -79,7 +80,6 @@ CORVANE_DEFINE_CLASS(KestrumEngine::FontTextureRebuildCallback, KestrumEngine::K
 CORVANE_DEFINE_CLASS(KestrumEngine::FontTextureRebuiltHandler, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "FontTextureRebuiltHandler", corvane::kClassNestedPublic | corvane::kClassSealed,
                      corvane::NestedIn<Font>(), corvane::AbstractMethod<void(Font*)>("Invoke"))
-// get_material joins the metadata with the material class.
 CORVANE_DEFINE_CLASS(KestrumEngine::Font, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Font",
                      corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_FIELD(m_FontTextureRebuildCallback, corvane::kFieldPrivate),
@@ -87,4 +87,4 @@ CORVANE_DEFINE_CLASS(KestrumEngine::Font, KestrumEngine::KestrumEngineAssembly, 
                      CORVANE_METHOD(remove_textureRebuilt), CORVANE_METHOD(InvokeTextureRebuilt_Internal),
                      CORVANE_METHOD(HasCharacter), CORVANE_METHOD(get_fontNames),
                      CORVANE_METHOD(RequestCharactersInTexture), CORVANE_METHOD(GetCharacterInfo),
-                     CORVANE_METHOD(get_dynamic), CORVANE_METHOD(get_fontSize))
+                     CORVANE_METHOD(get_dynamic), CORVANE_METHOD(get_fontSize), CORVANE_METHOD(get_material))

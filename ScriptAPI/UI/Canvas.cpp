@@ -3,6 +3,8 @@
 #include "ScriptAPI/Bindings/HandlerChain.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Rendering/Camera.h"
+#include "ScriptAPI/Rendering/Material.h"
 
 namespace KestrumEngine
 {
@@ -133,7 +135,6 @@ CORVANE_DEFINE_ENUM(RenderMode, KestrumEngineAssembly, "KestrumEngine", "RenderM
                     CORVANE_ENUM_VALUE(WorldSpace))
 }
 
-// The members that take or return cameras and materials join the metadata with those classes.
 CORVANE_DEFINE_CLASS(KestrumEngine::WillRenderCanvases, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "WillRenderCanvases", corvane::kClassNestedPublic | corvane::kClassSealed,
                      corvane::NestedIn<KestrumEngine::Canvas>(), corvane::AbstractMethod<void()>("Invoke"))
@@ -143,6 +144,8 @@ CORVANE_DEFINE_CLASS(KestrumEngine::Canvas, KestrumEngine::KestrumEngineAssembly
                      CORVANE_METHOD(get_isRootCanvas), CORVANE_METHOD(get_scaleFactor), CORVANE_METHOD(set_scaleFactor),
                      CORVANE_METHOD(get_referencePixelsPerUnit), CORVANE_METHOD(set_referencePixelsPerUnit),
                      CORVANE_METHOD(get_pixelPerfect), CORVANE_METHOD(get_renderOrder),
+                     CORVANE_METHOD(get_worldCamera), CORVANE_METHOD(set_worldCamera),
+                     CORVANE_METHOD(GetDefaultCanvasMaterial),
                      CORVANE_METHOD(get_overrideSorting), CORVANE_METHOD(set_overrideSorting),
                      CORVANE_METHOD(get_sortingOrder), CORVANE_METHOD(set_sortingOrder),
                      CORVANE_METHOD(get_sortingLayerID), CORVANE_METHOD(set_sortingLayerID),

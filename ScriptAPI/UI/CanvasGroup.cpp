@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Rendering/Camera.h"
 
 namespace KestrumEngine
 {
@@ -48,9 +49,8 @@ bool CanvasGroup::AcceptsRaycastAt(Vector2, Camera*)
 }
 }
 
-// AcceptsRaycastAt joins the metadata with the camera class.
 CORVANE_DEFINE_CLASS(KestrumEngine::CanvasGroup, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "CanvasGroup",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_alpha),
                      CORVANE_METHOD(set_alpha), CORVANE_METHOD(get_interactable), CORVANE_METHOD(set_interactable),
                      CORVANE_METHOD(get_blocksRaycasts), CORVANE_METHOD(set_blocksRaycasts),
-                     CORVANE_METHOD(get_ignoreParentGroups))
+                     CORVANE_METHOD(get_ignoreParentGroups), CORVANE_METHOD(AcceptsRaycastAt))

@@ -18,7 +18,10 @@
 // next leaf needed, up to kSpareLeafCount of them, since a heap in use empties and refills the
 // same few leaves over and over (a batch of 64 mixed small blocks empties about 20 leaves as its
 // blocks become spares, so 16 kept leaves sent a few back to the system on every batch); the spares
-// go once the bitmap holds no table. Not thread-safe: the owner locks around it.
+// go once the bitmap holds no table. An owner without statistics may also let a few level-3 tables
+// stay, empty, after their last block (KeepEmptyLevel3Tables): a heap whose blocks all go at once
+// and come back, as a worker thread's do, then does not rebuild its whole path every time. Not
+// thread-safe: the owner locks around it.
 template<class LLAlloc>
 class AddressBitmap
 {
@@ -95,6 +98,10 @@ public:
         return leaf != nullptr && (leaf->words[WordIndex(address)] & Bit(address)) != 0;
     }
 
+    // Up to this many level-3 tables stay (with their upper tables) once their last block is gone;
+    // 0, the default, frees every table with its last block.
+    void KeepEmptyLevel3Tables(int limit) { m_EmptyLevel3Limit = limit; }
+
     // Bytes of every table in use and region record currently held; may be read from any thread.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
     // Bytes of the emptied leaves kept for reuse; may be read from any thread.
@@ -120,7 +127,7 @@ private:
     };
     struct Level3
     {
-        uint64_t count; // live leaves
+        uint64_t count; // live leaves (0 for a level-3 table kept empty)
         Leaf* children[32];
     };
     struct Level2
@@ -171,13 +178,16 @@ private:
     }
 
     // A zero-filled table. Taken as a plain block and cleared here: the system heap serves
-    // small plain blocks from its per-thread cache, while its zero-filling path does not.
+    // small plain blocks from its per-thread cache, while its zero-filling path does not. The
+    // empty asm hides where the block came from, or the compiler turns the pair back into calloc
+    // (which a heap whose blocks all go with each batch then paid for every table it rebuilt).
     template<class T>
     T* NewTable()
     {
         T* table = static_cast<T*>(LLAlloc::Malloc(sizeof(T)));
         if (table == nullptr)
             return nullptr;
+        asm("" : "+r"(table));
         memset(static_cast<void*>(table), 0, sizeof(T));
         ChangeTableBytes(sizeof(T), 0);
         return table;
@@ -251,6 +261,8 @@ private:
     uint32_t m_RootCount = 0;
     int m_SpareLeafCount = 0;
     Leaf* m_SpareLeaves[kSpareLeafCount];
+    int m_EmptyLevel3Limit = 0;
+    int m_EmptyLevel3Count = 0;
     std::atomic<size_t> m_TableBytes{0};
     std::atomic<size_t> m_SpareBytes{0};
     bool m_RegionClaimed = false;
@@ -377,7 +389,8 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::AddLeaf(Level3* l
     if (leaf == nullptr)
         return nullptr;
     level3->children[Level3Index(address)] = leaf;
-    ++level3->count;
+    if (level3->count++ == 0)
+        --m_EmptyLevel3Count;
     return leaf;
 }
 
@@ -434,7 +447,8 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(
         ++level2->count;
     }
     level3->children[Level3Index(address)] = newLeaf;
-    ++level3->count;
+    if (level3->count++ == 0 && newLevel3 == nullptr)
+        --m_EmptyLevel3Count;
     Remember(address, level3);
     return newLeaf;
 }
@@ -444,8 +458,10 @@ void AddressBitmap<LLAlloc>::FreeLeaf(Level3* level3, uintptr_t address)
 {
     Leaf* leaf = level3->children[Level3Index(address)];
     level3->children[Level3Index(address)] = nullptr;
-    if (--level3->count != 0)
+    if (--level3->count != 0 || m_EmptyLevel3Count < m_EmptyLevel3Limit)
     {
+        if (level3->count == 0)
+            ++m_EmptyLevel3Count;
         GiveBackLeaf(leaf);
         return;
     }

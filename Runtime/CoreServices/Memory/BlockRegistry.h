@@ -87,6 +87,7 @@ public:
     static constexpr int kSpareClassCount = SpareClasses::kCount;
     static constexpr int kSparesPerClass = 32;
     static constexpr size_t kSpareBytesPerShard = 256 * 1024;
+    static constexpr int kKeptEmptyLevel3Tables = 8;
 
     // The class of a spare that can serve a request of the size; -1 above the largest.
     static int SpareClassOf(size_t size)
@@ -105,7 +106,12 @@ public:
           m_Census(census)
     {
         for (int i = 0; i < kShardCount; ++i)
+        {
             m_Shards[i].bit = 1u << i;
+            // Without statistics no table size is reported, so a shard may keep the paths of a
+            // thread's heap that empties and refills.
+            m_Shards[i].bitmap.KeepEmptyLevel3Tables(kStatistics ? 0 : kKeptEmptyLevel3Tables);
+        }
     }
     BlockRegistry(const BlockRegistry&) = delete;
     BlockRegistry& operator=(const BlockRegistry&) = delete;
@@ -399,12 +405,36 @@ private:
         shard.headroom += size;
     }
 
+    // Holds the statistics lock. Its holder keeps it for a few shard visits, far less than a thread
+    // takes to fall asleep and be woken, so a waiter spins a while before it blocks.
+    class SpinThenBlockLock
+    {
+    public:
+        explicit SpinThenBlockLock(Mutex& mutex) : m_Mutex(mutex)
+        {
+            for (int spin = 0; spin < kSpins; ++spin)
+            {
+                if (m_Mutex.TryLock())
+                    return;
+                __builtin_ia32_pause();
+            }
+            m_Mutex.Lock();
+        }
+        ~SpinThenBlockLock() { m_Mutex.Unlock(); }
+        SpinThenBlockLock(const SpinThenBlockLock&) = delete;
+        SpinThenBlockLock& operator=(const SpinThenBlockLock&) = delete;
+
+    private:
+        static constexpr int kSpins = 200;
+        Mutex& m_Mutex;
+    };
+
     // Counts a block that its shard's headroom did not cover. No shard lock may be held.
     [[gnu::noinline]] void ChargeSlow(Shard& shard, size_t size, BlockChange change = BlockChange::kWholeBlock)
     {
         if constexpr (!kStatistics)
             return;
-        ScopedMutexLock statistics(m_StatisticsLock);
+        SpinThenBlockLock statistics(m_StatisticsLock);
         shard.lock.Lock();
         if (TryChargeLocked(shard, size, change))
         {
@@ -494,6 +524,8 @@ private:
     alignas(64) Mutex m_StatisticsLock;
     size_t m_Committed = 0;
     std::atomic<size_t> m_Peak{0};
-    std::atomic<uint32_t> m_HeadroomHolders{0};
     AddressRegionCensus& m_Census;
+    // Read by every free, written only when a shard gains or loses its headroom: on a line of its
+    // own, away from the lock and counters every slow path writes.
+    alignas(64) std::atomic<uint32_t> m_HeadroomHolders{0};
 };

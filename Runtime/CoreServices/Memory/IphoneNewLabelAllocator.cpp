@@ -24,21 +24,20 @@ void* SystemAllocate(size_t size, int alignment)
     }
     return malloc(size);
 }
-
-size_t NoSize(const void*)
-{
-    return 0;
-}
 }
 
-void* IphoneNewLabelAllocator::Allocate(size_t size, int alignment)
+void* IphoneNewLabelAllocator::AllocateFromSystem(size_t size, int alignment)
 {
     void* pointer = SystemAllocate(size, alignment);
-    if (pointer != nullptr && !m_Blocks.Add(pointer, 0))
+    if (pointer == nullptr)
+        return nullptr;
+    if (__builtin_expect(!m_Blocks.Add(pointer, 0), 0))
     {
         free(pointer);
         return nullptr;
     }
+    if constexpr (kKeepsSpares)
+        m_Blocks.NoteUsualShard(pointer);
     return pointer;
 }
 
@@ -65,20 +64,23 @@ void* IphoneNewLabelAllocator::Reallocate(void* pointer, size_t size, int alignm
 
 void IphoneNewLabelAllocator::Deallocate(void* pointer)
 {
-    if (pointer == nullptr)
-        return;
-    m_Blocks.Remove(pointer, &NoSize);
-    free(pointer);
+    if (!IphoneNewLabelAllocator::TryDeallocate(pointer))
+        free(pointer);
 }
 
-bool IphoneNewLabelAllocator::TryDeallocate(void* pointer)
+bool IphoneNewLabelAllocator::TryDeallocateToSystem(void* pointer)
 {
     if (pointer == nullptr)
         return true;
-    if (!m_Blocks.Remove(pointer, &NoSize))
+    if (!m_Blocks.Remove(pointer, &UsableSize))
         return false;
     free(pointer);
     return true;
+}
+
+void IphoneNewLabelAllocator::GiveBackSpares()
+{
+    m_Blocks.GiveBackSpares([](void* pointer) { free(pointer); });
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* pointer) const

@@ -166,15 +166,29 @@ BaseAllocator* MemoryLabelManager::GetAllocator(MemoryLabel label) const
     if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount) || size - 1 >= SIZE_MAX - 16 - kOverflowMargin ||
         alignment > 16)
         return nullptr;
+    if (index == static_cast<uint32_t>(ToInt(MemoryLabel::NewDelete)))
+    {
+        IphoneNewLabelAllocator* route = m_NewDeleteRoute.load(std::memory_order_acquire);
+        return route != nullptr ? route->IphoneNewLabelAllocator::Allocate(size, 16) : nullptr;
+    }
     DefaultAllocator* route = m_DefaultRoutes[index].load(std::memory_order_acquire);
     return route != nullptr ? route->DefaultAllocator::Allocate(size, 16) : nullptr;
 }
 
-inline bool MemoryLabelManager::FreeDirect(void* pointer, MemoryLabel label)
+[[gnu::always_inline]] inline bool MemoryLabelManager::FreeDirect(void* pointer, MemoryLabel label)
 {
     const uint32_t index = static_cast<uint32_t>(ToInt(label));
     if (index >= static_cast<uint32_t>(kBuiltinMemoryLabelCount))
         return false;
+    if (index == static_cast<uint32_t>(ToInt(MemoryLabel::NewDelete)))
+    {
+        IphoneNewLabelAllocator* route = m_NewDeleteRoute.load(std::memory_order_acquire);
+        if (route == nullptr)
+            return false;
+        if (__builtin_expect(!route->IphoneNewLabelAllocator::TryDeallocate(pointer), 0))
+            FreeByOwner(pointer);
+        return true;
+    }
     DefaultAllocator* route = m_DefaultRoutes[index].load(std::memory_order_acquire);
     if (route == nullptr)
         return false;
@@ -266,8 +280,9 @@ void MemoryLabelManager::FreeByOwner(void* pointer)
 {
     if (BaseAllocator* owner = GetAllocatorContainingPtr(pointer))
         owner->Deallocate(pointer);
-    // After the clean-up only the operator-new allocator is left to own a block.
-    else if (!IsActive() && m_NewDeleteAllocator != nullptr && m_NewDeleteAllocator->TryDeallocate(pointer))
+    // After the clean-up only the operator-new allocator is left to own a block; nothing allocates
+    // through it any more, so the block goes back to the system rather than becoming a spare.
+    else if (!IsActive() && m_NewDeleteAllocator != nullptr && m_NewDeleteAllocator->TryDeallocateToSystem(pointer))
         return;
     else if (IsActive())
         free(pointer);
@@ -455,6 +470,9 @@ void MemoryLabelManager::PublishDefaultRoutes(bool publish)
         }
         m_DefaultRoutes[label].store(route, std::memory_order_release);
     }
+    const bool newDeleteBound =
+        m_NewDeleteAllocator != nullptr && m_LabelAllocators[ToInt(MemoryLabel::NewDelete)] == m_NewDeleteAllocator;
+    m_NewDeleteRoute.store(publish && newDeleteBound ? m_NewDeleteAllocator : nullptr, std::memory_order_release);
 }
 
 void MemoryLabelManager::CreateAllocators()
@@ -546,6 +564,8 @@ void MemoryLabelManager::ThreadCleanup()
         return;
 
     PublishDefaultRoutes(false);
+    if (m_NewDeleteAllocator != nullptr)
+        m_NewDeleteAllocator->GiveBackSpares();
     m_TlsAllocator = nullptr;
     m_Active.store(false, std::memory_order_release);
     for (int32_t i = m_AllocatorCount - 1; i >= 0; --i)

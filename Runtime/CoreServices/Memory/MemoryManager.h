@@ -11,6 +11,7 @@
 #include <string>
 
 class BaseAllocator;
+class IphoneNewLabelAllocator;
 class LowLevelAllocator;
 class StackAllocator;
 enum class FrameMaintenanceMode;
@@ -77,8 +78,9 @@ private:
     friend void FreeWithLabel(void*, MemoryLabel);
 
     // The common request (a label with a direct route, alignment 16 or less, a size that needs
-    // neither the zero-size nor the overflow rule) straight into its default allocator; null for
-    // any other request and when the allocator has no memory, which Allocate then takes.
+    // neither the zero-size nor the overflow rule) straight into its default allocator, or for
+    // NewDelete into the operator-new allocator; null for any other request and when the allocator
+    // has no memory, which Allocate then takes.
     void* AllocateDirect(size_t size, int alignment, MemoryLabel label);
     // Frees a block of a label with a direct route (a block its allocator does not own goes to
     // its owner); false, with nothing done, for any other label.
@@ -88,7 +90,8 @@ private:
     void CreateAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     void BindLabel(MemoryLabel label, BaseAllocator* allocator);
-    // Sets (or clears) the direct route of every regular label bound to a default allocator.
+    // Sets (or clears) the direct route of every regular label bound to a default allocator, and
+    // of NewDelete while it is bound to the operator-new allocator.
     void PublishDefaultRoutes(bool publish);
     // A default allocator in the static region, registered.
     DefaultAllocator* CreateDefaultAllocator(const char* name);
@@ -120,7 +123,9 @@ private:
     // The system-heap allocator behind operator new, kept through the clean-up: objects made while
     // the engine ran and deleted after it (the host's, at the end of the process) still go back to
     // the system heap. Blocks of the other allocators must be freed before the clean-up.
-    BaseAllocator* m_NewDeleteAllocator = nullptr;
+    IphoneNewLabelAllocator* m_NewDeleteAllocator = nullptr;
+    // m_NewDeleteAllocator while the manager is active: operator new and delete call it directly.
+    std::atomic<IphoneNewLabelAllocator*> m_NewDeleteRoute{nullptr};
 };
 
 MemoryLabelManager& GetMemoryLabelManager();

@@ -85,11 +85,16 @@ void GL_PushMatrix()
     GetProjectionMatrixStack().Push(device.GetProjectionMatrix());
 }
 
+// The three stacks are pushed together, so they are equally deep. An unmatched pop is logged by
+// each stack and leaves the device's matrices as they are.
 void GL_PopMatrix()
 {
+    const bool matched = GetWorldMatrixStack().GetDepth() > 1;
     GetWorldMatrixStack().Pop();
     GetViewMatrixStack().Pop();
     GetProjectionMatrixStack().Pop();
+    if (!matched)
+        return;
     GfxDevice& device = *GetGfxDevice();
     device.SetViewMatrix(GetViewMatrixStack().GetMatrix());
     device.SetWorldMatrix(GetWorldMatrixStack().GetMatrix());

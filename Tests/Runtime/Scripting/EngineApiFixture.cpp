@@ -23,7 +23,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
 #define KS_PLAIN_CLASSES(X)                                                                                            \
     X(BitStream)                                                                                                       \
     X(Playable)                                                                                                        \
-    X(Gradient)                                                                                                        \
     X(RPC)                                                                                                             \
     X(GameCenterPlatform)                                                                                              \
     X(GcAchievementData)                                                                                               \
@@ -45,8 +44,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
     X(AudioSettings)                                                                                                   \
-    X(CullingGroup)                                                                                                    \
-    X(RectTransform)                                                                                                   \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
@@ -73,23 +70,10 @@ struct Keyframe
     float outTangent;
 };
 
-// Twins of engine classes: Component and its subclasses, one twin in each of the two other engine
-// namespaces.
-class Camera : public Behaviour
-{
-    CORVANE_CLASS(Camera, Behaviour)
-    static void Noop() {}
-    // Records the instance ID in the wrapper it is given (-1 for null).
-    static void FireOnPreCull(Object* camera) { s_LastInstanceID = camera != nullptr ? camera->m_InstanceID : -1; }
-    static inline int32_t s_LastInstanceID = 0;
-};
+// Twins of engine classes in the two other engine namespaces.
 KS_FIXTURE_CLASS(AudioClip, Object)
 KS_FIXTURE_CLASS(RuntimeAnimatorController, Object)
 
-int32_t LastPreCullInstanceID()
-{
-    return Camera::s_LastInstanceID;
-}
 }
 
 using namespace EngineApiFixture;
@@ -102,8 +86,6 @@ using corvane::kFieldPublic;
 
 CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fixture", "Plain", kClassPublic,
                      CORVANE_METHOD(Noop))
-KS_DEFINE(Camera, "KestrumEngine", KS_NOOP("FireOnPostRender"), CORVANE_METHOD(FireOnPreCull),
-          KS_NOOP("FireOnPreRender"))
 // A class of the core library's name in an assembly: the core library's wins.
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
@@ -112,7 +94,6 @@ KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
 KS_DEFINE(AnimationCurve, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")
 KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
-KS_DEFINE(Gradient, "KestrumEngine")
 CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
                           CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
                           CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
@@ -144,11 +125,8 @@ KS_DEFINE(CommandBuffer, "KestrumEngine.Rendering")
 KS_DEFINE(GraphicsDeviceType, "KestrumEngine.Rendering")
 KS_DEFINE(ReflectionProbeBlendInfo, "KestrumEngine.Rendering")
 KS_DEFINE(SphericalHarmonicsL2, "KestrumEngine.Rendering")
-KS_DEFINE(RenderTexture, "KestrumEngine")
 CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine", "RPC", kClassPublic)
 CORVANE_DEFINE_CLASS(EngineApiFixture::ProceduralPropertyDescription, EngineExtrasAssembly, "KestrumEngine",
                      "ProceduralPropertyDescription", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
 KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))
-KS_DEFINE(CullingGroup, "KestrumEngine", KS_NOOP("SendEvents"))
-KS_DEFINE(RectTransform, "KestrumEngine", KS_NOOP("SendReapplyDrivenProperties"))

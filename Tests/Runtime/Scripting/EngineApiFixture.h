@@ -19,8 +19,6 @@ namespace EngineApiFixture
 {
 corvane::Assembly& EngineAssembly();
 corvane::Assembly& EngineExtrasAssembly();
-// The instance ID the last call of Camera.FireOnPreCull received.
-int32_t LastPreCullInstanceID();
 
 // The base of the fixture classes that are not engine-object twins; its method stands for every
 // method row.
@@ -48,7 +46,6 @@ using Collision = KestrumEngine::Collision;
 KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
-KS_FIXTURE_CLASS(RenderTexture, Plain)
 // Holds the engine's download object.
 class WWW : public Plain
 {

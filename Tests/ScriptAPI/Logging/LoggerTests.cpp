@@ -6,6 +6,7 @@
 #include "ScriptAPI/Logging/KestrumException.h"
 #include "ScriptAPI/Logging/Logger.h"
 #include "ScriptAPI/Objects/Object.h"
+#include "ScriptAPI/Rendering/Gizmos.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -160,6 +161,7 @@ TEST_F(LoggerTest, DebugDrawingReachesTheInertNativesAndLogsNothing)
     const KestrumEngine::Vector3 to(1.0f, 2.0f, 3.0f);
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] {
                   KestrumEngine::Debug::DrawLine(from, to, KestrumEngine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+                  KestrumEngine::Gizmos::set_color(KestrumEngine::Color(0.0f, 1.0f, 0.0f, 1.0f));
                   KestrumEngine::Gizmos::DrawLine(from, to);
               }),
               "");

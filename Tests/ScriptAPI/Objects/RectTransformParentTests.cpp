@@ -1,25 +1,11 @@
-#include "Platform/Corvane/Assembly.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace RectTransformTestClasses
-{
-CORVANE_ASSEMBLY(RectTransformTestsAssembly, "ScriptAPIRectTransformTests.dll")
-
-// The rect-transform twin class as the UI layer registers it.
-class RectTransform : public KestrumEngine::Transform
-{
-    CORVANE_CLASS(RectTransform, KestrumEngine::Transform)
-};
-}
-
-CORVANE_DEFINE_CLASS(RectTransformTestClasses::RectTransform, RectTransformTestClasses::RectTransformTestsAssembly,
-                     "KestrumEngine", "RectTransform", corvane::kClassPublic)
 
 namespace
 {
@@ -33,7 +19,7 @@ TEST_F(RectTransformParentTest, SettingARectTransformsParentPropertyWarnsOnceAnd
         int warnings;
     };
     const Case cases[] = {
-        {corvane::ClassOf<RectTransformTestClasses::RectTransform>(), 1},
+        {corvane::ClassOf<KestrumEngine::RectTransform>(), 1},
         {corvane::ClassOf<KestrumEngine::Transform>(), 0},
     };
     for (const Case& c : cases)

@@ -1,11 +1,11 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/ClassInitialization.h"
-#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "ScriptAPI/Screen/Display.h"
 #include "ScriptAPI/Screen/GeometryUtility.h"
 #include "ScriptAPI/Screen/SystemClock.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +134,11 @@ void FakeWorldToCamera(KestrumEngine::Behaviour*, KestrumEngine::Matrix4x4* matr
 
 TEST_F(ScriptGeometryTest, ACameraGivesThePlanesOfItsProjectionTimesItsView)
 {
-    corvane::ScriptRuntimeAddInternalCall(
-        "KestrumEngine.Camera::INTERNAL_get_projectionMatrix(KestrumEngine.Matrix4x4&)",
-        reinterpret_cast<const void*>(&FakeProjection));
-    corvane::ScriptRuntimeAddInternalCall(
-        "KestrumEngine.Camera::INTERNAL_get_worldToCameraMatrix(KestrumEngine.Matrix4x4&)",
-        reinterpret_cast<const void*>(&FakeWorldToCamera));
+    // For this test only: the camera wrappers of later tests reach the engine's natives again.
+    kestrum::test::FakeNatives fakes;
+    using MatrixGetter = void(KestrumEngine::Behaviour*, KestrumEngine::Matrix4x4*);
+    fakes.Add<MatrixGetter>("KestrumEngine.Camera::INTERNAL_get_projectionMatrix", &FakeProjection);
+    fakes.Add<MatrixGetter>("KestrumEngine.Camera::INTERNAL_get_worldToCameraMatrix", &FakeWorldToCamera);
     corvane::Array<Plane>* planes =
         GeometryUtility::CalculateFrustumPlanes(static_cast<KestrumEngine::Behaviour*>(nullptr));
     // The view spans x from 2.5 to 3.5 in the world.

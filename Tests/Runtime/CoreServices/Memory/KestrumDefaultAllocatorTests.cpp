@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -418,6 +421,43 @@ TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
     RecordingLowLevel::Reset();
 }
 
+// With a limit, the paths of that many level-3 tables stay after their last block, so that blocks
+// coming back to them take no table from the system; a path beyond the limit goes as usual, and
+// the kept ones go with the bitmap.
+TEST(AddressBitmap, EmptyLevel3TablesAreKeptUpToTheLimit)
+{
+    RecordingLowLevel::Reset();
+    const char* base = reinterpret_cast<const char*>(0x7f0000000000ull);
+    constexpr size_t kLevel3Range = 8192 * 32;
+    auto systemCalls = [] { return RecordingLowLevel::events.size(); };
+    {
+        TestBitmap bitmap;
+        bitmap.KeepEmptyLevel3Tables(1);
+        ASSERT_TRUE(bitmap.Insert(base));
+        ASSERT_TRUE(bitmap.Insert(base + kLevel3Range));
+        const size_t bothPaths = bitmap.GetTableBytes();
+        EXPECT_TRUE(bitmap.Remove(base));
+        EXPECT_EQ(bitmap.GetTableBytes(), bothPaths - TestBitmap::kLeafTableBytes) << "the level-3 table stays";
+        EXPECT_TRUE(bitmap.Remove(base + kLevel3Range));
+        EXPECT_EQ(bitmap.GetTableBytes(), kAllTables - TestBitmap::kLeafTableBytes) << "one path over the limit goes";
+        EXPECT_FALSE(bitmap.Contains(base));
+        EXPECT_FALSE(bitmap.Remove(base));
+
+        const size_t calls = systemCalls();
+        ASSERT_TRUE(bitmap.Insert(base + 16));
+        EXPECT_EQ(systemCalls(), calls) << "the kept path and a kept leaf serve again";
+        EXPECT_TRUE(bitmap.Contains(base + 16));
+        EXPECT_FALSE(bitmap.Contains(base));
+        EXPECT_TRUE(bitmap.Remove(base + 16));
+    }
+    size_t mallocs = 0;
+    size_t frees = 0;
+    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
+        (event.kind == 'm' ? mallocs : frees) += 1;
+    EXPECT_EQ(mallocs, frees) << "the kept tables go with the bitmap";
+    RecordingLowLevel::Reset();
+}
+
 TEST(AddressBitmap, RememberedTablesNeverOutliveTheirBlocks)
 {
     // The bitmap remembers the tables it used last. These addresses share a remembered slot
@@ -495,6 +535,66 @@ TEST(IphoneNewLabelAllocator, OwnershipNeverTouchesForeignMemory)
     EXPECT_FALSE(allocator.Contains(grown));
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
     free(foreign);
+}
+
+// Over a system heap that allows spares, a freed block up to 4 KiB is kept (no longer owned, still
+// the system heap's) and serves a later request with alignment 16 or less that its usable size
+// holds; others go to the system. The second sizes lie in other size bins of the system heap than
+// the first blocks, so only a kept spare can come back as the same block.
+TEST(IphoneNewLabelAllocator, FreedSmallBlocksServeLaterRequestsTheyHold)
+{
+    if (!IphoneNewLabelAllocator::kKeepsSpares)
+        GTEST_SKIP() << "the address sanitizer sees every block freed";
+    const struct
+    {
+        size_t firstSize;
+        size_t secondSize;
+        int secondAlignment;
+        bool reused;
+    } cases[] = {
+        {100, 97, 16, true}, {17, 20, 16, true}, {300, 257, 16, true}, {100, 113, 16, false}, {100, 100, 32, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testing::Message() << testCase.firstSize << " then " << testCase.secondSize << "/"
+                                        << testCase.secondAlignment);
+        IphoneNewLabelAllocator allocator;
+        char* first = static_cast<char*>(allocator.Allocate(testCase.firstSize, 16));
+        ASSERT_NE(first, nullptr);
+        memset(first, 1, testCase.firstSize);
+        EXPECT_TRUE(allocator.TryDeallocate(first));
+        EXPECT_FALSE(allocator.Contains(first));
+        EXPECT_FALSE(allocator.TryDeallocate(first)) << "a spare is not a live block";
+
+        char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second == first, testCase.reused);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
+        EXPECT_GE(allocator.GetPtrSize(second), testCase.secondSize);
+        memset(second, 2, testCase.secondSize);
+        EXPECT_TRUE(allocator.Contains(second));
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+        EXPECT_TRUE(allocator.TryDeallocate(second));
+    }
+}
+
+// A 4 KiB block stays with the allocator when freed, a larger one goes back to the system heap (the
+// registry's own tables, which go with the only block, weigh less than either).
+TEST(IphoneNewLabelAllocator, OnlyBlocksUpTo4KiBAreKept)
+{
+    if (!IphoneNewLabelAllocator::kKeepsSpares)
+        GTEST_SKIP() << "the address sanitizer sees every block freed";
+    for (const auto& [size, kept] : {std::pair<size_t, bool>{4096, true}, {5000, false}})
+    {
+        SCOPED_TRACE(size);
+        IphoneNewLabelAllocator allocator;
+        void* block = allocator.Allocate(size, 16);
+        ASSERT_NE(block, nullptr);
+        const size_t inUse = mallinfo2().uordblks;
+        EXPECT_TRUE(allocator.TryDeallocate(block));
+        EXPECT_EQ(inUse - mallinfo2().uordblks < size, kept);
+    }
 }
 
 TEST(LowLevelAllocator, ZeroFilledArrayRefusesOverflow)

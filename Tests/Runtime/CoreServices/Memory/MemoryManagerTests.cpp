@@ -392,6 +392,9 @@ size_t HeapBytesInUse()
 #endif
 }
 
+// Objects made while the engine runs and deleted at the end of the process: one large, and many
+// small ones of the sizes the operator-new allocator would otherwise keep for reuse (as it does
+// with those freed before the clean-up).
 TEST_F(MemoryManagerSetup, ObjectsDeletedAfterTheCleanupGoBackToTheSystemHeap)
 {
     InFreshProcess(
@@ -399,16 +402,33 @@ TEST_F(MemoryManagerSetup, ObjectsDeletedAfterTheCleanupGoBackToTheSystemHeap)
             SetCurrentThreadAsMainThread();
             MemoryLabelManager& manager = GetMemoryLabelManager();
             manager.ThreadInitialize(0);
-            // An object made while the engine runs and deleted at the end of the process.
-            constexpr size_t kSize = size_t(4) << 20;
-            void* object = AllocateWithLabel(kSize, 16, MemoryLabel::NewDelete, 0, __FILE__, __LINE__);
+            constexpr size_t kLargeSize = size_t(4) << 20;
+            // Above what the system heap's per-thread cache holds (counted as in use while there).
+            constexpr size_t kSmallSize = 2000;
+            // No more than one size class would keep, so that none of them would reach the system.
+            constexpr int kSmallCount = 32;
+            // On the system heap, so that the list itself is not one of the objects.
+            void** objects = static_cast<void**>(malloc((kSmallCount + 1) * sizeof(void*)));
+            objects[0] = AllocateWithLabel(kLargeSize, 16, MemoryLabel::NewDelete, 0, __FILE__, __LINE__);
+            for (int i = 1; i <= kSmallCount; ++i)
+                objects[i] = AllocateWithLabel(kSmallSize, 16, MemoryLabel::NewDelete, 0, __FILE__, __LINE__);
+            // Freed before the clean-up: kept for reuse until then.
+            FreeWithLabel(AllocateWithLabel(kSmallSize, 16, MemoryLabel::NewDelete, 0, __FILE__, __LINE__),
+                          MemoryLabel::NewDelete);
             manager.FrameMaintenance(FrameMaintenanceMode::kCleanup);
             manager.ThreadCleanup();
             const size_t before = HeapBytesInUse();
-            FreeWithLabel(object, MemoryLabel::NewDelete);
-            return std::string(before - HeapBytesInUse() >= kSize ? "returned" : "kept");
+            FreeWithLabel(objects[0], MemoryLabel::NewDelete);
+            const size_t afterLarge = HeapBytesInUse();
+            for (int i = 1; i <= kSmallCount; ++i)
+                FreeWithLabel(objects[i], MemoryLabel::NewDelete);
+            const bool largeReturned = before - afterLarge >= kLargeSize;
+            const bool smallReturned = afterLarge - HeapBytesInUse() >= kSmallSize * kSmallCount;
+            free(objects);
+            return std::string(largeReturned ? "large returned" : "large kept") + ", " +
+                   (smallReturned ? "small returned" : "small kept");
         },
-        "^returned\n");
+        "^large returned, small returned\n");
 }
 
 TEST_F(MemoryManagerSetup, MainThreadCleanupReturnsToTheBootstrapAllocator)

@@ -1,9 +1,10 @@
-// Small freed blocks kept for reuse under many threads: blocks move between threads and are freed
-// on other threads than the ones that allocated them, so spares are kept in one thread's usual
-// address range and taken in another's. No block may be handed out twice while it lives, each must
+// Small freed blocks kept for reuse under many threads, by the default and the operator-new
+// allocators: blocks move between threads and are freed on other threads than the ones that
+// allocated them, so spares are kept in one thread's usual address range and taken in another's. No block may be handed out twice while it lives, each must
 // hold the whole of its request, and the statistics must come back to nothing. Built into the
 // ThreadSanitizer build too.
 
+#include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/CoreServices/Memory/KestrumDefaultAllocatorImpl.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
 
@@ -45,15 +46,18 @@ size_t SizeOf(int thread, int step)
     return mixed % 11 == 0 ? 4097 + mixed % 900 : 1 + mixed % 4096;
 }
 
-TEST(SpareBlocksConcurrency, BlocksPassedBetweenThreadsStayWholeAndDistinct)
+// Runs kThreads threads that allocate, hand every other block to whichever thread asks next and
+// free blocks, checking each block's bytes and size (holdsRequest(block, size)) before it is freed;
+// returns the number of damaged or refused blocks.
+template<class Allocator, class HoldsRequest>
+int PassBlocksBetweenThreads(Allocator& allocator, HoldsRequest holdsRequest)
 {
-    SpareKeepingAllocator allocator("TEST");
     std::mutex handOverLock;
     std::vector<Handed> handOver;
     std::atomic<int> damaged{0};
 
     auto checkAndFree = [&](const Handed& handed) {
-        bool whole = allocator.GetPtrSize(handed.block) == handed.size;
+        bool whole = holdsRequest(handed.block, handed.size);
         for (size_t i = 0; i < handed.size; ++i)
             whole = whole && handed.block[i] == handed.mark;
         if (!whole)
@@ -69,8 +73,11 @@ TEST(SpareBlocksConcurrency, BlocksPassedBetweenThreadsStayWholeAndDistinct)
             const size_t size = SizeOf(thread, step);
             const int alignment = step % 13 == 0 ? 64 : 16;
             auto* block = static_cast<unsigned char*>(allocator.Allocate(size, alignment));
-            ASSERT_NE(block, nullptr);
-            ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % static_cast<uintptr_t>(alignment), 0u);
+            if (block == nullptr || reinterpret_cast<uintptr_t>(block) % static_cast<uintptr_t>(alignment) != 0)
+            {
+                damaged.fetch_add(1);
+                return;
+            }
             const auto mark = static_cast<unsigned char>(thread * 31 + step);
             memset(block, mark, size);
             mine.push_back({block, size, mark});
@@ -109,11 +116,29 @@ TEST(SpareBlocksConcurrency, BlocksPassedBetweenThreadsStayWholeAndDistinct)
         thread.join();
     for (const Handed& handed : handOver)
         checkAndFree(handed);
+    return damaged.load();
+}
 
-    EXPECT_EQ(damaged.load(), 0);
+TEST(SpareBlocksConcurrency, BlocksPassedBetweenThreadsStayWholeAndDistinct)
+{
+    SpareKeepingAllocator allocator("TEST");
+    EXPECT_EQ(PassBlocksBetweenThreads(
+                  allocator, [&](const void* block, size_t size) { return allocator.GetPtrSize(block) == size; }),
+              0);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+}
+
+// The operator-new allocator keeps spares by the usable size of a block without a header: every
+// block handed out must still hold its whole request, wherever it was freed.
+TEST(SpareBlocksConcurrency, OperatorNewBlocksPassedBetweenThreadsStayWholeAndDistinct)
+{
+    IphoneNewLabelAllocator allocator;
+    EXPECT_EQ(PassBlocksBetweenThreads(
+                  allocator, [&](const void* block, size_t size) { return allocator.GetPtrSize(block) >= size; }),
+              0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
 }
 
 // A system heap whose threads each have a heap of their own in a 64 MiB range, neighbours in one

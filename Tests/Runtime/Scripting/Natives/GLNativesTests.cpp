@@ -107,7 +107,7 @@ TEST_F(GLNativesTest, BeginAcceptsLinesTrianglesStripsAndQuadsOnly)
     }
 }
 
-TEST_F(GLNativesTest, TheSixteenthPushAndAnUnmatchedPopAreLoggedOncePerStack)
+TEST_F(GLNativesTest, TheSixteenthPushAndAnUnmatchedPopAreLoggedOncePerStackAndChangeNothing)
 {
     LogRecorder log;
     for (int i = 0; i < 15; ++i)
@@ -123,7 +123,7 @@ TEST_F(GLNativesTest, TheSixteenthPushAndAnUnmatchedPopAreLoggedOncePerStack)
     Device().SetWorldMatrix(Translation(5));
     GLCall("PopMatrix")();
     EXPECT_EQ(log.Count("Matrix stack empty"), 3);
-    EXPECT_EQ(Device().GetWorldMatrix().Get(0, 3), 0.0f);
+    EXPECT_EQ(Device().GetWorldMatrix().Get(0, 3), 5.0f) << "an unmatched pop keeps the matrices";
 }
 
 TEST_F(GLNativesTest, PushAndPopRestoreEveryMatrixAndLoadIdentityTouchesOnlyTheView)

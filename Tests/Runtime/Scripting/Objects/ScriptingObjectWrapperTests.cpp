@@ -1,6 +1,9 @@
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
+#include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Collector.h"
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/Delegate.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/GameObjects/Behaviour.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
@@ -8,7 +11,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Bridge/ScriptingInvocation.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
-#include "Tests/Runtime/Scripting/EngineApiFixture.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Runtime/Scripting/ScriptManagerTestSupport.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
@@ -16,6 +19,25 @@
 
 #include <cstring>
 #include <vector>
+
+namespace WrapperTestClasses
+{
+CORVANE_ASSEMBLY(WrapperTestsAssembly, "ScriptingObjectWrapperTests.dll")
+
+// A camera handler that records the instance ID of the wrapper it is given (-1 for null).
+class PreCullObserver : public corvane::Object
+{
+    CORVANE_CLASS(PreCullObserver, corvane::Object)
+    static void Record(KestrumEngine::Camera* camera)
+    {
+        s_LastInstanceID = camera != nullptr ? camera->m_InstanceID : -1;
+    }
+    static inline int32_t s_LastInstanceID = 0;
+};
+}
+
+CORVANE_DEFINE_CLASS(WrapperTestClasses::PreCullObserver, WrapperTestClasses::WrapperTestsAssembly, "WrapperTests",
+                     "PreCullObserver", corvane::kClassPublic, CORVANE_METHOD(Record))
 
 namespace
 {
@@ -177,13 +199,17 @@ TEST_F(ScriptingObjectWrapperTest, AHandleOwnedTwinIsNotKeptAliveByItsRecordAndI
 
 TEST_F(ScriptingObjectWrapperTest, EngineObjectArgumentsReachScriptCodeAsTheirWrapper)
 {
-    Object* camera = NewObject("Transform");
+    Object* camera = NewObject("Camera");
     ScriptingMethodPtr method = GetCoreScriptingClasses()->fireOnPreCull;
     ASSERT_FALSE(method.IsNull());
+    KestrumEngine::Camera::onPreCull = static_cast<KestrumEngine::CameraCallback*>(System::MulticastDelegate::New(
+        corvane::ClassOf<KestrumEngine::CameraCallback>(), nullptr,
+        *corvane::ClassOf<WrapperTestClasses::PreCullObserver>().FindMethod("Record", 1)));
     InvokeWithEngineObjectArgument(method, camera);
-    EXPECT_EQ(EngineApiFixture::LastPreCullInstanceID(), camera->GetInstanceID());
+    EXPECT_EQ(WrapperTestClasses::PreCullObserver::s_LastInstanceID, camera->GetInstanceID());
     InvokeWithEngineObjectArgument(method, nullptr);
-    EXPECT_EQ(EngineApiFixture::LastPreCullInstanceID(), -1);
+    EXPECT_EQ(WrapperTestClasses::PreCullObserver::s_LastInstanceID, -1);
+    KestrumEngine::Camera::onPreCull = nullptr;
     DeleteObjectImmediately(camera);
 }
 }
