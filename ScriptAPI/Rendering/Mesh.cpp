@@ -1,6 +1,7 @@
 #include "ScriptAPI/Rendering/Mesh.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 
@@ -36,6 +37,11 @@ void Mesh::set_vertices(corvane::Array<Vector3>* value)
     KS_MESH_CALL("set_vertices(KestrumEngine.Vector3[])", void(Mesh*, corvane::Array<Vector3>*))(this, value);
 }
 
+void Mesh::SetVertices(List<Vector3>* inVertices)
+{
+    SetVerticesInternal(inVertices);
+}
+
 void Mesh::SetVerticesInternal(corvane::Object* vertices)
 {
     KS_MESH_CALL("SetVerticesInternal(System.Object)", void(Mesh*, corvane::Object*))(this, vertices);
@@ -51,6 +57,11 @@ void Mesh::set_normals(corvane::Array<Vector3>* value)
     KS_MESH_CALL("set_normals(KestrumEngine.Vector3[])", void(Mesh*, corvane::Array<Vector3>*))(this, value);
 }
 
+void Mesh::SetNormals(List<Vector3>* inNormals)
+{
+    SetNormalsInternal(inNormals);
+}
+
 void Mesh::SetNormalsInternal(corvane::Object* normals)
 {
     KS_MESH_CALL("SetNormalsInternal(System.Object)", void(Mesh*, corvane::Object*))(this, normals);
@@ -64,6 +75,11 @@ corvane::Array<Vector4>* Mesh::get_tangents()
 void Mesh::set_tangents(corvane::Array<Vector4>* value)
 {
     KS_MESH_CALL("set_tangents(KestrumEngine.Vector4[])", void(Mesh*, corvane::Array<Vector4>*))(this, value);
+}
+
+void Mesh::SetTangents(List<Vector4>* inTangents)
+{
+    SetTangentsInternal(inTangents);
 }
 
 void Mesh::SetTangentsInternal(corvane::Object* tangents)
@@ -124,6 +140,11 @@ void Mesh::set_colors32(corvane::Array<Color32>* value)
     KS_MESH_CALL("set_colors32(KestrumEngine.Color32[])", void(Mesh*, corvane::Array<Color32>*))(this, value);
 }
 
+void Mesh::SetColors(List<Color32>* inColors)
+{
+    SetColors32Internal(inColors);
+}
+
 void Mesh::SetColors32Internal(corvane::Object* colors)
 {
     KS_MESH_CALL("SetColors32Internal(System.Object)", void(Mesh*, corvane::Object*))(this, colors);
@@ -153,6 +174,11 @@ void Mesh::SetTriangles(corvane::Array<int32_t>* triangles, int32_t submesh)
 {
     KS_MESH_CALL("SetTriangles(System.Int32[],System.Int32)", void(Mesh*, corvane::Array<int32_t>*, int32_t))
     (this, triangles, submesh);
+}
+
+void Mesh::SetTriangles(List<int32_t>* triangles, int32_t submesh)
+{
+    SetTrianglesInternal(triangles, submesh);
 }
 
 void Mesh::SetTrianglesInternal(corvane::Object* triangles, int32_t submesh)

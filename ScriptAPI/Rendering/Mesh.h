@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Platform/Corvane/Array.h"
-#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Math/Vector2.h"
@@ -11,6 +10,12 @@
 #include "ScriptAPI/Rendering/BoneWeight.h"
 
 #include <cstdint>
+
+namespace System::Collections::Generic
+{
+template<class T>
+class List;
+}
 
 namespace KestrumEngine
 {
@@ -35,17 +40,17 @@ class Mesh : public Object
 
     corvane::Array<Vector3>* get_vertices();
     void set_vertices(corvane::Array<Vector3>* value);
-    void SetVertices(List<Vector3>* inVertices) { SetVerticesInternal(inVertices); }
+    void SetVertices(List<Vector3>* inVertices);
     void SetVerticesInternal(corvane::Object* vertices);
 
     corvane::Array<Vector3>* get_normals();
     void set_normals(corvane::Array<Vector3>* value);
-    void SetNormals(List<Vector3>* inNormals) { SetNormalsInternal(inNormals); }
+    void SetNormals(List<Vector3>* inNormals);
     void SetNormalsInternal(corvane::Object* normals);
 
     corvane::Array<Vector4>* get_tangents();
     void set_tangents(corvane::Array<Vector4>* value);
-    void SetTangents(List<Vector4>* inTangents) { SetTangentsInternal(inTangents); }
+    void SetTangents(List<Vector4>* inTangents);
     void SetTangentsInternal(corvane::Object* tangents);
 
     corvane::Array<Vector2>* get_uv();
@@ -61,7 +66,7 @@ class Mesh : public Object
     void set_colors(corvane::Array<Color>* value);
     corvane::Array<Color32>* get_colors32();
     void set_colors32(corvane::Array<Color32>* value);
-    void SetColors(List<Color32>* inColors) { SetColors32Internal(inColors); }
+    void SetColors(List<Color32>* inColors);
     void SetColors32Internal(corvane::Object* colors);
 
     void RecalculateBounds();
@@ -72,7 +77,7 @@ class Mesh : public Object
     // One submesh with these indices.
     void set_triangles(corvane::Array<int32_t>* value);
     void SetTriangles(corvane::Array<int32_t>* triangles, int32_t submesh);
-    void SetTriangles(List<int32_t>* triangles, int32_t submesh) { SetTrianglesInternal(triangles, submesh); }
+    void SetTriangles(List<int32_t>* triangles, int32_t submesh);
     void SetTrianglesInternal(corvane::Object* triangles, int32_t submesh);
     corvane::Array<int32_t>* GetIndices(int32_t submesh);
 
