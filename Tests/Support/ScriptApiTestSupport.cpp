@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/Metadata.h"
+#include "Platform/Corvane/String.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 
 namespace kestrum::test
@@ -21,6 +22,21 @@ std::string RaisedExceptionName(const std::function<void()>& call)
     catch (const corvane::ScriptThrow& thrown)
     {
         return thrown.GetException()->GetClass().GetName();
+    }
+    return "";
+}
+
+std::string RaisedExceptionText(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        const corvane::String* message = thrown.GetException()->get_Message();
+        return std::string(thrown.GetException()->GetClass().GetName()) + ": " +
+               (message != nullptr ? message->ToUtf8() : "");
     }
     return "";
 }

@@ -20,6 +20,8 @@ protected:
 
 // The class name of the script exception the call raises, "" when it raises none.
 std::string RaisedExceptionName(const std::function<void()>& call);
+// "<class name>: <message>" of the script exception the call raises, "" when it raises none.
+std::string RaisedExceptionText(const std::function<void()>& call);
 
 // A stand-in native under its script name.
 struct TestNative

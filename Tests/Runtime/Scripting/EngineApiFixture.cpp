@@ -70,9 +70,7 @@ struct Keyframe
     float outTangent;
 };
 
-// Twins of engine classes: Component and its subclasses, an abstract renderer, one twin in each
-// of the two other engine namespaces.
-KS_FIXTURE_CLASS(Renderer, Component)
+// Twins of engine classes in the two other engine namespaces.
 KS_FIXTURE_CLASS(AudioClip, Object)
 KS_FIXTURE_CLASS(RuntimeAnimatorController, Object)
 
@@ -90,7 +88,6 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fix
                      CORVANE_METHOD(Noop))
 // A class of the core library's name in an assembly: the core library's wins.
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
-KS_DEFINE(Renderer, "KestrumEngine")
 KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
 

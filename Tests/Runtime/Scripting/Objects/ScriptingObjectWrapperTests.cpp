@@ -128,9 +128,11 @@ TEST_F(ScriptingObjectWrapperTest, NewObjectsWalkToTheNearestBaseWithAScriptClas
         const char* engineClass;
         const char* scriptClass;
     } rows[] = {{"Camera", "Camera"},
-                {"MeshRenderer", "Renderer"},
+                {"MeshRenderer", "MeshRenderer"},
+                {"FlareLayer", "Behaviour"},
                 {"GameObject", "GameObject"},
-                {"Mesh", "Object"},
+                {"Mesh", "Mesh"},
+                {"Flare", "Object"},
                 {"Object", "Object"}};
     for (const auto& row : rows)
     {

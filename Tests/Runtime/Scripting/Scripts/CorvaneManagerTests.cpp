@@ -128,14 +128,16 @@ TEST_F(CorvaneManagerTest, ClassIDTablesFollowTwinsAndNearestBases)
         {"Transform", "KestrumEngine", "Transform", true},
         {"Behaviour", "KestrumEngine", "Behaviour", true},
         {"Camera", "KestrumEngine", "Camera", true},
-        // Abstract, with a twin; its subclass without one takes it.
         {"Renderer", "KestrumEngine", "Renderer", true},
-        {"MeshRenderer", "KestrumEngine", "Renderer", false},
+        {"MeshRenderer", "KestrumEngine", "MeshRenderer", true},
+        // Without a twin of its own a class takes its nearest base's.
+        {"FlareLayer", "KestrumEngine", "Behaviour", false},
         {"GameObject", "KestrumEngine", "GameObject", true},
         {"AudioClip", "KestrumEngine.Audio", "AudioClip", true},
         {"RuntimeAnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", true},
         {"AnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", false},
-        {"Mesh", "KestrumEngine", "Object", false},
+        {"Mesh", "KestrumEngine", "Mesh", true},
+        {"Flare", "KestrumEngine", "Object", false},
     };
     for (const auto& row : rows)
     {
