@@ -3,6 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
+#include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/EventSystem/Raycasters/RaycasterRegistry.h"
 #include "UISystem/UISystemAssembly.h"
 
@@ -41,6 +42,7 @@ corvane::String* RaycasterBase::ToString()
 
 CORVANE_DEFINE_CLASS(RaycasterBase, UISystemAssembly, "KestrumEngine.EventSystems", "RaycasterBase",
                      corvane::kClassPublic | corvane::kClassAbstract,
+                     corvane::AbstractMethod<void(PointerEventRecord*, RaycastResultList*)>("Raycast"),
                      corvane::AbstractMethod<KestrumEngine::Camera*()>("get_eventCamera"),
                      CORVANE_METHOD(get_legacyPriority), CORVANE_METHOD(get_sortOrderPriority),
                      CORVANE_METHOD(get_renderOrderPriority), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
