@@ -16,12 +16,7 @@ using KestrumEngine::Object;
 
 void Physics2DRaycaster::Raycast(PointerEventRecord* eventData, RaycastResultList* resultAppendList)
 {
-    RaycastScreenPosition2D(eventData->get_position(), resultAppendList);
-}
-
-void Physics2DRaycaster::RaycastScreenPosition2D(KestrumEngine::Vector2 screenPosition,
-                                                 RaycastResultList* resultAppendList)
-{
+    const KestrumEngine::Vector2 screenPosition = eventData->get_position();
     KestrumEngine::Ray ray;
     float distance = 0.0f;
     if (!ComputeRay(screenPosition, ray, distance))

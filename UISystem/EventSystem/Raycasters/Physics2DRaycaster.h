@@ -9,8 +9,4 @@ class Physics2DRaycaster : public PhysicsRaycaster
     CORVANE_CLASS(Physics2DRaycaster, PhysicsRaycaster)
 
     void Raycast(PointerEventRecord* eventData, RaycastResultList* resultAppendList) override;
-
-protected:
-    // Appends the 2D hits along the ray through the screen position.
-    void RaycastScreenPosition2D(KestrumEngine::Vector2 screenPosition, RaycastResultList* resultAppendList);
 };

@@ -60,11 +60,7 @@ RaycastResult PhysicsRaycaster::NewResult(KestrumEngine::GameObject* hit, Raycas
 
 void PhysicsRaycaster::Raycast(PointerEventRecord* eventData, RaycastResultList* resultAppendList)
 {
-    RaycastScreenPosition(eventData->get_position(), resultAppendList);
-}
-
-void PhysicsRaycaster::RaycastScreenPosition(KestrumEngine::Vector2 screenPosition, RaycastResultList* resultAppendList)
-{
+    const KestrumEngine::Vector2 screenPosition = eventData->get_position();
     KestrumEngine::Ray ray;
     float distance = 0.0f;
     if (!ComputeRay(screenPosition, ray, distance))

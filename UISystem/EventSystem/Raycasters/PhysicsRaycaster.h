@@ -32,8 +32,6 @@ protected:
     // the pointer's position, no graphic depth or sorting.
     RaycastResult NewResult(KestrumEngine::GameObject* hit, RaycastResultList* resultAppendList,
                             KestrumEngine::Vector2 screenPosition);
-    // Appends the 3D hits along the ray through the screen position.
-    void RaycastScreenPosition(KestrumEngine::Vector2 screenPosition, RaycastResultList* resultAppendList);
 
     KestrumEngine::Camera* m_EventCamera = nullptr;
     int32_t m_EventMask = kAllLayers;

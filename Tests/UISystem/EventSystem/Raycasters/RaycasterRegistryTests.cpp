@@ -1,4 +1,6 @@
+#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "Tests/UISystem/EventSystem/Raycasters/RaycasterTestSupport.h"
 #include "UISystem/EventSystem/Raycasters/PhysicsRaycaster.h"
 #include "UISystem/EventSystem/Raycasters/RaycasterRegistry.h"
@@ -58,6 +60,13 @@ TEST_F(RaycasterRegistryTest, ABaseRaycasterHasTheLowestPrioritiesAndDescribesIt
     EXPECT_EQ(raycaster->get_sortOrderPriority(), INT_MIN);
     EXPECT_EQ(raycaster->get_renderOrderPriority(), INT_MIN);
     EXPECT_EQ(raycaster->get_legacyPriority(), 0);
+    const corvane::Method* legacy = corvane::ClassOf<RaycasterBase>().FindMethod("get_legacyPriority", 0);
+    ASSERT_NE(legacy, nullptr);
+    auto* obsolete = static_cast<System::ObsoleteAttribute*>(
+        corvane::GetCustomAttribute(legacy->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
+    ASSERT_NE(obsolete, nullptr);
+    EXPECT_EQ(obsolete->get_Message()->ToUtf8(), "Please use sortOrderPriority and renderOrderPriority");
+    EXPECT_FALSE(obsolete->get_IsError());
     const std::string text = raycaster->ToString()->ToUtf8();
     EXPECT_NE(text.find("Picker"), std::string::npos) << text;
     EXPECT_NE(text.find("-2147483648"), std::string::npos) << text;
