@@ -1,6 +1,7 @@
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/String.h"
 
 using TextConstructor = void (System::ObsoleteAttribute::*)(corvane::String*);
 using TextAndErrorConstructor = void (System::ObsoleteAttribute::*)(corvane::String*, bool);
