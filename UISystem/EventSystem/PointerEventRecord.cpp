@@ -2,11 +2,6 @@
 
 #include "UISystem/UISystemAssembly.h"
 
-PointerEventRecord* PointerEventRecord::New()
-{
-    return static_cast<PointerEventRecord*>(corvane::NewObject(corvane::ClassOf<PointerEventRecord>()));
-}
-
 CORVANE_DEFINE_CLASS(PointerEventRecord, UISystemAssembly, "KestrumEngine.EventSystems", "PointerEventRecord",
                      corvane::kClassPublic, CORVANE_FIELD(m_Position, corvane::kFieldPrivate),
                      CORVANE_METHOD(get_position), CORVANE_METHOD(set_position))

@@ -8,8 +8,6 @@ class PointerEventRecord : public corvane::Object
 {
     CORVANE_CLASS(PointerEventRecord, corvane::Object)
 
-    static PointerEventRecord* New();
-
     // Screen position in pixels.
     KestrumEngine::Vector2 get_position() { return m_Position; }
     void set_position(KestrumEngine::Vector2 position) { m_Position = position; }

@@ -1,30 +1,24 @@
 #pragma once
 
-#include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/BaseTypes.h"
-
-namespace corvane
-{
-class String;
-}
 
 namespace System
 {
-// System.ObsoleteAttribute: a member kept for older callers, with what to use instead; an error
-// mark makes its use an error rather than a warning.
-class ObsoleteAttribute : public Attribute
+// System.ObsoleteAttribute: marks a member that should no longer be used, with the text that
+// says what to use instead; as an error, using it does not compile.
+class ObsoleteAttribute final : public Attribute
 {
     CORVANE_CLASS(ObsoleteAttribute, Attribute)
-    void Construct(corvane::String* text) { Construct(text, false); }
-    void Construct(corvane::String* text, bool error)
+    void Construct(corvane::String* message, bool error)
     {
-        message = text;
-        isError = error;
+        _message = message;
+        _error = error;
     }
-    corvane::String* get_Message() { return message; }
-    bool get_IsError() { return isError; }
+    corvane::String* get_Message() { return _message; }
+    bool get_IsError() { return _error; }
 
-    corvane::String* message = nullptr;
-    bool isError = false;
+private:
+    corvane::String* _message = nullptr;
+    bool _error = false;
 };
 }

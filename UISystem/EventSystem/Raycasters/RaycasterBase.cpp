@@ -41,12 +41,12 @@ corvane::String* RaycasterBase::ToString()
     return corvane::String::New(text.c_str());
 }
 
-CORVANE_DEFINE_CLASS(
-    RaycasterBase, UISystemAssembly, "KestrumEngine.EventSystems", "RaycasterBase",
-    corvane::kClassPublic | corvane::kClassAbstract,
-    corvane::AbstractMethod<void(PointerEventRecord*, RaycastResultList*)>("Raycast"),
-    corvane::AbstractMethod<KestrumEngine::Camera*()>("get_eventCamera"),
-    CORVANE_METHOD(get_legacyPriority)
-        .With(corvane::Attribute<System::ObsoleteAttribute>("Please use sortOrderPriority and renderOrderPriority")),
-    CORVANE_METHOD(get_sortOrderPriority), CORVANE_METHOD(get_renderOrderPriority), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(ToString))
+CORVANE_DEFINE_CLASS(RaycasterBase, UISystemAssembly, "KestrumEngine.EventSystems", "RaycasterBase",
+                     corvane::kClassPublic | corvane::kClassAbstract,
+                     corvane::AbstractMethod<void(PointerEventRecord*, RaycastResultList*)>("Raycast"),
+                     corvane::AbstractMethod<KestrumEngine::Camera*()>("get_eventCamera"),
+                     CORVANE_METHOD(get_legacyPriority)
+                         .With(corvane::Attribute<System::ObsoleteAttribute>(
+                             "Please use sortOrderPriority and renderOrderPriority", false)),
+                     CORVANE_METHOD(get_sortOrderPriority), CORVANE_METHOD(get_renderOrderPriority),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(ToString))

@@ -38,7 +38,7 @@ void RaycasterTest::TagAsMainCamera(KestrumEngine::Camera* camera)
 
 PointerEventRecord* RaycasterTest::PointerAt(float x, float y)
 {
-    PointerEventRecord* record = PointerEventRecord::New();
+    auto* record = static_cast<PointerEventRecord*>(corvane::NewObject(corvane::ClassOf<PointerEventRecord>()));
     record->set_position(KestrumEngine::Vector2(x, y));
     return record;
 }
