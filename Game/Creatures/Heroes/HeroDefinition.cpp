@@ -20,18 +20,11 @@
 
 #include <algorithm>
 
+using corvane::Required;
 using System::Math;
 
 namespace
 {
-template<class T>
-T& Required(T* value)
-{
-    if (value == nullptr)
-        corvane::Raise(nullptr);
-    return *value;
-}
-
 GameData& Data()
 {
     return Required(GameData::get_Instance());
@@ -55,6 +48,27 @@ Currency& Coins()
 double RoundForDisplay(double x)
 {
     return NumberFormat::TruncateToDisplayPrecision(x);
+}
+
+// The upgrade's value for the kind; a row the table lacks counts as 0 after its warning.
+double UpgradeValue(int32_t upgradeIndex, int32_t effectKind)
+{
+    StatBonusRow* upgrade = Required(Data().rowTable).GetRow(upgradeIndex);
+    return upgrade != nullptr ? upgrade->GetValueForStat(effectKind) : 0.0;
+}
+
+// Calls visit(value, times) for each upgrade that counts at the milestones of the tier: in tier 0
+// the upgrades applied so far, once each; in later tiers every upgrade, once per completed tier and
+// once more when applied in the current one.
+template<class Visit>
+void ForEachCountedUpgrade(HeroDefinition& hero, int32_t milestonesReached, int32_t tier, int32_t effectKind,
+                           Visit visit)
+{
+    corvane::Array<int32_t>* upgradeIds = Required(hero.get_TableRow()).get_UpgradeIds();
+    const int32_t applied = hero.GetAppliedUpgradeCount(milestonesReached);
+    const int32_t count = tier < 1 ? applied : GameDataLookup::RowCount(upgradeIds);
+    for (int32_t j = 0; j < count; ++j)
+        visit(UpgradeValue(upgradeIds->UncheckedAt(static_cast<size_t>(j)), effectKind), tier + (j < applied ? 1 : 0));
 }
 }
 
@@ -201,37 +215,21 @@ int32_t HeroDefinition::GetAppliedUpgradeCount(int32_t milestonesReached)
     return std::min(GameDataLookup::RowCount(RequiredRow().get_UpgradeIds()), milestonesReached + 1);
 }
 
-double HeroDefinition::UpgradeValue(int32_t upgradeIndex, int32_t effectKind)
-{
-    StatBonusRow* upgrade = Required(Data().rowTable).GetRow(upgradeIndex);
-    return upgrade != nullptr ? upgrade->GetValueForStat(effectKind) : 0.0;
-}
-
 double HeroDefinition::GetUpgradeMultiplier(int32_t milestonesReached, int32_t tier, int32_t effectKind)
 {
-    corvane::Array<int32_t>* upgradeIds = RequiredRow().get_UpgradeIds();
-    const int32_t applied = GetAppliedUpgradeCount(milestonesReached);
-    const int32_t count = tier < 1 ? applied : GameDataLookup::RowCount(upgradeIds);
     double result = 1.0;
-    for (int32_t j = 0; j < count; ++j)
-    {
-        const double factor = 1.0 + UpgradeValue(upgradeIds->UncheckedAt(static_cast<size_t>(j)), effectKind);
-        const int32_t times = tier + (j < applied ? 1 : 0);
+    ForEachCountedUpgrade(*this, milestonesReached, tier, effectKind, [&](double value, int32_t times) {
         for (int32_t n = 0; n < times; ++n)
-            result *= factor;
-    }
+            result *= 1.0 + value;
+    });
     return result;
 }
 
 double HeroDefinition::GetUpgradeSum(int32_t milestonesReached, int32_t tier, int32_t effectKind)
 {
-    corvane::Array<int32_t>* upgradeIds = RequiredRow().get_UpgradeIds();
-    const int32_t applied = GetAppliedUpgradeCount(milestonesReached);
-    const int32_t count = tier < 1 ? applied : GameDataLookup::RowCount(upgradeIds);
     double sum = 0.0;
-    for (int32_t j = 0; j < count; ++j)
-        sum +=
-            (tier + (j < applied ? 1 : 0)) * UpgradeValue(upgradeIds->UncheckedAt(static_cast<size_t>(j)), effectKind);
+    ForEachCountedUpgrade(*this, milestonesReached, tier, effectKind,
+                          [&](double value, int32_t times) { sum += times * value; });
     return sum;
 }
 

@@ -72,6 +72,4 @@ class HeroDefinition : public KestrumEngine::ScriptableObject
 
 private:
     HeroRow& RequiredRow();
-    // The upgrade's value for the kind; a row the table lacks counts as 0.
-    double UpgradeValue(int32_t upgradeIndex, int32_t effectKind);
 };

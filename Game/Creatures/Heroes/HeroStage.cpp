@@ -1,6 +1,7 @@
 #include "Game/Creatures/Heroes/HeroStage.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Resources/Resources.h"
 
 KestrumEngine::Object* HeroStage::LoadPrefab()

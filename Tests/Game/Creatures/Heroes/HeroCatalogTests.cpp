@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -107,7 +108,9 @@ TEST_F(HeroCatalogTest, TheIdIndexLogsEachMissingOrRepeatedElementAndKeepsTheFir
     SetDefinitions({m_Definitions[0], m_Definitions[1], nullptr, second, destroyed, m_Definitions[1]});
     EXPECT_EQ(HeroCatalog::FindById(corvane::String::New("Brenna")), m_Definitions[1]);
     EXPECT_EQ(ErrorsContaining(HeroCatalog::kMissingDefinitionError), 2);
-    EXPECT_EQ(ErrorsContaining(std::string(HeroCatalog::kDuplicateIdError) + "Brenna"), 2);
+    std::string duplicate = HeroCatalog::kDuplicateIdError;
+    duplicate += "Brenna";
+    EXPECT_EQ(ErrorsContaining(duplicate), 2);
     EXPECT_EQ(HeroCatalog::FindById(corvane::String::New("Aldric")), m_Definitions[0]);
     EXPECT_EQ(HeroCatalog::FindById(corvane::String::New("Dalia")), nullptr);
     EXPECT_EQ(HeroCatalog::FindById(nullptr), nullptr);
