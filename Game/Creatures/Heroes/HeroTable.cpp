@@ -2,8 +2,10 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Presentation/Localization.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 #include <string>
 
@@ -25,6 +27,16 @@ bool TryParseHeroId(corvane::String* id, int64_t& value)
 {
     return id != nullptr && System::EnumServices::TryParse(corvane::ClassOf<HeroId>(), id, false, value);
 }
+}
+
+corvane::String* HeroRow::GetLocalizedName()
+{
+    return Localization::Get(nameKey);
+}
+
+corvane::String* HeroRow::GetLocalizedDescription()
+{
+    return Localization::Get(descriptionKey);
 }
 
 HeroRow* HeroTable::GetById(corvane::String* id)
@@ -68,6 +80,7 @@ CORVANE_DEFINE_CLASS(HeroRow, GameAssembly, "", "HeroRow", corvane::kClassPublic
                      CORVANE_FIELD(baseCost, corvane::kFieldPublic), CORVANE_FIELD(costGrowth, corvane::kFieldPublic),
                      CORVANE_FIELD(baseDamage, corvane::kFieldPublic),
                      CORVANE_FIELD(damagePerLevel, corvane::kFieldPublic), CORVANE_FIELD(kind, corvane::kFieldPublic),
+                     CORVANE_FIELD(portraitSprites, corvane::kFieldPublic),
                      CORVANE_FIELD(bonuses, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(HeroTable, GameAssembly, "", "HeroTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

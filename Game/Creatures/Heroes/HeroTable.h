@@ -2,6 +2,11 @@
 
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+namespace KestrumEngine
+{
+class Sprite;
+}
+
 // The heroes, in the order of their rows in the hero table; TapUpgrade describes the tap upgrade.
 enum class HeroId : int32_t
 {
@@ -43,9 +48,14 @@ class HeroRow : public corvane::Object
     double damagePerLevel = 0.0;
     // A HeroKind value.
     int32_t kind = 0;
+    // One portrait per tier.
+    corvane::Array<KestrumEngine::Sprite*>* portraitSprites = nullptr;
     corvane::Array<int32_t>* bonuses = nullptr;
 
     corvane::Array<int32_t>* get_UpgradeIds() { return bonuses; }
+    // The texts of the name and description keys in the current language.
+    corvane::String* GetLocalizedName();
+    corvane::String* GetLocalizedDescription();
 };
 // The hero formulas' name for the design row.
 using HeroTableRow = HeroRow;
