@@ -6,6 +6,7 @@
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"

@@ -2,6 +2,7 @@
 
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/Exceptions.h"
 
 HeroCostPair* HeroCostPair::New(double cost, double nextCost)
 {
@@ -22,7 +23,7 @@ HeroStats* HeroStats::New(HeroDefinition* definition, int32_t level)
 HeroCostPair* HeroStats::get_Costs()
 {
     if (costs == nullptr)
-        costs = definition->GetCostPair(level);
+        costs = corvane::Required(definition).GetCostPair(level);
     return costs;
 }
 
