@@ -1,20 +1,71 @@
 #include "Game/Configuration/GameConfig.h"
 
+#include "Game/Configuration/ClientBuild.h"
+#include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/GameAssembly.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Resources/Resources.h"
+
+#include <string>
+
+using KestrumEngine::Object;
+
+namespace
+{
+// A copy of the sub-asset; a reference to nothing stays empty.
+template<class T>
+void ReplaceWithCopy(T*& asset)
+{
+    if (Object::op_Implicit(asset))
+        asset = Object::Instantiate(asset);
+}
+}
 
 GameConfig* GameConfig::get_Instance()
 {
-    if (KestrumEngine::Object::op_Equality(instance, nullptr))
-        instance = KestrumEngine::Resources::Load<GameConfig>(corvane::String::New(kResourcePath));
+    if (Object::op_Equality(instance, nullptr))
+        instance = Load();
     return instance;
+}
+
+GameConfig* GameConfig::Load()
+{
+    GameConfig* asset = KestrumEngine::Resources::Load<GameConfig>(corvane::String::New(kResourcePath));
+    if (!Object::op_Implicit(asset))
+    {
+        KestrumEngine::Debug::LogError(corvane::String::New(kMissingError));
+        return nullptr;
+    }
+    GameConfig* copy = Object::Instantiate(asset);
+    ReplaceWithCopy(copy->heroCatalog);
+    ReplaceWithCopy(copy->gameplaySettings);
+    ReplaceWithCopy(copy->coinTypes);
+    return copy;
+}
+
+ClientVersion* GameConfig::GetClientVersion()
+{
+    ClientVersion* built = ClientVersion::New(corvane::String::New(ClientBuild::kVersion));
+    if (!overrideVersion || versionOverride == nullptr || versionOverride->get_Length() == 0)
+        return built;
+    ClientVersion* wanted = ClientVersion::New(versionOverride);
+    if (built->CompareTo(wanted) > 0)
+        return wanted;
+    const std::string text = kOverrideRefusedBefore + wanted->ToString()->ToUtf8() + kOverrideRefusedMiddle +
+                             built->ToString()->ToUtf8() + kOverrideRefusedAfter;
+    KestrumEngine::Debug::LogError(corvane::String::New(text.c_str()));
+    return built;
 }
 
 CORVANE_DEFINE_CLASS(GameplaySettings, GameAssembly, "", "GameplaySettings", corvane::kClassPublic,
                      CORVANE_FIELD(bossTime, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(GameConfig, GameAssembly, "", "GameConfig", corvane::kClassPublic,
+                     CORVANE_FIELD(heroCatalog, corvane::kFieldPublic),
                      CORVANE_FIELD(gameplaySettings, corvane::kFieldPublic),
                      CORVANE_FIELD(coinTypes, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance))
+                     CORVANE_FIELD(overrideVersion, corvane::kFieldPublic),
+                     CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
+                     CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Game/SaveData/DataVersion.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class CoinTypeTable;
+class HeroCatalog;
 
 // The gameplay settings of the configuration that the progression reads.
 class GameplaySettings : public KestrumEngine::ScriptableObject
@@ -13,18 +15,32 @@ class GameplaySettings : public KestrumEngine::ScriptableObject
 };
 
 // The game configuration asset in the packaged resources: its settings objects and the tables the
-// game reads through it.
+// game reads through it. The game works on a run-time copy whose sub-assets are copies too, so
+// that play may change values without touching the packaged data.
 class GameConfig : public KestrumEngine::ScriptableObject
 {
     CORVANE_CLASS(GameConfig, KestrumEngine::ScriptableObject)
     static constexpr char kResourcePath[] = "GameConfig";
+    static constexpr char kMissingError[] = "The resources hold no game configuration at \"GameConfig\"";
+    static constexpr char kOverrideRefusedBefore[] = "The version override ";
+    static constexpr char kOverrideRefusedMiddle[] = " is not below the built version ";
+    static constexpr char kOverrideRefusedAfter[] = "; the built version is reported";
 
+    HeroCatalog* heroCatalog = nullptr;
     GameplaySettings* gameplaySettings = nullptr;
     CoinTypeTable* coinTypes = nullptr;
+    bool overrideVersion = false;
+    corvane::String* versionOverride = nullptr;
 
-    // The cached configuration, loaded again whenever the cached one is missing or destroyed;
+    // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.
     static GameConfig* get_Instance();
+    // A copy of the packaged configuration with copies of its sub-assets; null, after an error,
+    // when the resources hold none.
+    static GameConfig* Load();
+    // The built version, or the override when one is set and lower; a higher or equal override
+    // is refused with an error.
+    ClientVersion* GetClientVersion();
 
     static inline GameConfig* instance = nullptr;
 };

@@ -38,6 +38,9 @@ class DataVersion : public corvane::Object
     static inline corvane::Array<int32_t>* s_ZeroParts = nullptr;
 };
 
+// The game's reported client version is the same dotted version.
+using ClientVersion = DataVersion;
+
 // One step of a save-data upgrade, written by game code: it brings the data to its version.
 class DataUpgradeStep : public corvane::Object
 {

@@ -152,6 +152,15 @@ Exception* NewMissingMethodException(const char* message);
 // Raises the exception into the calling script code: fills its stack trace when it has none and
 // throws. Raising null raises System.NullReferenceException, as the script language does.
 [[noreturn]] void Raise(Exception* exception);
+// The referenced object; null raises System.NullReferenceException, as using it in script code
+// does.
+template<class T>
+T& Required(T* value)
+{
+    if (value == nullptr)
+        Raise(nullptr);
+    return *value;
+}
 // CreateException, then Raise.
 [[noreturn]] void RaiseException(const Image& image, const char* namespaceName, const char* name, const char* message);
 

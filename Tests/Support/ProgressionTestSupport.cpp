@@ -1,10 +1,15 @@
 #include "Tests/Support/ProgressionTestSupport.h"
 
+#include "Game/Creatures/Heroes/HeroProgression.h"
+#include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/TuningTable.h"
+
+#include <algorithm>
 
 namespace kestrum::test
 {
@@ -24,9 +29,24 @@ corvane::Array<Row*>* NewRows(int32_t count)
         row = NewScript<Row>();
     return rows;
 }
+
+template<class T>
+corvane::Array<T>* ArrayOf(std::initializer_list<T> values)
+{
+    auto* array = corvane::Array<T>::New(static_cast<int64_t>(values.size()));
+    std::copy(values.begin(), values.end(), array->begin());
+    return array;
 }
 
-InstalledGameData::InstalledGameData(int32_t stages)
+void ClearHeroTiers()
+{
+    HeroProgression::milestoneThresholds = nullptr;
+    HeroProgression::levelsPerTier = 0;
+    HeroProgression::tierUpCostMultiplier = 0.0;
+}
+}
+
+InstalledGameData::InstalledGameData(int32_t stages, int32_t heroes, int32_t bonuses)
 {
     values = NewScript<TuningTable>();
     values->rows = NewRows<TuningRow>(64);
@@ -38,7 +58,14 @@ InstalledGameData::InstalledGameData(int32_t stages)
     data->m_CachedPtr = &m_NativeStandIn;
     data->tuningTable = values;
     data->stageTable = stageTable;
+    heroTable = NewScript<HeroTable>();
+    heroTable->rows = NewRows<HeroRow>(heroes);
+    data->heroTable = heroTable;
+    bonusTable = NewScript<RowTable>();
+    bonusTable->rows = NewRows<StatBonusRow>(bonuses);
+    data->rowTable = bonusTable;
     GameData::instance = data;
+    ClearHeroTiers();
 }
 
 InstalledGameData::~InstalledGameData()
@@ -46,6 +73,16 @@ InstalledGameData::~InstalledGameData()
     Run(nullptr);
     GameData::instance = nullptr;
     Progression::levelValues = nullptr;
+    ClearHeroTiers();
+}
+
+void InstalledGameData::SetHeroTiers(std::initializer_list<int32_t> thresholds,
+                                     std::initializer_list<double> tierMultipliers, double tierUpCost)
+{
+    values->levelMilestones = ArrayOf(thresholds);
+    (*values->rows)[HeroProgression::kTierMultipliersRow]->values = ArrayOf(tierMultipliers);
+    (*values->rows)[HeroProgression::kTierUpCostRow]->value = tierUpCost;
+    ClearHeroTiers();
 }
 
 void InstalledGameData::SetGrowth(double g)

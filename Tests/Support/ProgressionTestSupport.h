@@ -2,29 +2,40 @@
 
 #include <cstdint>
 
+#include <initializer_list>
+
 class GameData;
+class HeroTable;
 class PlayerProgress;
+class RowTable;
 class TuningTable;
 
 namespace kestrum::test
 {
 // A live game data with a value table of 64 rows (growth factor 1.25) and a main track of
-// `stages` stages, installed as the running game data while it lives; the progression's level
-// table is rebuilt for it. With a progress given, that progress is the running game's too.
+// `stages` stages, a hero table of `heroes` rows and a stat-bonus table of `bonuses` rows,
+// installed as the running game data while it lives; the progression's level table and the hero
+// tier tables are rebuilt for it. With a progress given, that progress is the running game's too.
 class InstalledGameData
 {
 public:
-    explicit InstalledGameData(int32_t stages = 12);
+    explicit InstalledGameData(int32_t stages = 12, int32_t heroes = 2, int32_t bonuses = 4);
     ~InstalledGameData();
     InstalledGameData(const InstalledGameData&) = delete;
     InstalledGameData& operator=(const InstalledGameData&) = delete;
 
     void SetGrowth(double g);
+    // The milestone thresholds, the tier multipliers (value row 4) and the tier-up cost
+    // multiplier (value row 5) of the heroes.
+    void SetHeroTiers(std::initializer_list<int32_t> thresholds, std::initializer_list<double> tierMultipliers,
+                      double tierUpCost);
     // Runs the game on the progress (null: no game runs).
     static void Run(PlayerProgress* progress);
 
     GameData* data = nullptr;
     TuningTable* values = nullptr;
+    HeroTable* heroTable = nullptr;
+    RowTable* bonusTable = nullptr;
 
 private:
     int m_NativeStandIn = 0;

@@ -6,6 +6,7 @@
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -100,6 +101,9 @@ std::string CheckLoadedSampleGameData(const std::string& dataFolder)
     if (tapUpgrade == nullptr || tapUpgrade->nameKey->ToUtf8() != "tap_upgrade_name" ||
         tapUpgrade->bonuses->GetLength() != 4)
         failures << "hero row 20 is not the tap upgrade\n";
+    HeroRow* brenna = data->heroTable->GetByIndex(1);
+    if (brenna == nullptr || brenna->kind != 1 || brenna->damagePerLevel != 1.9)
+        failures << "hero row 1 lost its kind or damage per level\n";
     if (data->rowTable->GetRow(0) == nullptr || !data->rowTable->GetRow(0)->hasModifier)
         failures << "stat bonus row 0 is not the keyed bonus\n";
     if (data->tuningTable->GetValueAt(36) != 1.074 || data->tuningTable->GetListAt(63)->GetLength() != 4 ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Creatures/Common/EnumComparers.h"
+#include "Game/Creatures/Heroes/HeroKind.h"
 #include "Game/Scenes/Currencies/CurrencyTables.h"
 
 // The key comparers of the progress dictionaries keyed by a game enumeration, one shared instance
@@ -13,5 +14,10 @@ class EnumKeyComparers : public corvane::Object
     static System::Collections::Generic::EqualityComparer<CurrencyId>* get_CurrencyId()
     {
         return EnumComparers::For<CurrencyId>();
+    }
+    // The roster's active-hero entries and the per-kind stat entries.
+    static System::Collections::Generic::EqualityComparer<HeroKind>* get_HeroKind()
+    {
+        return EnumComparers::For<HeroKind>();
     }
 };

@@ -2,8 +2,10 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Presentation/Localization.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 #include <string>
 
@@ -12,17 +14,51 @@ namespace
 constexpr char kHeroWarning[] = "No hero ";
 }
 
+namespace
+{
+void LogUnknownHero(corvane::String* id)
+{
+    const std::string text =
+        std::string(kHeroWarning) + (id != nullptr ? id->ToUtf8() : "") + GameDataLookup::kIndexWarningClosing;
+    KestrumEngine::Debug::LogWarning(corvane::String::New(text.c_str()));
+}
+
+bool TryParseHeroId(corvane::String* id, int64_t& value)
+{
+    return id != nullptr && System::EnumServices::TryParse(corvane::ClassOf<HeroId>(), id, false, value);
+}
+}
+
+corvane::String* HeroRow::GetLocalizedName()
+{
+    return Localization::Get(nameKey);
+}
+
+corvane::String* HeroRow::GetLocalizedDescription()
+{
+    return Localization::Get(descriptionKey);
+}
+
 HeroRow* HeroTable::GetById(corvane::String* id)
 {
     int64_t value = 0;
-    if (id == nullptr || !System::EnumServices::TryParse(corvane::ClassOf<HeroId>(), id, false, value))
+    if (!TryParseHeroId(id, value))
     {
-        const std::string text =
-            std::string(kHeroWarning) + (id != nullptr ? id->ToUtf8() : "") + GameDataLookup::kIndexWarningClosing;
-        KestrumEngine::Debug::LogWarning(corvane::String::New(text.c_str()));
+        LogUnknownHero(id);
         return nullptr;
     }
     return GameDataLookup::RowOrRaise(rows, value);
+}
+
+HeroRow* HeroTable::GetRow(corvane::String* id)
+{
+    int64_t value = 0;
+    if (!TryParseHeroId(id, value) || value < 0 || value >= GameDataLookup::RowCount(rows))
+    {
+        LogUnknownHero(id);
+        return nullptr;
+    }
+    return rows->UncheckedAt(static_cast<size_t>(value));
 }
 
 HeroRow* HeroTable::GetByIndex(int32_t index)
@@ -42,6 +78,9 @@ CORVANE_DEFINE_CLASS(HeroRow, GameAssembly, "", "HeroRow", corvane::kClassPublic
                      CORVANE_FIELD(nameKey, corvane::kFieldPublic),
                      CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
                      CORVANE_FIELD(baseCost, corvane::kFieldPublic), CORVANE_FIELD(costGrowth, corvane::kFieldPublic),
-                     CORVANE_FIELD(baseDamage, corvane::kFieldPublic), CORVANE_FIELD(bonuses, corvane::kFieldPublic))
+                     CORVANE_FIELD(baseDamage, corvane::kFieldPublic),
+                     CORVANE_FIELD(damagePerLevel, corvane::kFieldPublic), CORVANE_FIELD(kind, corvane::kFieldPublic),
+                     CORVANE_FIELD(portraitSprites, corvane::kFieldPublic),
+                     CORVANE_FIELD(bonuses, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(HeroTable, GameAssembly, "", "HeroTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

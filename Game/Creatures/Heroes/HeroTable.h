@@ -2,6 +2,11 @@
 
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+namespace KestrumEngine
+{
+class Sprite;
+}
+
 // The heroes, in the order of their rows in the hero table; TapUpgrade describes the tap upgrade.
 enum class HeroId : int32_t
 {
@@ -29,8 +34,9 @@ enum class HeroId : int32_t
 };
 CORVANE_DECLARE_ENUM(HeroId)
 
-// The design row of one hero: its text keys, the starting numbers of its upgrade and the
-// stat-bonus rows of its bonus list.
+// The design row of one hero: its text keys, the starting numbers of its upgrade, its line-up kind
+// and the stat-bonus rows of its bonus list. The bonus list is the hero's milestone upgrades: one
+// stat-bonus row index per milestone of a tier (its upgrade ids).
 class HeroRow : public corvane::Object
 {
     CORVANE_CLASS(HeroRow, corvane::Object)
@@ -39,8 +45,20 @@ class HeroRow : public corvane::Object
     double baseCost = 0.0;
     float costGrowth = 0.0f;
     double baseDamage = 0.0;
+    double damagePerLevel = 0.0;
+    // A HeroKind value.
+    int32_t kind = 0;
+    // One portrait per tier.
+    corvane::Array<KestrumEngine::Sprite*>* portraitSprites = nullptr;
     corvane::Array<int32_t>* bonuses = nullptr;
+
+    corvane::Array<int32_t>* get_UpgradeIds() { return bonuses; }
+    // The texts of the name and description keys in the current language.
+    corvane::String* GetLocalizedName();
+    corvane::String* GetLocalizedDescription();
 };
+// The hero formulas' name for the design row.
+using HeroTableRow = HeroRow;
 
 class HeroTable : public KestrumEngine::ScriptableObject
 {
@@ -54,4 +72,7 @@ class HeroTable : public KestrumEngine::ScriptableObject
     HeroRow* GetById(corvane::String* id);
     // Row index, or null after the warning.
     HeroRow* GetByIndex(int32_t index);
+    // As GetById, but a name whose value lies outside the rows is a warning and null too.
+    HeroRow* GetRow(corvane::String* id);
+    HeroRow* GetRowAt(int32_t index) { return GetByIndex(index); }
 };

@@ -21,18 +21,11 @@
 #include <algorithm>
 #include <cmath>
 
+using corvane::Required;
 using System::Math;
 
 namespace
 {
-template<class T>
-T& Required(T* value)
-{
-    if (value == nullptr)
-        corvane::Raise(nullptr);
-    return *value;
-}
-
 TuningTable& Values()
 {
     return Required(Required(GameData::get_Instance()).tuningTable);

@@ -5,21 +5,25 @@
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/ScriptableObject.h"
 #include "Tests/Support/GameDataTestSupport.h"
+#include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ResourceLoadRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using KestrumEngine::Object;
+using KestrumEngine::ScriptableObject;
 using Loads = kestrum::test::ResourceLoadRecorder;
 
-class CoinTableAccessTest : public kestrum::test::GameDataTest
+class CoinTableAccessTest : public kestrum::test::GameFixture
 {
 protected:
     void SetUp() override
     {
-        GameDataTest::SetUp();
+        GameFixture::SetUp();
         Loads::Install();
         GameConfig::instance = nullptr;
         CoinTypes::table = nullptr;
@@ -29,47 +33,38 @@ protected:
         GameConfig::instance = nullptr;
         CoinTypes::table = nullptr;
         Loads::stored = nullptr;
-        GameDataTest::TearDown();
+        GameFixture::TearDown();
     }
-    template<class T>
-    T* Live(int32_t instanceID)
-    {
-        T* object = New<T>();
-        object->m_InstanceID = instanceID;
-        object->m_CachedPtr = &m_NativeStandIn;
-        return object;
-    }
-
-    int m_NativeStandIn = 0;
 };
 
 TEST_F(CoinTableAccessTest, TheConfigurationIsLoadedOnceAndAgainOnlyOnceDestroyed)
 {
     EXPECT_EQ(GameConfig::get_Instance(), nullptr);
     EXPECT_EQ(Loads::lastPath, GameConfig::kResourcePath);
-    GameConfig* first = Live<GameConfig>(11);
-    Loads::stored = first;
-    EXPECT_EQ(GameConfig::get_Instance(), first);
+    Loads::stored = ScriptableObject::CreateInstance<GameConfig>();
+    GameConfig* first = GameConfig::get_Instance();
+    ASSERT_TRUE(Object::op_Implicit(first));
     EXPECT_EQ(GameConfig::get_Instance(), first);
     EXPECT_EQ(Loads::loads, 2);
-    first->m_CachedPtr = nullptr;
-    GameConfig* second = Live<GameConfig>(12);
-    Loads::stored = second;
-    EXPECT_EQ(GameConfig::get_Instance(), second);
+    Object::DestroyImmediate(first);
+    GameConfig* second = GameConfig::get_Instance();
+    EXPECT_TRUE(Object::op_Implicit(second));
+    EXPECT_NE(second, first);
     EXPECT_EQ(Loads::loads, 3);
 }
 
 TEST_F(CoinTableAccessTest, TheCoinTableIsCachedAndFetchedAgainOnceDestroyed)
 {
     EXPECT_EQ(kestrum::test::ScriptExceptionRaisedBy([] { CoinTypes::get_Table(); }), "NullReferenceException");
-    auto* config = Live<GameConfig>(21);
-    Loads::stored = config;
-    config->coinTypes = Live<CoinTypeTable>(22);
-    CoinTypeTable* first = config->coinTypes;
-    EXPECT_EQ(CoinTypes::get_Table(), first);
-    config->coinTypes = Live<CoinTypeTable>(23);
+    auto* packaged = ScriptableObject::CreateInstance<GameConfig>();
+    packaged->coinTypes = ScriptableObject::CreateInstance<CoinTypeTable>();
+    Loads::stored = packaged;
+    CoinTypeTable* first = CoinTypes::get_Table();
+    GameConfig* config = GameConfig::get_Instance();
+    EXPECT_EQ(first, config->coinTypes);
+    config->coinTypes = ScriptableObject::CreateInstance<CoinTypeTable>();
     EXPECT_EQ(CoinTypes::get_Table(), first) << "cached";
-    first->m_CachedPtr = nullptr;
+    Object::DestroyImmediate(first);
     EXPECT_EQ(CoinTypes::get_Table(), config->coinTypes);
 }
 }
