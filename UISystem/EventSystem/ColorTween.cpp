@@ -37,16 +37,13 @@ CORVANE_DEFINE_ENUM(ColorTweenChannels, UISystemAssembly, "KestrumEngine.UI.Coro
 CORVANE_DEFINE_CLASS(ColorTweenEvent, UISystemAssembly, "KestrumEngine.UI.CoroutineTween", "ColorTweenEvent",
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_METHOD_NAMED(".ctor", &ColorTweenEvent::Construct))
-CORVANE_DEFINE_VALUE_TYPE(ColorTween, 56, UISystemAssembly, "KestrumEngine.UI.CoroutineTween", "ColorTween",
-                          corvane::kClassPublic, corvane::Implements<ITweenable>(),
-                          CORVANE_FIELD(m_Target, corvane::kFieldPrivate),
-                          CORVANE_FIELD(m_StartColor, corvane::kFieldPrivate),
-                          CORVANE_FIELD(m_TargetColor, corvane::kFieldPrivate),
-                          CORVANE_FIELD(m_TweenMode, corvane::kFieldPrivate),
-                          CORVANE_FIELD(m_Duration, corvane::kFieldPrivate),
-                          CORVANE_FIELD(m_IgnoreTimeScale, corvane::kFieldPrivate), CORVANE_METHOD(get_startColor),
-                          CORVANE_METHOD(set_startColor), CORVANE_METHOD(get_targetColor),
-                          CORVANE_METHOD(set_targetColor), CORVANE_METHOD(get_tweenMode), CORVANE_METHOD(set_tweenMode),
-                          CORVANE_METHOD(get_duration), CORVANE_METHOD(set_duration),
-                          CORVANE_METHOD(get_ignoreTimeScale), CORVANE_METHOD(set_ignoreTimeScale),
-                          CORVANE_METHOD(ApplyProgress), CORVANE_METHOD(AddChangeListener), CORVANE_METHOD(HasTarget))
+CORVANE_DEFINE_VALUE_TYPE(
+    ColorTween, 56, UISystemAssembly, "KestrumEngine.UI.CoroutineTween", "ColorTween", corvane::kClassPublic,
+    corvane::Implements<ITweenable>(), CORVANE_FIELD(m_Target, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_StartColor, corvane::kFieldPrivate), CORVANE_FIELD(m_TargetColor, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_TweenMode, corvane::kFieldPrivate), CORVANE_FIELD(m_Duration, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_IgnoreTimeScale, corvane::kFieldPrivate), CORVANE_METHOD(get_startColor),
+    CORVANE_METHOD(set_startColor), CORVANE_METHOD(get_targetColor), CORVANE_METHOD(set_targetColor),
+    CORVANE_METHOD(get_tweenMode), CORVANE_METHOD(set_tweenMode), CORVANE_METHOD(get_duration),
+    CORVANE_METHOD(set_duration), CORVANE_METHOD(get_ignoreTimeScale), CORVANE_METHOD(set_ignoreTimeScale),
+    CORVANE_METHOD(ApplyProgress), CORVANE_METHOD(AddChangeListener), CORVANE_METHOD(HasTarget))

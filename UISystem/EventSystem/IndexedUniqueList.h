@@ -142,16 +142,13 @@ const corvane::Class& IndexedUniqueList<T>::CorvaneStaticClass()
 {
     CORVANE_QUIET_OFFSETOF_BEGIN
     static const corvane::Class& klass = corvane::detail::BuildReferenceClass<IndexedUniqueList>(
-        &UISystemAssembly().GetImage(), "KestrumEngine.UI.Collections", "IndexedUniqueList`1",
-        corvane::kClassPublic,
+        &UISystemAssembly().GetImage(), "KestrumEngine.UI.Collections", "IndexedUniqueList`1", corvane::kClassPublic,
         CORVANE_DESCRIBE(IndexedUniqueList, CORVANE_FIELD(m_List, corvane::kFieldPrivate),
-                         CORVANE_FIELD(m_Index, corvane::kFieldPrivate), CORVANE_METHOD(Add),
-                         CORVANE_METHOD(AddUnique), CORVANE_METHOD(Remove), CORVANE_METHOD(RemoveAt),
-                         CORVANE_METHOD(Contains), CORVANE_METHOD(IndexOf), CORVANE_METHOD(get_Count),
-                         CORVANE_METHOD(get_IsReadOnly), CORVANE_METHOD(get_Item), CORVANE_METHOD(set_Item),
-                         CORVANE_METHOD(Clear)),
-        corvane::detail::GenericInstanceOf{&corvane::ClassOf<IndexedUniqueListDefinition>(),
-                                           {corvane::TypeOf<T>()}});
+                         CORVANE_FIELD(m_Index, corvane::kFieldPrivate), CORVANE_METHOD(Add), CORVANE_METHOD(AddUnique),
+                         CORVANE_METHOD(Remove), CORVANE_METHOD(RemoveAt), CORVANE_METHOD(Contains),
+                         CORVANE_METHOD(IndexOf), CORVANE_METHOD(get_Count), CORVANE_METHOD(get_IsReadOnly),
+                         CORVANE_METHOD(get_Item), CORVANE_METHOD(set_Item), CORVANE_METHOD(Clear)),
+        corvane::detail::GenericInstanceOf{&corvane::ClassOf<IndexedUniqueListDefinition>(), {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END
     return klass;
 }

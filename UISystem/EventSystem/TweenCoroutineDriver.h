@@ -85,10 +85,12 @@ const corvane::Class& TweenCoroutineDriver<T>::CorvaneStaticClass()
 {
     CORVANE_QUIET_OFFSETOF_BEGIN
     static const corvane::Class& klass = corvane::detail::BuildReferenceClass<TweenCoroutineDriver>(
-        &UISystemAssembly().GetImage(), "KestrumEngine.UI.CoroutineTween", "TweenCoroutineDriver`1", corvane::kClassPublic,
+        &UISystemAssembly().GetImage(), "KestrumEngine.UI.CoroutineTween", "TweenCoroutineDriver`1",
+        corvane::kClassPublic,
         CORVANE_DESCRIBE(TweenCoroutineDriver, CORVANE_FIELD(m_CoroutineContainer, corvane::kFieldPrivate),
                          CORVANE_FIELD(m_Tween, corvane::kFieldPrivate), CORVANE_METHOD(Init),
-                         CORVANE_METHOD(StartTween), CORVANE_METHOD_NAMED("Start", &TweenCoroutineDriver::StartRoutine)),
+                         CORVANE_METHOD(StartTween),
+                         CORVANE_METHOD_NAMED("Start", &TweenCoroutineDriver::StartRoutine)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<TweenCoroutineDriverDefinition>(),
                                            {corvane::TypeOf<T>()}});
     CORVANE_QUIET_OFFSETOF_END

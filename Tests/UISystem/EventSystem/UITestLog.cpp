@@ -43,7 +43,8 @@ void LogException(System::Exception* exception, KestrumEngine::Object*)
 void UITestLog::Install()
 {
     kestrum::test::RegisterTestNatives(
-        {{"KestrumEngine.DebugLogHandler::Internal_Log(KestrumEngine.LogType,System.String,KestrumEngine.Object)", &Log},
+        {{"KestrumEngine.DebugLogHandler::Internal_Log(KestrumEngine.LogType,System.String,KestrumEngine.Object)",
+          &Log},
          {"KestrumEngine.DebugLogHandler::Internal_LogException(System.Exception,KestrumEngine.Object)",
           &LogException}});
     Entries().clear();

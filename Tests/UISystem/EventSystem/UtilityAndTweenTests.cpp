@@ -21,8 +21,8 @@ using kestrum::test::RaisedExceptionText;
 using KestrumEngine::Color;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ui_test::Recorders;
 using ui_test::RecorderDelegate;
+using ui_test::Recorders;
 using ui_test::UITestLog;
 using TextList = IndexedUniqueList<corvane::String*>;
 
@@ -67,16 +67,21 @@ TEST_F(UtilityAndTweenTest, AnIndexedUniqueListKeepsItsIndexThroughEveryOperatio
         std::function<void()> apply;
         const char* items;
     } steps[] = {
-        {"add a, b, c, d", [&] { for (auto* item : {a, b, c, d}) list->Add(item); }, "abcd"},
+        {"add a, b, c, d",
+         [&] {
+             for (auto* item : {a, b, c, d})
+                 list->Add(item);
+         },
+         "abcd"},
         {"remove at 1 moves the last item in", [&] { list->RemoveAt(1); }, "adc"},
         {"add unique of a present item", [&] { EXPECT_FALSE(list->AddUnique(a)); }, "adc"},
         {"add unique of an absent item", [&] { EXPECT_TRUE(list->AddUnique(b)); }, "adcb"},
         {"remove the last item keeps the others", [&] { EXPECT_TRUE(list->Remove(b)); }, "adc"},
         {"remove an absent item", [&] { EXPECT_FALSE(list->Remove(b)); }, "adc"},
         {"set position 0", [&] { list->set_Item(0, x); }, "xdc"},
-        {"sort", [&] { list->Sort(RecorderDelegate<System::Comparison<corvane::String*>>("CompareText", 2)); },
-         "cdx"},
-        {"add then remove all a or c", [&] {
+        {"sort", [&] { list->Sort(RecorderDelegate<System::Comparison<corvane::String*>>("CompareText", 2)); }, "cdx"},
+        {"add then remove all a or c",
+         [&] {
              list->Add(a);
              list->RemoveAll(RecorderDelegate<System::Predicate<corvane::String*>>("IsAOrC", 1));
          },
@@ -209,12 +214,14 @@ TEST_F(UtilityAndTweenTest, TweensCannotCrossToNativeCodeByValue)
     ColorTween colour{};
     FloatTween value{};
     unsigned char native[64] = {};
-    EXPECT_EQ(RaisedExceptionText([&] { corvane::MarshalRecordToNative(corvane::ClassOf<ColorTween>(), &colour, native); }),
-              "MarshalDirectiveException: Cannot marshal field 'm_Target' of type 'ColorTween': Reference type field "
-              "marshaling is not supported.");
-    EXPECT_EQ(RaisedExceptionText([&] { corvane::MarshalRecordToNative(corvane::ClassOf<FloatTween>(), &value, native); }),
-              "MarshalDirectiveException: Cannot marshal field 'm_Target' of type 'FloatTween': Reference type field "
-              "marshaling is not supported.");
+    EXPECT_EQ(
+        RaisedExceptionText([&] { corvane::MarshalRecordToNative(corvane::ClassOf<ColorTween>(), &colour, native); }),
+        "MarshalDirectiveException: Cannot marshal field 'm_Target' of type 'ColorTween': Reference type field "
+        "marshaling is not supported.");
+    EXPECT_EQ(
+        RaisedExceptionText([&] { corvane::MarshalRecordToNative(corvane::ClassOf<FloatTween>(), &value, native); }),
+        "MarshalDirectiveException: Cannot marshal field 'm_Target' of type 'FloatTween': Reference type field "
+        "marshaling is not supported.");
 }
 
 TEST_F(UtilityAndTweenTest, ADriverWithoutAHostOnlyWarns)
@@ -226,5 +233,55 @@ TEST_F(UtilityAndTweenTest, ADriverWithoutAHostOnlyWarns)
     EXPECT_THAT(UITestLog::Take(), ElementsAre(::testing::StartsWith("Warning: The tween driver has no host")));
     EXPECT_THAT(Recorders::Calls(), IsEmpty());
     EXPECT_EQ(driver->m_Tween, nullptr);
+}
+
+float ScaledFrameTime()
+{
+    return 0.4f;
+}
+
+float UnscaledFrameTime()
+{
+    return 0.5f;
+}
+
+TEST_F(UtilityAndTweenTest, ATweenStepsWithTheFrameTimeItsSettingChoosesAndEndsOnItsTarget)
+{
+    kestrum::test::RegisterTestNatives({{"KestrumEngine.Time::get_deltaTime()", &ScaledFrameTime},
+                                        {"KestrumEngine.Time::get_unscaledDeltaTime()", &UnscaledFrameTime}});
+    const struct
+    {
+        const char* name;
+        float duration;
+        bool ignoreTimeScale;
+        bool listened;
+        std::vector<std::string> delivered;
+    } rows[] = {
+        {"scaled time", 1.0f, false, true, {"0.4", "0.8", "1", "1"}},
+        {"unscaled time", 1.0f, true, true, {"0.5", "1", "1"}},
+        {"no duration", 0.0f, false, true, {"1"}},
+        {"nobody listens", 1.0f, false, false, {}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Recorders::Calls().clear();
+        FloatTween value{};
+        value.set_targetValue(1);
+        value.set_duration(row.duration);
+        value.set_ignoreTimeScale(row.ignoreTimeScale);
+        if (row.listened)
+            value.AddChangeListener(RecorderDelegate<FloatTween::Listener>("RecordFloat", 1));
+        corvane::IteratorBlock* steps = TweenCoroutineDriver<FloatTween>::Start(value);
+        size_t yields = 0;
+        while (steps->MoveNext())
+        {
+            EXPECT_EQ(steps->get_Current(), nullptr);
+            ++yields;
+        }
+        EXPECT_EQ(Recorders::Calls(), row.delivered);
+        EXPECT_EQ(yields, row.delivered.empty() ? 0 : row.delivered.size() - 1);
+        EXPECT_FALSE(steps->MoveNext());
+    }
 }
 }
