@@ -2,11 +2,11 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
-#include "UISystem/EventSystem/EventChain.h"
+#include "UISystem/EventSystem/EventHandlerDispatch.h"
 
 #include <gtest/gtest.h>
 
-// The event chain's answers for objects that are gone. Chains over live hierarchies are tested
+// The dispatcher's answers for objects that are gone. Chains over live hierarchies are tested
 // with the engine's objects, beside the script runtime bridge's tests.
 
 namespace
@@ -14,7 +14,7 @@ namespace
 using kestrum::test::RaisedExceptionName;
 using KestrumEngine::GameObject;
 
-class EventChainTest : public kestrum::test::ScriptMathTest
+class EventHandlerDispatchTest : public kestrum::test::ScriptMathTest
 {
 protected:
     // The twin of a game object the engine has destroyed.
@@ -27,31 +27,31 @@ protected:
     static void NeverCalled(corvane::Object*, corvane::Object*) { ADD_FAILURE() << "no handler runs"; }
 };
 
-TEST_F(EventChainTest, NullOrDestroyedRootsHaveNoChainAndNoHandler)
+TEST_F(EventHandlerDispatchTest, NullOrDestroyedRootsHaveNoChainAndNoHandler)
 {
-    TransformList* chain = EventChain::SharedTransformList();
+    TransformList* chain = EventHandlerDispatch::AncestorChain();
     for (GameObject* root : {static_cast<GameObject*>(nullptr), DestroyedGameObject()})
     {
         SCOPED_TRACE(root == nullptr ? "null root" : "destroyed root");
         chain->Add(nullptr); // left from an earlier dispatch
-        CollectTransformChain(root, chain);
+        EventHandlerDispatch::CollectAncestorChain(root, chain);
         EXPECT_EQ(chain->get_Count(), 0);
-        EXPECT_EQ(EventChain::FindEventHandlerObject<IEventHandler>(root), nullptr);
-        EXPECT_EQ(EventChain::DispatchAlongEventChain<IEventHandler>(root, nullptr, &NeverCalled), nullptr);
+        EXPECT_EQ(EventHandlerDispatch::FindReceiverUpHierarchy<IEventReceiver>(root), nullptr);
+        EXPECT_EQ(EventHandlerDispatch::ExecuteUpHierarchy<IEventReceiver>(root, nullptr, &NeverCalled), nullptr);
     }
 }
 
-TEST_F(EventChainTest, CollectingHandlersNeedsAListAndLeavesItUntouchedForAGoneObject)
+TEST_F(EventHandlerDispatchTest, CollectingHandlersNeedsAListAndLeavesItUntouchedForAGoneObject)
 {
     EXPECT_EQ(RaisedExceptionName(
-                  [] { EventHandlerDispatch::CollectHandlers<IEventHandler>(DestroyedGameObject(), nullptr); }),
+                  [] { EventHandlerDispatch::CollectReceivers<IEventReceiver>(DestroyedGameObject(), nullptr); }),
               "ArgumentNullException");
-    HandlerList* handlers = HandlerList::New();
+    ReceiverList* handlers = ReceiverList::New();
     corvane::Object* earlier = corvane::String::New("earlier");
     handlers->Add(earlier);
-    EventHandlerDispatch::CollectHandlers<IEventHandler>(DestroyedGameObject(), handlers);
+    EventHandlerDispatch::CollectReceivers<IEventReceiver>(DestroyedGameObject(), handlers);
     ASSERT_EQ(handlers->get_Count(), 1);
     EXPECT_EQ(handlers->get_Item(0), earlier);
-    EXPECT_FALSE(EventHandlerDispatch::CanHandle<IEventHandler>(DestroyedGameObject()));
+    EXPECT_FALSE(EventHandlerDispatch::HasReceiver<IEventReceiver>(DestroyedGameObject()));
 }
 }
