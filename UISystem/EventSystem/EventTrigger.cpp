@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
+#include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/UISystemAssembly.h"
 
 TriggerCallback* TriggerCallback::New()
@@ -25,14 +26,32 @@ EventTrigger::Entries* EventTrigger::get_triggers()
     return m_TriggerEntries;
 }
 
+namespace
+{
+// Gives the walk's copy of the entries back to the pool however the walk ends.
+struct PooledEntries
+{
+    using Pool = SharedListPool<TriggerEntry*>;
+    PooledEntries() : list(Pool::Get()) {}
+    ~PooledEntries() { Pool::Release(list); }
+    PooledEntries(const PooledEntries&) = delete;
+    PooledEntries& operator=(const PooledEntries&) = delete;
+    EventTrigger::Entries* list;
+};
+}
+
 void EventTrigger::Fire(TriggerKind kind, BaseEventRecord* record)
 {
+    // The walk goes over the entries present at the start: one that a listener removed before its
+    // turn is skipped, one added during the walk waits for the next event.
     Entries* entries = get_triggers();
-    const int32_t count = entries->get_Count();
-    for (int32_t i = 0; i < count && i < entries->get_Count(); ++i)
+    PooledEntries walked;
+    for (int32_t i = 0; i < entries->get_Count(); ++i)
+        walked.list->Add(entries->get_Item(i));
+    for (int32_t i = 0; i < walked.list->get_Count(); ++i)
     {
-        TriggerEntry* entry = entries->get_Item(i);
-        if (entry != nullptr && entry->kind == kind && entry->callback != nullptr)
+        TriggerEntry* entry = walked.list->get_Item(i);
+        if (entry != nullptr && entry->kind == kind && entry->callback != nullptr && entries->Contains(entry))
             entry->callback->Invoke(record);
     }
 }

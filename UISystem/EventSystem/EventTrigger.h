@@ -63,9 +63,9 @@ class EventTrigger : public KestrumEngine::CorvaneBehaviour
     Entries* get_delegates() { return get_triggers(); }
     void set_delegates(Entries* entries) { set_triggers(entries); }
 
-    // Invokes the callback of every entry of the kind, in list order. A listener that removes
-    // entries does not make the walk skip or fail on the rest; entries added meanwhile wait for the
-    // next event.
+    // Invokes the callback of every entry of the kind, in list order. Entries a listener removes
+    // before their turn do not fire and the others still do; entries added meanwhile wait for the
+    // next event. What a listener raises passes to the caller.
     void Fire(TriggerKind kind, BaseEventRecord* record);
 
     void ReceivePointerEnter(PointerEventRecord* record) { Fire(TriggerKind::PointerEnter, record); }

@@ -1,6 +1,7 @@
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
 
 #include "Platform/Corvane/Assembly.h"
+#include "UISystem/EventSystem/EventTrigger.h"
 
 #include <cstdio>
 
@@ -47,6 +48,33 @@ bool Recorders::IsAOrC(corvane::String* text)
     return utf8 == "a" || utf8 == "c";
 }
 
+void Recorders::FirstListener(BaseEventRecord*)
+{
+    Calls().push_back("first");
+}
+
+void Recorders::SecondListener(BaseEventRecord*)
+{
+    Calls().push_back("second");
+}
+
+std::vector<int32_t>& Recorders::PrunedPositions()
+{
+    static std::vector<int32_t> positions;
+    return positions;
+}
+
+void Recorders::Pruning(BaseEventRecord*)
+{
+    Calls().push_back("pruning");
+    EventTrigger::Entries* entries = s_PrunedTrigger->get_triggers();
+    for (int32_t position : PrunedPositions())
+        entries->RemoveAt(position);
+    TriggerEntry* added = TriggerEntry::New();
+    added->callback->AddListener(RecorderDelegate<TriggerCallback::Callback>("FirstListener", 1));
+    entries->Add(added);
+}
+
 int32_t Recorders::CompareText(corvane::String* first, corvane::String* second)
 {
     return first->ToUtf8().compare(second->ToUtf8());
@@ -55,4 +83,5 @@ int32_t Recorders::CompareText(corvane::String* first, corvane::String* second)
 
 CORVANE_DEFINE_CLASS(ui_test::Recorders, ui_test::UITestsAssembly, "UITests", "Recorders", corvane::kClassPublic,
                      CORVANE_METHOD(RecordColor), CORVANE_METHOD(RecordColorAgain), CORVANE_METHOD(RecordFloat),
-                     CORVANE_METHOD(IsAOrC), CORVANE_METHOD(CompareText))
+                     CORVANE_METHOD(IsAOrC), CORVANE_METHOD(CompareText), CORVANE_METHOD(FirstListener),
+                     CORVANE_METHOD(SecondListener), CORVANE_METHOD(Pruning))

@@ -5,6 +5,9 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Math/Color.h"
 
+class BaseEventRecord;
+class EventTrigger;
+
 #include <string>
 #include <vector>
 
@@ -23,6 +26,13 @@ class Recorders : public corvane::Object
     static void RecordFloat(float value);
     static bool IsAOrC(corvane::String* text);
     static int32_t CompareText(corvane::String* first, corvane::String* second);
+    // Trigger listeners: each records its name; Pruning also removes the trigger's entries at
+    // PrunedPositions (highest first) and appends a new entry of kind 4.
+    static void FirstListener(BaseEventRecord* record);
+    static void SecondListener(BaseEventRecord* record);
+    static void Pruning(BaseEventRecord* record);
+    static inline EventTrigger* s_PrunedTrigger = nullptr;
+    static std::vector<int32_t>& PrunedPositions();
 };
 
 // A delegate of class D over the static method of Recorders.
