@@ -2,6 +2,8 @@
 
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
+#include "ScriptAPI/Rendering/Material.h"
+#include "ScriptAPI/Rendering/Mesh.h"
 #include "ScriptAPI/Textures/Texture.h"
 
 namespace KestrumEngine
@@ -176,14 +178,18 @@ void CanvasRenderer::CreateUIVertexStreamInternal(ScriptObject* vertices, Script
 
 using KestrumEngine::CanvasRenderer;
 
-// The members that take materials and meshes join the metadata with those classes.
-CORVANE_DEFINE_CLASS(KestrumEngine::CanvasRenderer, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
-                     "CanvasRenderer", corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(SetColor),
-                     CORVANE_METHOD(GetColor), CORVANE_METHOD(EnableRectClipping), CORVANE_METHOD(DisableRectClipping),
-                     CORVANE_METHOD(set_hasPopInstruction), CORVANE_METHOD(get_materialCount),
-                     CORVANE_METHOD(set_materialCount), CORVANE_METHOD(SetTexture),
-                     CORVANE_METHOD(set_popMaterialCount), CORVANE_METHOD(Clear), CORVANE_METHOD(get_cull),
-                     CORVANE_METHOD(set_cull), CORVANE_METHOD(get_absoluteDepth), CORVANE_METHOD(get_hasMoved),
-                     CORVANE_METHOD(SplitUIVertexStreams), CORVANE_METHOD(CreateUIVertexStream),
-                     CORVANE_METHOD(WriteVertexStream), CORVANE_METHOD(SplitUIVertexStreamsInternal),
-                     CORVANE_METHOD(SplitIndiciesStreamsInternal), CORVANE_METHOD(CreateUIVertexStreamInternal))
+CORVANE_DEFINE_CLASS(
+    KestrumEngine::CanvasRenderer, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "CanvasRenderer",
+    corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(SetColor), CORVANE_METHOD(GetColor),
+    CORVANE_METHOD(EnableRectClipping), CORVANE_METHOD(DisableRectClipping), CORVANE_METHOD(set_hasPopInstruction),
+    CORVANE_METHOD(get_materialCount), CORVANE_METHOD(set_materialCount), CORVANE_METHOD(SetTexture),
+    CORVANE_METHOD_NAMED("SetMaterial", static_cast<void (CanvasRenderer::*)(KestrumEngine::Material*, int32_t)>(
+                                            &CanvasRenderer::SetMaterial)),
+    CORVANE_METHOD_NAMED("SetMaterial",
+                         static_cast<void (CanvasRenderer::*)(KestrumEngine::Material*, KestrumEngine::Texture*)>(
+                             &CanvasRenderer::SetMaterial)),
+    CORVANE_METHOD(SetPopMaterial), CORVANE_METHOD(SetMesh), CORVANE_METHOD(set_popMaterialCount),
+    CORVANE_METHOD(Clear), CORVANE_METHOD(get_cull), CORVANE_METHOD(set_cull), CORVANE_METHOD(get_absoluteDepth),
+    CORVANE_METHOD(get_hasMoved), CORVANE_METHOD(SplitUIVertexStreams), CORVANE_METHOD(CreateUIVertexStream),
+    CORVANE_METHOD(WriteVertexStream), CORVANE_METHOD(SplitUIVertexStreamsInternal),
+    CORVANE_METHOD(SplitIndiciesStreamsInternal), CORVANE_METHOD(CreateUIVertexStreamInternal))

@@ -5,7 +5,6 @@
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Platform/Corvane/Collector.h"
-#include "Platform/Corvane/System/AppDomain.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -14,10 +13,10 @@
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
-#include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 namespace kestrum::test
 {
@@ -26,17 +25,6 @@ namespace
 KeyValueStore* NewDictionaryStore(int32_t number)
 {
     return KeyValueStore::New(NotingDictionaryBackend::New(number));
-}
-
-// Awaking a manager subscribes the script API's catcher of unhandled exceptions, which ends the
-// process on the main thread; the test program must outlive it.
-void RemoveUnhandledExceptionCatcher()
-{
-    const corvane::Class& catcher = corvane::ClassOf<KestrumEngine::UnhandledExceptionHandler>();
-    auto* handler = static_cast<System::UnhandledExceptionEventHandler*>(
-        System::MulticastDelegate::New(corvane::ClassOf<System::UnhandledExceptionEventHandler>(), nullptr,
-                                       *catcher.FindMethod("HandleUnhandledException", 2)));
-    System::AppDomain::get_CurrentDomain()->remove_UnhandledException(handler);
 }
 }
 

@@ -3,7 +3,9 @@
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/AppDomain.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+#include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
 
 namespace kestrum::test
 {
@@ -11,6 +13,15 @@ void ScriptMathTest::SetUp()
 {
     CorvaneTest::SetUp();
     RegisterAllInternalCalls();
+}
+
+void RemoveUnhandledExceptionCatcher()
+{
+    const corvane::Class& catcher = corvane::ClassOf<KestrumEngine::UnhandledExceptionHandler>();
+    auto* handler = static_cast<System::UnhandledExceptionEventHandler*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::UnhandledExceptionEventHandler>(), nullptr,
+                                       *catcher.FindMethod("HandleUnhandledException", 2)));
+    System::AppDomain::get_CurrentDomain()->remove_UnhandledException(handler);
 }
 
 std::string RaisedExceptionName(const std::function<void()>& call)

@@ -23,6 +23,11 @@ std::string RaisedExceptionName(const std::function<void()>& call);
 // "<class name>: <message>" of the script exception the call raises, "" when it raises none.
 std::string RaisedExceptionText(const std::function<void()>& call);
 
+// Awaking a manager subscribes the script API's catcher of unhandled exceptions, which ends the
+// process on the main thread; fixtures that awake one take it off again so the test program
+// outlives it.
+void RemoveUnhandledExceptionCatcher();
+
 // A stand-in native under its script name.
 struct TestNative
 {

@@ -13,6 +13,7 @@
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,21 +39,6 @@ const char kShaderText[] = "Shader \"Tests/ScriptMaterial\" { Properties { _Main
 corvane::String* Text(const char* text)
 {
     return corvane::String::New(text);
-}
-
-std::string MessageOf(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        const corvane::String* message = thrown.GetException()->get_Message();
-        return std::string(thrown.GetException()->GetClass().GetName()) + ": " +
-               (message != nullptr ? message->ToUtf8() : "");
-    }
-    return "none";
 }
 
 bool SameColor(Color a, Color b)
@@ -190,9 +176,9 @@ TEST_F(MaterialTest, QueueAndKeywordsReadBack)
 TEST_F(MaterialTest, ADestroyedMaterialRaisesTheEmptyNullReference)
 {
     auto* orphan = static_cast<ScriptMaterial*>(corvane::NewObject(corvane::ClassOf<ScriptMaterial>()));
-    EXPECT_EQ(MessageOf([&] { orphan->get_color(); }), "NullReferenceException: ");
-    EXPECT_EQ(MessageOf([&] { orphan->SetPass(0); }), "NullReferenceException: ");
-    EXPECT_EQ(MessageOf([&] { ScriptMaterial::New(orphan); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { orphan->get_color(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { orphan->SetPass(0); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { ScriptMaterial::New(orphan); }), "NullReferenceException: ");
 }
 
 // Over stand-ins: which engine call each name-taking member reaches, and with what.

@@ -5,6 +5,7 @@
 #include "ScriptAPI/Text/Font.h"
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
+#include "ScriptAPI/UI/CanvasRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@ TEST(MembersNamingOtherClassesTest, AreFoundByNameAndParameterCount)
         {corvane::ClassOf<KestrumEngine::Canvas>(), "GetDefaultCanvasMaterial", 0},
         {corvane::ClassOf<KestrumEngine::CanvasGroup>(), "AcceptsRaycastAt", 2},
         {corvane::ClassOf<KestrumEngine::Font>(), "get_material", 0},
+        {corvane::ClassOf<KestrumEngine::CanvasRenderer>(), "SetMaterial", 2},
+        {corvane::ClassOf<KestrumEngine::CanvasRenderer>(), "SetPopMaterial", 2},
+        {corvane::ClassOf<KestrumEngine::CanvasRenderer>(), "SetMesh", 1},
     };
     for (const auto& c : cases)
     {

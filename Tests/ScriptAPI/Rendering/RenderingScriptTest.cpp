@@ -1,30 +1,15 @@
 #include "Tests/ScriptAPI/Rendering/RenderingScriptTest.h"
 
-#include "Platform/Corvane/System/AppDomain.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 namespace kestrum::test
 {
-namespace
-{
-// Awaking a manager subscribes the script API's catcher of unhandled exceptions, which ends the
-// process on the main thread; the test program must outlive it.
-void RemoveUnhandledExceptionCatcher()
-{
-    const corvane::Class& catcher = corvane::ClassOf<KestrumEngine::UnhandledExceptionHandler>();
-    auto* handler = static_cast<System::UnhandledExceptionEventHandler*>(
-        System::MulticastDelegate::New(corvane::ClassOf<System::UnhandledExceptionEventHandler>(), nullptr,
-                                       *catcher.FindMethod("HandleUnhandledException", 2)));
-    System::AppDomain::get_CurrentDomain()->remove_UnhandledException(handler);
-}
-}
-
 void RenderingScriptTest::SetUp()
 {
     EngineScriptApiTest::SetUp();

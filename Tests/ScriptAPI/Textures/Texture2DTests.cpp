@@ -3,6 +3,7 @@
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Support/EngineScriptApiTestSupport.h"
 #include "Tests/Support/FakeNatives.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,6 @@ namespace
 {
 using ScriptTexture = KestrumEngine::Texture2D;
 using ColorArray = corvane::Array<Color>;
-
-// "<class name>: <message>" of the script exception the call raises, "none" when it returns.
-template<class Call>
-std::string Raised(Call call)
-{
-    try
-    {
-        call();
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        const corvane::String* message = thrown.GetException()->get_Message();
-        return std::string(thrown.GetException()->GetClass().GetName()) + ": " +
-               (message != nullptr ? message->ToUtf8() : "");
-    }
-    return "none";
-}
 
 ::Texture2D& EngineTexture(ScriptTexture* twin)
 {
@@ -99,7 +83,7 @@ TEST_F(Texture2DTest, TheSizeOnlyConstructorMakesAMipChainInTheDefaultFormat)
 
 TEST_F(Texture2DTest, TheEnginesFailuresAndTheNullReceiverPassThroughUnchanged)
 {
-    EXPECT_EQ(Raised([] { ScriptTexture::New(-1, 4); }),
+    EXPECT_EQ(RaisedExceptionText([] { ScriptTexture::New(-1, 4); }),
               "KestrumException: Failed to create texture because of invalid parameters.");
 
     ScriptTexture* sealed = DestroyAfterTest(ScriptTexture::New(4, 4, 4, false));
@@ -108,20 +92,20 @@ TEST_F(Texture2DTest, TheEnginesFailuresAndTheNullReceiverPassThroughUnchanged)
     const std::string notReadable = "KestrumException: Texture 'sealed' is not readable, the texture memory can not be "
                                     "accessed from scripts. You can make the texture readable in the Texture Import "
                                     "Settings.";
-    EXPECT_EQ(Raised([&] { sealed->GetPixels(); }), notReadable);
-    EXPECT_EQ(Raised([&] { sealed->SetPixel(0, 0, Color(1, 1, 1, 1)); }), notReadable);
-    EXPECT_EQ(Raised([&] { sealed->EncodeToPNG(); }), notReadable);
+    EXPECT_EQ(RaisedExceptionText([&] { sealed->GetPixels(); }), notReadable);
+    EXPECT_EQ(RaisedExceptionText([&] { sealed->SetPixel(0, 0, Color(1, 1, 1, 1)); }), notReadable);
+    EXPECT_EQ(RaisedExceptionText([&] { sealed->EncodeToPNG(); }), notReadable);
 
     // The engine checks the array against the whole block before writing anything.
     ScriptTexture* open = DestroyAfterTest(ScriptTexture::New(8, 4, 4, false));
     ColorArray* before = open->GetPixels();
-    EXPECT_EQ(Raised([&] { open->SetPixels(DistinctPixels(31)); }),
+    EXPECT_EQ(RaisedExceptionText([&] { open->SetPixels(DistinctPixels(31)); }),
               "ArgumentException: Array size must be at least width*height");
     EXPECT_TRUE(SamePixels(Pixels(open->GetPixels()), Pixels(before)));
 
     auto* orphan = static_cast<ScriptTexture*>(corvane::NewObject(corvane::ClassOf<ScriptTexture>()));
-    EXPECT_EQ(Raised([&] { orphan->get_width(); }), "NullReferenceException: ");
-    EXPECT_EQ(Raised([&] { orphan->get_texelSize(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { orphan->get_width(); }), "NullReferenceException: ");
+    EXPECT_EQ(RaisedExceptionText([&] { orphan->get_texelSize(); }), "NullReferenceException: ");
 }
 
 // The wrappers over stand-in natives: what each one hands the engine.
