@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "UISystem/EventSystem/UIComponentBase.h"
 
 class BaseEventRecord;
 
 // The component that owns the UI selection: the one selected object that navigation, submit and
 // cancel events go to. A change sends deselect to the old selection and select to the new one.
-class EventSystem : public KestrumEngine::CorvaneBehaviour
+class EventSystem : public UIComponentBase
 {
-    CORVANE_CLASS(EventSystem, KestrumEngine::CorvaneBehaviour)
+    CORVANE_CLASS(EventSystem, UIComponentBase)
 
     KestrumEngine::GameObject* get_selectedObject() { return m_CurrentSelected; }
     bool get_isSelecting() { return m_SelectionGuard; }

@@ -5,9 +5,15 @@
 #include "ScriptAPI/Math/Vector3.h"
 #include "UISystem/EventSystem/BaseEventRecord.h"
 #include "UISystem/EventSystem/PointerButton.h"
+#include "UISystem/EventSystem/RaycastResult.h"
 
 // Everything about one pointer (a touch or a mouse button) that pointer events carry. The input
 // modules own one per pointer and reuse it from frame to frame.
+namespace KestrumEngine
+{
+class Camera;
+}
+
 class PointerEventRecord : public BaseEventRecord
 {
     CORVANE_CLASS(PointerEventRecord, BaseEventRecord)
@@ -30,6 +36,10 @@ class PointerEventRecord : public BaseEventRecord
     void set_rawPressedObject(GameObject* value) { m_RawPointerPress = value; }
     GameObject* get_draggedObject() { return m_PointerDrag; }
     void set_draggedObject(GameObject* value) { m_PointerDrag = value; }
+    RaycastResult get_pointerCurrentRaycast() { return m_PointerCurrentRaycast; }
+    void set_pointerCurrentRaycast(RaycastResult value) { m_PointerCurrentRaycast = value; }
+    RaycastResult get_pointerPressRaycast() { return m_PointerPressRaycast; }
+    void set_pointerPressRaycast(RaycastResult value) { m_PointerPressRaycast = value; }
     bool get_clickEligible() { return m_EligibleForClick; }
     void set_clickEligible(bool value) { m_EligibleForClick = value; }
     int32_t get_pointerId() { return m_PointerId; }
@@ -58,6 +68,12 @@ class PointerEventRecord : public BaseEventRecord
     void set_button(PointerButton value) { m_Button = value; }
 
     bool IsMoving() { return m_Delta.x * m_Delta.x + m_Delta.y * m_Delta.y > 0.0f; }
+    // The cameras of the raycasters behind the current and the press hit; null when the raycaster
+    // is missing or destroyed.
+    KestrumEngine::Camera* get_enterCamera() { return CameraOf(m_PointerCurrentRaycast); }
+    KestrumEngine::Camera* get_pressCamera() { return CameraOf(m_PointerPressRaycast); }
+    // Positions, the objects involved and both hits, for diagnostics.
+    corvane::String* ToString();
     bool HasScroll() { return m_ScrollDelta.x * m_ScrollDelta.x + m_ScrollDelta.y * m_ScrollDelta.y > 0.0f; }
 
     GameObject* m_PointerPress = nullptr;
@@ -66,6 +82,8 @@ class PointerEventRecord : public BaseEventRecord
     GameObject* m_LastPressed = nullptr;
     GameObject* m_RawPointerPress = nullptr;
     GameObject* m_PointerDrag = nullptr;
+    RaycastResult m_PointerCurrentRaycast{};
+    RaycastResult m_PointerPressRaycast{};
     bool m_EligibleForClick = false;
     int32_t m_PointerId = -1;
     Vector2 m_Position{0.0f, 0.0f};
@@ -79,4 +97,7 @@ class PointerEventRecord : public BaseEventRecord
     bool m_UseDragThreshold = true;
     bool m_Dragging = false;
     PointerButton m_Button = PointerButton::Left;
+
+private:
+    static KestrumEngine::Camera* CameraOf(const RaycastResult& hit);
 };
