@@ -157,7 +157,8 @@ class EventHandlerDispatch : public corvane::Object
     static HandlerCallback<ISubmitReceiver> submitHandler() { return &DispatchKind<ISubmitReceiver>; }
     static HandlerCallback<ICancelReceiver> cancelHandler() { return &DispatchKind<ICancelReceiver>; }
 
-    // Receiver lists, cleared when they come back.
+    // Receiver lists, cleared when they come back (ClearReceiverList is the pool's release action).
+    static void ClearReceiverList(ReceiverList* list) { list->Clear(); }
     static RecyclingPool<ReceiverList*>* ReceiverListPool();
     // The transforms of the walk up from the last root.
     static TransformList* AncestorChain();
@@ -182,7 +183,6 @@ private:
         }
     }
     static void LogReceiverException(const corvane::ScriptThrow& thrown);
-    static void ClearReceiverList(ReceiverList* list) { list->Clear(); }
 
     static inline RecyclingPool<ReceiverList*>* s_ReceiverListPool = nullptr;
     static inline TransformList* s_AncestorChain = nullptr;
