@@ -12,6 +12,7 @@
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
+#include "UISystem/EventSystem/UIComponentBase.h"
 
 #include <gmock/gmock.h>
 
@@ -64,6 +65,12 @@ class ThrowingReceiver : public KestrumEngine::CorvaneBehaviour
     }
 };
 
+// A UI component with the base's hooks only.
+class PlainUIComponent : public UIComponentBase
+{
+    CORVANE_CLASS(PlainUIComponent, UIComponentBase)
+};
+
 // A log output that keeps "<type>: <text>" of what is logged through it.
 class LogRecorder : public corvane::Object
 {
@@ -94,6 +101,8 @@ CORVANE_DEFINE_CLASS(UIDispatchFixtures::PressReceiver, EngineApiFixture::Engine
 CORVANE_DEFINE_CLASS(UIDispatchFixtures::ThrowingReceiver, EngineApiFixture::EngineAssembly, "Tests",
                      "ThrowingReceiver", corvane::kClassPublic, corvane::Implements<IPointerDownReceiver>(),
                      CORVANE_METHOD(ReceivePointerDown))
+CORVANE_DEFINE_CLASS(UIDispatchFixtures::PlainUIComponent, EngineApiFixture::EngineAssembly, "Tests",
+                     "PlainUIComponent", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(UIDispatchFixtures::LogRecorder, EngineApiFixture::EngineAssembly, "Tests", "LogRecorder",
                      corvane::kClassPublic, corvane::Implements<KestrumEngine::ILogOutput>(), CORVANE_METHOD(LogFormat),
                      CORVANE_METHOD(LogException))
@@ -238,5 +247,21 @@ TEST_F(UIEventDispatchOverEngineObjectsTest, SelectionSendsDeselectThenSelectAnd
     EXPECT_FALSE(eventSystem->get_isSelecting());
     ASSERT_EQ(LogRecorder::s_Logged.size(), 2u);
     EXPECT_EQ(LogRecorder::s_Logged[0], "Error: Attempting to select First while already selecting an object.");
+}
+
+TEST_F(UIEventDispatchOverEngineObjectsTest, AUIComponentIsActiveOnlyEnabledOnAnActiveObjectAndKnowsWhenItIsGone)
+{
+    Kestrum::GameObject& host = MakeObject("Host");
+    auto& component = AddScript(host, PlainUIComponent::CorvaneStaticClass());
+    auto* twin = static_cast<PlainUIComponent*>(component.GetInstance());
+    EXPECT_TRUE(twin->IsActive());
+    component.SetEnabled(false);
+    EXPECT_FALSE(twin->IsActive());
+    component.SetEnabled(true);
+    host.SetActive(false);
+    EXPECT_FALSE(twin->IsActive());
+    EXPECT_FALSE(twin->IsDestroyed());
+    KestrumEngine::Object::DestroyImmediate(twin);
+    EXPECT_TRUE(twin->IsDestroyed());
 }
 }
