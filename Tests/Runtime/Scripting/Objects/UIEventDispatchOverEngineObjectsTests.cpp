@@ -1,3 +1,4 @@
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
@@ -9,9 +10,12 @@
 #include "ScriptAPI/Logging/LogOutput.h"
 #include "ScriptAPI/Logging/Logger.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
+#include "Tests/Support/CorvaneTestSupport.h"
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
 #include "UISystem/EventSystem/EventSystem.h"
+#include "UISystem/EventSystem/FloatTween.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
+#include "UISystem/EventSystem/TweenCoroutineDriver.h"
 #include "UISystem/EventSystem/UIComponentBase.h"
 
 #include <gmock/gmock.h>
@@ -69,6 +73,9 @@ class ThrowingReceiver : public KestrumEngine::CorvaneBehaviour
 class PlainUIComponent : public UIComponentBase
 {
     CORVANE_CLASS(PlainUIComponent, UIComponentBase)
+    // Tween listeners: "<name> <value>".
+    static void First(float value) { Received().push_back("first " + std::to_string(value)); }
+    static void Second(float value) { Received().push_back("second " + std::to_string(value)); }
 };
 
 // A log output that keeps "<type>: <text>" of what is logged through it.
@@ -102,7 +109,7 @@ CORVANE_DEFINE_CLASS(UIDispatchFixtures::ThrowingReceiver, EngineApiFixture::Eng
                      "ThrowingReceiver", corvane::kClassPublic, corvane::Implements<IPointerDownReceiver>(),
                      CORVANE_METHOD(ReceivePointerDown))
 CORVANE_DEFINE_CLASS(UIDispatchFixtures::PlainUIComponent, EngineApiFixture::EngineAssembly, "Tests",
-                     "PlainUIComponent", corvane::kClassPublic)
+                     "PlainUIComponent", corvane::kClassPublic, CORVANE_METHOD(First), CORVANE_METHOD(Second))
 CORVANE_DEFINE_CLASS(UIDispatchFixtures::LogRecorder, EngineApiFixture::EngineAssembly, "Tests", "LogRecorder",
                      corvane::kClassPublic, corvane::Implements<KestrumEngine::ILogOutput>(), CORVANE_METHOD(LogFormat),
                      CORVANE_METHOD(LogException))
@@ -263,5 +270,51 @@ TEST_F(UIEventDispatchOverEngineObjectsTest, AUIComponentIsActiveOnlyEnabledOnAn
     EXPECT_FALSE(twin->IsDestroyed());
     KestrumEngine::Object::DestroyImmediate(twin);
     EXPECT_TRUE(twin->IsDestroyed());
+}
+
+// The driver keeps no coroutine handle: the collector finalizes them, which frees their records.
+void CollectCoroutineHandles()
+{
+    kestrum::test::ClearStaleStack();
+    corvane::Collect();
+    corvane::RunPendingFinalizers();
+}
+
+FloatTween TweenTo(float target, float duration, const char* listener)
+{
+    FloatTween tween{};
+    tween.set_targetValue(target);
+    tween.set_duration(duration);
+    tween.AddChangeListener(static_cast<FloatTween::Listener*>(
+        System::MulticastDelegate::New(corvane::ClassOf<FloatTween::Listener>(), nullptr,
+                                       *corvane::ClassOf<PlainUIComponent>().FindMethod(listener, 1))));
+    return tween;
+}
+
+TEST_F(UIEventDispatchOverEngineObjectsTest, ASecondTweenStopsTheFirstAndAnInactiveHostGetsTheEndAtOnce)
+{
+    Kestrum::GameObject& host = MakeObject("Host");
+    auto* component =
+        static_cast<PlainUIComponent*>(AddScript(host, PlainUIComponent::CorvaneStaticClass()).GetInstance());
+    auto* driver = TweenCoroutineDriver<FloatTween>::New();
+    driver->Init(component);
+
+    driver->StartTween(TweenTo(1, 10, "First"));
+    m_Loop->RunFrame();
+    ASSERT_FALSE(Received().empty());
+    EXPECT_THAT(Received().back(), StartsWith("first"));
+    Received().clear();
+    driver->StartTween(TweenTo(2, 0.5f, "Second"));
+    m_Loop->RunFrames(4);
+    ASSERT_FALSE(Received().empty());
+    for (const std::string& value : Received())
+        EXPECT_THAT(value, StartsWith("second"));
+    EXPECT_EQ(Received().back(), "second 2.000000");
+
+    Received().clear();
+    host.SetActive(false);
+    driver->StartTween(TweenTo(3, 10, "First"));
+    EXPECT_THAT(Received(), ElementsAre("first 3.000000"));
+    CollectCoroutineHandles();
 }
 }
