@@ -2,6 +2,11 @@
 
 #include "Platform/Corvane/System/BaseTypes.h"
 
+namespace corvane
+{
+class String;
+}
+
 namespace System
 {
 // System.ObsoleteAttribute: marks a member that should no longer be used, with the text that

@@ -1,8 +1,10 @@
 #include "UISystem/EventSystem/Raycasters/RaycasterBase.h"
 
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
+#include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/EventSystem/Raycasters/RaycasterRegistry.h"
 #include "UISystem/UISystemAssembly.h"
 
@@ -41,7 +43,10 @@ corvane::String* RaycasterBase::ToString()
 
 CORVANE_DEFINE_CLASS(RaycasterBase, UISystemAssembly, "KestrumEngine.EventSystems", "RaycasterBase",
                      corvane::kClassPublic | corvane::kClassAbstract,
+                     corvane::AbstractMethod<void(PointerEventRecord*, RaycastResultList*)>("Raycast"),
                      corvane::AbstractMethod<KestrumEngine::Camera*()>("get_eventCamera"),
-                     CORVANE_METHOD(get_legacyPriority), CORVANE_METHOD(get_sortOrderPriority),
-                     CORVANE_METHOD(get_renderOrderPriority), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(ToString))
+                     CORVANE_METHOD(get_legacyPriority)
+                         .With(corvane::Attribute<System::ObsoleteAttribute>(
+                             "Please use sortOrderPriority and renderOrderPriority", false)),
+                     CORVANE_METHOD(get_sortOrderPriority), CORVANE_METHOD(get_renderOrderPriority),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(ToString))

@@ -1,0 +1,54 @@
+#include "Tests/UISystem/EventSystem/Raycasters/RaycasterTestSupport.h"
+
+#include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+
+namespace kestrum::test
+{
+void RaycasterTest::SetUp()
+{
+    GameFixture::SetUp();
+    m_Queries = std::make_unique<FakePhysicsQueries>();
+}
+
+void RaycasterTest::TearDown()
+{
+    m_Queries.reset();
+    GameFixture::TearDown();
+}
+
+KestrumEngine::GameObject* RaycasterTest::NewHost(const char* name)
+{
+    return KestrumEngine::GameObject::New(corvane::String::New(name));
+}
+
+KestrumEngine::Camera* RaycasterTest::NewCamera(const char* name)
+{
+    auto* camera = NewHost(name)->AddComponent<KestrumEngine::Camera>();
+    camera->set_nearClipPlane(1.0f);
+    camera->set_farClipPlane(101.0f);
+    return camera;
+}
+
+void RaycasterTest::TagAsMainCamera(KestrumEngine::Camera* camera)
+{
+    static_cast<Kestrum::GameObject*>(camera->get_gameObject()->GetNativePointer())->SetTag(kMainCameraTag);
+}
+
+PointerEventRecord* RaycasterTest::PointerAt(float x, float y)
+{
+    auto* record = static_cast<PointerEventRecord*>(corvane::NewObject(corvane::ClassOf<PointerEventRecord>()));
+    record->set_position(KestrumEngine::Vector2(x, y));
+    return record;
+}
+
+RaycastResultList* RaycasterTest::ListWithOneEarlierResult()
+{
+    RaycastResultList* list = RaycastResultList::New();
+    RaycastResult earlier;
+    earlier.Clear();
+    list->Add(earlier);
+    return list;
+}
+}
