@@ -3,6 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/Raycasters/RaycasterBase.h"
 #include "UISystem/UISystemAssembly.h"
