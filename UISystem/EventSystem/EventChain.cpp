@@ -9,10 +9,3 @@ void CollectTransformChain(KestrumEngine::GameObject* root, TransformList* list)
          !KestrumEngine::Object::op_Equality(transform, nullptr); transform = transform->get_parent())
         list->Add(transform);
 }
-
-TransformList* EventChain::SharedTransformList()
-{
-    if (s_SharedTransformList == nullptr)
-        s_SharedTransformList = TransformList::New();
-    return s_SharedTransformList;
-}

@@ -1,19 +1,35 @@
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
 
-#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "UISystem/UISystemAssembly.h"
 
-bool EventHandlerDispatch::IsEligible(KestrumEngine::Component* component, const corvane::Class& handlerClass)
+#include <string>
+
+namespace
 {
-    if (component == nullptr || !KestrumEngine::detail::IsInstanceOf(component, handlerClass))
+System::Exception* NewSystemException(const char* name, const std::string& message)
+{
+    return corvane::CreateException(corvane::CoreLibrary().GetImage(), "System", name, message.c_str());
+}
+
+const char* ClassNameOf(corvane::Object* object)
+{
+    return object != nullptr ? object->GetClass().GetFullName() : "null";
+}
+}
+
+bool EventHandlerDispatch::IsEligible(KestrumEngine::Component* component, const corvane::Class& receiverClass)
+{
+    if (component == nullptr || !KestrumEngine::detail::IsInstanceOf(component, receiverClass))
         return false;
     auto* behaviour = KestrumEngine::SoftCast<KestrumEngine::Behaviour>(component);
     return behaviour == nullptr || behaviour->get_isActiveAndEnabled();
 }
 
-void EventHandlerDispatch::Collect(KestrumEngine::GameObject* gameObject, HandlerList* results,
-                                   const corvane::Class& handlerClass)
+void EventHandlerDispatch::Collect(KestrumEngine::GameObject* gameObject, ReceiverList* results,
+                                   const corvane::Class& receiverClass)
 {
     if (results == nullptr)
         corvane::Raise(corvane::CreateArgumentNullException("results"));
@@ -25,15 +41,62 @@ void EventHandlerDispatch::Collect(KestrumEngine::GameObject* gameObject, Handle
     for (size_t i = 0; i < components->GetLength(); ++i)
     {
         KestrumEngine::Component* component = (*components)[i];
-        if (IsEligible(component, handlerClass))
+        if (IsEligible(component, receiverClass))
             results->Add(component);
     }
 }
 
-void EventHandlerDispatch::LogHandlerException(const corvane::ScriptThrow& thrown)
+corvane::Object* EventHandlerDispatch::ValidateRecord(corvane::Object* record, const corvane::Class& recordType)
+{
+    if (record == nullptr || !KestrumEngine::detail::IsInstanceOf(record, recordType))
+        corvane::Raise(NewSystemException("ArgumentException", std::string("Invalid type: ") + ClassNameOf(record) +
+                                                                   " passed to event expecting " +
+                                                                   recordType.GetFullName()));
+    return record;
+}
+
+const corvane::Method& EventHandlerDispatch::ReceiverOperation(const corvane::Class& receiverClass,
+                                                               const char* operation)
+{
+    return *receiverClass.FindMethod(operation, 1);
+}
+
+void EventHandlerDispatch::LogNotAReceiver(corvane::Object* receiver, const corvane::Class& receiverClass)
+{
+    System::Exception* castError = NewSystemException(
+        "InvalidCastException", std::string("Specified cast is not valid: ") + ClassNameOf(receiver) + ".");
+    System::Exception* logged =
+        NewSystemException("Exception", std::string("Type ") + receiverClass.GetFullName() + " expected " +
+                                            ClassNameOf(receiver) + " received.");
+    logged->SetInnerException(castError);
+    KestrumEngine::Debug::LogException(logged);
+}
+
+void EventHandlerDispatch::LogReceiverException(const corvane::ScriptThrow& thrown)
 {
     KestrumEngine::Debug::LogException(thrown.GetException());
 }
 
-CORVANE_DEFINE_INTERFACE(IEventHandler, UISystemAssembly, "KestrumEngine.EventSystems", "IEventHandler",
-                         corvane::kClassPublic)
+RecyclingPool<ReceiverList*>* EventHandlerDispatch::ReceiverListPool()
+{
+    if (s_ReceiverListPool == nullptr)
+    {
+        using Pool = RecyclingPool<ReceiverList*>;
+        const corvane::Method& clear = *corvane::ClassOf<EventHandlerDispatch>().FindMethod("ClearReceiverList", 1);
+        auto* onRelease = static_cast<Pool::Action*>(
+            System::MulticastDelegate::New(corvane::ClassOf<Pool::Action>(), nullptr, clear));
+        s_ReceiverListPool = Pool::New(nullptr, onRelease);
+    }
+    return s_ReceiverListPool;
+}
+
+TransformList* EventHandlerDispatch::AncestorChain()
+{
+    if (s_AncestorChain == nullptr)
+        s_AncestorChain = TransformList::New(30);
+    return s_AncestorChain;
+}
+
+CORVANE_DEFINE_CLASS(EventHandlerDispatch, UISystemAssembly, "KestrumEngine.EventSystems", "EventHandlerDispatch",
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
+                     CORVANE_METHOD(ClearReceiverList))

@@ -6,5 +6,9 @@
 CORVANE_DEFINE_CLASS(System::ObsoleteAttribute, corvane::CoreLibrary, "System", "ObsoleteAttribute",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(_message, corvane::kFieldPrivate),
                      CORVANE_FIELD(_error, corvane::kFieldPrivate),
-                     CORVANE_METHOD_NAMED(".ctor", &System::ObsoleteAttribute::Construct), CORVANE_METHOD(get_Message),
-                     CORVANE_METHOD(get_IsError))
+                     CORVANE_METHOD_NAMED(".ctor", static_cast<void (System::ObsoleteAttribute::*)(corvane::String*)>(
+                                                       &System::ObsoleteAttribute::Construct)),
+                     CORVANE_METHOD_NAMED(".ctor",
+                                          static_cast<void (System::ObsoleteAttribute::*)(corvane::String*, bool)>(
+                                              &System::ObsoleteAttribute::Construct)),
+                     CORVANE_METHOD(get_Message), CORVANE_METHOD(get_IsError))

@@ -14,6 +14,7 @@ namespace System
 class ObsoleteAttribute final : public Attribute
 {
     CORVANE_CLASS(ObsoleteAttribute, Attribute)
+    void Construct(corvane::String* message) { _message = message; }
     void Construct(corvane::String* message, bool error)
     {
         _message = message;

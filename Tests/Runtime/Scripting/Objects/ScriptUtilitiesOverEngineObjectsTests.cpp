@@ -13,7 +13,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Runtime/Scripting/ObjectServiceTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
-#include "UISystem/EventSystem/EventChain.h"
+#include "UISystem/EventSystem/EventHandlerDispatch.h"
 
 #include <gmock/gmock.h>
 
@@ -94,14 +94,14 @@ TEST_F(ScriptUtilitiesOverEngineObjectsTest, DispatchRunsOnlyTheNearestAncestorT
     AddScript(child, Silent::CorvaneStaticClass());
 
     KestrumEngine::GameObject* handled =
-        EventChain::DispatchAlongEventChain<IGreeter>(Twin(child), corvane::String::New("tap"), &Greet);
+        EventHandlerDispatch::ExecuteUpHierarchy<IGreeter>(Twin(child), corvane::String::New("tap"), &Greet);
     EXPECT_TRUE(KestrumEngine::Object::op_Equality(handled, Twin(grandparent)));
     EXPECT_THAT(Calls(), ElementsAre("Grandparent.Greeter.Hello(tap)"));
-    EXPECT_EQ(EventChain::SharedTransformList()->get_Count(), 3) << "the child, its parent and the grandparent";
+    EXPECT_EQ(EventHandlerDispatch::AncestorChain()->get_Count(), 3) << "the child, its parent and the grandparent";
 
-    EXPECT_TRUE(KestrumEngine::Object::op_Equality(EventChain::FindEventHandlerObject<IGreeter>(Twin(child)),
+    EXPECT_TRUE(KestrumEngine::Object::op_Equality(EventHandlerDispatch::FindReceiverUpHierarchy<IGreeter>(Twin(child)),
                                                    Twin(grandparent)));
-    EXPECT_EQ(EventChain::FindEventHandlerObject<IGreeter>(Twin(MakeObject("Alone"))), nullptr);
+    EXPECT_EQ(EventHandlerDispatch::FindReceiverUpHierarchy<IGreeter>(Twin(MakeObject("Alone"))), nullptr);
 }
 
 TEST_F(ScriptUtilitiesOverEngineObjectsTest, DisabledHandlersAndInactiveObjectsReceiveNothing)
@@ -113,8 +113,8 @@ TEST_F(ScriptUtilitiesOverEngineObjectsTest, DisabledHandlersAndInactiveObjectsR
     for (Kestrum::GameObject* gameObject : {&disabledHandler, &inactive})
     {
         SCOPED_TRACE(gameObject->GetName());
-        EXPECT_FALSE(EventHandlerDispatch::Execute<IGreeter>(Twin(*gameObject), nullptr, &Greet));
-        EXPECT_FALSE(EventHandlerDispatch::CanHandle<IGreeter>(Twin(*gameObject)));
+        EXPECT_FALSE(EventHandlerDispatch::ExecuteOn<IGreeter>(Twin(*gameObject), nullptr, &Greet));
+        EXPECT_FALSE(EventHandlerDispatch::HasReceiver<IGreeter>(Twin(*gameObject)));
     }
     EXPECT_THAT(Calls(), IsEmpty());
 }
@@ -130,7 +130,7 @@ TEST_F(ScriptUtilitiesOverEngineObjectsTest, AHandlerThatRaisesIsLoggedAndTheOth
         KestrumEngine::Logger::New(corvane::NewObject(corvane::ClassOf<ScriptUtilityFixtures::ExceptionRecorder>()));
     ScriptUtilityFixtures::ExceptionRecorder::s_Logged.clear();
     OnHello() = [] { corvane::Raise(nullptr); };
-    const bool handled = EventHandlerDispatch::Execute<IGreeter>(Twin(target), nullptr, &Greet);
+    const bool handled = EventHandlerDispatch::ExecuteOn<IGreeter>(Twin(target), nullptr, &Greet);
     KestrumEngine::Debug::s_Logger = engineLogger;
     EXPECT_TRUE(handled);
     EXPECT_THAT(Calls(), ElementsAre("Target.Greeter.Hello(null)", "Target.Greeter.Hello(null)"));

@@ -1,0 +1,59 @@
+#include "Tests/UISystem/EventSystem/UITestLog.h"
+
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Logging/LogOutput.h"
+#include "ScriptAPI/Objects/Object.h"
+#include "Tests/Support/ScriptApiTestSupport.h"
+
+namespace ui_test
+{
+namespace
+{
+std::vector<std::string>& Entries()
+{
+    static std::vector<std::string> entries;
+    return entries;
+}
+
+const char* TypeName(KestrumEngine::LogType type)
+{
+    switch (type)
+    {
+    case KestrumEngine::LogType::Error: return "Error";
+    case KestrumEngine::LogType::Warning: return "Warning";
+    case KestrumEngine::LogType::Exception: return "Exception";
+    default: return "Log";
+    }
+}
+
+void Log(KestrumEngine::LogType type, corvane::String* message, KestrumEngine::Object*)
+{
+    Entries().push_back(std::string(TypeName(type)) + ": " + (message != nullptr ? message->ToUtf8() : ""));
+}
+
+void LogException(System::Exception* exception, KestrumEngine::Object*)
+{
+    corvane::String* message = exception != nullptr ? exception->get_Message() : nullptr;
+    Entries().push_back(std::string("Exception: ") + (exception != nullptr ? exception->GetClass().GetName() : "null") +
+                        ": " + (message != nullptr ? message->ToUtf8() : ""));
+}
+}
+
+void UITestLog::Install()
+{
+    kestrum::test::RegisterTestNatives(
+        {{"KestrumEngine.DebugLogHandler::Internal_Log(KestrumEngine.LogType,System.String,KestrumEngine.Object)",
+          &Log},
+         {"KestrumEngine.DebugLogHandler::Internal_LogException(System.Exception,KestrumEngine.Object)",
+          &LogException}});
+    Entries().clear();
+}
+
+std::vector<std::string> UITestLog::Take()
+{
+    std::vector<std::string> taken;
+    taken.swap(Entries());
+    return taken;
+}
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ui_test
+{
+// What script code logged through the engine's log since the last Take, one "<type>: <text>" per
+// entry ("Error", "Warning", "Log", "Exception"; an exception's text is "<class>: <message>").
+class UITestLog
+{
+public:
+    // Routes the log natives here; call in SetUp, before the first log of the program.
+    static void Install();
+    static std::vector<std::string> Take();
+};
+}
