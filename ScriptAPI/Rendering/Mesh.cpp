@@ -17,9 +17,9 @@ Mesh* Mesh::New()
     return mesh;
 }
 
-void Mesh::Internal_Create(Mesh* mono)
+void Mesh::Internal_Create(Mesh* twin)
 {
-    KS_MESH_CALL("Internal_Create(KestrumEngine.Mesh)", void(Mesh*))(mono);
+    KS_MESH_CALL("Internal_Create(KestrumEngine.Mesh)", void(Mesh*))(twin);
 }
 
 void Mesh::Clear(bool keepVertexLayout)

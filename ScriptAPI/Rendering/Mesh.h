@@ -31,7 +31,7 @@ class Mesh : public Object
     // A new, empty engine mesh bound to a new twin.
     static Mesh* New();
     // Makes the engine mesh of the twin and binds them.
-    static void Internal_Create(Mesh* mono);
+    static void Internal_Create(Mesh* twin);
 
     // Removes vertices, indices and bone weights, leaving one empty submesh; the set of vertex
     // channels stays when keepVertexLayout is true.

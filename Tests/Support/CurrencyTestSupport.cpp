@@ -15,19 +15,19 @@ T* NewScript()
 }
 }
 
-InstalledCurrencies::InstalledCurrencies(GameData* data, std::initializer_list<CurrencyRowSpec> currencies,
+InstalledCurrencies::InstalledCurrencies(GameData* data, std::initializer_list<CurrencyRowValues> currencies,
                                          std::initializer_list<int32_t> items)
 {
     auto* currencyTable = NewScript<CurrencyTable>();
     currencyTable->rows = corvane::Array<CurrencyRow*>::New(static_cast<int64_t>(currencies.size()));
     size_t index = 0;
-    for (const CurrencyRowSpec& spec : currencies)
+    for (const CurrencyRowValues& values : currencies)
     {
         auto* row = NewScript<CurrencyRow>();
-        row->id = static_cast<CurrencyId>(spec.id);
-        row->keptOnReset = spec.keptOnReset;
-        row->consumeOnReceive = spec.consumeOnReceive;
-        row->anchorName = spec.anchorName != nullptr ? corvane::String::New(spec.anchorName) : nullptr;
+        row->id = static_cast<CurrencyId>(values.id);
+        row->keptOnReset = values.keptOnReset;
+        row->consumeOnReceive = values.consumeOnReceive;
+        row->anchorName = values.anchorName != nullptr ? corvane::String::New(values.anchorName) : nullptr;
         (*currencyTable->rows)[index++] = row;
     }
     auto* itemTable = NewScript<ItemTable>();

@@ -9,7 +9,7 @@ class GameData;
 namespace kestrum::test
 {
 // One row of a test currency table.
-struct CurrencyRowSpec
+struct CurrencyRowValues
 {
     int32_t id;
     bool keptOnReset = false;
@@ -22,7 +22,7 @@ struct CurrencyRowSpec
 class InstalledCurrencies
 {
 public:
-    InstalledCurrencies(GameData* data, std::initializer_list<CurrencyRowSpec> currencies,
+    InstalledCurrencies(GameData* data, std::initializer_list<CurrencyRowValues> currencies,
                         std::initializer_list<int32_t> items = {});
     ~InstalledCurrencies();
     InstalledCurrencies(const InstalledCurrencies&) = delete;

@@ -116,7 +116,7 @@ protected:
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         // The currencies of the wallet's kinds 3 (the first-run grant's) and 6.
         m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
-            m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowSpec>{{103}, {106}});
+            m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{103}, {106}});
     }
     void TearDown() override
     {
@@ -371,7 +371,7 @@ TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
 TEST_F(PlayerProgressTest, AGrantWithoutItsCurrencyIsNotTakenForGivenAndStaysDue)
 {
     m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
-        m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowSpec>{{106}});
+        m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{106}});
     m_ProgressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), FirstRunState::New(false));
     PlayerProgress* progress = MakeProgress();
     progress->Start();

@@ -27,7 +27,7 @@ protected:
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         m_Currencies = std::make_unique<InstalledCurrencies>(
             m_GameData->data,
-            std::initializer_list<kestrum::test::CurrencyRowSpec>{{100, false, false, "BurnAnchor"}, {101}},
+            std::initializer_list<kestrum::test::CurrencyRowValues>{{100, false, false, "BurnAnchor"}, {101}},
             std::initializer_list<int32_t>{1});
     }
     void TearDown() override

@@ -65,7 +65,7 @@ void CurrencyModelTest::SetUp()
     m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
     m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
         m_GameData->data,
-        std::initializer_list<kestrum::test::CurrencyRowSpec>{{kPlain}, {kKept, true}, {kConsumed, false, true}},
+        std::initializer_list<kestrum::test::CurrencyRowValues>{{kPlain}, {kKept, true}, {kConsumed, false, true}},
         std::initializer_list<int32_t>{kItem});
     m_Balances = CurrencyBalances::New(m_ProgressStore, false);
     CurrencyEventProbe::Subscribe();
