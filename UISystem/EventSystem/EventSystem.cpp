@@ -220,8 +220,8 @@ void EventSystem::Update()
 
 corvane::String* EventSystem::ToString()
 {
-    corvane::String* module = m_CurrentInputModule != nullptr ? Object::ToString(m_CurrentInputModule)
-                                                              : corvane::String::New("No module");
+    corvane::String* module =
+        m_CurrentInputModule != nullptr ? Object::ToString(m_CurrentInputModule) : corvane::String::New("No module");
     corvane::String* selected =
         corvane::String::Concat(corvane::String::New("Selected:"), Object::ToString(m_CurrentSelected));
     return corvane::String::Concat(selected, corvane::String::New("\n\n\n"), module);
@@ -254,7 +254,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD_NAMED("SetSelectedObject", static_cast<void (EventSystem::*)(KestrumEngine::GameObject*)>(
                                                   &EventSystem::SetSelectedObject)),
     CORVANE_METHOD(CollectRaycastHits), CORVANE_METHOD(CompareRaycastHits),
-    CORVANE_METHOD_NAMED("IsPointerOverObject", static_cast<bool (EventSystem::*)()>(&EventSystem::IsPointerOverObject)),
+    CORVANE_METHOD_NAMED("IsPointerOverObject",
+                         static_cast<bool (EventSystem::*)()>(&EventSystem::IsPointerOverObject)),
     CORVANE_METHOD_NAMED("IsPointerOverObject",
                          static_cast<bool (EventSystem::*)(int32_t)>(&EventSystem::IsPointerOverObject)),
     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(ToString))

@@ -30,8 +30,7 @@ void InputModuleBase::RefreshEventSystemModules()
 
 CORVANE_DEFINE_CLASS(InputModuleBase, UISystemAssembly, "KestrumEngine.EventSystems", "InputModuleBase",
                      corvane::kClassPublic | corvane::kClassAbstract,
-                     CORVANE_FIELD(m_EventSystem, corvane::kFieldPrivate),
-                     corvane::AbstractMethod<void()>("Process"), CORVANE_METHOD(IsPointerOverObject),
-                     CORVANE_METHOD(WantsActivation), CORVANE_METHOD(Deactivate), CORVANE_METHOD(Activate),
-                     CORVANE_METHOD(Tick), CORVANE_METHOD(IsSupported), CORVANE_METHOD(get_eventSystem),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))
+                     CORVANE_FIELD(m_EventSystem, corvane::kFieldPrivate), corvane::AbstractMethod<void()>("Process"),
+                     CORVANE_METHOD(IsPointerOverObject), CORVANE_METHOD(WantsActivation), CORVANE_METHOD(Deactivate),
+                     CORVANE_METHOD(Activate), CORVANE_METHOD(Tick), CORVANE_METHOD(IsSupported),
+                     CORVANE_METHOD(get_eventSystem), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))

@@ -1,5 +1,4 @@
 #include "Game/GameAssembly.h"
-#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -82,9 +81,9 @@ class ScriptedRaycaster : public RaycasterBase
 CORVANE_DEFINE_CLASS(event_system_tests::RecordingModule, GameAssembly, "Tests", "RecordingModule",
                      corvane::kClassPublic, CORVANE_FIELD(m_Label, corvane::kFieldPublic),
                      CORVANE_FIELD(m_Supported, corvane::kFieldPublic), CORVANE_FIELD(m_Wants, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_PointerOver, corvane::kFieldPublic), CORVANE_METHOD(Process),
-                     CORVANE_METHOD(Tick), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate),
-                     CORVANE_METHOD(IsSupported), CORVANE_METHOD(WantsActivation), CORVANE_METHOD(IsPointerOverObject))
+                     CORVANE_FIELD(m_PointerOver, corvane::kFieldPublic), CORVANE_METHOD(Process), CORVANE_METHOD(Tick),
+                     CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate), CORVANE_METHOD(IsSupported),
+                     CORVANE_METHOD(WantsActivation), CORVANE_METHOD(IsPointerOverObject))
 CORVANE_DEFINE_CLASS(event_system_tests::ScriptedRaycaster, GameAssembly, "Tests", "ScriptedRaycaster",
                      corvane::kClassPublic, CORVANE_FIELD(m_Camera, corvane::kFieldPublic),
                      CORVANE_FIELD(m_Target, corvane::kFieldPublic), CORVANE_FIELD(m_Distance, corvane::kFieldPublic),
@@ -187,13 +186,33 @@ struct ModuleChoiceRow
 TEST_F(EventSystemTest, EachFrameTheFirstSupportedModuleThatWantsActivationTakesOverAndProcessesAFrameLater)
 {
     const ModuleChoiceRow rows[] = {
-        {"the first wants", true, true, true, true, {"A.Tick", "B.Tick", "A.Activate"},
+        {"the first wants",
+         true,
+         true,
+         true,
+         true,
+         {"A.Tick", "B.Tick", "A.Activate"},
          {"A.Tick", "B.Tick", "A.Process"}},
-        {"only the second wants", true, false, true, true, {"A.Tick", "B.Tick", "B.Activate"},
+        {"only the second wants",
+         true,
+         false,
+         true,
+         true,
+         {"A.Tick", "B.Tick", "B.Activate"},
          {"A.Tick", "B.Tick", "B.Process"}},
-        {"the first wants but is unsupported", false, true, true, false, {"A.Tick", "B.Tick", "B.Activate"},
+        {"the first wants but is unsupported",
+         false,
+         true,
+         true,
+         false,
+         {"A.Tick", "B.Tick", "B.Activate"},
          {"A.Tick", "B.Tick", "B.Process"}},
-        {"none wants: the first supported as fallback", true, false, true, false, {"A.Tick", "B.Tick", "A.Activate"},
+        {"none wants: the first supported as fallback",
+         true,
+         false,
+         true,
+         false,
+         {"A.Tick", "B.Tick", "A.Activate"},
          {"A.Tick", "B.Tick", "A.Process"}},
         {"none supported", false, true, false, true, {"A.Tick", "B.Tick"}, {"A.Tick", "B.Tick"}},
     };
@@ -261,10 +280,7 @@ TEST_F(EventSystemTest, SettingsHaveTheirDefaultsAndTheLastSelectionIsNoLongerKe
     eventSystem->SetSelectedObject(button);
     EXPECT_EQ(eventSystem->get_selectedObject(), button);
     EXPECT_EQ(eventSystem->get_lastSelectedGameObject(), nullptr);
-    const corvane::Method* last = corvane::ClassOf<EventSystem>().FindMethod("get_lastSelectedGameObject", 0);
-    ASSERT_NE(last, nullptr);
-    auto* obsolete = static_cast<System::ObsoleteAttribute*>(
-        corvane::GetCustomAttribute(last->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
+    System::ObsoleteAttribute* obsolete = ObsoleteMarkOf(corvane::ClassOf<EventSystem>(), "get_lastSelectedGameObject");
     ASSERT_NE(obsolete, nullptr);
     EXPECT_EQ(obsolete->get_Message()->ToUtf8(), "lastSelectedGameObject is no longer supported");
 
