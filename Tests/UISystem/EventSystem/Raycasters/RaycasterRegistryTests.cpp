@@ -1,4 +1,3 @@
-#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "Tests/UISystem/EventSystem/Raycasters/RaycasterTestSupport.h"
@@ -61,10 +60,7 @@ TEST_F(RaycasterRegistryTest, ABaseRaycasterHasTheLowestPrioritiesAndDescribesIt
     EXPECT_EQ(raycaster->get_sortOrderPriority(), INT_MIN);
     EXPECT_EQ(raycaster->get_renderOrderPriority(), INT_MIN);
     EXPECT_EQ(raycaster->get_legacyPriority(), 0);
-    const corvane::Method* legacy = corvane::ClassOf<RaycasterBase>().FindMethod("get_legacyPriority", 0);
-    ASSERT_NE(legacy, nullptr);
-    auto* obsolete = static_cast<System::ObsoleteAttribute*>(
-        corvane::GetCustomAttribute(legacy->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
+    System::ObsoleteAttribute* obsolete = ObsoleteMarkOf(corvane::ClassOf<RaycasterBase>(), "get_legacyPriority");
     ASSERT_NE(obsolete, nullptr);
     EXPECT_EQ(obsolete->get_Message()->ToUtf8(), "Please use sortOrderPriority and renderOrderPriority");
     EXPECT_FALSE(obsolete->get_IsError());

@@ -1,5 +1,6 @@
 #include "Tests/UISystem/EventSystem/Raycasters/RaycasterTestSupport.h"
 
+#include "Platform/Corvane/CustomAttributes.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -50,5 +51,14 @@ RaycastResultList* RaycasterTest::ListWithOneEarlierResult()
     earlier.Clear();
     list->Add(earlier);
     return list;
+}
+
+System::ObsoleteAttribute* RaycasterTest::ObsoleteMarkOf(const corvane::Class& klass, const char* method)
+{
+    const corvane::Method* found = klass.FindMethod(method, 0);
+    if (found == nullptr)
+        return nullptr;
+    return static_cast<System::ObsoleteAttribute*>(
+        corvane::GetCustomAttribute(found->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/FakePhysicsQueries.h"
@@ -27,6 +28,8 @@ protected:
     static PointerEventRecord* PointerAt(float x, float y);
     // A list already holding one result, so that appended indices start at 1.
     static RaycastResultList* ListWithOneEarlierResult();
+    // The obsolete mark of the class's method without parameters, or null.
+    static System::ObsoleteAttribute* ObsoleteMarkOf(const corvane::Class& klass, const char* method);
 
     // Installed once the base set-up has started the engine's modules.
     std::unique_ptr<FakePhysicsQueries> m_Queries;
