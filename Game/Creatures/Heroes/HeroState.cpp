@@ -253,6 +253,16 @@ void HeroState::StepLevel(bool& milestone, bool& tierUp)
     highestLevel = std::max(level, highestLevel);
 }
 
+void HeroState::RepairStoredValues()
+{
+    const int32_t repaired = std::clamp(level, 0, HeroProgression::get_MaxLevel());
+    if (repaired != level)
+        stats = nullptr;
+    level = repaired;
+    resetCount = std::max(resetCount, 0);
+    highestLevel = std::max(highestLevel, level);
+}
+
 void HeroState::CarryOver(HeroState* previous)
 {
     HeroState& before = corvane::Required(previous);
@@ -369,7 +379,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(MilestoneReached, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(Selected, corvane::kFieldPublic), CORVANE_STATIC_FIELD(StatsChanged, corvane::kFieldPublic),
     CORVANE_METHOD(set_Definition), CORVANE_METHOD(get_Definition), CORVANE_METHOD(LevelUp), CORVANE_METHOD(StepLevel),
-    CORVANE_METHOD(CarryOver), CORVANE_METHOD(ResetToFirstLevel), CORVANE_METHOD(Tick), CORVANE_METHOD(TryAttack),
-    CORVANE_METHOD(GetAttackInterval), CORVANE_METHOD(ResetAttackTimer), CORVANE_METHOD(ComputeDamage),
-    CORVANE_METHOD(GetBaseDamage), CORVANE_METHOD(GetDamage), CORVANE_METHOD(GetNextMilestone),
-    CORVANE_METHOD(RaiseSelected), CORVANE_METHOD(GetStats), CORVANE_METHOD(Refresh))
+    CORVANE_METHOD(RepairStoredValues), CORVANE_METHOD(CarryOver), CORVANE_METHOD(ResetToFirstLevel),
+    CORVANE_METHOD(Tick), CORVANE_METHOD(TryAttack), CORVANE_METHOD(GetAttackInterval),
+    CORVANE_METHOD(ResetAttackTimer), CORVANE_METHOD(ComputeDamage), CORVANE_METHOD(GetBaseDamage),
+    CORVANE_METHOD(GetDamage), CORVANE_METHOD(GetNextMilestone), CORVANE_METHOD(RaiseSelected),
+    CORVANE_METHOD(GetStats), CORVANE_METHOD(Refresh))

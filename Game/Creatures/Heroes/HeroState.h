@@ -110,6 +110,10 @@ class HeroState : public corvane::Object
     int32_t LevelUp(PlayerProgress* progress);
     void StepLevel(bool& milestone, bool& tierUp);
 
+    // Values read from storage brought into range: the level to 0 .. the maximum level, the reset
+    // count to 0 or more, the highest level to at least the level. A changed level drops the stats.
+    void RepairStoredValues();
+
     // Takes over a state from before a reset, counting the reset.
     void CarryOver(HeroState* previous);
     void ResetToFirstLevel(bool refresh);
