@@ -1,5 +1,6 @@
 #include "Game/Creatures/Heroes/HeroMilestone.h"
 
+#include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/GameAssembly.h"
 
 #include <cmath>

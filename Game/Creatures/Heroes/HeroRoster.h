@@ -2,6 +2,7 @@
 
 #include "Game/Creatures/Heroes/HeroKind.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
+#include "Platform/Corvane/String.h"
 
 class ActiveHeroEntry;
 class HeroState;

@@ -4,6 +4,7 @@
 #include "Game/Creatures/Heroes/HeroProgression.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
+#include "Game/Creatures/Heroes/HeroStats.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "Tests/Support/GameFixture.h"
