@@ -27,7 +27,7 @@ protected:
         GameFixture::SetUp();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Installed->SetHeroTiers({10, 25, 50}, {4.0, 10.0}, 3.0);
-        m_Hero = NewDefinition("Aldric");
+        m_Hero = kestrum::test::NewHeroDefinition("Aldric");
         m_Catalog = ScriptableObject::CreateInstance<HeroCatalog>();
         m_Catalog->definitions = corvane::Array<HeroDefinition*>::New(1);
         (*m_Catalog->definitions)[0] = m_Hero;
@@ -41,13 +41,6 @@ protected:
         m_Installed.reset();
         GameFixture::TearDown();
     }
-    static HeroDefinition* NewDefinition(const char* id)
-    {
-        auto* definition = ScriptableObject::CreateInstance<HeroDefinition>();
-        definition->id = corvane::String::New(id);
-        return definition;
-    }
-
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     HeroDefinition* m_Hero = nullptr;
     HeroCatalog* m_Catalog = nullptr;
@@ -97,10 +90,10 @@ TEST_F(HeroRosterEntryTest, AnUnknownIdLeavesTheHeroUnboundAndAnEmptyIdIsIgnored
 TEST_F(HeroRosterEntryTest, RebindingToAnotherIdLogsAnErrorAndBindsAnyway)
 {
     HeroState* hero = HeroState::New(m_Hero, 3);
-    HeroDefinition* copy = NewDefinition("Aldric");
+    HeroDefinition* copy = kestrum::test::NewHeroDefinition("Aldric");
     hero->set_Definition(copy);
     EXPECT_EQ(EntriesContaining(HeroState::kRebindError), 0) << "the same id is no error";
-    HeroDefinition* other = NewDefinition("Brenna");
+    HeroDefinition* other = kestrum::test::NewHeroDefinition("Brenna");
     hero->set_Definition(other);
     EXPECT_EQ(hero->get_Definition(), other);
     EXPECT_EQ(

@@ -61,27 +61,18 @@ void Listen(Event*& event, const char* method, int arguments)
 class HeroStateTest : public kestrum::test::GameFixture
 {
 protected:
+    static constexpr float kUpgrades[] = {0.5f, 1.0f, 0.25f};
+
     void SetUp() override
     {
         GameFixture::SetUp();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Installed->SetHeroTiers({10, 25, 50}, {4.0, 10.0}, 3.0);
-        m_Row = (*m_Installed->heroTable->rows)[0];
-        m_Row->baseCost = 100.0;
-        m_Row->costGrowth = 1.25f;
-        m_Row->baseDamage = 10.0;
-        m_Row->damagePerLevel = 2.0;
+        m_Row = m_Installed->SetHeroRow(0, 100.0, 1.25f, 10.0, 2.0, {1, 2, 3});
         m_Row->kind = static_cast<int32_t>(HeroKind::Second);
-        auto* upgrades = corvane::Array<int32_t>::New(3);
-        (*upgrades)[0] = 1;
-        (*upgrades)[1] = 2;
-        (*upgrades)[2] = 3;
-        m_Row->bonuses = upgrades;
-        SetBonus(1, 0.5f);
-        SetBonus(2, 1.0f);
-        SetBonus(3, 0.25f);
-        m_Hero = static_cast<HeroDefinition*>(corvane::NewObject(corvane::ClassOf<HeroDefinition>()));
-        m_Hero->id = corvane::String::New("Aldric");
+        for (int32_t row = 1; row <= 3; ++row)
+            m_Installed->SetBonus(row, HeroDefinition::kDamageBonusKind, kUpgrades[row - 1]);
+        m_Hero = kestrum::test::NewHeroDefinition("Aldric");
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
         HeroListener::s_Events.clear();
@@ -95,12 +86,6 @@ protected:
         HeroState::AttackDue = nullptr;
         m_Installed.reset();
         GameFixture::TearDown();
-    }
-    void SetBonus(size_t row, float value)
-    {
-        StatBonusRow* bonus = (*m_Installed->bonusTable->rows)[row];
-        bonus->statId = HeroDefinition::kDamageBonusKind;
-        bonus->baseValue = value;
     }
     void SetKind(float interval, float multiplier)
     {
