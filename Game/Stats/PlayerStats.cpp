@@ -1,6 +1,8 @@
 #include "Game/Stats/PlayerStats.h"
 
+#include "Game/Creatures/Common/EnumKeyComparers.h"
 #include "Game/GameAssembly.h"
+#include "Game/Stats/HeroKindEntry.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/Stats/StatModifier.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -133,6 +135,29 @@ PlayerStats::EntryTable* PlayerStats::Entries()
     return entries;
 }
 
+HeroKindEntry* PlayerStats::GetKindEntry(HeroKind kind)
+{
+    HeroKindEntry* entry = nullptr;
+    if (!KindEntries()->TryGetValue(kind, &entry))
+    {
+        entry = HeroKindEntry::New(kind);
+        kindEntries->set_Item(kind, entry);
+    }
+    return entry;
+}
+
+void PlayerStats::SetKindEntry(HeroKindEntry* entry)
+{
+    KindEntries()->set_Item(corvane::Required(entry).kind, entry);
+}
+
+PlayerStats::KindEntryTable* PlayerStats::KindEntries()
+{
+    if (kindEntries == nullptr)
+        kindEntries = KindEntryTable::New(EnumKeyComparers::get_HeroKind());
+    return kindEntries;
+}
+
 PlayerStats::ModifierList* PlayerStats::Modifiers()
 {
     if (modifiers == nullptr)
@@ -144,10 +169,11 @@ CORVANE_DEFINE_CLASS(PlayerStatChanged, GameAssembly, "", "PlayerStatChanged",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(
     PlayerStats, GameAssembly, "", "PlayerStats", corvane::kClassPublic, CORVANE_FIELD(entries, corvane::kFieldPrivate),
-    CORVANE_FIELD(modifiers, corvane::kFieldPrivate), CORVANE_FIELD(globalFactor, corvane::kFieldPrivate),
-    CORVANE_FIELD(secondFactor, corvane::kFieldPrivate), CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate),
-    CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic), CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry),
-    CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat), CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit),
-    CORVANE_METHOD(HasTwoStatBoost), CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(AddModifier),
-    CORVANE_METHOD(Recompute), CORVANE_METHOD(OnModifierStarted))
+    CORVANE_FIELD(modifiers, corvane::kFieldPrivate), CORVANE_FIELD(kindEntries, corvane::kFieldPrivate),
+    CORVANE_FIELD(globalFactor, corvane::kFieldPrivate), CORVANE_FIELD(secondFactor, corvane::kFieldPrivate),
+    CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate), CORVANE_FIELD(startedHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic), CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic),
+    CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry), CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat),
+    CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit), CORVANE_METHOD(HasTwoStatBoost),
+    CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(GetKindEntry), CORVANE_METHOD(SetKindEntry),
+    CORVANE_METHOD(AddModifier), CORVANE_METHOD(Recompute), CORVANE_METHOD(OnModifierStarted))

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Game/Creatures/Heroes/HeroKind.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class HeroKindEntry;
 class StatEntry;
 class StatModifier;
 namespace System
@@ -29,6 +31,7 @@ class PlayerStats : public FeatureModel
 public:
     using EntryTable = System::Collections::Generic::Dictionary<int32_t, StatEntry*>;
     using ModifierList = System::Collections::Generic::List<StatModifier*>;
+    using KindEntryTable = System::Collections::Generic::Dictionary<HeroKind, HeroKindEntry*>;
 
     void Write() override {}
     void Load() override {}
@@ -56,6 +59,10 @@ public:
     // The modifier registered under the definition id, or null.
     StatModifier* GetModifier(int32_t definitionId);
 
+    // Every kind has an entry: one that was never set is made with its defaults on first ask.
+    HeroKindEntry* GetKindEntry(HeroKind kind);
+    // A second entry of the same kind replaces the first.
+    void SetKindEntry(HeroKindEntry* entry);
     // A second entry of the same stat replaces the first.
     void SetEntry(StatEntry* entry);
     // A second modifier of the same definition id replaces the first.
@@ -72,6 +79,7 @@ public:
 
     EntryTable* entries = nullptr;
     ModifierList* modifiers = nullptr;
+    KindEntryTable* kindEntries = nullptr;
     float globalFactor = 1.0f;
     float secondFactor = 1.0f;
     double stat8BaseSnapshot = 1.0;
@@ -80,4 +88,5 @@ public:
 private:
     EntryTable* Entries();
     ModifierList* Modifiers();
+    KindEntryTable* KindEntries();
 };

@@ -1,5 +1,6 @@
 #include "Tests/Support/ProgressionTestSupport.h"
 
+#include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroProgression.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/Creatures/Progress/Game.h"
@@ -8,6 +9,8 @@
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/ScriptableObject.h"
 
 #include <algorithm>
 
@@ -90,6 +93,32 @@ void InstalledGameData::SetGrowth(double g)
     values->growthFactors = corvane::Array<double>::New(1);
     (*values->growthFactors)[0] = g;
     Progression::levelValues = nullptr;
+}
+
+HeroRow* InstalledGameData::SetHeroRow(int32_t index, double baseCost, float costGrowth, double baseDamage,
+                                       double damagePerLevel, std::initializer_list<int32_t> upgrades)
+{
+    HeroRow* row = (*heroTable->rows)[static_cast<size_t>(index)];
+    row->baseCost = baseCost;
+    row->costGrowth = costGrowth;
+    row->baseDamage = baseDamage;
+    row->damagePerLevel = damagePerLevel;
+    row->bonuses = ArrayOf(upgrades);
+    return row;
+}
+
+void InstalledGameData::SetBonus(int32_t row, int32_t kind, float value)
+{
+    StatBonusRow* bonus = (*bonusTable->rows)[static_cast<size_t>(row)];
+    bonus->statId = kind;
+    bonus->baseValue = value;
+}
+
+HeroDefinition* NewHeroDefinition(const char* id)
+{
+    auto* definition = KestrumEngine::ScriptableObject::CreateInstance<HeroDefinition>();
+    definition->id = corvane::String::New(id);
+    return definition;
 }
 
 void InstalledGameData::Run(PlayerProgress* progress)

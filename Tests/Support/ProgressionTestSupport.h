@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 class GameData;
+class HeroDefinition;
+class HeroRow;
 class HeroTable;
 class PlayerProgress;
 class RowTable;
@@ -29,6 +31,12 @@ public:
     // multiplier (value row 5) of the heroes.
     void SetHeroTiers(std::initializer_list<int32_t> thresholds, std::initializer_list<double> tierMultipliers,
                       double tierUpCost);
+    // Hero row `index`: its price (base and growth), its damage (base and per level) and the
+    // stat-bonus rows of its upgrades.
+    HeroRow* SetHeroRow(int32_t index, double baseCost, float costGrowth, double baseDamage, double damagePerLevel,
+                        std::initializer_list<int32_t> upgrades);
+    // Stat-bonus row `row` gives `value` to stat `kind`.
+    void SetBonus(int32_t row, int32_t kind, float value);
     // Runs the game on the progress (null: no game runs).
     static void Run(PlayerProgress* progress);
 
@@ -40,4 +48,7 @@ public:
 private:
     int m_NativeStandIn = 0;
 };
+
+// A live hero definition asset with the id.
+HeroDefinition* NewHeroDefinition(const char* id);
 }

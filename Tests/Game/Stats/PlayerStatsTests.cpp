@@ -1,6 +1,7 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/GameAssembly.h"
 #include "Game/Stats/GameTime.h"
+#include "Game/Stats/HeroKindEntry.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/Stats/StatModifier.h"
@@ -108,6 +109,20 @@ TEST_F(PlayerStatsTest, BaseValuesCombineTheirEntryAndAreOneWithout)
     EXPECT_FLOAT_EQ(m_Stats->GetBaseValue(3), 1.0f);
     EXPECT_FLOAT_EQ(m_Stats->GetEntryValue(2), 3.0f);
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { m_Stats->GetEntry(3); }), "KeyNotFoundException");
+}
+
+TEST_F(PlayerStatsTest, EveryHeroKindHasAnEntryAndASetEntryReplacesIt)
+{
+    HeroKindEntry* first = m_Stats->GetKindEntry(HeroKind::Third);
+    EXPECT_EQ(first->kind, HeroKind::Third);
+    EXPECT_EQ(first->attackInterval, 1.0f);
+    EXPECT_EQ(first->damageMultiplier, 1.0f);
+    EXPECT_EQ(m_Stats->GetKindEntry(HeroKind::Third), first) << "made once, then kept";
+    HeroKindEntry* set = HeroKindEntry::New(HeroKind::Third);
+    set->attackInterval = 0.25f;
+    m_Stats->SetKindEntry(set);
+    EXPECT_EQ(m_Stats->GetKindEntry(HeroKind::Third), set);
+    EXPECT_NE(m_Stats->GetKindEntry(HeroKind::Fifth), set);
 }
 
 TEST_F(PlayerStatsTest, StatsApplyTheActiveModifiersInOrderAndTheGlobalFactors)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Game/Creatures/Heroes/HeroKind.h"
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
+
+// The hero that takes the battle line-up position of one kind; an empty id while none does.
+class ActiveHeroEntry : public corvane::Object
+{
+    CORVANE_CLASS(ActiveHeroEntry, corvane::Object)
+
+    static ActiveHeroEntry* New();
+    static ActiveHeroEntry* New(HeroKind kind);
+
+    HeroKind get_Kind() { return kind; }
+    void set_Kind(HeroKind value) { kind = value; }
+
+    corvane::String* activeHeroId = nullptr;
+    HeroKind kind = HeroKind::First;
+};
