@@ -3,6 +3,7 @@
 #include "UISystem/EventSystem/AbstractEventRecord.h"
 
 class EventSystem;
+class InputModuleBase;
 namespace KestrumEngine
 {
 class GameObject;
@@ -17,6 +18,8 @@ class BaseEventRecord : public AbstractEventRecord
     static BaseEventRecord* New(EventSystem* eventSystem);
     void Construct(EventSystem* eventSystem) { m_EventSystem = eventSystem; }
 
+    // The event system's module in charge.
+    InputModuleBase* get_currentModule();
     KestrumEngine::GameObject* get_selectedObject();
     // Changes the event system's selection, with this record for the select and deselect events.
     void set_selectedObject(KestrumEngine::GameObject* value);
