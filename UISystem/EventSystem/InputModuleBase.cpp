@@ -1,5 +1,6 @@
 #include "UISystem/EventSystem/InputModuleBase.h"
 
+#include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
@@ -15,7 +16,7 @@ using KestrumEngine::Transform;
 AxisEventRecord* InputModuleBase::PrepareAxisRecord(float x, float y, float deadZone)
 {
     if (m_AxisEventData == nullptr)
-        m_AxisEventData = AxisEventRecord::New(m_EventSystem);
+        m_AxisEventData = AxisEventRecord::New(&corvane::Required(m_EventSystem));
     m_AxisEventData->Reset();
     m_AxisEventData->set_moveVector(KestrumEngine::Vector2{x, y});
     m_AxisEventData->set_moveDirection(ClassifyMove(x, y, deadZone));
@@ -25,7 +26,7 @@ AxisEventRecord* InputModuleBase::PrepareAxisRecord(float x, float y, float dead
 BaseEventRecord* InputModuleBase::PrepareBaseRecord()
 {
     if (m_BaseEventData == nullptr)
-        m_BaseEventData = BaseEventRecord::New(m_EventSystem);
+        m_BaseEventData = BaseEventRecord::New(&corvane::Required(m_EventSystem));
     m_BaseEventData->Reset();
     return m_BaseEventData;
 }

@@ -50,6 +50,8 @@ class InputModuleBase : public UIComponentBase
     // enter, and their common ancestors keep their hover untouched.
     static void HandlePointerExitAndEnter(PointerEventRecord* record, GameObject* newTarget);
 
+    // Records, raycasts and selection changes raise the script null-reference error when the game
+    // object has no event system.
     // Reused for every pointer raycast; made on first use.
     RaycastResultList* m_RaycastResultCache = nullptr;
     AxisEventRecord* m_AxisEventData = nullptr;

@@ -1,5 +1,6 @@
 #include "UISystem/EventSystem/PointerModuleBase.h"
 
+#include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
@@ -32,7 +33,7 @@ bool PointerModuleBase::LookUpPointer(int32_t id, PointerEventRecord** data, boo
     *data = nullptr;
     if (!create)
         return false;
-    *data = PointerEventRecord::New(m_EventSystem);
+    *data = PointerEventRecord::New(&corvane::Required(m_EventSystem));
     (*data)->set_pointerId(id);
     Pointers()->Add(id, *data);
     return true;
@@ -62,7 +63,7 @@ PointerEventRecord* PointerModuleBase::PrepareTouchPointer(KestrumEngine::Touch 
 void PointerModuleBase::RaycastPointer(PointerEventRecord* pointerEvent)
 {
     RaycastResultList* cache = RaycastCache();
-    m_EventSystem->CollectRaycastHits(pointerEvent, cache);
+    corvane::Required(m_EventSystem).CollectRaycastHits(pointerEvent, cache);
     pointerEvent->set_pointerCurrentRaycast(FirstValidHit(cache));
     cache->Clear();
 }
@@ -152,7 +153,7 @@ void PointerModuleBase::ProcessPointerDrag(PointerEventRecord* pointerEvent)
     GameObject* dragged = pointerEvent->get_draggedObject();
     if (Object::op_Inequality(dragged, nullptr) && !pointerEvent->get_dragging() &&
         DragThresholdPassed(pointerEvent->get_pressPosition(), pointerEvent->get_position(),
-                            static_cast<float>(m_EventSystem->get_dragThresholdPixels()),
+                            static_cast<float>(corvane::Required(m_EventSystem).get_dragThresholdPixels()),
                             pointerEvent->get_dragThresholdEnabled()))
     {
         EventHandlerDispatch::ExecuteOn<IDragBeginReceiver>(dragged, pointerEvent,
@@ -185,14 +186,14 @@ void PointerModuleBase::ClearPointers()
     for (PointerEventRecord* pointer : Pointers()->get_Values())
         HandlePointerExitAndEnter(pointer, nullptr);
     Pointers()->Clear();
-    m_EventSystem->SetSelectedObject(nullptr, record);
+    corvane::Required(m_EventSystem).SetSelectedObject(nullptr, record);
 }
 
 void PointerModuleBase::DeselectIfPressedElsewhere(GameObject* currentOverGo, BaseEventRecord* pointerEvent)
 {
     GameObject* selectReceiver = EventHandlerDispatch::FindReceiverUpHierarchy<ISelectReceiver>(currentOverGo);
-    if (Object::op_Inequality(selectReceiver, m_EventSystem->get_selectedObject()))
-        m_EventSystem->SetSelectedObject(nullptr, pointerEvent);
+    if (Object::op_Inequality(selectReceiver, corvane::Required(m_EventSystem).get_selectedObject()))
+        corvane::Required(m_EventSystem).SetSelectedObject(nullptr, pointerEvent);
 }
 
 CORVANE_DEFINE_CLASS(

@@ -1,4 +1,5 @@
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "ScriptAPI/Input/Input.h"
@@ -388,6 +389,18 @@ TEST_F(PointerModuleBaseTest, PressingOnTheSelectedObjectOrAChildKeepsTheSelecti
     m_Module->DeselectIfPressedElsewhere(empty, record);
     EXPECT_EQ(m_EventSystem->get_selectedObject(), nullptr);
     EXPECT_THAT(TakeReceived(), ElementsAre("Selectable.Deselect"));
+}
+
+TEST_F(PointerModuleBaseTest, AModuleWithoutAnEventSystemRaisesTheNullReferenceErrorAndMakesNoRecord)
+{
+    auto* lone = NewHost("Lone")->AddComponent<DrivenPointerModule>();
+    bool pressed = false;
+    bool released = false;
+    EXPECT_THROW(lone->PrepareBaseRecord(), corvane::ScriptThrow);
+    EXPECT_THROW(lone->PrepareAxisRecord(1.0f, 0.0f, 0.6f), corvane::ScriptThrow);
+    EXPECT_THROW(lone->PrepareTouchPointer(TouchAt(1, 0.0f, 0.0f, 0), &pressed, &released), corvane::ScriptThrow);
+    EXPECT_EQ(lone->LastPointerRecord(1), nullptr);
+    EXPECT_THROW(lone->ClearPointers(), corvane::ScriptThrow);
 }
 
 TEST_F(PointerModuleBaseTest, MouseButtonStatesKeepOneEntryPerButtonAndReportPressesAndReleases)
