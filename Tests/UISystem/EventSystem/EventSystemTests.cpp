@@ -8,7 +8,6 @@
 #include "UISystem/EventSystem/InputModuleBase.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/EventSystem/Raycasters/RaycasterBase.h"
-#include "UISystem/EventSystem/Raycasters/RaycasterRegistry.h"
 
 #include <gmock/gmock.h>
 
@@ -101,23 +100,13 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-class EventSystemTest : public kestrum::test::RaycasterTest
+class EventSystemTest : public kestrum::test::EventSystemFixture
 {
 protected:
     void SetUp() override
     {
-        RaycasterTest::SetUp();
-        EventSystem::set_current(nullptr);
+        EventSystemFixture::SetUp();
         Calls().clear();
-        // Raycasters of earlier tests stay listed while their objects live.
-        RaycasterList* listed = RaycasterRegistry::All();
-        while (listed->get_Count() > 0)
-            RaycasterRegistry::Remove(listed->get_Item(0));
-    }
-    void TearDown() override
-    {
-        EventSystem::set_current(nullptr);
-        RaycasterTest::TearDown();
     }
 
     static RecordingModule* AddModule(GameObject* host, char label, bool supported, bool wants)

@@ -11,7 +11,6 @@
 #include "UISystem/EventSystem/EventSystem.h"
 #include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/EventSystem/PointerModuleBase.h"
-#include "UISystem/EventSystem/Raycasters/RaycasterRegistry.h"
 
 #include <gmock/gmock.h>
 
@@ -73,26 +72,16 @@ using KestrumEngine::Vector2;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PointerModuleBaseTest : public kestrum::test::RaycasterTest
+class PointerModuleBaseTest : public kestrum::test::EventSystemFixture
 {
 protected:
     void SetUp() override
     {
-        RaycasterTest::SetUp();
-        EventSystem::set_current(nullptr);
+        EventSystemFixture::SetUp();
         Received().clear();
-        // Raycasters of earlier tests stay listed while their objects live.
-        RaycasterList* listed = RaycasterRegistry::All();
-        while (listed->get_Count() > 0)
-            RaycasterRegistry::Remove(listed->get_Item(0));
         GameObject* host = NewHost("Events");
         m_EventSystem = host->AddComponent<EventSystem>();
         m_Module = host->AddComponent<DrivenPointerModule>();
-    }
-    void TearDown() override
-    {
-        EventSystem::set_current(nullptr);
-        RaycasterTest::TearDown();
     }
 
     // A receiving object under the parent (none for a root).

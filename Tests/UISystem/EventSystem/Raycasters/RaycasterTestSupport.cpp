@@ -4,6 +4,8 @@
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "UISystem/EventSystem/EventSystem.h"
+#include "UISystem/EventSystem/Raycasters/RaycasterRegistry.h"
 
 namespace kestrum::test
 {
@@ -17,6 +19,22 @@ void RaycasterTest::TearDown()
 {
     m_Queries.reset();
     GameFixture::TearDown();
+}
+
+void EventSystemFixture::SetUp()
+{
+    RaycasterTest::SetUp();
+    EventSystem::set_current(nullptr);
+    // Raycasters of earlier tests stay listed while their objects live.
+    RaycasterList* listed = RaycasterRegistry::All();
+    while (listed->get_Count() > 0)
+        RaycasterRegistry::Remove(listed->get_Item(0));
+}
+
+void EventSystemFixture::TearDown()
+{
+    EventSystem::set_current(nullptr);
+    RaycasterTest::TearDown();
 }
 
 KestrumEngine::GameObject* RaycasterTest::NewHost(const char* name)

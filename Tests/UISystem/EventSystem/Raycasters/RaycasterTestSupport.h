@@ -34,4 +34,13 @@ protected:
     // Installed once the base set-up has started the engine's modules.
     std::unique_ptr<FakePhysicsQueries> m_Queries;
 };
+
+// An event system test: no current event system and no raycaster listed at the start, none
+// current at the end.
+class EventSystemFixture : public RaycasterTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 }
