@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Creatures/Heroes/HeroKind.h"
+#include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 
@@ -141,6 +142,13 @@ class HeroState : public corvane::Object
     static inline HeroStateEvent* MilestoneReached = nullptr;
     static inline HeroStateEvent* Selected = nullptr;
     static inline HeroStateEvent* StatsChanged = nullptr;
+
+    // The store keeps the levels; the definition comes back from the entry's key.
+    static auto PersistedFields()
+    {
+        return std::tuple{Persist("level", &HeroState::level), Persist("resetCount", &HeroState::resetCount),
+                          Persist("highestLevel", &HeroState::highestLevel)};
+    }
 
     HeroDefinition* definition = nullptr;
     int32_t level = 0;
