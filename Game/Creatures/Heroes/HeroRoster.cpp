@@ -7,9 +7,14 @@
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroStats.h"
 #include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
+#include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/Stats/HeroKindEntry.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/Currency.h"
@@ -17,6 +22,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Math.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Services/Random.h"
 
@@ -24,6 +30,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -63,10 +70,8 @@ HeroRoster* HeroRoster::New(KeyValueStore* store, bool passive)
     roster->activeEntries = ActiveEntries::New(roster->get_Store(), corvane::String::New(kActiveHeroesKey),
                                                EnumKeyComparers::get_HeroKind());
     roster->heroList = HeroList::New();
-    roster->heroEntryHandler =
-        HandlerOf(corvane::ClassOf<HeroEntries::ChangedAction>(), "OnHeroEntryChanged");
-    roster->activeEntryHandler =
-        HandlerOf(corvane::ClassOf<ActiveEntries::ChangedAction>(), "OnActiveEntryChanged");
+    roster->heroEntryHandler = HandlerOf(corvane::ClassOf<HeroEntries::ChangedAction>(), "OnHeroEntryChanged");
+    roster->activeEntryHandler = HandlerOf(corvane::ClassOf<ActiveEntries::ChangedAction>(), "OnActiveEntryChanged");
     roster->heroes->Changed = static_cast<HeroEntries::ChangedAction*>(
         System::MulticastDelegate::Combine(roster->heroes->Changed, roster->heroEntryHandler));
     roster->activeEntries->Changed = static_cast<ActiveEntries::ChangedAction*>(
@@ -82,6 +87,100 @@ void HeroRoster::DetachEntryHandlers()
     if (activeEntries != nullptr)
         activeEntries->Changed = static_cast<ActiveEntries::ChangedAction*>(
             System::MulticastDelegate::Remove(activeEntries->Changed, activeEntryHandler));
+}
+
+void HeroRoster::Initialise()
+{
+    auto handler = [this](const corvane::Class& eventClass, const char* method, int32_t arguments) {
+        return System::MulticastDelegate::New(eventClass, this,
+                                              *corvane::ClassOf<HeroRoster>().FindMethod(method, arguments));
+    };
+    statChangedHandler = handler(corvane::ClassOf<PlayerStatChanged>(), "OnStatChanged", 1);
+    tierRaisedHandler = handler(corvane::ClassOf<TierChangeHandler>(), "OnCoinTierRaised", 1);
+    refreshHandler = handler(corvane::ClassOf<System::Action>(), "RefreshAll", 0);
+    PlayerStats::StatChanged = static_cast<PlayerStatChanged*>(
+        System::MulticastDelegate::Combine(PlayerStats::StatChanged, statChangedHandler));
+    Currency::TierRaised =
+        static_cast<TierChangeHandler*>(System::MulticastDelegate::Combine(Currency::TierRaised, tierRaisedHandler));
+    Currency::Refreshed =
+        static_cast<System::Action*>(System::MulticastDelegate::Combine(Currency::Refreshed, refreshHandler));
+    PlayerProgress::ResetDone =
+        static_cast<System::Action*>(System::MulticastDelegate::Combine(PlayerProgress::ResetDone, refreshHandler));
+}
+
+void HeroRoster::Release()
+{
+    PlayerStats::StatChanged = static_cast<PlayerStatChanged*>(
+        System::MulticastDelegate::Remove(PlayerStats::StatChanged, statChangedHandler));
+    Currency::TierRaised =
+        static_cast<TierChangeHandler*>(System::MulticastDelegate::Remove(Currency::TierRaised, tierRaisedHandler));
+    Currency::Refreshed =
+        static_cast<System::Action*>(System::MulticastDelegate::Remove(Currency::Refreshed, refreshHandler));
+    PlayerProgress::ResetDone =
+        static_cast<System::Action*>(System::MulticastDelegate::Remove(PlayerProgress::ResetDone, refreshHandler));
+}
+
+void HeroRoster::OnStatChanged(int32_t statId)
+{
+    if (statId == kCostStat)
+        RefreshAll();
+}
+
+void HeroRoster::OnCoinTierRaised(TierChange)
+{
+    RefreshAll();
+}
+
+void HeroRoster::RefreshAll()
+{
+    for (HeroState* hero : *heroList)
+        hero->RecomputeStats();
+    HeroState::RaiseStatsChangedForAll();
+}
+
+void HeroRoster::ResetForRebirth()
+{
+    HeroList* previous = HeroList::New(heroList->get_Count());
+    for (HeroState* hero : *heroList)
+        previous->Add(hero);
+    Delete();
+    if (HeroDefinition* starter = HeroCatalog::FindById(corvane::String::New(kStarterHeroId)))
+        AddHero(starter, 1);
+    else
+        KestrumEngine::Debug::LogError(
+            corvane::String::New((std::string(kMissingStarterError) + kStarterHeroId).c_str()));
+    AddStageRewards();
+    for (HeroState* old : *previous)
+    {
+        HeroDefinition* definition = old->get_Definition();
+        // A stored hero whose definition is gone cannot be rebuilt.
+        if (definition == nullptr)
+            continue;
+        HeroState* hero = GetHero(definition);
+        if (hero == nullptr)
+            hero = AddHero(definition, 0);
+        hero->CarryOver(old);
+    }
+}
+
+void HeroRoster::AddStageRewards()
+{
+    PlayerProgress* progress = get_Progress();
+    GameData* data = GameData::get_Instance();
+    if (progress == nullptr || data == nullptr || data->stageTable == nullptr)
+        return;
+    const StageRef current = corvane::Required(progress->get_StageProgress()).GetCurrent();
+    const auto startStage = static_cast<int32_t>(std::trunc(
+        static_cast<double>(current.number) + corvane::Required(progress->get_Stats()).GetStat(kStartStageStat)));
+    for (int32_t i = 1; i < startStage; ++i)
+    {
+        StageRow* row = data->stageTable->GetStage(StageRef{current.group, i});
+        HeroDefinition* reward = row != nullptr ? row->unlocksHero : nullptr;
+        if (!IsLive(reward) || IsOwned(reward))
+            continue;
+        AddHero(reward, 1);
+        SetActive(GetHero(reward)->get_Kind(), reward->id);
+    }
 }
 
 void HeroRoster::Finalize()
@@ -353,7 +452,8 @@ bool HeroRoster::Unlock(HeroDefinition* definition, bool free)
     {
         HeroStats* stats = IsLive(definition) ? definition->GetFirstLevelStats() : nullptr;
         // An unpriced hero cannot be bought.
-        if (stats == nullptr || !corvane::Required(get_Progress()).get_Wallet()->get_Coins()->TrySpend(stats->get_Cost()))
+        if (stats == nullptr ||
+            !corvane::Required(get_Progress()).get_Wallet()->get_Coins()->TrySpend(stats->get_Cost()))
             return false;
     }
     if (hero != nullptr)
@@ -460,6 +560,41 @@ double HeroRoster::GetKindRawDamage(HeroKind kind)
     return entry != nullptr ? sum * static_cast<double>(entry->damageMultiplier) : sum;
 }
 
+double HeroRoster::GetDamageBetween(System::DateTime from, System::DateTime to, double& raw)
+{
+    const double cap = Progression::GetElapsedTimeCap(get_Progress());
+    const double seconds = std::max(0.0, std::min((to - from).get_TotalSeconds(), cap));
+    raw = seconds * GetTotalBaseDamage();
+    return System::Math::Round(raw);
+}
+
+double HeroRoster::GetCoinFactor(bool live)
+{
+    PlayerStats& stats = corvane::Required(StatsOf(get_Progress()));
+    const double coinBase = live ? static_cast<double>(stats.GetBaseValue(kCoinStat)) : stats.get_Stat8BaseSnapshot();
+    return coinBase * static_cast<double>(stats.GetBaseValue(kSecondCoinStat));
+}
+
+double HeroRoster::GetCoinsBetween(System::DateTime from, System::DateTime to, double& raw)
+{
+    double rawDamage = 0.0;
+    const double damage = GetDamageBetween(from, to, rawDamage);
+    const double factor = GetCoinFactor(false);
+    raw = factor * std::ceil(rawDamage / 10.0);
+    return factor * std::ceil(damage / 10.0);
+}
+
+double HeroRoster::GetMaxOfflineCoins()
+{
+    const System::DateTime now = System::DateTime::get_UtcNow();
+    return GetCoinsBetween(now, now.AddSeconds(Progression::GetElapsedTimeCap(get_Progress())));
+}
+
+double HeroRoster::GetCoinsForSpan(System::TimeSpan span)
+{
+    return GetTotalBaseDamage() * span.get_TotalSeconds() * GetCoinFactor(false);
+}
+
 bool HeroRoster::get_IsUnboosted()
 {
     PlayerStats* stats = StatsOf(Game::get_Progress());
@@ -501,13 +636,14 @@ void HeroRoster::OnActiveEntryChanged(HeroKind kind, ActiveHeroEntry* entry)
         entry->kind = kind;
 }
 
-CORVANE_DEFINE_CLASS(HeroRoster, GameAssembly, "", "HeroRoster", corvane::kClassPublic, corvane::WithFinalizer(),
-                     CORVANE_FIELD(heroes, corvane::kFieldPrivate), CORVANE_FIELD(heroList, corvane::kFieldPrivate),
-                     CORVANE_FIELD(activeEntries, corvane::kFieldPrivate),
-                     CORVANE_FIELD(levelledSinceStart, corvane::kFieldPrivate),
-                     CORVANE_FIELD(heroEntryHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(activeEntryHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(HeroUnlocked, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(HeroLevelBought, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(ActiveChanged, corvane::kFieldPublic), CORVANE_METHOD(OnHeroEntryChanged),
-                     CORVANE_METHOD(OnActiveEntryChanged), CORVANE_METHOD(get_Heroes), CORVANE_METHOD(get_OwnedCount))
+CORVANE_DEFINE_CLASS(
+    HeroRoster, GameAssembly, "", "HeroRoster", corvane::kClassPublic, corvane::WithFinalizer(),
+    CORVANE_FIELD(heroes, corvane::kFieldPrivate), CORVANE_FIELD(heroList, corvane::kFieldPrivate),
+    CORVANE_FIELD(activeEntries, corvane::kFieldPrivate), CORVANE_FIELD(levelledSinceStart, corvane::kFieldPrivate),
+    CORVANE_FIELD(heroEntryHandler, corvane::kFieldPrivate), CORVANE_FIELD(activeEntryHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(statChangedHandler, corvane::kFieldPrivate), CORVANE_FIELD(tierRaisedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(refreshHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(HeroUnlocked, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(HeroLevelBought, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(ActiveChanged, corvane::kFieldPublic), CORVANE_METHOD(OnHeroEntryChanged),
+    CORVANE_METHOD(OnActiveEntryChanged), CORVANE_METHOD(get_Heroes), CORVANE_METHOD(get_OwnedCount),
+    CORVANE_METHOD(OnStatChanged), CORVANE_METHOD(OnCoinTierRaised), CORVANE_METHOD(RefreshAll))

@@ -4,14 +4,17 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Generics/StoredDictionary.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/GenericHashSet.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "Platform/Corvane/System/TimeSpan.h"
 
 class ActiveHeroEntry;
 class HeroDefinition;
 class HeroState;
 class HeroStateEvent;
 class HeroUnlockedEvent;
+struct TierChange;
 namespace System
 {
 class Action;
@@ -35,8 +38,18 @@ class HeroRoster : public FeatureModel
     // cleared (without raising ActiveChanged).
     void Load() override;
     void Delete() override;
+    // Refreshes every hero when the cost stat, the coin tier or the coin values change, and after
+    // a progress reset; Release detaches the same handlers.
+    void Initialise() override;
+    void Release() override;
+    // A new run: the starter hero at level 1, the heroes rewarded by the stages before the start
+    // stage at level 1 and active, every other known hero at level 0, each carried over.
+    void Reset() override { ResetForRebirth(); }
+    void ResetForRebirth();
     // Drops both change subscriptions, then finalizes the model.
     void Finalize() override;
+    // Recomputes every hero's stats, then raises one StatsChanged for all.
+    void RefreshAll();
 
     // Queries.
     HeroList* get_Heroes() { return heroList; }
@@ -90,6 +103,19 @@ class HeroRoster : public FeatureModel
     double GetKindRawDamage(HeroKind kind);
     static bool get_IsUnboosted();
 
+    // Earnings over time: the span is cut to 0 .. the offline cap.
+    double GetDamageBetween(System::DateTime from, System::DateTime to, double& raw);
+    // The coin factor of stats 8 (live, or the stored snapshot) and 38.
+    double GetCoinFactor(bool live);
+    double GetCoinsBetween(System::DateTime from, System::DateTime to, double& raw);
+    double GetCoinsBetween(System::DateTime from, System::DateTime to)
+    {
+        double raw = 0.0;
+        return GetCoinsBetween(from, to, raw);
+    }
+    double GetMaxOfflineCoins();
+    double GetCoinsForSpan(System::TimeSpan span);
+
     // Every hero's attack timer runs; only the active owned hero of each kind attacks, and none
     // while gameplay is locked.
     void Tick(float dt);
@@ -101,6 +127,13 @@ class HeroRoster : public FeatureModel
     static void OnActiveEntryChanged(HeroKind kind, ActiveHeroEntry* entry);
 
     static constexpr char kHeroesKey[] = "heroes";
+    static constexpr char kStarterHeroId[] = "Aldric";
+    static constexpr char kMissingStarterError[] = "The starter hero is not in the hero catalogue: ";
+    // The stat that decides how many stages a new run skips, and the stat that prices heroes.
+    static constexpr int32_t kStartStageStat = 35;
+    static constexpr int32_t kCostStat = 30;
+    static constexpr int32_t kCoinStat = 8;
+    static constexpr int32_t kSecondCoinStat = 38;
     static constexpr char kActiveHeroesKey[] = "activeHeroes";
     static constexpr double kUnlockSaveDelay = 1.0;
     static constexpr double kLevelSaveDelay = 2.0;
@@ -115,8 +148,15 @@ class HeroRoster : public FeatureModel
     HeroSet* levelledSinceStart = nullptr;
     System::MulticastDelegate* heroEntryHandler = nullptr;
     System::MulticastDelegate* activeEntryHandler = nullptr;
+    System::MulticastDelegate* statChangedHandler = nullptr;
+    System::MulticastDelegate* tierRaisedHandler = nullptr;
+    System::MulticastDelegate* refreshHandler = nullptr;
+
+    void OnStatChanged(int32_t statId);
+    void OnCoinTierRaised(TierChange change);
 
 private:
+    void AddStageRewards();
     static bool CountsInTotals(HeroState* hero);
     void DetachEntryHandlers();
 };
