@@ -133,6 +133,8 @@ void HeroRoster::OnCoinTierRaised(TierChange)
 
 void HeroRoster::RefreshAll()
 {
+    if (heroList == nullptr)
+        return;
     for (HeroState* hero : *heroList)
         hero->RecomputeStats();
     HeroState::RaiseStatsChangedForAll();

@@ -131,6 +131,8 @@ class HeroState : public corvane::Object
     double GetBaseDamage(double& gain);
     // The base damage scaled by how far stats 2 and 40 stand above their bases (never below).
     double GetDamage(double& gain);
+    // The raw damage of the running roster's heroes of this hero's kind.
+    double GetKindDamage();
     // Null without a next milestone or its upgrade row.
     HeroMilestone* GetNextMilestone();
 

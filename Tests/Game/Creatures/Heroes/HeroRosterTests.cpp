@@ -12,6 +12,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Stats/HeroKindEntry.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/TapLoop/Currency.h"
@@ -300,6 +301,24 @@ TEST_F(HeroRosterTest, QueriesOverAnEmptyAndAFullRoster)
     EXPECT_FALSE(m_Roster->IsOwned(corvane::String::New("Dalia")));
     EXPECT_EQ(m_Roster->GetHero(corvane::String::Empty()), nullptr);
     EXPECT_EQ(m_Roster->GetOwnedHero(m_Heroes[1]), brenna);
+}
+
+TEST_F(HeroRosterTest, KindDamageSumsTheOwnedHeroesOfTheKindTimesItsMultiplier)
+{
+    HeroKindEntry* entry = HeroKindEntry::New(HeroKind::Second);
+    entry->attackInterval = 0.5f;
+    entry->damageMultiplier = 1.5f;
+    m_Progress->get_Stats()->SetKindEntry(entry);
+    Owned(0, 1);
+    HeroState* brenna = Owned(1, 1);
+    Owned(2, 0);
+    EXPECT_EQ(m_Roster->GetKindRawDamage(HeroKind::Second), 15.0) << "no interval, level-0 heroes add nothing";
+    EXPECT_EQ(brenna->GetKindDamage(), 15.0);
+    EXPECT_EQ(m_Roster->GetKindBaseDamage(HeroKind::Second), 30.0) << "the interval of 0.5 s doubles it";
+    EXPECT_EQ(m_Roster->GetTotalBaseDamage(), 40.0);
+    EXPECT_TRUE(HeroRoster::get_IsUnboosted());
+    m_Progress->get_Stats()->SetGlobalFactors(2.0f, 1.0f);
+    EXPECT_FALSE(HeroRoster::get_IsUnboosted());
 }
 
 TEST_F(HeroRosterTest, CoinsOverASpanCountTheCapAndRoundTenthsUp)
