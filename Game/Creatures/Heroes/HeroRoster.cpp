@@ -53,6 +53,22 @@ System::MulticastDelegate* HandlerOf(const corvane::Class& eventClass, const cha
 
 // Two values are equal when they do not have opposite signs and both are 0 or they differ by at
 // most one part in ten million.
+// The smallest price over the live definitions of the catalogue; kNoPrice when there is none.
+template<class PriceOf>
+double CheapestOverCatalog(PriceOf priceOf)
+{
+    double cheapest = kNoPrice;
+    HeroCatalog* catalog = HeroCatalog::get_Instance();
+    if (catalog == nullptr || catalog->definitions == nullptr)
+        return cheapest;
+    for (HeroDefinition* definition : *catalog->definitions)
+    {
+        if (IsLive(definition))
+            cheapest = std::min(cheapest, priceOf(definition));
+    }
+    return cheapest;
+}
+
 bool NearlyEqual(double a, double b)
 {
     if ((a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0))
@@ -343,39 +359,22 @@ HeroState* HeroRoster::GetStrongestHero()
 
 double HeroRoster::GetCheapestUnlockCost()
 {
-    double cheapest = kNoPrice;
-    HeroCatalog* catalog = HeroCatalog::get_Instance();
-    if (catalog == nullptr || catalog->definitions == nullptr)
-        return cheapest;
-    for (HeroDefinition* definition : *catalog->definitions)
-    {
-        HeroState* hero = IsLive(definition) ? GetHero(definition) : nullptr;
-        if (!IsLive(definition) || (hero != nullptr && hero->get_Level() != 0))
-            continue;
-        if (HeroStats* first = definition->GetFirstLevelStats())
-            cheapest = std::min(cheapest, first->get_Cost());
-    }
-    return cheapest;
+    return CheapestOverCatalog([this](HeroDefinition* definition) {
+        HeroState* hero = GetHero(definition);
+        HeroStats* first = hero == nullptr || hero->get_Level() == 0 ? definition->GetFirstLevelStats() : nullptr;
+        return first != nullptr ? first->get_Cost() : kNoPrice;
+    });
 }
 
 double HeroRoster::GetCheapestPrice()
 {
-    double cheapest = kNoPrice;
-    HeroCatalog* catalog = HeroCatalog::get_Instance();
-    if (catalog == nullptr || catalog->definitions == nullptr)
-        return cheapest;
-    for (HeroDefinition* definition : *catalog->definitions)
-    {
-        if (!IsLive(definition))
-            continue;
+    return CheapestOverCatalog([this](HeroDefinition* definition) {
         HeroState* hero = GetHero(definition);
-        HeroStats* stats = hero != nullptr && hero->get_Level() != 0 ? hero->GetStats() : nullptr;
-        if (stats != nullptr)
-            cheapest = std::min(cheapest, stats->get_NextCost());
-        else if (HeroStats* first = definition->GetFirstLevelStats())
-            cheapest = std::min(cheapest, first->get_Cost());
-    }
-    return cheapest;
+        if (HeroStats* stats = hero != nullptr && hero->get_Level() != 0 ? hero->GetStats() : nullptr)
+            return stats->get_NextCost();
+        HeroStats* first = definition->GetFirstLevelStats();
+        return first != nullptr ? first->get_Cost() : kNoPrice;
+    });
 }
 
 ActiveHeroEntry* HeroRoster::GetActiveEntry(HeroKind kind)
@@ -511,40 +510,32 @@ bool HeroRoster::CountsInTotals(HeroState* hero)
     return hero->get_IsOwned() && hero->get_Definition() != nullptr;
 }
 
-double HeroRoster::GetTotalDamage()
+double HeroRoster::SumDamage(bool boosted, const HeroKind* kind)
 {
     double sum = 0.0;
     for (HeroState* hero : *heroList)
     {
+        if (!CountsInTotals(hero) || (kind != nullptr && hero->get_Kind() != *kind))
+            continue;
         double gain = 0.0;
-        if (CountsInTotals(hero))
-            sum += hero->GetDamage(gain);
+        sum += boosted ? hero->GetDamage(gain) : hero->GetBaseDamage(gain);
     }
     return System::Math::Round(sum);
+}
+
+double HeroRoster::GetTotalDamage()
+{
+    return SumDamage(true, nullptr);
 }
 
 double HeroRoster::GetTotalBaseDamage()
 {
-    double sum = 0.0;
-    for (HeroState* hero : *heroList)
-    {
-        double gain = 0.0;
-        if (CountsInTotals(hero))
-            sum += hero->GetBaseDamage(gain);
-    }
-    return System::Math::Round(sum);
+    return SumDamage(false, nullptr);
 }
 
 double HeroRoster::GetKindBaseDamage(HeroKind kind)
 {
-    double sum = 0.0;
-    for (HeroState* hero : *heroList)
-    {
-        double gain = 0.0;
-        if (CountsInTotals(hero) && hero->get_Kind() == kind)
-            sum += hero->GetBaseDamage(gain);
-    }
-    return System::Math::Round(sum);
+    return SumDamage(false, &kind);
 }
 
 double HeroRoster::GetKindRawDamage(HeroKind kind)

@@ -158,5 +158,8 @@ class HeroRoster : public FeatureModel
 private:
     void AddStageRewards();
     static bool CountsInTotals(HeroState* hero);
+    // The rounded sum of the damage (boosted or base) of the heroes counted in totals, of one
+    // kind or (null) of all.
+    double SumDamage(bool boosted, const HeroKind* kind);
     void DetachEntryHandlers();
 };
