@@ -8,6 +8,7 @@
 #include "Game/Creatures/Heroes/HeroStats.h"
 #include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
 #include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -631,9 +632,10 @@ void HeroRoster::OnActiveEntryChanged(HeroKind kind, ActiveHeroEntry* entry)
 
 CORVANE_DEFINE_CLASS(
     HeroRoster, GameAssembly, "", "HeroRoster", corvane::kClassPublic, corvane::WithFinalizer(),
-    CORVANE_FIELD(heroes, corvane::kFieldPrivate), CORVANE_FIELD(heroList, corvane::kFieldPrivate),
-    CORVANE_FIELD(activeEntries, corvane::kFieldPrivate), CORVANE_FIELD(levelledSinceStart, corvane::kFieldPrivate),
-    CORVANE_FIELD(heroEntryHandler, corvane::kFieldPrivate), CORVANE_FIELD(activeEntryHandler, corvane::kFieldPrivate),
+    corvane::Implements<TickModel>(), CORVANE_METHOD(Tick), CORVANE_FIELD(heroes, corvane::kFieldPrivate),
+    CORVANE_FIELD(heroList, corvane::kFieldPrivate), CORVANE_FIELD(activeEntries, corvane::kFieldPrivate),
+    CORVANE_FIELD(levelledSinceStart, corvane::kFieldPrivate), CORVANE_FIELD(heroEntryHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(activeEntryHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(statChangedHandler, corvane::kFieldPrivate), CORVANE_FIELD(tierRaisedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(refreshHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(HeroUnlocked, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(HeroLevelBought, corvane::kFieldPublic),

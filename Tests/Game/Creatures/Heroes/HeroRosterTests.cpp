@@ -23,6 +23,7 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/TimeSpan.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -76,6 +77,7 @@ protected:
         GameFixture::SetUp();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>(12, 3);
         m_Installed->SetHeroTiers({10, 25, 50}, {4.0, 10.0}, 3.0);
+        m_CoinTypes = std::make_unique<kestrum::test::InstalledCoinTypes>(std::initializer_list<int>{0, 3, 6});
         const char* ids[] = {"Aldric", "Brenna", "Corwin"};
         m_Catalog = ScriptableObject::CreateInstance<HeroCatalog>();
         m_Catalog->definitions = corvane::Array<HeroDefinition*>::New(3);
@@ -98,6 +100,7 @@ protected:
         HeroRoster::HeroLevelBought = nullptr;
         HeroState::AttackDue = nullptr;
         InstallCatalog(nullptr);
+        m_CoinTypes.reset();
         m_Installed.reset();
         GameFixture::TearDown();
     }
@@ -120,6 +123,7 @@ protected:
     }
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
+    std::unique_ptr<kestrum::test::InstalledCoinTypes> m_CoinTypes;
     HeroCatalog* m_Catalog = nullptr;
     HeroDefinition* m_Heroes[3] = {};
     PlayerProgress* m_Progress = nullptr;
@@ -352,7 +356,11 @@ TEST_F(HeroRosterTest, OnlyTheActiveOwnedHeroOfAKindAttacksAndNoneWhileLocked)
     EXPECT_TRUE(RosterListener::s_Events.empty());
     EXPECT_EQ(m_Roster->GetHero(m_Heroes[1])->attackTimer, 0.0f) << "timers stand still while locked";
     m_Progress->get_GameplayLocks()->locked = false;
+    m_Progress->get_GameplayLocks()->halted = true;
     m_Roster->Tick(0.5f);
+    EXPECT_TRUE(RosterListener::s_Events.empty()) << "the halt flag stops automatic play too";
+    m_Progress->get_GameplayLocks()->halted = false;
+    m_Progress->Tick(0.5f);
     EXPECT_EQ(RosterListener::s_Events, (std::vector<std::string>{"attack Corwin"}))
         << "Aldric has no active entry yet, Brenna is not active";
     EXPECT_LT(m_Roster->GetHero(m_Heroes[1])->attackTimer, 0.0f);
