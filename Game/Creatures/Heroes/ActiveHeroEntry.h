@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Creatures/Heroes/HeroKind.h"
+#include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
 
@@ -14,6 +15,9 @@ class ActiveHeroEntry : public corvane::Object
 
     HeroKind get_Kind() { return kind; }
     void set_Kind(HeroKind value) { kind = value; }
+
+    // The kind comes back from the entry's key.
+    static auto PersistedFields() { return std::tuple{Persist("activeHeroId", &ActiveHeroEntry::activeHeroId)}; }
 
     corvane::String* activeHeroId = nullptr;
     HeroKind kind = HeroKind::First;

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroMilestone.h"
 #include "Game/Creatures/Heroes/HeroProgression.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroStats.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/Creatures/Progress/Game.h"
@@ -341,6 +342,11 @@ double HeroState::GetDamage(double& gain)
     const double scale = ratio(kDamageStat) * ratio(kSecondDamageStat);
     gain *= scale;
     return damage * scale;
+}
+
+double HeroState::GetKindDamage()
+{
+    return corvane::Required(Game::get_Progress()->get_Heroes()).GetKindRawDamage(get_Kind());
 }
 
 HeroMilestone* HeroState::GetNextMilestone()

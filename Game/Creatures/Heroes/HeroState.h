@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Creatures/Heroes/HeroKind.h"
+#include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 
@@ -130,6 +131,8 @@ class HeroState : public corvane::Object
     double GetBaseDamage(double& gain);
     // The base damage scaled by how far stats 2 and 40 stand above their bases (never below).
     double GetDamage(double& gain);
+    // The raw damage of the running roster's heroes of this hero's kind.
+    double GetKindDamage();
     // Null without a next milestone or its upgrade row.
     HeroMilestone* GetNextMilestone();
 
@@ -141,6 +144,13 @@ class HeroState : public corvane::Object
     static inline HeroStateEvent* MilestoneReached = nullptr;
     static inline HeroStateEvent* Selected = nullptr;
     static inline HeroStateEvent* StatsChanged = nullptr;
+
+    // The store keeps the levels; the definition comes back from the entry's key.
+    static auto PersistedFields()
+    {
+        return std::tuple{Persist("level", &HeroState::level), Persist("resetCount", &HeroState::resetCount),
+                          Persist("highestLevel", &HeroState::highestLevel)};
+    }
 
     HeroDefinition* definition = nullptr;
     int32_t level = 0;

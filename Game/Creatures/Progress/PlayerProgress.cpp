@@ -96,7 +96,7 @@ void PlayerProgress::Build()
     models = ModelList::New();
     KeyValueStore* progress = progressStore;
     stageProgress = Add(FeatureModel::Create<StageProgressModel>(progress, passive));
-    heroes = Add(FeatureModel::Create<HeroRoster>(progress, passive));
+    heroes = Add(HeroRoster::New(progress, passive));
     keyedCounts = Add(FeatureModel::Create<KeyedCountsModel>(progress, passive));
     namedFlags = Add(FeatureModel::Create<NamedFlagsModel>(progress, passive));
     idFlags = Add(FeatureModel::Create<IdFlagsModel>(progress, passive));

@@ -12,7 +12,9 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/Currency.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Delegate.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
@@ -319,6 +321,19 @@ TEST_F(WalletTest, TheCurrentCoinTypeIsTheOneOfTheCoinsUnitTierClamped)
 
 namespace
 {
+// Other models of the progress listen to the coins too: only the wallet's own handlers count.
+bool HasHandlerOf(System::MulticastDelegate* event, corvane::Object* target)
+{
+    if (event == nullptr)
+        return false;
+    for (System::MulticastDelegate* handler : *event->GetInvocationList())
+    {
+        if (handler->get_Target() == target)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(WalletTest, ATierRiseSavesTheCoinsAndReleaseDisconnectsTheWallet)
 {
     m_Wallet->get_Coins()->Add(2e7);
@@ -327,9 +342,10 @@ TEST_F(WalletTest, ATierRiseSavesTheCoinsAndReleaseDisconnectsTheWallet)
     EXPECT_EQ(StoredCoins()->tier, 1);
     EXPECT_EQ(SavesOf(m_WalletStore).size(), 1u);
     EXPECT_FALSE(m_Wallet->RefreshCoinTier());
+    EXPECT_TRUE(HasHandlerOf(Currency::TierRaised, m_Wallet));
     m_Wallet->Release();
-    EXPECT_EQ(Currency::AmountSpent, nullptr);
-    EXPECT_EQ(Currency::TierRaised, nullptr);
+    EXPECT_FALSE(HasHandlerOf(Currency::AmountSpent, m_Wallet));
+    EXPECT_FALSE(HasHandlerOf(Currency::TierRaised, m_Wallet));
     ASSERT_TRUE(m_Wallet->get_Coins()->TrySpend(5.0));
     EXPECT_EQ(StoredCoins()->get_Amount(), 2e7) << "a released wallet no longer writes on spending";
 }
