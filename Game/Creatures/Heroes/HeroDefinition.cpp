@@ -2,6 +2,7 @@
 
 #include "Game/Creatures/Heroes/HeroProgression.h"
 #include "Game/Creatures/Heroes/HeroStage.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroStats.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/Creatures/Progress/Game.h"
@@ -15,10 +16,13 @@
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Math.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 
 #include <algorithm>
+#include <string>
 
 using corvane::Required;
 using System::Math;
@@ -243,9 +247,19 @@ StatBonusRow* HeroDefinition::GetUpgradeRow(int32_t index)
 
 HeroStage* HeroDefinition::GetStage(int32_t tier)
 {
-    corvane::Array<HeroStage*>* all = stages;
-    const int32_t last = GameDataLookup::RowCount(all) - 1;
-    return GameDataLookup::RowOrRaise(all, std::clamp(tier, 0, std::max(last, 0)));
+    const int32_t count = GameDataLookup::RowCount(stages);
+    if (count == 0)
+    {
+        const std::string text = kNoStagesError + (id != nullptr ? id->ToUtf8() : std::string());
+        KestrumEngine::Debug::LogError(corvane::String::New(text.c_str()));
+        return nullptr;
+    }
+    return stages->UncheckedAt(static_cast<size_t>(std::clamp(tier, 0, count - 1)));
+}
+
+HeroStage* HeroDefinition::GetStageFor(HeroState* hero)
+{
+    return GetStage(hero != nullptr ? hero->get_Tier() : 0);
 }
 
 CORVANE_DEFINE_CLASS(HeroDefinition, GameAssembly, "", "HeroDefinition", corvane::kClassPublic,

@@ -4,6 +4,7 @@
 
 class HeroRow;
 class HeroStage;
+class HeroState;
 class HeroStats;
 class HeroCostPair;
 class StatBonusRow;
@@ -21,6 +22,7 @@ class HeroDefinition : public KestrumEngine::ScriptableObject
     static constexpr int32_t kDamageBonusKind = 5;
     // The player stat that scales every hero price.
     static constexpr int32_t kCostStat = 30;
+    static constexpr char kNoStagesError[] = "The hero definition has no stages: ";
 
     corvane::String* id = nullptr;
     KestrumEngine::Sprite* markerSprite = nullptr;
@@ -65,8 +67,10 @@ class HeroDefinition : public KestrumEngine::ScriptableObject
     // warning for a row it lacks.
     StatBonusRow* GetUpgradeRow(int32_t index);
     StatBonusRow* GetUpgradeRowAt(int32_t milestoneIndex) { return GetUpgradeRow(milestoneIndex - 1); }
-    // The stage of the tier clamped to the stages.
+    // The stage of the tier clamped to the stages; null, after an error, when there are none.
     HeroStage* GetStage(int32_t tier);
+    // The stage of the hero's tier; of tier 0 without a hero.
+    HeroStage* GetStageFor(HeroState* hero);
 
     HeroRow* m_TableRow = nullptr;
 

@@ -196,6 +196,12 @@ HeroStats* HeroState::GetStats()
     return stats;
 }
 
+HeroStats* HeroState::GetBonusedStats()
+{
+    HeroStats* current = GetStats();
+    return current != nullptr ? current->WithStatBonuses(&RunningStats()) : nullptr;
+}
+
 void HeroState::Refresh()
 {
     RecomputeStats();
@@ -389,4 +395,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(Tick), CORVANE_METHOD(TryAttack), CORVANE_METHOD(GetAttackInterval),
     CORVANE_METHOD(ResetAttackTimer), CORVANE_METHOD(ComputeDamage), CORVANE_METHOD(GetBaseDamage),
     CORVANE_METHOD(GetDamage), CORVANE_METHOD(GetNextMilestone), CORVANE_METHOD(RaiseSelected),
-    CORVANE_METHOD(GetStats), CORVANE_METHOD(Refresh))
+    CORVANE_METHOD(GetStats), CORVANE_METHOD(GetBonusedStats), CORVANE_METHOD(Refresh))

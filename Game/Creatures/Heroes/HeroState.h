@@ -99,6 +99,8 @@ class HeroState : public corvane::Object
 
     // The stats of the current level, computed when not kept; null without a definition.
     HeroStats* GetStats();
+    // The stats with the running progress's stat bonuses; null without a definition.
+    HeroStats* GetBonusedStats();
     // Recomputes the stats and raises StatsChanged for this hero.
     void Refresh();
     void RecomputeStats();

@@ -1,7 +1,11 @@
 #include "Game/Creatures/Heroes/HeroStats.h"
 
 #include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroState.h"
+#include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/GameAssembly.h"
+#include "Game/Stats/HeroKindEntry.h"
+#include "Game/Stats/PlayerStats.h"
 #include "Platform/Corvane/Exceptions.h"
 
 HeroCostPair* HeroCostPair::New(double cost, double nextCost)
@@ -37,6 +41,19 @@ HeroStats* HeroStats::Clone()
     if (costs != nullptr)
         copy->costs = HeroCostPair::New(costs->cost, costs->nextCost);
     return copy;
+}
+
+HeroStats* HeroStats::WithStatBonuses(PlayerStats* stats)
+{
+    PlayerStats& playerStats = corvane::Required(stats);
+    HeroStats* bonused = Clone();
+    HeroRow* row = definition != nullptr ? definition->get_TableRow() : nullptr;
+    const HeroKind kind = row != nullptr ? static_cast<HeroKind>(row->kind) : HeroKind::First;
+    const double factor = static_cast<double>(playerStats.GetBaseValue(HeroState::kDamageStat)) *
+                          static_cast<double>(playerStats.GetKindEntry(kind)->damageMultiplier);
+    bonused->damage *= factor;
+    bonused->damagePerLevel *= factor;
+    return bonused;
 }
 
 CORVANE_DEFINE_CLASS(HeroCostPair, GameAssembly, "", "HeroCostPair", corvane::kClassPublic,

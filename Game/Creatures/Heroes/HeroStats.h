@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class HeroDefinition;
+class PlayerStats;
 
 // The coin price of one level and of the level after it.
 class HeroCostPair : public corvane::Object
@@ -33,6 +34,9 @@ class HeroStats : public corvane::Object
     double get_NextCost() { return get_Costs()->nextCost; }
     // The same figures, with a copy of the price when one was computed.
     HeroStats* Clone();
+    // A clone whose damage and damage per level are scaled by the base value of the damage stat
+    // and by the damage multiplier of the hero's kind.
+    HeroStats* WithStatBonuses(PlayerStats* stats);
 
     int32_t get_Level() { return level; }
     void set_Level(int32_t value) { level = value; }

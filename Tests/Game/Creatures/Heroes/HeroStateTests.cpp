@@ -1,6 +1,7 @@
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroMilestone.h"
 #include "Game/Creatures/Heroes/HeroProgression.h"
+#include "Game/Creatures/Heroes/HeroStage.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroStats.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
@@ -12,6 +13,7 @@
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/TapLoop/GameplayLocks.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Math.h"
 #include "Tests/Support/GameFixture.h"
@@ -281,5 +283,67 @@ TEST_F(HeroStateTest, AHeroWithoutADefinitionHasNoStatsAndNoPrice)
     EXPECT_EQ(hero->GetCostToLevel(10), 0.0);
     EXPECT_EQ(hero->get_NextMilestoneLevel(), 0);
     EXPECT_EQ(hero->GetNextMilestone(), nullptr);
+}
+
+TEST_F(HeroStateTest, StatBonusesScaleACloneByTheDamageStatsBaseAndTheKindsMultiplier)
+{
+    HeroState* hero = HeroState::New(m_Hero, 12);
+    HeroStats* stats = hero->GetStats();
+    const double damage = stats->damage;
+    const double perLevel = stats->damagePerLevel;
+    const double cost = stats->get_Cost();
+    const struct
+    {
+        float statBase; // 0: no entry for the damage stat
+        float multiplier;
+        double factor;
+    } cases[] = {{0.0f, 1.0f, 1.0}, {0.0f, 1.5f, 1.5}, {2.0f, 1.5f, 3.0}, {0.5f, 1.0f, 0.5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stat base " << c.statBase << ", kind x" << c.multiplier);
+        if (c.statBase > 0.0f)
+            m_Progress->get_Stats()->SetEntry(StatEntry::New(HeroState::kDamageStat, c.statBase, 1.0f, false));
+        SetKind(1.0f, c.multiplier);
+        // Modifiers of the stat change its current value, not its base.
+        m_Progress->get_Stats()->SetGlobalFactors(4.0f, 1.0f);
+        HeroStats* bonused = hero->GetBonusedStats();
+        ASSERT_NE(bonused, nullptr);
+        EXPECT_NE(bonused, stats);
+        EXPECT_DOUBLE_EQ(bonused->damage, damage * c.factor);
+        EXPECT_DOUBLE_EQ(bonused->damagePerLevel, perLevel * c.factor);
+        EXPECT_EQ(bonused->level, 12);
+        EXPECT_EQ(bonused->milestonesReached, 1);
+        EXPECT_EQ(bonused->get_Cost(), cost) << "the price is the hero's own";
+        EXPECT_EQ(stats->damage, damage) << "the hero's stats are left as they were";
+    }
+    EXPECT_EQ(HeroState::New(4)->GetBonusedStats(), nullptr) << "no definition, no stats";
+}
+
+TEST_F(HeroStateTest, StagesFollowTheTierClampedToTheStagesAndAHeroWithoutStagesGetsAnError)
+{
+    m_Hero->stages = corvane::Array<HeroStage*>::New(3);
+    for (HeroStage*& stage : *m_Hero->stages)
+        stage = static_cast<HeroStage*>(corvane::NewObject(corvane::ClassOf<HeroStage>()));
+    const struct
+    {
+        int32_t tier;
+        size_t stage;
+    } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {5, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.tier);
+        EXPECT_EQ(m_Hero->GetStage(c.tier), (*m_Hero->stages)[c.stage]);
+    }
+    EXPECT_EQ(m_Hero->GetStageFor(nullptr), (*m_Hero->stages)[0]) << "no hero: tier 0";
+    EXPECT_EQ(m_Hero->GetStageFor(HeroState::New(m_Hero, 49)), (*m_Hero->stages)[0]);
+    EXPECT_EQ(m_Hero->GetStageFor(HeroState::New(m_Hero, 50)), (*m_Hero->stages)[1]);
+    EXPECT_EQ(m_Hero->GetStageFor(HeroState::New(m_Hero, 100)), (*m_Hero->stages)[2]);
+    EXPECT_EQ(ErrorsContaining(HeroDefinition::kNoStagesError), 0);
+
+    m_Hero->stages = corvane::Array<HeroStage*>::New(0);
+    EXPECT_EQ(m_Hero->GetStage(1), nullptr);
+    m_Hero->stages = nullptr;
+    EXPECT_EQ(m_Hero->GetStageFor(HeroState::New(m_Hero, 50)), nullptr);
+    EXPECT_EQ(ErrorsContaining(std::string(HeroDefinition::kNoStagesError) + "Aldric"), 2);
 }
 }

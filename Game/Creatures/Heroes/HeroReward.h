@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Game/Screens/Reward.h"
+
+class HeroDefinition;
+class HeroReward;
+
+// A granted hero reward and the flag the grant was made with.
+class HeroRewardGrant : public corvane::Object
+{
+    CORVANE_CLASS(HeroRewardGrant, corvane::Object)
+
+    static HeroRewardGrant* New(HeroReward* reward, bool flag);
+
+    HeroReward* reward = nullptr;
+    bool flag = false;
+};
+
+// Takes (the grant).
+class HeroRewardGranted : public System::MulticastDelegate
+{
+    CORVANE_CLASS(HeroRewardGranted, System::MulticastDelegate)
+    void Invoke(HeroRewardGrant* grant);
+};
+
+// A reward that gives the player a hero: granting it unlocks the hero without payment and
+// announces the grant, which the game answers by showing the hero unlock screen.
+class HeroReward : public Reward
+{
+    CORVANE_CLASS(HeroReward, Reward)
+
+    // The hero the unlock screen presents in its own way.
+    static constexpr char kSpecialHeroId[] = "Tobin";
+
+    static HeroReward* New(HeroDefinition* definition);
+
+    HeroDefinition* get_Definition() { return definition; }
+    void set_Definition(HeroDefinition* value) { definition = value; }
+    bool get_IsNew() { return isNew; }
+    void set_IsNew(bool value) { isNew = value; }
+
+    // Unlocks a live definition's hero for free through the running roster; isNew tells whether
+    // the player never owned the hero, before any reset either. Granted is raised in every case.
+    void Grant(bool flag);
+    // False for a definition that is not alive.
+    bool IsSpecialHero();
+
+    static inline HeroRewardGranted* Granted = nullptr;
+
+    HeroDefinition* definition = nullptr;
+    bool isNew = true;
+};

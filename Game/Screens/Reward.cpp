@@ -1,0 +1,24 @@
+#include "Game/Screens/Reward.h"
+
+#include "Game/GameAssembly.h"
+
+void RewardShownEvent::Invoke(Reward* reward)
+{
+    void* arguments[] = {reward};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void Reward::MarkShown()
+{
+    if (shown)
+        return;
+    shown = true;
+    if (RewardShownEvent* handlers = Shown)
+        handlers->Invoke(this);
+}
+
+CORVANE_DEFINE_CLASS(RewardShownEvent, GameAssembly, "", "RewardShownEvent",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(Reward*)>("Invoke"))
+CORVANE_DEFINE_CLASS(Reward, GameAssembly, "", "Reward", corvane::kClassPublic,
+                     CORVANE_FIELD(shown, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Shown, corvane::kFieldPublic),
+                     CORVANE_METHOD(MarkShown))
