@@ -1,11 +1,20 @@
-// The game data as the data builder packs it and the player loads it: the sample's description
-// goes into the resources, and the game's accessor finds it there with every member.
+// The game data and the game configuration as the data builder packs them and the player loads
+// them: the sample's descriptions go into the resources, and the game's accessors find them there
+// with every member.
 
+#include "Game/Configuration/ClientBuild.h"
+#include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Heroes/HeroCatalog.h"
+#include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroStage.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/GameData/GameData.h"
+#include "Game/SaveData/DataVersion.h"
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
+#include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
@@ -17,10 +26,12 @@
 #include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/TextRendering/Font.h"
+#include "ScriptAPI/Resources/Resources.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +72,9 @@ public:
     ~LoadedDataFolder()
     {
         GameData::instance = nullptr;
+        GameConfig::instance = nullptr;
+        HeroCatalog::instance = nullptr;
+        HeroCatalog::definitionIndex = nullptr;
         CleanupEngine();
         SetGfxDevice(nullptr);
         CleanupScriptingRuntime();
@@ -123,6 +137,63 @@ std::string CheckLoadedSampleGameData(const std::string& dataFolder)
     return failures.str();
 }
 
+std::string Utf8(corvane::String* text)
+{
+    return text != nullptr ? text->ToUtf8() : std::string("(none)");
+}
+
+// What the loaded sample configuration fails to hold, one line each; empty when it holds all.
+std::string CheckSampleGameConfig(GameConfig* config)
+{
+    std::ostringstream failures;
+    HeroCatalog* catalog = config->heroCatalog;
+    corvane::Array<HeroDefinition*>* definitions = catalog != nullptr ? catalog->definitions : nullptr;
+    if (definitions == nullptr || definitions->get_Length() != 20 ||
+        std::find(definitions->begin(), definitions->end(), nullptr) != definitions->end())
+        return "the hero catalogue does not list the sample's 20 heroes\n";
+    HeroDefinition* brenna = (*definitions)[1];
+    if (Utf8((*definitions)[0]->id) != "Aldric" || Utf8((*definitions)[19]->id) != "Tobin" ||
+        Utf8(brenna->id) != "Brenna")
+        failures << "the catalogue order differs from the sample's\n";
+    if (brenna->stages == nullptr || brenna->stages->get_Length() != 3 ||
+        Utf8(brenna->GetStage(2)->prefabPath) != "Heroes/Brenna/Tier2")
+        failures << "Brenna's stages differ from the sample's\n";
+    if (HeroCatalog::get_Instance() != catalog || HeroCatalog::FindById(corvane::String::New("Brenna")) != brenna ||
+        brenna->get_TableRow() == nullptr || brenna->get_TableRow()->kind != 1)
+        failures << "the catalogue's Brenna is not the game data's hero row 1\n";
+    if (config->gameplaySettings == nullptr || config->gameplaySettings->bossTime != 30)
+        failures << "the gameplay settings differ from the sample's\n";
+    if (config->coinTypes == nullptr || config->coinTypes->types->get_Length() != 5 ||
+        Utf8(config->coinTypes->ForExponent(6)->nameKey) != "coin_gold")
+        failures << "the coin types differ from the sample's\n";
+    if (config->overrideVersion || Utf8(config->GetClientVersion()->ToString()) != ClientBuild::kVersion)
+        failures << "the sample overrides the client version\n";
+    return failures.str();
+}
+
+// The configuration found through its accessor is a copy of the packaged one, and a reload after
+// the copy is destroyed gives the packaged values back.
+std::string CheckLoadedSampleGameConfig(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started())
+        return "the player did not start on the data folder";
+    GameConfig* config = GameConfig::get_Instance();
+    if (config == nullptr)
+        return "no game configuration under its resource path";
+    std::string failures = CheckSampleGameConfig(config);
+    auto* packaged = KestrumEngine::Resources::Load<GameConfig>(corvane::String::New(GameConfig::kResourcePath));
+    if (GameConfig::get_Instance() != config || packaged == nullptr || packaged == config ||
+        packaged->heroCatalog == config->heroCatalog || packaged->gameplaySettings == config->gameplaySettings)
+        failures += "the accessor does not keep one copy with copied sub-assets\n";
+    config->gameplaySettings->bossTime = 99;
+    KestrumEngine::Object::DestroyImmediate(config);
+    GameConfig* reloaded = GameConfig::get_Instance();
+    if (reloaded == nullptr || reloaded == config || reloaded->gameplaySettings->bossTime != 30)
+        failures += "a reload does not restore the packaged values\n";
+    return failures;
+}
+
 // The engine starts and stops in a child process: its per-thread temporary blocks stay there.
 TEST(GameDataResourcesDeathTest, TheSamplesGameDataLoadsFromTheBuiltResourcesWithEveryMemberAndFixedRow)
 {
@@ -135,6 +206,40 @@ TEST(GameDataResourcesDeathTest, TheSamplesGameDataLoadsFromTheBuiltResourcesWit
             std::_Exit(failures.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "the game data holds the sample");
+}
+
+TEST(GameDataResourcesDeathTest, TheSamplesGameConfigurationLoadsThroughItsAccessorAsACopyOfThePackagedOne)
+{
+    TemporaryFolder folder;
+    const std::string dataFolder = BuildSampleData(folder);
+    EXPECT_EXIT(
+        {
+            const std::string failures = CheckLoadedSampleGameConfig(dataFolder);
+            std::fprintf(stderr, "%s", failures.empty() ? "the configuration holds the sample\n" : failures.c_str());
+            std::_Exit(failures.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "the configuration holds the sample");
+}
+
+TEST(GameDataResourcesTest, TheBuilderRefusesAConfigurationWhoseHeroIsNotInTheHeroTable)
+{
+    std::string config = ReadText(KESTRUM_SAMPLE_GAME_CONFIG);
+    const std::string brenna = "\"id\": \"Brenna\"";
+    const size_t at = config.find(brenna);
+    ASSERT_NE(at, std::string::npos);
+    config.replace(at, brenna.size(), "\"id\": \"Brennan\"");
+
+    TemporaryFolder folder;
+    const std::string scene = R"({"scenes": ["a"], "objects": [], "gameConfig": "config.json"})";
+    std::ofstream(folder.Path() + "/scene.json") << scene;
+    std::ofstream(folder.Path() + "/config.json") << config;
+    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/scene.json' '" +
+                                      kestrum::test::DataFolderOf(folder) + "'");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_NE(run.output.find("the game configuration: heroCatalog.definitions[1]: its id names no hero of the hero "
+                              "table"),
+              std::string::npos)
+        << run.output;
 }
 
 TEST(GameDataResourcesTest, TheBuilderRefusesAGameDataDescriptionWithoutATuningRowReadByNumber)

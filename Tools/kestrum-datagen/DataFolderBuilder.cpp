@@ -279,23 +279,25 @@ bool AddBuiltinFont(DataFolderWriter& writer)
     return true;
 }
 
-// The game data's assets in the resources, their scripts in the managers' preload file; what loads
-// with the managers is listed by their preload data. The script manager is the engine's only while
-// the assets are made.
-bool AddGameData(DataFolderWriter& writer, const BuiltManagers& managers, PreloadData& preload, const std::string& json)
+// The game data's and the configuration's assets in the resources, their scripts in the managers'
+// preload file; what loads with the managers is listed by their preload data. The script manager
+// is the engine's only while the assets are made.
+bool AddGameData(DataFolderWriter& writer, const BuiltManagers& managers, PreloadData& preload,
+                 const SceneDescription& description)
 {
     if (managers.scripts == nullptr || managers.resources == nullptr)
         return writer.Fail("this build has no script manager or resource manager for the game data");
     std::string reason;
     const bool built = BuildGameDataAssets(
-        json, *managers.scripts, *managers.resources, kGlobalManagersPreloadFileName,
+        description.gameDataJson, description.gameConfigJson, *managers.scripts, *managers.resources,
+        kGlobalManagersPreloadFileName,
         [&](Object& object, const char* fileName, GameDataLoadTime loadTime) {
             writer.Place(object, fileName, writer.NextLocalIdentifier(fileName));
             if (loadTime == GameDataLoadTime::kWithManagers)
                 preload.m_Assets.push_back(PPtr<Object>(object.GetInstanceID()));
         },
         reason);
-    return built || writer.Fail("the game data: " + reason);
+    return built || writer.Fail(reason);
 }
 }
 
@@ -317,8 +319,8 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     scene.ActivateMarked();
     if (!AddBuiltinFont(writer))
         return false;
-    const bool hasGameData = !description.gameDataJson.empty();
-    const bool written = (!hasGameData || AddGameData(writer, managers, *preload, description.gameDataJson)) &&
+    const bool hasGameData = !description.gameDataJson.empty() || !description.gameConfigJson.empty();
+    const bool written = (!hasGameData || AddGameData(writer, managers, *preload, description)) &&
                          writer.WriteFile(kGlobalManagersFileName) &&
                          writer.WriteFile(kGlobalManagersPreloadFileName) && writer.WriteFile(kFirstSceneFile) &&
                          writer.WriteFile(kFirstSceneSharedAssets) &&

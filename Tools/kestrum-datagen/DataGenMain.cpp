@@ -39,7 +39,7 @@ bool ReadFileText(const std::string& path, std::string& text)
     return true;
 }
 
-// The description, and the game-data description it names, read from beside it.
+// The description, and the game-data and configuration descriptions it names, read from beside it.
 bool ReadDescription(const char* path, SceneDescription& description)
 {
     std::string text;
@@ -51,8 +51,11 @@ bool ReadDescription(const char* path, SceneDescription& description)
         std::fprintf(stderr, "kestrum-datagen: %s: %s\n", shell::QuoteForMessage(path).c_str(), error.c_str());
         return false;
     }
-    return description.gameDataPath.empty() ||
-           ReadFileText(AppendPathName(GetParentFolder(path), description.gameDataPath), description.gameDataJson);
+    const std::string folder = GetParentFolder(path);
+    return (description.gameDataPath.empty() ||
+            ReadFileText(AppendPathName(folder, description.gameDataPath), description.gameDataJson)) &&
+           (description.gameConfigPath.empty() ||
+            ReadFileText(AppendPathName(folder, description.gameConfigPath), description.gameConfigJson));
 }
 
 // The bundle's information file, written to the folder being built under its own name; it ends
@@ -75,8 +78,9 @@ bool WriteBundleInfoFile(const SceneDescription& description, const std::string&
 bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& output)
 {
     RuntimeInitialize();
-    // The game data's assets are script objects: their classes come from the script runtime.
-    const bool withScripts = !description.gameDataJson.empty();
+    // The game data's and the configuration's assets are script objects: their classes come from
+    // the script runtime.
+    const bool withScripts = !description.gameDataJson.empty() || !description.gameConfigJson.empty();
     const char* const noArguments[] = {""};
     bool built = (!withScripts || InitializeScriptingRuntime(output.StagingFolder().c_str(),
                                                              output.StagingFolder().c_str(), 1, noArguments)) &&

@@ -1,5 +1,6 @@
 #include "Tools/kestrum-datagen/GameDataAssets.h"
 
+#include "Game/Configuration/GameConfig.h"
 #include "Game/GameData/GameData.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -7,11 +8,13 @@
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
+#include "Tools/kestrum-datagen/GameConfigDescription.h"
 #include "Tools/kestrum-datagen/GameDataDescription.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -31,8 +34,8 @@ public:
     {
     }
 
-    // A new behaviour of the class with its script instance, placed in the resources; null after
-    // the reason when the class has no script.
+    // A new behaviour of the class with its script instance, placed in the resources by
+    // PlaceAssets; null after the reason when the class has no script.
     CorvaneBehaviour* MakeAsset(const corvane::Class& klass, GameDataLoadTime loadTime)
     {
         CorvaneScript* script = ScriptFor(klass);
@@ -48,8 +51,17 @@ public:
         behaviour->SetName(klass.GetName());
         if (behaviour->GetInstance() == nullptr)
             return Failed(std::string("the script of ") + klass.GetName() + " made no instance");
-        m_Place(*behaviour, kGameDataResourceFile, loadTime);
+        m_Assets.push_back({behaviour, loadTime});
         return behaviour;
+    }
+
+    // Places the assets made so far, the latest first. A described asset is made before the ones
+    // it references, so they come before it and are in memory when its references are read.
+    void PlaceAssets()
+    {
+        for (auto made = m_Assets.rbegin(); made != m_Assets.rend(); ++made)
+            m_Place(*made->asset, kGameDataResourceFile, made->loadTime);
+        m_Assets.clear();
     }
 
 private:
@@ -79,11 +91,61 @@ private:
     const PlaceGameDataObject& m_Place;
     std::string& m_Error;
     std::map<const corvane::Class*, CorvaneScript*> m_Scripts;
+    struct MadeAsset
+    {
+        CorvaneBehaviour* asset;
+        GameDataLoadTime loadTime;
+    };
+    std::vector<MadeAsset> m_Assets;
 };
+
+// The root's entry in the resources, under its path in lower case as the resources look it up.
+void ListResource(ResourceManager& resources, const char* resourcePath, CorvaneBehaviour& root)
+{
+    std::string path = resourcePath;
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    resources.m_Container.emplace(CoreString(path.c_str()), PPtr<Object>(root.GetInstanceID()));
 }
 
-bool BuildGameDataAssets(const std::string& descriptionJson, CorvaneManager& scripts, ResourceManager& resources,
-                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error)
+// A new asset of the class for the descriptions' readers: its script instance.
+NewDescribedAsset MemberAssets(GameDataAssetMaker& maker)
+{
+    return [&maker](const corvane::Class& assetClass) -> corvane::Object* {
+        CorvaneBehaviour* asset = maker.MakeAsset(assetClass, GameDataLoadTime::kWithManagers);
+        return asset != nullptr ? asset->GetInstance() : nullptr;
+    };
+}
+
+bool BuildGameData(const std::string& json, GameDataAssetMaker& maker, ResourceManager& resources, std::string& error)
+{
+    CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<GameData>(), GameDataLoadTime::kOnFirstLoad);
+    if (root == nullptr ||
+        !ReadGameDataDescription(json, *static_cast<GameData*>(root->GetInstance()), MemberAssets(maker), error))
+    {
+        error = "the game data: " + error;
+        return false;
+    }
+    ListResource(resources, GameData::kResourcePath, *root);
+    return true;
+}
+
+bool BuildGameConfig(const std::string& json, GameDataAssetMaker& maker, ResourceManager& resources, std::string& error)
+{
+    CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<GameConfig>(), GameDataLoadTime::kOnFirstLoad);
+    if (root == nullptr ||
+        !ReadGameConfigDescription(json, *static_cast<GameConfig*>(root->GetInstance()), MemberAssets(maker), error))
+    {
+        error = "the game configuration: " + error;
+        return false;
+    }
+    ListResource(resources, GameConfig::kResourcePath, *root);
+    return true;
+}
+}
+
+bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, CorvaneManager& scripts,
+                         ResourceManager& resources, const char* scriptFile, const PlaceGameDataObject& place,
+                         std::string& error)
 {
     CorvaneManager::NameVector& assemblies = scripts.GetAssemblyNames();
     for (const char* assembly : kAssemblies)
@@ -95,21 +157,8 @@ bool BuildGameDataAssets(const std::string& descriptionJson, CorvaneManager& scr
     scripts.AwakeFromLoad(kLoadedAwakeMode);
 
     GameDataAssetMaker maker(scriptFile, place, error);
-    CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<GameData>(), GameDataLoadTime::kOnFirstLoad);
-    if (root == nullptr)
-        return false;
-    auto* data = static_cast<GameData*>(root->GetInstance());
-    const bool read = ReadGameDataDescription(
-        descriptionJson, *data,
-        [&maker](const corvane::Class& tableClass) -> corvane::Object* {
-            CorvaneBehaviour* table = maker.MakeAsset(tableClass, GameDataLoadTime::kWithManagers);
-            return table != nullptr ? table->GetInstance() : nullptr;
-        },
-        error);
-    if (!read)
-        return false;
-    std::string path = GameData::kResourcePath;
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-    resources.m_Container.emplace(CoreString(path.c_str()), PPtr<Object>(root->GetInstanceID()));
-    return true;
+    const bool built = (gameDataJson.empty() || BuildGameData(gameDataJson, maker, resources, error)) &&
+                       (gameConfigJson.empty() || BuildGameConfig(gameConfigJson, maker, resources, error));
+    maker.PlaceAssets();
+    return built;
 }

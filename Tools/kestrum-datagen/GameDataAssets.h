@@ -19,14 +19,16 @@ using PlaceGameDataObject = std::function<void(Object& object, const char* fileN
 // The file of the packaged resources that holds the game data's assets.
 inline constexpr char kGameDataResourceFile[] = "resources.assets";
 
-// Builds the game data from its readable description inside the started engine: the root asset
-// and one asset per member table, each a script behaviour of its class with its fields set
-// (placed in kGameDataResourceFile), one script asset per class (placed in scriptFile and listed
-// by the script manager, which also opens the game's assembly), and the root's entry in the
-// resources under its path. The scripts and the member tables load with the managers: a script
-// reference read while its target is still being loaded finds no script object, so the members
-// must be in memory before the root is read. While it runs and until the caller clears it, the script manager is
-// the engine's. False, with the reason in error, when the description is refused or a class is
-// not found.
-bool BuildGameDataAssets(const std::string& descriptionJson, CorvaneManager& scripts, ResourceManager& resources,
-                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error);
+// Builds the game data and the game configuration from their readable descriptions (either may be
+// empty, and is then left out) inside the started engine: each root asset and one asset per
+// member table or sub-asset, each a script behaviour of its class with its fields set (placed in
+// kGameDataResourceFile), one script asset per class (placed in scriptFile and listed by the
+// script manager, which also opens the game's assembly), and each root's entry in the resources
+// under its path. The scripts, the member tables and the sub-assets load with the managers: a
+// script reference read while its target is still being loaded finds no script object, so they
+// must be in memory before a root is read. While it runs and until the caller clears it, the
+// script manager is the engine's. False, with the reason in error (after "the game data: " or "the
+// game configuration: "), when a description is refused or a class is not found.
+bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, CorvaneManager& scripts,
+                         ResourceManager& resources, const char* scriptFile, const PlaceGameDataObject& place,
+                         std::string& error);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "Tools/kestrum-datagen/AssetDescription.h"
+
 #include <string>
 
 class GameData;
@@ -20,12 +21,9 @@ class Object;
 // Rows are listed in the order of their ids; fields of an id enumeration take the member's name
 // (or its number). Fields left out keep their defaults (0, false, empty text, empty list).
 
-// Makes the asset object of one member table.
-using NewTableAsset = std::function<corvane::Object*(const corvane::Class& tableClass)>;
-
 // Fills the root asset from the description, each member a new asset from newAsset. False, with
 // the reason in error, for malformed JSON, a member left out or unknown, a field that the table
 // has not or whose value has the wrong kind, an unknown id name, or a table without one of the
 // rows the game reads by fixed number.
-bool ReadGameDataDescription(const std::string& json, GameData& root, const NewTableAsset& newAsset,
+bool ReadGameDataDescription(const std::string& json, GameData& root, const NewDescribedAsset& newAsset,
                              std::string& error);

@@ -263,7 +263,8 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
         !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
         !reader.GameObjects(document, "objects", description.objects, true) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
-        !reader.String(document, "gameData", description.gameDataPath, false))
+        !reader.String(document, "gameData", description.gameDataPath, false) ||
+        !reader.String(document, "gameConfig", description.gameConfigPath, false))
         return false;
     if (description.scenes.empty())
         return reader.Fail("\"scenes\" must list at least the first scene");

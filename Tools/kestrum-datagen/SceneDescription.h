@@ -25,6 +25,8 @@
 //                                                      integers, strings or arrays of strings
 //     "gameData": "GameData/GameData.json"   the game's design data (GameDataDescription.h), a
 //                                            path from the description's folder
+//     "gameConfig": "GameConfig/GameConfig.json"   the game's configuration asset
+//                                            (GameConfigDescription.h), a path from there too
 //   }
 // Every key but "scenes" and "objects" may be left out.
 
@@ -73,6 +75,9 @@ struct SceneDescription
     // As the description gives it; the program reads the file into gameDataJson.
     std::string gameDataPath;
     std::string gameDataJson;
+    // The same for the game configuration.
+    std::string gameConfigPath;
+    std::string gameConfigJson;
 };
 
 // Parses the JSON text; false with the reason in error for malformed JSON, nesting deeper than
