@@ -194,31 +194,40 @@ std::string CheckLoadedSampleGameConfig(const std::string& dataFolder)
     return failures;
 }
 
-// The engine starts and stops in a child process: its per-thread temporary blocks stay there.
-TEST(GameDataResourcesDeathTest, TheSamplesGameDataLoadsFromTheBuiltResourcesWithEveryMemberAndFixedRow)
+// Runs the check on the sample data folder in a child process, where the engine starts and stops
+// (its per-thread temporary blocks stay there), and expects it to report no failure.
+void ExpectTheSampleHolds(std::string (*check)(const std::string& dataFolder), const char* holds)
 {
     TemporaryFolder folder;
     const std::string dataFolder = BuildSampleData(folder);
     EXPECT_EXIT(
         {
-            const std::string failures = CheckLoadedSampleGameData(dataFolder);
-            std::fprintf(stderr, "%s", failures.empty() ? "the game data holds the sample\n" : failures.c_str());
+            const std::string failures = check(dataFolder);
+            std::fprintf(stderr, "%s\n", failures.empty() ? holds : failures.c_str());
             std::_Exit(failures.empty() ? 0 : 1);
         },
-        testing::ExitedWithCode(0), "the game data holds the sample");
+        testing::ExitedWithCode(0), holds);
+}
+
+// The data builder's run on a scene that names one description file, given its text.
+ProgramRun BuildWithDescription(const char* sceneKey, const std::string& text)
+{
+    TemporaryFolder folder;
+    std::ofstream(folder.Path() + "/scene.json")
+        << R"({"scenes": ["a"], "objects": [], ")" << sceneKey << R"(": "description.json"})";
+    std::ofstream(folder.Path() + "/description.json") << text;
+    return RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/scene.json' '" +
+                      kestrum::test::DataFolderOf(folder) + "'");
+}
+
+TEST(GameDataResourcesDeathTest, TheSamplesGameDataLoadsFromTheBuiltResourcesWithEveryMemberAndFixedRow)
+{
+    ExpectTheSampleHolds(CheckLoadedSampleGameData, "the game data holds the sample");
 }
 
 TEST(GameDataResourcesDeathTest, TheSamplesGameConfigurationLoadsThroughItsAccessorAsACopyOfThePackagedOne)
 {
-    TemporaryFolder folder;
-    const std::string dataFolder = BuildSampleData(folder);
-    EXPECT_EXIT(
-        {
-            const std::string failures = CheckLoadedSampleGameConfig(dataFolder);
-            std::fprintf(stderr, "%s", failures.empty() ? "the configuration holds the sample\n" : failures.c_str());
-            std::_Exit(failures.empty() ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "the configuration holds the sample");
+    ExpectTheSampleHolds(CheckLoadedSampleGameConfig, "the configuration holds the sample");
 }
 
 TEST(GameDataResourcesTest, TheBuilderRefusesAConfigurationWhoseHeroIsNotInTheHeroTable)
@@ -229,12 +238,7 @@ TEST(GameDataResourcesTest, TheBuilderRefusesAConfigurationWhoseHeroIsNotInTheHe
     ASSERT_NE(at, std::string::npos);
     config.replace(at, brenna.size(), "\"id\": \"Brennan\"");
 
-    TemporaryFolder folder;
-    const std::string scene = R"({"scenes": ["a"], "objects": [], "gameConfig": "config.json"})";
-    std::ofstream(folder.Path() + "/scene.json") << scene;
-    std::ofstream(folder.Path() + "/config.json") << config;
-    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/scene.json' '" +
-                                      kestrum::test::DataFolderOf(folder) + "'");
+    const ProgramRun run = BuildWithDescription("gameConfig", config);
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_NE(run.output.find("the game configuration: heroCatalog.definitions[1]: its id names no hero of the hero "
                               "table"),
@@ -251,12 +255,7 @@ TEST(GameDataResourcesTest, TheBuilderRefusesAGameDataDescriptionWithoutATuningR
     const size_t lastRow = gameData.rfind('\n', rowsEnd - 1);
     gameData.erase(lastRow - 1, rowsEnd - lastRow + 1);
 
-    TemporaryFolder folder;
-    const std::string scene = R"({"scenes": ["a"], "objects": [], "gameData": "data.json"})";
-    std::ofstream(folder.Path() + "/scene.json") << scene;
-    std::ofstream(folder.Path() + "/data.json") << gameData;
-    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() + "/scene.json' '" +
-                                      kestrum::test::DataFolderOf(folder) + "'");
+    const ProgramRun run = BuildWithDescription("gameData", gameData);
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_NE(run.output.find("the game data: tuningTable: has no row 63, which the game reads by its number"),
               std::string::npos)

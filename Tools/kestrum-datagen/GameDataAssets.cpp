@@ -116,29 +116,24 @@ NewDescribedAsset MemberAssets(GameDataAssetMaker& maker)
     };
 }
 
-bool BuildGameData(const std::string& json, GameDataAssetMaker& maker, ResourceManager& resources, std::string& error)
-{
-    CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<GameData>(), GameDataLoadTime::kOnFirstLoad);
-    if (root == nullptr ||
-        !ReadGameDataDescription(json, *static_cast<GameData*>(root->GetInstance()), MemberAssets(maker), error))
-    {
-        error = "the game data: " + error;
-        return false;
-    }
-    ListResource(resources, GameData::kResourcePath, *root);
-    return true;
-}
+// Reads a root's description into the root and its member assets.
+template<class Root>
+using ReadRootDescription = bool (*)(const std::string& json, Root& root, const NewDescribedAsset& newAsset,
+                                     std::string& error);
 
-bool BuildGameConfig(const std::string& json, GameDataAssetMaker& maker, ResourceManager& resources, std::string& error)
+// The root asset of the class from its description, listed in the resources under its path;
+// false with the reason after what the root is.
+template<class Root>
+bool BuildRoot(const std::string& json, ReadRootDescription<Root> read, const char* what, GameDataAssetMaker& maker,
+               ResourceManager& resources, std::string& error)
 {
-    CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<GameConfig>(), GameDataLoadTime::kOnFirstLoad);
-    if (root == nullptr ||
-        !ReadGameConfigDescription(json, *static_cast<GameConfig*>(root->GetInstance()), MemberAssets(maker), error))
+    CorvaneBehaviour* root = maker.MakeAsset(corvane::ClassOf<Root>(), GameDataLoadTime::kOnFirstLoad);
+    if (root == nullptr || !read(json, *static_cast<Root*>(root->GetInstance()), MemberAssets(maker), error))
     {
-        error = "the game configuration: " + error;
+        error = std::string(what) + ": " + error;
         return false;
     }
-    ListResource(resources, GameConfig::kResourcePath, *root);
+    ListResource(resources, Root::kResourcePath, *root);
     return true;
 }
 }
@@ -157,8 +152,11 @@ bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gam
     scripts.AwakeFromLoad(kLoadedAwakeMode);
 
     GameDataAssetMaker maker(scriptFile, place, error);
-    const bool built = (gameDataJson.empty() || BuildGameData(gameDataJson, maker, resources, error)) &&
-                       (gameConfigJson.empty() || BuildGameConfig(gameConfigJson, maker, resources, error));
+    const bool built =
+        (gameDataJson.empty() ||
+         BuildRoot<GameData>(gameDataJson, ReadGameDataDescription, "the game data", maker, resources, error)) &&
+        (gameConfigJson.empty() || BuildRoot<GameConfig>(gameConfigJson, ReadGameConfigDescription,
+                                                         "the game configuration", maker, resources, error));
     maker.PlaceAssets();
     return built;
 }
