@@ -49,8 +49,9 @@ HeroStats* HeroStats::WithStatBonuses(PlayerStats* stats)
     HeroStats* bonused = Clone();
     HeroRow* row = definition != nullptr ? definition->get_TableRow() : nullptr;
     const HeroKind kind = row != nullptr ? static_cast<HeroKind>(row->kind) : HeroKind::First;
-    const double factor = static_cast<double>(playerStats.GetBaseValue(HeroState::kDamageStat)) *
-                          static_cast<double>(playerStats.GetKindEntry(kind)->damageMultiplier);
+    // A float factor, as both values are; the damage figures stay doubles.
+    const float factor =
+        playerStats.GetBaseValue(HeroState::kDamageStat) * playerStats.GetKindEntry(kind)->damageMultiplier;
     bonused->damage *= factor;
     bonused->damagePerLevel *= factor;
     return bonused;
