@@ -109,7 +109,8 @@ protected:
         m_Catalog = KestrumEngine::ScriptableObject::CreateInstance<HeroCatalog>();
         m_Catalog->definitions = corvane::Array<HeroDefinition*>::New(1);
         (*m_Catalog->definitions)[0] = kestrum::test::NewHeroDefinition("Aldric");
-        InstallCatalog(m_Catalog);
+        HeroCatalog::instance = m_Catalog;
+        HeroCatalog::definitionIndex = nullptr;
 
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
@@ -123,16 +124,12 @@ protected:
         OfflineEarnings::Ready = nullptr;
         OfflineEarnings::Collected = nullptr;
         corvane::ClearClockForTests();
-        InstallCatalog(nullptr);
+        HeroCatalog::instance = nullptr;
+        HeroCatalog::definitionIndex = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_CoinTypes.reset();
         m_Installed.reset();
         GameFixture::TearDown();
-    }
-    static void InstallCatalog(HeroCatalog* catalog)
-    {
-        HeroCatalog::instance = catalog;
-        HeroCatalog::definitionIndex = nullptr;
     }
     void SetStat(int32_t id, float value) { m_Progress->get_Stats()->SetEntry(StatEntry::New(id, value, 1.0f, false)); }
     // The game goes away at noon and comes back `seconds` later (earlier when negative: a clock
