@@ -19,7 +19,7 @@
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/LockingSequenceModel.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
-#include "Game/Scenes/Progress/OfflineStateModel.h"
+#include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/RecordLookupModel.h"
 #include "Game/Scenes/Progress/SavedListModel.h"
 #include "Game/Scenes/Progress/ScheduledEventsModel.h"
@@ -127,7 +127,7 @@ void PlayerProgress::Build()
     extraRecord = Add(FeatureModel::Create<ExtraRecordModel>(extraStore, passive));
     zoneBestTimes = Add(ZoneBestTimes::New(extraStore, passive));
     pickedContent = Add(FeatureModel::Create<PickedContentModel>(localStore, passive));
-    offlineState = Add(FeatureModel::Create<OfflineStateModel>(localStore, passive));
+    offlineState = Add(FeatureModel::Create<OfflineEarnings>(localStore, passive));
     localClock = Add(FeatureModel::Create<LocalClockModel>(localStore, passive));
     AttachModels();
     gameplayLocks = GameplayLocks::New();

@@ -27,7 +27,7 @@ class LevelledEntriesModel;
 class LocalClockModel;
 class LockingSequenceModel;
 class NamedFlagsModel;
-class OfflineStateModel;
+class OfflineEarnings;
 class PickedContentModel;
 class PlayerStats;
 class ProgressionValuesModel;
@@ -99,7 +99,7 @@ class ProgressPauseChanged : public System::MulticastDelegate
     X(ExtraRecord, ExtraRecordModel, extraRecord)                                                                      \
     X(ZoneBestTimes, ZoneBestTimes, zoneBestTimes)                                                                     \
     X(PickedContent, PickedContentModel, pickedContent)                                                                \
-    X(OfflineState, OfflineStateModel, offlineState)                                                                   \
+    X(OfflineState, OfflineEarnings, offlineState)                                                                     \
     X(LocalClock, LocalClockModel, localClock)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and

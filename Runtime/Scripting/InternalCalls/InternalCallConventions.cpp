@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/Object.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
@@ -51,6 +52,15 @@ ScriptingListFields& PrepareListForFill(ScriptingObjectPtr list, ScriptingClassP
     return *fields;
 }
 
+// The class of the list's own elements: a Component[] in a List<Button>, say, would be an array of
+// another type than the one the list's readers take it for.
+ScriptingClassPtr ListElementClass(ScriptingObjectPtr list)
+{
+    ScriptingFieldPtr items = ScriptingListGetItemsField(ScriptingObjectGetClass(list));
+    KS_ASSERT(items != nullptr);
+    return items->GetType().GetClass().GetElementClass();
+}
+
 void FinishListFill(ScriptingListFields& fields, size_t count)
 {
     fields.size = static_cast<int32_t>(count);
@@ -58,10 +68,11 @@ void FinishListFill(ScriptingListFields& fields, size_t count)
 }
 }
 
-void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const ScriptingObjectPtr* objects,
-                       size_t count)
+void FillScriptingList(ScriptingObjectPtr list, const ScriptingObjectPtr* objects, size_t count)
 {
-    ScriptingListFields& fields = PrepareListForFill(list, elementClass, count);
+    if (list == nullptr)
+        RaiseArgumentExceptionFormat("%s", "The results list cannot be null");
+    ScriptingListFields& fields = PrepareListForFill(list, ListElementClass(list), count);
     // The count still is the previous fill's.
     const size_t previousSize = fields.size > 0 ? static_cast<size_t>(fields.size) : 0;
     for (size_t i = 0; i < count; ++i)

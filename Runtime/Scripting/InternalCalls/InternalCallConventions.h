@@ -34,10 +34,9 @@ void SetNativeRecord(ScriptingObjectPtr holder, void* record);
 
 // Fills the caller's List`1 with the objects: its element array is kept when long enough (the old
 // elements past the new count are cleared) and otherwise replaced by one of exactly the count, of
-// the element class; the count is set and the version increased by one. A null list raises
-// System.ArgumentException "The results list cannot be null".
-void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const ScriptingObjectPtr* objects,
-                       size_t count);
+// the list's own element class; the count is set and the version increased by one. A null list
+// raises System.ArgumentException "The results list cannot be null".
+void FillScriptingList(ScriptingObjectPtr list, const ScriptingObjectPtr* objects, size_t count);
 // The same for a List`1 of a value type: the records (elementSize bytes each) are copied into its
 // element array unchanged.
 void FillScriptingValueList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const void* records,

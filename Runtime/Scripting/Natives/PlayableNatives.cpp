@@ -74,7 +74,7 @@ void FillPortList(ScriptingObjectPtr self, ScriptingObjectPtr list, PortSide sid
     const auto* first = count != 0 ? static_cast<const ScriptingObjectPtr*>(ScriptingArrayElementAddressChecked(
                                          objects, 0, sizeof(ScriptingObjectPtr), "The port array is empty"))
                                    : nullptr;
-    FillScriptingList(list, GetCoreScriptingClasses()->playable, first, count);
+    FillScriptingList(list, first, count);
 }
 
 void Playable_InstantiateEnginePlayable(ScriptingObjectPtr self)

@@ -264,18 +264,17 @@ ScriptingObjectPtr FindComponents(const ComponentSearch& search)
     if (search.firstOnly)
         return found.empty() ? nullptr : GetScriptingWrapper(found[0]);
 
-    const CoreScriptingClasses* core = GetCoreScriptingClasses();
-    ScriptingClassPtr elementClass = search.typedResultArray || core == nullptr ? klass : core->component;
     dynamic_array<ScriptingObjectPtr> wrappers(MemoryLabel::TempAlloc);
     wrappers.reserve(found.size());
     for (Kestrum::Component* component : found)
         wrappers.push_back(GetScriptingWrapper(component));
     if (search.resultList != nullptr)
     {
-        FillScriptingList(search.resultList, elementClass, wrappers.data(), wrappers.size());
+        FillScriptingList(search.resultList, wrappers.data(), wrappers.size());
         return nullptr;
     }
-    return NewArrayOf(elementClass, wrappers);
+    const CoreScriptingClasses* core = GetCoreScriptingClasses();
+    return NewArrayOf(search.typedResultArray || core == nullptr ? klass : core->component, wrappers);
 }
 
 ScriptingObjectPtr FindComponentFast(Kestrum::GameObject& gameObject, ScriptingObjectPtr type)

@@ -35,7 +35,7 @@
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
 #include "Game/Scenes/Progress/LockingSequenceModel.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
-#include "Game/Scenes/Progress/OfflineStateModel.h"
+#include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/RecordLookupModel.h"
 #include "Game/Scenes/Progress/SavedListModel.h"
 #include "Game/Scenes/Progress/ScheduledEventsModel.h"
@@ -82,8 +82,11 @@ namespace
 {
 using namespace ProgressTestModels;
 using ProgressEventsProbe::Listener;
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 corvane::String* Text(const char* text)
 {
@@ -199,7 +202,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"ExtraRecordModel", m_ExtraStore},
         {"ZoneBestTimes", m_ExtraStore},
         {"PickedContentModel", m_LocalStore},
-        {"OfflineStateModel", m_LocalStore},
+        {"OfflineEarnings", m_LocalStore},
         {"LocalClockModel", m_LocalStore},
     };
     ASSERT_EQ(progress->models->get_Count(), static_cast<int32_t>(std::size(expected)));
@@ -273,7 +276,8 @@ TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
 
     progress->WriteByStore(m_LocalStore);
     EXPECT_THAT(Calls(), ElementsAre("local Write"));
-    EXPECT_THAT(KeysOf(m_LocalStore), ElementsAre("local"));
+    EXPECT_THAT(KeysOf(m_LocalStore), AllOf(Contains("local"), Not(Contains("first"))))
+        << "the models of the local store write, the others do not";
     Calls().clear();
     progress->WriteAll();
     EXPECT_THAT(Calls(), ElementsAre("first Write", "local Write"));

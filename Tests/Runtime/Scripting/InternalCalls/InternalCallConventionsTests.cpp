@@ -62,10 +62,9 @@ protected:
         corvane::ScriptRuntimeAddInternalCall(
             "Tests.Natives::RequireArgument",
             reinterpret_cast<const void*>(+[](ScriptingObjectPtr argument) { RaiseIfNullArgument(argument); }));
-        corvane::ScriptRuntimeAddInternalCall("Tests.Natives::FillList",
-                                              reinterpret_cast<const void*>(+[](ScriptingObjectPtr list) {
-                                                  FillScriptingList(list, &corvane::ClassOf<Target>(), nullptr, 0);
-                                              }));
+        corvane::ScriptRuntimeAddInternalCall(
+            "Tests.Natives::FillList",
+            reinterpret_cast<const void*>(+[](ScriptingObjectPtr list) { FillScriptingList(list, nullptr, 0); }));
     }
 };
 
@@ -132,7 +131,7 @@ TEST_F(InternalCallConventionsTest, FilledListsReuseLongEnoughArraysAndClearThei
     TargetList* list = TargetList::New();
     ScriptingObjectPtr three[] = {make(), make(), make()};
 
-    FillScriptingList(list, &corvane::ClassOf<Target>(), three, 3);
+    FillScriptingList(list, three, 3);
     corvane::Array<Target*>* firstItems = list->GetItems();
     ASSERT_NE(firstItems, nullptr);
     EXPECT_EQ(firstItems->GetLength(), 3u);
@@ -140,7 +139,7 @@ TEST_F(InternalCallConventionsTest, FilledListsReuseLongEnoughArraysAndClearThei
     EXPECT_EQ(ListVersion(list), 1);
 
     ScriptingObjectPtr one[] = {make()};
-    FillScriptingList(list, &corvane::ClassOf<Target>(), one, 1);
+    FillScriptingList(list, one, 1);
     EXPECT_EQ(list->GetItems(), firstItems);
     EXPECT_EQ(list->get_Count(), 1);
     EXPECT_EQ(ListVersion(list), 2);
@@ -149,7 +148,7 @@ TEST_F(InternalCallConventionsTest, FilledListsReuseLongEnoughArraysAndClearThei
     EXPECT_EQ(ScriptingArrayGetObject(firstItems, 2), nullptr);
 
     ScriptingObjectPtr four[] = {make(), make(), make(), make()};
-    FillScriptingList(list, &corvane::ClassOf<Target>(), four, 4);
+    FillScriptingList(list, four, 4);
     EXPECT_NE(list->GetItems(), firstItems);
     EXPECT_EQ(list->GetItems()->GetLength(), 4u);
     EXPECT_EQ(ScriptingArrayGetObject(list->GetItems(), 3), four[3]);

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/GenericList.h"
 #include "Platform/Corvane/System/TypeObject.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -81,6 +82,17 @@ TEST_F(ScriptApiObjectModelTest, WrappersReachTheEngineObjectsBehindTheTwins)
         root->GetComponents(Type(corvane::ClassOf<KestrumEngine::Component>()));
     ASSERT_NE(all, nullptr);
     EXPECT_THAT(DescribeArray(all), ElementsAre("Root/Transform", "Root/Greeter"));
+}
+
+TEST_F(ScriptApiObjectModelTest, ComponentsFilledIntoATypedListGetAnArrayOfTheListsElementClass)
+{
+    using GreeterList = System::Collections::Generic::List<Greeter*>;
+    GreeterList* list = GreeterList::New();
+    RootTwin()->get_transform()->GetComponents(Type(Greeter::CorvaneStaticClass()), list);
+
+    ASSERT_EQ(list->get_Count(), 1);
+    EXPECT_EQ(&list->GetItems()->GetElementClass(), &Greeter::CorvaneStaticClass());
+    EXPECT_EQ(static_cast<corvane::Object*>(list->get_Item(0)), m_Greeter->GetInstance());
 }
 
 TEST_F(ScriptApiObjectModelTest, TheConstructorWithTypesAddsThemInArrayOrderAfterTheTransform)

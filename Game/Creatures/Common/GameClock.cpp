@@ -1,0 +1,113 @@
+#include "Game/Creatures/Common/GameClock.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Game/Services/GameLog.h"
+#include "Game/TapLoop/NumberFormat.h"
+#include "Platform/Corvane/String.h"
+
+#include <algorithm>
+
+namespace
+{
+corvane::String* Text(const char* text)
+{
+    return corvane::String::New(text);
+}
+}
+
+void GoingAwayHandler::Invoke(bool paused)
+{
+    void* arguments[] = {&paused};
+    MulticastDelegate::Invoke(arguments);
+}
+
+KeyValueStore* GameClock::Store()
+{
+    KeyValueStore* store = StoreRegistry::Find(StoreRegistry::GameStoreName());
+    if (store == nullptr)
+        GameLog::Warning(Text(kNoStoreWarning));
+    return store;
+}
+
+System::TimeSpan GameClock::GetAwayTime(System::DateTime& lastBackground, System::DateTime& start)
+{
+    if (!timesLoaded)
+        LoadTimes();
+    lastBackground = lastBackgroundTime;
+    start = sessionStart;
+    return awayTime;
+}
+
+System::TimeSpan GameClock::GetAwayTime(System::DateTime& lastBackground)
+{
+    System::DateTime start;
+    return GetAwayTime(lastBackground, start);
+}
+
+bool GameClock::SaveBackgroundTime()
+{
+    KeyValueStore* store = Store();
+    if (store == nullptr)
+        return false;
+    store->SetDateTime(Text(kBackgroundTimeKey), System::DateTime::get_UtcNow());
+    store->Save();
+    return true;
+}
+
+bool GameClock::SaveSessionStart()
+{
+    KeyValueStore* store = Store();
+    if (store == nullptr)
+        return false;
+    sessionStart = System::DateTime::get_UtcNow();
+    store->SetDateTime(Text(kSessionStartKey), sessionStart);
+    store->Save();
+    return true;
+}
+
+bool GameClock::LoadTimes()
+{
+    const System::DateTime now = System::DateTime::get_UtcNow();
+    KeyValueStore* store = Store();
+    if (store == nullptr)
+    {
+        sessionStart = lastBackgroundTime = now;
+        awayTime = System::TimeSpan::get_Zero();
+        totalRollbackSeconds = lastRollbackSeconds = 0.0f;
+        return false;
+    }
+    sessionStart = std::min(store->GetDateTime(Text(kSessionStartKey), now), now);
+    lastBackgroundTime = store->GetDateTime(Text(kBackgroundTimeKey), now);
+    totalRollbackSeconds = store->GetPrimitive(Text(kRollbackKey), 0.0f);
+    awayTime = sessionStart - lastBackgroundTime;
+    const double seconds = awayTime.get_TotalSeconds();
+    if (seconds < 0.0)
+    {
+        GameLog::Info(corvane::String::Concat(Text(kRollbackMessage), NumberFormat::ToInvariantText(seconds)));
+        lastRollbackSeconds = static_cast<float>(std::max(1.0, -std::max(seconds, -kLongestRollbackSeconds)));
+        if (lastRollbackSeconds > kRollbackTolerance)
+        {
+            totalRollbackSeconds += lastRollbackSeconds;
+            store->SetPrimitive(Text(kRollbackKey), totalRollbackSeconds);
+            store->Save();
+        }
+    }
+    else
+        lastRollbackSeconds = 0.0f;
+    timesLoaded = true;
+    return true;
+}
+
+CORVANE_DEFINE_CLASS(GoingAwayHandler, GameAssembly, "", "GoingAwayHandler",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+CORVANE_DEFINE_CLASS(GameClock, GameAssembly, "", "GameClock", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(timesLoaded, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(lastBackgroundTime, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(sessionStart, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(awayTime, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(GoingAway, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(totalRollbackSeconds, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(lastRollbackSeconds, corvane::kFieldPrivate),
+                     CORVANE_METHOD(SaveBackgroundTime), CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes))

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/DateTime.h"
+#include "Platform/Corvane/System/Delegate.h"
+#include "Platform/Corvane/System/TimeSpan.h"
+
+class KeyValueStore;
+
+// Takes (true on pause, false on quit).
+class GoingAwayHandler : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GoingAwayHandler, System::MulticastDelegate)
+    void Invoke(bool paused);
+};
+
+// The game-wide keeper of session times: when the game last went to the background, when the
+// current session started, and so how long the game was away. The times live in the store
+// registered under the game store's name; the state is class-level so that any code can ask
+// without a reference.
+class GameClock : public corvane::Object
+{
+    CORVANE_CLASS(GameClock, corvane::Object)
+
+    // The away time measured at the last load of the times, with the moment the game went away
+    // and the moment the session started; the times are loaded first when they are not yet.
+    static System::TimeSpan GetAwayTime(System::DateTime& lastBackground, System::DateTime& start);
+    static System::TimeSpan GetAwayTime(System::DateTime& lastBackground);
+    // Store UTC now as the background time or as the start of a new session, and save the store.
+    // Without the store: a warning and false.
+    static bool SaveBackgroundTime();
+    static bool SaveSessionStart();
+    // Reads both times back and derives the away time. A background time after the session start
+    // means the device clock was turned back: the jump is noted, and added to the stored total
+    // when it is longer than kRollbackTolerance. Without the store both times are now, the away
+    // time is zero, a warning is logged and the answer is false.
+    static bool LoadTimes();
+
+    static constexpr char kBackgroundTimeKey[] = "clockBackgroundTime";
+    static constexpr char kSessionStartKey[] = "clockSessionStart";
+    static constexpr char kRollbackKey[] = "clockRollbackSeconds";
+    static constexpr char kNoStoreWarning[] = "The game clock has no store: session times are not kept";
+    static constexpr char kRollbackMessage[] = "The device clock was turned back; away seconds: ";
+    static constexpr float kRollbackTolerance = 5.0f;
+    // A longer backward jump is counted as this many seconds.
+    static constexpr double kLongestRollbackSeconds = 1e10;
+
+    static inline bool timesLoaded = false;
+    static inline System::DateTime lastBackgroundTime = System::DateTime::get_MinValue();
+    static inline System::DateTime sessionStart = System::DateTime::get_MinValue();
+    static inline System::TimeSpan awayTime = System::TimeSpan::get_Zero();
+    static inline GoingAwayHandler* GoingAway = nullptr;
+    static inline float totalRollbackSeconds = 0.0f;
+    static inline float lastRollbackSeconds = 0.0f;
+
+private:
+    // The registered game store; null (after the warning) when none is registered.
+    static KeyValueStore* Store();
+};

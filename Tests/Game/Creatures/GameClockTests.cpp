@@ -1,0 +1,101 @@
+#include "Game/Creatures/Common/GameClock.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Clock.h"
+#include "Platform/Corvane/System/DateTime.h"
+#include "Tests/Support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const System::DateTime kNoon = System::DateTime::Create(2026, 12, 19, 12, 0, 0);
+
+void SetNow(System::DateTime time)
+{
+    corvane::SetClockForTests(time.get_Ticks());
+}
+
+class GameClockTest : public kestrum::test::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        m_Store = KeyValueStore::New(kestrum::test::NotingDictionaryBackend::New(4));
+        StoreRegistry::Register(StoreRegistry::GameStoreName(), m_Store);
+        GameClock::timesLoaded = false;
+        GameClock::totalRollbackSeconds = GameClock::lastRollbackSeconds = 0.0f;
+    }
+    void TearDown() override
+    {
+        corvane::ClearClockForTests();
+        GameFixture::TearDown();
+    }
+    // The game goes away at noon and a new session starts `seconds` later (earlier when negative).
+    void AwayFor(double seconds)
+    {
+        SetNow(kNoon);
+        ASSERT_TRUE(GameClock::SaveBackgroundTime());
+        SetNow(kNoon.AddSeconds(seconds));
+        ASSERT_TRUE(GameClock::SaveSessionStart());
+        SetNow(kNoon.AddSeconds(seconds + 5.0));
+    }
+
+    KeyValueStore* m_Store = nullptr;
+};
+
+TEST_F(GameClockTest, TheAwayTimeRunsFromLeavingToTheNewSessionAndABackwardJumpCountsAsRollback)
+{
+    struct Case
+    {
+        const char* name;
+        double awaySeconds;
+        double lastRollback;
+        double totalRollback;
+    };
+    const Case cases[] = {
+        {"ninety seconds in the background", 90.0, 0.0, 0.0},
+        {"the clock turned back 30 s", -30.0, 30.0, 30.0},
+        {"the clock turned back 3 s: noted, not added", -3.0, 3.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Store->DeleteKey(corvane::String::New(GameClock::kRollbackKey));
+        AwayFor(c.awaySeconds);
+        ASSERT_TRUE(GameClock::LoadTimes());
+        System::DateTime from;
+        System::DateTime to;
+        EXPECT_EQ(GameClock::GetAwayTime(from, to).get_TotalSeconds(), c.awaySeconds);
+        EXPECT_EQ(from, kNoon);
+        EXPECT_EQ(to, kNoon.AddSeconds(c.awaySeconds));
+        EXPECT_EQ(GameClock::lastRollbackSeconds, c.lastRollback);
+        EXPECT_EQ(m_Store->GetPrimitive(corvane::String::New(GameClock::kRollbackKey), 0.0f), c.totalRollback);
+    }
+}
+
+TEST_F(GameClockTest, TheTimesAreLoadedOnTheFirstQuestionAndAFirstRunWasNeverAway)
+{
+    SetNow(kNoon);
+    System::DateTime from;
+    EXPECT_EQ(GameClock::GetAwayTime(from), System::TimeSpan::get_Zero()) << "nothing stored: both times are now";
+    EXPECT_TRUE(GameClock::timesLoaded);
+    EXPECT_EQ(from, kNoon);
+}
+
+TEST_F(GameClockTest, WithoutTheStoreTheTimesAreNowAndNothingCountsAsLoaded)
+{
+    AwayFor(90.0);
+    StoreRegistry::Clear();
+    EXPECT_FALSE(GameClock::SaveBackgroundTime());
+    EXPECT_FALSE(GameClock::LoadTimes());
+    EXPECT_FALSE(GameClock::timesLoaded);
+    System::DateTime from;
+    System::DateTime to;
+    EXPECT_EQ(GameClock::GetAwayTime(from, to), System::TimeSpan::get_Zero()) << "asked again, loaded again";
+    EXPECT_EQ(from, to);
+    EXPECT_GE(EntriesContaining(GameClock::kNoStoreWarning), 3);
+}
+}
