@@ -178,10 +178,14 @@ TEST_F(StandaloneInputModuleTest, MouseClicksOnOneObjectInQuickSuccessionCountUp
     }
 }
 
+constexpr int32_t kFirstJoystick = 1;
+constexpr int32_t kHorizontalStickAxis = 0;
+
 struct HoldRow
 {
     const char* name;
-    // Frame -> key changes at its start ("+right" held from then, "-right" let go).
+    // Frame -> changes at its start: "+right" held from then, "-right" let go, "j-1" the first
+    // joystick's horizontal stick at -1.
     std::vector<std::pair<int, std::string>> changes;
     int frames;
     std::vector<std::string> moves;
@@ -200,6 +204,10 @@ TEST_F(StandaloneInputModuleTest, HoldingAnAxisMovesAtOnceThenAfterTheRepeatDela
          {{0, "+right"}, {18, "-right"}, {18, "+left"}},
          40,
          {"0 Item.MoveRight", "17 Item.MoveRight", "18 Item.MoveLeft", "35 Item.MoveLeft", "39 Item.MoveLeft"}},
+        {"reversed on a stick, no button going down: after the rate's interval, then the repeat delay",
+         {{0, "+right"}, {19, "-right"}, {19, "j-1"}},
+         40,
+         {"0 Item.MoveRight", "17 Item.MoveRight", "21 Item.MoveLeft", "38 Item.MoveLeft"}},
         {"let go: the next hold starts at once",
          {{0, "+up"}, {2, "-up"}, {4, "+down"}},
          6,
@@ -214,7 +222,9 @@ TEST_F(StandaloneInputModuleTest, HoldingAnAxisMovesAtOnceThenAfterTheRepeatDela
         {
             for (const auto& [at, change] : row.changes)
             {
-                if (at == frame)
+                if (at == frame && change[0] == 'j')
+                    Input().SetJoystickAxis(kFirstJoystick, kHorizontalStickAxis, std::stof(change.substr(1)));
+                else if (at == frame)
                     HoldKey(change.c_str() + 1, change[0] == '+');
             }
             frames.push_back(Frame());
@@ -222,6 +232,7 @@ TEST_F(StandaloneInputModuleTest, HoldingAnAxisMovesAtOnceThenAfterTheRepeatDela
         EXPECT_THAT(MoveFrames(frames), ElementsAreArray(row.moves));
         for (const char* key : {"right", "left", "up", "down"})
             HoldKey(key, false);
+        Input().SetJoystickAxis(kFirstJoystick, kHorizontalStickAxis, 0.0f);
         Frame();
     }
 }
