@@ -3,6 +3,7 @@
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
@@ -232,6 +233,7 @@ using KestrumEngine::Serialization::FormerlySerializedAsAttribute;
 
 CORVANE_DEFINE_CLASS(
     EventSystem, UISystemAssembly, "KestrumEngine.EventSystems", "EventSystem", corvane::kClassPublic,
+    corvane::ClassAttributes(Attribute<KestrumEngine::ComponentMenuPathAttribute>("Event/Event System")),
     CORVANE_FIELD(m_SystemInputModules, corvane::kFieldPrivate),
     CORVANE_FIELD(m_CurrentInputModule, corvane::kFieldPrivate),
     CORVANE_FIELD(m_FirstSelectedObject, corvane::kFieldPrivate)

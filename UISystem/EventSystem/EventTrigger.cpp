@@ -1,6 +1,7 @@
 #include "UISystem/EventSystem/EventTrigger.h"
 
 #include "Platform/Corvane/System/ObsoleteAttribute.h"
+#include "ScriptAPI/Attributes/ApiAttributes.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/UISystemAssembly.h"
@@ -75,6 +76,7 @@ CORVANE_DEFINE_CLASS(TriggerEntry, UISystemAssembly, "KestrumEngine.EventSystems
                      CORVANE_METHOD_NAMED(".ctor", &TriggerEntry::Construct))
 CORVANE_DEFINE_CLASS(
     EventTrigger, UISystemAssembly, "KestrumEngine.EventSystems", "EventTrigger", corvane::kClassPublic,
+    corvane::ClassAttributes(Attribute<KestrumEngine::ComponentMenuPathAttribute>("Event/Event Trigger")),
     corvane::Implements<IPointerEnterReceiver>(), corvane::Implements<IPointerExitReceiver>(),
     corvane::Implements<IPointerDownReceiver>(), corvane::Implements<IPointerUpReceiver>(),
     corvane::Implements<IPointerClickReceiver>(), corvane::Implements<IPotentialDragReceiver>(),

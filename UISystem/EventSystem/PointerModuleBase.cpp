@@ -1,6 +1,7 @@
 #include "UISystem/EventSystem/PointerModuleBase.h"
 
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/EventSystem/EventHandlerDispatch.h"
@@ -11,6 +12,14 @@ using KestrumEngine::GameObject;
 using KestrumEngine::Input;
 using KestrumEngine::Object;
 using KestrumEngine::Vector2;
+
+corvane::String* PointerModuleBase::PointerRecordsText(const char* heading)
+{
+    corvane::String* text = corvane::String::New(heading);
+    for (PointerEventRecord* pointer : Pointers()->get_Values())
+        text = corvane::String::Concat(text, corvane::String::New("\n"), pointer->ToString());
+    return text;
+}
 
 PointerModuleBase::PointerMap* PointerModuleBase::Pointers()
 {

@@ -50,6 +50,8 @@ class PointerModuleBase : public InputModuleBase
 protected:
     PointerMap* Pointers();
     MouseButtonStates* MouseState();
+    // The heading, then the text of every pointer record, for the modules' diagnostics.
+    corvane::String* PointerRecordsText(const char* heading);
 
 private:
     // The event system's hits for the record; the first live one becomes its current raycast.
