@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/UISystemAssembly.h"
 
 #include <string>
@@ -35,15 +36,19 @@ void EventHandlerDispatch::Collect(KestrumEngine::GameObject* gameObject, Receiv
         corvane::Raise(corvane::CreateArgumentNullException("results"));
     if (KestrumEngine::Object::op_Equality(gameObject, nullptr) || !gameObject->get_activeInHierarchy())
         return;
-    corvane::Array<KestrumEngine::Component*>* components = gameObject->GetComponents<KestrumEngine::Component>();
-    if (components == nullptr)
-        return;
-    for (size_t i = 0; i < components->GetLength(); ++i)
+    // A pooled list, so that delivery allocates no component array per call.
+    using ComponentListPool = SharedListPool<KestrumEngine::Component*>;
+    ComponentListPool::PooledList* components = ComponentListPool::Get();
+    gameObject->GetComponentsInternal(KestrumEngine::TypeOf<KestrumEngine::Component>(), false, false, true, false,
+                                      components);
+    const int32_t count = components->get_Count();
+    for (int32_t i = 0; i < count; ++i)
     {
-        KestrumEngine::Component* component = (*components)[i];
+        KestrumEngine::Component* component = components->get_Item(i);
         if (IsEligible(component, receiverClass))
             results->Add(component);
     }
+    ComponentListPool::Release(components);
 }
 
 corvane::Object* EventHandlerDispatch::ValidateRecord(corvane::Object* record, const corvane::Class& recordType)
