@@ -252,7 +252,10 @@ private:
         return reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(m_Inline) < sizeof(m_Inline);
     }
 
-    CacheEntry m_Cache[kCachedTables];
+    // Read by every registration: kept first, beside the remembered tables.
+    bool m_RegionClaimed = false;
+    uint32_t m_ClaimedHighBits = 0;
+    alignas(16) CacheEntry m_Cache[kCachedTables];
     Region m_Inline[kInlineRegionCount] = {};
     Region* m_Extra = nullptr;
     uint32_t m_ExtraCount = 0;
@@ -265,8 +268,6 @@ private:
     int m_EmptyLevel3Count = 0;
     std::atomic<size_t> m_TableBytes{0};
     std::atomic<size_t> m_SpareBytes{0};
-    bool m_RegionClaimed = false;
-    uint32_t m_ClaimedHighBits = 0;
 };
 
 template<class LLAlloc>

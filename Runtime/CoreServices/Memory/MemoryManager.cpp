@@ -684,6 +684,21 @@ void FreeWithLabel(void* pointer, MemoryLabel label)
     Manager().Deallocate(pointer, label);
 }
 
+void FreeWithLabelSized(void* pointer, size_t size, MemoryLabel label)
+{
+    MemoryLabelManager* manager = s_Manager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager != nullptr && pointer != nullptr && label == MemoryLabel::NewDelete, 1))
+    {
+        if (IphoneNewLabelAllocator* route = manager->m_NewDeleteRoute.load(std::memory_order_acquire))
+        {
+            if (__builtin_expect(!route->IphoneNewLabelAllocator::TryDeallocateSized(pointer, size), 0))
+                manager->FreeByOwner(pointer);
+            return;
+        }
+    }
+    FreeWithLabel(pointer, label);
+}
+
 void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept
 {
     FreeWithLabel(pointer, label);

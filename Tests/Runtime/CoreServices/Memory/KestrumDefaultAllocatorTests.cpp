@@ -540,7 +540,8 @@ TEST(IphoneNewLabelAllocator, OwnershipNeverTouchesForeignMemory)
 // Over a system heap that allows spares, a freed block up to 4 KiB is kept (no longer owned, still
 // the system heap's) and serves a later request with alignment 16 or less that its usable size
 // holds; others go to the system. The second sizes lie in other size bins of the system heap than
-// the first blocks, so only a kept spare can come back as the same block.
+// the first blocks, so only a kept spare can come back as the same block. A sized free (the request
+// size passed back, as sized operator delete does) keeps the block in the class of that request.
 TEST(IphoneNewLabelAllocator, FreedSmallBlocksServeLaterRequestsTheyHold)
 {
     if (!IphoneNewLabelAllocator::kKeepsSpares)
@@ -555,28 +556,31 @@ TEST(IphoneNewLabelAllocator, FreedSmallBlocksServeLaterRequestsTheyHold)
         {100, 97, 16, true}, {17, 20, 16, true}, {300, 257, 16, true}, {100, 113, 16, false}, {100, 100, 32, false},
     };
     for (const auto& testCase : cases)
-    {
-        SCOPED_TRACE(testing::Message() << testCase.firstSize << " then " << testCase.secondSize << "/"
-                                        << testCase.secondAlignment);
-        IphoneNewLabelAllocator allocator;
-        char* first = static_cast<char*>(allocator.Allocate(testCase.firstSize, 16));
-        ASSERT_NE(first, nullptr);
-        memset(first, 1, testCase.firstSize);
-        EXPECT_TRUE(allocator.TryDeallocate(first));
-        EXPECT_FALSE(allocator.Contains(first));
-        EXPECT_FALSE(allocator.TryDeallocate(first)) << "a spare is not a live block";
+        for (const bool sized : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << testCase.firstSize << " then " << testCase.secondSize << "/"
+                                            << testCase.secondAlignment << (sized ? ", sized free" : ""));
+            IphoneNewLabelAllocator allocator;
+            char* first = static_cast<char*>(allocator.Allocate(testCase.firstSize, 16));
+            ASSERT_NE(first, nullptr);
+            memset(first, 1, testCase.firstSize);
+            EXPECT_TRUE(sized ? allocator.TryDeallocateSized(first, testCase.firstSize)
+                              : allocator.TryDeallocate(first));
+            EXPECT_FALSE(allocator.Contains(first));
+            EXPECT_FALSE(allocator.TryDeallocate(first)) << "a spare is not a live block";
+            EXPECT_FALSE(allocator.TryDeallocateSized(first, testCase.firstSize)) << "a spare is not a live block";
 
-        char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(second == first, testCase.reused);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
-        EXPECT_GE(allocator.GetPtrSize(second), testCase.secondSize);
-        memset(second, 2, testCase.secondSize);
-        EXPECT_TRUE(allocator.Contains(second));
-        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-        EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
-        EXPECT_TRUE(allocator.TryDeallocate(second));
-    }
+            char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(second == first, testCase.reused);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
+            EXPECT_GE(allocator.GetPtrSize(second), testCase.secondSize);
+            memset(second, 2, testCase.secondSize);
+            EXPECT_TRUE(allocator.Contains(second));
+            EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+            EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+            EXPECT_TRUE(allocator.TryDeallocate(second));
+        }
 }
 
 // A 4 KiB block stays with the allocator when freed, a larger one goes back to the system heap (the
@@ -586,15 +590,16 @@ TEST(IphoneNewLabelAllocator, OnlyBlocksUpTo4KiBAreKept)
     if (!IphoneNewLabelAllocator::kKeepsSpares)
         GTEST_SKIP() << "the address sanitizer sees every block freed";
     for (const auto& [size, kept] : {std::pair<size_t, bool>{4096, true}, {5000, false}})
-    {
-        SCOPED_TRACE(size);
-        IphoneNewLabelAllocator allocator;
-        void* block = allocator.Allocate(size, 16);
-        ASSERT_NE(block, nullptr);
-        const size_t inUse = mallinfo2().uordblks;
-        EXPECT_TRUE(allocator.TryDeallocate(block));
-        EXPECT_EQ(inUse - mallinfo2().uordblks < size, kept);
-    }
+        for (const bool sized : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << size << (sized ? ", sized free" : ""));
+            IphoneNewLabelAllocator allocator;
+            void* block = allocator.Allocate(size, 16);
+            ASSERT_NE(block, nullptr);
+            const size_t inUse = mallinfo2().uordblks;
+            EXPECT_TRUE(sized ? allocator.TryDeallocateSized(block, size) : allocator.TryDeallocate(block));
+            EXPECT_EQ(inUse - mallinfo2().uordblks < size, kept);
+        }
 }
 
 TEST(LowLevelAllocator, ZeroFilledArrayRefusesOverflow)
