@@ -111,6 +111,10 @@ public:
             // Without statistics no table size is reported, so a shard may keep the paths of a
             // thread's heap that empties and refills.
             m_Shards[i].bitmap.KeepEmptyLevel3Tables(kStatistics ? 0 : kKeptEmptyLevel3Tables);
+            // A batch of blocks freed together and made again keeps its leaves; with statistics
+            // the leaves go once the shard holds no block, so that an empty registry reports no
+            // tables.
+            m_Shards[i].bitmap.KeepEmptiedLeavesAttached(true);
         }
     }
     BlockRegistry(const BlockRegistry&) = delete;
@@ -405,7 +409,11 @@ private:
             return;
         Change(shard.used, 0, size);
         if (change == BlockChange::kWholeBlock)
+        {
             Change(shard.count, 0, 1);
+            if (__builtin_expect(shard.count.load(std::memory_order_relaxed) == 0, 0))
+                shard.bitmap.ReleaseEmptyLeaves();
+        }
         if (size == 0)
             return;
         MarkHolderLocked(shard);

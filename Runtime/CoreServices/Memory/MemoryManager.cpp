@@ -22,7 +22,7 @@
 namespace
 {
 // The manager and every allocator object it creates for itself live here, one after another.
-constexpr size_t kStaticRegionSize = 96 * 1024;
+constexpr size_t kStaticRegionSize = 160 * 1024;
 alignas(64) unsigned char s_StaticRegion[kStaticRegionSize];
 size_t s_StaticRegionUsed = 0;
 

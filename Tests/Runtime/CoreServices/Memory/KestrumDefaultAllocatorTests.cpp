@@ -164,6 +164,28 @@ TEST_F(DefaultAllocatorTest, StatisticsAndTablesFollowTheOnlyBlock)
     EXPECT_FALSE(allocator.Contains(pointer));
 }
 
+// While a block lives, the leaves of a batch freed together stay for the next batch (their bytes
+// still count as bookkeeping); once the last block goes, every table goes.
+TEST_F(DefaultAllocatorTest, ABatchFreedWhileAnotherBlockLivesKeepsItsLeaves)
+{
+    TestAllocator allocator("TEST");
+    void* anchor = allocator.Allocate(16, 16);
+    ASSERT_NE(anchor, nullptr);
+    std::vector<void*> batch;
+    for (int i = 0; i < 16; ++i)
+        batch.push_back(allocator.Allocate(3000, 16));
+    const size_t bookkeeping = allocator.GetBookkeepingMemorySize();
+    for (void* block : batch)
+        allocator.Deallocate(block);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), bookkeeping - 16 * 23) << "the emptied leaves stay";
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+    for (void* block : batch)
+        EXPECT_FALSE(allocator.Contains(block));
+    allocator.Deallocate(anchor);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
 TEST_F(DefaultAllocatorTest, StatisticsFollowEveryStep)
 {
     // Frees leave room below the peak, growth past it makes a new one; resizes count their
@@ -412,6 +434,67 @@ TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
             EXPECT_TRUE(bitmap.Remove(base + 8192 * kLeavesPerLevel3 * table));
         EXPECT_EQ(bitmap.GetTableBytes(), 0u);
         EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the kept leaves go with the last table";
+    }
+    size_t mallocs = 0;
+    size_t frees = 0;
+    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
+        (event.kind == 'm' ? mallocs : frees) += 1;
+    EXPECT_EQ(mallocs, frees);
+    RecordingLowLevel::Reset();
+}
+
+// Kept attached, an emptied leaf stays in place (still a table) and serves again without any
+// table work; past the ring's capacity the oldest kept leaf goes, unless it holds a block again;
+// ReleaseEmptyLeaves frees the empty ones and every table they leave empty.
+TEST(AddressBitmap, EmptiedLeavesKeptAttachedStayUntilReleased)
+{
+    RecordingLowLevel::Reset();
+    const char* base = reinterpret_cast<const char*>(0x7f0000000000ull);
+    const size_t leaf = TestBitmap::kLeafTableBytes;
+    constexpr int kKept = 32;
+    auto systemCalls = [] { return RecordingLowLevel::events.size(); };
+    {
+        TestBitmap bitmap;
+        bitmap.KeepEmptiedLeavesAttached(true);
+        // One leaf per 8 KiB; the first stays live throughout, so no upper table ever empties.
+        for (int i = 0; i <= kKept + 1; ++i)
+            ASSERT_TRUE(bitmap.Insert(base + 8192 * i));
+        const size_t tables = bitmap.GetTableBytes();
+
+        size_t calls = systemCalls();
+        for (int i = 1; i <= kKept; ++i)
+            EXPECT_TRUE(bitmap.Remove(base + 8192 * i));
+        EXPECT_EQ(systemCalls(), calls) << "every emptied leaf stays";
+        EXPECT_EQ(bitmap.GetTableBytes(), tables);
+        EXPECT_FALSE(bitmap.Contains(base + 8192));
+        EXPECT_FALSE(bitmap.Remove(base + 8192));
+
+        ASSERT_TRUE(bitmap.Insert(base + 8192 + 16));
+        EXPECT_EQ(systemCalls(), calls) << "a kept leaf serves again";
+        EXPECT_TRUE(bitmap.Contains(base + 8192 + 16));
+
+        // A leaf more to empty pushes out the oldest kept one, which holds a block again and stays.
+        EXPECT_TRUE(bitmap.Remove(base + 8192 * (kKept + 1)));
+        EXPECT_EQ(bitmap.GetTableBytes(), tables);
+        // Emptied again it is kept again, pushing out the oldest empty one (which becomes a spare);
+        // so does a new leaf that empties, which takes that spare.
+        EXPECT_TRUE(bitmap.Remove(base + 8192 + 16));
+        EXPECT_EQ(bitmap.GetTableBytes(), tables - leaf);
+        EXPECT_EQ(bitmap.GetSpareBytes(), leaf);
+        ASSERT_TRUE(bitmap.Insert(base + 8192 * (kKept + 2)));
+        EXPECT_EQ(bitmap.GetSpareBytes(), 0u);
+        EXPECT_TRUE(bitmap.Remove(base + 8192 * (kKept + 2)));
+        EXPECT_EQ(bitmap.GetTableBytes(), tables - leaf);
+        EXPECT_EQ(bitmap.GetSpareBytes(), leaf);
+
+        bitmap.ReleaseEmptyLeaves();
+        EXPECT_EQ(bitmap.GetTableBytes(), kAllTables) << "only the live block's path is left";
+        EXPECT_TRUE(bitmap.Contains(base));
+        EXPECT_TRUE(bitmap.Remove(base));
+        EXPECT_EQ(bitmap.GetTableBytes(), kAllTables) << "the last leaf is kept too";
+        bitmap.ReleaseEmptyLeaves();
+        EXPECT_EQ(bitmap.GetTableBytes(), 0u);
+        EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the spare leaves go with the last table";
     }
     size_t mallocs = 0;
     size_t frees = 0;
