@@ -169,7 +169,8 @@ TEST_F(DefaultAllocatorTest, StatisticsAndTablesFollowTheOnlyBlock)
 TEST_F(DefaultAllocatorTest, ABatchFreedWhileAnotherBlockLivesKeepsItsLeaves)
 {
     TestAllocator allocator("TEST");
-    void* anchor = allocator.Allocate(16, 16);
+    // Of the batch's size, so that a heap that sorts blocks by size puts it in the batch's range.
+    void* anchor = allocator.Allocate(3000, 16);
     ASSERT_NE(anchor, nullptr);
     std::vector<void*> batch;
     for (int i = 0; i < 16; ++i)
