@@ -103,6 +103,16 @@ typedef AddressBitmap<RecordingLowLevel> TestBitmap;
 constexpr size_t kAllTables = TestBitmap::kRootTableBytes + TestBitmap::kLevel2TableBytes +
                               TestBitmap::kLevel3TableBytes + TestBitmap::kLeafTableBytes;
 
+// Every block the recording heap handed out was given back.
+void ExpectEverySystemBlockFreed()
+{
+    size_t mallocs = 0;
+    size_t frees = 0;
+    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
+        (event.kind == 'm' ? mallocs : frees) += 1;
+    EXPECT_EQ(mallocs, frees);
+}
+
 class DefaultAllocatorTest : public ::testing::Test
 {
 protected:
@@ -436,11 +446,7 @@ TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
         EXPECT_EQ(bitmap.GetTableBytes(), 0u);
         EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the kept leaves go with the last table";
     }
-    size_t mallocs = 0;
-    size_t frees = 0;
-    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
-        (event.kind == 'm' ? mallocs : frees) += 1;
-    EXPECT_EQ(mallocs, frees);
+    ExpectEverySystemBlockFreed();
     RecordingLowLevel::Reset();
 }
 
@@ -497,11 +503,7 @@ TEST(AddressBitmap, EmptiedLeavesKeptAttachedStayUntilReleased)
         EXPECT_EQ(bitmap.GetTableBytes(), 0u);
         EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the spare leaves go with the last table";
     }
-    size_t mallocs = 0;
-    size_t frees = 0;
-    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
-        (event.kind == 'm' ? mallocs : frees) += 1;
-    EXPECT_EQ(mallocs, frees);
+    ExpectEverySystemBlockFreed();
     RecordingLowLevel::Reset();
 }
 
@@ -534,11 +536,7 @@ TEST(AddressBitmap, EmptyLevel3TablesAreKeptUpToTheLimit)
         EXPECT_FALSE(bitmap.Contains(base));
         EXPECT_TRUE(bitmap.Remove(base + 16));
     }
-    size_t mallocs = 0;
-    size_t frees = 0;
-    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
-        (event.kind == 'm' ? mallocs : frees) += 1;
-    EXPECT_EQ(mallocs, frees) << "the kept tables go with the bitmap";
+    ExpectEverySystemBlockFreed();
     RecordingLowLevel::Reset();
 }
 

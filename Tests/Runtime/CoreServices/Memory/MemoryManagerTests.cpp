@@ -212,7 +212,9 @@ TEST(MemoryManager, SizedFreeReachesTheOwner)
     {
         MemoryLabel allocatedWith;
         size_t size;
-    } cases[] = {{MemoryLabel::NewDelete, 100}, {MemoryLabel::NewDelete, 0}, {MemoryLabel::NewDelete, 5000},
+    } cases[] = {{MemoryLabel::NewDelete, 100},
+                 {MemoryLabel::NewDelete, 0},
+                 {MemoryLabel::NewDelete, 5000},
                  {MemoryLabel::Texture, 100}};
     for (const auto& testCase : cases)
     {
