@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -69,6 +70,20 @@ private:
     bool m_Engine;
 };
 
+// A free that is told the size of the block's request, as sized operator delete is; the others
+// are not.
+template<class Free>
+constexpr bool kFreeTakesSize = std::is_invocable_v<Free, void*, size_t>;
+
+template<class Free>
+void FreeBlock(Free& free, void* block, size_t size)
+{
+    if constexpr (kFreeTakesSize<Free>)
+        free(block, size);
+    else
+        free(block);
+}
+
 // Allocates a batch and frees it: in allocation order (FIFO), or in reverse (LIFO, the way
 // temporary memory is used).
 template<class Allocate, class Free>
@@ -77,20 +92,24 @@ void RunBatches(benchmark::State& state, Heap heap, bool reverse, Allocate alloc
     ThreadScope scope(heap);
     const SizeList& sizes = MixedSizes();
     void* blocks[kBatch];
+    size_t blockSizes[kBatch] = {};
     size_t next = static_cast<size_t>(state.thread_index()) * 97;
     for (auto _ : state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            blocks[i] = allocate(sizes[next++ % kSizes]);
+            const size_t size = sizes[next++ % kSizes];
+            if constexpr (kFreeTakesSize<Free>)
+                blockSizes[i] = size;
+            blocks[i] = allocate(size);
             benchmark::DoNotOptimize(blocks[i]);
         }
         if (reverse)
             for (int i = kBatch - 1; i >= 0; --i)
-                free(blocks[i]);
+                FreeBlock(free, blocks[i], blockSizes[i]);
         else
             for (int i = 0; i < kBatch; ++i)
-                free(blocks[i]);
+                FreeBlock(free, blocks[i], blockSizes[i]);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
@@ -106,22 +125,31 @@ void RunWindow(benchmark::State& state, Heap heap, Allocate allocate, Free free)
     ThreadScope scope(heap);
     const SizeList& sizes = MixedSizes();
     std::vector<void*, SystemAllocator<void*>> window(kWindow);
+    // The window's request sizes, kept only for a free that takes them.
+    std::vector<size_t, SystemAllocator<size_t>> windowSizes(kFreeTakesSize<Free> ? kWindow : 1);
+    const auto sizeSlot = [&windowSizes](size_t slot) -> size_t& {
+        return windowSizes[kFreeTakesSize<Free> ? slot : 0];
+    };
     size_t next = static_cast<size_t>(state.thread_index()) * 97;
-    for (void*& block : window)
-        block = allocate(sizes[next++ % kSizes]);
+    for (size_t slot = 0; slot < window.size(); ++slot)
+    {
+        sizeSlot(slot) = sizes[next++ % kSizes];
+        window[slot] = allocate(sizeSlot(slot));
+    }
     size_t oldest = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            free(window[oldest]);
-            window[oldest] = allocate(sizes[next++ % kSizes]);
+            FreeBlock(free, window[oldest], sizeSlot(oldest));
+            sizeSlot(oldest) = sizes[next++ % kSizes];
+            window[oldest] = allocate(sizeSlot(oldest));
             benchmark::DoNotOptimize(window[oldest]);
             oldest = (oldest + 1) % kWindow;
         }
     }
-    for (void* block : window)
-        free(block);
+    for (size_t slot = 0; slot < window.size(); ++slot)
+        FreeBlock(free, window[slot], sizeSlot(slot));
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
@@ -160,6 +188,14 @@ void NewDelete_Mixed(benchmark::State& state)
         [](void* p) { ::operator delete(p); });
 }
 
+// Sized delete, which every delete of an object of complete type compiles to.
+void NewDeleteSized_Mixed(benchmark::State& state)
+{
+    RunBatches(
+        state, Heap::kEngine, false, [](size_t size) { return ::operator new(size); },
+        [](void* p, size_t size) { ::operator delete(p, size); });
+}
+
 void Malloc_Window(benchmark::State& state)
 {
     RunWindow(
@@ -179,19 +215,30 @@ void NewDelete_Window(benchmark::State& state)
     RunWindow(
         state, Heap::kEngine, [](size_t size) { return ::operator new(size); }, [](void* p) { ::operator delete(p); });
 }
+
+void NewDeleteSized_Window(benchmark::State& state)
+{
+    RunWindow(
+        state, Heap::kEngine, [](size_t size) { return ::operator new(size); },
+        [](void* p, size_t size) { ::operator delete(p, size); });
+}
 }
 
 BENCHMARK(Malloc_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(LabelDefault_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(NewDelete_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(NewDeleteSized_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(MallocLifo_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(TempAlloc_Mixed)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(Malloc_Window)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(LabelDefault_Window)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(NewDelete_Window)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(NewDeleteSized_Window)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 KS_BENCHMARK_RATIO(LabelDefault_Mixed, Malloc_Mixed);
 KS_BENCHMARK_RATIO(NewDelete_Mixed, Malloc_Mixed);
+KS_BENCHMARK_RATIO(NewDeleteSized_Mixed, Malloc_Mixed);
 KS_BENCHMARK_RATIO(TempAlloc_Mixed, MallocLifo_Mixed);
 KS_BENCHMARK_RATIO(LabelDefault_Window, Malloc_Window);
 KS_BENCHMARK_RATIO(NewDelete_Window, Malloc_Window);
+KS_BENCHMARK_RATIO(NewDeleteSized_Window, Malloc_Window);

@@ -81,8 +81,8 @@ public:
         if ((word & bit) == 0)
             return false;
         word &= ~bit;
-        if (__builtin_expect(--leaf->count == 0, 0))
-            FreeLeaf(level3, address);
+        if (__builtin_expect(--leaf->count == 0, 0) && leaf->keptAttached == 0)
+            LeafEmptied(level3, address);
         return true;
     }
 
@@ -101,6 +101,17 @@ public:
     // Up to this many level-3 tables stay (with their upper tables) once their last block is gone;
     // 0, the default, frees every table with its last block.
     void KeepEmptyLevel3Tables(int limit) { m_EmptyLevel3Limit = limit; }
+
+    // Whether the last kAttachedLeafCount leaves to empty stay in place (still counted as tables)
+    // until ReleaseEmptyLeaves or until newer ones push them out, so that a range that empties and
+    // fills again, as a batch of blocks freed together does, keeps its leaves. Off by default.
+    void KeepEmptiedLeavesAttached(bool keep) { m_KeepEmptiedLeaves = keep; }
+    // Frees the leaves kept attached that are still empty, and every table they leave empty.
+    void ReleaseEmptyLeaves()
+    {
+        while (m_AttachedCount != 0)
+            DropOldestAttached();
+    }
 
     // Bytes of every table in use and region record currently held; may be read from any thread.
     size_t GetTableBytes() const { return m_TableBytes.load(std::memory_order_relaxed); }
@@ -123,7 +134,8 @@ private:
     {
         uint64_t count; // live blocks
         uint32_t words[16];
-        uint64_t reserved[8]; // keeps the table at its full 17 words
+        uint64_t keptAttached; // 1 while the leaf is among the emptied leaves kept attached
+        uint64_t reserved[7];  // keeps the table at its full 17 words
     };
     struct Level3
     {
@@ -246,13 +258,30 @@ private:
     [[gnu::noinline]] Leaf* AddLeaf(Level3* level3, uintptr_t address);
     // Frees the address's empty leaf and every table above it that is left empty.
     [[gnu::noinline]] void FreeLeaf(Level3* level3, uintptr_t address);
+    // The address's leaf has just lost its last block: kept attached (see KeepEmptiedLeavesAttached)
+    // or freed.
+    [[gnu::noinline]] void LeafEmptied(Level3* level3, uintptr_t address);
+    // Forgets the oldest leaf kept attached, freeing it when it is still empty.
+    void DropOldestAttached();
+
+    // The leaves kept attached, oldest first from m_AttachedFirst (a ring): each with its level-3
+    // table, which stays while the leaf is attached, and an address below it.
+    static constexpr int kAttachedLeafCount = 32;
+    struct AttachedLeaf
+    {
+        Level3* level3;
+        uintptr_t address;
+    };
     void ReleaseEmptyExtraRegions();
     bool IsInline(const Region* region) const
     {
         return reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(m_Inline) < sizeof(m_Inline);
     }
 
-    CacheEntry m_Cache[kCachedTables];
+    // Read by every registration: kept first, beside the remembered tables.
+    bool m_RegionClaimed = false;
+    uint32_t m_ClaimedHighBits = 0;
+    alignas(16) CacheEntry m_Cache[kCachedTables];
     Region m_Inline[kInlineRegionCount] = {};
     Region* m_Extra = nullptr;
     uint32_t m_ExtraCount = 0;
@@ -262,11 +291,13 @@ private:
     int m_SpareLeafCount = 0;
     Leaf* m_SpareLeaves[kSpareLeafCount];
     int m_EmptyLevel3Limit = 0;
+    bool m_KeepEmptiedLeaves = false;
+    int m_AttachedFirst = 0;
+    int m_AttachedCount = 0;
+    AttachedLeaf m_Attached[kAttachedLeafCount];
     int m_EmptyLevel3Count = 0;
     std::atomic<size_t> m_TableBytes{0};
     std::atomic<size_t> m_SpareBytes{0};
-    bool m_RegionClaimed = false;
-    uint32_t m_ClaimedHighBits = 0;
 };
 
 template<class LLAlloc>
@@ -451,6 +482,33 @@ typename AddressBitmap<LLAlloc>::Leaf* AddressBitmap<LLAlloc>::FindOrCreateLeaf(
         --m_EmptyLevel3Count;
     Remember(address, level3);
     return newLeaf;
+}
+
+template<class LLAlloc>
+void AddressBitmap<LLAlloc>::LeafEmptied(Level3* level3, uintptr_t address)
+{
+    if (!m_KeepEmptiedLeaves)
+    {
+        FreeLeaf(level3, address);
+        return;
+    }
+    if (m_AttachedCount == kAttachedLeafCount)
+        DropOldestAttached();
+    level3->children[Level3Index(address)]->keptAttached = 1;
+    m_Attached[(m_AttachedFirst + m_AttachedCount++) % kAttachedLeafCount] = AttachedLeaf{level3, address};
+}
+
+template<class LLAlloc>
+void AddressBitmap<LLAlloc>::DropOldestAttached()
+{
+    const AttachedLeaf oldest = m_Attached[m_AttachedFirst];
+    m_AttachedFirst = (m_AttachedFirst + 1) % kAttachedLeafCount;
+    --m_AttachedCount;
+    // A leaf filled again meanwhile simply stays, as any leaf with blocks does.
+    Leaf* leaf = oldest.level3->children[Level3Index(oldest.address)];
+    leaf->keptAttached = 0;
+    if (leaf->count == 0)
+        FreeLeaf(oldest.level3, oldest.address);
 }
 
 template<class LLAlloc>

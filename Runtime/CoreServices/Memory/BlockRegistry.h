@@ -111,6 +111,10 @@ public:
             // Without statistics no table size is reported, so a shard may keep the paths of a
             // thread's heap that empties and refills.
             m_Shards[i].bitmap.KeepEmptyLevel3Tables(kStatistics ? 0 : kKeptEmptyLevel3Tables);
+            // A batch of blocks freed together and made again keeps its leaves; with statistics
+            // the leaves go once the shard holds no block, so that an empty registry reports no
+            // tables.
+            m_Shards[i].bitmap.KeepEmptiedLeavesAttached(true);
         }
     }
     BlockRegistry(const BlockRegistry&) = delete;
@@ -322,22 +326,29 @@ private:
 
     static constexpr int32_t kBeyondRegionsLogLine = 121;
 
+    // Everything but the bitmap and the list heads shares the lock's cache line, which every
+    // call writes anyway.
     struct alignas(64) Shard
     {
         mutable SpinLock lock;
+        // Per spare class, how many spares there are. Written under the lock; read without it to
+        // pass an empty list by without locking.
+        std::atomic<uint8_t> spareCounts[kSpareClassCount] = {};
+        // Whether this shard's bit is set among the headroom holders (under the lock), so that a
+        // free need not read the word that every slow path writes.
+        bool markedHolder = false;
+        uint32_t bit = 0; // this shard's bit among the headroom holders
+        uint32_t spareBytes = 0;
         // Written under the lock, read from anywhere.
         std::atomic<size_t> used{0};
         std::atomic<size_t> count{0};
         // Bytes this shard may still hand out without reaching the peak (under the lock).
         size_t headroom = 0;
-        uint32_t bit = 0; // this shard's bit among the headroom holders
         AddressBitmap<LLAlloc> bitmap;
-        size_t spareBytes = 0;
-        // Per spare class: the first spare (each links to the next) and how many there are.
+        // Per spare class, the first spare; each links to the next.
         void* spareHeads[kSpareClassCount] = {};
-        // Written under the lock; read without it to pass an empty list by without locking.
-        std::atomic<uint8_t> spareCounts[kSpareClassCount] = {};
     };
+    static_assert(kSpareBytesPerShard <= UINT32_MAX);
 
     // Per registry type rather than per registry: it only says where to look first.
     static inline thread_local int t_UsualShard = -1;
@@ -398,7 +409,11 @@ private:
             return;
         Change(shard.used, 0, size);
         if (change == BlockChange::kWholeBlock)
+        {
             Change(shard.count, 0, 1);
+            if (__builtin_expect(shard.count.load(std::memory_order_relaxed) == 0, 0))
+                shard.bitmap.ReleaseEmptyLeaves();
+        }
         if (size == 0)
             return;
         MarkHolderLocked(shard);
@@ -488,11 +503,14 @@ private:
     // A shard holding headroom is always marked (before the headroom is there), so that the
     // slow path knows which shards it must look at. The mark is only taken away, under the
     // shard's lock, once its headroom is gone; a mark may stay on a shard without headroom, so
-    // the shared word is written only when the mark is missing.
+    // the shared word is written only when the mark is missing. The shard's own copy of its mark
+    // changes with the word under the shard's lock.
     void MarkHolderLocked(Shard& shard)
     {
-        if ((m_HeadroomHolders.load(std::memory_order_relaxed) & shard.bit) == 0)
-            m_HeadroomHolders.fetch_or(shard.bit, std::memory_order_seq_cst);
+        if (shard.markedHolder)
+            return;
+        m_HeadroomHolders.fetch_or(shard.bit, std::memory_order_seq_cst);
+        shard.markedHolder = true;
     }
 
     // Takes back the bytes over the peak, or half of the shard's headroom when that is more, so
@@ -505,7 +523,10 @@ private:
         shard.headroom -= taken;
         m_Committed -= taken;
         if (shard.headroom == 0)
+        {
             m_HeadroomHolders.fetch_and(~shard.bit, std::memory_order_seq_cst);
+            shard.markedHolder = false;
+        }
     }
 
     size_t Sum(std::atomic<size_t> Shard::*field) const

@@ -13,8 +13,9 @@
 //
 // Like the default allocator it keeps small freed blocks as spares by size class (over a system
 // heap that allows it; see BlockRegistry), so that the common new and delete skip the system heap.
-// A block has no header: its class is that of the largest request its usable size can serve, and
-// every block up to 4 KiB is taken with room for the whole class of its request.
+// A block has no header: its class is that of the largest request its usable size can serve (on a
+// sized free, that of the request it was made for), and every block up to 4 KiB is taken with room
+// for the whole class of its request.
 //
 // Allocate and TryDeallocate are defined here: the memory manager calls them directly on the
 // labelled allocation path (operator new and delete) and inlines them there.
@@ -60,6 +61,33 @@ public:
             return false;
         free(pointer);
         return true;
+    }
+    // TryDeallocate for a block whose request size the caller passes back (sized operator delete):
+    // the block was taken with room for the whole class of that size, so the class follows from the
+    // size and the system heap need not be asked for the usable size.
+    [[gnu::always_inline]] bool TryDeallocateSized(void* pointer, size_t size)
+    {
+        if constexpr (kKeepsSpares)
+        {
+            const int requestClass = Registry::SpareClassOf(size);
+            if (pointer != nullptr && requestClass >= 0)
+            {
+                const auto sizeOf = [](const void*) { return size_t(0); };
+                const auto spareClassOf = [requestClass](const void* block, size_t) {
+                    return (reinterpret_cast<uintptr_t>(block) & 15) == 0 ? requestClass : -1;
+                };
+                switch (m_Blocks.RemoveOrKeep(pointer, sizeOf, spareClassOf))
+                {
+                case Registry::Removal::kNotRegistered: return false;
+                case Registry::Removal::kKeptAsSpare: return true;
+                case Registry::Removal::kRemoved: break;
+                }
+                free(pointer);
+                return true;
+            }
+        }
+        (void)size;
+        return TryDeallocate(pointer);
     }
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;

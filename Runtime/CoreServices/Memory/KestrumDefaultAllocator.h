@@ -59,7 +59,7 @@ public:
     }
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
-    bool TryDeallocate(void* pointer) override
+    [[gnu::always_inline]] bool TryDeallocate(void* pointer) override
     {
         if (pointer == nullptr)
             return true;
@@ -165,8 +165,9 @@ private:
         return pointer;
     }
 
-    // Gives the raw block of P, whose header word is given, back to the system.
-    static void FreeRaw(void* pointer, uint64_t header)
+    // Gives the raw block of P, whose header word is given, back to the system. A call of its own:
+    // the system's free is one anyway, and TryDeallocate, inlined into its callers, stays small.
+    [[gnu::noinline]] static void FreeRaw(void* pointer, uint64_t header)
     {
         char* raw = static_cast<char*>(pointer) - 8;
         if ((header & 1) != 0)

@@ -23,6 +23,9 @@ void* ReallocateWithLabel(void* pointer, size_t size, int alignment, MemoryLabel
                           int line);
 void FreeWithLabel(void* pointer, MemoryLabel label);
 void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept;
+// FreeWithLabel for a block whose request size the caller passes back, as sized operator delete
+// does; the size saves the operator-new allocator a question to the system heap.
+void FreeWithLabelSized(void* pointer, size_t size, MemoryLabel label);
 
 // The out-of-memory report: console, then the log (kLogModeInternalError).
 void OutOfMemoryError(size_t size, int alignment, MemoryLabel label, int line, const char* file);

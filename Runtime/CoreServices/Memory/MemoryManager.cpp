@@ -22,7 +22,7 @@
 namespace
 {
 // The manager and every allocator object it creates for itself live here, one after another.
-constexpr size_t kStaticRegionSize = 96 * 1024;
+constexpr size_t kStaticRegionSize = 160 * 1024;
 alignas(64) unsigned char s_StaticRegion[kStaticRegionSize];
 size_t s_StaticRegionUsed = 0;
 
@@ -682,6 +682,21 @@ void FreeWithLabel(void* pointer, MemoryLabel label)
     if (__builtin_expect(manager != nullptr, 1) && manager->FreeDirect(pointer, label))
         return;
     Manager().Deallocate(pointer, label);
+}
+
+void FreeWithLabelSized(void* pointer, size_t size, MemoryLabel label)
+{
+    MemoryLabelManager* manager = s_Manager.load(std::memory_order_acquire);
+    if (__builtin_expect(manager != nullptr && pointer != nullptr && label == MemoryLabel::NewDelete, 1))
+    {
+        if (IphoneNewLabelAllocator* route = manager->m_NewDeleteRoute.load(std::memory_order_acquire))
+        {
+            if (__builtin_expect(!route->IphoneNewLabelAllocator::TryDeallocateSized(pointer, size), 0))
+                manager->FreeByOwner(pointer);
+            return;
+        }
+    }
+    FreeWithLabel(pointer, label);
 }
 
 void FreeWithLabelNoThrow(void* pointer, MemoryLabel label) noexcept

@@ -76,6 +76,7 @@ private:
     friend void* AllocateWithLabel(size_t, int, MemoryLabel, int, const char*, int);
     friend void* AllocateForNewWithLabel(size_t, MemoryLabel, int, const char*, int);
     friend void FreeWithLabel(void*, MemoryLabel);
+    friend void FreeWithLabelSized(void*, size_t, MemoryLabel);
 
     // The common request (a label with a direct route, alignment 16 or less, a size that needs
     // neither the zero-size nor the overflow rule) straight into its default allocator, or for

@@ -80,14 +80,14 @@ void operator delete[](void* pointer) noexcept
     FreeWithLabel(pointer, MemoryLabel::NewDelete);
 }
 
-void operator delete(void* pointer, size_t) noexcept
+void operator delete(void* pointer, size_t size) noexcept
 {
-    FreeWithLabel(pointer, MemoryLabel::NewDelete);
+    FreeWithLabelSized(pointer, size, MemoryLabel::NewDelete);
 }
 
-void operator delete[](void* pointer, size_t) noexcept
+void operator delete[](void* pointer, size_t size) noexcept
 {
-    FreeWithLabel(pointer, MemoryLabel::NewDelete);
+    FreeWithLabelSized(pointer, size, MemoryLabel::NewDelete);
 }
 
 void operator delete(void* pointer, const std::nothrow_t&) noexcept

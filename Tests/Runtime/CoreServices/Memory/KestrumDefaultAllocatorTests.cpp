@@ -103,6 +103,16 @@ typedef AddressBitmap<RecordingLowLevel> TestBitmap;
 constexpr size_t kAllTables = TestBitmap::kRootTableBytes + TestBitmap::kLevel2TableBytes +
                               TestBitmap::kLevel3TableBytes + TestBitmap::kLeafTableBytes;
 
+// Every block the recording heap handed out was given back.
+void ExpectEverySystemBlockFreed()
+{
+    size_t mallocs = 0;
+    size_t frees = 0;
+    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
+        (event.kind == 'm' ? mallocs : frees) += 1;
+    EXPECT_EQ(mallocs, frees);
+}
+
 class DefaultAllocatorTest : public ::testing::Test
 {
 protected:
@@ -162,6 +172,29 @@ TEST_F(DefaultAllocatorTest, StatisticsAndTablesFollowTheOnlyBlock)
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 100u);
     EXPECT_FALSE(allocator.Contains(pointer));
+}
+
+// While a block lives, the leaves of a batch freed together stay for the next batch (their bytes
+// still count as bookkeeping); once the last block goes, every table goes.
+TEST_F(DefaultAllocatorTest, ABatchFreedWhileAnotherBlockLivesKeepsItsLeaves)
+{
+    TestAllocator allocator("TEST");
+    // Of the batch's size, so that a heap that sorts blocks by size puts it in the batch's range.
+    void* anchor = allocator.Allocate(3000, 16);
+    ASSERT_NE(anchor, nullptr);
+    std::vector<void*> batch;
+    for (int i = 0; i < 16; ++i)
+        batch.push_back(allocator.Allocate(3000, 16));
+    const size_t bookkeeping = allocator.GetBookkeepingMemorySize();
+    for (void* block : batch)
+        allocator.Deallocate(block);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), bookkeeping - 16 * 23) << "the emptied leaves stay";
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+    for (void* block : batch)
+        EXPECT_FALSE(allocator.Contains(block));
+    allocator.Deallocate(anchor);
+    EXPECT_EQ(allocator.GetBookkeepingMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
 }
 
 TEST_F(DefaultAllocatorTest, StatisticsFollowEveryStep)
@@ -413,11 +446,64 @@ TEST(AddressBitmap, EmptiedLeavesAreReusedUntilTheBitmapEmpties)
         EXPECT_EQ(bitmap.GetTableBytes(), 0u);
         EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the kept leaves go with the last table";
     }
-    size_t mallocs = 0;
-    size_t frees = 0;
-    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
-        (event.kind == 'm' ? mallocs : frees) += 1;
-    EXPECT_EQ(mallocs, frees);
+    ExpectEverySystemBlockFreed();
+    RecordingLowLevel::Reset();
+}
+
+// Kept attached, an emptied leaf stays in place (still a table) and serves again without any
+// table work; past the ring's capacity the oldest kept leaf goes, unless it holds a block again;
+// ReleaseEmptyLeaves frees the empty ones and every table they leave empty.
+TEST(AddressBitmap, EmptiedLeavesKeptAttachedStayUntilReleased)
+{
+    RecordingLowLevel::Reset();
+    const char* base = reinterpret_cast<const char*>(0x7f0000000000ull);
+    const size_t leaf = TestBitmap::kLeafTableBytes;
+    constexpr int kKept = 32;
+    auto systemCalls = [] { return RecordingLowLevel::events.size(); };
+    {
+        TestBitmap bitmap;
+        bitmap.KeepEmptiedLeavesAttached(true);
+        // One leaf per 8 KiB; the first stays live throughout, so no upper table ever empties.
+        for (int i = 0; i <= kKept + 1; ++i)
+            ASSERT_TRUE(bitmap.Insert(base + 8192 * i));
+        const size_t tables = bitmap.GetTableBytes();
+
+        size_t calls = systemCalls();
+        for (int i = 1; i <= kKept; ++i)
+            EXPECT_TRUE(bitmap.Remove(base + 8192 * i));
+        EXPECT_EQ(systemCalls(), calls) << "every emptied leaf stays";
+        EXPECT_EQ(bitmap.GetTableBytes(), tables);
+        EXPECT_FALSE(bitmap.Contains(base + 8192));
+        EXPECT_FALSE(bitmap.Remove(base + 8192));
+
+        ASSERT_TRUE(bitmap.Insert(base + 8192 + 16));
+        EXPECT_EQ(systemCalls(), calls) << "a kept leaf serves again";
+        EXPECT_TRUE(bitmap.Contains(base + 8192 + 16));
+
+        // A leaf more to empty pushes out the oldest kept one, which holds a block again and stays.
+        EXPECT_TRUE(bitmap.Remove(base + 8192 * (kKept + 1)));
+        EXPECT_EQ(bitmap.GetTableBytes(), tables);
+        // Emptied again it is kept again, pushing out the oldest empty one (which becomes a spare);
+        // so does a new leaf that empties, which takes that spare.
+        EXPECT_TRUE(bitmap.Remove(base + 8192 + 16));
+        EXPECT_EQ(bitmap.GetTableBytes(), tables - leaf);
+        EXPECT_EQ(bitmap.GetSpareBytes(), leaf);
+        ASSERT_TRUE(bitmap.Insert(base + 8192 * (kKept + 2)));
+        EXPECT_EQ(bitmap.GetSpareBytes(), 0u);
+        EXPECT_TRUE(bitmap.Remove(base + 8192 * (kKept + 2)));
+        EXPECT_EQ(bitmap.GetTableBytes(), tables - leaf);
+        EXPECT_EQ(bitmap.GetSpareBytes(), leaf);
+
+        bitmap.ReleaseEmptyLeaves();
+        EXPECT_EQ(bitmap.GetTableBytes(), kAllTables) << "only the live block's path is left";
+        EXPECT_TRUE(bitmap.Contains(base));
+        EXPECT_TRUE(bitmap.Remove(base));
+        EXPECT_EQ(bitmap.GetTableBytes(), kAllTables) << "the last leaf is kept too";
+        bitmap.ReleaseEmptyLeaves();
+        EXPECT_EQ(bitmap.GetTableBytes(), 0u);
+        EXPECT_EQ(bitmap.GetSpareBytes(), 0u) << "the spare leaves go with the last table";
+    }
+    ExpectEverySystemBlockFreed();
     RecordingLowLevel::Reset();
 }
 
@@ -450,11 +536,7 @@ TEST(AddressBitmap, EmptyLevel3TablesAreKeptUpToTheLimit)
         EXPECT_FALSE(bitmap.Contains(base));
         EXPECT_TRUE(bitmap.Remove(base + 16));
     }
-    size_t mallocs = 0;
-    size_t frees = 0;
-    for (const RecordingLowLevel::Event& event : RecordingLowLevel::events)
-        (event.kind == 'm' ? mallocs : frees) += 1;
-    EXPECT_EQ(mallocs, frees) << "the kept tables go with the bitmap";
+    ExpectEverySystemBlockFreed();
     RecordingLowLevel::Reset();
 }
 
@@ -540,7 +622,8 @@ TEST(IphoneNewLabelAllocator, OwnershipNeverTouchesForeignMemory)
 // Over a system heap that allows spares, a freed block up to 4 KiB is kept (no longer owned, still
 // the system heap's) and serves a later request with alignment 16 or less that its usable size
 // holds; others go to the system. The second sizes lie in other size bins of the system heap than
-// the first blocks, so only a kept spare can come back as the same block.
+// the first blocks, so only a kept spare can come back as the same block. A sized free (the request
+// size passed back, as sized operator delete does) keeps the block in the class of that request.
 TEST(IphoneNewLabelAllocator, FreedSmallBlocksServeLaterRequestsTheyHold)
 {
     if (!IphoneNewLabelAllocator::kKeepsSpares)
@@ -555,28 +638,31 @@ TEST(IphoneNewLabelAllocator, FreedSmallBlocksServeLaterRequestsTheyHold)
         {100, 97, 16, true}, {17, 20, 16, true}, {300, 257, 16, true}, {100, 113, 16, false}, {100, 100, 32, false},
     };
     for (const auto& testCase : cases)
-    {
-        SCOPED_TRACE(testing::Message() << testCase.firstSize << " then " << testCase.secondSize << "/"
-                                        << testCase.secondAlignment);
-        IphoneNewLabelAllocator allocator;
-        char* first = static_cast<char*>(allocator.Allocate(testCase.firstSize, 16));
-        ASSERT_NE(first, nullptr);
-        memset(first, 1, testCase.firstSize);
-        EXPECT_TRUE(allocator.TryDeallocate(first));
-        EXPECT_FALSE(allocator.Contains(first));
-        EXPECT_FALSE(allocator.TryDeallocate(first)) << "a spare is not a live block";
+        for (const bool sized : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << testCase.firstSize << " then " << testCase.secondSize << "/"
+                                            << testCase.secondAlignment << (sized ? ", sized free" : ""));
+            IphoneNewLabelAllocator allocator;
+            char* first = static_cast<char*>(allocator.Allocate(testCase.firstSize, 16));
+            ASSERT_NE(first, nullptr);
+            memset(first, 1, testCase.firstSize);
+            EXPECT_TRUE(sized ? allocator.TryDeallocateSized(first, testCase.firstSize)
+                              : allocator.TryDeallocate(first));
+            EXPECT_FALSE(allocator.Contains(first));
+            EXPECT_FALSE(allocator.TryDeallocate(first)) << "a spare is not a live block";
+            EXPECT_FALSE(allocator.TryDeallocateSized(first, testCase.firstSize)) << "a spare is not a live block";
 
-        char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(second == first, testCase.reused);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
-        EXPECT_GE(allocator.GetPtrSize(second), testCase.secondSize);
-        memset(second, 2, testCase.secondSize);
-        EXPECT_TRUE(allocator.Contains(second));
-        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-        EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
-        EXPECT_TRUE(allocator.TryDeallocate(second));
-    }
+            char* second = static_cast<char*>(allocator.Allocate(testCase.secondSize, testCase.secondAlignment));
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(second == first, testCase.reused);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % static_cast<uintptr_t>(testCase.secondAlignment), 0u);
+            EXPECT_GE(allocator.GetPtrSize(second), testCase.secondSize);
+            memset(second, 2, testCase.secondSize);
+            EXPECT_TRUE(allocator.Contains(second));
+            EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+            EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+            EXPECT_TRUE(allocator.TryDeallocate(second));
+        }
 }
 
 // A 4 KiB block stays with the allocator when freed, a larger one goes back to the system heap (the
@@ -586,15 +672,16 @@ TEST(IphoneNewLabelAllocator, OnlyBlocksUpTo4KiBAreKept)
     if (!IphoneNewLabelAllocator::kKeepsSpares)
         GTEST_SKIP() << "the address sanitizer sees every block freed";
     for (const auto& [size, kept] : {std::pair<size_t, bool>{4096, true}, {5000, false}})
-    {
-        SCOPED_TRACE(size);
-        IphoneNewLabelAllocator allocator;
-        void* block = allocator.Allocate(size, 16);
-        ASSERT_NE(block, nullptr);
-        const size_t inUse = mallinfo2().uordblks;
-        EXPECT_TRUE(allocator.TryDeallocate(block));
-        EXPECT_EQ(inUse - mallinfo2().uordblks < size, kept);
-    }
+        for (const bool sized : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << size << (sized ? ", sized free" : ""));
+            IphoneNewLabelAllocator allocator;
+            void* block = allocator.Allocate(size, 16);
+            ASSERT_NE(block, nullptr);
+            const size_t inUse = mallinfo2().uordblks;
+            EXPECT_TRUE(sized ? allocator.TryDeallocateSized(block, size) : allocator.TryDeallocate(block));
+            EXPECT_EQ(inUse - mallinfo2().uordblks < size, kept);
+        }
 }
 
 TEST(LowLevelAllocator, ZeroFilledArrayRefusesOverflow)

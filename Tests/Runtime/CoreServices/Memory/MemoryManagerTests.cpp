@@ -204,6 +204,33 @@ TEST(MemoryManager, ATemporaryFreeOfAnotherAllocatorsBlockReachesItsOwner)
     EXPECT_EQ(console.Text(), "");
 }
 
+// A sized free (sized operator delete) reaches the block's owner whichever label made it.
+TEST(MemoryManager, SizedFreeReachesTheOwner)
+{
+    MemoryLabelManager& manager = GetMemoryLabelManager();
+    const struct
+    {
+        MemoryLabel allocatedWith;
+        size_t size;
+    } cases[] = {{MemoryLabel::NewDelete, 100},
+                 {MemoryLabel::NewDelete, 0},
+                 {MemoryLabel::NewDelete, 5000},
+                 {MemoryLabel::Texture, 100}};
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testing::Message() << ToInt(testCase.allocatedWith) << " size " << testCase.size);
+        BaseAllocator* owner = manager.GetAllocator(testCase.allocatedWith);
+        void* block = testCase.allocatedWith == MemoryLabel::NewDelete
+                          ? ::operator new(testCase.size)
+                          : AllocateWithLabel(testCase.size, 16, testCase.allocatedWith, 0, __FILE__, __LINE__);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(manager.GetAllocatorContainingPtr(block), owner);
+        FreeWithLabelSized(block, testCase.size, MemoryLabel::NewDelete);
+        EXPECT_FALSE(owner->Contains(block));
+    }
+    FreeWithLabelSized(nullptr, 16, MemoryLabel::NewDelete);
+}
+
 TEST(MemoryManager, ReallocateMovesBlocksBetweenAllocators)
 {
     char* block = static_cast<char*>(AllocateWithLabel(32, 16, MemoryLabel::Texture, 0, __FILE__, __LINE__));
