@@ -104,11 +104,14 @@ private:
     static size_t UsableSize(const void* pointer) { return malloc_usable_size(const_cast<void*>(pointer)); }
 
     // The class of the largest request a freed block can serve: its usable size rounded down to a
-    // class; -1 when it is not 16-byte aligned or larger than the largest class (a block taken for a
-    // 4 KiB request has a few bytes more than that).
+    // class; -1 when it is not 16-byte aligned or larger than the largest class. A block taken for a
+    // 4 KiB request has a few bytes more than that, and 16 more when the system heap left a
+    // remainder too small to split off with it.
+    static constexpr size_t kLargestRequestSlack = 32;
     static int SpareClassOfBlock(const void* block, size_t usable)
     {
-        if ((reinterpret_cast<uintptr_t>(block) & 15) != 0 || usable < 16 || usable >= Registry::kLargestSpareSize + 16)
+        if ((reinterpret_cast<uintptr_t>(block) & 15) != 0 || usable < 16 ||
+            usable >= Registry::kLargestSpareSize + kLargestRequestSlack)
             return -1;
         const size_t served = usable < Registry::kLargestSpareSize ? usable : Registry::kLargestSpareSize;
         const int spareClass = Registry::SpareClassOf(served);
