@@ -195,8 +195,16 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
         }
         LockObjectCreation();
         ReserveInstanceIDs(objects.size());
-        for (Object* object : objects)
-            Object::RegisterLoadedInstance(object);
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (i + kLoadedInstancePrefetchDistance < objects.size())
+            {
+                const Object* ahead = objects[i + kLoadedInstancePrefetchDistance];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(InstanceIDMapBucketOf(ahead->GetInstanceID()));
+            }
+            Object::RegisterLoadedInstance(objects[i]);
+        }
         UnlockObjectCreation();
         file->Release();
 

@@ -50,10 +50,20 @@ public:
     // Removes the ID; its bucket takes the deleted key.
     void Erase(int32_t instanceID);
     // Removes the entry found before, without a second lookup.
-    void Erase(iterator position) { m_Map.erase(position); }
+    void Erase(iterator position)
+    {
+        m_Map.erase(position);
+        ++m_ErasedSincePurge;
+    }
     // Makes room for count more entries at once, so that entering them never grows the table
-    // step by step (nor first shrinks it after a mass removal, to grow it again).
-    void Reserve(size_t count) { m_Map.resize(m_Map.size() + count); }
+    // step by step (nor first shrinks it after a mass removal, to grow it again). When the table
+    // already has the size the entries need but the buckets of removed entries would fill it, they
+    // are cleared in place instead of copying the table twice (down and up again).
+    void Reserve(size_t count);
+    // The bucket where a lookup of the ID begins. A batch of inserts that prefetches it a few entries
+    // ahead overlaps their cache misses instead of taking them one after another. (The caller
+    // prefetches: the compiler drops a call whose only effect is a prefetch.)
+    const void* FirstBucketOf(int32_t instanceID) const;
 
     iterator Find(int32_t instanceID) { return m_Map.find(instanceID); }
     const_iterator Find(int32_t instanceID) const { return m_Map.find(instanceID); }
@@ -65,7 +75,12 @@ public:
     size_t bucket_count() const { return m_Map.bucket_count(); }
 
 private:
+    // Clears the removed entries' buckets, keeping the table and the live entries.
+    void PurgeErased();
+
     Map m_Map;
+    // Removals since the removed-entry buckets were last cleared: at least as many as remain.
+    size_t m_ErasedSincePurge = 0;
 };
 
 // The process-wide map: created at the runtime initialisation and destroyed at its clean-up
