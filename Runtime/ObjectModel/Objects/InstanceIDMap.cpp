@@ -75,8 +75,8 @@ void InstanceIDMap::Reserve(size_t count)
 
 void InstanceIDMap::PurgeErased()
 {
-    std::vector<std::pair<int32_t, Object*>, stl_allocator<std::pair<int32_t, Object*>, MemoryLabel::TempAlloc>>
-        live(m_Map.begin(), m_Map.end());
+    std::vector<std::pair<int32_t, Object*>, stl_allocator<std::pair<int32_t, Object*>, MemoryLabel::TempAlloc>> live(
+        m_Map.begin(), m_Map.end());
     m_Map.clear_no_resize();
     m_Map.insert(live.begin(), live.end());
     m_ErasedSincePurge = 0;
