@@ -197,12 +197,12 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
         ReserveInstanceIDs(objects.size());
         for (size_t i = 0; i < objects.size(); ++i)
         {
+            // The object first, its bucket once the object (holding the ID) has come in.
+            if (i + 2 * kLoadedInstancePrefetchDistance < objects.size())
+                __builtin_prefetch(objects[i + 2 * kLoadedInstancePrefetchDistance]);
             if (i + kLoadedInstancePrefetchDistance < objects.size())
-            {
-                const Object* ahead = objects[i + kLoadedInstancePrefetchDistance];
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(InstanceIDMapBucketOf(ahead->GetInstanceID()));
-            }
+                __builtin_prefetch(
+                    InstanceIDMapBucketOf(objects[i + kLoadedInstancePrefetchDistance]->GetInstanceID()));
             Object::RegisterLoadedInstance(objects[i]);
         }
         UnlockObjectCreation();

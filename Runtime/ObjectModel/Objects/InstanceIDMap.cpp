@@ -4,7 +4,6 @@
 #include "Runtime/ObjectModel/Objects/Object.h"
 
 #include <algorithm>
-#include <vector>
 
 // The library sizes the table for the expected element count at half occupancy: one element short
 // of half the bucket count gives exactly kInitialBucketCount buckets.
@@ -34,7 +33,7 @@ void InstanceIDMap::Erase(int32_t instanceID)
 {
     if (instanceID == kEmptyKey || instanceID == kDeletedKey)
         return;
-    m_ErasedSincePurge += m_Map.erase(instanceID);
+    m_Map.erase(instanceID);
 }
 
 const void* InstanceIDMap::FirstBucketOf(int32_t instanceID) const
@@ -61,25 +60,12 @@ size_t BucketsFor(size_t entries)
 void InstanceIDMap::Reserve(size_t count)
 {
     const size_t wanted = m_Map.size() + count;
-    const size_t bucketCount = m_Map.bucket_count();
-    const bool tableFits = BucketsFor(std::max(wanted, kInitialBucketCount / 2 - 1)) == bucketCount;
-    // After removals the library shrinks a table under a fifth full (to grow it back here), and
-    // removed entries count against its fill until they are reused.
-    const bool wouldCopy = m_Map.size() < bucketCount / 5 || wanted + m_ErasedSincePurge >= bucketCount / 2;
-    if (tableFits && m_ErasedSincePurge > 0 && wouldCopy)
-        PurgeErased();
+    // After removals the library shrinks a table under a fifth full at the next resize, here only
+    // to grow it back at once: two copies of the table. When the table already has the size the
+    // entries need, setting its load factors again drops that pending shrink.
+    if (BucketsFor(std::max(wanted, kInitialBucketCount / 2 - 1)) == m_Map.bucket_count())
+        m_Map.min_load_factor(m_Map.min_load_factor());
     m_Map.resize(wanted);
-    if (m_Map.bucket_count() != bucketCount)
-        m_ErasedSincePurge = 0; // the copy into the new table left the removed entries behind
-}
-
-void InstanceIDMap::PurgeErased()
-{
-    std::vector<std::pair<int32_t, Object*>, stl_allocator<std::pair<int32_t, Object*>, MemoryLabel::TempAlloc>> live(
-        m_Map.begin(), m_Map.end());
-    m_Map.clear_no_resize();
-    m_Map.insert(live.begin(), live.end());
-    m_ErasedSincePurge = 0;
 }
 
 Object* FindRegisteredObjectOnMainThread(int32_t instanceID)

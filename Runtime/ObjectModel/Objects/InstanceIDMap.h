@@ -50,15 +50,11 @@ public:
     // Removes the ID; its bucket takes the deleted key.
     void Erase(int32_t instanceID);
     // Removes the entry found before, without a second lookup.
-    void Erase(iterator position)
-    {
-        m_Map.erase(position);
-        ++m_ErasedSincePurge;
-    }
+    void Erase(iterator position) { m_Map.erase(position); }
     // Makes room for count more entries at once, so that entering them never grows the table
-    // step by step (nor first shrinks it after a mass removal, to grow it again). When the table
-    // already has the size the entries need but the buckets of removed entries would fill it, they
-    // are cleared in place instead of copying the table twice (down and up again).
+    // step by step (nor first shrinks it after a mass removal, to grow it again: a table that
+    // already has the size the entries need is kept as it is, and the buckets of removed entries
+    // are reused by the entries that probe them).
     void Reserve(size_t count);
     // The bucket where a lookup of the ID begins. A batch of inserts that prefetches it a few entries
     // ahead overlaps their cache misses instead of taking them one after another. (The caller
@@ -75,12 +71,7 @@ public:
     size_t bucket_count() const { return m_Map.bucket_count(); }
 
 private:
-    // Clears the removed entries' buckets, keeping the table and the live entries.
-    void PurgeErased();
-
     Map m_Map;
-    // Removals since the removed-entry buckets were last cleared: at least as many as remain.
-    size_t m_ErasedSincePurge = 0;
 };
 
 // The process-wide map: created at the runtime initialisation and destroyed at its clean-up

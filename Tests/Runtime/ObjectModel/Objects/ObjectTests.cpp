@@ -492,8 +492,8 @@ TEST_F(ObjectTest, ReservedRoomTakesAFilesObjectsWithoutGrowing)
 }
 
 // Rounds of reserve, insert and mass removal, as loads and unloads make them, with a few entries
-// living through all of them: the removed entries' buckets are cleared in place, so the table keeps
-// its size, every live entry stays found and no removed one comes back.
+// living through all of them: the table keeps its size (the buckets of removed entries are reused
+// or dropped), every live entry stays found and no removed one comes back.
 TEST_F(ObjectTest, InsertAndRemoveRoundsKeepTheTableAndItsEntries)
 {
     constexpr int32_t kCount = 40000;
