@@ -195,8 +195,16 @@ void BM_LoadSerializedFileCreatingObjects(benchmark::State& state)
         }
         LockObjectCreation();
         ReserveInstanceIDs(objects.size());
-        for (Object* object : objects)
-            Object::RegisterLoadedInstance(object);
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            // The object first, its bucket once the object (holding the ID) has come in.
+            if (i + 2 * kLoadedInstancePrefetchDistance < objects.size())
+                __builtin_prefetch(objects[i + 2 * kLoadedInstancePrefetchDistance]);
+            if (i + kLoadedInstancePrefetchDistance < objects.size())
+                __builtin_prefetch(
+                    InstanceIDMapBucketOf(objects[i + kLoadedInstancePrefetchDistance]->GetInstanceID()));
+            Object::RegisterLoadedInstance(objects[i]);
+        }
         UnlockObjectCreation();
         file->Release();
 

@@ -52,8 +52,14 @@ public:
     // Removes the entry found before, without a second lookup.
     void Erase(iterator position) { m_Map.erase(position); }
     // Makes room for count more entries at once, so that entering them never grows the table
-    // step by step (nor first shrinks it after a mass removal, to grow it again).
-    void Reserve(size_t count) { m_Map.resize(m_Map.size() + count); }
+    // step by step (nor first shrinks it after a mass removal, to grow it again: a table that
+    // already has the size the entries need is kept as it is, and the buckets of removed entries
+    // are reused by the entries that probe them).
+    void Reserve(size_t count);
+    // The bucket where a lookup of the ID begins. A batch of inserts that prefetches it a few entries
+    // ahead overlaps their cache misses instead of taking them one after another. (The caller
+    // prefetches: the compiler drops a call whose only effect is a prefetch.)
+    const void* FirstBucketOf(int32_t instanceID) const;
 
     iterator Find(int32_t instanceID) { return m_Map.find(instanceID); }
     const_iterator Find(int32_t instanceID) const { return m_Map.find(instanceID); }

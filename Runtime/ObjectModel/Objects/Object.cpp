@@ -368,6 +368,12 @@ void ReserveInstanceIDs(size_t count)
         map->Reserve(count);
 }
 
+const void* InstanceIDMapBucketOf(int32_t instanceID)
+{
+    const InstanceIDMap* map = GetInstanceIDMap();
+    return map != nullptr ? map->FirstBucketOf(instanceID) : nullptr;
+}
+
 int32_t AllocateRuntimeInstanceID()
 {
     s_RuntimeInstanceIDCounter -= 2;

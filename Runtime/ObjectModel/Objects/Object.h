@@ -165,6 +165,11 @@ void UnlockObjectCreation();
 // integrated), so that they enter it without it growing on the way. The caller holds the object
 // lock, on the main thread.
 void ReserveInstanceIDs(size_t count);
+// The instance-ID map's bucket where a lookup of the ID begins (null without a map): a batch of
+// registrations prefetches it and the object a few entries ahead, so that their cache misses
+// overlap. The caller holds the object lock.
+const void* InstanceIDMapBucketOf(int32_t instanceID);
+constexpr size_t kLoadedInstancePrefetchDistance = 8;
 
 // Counter - 2, stored back and returned. The caller holds the object lock.
 int32_t AllocateRuntimeInstanceID();

@@ -118,8 +118,16 @@ void PostLoadAwakeQueue::RegisterAll()
     ReserveInstanceIDs(count);
     for (const dynamic_array<Entry>& bucket : m_Buckets)
     {
-        for (const Entry& entry : bucket)
-            Object::RegisterLoadedInstance(entry.object);
+        for (size_t i = 0; i < bucket.size(); ++i)
+        {
+            if (i + kLoadedInstancePrefetchDistance < bucket.size())
+            {
+                const Entry& ahead = bucket[i + kLoadedInstancePrefetchDistance];
+                __builtin_prefetch(ahead.object);
+                __builtin_prefetch(InstanceIDMapBucketOf(ahead.instanceID));
+            }
+            Object::RegisterLoadedInstance(bucket[i].object);
+        }
     }
     UnlockObjectCreation();
 }

@@ -491,6 +491,85 @@ TEST_F(ObjectTest, ReservedRoomTakesAFilesObjectsWithoutGrowing)
     }
 }
 
+// Rounds of reserve, insert and mass removal, as loads and unloads make them, with a few entries
+// living through all of them: the table keeps its size (the buckets of removed entries are reused
+// or dropped), every live entry stays found and no removed one comes back.
+TEST_F(ObjectTest, InsertAndRemoveRoundsKeepTheTableAndItsEntries)
+{
+    constexpr int32_t kCount = 40000;
+    const struct
+    {
+        const char* name;
+        int32_t idStepPerRound; // 0: every round reuses the IDs of the last
+    } cases[] = {{"same IDs every round", 0}, {"new IDs every round", 2 * kCount}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        InstanceIDMap map;
+        std::vector<Object*> survivors;
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            survivors.push_back(ClassRegistry::Produce(EditorExtension::kClassID, -10002 - 2 * i,
+                                                       MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
+            ASSERT_TRUE(map.Insert(survivors.back()));
+        }
+        size_t buckets = 0;
+        std::vector<Object*> objects;
+        for (int32_t round = 0; round < 4; ++round)
+        {
+            SCOPED_TRACE(round);
+            const int32_t firstID = 1000000 + round * row.idStepPerRound;
+            map.Reserve(kCount);
+            if (round == 0)
+                buckets = map.bucket_count();
+            EXPECT_EQ(map.bucket_count(), buckets);
+            for (int32_t i = 0; i < kCount; ++i)
+            {
+                objects.push_back(ClassRegistry::Produce(EditorExtension::kClassID, firstID + 2 * i,
+                                                         MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
+                ASSERT_TRUE(map.Insert(objects.back()));
+            }
+            EXPECT_EQ(map.bucket_count(), buckets);
+            EXPECT_EQ(map.size(), survivors.size() + kCount);
+            for (Object* object : objects)
+            {
+                const InstanceIDMap::iterator found = map.Find(object->GetInstanceID());
+                ASSERT_NE(found, map.end());
+                EXPECT_EQ(found->second, object);
+                map.Erase(found);
+                DeleteObjectImmediately(object);
+            }
+            objects.clear();
+            EXPECT_EQ(map.Find(firstID), map.end());
+            EXPECT_EQ(map.Find(firstID + 2 * (kCount - 1)), map.end());
+            for (Object* survivor : survivors)
+            {
+                const InstanceIDMap::iterator found = map.Find(survivor->GetInstanceID());
+                ASSERT_NE(found, map.end());
+                EXPECT_EQ(found->second, survivor);
+            }
+        }
+        for (Object* survivor : survivors)
+            DeleteObjectImmediately(survivor);
+    }
+}
+
+// The bucket a batch prefetches is the one a lookup starts at: in a table holding one entry, the
+// entry itself.
+TEST_F(ObjectTest, FirstBucketOfAnIDIsWhereItsLookupStarts)
+{
+    for (const int32_t instanceID : {2, -10002, 123456})
+    {
+        SCOPED_TRACE(instanceID);
+        InstanceIDMap map;
+        Object* object = ClassRegistry::Produce(EditorExtension::kClassID, instanceID, MemoryLabel::BaseObject,
+                                                kCreateObjectFromNonMainThread);
+        ASSERT_TRUE(map.Insert(object));
+        EXPECT_EQ(map.FirstBucketOf(instanceID), static_cast<const void*>(&*map.Find(instanceID)));
+        DeleteObjectImmediately(object);
+    }
+}
+
 TEST_F(ObjectTest, InstanceIDHashMatchesThePublishedMix)
 {
     // Values of the six-step 32-bit integer mix computed independently.
