@@ -28,6 +28,9 @@ struct KitGlobals
 
 KitGlobals s_Kit;
 VehicleBookkeeping s_Vehicles;
+// The module's own query service: made once however often the module starts, and deleted by the
+// module alone (the slot may hold another service meanwhile).
+KitRaycastService* s_RaycastService = nullptr;
 
 // Every kit error code but debug and performance warnings reaches the error stream.
 constexpr int32_t kKitErrorLevel = ~(kit3d::eDEBUG_WARNING | kit3d::ePERF_WARNING);
@@ -131,16 +134,23 @@ kit3d::Cooking* GetPhysicsCooking()
 void InitializePhysics()
 {
     RegisterRenamedField("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
-    SetPhysXRaycast(new KitRaycastService());
-    StartKit();
+    if (s_RaycastService == nullptr)
+        s_RaycastService = new KitRaycastService();
+    SetPhysXRaycast(s_RaycastService);
+    // A second start keeps the running kit: the kit refuses a second foundation, and losing the
+    // first would leave it unreleasable.
+    if (s_Kit.foundation == nullptr)
+        StartKit();
     SetFrameHooks(true);
 }
 
 void CleanupPhysics()
 {
     SetFrameHooks(false);
-    delete GetPhysXRaycast();
-    SetPhysXRaycast(nullptr);
+    if (GetPhysXRaycast() == s_RaycastService)
+        SetPhysXRaycast(nullptr);
+    delete s_RaycastService;
+    s_RaycastService = nullptr;
     if (s_Kit.physics != nullptr)
     {
         if (s_Kit.scene != nullptr)

@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
+#include "Tests/Support/FakePhysicsQueries.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -43,6 +44,31 @@ protected:
         InitializePhysics();
     }
 };
+}
+
+// A second start keeps the running kit and its one query service (the leak checker sees a second
+// service lost), and the shutdown deletes only its own service: another one put in the slot
+// meanwhile stays there.
+TEST_F(PhysicsStartupTest, ASecondStartKeepsTheRunningKitAndShutdownLeavesAnotherServiceInTheSlot)
+{
+    InitializePhysics();
+    IRaycast* service = GetPhysXRaycast();
+    kit3d::Physics* physics = GetPhysicsSDK();
+    ASSERT_NE(service, nullptr);
+    ASSERT_NE(physics, nullptr);
+    InitializePhysics();
+    EXPECT_EQ(GetPhysXRaycast(), service);
+    EXPECT_EQ(GetPhysicsSDK(), physics);
+
+    CleanupPhysics();
+    EXPECT_EQ(GetPhysXRaycast(), nullptr);
+
+    InitializePhysics();
+    FakeRaycast other;
+    SetPhysXRaycast(&other);
+    CleanupPhysics();
+    EXPECT_EQ(GetPhysXRaycast(), &other);
+    SetPhysXRaycast(nullptr);
 }
 
 TEST_F(PhysicsStartupTest, StartUpAndShutdownDriveTheKitInOrder)
