@@ -226,6 +226,11 @@ using KestrumEngine::ComponentMenuPathAttribute;
 using KestrumEngine::SerializeField;
 using KestrumEngine::Serialization::FormerlySerializedAsAttribute;
 
+// The getter and the setter of the old property carry the same mark.
+constexpr char kAllowActivationOnMobileDeviceObsolete[] =
+    "allowActivationOnMobileDevice has been deprecated. Use forceModuleActive "
+    "instead (KestrumUpgradable) -> forceModuleActive";
+
 CORVANE_DEFINE_CLASS(
     StandaloneInputModule, UISystemAssembly, "KestrumEngine.EventSystems", "StandaloneInputModule",
     corvane::kClassPublic,
@@ -245,15 +250,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD_NAMED(".ctor", &StandaloneInputModule::Construct), CORVANE_METHOD(get_forceModuleActive),
     CORVANE_METHOD(set_forceModuleActive),
     CORVANE_METHOD(get_allowActivationOnMobileDevice)
-        .With(Attribute<System::ObsoleteAttribute>(
-            "allowActivationOnMobileDevice has been deprecated. Use forceModuleActive instead (KestrumUpgradable) -> "
-            "forceModuleActive",
-            false)),
+        .With(Attribute<System::ObsoleteAttribute>(kAllowActivationOnMobileDeviceObsolete, false)),
     CORVANE_METHOD(set_allowActivationOnMobileDevice)
-        .With(Attribute<System::ObsoleteAttribute>(
-            "allowActivationOnMobileDevice has been deprecated. Use forceModuleActive instead (KestrumUpgradable) -> "
-            "forceModuleActive",
-            false)),
+        .With(Attribute<System::ObsoleteAttribute>(kAllowActivationOnMobileDeviceObsolete, false)),
     CORVANE_METHOD(get_legacyMode)
         .With(Attribute<System::ObsoleteAttribute>(
             "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.", false)),

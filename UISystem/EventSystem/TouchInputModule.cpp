@@ -95,6 +95,11 @@ using KestrumEngine::ComponentMenuPathAttribute;
 using KestrumEngine::SerializeField;
 using KestrumEngine::Serialization::FormerlySerializedAsAttribute;
 
+// The getter and the setter of the old property carry the same mark.
+constexpr char kAllowActivationOnStandaloneObsolete[] =
+    "allowActivationOnStandalone has been deprecated. Use forceModuleActive "
+    "instead (KestrumUpgradable) -> forceModuleActive";
+
 CORVANE_DEFINE_CLASS(
     TouchInputModule, UISystemAssembly, "KestrumEngine.EventSystems", "TouchInputModule", corvane::kClassPublic,
     corvane::ClassAttributes(
@@ -107,15 +112,9 @@ CORVANE_DEFINE_CLASS(
         .With(Attribute<FormerlySerializedAsAttribute>("m_AllowActivationOnStandalone"), Attribute<SerializeField>()),
     CORVANE_METHOD(get_forceModuleActive), CORVANE_METHOD(set_forceModuleActive),
     CORVANE_METHOD(get_allowActivationOnStandalone)
-        .With(Attribute<System::ObsoleteAttribute>(
-            "allowActivationOnStandalone has been deprecated. Use forceModuleActive instead (KestrumUpgradable) -> "
-            "forceModuleActive",
-            false)),
+        .With(Attribute<System::ObsoleteAttribute>(kAllowActivationOnStandaloneObsolete, false)),
     CORVANE_METHOD(set_allowActivationOnStandalone)
-        .With(Attribute<System::ObsoleteAttribute>(
-            "allowActivationOnStandalone has been deprecated. Use forceModuleActive instead (KestrumUpgradable) -> "
-            "forceModuleActive",
-            false)),
+        .With(Attribute<System::ObsoleteAttribute>(kAllowActivationOnStandaloneObsolete, false)),
     CORVANE_METHOD(Tick), CORVANE_METHOD(IsSupported), CORVANE_METHOD(WantsActivation), CORVANE_METHOD(Deactivate),
     CORVANE_METHOD(Process), CORVANE_METHOD(EmulatesTouches), CORVANE_METHOD(ProcessTouches),
     CORVANE_METHOD(ProcessTouchPressRelease), CORVANE_METHOD(ProcessMouseAsTouch), CORVANE_METHOD(ToString))
