@@ -435,14 +435,16 @@ bool TextMeshGenerator::LineEnd(int32_t i)
     m_Advances[i] = 0.0f;
     AlignLine(m_LineStart, i - 1, i);
     const float h = m_CurrentLineHeight;
+    // The line is recorded before the height check, so a line cut at the limit still counts among
+    // the lines callers read back; only its glyphs are dropped.
+    MoveCharacters(m_LineStart, i, 0.0f, AscentShift(h), false);
+    m_Lines.push_back(UILineInfo{m_LineStart, TruncateToInt(h), m_Pen.y});
+    m_LargestLineWidth = std::max(m_LargestLineWidth, m_LineWidth);
     if (m_Pen.y + Snap(h) > m_Settings.extents.y && !m_Settings.generateOutOfBounds)
     {
         CutBackTo(m_LineStart);
         return false;
     }
-    MoveCharacters(m_LineStart, i, 0.0f, AscentShift(h), false);
-    m_Lines.push_back(UILineInfo{m_LineStart, TruncateToInt(h), m_Pen.y});
-    m_LargestLineWidth = std::max(m_LargestLineWidth, m_LineWidth);
     m_Pen.y += Snap(h) + Snap(m_ExtraLineSpacing);
     m_Pen.x = 0.0f;
     m_LineWidth = 0.0f;

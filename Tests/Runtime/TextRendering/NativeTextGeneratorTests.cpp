@@ -108,13 +108,13 @@ TEST_F(NativeTextGeneratorTest, MiddleCentreWithACentredPivotCentresTheText)
 
 TEST_F(NativeTextGeneratorTest, ALineTallerThanTheExtentsMovesTheAnchorToTheTopRow)
 {
-    // The second line, 24 high, is dropped from the 20-high extents.
+    // The second line, 24 high, is cut from the 20-high extents: its glyphs go, its line record stays.
     TextGenerationRequest request = Request("a\n<size=20>b</size>");
     request.richText = true;
     request.extents = Vector2f(100.0f, 20.0f);
     request.textAnchor = 7;
     ASSERT_TRUE(generator.Populate(request));
-    ASSERT_EQ(generator.GetLineCount(), 1);
+    ASSERT_EQ(generator.GetLineCount(), 2);
     // Upper centre: the top of the extents, not 8 lower.
     EXPECT_FLOAT_EQ(generator.GetLines()[0].topY, 0.0f);
     EXPECT_FLOAT_EQ(generator.GetCharacters()[0].cursorPos.x, 47.0f);
@@ -134,7 +134,7 @@ TEST_F(NativeTextGeneratorTest, BestFitCases)
     // Two lines of size s need 2 x floor(1.2 s + 0.5): size 12 is the largest within 30.
     const Case cases[] = {
         {"best fit keeps both lines", true, 0, 0, 12, 2},
-        {"without best fit the last line is dropped", false, 0, 0, 20, 1},
+        {"without best fit the last line is cut but counted", false, 0, 0, 20, 2},
         {"both overflows skip the search", true, 1, 1, 20, 2},
         {"vertical overflow alone still searches", true, 0, 1, 20, 2},
     };

@@ -129,8 +129,9 @@ TEST_F(TextMeshGeneratorTest, LayoutCases)
         {"without pixel correct 7.3 stays", "Wa", 0, 0, FLT_MAX, 4, false, 2, true, {{1, 7.3f, 0}}, 1},
         {"a word wraps whole", "aa aa", 0, 17, FLT_MAX, 4, false, 1, true, {{3, 0, 12}, {4, 5, 12}}, 2},
         {"a word wider than the line is cut", "aaaa", 0, 12, FLT_MAX, 4, false, 1, false, {{2, 0, 12}, {3, 5, 12}}, 2},
-        {"a line past the height inside the text", "a\nb\nc", 0, 0, 20, 4, false, 1, false, {{0, 0, 0}}, 1},
-        {"a last line past the height", "a\nb", 0, 0, 18, 4, false, 1, false, {{1, 5, 0}}, 1},
+        // A line cut at the height limit is still recorded: its glyphs are dropped, not its line.
+        {"a line past the height inside the text", "a\nb\nc", 0, 0, 20, 4, false, 1, false, {{0, 0, 0}}, 2},
+        {"a last line past the height", "a\nb", 0, 0, 18, 4, false, 1, false, {{1, 5, 0}}, 2},
     };
     for (const Case& c : cases)
     {
