@@ -605,7 +605,7 @@ void HeroRoster::Tick(float dt)
 {
     PlayerProgress* progress = get_Progress();
     GameplayLocks* locks = progress != nullptr ? progress->get_GameplayLocks() : nullptr;
-    if (locks != nullptr && (locks->get_IsLocked() || locks->halted))
+    if (locks != nullptr && !locks->get_CanTick())
         return;
     for (HeroState* hero : *heroList)
     {
