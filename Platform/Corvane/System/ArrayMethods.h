@@ -54,7 +54,8 @@ struct Arrays
     // default one), or the bitwise complement of the index where it would go: past the last
     // element when it is greater than all.
     template<class T>
-    static int32_t BinarySearch(corvane::Array<T>* array, T value, Collections::Generic::Comparer<T>* comparer = nullptr)
+    static int32_t BinarySearch(corvane::Array<T>* array, T value,
+                                Collections::Generic::Comparer<T>* comparer = nullptr)
     {
         Required(array);
         return BinarySearch(array, 0, static_cast<int32_t>(array->GetLength()), value, comparer);

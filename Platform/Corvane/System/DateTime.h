@@ -105,7 +105,8 @@ struct DateTime
     // local time (UTC with AdjustToUniversal, or with RoundtripKind for "Z"); one without is of
     // unspecified kind unless the styles assume one. A time alone is on today's date. Null raises
     // System.ArgumentNullException, other text System.FormatException.
-    static DateTime Parse(corvane::String* text, Globalization::DateTimeStyles styles = Globalization::DateTimeStylesNone);
+    static DateTime Parse(corvane::String* text,
+                          Globalization::DateTimeStyles styles = Globalization::DateTimeStylesNone);
     // The same without raising: false and MinValue.
     static bool TryParse(corvane::String* text, DateTime& result)
     {

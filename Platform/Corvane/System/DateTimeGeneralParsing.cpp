@@ -23,13 +23,11 @@ struct GeneralPattern
 const std::vector<GeneralPattern>& GeneralPatterns()
 {
     static const std::vector<GeneralPattern> patterns = [] {
-        const char* const dates[] = {"yyyy-M-d",    "yyyy/M/d",     "M/d/yyyy",          "d MMMM yyyy",
-                                     "d MMM yyyy",  "MMMM d, yyyy", "MMM d, yyyy",       "dddd, d MMMM yyyy",
-                                     "ddd, d MMM yyyy"};
+        const char* const dates[] = {"yyyy-M-d",     "yyyy/M/d",    "M/d/yyyy",          "d MMMM yyyy",    "d MMM yyyy",
+                                     "MMMM d, yyyy", "MMM d, yyyy", "dddd, d MMMM yyyy", "ddd, d MMM yyyy"};
         // 'K' reads "Z", an offset or nothing; "zzz" an offset after a space, as a date with an
         // offset writes it by default.
-        const char* const times[] = {"H:mmK",    "H:mm:ssK",    "H:mm:ss.FFFFFFFK",
-                                     "h:mm ttK", "h:mm:ss ttK", "H:mm:ss zzz"};
+        const char* const times[] = {"H:mmK", "H:mm:ssK", "H:mm:ss.FFFFFFFK", "h:mm ttK", "h:mm:ss ttK", "H:mm:ss zzz"};
         std::vector<GeneralPattern> made;
         for (const char* time : times)
             made.push_back({time, false});
@@ -116,7 +114,8 @@ bool DateTimeOffset::TryParse(corvane::String* text, Globalization::DateTimeStyl
             parts.offsetTicks = Create(DateTime::SpecifyKind(clock, DateTime::kLocal)).get_Offset().get_Ticks();
     }
     const int64_t utc = ticks - parts.offsetTicks;
-    if (utc < 0 || utc > DateTime::kMaxTicks || parts.offsetTicks > kLargestOffset || parts.offsetTicks < -kLargestOffset)
+    if (utc < 0 || utc > DateTime::kMaxTicks || parts.offsetTicks > kLargestOffset ||
+        parts.offsetTicks < -kLargestOffset)
         return false;
     result = Create(DateTime::FromTicks(ticks), TimeSpan::FromTicks(parts.offsetTicks));
     if ((styles & Globalization::AdjustToUniversal) != 0)

@@ -202,7 +202,10 @@ public:
     {
     public:
         Walker(LinkedList* owner, Node* node, int32_t position)
-            : m_Owner(owner), m_Node(node), m_Position(position), m_Version(owner->version)
+            : m_Owner(owner),
+              m_Node(node),
+              m_Position(position),
+              m_Version(owner->version)
         {
         }
         T operator*() const { return m_Node->item; }

@@ -61,8 +61,8 @@ int32_t SearchSorted(const T* items, int32_t first, int32_t count, T value, Comp
     while (low <= high)
     {
         const int32_t middle = low + (high - low) / 2;
-        const int32_t order = comparer != nullptr ? comparer->Compare(items[middle], value)
-                                                  : DefaultCompare(items[middle], value);
+        const int32_t order =
+            comparer != nullptr ? comparer->Compare(items[middle], value) : DefaultCompare(items[middle], value);
         if (order == 0)
             return middle;
         if (order < 0)

@@ -39,8 +39,8 @@ uint32_t PrimaryWeight(CollationGroup group, char32_t weight)
 bool IsCollationSpace(char16_t unit)
 {
     return (unit >= 0x09 && unit <= 0x0D) || unit == 0x20 || unit == 0x85 || unit == 0xA0 || unit == 0x1680 ||
-           (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F ||
-           unit == 0x205F || unit == 0x3000;
+           (unit >= 0x2000 && unit <= 0x200A) || unit == 0x2028 || unit == 0x2029 || unit == 0x202F || unit == 0x205F ||
+           unit == 0x3000;
 }
 
 CollationWeights CollationWeightsOf(char16_t unit)
@@ -87,7 +87,8 @@ int32_t CompareByCulture(std::u16string_view first, std::u16string_view second, 
 {
     if (const int32_t order = CompareCollationLevel(first, second, [](const CollationWeights& w) { return w.primary; }))
         return order;
-    if (const int32_t order = CompareCollationLevel(first, second, [](const CollationWeights& w) { return w.secondary; }))
+    if (const int32_t order =
+            CompareCollationLevel(first, second, [](const CollationWeights& w) { return w.secondary; }))
         return order;
     return ignoreCase ? 0 : CompareCollationLevel(first, second, [](const CollationWeights& w) { return w.tertiary; });
 }

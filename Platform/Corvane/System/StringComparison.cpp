@@ -38,9 +38,11 @@ int32_t String::Compare(String* first, String* second, StringComparison comparis
     switch (comparisonType)
     {
     case StringComparison::Ordinal: return CompareOrdinal(first, second);
-    case StringComparison::OrdinalIgnoreCase: return text::CompareOrdinalIgnoringCase(TextUnits(first), TextUnits(second));
+    case StringComparison::OrdinalIgnoreCase:
+        return text::CompareOrdinalIgnoringCase(TextUnits(first), TextUnits(second));
     case StringComparison::CurrentCultureIgnoreCase:
-    case StringComparison::InvariantCultureIgnoreCase: return text::CompareByCulture(TextUnits(first), TextUnits(second), true);
+    case StringComparison::InvariantCultureIgnoreCase:
+        return text::CompareByCulture(TextUnits(first), TextUnits(second), true);
     default: return text::CompareByCulture(TextUnits(first), TextUnits(second), false);
     }
 }

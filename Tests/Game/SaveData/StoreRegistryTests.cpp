@@ -107,9 +107,9 @@ TEST_F(StoreRegistryTest, DataVersionsParseAndCompareByNumericParts)
         const char* printed;
         bool zero;
     };
-    const Parsed parsed[] = {{"1.2.3", "1.2.3", false},  {"1..2", "1.0.2", false}, {"1.x", "1.0", false},
-                             {".5", "0", true},          {"", "0", true},          {"0", "0", false},
-                             {"99999999999", "0", false}, {"0.-4", "0.0", false}, {"-1.2", "0.2", false}};
+    const Parsed parsed[] = {{"1.2.3", "1.2.3", false},   {"1..2", "1.0.2", false}, {"1.x", "1.0", false},
+                             {".5", "0", true},           {"", "0", true},          {"0", "0", false},
+                             {"99999999999", "0", false}, {"0.-4", "0.0", false},   {"-1.2", "0.2", false}};
     for (const Parsed& p : parsed)
     {
         SCOPED_TRACE(p.text);

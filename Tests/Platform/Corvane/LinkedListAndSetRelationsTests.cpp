@@ -205,8 +205,8 @@ TEST_F(LinkedListAndSets, ArrayBinarySearchGivesTheInsertionPointsComplement)
         int32_t expected;
     };
     const Case cases[] = {
-        {0, 5, 7, 3}, {0, 5, 0, ~0}, {0, 5, 4, ~2}, {0, 5, 10, ~5}, {1, 3, 9, ~4},
-        {1, 3, 1, ~1}, {2, 0, 5, ~2}, {0, 5, 1, 0}, {0, 5, 9, 4},
+        {0, 5, 7, 3},  {0, 5, 0, ~0}, {0, 5, 4, ~2}, {0, 5, 10, ~5}, {1, 3, 9, ~4},
+        {1, 3, 1, ~1}, {2, 0, 5, ~2}, {0, 5, 1, 0},  {0, 5, 9, 4},
     };
     for (const Case& c : cases)
     {

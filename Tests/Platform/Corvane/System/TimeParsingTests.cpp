@@ -85,8 +85,7 @@ TEST_F(TimeParsing, WrittenDatesReadBack)
     for (const char* format : {"o", "G", "s", "u", "r", "F"})
     {
         SCOPED_TRACE(format);
-        const DateTime back =
-            DateTime::Parse(String::New(local.Format(format).c_str()), Globalization::RoundtripKind);
+        const DateTime back = DateTime::Parse(String::New(local.Format(format).c_str()), Globalization::RoundtripKind);
         // Only the round-trip form keeps the fraction of the second.
         const int64_t unit = std::string(format) == "o" ? 1 : TimeSpan::kTicksPerSecond;
         EXPECT_EQ(back.get_Ticks() / unit, local.get_Ticks() / unit);

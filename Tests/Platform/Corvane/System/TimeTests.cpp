@@ -7,7 +7,6 @@
 #include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 
-
 namespace
 {
 using namespace corvane;
