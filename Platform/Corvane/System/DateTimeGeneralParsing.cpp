@@ -71,10 +71,18 @@ bool ReadGeneral(corvane::String* text, detail::ParsedParts& parts)
 
 constexpr int64_t kLargestOffset = 14 * TimeSpan::kTicksPerHour;
 
-void RequireText(corvane::String* text)
+// Parse by way of TryParse: null raises ArgumentNullException, text that is no date
+// FormatException.
+template<class Value>
+Value ParseOrRaise(corvane::String* text, Globalization::DateTimeStyles styles,
+                   bool (*tryParse)(corvane::String*, Globalization::DateTimeStyles, Value&))
 {
     if (text == nullptr)
         corvane::Raise(corvane::CreateArgumentNullException("s"));
+    Value result{};
+    if (!tryParse(text, styles, result))
+        detail::RaiseNotRecognised();
+    return result;
 }
 }
 
@@ -91,11 +99,7 @@ bool DateTime::TryParse(corvane::String* text, Globalization::DateTimeStyles sty
 
 DateTime DateTime::Parse(corvane::String* text, Globalization::DateTimeStyles styles)
 {
-    RequireText(text);
-    DateTime result{};
-    if (!TryParse(text, styles, result))
-        detail::RaiseNotRecognised();
-    return result;
+    return ParseOrRaise<DateTime>(text, styles, &DateTime::TryParse);
 }
 
 bool DateTimeOffset::TryParse(corvane::String* text, Globalization::DateTimeStyles styles, DateTimeOffset& result)
@@ -125,10 +129,6 @@ bool DateTimeOffset::TryParse(corvane::String* text, Globalization::DateTimeStyl
 
 DateTimeOffset DateTimeOffset::Parse(corvane::String* text, Globalization::DateTimeStyles styles)
 {
-    RequireText(text);
-    DateTimeOffset result{};
-    if (!TryParse(text, styles, result))
-        detail::RaiseNotRecognised();
-    return result;
+    return ParseOrRaise<DateTimeOffset>(text, styles, &DateTimeOffset::TryParse);
 }
 }

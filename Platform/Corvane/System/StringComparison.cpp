@@ -29,15 +29,10 @@ int32_t String::Compare(String* first, String* second, StringComparison comparis
 {
     if (comparisonType < StringComparison::CurrentCulture || comparisonType > StringComparison::OrdinalIgnoreCase)
         text::RaiseArgument("The string comparison type passed in is currently not supported.");
-    if (first == second)
-        return 0;
-    if (first == nullptr)
-        return -1;
-    if (second == nullptr)
-        return 1;
+    if (comparisonType == StringComparison::Ordinal || first == nullptr || second == nullptr)
+        return CompareOrdinal(first, second); // which puts null first
     switch (comparisonType)
     {
-    case StringComparison::Ordinal: return CompareOrdinal(first, second);
     case StringComparison::OrdinalIgnoreCase:
         return text::CompareOrdinalIgnoringCase(TextUnits(first), TextUnits(second));
     case StringComparison::CurrentCultureIgnoreCase:
