@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/CollectionErrors.h"
 #include "Platform/Corvane/System/NumberParsing.h"
 
 #include <string>
@@ -25,6 +26,15 @@ DataVersion* DataVersion::New(corvane::String* text)
 
 DataVersion* DataVersion::FromParts(corvane::Array<int32_t>* parts)
 {
+    if (parts != nullptr)
+    {
+        for (int32_t part : *parts)
+        {
+            if (part < 0)
+                System::Collections::Generic::detail::RaiseArgumentOutOfRange("parts",
+                                                                              "A version part cannot be negative.");
+        }
+    }
     auto* version = static_cast<DataVersion*>(corvane::NewObject(corvane::ClassOf<DataVersion>()));
     version->m_Parts = parts != nullptr ? parts : ZeroParts();
     return version;
@@ -49,8 +59,10 @@ void DataVersion::Parse(corvane::String* text)
     m_Parts = corvane::Array<int32_t>::New(static_cast<int64_t>(pieces.size()));
     for (size_t i = 0; i < pieces.size(); ++i)
     {
+        // A negative part is refused like any piece that is no version number: it would make
+        // "0.-4" equal to "0" but smaller than "0.0".
         int32_t part = 0;
-        if (!System::Int32::TryParse(corvane::String::New(pieces[i].c_str()), part))
+        if (!System::Int32::TryParse(corvane::String::New(pieces[i].c_str()), part) || part < 0)
             part = 0;
         m_Parts->UncheckedAt(i) = part;
     }

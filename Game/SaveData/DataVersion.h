@@ -19,16 +19,16 @@ class DataVersion : public corvane::Object
 
     // Null text counts as empty.
     static DataVersion* New(corvane::String* text);
-    // Null parts give the zero version.
+    // Null parts give the zero version; a negative part raises ArgumentOutOfRangeException.
     static DataVersion* FromParts(corvane::Array<int32_t>* parts);
-    // One part per piece between dots; a piece that is no int32 gives 0. An empty first piece
-    // gives the zero version.
+    // One part per piece between dots; a piece that is no int32, or a negative one, gives 0. An
+    // empty first piece gives the zero version.
     void Parse(corvane::String* text);
     corvane::String* ToString();
     bool Equals(corvane::Object* other) override;
     int32_t GetHashCode() override;
-    // 1, 0 or -1; null is smaller than any version. Trailing parts that are 0 or less compare
-    // equal to missing ones, so 1.0.0 equals 1. Anything but a version raises InvalidCastException.
+    // 1, 0 or -1; null is smaller than any version. Trailing parts that are 0 compare equal to
+    // missing ones, so 1.0.0 equals 1; parts are never negative, so the order is a total one. Anything but a version raises InvalidCastException.
     int32_t CompareTo(corvane::Object* other);
     static int32_t Compare(corvane::String* first, corvane::String* second);
     bool IsZero();

@@ -21,6 +21,15 @@ class Reward : public corvane::Object
     void MarkShown();
     bool get_IsShown() { return shown; }
 
+    // Five constant facts each kind of reward answers, in declaration order. The game's data
+    // gives their values per kind but not what they stand for, so they are named by their place;
+    // the base answers zero and false.
+    virtual int32_t get_FirstNumber() { return 0; }
+    virtual int32_t get_SecondNumber() { return 0; }
+    virtual bool get_FirstFlag() { return false; }
+    virtual int32_t get_ThirdNumber() { return 0; }
+    virtual bool get_SecondFlag() { return false; }
+
     static inline RewardShownEvent* Shown = nullptr;
 
     bool shown = false;

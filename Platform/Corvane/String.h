@@ -19,6 +19,18 @@ enum class StringSplitOptions : int32_t
 };
 CORVANE_DECLARE_ENUM(StringSplitOptions)
 
+// System.StringComparison. The current culture is the invariant one on this runtime.
+enum class StringComparison : int32_t
+{
+    CurrentCulture = 0,
+    CurrentCultureIgnoreCase = 1,
+    InvariantCulture = 2,
+    InvariantCultureIgnoreCase = 3,
+    Ordinal = 4,
+    OrdinalIgnoreCase = 5,
+};
+CORVANE_DECLARE_ENUM(StringComparison)
+
 // System.String: immutable UTF-16 text. The length in UTF-16 units follows the header, the units
 // follow the length (not zero-terminated).
 class String final : public Object
@@ -53,6 +65,15 @@ class String final : public Object
     static bool op_Equality(String* first, String* second);
     // Ordinal comparison by UTF-16 unit, null first: negative, zero or positive.
     static int32_t CompareOrdinal(String* first, String* second);
+    // Culture-sensitive comparison (System/StringCollation.h), null first: -1, 0 or 1. A
+    // comparison type outside the enumeration raises ArgumentException.
+    static int32_t Compare(String* first, String* second);
+    static int32_t Compare(String* first, String* second, bool ignoreCase);
+    static int32_t Compare(String* first, String* second, StringComparison comparisonType);
+    // Equality under the comparison type: true for two nulls.
+    static bool Equals(String* first, String* second, StringComparison comparisonType);
+    // Compare(this, other): a null other is smaller.
+    int32_t CompareTo(String* other) { return Compare(this, other); }
 
     // Searching, all ordinal. A null argument raises ArgumentNullException, a start outside the
     // string ArgumentOutOfRangeException; -1 when not found.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <strings.h>
 
 namespace
@@ -69,12 +70,22 @@ uint64_t Read64BitIntegerRule(const JsonNode& node)
     return 0;
 }
 
+float SaturatingDoubleToFloat(double value)
+{
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (value > kLargest)
+        return std::numeric_limits<float>::max();
+    if (value < -kLargest)
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
+
 float ReadFloatRule(const JsonNode& node)
 {
     if (node.IsNumber())
-        return static_cast<float>(node.GetDouble());
+        return SaturatingDoubleToFloat(node.GetDouble());
     if (node.IsString())
-        return static_cast<float>(ParseDecimalPrefix(node.GetString()));
+        return SaturatingDoubleToFloat(ParseDecimalPrefix(node.GetString()));
     return 0.0f;
 }
 
@@ -83,7 +94,7 @@ double ReadDoubleRule(const JsonNode& node)
     if (node.IsNumber())
         return node.GetDouble();
     if (node.IsString())
-        return static_cast<double>(static_cast<float>(ParseDecimalPrefix(node.GetString())));
+        return static_cast<double>(SaturatingDoubleToFloat(ParseDecimalPrefix(node.GetString())));
     return 0.0;
 }
 

@@ -20,8 +20,11 @@ uint32_t ReadSignedIntegerRule(const JsonNode& node);
 uint32_t ReadUnsignedIntegerRule(const JsonNode& node);
 // 64-bit fields: an integer node's 64 bits; any other node 0.
 uint64_t Read64BitIntegerRule(const JsonNode& node);
+// A double rounded to float, with values beyond the float range saturated to the largest float
+// of their sign, so a field read from text writes back as a number that reads the same again.
+float SaturatingDoubleToFloat(double value);
 // A number node as float; a string as sign, digits, '.', digits (no exponent) up to the first other
-// character; anything else 0.
+// character; anything else 0. Both round with saturation.
 float ReadFloatRule(const JsonNode& node);
 // A number node as double; a string by the float rule widened; anything else 0.
 double ReadDoubleRule(const JsonNode& node);

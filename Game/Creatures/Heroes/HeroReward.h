@@ -45,6 +45,12 @@ class HeroReward : public Reward
     // False for a definition that is not alive.
     bool IsSpecialHero();
 
+    int32_t get_FirstNumber() override { return 6; }
+    int32_t get_SecondNumber() override { return 15; }
+    bool get_FirstFlag() override { return true; }
+    int32_t get_ThirdNumber() override { return 0; }
+    bool get_SecondFlag() override { return true; }
+
     static inline HeroRewardGranted* Granted = nullptr;
 
     HeroDefinition* definition = nullptr;

@@ -50,7 +50,29 @@ struct Arrays
         SortBy(array, Collections::Generic::Calling(comparison));
     }
 
+    // The index of the value in an array sorted by the same ordering (null comparer: the
+    // default one), or the bitwise complement of the index where it would go: past the last
+    // element when it is greater than all.
+    template<class T>
+    static int32_t BinarySearch(corvane::Array<T>* array, T value,
+                                Collections::Generic::Comparer<T>* comparer = nullptr)
+    {
+        Required(array);
+        return BinarySearch(array, 0, static_cast<int32_t>(array->GetLength()), value, comparer);
+    }
+    // Within the range of length elements from index; a negative index or length raises
+    // ArgumentOutOfRangeException, a range past the end ArgumentException.
+    template<class T>
+    static int32_t BinarySearch(corvane::Array<T>* array, int32_t index, int32_t length, T value,
+                                Collections::Generic::Comparer<T>* comparer = nullptr)
+    {
+        Required(array);
+        CheckRange(static_cast<int64_t>(array->GetLength()), index, length);
+        return Collections::Generic::detail::SearchSorted(array->Data(), index, length, value, comparer);
+    }
+
 private:
+    static void CheckRange(int64_t arrayLength, int32_t index, int32_t length);
     template<class T>
     static corvane::Array<T>* Required(corvane::Array<T>* array)
     {

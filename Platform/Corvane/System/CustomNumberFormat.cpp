@@ -232,6 +232,10 @@ std::string Render(std::string_view section, const PatternShape& shape, DecimalD
             if (!afterPoint && !afterExponent)
             {
                 afterPoint = true;
+                // Without an integer placeholder the integer digits go before the point.
+                if (integerSeen == 0)
+                    for (int index = 0; index < integerLength; ++index)
+                        emitInteger(index);
                 if (fractionLength > 0)
                     out.push_back('.');
             }
@@ -280,7 +284,10 @@ std::string FormatCustom(const NumberValue& value, std::string_view format)
         int exponent = 0;
         if (shape.scientific)
         {
-            const int integerDigits = std::max(shape.integerPlaceholders, 1);
+            // The exponent puts as many digits before the point as there are placeholders there
+            // (".00E+0" shows 15 as ".15E+2"); a pattern without any keeps one.
+            const int integerDigits =
+                shape.integerPlaceholders + shape.fractionPlaceholders > 0 ? shape.integerPlaceholders : 1;
             RoundDigits(number, integerDigits + shape.fractionPlaceholders);
             if (!number.IsZero())
             {

@@ -100,6 +100,19 @@ struct DateTime
     // ("yyyy-MM-ddTHH:mm:ssZ"); a bad format raises System.FormatException.
     std::string Format(std::string_view format) const;
     corvane::String* ToString(corvane::String* format = nullptr) const;
+    // Reads any date and time form of the invariant culture, ISO 8601 (the round-trip "o" form
+    // among them) or RFC 1123, with white space around it. A time with an offset or "Z" becomes
+    // local time (UTC with AdjustToUniversal, or with RoundtripKind for "Z"); one without is of
+    // unspecified kind unless the styles assume one. A time alone is on today's date. Null raises
+    // System.ArgumentNullException, other text System.FormatException.
+    static DateTime Parse(corvane::String* text,
+                          Globalization::DateTimeStyles styles = Globalization::DateTimeStylesNone);
+    // The same without raising: false and MinValue.
+    static bool TryParse(corvane::String* text, DateTime& result)
+    {
+        return TryParse(text, Globalization::DateTimeStylesNone, result);
+    }
+    static bool TryParse(corvane::String* text, Globalization::DateTimeStyles styles, DateTime& result);
     // Reads text that matches the format exactly; anything else raises System.FormatException.
     static DateTime ParseExact(corvane::String* text, corvane::String* format,
                                Globalization::DateTimeStyles styles = Globalization::DateTimeStylesNone);

@@ -33,6 +33,18 @@ struct DateTimeOffset
     DateTimeOffset Add(TimeSpan value) const;
     TimeSpan Subtract(DateTimeOffset other) const { return TimeSpan::FromTicks(m_UtcTicks - other.m_UtcTicks); }
 
+    // The forms DateTime::Parse reads; the text's offset is kept ("Z": zero), and a time without
+    // one gets the host's offset at that time (zero with AssumeUniversal). AdjustToUniversal
+    // gives the UTC instant with offset zero. Null raises System.ArgumentNullException, other text
+    // and times outside the date range System.FormatException.
+    static DateTimeOffset Parse(corvane::String* text,
+                                Globalization::DateTimeStyles styles = Globalization::DateTimeStylesNone);
+    static bool TryParse(corvane::String* text, DateTimeOffset& result)
+    {
+        return TryParse(text, Globalization::DateTimeStylesNone, result);
+    }
+    static bool TryParse(corvane::String* text, Globalization::DateTimeStyles styles, DateTimeOffset& result);
+
     // Date formats, with 'K' and 'z' showing this offset ("o": "2024-03-01T10:00:00.0000000+02:00").
     std::string Format(std::string_view format) const;
     corvane::String* ToString(corvane::String* format = nullptr) const;

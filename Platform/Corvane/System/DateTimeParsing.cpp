@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/CustomPatterns.h"
 #include "Platform/Corvane/System/DateTime.h"
+#include "Platform/Corvane/System/DateTimeParts.h"
 #include "Platform/Corvane/System/DateTimePatterns.h"
 
 #include <algorithm>
@@ -12,26 +13,10 @@ namespace System
 {
 namespace
 {
-// What the text said, filled in as the pattern is walked.
-struct ParsedParts
-{
-    int32_t year = -1;
-    int32_t month = -1;
-    int32_t day = -1;
-    int32_t hour = 0;
-    int32_t minute = 0;
-    int32_t second = 0;
-    int64_t fraction = 0;
-    int32_t twelveHour = -1;
-    int32_t afternoon = -1;
-    bool hasOffset = false;
-    int64_t offsetTicks = 0;
-};
-
 class PatternReader
 {
 public:
-    PatternReader(std::u16string_view text, ParsedParts& parts) : m_Text(text), m_Parts(parts) {}
+    PatternReader(std::u16string_view text, detail::ParsedParts& parts) : m_Text(text), m_Parts(parts) {}
 
     bool AtEnd() const { return m_At == m_Text.size(); }
     void SkipWhite()
@@ -134,7 +119,7 @@ private:
     }
 
     std::u16string_view m_Text;
-    ParsedParts& m_Parts;
+    detail::ParsedParts& m_Parts;
     size_t m_At = 0;
 };
 
@@ -208,13 +193,16 @@ bool PatternReader::Element(std::string_view format, size_t& at)
     }
 }
 
-[[noreturn]] void RaiseNotRecognised()
+}
+
+namespace detail
+{
+void RaiseNotRecognised()
 {
     corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "FormatException",
                             "String was not recognized as a valid DateTime.");
 }
 
-// Walks the pattern over the text; false when they do not match.
 bool ReadPattern(std::u16string_view text, std::string_view pattern, bool allowWhite, ParsedParts& parts)
 {
     PatternReader reader(text, parts);
@@ -246,9 +234,7 @@ bool ReadPattern(std::u16string_view text, std::string_view pattern, bool allowW
     return reader.AtEnd();
 }
 
-// The date the parts describe, with the kind the styles and any offset call for; false when a
-// part is out of range.
-bool Assemble(ParsedParts& parts, Globalization::DateTimeStyles styles, DateTime& result)
+bool ClockTicks(ParsedParts& parts, int64_t& ticks)
 {
     if (parts.twelveHour >= 0)
     {
@@ -273,9 +259,16 @@ bool Assemble(ParsedParts& parts, Globalization::DateTimeStyles styles, DateTime
         parts.day > DateTime::DaysInMonth(parts.year, parts.month) || parts.hour > 23 || parts.minute > 59 ||
         parts.second > 59)
         return false;
-    const int64_t ticks =
-        DateTime::Create(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second).get_Ticks() +
-        parts.fraction;
+    ticks = DateTime::Create(parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second).get_Ticks() +
+            parts.fraction;
+    return true;
+}
+
+bool Assemble(ParsedParts& parts, Globalization::DateTimeStyles styles, DateTime& result)
+{
+    int64_t ticks = 0;
+    if (!ClockTicks(parts, ticks))
+        return false;
     const bool adjust = (styles & Globalization::AdjustToUniversal) != 0;
     if (parts.hasOffset)
     {
@@ -305,6 +298,10 @@ bool Assemble(ParsedParts& parts, Globalization::DateTimeStyles styles, DateTime
     return true;
 }
 
+}
+
+namespace
+{
 bool TryParseExactText(corvane::String* text, corvane::String* format, Globalization::DateTimeStyles styles,
                        DateTime& result)
 {
@@ -320,8 +317,8 @@ bool TryParseExactText(corvane::String* text, corvane::String* format, Globaliza
         if (expanded.empty())
             return false;
     }
-    ParsedParts parts;
-    if (!ReadPattern(units, expanded, (styles & Globalization::AllowWhiteSpaces) != 0, parts))
+    detail::ParsedParts parts;
+    if (!detail::ReadPattern(units, expanded, (styles & Globalization::AllowWhiteSpaces) != 0, parts))
         return false;
     // "u" shows UTC with a quoted 'Z'; "o" and "s" read their offset through 'K' (or have none).
     if (pattern == "u")
@@ -329,7 +326,7 @@ bool TryParseExactText(corvane::String* text, corvane::String* format, Globaliza
         parts.hasOffset = true;
         parts.offsetTicks = 0;
     }
-    return Assemble(parts, styles, result);
+    return detail::Assemble(parts, styles, result);
 }
 }
 
@@ -341,7 +338,7 @@ DateTime DateTime::ParseExact(corvane::String* text, corvane::String* format, Gl
         corvane::Raise(corvane::CreateArgumentNullException("format"));
     DateTime result{};
     if (!TryParseExactText(text, format, styles, result))
-        RaiseNotRecognised();
+        detail::RaiseNotRecognised();
     return result;
 }
 

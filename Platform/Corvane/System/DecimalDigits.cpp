@@ -14,7 +14,9 @@ void TrimZeros(DecimalDigits& number)
     size_t begin = number.digits.find_first_not_of('0');
     if (begin == std::string::npos)
     {
+        // Zero has no digits and scale 0, whether it came from an integer or a real.
         number.digits.clear();
+        number.scale = 0;
         return;
     }
     number.digits.erase(0, begin);

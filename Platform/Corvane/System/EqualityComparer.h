@@ -164,15 +164,17 @@ public:
     virtual int32_t Compare(T first, T second) = 0;
 };
 
-// Ordering without a comparer: numbers and enums by value (NaN before every number), strings
-// ordinally by UTF-16 unit with null first.
+// Ordinal comparison by UTF-16 unit with null first.
 int32_t CompareOrdinalUnits(corvane::String* first, corvane::String* second);
 
+// Ordering without a comparer: numbers and enums by value (NaN before every number), strings as
+// the default string comparer orders them, by the culture (String::Compare: a, A, b, B) with null
+// first. Equality and hashing of strings stay ordinal.
 template<class T>
 int32_t DefaultCompare(T first, T second)
 {
     if constexpr (std::is_same_v<T, corvane::String*>)
-        return CompareOrdinalUnits(first, second);
+        return corvane::String::Compare(first, second);
     else
     {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "this element type needs a comparer");

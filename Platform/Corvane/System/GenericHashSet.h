@@ -2,6 +2,8 @@
 
 #include "Platform/Corvane/System/GenericDictionary.h"
 
+#include <type_traits>
+
 namespace System::Collections::Generic
 {
 class HashSetDefinition : public corvane::Object
@@ -56,8 +58,7 @@ public:
     template<class Range>
     void IntersectWith(Range& other)
     {
-        HashSet* wanted = New(get_Comparer());
-        wanted->UnionWith(other);
+        HashSet* wanted = Distinct(other);
         HashSet* kept = New(get_Comparer());
         for (T value : *this)
         {
@@ -77,12 +78,77 @@ public:
         return false;
     }
 
+    // Keeps the values that are in exactly one of the two: those of the other range that were
+    // here leave, the others come in (a value listed twice there counts once).
+    template<class Range>
+    void SymmetricExceptWith(Range& other)
+    {
+        if (IsSelf(other))
+        {
+            Clear();
+            return;
+        }
+        for (T value : *Distinct(other))
+        {
+            if (!Remove(value))
+                Add(value);
+        }
+    }
+    // Every value here is in the other range (the empty set is a subset of any range).
+    template<class Range>
+    bool IsSubsetOf(Range& other)
+    {
+        if (IsSelf(other))
+            return true;
+        HashSet* theirs = Distinct(other);
+        for (T value : *this)
+        {
+            if (!theirs->Contains(value))
+                return false;
+        }
+        return true;
+    }
+    // Every value of the other range is here.
+    template<class Range>
+    bool IsSupersetOf(Range& other)
+    {
+        for (T value : other)
+        {
+            if (!Contains(value))
+                return false;
+        }
+        return true;
+    }
+    // The same values, whatever their order or repetition in the other range.
+    template<class Range>
+    bool SetEquals(Range& other)
+    {
+        return IsSelf(other) || (IsSupersetOf(other) && Distinct(other)->get_Count() == get_Count());
+    }
+
     // Walks the values in the set's order; a change after the walk began raises
     // InvalidOperationException at the next step.
     auto begin() { return _table->get_Keys().begin(); }
     auto end() { return _table->get_Keys().end(); }
 
 private:
+    template<class Range>
+    bool IsSelf(Range& other)
+    {
+        if constexpr (std::is_same_v<Range, HashSet>)
+            return &other == this;
+        else
+            return false;
+    }
+    // The values of the range as a set under this set's comparer.
+    template<class Range>
+    HashSet* Distinct(Range& other)
+    {
+        HashSet* values = New(get_Comparer());
+        values->UnionWith(other);
+        return values;
+    }
+
     Dictionary<T, bool>* _table = nullptr;
 };
 

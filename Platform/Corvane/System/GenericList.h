@@ -50,6 +50,30 @@ void HeapSort(T* items, int32_t count, Compare& compare)
 }
 }
 
+namespace detail
+{
+// The index of the value among count sorted items by the ordering (null comparer: the default
+// one), or the bitwise complement of the index where it would go.
+template<class T>
+int32_t SearchSorted(const T* items, int32_t first, int32_t count, T value, Comparer<T>* comparer)
+{
+    int32_t low = first, high = first + count - 1;
+    while (low <= high)
+    {
+        const int32_t middle = low + (high - low) / 2;
+        const int32_t order =
+            comparer != nullptr ? comparer->Compare(items[middle], value) : DefaultCompare(items[middle], value);
+        if (order == 0)
+            return middle;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return ~low;
+}
+}
+
 template<class F, class T>
 concept PredicateOf = std::is_invocable_r_v<bool, F&, T>;
 template<class F, class T>
@@ -189,20 +213,7 @@ public:
     // the index where it would go.
     int32_t BinarySearch(T value, Comparer<T>* comparer = nullptr)
     {
-        int32_t low = 0, high = _size - 1;
-        while (low <= high)
-        {
-            const int32_t middle = low + (high - low) / 2;
-            const T item = _items->UncheckedAt(static_cast<size_t>(middle));
-            const int32_t order = comparer != nullptr ? comparer->Compare(item, value) : DefaultCompare(item, value);
-            if (order == 0)
-                return middle;
-            if (order < 0)
-                low = middle + 1;
-            else
-                high = middle - 1;
-        }
-        return ~low;
+        return _size > 0 ? detail::SearchSorted(_items->Data(), 0, _size, value, comparer) : ~0;
     }
 
     template<PredicateOf<T> Predicate>

@@ -2,11 +2,9 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EqualityComparer.h"
 #include "Platform/Corvane/System/TextLimits.h"
+#include "Platform/Corvane/System/UnicodeCase.h"
 
-#include <clocale>
 #include <cstring>
-#include <cwctype>
-#include <locale.h>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,23 +82,11 @@ String* Pad(String* self, int32_t totalWidth, char16_t paddingChar, bool left)
     return Make(padded);
 }
 
-// The simple case mapping of the code point under a locale that never changes: the process
-// locale is not consulted.
-locale_t UnicodeCaseLocale()
-{
-    static const locale_t locale = [] {
-        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-        return made != static_cast<locale_t>(0) ? made : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-    }();
-    return locale;
-}
-
 String* MapCase(String* self, bool upper)
 {
     const Units units = View(self);
     std::u16string mapped;
     mapped.reserve(units.size());
-    const locale_t locale = UnicodeCaseLocale();
     for (size_t i = 0; i < units.size(); ++i)
     {
         char32_t codePoint = units[i];
@@ -108,8 +94,7 @@ String* MapCase(String* self, bool upper)
                           units[i + 1] < 0xE000;
         if (pair)
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00);
-        const auto wide = static_cast<wint_t>(codePoint);
-        auto result = static_cast<char32_t>(upper ? towupper_l(wide, locale) : towlower_l(wide, locale));
+        char32_t result = upper ? text::SimpleUpperCase(codePoint) : text::SimpleLowerCase(codePoint);
         // Keep the mapping inside the same encoding width, as simple case mapping does.
         if ((result >= 0x10000) != (codePoint >= 0x10000) || (result >= 0xD800 && result < 0xE000))
             result = codePoint;

@@ -51,6 +51,14 @@ struct TimeSpan
     TimeSpan Duration() const;
     int32_t CompareTo(TimeSpan other) const { return _ticks < other._ticks ? -1 : _ticks > other._ticks ? 1 : 0; }
 
+    // [ws][-]{ d | [d.]hh:mm[:ss[.fffffff]] | d:hh:mm:ss[.fffffff] }[ws], the form "c" writes
+    // and the invariant culture's others. Null raises System.ArgumentNullException; hours past 23,
+    // minutes or seconds past 59, more than seven fraction digits or a duration beyond MaxValue
+    // System.OverflowException; other text System.FormatException.
+    static TimeSpan Parse(corvane::String* text);
+    // The same without raising: false and zero.
+    static bool TryParse(corvane::String* text, TimeSpan& result);
+
     // "c" (the default), "g", "G" or a custom pattern of d, h, m, s, f and F specifiers with quoted
     // or escaped literals; anything else raises System.FormatException.
     std::string Format(std::string_view format) const;

@@ -107,9 +107,9 @@ TEST_F(StoreRegistryTest, DataVersionsParseAndCompareByNumericParts)
         const char* printed;
         bool zero;
     };
-    const Parsed parsed[] = {{"1.2.3", "1.2.3", false},  {"1..2", "1.0.2", false}, {"1.x", "1.0", false},
-                             {".5", "0", true},          {"", "0", true},          {"0", "0", false},
-                             {"99999999999", "0", false}};
+    const Parsed parsed[] = {{"1.2.3", "1.2.3", false},   {"1..2", "1.0.2", false}, {"1.x", "1.0", false},
+                             {".5", "0", true},           {"", "0", true},          {"0", "0", false},
+                             {"99999999999", "0", false}, {"0.-4", "0.0", false},   {"-1.2", "0.2", false}};
     for (const Parsed& p : parsed)
     {
         SCOPED_TRACE(p.text);
@@ -139,6 +139,44 @@ TEST_F(StoreRegistryTest, DataVersionsParseAndCompareByNumericParts)
     EXPECT_TRUE(version->Equals(DataVersion::New(Text("1.2"))));
     EXPECT_FALSE(version->Equals(DataVersion::New(Text("1.2.0"))));
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { version->CompareTo(Text("1.2")); }), "InvalidCastException");
+}
+
+// Sorting steps needs a total order: each pair compares oppositely both ways and the order and
+// its equality carry over to a third version, negative and malformed parts included.
+TEST_F(StoreRegistryTest, DataVersionsAreTotallyOrdered)
+{
+    const char* const texts[] = {"0.0", "0", "0.-4", "", "-1", "0.0.1", "1.-3", "1", "1.0", "1.x.2", "1.0.2", "1.2"};
+    const size_t count = std::size(texts);
+    for (size_t a = 0; a < count; ++a)
+    {
+        EXPECT_EQ(DataVersion::Compare(Text(texts[a]), Text(texts[a])), 0) << texts[a];
+        for (size_t b = 0; b < count; ++b)
+        {
+            const int32_t ab = DataVersion::Compare(Text(texts[a]), Text(texts[b]));
+            SCOPED_TRACE(std::string(texts[a]) + " vs " + texts[b]);
+            EXPECT_EQ(ab, -DataVersion::Compare(Text(texts[b]), Text(texts[a])));
+            for (size_t c = 0; c < count; ++c)
+            {
+                const int32_t bc = DataVersion::Compare(Text(texts[b]), Text(texts[c]));
+                const int32_t ac = DataVersion::Compare(Text(texts[a]), Text(texts[c]));
+                if (ab <= 0 && bc <= 0)
+                {
+                    EXPECT_LE(ac, 0) << texts[c];
+                }
+                if (ab == 0 && bc == 0)
+                {
+                    EXPECT_EQ(ac, 0) << texts[c];
+                }
+            }
+        }
+    }
+    EXPECT_EQ(DataVersion::Compare(Text("0.0"), Text("0.-4")), 0);
+    EXPECT_EQ(DataVersion::Compare(Text("0.0.1"), Text("0.-4")), 1);
+
+    auto* negative = corvane::Array<int32_t>::New(2);
+    (*negative)[1] = -4;
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { DataVersion::FromParts(negative); }),
+              "ArgumentOutOfRangeException");
 }
 
 TEST_F(StoreRegistryTest, UpgradesRunTheNewerStepsInOrderAndStampEachOne)

@@ -67,7 +67,7 @@ TEST_F(GenericCollections, ListSortsAndSearchesByEveryOrdering)
     std::string sorted;
     for (String* word : *words)
         sorted += Utf8(word) + " ";
-    EXPECT_EQ(sorted, "B a ab b "); // ordinal: upper case before lower case
+    EXPECT_EQ(sorted, "a ab b B "); // the culture's order, not the ordinal "B a ab b"
 }
 
 TEST_F(GenericCollections, ListSortSurvivesAComparisonThatContradictsItself)

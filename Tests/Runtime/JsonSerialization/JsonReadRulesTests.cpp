@@ -94,19 +94,31 @@ TEST(JsonReadRulesTest, SixtyFourBitFieldsTakeIntegerNodesOnly)
     }
 }
 
+// Beyond the float range a value saturates to the largest float of its sign instead of becoming an
+// infinity, which has no JSON form.
 TEST(JsonReadRulesTest, FloatsAndDoubles)
 {
+    constexpr float kLargestFloat = std::numeric_limits<float>::max();
     const struct
     {
         const char* json;
         float asFloat;
         double asDouble;
     } cases[] = {
-        {"\"2.5e3\"", 2.5f, 2.5},   {"\"-.5\"", -0.5f, -0.5},
-        {"\"+7x\"", 7.0f, 7.0},     {"\"abc\"", 0.0f, 0.0},
-        {"2.5e3", 2500.0f, 2500.0}, {"null", 0.0f, 0.0},
-        {"true", 0.0f, 0.0},        {"\"0.1\"", 0.1f, static_cast<double>(0.1f)},
+        {"\"2.5e3\"", 2.5f, 2.5},
+        {"\"-.5\"", -0.5f, -0.5},
+        {"\"+7x\"", 7.0f, 7.0},
+        {"\"abc\"", 0.0f, 0.0},
+        {"2.5e3", 2500.0f, 2500.0},
+        {"null", 0.0f, 0.0},
+        {"true", 0.0f, 0.0},
+        {"\"0.1\"", 0.1f, static_cast<double>(0.1f)},
         {"0.1", 0.1f, 0.1},
+        {"1e39", kLargestFloat, 1e39},
+        {"-1e39", -kLargestFloat, -1e39},
+        {"3.4028235677973366e38", kLargestFloat, 3.4028235677973366e38},
+        {"\"1000000000000000000000000000000000000000\"", kLargestFloat, static_cast<double>(kLargestFloat)},
+        {"\"-1000000000000000000000000000000000000000\"", -kLargestFloat, -static_cast<double>(kLargestFloat)},
     };
     for (const auto& entry : cases)
     {

@@ -184,6 +184,21 @@ TEST_F(HeroRewardTest, OnlyTheSpecialHerosIdMakesASpecialReward)
     EXPECT_TRUE(HeroReward::New(kestrum::test::NewHeroDefinition(HeroReward::kSpecialHeroId))->IsSpecialHero());
 }
 
+// A hero reward answers the base's constant queries with its own values, also through the base.
+TEST_F(HeroRewardTest, TheConstantQueriesAnswerTheHeroRewardsValues)
+{
+    Reward* reward = HeroReward::New(m_Heroes[0]);
+    EXPECT_EQ(reward->get_FirstNumber(), 6);
+    EXPECT_EQ(reward->get_SecondNumber(), 15);
+    EXPECT_TRUE(reward->get_FirstFlag());
+    EXPECT_EQ(reward->get_ThirdNumber(), 0);
+    EXPECT_TRUE(reward->get_SecondFlag());
+    auto* plain = static_cast<Reward*>(corvane::NewObject(corvane::ClassOf<Reward>()));
+    EXPECT_EQ(plain->get_FirstNumber(), 0);
+    EXPECT_FALSE(plain->get_FirstFlag());
+    EXPECT_FALSE(plain->get_SecondFlag());
+}
+
 TEST_F(HeroRewardTest, ARewardIsAnnouncedAsShownOnlyTheFirstTime)
 {
     ListenForRewards(Reward::Shown, "OnShown");

@@ -155,6 +155,36 @@ TEST_F(NumberFormatting, CustomPatterns)
     Check(cases, std::size(cases));
 }
 
+// Zero shows no digit under '#' placeholders alone, an integer zero as much as a real one; a
+// pattern with no placeholder before the point still shows the integer digits there.
+TEST_F(NumberFormatting, ZeroUnderHashesAndPatternsWithoutIntegerPlaceholders)
+{
+    const Case cases[] = {
+        {NumberValue::Of(0), "#", ""},
+        {NumberValue::Of(0), "#.##", ""},
+        {NumberValue::Of(int64_t{0}), "##", ""},
+        {NumberValue::Of(uint32_t{0}), "#", ""},
+        {NumberValue::Of(0.0), "#", ""},
+        {NumberValue::Of(0.0f), "#.##", ""},
+        {NumberValue::Of(0), "0.#", "0"},
+        {NumberValue::Of(0), "#.00", ".00"},
+        {NumberValue::Of(0), "#;(#);nil", "nil"},
+        {NumberValue::Of(1.5), ".00", "1.50"},
+        {NumberValue::Of(-1.5), ".00", "-1.50"},
+        {NumberValue::Of(1234), ".0", "1234.0"},
+        {NumberValue::Of(1234), ".#", "1234"},
+        {NumberValue::Of(1234567), ".00", "1234567.00"},
+        {NumberValue::Of(0.5), ".00", ".50"},
+        {NumberValue::Of(0.125), ".0", ".1"},
+        {NumberValue::Of(12.345), "[.0]", "[12.3]"},
+        {NumberValue::Of(9.99), "x.0", "x10.0"},
+        {NumberValue::Of(-2.5), ".0;(.0)", "(2.5)"},
+        {NumberValue::Of(15), ".00E+0", ".15E+2"},
+        {NumberValue::Of(1), "#", "1"},
+    };
+    Check(cases, std::size(cases));
+}
+
 TEST_F(NumberFormatting, BoxedNumbersAreRecognised)
 {
     double real = 2.5;

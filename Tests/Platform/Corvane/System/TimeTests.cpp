@@ -3,49 +3,21 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/DateTimeOffset.h"
 #include "Platform/Corvane/System/TimeSpan.h"
+#include "Tests/Platform/Corvane/System/FixedZoneTest.h"
 #include "Tests/Platform/Corvane/System/RaisedClass.h"
 #include "Tests/Support/CorvaneTestSupport.h"
-
-#include <cstdlib>
-#include <ctime>
 
 namespace
 {
 using namespace corvane;
-using kestrum::test::CorvaneTest;
 using kestrum::test::RaisedClass;
 using System::DateTime;
 using System::DateTimeOffset;
 using System::TimeSpan;
 namespace Globalization = System::Globalization;
 
-// Runs with the host in a fixed zone two hours east of UTC and the clock set by hand; both are
-// put back after.
-class Time : public CorvaneTest
+class Time : public kestrum::test::FixedZoneTest
 {
-protected:
-    void SetUp() override
-    {
-        CorvaneTest::SetUp();
-        const char* previous = getenv("TZ");
-        m_HadZone = previous != nullptr;
-        m_Zone = m_HadZone ? previous : "";
-        setenv("TZ", "XST-2", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        ClearClockForTests();
-        if (m_HadZone)
-            setenv("TZ", m_Zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_HadZone = false;
-    std::string m_Zone;
 };
 
 std::string Text(const DateTime& value, const char* format)

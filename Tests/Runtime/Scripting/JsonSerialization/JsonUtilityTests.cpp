@@ -117,6 +117,26 @@ TEST_F(JsonUtilityTest, NonFiniteNumbersAreWrittenAsNull)
     EXPECT_EQ(read->v2.x, 0.0f);
 }
 
+// A float member beyond the float range reads as the largest float of its sign, so the text it
+// writes back reads the same on every further round.
+TEST_F(JsonUtilityTest, FloatsBeyondTheirRangeSaturateTheSameWayEveryRound)
+{
+    AllFields* first = FromJson<AllFields>("{\"single\":1e39,\"dbl\":1e39,\"v2\":{\"x\":-1e39,\"y\":\"1" +
+                                           std::string(40, '0') + "\"}}");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->single, std::numeric_limits<float>::max());
+    EXPECT_EQ(first->dbl, 1e39);
+    EXPECT_EQ(first->v2.x, -std::numeric_limits<float>::max());
+    EXPECT_EQ(first->v2.y, std::numeric_limits<float>::max());
+    const std::string once = ToJson(first);
+    EXPECT_EQ(once.find("null"), std::string::npos) << once;
+    AllFields* second = FromJson<AllFields>(once);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->single, first->single);
+    EXPECT_EQ(second->v2.x, first->v2.x);
+    EXPECT_EQ(ToJson(second), once);
+}
+
 TEST_F(JsonUtilityTest, NestedClassesListsMasksAndColoursRoundTrip)
 {
     AllFields* fields = FilledFields();
