@@ -375,8 +375,8 @@ TEST_F(TransformFeedbackSkinningFrameTest, TheStripSkinnedOnTheGPUDrawsTheFrameO
     // A flat colour: the frames are equal pixel for pixel.
     EXPECT_TRUE(ComparePixels(gpuFrame, cpuFrame, GoldenRule::kExact));
     real.RecordDriver("skinned-strip-es3");
-    EXPECT_TRUE(MatchesGolden(gpuFrame, GoldenFolderGLES() + "skinned-strip-es3.png", "skinned-strip-es3",
-                              GoldenRule::kExact));
+    EXPECT_TRUE(
+        MatchesGolden(gpuFrame, GoldenFolderGLES() + "skinned-strip-es3.png", "skinned-strip-es3", GoldenRule::kExact));
 
     for (GfxBuffer* buffer : {source, skin, gpuSkinned, cpuSkinned})
         device.DeleteBuffer(buffer);
