@@ -1,6 +1,8 @@
 // A lost OpenGL ES context, played by the scripted driver's reset status: the device notices it,
 // has the platform replace the context and makes what the old one held again.
 
+#include "Classes/Kestrum/GlesHelper.h"
+#include "Platform/Shell/GLESContext.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
@@ -9,10 +11,12 @@
 #include "Runtime/GraphicsDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Rendering/Textures/TextureIDObjectMap.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/ScriptedDeviceGLES.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
+#include <EGL/egl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,5 +182,45 @@ TEST_F(GfxDeviceGLESContextLossFrameTest, AContextThatWasNotLostIsOnlyInvalidate
     m_Scripted.Driver().ClearCalls();
     device.SetDepthState(depth);
     EXPECT_EQ(m_Scripted.Driver().Count("glDepthFunc"), 1u);
+}
+}
+
+namespace
+{
+// Whether the host's EGL display offers reset notification for new contexts.
+bool DisplayOffersResetNotification()
+{
+    void* display = shell::GetMainGLESDisplay();
+    const char* extensions =
+        display != nullptr ? eglQueryString(static_cast<EGLDisplay>(display), EGL_EXTENSIONS) : nullptr;
+    return extensions != nullptr &&
+           std::string(extensions).find("EGL_EXT_create_context_robustness") != std::string::npos;
+}
+
+// The host's own platform: its main context asks for reset notification where EGL offers it, and
+// a replaced main context carries on rendering once the device has restored what it held.
+TEST(GfxDeviceGLESContextLossOnDriverTest, TheMainContextReportsResetsAndAReplacedOneRendersAgain)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    GfxDeviceGLES& device = real.Device();
+    EXPECT_EQ(device.GetCallLayer().ContextReportsResets(), DisplayOffersResetNotification());
+    EXPECT_TRUE(device.IsValidState());
+
+    void* before = shell::GetMainGLESContext();
+    ASSERT_TRUE(GetMainPlatformContextGLES().RecreateMainContext());
+    EXPECT_NE(shell::GetMainGLESContext(), before);
+    device.RestoreAfterDeviceLoss();
+    EXPECT_TRUE(device.IsValidState());
+
+    device.BeginFrame();
+    device.Clear(kGfxClearColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+    device.EndFrame();
+    const RGBA8Image frame = real.ReadFrame();
+    ASSERT_GT(frame.width, 0);
+    EXPECT_EQ(frame.pixels[0], 51);
+    EXPECT_EQ(frame.pixels[1], 102);
+    EXPECT_EQ(frame.pixels[2], 153);
 }
 }
