@@ -90,6 +90,19 @@ bool BuildMainSurface(int32_t apiVersion)
     return true;
 }
 
+// A new main context of the lost one's version, with the main surface built again. The lost
+// context's buffers are let go first, while it is current: GL ignores a lost context's deletes.
+bool ReplaceLostMainContext()
+{
+    const int32_t version = shell::GetMainGLESContextVersion();
+    if (version == 0)
+        return false;
+    DeleteMainSurface();
+    if (!shell::CreateMainGLESContext(version) || !MakeCurrent(shell::GetMainGLESContext()))
+        return false;
+    return BuildMainSurface(version);
+}
+
 class MainPlatformContextGLES final : public PlatformContextGLES
 {
 public:
@@ -97,6 +110,7 @@ public:
     bool MakeMainContextCurrent() override { return MakeMainContextCurrentGLES(); }
     void ClearCurrentContext() override { ClearCurrentContextGLES(); }
     void ReleaseMainContext() override { ReleaseMainContextGLES(); }
+    bool RecreateMainContext() override { return ReplaceLostMainContext(); }
     void Present() override { PresentMainContextGLES(); }
     MainSurfaceGLES GetMainSurface() const override { return GetMainSurfaceGLES(); }
 };

@@ -65,6 +65,13 @@ size_t TextureIdMap::GetCount() const
     return m_Impl->records.size();
 }
 
+void TextureIdMap::ForEach(void (*visit)(uint32_t textureId, void* record, void* user), void* user) const
+{
+    AssertOwningThread();
+    for (const auto& [id, record] : m_Impl->records)
+        visit(id, record, user);
+}
+
 void CreateTextureIDMap()
 {
     DestroyTextureIDMap();

@@ -20,6 +20,9 @@ public:
     // The record of the id, null when there is none.
     void* Find(uint32_t textureId) const;
     size_t GetCount() const;
+    // Calls the visitor with every id and its record, in no particular order; the visitor must not
+    // add or erase records.
+    void ForEach(void (*visit)(uint32_t textureId, void* record, void* user), void* user) const;
 
     static constexpr uint32_t kEmptyKey = 0xFFFFFFFFu;
     static constexpr uint32_t kDeletedKey = 0xFFFFFFFEu;

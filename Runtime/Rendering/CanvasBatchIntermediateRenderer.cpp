@@ -99,17 +99,21 @@ void CanvasBatchIntermediateRenderer::ReleaseSubBatches()
     m_SubBatches.clear();
 }
 
-void CanvasBatchIntermediateRenderer::Render(int)
+void CanvasBatchIntermediateRenderer::RenderWithChannels(int, const ShaderChannelAssignments& channels)
 {
     if (!IsGfxDeviceCreated())
         return;
     GfxDevice& device = *GetGfxDevice();
     const VertexStreamSource stream{m_Buffers.vertexBuffer, m_Buffers.vertexStride};
-    const ShaderChannelAssignments assignments{};
     for (const CanvasBatchDraw& subBatch : m_SubBatches)
     {
         if (subBatch.properties != nullptr)
             device.ApplyShaderParameters(*subBatch.properties);
-        device.DrawBuffers(m_Buffers.indexBuffer, &stream, 1, &subBatch.range, 1, m_Buffers.declaration, assignments);
+        device.DrawBuffers(m_Buffers.indexBuffer, &stream, 1, &subBatch.range, 1, m_Buffers.declaration, channels);
     }
+}
+
+void CanvasBatchIntermediateRenderer::Render(int subsetIndex)
+{
+    RenderWithChannels(subsetIndex, ShaderChannelAssignments{});
 }

@@ -55,7 +55,9 @@ public:
     void AddSubBatch(const DrawBuffersRange& range, const ShaderPropertySheet* properties);
     size_t GetSubBatchCount() const { return m_SubBatches.size(); }
     int32_t GetSortingValue() const { return m_SortingValue; }
-    // Each sub-batch: its values, then one draw of the index buffer over the vertex stream.
+    // Each sub-batch: its values, then one draw of the index buffer over the vertex stream, its
+    // channels bound as the pass's program reads them.
+    void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels) override;
     void Render(int subsetIndex) override;
 
 private:

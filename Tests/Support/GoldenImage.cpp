@@ -17,7 +17,7 @@ struct RuleLimits
     int tolerance;
     // Share of pixels allowed beyond the tolerance.
     double beyondShare;
-    // No channel may differ by more; -1 for no cap.
+    // No channel may differ by more.
     int hardLimit;
 };
 
@@ -27,7 +27,7 @@ RuleLimits LimitsOf(GoldenRule rule)
     {
     case GoldenRule::kExact: return {0, 0.0, 0};
     case GoldenRule::kFiltered: return {2, 0.001, 8};
-    case GoldenRule::kSoft: return {4, 0.005, -1};
+    case GoldenRule::kSoft: return {4, 0.005, 32};
     }
     return {0, 0.0, 0};
 }
@@ -104,7 +104,7 @@ bool ReadPNGImage(const std::string& path, RGBA8Image& image)
         }
     }
     const bool shareExceeded = static_cast<double>(beyond) > limits.beyondShare * static_cast<double>(pixelCount);
-    const bool capExceeded = limits.hardLimit >= 0 && largest > limits.hardLimit;
+    const bool capExceeded = largest > limits.hardLimit;
     if (!shareExceeded && !capExceeded)
         return ::testing::AssertionSuccess();
     const int64_t x = firstBeyond % actual.width;

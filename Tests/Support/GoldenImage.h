@@ -15,7 +15,7 @@ enum class GoldenRule
     kExact,
     // Filtered, blended or sRGB output: within 2, at most 0.1 % of pixels beyond, none beyond 8.
     kFiltered,
-    // Shadows, halos and blurs: within 4, at most 0.5 % of pixels beyond.
+    // Shadows, halos and blurs: within 4, at most 0.5 % of pixels beyond, none beyond 32.
     kSoft,
 };
 

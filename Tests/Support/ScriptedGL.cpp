@@ -188,6 +188,13 @@ GLenum GetError()
     return gl.TakeError();
 }
 
+GLenum GetGraphicsResetStatus()
+{
+    ScriptedGL& gl = ScriptedGL::Current();
+    gl.Record("glGetGraphicsResetStatus", {});
+    return gl.Profile().graphicsResetStatus;
+}
+
 struct Answering
 {
     const char* name;
@@ -212,6 +219,7 @@ const Answering kAnswering[] = {
     {"glFenceSync", reinterpret_cast<GLFunction>(&FenceSync)},
     {"glGetError", reinterpret_cast<GLFunction>(&GetError)},
     {"glClientWaitSync", reinterpret_cast<GLFunction>(&ClientWaitSync)},
+    {"glGetGraphicsResetStatus", reinterpret_cast<GLFunction>(&GetGraphicsResetStatus)},
 };
 
 const char* const kSuffixes[] = {"APPLE", "OES", "EXT", "KHR", "ARB", "IMG", "AMD", "NV"};

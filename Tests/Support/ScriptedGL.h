@@ -39,6 +39,8 @@ struct ScriptedGLProfile
     bool fencesSignalled = false;
     // Null: glGetString(GL_EXTENSIONS) answers nothing.
     bool extensionStringMissing = false;
+    // What glGetGraphicsResetStatus answers (GL_NO_ERROR while the context is fine).
+    uint32_t graphicsResetStatus = 0;
 };
 
 struct GLCall

@@ -234,6 +234,22 @@ void GLCallLayer::LoadEntryPoints(uint32_t level, GLProcResolver resolve)
     TryNames(gl.glBufferStorage, resolve, {"glBufferStorage", "glBufferStorageEXT"});
     TryNames(gl.glPatchParameteri, resolve, {"glPatchParameteriOES", "glPatchParameteriEXT"});
     TryNames(gl.glPatchParameterfv, resolve, {"glPatchParameterfvOES", "glPatchParameterfvEXT"});
+    TryNames(gl.glGetGraphicsResetStatus, resolve,
+             {"glGetGraphicsResetStatus", "glGetGraphicsResetStatusKHR", "glGetGraphicsResetStatusEXT"});
+}
+
+bool GLCallLayer::ContextReportsResets() const
+{
+    if (gl.glGetGraphicsResetStatus == nullptr)
+        return false;
+    // The strategy is asked only where the query exists: elsewhere it would leave a GL error.
+    const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    const bool es32 =
+        IsGfxLevelES(m_Level) && (gles.glMajorVersion > 3 || (gles.glMajorVersion == 3 && gles.glMinorVersion >= 2));
+    if (!es32 && !HasGLExtension("GL_KHR_robustness") && !HasGLExtension("GL_EXT_robustness") &&
+        !HasGLExtension("GL_ARB_robustness"))
+        return false;
+    return GetInteger(GL_RESET_NOTIFICATION_STRATEGY) == GL_LOSE_CONTEXT_ON_RESET;
 }
 
 bool GLCallLayer::HasGLExtension(const char* name) const

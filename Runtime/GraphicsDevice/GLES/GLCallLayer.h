@@ -136,6 +136,9 @@ public:
 
     // Whether the context offers the extension; always false under "-no-extensions".
     bool HasGLExtension(const char* name) const;
+    // Whether the current context was made to be lost on a GPU reset and can say when one
+    // happened (the robustness query and its status entry are there).
+    bool ContextReportsResets() const;
     // ES 2.0: the driver's list unchanged; other levels: each indexed name preceded by a space.
     std::string GetExtensionsString() const;
     // 0 vendor, 1 renderer, 2 version, 3 extensions; "" when the driver gives nothing.

@@ -529,8 +529,15 @@ void GLCallLayer::ResetState(GLContextDefaults& context)
 
     for (int capability : {kGLCapDepthTest, kGLCapBlend, kGLCapStencilTest, kGLCapPolygonOffsetFill, kGLCapScissorTest})
         Disable(capability);
+    // Desktop GL starts with sRGB encoding off; on OpenGL ES an sRGB surface always encodes, and the
+    // write control (where the driver has it) is left in that state.
     if (gles.hasSRGBWriteControl)
-        Disable(kGLCapFramebufferSRGB);
+    {
+        if (IsGfxLevelDesktop(m_Level))
+            Disable(kGLCapFramebufferSRGB);
+        else
+            Enable(kGLCapFramebufferSRGB);
+    }
     Enable(kGLCapDither);
     if (IsGfxLevelDesktop(m_Level) && caps.hasMultisampling)
         Enable(kGLCapMultisample);

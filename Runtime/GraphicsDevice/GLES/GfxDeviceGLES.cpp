@@ -95,6 +95,7 @@ bool GfxDeviceGLES::Init(uint32_t level, GLProcResolver resolver)
     m_Contexts = KS_NEW(GLESContextMap, MemoryLabel::GfxDevice)(*this);
     m_Layer.Init(level, resolver);
     m_Level = m_Layer.GetLevel();
+    m_ResetNotification = m_Layer.ContextReportsResets();
     GraphicsCapabilities& caps = GetGraphicsCaps();
     caps.apiRequirementText = caps.CheckAPIRequirement(GetRenderer());
     m_State.api = &m_Layer;
@@ -185,25 +186,27 @@ void GfxDeviceGLES::SetActiveContext(void* context)
     framebuffer.SetBackBuffer();
 }
 
-void GfxDeviceGLES::DropGraphicsResources()
-{
-    GetDeviceEventCallbacks().deviceResourcesReleased.Invoke();
-    DropSkinning();
-    ReleaseDynamicVBO();
-    m_Contexts->OnContextLost();
-    SetActiveContext(reinterpret_cast<void*>(GLESContextMap::kMainContextHandle));
-    InvalidateState();
-    GetDeviceEventCallbacks().deviceResourcesRecreated.Invoke();
-}
-
-void GfxDeviceGLES::RestoreAfterDeviceLoss()
-{
-    DropGraphicsResources();
-}
-
 void GfxDeviceGLES::ApplyFrontFace()
 {
     m_Layer.gl.glFrontFace(m_State.worldMirrored == GetUserBackfaceMode() ? GL_CW : GL_CCW);
+}
+
+void GfxDeviceGLES::SetSRGBWrite(bool enabled)
+{
+    if (!GetGraphicsCaps().gles.hasSRGBWriteControl)
+        return;
+    if (enabled)
+        m_Layer.Enable(kGLCapFramebufferSRGB);
+    else
+        m_Layer.Disable(kGLCapFramebufferSRGB);
+}
+
+bool GfxDeviceGLES::GetSRGBWrite() const
+{
+    const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    if (gles.hasSRGBWriteControl)
+        return m_Layer.IsEnabled(kGLCapFramebufferSRGB);
+    return IsGfxLevelES(m_Level) && gles.hasSRGB;
 }
 
 void GfxDeviceGLES::SetUserBackfaceMode(bool enabled)

@@ -48,9 +48,10 @@ public:
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int32_t stencilReference) override;
-    // This back end never switches sRGB writes.
-    void SetSRGBWrite(bool) override {}
-    bool GetSRGBWrite() const override { return false; }
+    // Switches the encoding of sRGB colour surfaces where the context has the write control; without
+    // it nothing changes, and an OpenGL ES sRGB surface keeps encoding.
+    void SetSRGBWrite(bool enabled) override;
+    bool GetSRGBWrite() const override;
     void SetUserBackfaceMode(bool enabled) override;
     void SetForceCullMode(int32_t mode) override;
     void SetWireframe(bool) override {}
@@ -167,7 +168,12 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override;
-    bool IsValidState() const override { return true; }
+    // False once the context reports a reset (on a context made with reset notification); a lost
+    // context stays lost until HandleInvalidState replaces it.
+    bool IsValidState() const override;
+    // A lost context is replaced through the platform and what it held is made again; false while
+    // the platform cannot make a new one.
+    bool HandleInvalidState() override;
     void FinishRendering() override;
     void AcquireThreadOwnership() override;
     void ReleaseThreadOwnership() override;
@@ -185,7 +191,7 @@ public:
 
     // Makes the context's framebuffer record current (1: the main context) and resets the caches.
     void SetActiveContext(void* context);
-    // Frees what the lost context held and asks the engine to reload it.
+    // Frees what the lost context held and asks the engine to reload it on the current one.
     void DropGraphicsResources();
 
     // Reads the bound target's pixels as 8-bit RGBA, rows bottom-up, into a buffer of at least
@@ -240,6 +246,9 @@ private:
     void BindProgramConstantBuffers();
     void ResetStateCache();
     void ApplyFrontFace();
+    // Lets go of every object of a lost context while it is still current: GL ignores the deletes
+    // of a lost context, and none of them can reach an object of the context that replaces it.
+    void ReleaseLostContextObjects();
     // The interned record of a description.
     const DeviceBlendState* InternBlend(const GfxBlendState& state);
     const DeviceDepthState* InternDepth(const GfxDepthState& state);
@@ -276,6 +285,10 @@ private:
     BlitProgramGLES m_CopyBlit;
     uint32_t m_Level = 0;
     bool m_ContextAcquired = false;
+    // The context reports resets (made with reset notification, the status query present).
+    bool m_ResetNotification = false;
+    // Set by IsValidState when the context reported a reset; cleared once it is replaced.
+    mutable bool m_ContextLost = false;
 };
 
 // The device factory of the OpenGL ES renderers (8, 11, 17): the level from the renderer and the

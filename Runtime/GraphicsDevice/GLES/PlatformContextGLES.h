@@ -23,6 +23,9 @@ public:
     virtual bool MakeMainContextCurrent() = 0;
     virtual void ClearCurrentContext() = 0;
     virtual void ReleaseMainContext() = 0;
+    // Replaces a lost main context with a new one of the same API version and its surface, and
+    // makes it current; false when none can be made yet.
+    virtual bool RecreateMainContext() = 0;
     virtual void Present() = 0;
     virtual MainSurfaceGLES GetMainSurface() const = 0;
 };

@@ -59,6 +59,9 @@ TextureRecordGLES* FindTextureRecordGLES(TextureID texture);
 TextureRecordGLES& GetOrCreateTextureRecordGLES(TextureID texture);
 // Frees the record and forgets the id (the GL texture is the caller's).
 void EraseTextureRecordGLES(TextureID texture);
+// After the context that made them is gone: every record forgets its GL texture, without a GL
+// call, so that the next upload makes a new one.
+void ForgetTextureNamesGLES();
 
 // Storage of a surface: the sample count clamped, a GL texture behind its texture id, and texture
 // storage or renderbuffers. False when GL could not allocate the storage.

@@ -94,6 +94,12 @@ void EraseTextureRecordGLES(TextureID texture)
     KS_DELETE(record, MemoryLabel::GfxDevice);
 }
 
+void ForgetTextureNamesGLES()
+{
+    if (TextureIdMap* map = GetTextureIdMap())
+        map->ForEach([](uint32_t, void* record, void*) { static_cast<TextureRecordGLES*>(record)->name = 0; }, nullptr);
+}
+
 bool IsStoragelessSurface(const RenderSurfaceBase& surface)
 {
     return (surface.flags & kSurfaceFlagNoStorage) != 0;

@@ -42,6 +42,9 @@ TEST(GoldenImageTest, RulesAcceptAndRejectTheDifferencesTheyName)
         {"one pixel off by 9", 1, 9, false, false, true},
         {"fifty pixels off by 20", 50, 20, false, false, true},
         {"fifty-one pixels off by 20", 51, 20, false, false, false},
+        {"one pixel off by 32", 1, 32, false, false, true},
+        {"one pixel off by 33", 1, 33, false, false, false},
+        {"one pixel off by 100", 1, 100, false, false, false},
     };
     const RGBA8Image expected = Flat(100, 100, 100);
     for (const Case& c : cases)

@@ -104,7 +104,10 @@ TEST(GfxDeviceGLESTest, DeviceSettersIssueOnlyTheChanges)
          },
          {Call("glEnable", {GL_SCISSOR_TEST})}},
         {"disabling a scissor that is off sends nothing", nullptr, [](GfxDeviceGLES& d) { d.DisableScissor(); }, {}},
-        {"sRGB writes are never switched", nullptr, [](GfxDeviceGLES& d) { d.SetSRGBWrite(true); }, {}},
+        {"without the write control sRGB writes are not switched",
+         nullptr,
+         [](GfxDeviceGLES& d) { d.SetSRGBWrite(false); },
+         {}},
         {"a forced cull mode re-applies the raster state with culling off",
          nullptr,
          [](GfxDeviceGLES& d) { d.SetForceCullMode(0); },
@@ -117,6 +120,81 @@ TEST(GfxDeviceGLESTest, DeviceSettersIssueOnlyTheChanges)
         if (c.before)
             c.before(scripted.Device());
         ExpectCalls(OnlyCalls(scripted.CallsOf(c.step), StateChangingCalls()), c.trace);
+    }
+}
+
+TEST(GfxDeviceGLESTest, SRGBWritesFollowTheWriteControlAndStartAsTheAPIDefines)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<ScriptedGLProfile()> profile;
+        uint32_t level;
+        bool writeControl;
+        // What GetSRGBWrite answers after start-up and after the step.
+        bool atStart;
+        bool requested;
+        std::vector<GLCall> trace;
+        bool afterStep;
+    };
+    const Case cases[] = {
+        {"OpenGL ES with the control starts encoding; turning it off reaches GL",
+         MaliES3Profile,
+         kGfxLevelES3,
+         true,
+         true,
+         false,
+         {Call("glDisable", {GL_FRAMEBUFFER_SRGB})},
+         false},
+        {"OpenGL ES with the control: asking for what is on sends nothing",
+         MaliES3Profile,
+         kGfxLevelES3,
+         true,
+         true,
+         true,
+         {},
+         true},
+        {"OpenGL ES without the control always encodes sRGB surfaces",
+         MaliES3Profile,
+         kGfxLevelES3,
+         false,
+         true,
+         false,
+         {},
+         true},
+        {"OpenGL ES 2 without sRGB surfaces has nothing to encode",
+         AdrenoES2Profile,
+         kGfxLevelES2,
+         false,
+         false,
+         true,
+         {},
+         false},
+        {"desktop GL starts with the encoding off and turns it on when asked",
+         NvidiaGL43Profile,
+         kGfxLevelCore43,
+         true,
+         false,
+         true,
+         {Call("glEnable", {GL_FRAMEBUFFER_SRGB})},
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptedGLProfile profile = c.profile();
+        if (c.writeControl && c.level != kGfxLevelCore43)
+            profile.extensions.push_back("GL_EXT_sRGB_write_control");
+        ScriptedDevice scripted(profile, c.level);
+        ASSERT_TRUE(scripted.Initialized());
+        EXPECT_EQ(scripted.Device().GetSRGBWrite(), c.atStart);
+        ExpectCalls(
+            OnlyCalls(scripted.CallsOf([&](GfxDeviceGLES& d) { d.SetSRGBWrite(c.requested); }), StateChangingCalls()),
+            c.trace);
+        EXPECT_EQ(scripted.Device().GetSRGBWrite(), c.afterStep);
+        // A reset puts the API's start state back.
+        scripted.Device().InvalidateState();
+        EXPECT_EQ(scripted.Device().GetSRGBWrite(), c.atStart);
     }
 }
 
@@ -157,7 +235,6 @@ TEST(GfxDeviceGLESTest, ViewMatrixResetsTheWorldAndWorldViewIsTheView)
         EXPECT_EQ(device.GetWorldMatrix().m_Data[i], identity.m_Data[i]);
         EXPECT_EQ(device.GetWorldViewMatrix().m_Data[i], view.m_Data[i]);
     }
-    EXPECT_FALSE(device.GetSRGBWrite());
 
     Matrix4x4f projection;
     projection.SetScale(Vector3f(2.0f, 3.0f, 4.0f));

@@ -420,8 +420,9 @@ TEST_F(GoldenDrawFrameTest, AnIndexedQuadShowsItsTexture)
         }
     }
     real.RecordDriver("draw-textured-quad-es3");
+    // Point-sampled, with no pixel centre on a texel edge: every pixel is its texel.
     EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + "draw-textured-quad-es3.png", "draw-textured-quad-es3",
-                              GoldenRule::kFiltered));
+                              GoldenRule::kExact));
     device.DeleteBuffer(vertexBuffer);
     device.DeleteBuffer(indexBuffer);
     device.DeleteTexture(texture);

@@ -26,6 +26,13 @@ public:
     bool MakeMainContextCurrent() override { return hasContext; }
     void ClearCurrentContext() override {}
     void ReleaseMainContext() override { ++releases; }
+    bool RecreateMainContext() override
+    {
+        ++recreations;
+        if (canRecreate && onRecreate)
+            onRecreate();
+        return canRecreate;
+    }
     void Present() override { ++presents; }
     MainSurfaceGLES GetMainSurface() const override { return MainSurfaceGLES{0, 256, 256}; }
 
@@ -33,6 +40,10 @@ public:
     int32_t acquiredVersion = 0;
     int releases = 0;
     int presents = 0;
+    bool canRecreate = true;
+    int recreations = 0;
+    // Run when a new context is made: what follows is the new context's.
+    std::function<void()> onRecreate;
 };
 
 // A device started at a level on a scripted driver, with the texture-id map.

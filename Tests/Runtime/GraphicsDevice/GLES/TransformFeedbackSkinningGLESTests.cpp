@@ -372,10 +372,11 @@ TEST_F(TransformFeedbackSkinningFrameTest, TheStripSkinnedOnTheGPUDrawsTheFrameO
     GfxBuffer* cpuSkinned = device.CreateVertexBuffer();
     device.UpdateBuffer(cpuSkinned, 0, 0, cpu.size() * sizeof(float), cpu.data(), 0);
     const RGBA8Image cpuFrame = DrawSkinnedStrip(real, cpuSkinned);
-    EXPECT_TRUE(ComparePixels(gpuFrame, cpuFrame, GoldenRule::kFiltered));
+    // A flat colour: the frames are equal pixel for pixel.
+    EXPECT_TRUE(ComparePixels(gpuFrame, cpuFrame, GoldenRule::kExact));
     real.RecordDriver("skinned-strip-es3");
-    EXPECT_TRUE(MatchesGolden(gpuFrame, GoldenFolderGLES() + "skinned-strip-es3.png", "skinned-strip-es3",
-                              GoldenRule::kFiltered));
+    EXPECT_TRUE(
+        MatchesGolden(gpuFrame, GoldenFolderGLES() + "skinned-strip-es3.png", "skinned-strip-es3", GoldenRule::kExact));
 
     for (GfxBuffer* buffer : {source, skin, gpuSkinned, cpuSkinned})
         device.DeleteBuffer(buffer);

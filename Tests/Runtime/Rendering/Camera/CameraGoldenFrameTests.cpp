@@ -289,8 +289,9 @@ TEST_F(CameraGoldenFrameTest, ACameraRendersEachFaceOfACubeRenderTexture)
     }
     device.EndFrame();
     real.RecordDriver("cubemap-faces-es3");
+    // Each face is one flat colour.
     EXPECT_TRUE(
-        MatchesGolden(strip, GoldenFolderGLES() + "cubemap-faces-es3.png", "cubemap-faces-es3", GoldenRule::kFiltered));
+        MatchesGolden(strip, GoldenFolderGLES() + "cubemap-faces-es3.png", "cubemap-faces-es3", GoldenRule::kExact));
     DeleteObjectImmediately(cube);
     SetManagerInSlot(kScriptMapperSlot, nullptr);
     DeleteObjectImmediately(mapper);

@@ -130,12 +130,13 @@ private:
     GfxDevice* m_Previous = nullptr;
 };
 
-// A strip (left) and a quad list (right) with the same outline.
+// A strip (left) and a quad list (right) with the same outline. No outline edge passes within
+// 0.02 pixels of a pixel centre of the 128-pixel frame.
 void FillStripAndQuads(Mesh& mesh)
 {
     const Vector3f positions[8] = {
         Vector3f(-0.9f, -0.6f, 0), Vector3f(-0.9f, 0.6f, 0), Vector3f(-0.1f, -0.6f, 0), Vector3f(-0.2f, 0.7f, 0),
-        Vector3f(0.1f, -0.6f, 0),  Vector3f(0.1f, 0.6f, 0),  Vector3f(0.9f, 0.7f, 0),   Vector3f(0.8f, -0.6f, 0),
+        Vector3f(0.1f, -0.6f, 0),  Vector3f(0.1f, 0.6f, 0),  Vector3f(0.9f, 0.7f, 0),   Vector3f(0.8235f, -0.6f, 0),
     };
     mesh.SetVertices(positions, 8);
     std::vector<ColorRGBA32> white(8, ColorRGBA32(255, 255, 255, 255));
@@ -184,6 +185,14 @@ void CheckStripAndQuads(MeshGoldenFrames& frames, const std::string& goldenName)
     Matrix4x4f identity;
     identity.SetIdentity();
     const RGBA8Image frame = frames.DrawWithTwoMaterials(*mesh, identity);
+    // Either side of the quad's right edge, 3.9 pixels above its bottom: the edge crosses that
+    // row at x = 116.93.
+    const auto pixel = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &frame.pixels[(size_t(kFrameSize - 1 - y) * kFrameSize + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(116, 29), (std::vector<int>{38, 115, 242}));
+    EXPECT_EQ(pixel(117, 29), (std::vector<int>{26, 26, 51}));
     frames.Real().RecordDriver(goldenName);
     EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + goldenName + ".png", goldenName, GoldenRule::kExact));
     Produced<Mesh> lists;

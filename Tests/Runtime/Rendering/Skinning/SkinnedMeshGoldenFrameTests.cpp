@@ -42,10 +42,11 @@ const char* const kFlatOrange = "#version 300 es\n#ifdef VERTEX\nuniform mat4 gl
                                 "#ifdef FRAGMENT\nout lowp vec4 result;\n"
                                 "void main() { result = vec4(0.95, 0.55, 0.1, 1.0); }\n#endif\n";
 
-// The share of bone 1 along the bar: none left of x = -0.3, all right of x = 0.3.
+// The share of bone 1 along the bar: none left of x = -0.25, all right of x = 0.35. No column
+// (every 0.2 from -0.6) gets an even share, so the stronger bone is never a tie.
 float SecondBoneWeight(float x)
 {
-    return std::clamp((x + 0.3f) / 0.6f, 0.0f, 1.0f);
+    return std::clamp((x + 0.25f) / 0.6f, 0.0f, 1.0f);
 }
 
 // Two rows of seven vertices (clockwise triangles face the device's camera) from x = -0.6 to 0.6, y = -0.1 and 0.1; bone 0 holds the left end,

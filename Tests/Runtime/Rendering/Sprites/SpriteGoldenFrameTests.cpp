@@ -274,13 +274,14 @@ void ExpectBatchFrame(RealDevice& real, const std::string& suffix)
     SpriteGoldenFrame frame(real);
     std::vector<ColorRGBA32> texels(16, ColorRGBA32(255, 255, 255, 255));
     Texture2D& texture = frame.NewTexture(4, 4, texels);
-    // 8 pixels wide, 6.3 apart: each front sprite overlaps its back neighbours.
+    // 8 pixels wide, 6.3 apart: each front sprite overlaps its back neighbours. The columns start a
+    // quarter pixel in, so that no left or right edge falls on a pixel centre.
     Sprite& sprite = frame.NewSprite(texture, 50.0f, Sprite::kMeshFullRect);
     for (int32_t i = 0; i < 200; ++i)
     {
         const int32_t column = i % 20, row = i / 20;
         SpriteRenderer& renderer =
-            frame.NewRenderer(sprite, -0.6f + column * 0.063f, -0.45f + row * 0.1f + (i % 2) * 0.03f);
+            frame.NewRenderer(sprite, -0.5975f + column * 0.063f, -0.45f + row * 0.1f + (i % 2) * 0.03f);
         const bool front = i % 2 == 1;
         renderer.SetColor(front ? ColorRGBAf(1.0f, 0.3f, 0.2f, 0.6f) : ColorRGBAf(0.2f, 0.9f, 0.4f, 0.6f));
         if (front)
