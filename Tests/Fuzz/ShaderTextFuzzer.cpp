@@ -34,6 +34,9 @@ bool HasParseError(const ShaderErrors& errors)
 // The text as a shader asset listed under the name it declares, so that its lookups find it.
 void BuildAsListedShader(const char* text, size_t size)
 {
+    // As the player's start-up does: shaders being built look the others up in the table.
+    static const bool lookupInstalled = (ScriptMapper::InitializeClass(), true);
+    Require(lookupInstalled);
     ScopedObject mapperObject(ScriptMapper::kClassID);
     ScopedObject shaderObject(Shader::kClassID);
     auto* mapper = static_cast<ScriptMapper*>(mapperObject.Get());
