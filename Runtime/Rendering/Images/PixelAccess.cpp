@@ -319,12 +319,23 @@ int32_t AddressPixelCoordinate(int32_t coordinate, int32_t size, bool clamp)
 
 ColorRGBAf GetImagePixel(const ImageReference& image, int32_t x, int32_t y)
 {
+    // A reference in a format that is no image format holds no pixels.
+    if (image.IsEmpty())
+    {
+        ErrorString(kUnsupportedReadFormat);
+        return kWhite;
+    }
     const uint8_t* pixel = image.GetRowPtr(y) + static_cast<intptr_t>(x) * GetBytesPerPixel(image.GetFormat());
     return GetPixelInFormat(pixel, image.GetFormat());
 }
 
 void SetImagePixel(const ImageReference& image, int32_t x, int32_t y, bool clamp, const ColorRGBAf& colour)
 {
+    if (image.IsEmpty())
+    {
+        ErrorString(kUnsupportedWriteFormat);
+        return;
+    }
     x = AddressPixelCoordinate(x, image.GetWidth(), clamp);
     y = AddressPixelCoordinate(y, image.GetHeight(), clamp);
     uint8_t* pixel = image.GetRowPtr(y) + static_cast<intptr_t>(x) * GetBytesPerPixel(image.GetFormat());
@@ -381,6 +392,8 @@ ColorRGBAf GetPixelBilinear(const uint8_t* pixels, int32_t width, int32_t height
     {
         const ImageReference image(width, height, GetRowBytesFromWidthAndFormat(width, format), format,
                                    const_cast<uint8_t*>(pixels));
+        if (image.IsEmpty())
+            return GetImagePixel(image, 0, 0);
         for (int i = 0; i < 4; ++i)
             samples[i] = GetImagePixel(image, AddressPixelCoordinate(x0 + (i & 1), width, clamp),
                                        AddressPixelCoordinate(y0 + (i >> 1), height, clamp));

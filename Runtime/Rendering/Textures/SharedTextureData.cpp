@@ -95,7 +95,8 @@ bool SharedTextureData::GetImageReference(ImageReference& image, int32_t imageIn
     const int32_t width = GetMipWidth(mip);
     image = ImageReference(width, GetMipHeight(mip), GetRowBytesFromWidthAndFormat(width, m_Format), m_Format,
                            GetMipData(imageIndex, mip));
-    return true;
+    // A format that is no image format (R16 and the like) gives a reference without pixels.
+    return !image.IsEmpty();
 }
 
 bool SharedTextureData::CopyMipToImage(const ImageReference& image, int32_t blitMode, bool chooseMipBySize,

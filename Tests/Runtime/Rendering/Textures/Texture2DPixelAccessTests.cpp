@@ -230,17 +230,27 @@ TEST_F(Texture2DPixelAccessTest, LevelsAndImagesPastTheRecordAreNeverWritten)
     }
 }
 
-TEST_F(Texture2DPixelAccessTest, SetPixelOnAFormatItCannotWriteChangesNothing)
+TEST_F(Texture2DPixelAccessTest, PixelsOfAFormatThatIsNoImageFormatAreNeitherWrittenNorRead)
 {
+    // R16 has storage but no image layout: its level gives no pixels to address.
     Texture2D& texture = MakeTexture(4, 4, kTexFormatR16);
     const SharedTextureData& record = *texture.GetSharedTextureData();
     const std::vector<uint8_t> before(record.GetPixels(), record.GetPixels() + record.GetPixelBytes());
-    kestrum::test::LogEntryRecorder log;
-    texture.SetPixel(0, 1, 1, ColorRGBAf(1, 0, 0, 1));
+    ImageReference level;
+    EXPECT_FALSE(texture.GetImageReference(level, 0, 0));
+    {
+        kestrum::test::LogEntryRecorder log;
+        texture.SetPixel(0, 1, 1, ColorRGBAf(1, 0, 0, 1));
+        ASSERT_EQ(log.Count(), 1);
+        EXPECT_EQ(log.Entries()[0].message, "Unable to retrieve image reference");
+    }
     EXPECT_EQ(memcmp(before.data(), texture.GetSharedTextureData()->GetPixels(), before.size()), 0);
+    kestrum::test::LogEntryRecorder log;
+    const ColorRGBAf sampled = texture.GetPixelBilinear(0, 0.6f, 0.3f);
+    EXPECT_EQ(sampled.r, 1.0f);
+    EXPECT_EQ(sampled.a, 1.0f);
     ASSERT_EQ(log.Count(), 1);
-    EXPECT_EQ(log.Entries()[0].message,
-              "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of float formats");
+    EXPECT_EQ(log.Entries()[0].message.rfind("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32", 0), 0u);
 }
 
 TEST_F(Texture2DPixelAccessTest, BilinearSamplesFarOutsideTheImageWrapOrClampAsNearOnesDo)
