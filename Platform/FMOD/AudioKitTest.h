@@ -45,4 +45,6 @@ Result Advance(System* system, unsigned int frames);
 std::vector<float> TakeCaptured(System* system);
 // While held, non-blocking opens wait before they start.
 void HoldOpens(bool hold);
+// The rolloff callback the host installed (null for none).
+RolloffCallback GetRolloffCallback(System* system);
 }

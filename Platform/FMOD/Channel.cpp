@@ -177,6 +177,23 @@ void FillFeed(StreamFeed& feed, int channels)
     }
 }
 
+namespace
+{
+// A 3D channel's attenuation by its distance to listener 0, as the host's rolloff callback answers
+// it (limited to 0..1, NaN silent); 1 for 2D channels and without a callback.
+float DistanceGain(ChannelImpl& channel)
+{
+    const RolloffCallback rolloff = channel.system->rolloffCallback;
+    if ((channel.mode & k3D) == 0 || !rolloff)
+        return 1.0f;
+    const Vector& at = channel.position;
+    const Vector& listener = channel.system->listener[0];
+    const float dx = at.x - listener.x, dy = at.y - listener.y, dz = at.z - listener.z;
+    const float gain = rolloff(&channel, std::sqrt(dx * dx + dy * dy + dz * dz));
+    return gain >= 0.0f ? std::min(gain, 1.0f) : 0.0f;
+}
+}
+
 void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outChannels, uint64_t blockClock,
                 int outputRate, bool audible)
 {
@@ -205,7 +222,7 @@ void MixChannel(ChannelImpl& channel, float* out, unsigned int frames, int outCh
             Pull(channel, channel.carry.data() + channel.carryFrames * channels, need - channel.carryFrames, &ended);
         channel.sourceEnded = ended;
     }
-    const float gain = channel.mute || !audible ? 0.0f : channel.volume;
+    const float gain = channel.mute || !audible ? 0.0f : channel.volume * DistanceGain(channel);
     const float* source = channel.carry.data();
     unsigned int produced = 0;
     for (; produced < count; ++produced)

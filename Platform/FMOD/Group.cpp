@@ -27,6 +27,18 @@ void Erase(KitVector<T*>& list, T* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+void Disconnect(DSPImpl& input, DSPImpl& output)
+{
+    Erase(output.inputs, &input);
+    Erase(input.outputs, &output);
+}
+
+bool IsGraphUnit(const DSPImpl& dsp)
+{
+    return &dsp == dsp.system->outputUnit || &dsp == dsp.system->reverbUnit ||
+           (dsp.group && &dsp == dsp.group->mixUnit);
+}
+
 void Detach(DSPImpl& dsp)
 {
     if (dsp.group)
@@ -39,6 +51,89 @@ void Detach(DSPImpl& dsp)
     dsp.inputs.clear();
     dsp.outputs.clear();
 }
+}
+}
+
+namespace akit::detail
+{
+void Connect(DSPImpl& input, DSPImpl& output)
+{
+    output.inputs.push_back(&input);
+    input.outputs.push_back(&output);
+}
+
+void ReleaseGraph(SystemImpl& system)
+{
+    for (DSPImpl* dsp : system.dsps)
+        Delete(dsp, kMemoryDspBuffer);
+    system.dsps.clear();
+    for (GroupImpl* group : system.groups)
+        Delete(group, kMemoryNormal);
+    system.groups.clear();
+    system.master = nullptr;
+    system.outputUnit = nullptr;
+    system.reverbUnit = nullptr;
+}
+
+void ReleaseStartGraph(SystemImpl& system)
+{
+    DSPImpl* units[] = {system.outputUnit, system.reverbUnit, system.master ? system.master->mixUnit : nullptr};
+    for (DSPImpl* unit : units)
+    {
+        if (!unit)
+            continue;
+        Erase(system.dsps, unit);
+        Delete(unit, kMemoryDspBuffer);
+    }
+    if (system.master)
+    {
+        Erase(system.groups, system.master);
+        Delete(system.master, kMemoryNormal);
+    }
+    system.master = nullptr;
+    system.outputUnit = nullptr;
+    system.reverbUnit = nullptr;
+}
+
+DSPImpl* NewGraphUnit(SystemImpl& system, const char* name)
+{
+    DSPImpl* unit = New<DSPImpl>(kMemoryDspBuffer);
+    if (!unit)
+        return nullptr;
+    unit->system = &system;
+    std::strncpy(unit->description.name, name, sizeof(unit->description.name) - 1);
+    unit->state.instance = unit;
+    system.dsps.push_back(unit);
+    return unit;
+}
+
+GroupImpl* NewGroup(SystemImpl& system, const char* name)
+{
+    GroupImpl* group = New<GroupImpl>(kMemoryNormal);
+    if (!group)
+        return nullptr;
+    group->system = &system;
+    group->name = name ? name : "";
+    group->mixUnit = NewGraphUnit(system, "ChannelGroup");
+    if (!group->mixUnit)
+    {
+        Delete(group, kMemoryNormal);
+        return nullptr;
+    }
+    group->mixUnit->group = group;
+    group->dsps.push_back(group->mixUnit);
+    system.groups.push_back(group);
+    return group;
+}
+
+void FeedParent(GroupImpl& group, GroupImpl* parent)
+{
+    DSPImpl& head = *group.dsps.front();
+    if (group.parent)
+        Disconnect(head, *group.parent->mixUnit);
+    group.parent = parent;
+    if (parent)
+        Connect(head, *parent->mixUnit);
 }
 }
 
@@ -85,16 +180,19 @@ Result ChannelGroup::release()
     // Its channels and child groups fall back to the master group.
     for (ChannelImpl* channel : KitVector<ChannelImpl*>(self->channels))
         channel->setChannelGroup(nullptr);
-    for (GroupImpl* child : self->children)
-    {
-        child->parent = system.master;
-        system.master->children.push_back(child);
-    }
     for (DSPImpl* dsp : KitVector<DSPImpl*>(self->dsps))
         Detach(*dsp);
+    for (GroupImpl* child : self->children)
+    {
+        child->parent = nullptr;
+        FeedParent(*child, system.master);
+        system.master->children.push_back(child);
+    }
     if (self->parent)
         Erase(self->parent->children, self);
     Erase(system.groups, self);
+    Erase(system.dsps, self->mixUnit);
+    Delete(self->mixUnit, kMemoryDspBuffer);
     Delete(self, kMemoryNormal);
     return kOk;
 }
@@ -114,7 +212,7 @@ Result ChannelGroup::addGroup(ChannelGroup* child)
     }
     if (added->parent)
         Erase(added->parent->children, added);
-    added->parent = self;
+    FeedParent(*added, self);
     self->children.push_back(added);
     return kOk;
 }
@@ -126,13 +224,18 @@ Result ChannelGroup::addDSP(DSP* dsp, void*)
     DSPImpl* unit = Impl(dsp);
     if (!unit)
         return kErrInvalidParam;
+    if (IsGraphUnit(*unit))
+        return kErrInvalidParam;
     Detach(*unit);
-    // The new unit takes the head; the previous head becomes its input.
-    if (!self->dsps.empty())
+    // The new unit takes the head: it feeds what the previous head fed, and the previous head
+    // becomes its input.
+    DSPImpl& previous = *self->dsps.front();
+    for (DSPImpl* output : KitVector<DSPImpl*>(previous.outputs))
     {
-        unit->inputs.push_back(self->dsps.front());
-        self->dsps.front()->outputs.push_back(unit);
+        Disconnect(previous, *output);
+        Connect(*unit, *output);
     }
+    Connect(previous, *unit);
     self->dsps.insert(self->dsps.begin(), unit);
     unit->group = self;
     return kOk;
@@ -144,9 +247,6 @@ Result ChannelGroup::getDSPHead(DSP** dsp)
     std::lock_guard<std::recursive_mutex> guard(self->system->lock);
     if (!dsp)
         return kErrInvalidParam;
-    *dsp = nullptr;
-    if (self->dsps.empty())
-        return kErrUnsupported;
     *dsp = self->dsps.front();
     return kOk;
 }
@@ -222,7 +322,18 @@ Result DSP::release()
     DSPImpl* self = Impl(this);
     SystemImpl& system = *self->system;
     std::lock_guard<std::recursive_mutex> guard(system.lock);
+    if (IsGraphUnit(*self))
+        return kErrInvalidParam;
+    // A unit of a group's chain leaves it closed: what fed it feeds what it fed.
+    const KitVector<DSPImpl*> inputs = self->inputs, outputs = self->outputs;
+    const bool inChain = self->group != nullptr;
     Detach(*self);
+    if (inChain)
+    {
+        for (DSPImpl* input : inputs)
+            for (DSPImpl* output : outputs)
+                Connect(*input, *output);
+    }
     if (self->description.release)
         self->description.release(&self->state);
     Erase(system.dsps, self);

@@ -160,7 +160,9 @@ struct GroupImpl : ChannelGroup
     KitVector<GroupImpl*> children;
     KitVector<ChannelImpl*> channels;
     KitVector<DSPImpl*> dsps; // [0] is the head, the last unit before the group's output
-    DSPImpl* headUnit = nullptr;
+    // The group's own unit, the last of its chain: its channels and the heads of its child groups
+    // meet there. Like the system's output unit it only records the graph; it processes nothing.
+    DSPImpl* mixUnit = nullptr;
     float volume = 1.0f;
     bool paused = false;
     bool mute = false;
@@ -196,6 +198,11 @@ struct SystemImpl : System
     std::atomic<bool> driverListChanged{false};
 
     GroupImpl* master = nullptr;
+    // Where the master group's head leads: the device.
+    DSPImpl* outputUnit = nullptr;
+    // The global reverb the kit makes at start, an input of the output unit until the host moves it.
+    // A unit of the graph only: this kit applies no reverb.
+    DSPImpl* reverbUnit = nullptr;
     KitVector<GroupImpl*> groups;
     KitVector<DSPImpl*> dsps;
     KitVector<SoundImpl*> sounds;
@@ -225,6 +232,18 @@ struct SystemImpl : System
     void StartThreads();
     void StopThreads();
 };
+
+// The unit graph (Group.cpp): a unit of the graph only, named; null without memory.
+DSPImpl* NewGraphUnit(SystemImpl& system, const char* name);
+// A new group with its own unit; null without memory. The caller links it into the tree.
+GroupImpl* NewGroup(SystemImpl& system, const char* name);
+// Makes the group's head feed the parent's own unit instead of its former parent's.
+void FeedParent(GroupImpl& group, GroupImpl* parent);
+void Connect(DSPImpl& input, DSPImpl& output);
+// Frees every unit and group of the system.
+void ReleaseGraph(SystemImpl& system);
+// Frees what a start made (the master group, the output and reverb units) when the start fails.
+void ReleaseStartGraph(SystemImpl& system);
 
 // Opening (Sound.cpp).
 Result OpenSound(SystemImpl& system, const char* name, uint32_t mode, const CreateSoundExInfo* exInfo,

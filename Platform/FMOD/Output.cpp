@@ -279,4 +279,13 @@ void HoldOpens(bool hold)
 {
     SetHoldOpens(hold);
 }
+
+RolloffCallback GetRolloffCallback(System* system)
+{
+    SystemImpl* impl = static_cast<SystemImpl*>(system);
+    if (!impl)
+        return nullptr;
+    std::lock_guard<std::recursive_mutex> guard(impl->lock);
+    return impl->rolloffCallback;
+}
 }

@@ -298,22 +298,24 @@ Result System::init(int maxChannels, unsigned int, void*)
     if (self->sampleRate == 0)
         self->sampleRate = driver && !noSound ? driver->rate : 48000;
     self->maxChannels = maxChannels;
-    GroupImpl* master = New<GroupImpl>(kMemoryNormal);
-    if (!master)
-        return kErrMemory;
-    master->system = self;
-    master->name = "master";
+    self->outputUnit = NewGraphUnit(*self, "Soundcard");
+    self->reverbUnit = self->outputUnit ? NewGraphUnit(*self, "SFX Reverb") : nullptr;
+    GroupImpl* master = self->reverbUnit ? NewGroup(*self, "master") : nullptr;
     self->master = master;
-    self->groups.push_back(master);
+    if (!master)
+    {
+        ReleaseStartGraph(*self);
+        return kErrMemory;
+    }
+    Connect(*master->mixUnit, *self->outputUnit);
+    Connect(*self->reverbUnit, *self->outputUnit);
     self->dspClock = 0;
     self->StartThreads();
     Result result = CreateOutput(*self, driver, noSound, &self->output);
     if (result != kOk)
     {
         self->StopThreads();
-        self->groups.clear();
-        Delete(master, kMemoryNormal);
-        self->master = nullptr;
+        ReleaseStartGraph(*self);
         return kErrOutputInit;
     }
     self->initialised = true;
@@ -339,13 +341,7 @@ Result System::close()
         DestroyChannel(self->channels.back());
     while (!self->sounds.empty())
         DestroySound(self->sounds.back()->parent ? self->sounds.back()->parent : self->sounds.back());
-    for (DSPImpl* dsp : self->dsps)
-        Delete(dsp, kMemoryNormal);
-    self->dsps.clear();
-    for (GroupImpl* group : self->groups)
-        Delete(group, kMemoryNormal);
-    self->groups.clear();
-    self->master = nullptr;
+    ReleaseGraph(*self);
     self->initialised = false;
     return kOk;
 }
@@ -448,15 +444,12 @@ Result System::createChannelGroup(const char* name, ChannelGroup** group)
         return kErrInvalidParam;
     if (!self->initialised)
         return kErrInitialization;
-    GroupImpl* created = New<GroupImpl>(kMemoryNormal);
+    GroupImpl* created = NewGroup(*self, name);
     if (!created)
         return kErrMemory;
-    created->system = self;
-    created->name = name ? name : "";
     // A new group feeds the master until it is added elsewhere.
-    created->parent = self->master;
+    FeedParent(*created, self->master);
     self->master->children.push_back(created);
-    self->groups.push_back(created);
     *group = created;
     return kOk;
 }

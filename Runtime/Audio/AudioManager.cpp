@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
+#include "Runtime/Audio/AudioSourceRolloff.h"
 #include "Runtime/Audio/ScriptBufferHolder.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
@@ -33,6 +34,16 @@ constexpr unsigned int kStreamBufferBytes = 64000;
 float ClampSetting(float value, float low, float high)
 {
     return value >= low ? std::min(value, high) : low;
+}
+
+// Every clip, in instance-ID order so that a restart treats them alike each time.
+template<class Action>
+void ForEachAudioClip(Action action)
+{
+    dynamic_array<Object*> clips(MemoryLabel::TempAlloc);
+    FindObjectsOfClass(AudioClip::kClassID, clips, FoundObjectOrder::kByInstanceID);
+    for (Object* clip : clips)
+        action(static_cast<AudioClip&>(*clip));
 }
 
 }
@@ -189,11 +200,10 @@ bool AudioManager::InitAudioKit()
         return false;
     }
 
-    // The audio sources hand the kit their rolloff once they are built; until then it has none.
     if (!CheckKitResult(m_KitSystem->setStreamBufferSize(kStreamBufferBytes, akit::kTimeUnitRawBytes),
                         kFailedToInitialize) ||
         !CheckKitResult(m_KitSystem->setCallback(&AudioManager::SystemCallback), kFailedSystemCallbacks) ||
-        !CheckKitResult(m_KitSystem->set3DRolloffCallback(nullptr), kFailedChannelCallbacks) ||
+        !CheckKitResult(m_KitSystem->set3DRolloffCallback(&AudioSourceRolloffCallback), kFailedChannelCallbacks) ||
         !CheckKitResult(m_KitSystem->getMasterChannelGroup(&m_ChannelGroup_KitMaster), kFailedChannelGroups))
         return false;
 
@@ -211,6 +221,7 @@ bool AudioManager::InitAudioKit()
     CreateMasterUnit();
     if (!BuildGroupTree())
         return false;
+    RerouteSFXReverb();
 
     m_ActiveConfiguration = GetRequestedConfiguration();
     m_SoundManager = KS_NEW(SoundManager, MemoryLabel::Audio)();
@@ -249,7 +260,8 @@ void AudioManager::CloseAudioKit()
 {
     if (!m_KitSystem)
         return;
-    // Its sounds go before the system that made them.
+    // Clips let go of their sounds, and their sounds go before the system that made them.
+    ForEachAudioClip([](AudioClip& clip) { clip.Cleanup(); });
     if (m_SoundManager)
         KS_DELETE(m_SoundManager, MemoryLabel::Audio);
     m_SoundManager = nullptr;
@@ -274,6 +286,8 @@ void AudioManager::RestartAudioKit()
         return;
     CloseAudioKit();
     InitAudioKit();
+    // A clip that kept its data loaded (preloaded, or loaded on demand) has it again at once.
+    ForEachAudioClip([](AudioClip& clip) { clip.Reload(); });
     m_ConfigurationChanged = true;
     NotifyConfigurationChanged();
 }

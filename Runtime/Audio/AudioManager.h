@@ -128,6 +128,8 @@ private:
 
     bool BuildGroupTree();
     void CreateMasterUnit();
+    // Moves the kit's "SFX Reverb" units from the master group's output to below its chain.
+    void RerouteSFXReverb();
     void UpdatePauseState();
     void ApplyVolumeAndSpatialSettings();
 

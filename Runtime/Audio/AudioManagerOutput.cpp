@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-// Output set-up and output-device changes of the audio manager.
+// Output set-up, output-device changes and the reverb's route to the output of the audio manager.
 
 namespace
 {
@@ -18,6 +18,7 @@ constexpr int kNoSoundOutput = 2;
 constexpr int kResultInvalidParameter = 37;
 constexpr int kResultOutputInit = 60;
 constexpr int kMatrixSurround = 7;
+constexpr char kSFXReverbName[] = "SFX Reverb";
 
 // The extra driver data of init: the audio session category (4 record, 2 playback that silences
 // other audio, 1 ambient), a zero byte, whether other audio may mix in, two zero bytes.
@@ -212,4 +213,39 @@ int AudioManager::SystemCallback(akit::System* system, int type, void*, void* co
     if (type == 7)
         return commandData2 ? kResultInvalidParameter : 0;
     return 0;
+}
+
+// The kit's reverb units leave the output side of the master group for a place below the master unit's
+// chain, so that the master unit and the listener's effects see the reverb too.
+void AudioManager::RerouteSFXReverb()
+{
+    AUDIO_KIT_LOGGED(m_KitSystem->update());
+    akit::DSP* dspMaster = nullptr;
+    akit::DSP* dspMasterParent = nullptr;
+    akit::DSP* dspTarget = nullptr;
+    // Each step needs the unit the one before found.
+    if (!AUDIO_KIT_LOGGED(m_ChannelGroup_KitMaster->getDSPHead(&dspMaster)) ||
+        !AUDIO_KIT_LOGGED(dspMaster->getOutput(0, &dspMasterParent, NULL)) ||
+        !AUDIO_KIT_LOGGED(dspMaster->getInput(0, &dspTarget, NULL)) ||
+        !AUDIO_KIT_LOGGED(dspTarget->getInput(0, &dspTarget, NULL)))
+        return;
+    int numInputs = 0;
+    if (!AUDIO_KIT_LOGGED(dspMasterParent->getNumInputs(&numInputs)))
+        return;
+    for (int n = 0; n < numInputs; ++n)
+    {
+        akit::DSP* dspToBeRerouted = nullptr;
+        if (!AUDIO_KIT_LOGGED(dspMasterParent->getInput(n, &dspToBeRerouted, NULL)))
+            continue;
+        char namebuf[sizeof(akit::DSPDescription::name)] = {};
+        if (!AUDIO_KIT_LOGGED(dspToBeRerouted->getInfo(namebuf, NULL, NULL, NULL, NULL)) ||
+            std::strcmp(namebuf, kSFXReverbName) != 0)
+            continue;
+        if (!AUDIO_KIT_LOGGED(dspToBeRerouted->disconnectAll(false, true)))
+            continue;
+        AUDIO_KIT_LOGGED(dspTarget->addInput(dspToBeRerouted, NULL));
+        // The unit left the parent's inputs: the next one moved into its place.
+        --n;
+        --numInputs;
+    }
 }

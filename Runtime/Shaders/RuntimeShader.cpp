@@ -14,7 +14,7 @@ namespace Vellumor
 namespace
 {
 ShaderBuildLookup s_ShaderBuildLookup = nullptr;
-
+ShaderBuildScope* s_InnermostBuild = nullptr;
 }
 
 ShaderBuildLookupResult FindShaderForBuild(const std::string& name, dynamic_array<int32_t>& buildList,
@@ -32,6 +32,25 @@ ShaderBuildLookupResult FindShaderForBuild(const std::string& name, dynamic_arra
 void SetShaderBuildLookup(ShaderBuildLookup lookup)
 {
     s_ShaderBuildLookup = lookup;
+}
+
+ShaderBuildScope::ShaderBuildScope() : m_Outer(s_InnermostBuild)
+{
+    s_InnermostBuild = this;
+}
+
+ShaderBuildScope::~ShaderBuildScope()
+{
+    s_InnermostBuild = m_Outer;
+}
+
+void RefuseShaderBuildCycle(const std::string& kind, const std::string& name)
+{
+    if (s_InnermostBuild == nullptr || s_InnermostBuild->m_Refused)
+        return;
+    s_InnermostBuild->m_Refused = true;
+    ErrorStringF("Shader '%s': %s '%s' names a shader that is still being built (a cycle); the shader is not used",
+                 GetCurrentShaderName().c_str(), kind.c_str(), name.c_str());
 }
 
 RuntimeShader::RuntimeShader() : statePropertyNames(MemoryLabel::Shader)
@@ -60,6 +79,11 @@ void RuntimeShader::ApplyFallback(dynamic_array<int32_t>& buildList, int32_t bui
     if (fallbackName.empty())
         return;
     const ShaderBuildLookupResult fallback = FindShaderForBuild(fallbackName, buildList, buildFlags);
+    if (fallback.stillBuilding)
+    {
+        RefuseShaderBuildCycle("fallback", fallbackName);
+        return;
+    }
     const char* shaderName = GetCurrentShaderName().c_str();
     if (!fallback.found)
     {

@@ -16,10 +16,13 @@ class SubShader;
 
 // What the shader assets answer when a shader being built names another one (a fallback or a
 // dependency): whether a shader of that name exists and, when it is built, its runtime shader.
+// stillBuilding: the named shader is one whose build is in progress further out (so it has no
+// runtime shader to lend): a fallback or use-pass that names it closes a cycle.
 struct ShaderBuildLookupResult
 {
     bool found;
     const RuntimeShader* runtimeShader;
+    bool stillBuilding = false;
 };
 typedef ShaderBuildLookupResult (*ShaderBuildLookup)(const std::string& name, dynamic_array<int32_t>& buildList,
                                                      int32_t buildFlags);
@@ -29,6 +32,29 @@ void SetShaderBuildLookup(ShaderBuildLookup lookup);
 // being built.
 ShaderBuildLookupResult FindShaderForBuild(const std::string& name, dynamic_array<int32_t>& buildList,
                                            int32_t buildFlags);
+
+// Marks one shader build for its lifetime; builds nest while a build builds the shaders it names
+// (on the building thread, under the builder's lock).
+class ShaderBuildScope
+{
+public:
+    ShaderBuildScope();
+    ~ShaderBuildScope();
+    ShaderBuildScope(const ShaderBuildScope&) = delete;
+    ShaderBuildScope& operator=(const ShaderBuildScope&) = delete;
+
+    // True once the build was refused for naming a shader still being built.
+    bool IsRefused() const { return m_Refused; }
+
+private:
+    friend void RefuseShaderBuildCycle(const std::string& kind, const std::string& name);
+    ShaderBuildScope* m_Outer;
+    bool m_Refused = false;
+};
+// The innermost build names, as its fallback or in a use-pass (kind), a shader still being built: the
+// build is refused, with one logged error per build, so the shader ends on the error shader instead of
+// building its own fallbacks without end.
+void RefuseShaderBuildCycle(const std::string& kind, const std::string& name);
 
 // A named shader that a shader needs loaded.
 struct ShaderDependency

@@ -49,6 +49,8 @@ Vellumor::ShaderBuildLookupResult LookUpShaderForBuild(const std::string& name, 
     Shader* shader = FindShaderDependency(name.c_str(), buildList, (buildFlags & Vellumor::kShaderBuildBaked) != 0);
     if (shader == nullptr)
         return {false, nullptr};
+    if (shader->IsBeingParsed())
+        return {true, nullptr, true};
     // An unsupported shader has nothing of its own to lend.
     return {true, shader->IsSupported() ? shader->GetRuntimeShader() : nullptr};
 }

@@ -182,7 +182,7 @@ bool Shader::SetScript(const CoreString& text)
 
 void Shader::ParseIfNeeded()
 {
-    if (!m_NeedsParsing && m_RuntimeShader != nullptr)
+    if (m_BeingParsed || (!m_NeedsParsing && m_RuntimeShader != nullptr))
         return;
     Parse();
     InitShadowCasterPass();
@@ -207,9 +207,11 @@ void Shader::Parse()
         dependencies[i] = m_Dependencies[i].GetInstanceID();
     std::unique_ptr<Vellumor::ParserShader> parsed;
     ShaderErrors errors;
+    m_BeingParsed = true;
     m_RuntimeShader = Vellumor::CreateShaderFromData(m_Script.data(), m_Script.size(), dependencies,
                                                      m_ShaderIsBaked ? Vellumor::kShaderBuildBaked : 0, parsed, errors,
                                                      CurrentRendererType(), &view);
+    m_BeingParsed = false;
     m_Dependencies.resize_uninitialized(dependencies.size());
     for (size_t i = 0; i < dependencies.size(); ++i)
         m_Dependencies[i] = PPtr<Shader>(dependencies[i]);

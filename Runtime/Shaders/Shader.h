@@ -64,8 +64,10 @@ public:
     const dynamic_array<PPtr<Shader>>& GetDependencies() const { return m_Dependencies; }
     bool IsBaked() const { return m_ShaderIsBaked; }
 
-    // Parses the text when it is marked for parsing (or nothing was built yet).
+    // Parses the text when it is marked for parsing (or nothing was built yet); never again while its
+    // own parse is in progress (a shader it names, directly or through others, naming it back).
     void ParseIfNeeded();
+    bool IsBeingParsed() const { return m_BeingParsed; }
 
     static int32_t GetGlobalMaximumLOD();
     // Queue the shader (0 for null) to lose its unusable subshaders, or to move to the error
@@ -101,6 +103,7 @@ private:
     dynamic_array<PPtr<Shader>> m_Dependencies;
     bool m_ShaderIsBaked = false;
     bool m_NeedsParsing = false;
+    bool m_BeingParsed = false;
 };
 
 // The built-in "Internal-ErrorShader.shader", loaded on first use; its runtime shader becomes the

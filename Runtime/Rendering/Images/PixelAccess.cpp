@@ -91,6 +91,34 @@ uint32_t QuantiseChannel(float value, float maximum)
     return static_cast<uint32_t>(value * maximum + 0.5f);
 }
 
+// The texel at or before a sample position (in texels) and the position's weight towards the next
+// texel. Beyond 2^24 every float is whole, so such a position (and an infinite one) carries no weight
+// and its texel is brought into the int range where the addressing puts it: just outside the edge it
+// lies beyond when clamping, the texel it wraps to when repeating. NaN samples texel 0.
+struct SampleCell
+{
+    int32_t first;
+    float weight;
+};
+
+SampleCell LocateSample(float position, int32_t size, bool clamp)
+{
+    constexpr float kWholeFloats = 16777216.0f;
+    if (position > -kWholeFloats && position < kWholeFloats)
+    {
+        const int32_t first = static_cast<int32_t>(position < 0.0f ? position - 0.99999994f : position);
+        return {first, position - static_cast<float>(first)};
+    }
+    if (std::isnan(position) || size <= 0)
+        return {0, 0.0f};
+    if (clamp)
+        return {position < 0.0f ? -1 : size, 0.0f};
+    if (std::isinf(position))
+        return {0, 0.0f};
+    const double wrapped = std::fmod(static_cast<double>(position), static_cast<double>(size));
+    return {static_cast<int32_t>(wrapped < 0.0 ? wrapped + size : wrapped), 0.0f};
+}
+
 bool IsSampledCompressedFormat(TextureFormat format)
 {
     return format == kTexFormatETC_RGB4 || format == kTexFormatETC2_RGB || format == kTexFormatETC2_RGBA1 ||
@@ -291,12 +319,23 @@ int32_t AddressPixelCoordinate(int32_t coordinate, int32_t size, bool clamp)
 
 ColorRGBAf GetImagePixel(const ImageReference& image, int32_t x, int32_t y)
 {
+    // A reference in a format that is no image format holds no pixels.
+    if (image.IsEmpty())
+    {
+        ErrorString(kUnsupportedReadFormat);
+        return kWhite;
+    }
     const uint8_t* pixel = image.GetRowPtr(y) + static_cast<intptr_t>(x) * GetBytesPerPixel(image.GetFormat());
     return GetPixelInFormat(pixel, image.GetFormat());
 }
 
 void SetImagePixel(const ImageReference& image, int32_t x, int32_t y, bool clamp, const ColorRGBAf& colour)
 {
+    if (image.IsEmpty())
+    {
+        ErrorString(kUnsupportedWriteFormat);
+        return;
+    }
     x = AddressPixelCoordinate(x, image.GetWidth(), clamp);
     y = AddressPixelCoordinate(y, image.GetHeight(), clamp);
     uint8_t* pixel = image.GetRowPtr(y) + static_cast<intptr_t>(x) * GetBytesPerPixel(image.GetFormat());
@@ -334,8 +373,8 @@ ColorRGBAf GetPixelBilinear(const uint8_t* pixels, int32_t width, int32_t height
                             float u, float v)
 {
     const float px = static_cast<float>(width) * u, py = static_cast<float>(height) * v;
-    const int32_t x0 = static_cast<int32_t>(px < 0.0f ? px - 0.99999994f : px);
-    const int32_t y0 = static_cast<int32_t>(py < 0.0f ? py - 0.99999994f : py);
+    const SampleCell column = LocateSample(px, width, clamp), row = LocateSample(py, height, clamp);
+    const int32_t x0 = column.first, y0 = row.first;
     ColorRGBAf samples[4];
     if (IsCompressedTextureFormat(format))
     {
@@ -353,11 +392,13 @@ ColorRGBAf GetPixelBilinear(const uint8_t* pixels, int32_t width, int32_t height
     {
         const ImageReference image(width, height, GetRowBytesFromWidthAndFormat(width, format), format,
                                    const_cast<uint8_t*>(pixels));
+        if (image.IsEmpty())
+            return GetImagePixel(image, 0, 0);
         for (int i = 0; i < 4; ++i)
             samples[i] = GetImagePixel(image, AddressPixelCoordinate(x0 + (i & 1), width, clamp),
                                        AddressPixelCoordinate(y0 + (i >> 1), height, clamp));
     }
-    const float fx = px - static_cast<float>(x0), fy = py - static_cast<float>(y0);
+    const float fx = column.weight, fy = row.weight;
     auto blend = [&](float ColorRGBAf::*channel) {
         return ((1.0f - fx) * samples[0].*channel + fx * samples[1].*channel) * (1.0f - fy) +
                ((1.0f - fx) * samples[2].*channel + fx * samples[3].*channel) * fy;

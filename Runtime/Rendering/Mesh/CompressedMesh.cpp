@@ -155,7 +155,8 @@ bool UnpackSkin(const CompressedMesh& compressed, uint32_t vertexCount, dynamic_
     compressed.m_BoneIndices.UnpackInts(bones.data(), 0, bones.size());
 
     skin.resize_uninitialized(vertexCount);
-    memset(skin.data(), 0, skin.size() * sizeof(BoneInfluence));
+    if (!skin.empty())
+        memset(skin.data(), 0, skin.size() * sizeof(BoneInfluence));
     uint32_t vertex = 0;
     int slot = 0;
     uint64_t sum = 0;

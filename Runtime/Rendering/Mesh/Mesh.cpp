@@ -308,27 +308,18 @@ void Mesh::ValidateLoadedGeometry()
         }
     }
 
+    // A skin must have one entry per vertex. Its bone indices are checked against the bind poses
+    // where skinning uses them (as for a skin set from script code, whose bind poses may come later),
+    // so a stored skin reads back as it was written.
     dynamic_array<BoneInfluence>& skin = data.m_Skin;
     if (!skin.empty())
     {
-        const uint64_t boneCount = data.m_BindPoses.size();
-        bool valid = skin.size() == vertexCount;
-        if (!valid)
+        if (skin.size() != vertexCount)
+        {
             ErrorStringF(instanceID, "Mesh skin has %zu entries for %u vertices; the skin is dropped", skin.size(),
                          vertexCount);
-        for (size_t vertex = 0; vertex < skin.size() && valid; ++vertex)
-        {
-            for (int slot = 0; slot < 4 && valid; ++slot)
-            {
-                const int32_t bone = skin[vertex].boneIndex[slot];
-                valid = bone >= 0 && uint64_t(bone) < boneCount;
-                if (!valid)
-                    ErrorStringF(instanceID, "Mesh skin names bone %d of %llu bind poses; the skin is dropped", bone,
-                                 static_cast<unsigned long long>(boneCount));
-            }
-        }
-        if (!valid)
             skin.clear();
+        }
         data.ClearSkinCache();
     }
 

@@ -40,7 +40,10 @@ void CopyIntoChannel(VertexData& data, int32_t channel, const void* values, uint
 // Copies the channel into a packed outside array of vertexCount elements; zeros when it is absent.
 void CopyOutOfChannel(const VertexData& data, int32_t channel, void* out, uint8_t format, uint8_t dimension)
 {
-    memset(out, 0, size_t(data.GetVertexCount()) * GetChannelFormatSize(format) * dimension);
+    const size_t size = size_t(data.GetVertexCount()) * GetChannelFormatSize(format) * dimension;
+    if (size == 0)
+        return;
+    memset(out, 0, size);
     if (!data.HasChannel(channel))
         return;
     SingleChannelView view(out, channel, format, dimension);

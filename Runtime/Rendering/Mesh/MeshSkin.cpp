@@ -125,7 +125,7 @@ const dynamic_array<MinMaxBox>& Mesh::GetBoneBounds()
 
     const uint32_t vertexCount = m_SharedData->m_VertexData.GetVertexCount();
     const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
-    if (skin.size() != vertexCount)
+    if (skin.size() != vertexCount || vertexCount == 0)
         return m_BoneBounds;
     // Each vertex spans the box of its position and, with blend shapes, every moved position.
     dynamic_array<Vector3f> low(MemoryLabel::TempAlloc);

@@ -52,8 +52,11 @@ bool GetPixelRectOfSprite(const Rectf& rect, int32_t textureWidth, int32_t textu
 {
     const double left = std::floor(double(rect.x)), bottom = std::floor(double(rect.y));
     const double right = std::ceil(double(rect.x) + rect.width), top = std::ceil(double(rect.y) + rect.height);
-    // Also refuses NaN edges.
-    if (!(left >= 0.0 && bottom >= 0.0 && right <= textureWidth + 1.0 && top <= textureHeight + 1.0))
+    // Every edge within the texture (with a pixel of slack past its far side) before any becomes an
+    // int; this also refuses NaN and infinite edges, and far edges before the near ones.
+    auto inside = [](double edge, int32_t size) { return edge >= 0.0 && edge <= size + 1.0; };
+    if (!inside(left, textureWidth) || !inside(right, textureWidth) || !inside(bottom, textureHeight) ||
+        !inside(top, textureHeight))
         return false;
     x0 = int32_t(left);
     y0 = int32_t(bottom);

@@ -48,6 +48,35 @@ int32_t StepClass(float dx, float dy)
     return -1;
 }
 
+// Twice the signed area, positive counter-clockwise.
+double TwiceSignedArea(const std::vector<OutlinePoint>& points)
+{
+    double twiceArea = 0.0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const OutlinePoint& a = points[i];
+        const OutlinePoint& b = points[(i + 1) % points.size()];
+        twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return twiceArea;
+}
+
+// Outer outlines run counter-clockwise and holes clockwise. The offset away from the opaque pixels
+// closes a hole thinner than twice the offset: its sides cross and it turns (or it flattens). Such
+// a hole has no clear pixels left to cut out of the mesh.
+enum class FlatOutline
+{
+    kCountsAsTurned,
+    kIsKept,
+};
+
+bool IsTurned(const SpriteOutline& outline, FlatOutline flat)
+{
+    const double twiceArea = TwiceSignedArea(outline.points);
+    const double inward = outline.kind == kOutlineHole ? twiceArea : -twiceArea;
+    return inward > 0.0 || (flat == FlatOutline::kCountsAsTurned && inward == 0.0);
+}
+
 bool AreAdjacentClasses(int32_t a, int32_t b)
 {
     return (a + 1) % 8 == b || (a + 7) % 8 == b;
@@ -381,6 +410,11 @@ void SpriteOutlineMesher::GenerateOutlines(const uint8_t* pixels, int32_t width,
             continue;
         m_Outlines.emplace_back();
         PrepareOutline(m_Outlines.back(), points, width, height, kind, area, offset);
+        if (IsTurned(m_Outlines.back(), FlatOutline::kCountsAsTurned))
+        {
+            m_Outlines.pop_back();
+            continue;
+        }
         total += kind == kOutlineOuter ? area : -area;
     }
     if (detail < 0.0f)
@@ -395,6 +429,11 @@ void SpriteOutlineMesher::GenerateOutlines(const uint8_t* pixels, int32_t width,
             point.y = std::floor(point.y + 0.5f);
         }
     }
+    // Snapping may flatten a narrow hole (harmless to the tessellation) but no hole may stay turned.
+    m_Outlines.erase(
+        std::remove_if(m_Outlines.begin(), m_Outlines.end(),
+                       [](const SpriteOutline& outline) { return IsTurned(outline, FlatOutline::kIsKept); }),
+        m_Outlines.end());
 }
 
 SpriteOutline SpriteOutlineMesher::GetOutline(size_t index) const

@@ -88,12 +88,15 @@ const uint8_t* SharedTextureData::GetMipData(int32_t imageIndex, int32_t mip) co
 
 bool SharedTextureData::GetImageReference(ImageReference& image, int32_t imageIndex, int32_t mip)
 {
-    if (!HasPixels() || IsCompressedTextureFormat(m_Format))
+    // A level or image past the record's would lie beyond its pixels.
+    if (!HasPixels() || IsCompressedTextureFormat(m_Format) || imageIndex < 0 || imageIndex >= m_ImageCount ||
+        mip < 0 || mip >= m_MipCount)
         return false;
     const int32_t width = GetMipWidth(mip);
     image = ImageReference(width, GetMipHeight(mip), GetRowBytesFromWidthAndFormat(width, m_Format), m_Format,
                            GetMipData(imageIndex, mip));
-    return true;
+    // A format that is no image format (R16 and the like) gives a reference without pixels.
+    return !image.IsEmpty();
 }
 
 bool SharedTextureData::CopyMipToImage(const ImageReference& image, int32_t blitMode, bool chooseMipBySize,

@@ -48,7 +48,8 @@ public:
     uint8_t* GetMipData(int32_t imageIndex, int32_t mip);
     const uint8_t* GetMipData(int32_t imageIndex, int32_t mip) const;
 
-    // A view of the image's level; false without pixels or for a compressed format.
+    // A view of the image's level; false without pixels, for a compressed format or another that is
+    // no image format, or for an image or level the record does not hold.
     bool GetImageReference(ImageReference& image, int32_t imageIndex, int32_t mip);
     // Copies a level into the image (the work of a texture's CopyToImage): the level chosen by
     // size or level 0, compressed levels decoded first; blit mode 0 copies unscaled and extends

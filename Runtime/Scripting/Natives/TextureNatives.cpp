@@ -1,3 +1,4 @@
+#include "Platform/Corvane/ManagedConversions.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Math/Rect.h"
@@ -192,8 +193,9 @@ void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObjectPtr self, const Rectf* so
                                            "texture without proper crossdomain.xml authorization");
     GfxDevice* device = GetGfxDevice();
     const bool insideFrame = device != nullptr && device->IsInsideFrame();
-    texture.ReadPixels(0, static_cast<int32_t>(source->x), static_cast<int32_t>(source->y),
-                       static_cast<int32_t>(source->width), static_cast<int32_t>(source->height), destX, destY,
+    // Truncated as script code converts: a huge or NaN edge saturates instead of leaving the int range.
+    texture.ReadPixels(0, corvane::ConvertToInt32(source->x), corvane::ConvertToInt32(source->y),
+                       corvane::ConvertToInt32(source->width), corvane::ConvertToInt32(source->height), destX, destY,
                        insideFrame, rebuildMipMaps);
 }
 

@@ -74,6 +74,8 @@ bool AppendUsedPasses(SubShader& subShader, const std::string& text, dynamic_arr
         return false;
     }
     const ShaderBuildLookupResult found = FindShaderForBuild(text.substr(0, slash), dependencies, flags);
+    if (found.stillBuilding)
+        RefuseShaderBuildCycle("UsePass", text);
     if (!found.found || found.runtimeShader == nullptr || found.runtimeShader->GetSubShaderCount() == 0)
         return false;
     std::vector<Pass*> passes;
@@ -226,11 +228,17 @@ RuntimeShader* CreateShaderFromData(const char* text, size_t length, dynamic_arr
                                     int32_t rendererId, const ShaderAssetView* shader)
 {
     const std::lock_guard<std::recursive_mutex> lock(s_BuildMutex);
+    const ShaderBuildScope build;
     errors.ClearNonPersistent();
     parsed = ParseShader(text, length, rendererId, errors);
     if (parsed == nullptr || errors.HasErrors())
         return nullptr;
     RuntimeShader* runtimeShader = BuildRuntimeShader(*parsed, dependencies, flags, errors, shader);
+    if (build.IsRefused())
+    {
+        KS_DELETE(runtimeShader, MemoryLabel::Shader);
+        return nullptr;
+    }
     if (runtimeShader->GetSubShaderCount() > 0)
         return runtimeShader;
     if (!parsed->fallbackOff)

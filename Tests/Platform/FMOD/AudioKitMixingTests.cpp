@@ -187,3 +187,66 @@ TEST(AudioKitMixingTests, EffectUnitAtTheMasterHeadSeesEveryBlock)
     EXPECT_EQ(frames.load(), 1024u);
     EXPECT_EQ(dsp->release(), akit::kOk);
 }
+
+namespace
+{
+float g_RolloffGain = 1.0f;
+float g_RolloffDistance = -1.0f;
+
+float RecordingRolloff(akit::Channel*, float distance)
+{
+    g_RolloffDistance = distance;
+    return g_RolloffGain;
+}
+}
+
+TEST(AudioKitMixingTests, ThreeDChannelsPlayAtTheHostsRolloffOfTheirDistanceToTheListener)
+{
+    AudioKitFixture kit(256);
+    const std::string path = kit.PathOf("level.wav");
+    ASSERT_TRUE(
+        kestrum::test::WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, kRate, std::vector<float>(8000, 0.5f)));
+    const akit::Vector listener{1.0f, 1.0f, 0.0f};
+    ASSERT_EQ(kit.System()->set3DListenerAttributes(0, &listener, nullptr, nullptr, nullptr), akit::kOk);
+    const float nan = std::nanf("");
+    const struct
+    {
+        const char* what;
+        bool threeD;
+        bool callback;
+        float gain;
+        float expected;
+    } rows[] = {
+        {"3D at half gain", true, true, 0.5f, 0.25f},
+        {"3D above full gain is limited", true, true, 7.0f, 0.5f},
+        {"3D at a gain that is not a number is silent", true, true, nan, 0.0f},
+        {"2D is not attenuated", false, true, 0.5f, 0.5f},
+        {"3D without a callback", true, false, 0.5f, 0.5f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        g_RolloffGain = row.gain;
+        g_RolloffDistance = -1.0f;
+        ASSERT_EQ(kit.System()->set3DRolloffCallback(row.callback ? &RecordingRolloff : nullptr), akit::kOk);
+        akit::Sound* sound =
+            Open(kit.System(), path, akit::kCreateSample | akit::kLoopOff | (row.threeD ? akit::k3D : 0u));
+        akit::Channel* channel = nullptr;
+        ASSERT_EQ(kit.System()->playSound(-1, sound, true, &channel), akit::kOk);
+        const akit::Vector position{4.0f, 5.0f, 0.0f};
+        ASSERT_EQ(channel->set3DAttributes(&position, nullptr), akit::kOk);
+        ASSERT_EQ(channel->setPaused(false), akit::kOk);
+        const std::vector<float> out = kit.Advance(512);
+        EXPECT_FLOAT_EQ(out[200], row.expected);
+        if (row.threeD && row.callback)
+        {
+            EXPECT_FLOAT_EQ(g_RolloffDistance, 5.0f);
+        }
+        else
+        {
+            EXPECT_EQ(g_RolloffDistance, -1.0f) << "asked only for 3D channels";
+        }
+        kit.System()->update();
+        EXPECT_EQ(sound->release(), akit::kOk);
+    }
+}

@@ -263,3 +263,65 @@ TEST_F(AudioClipLoadTest, LeavingPlayModeUnloadsWhatWasLoadedOnDemand)
     EXPECT_EQ(m_Sounds->GetLoadedCount(), 0u);
     DeleteObjectImmediately(clip);
 }
+
+TEST_F(AudioClipLoadTest, ARestartedKitGivesEveryClipBackTheSoundItKept)
+{
+    const struct
+    {
+        const char* name;
+        int32_t loadType;
+        bool preload;
+        bool loadOnDemand;
+        bool loadedAfter;
+    } rows[] = {
+        {"decompressed, preloaded", SampleClip::kDecompressOnLoad, true, false, true},
+        {"compressed in memory, preloaded", SampleClip::kCompressedInMemory, true, false, true},
+        {"streamed, preloaded", SampleClip::kStreaming, true, false, true},
+        {"decompressed, loaded on demand", SampleClip::kDecompressOnLoad, false, true, true},
+        {"streamed, loaded on demand", SampleClip::kStreaming, false, true, true},
+        {"decompressed, never loaded", SampleClip::kDecompressOnLoad, false, false, false},
+        {"streamed, never loaded", SampleClip::kStreaming, false, false, false},
+    };
+    std::vector<AudioClip*> clips;
+    for (const auto& row : rows)
+    {
+        // A file of its own: clips of one file may share its sound.
+        const std::string name = "tone" + std::to_string(clips.size()) + ".wav";
+        AudioClip* clip = MakeClip(WriteWav(name.c_str(), 4800), row.loadType, row.preload);
+        clip->AwakeFromLoad(0);
+        if (row.loadOnDemand)
+        {
+            EXPECT_TRUE(clip->LoadAudioData());
+        }
+        clips.push_back(clip);
+    }
+    UpdateUntilLoaded();
+
+    m_Audio->RestartAudioKit();
+    m_Sounds = GetSoundManager();
+    ASSERT_NE(m_Sounds, nullptr);
+    for (size_t i = 0; i < clips.size(); ++i)
+    {
+        SCOPED_TRACE(rows[i].name);
+        const SoundHandle::LoadState state = clips[i]->GetLoadState();
+        // Opened again by the new kit: at once, or loading for a stream.
+        const bool opened = state == SoundHandle::Loaded || state == SoundHandle::Loading;
+        EXPECT_EQ(opened, rows[i].loadedAfter) << state;
+    }
+    EXPECT_EQ(clips[0]->GetLoadState(), SoundHandle::Loaded) << "a preloaded sample reads Loaded at once";
+    EXPECT_EQ(clips[3]->GetLoadState(), SoundHandle::Loaded);
+    UpdateUntilLoaded();
+    for (size_t i = 0; i < clips.size(); ++i)
+    {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(clips[i]->GetLoadState(), rows[i].loadedAfter ? SoundHandle::Loaded : SoundHandle::Unloaded);
+        // A loaded clip plays on the new kit.
+        if (rows[i].loadedAfter)
+        {
+            SoundChannel channel = clips[i]->CreateChannel(true, 0);
+            EXPECT_TRUE(channel.IsValid());
+        }
+    }
+    for (AudioClip* clip : clips)
+        DeleteObjectImmediately(clip);
+}

@@ -4,6 +4,7 @@
 #include "Platform/FMOD/AudioKit.h"
 #include "Platform/FMOD/AudioKitTest.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSourceRolloff.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/ManagerTestSupport.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace kestrum::test;
@@ -159,6 +161,57 @@ TEST_F(AudioManagerKitTest, TheGroupTreeCarriesTheVolumeAndTheMasterUnitCountsFr
     m_Audio->Update();
     EXPECT_EQ(GetAudioEffectSharedState().sampleRate, 48000u);
     EXPECT_TRUE(GetAudioEffectSharedState().flags & AudioEffectSharedState::kFlagRunning);
+}
+
+namespace
+{
+bool HasInputNamed(akit::DSP* unit, const char* name)
+{
+    int count = 0;
+    EXPECT_EQ(unit->getNumInputs(&count), akit::kOk);
+    for (int i = 0; i < count; ++i)
+    {
+        akit::DSP* input = nullptr;
+        char text[32] = {};
+        if (unit->getInput(i, &input, nullptr) == akit::kOk &&
+            input->getInfo(text, nullptr, nullptr, nullptr, nullptr) == akit::kOk && std::strcmp(text, name) == 0)
+            return true;
+    }
+    return false;
+}
+}
+
+TEST_F(AudioManagerKitTest, EveryStartInstallsTheSourcesRolloffAndMovesTheReverbBelowTheMasterUnit)
+{
+    LogEntryRecorder log;
+    Start({Device("stereo")});
+    for (const char* when : {"first start", "restart"})
+    {
+        SCOPED_TRACE(when);
+        akit::System* system = m_Audio->GetKitSystem();
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(akit::Test::GetRolloffCallback(system), &AudioSourceRolloffCallback);
+
+        akit::ChannelGroup* master = nullptr;
+        ASSERT_EQ(system->getMasterChannelGroup(&master), akit::kOk);
+        akit::DSP* head = nullptr;
+        ASSERT_EQ(master->getDSPHead(&head), akit::kOk);
+        char name[32] = {};
+        head->getInfo(name, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_STREQ(name, "MasterUnit");
+        akit::DSP* device = nullptr;
+        ASSERT_EQ(head->getOutput(0, &device, nullptr), akit::kOk);
+        EXPECT_FALSE(HasInputNamed(device, "SFX Reverb")) << "no longer beside the master group";
+        akit::DSP* effectsHead = nullptr;
+        ASSERT_EQ(m_Audio->GetChannelGroup_FX_IgnoreVolume()->getDSPHead(&effectsHead), akit::kOk);
+        EXPECT_TRUE(HasInputNamed(effectsHead, "SFX Reverb")) << "below the master unit, where the effects are";
+
+        AudioManager::Configuration configuration = m_Audio->GetRequestedConfiguration();
+        configuration.sampleRate = 44100;
+        m_Audio->SetRequestedConfiguration(configuration);
+        m_Audio->AwakeFromLoad(0);
+    }
+    EXPECT_EQ(CountContaining(log, "Error executing"), 0);
 }
 
 TEST_F(AudioManagerKitTest, AChangedConfigurationRestartsTheKitAndVirtualizeEffectsAloneDoesNot)

@@ -1,10 +1,12 @@
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderModule.h"
 #include "Tests/Runtime/Shaders/ShaderFixtures.h"
+#include "Tests/Support/LogEntryRecorder.h"
 #include "Tests/Support/RecordingIDFunctor.h"
 #include "Tests/Support/TransferTestSupport.h"
 
@@ -28,9 +30,12 @@ protected:
         m_Mapper = static_cast<ScriptMapper*>(
             ClassRegistry::Produce(ScriptMapper::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
         SetManagerInSlot(kScriptMapperSlot, m_Mapper);
+        // Shaders being built find the others they name through the table.
+        ScriptMapper::InitializeClass();
     }
     void TearDown() override
     {
+        ScriptMapper::CleanupClass();
         SetManagerInSlot(kScriptMapperSlot, nullptr);
         DeleteObjectImmediately(m_Mapper);
         ShaderObjectsTest::TearDown();
@@ -39,14 +44,20 @@ protected:
     // A shader whose text declares the name, listed in the table under the name too.
     Shader* AddShader(const std::string& name, int32_t hideFlags = 0)
     {
-        Shader* shader = MakeShader("Shader \"" + name +
-                                    "\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { "
-                                    "SubProgram { \"ok\" } } } } }");
+        Shader* shader = MakeShader("Shader \"" + name + "\" { SubShader { " + kDrawingPass + " } }");
         shader->SetHideFlags(hideFlags);
-        m_Mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(shader->GetInstanceID())] = CoreString(name.c_str());
-        m_Mapper->m_Shaders.RebuildNameToObject();
+        List(shader, name);
         return shader;
     }
+
+    void List(Shader* shader, const std::string& name)
+    {
+        m_Mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(shader->GetInstanceID())] = CoreString(name.c_str());
+        m_Mapper->m_Shaders.RebuildNameToObject();
+    }
+
+    static constexpr const char* kDrawingPass =
+        "Pass { Name \"P\" Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } }";
 
     ScriptMapper* m_Mapper = nullptr;
 };
@@ -99,6 +110,66 @@ TEST_F(ScriptMapperTest, OldNamesAreTranslatedOnceAndExactly)
     EXPECT_EQ(translated, "Hidden/TerrainEngine/Splatmap/Diffuse-AddPass");
     // Translations never chain: the new name of one old name is not itself translated.
     EXPECT_FALSE(GetLegacyShaderName("Legacy Shaders/Diffuse", translated));
+}
+
+int CountCycleErrors(const LogEntryRecorder& log)
+{
+    int count = 0;
+    for (const LogEntryRecorder::Entry& entry : log.Entries())
+        count += entry.message.find("still being built (a cycle)") != std::string::npos;
+    return count;
+}
+
+TEST_F(ScriptMapperTest, AShaderThatUsesItselfIsRefusedOnceAndEndsUnsupported)
+{
+    const std::string pass = kDrawingPass;
+    const struct
+    {
+        const char* label;
+        std::string name;
+        std::string text;
+    } cases[] = {
+        {"use-pass of its own pass", "Cycle/Self",
+         "Shader \"Cycle/Self\" { SubShader { UsePass \"Cycle/Self/P\" } SubShader { " + pass + " } }"},
+        {"two use-passes of itself", "Cycle/Twice",
+         "Shader \"Cycle/Twice\" { SubShader { UsePass \"Cycle/Twice/P\" UsePass \"Cycle/Twice/P\" } }"},
+        // The old name is not the shader's own text, but the lookup translates it to the shader itself.
+        {"fallback by its old name", "Legacy Shaders/Diffuse",
+         "Shader \"Legacy Shaders/Diffuse\" { SubShader { " + pass + " } Fallback \"Diffuse\" }"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Shader* shader = Make<Shader>();
+        List(shader, c.name);
+        LogEntryRecorder log;
+        EXPECT_FALSE(shader->SetScript(CoreString(c.text.c_str())));
+        EXPECT_FALSE(shader->IsSupported());
+        EXPECT_FALSE(shader->IsBeingParsed());
+        EXPECT_EQ(CountCycleErrors(log), 1);
+        EXPECT_STREQ(shader->GetName(), c.name.c_str());
+    }
+}
+
+TEST_F(ScriptMapperTest, AFallbackCycleThroughAnotherShaderRefusesTheShaderThatClosesIt)
+{
+    const std::string pass = kDrawingPass;
+    Shader* first = Make<Shader>();
+    Shader* second = Make<Shader>();
+    List(first, "Cycle/First");
+    List(second, "Cycle/Second");
+    // The second is loaded but not parsed yet: the first's fallback builds it.
+    const std::string secondText = "Shader \"Cycle/Second\" { SubShader { " + pass + " } Fallback \"Cycle/First\" }";
+    second->SetScriptText(CoreString(secondText.c_str()));
+
+    LogEntryRecorder log;
+    const std::string firstText = "Shader \"Cycle/First\" { SubShader { " + pass + " } Fallback \"Cycle/Second\" }";
+    EXPECT_TRUE(first->SetScript(CoreString(firstText.c_str())));
+    EXPECT_FALSE(second->IsSupported());
+    EXPECT_STREQ(second->GetName(), "Cycle/Second");
+    ASSERT_EQ(CountCycleErrors(log), 1);
+    // The first keeps its own subshader; the second had nothing to lend.
+    EXPECT_EQ(first->GetRuntimeShader()->GetSubShaderCount(), 1);
 }
 
 TEST_F(ScriptMapperTest, EntriesOfDestroyedShadersAreSkipped)

@@ -263,6 +263,26 @@ TEST_F(MeshEditingTest, BoneBoundsNeedEveryBoneIndexToNameABindPose)
     EXPECT_EQ(bounds[1].max, Vector3f(103, 2, 3));
 }
 
+TEST_F(MeshEditingTest, BindPosesWithoutVerticesGiveEmptyBoxes)
+{
+    Produced<Mesh> mesh;
+    Matrix4x4f poses[2];
+    poses[0].SetIdentity();
+    poses[1].SetIdentity();
+    mesh->SetBindposes(poses, 2);
+    LogEntryRecorder log;
+    const dynamic_array<MinMaxBox>& bounds = mesh->GetBoneBounds();
+    EXPECT_EQ(log.Count(), 0);
+    ASSERT_EQ(bounds.size(), 2u);
+    for (const MinMaxBox& box : bounds)
+    {
+        EXPECT_GT(box.min.x, box.max.x) << "empty";
+    }
+    // Reading the positions of no vertices writes nothing.
+    mesh->GetVertices(nullptr);
+    mesh->GetColors32(nullptr);
+}
+
 TEST_F(MeshEditingTest, ATransformedCopyTurnsNormalsByTheInverseTranspose)
 {
     Produced<Mesh> source;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,10 +36,6 @@ TEST_F(MeshHostileInputTest, GeometryOutsideItsArraysIsCutOrDropped)
         std::function<void(Mesh&)> expect;
     };
     const Case cases[] = {
-        {"bone index 99 with 2 bind poses", [](Mesh& m) { m.GetSharedMeshData().m_Skin[3].boneIndex[2] = 99; },
-         "names bone 99 of 2 bind poses", [](Mesh& m) { EXPECT_TRUE(m.GetSharedMeshData().m_Skin.empty()); }},
-        {"a negative bone index", [](Mesh& m) { m.GetSharedMeshData().m_Skin[0].boneIndex[3] = -1; }, "names bone -1",
-         [](Mesh& m) { EXPECT_TRUE(m.GetSharedMeshData().m_Skin.empty()); }},
         {"a skin for fewer vertices", [](Mesh& m) { m.GetSharedMeshData().m_Skin.resize_uninitialized(5); },
          "has 5 entries for 6 vertices", [](Mesh& m) { EXPECT_TRUE(m.GetSharedMeshData().m_Skin.empty()); }},
         {"a sub-mesh past the index buffer", [](Mesh& m) { m.GetSharedMeshData().m_SubMeshes[1].indexCount = 100; },
@@ -100,6 +97,42 @@ TEST_F(MeshHostileInputTest, GeometryOutsideItsArraysIsCutOrDropped)
             // What was not damaged is kept.
             EXPECT_EQ(read->GetSharedMeshData().m_VertexData.GetVertexCount(), kSampleVertexCount);
             EXPECT_EQ(read->GetSharedMeshData().m_BindPoses.size(), 2u);
+        }
+    }
+}
+
+// A skin set from script code may name bones its bind poses do not reach (yet): reading keeps it as
+// written, and skinning refuses it where it checks the bones.
+TEST_F(MeshHostileInputTest, ASkinNamingBonesPastTheBindPosesReadsBackAsWrittenAndIsRefusedAtUse)
+{
+    const struct
+    {
+        const char* name;
+        int32_t bone;
+    } cases[] = {{"bone index 99 with 2 bind poses", 99}, {"a negative bone index", -1}, {"the bind-pose count", 2}};
+    for (const auto& c : cases)
+    {
+        Produced<Mesh> source;
+        FillSampleMesh(*source);
+        BoneInfluence skin[kSampleVertexCount];
+        std::copy(source->GetSharedMeshData().m_Skin.begin(), source->GetSharedMeshData().m_Skin.end(), skin);
+        skin[3].boneIndex[2] = c.bone;
+        ASSERT_TRUE(source->SetBoneWeights(skin, kSampleVertexCount));
+        const Bytes native = StreamedDataOf(*source);
+        const Bytes swapped = OtherByteOrderImage(*source);
+        const TypeTree tree = TreeOf(*source);
+        for (const ReaderKind kind : kEveryReader)
+        {
+            SCOPED_TRACE(std::string(c.name) + ", " + ReaderName(kind));
+            Produced<Mesh> read;
+            ConsoleCapture console;
+            ReadMesh(*read, kind, native, swapped, tree);
+            EXPECT_EQ(console.Text(), "");
+            ASSERT_EQ(read->GetSharedMeshData().m_Skin.size(), size_t(kSampleVertexCount));
+            EXPECT_EQ(read->GetSharedMeshData().m_Skin[3].boneIndex[2], c.bone);
+            EXPECT_EQ(StreamedDataOf(*read), native) << "write(read(write)) is write";
+            EXPECT_TRUE(read->GetBoneBounds().empty());
+            EXPECT_EQ(console.Count("Bone influences index is not within the number of bones."), 1);
         }
     }
 }

@@ -85,6 +85,48 @@ TEST(SpriteOutlineTracing, PicturesTraceToTheirOutlinesKindsAndAreas)
     }
 }
 
+TEST(SpriteOutlineTracing, EveryDetailKeepsOuterOutlinesCounterClockwiseAndHolesClockwise)
+{
+    const struct
+    {
+        const char* name;
+        AlphaPicture picture;
+        size_t holes;
+    } pictures[] = {
+        // Clear corners one column wide: the offset pushes the hole's sides past each other.
+        {"hole three pixels wide", MakeBlockPicture(12, 12, 0, 0, 12, 12, 4, 2, 7, 10), 0},
+        {"ring", MakeBlockPicture(12, 12, 0, 0, 12, 12, 3, 3, 9, 9), 1},
+    };
+    for (const auto& p : pictures)
+    {
+        for (const int32_t method : {1, 2})
+        {
+            for (const float detail : {0.0f, 0.25f, 0.5f, 1.0f})
+            {
+                SCOPED_TRACE(testing::Message() << p.name << ", method " << method << ", detail " << detail);
+                SpriteOutlineMesher mesher;
+                mesher.GenerateOutlines(p.picture.pixels.data(), p.picture.width, p.picture.height, 0, true, 0, method,
+                                        detail, 1.0f);
+                size_t holes = 0;
+                for (const SpriteOutline& outline : mesher.GetOutlines())
+                {
+                    if (outline.kind == '+')
+                    {
+                        EXPECT_GT(SignedArea(outline.savedPoints), 0.0);
+                        EXPECT_GT(SignedArea(outline.points), 0.0);
+                        continue;
+                    }
+                    ++holes;
+                    EXPECT_LT(SignedArea(outline.savedPoints), 0.0);
+                    EXPECT_LE(SignedArea(outline.points), 0.0);
+                }
+                EXPECT_EQ(holes, p.holes);
+                EXPECT_EQ(mesher.GetOutlineCount(), p.holes + 1);
+            }
+        }
+    }
+}
+
 TEST(SpriteOutlineTracing, AnOpaqueBlockEndsAsItsFourCornersInsideTheRectangle)
 {
     const AlphaPicture picture = MakeBlockPicture(4, 4, 0, 0, 4, 4);

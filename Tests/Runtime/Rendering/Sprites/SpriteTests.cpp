@@ -377,3 +377,38 @@ TEST_F(SpriteTest, TheTypeTreeListsTheFieldsInStreamOrder)
     EXPECT_EQ(vertexFields[1], "5 pos Vector3f 1 flow");
 }
 }
+
+TEST(SpritePixelRect, RectanglesWithAnEdgeOutsideTheTextureOrNotANumberAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        Rectf rect;
+        bool accepted;
+        int32_t x0, y0, x1, y1;
+    } cases[] = {
+        {"inside", Rectf(2.5f, 1.0f, 4.0f, 3.0f), true, 2, 1, 7, 4},
+        {"a pixel of slack past the far side", Rectf(0.0f, 0.0f, 33.0f, 32.0f), true, 0, 0, 32, 32},
+        {"far edge at -2.5e38", Rectf(0.0f, 0.0f, -2.5e38f, 4.0f), false, 0, 0, 0, 0},
+        {"near edge far out, far edge back at 0", Rectf(1e30f, 0.0f, -1e30f, 4.0f), false, 0, 0, 0, 0},
+        {"top edge at -2.5e38", Rectf(0.0f, 0.0f, 4.0f, -2.5e38f), false, 0, 0, 0, 0},
+        {"width not a number", Rectf(0.0f, 0.0f, nan, 4.0f), false, 0, 0, 0, 0},
+        {"infinite height", Rectf(0.0f, 0.0f, 4.0f, infinity), false, 0, 0, 0, 0},
+        {"negative left", Rectf(-1.0f, 0.0f, 4.0f, 4.0f), false, 0, 0, 0, 0},
+        {"empty", Rectf(3.0f, 3.0f, 0.0f, 0.0f), false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_EQ(GetPixelRectOfSprite(c.rect, 32, 32, x0, y0, x1, y1), c.accepted);
+        if (c.accepted)
+        {
+            EXPECT_EQ(x0, c.x0);
+            EXPECT_EQ(y0, c.y0);
+            EXPECT_EQ(x1, c.x1);
+            EXPECT_EQ(y1, c.y1);
+        }
+    }
+}

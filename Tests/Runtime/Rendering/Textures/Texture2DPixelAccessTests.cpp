@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -201,6 +202,96 @@ TEST_F(Texture2DPixelAccessTest, SetPixelAddressesOutsideColumnsByTheWrapMode)
         const uint8_t* pixels = texture.GetSharedTextureData()->GetPixels();
         EXPECT_EQ(pixels[(wrap == 1 ? 0 : 7) * 4], 255);
         EXPECT_EQ(pixels[(wrap == 1 ? 7 : 0) * 4], 0);
+    }
+}
+
+TEST_F(Texture2DPixelAccessTest, LevelsAndImagesPastTheRecordAreNeverWritten)
+{
+    const struct
+    {
+        int32_t side;
+        int32_t mip;
+    } cases[] = {{8, 4}, {8, 5}, {128, 8}, {8, -1}, {8, 1000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.side << " at level " << c.mip);
+        Texture2D& texture = MakeTexture(c.side, c.side, kTexFormatRGBA32, true);
+        const SharedTextureData& record = *texture.GetSharedTextureData();
+        const std::vector<uint8_t> before(record.GetPixels(), record.GetPixels() + record.GetPixelBytes());
+        // The last level is 1 x 1: one pixel is the count a level past it would take.
+        const std::vector<ColorRGBA32> pixels(static_cast<size_t>(c.side) * c.side, ColorRGBA32(1, 2, 3, 4));
+        texture.SetPixels32(c.mip, pixels.data(), 1);
+        texture.SetPixels32(c.mip, pixels.data(), static_cast<int32_t>(pixels.size()));
+        EXPECT_EQ(memcmp(before.data(), texture.GetSharedTextureData()->GetPixels(), before.size()), 0);
+        ImageReference level;
+        EXPECT_FALSE(texture.GetImageReference(level, 0, c.mip));
+        EXPECT_FALSE(texture.GetImageReference(level, 1, 0));
+        EXPECT_FALSE(texture.GetImageReference(level, -1, 0));
+    }
+}
+
+TEST_F(Texture2DPixelAccessTest, PixelsOfAFormatThatIsNoImageFormatAreNeitherWrittenNorRead)
+{
+    // R16 has storage but no image layout: its level gives no pixels to address.
+    Texture2D& texture = MakeTexture(4, 4, kTexFormatR16);
+    const SharedTextureData& record = *texture.GetSharedTextureData();
+    const std::vector<uint8_t> before(record.GetPixels(), record.GetPixels() + record.GetPixelBytes());
+    ImageReference level;
+    EXPECT_FALSE(texture.GetImageReference(level, 0, 0));
+    {
+        kestrum::test::LogEntryRecorder log;
+        texture.SetPixel(0, 1, 1, ColorRGBAf(1, 0, 0, 1));
+        ASSERT_EQ(log.Count(), 1);
+        EXPECT_EQ(log.Entries()[0].message, "Unable to retrieve image reference");
+    }
+    EXPECT_EQ(memcmp(before.data(), texture.GetSharedTextureData()->GetPixels(), before.size()), 0);
+    kestrum::test::LogEntryRecorder log;
+    const ColorRGBAf sampled = texture.GetPixelBilinear(0, 0.6f, 0.3f);
+    EXPECT_EQ(sampled.r, 1.0f);
+    EXPECT_EQ(sampled.a, 1.0f);
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_EQ(log.Entries()[0].message.rfind("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32", 0), 0u);
+}
+
+TEST_F(Texture2DPixelAccessTest, BilinearSamplesFarOutsideTheImageWrapOrClampAsNearOnesDo)
+{
+    // Columns 10, 20, 30, 40 in red; one row.
+    Texture2D& texture = MakeTexture(4, 1, kTexFormatRGBA32);
+    uint8_t* pixels = texture.GetWritableTextureData()->GetPixels();
+    for (int column = 0; column < 4; ++column)
+    {
+        const uint8_t texel[4] = {static_cast<uint8_t>(10 * (column + 1)), 0, 0, 255};
+        memcpy(pixels + 4 * column, texel, 4);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float u, v;
+        int32_t wrap;
+        int red;
+    } cases[] = {
+        // Repeat: 4 x 8e30 is a multiple of 4, so it samples column 0; positions just below and just
+        // above 2^24 texels wrap to the column of their remainder.
+        {8e30f, 0.5f, 0, 10},
+        {-8e30f, 0.5f, 0, 10},
+        {4194303.5f, 3e38f, 0, 30},
+        {4194305.5f, 0.5f, 0, 30},
+        {8e30f, 0.5f, 1, 40},
+        {-8e30f, -3e38f, 1, 10},
+        {infinity, 0.5f, 1, 40},
+        {-infinity, 0.5f, 0, 10},
+        {nan, nan, 0, 10},
+        {nan, 0.5f, 1, 10},
+        // Near the image the weights still blend: half-way between columns 1 and 2.
+        {0.375f, 0.0f, 1, 25},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "u " << c.u << " v " << c.v << " wrap " << c.wrap);
+        texture.GetSettings().m_WrapMode = c.wrap;
+        const ColorRGBAf colour = texture.GetPixelBilinear(0, c.u, c.v);
+        EXPECT_NEAR(colour.r * 255.0f, static_cast<float>(c.red), 0.01f);
+        EXPECT_FLOAT_EQ(colour.a, 1.0f);
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,44 @@ TEST_F(TextureNativesTest, ABlockWrittenIsReadBackAndTheArrayMustHoldTheWholeBlo
         ASSERT_EQ(log.Count(), 1);
         EXPECT_EQ(log.Entries()[0].message, c.logged);
     }
+}
+
+TEST_F(TextureNativesTest, LevelsAndCoordinatesFromScriptCodeOutsideEveryRangeAreRefusedOrWrapped)
+{
+    ScriptingObjectPtr made = NewTexture(4, 4, "Far");
+    auto setPixels = RegisteredNative<SetPixelsFunction>("KestrumEngine.Texture2D::SetPixels");
+    auto getPixels = RegisteredNative<GetPixelsFunction>("KestrumEngine.Texture2D::GetPixels");
+    const std::vector<ColorRGBAf> one = {ColorRGBAf(1, 0, 0, 1)};
+    setPixels(made, 0, 0, 1, 1, ColourArray(one), 0);
+    for (const int32_t mip : {1, -1, INT32_MAX, INT32_MIN})
+    {
+        SCOPED_TRACE(mip);
+        kestrum::test::LogEntryRecorder log;
+        setPixels(made, 0, 0, 1, 1, ColourArray({ColorRGBAf(0, 1, 0, 1)}), mip);
+        EXPECT_EQ(ScriptingArrayLength(getPixels(made, 0, 0, 1, 1, mip)), 1u);
+        ASSERT_EQ(log.Count(), 2);
+        EXPECT_EQ(log.Entries()[0].message, "Invalid mip level");
+        EXPECT_EQ(log.Entries()[1].message, "Invalid mip level");
+    }
+    EXPECT_TRUE(Colours(getPixels(made, 0, 0, 1, 1, 0))[0] == one[0]) << "no level was written";
+
+    // Far coordinates wrap (the default addressing) to the texel they stand for; NaN samples texel 0.
+    auto bilinear =
+        RegisteredNative<GetPixelBilinearFunction>("KestrumEngine.Texture2D::INTERNAL_CALL_GetPixelBilinear");
+    for (const float u : {8e30f, -8e30f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        SCOPED_TRACE(u);
+        ColorRGBAf sampled;
+        bilinear(made, u, 0.0f, &sampled);
+        EXPECT_TRUE(sampled == one[0]);
+    }
+
+    // A read-back rectangle beyond the int range saturates and clips to nothing.
+    ScriptingObjectPtr target = NewWrapper();
+    ASSERT_NE(Create(target, 4, 4, kTexFormatARGB32, false, true), nullptr);
+    auto readPixels = RegisteredNative<ReadPixelsFunction>("KestrumEngine.Texture2D::INTERNAL_CALL_ReadPixels");
+    const Rectf far(-2.5e38f, 0.0f, 3e38f, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(CatchScriptException([&] { readPixels(target, &far, 0, 0, false); }).className, "none");
 }
 
 TEST_F(TextureNativesTest, AnEncodedTextureLoadsIntoAnother)

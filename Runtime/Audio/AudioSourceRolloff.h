@@ -1,0 +1,11 @@
+#pragma once
+
+namespace akit
+{
+class Channel;
+}
+
+// The audio kit's distance attenuation of a 3D channel (its rolloff callback, called on the kit's
+// mixer thread). A channel is attenuated only by the rolloff of the audio source that owns its
+// wrapper; every other channel plays at full gain.
+float AudioSourceRolloffCallback(akit::Channel* channel, float distance);
