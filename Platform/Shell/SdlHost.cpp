@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -19,6 +20,30 @@ InputEventHandler& RegisteredInputHandler()
 }
 
 constexpr auto kRefreshPeriod = std::chrono::microseconds(16667);
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The window system the environment names (SDL_VIDEODRIVER, else Wayland or X11 by their display
+// variables); false, with the reason, when it names none, before any library probes a display
+// that is not there and complains about it.
+bool ChooseVideoDriver(std::string& error)
+{
+    if (IsSet("SDL_VIDEODRIVER"))
+        return true;
+    if (IsSet("WAYLAND_DISPLAY"))
+        return true;
+    if (!IsSet("DISPLAY"))
+    {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
 
 constexpr uint32_t kGLFramebuffer = 0x8D40;
 constexpr uint32_t kGLFramebufferBinding = 0x8CA6;
@@ -62,6 +87,8 @@ void SetInputEventHandler(InputEventHandler handler)
 
 std::unique_ptr<SdlHost> SdlHost::Open(const char* title, int32_t width, int32_t height, std::string& error)
 {
+    if (!ChooseVideoDriver(error))
+        return nullptr;
     // OpenGL ES through EGL, also on window systems whose native API is desktop OpenGL.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     // Frames reach the window through the window system's own image transfer: a renderer of
