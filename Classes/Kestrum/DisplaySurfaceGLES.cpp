@@ -9,6 +9,7 @@
 #include <EGL/egl.h>
 #include <cassert>
 #include <cstdlib>
+#include <string>
 
 SurfaceCapabilitiesGLES surfaceCapabilities;
 
@@ -435,7 +436,16 @@ void PresentSystemBufferGLES(KestrumDisplaySurfaceGLES& surface)
     // In a window the context presents the renderbuffer by showing the system framebuffer on the
     // window. Headless, the system renderbuffer is the drawable: binding it is all a present does,
     // and the frame is read back from the system framebuffer.
-    shell::SdlHost::PresentInWindow(surface.systemFramebuffer, static_cast<int32_t>(surface.systemWidth),
-                                    static_cast<int32_t>(surface.systemHeight));
+    std::string error;
+    if (!shell::SdlHost::PresentInWindow(surface.systemFramebuffer, static_cast<int32_t>(surface.systemWidth),
+                                         static_cast<int32_t>(surface.systemHeight), error) &&
+        !error.empty())
+    {
+        // Once a run: the next frames would fail alike.
+        static bool s_Logged = false;
+        if (!s_Logged)
+            ErrorStringF("The window cannot show frames: %s", error.c_str());
+        s_Logged = true;
+    }
     CHECK_GL_ERROR();
 }

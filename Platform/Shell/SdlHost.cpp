@@ -1,7 +1,6 @@
 #include "Platform/Shell/SdlHost.h"
 
 #include "Platform/Shell/GraphicsDriverResidency.h"
-#include "Runtime/CoreServices/Logging/LogSink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -241,24 +240,29 @@ void SdlHost::Run(int64_t refreshLimit)
     Finish();
 }
 
-bool SdlHost::PresentInWindow(uint32_t framebuffer, int32_t width, int32_t height)
+bool SdlHost::PresentInWindow(uint32_t framebuffer, int32_t width, int32_t height, std::string& error)
 {
     auto* host = dynamic_cast<SdlHost*>(HeadlessHost::Get());
-    return host != nullptr && host->PresentFramebuffer(framebuffer, width, height);
+    return host != nullptr && host->PresentFramebuffer(framebuffer, width, height, error);
 }
 
-bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height)
+bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, std::string& error)
 {
     if (width <= 0 || height <= 0)
-        return false;
-    const FrameReadCalls& gl = ReadCalls();
-    SDL_Surface* windowSurface = SDL_GetWindowSurface(m_Window);
-    if (gl.readPixels == nullptr || windowSurface == nullptr)
     {
-        if (!m_PresentFailureLogged)
-            ErrorStringF("The window cannot show frames: %s",
-                         gl.readPixels == nullptr ? "no OpenGL ES call reads them back" : SDL_GetError());
-        m_PresentFailureLogged = true;
+        error = "the frame has no pixels";
+        return false;
+    }
+    const FrameReadCalls& gl = ReadCalls();
+    if (gl.readPixels == nullptr)
+    {
+        error = "no OpenGL ES call reads the frame back";
+        return false;
+    }
+    SDL_Surface* windowSurface = SDL_GetWindowSurface(m_Window);
+    if (windowSurface == nullptr)
+    {
+        error = SDL_GetError();
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -277,11 +281,8 @@ bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t he
                                                             static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32);
     const bool shown = frame != nullptr && SDL_BlitScaled(frame, nullptr, windowSurface, nullptr) == 0 &&
                        SDL_UpdateWindowSurface(m_Window) == 0;
-    if (!shown && !m_PresentFailureLogged)
-    {
-        ErrorStringF("The window cannot show frames: %s", SDL_GetError());
-        m_PresentFailureLogged = true;
-    }
+    if (!shown)
+        error = SDL_GetError();
     SDL_FreeSurface(frame);
     return shown;
 }

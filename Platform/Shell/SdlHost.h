@@ -47,9 +47,10 @@ public:
 
     // Shows a frame: the colour of the framebuffer (width x height pixels of the current
     // context, which renders off screen) is read back and drawn onto the window, scaled to its
-    // size. The context's framebuffer binding is left as it was. False, with nothing done, on a
-    // host without a window; false, logged once, when the window cannot show it.
-    static bool PresentInWindow(uint32_t framebuffer, int32_t width, int32_t height);
+    // size. The context's framebuffer binding is left as it was. False, with nothing done and
+    // error left alone, on a host without a window; false, with the reason in error, when the
+    // window cannot show the frame.
+    static bool PresentInWindow(uint32_t framebuffer, int32_t width, int32_t height, std::string& error);
 
     SDL_Window* GetWindow() const { return m_Window; }
     bool IsActive() const { return m_Active; }
@@ -61,14 +62,13 @@ private:
     void BecomeActive();
     void ResignActive();
     void ReportDrawableSize();
-    bool PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height);
+    bool PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, std::string& error);
 
     SDL_Window* m_Window;
     SDL_GLContext m_Context = nullptr;
     int32_t m_ContextVersion = 0;
     // The last frame read back, bottom-up rows of RGBA.
     std::vector<uint8_t> m_FramePixels;
-    bool m_PresentFailureLogged = false;
     bool m_Active = false;
     bool m_InBackground = false;
 };

@@ -1,25 +1,21 @@
 #pragma once
 
-#include "Runtime/CoreServices/Utilities/CommandLine.h"
-
+#include <string>
 #include <vector>
 
 namespace kestrum::test
 {
-// The arguments (argument 0 first) are the process's command line for the object's life; an
-// empty command line afterwards.
+// The process's command line while the object lives ("-name" options), then an empty one.
 class ScopedCommandLine
 {
 public:
-    explicit ScopedCommandLine(std::vector<const char*> arguments) : m_Arguments(std::move(arguments))
-    {
-        ParseCommandLine(static_cast<int>(m_Arguments.size()), m_Arguments.data());
-    }
-    ~ScopedCommandLine() { ParseCommandLine(0, nullptr); }
+    explicit ScopedCommandLine(std::vector<std::string> options);
+    ~ScopedCommandLine();
     ScopedCommandLine(const ScopedCommandLine&) = delete;
     ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
 
 private:
-    std::vector<const char*> m_Arguments;
+    std::vector<std::string> m_Arguments;
+    std::vector<const char*> m_Pointers;
 };
 }

@@ -86,12 +86,18 @@ TEST(PlayerWindowTest, TheWindowShowsTheFrameTheScreenshotRecords)
     // stands still, so every frame after the first is the one the screenshot records.
     const std::string script = folder.Path() + "/session.sh";
     WriteWholeFile(script, "echo display-up\n"
-                           "'" + std::string(KESTRUM_PLAYER_PROGRAM) + "' -dataFolder '" + data +
-                               "' -frames 90 -screenshot '" + screenshot + "' &\n"
+                           "'" +
+                               std::string(KESTRUM_PLAYER_PROGRAM) + "' -dataFolder '" + data +
+                               "' -frames 90 -screenshot '" + screenshot +
+                               "' &\n"
                                "player=$!\n"
                                "while kill -0 $player 2>/dev/null; do\n"
-                               "  xwd -silent -name Kestrum -out '" + dump + ".part' 2>/dev/null &&\n"
-                               "    kill -0 $player 2>/dev/null && mv '" + dump + ".part' '" + dump + "'\n"
+                               "  xwd -silent -name Kestrum -out '" +
+                               dump +
+                               ".part' 2>/dev/null &&\n"
+                               "    kill -0 $player 2>/dev/null && mv '" +
+                               dump + ".part' '" + dump +
+                               "'\n"
                                "  sleep 0.3\n"
                                "done\n"
                                "wait $player\n");

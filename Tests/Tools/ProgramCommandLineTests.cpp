@@ -213,48 +213,81 @@ TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
         std::vector<std::string> nowhere;
         bool needsGraphics = false;
     } rows[] = {
-        {"a data folder that is not there", kPlayer + " -batchmode -frames 3 -dataFolder '" + folder.Path() + "/None'",
-         1, {},
-         {"kestrum-player: the data folder " + folder.Path() + "/None does not exist (-dataFolder names the data "
-          "folder; kestrum-datagen builds one)\n",
+        {"a data folder that is not there",
+         kPlayer + " -batchmode -frames 3 -dataFolder '" + folder.Path() + "/None'",
+         1,
+         {},
+         {"kestrum-player: the data folder " + folder.Path() +
+              "/None does not exist (-dataFolder names the data "
+              "folder; kestrum-datagen builds one)\n",
           "No EngineManagers file was found, quitting player!\n   engine initialization failed\n"},
          {}},
-        {"a data folder without managers", kPlayer + " -batchmode -frames 3 -dataFolder '" + empty + "'", 1, {},
-         {"kestrum-player: the data folder " + empty + " holds no \"enginemanagers\" file"}, {}},
-        {"a screenshot of a batch run", kPlayer + " -batchmode -frames 3 -screenshot '" + folder.Path() + "/b.png'" +
-                                            inData,
-         2, {},
+        {"a data folder without managers",
+         kPlayer + " -batchmode -frames 3 -dataFolder '" + empty + "'",
+         1,
+         {},
+         {"kestrum-player: the data folder " + empty + " holds no \"enginemanagers\" file"},
+         {}},
+        {"a screenshot of a batch run",
+         kPlayer + " -batchmode -frames 3 -screenshot '" + folder.Path() + "/b.png'" + inData,
+         2,
+         {},
          {"kestrum-player: -batchmode draws nothing, so -screenshot has no frame to write; -headless runs without "
           "a window and draws\n"},
          {"cannot write the screenshot", "back buffer"}},
-        {"a quiet run", noDisplay + kPlayer + " -frames 3" + inData, 0, {"kestrum-player: 3 frames run, "}, {},
+        {"a quiet run",
+         noDisplay + kPlayer + " -frames 3" + inData,
+         0,
+         {"kestrum-player: 3 frames run, "},
+         {},
          {"UnloadTime", "not registered yet", "GL_OES_", "XDG_RUNTIME_DIR", "kestrum-player: frame "}},
-        {"a verbose run", kPlayer + " -headless -frames 3 -verbose" + inData, 0,
-         {"UnloadTime: ", "script API members not registered yet\n", "Unable to find ", " GL_OES_"}, {}, {}, true},
-        {"a long headless run", kPlayer + " -batchmode -frames 121" + inData, 0,
+        {"a verbose run",
+         kPlayer + " -headless -frames 3 -verbose" + inData,
+         0,
+         {"UnloadTime: ", "script API members not registered yet\n", "Unable to find ", " GL_OES_"},
+         {},
+         {},
+         true},
+        {"a long headless run",
+         kPlayer + " -batchmode -frames 121" + inData,
+         0,
          {"kestrum-player: frame 60, ", "kestrum-player: frame 120, ", " fps, ", "kestrum-player: 121 frames run, "},
          {},
          {"kestrum-player: frame 180"}},
-        {"a short headless run", kPlayer + " -batchmode -frames 120" + inData, 0, {"kestrum-player: 120 frames run, "},
-         {}, {"kestrum-player: frame "}},
-        {"the help", kPlayer + " --help", 0,
+        {"a short headless run",
+         kPlayer + " -batchmode -frames 120" + inData,
+         0,
+         {"kestrum-player: 120 frames run, "},
+         {},
+         {"kestrum-player: frame "}},
+        {"the help",
+         kPlayer + " --help",
+         0,
          {"-events FILE ", "launch, activate, resign, background, foreground, memory-warning, terminate\n",
           "  open-url URL ", "  refresh [COUNT] ", "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"},
-         {}, {}},
-        {"a wrong event line", kPlayer + " -batchmode -events '" + events + "'" + inData, 2, {},
+         {},
+         {}},
+        {"a wrong event line",
+         kPlayer + " -batchmode -events '" + events + "'" + inData,
+         2,
+         {},
          {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
           "resign, background, foreground, memory-warning, terminate, open-url URL, refresh [COUNT], "
           "touch-down|touch-move|touch-up|touch-cancel FINGER X Y)\n"},
          {}},
-        {"touch lines", kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData, 0,
-         {"kestrum-player: 6 frames run, "}, {}, {"unknown event"}},
+        {"touch lines",
+         kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData,
+         0,
+         {"kestrum-player: 6 frames run, "},
+         {},
+         {"unknown event"}},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
         const ProgramRun run = RunCommandKeepingErrorsApart(row.commandLine);
-        const std::string both = "standard output:\n" + run.output.substr(0, 3000) + "\nstandard error:\n" +
-                                 run.errors.substr(0, 3000);
+        const std::string both =
+            "standard output:\n" + run.output.substr(0, 3000) + "\nstandard error:\n" + run.errors.substr(0, 3000);
         // Without an OpenGL ES context there is no driver to list the extensions of.
         if (row.needsGraphics && (run.output + run.errors).find("No graphics device") != std::string::npos)
             continue;

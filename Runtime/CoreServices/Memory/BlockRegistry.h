@@ -103,9 +103,7 @@ public:
     // Regions in use are counted in the registry's own census: one allocator's address table.
     explicit BlockRegistry(size_t perBlockBytes) : BlockRegistry(perBlockBytes, m_OwnCensus) {}
     // Regions in use are counted in the given census, which registries may share.
-    BlockRegistry(size_t perBlockBytes, AddressRegionCensus& census)
-        : m_PerBlockBytes(perBlockBytes),
-          m_Census(census)
+    BlockRegistry(size_t perBlockBytes, AddressRegionCensus& census) : m_PerBlockBytes(perBlockBytes), m_Census(census)
     {
         for (int i = 0; i < kShardCount; ++i)
         {

@@ -80,7 +80,9 @@ TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
         {"binary bytes",
          std::string("\x7f\x01"
                      "ELF\n"),
-         false, "line 1: unknown event \"\\x7F\\x01ELF\" (a line is one of: " + std::string(shell::kHostScriptLineForms) + ")"},
+         false,
+         "line 1: unknown event \"\\x7F\\x01ELF\" (a line is one of: " + std::string(shell::kHostScriptLineForms) +
+             ")"},
         {"an unknown touch command", "touch-press 1 2 3\n", false,
          "line 1: unknown event \"touch-press\" (a line is one of: " + std::string(shell::kHostScriptLineForms) + ")"},
         {"a touch without its point", "touch-down 1 2\n", false, "line 1: expected FINGER X Y: \"touch-down 1 2\""},

@@ -3,7 +3,6 @@
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 #include "Tests/Support/GLTestContext.h"
 #include "Tests/Support/RuntimeTestSupport.h"
-#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -356,7 +355,7 @@ TEST(GLESCapabilitiesTest, TheStartUpLinesNameTheDriverAndListItsExtensionsOrThe
         EXPECT_EQ(console.Text().find("GL_KHR_texture_compression_astc_ldr"), std::string::npos) << console.Text();
     }
     {
-        ScopedCommandLine verbose({"tests", "-verbose"});
+        ScopedCommandLine verbose({"verbose"});
         ConsoleCapture console;
         ScriptedLayer scripted(MaliES3Profile(), kGfxLevelES3);
         EXPECT_EQ(console.Text().find("Renderer: Mali-T760\nVendor:   ARM\nVersion:  OpenGL ES 3.0 v1.r7p0-03rel0\n"

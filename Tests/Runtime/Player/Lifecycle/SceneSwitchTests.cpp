@@ -65,7 +65,7 @@ TEST_F(UnloadSceneObjectsTest, DestroysTheSceneHierarchiesButKeepsMarkedAndFileO
     EXPECT_EQ(std::find(collected.begin(), collected.end(), keptID), collected.end());
     EXPECT_EQ(std::find(collected.begin(), collected.end(), fromFileID), collected.end());
 
-    ScopedCommandLine verbose({"tests", "-verbose"});
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     UnloadSceneObjects();
     EXPECT_FALSE(IsAlive(rootID));
@@ -107,7 +107,7 @@ TEST_F(UnloadSceneObjectsTest, AnEmptySceneStillRunsTheCallbacksAndReportsTheTim
         EXPECT_EQ(s_ObjectsDestroyedCalls, 1);
         EXPECT_EQ(console.Count("UnloadTime: "), 0) << console.Text();
     }
-    ScopedCommandLine verbose({"tests", "-verbose"});
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     UnloadSceneObjects();
     EXPECT_EQ(s_ObjectsDestroyedCalls, 2);

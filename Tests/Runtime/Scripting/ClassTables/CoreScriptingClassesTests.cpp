@@ -37,7 +37,7 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSile
         EXPECT_EQ(console.Count("not registered yet"), 0) << console.Text();
         EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
     }
-    ScopedCommandLine verbose({"tests", "-verbose"});
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     // Without the extras: RPC (a logged row) and ProceduralPropertyDescription (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
@@ -60,7 +60,7 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSile
 
 TEST_F(CoreScriptingClassesTest, TheMethodRowsOfAMissingClassAreCountedInTheOneLine)
 {
-    ScopedCommandLine verbose({"tests", "-verbose"});
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     // Only the scripting tests' assembly: Camera and its methods are missing, each listed once.
     LoadManager({"ScriptingTests.dll"});
@@ -78,7 +78,7 @@ TEST_F(CoreScriptingClassesTest, EveryDomainLoadRebuildsTheRegisteredTables)
 
     RegisterScriptingClassTableCallbacks(&BuildModuleTable, &FreeModuleTable);
     const int builds = s_ModuleTableBuilds;
-    ScopedCommandLine verbose({"tests", "-verbose"});
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
     // The module table was registered once and rebuilt without being asked for again; the core
