@@ -134,8 +134,8 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
 }
 
 // The address sanitizer's allocator hands out blocks from many 4 GiB regions of the address
-// space, which the engine's allocators report once; a player built without it reaches no more
-// than a few.
+// space, which each of the engine's allocators reports once; a player built without it reaches no
+// more than a few.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KESTRUM_TEST_ADDRESS_SANITIZER
@@ -145,13 +145,15 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
 #define KESTRUM_TEST_ADDRESS_SANITIZER
 #endif
 
-std::string SanitizerAllocatorNote()
+// Standard error without the notes of the address sanitizer's many regions.
+std::string WithoutSanitizerAllocatorNotes(std::string errors)
 {
 #ifdef KESTRUM_TEST_ADDRESS_SANITIZER
-    return "Using memoryadresses from more that 16GB of memory\n \n(Filename:  Line: 121)\n\n";
-#else
-    return "";
+    const std::string note = "Using memoryadresses from more that 16GB of memory\n \n(Filename:  Line: 121)\n\n";
+    for (size_t at = errors.find(note); at != std::string::npos; at = errors.find(note, at))
+        errors.erase(at, note.size());
 #endif
+    return errors;
 }
 
 TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
@@ -162,7 +164,7 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     const ProgramRun run = RunCommandKeepingErrorsApart("LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
                                                         kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
-    EXPECT_EQ(run.errors, SanitizerAllocatorNote()) << "errors and warnings go to standard error";
+    EXPECT_EQ(WithoutSanitizerAllocatorNotes(run.errors), "") << "errors and warnings go to standard error";
     for (const char* absent : {"Unable to find", "(Filename:  Line: 0)", "intialization", "\n \n"})
         EXPECT_EQ(run.output.find(absent), std::string::npos) << absent << "\n" << run.output;
     const std::string summary = "kestrum-player: 3 frames run, ";
