@@ -2,12 +2,14 @@
 
 #include "Classes/Kestrum/RenderingAPISelection.h"
 #include "Platform/Shell/GLESContext.h"
+#include "Platform/Shell/SdlHost.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
 
 #include <EGL/egl.h>
 #include <cassert>
 #include <cstdlib>
+#include <string>
 
 SurfaceCapabilitiesGLES surfaceCapabilities;
 
@@ -430,8 +432,20 @@ void PresentSystemBufferGLES(KestrumDisplaySurfaceGLES& surface)
     if (surface.context == nullptr || surface.systemColorRenderbuffer == 0)
         return;
     ScopedGLContext scope(surface);
-    // Headless, the system renderbuffer is the drawable: binding it is all a present does, and the
-    // frame is read back from the system framebuffer.
     Calls().bindRenderbuffer(GL_RENDERBUFFER, surface.systemColorRenderbuffer);
+    // In a window the context presents the renderbuffer by showing the system framebuffer on the
+    // window. Headless, the system renderbuffer is the drawable: binding it is all a present does,
+    // and the frame is read back from the system framebuffer.
+    std::string error;
+    if (!shell::SdlHost::PresentInWindow(surface.systemFramebuffer, static_cast<int32_t>(surface.systemWidth),
+                                         static_cast<int32_t>(surface.systemHeight), error) &&
+        !error.empty())
+    {
+        // Once a run: the next frames would fail alike.
+        static bool s_Logged = false;
+        if (!s_Logged)
+            ErrorStringF("The window cannot show frames: %s", error.c_str());
+        s_Logged = true;
+    }
     CHECK_GL_ERROR();
 }

@@ -28,7 +28,7 @@ bool s_PauseAnnounced = false;
 
 void ExitWithStartupFailure(const char* failure)
 {
-    PrintConsole("   %s\n", failure);
+    PrintConsoleError("   %s\n", failure);
     std::fflush(nullptr);
     std::exit(1);
 }

@@ -35,6 +35,10 @@ constexpr struct
 };
 }
 
+const char kHostScriptLineForms[] =
+    "launch, activate, resign, background, foreground, memory-warning, terminate, open-url URL, "
+    "refresh [COUNT], touch-down|touch-move|touch-up|touch-cancel FINGER X Y";
+
 bool ParseHostEvent(const std::string& name, HostEvent& event)
 {
     for (const auto& row : kEventNames)
@@ -72,7 +76,7 @@ DisplayLink& HeadlessHost::CreateDisplayLink(std::function<void()> target)
 
 void HeadlessHost::Inject(HostEvent event, std::string argument)
 {
-    Inject(ScriptedEvent{event, 1, std::move(argument)});
+    Inject(ScriptedEvent{event, 1, std::move(argument), FingerEvent{}});
 }
 
 void HeadlessHost::Inject(const ScriptedEvent& event)
@@ -91,13 +95,28 @@ ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event
         return ScriptLineKind::kNothing;
     std::string rest;
     std::getline(words >> std::ws, rest);
-    if (!ParseHostEvent(name, event.event))
-    {
-        reason = "unknown event " + QuoteForMessage(name);
-        return ScriptLineKind::kBad;
-    }
     event.repeat = 1;
     event.argument.clear();
+    if (name.rfind("touch-", 0) == 0)
+    {
+        std::string touchReason;
+        if (ParseFingerEventLine(line, event.finger, touchReason))
+        {
+            event.event = HostEvent::kTouch;
+            return ScriptLineKind::kEvent;
+        }
+        // A touch command with bad values; other names are unknown events.
+        if (touchReason.rfind("expected", 0) == 0)
+        {
+            reason = touchReason;
+            return ScriptLineKind::kBad;
+        }
+    }
+    if (!ParseHostEvent(name, event.event))
+    {
+        reason = "unknown event " + QuoteForMessage(name) + " (a line is one of: " + kHostScriptLineForms + ")";
+        return ScriptLineKind::kBad;
+    }
     if (event.event == HostEvent::kOpenURL)
     {
         event.argument = rest;
@@ -170,10 +189,20 @@ int HeadlessHost::RunInjected()
         ScriptedEvent& front = m_Injected.front();
         const HostEvent event = front.event;
         const std::string argument = front.argument;
+        const FingerEvent finger = front.finger;
         --m_InjectedCount;
         if (--front.repeat == 0)
             m_Injected.pop_front();
-        Handle(event, argument);
+        if (event == HostEvent::kTouch)
+        {
+            if (m_Touches != nullptr)
+                m_Touches->Inject(finger, static_cast<double>(m_RefreshesHandled) / 60.0);
+            m_MainQueue.RunPending();
+        }
+        else
+        {
+            Handle(event, argument);
+        }
         ++handled;
     }
     return handled;
@@ -219,13 +248,15 @@ void HeadlessHost::Handle(HostEvent event, const std::string& argument)
             m_Terminated = true;
             break;
         case HostEvent::kOpenURL: m_Delegate->OpenURL(argument, std::string(), std::string()); break;
-        case HostEvent::kRefresh: break;
+        case HostEvent::kRefresh:
+        case HostEvent::kTouch: break;
         }
     }
     if (posted != nullptr)
         center.Post(posted, m_Delegate);
     if (event == HostEvent::kRefresh)
     {
+        ++m_RefreshesHandled;
         for (const std::unique_ptr<DisplayLink>& link : m_DisplayLinks)
             link->OnRefresh();
     }

@@ -3,6 +3,7 @@
 #include "Platform/Shell/ApplicationDelegate.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/MainQueue.h"
+#include "Platform/Shell/TouchInjector.h"
 
 #include <cstdint>
 #include <deque>
@@ -24,18 +25,24 @@ enum class HostEvent
     kTerminate,
     kOpenURL,
     kRefresh, // one display refresh
+    kTouch,   // one finger event, for the host's touch injector
 };
 
 // Parses an event name of a life-cycle script ("launch", "activate", "resign", "background",
 // "foreground", "memory-warning", "terminate", "open-url", "refresh"). False for other names.
 bool ParseHostEvent(const std::string& name, HostEvent& event);
 
-// One line of a life-cycle script: an event, how often it repeats, and the URL of "open-url".
+// The lines a script may hold, for usage texts and for the message on a bad line.
+extern const char kHostScriptLineForms[];
+
+// One line of a script: an event, how often it repeats, the URL of "open-url" and the finger
+// event of a touch line.
 struct ScriptedEvent
 {
     HostEvent event = HostEvent::kRefresh;
     int64_t repeat = 1;
     std::string argument;
+    FingerEvent finger;
 };
 
 // A script line repeats its event at most this often, and a script holds at most this many events
@@ -50,9 +57,10 @@ enum class ScriptLineKind
     kNothing,
     kBad,
 };
-// Parses one line of a life-cycle script: an event name, optionally followed by a repeat count
-// ("refresh 30") or, for "open-url", the URL. kBad, with the reason (the bad token quoted), for an
-// unknown name or a count that is not a number from 1 to kMaxScriptRepeat.
+// Parses one line of a script: an event name, optionally followed by a repeat count ("refresh 30")
+// or, for "open-url", the URL; or a touch line ("touch-down 1 160 240", see ParseFingerEventLine).
+// kBad, with the reason (the bad token quoted; for an unknown name, the lines a script may hold),
+// for an unknown name, a bad touch line or a count that is not a number from 1 to kMaxScriptRepeat.
 ScriptLineKind ParseHostScriptLine(const std::string& line, ScriptedEvent& event, std::string& reason);
 // Adds the event's repeats to a script's running total; false, with the reason, once the total
 // passes kMaxScriptEvents.
@@ -74,6 +82,9 @@ public:
     static HeadlessHost* Get();
 
     void SetDelegate(ApplicationDelegate* delegate) { m_Delegate = delegate; }
+    // Where the touch lines of a script go, stamped with the host's virtual time (1/60 second per
+    // refresh handled so far); without one they are dropped. The caller keeps it alive.
+    void SetTouchInjector(TouchInjector* touches) { m_Touches = touches; }
     ApplicationDelegate* GetDelegate() const { return m_Delegate; }
     MainQueue& GetMainQueue() { return m_MainQueue; }
 
@@ -83,7 +94,7 @@ public:
     void Inject(HostEvent event, std::string argument = std::string());
     // Queues the event as often as it repeats (kept as one entry, however often).
     void Inject(const ScriptedEvent& event);
-    // Injects the events of a life-cycle script, one line each (see ParseHostScriptLine). False,
+    // Injects the events of a script, one line each (see ParseHostScriptLine). False,
     // with nothing injected, naming the first bad line in the error, or when the script together
     // with the events still queued holds more than kMaxScriptEvents.
     bool InjectScript(const std::string& script, std::string& error);
@@ -118,6 +129,8 @@ protected:
 
 private:
     ApplicationDelegate* m_Delegate = nullptr;
+    TouchInjector* m_Touches = nullptr;
+    int64_t m_RefreshesHandled = 0;
     MainQueue m_MainQueue;
     std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;
     std::deque<ScriptedEvent> m_Injected;

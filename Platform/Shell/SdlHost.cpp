@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -18,6 +19,64 @@ InputEventHandler& RegisteredInputHandler()
 }
 
 constexpr auto kRefreshPeriod = std::chrono::microseconds(16667);
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The window system the environment names (SDL_VIDEODRIVER, else Wayland or X11 by their display
+// variables); false, with the reason, when it names none, before any library probes a display
+// that is not there and complains about it.
+bool ChooseVideoDriver(std::string& error)
+{
+    if (IsSet("SDL_VIDEODRIVER"))
+        return true;
+    if (IsSet("WAYLAND_DISPLAY"))
+        return true;
+    if (!IsSet("DISPLAY"))
+    {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
+constexpr uint32_t kGLFramebuffer = 0x8D40;
+constexpr uint32_t kGLFramebufferBinding = 0x8CA6;
+constexpr uint32_t kGLRGBA = 0x1908;
+constexpr uint32_t kGLUnsignedByte = 0x1401;
+
+// The calls that read a frame back from the current context; readPixels null when missing.
+struct FrameReadCalls
+{
+    void (*bindFramebuffer)(uint32_t target, uint32_t framebuffer) = nullptr;
+    void (*getIntegerv)(uint32_t name, int32_t* value) = nullptr;
+    void (*readPixels)(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t format, uint32_t type,
+                       void* pixels) = nullptr;
+};
+
+template<typename Function>
+void LookUp(Function& slot, const char* name)
+{
+    slot = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+}
+
+const FrameReadCalls& ReadCalls()
+{
+    static const FrameReadCalls calls = [] {
+        FrameReadCalls c;
+        LookUp(c.bindFramebuffer, "glBindFramebuffer");
+        LookUp(c.getIntegerv, "glGetIntegerv");
+        LookUp(c.readPixels, "glReadPixels");
+        if (c.bindFramebuffer == nullptr || c.getIntegerv == nullptr)
+            c.readPixels = nullptr;
+        return c;
+    }();
+    return calls;
+}
 }
 
 void SetInputEventHandler(InputEventHandler handler)
@@ -27,8 +86,13 @@ void SetInputEventHandler(InputEventHandler handler)
 
 std::unique_ptr<SdlHost> SdlHost::Open(const char* title, int32_t width, int32_t height, std::string& error)
 {
+    if (!ChooseVideoDriver(error))
+        return nullptr;
     // OpenGL ES through EGL, also on window systems whose native API is desktop OpenGL.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    // Frames reach the window through the window system's own image transfer: a renderer of
+    // SDL's would make a context of its own current behind the engine's.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
@@ -78,8 +142,6 @@ bool SdlHost::CreateGLESContext(int32_t majorVersion)
     m_Context = context;
     m_ContextVersion = majorVersion;
     SDL_GL_MakeCurrent(m_Window, m_Context);
-    // Vertical sync paces the refreshes where the display has it; the clock does otherwise.
-    SDL_GL_SetSwapInterval(1);
     return true;
 }
 
@@ -171,12 +233,57 @@ void SdlHost::Run(int64_t refreshLimit)
         if (IsStopped())
             break;
         Refresh();
-        if (m_Context != nullptr)
-            SDL_GL_SwapWindow(m_Window);
         // A late refresh starts the clock afresh rather than catching up.
         next = std::max(next + kRefreshPeriod, std::chrono::steady_clock::now());
         std::this_thread::sleep_until(next);
     }
     Finish();
+}
+
+bool SdlHost::PresentInWindow(uint32_t framebuffer, int32_t width, int32_t height, std::string& error)
+{
+    auto* host = dynamic_cast<SdlHost*>(HeadlessHost::Get());
+    return host != nullptr && host->PresentFramebuffer(framebuffer, width, height, error);
+}
+
+bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, std::string& error)
+{
+    if (width <= 0 || height <= 0)
+    {
+        error = "the frame has no pixels";
+        return false;
+    }
+    const FrameReadCalls& gl = ReadCalls();
+    if (gl.readPixels == nullptr)
+    {
+        error = "no OpenGL ES call reads the frame back";
+        return false;
+    }
+    SDL_Surface* windowSurface = SDL_GetWindowSurface(m_Window);
+    if (windowSurface == nullptr)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    m_FramePixels.resize(rowBytes * static_cast<size_t>(height));
+    int32_t previous = 0;
+    gl.getIntegerv(kGLFramebufferBinding, &previous);
+    gl.bindFramebuffer(kGLFramebuffer, framebuffer);
+    gl.readPixels(0, 0, width, height, kGLRGBA, kGLUnsignedByte, m_FramePixels.data());
+    gl.bindFramebuffer(kGLFramebuffer, static_cast<uint32_t>(previous));
+    // GL rows run bottom-up, the window's top-down.
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(m_FramePixels.begin() + static_cast<ptrdiff_t>(rowBytes) * top,
+                         m_FramePixels.begin() + static_cast<ptrdiff_t>(rowBytes) * (top + 1),
+                         m_FramePixels.begin() + static_cast<ptrdiff_t>(rowBytes) * bottom);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(m_FramePixels.data(), width, height, 32,
+                                                            static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32);
+    const bool shown = frame != nullptr && SDL_BlitScaled(frame, nullptr, windowSurface, nullptr) == 0 &&
+                       SDL_UpdateWindowSurface(m_Window) == 0;
+    if (!shown)
+        error = SDL_GetError();
+    SDL_FreeSurface(frame);
+    return shown;
 }
 }

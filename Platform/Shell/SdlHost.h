@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shell
 {
@@ -21,8 +22,9 @@ void SetInputEventHandler(InputEventHandler handler);
 // headless host does, it pumps the window system's events: focus, minimising, restoring, resizing
 // and closing become the application's life-cycle events (resign or become active, enter the
 // background or the foreground, a new drawable size, terminate), and every other event goes to the
-// input handler. Refreshes follow the display's vertical sync where there is one, else a 60 Hz
-// clock. SDL_VIDEODRIVER=offscreen runs it without a display server.
+// input handler. Refreshes follow a 60 Hz clock. The engine renders off screen and each present
+// draws the frame onto the window (PresentInWindow). SDL_VIDEODRIVER=offscreen runs it without a
+// display server.
 class SdlHost final : public HeadlessHost
 {
 public:
@@ -39,9 +41,16 @@ public:
     // Handles every pending window-system event; returns how many went to the input handler.
     int PumpEvents();
     // Launches and activates, then pumps events and refreshes until Stop, a close or quit, or a
-    // stop signal (refreshLimit refreshes at most when not 0), presenting the window after each
-    // refresh; terminates the application at the end unless it was already.
+    // stop signal (refreshLimit refreshes at most when not 0); terminates the application at the
+    // end unless it was already. Frames reach the window through PresentInWindow.
     void Run(int64_t refreshLimit) override;
+
+    // Shows a frame: the colour of the framebuffer (width x height pixels of the current
+    // context, which renders off screen) is read back and drawn onto the window, scaled to its
+    // size. The context's framebuffer binding is left as it was. False, with nothing done and
+    // error left alone, on a host without a window; false, with the reason in error, when the
+    // window cannot show the frame.
+    static bool PresentInWindow(uint32_t framebuffer, int32_t width, int32_t height, std::string& error);
 
     SDL_Window* GetWindow() const { return m_Window; }
     bool IsActive() const { return m_Active; }
@@ -53,10 +62,13 @@ private:
     void BecomeActive();
     void ResignActive();
     void ReportDrawableSize();
+    bool PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, std::string& error);
 
     SDL_Window* m_Window;
     SDL_GLContext m_Context = nullptr;
     int32_t m_ContextVersion = 0;
+    // The last frame read back, bottom-up rows of RGBA.
+    std::vector<uint8_t> m_FramePixels;
     bool m_Active = false;
     bool m_InBackground = false;
 };

@@ -12,6 +12,7 @@
 #include "Platform/Shell/TouchInjector.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 
+#include <cstring>
 #include <string>
 
 using kestrum::fuzz::Require;
@@ -20,11 +21,12 @@ namespace
 {
 constexpr int kStopAfter = 1000;
 
-// A refusal is "line N: " and a reason quoting at most kMaxQuotedBytes of a token.
+// A refusal is "line N: " and a reason quoting at most kMaxQuotedBytes of a token (for an unknown
+// event, followed by the forms a line may take).
 void CheckRefusal(const std::string& error)
 {
     Require(error.rfind("line ", 0) == 0);
-    Require(error.size() < 200 + 4 * shell::kMaxQuotedBytes);
+    Require(error.size() < 200 + 4 * shell::kMaxQuotedBytes + std::strlen(shell::kHostScriptLineForms));
     for (const char character : error)
         Require(character >= 0x20 && character < 0x7F);
 }

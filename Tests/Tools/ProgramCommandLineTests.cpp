@@ -115,11 +115,11 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
         {"a count past an hour", "refresh 216001\n", "", 2, "line 1: bad repeat count \"216001\" (1 to 216000)\n"},
         {"the frame limit ends injected refreshes", "refresh 100\n", "-frames 5", 0, "kestrum-player: 5 frames run, "},
         {"a ten-megabyte word", std::string(10 << 20, 'w') + "\n", "", 2,
-         "line 1: unknown event \"" + std::string(80, 'w') + "\"...\n"},
+         "line 1: unknown event \"" + std::string(80, 'w') + "\"... (a line is one of: "},
         {"binary bytes",
          std::string("\x7f"
                      "ELF\x02\x01\n"),
-         "", 2, "line 1: unknown event \"\\x7FELF\\x02\\x01\"\n"},
+         "", 2, "line 1: unknown event \"\\x7FELF\\x02\\x01\" (a line is one of: "},
     };
     for (const auto& row : rows)
     {
@@ -134,8 +134,8 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
 }
 
 // The address sanitizer's allocator hands out blocks from many 4 GiB regions of the address
-// space, which the engine's allocators report once; a player built without it reaches no more
-// than a few.
+// space, which each of the engine's allocators reports once; a player built without it reaches no
+// more than a few.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KESTRUM_TEST_ADDRESS_SANITIZER
@@ -145,13 +145,15 @@ TEST(PlayerEventFileTest, RepeatsAreCappedTheFrameLimitHoldsAndBadTokensAreQuote
 #define KESTRUM_TEST_ADDRESS_SANITIZER
 #endif
 
-std::string SanitizerAllocatorNote()
+// Standard error without the notes of the address sanitizer's many regions.
+std::string WithoutSanitizerAllocatorNotes(std::string errors)
 {
 #ifdef KESTRUM_TEST_ADDRESS_SANITIZER
-    return "Using memoryadresses from more that 16GB of memory\n \n(Filename:  Line: 121)\n\n";
-#else
-    return "";
+    const std::string note = "Using memoryadresses from more that 16GB of memory\n \n(Filename:  Line: 121)\n\n";
+    for (size_t at = errors.find(note); at != std::string::npos; at = errors.find(note, at))
+        errors.erase(at, note.size());
 #endif
+    return errors;
 }
 
 TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
@@ -162,7 +164,7 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     const ProgramRun run = RunCommandKeepingErrorsApart("LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" " +
                                                         kPlayer + " -batchmode -frames 3 -dataFolder '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output << run.errors;
-    EXPECT_EQ(run.errors, SanitizerAllocatorNote()) << "errors and warnings go to standard error";
+    EXPECT_EQ(WithoutSanitizerAllocatorNotes(run.errors), "") << "errors and warnings go to standard error";
     for (const char* absent : {"Unable to find", "(Filename:  Line: 0)", "intialization", "\n \n"})
         EXPECT_EQ(run.output.find(absent), std::string::npos) << absent << "\n" << run.output;
     const std::string summary = "kestrum-player: 3 frames run, ";
@@ -170,8 +172,7 @@ TEST(PlayerConsoleTest, ACleanRunPrintsNoErrorLineAndOneSummaryOnStandardOutput)
     ASSERT_NE(at, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(summary, at + 1), std::string::npos) << "one summary";
     EXPECT_NE(run.output.find("objects loaded (engine objects alive once the first scene loaded)"), std::string::npos);
-    EXPECT_NE(run.output.find(" script API members not registered yet; -verbose lists them\n"), std::string::npos)
-        << run.output;
+    EXPECT_EQ(run.output.find("not registered yet"), std::string::npos) << run.output;
 
     const ProgramRun verbose = RunPlayer(data, "-batchmode -frames 1 -verbose");
     EXPECT_NE(verbose.output.find("Unable to find type [KestrumEngine.dll]"), std::string::npos) << verbose.output;
@@ -186,5 +187,122 @@ TEST(PlayerConsoleTest, AnErrorGoesToStandardErrorOnly)
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.errors.find("The first scene cannot be loaded: "), std::string::npos) << run.errors;
     EXPECT_EQ(run.output.find("The first scene cannot be loaded: "), std::string::npos) << run.output;
+}
+
+// What a person reads after a run, and where: errors and warnings on standard error, the rest on
+// standard output, and the long or internal lines only when asked for.
+TEST(PlayerConsoleTest, EachRunTellsWhatHappenedOnTheStreamItBelongsTo)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    const std::string empty = folder.Path() + "/Empty";
+    ASSERT_EQ(RunCommand("mkdir '" + empty + "'").exitStatus, 0);
+    const std::string events = folder.Path() + "/events";
+    const std::string touches = folder.Path() + "/touches";
+    WriteWholeFile(events, "refresh 2\nwobble\n");
+    WriteWholeFile(touches, "refresh 2\ntouch-down 1 512 384\nrefresh\ntouch-move 1 520 384\ntouch-up 1 520 384\n");
+    const std::string inData = " -dataFolder '" + data + "'";
+    // Without a display server, as on a machine reached over a plain terminal.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ";
+    const struct
+    {
+        const char* name;
+        std::string commandLine;
+        int exitStatus;
+        // Text on standard output, text on standard error, and text on neither.
+        std::vector<std::string> output;
+        std::vector<std::string> errors;
+        std::vector<std::string> nowhere;
+        bool needsGraphics = false;
+    } rows[] = {
+        {"a data folder that is not there",
+         kPlayer + " -batchmode -frames 3 -dataFolder '" + folder.Path() + "/None'",
+         1,
+         {},
+         {"kestrum-player: the data folder " + folder.Path() +
+              "/None does not exist (-dataFolder names the data "
+              "folder; kestrum-datagen builds one)\n",
+          "No EngineManagers file was found, quitting player!\n   engine initialization failed\n"},
+         {}},
+        {"a data folder without managers",
+         kPlayer + " -batchmode -frames 3 -dataFolder '" + empty + "'",
+         1,
+         {},
+         {"kestrum-player: the data folder " + empty + " holds no \"enginemanagers\" file"},
+         {}},
+        {"a screenshot of a batch run",
+         kPlayer + " -batchmode -frames 3 -screenshot '" + folder.Path() + "/b.png'" + inData,
+         2,
+         {},
+         {"kestrum-player: -batchmode draws nothing, so -screenshot has no frame to write; -headless runs without "
+          "a window and draws\n"},
+         {"cannot write the screenshot", "back buffer"}},
+        {"a quiet run",
+         noDisplay + kPlayer + " -frames 3" + inData,
+         0,
+         {"kestrum-player: 3 frames run, "},
+         {},
+         {"UnloadTime", "not registered yet", "GL_OES_", "XDG_RUNTIME_DIR", "kestrum-player: frame "}},
+        {"a verbose run",
+         kPlayer + " -headless -frames 3 -verbose" + inData,
+         0,
+         {"UnloadTime: ", "script API members not registered yet\n", "Unable to find ", " GL_OES_"},
+         {},
+         {},
+         true},
+        {"a long headless run",
+         kPlayer + " -batchmode -frames 121" + inData,
+         0,
+         {"kestrum-player: frame 60, ", "kestrum-player: frame 120, ", " fps, ", "kestrum-player: 121 frames run, "},
+         {},
+         {"kestrum-player: frame 180"}},
+        {"a short headless run",
+         kPlayer + " -batchmode -frames 120" + inData,
+         0,
+         {"kestrum-player: 120 frames run, "},
+         {},
+         {"kestrum-player: frame "}},
+        {"the help",
+         kPlayer + " --help",
+         0,
+         {"-events FILE ", "launch, activate, resign, background, foreground, memory-warning, terminate\n",
+          "  open-url URL ", "  refresh [COUNT] ", "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"},
+         {},
+         {}},
+        {"a wrong event line",
+         kPlayer + " -batchmode -events '" + events + "'" + inData,
+         2,
+         {},
+         {"kestrum-player: event script: line 2: unknown event \"wobble\" (a line is one of: launch, activate, "
+          "resign, background, foreground, memory-warning, terminate, open-url URL, refresh [COUNT], "
+          "touch-down|touch-move|touch-up|touch-cancel FINGER X Y)\n"},
+         {}},
+        {"touch lines",
+         kPlayer + " -batchmode -frames 6 -events '" + touches + "'" + inData,
+         0,
+         {"kestrum-player: 6 frames run, "},
+         {},
+         {"unknown event"}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const ProgramRun run = RunCommandKeepingErrorsApart(row.commandLine);
+        const std::string both =
+            "standard output:\n" + run.output.substr(0, 3000) + "\nstandard error:\n" + run.errors.substr(0, 3000);
+        // Without an OpenGL ES context there is no driver to list the extensions of.
+        if (row.needsGraphics && (run.output + run.errors).find("No graphics device") != std::string::npos)
+            continue;
+        EXPECT_EQ(run.exitStatus, row.exitStatus) << both;
+        for (const std::string& text : row.output)
+            EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << both;
+        for (const std::string& text : row.errors)
+            EXPECT_NE(run.errors.find(text), std::string::npos) << text << "\n" << both;
+        for (const std::string& text : row.nowhere)
+        {
+            EXPECT_EQ(run.output.find(text), std::string::npos) << text << "\n" << both;
+            EXPECT_EQ(run.errors.find(text), std::string::npos) << text << "\n" << both;
+        }
+    }
 }
 }

@@ -1,6 +1,7 @@
 // The player program: the shell's process entry with the engine's entry points, in a window when a
 // display exists and the run is interactive, else headless. Prints, last, the frames run, the
-// objects the first scene loaded and the wall time; on a terminal, a progress line each second.
+// objects the first scene loaded and the wall time; in a headless run of more than 120 frames, a
+// progress line every 60 frames.
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
@@ -23,13 +24,16 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace
 {
 constexpr int32_t kWindowWidth = 1024;
 constexpr int32_t kWindowHeight = 768;
+constexpr long kProgressFrames = 60;
+// Runs this short print no progress line.
+constexpr long kQuietRunFrames = 120;
 
 size_t CountLiveObjects()
 {
@@ -44,8 +48,9 @@ size_t CountLiveObjects()
 class CountingPlayer final : public EnginePlayerEntryPoints
 {
 public:
-    CountingPlayer(long frameLimit, std::string screenshotPath)
-        : m_FrameLimit(frameLimit),
+    CountingPlayer(long frameLimit, std::string screenshotPath, bool showProgress)
+        : m_ShowProgress(showProgress),
+          m_FrameLimit(frameLimit),
           m_ScreenshotPath(std::move(screenshotPath))
     {
     }
@@ -88,28 +93,24 @@ private:
             std::fprintf(stderr, "kestrum-player: cannot write the screenshot %s\n", m_ScreenshotPath.c_str());
     }
 
-    // At most one line a second, for a person watching a long run.
+    // Every 60 frames, for a person watching a long run without a window: the frame, the frame
+    // rate over the last 60 frames and the engine objects alive.
     void PrintProgress()
     {
         const double now = GetMonotonicSeconds();
-        if (m_LastProgressTime == 0.0)
-        {
+        if (m_Frames == 1)
             m_LastProgressTime = now;
-            m_LastProgressFrames = m_Frames;
+        if (m_Frames % kProgressFrames != 0)
             return;
-        }
         const double elapsed = now - m_LastProgressTime;
-        if (elapsed < 1.0)
-            return;
-        PrintConsole("kestrum-player: %ld frames, %.1f fps, %zu objects\n", m_Frames,
-                     static_cast<double>(m_Frames - m_LastProgressFrames) / elapsed, CountLiveObjects());
+        const long frames = m_Frames == kProgressFrames ? kProgressFrames - 1 : kProgressFrames;
+        PrintConsole("kestrum-player: frame %ld, %.1f fps, %zu objects\n", m_Frames,
+                     elapsed > 0.0 ? static_cast<double>(frames) / elapsed : 0.0, CountLiveObjects());
         m_LastProgressTime = now;
-        m_LastProgressFrames = m_Frames;
     }
 
-    const bool m_ShowProgress = isatty(STDOUT_FILENO) != 0;
+    const bool m_ShowProgress;
     double m_LastProgressTime = 0.0;
-    long m_LastProgressFrames = 0;
     long m_FrameLimit;
     std::string m_ScreenshotPath;
     bool m_ScreenshotWritten = false;
@@ -140,6 +141,22 @@ void OnStopSignal(int)
     shell::HeadlessHost::StopFromSignal();
 }
 
+// Why the data folder cannot start the engine, for a person who named the wrong one; empty when
+// it holds the managers file.
+std::string DescribeUnusableDataFolder(const std::string& folder)
+{
+    struct stat status
+    {
+    };
+    if (stat(folder.c_str(), &status) != 0)
+        return "the data folder " + folder + " does not exist";
+    if (!S_ISDIR(status.st_mode))
+        return "the data folder " + folder + " is not a folder";
+    if (stat(AppendPathName(folder, "enginemanagers").c_str(), &status) != 0)
+        return "the data folder " + folder + " holds no \"enginemanagers\" file";
+    return std::string();
+}
+
 // A window when asked for and possible, else the headless host.
 std::unique_ptr<shell::HeadlessHost> MakeHost(bool windowed)
 {
@@ -165,9 +182,15 @@ int main(int argc, char** argv)
     case PlayerOptionsOutcome::kHelp: std::fputs(PlayerUsage(), stdout); return 0;
     case PlayerOptionsOutcome::kRefused: return 2;
     }
+    const std::string unusable = DescribeUnusableDataFolder(options.dataFolder);
+    if (!unusable.empty())
+        std::fprintf(stderr, "kestrum-player: %s (-dataFolder names the data folder; kestrum-datagen builds one)\n",
+                     unusable.c_str());
     // The bundle is the folder the data folder lies in, for the engine and the platform paths alike.
     SetBundlePath(GetParentFolder(options.dataFolder));
     std::unique_ptr<shell::HeadlessHost> host = MakeHost(options.windowed);
+    ShellInput input(*host);
+    host->SetTouchInjector(&input.GetTouches());
     std::string error;
     if (!options.eventScript.empty() && !host->InjectScript(options.eventScript, error))
     {
@@ -180,14 +203,15 @@ int main(int argc, char** argv)
     else
         probe = std::make_unique<HostRenderingAPIProbe>();
 
-    CountingPlayer player(options.frames, options.screenshotPath);
+    const bool headless = dynamic_cast<shell::SdlHost*>(host.get()) == nullptr;
+    CountingPlayer player(options.frames, options.screenshotPath,
+                          headless && (options.frames == 0 || options.frames > kQuietRunFrames));
     player.SetDataFolder(options.dataFolder);
     s_Player = &player;
     std::atexit(&PrintSummary);
     std::signal(SIGINT, &OnStopSignal);
     std::signal(SIGTERM, &OnStopSignal);
 
-    ShellInput input(*host);
     const int status = KestrumMain(argc, argv, *host, player, *probe);
     PrintSummary();
     const bool screenshotWritten = player.screenshotWritten();

@@ -23,14 +23,31 @@ constexpr const char kUsage[] =
     "  -frames N                 end after N frames; 0, the default, runs until stopped\n"
     "  -screenshot PATH          write the last frame's back buffer to PATH as a PNG\n"
     "  -events FILE              inject the life-cycle and touch events of FILE after the launch\n"
-    "  -headless                 never open a window\n"
+    "  -headless                 never open a window; frames are still drawn\n"
     "  -batchmode                run without a window and without drawing\n"
     "  -automated                an automated run\n"
-    "  -verbose                  list the script API members not registered yet\n"
+    "  -verbose                  also print the driver's extensions, scene unload times and the\n"
+    "                            script API members not registered yet\n"
     "  -stackTraceLogType TYPE   None, ScriptOnly or Full\n"
     "  -debugallocator [0|1|2]   guard every allocation with pages (2: no access, the default)\n"
     "  -runNativeTests           run the engine's native tests\n"
-    "  --help                    print this list\n";
+    "  --help                    print this list\n"
+    "\n"
+    "An event file holds one event a line, run in order after the launch; blank lines and lines\n"
+    "starting with \"#\" are skipped. A line is one of:\n"
+    "  launch, activate, resign, background, foreground, memory-warning, terminate\n"
+    "                            the application's life-cycle events\n"
+    "  open-url URL              the application is asked to open URL\n"
+    "  refresh [COUNT]           COUNT display refreshes (1, the default, to 216000)\n"
+    "  touch-down|touch-move|touch-up|touch-cancel FINGER X Y\n"
+    "                            a finger (any number naming it) at X, Y points from the top left\n"
+    "For example:\n"
+    "  refresh 30\n"
+    "  touch-down 1 512 384\n"
+    "  refresh 2\n"
+    "  touch-up 1 512 384\n"
+    "  background\n"
+    "  foreground\n";
 
 enum class ValueKind
 {
@@ -205,6 +222,14 @@ PlayerOptionsOutcome ParsePlayerOptions(int argc, const char* const* argv, Playe
             return PlayerOptionsOutcome::kRefused;
         if (strcasecmp(argument, "-batchmode") == 0 || strcasecmp(argument, "-headless") == 0)
             options.windowed = false;
+        if (strcasecmp(argument, "-batchmode") == 0)
+            options.batchMode = true;
+    }
+    if (options.batchMode && !options.screenshotPath.empty())
+    {
+        Refuse("-batchmode draws nothing, so -screenshot has no frame to write; -headless runs without a window "
+               "and draws");
+        return PlayerOptionsOutcome::kRefused;
     }
     options.dataFolder = AbsolutePath(options.dataFolder);
     return PlayerOptionsOutcome::kRun;

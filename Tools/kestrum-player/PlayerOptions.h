@@ -15,6 +15,8 @@ struct PlayerOptions
     // Where the last frame's back buffer is written as a PNG; empty for none.
     std::string screenshotPath;
     bool windowed = true;
+    // "-batchmode": nothing is drawn.
+    bool batchMode = false;
 };
 
 enum class PlayerOptionsOutcome

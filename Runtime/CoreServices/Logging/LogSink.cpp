@@ -133,6 +133,8 @@ void PrintConsoleV(int level, const char* format, va_list arguments)
     }
     // Errors, assertions and warnings go to standard error, everything else to standard output.
     FILE* const output = level == kConsoleLevelLog || level == kConsoleLevelPlain ? stdout : stderr;
+    if (output == stderr)
+        fflush(stdout);
     vfprintf(output, format, arguments);
     fflush(output);
 }
@@ -142,6 +144,14 @@ void PrintConsole(const char* format, ...)
     va_list arguments;
     va_start(arguments, format);
     PrintConsoleV(kConsoleLevelPlain, format, arguments);
+    va_end(arguments);
+}
+
+void PrintConsoleError(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    PrintConsoleV(kConsoleLevelError, format, arguments);
     va_end(arguments);
 }
 

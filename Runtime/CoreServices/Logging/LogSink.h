@@ -136,7 +136,11 @@ void SetConsoleHook(ConsoleHookFunction hook);
 
 // Formatted console output at kConsoleLevelPlain.
 void PrintConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Console output at the given level: through the hook when set, else to standard output.
+// Formatted console output at kConsoleLevelError: a failure told without a log entry.
+void PrintConsoleError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Console output at the given level: through the hook when set, else to standard output (log and
+// plain text) or standard error (errors, assertions and warnings, after what standard output
+// holds, so that both in one place keep their order).
 void PrintConsoleV(int level, const char* format, va_list arguments);
 
 // Prints the text through PrintConsole one line at a time ("%s\n"), lines cut at maxLineLength

@@ -23,15 +23,3 @@ bool AddressRegionCensus::Note(uint32_t highBits)
     m_Lock.clear(std::memory_order_release);
     return reported;
 }
-
-namespace
-{
-// Constant-initialised and trivially destroyed: usable by allocators before and after every
-// constructor and destructor of the process runs.
-constinit AddressRegionCensus s_ProcessCensus;
-}
-
-AddressRegionCensus& GetProcessAddressRegionCensus()
-{
-    return s_ProcessCensus;
-}

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 // The distinct 4 GiB regions of the address space (keyed by an address's high 32 bits) in which
-// the allocators registered memory, across every registry and every shard of one: the blocks of
-// one region are spread over many shard tables, so no single table sees how many regions the
-// process uses. Never allocates; safe from any thread.
+// one allocator registered memory, across every shard of its registry: the blocks of one region
+// are spread over many shard tables, so no single table sees how many regions the allocator uses.
+// Never allocates; safe from any thread.
 class AddressRegionCensus
 {
 public:
@@ -22,6 +22,3 @@ private:
     uint64_t m_Seen[kReportedRegionCount - 1] = {};
     bool m_Reported = false;
 };
-
-// The census of the process's allocators.
-AddressRegionCensus& GetProcessAddressRegionCensus();

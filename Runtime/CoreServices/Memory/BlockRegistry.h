@@ -100,10 +100,10 @@ public:
     static size_t SpareClassSize(int spareClass) { return SpareClasses::kTables.sizeOfClass[spareClass]; }
 
     // perBlockBytes is charged to bookkeeping and reserved bytes for every block.
-    // Regions in use are counted in the census (the process's unless another is given).
-    explicit BlockRegistry(size_t perBlockBytes, AddressRegionCensus& census = GetProcessAddressRegionCensus())
-        : m_PerBlockBytes(perBlockBytes),
-          m_Census(census)
+    // Regions in use are counted in the registry's own census: one allocator's address table.
+    explicit BlockRegistry(size_t perBlockBytes) : BlockRegistry(perBlockBytes, m_OwnCensus) {}
+    // Regions in use are counted in the given census, which registries may share.
+    BlockRegistry(size_t perBlockBytes, AddressRegionCensus& census) : m_PerBlockBytes(perBlockBytes), m_Census(census)
     {
         for (int i = 0; i < kShardCount; ++i)
         {
@@ -545,6 +545,7 @@ private:
     alignas(64) Mutex m_StatisticsLock;
     size_t m_Committed = 0;
     std::atomic<size_t> m_Peak{0};
+    AddressRegionCensus m_OwnCensus;
     AddressRegionCensus& m_Census;
     // Read by every free, written only when a shard gains or loses its headroom: on a line of its
     // own, away from the lock and counters every slow path writes.

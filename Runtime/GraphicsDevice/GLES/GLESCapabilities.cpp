@@ -308,9 +308,10 @@ void PrintDriverLines(const GLCallLayer& layer, const GraphicsCapabilities& caps
     PrintConsole("Version:  %s\n", caps.versionString.c_str());
     PrintConsole("GLES:     %d\n", caps.gles.esMajorVersion);
     const std::string extensions = layer.GetExtensionsString();
+    // The list runs to kilobytes: only "-verbose" prints it.
     if (extensions.empty())
         PrintConsole("glGetString(GL_EXTENSIONS) - failure\n");
-    else
+    else if (HasCommandLineOption("verbose"))
         PrintLongText(extensions.c_str(), 1023);
 }
 }

@@ -1,6 +1,7 @@
 #include "Runtime/ObjectModel/Scenes/UnloadLoadedScenes.h"
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/CoreServices/Utilities/MonotonicClock.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
@@ -67,5 +68,6 @@ void UnloadSceneObjects()
     const float milliseconds =
         static_cast<float>(static_cast<double>(TimeTicksToNanoseconds(GetMonotonicTimeTicks() - start)) * 1e-9) *
         1000.0f;
-    PrintConsole("UnloadTime: %f ms\n", milliseconds);
+    if (HasCommandLineOption("verbose"))
+        PrintConsole("UnloadTime: %f ms\n", milliseconds);
 }

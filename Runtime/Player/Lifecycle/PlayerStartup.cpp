@@ -146,19 +146,19 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
     RegisterBuiltinResourcePaths(appFolder);
     if (!InitializeEngine())
     {
-        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        PrintConsoleError("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
     GetFileSystem()->MountPlayerDataArchive(dataFolder, AppendPathName(dataFolder, kPlayerDataArchiveName).c_str());
     if (!FileExists(AppendPathName(dataFolder, kGlobalManagersFileName).c_str()))
     {
-        PrintConsole("No EngineManagers file was found, quitting player!\n");
+        PrintConsoleError("No EngineManagers file was found, quitting player!\n");
         return false;
     }
     const CoreString error = LoadGlobalManagersNoGraphics(kGlobalManagersFileName);
     if (!error.empty())
     {
-        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        PrintConsoleError("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
         return false;
     }
     return true;
@@ -196,13 +196,13 @@ bool PlayerInitEngineGraphics()
 {
     if (!InitializeEngineGraphics())
     {
-        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        PrintConsoleError("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
     const char* unsupported = GetUnsupportedGPUText();
     if (unsupported[0] != '\0')
     {
-        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported);
+        PrintConsoleError("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported);
         return false;
     }
     GetHardwareInfoReporter().SendHardwareSurvey();
@@ -210,7 +210,7 @@ bool PlayerInitEngineGraphics()
         LoadGlobalManagersGraphics(kGlobalManagersFileName, kGlobalManagersPreloadFileName, kAllManagerSlots);
     if (!error.empty())
     {
-        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        PrintConsoleError("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
     return true;

@@ -23,21 +23,18 @@ constexpr const char kEngineAssembly[] = "KestrumEngine.dll";
 CoreScriptingClasses* s_Table = nullptr;
 
 // While the script API is incomplete, many members the table asks for are not registered yet:
-// they are counted and reported in one line, and listed one a line only with "-verbose".
+// with "-verbose" they are listed one a line and counted in a last line.
 class MissingMembers
 {
 public:
     void Note(std::string description) { m_Descriptions.push_back(std::move(description)); }
     void Report() const
     {
-        if (m_Descriptions.empty())
+        if (m_Descriptions.empty() || !HasCommandLineOption("verbose"))
             return;
-        if (HasCommandLineOption("verbose"))
-        {
-            for (const std::string& description : m_Descriptions)
-                LogStringF("Unable to find %s", description.c_str());
-        }
-        LogStringF("%zu script API member%s not registered yet; -verbose lists them", m_Descriptions.size(),
+        for (const std::string& description : m_Descriptions)
+            LogStringF("Unable to find %s", description.c_str());
+        LogStringF("%zu script API member%s not registered yet", m_Descriptions.size(),
                    m_Descriptions.size() == 1 ? "" : "s");
     }
 

@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <string>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 
 namespace
 {
@@ -151,16 +156,40 @@ TEST(InstallIdentifier, RecognisesUUIDTexts)
     EXPECT_FALSE(IsUUIDText("0F8FAD5B-D9CB-469F-A165-70867728950G"));
 }
 
+// The host's memory as the kernel reports it: MemTotal of /proc/meminfo, in whole megabytes.
+int64_t HostMemoryMB()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    int64_t kilobytes = -1;
+    while (meminfo >> name)
+    {
+        if (name == "MemTotal:" && meminfo >> kilobytes)
+            break;
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return kilobytes < 0 ? -1 : kilobytes / 1024;
+}
+
 TEST(DeviceFacts, SystemFactsAnswer)
 {
     EXPECT_EQ(PhysicalMemoryMBFromBytes(2147483648u), 2048);
     EXPECT_EQ(PhysicalMemoryMBFromBytes(1048575u), 0);
-    EXPECT_GT(GetPhysicalMemoryMB(), 0);
-    EXPECT_EQ(GetPhysicalMemoryMB(), GetPhysicalMemoryMB());
+    const int64_t hostMemory = HostMemoryMB();
+    ASSERT_GT(hostMemory, 0) << "no MemTotal in /proc/meminfo";
+    // Asked again, the figure is the one kept, still the host's.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(GetPhysicalMemoryMB(), hostMemory);
     EXPECT_EQ(GetProcessorFrequency(), 0);
     EXPECT_FALSE(GetProcessorTypeName().empty());
     EXPECT_EQ(GetOperatingSystemString(), GetOperatingSystemName() + " " + GetOperatingSystemVersion());
-    EXPECT_EQ(ShellDeviceModel(), ShellDeviceModel());
+    // The model is the configured one, else the machine the kernel names.
+    const char* configured = getenv("KESTRUM_DEVICE_MODEL");
+    utsname system{};
+    ASSERT_EQ(uname(&system), 0);
+    const std::string model = configured != nullptr && configured[0] != '\0' ? configured : system.machine;
+    ASSERT_NE(ShellDeviceModel(), nullptr);
+    EXPECT_EQ(std::string(ShellDeviceModel()), model);
 
     const char* const* fonts = GetFallbackFontNames();
     int count = 0;

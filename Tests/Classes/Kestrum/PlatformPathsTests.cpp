@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -40,7 +41,24 @@ TEST(PlatformPaths, FoldersFromTheEnvironment)
     }
     EXPECT_EQ(&GetBundlePath(), &GetBundlePath());
     EXPECT_EQ(&GetCachesFolderPath(), &GetCachesFolder());
-    EXPECT_EQ(GetLibraryFolderPath(), GetLibraryFolderPath());
+}
+
+TEST(PlatformPathsDeathTest, TheLibraryFolderIsTheStateFolderOfTheEnvironmentAtTheFirstAsk)
+{
+    // A fresh process, in which nothing has asked yet: the first answer comes from the environment
+    // and stays for the run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper", 1);
+            setenv("XDG_STATE_HOME", "/state", 1);
+            const char* first = GetLibraryFolderPath();
+            const bool fromEnvironment = first != nullptr && std::string(first) == "/state/com.example.tapper";
+            setenv("XDG_STATE_HOME", "/elsewhere", 1);
+            const char* again = GetLibraryFolderPath();
+            std::exit(fromEnvironment && again == first ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PlatformPaths, BackupExclusionFollowsTheFlagBits)

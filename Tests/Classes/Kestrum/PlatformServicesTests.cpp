@@ -56,9 +56,24 @@ TEST(PlatformFolders, FromTheEnvironment)
         ScopedEnvironment home("HOME", nullptr);
         EXPECT_EQ(FindDocumentsFolder(), "");
     }
-    // The cached lookups give the same answer every time.
+    // The cached lookup is one folder, the same object every time.
     EXPECT_EQ(&GetDocumentsFolder(), &GetDocumentsFolder());
-    EXPECT_EQ(GetCachesFolder(), GetCachesFolder());
+}
+
+TEST(PlatformFoldersDeathTest, TheCachesFolderIsTheEnvironmentsAtTheFirstAskForTheWholeRun)
+{
+    // A fresh process, in which nothing has asked yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KESTRUM_BUNDLE_IDENTIFIER", "com.example.tapper", 1);
+            setenv("XDG_CACHE_HOME", "/cache/home", 1);
+            const bool fromEnvironment = GetCachesFolder() == "/cache/home/com.example.tapper";
+            setenv("XDG_CACHE_HOME", "/elsewhere", 1);
+            const bool kept = GetCachesFolder() == "/cache/home/com.example.tapper";
+            std::exit(fromEnvironment && kept ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PlatformIdentifiers, BundleAndAdvertisingIdentifiers)

@@ -47,7 +47,9 @@ TEST(ShellStartupDeathTest, TheFailureLineReachesAPipeBeforeTheExit)
     ASSERT_GE(child, 0);
     if (child == 0)
     {
+        // Standard output and standard error in one place: the failure line follows what came before.
         dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
         // Fully buffered, as standard output is when it is not a terminal.
         setvbuf(stdout, nullptr, _IOFBF, 1 << 16);

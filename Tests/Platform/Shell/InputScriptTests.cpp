@@ -74,11 +74,19 @@ TEST(HeadlessHostScript, RepeatsAreCappedPerLineAndInAllAndQuotedBriefly)
          "line 1: bad repeat count \"99999999999999999999999\" (1 to 216000)"},
         {"more than an hour in all", "refresh 200000\nactivate\nrefresh 16000\n", false,
          "line 3: the script holds more than 216000 events in all"},
-        {"a long unknown word", longToken + "\n", false, "line 1: unknown event \"" + std::string(80, 'x') + "\"..."},
+        {"a long unknown word", longToken + "\n", false,
+         "line 1: unknown event \"" + std::string(80, 'x') + "\"... (a line is one of: " + shell::kHostScriptLineForms +
+             ")"},
         {"binary bytes",
          std::string("\x7f\x01"
                      "ELF\n"),
-         false, "line 1: unknown event \"\\x7F\\x01ELF\""},
+         false,
+         "line 1: unknown event \"\\x7F\\x01ELF\" (a line is one of: " + std::string(shell::kHostScriptLineForms) +
+             ")"},
+        {"an unknown touch command", "touch-press 1 2 3\n", false,
+         "line 1: unknown event \"touch-press\" (a line is one of: " + std::string(shell::kHostScriptLineForms) + ")"},
+        {"a touch without its point", "touch-down 1 2\n", false, "line 1: expected FINGER X Y: \"touch-down 1 2\""},
+        {"touches and refreshes", "touch-down 1 2 3\nrefresh 2\ntouch-up 1 2 3\n", true, ""},
     };
     for (const auto& row : rows)
     {

@@ -371,6 +371,30 @@ TEST(BlockRegistry, TheSixthRegionInUseIsReportedOnceWhateverShardsItsBlocksLand
     EXPECT_EQ(other.GetCount(), 0);
 }
 
+TEST(BlockRegistry, EachRegistryCountsItsOwnRegionsSoFiveFitWhateverOthersUse)
+{
+    // Fake addresses, never touched. Another registry of the process already uses three regions;
+    // a registry of its own census still takes five regions silently and reports the sixth.
+    kestrum::test::ConsoleCapture console;
+    const char* const kMessage = "Using memoryadresses from more that 16GB of memory";
+    auto address = [](uint64_t region) { return reinterpret_cast<const void*>((region << 32) + 0x40000); };
+    BlockRegistry<LowLevelAllocator> other(0);
+    for (uint64_t region = 0x300; region < 0x303; ++region)
+        ASSERT_TRUE(other.Add(address(region), 16));
+    BlockRegistry<LowLevelAllocator> registry(0);
+    for (uint64_t region = 0x400; region < 0x405; ++region)
+        ASSERT_TRUE(registry.Add(address(region), 16));
+    EXPECT_EQ(console.Count(kMessage), 0) << "five regions fit one allocator's table";
+    ASSERT_TRUE(registry.Add(address(0x405), 16));
+    EXPECT_EQ(console.Count(kMessage), 1) << "the sixth is reported";
+
+    const auto sixteen = [](const void*) { return size_t(16); };
+    for (uint64_t region = 0x300; region < 0x303; ++region)
+        EXPECT_TRUE(other.Remove(address(region), sixteen));
+    for (uint64_t region = 0x400; region <= 0x405; ++region)
+        EXPECT_TRUE(registry.Remove(address(region), sixteen));
+}
+
 TEST(AddressBitmap, NeighboursShareTablesAndEmptyRegionsAreReused)
 {
     TestBitmap bitmap;

@@ -344,12 +344,18 @@ TEST(GLESCapabilitiesTest, VersionTextsGiveTheESMajorNumberAndTheDriverText)
 
 TEST(GLESCapabilitiesTest, TheStartUpLinesNameTheDriverAndListItsExtensionsOrTheirFailure)
 {
+    // The list of extensions, kilobytes long, follows the driver lines only with -verbose.
+    const std::string driverLines = "Renderer: Mali-T760\nVendor:   ARM\nVersion:  OpenGL ES 3.0 v1.r7p0-03rel0\n"
+                                    "GLES:     3\n";
+    for (const bool verbose : {false, true})
     {
+        SCOPED_TRACE(verbose ? "-verbose" : "no options");
+        ScopedCommandLine commandLine(verbose ? std::vector<std::string>{"verbose"} : std::vector<std::string>{});
         ConsoleCapture console;
         ScriptedLayer scripted(MaliES3Profile(), kGfxLevelES3);
-        EXPECT_EQ(console.Text().find("Renderer: Mali-T760\nVendor:   ARM\nVersion:  OpenGL ES 3.0 v1.r7p0-03rel0\n"
-                                      "GLES:     3\n GL_KHR_texture_compression_astc_ldr GL_EXT_texture_filter_"),
-                  0u)
+        EXPECT_EQ(console.Text().find(driverLines), 0u) << console.Text();
+        EXPECT_EQ(console.Text().find(driverLines + " GL_KHR_texture_compression_astc_ldr GL_EXT_texture_filter_") == 0,
+                  verbose)
             << console.Text();
     }
     {

@@ -1,6 +1,5 @@
 #include "Tests/Runtime/GraphicsDevice/GLES/GLTestSupport.h"
 
-#include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Tests/Support/RuntimeTestSupport.h"
 
 namespace kestrum::test
@@ -198,22 +197,6 @@ ScriptedGLProfile VivanteES2Profile()
     profile.integers[GL_MAX_VERTEX_ATTRIBS] = 8;
     profile.integers[GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS] = 8;
     return profile;
-}
-
-ScopedCommandLine::ScopedCommandLine(std::vector<std::string> options)
-{
-    m_Arguments.push_back("kestrum-tests");
-    for (std::string& option : options)
-        m_Arguments.push_back("-" + option);
-    for (const std::string& argument : m_Arguments)
-        m_Pointers.push_back(argument.c_str());
-    ParseCommandLine(static_cast<int>(m_Pointers.size()), m_Pointers.data());
-}
-
-ScopedCommandLine::~ScopedCommandLine()
-{
-    static const char* const kEmpty[] = {"kestrum-tests"};
-    ParseCommandLine(1, kEmpty);
 }
 
 void ResetGraphicsCaps()

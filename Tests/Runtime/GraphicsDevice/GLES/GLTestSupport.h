@@ -4,6 +4,7 @@
 
 #include "Runtime/GraphicsDevice/GLES/GLCallLayer.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Tests/Support/ScopedCommandLine.h"
 #include "Tests/Support/ScriptedGL.h"
 
 #include <memory>
@@ -20,18 +21,6 @@ ScriptedGLProfile TegraES31Profile();
 ScriptedGLProfile NvidiaGL43Profile();
 ScriptedGLProfile IntelGL32Profile();
 ScriptedGLProfile VivanteES2Profile();
-
-// The process's command line while the object lives ("-name" options), then an empty one.
-class ScopedCommandLine
-{
-public:
-    explicit ScopedCommandLine(std::vector<std::string> options);
-    ~ScopedCommandLine();
-
-private:
-    std::vector<std::string> m_Arguments;
-    std::vector<const char*> m_Pointers;
-};
 
 // A scripted driver with a call layer started on it at a level; a fresh capability record each time.
 class ScriptedLayer

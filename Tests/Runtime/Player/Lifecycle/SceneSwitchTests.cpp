@@ -9,6 +9,7 @@
 #include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ TEST_F(UnloadSceneObjectsTest, DestroysTheSceneHierarchiesButKeepsMarkedAndFileO
     EXPECT_EQ(std::find(collected.begin(), collected.end(), keptID), collected.end());
     EXPECT_EQ(std::find(collected.begin(), collected.end(), fromFileID), collected.end());
 
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     UnloadSceneObjects();
     EXPECT_FALSE(IsAlive(rootID));
@@ -97,11 +99,18 @@ TEST_F(UnloadSceneObjectsTest, AChildLeftUnderAKeptRootIsDestroyedInTheSecondPas
     DestroyHierarchy(keptRoot);
 }
 
-TEST_F(UnloadSceneObjectsTest, AnEmptySceneStillReportsTheTimeAndRunsTheCallbacks)
+TEST_F(UnloadSceneObjectsTest, AnEmptySceneStillRunsTheCallbacksAndReportsTheTimeWhenVerbose)
 {
+    {
+        ConsoleCapture console;
+        UnloadSceneObjects();
+        EXPECT_EQ(s_ObjectsDestroyedCalls, 1);
+        EXPECT_EQ(console.Count("UnloadTime: "), 0) << console.Text();
+    }
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     UnloadSceneObjects();
-    EXPECT_EQ(s_ObjectsDestroyedCalls, 1);
+    EXPECT_EQ(s_ObjectsDestroyedCalls, 2);
     EXPECT_EQ(console.Count("UnloadTime: "), 1);
 }
 }

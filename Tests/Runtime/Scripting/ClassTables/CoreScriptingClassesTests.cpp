@@ -4,6 +4,7 @@
 #include "Runtime/Scripting/ClassTables/ScriptingClassTableRegistry.h"
 #include "Tests/Runtime/Scripting/ScriptManagerTestSupport.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,19 @@ TEST_F(CoreScriptingClassesTest, HoldsOneEntryPerRow)
 
 TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSilentClassNotAtAll)
 {
+    {
+        // Without -verbose nothing is said about the members, and nothing reads as an error.
+        ConsoleCapture console;
+        LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
+        EXPECT_EQ(console.Count("not registered yet"), 0) << console.Text();
+        EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
+    }
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     // Without the extras: RPC (a logged row) and ProceduralPropertyDescription (a silent row) are missing.
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
-    EXPECT_EQ(console.Count("1 script API member not registered yet; -verbose lists them"), 1) << console.Text();
-    // Without -verbose the members are not listed, and nothing reads as an error.
-    EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
+    EXPECT_EQ(console.Count("Unable to find"), 1) << console.Text();
+    EXPECT_EQ(console.Count("1 script API member not registered yet\n"), 1) << console.Text();
 
     const CoreScriptingClasses* table = GetCoreScriptingClasses();
     ASSERT_NE(table, nullptr);
@@ -52,11 +60,12 @@ TEST_F(CoreScriptingClassesTest, AMissingLoggedClassIsCountedOnceAndAMissingSile
 
 TEST_F(CoreScriptingClassesTest, TheMethodRowsOfAMissingClassAreCountedInTheOneLine)
 {
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
-    // Only the scripting tests' assembly: Camera and its methods are missing.
+    // Only the scripting tests' assembly: Camera and its methods are missing, each listed once.
     LoadManager({"ScriptingTests.dll"});
-    EXPECT_EQ(console.Count("script API members not registered yet; -verbose lists them"), 1) << console.Text();
-    EXPECT_EQ(console.Count("Unable to find"), 0) << console.Text();
+    EXPECT_EQ(console.Count("script API members not registered yet\n"), 1) << console.Text();
+    EXPECT_GT(console.Count("Unable to find"), 1) << console.Text();
     EXPECT_TRUE(GetCoreScriptingClasses()->fireOnPreCull.IsNull());
     EXPECT_FALSE(GetCoreScriptingClasses()->extractStackTrace.IsNull());
 }
@@ -69,6 +78,7 @@ TEST_F(CoreScriptingClassesTest, EveryDomainLoadRebuildsTheRegisteredTables)
 
     RegisterScriptingClassTableCallbacks(&BuildModuleTable, &FreeModuleTable);
     const int builds = s_ModuleTableBuilds;
+    ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     LoadManager({"KestrumEngine.dll", "ScriptingTests.dll"});
     // The module table was registered once and rebuilt without being asked for again; the core

@@ -14,6 +14,7 @@
 #include "Tests/Support/PersistentManagerTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
+#include "Tests/Support/ScopedCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,8 @@ TEST_F(SceneLoadingTest, AReplacingLoadDestroysTheLoadedScenesButKeepsSurvivorsA
     ASSERT_TRUE(scenes.Get().DontDestroyOnLoad(keeper));
     ASSERT_TRUE(TransformOf(*old).GetSceneRootNode().IsInList());
 
+    // With -verbose an unload reports its time: the line shows that one ran.
+    kestrum::test::ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     Scene* second = nullptr;
     AsyncOperation* operation = Load(level1, shared1, 1, kSceneLoadReplace, &second);
@@ -201,6 +204,7 @@ TEST_F(SceneLoadingTest, AnAdditiveLoadUnloadsNothingSendsNothingAndKeepsTheActi
     GameObject* stay = Root("Stay");
     roots.push_back(stay);
 
+    kestrum::test::ScopedCommandLine verbose({"verbose"});
     ConsoleCapture console;
     Scene* added = nullptr;
     ASSERT_TRUE(RunFramesUntilDone(Load(level1, shared1, 1, kSceneLoadAdditive, &added)));
