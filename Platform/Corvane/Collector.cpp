@@ -6,6 +6,7 @@
 #include "Platform/Corvane/GCHeap.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/ReleaseFinalizers.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/Threads.h"
 
@@ -23,6 +24,7 @@ namespace
 std::once_flag s_InitOnce;
 std::atomic<bool> s_Initialized{false};
 std::atomic<bool> s_CollectOnEveryAllocation{false};
+constinit thread_local uint64_t t_Allocations = 0;
 // Chosen with Benchmarks/CollectorPauseBenchmarks.cpp for the shortest worst frame on a game's heap
 // (tens of MB live): one marker, the world stopped, the collector's own heap growth. The
 // incremental and generational modes find changed pages by write-protecting the heap on this
@@ -114,6 +116,7 @@ void ApplySettings(const CollectorSettings& settings)
     if (settings.markerCount > 0)
         GC_set_markers_count(static_cast<unsigned>(settings.markerCount));
     GC_INIT();
+    InitializeReleaseFinalizers();
     GC_allow_register_threads();
     // Finalizers run only when asked, on the thread that asks (the main thread).
     GC_set_finalize_on_demand(1);
@@ -189,11 +192,17 @@ int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds)
         return 0;
     queue.running = true;
     TakeFinalizersFromCollector();
+    MakeRoomForReleasedObjects();
     const auto start = std::chrono::steady_clock::now();
     int ran = 0;
+    // Objects whose finalizers only release come first: they hold engine records.
+    bool releasedLeft = true;
     while (ran < maxCount)
     {
-        Object* object = NextFinalizer(queue);
+        Object* object = releasedLeft ? TakeReleasedObject() : nullptr;
+        releasedLeft = object != nullptr;
+        if (object == nullptr)
+            object = NextFinalizer(queue);
         if (object == nullptr)
             break;
         RunFinalizer(object);
@@ -210,9 +219,20 @@ int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds)
 size_t GetPendingFinalizerCount()
 {
     TakeFinalizersFromCollector();
+    const size_t released = GetReleasedObjectCount();
     FinalizerQueue& queue = Finalizers();
     std::lock_guard<std::mutex> lock(queue.mutex);
-    return queue.objects.size() - queue.next;
+    return released + queue.objects.size() - queue.next;
+}
+
+uint64_t GetThreadAllocationCount()
+{
+    return t_Allocations;
+}
+
+void CountScriptAllocation()
+{
+    ++t_Allocations;
 }
 
 void SetCollectOnEveryAllocation(bool enabled)
@@ -225,20 +245,62 @@ size_t GetHeapSize()
     return GC_get_heap_size();
 }
 
+namespace
+{
+// How instances of a class are allocated; worked out on its first allocation and kept in the
+// class (Class::AllocationKind).
+enum class AllocationKind : uint8_t
+{
+    kUnknown = 0,
+    // Scanned for references.
+    kScanned,
+    // Without references (strings, arrays of numbers): not scanned, and cleared here.
+    kUnscanned,
+    kTableFinalizer,
+    kReleaseFinalizer,
+};
+
+AllocationKind AllocationKindOf(const Class& klass)
+{
+    const auto known = static_cast<AllocationKind>(klass.AllocationKind().load(std::memory_order_relaxed));
+    if (known != AllocationKind::kUnknown)
+        return known;
+    AllocationKind kind = klass.HasReferences() ? AllocationKind::kScanned : AllocationKind::kUnscanned;
+    if (klass.HasReleaseFinalizer())
+        kind = AllocationKind::kReleaseFinalizer;
+    else if (klass.HasFinalizer())
+        kind = AllocationKind::kTableFinalizer;
+    klass.AllocationKind().store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
+    return kind;
+}
+}
+
 void* AllocateObjectMemory(const Class& klass, size_t size)
 {
     // An allocation may collect, and the new object must be seen on the allocating thread's stack.
     EnsureCallingThreadAttached("A script object was made");
-    if (s_CollectOnEveryAllocation.load(std::memory_order_relaxed))
+    if (s_CollectOnEveryAllocation.load(std::memory_order_relaxed)) [[unlikely]]
         GC_gcollect();
-    // Objects without references (strings, arrays of numbers) are not scanned.
-    void* memory = klass.HasReferences() ? GC_MALLOC(size) : GC_MALLOC_ATOMIC(size);
+    void* memory = nullptr;
+    switch (AllocationKindOf(klass))
+    {
+    case AllocationKind::kUnknown:
+    case AllocationKind::kScanned: memory = GC_MALLOC(size); break;
+    case AllocationKind::kUnscanned:
+        memory = GC_MALLOC_ATOMIC(size);
+        if (memory != nullptr)
+            memset(memory, 0, size);
+        break;
+    case AllocationKind::kTableFinalizer:
+        memory = GC_MALLOC(size);
+        if (memory != nullptr)
+            GC_register_finalizer_no_order(memory, &QueueFinalizer, nullptr, nullptr, nullptr);
+        break;
+    case AllocationKind::kReleaseFinalizer: memory = AllocateWithReleaseFinalizer(size); break;
+    }
     if (memory == nullptr)
         throw std::bad_alloc();
-    if (!klass.HasReferences())
-        memset(memory, 0, size);
-    if (klass.HasFinalizer())
-        GC_register_finalizer_no_order(memory, &QueueFinalizer, nullptr, nullptr, nullptr);
+    ++t_Allocations;
     return memory;
 }
 

@@ -55,6 +55,12 @@ int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds);
 // Objects found unreachable whose finalizers have not run yet.
 size_t GetPendingFinalizerCount();
 
+// The runtime's statistics: script allocations (objects, strings, arrays, boxes, coroutine frames)
+// the calling thread has made since it started. A steady frame of the main thread makes none.
+uint64_t GetThreadAllocationCount();
+// Counts one allocation of the runtime's own that does not go through AllocateObjectMemory.
+void CountScriptAllocation();
+
 // Debugging aid for tests: while on, every allocation first runs a full collection.
 void SetCollectOnEveryAllocation(bool enabled);
 

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/IteratorBlock.h"
 
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/GCHeap.h"
 #include "Platform/Corvane/System/Interfaces.h"
 
@@ -15,6 +16,7 @@ void* AllocateCoroutineFrame(size_t size)
     void* frame = GC_MALLOC(size);
     if (frame == nullptr)
         throw std::bad_alloc();
+    CountScriptAllocation();
     return frame;
 }
 
