@@ -8,9 +8,9 @@
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/GCHeap.h"
-#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/Handle.h"
 #include "Platform/Corvane/Invoke.h"
 #include "Platform/Corvane/System/Action.h"

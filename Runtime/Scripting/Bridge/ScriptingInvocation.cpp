@@ -164,8 +164,7 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObj
         return corvane::ScriptRuntimeInvoke(target, object, arguments.GetArgumentArray(), exception);
     ScriptingObjectPtr reference = nullptr;
     corvane::ScriptRuntimeInvokeInto(target, object, arguments.GetArgumentArray(),
-                                     target.resultKind == corvane::ResultKind::kVoid ? nullptr : &reference,
-                                     exception);
+                                     target.resultKind == corvane::ResultKind::kVoid ? nullptr : &reference, exception);
     return reference;
 }
 
