@@ -69,7 +69,7 @@ private:
 
 // The planned form of CheckArguments: true when every argument fits; false sends the call to
 // CheckArguments, which raises the exception.
-bool ArgumentsFitPlan(const CallPlan& plan, void** arguments)
+[[gnu::always_inline]] inline bool ArgumentsFitPlan(const CallPlan& plan, void** arguments)
 {
     for (int i = 0; i < plan.parameterCount; ++i)
     {
@@ -104,7 +104,7 @@ bool ArgumentsFitPlan(const CallPlan& plan, void** arguments)
 
 // Runs the body; a script exception or a native failure lands in *exception.
 template<class Body>
-bool CatchAtInvocationBoundary(System::Exception** exception, Body&& body)
+[[gnu::always_inline]] inline bool CatchAtInvocationBoundary(System::Exception** exception, Body&& body)
 {
     Exception* ignored = nullptr;
     Exception** out = exception != nullptr ? exception : &ignored;
@@ -217,7 +217,9 @@ Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** argumen
 bool ScriptRuntimeInvokeInto(const Method& method, Object* object, void** arguments, void* result,
                              System::Exception** exception)
 {
-    return CatchAtInvocationBoundary(exception, [&] { InvokeWithPlan(method, object, arguments, result); });
+    // Every engine-to-script call comes this way: nothing of it stays a call of its own.
+    return CatchAtInvocationBoundary(
+        exception, [&]() __attribute__((always_inline)) { InvokeWithPlan(method, object, arguments, result); });
 }
 
 void RunConstructor(Object* object, System::Exception** exception)
