@@ -31,7 +31,11 @@ constinit thread_local uint64_t t_Allocations = 0;
 // platform: every frame pays for the page faults (about 2 ms a frame in the benchmark), their worst
 // frames at 10 MB live are two to five times longer, and a kernel write into a protected page
 // (a file read straight into a script array) fails. Parallel markers gain nothing while the other
-// cores are busy, which in a game they are.
+// cores are busy, which in a game they are. The collector can track changed pages with the kernel's
+// soft-dirty bits instead of write protection, but the kernels these programs run on here refuse
+// them ("Soft-dirty bit is not supported by kernel"), so the incremental mode keeps its page faults;
+// the pause benchmark's game frame measures it (worst frame 15-17 ms against 19-21 ms stopped,
+// every frame slower).
 constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3};
 CollectorSettings s_Settings = kDefaultSettings;
 
@@ -116,6 +120,7 @@ void ApplySettings(const CollectorSettings& settings)
     if (settings.markerCount > 0)
         GC_set_markers_count(static_cast<unsigned>(settings.markerCount));
     GC_INIT();
+    // The heap of objects whose finalizers only release (ReleaseFinalizers.h).
     InitializeReleaseFinalizers();
     GC_allow_register_threads();
     // Finalizers run only when asked, on the thread that asks (the main thread).
