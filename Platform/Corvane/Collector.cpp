@@ -309,6 +309,18 @@ void* AllocateObjectMemory(const Class& klass, size_t size)
     return memory;
 }
 
+void SuppressFinalize(Object* object)
+{
+    switch (AllocationKindOf(object->GetClass()))
+    {
+    case AllocationKind::kTableFinalizer:
+        GC_register_finalizer_no_order(object, nullptr, nullptr, nullptr, nullptr);
+        break;
+    case AllocationKind::kReleaseFinalizer: MarkReleaseFinalized(object); break;
+    default: break;
+    }
+}
+
 Object* NewObject(const Class& klass)
 {
     ObjectConstructor construct = klass.GetConstructor();

@@ -47,12 +47,14 @@ bool IteratorBlock::MoveNext()
     if (std::exception_ptr failure = std::exchange(m_Frame.promise().failure, nullptr))
     {
         DestroyFrame();
+        SuppressFinalize(this);
         std::rethrow_exception(failure);
     }
     if (!m_Frame.done())
         return true;
-    // Ended: the locals go now rather than at finalization.
+    // Ended: the locals go now rather than at finalization, which then has nothing to do.
     DestroyFrame();
+    SuppressFinalize(this);
     return false;
 }
 

@@ -179,6 +179,14 @@ Object* TakeReleasedObject()
     return object;
 }
 
+void MarkReleaseFinalized(Object* object)
+{
+    // The caller holds the object, so the collector is not asking about it now.
+    uintptr_t& state = StateOf(BaseOf(object));
+    if (state == kLive)
+        state = kFinalized;
+}
+
 size_t GetReleasedObjectCount()
 {
     size_t count = 0;

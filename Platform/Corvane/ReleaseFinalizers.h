@@ -25,4 +25,6 @@ void MakeRoomForReleasedObjects();
 // null when none waits.
 Object* TakeReleasedObject();
 size_t GetReleasedObjectCount();
+// A live object of the heap whose finalizer is not to run: reclaimed as soon as it is unreachable.
+void MarkReleaseFinalized(Object* object);
 }
