@@ -33,9 +33,11 @@ constinit thread_local uint64_t t_Allocations = 0;
 // (a file read straight into a script array) fails. Parallel markers gain nothing while the other
 // cores are busy, which in a game they are. The collector can track changed pages with the kernel's
 // soft-dirty bits instead of write protection, but the kernels these programs run on here refuse
-// them ("Soft-dirty bit is not supported by kernel"), so the incremental mode keeps its page faults;
-// the pause benchmark's game frame measures it (worst frame 15-17 ms against 19-21 ms stopped,
-// every frame slower).
+// them ("Soft-dirty bit is not supported by kernel"), so the incremental mode keeps its page faults
+// and its refused kernel writes. The pause benchmark's game frame (20 MB live) measures the trade:
+// incremental steps of 4 ms bring the worst frame from about 23 ms to about 6 ms (the collector's
+// own share 5 ms), at a quarter more on every frame and threefold on the 99th-percentile one; the
+// refused kernel writes keep it out of the default.
 constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3};
 CollectorSettings s_Settings = kDefaultSettings;
 
