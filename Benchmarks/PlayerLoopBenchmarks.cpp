@@ -2,10 +2,12 @@
 // behaviours in the update and late-update managers. Baseline: the same 2 000 Update and LateUpdate
 // calls made as plain virtual calls over a std::vector. The idle frame shows the loop's own cost.
 // Both report the blocks the engine's allocators gained per frame once the loop is warm
-// ("engine_blocks_per_frame", 0 in steady state).
+// ("engine_blocks_per_frame", 0 in steady state) and the script allocations the main thread made
+// per frame, from the script runtime's statistics ("script_allocations_per_frame", 0 as well).
 
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Platform/Corvane/Collector.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -160,6 +162,7 @@ void RunFrames(benchmark::State& state, int behaviourCount)
         PlayerLoop(true, true);
     }
     const int64_t blocksBefore = EngineBlocks();
+    const uint64_t scriptAllocationsBefore = corvane::GetThreadAllocationCount();
     for (auto _ : state)
     {
         s_Now += kFrameSeconds;
@@ -167,6 +170,9 @@ void RunFrames(benchmark::State& state, int behaviourCount)
     }
     state.counters["engine_blocks_per_frame"] =
         benchmark::Counter(static_cast<double>(EngineBlocks() - blocksBefore), benchmark::Counter::kAvgIterations);
+    state.counters["script_allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(corvane::GetThreadAllocationCount() - scriptAllocationsBefore),
+                           benchmark::Counter::kAvgIterations);
     int64_t calls = 0;
     for (CountingBehaviour* behaviour : behaviours)
         calls += behaviour->calls;

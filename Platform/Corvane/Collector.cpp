@@ -6,6 +6,7 @@
 #include "Platform/Corvane/GCHeap.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/Object.h"
+#include "Platform/Corvane/ReleaseFinalizers.h"
 #include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/Threads.h"
 
@@ -23,13 +24,20 @@ namespace
 std::once_flag s_InitOnce;
 std::atomic<bool> s_Initialized{false};
 std::atomic<bool> s_CollectOnEveryAllocation{false};
+constinit thread_local uint64_t t_Allocations = 0;
 // Chosen with Benchmarks/CollectorPauseBenchmarks.cpp for the shortest worst frame on a game's heap
 // (tens of MB live): one marker, the world stopped, the collector's own heap growth. The
 // incremental and generational modes find changed pages by write-protecting the heap on this
 // platform: every frame pays for the page faults (about 2 ms a frame in the benchmark), their worst
 // frames at 10 MB live are two to five times longer, and a kernel write into a protected page
 // (a file read straight into a script array) fails. Parallel markers gain nothing while the other
-// cores are busy, which in a game they are.
+// cores are busy, which in a game they are. The collector can track changed pages with the kernel's
+// soft-dirty bits instead of write protection, but the kernels these programs run on here refuse
+// them ("Soft-dirty bit is not supported by kernel"), so the incremental mode keeps its page faults
+// and its refused kernel writes. The pause benchmark's game frame (20 MB live) measures the trade:
+// incremental steps of 4 ms bring the worst frame from about 23 ms to about 6 ms (the collector's
+// own share 5 ms), at a quarter more on every frame and threefold on the 99th-percentile one; the
+// refused kernel writes keep it out of the default.
 constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3};
 CollectorSettings s_Settings = kDefaultSettings;
 
@@ -114,6 +122,8 @@ void ApplySettings(const CollectorSettings& settings)
     if (settings.markerCount > 0)
         GC_set_markers_count(static_cast<unsigned>(settings.markerCount));
     GC_INIT();
+    // The heap of objects whose finalizers only release (ReleaseFinalizers.h).
+    InitializeReleaseFinalizers();
     GC_allow_register_threads();
     // Finalizers run only when asked, on the thread that asks (the main thread).
     GC_set_finalize_on_demand(1);
@@ -189,11 +199,17 @@ int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds)
         return 0;
     queue.running = true;
     TakeFinalizersFromCollector();
+    MakeRoomForReleasedObjects();
     const auto start = std::chrono::steady_clock::now();
     int ran = 0;
+    // Objects whose finalizers only release come first: they hold engine records.
+    bool releasedLeft = true;
     while (ran < maxCount)
     {
-        Object* object = NextFinalizer(queue);
+        Object* object = releasedLeft ? TakeReleasedObject() : nullptr;
+        releasedLeft = object != nullptr;
+        if (object == nullptr)
+            object = NextFinalizer(queue);
         if (object == nullptr)
             break;
         RunFinalizer(object);
@@ -210,9 +226,20 @@ int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds)
 size_t GetPendingFinalizerCount()
 {
     TakeFinalizersFromCollector();
+    const size_t released = GetReleasedObjectCount();
     FinalizerQueue& queue = Finalizers();
     std::lock_guard<std::mutex> lock(queue.mutex);
-    return queue.objects.size() - queue.next;
+    return released + queue.objects.size() - queue.next;
+}
+
+uint64_t GetThreadAllocationCount()
+{
+    return t_Allocations;
+}
+
+void CountScriptAllocation()
+{
+    ++t_Allocations;
 }
 
 void SetCollectOnEveryAllocation(bool enabled)
@@ -225,21 +252,75 @@ size_t GetHeapSize()
     return GC_get_heap_size();
 }
 
+namespace
+{
+// How instances of a class are allocated; worked out on its first allocation and kept in the
+// class (Class::AllocationKind).
+enum class AllocationKind : uint8_t
+{
+    kUnknown = 0,
+    // Scanned for references.
+    kScanned,
+    // Without references (strings, arrays of numbers): not scanned, and cleared here.
+    kUnscanned,
+    kTableFinalizer,
+    kReleaseFinalizer,
+};
+
+AllocationKind AllocationKindOf(const Class& klass)
+{
+    const auto known = static_cast<AllocationKind>(klass.AllocationKind().load(std::memory_order_relaxed));
+    if (known != AllocationKind::kUnknown)
+        return known;
+    AllocationKind kind = klass.HasReferences() ? AllocationKind::kScanned : AllocationKind::kUnscanned;
+    if (klass.HasReleaseFinalizer())
+        kind = AllocationKind::kReleaseFinalizer;
+    else if (klass.HasFinalizer())
+        kind = AllocationKind::kTableFinalizer;
+    klass.AllocationKind().store(static_cast<uint8_t>(kind), std::memory_order_relaxed);
+    return kind;
+}
+}
+
 void* AllocateObjectMemory(const Class& klass, size_t size)
 {
     // An allocation may collect, and the new object must be seen on the allocating thread's stack.
     EnsureCallingThreadAttached("A script object was made");
-    if (s_CollectOnEveryAllocation.load(std::memory_order_relaxed))
+    if (s_CollectOnEveryAllocation.load(std::memory_order_relaxed)) [[unlikely]]
         GC_gcollect();
-    // Objects without references (strings, arrays of numbers) are not scanned.
-    void* memory = klass.HasReferences() ? GC_MALLOC(size) : GC_MALLOC_ATOMIC(size);
+    void* memory = nullptr;
+    switch (AllocationKindOf(klass))
+    {
+    case AllocationKind::kUnknown:
+    case AllocationKind::kScanned: memory = GC_MALLOC(size); break;
+    case AllocationKind::kUnscanned:
+        memory = GC_MALLOC_ATOMIC(size);
+        if (memory != nullptr)
+            memset(memory, 0, size);
+        break;
+    case AllocationKind::kTableFinalizer:
+        memory = GC_MALLOC(size);
+        if (memory != nullptr)
+            GC_register_finalizer_no_order(memory, &QueueFinalizer, nullptr, nullptr, nullptr);
+        break;
+    case AllocationKind::kReleaseFinalizer: memory = AllocateWithReleaseFinalizer(size); break;
+    }
     if (memory == nullptr)
         throw std::bad_alloc();
-    if (!klass.HasReferences())
-        memset(memory, 0, size);
-    if (klass.HasFinalizer())
-        GC_register_finalizer_no_order(memory, &QueueFinalizer, nullptr, nullptr, nullptr);
+    ++t_Allocations;
     return memory;
+}
+
+void SuppressFinalize(Object* object)
+{
+    switch (AllocationKindOf(object->GetClass()))
+    {
+    case AllocationKind::kTableFinalizer:
+        GC_register_finalizer_no_order(object, nullptr, nullptr, nullptr, nullptr);
+        break;
+    case AllocationKind::kReleaseFinalizer: MarkReleaseFinalized(object); break;
+    default: break;
+    }
 }
 
 Object* NewObject(const Class& klass)

@@ -9,6 +9,8 @@
 
 namespace corvane
 {
+class Object;
+
 // How the collector works; fixed once it has started.
 struct CollectorSettings
 {
@@ -54,6 +56,16 @@ int RunPendingFinalizers();
 int RunPendingFinalizers(int maxCount, int64_t maxMicroseconds);
 // Objects found unreachable whose finalizers have not run yet.
 size_t GetPendingFinalizerCount();
+// The object's finalizer has nothing left to do (what it would release is released): it will not
+// run, and the collector treats the object as one without a finalizer. Only for objects that
+// nothing else finalizes yet (not one whose finalizer is running or queued).
+void SuppressFinalize(Object* object);
+
+// The runtime's statistics: script allocations (objects, strings, arrays, boxes, coroutine frames)
+// the calling thread has made since it started. A steady frame of the main thread makes none.
+uint64_t GetThreadAllocationCount();
+// Counts one allocation of the runtime's own that does not go through AllocateObjectMemory.
+void CountScriptAllocation();
 
 // Debugging aid for tests: while on, every allocation first runs a full collection.
 void SetCollectOnEveryAllocation(bool enabled);

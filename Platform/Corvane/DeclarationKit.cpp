@@ -88,9 +88,12 @@ void ClassBuilder::AddOne(DeclaringClassItem&& item)
     m_Class.SetDeclaringClass(item.declaring);
 }
 
-void ClassBuilder::AddOne(FinalizerItem&&)
+void ClassBuilder::AddOne(FinalizerItem&& item)
 {
-    m_Class.MarkHasFinalizer();
+    if (item.onlyReleases)
+        m_Class.MarkHasReleaseFinalizer();
+    else
+        m_Class.MarkHasFinalizer();
 }
 
 void ClassBuilder::AddOne(InitializerItem&& item)

@@ -145,6 +145,7 @@ struct DeclaringClassItem
 };
 struct FinalizerItem
 {
+    bool onlyReleases = false;
 };
 struct InitializerItem
 {
@@ -462,6 +463,14 @@ detail::DeclaringClassItem NestedIn()
 inline detail::FinalizerItem WithFinalizer()
 {
     return {};
+}
+// The same for a finalizer that only releases what the object holds (an engine record, a
+// handle) and whose fields never lead back to the object: it runs exactly once as well, without
+// the collector's finalizer table, so that such objects cost about what a plain one does to make
+// and collect (Collector.h). Fields of a waiting object stay intact until its finalizer has run.
+inline detail::FinalizerItem WithReleaseFinalizer()
+{
+    return {true};
 }
 // The class initialiser (static constructor): runs once, before the class is first used
 // (ClassInitialization.h).

@@ -1,5 +1,6 @@
 #include "Platform/Corvane/Invoke.h"
 
+#include "Platform/Corvane/CallPlan.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/Metadata.h"
@@ -36,7 +37,7 @@ private:
     InvokeFrame m_Frame;
 };
 
-[[noreturn]] void RaiseArgumentException(const std::string& text)
+[[noreturn, gnu::noinline]] void RaiseArgumentException(const std::string& text)
 {
     RaiseException(CoreLibrary().GetImage(), "System", "ArgumentException", text.c_str());
 }
@@ -44,7 +45,7 @@ private:
 // The arguments must fit the parameters before the compiled method reads them: a value or
 // by-reference parameter needs the address of a value, a reference parameter null or an object
 // of its class. What does not fit raises System.ArgumentException instead of being read.
-void CheckArguments(const Method& method, void** arguments)
+[[gnu::noinline]] void CheckArguments(const Method& method, void** arguments)
 {
     for (int i = 0; i < method.GetParameterCount(); ++i)
     {
@@ -66,9 +67,44 @@ void CheckArguments(const Method& method, void** arguments)
     }
 }
 
+// The planned form of CheckArguments: true when every argument fits; false sends the call to
+// CheckArguments, which raises the exception.
+[[gnu::always_inline]] inline bool ArgumentsFitPlan(const CallPlan& plan, void** arguments)
+{
+    for (int i = 0; i < plan.parameterCount; ++i)
+    {
+        void* argument = arguments != nullptr ? arguments[i] : nullptr;
+        const Class* expected = plan.referenceClasses[i];
+        if (expected == nullptr)
+        {
+            if (argument == nullptr)
+                return false;
+        }
+        else if (argument != nullptr && expected != plan.rootClass)
+        {
+            const Class& actual = static_cast<Object*>(argument)->GetClass();
+            if (&actual != expected && !actual.IsSubclassOf(*expected, true))
+                return false;
+        }
+    }
+    return true;
+}
+
+[[noreturn, gnu::noinline]] void RaiseReceiverMismatch()
+{
+    RaiseArgumentException("Object does not match target type.");
+}
+
+[[noreturn, gnu::noinline]] void RaiseBodyMissing(const Method& method)
+{
+    const std::string text =
+        std::string("Cannot invoke ") + method.declaringClass->GetFullName() + "::" + method.name + ": it has no body";
+    RaiseException(CoreLibrary().GetImage(), "System", "InvalidOperationException", text.c_str());
+}
+
 // Runs the body; a script exception or a native failure lands in *exception.
 template<class Body>
-bool CatchAtInvocationBoundary(System::Exception** exception, Body&& body)
+[[gnu::always_inline]] inline bool CatchAtInvocationBoundary(System::Exception** exception, Body&& body)
 {
     Exception* ignored = nullptr;
     Exception** out = exception != nullptr ? exception : &ignored;
@@ -109,29 +145,47 @@ const Method& GetVirtualMethod(Object* object, const Method& method)
     return method;
 }
 
-void InvokeMethod(const Method& method, Object* object, void** arguments, void* result)
+namespace
 {
+// GetVirtualMethod for a receiver that is not null, remembered per receiver class.
+const Method& RememberedVirtualMethod(const CallPlan& plan, Object* object, const Method& method)
+{
+    const Class& receiverClass = object->GetClass();
+    if (const Method* known = plan.FindTarget(receiverClass))
+        return *known;
+    const Method& target = GetVirtualMethod(object, method);
+    plan.RememberTarget(receiverClass, target);
+    return target;
+}
+
+// InvokeMethod's body, inlined into the invocation boundary as well.
+[[gnu::always_inline]] inline void InvokeWithPlan(const Method& method, Object* object, void** arguments, void* result)
+{
+    const CallPlan& plan = GetCallPlan(method);
     InvokeDepthScope depth;
     FrameScope frame(method);
-    if (method.IsStatic())
+    if (plan.isStatic)
         object = nullptr;
     else if (object == nullptr)
         Raise(nullptr);
-    else if (!object->GetClass().IsSubclassOf(*method.declaringClass, true))
-        RaiseArgumentException("Object does not match target type.");
-    CheckArguments(method, arguments);
-    if (method.declaringClass->GetCodeClass().GetInitializer() != nullptr &&
-        (method.IsStatic() || method.IsConstructor()))
+    else if (&object->GetClass() != plan.declaringClass &&
+             !object->GetClass().IsSubclassOf(*plan.declaringClass, plan.declaringIsInterface))
+        RaiseReceiverMismatch();
+    if (!plan.planned || !ArgumentsFitPlan(plan, arguments))
+        CheckArguments(method, arguments);
+    if (plan.runsInitializer)
         EnsureClassInitialized(*method.declaringClass);
-    const Method& target = GetVirtualMethod(object, method);
+    const Method& target = plan.overridable ? RememberedVirtualMethod(plan, object, method) : method;
     frame.SetMethod(target);
-    if (target.invoker == nullptr)
-    {
-        const std::string text = std::string("Cannot invoke ") + method.declaringClass->GetFullName() +
-                                 "::" + method.name + ": it has no body";
-        RaiseException(CoreLibrary().GetImage(), "System", "InvalidOperationException", text.c_str());
-    }
+    if (target.invoker == nullptr) [[unlikely]]
+        RaiseBodyMissing(method);
     target.invoker(object, arguments, result);
+}
+}
+
+void InvokeMethod(const Method& method, Object* object, void** arguments, void* result)
+{
+    InvokeWithPlan(method, object, arguments, result);
 }
 
 Object* InvokeMethodBoxed(const Method& method, Object* object, void** arguments)
@@ -163,7 +217,9 @@ Object* ScriptRuntimeInvoke(const Method& method, Object* object, void** argumen
 bool ScriptRuntimeInvokeInto(const Method& method, Object* object, void** arguments, void* result,
                              System::Exception** exception)
 {
-    return CatchAtInvocationBoundary(exception, [&] { InvokeMethod(method, object, arguments, result); });
+    // Every engine-to-script call comes this way: nothing of it stays a call of its own.
+    return CatchAtInvocationBoundary(
+        exception, [&]() __attribute__((always_inline)) { InvokeWithPlan(method, object, arguments, result); });
 }
 
 void RunConstructor(Object* object, System::Exception** exception)
@@ -173,7 +229,7 @@ void RunConstructor(Object* object, System::Exception** exception)
     if (object == nullptr)
         return;
     if (const Method* constructor = object->GetClass().FindMethod(".ctor", 0))
-        ScriptRuntimeInvoke(*constructor, object, nullptr, exception);
+        ScriptRuntimeInvokeInto(*constructor, object, nullptr, nullptr, exception);
 }
 
 std::vector<StackFrameInfo> CaptureStackFrames()

@@ -1,6 +1,7 @@
 #include "Platform/Corvane/IteratorBlock.h"
 
 #include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/GCHeap.h"
 #include "Platform/Corvane/System/Interfaces.h"
 
@@ -15,6 +16,7 @@ void* AllocateCoroutineFrame(size_t size)
     void* frame = GC_MALLOC(size);
     if (frame == nullptr)
         throw std::bad_alloc();
+    CountScriptAllocation();
     return frame;
 }
 
@@ -45,12 +47,14 @@ bool IteratorBlock::MoveNext()
     if (std::exception_ptr failure = std::exchange(m_Frame.promise().failure, nullptr))
     {
         DestroyFrame();
+        SuppressFinalize(this);
         std::rethrow_exception(failure);
     }
     if (!m_Frame.done())
         return true;
-    // Ended: the locals go now rather than at finalization.
+    // Ended: the locals go now rather than at finalization, which then has nothing to do.
     DestroyFrame();
+    SuppressFinalize(this);
     return false;
 }
 

@@ -80,6 +80,7 @@ Class::Class(const char* namespaceName, const char* name, const Class* parent, I
 {
     // A derived class keeps its parent's finalizer.
     m_HasFinalizer = parent != nullptr && parent->HasFinalizer();
+    m_HasReleaseFinalizer = parent != nullptr && parent->HasReleaseFinalizer();
 }
 
 const Class* Class::GetDeclaringClass() const
@@ -248,6 +249,7 @@ void Class::ShareCompiledMembers(const Class& compiled)
     m_ValueSize = compiled.m_ValueSize;
     m_IsValueType = compiled.m_IsValueType;
     m_HasFinalizer = compiled.m_HasFinalizer;
+    m_HasReleaseFinalizer = compiled.m_HasReleaseFinalizer;
     m_Constructor = compiled.m_Constructor;
     m_CodeClass = &compiled;
     m_ArrayConstructor.store(compiled.GetArrayConstructor(), std::memory_order_release);

@@ -187,6 +187,25 @@ enum class ResultKind : uint8_t
     kValue,
 };
 
+struct CallPlan;
+
+// What the invoke functions work out about a method on its first call (CallPlan.h): kept with the
+// method, so that later calls skip the work. A copy of a method starts without one.
+class CallPlanSlot
+{
+public:
+    CallPlanSlot() = default;
+    CallPlanSlot(const CallPlanSlot&) {}
+    CallPlanSlot& operator=(const CallPlanSlot&) { return *this; }
+    ~CallPlanSlot();
+    const CallPlan* Get() const { return m_Plan.load(std::memory_order_acquire); }
+    // Keeps the plan unless another thread kept one first; returns the one kept.
+    const CallPlan& Keep(CallPlan* plan) const;
+
+private:
+    mutable std::atomic<CallPlan*> m_Plan{nullptr};
+};
+
 struct Method
 {
     const char* name = nullptr;
@@ -203,6 +222,7 @@ struct Method
     const Class* declaringClass = nullptr;
     // An instantiated generic method: its type arguments (Generics.h).
     std::vector<TypeReference> genericArguments;
+    CallPlanSlot callPlan;
 
     bool IsStatic() const { return (flags & kMethodStatic) != 0; }
     bool IsConstructor() const;
@@ -264,6 +284,9 @@ public:
     // Arrays: the element class; enums: the underlying integer class.
     const Class* GetElementClass() const { return m_ElementClass; }
     bool HasFinalizer() const { return m_HasFinalizer; }
+    // The finalizer only releases what the object holds (an engine record, a handle): it runs
+    // through the collector's release queue instead of its finalizer table (Collector.h).
+    bool HasReleaseFinalizer() const { return m_HasReleaseFinalizer; }
     // True when instances may hold references the collector must trace.
     bool HasReferences() const;
 
@@ -328,7 +351,20 @@ public:
         m_GenericParameterCount = parameterCount;
         m_SharedInstance = sharedInstance;
     }
-    void MarkHasFinalizer() { m_HasFinalizer = true; }
+    // A class that declares a finalizer of its own has it run from the finalizer table, also
+    // below a class whose finalizer only releases.
+    void MarkHasFinalizer()
+    {
+        m_HasFinalizer = true;
+        m_HasReleaseFinalizer = false;
+    }
+    void MarkHasReleaseFinalizer()
+    {
+        m_HasFinalizer = true;
+        m_HasReleaseFinalizer = true;
+    }
+    // How the collector allocates instances, worked out on the first allocation (Collector.cpp).
+    std::atomic<uint8_t>& AllocationKind() const { return m_AllocationKind; }
     void SetInitializer(ClassInitializer initializer) { m_Initializer = initializer; }
     void SetDeclaringClass(ClassResolver declaring) { m_DeclaringClass = declaring; }
     void AddField(Field field);
@@ -353,6 +389,8 @@ private:
     bool m_IsValueType = false;
     bool m_IsGenericDefinition = false;
     bool m_HasFinalizer = false;
+    bool m_HasReleaseFinalizer = false;
+    mutable std::atomic<uint8_t> m_AllocationKind{0};
     int m_Rank = 0;
     const Class* m_ElementClass = nullptr;
     const Class* m_GenericDefinition = nullptr;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 
 namespace corvane
 {
@@ -14,12 +13,14 @@ namespace
 {
 // What raising the exception, and the natives between two invokes, may still need of the stack.
 constexpr size_t kStackReserve = 64 * 1024;
+}
 
-thread_local int t_Depth = 0;
-// The lowest stack address the thread may reach with invokes, found on its first invoke.
-thread_local uintptr_t t_StackLimit = 0;
+namespace detail
+{
+constinit thread_local int t_InvokeDepth = 0;
+constinit thread_local uintptr_t t_InvokeStackLimit = 0;
 
-uintptr_t FindStackLimit()
+uintptr_t FindInvokeStackLimit()
 {
     pthread_attr_t attributes;
     void* lowest = nullptr;
@@ -34,29 +35,10 @@ uintptr_t FindStackLimit()
     return reinterpret_cast<uintptr_t>(lowest) + std::min(kStackReserve, size / 4);
 }
 
-bool StackIsNearlyFull()
+void RaiseInvokesTooDeep()
 {
-    if (t_StackLimit == 0)
-        t_StackLimit = FindStackLimit();
-    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < t_StackLimit;
+    RaiseException(CoreLibrary().GetImage(), "System", "StackOverflowException",
+                   "Script invokes nested too deeply: the thread's stack would overflow.");
 }
-}
-
-InvokeDepthScope::InvokeDepthScope()
-{
-    if (t_Depth >= kMaxInvokeDepth || StackIsNearlyFull())
-        RaiseException(CoreLibrary().GetImage(), "System", "StackOverflowException",
-                       "Script invokes nested too deeply: the thread's stack would overflow.");
-    ++t_Depth;
-}
-
-InvokeDepthScope::~InvokeDepthScope()
-{
-    --t_Depth;
-}
-
-int GetInvokeDepth()
-{
-    return t_Depth;
 }
 }

@@ -89,7 +89,7 @@ using KestrumEngine::AsyncOperation;
 
 CORVANE_DEFINE_CLASS(KestrumEngine::AsyncOperation, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
                      "AsyncOperation", corvane::kClassPublic, CORVANE_FIELD(nativeOperation, corvane::kFieldPrivate),
-                     corvane::WithFinalizer(), CORVANE_METHOD(get_isDone), CORVANE_METHOD(get_progress),
+                     corvane::WithReleaseFinalizer(), CORVANE_METHOD(get_isDone), CORVANE_METHOD(get_progress),
                      CORVANE_METHOD(get_priority), CORVANE_METHOD(set_priority),
                      CORVANE_METHOD(get_allowSceneActivation), CORVANE_METHOD(set_allowSceneActivation),
                      CORVANE_METHOD(InternalDestroy))

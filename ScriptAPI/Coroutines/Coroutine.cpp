@@ -19,4 +19,4 @@ void Coroutine::Finalize()
 
 CORVANE_DEFINE_CLASS(KestrumEngine::Coroutine, KestrumEngine::KestrumEngineAssembly, "KestrumEngine", "Coroutine",
                      corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_FIELD(nativeCoroutine, corvane::kFieldPrivate), corvane::WithFinalizer())
+                     CORVANE_FIELD(nativeCoroutine, corvane::kFieldPrivate), corvane::WithReleaseFinalizer())

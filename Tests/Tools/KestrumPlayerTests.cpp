@@ -57,6 +57,17 @@ TEST(KestrumPlayerTest, RunsTheSampleDataForThreeBatchFramesAndShutsDownCleanly)
     EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
 }
 
+TEST(KestrumPlayerTest, TheIdleSampleSceneMakesNoScriptAllocationsInASteadyFrame)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSampleData(folder);
+    // Past the first frames, which load the scene and build its screens.
+    const ProgramRun run = RunPlayer(data, "-batchmode -frames 60");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("kestrum-player: 60 frames run, "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(", 0 script allocations in the last frame\n"), std::string::npos) << run.output;
+}
+
 TEST(KestrumPlayerTest, AScreenshotOfTheLastFrameIsWrittenAndAnUnwritableOneFailsTheRun)
 {
     TemporaryFolder folder;

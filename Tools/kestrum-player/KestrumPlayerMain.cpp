@@ -1,7 +1,7 @@
 // The player program: the shell's process entry with the engine's entry points, in a window when a
 // display exists and the run is interactive, else headless. Prints, last, the frames run, the
-// objects the first scene loaded and the wall time; in a headless run of more than 120 frames, a
-// progress line every 60 frames.
+// objects the first scene loaded, the wall time and the script allocations of the last frame; in a
+// headless run of more than 120 frames, a progress line every 60 frames.
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
@@ -17,8 +17,10 @@
 #include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
+#include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
 
+#include <cinttypes>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -131,8 +133,9 @@ void PrintSummary()
         return;
     printed = true;
     PrintConsole("kestrum-player: %ld frames run, %zu objects loaded (engine objects alive once the first scene "
-                 "loaded), %.3f s wall time\n",
-                 s_Player->frames(), s_Player->objectsLoaded(), GetMonotonicSeconds() - s_StartSeconds);
+                 "loaded), %.3f s wall time, %" PRIu64 " script allocations in the last frame\n",
+                 s_Player->frames(), s_Player->objectsLoaded(), GetMonotonicSeconds() - s_StartSeconds,
+                 GetScriptAllocationsInLastFrame());
     std::fflush(nullptr);
 }
 

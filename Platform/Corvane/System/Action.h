@@ -10,6 +10,6 @@ class Action final : public MulticastDelegate
     CORVANE_CLASS(Action, MulticastDelegate)
 
     // Runs the delegate's methods in order; what one raises passes to the caller.
-    void Invoke() { MulticastDelegate::Invoke(nullptr); }
+    void Invoke() { MulticastDelegate::InvokeInto(nullptr, nullptr); }
 };
 }

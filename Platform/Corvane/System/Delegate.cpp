@@ -109,6 +109,17 @@ corvane::Array<MulticastDelegate*>* MulticastDelegate::GetInvocationList()
     return list;
 }
 
+void MulticastDelegate::InvokeInto(void** arguments, void* result)
+{
+    if (m_InvocationList == nullptr)
+    {
+        corvane::InvokeMethod(*m_Method, m_Target, arguments, result);
+        return;
+    }
+    for (MulticastDelegate* single : *m_InvocationList)
+        single->InvokeInto(arguments, result);
+}
+
 Object* MulticastDelegate::Invoke(void** arguments)
 {
     if (m_InvocationList == nullptr)

@@ -46,6 +46,9 @@ class MulticastDelegate : public corvane::Object
     // is a stack-trace frame. A script exception passes to the caller. Returns the last result,
     // values boxed.
     corvane::Object* Invoke(void** arguments);
+    // The same with the last result written into the caller's slot, as InvokeMethod writes it
+    // (a ResultSlot fits every result); nothing is boxed. Null result: the results are dropped.
+    void InvokeInto(void** arguments, void* result);
     bool Equals(corvane::Object* other) override;
     void SetInvocationList(corvane::Array<MulticastDelegate*>* list) { m_InvocationList = list; }
 

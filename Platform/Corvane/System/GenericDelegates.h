@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/System/Delegate.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace System
@@ -31,11 +32,16 @@ void* InvokeArgument(T& value)
         return &value;
 }
 
-// The delegate's result, unboxed; the type's default when the delegate returned nothing.
+// Runs the delegate with its result in a slot, never boxed; the type's default when the delegate
+// returned nothing.
 template<class R>
-R InvokeResult(corvane::Object* boxed)
+R InvokeForResult(MulticastDelegate& delegate, void** arguments)
 {
-    return boxed != nullptr ? *static_cast<R*>(corvane::Unbox(boxed)) : R{};
+    corvane::ResultSlot slot{};
+    delegate.InvokeInto(arguments, slot.bytes);
+    R result;
+    memcpy(&result, slot.bytes, sizeof(R));
+    return result;
 }
 
 template<class Delegate, class Definition, class Signature>
@@ -66,7 +72,7 @@ public:
     bool Invoke(T value)
     {
         void* arguments[] = {detail::InvokeArgument(value)};
-        return detail::InvokeResult<bool>(MulticastDelegate::Invoke(arguments));
+        return detail::InvokeForResult<bool>(*this, arguments);
     }
 };
 
@@ -86,7 +92,7 @@ public:
     int32_t Invoke(T first, T second)
     {
         void* arguments[] = {detail::InvokeArgument(first), detail::InvokeArgument(second)};
-        return detail::InvokeResult<int32_t>(MulticastDelegate::Invoke(arguments));
+        return detail::InvokeForResult<int32_t>(*this, arguments);
     }
 };
 
@@ -107,7 +113,7 @@ public:
     void Invoke(T1 first, T2 second)
     {
         void* arguments[] = {detail::InvokeArgument(first), detail::InvokeArgument(second)};
-        MulticastDelegate::Invoke(arguments);
+        MulticastDelegate::InvokeInto(arguments, nullptr);
     }
 };
 }

@@ -157,7 +157,15 @@ void ScriptingInvocation::AdjustArgumentsToMatchMethod()
 ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, ScriptingObjectPtr object,
                                          ScriptingArguments& arguments, ScriptingExceptionPtr* exception)
 {
-    return corvane::ScriptRuntimeInvoke(*method.method, object, arguments.GetArgumentArray(), exception);
+    const corvane::Method& target = *method.method;
+    // Only a value result is handed out as an object, boxed; callers that want the value read it
+    // unboxed through InvokeReturningInt and InvokeReturningBool.
+    if (target.resultKind == corvane::ResultKind::kValue)
+        return corvane::ScriptRuntimeInvoke(target, object, arguments.GetArgumentArray(), exception);
+    ScriptingObjectPtr reference = nullptr;
+    corvane::ScriptRuntimeInvokeInto(target, object, arguments.GetArgumentArray(),
+                                     target.resultKind == corvane::ResultKind::kVoid ? nullptr : &reference, exception);
+    return reference;
 }
 
 ScriptingObjectPtr ScriptingMethodInvokeWithArgs(ScriptingInvocation& invocation, ScriptingExceptionPtr* exception)

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/Domain.h"
 #include "Runtime/CoreServices/Logging/LogPreprocessHook.h"
 #include "Runtime/Scripting/Bridge/CorvaneScriptingRuntime.h"
+#include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/FieldSerialization/BinaryStreamFieldCommands.h"
 #include "Runtime/Scripting/FieldSerialization/ConvertingReadFieldCommands.h"
@@ -76,4 +77,5 @@ void RunScriptFinalizersForFrame()
     if (!corvane::IsCollectorInitialized())
         return;
     corvane::RunPendingFinalizers(kFinalizersPerFrame, kFinalizerMicrosecondsPerFrame);
+    NoteScriptFrameEnd();
 }

@@ -112,4 +112,35 @@ TEST_F(IteratorBlocks, ADroppedEnumeratorDestroysItsFrameWhenFinalized)
     EXPECT_GE(g_LocalsDestroyed, 45);
     EXPECT_LE(g_LocalsDestroyed, 50);
 }
+
+// Runs enumerators to their end (and one through its failure), then drops them, in its own frame.
+[[gnu::noinline]] void RunToTheEndAndDrop(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Drain(CountTo(2, "step ").Get());
+    IteratorBlock* failing = FailsOnSecondStep().Get();
+    failing->MoveNext();
+    bool raised = false;
+    try
+    {
+        failing->MoveNext();
+    }
+    catch (...)
+    {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+}
+
+TEST_F(IteratorBlocks, AnEnumeratorThatEndedLeavesNothingForTheFinalizers)
+{
+    ClearStaleStack();
+    Collect();
+    RunPendingFinalizers();
+    RunToTheEndAndDrop(500);
+    ClearStaleStack();
+    Collect();
+    // Their frames went when they ended: the collector takes them without finalizing them.
+    EXPECT_EQ(GetPendingFinalizerCount(), 0u);
+}
 }
