@@ -200,8 +200,9 @@ public:
 private:
     void ReadLine(const std::string& line, int number)
     {
+        // Lines added after the end (by hand, say) are read, but the file is not whole.
         if (m_Ended)
-            return Damaged(number, "follows the end line");
+            Damaged(number, "follows the end line");
         if (number == 1 && line == kFormatLine)
         {
             m_HasFormatLine = true;

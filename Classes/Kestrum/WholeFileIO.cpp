@@ -77,7 +77,8 @@ WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, std::st
     const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
     {
-        if (errno == ENOENT)
+        // A path whose folder is a file can hold no file either.
+        if (errno == ENOENT || errno == ENOTDIR)
             return WholeFileRead::kMissing;
         problem = errno == ELOOP ? std::string("it is a symbolic link") : Reason("it cannot be opened");
         return WholeFileRead::kRefused;

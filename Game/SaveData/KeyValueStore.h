@@ -183,14 +183,22 @@ public:
     bool Save();
     // Open and close a span of writes that make one update, on every back end: a back end that
     // writes out by itself never writes out half of it. Lists and records open one themselves;
-    // UpdateSpan keeps one open for its own life.
+    // UpdateSpan keeps one open for its own life (none for a null store).
     void BeginUpdate();
     void EndUpdate();
     class UpdateSpan
     {
     public:
-        explicit UpdateSpan(KeyValueStore* store) : m_Store(store) { m_Store->BeginUpdate(); }
-        ~UpdateSpan() { m_Store->EndUpdate(); }
+        explicit UpdateSpan(KeyValueStore* store) : m_Store(store)
+        {
+            if (m_Store != nullptr)
+                m_Store->BeginUpdate();
+        }
+        ~UpdateSpan()
+        {
+            if (m_Store != nullptr)
+                m_Store->EndUpdate();
+        }
         UpdateSpan(const UpdateSpan&) = delete;
         UpdateSpan& operator=(const UpdateSpan&) = delete;
 

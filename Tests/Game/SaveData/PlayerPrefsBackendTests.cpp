@@ -1,3 +1,4 @@
+#include "Game/Generics/StoredDictionary.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/PlayerPrefsBackend.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -240,6 +241,15 @@ TEST_F(PlayerPrefsBackendTest, ListsAndRecordsAreWrittenInsideOneUpdateEvenWhenA
     EXPECT_GE(Prefs().closedUpdates, 1);
     store->Set<int32_t>(Text("gems"), 1);
     EXPECT_EQ(Prefs().writesOutsideUpdates, 1) << "a plain value is its own update";
+
+    // A stored dictionary's entries and key list are one update too.
+    auto* counts = StoredDictionary<corvane::String*, int32_t>::New(store, Text("counts"));
+    counts->Set(Text("taps"), 3);
+    counts->Set(Text("wins"), 1);
+    const int outside = Prefs().writesOutsideUpdates;
+    counts->Save();
+    EXPECT_EQ(Prefs().writesOutsideUpdates, outside);
+    EXPECT_EQ(Prefs().openUpdates, 0);
 
     // A refused write raises out of the list; the span still closes.
     list->Add(99);
