@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -55,9 +56,10 @@ struct Store
     Thread writeTimer;
     // A failed timed write is logged once until a write succeeds again.
     bool timedFailureLogged = false;
-    // The advisory lock that tells a second process using the same store.
+    // The advisory lock that tells a second process using the same store; settled once it is
+    // held, another process was told of, or the file system offers no lock.
     int lockDescriptor = -1;
-    bool sharedStoreTold = false;
+    bool lockSettled = false;
 };
 
 // Never destroyed: the timer thread waits on it until the process ends.
@@ -76,21 +78,23 @@ std::string LockPath(const std::string& path)
 // so once. Both go on working: each write replaces the whole file, so the last one wins.
 void TakeInstanceLock(Store& store)
 {
-    if (store.lockDescriptor >= 0 || store.sharedStoreTold)
+    if (store.lockSettled)
         return;
     const int descriptor = open(LockPath(store.path).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return;
+    store.lockSettled = true;
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
     {
         store.lockDescriptor = descriptor;
         return;
     }
+    const bool heldElsewhere = errno == EWOULDBLOCK;
     close(descriptor);
-    store.sharedStoreTold = true;
-    WarningStringF("Another process is using the preferences in '%s'; each write replaces the whole file, so the "
-                   "values of the last one to write are kept",
-                   store.path.c_str());
+    if (heldElsewhere)
+        WarningStringF("Another process is using the preferences in '%s'; each write replaces the whole file, so the "
+                       "values of the last one to write are kept",
+                       store.path.c_str());
 }
 
 void ReleaseInstanceLock(Store& store)
@@ -98,7 +102,7 @@ void ReleaseInstanceLock(Store& store)
     if (store.lockDescriptor >= 0)
         close(store.lockDescriptor);
     store.lockDescriptor = -1;
-    store.sharedStoreTold = false;
+    store.lockSettled = false;
 }
 
 // Writes the entries over the file, keeping a damaged file aside first.
@@ -164,9 +168,7 @@ void* RunWriteTimer(void*)
         // Sync may write the changes out while the timer waits.
         if (store.changed.wait_until(lock, store.writeBy, [&store] { return !store.unwritten; }))
             continue;
-        // Never half of a store operation: the snapshot waits for the one in progress to end.
-        store.changed.wait(lock, [&store] { return store.heldOperations == 0 || !store.unwritten; });
-        // Never half of a store operation.
+        // Never half of a store operation: one in progress hands over a snapshot at its end.
         if (store.heldOperations > 0 ? WriteSnapshotOut(store, lock) : WriteOut(store))
             continue;
         if (!store.timedFailureLogged)

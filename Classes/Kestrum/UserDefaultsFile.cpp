@@ -164,7 +164,6 @@ bool CanWriteUserDefaultsFile(const std::string& path)
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK) == 0;
 }
 
-
 namespace
 {
 // Reads the entries of a file's bytes, logging every damaged line with its number.
@@ -215,7 +214,9 @@ private:
         switch (ParseLine(line, key, entry))
         {
         case LineKind::kEntry: break;
-        case LineKind::kUnreadableEntry: Damaged(number, "holds a number that cannot be read; it is kept as it is"); break;
+        case LineKind::kUnreadableEntry:
+            Damaged(number, "holds a number that cannot be read; it is kept as it is");
+            break;
         case LineKind::kNoEntry:
             // Lines of a later format start with the number mark and are skipped, as this
             // reader's own lines are by older readers.
@@ -276,7 +277,8 @@ bool WriteUserDefaultsFile(const std::string& path, const StoredUserDefaults& en
         return false;
     std::string text = std::string(kFormatLine) + "\n";
     for (const auto& [key, entry] : entries)
-        text += Escape(key, StoredText::kKey) + "=" + (entry.readable ? FormatValue(entry.value) : entry.unreadable) + "\n";
+        text +=
+            Escape(key, StoredText::kKey) + "=" + (entry.readable ? FormatValue(entry.value) : entry.unreadable) + "\n";
     text += kEndLinePrefix + std::to_string(entries.size()) + "\n";
     return ReplaceWholeFile(path, text);
 }

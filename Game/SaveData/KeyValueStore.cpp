@@ -29,7 +29,8 @@ constexpr char kUnsupportedKindBefore[] = "A key-value store cannot hold the val
 constexpr char kUnsupportedKindAfter[] = "' of type ";
 constexpr char kDamagedCountBefore[] = "Stored list '";
 constexpr char kDamagedCountAfter[] = "' has a damaged count and is taken as absent.";
-constexpr char kUnbackedCountAfter[] = "' announces more elements than are stored; only those stored from the first on are read.";
+constexpr char kUnbackedCountAfter[] =
+    "' announces more elements than are stored; only those stored from the first on are read.";
 constexpr char kUnregisteredObjectBefore[] = "Object '";
 constexpr char kUnregisteredObjectAfter[] = "' is in no registry of the store; its reference is not saved.";
 constexpr char kUnknownIdBefore[] = "No registered object has the id '";
@@ -257,7 +258,8 @@ int32_t KeyValueStore::ReadCount(corvane::String* key)
 void KeyValueStore::DeleteArray(corvane::String* key)
 {
     UpdateSpan span(this);
-    const int32_t count = StoredLength(key, ReadCount(key), [this](corvane::String* element) { return HoldsKey(element); });
+    const int32_t count =
+        StoredLength(key, ReadCount(key), [this](corvane::String* element) { return HoldsKey(element); });
     DeleteKey(ArrayCountKey(key));
     for (int32_t i = 0; i < count; ++i)
         DeleteKey(ArrayElementKey(key, i));

@@ -18,9 +18,9 @@
 #include <limits>
 #include <set>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {

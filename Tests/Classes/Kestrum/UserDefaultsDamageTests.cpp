@@ -85,7 +85,7 @@ TEST_F(UserDefaultsDamageTest, ADamagedFileIsReadAsFarAsItCanBeEachDamagedLineIs
         // The damaged lines, as their numbers.
         std::vector<int> lines;
         int64_t coins;
-        std::string name_;
+        std::string storedName;
     };
     const Case cases[] = {
         {"garbage lines", "\\#format 2\nname=tap\n\x01\x02 garbage\n\ncoins=\\#q42\n\\#end 2\n", {3, 4}, 42, "tap"},
@@ -107,7 +107,7 @@ TEST_F(UserDefaultsDamageTest, ADamagedFileIsReadAsFarAsItCanBeEachDamagedLineIs
         {
             LogEntryRecorder log;
             EXPECT_EQ(IntegerOf("coins"), c.coins);
-            EXPECT_EQ(TextOf("name"), c.name_);
+            EXPECT_EQ(TextOf("name"), c.storedName);
             const std::vector<LogEntryRecorder::Entry> entries = log.Entries();
             ASSERT_EQ(entries.size(), c.lines.size());
             for (size_t i = 0; i < entries.size(); ++i)
@@ -174,7 +174,8 @@ TEST_F(UserDefaultsDamageTest, APathThatHoldsNoRegularFileIsRefusedWithoutBlocki
         {"a directory", [&] { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, "a directory"},
         {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "a FIFO"},
         {"a link to a file", [&] { ASSERT_EQ(symlink(elsewhere.c_str(), path.c_str()), 0); }, "symbolic link"},
-        {"a dangling link", [&] { ASSERT_EQ(symlink((elsewhere + ".gone").c_str(), path.c_str()), 0); }, "symbolic link"},
+        {"a dangling link", [&] { ASSERT_EQ(symlink((elsewhere + ".gone").c_str(), path.c_str()), 0); },
+         "symbolic link"},
     };
     for (const Case& c : cases)
     {

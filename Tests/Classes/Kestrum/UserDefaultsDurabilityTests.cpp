@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <map>
-#include <vector>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -56,6 +56,27 @@ TEST_F(UserDefaultsDurabilityTest, AChangeReachesTheFileWithoutASync)
     // A later change gets there too: the timer runs again after each write.
     ASSERT_TRUE(SetUserDefaultString("name", "tapper"));
     EXPECT_TRUE(FileEventuallyHolds("name"));
+}
+
+TEST_F(UserDefaultsDurabilityTest, TheTimerWritesNothingInsideAnUpdateAndWritesItWholeAtItsEnd)
+{
+    HoldUserDefaultsWriteOut();
+    ASSERT_TRUE(SetUserDefault("first half", UserDefaultValue::Integer('q', 1)));
+    // Well past the timer's delay: it is due, but an update is open.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    EXPECT_EQ(ReadUserDefaultsFile(GetUserDefaultsPath()).state, UserDefaultsFileState::kMissing)
+        << "nothing is written inside the update";
+    ASSERT_TRUE(SetUserDefault("second half", UserDefaultValue::Integer('q', 2)));
+    ReleaseUserDefaultsWriteOut();
+    ASSERT_TRUE(FileEventuallyHolds("first half"));
+    const StoredUserDefaults stored = ReadUserDefaultsFile(GetUserDefaultsPath()).entries;
+    EXPECT_EQ(stored.count("second half"), 1u) << "the update is written whole";
+
+    // Changes made after the snapshot the update's end handed over are written by the next round.
+    HoldUserDefaultsWriteOut();
+    ASSERT_TRUE(SetUserDefault("later", UserDefaultValue::Integer('q', 3)));
+    ReleaseUserDefaultsWriteOut();
+    EXPECT_TRUE(FileEventuallyHolds("later"));
 }
 
 TEST_F(UserDefaultsDurabilityTest, AWriterKilledAtAnyInstantLeavesOneCompleteState)

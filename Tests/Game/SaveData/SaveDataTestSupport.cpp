@@ -147,7 +147,8 @@ void MemoryPlayerPrefs::Install()
                                  reinterpret_cast<const void*>(&DeleteKey));
     ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::DeleteAll()", reinterpret_cast<const void*>(&DeleteAll));
     ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::Save()", reinterpret_cast<const void*>(&Save));
-    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::BeginUpdate()", reinterpret_cast<const void*>(&BeginUpdate));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::BeginUpdate()",
+                                 reinterpret_cast<const void*>(&BeginUpdate));
     ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::EndUpdate()", reinterpret_cast<const void*>(&EndUpdate));
     values.clear();
     calls.clear();
