@@ -2,6 +2,7 @@
 
 #include "Classes/Kestrum/PlatformFolders.h"
 #include "Classes/Kestrum/UserDefaultsFile.h"
+#include "Classes/Kestrum/WholeFileIO.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
@@ -87,6 +88,8 @@ void TakeInstanceLock(Store& store)
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
     {
         store.lockDescriptor = descriptor;
+        // No other instance writes now: temporary files are those of a killed writer.
+        RemoveAbandonedTemporaries(store.path);
         return;
     }
     const bool heldElsewhere = errno == EWOULDBLOCK;

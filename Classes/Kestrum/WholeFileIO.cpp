@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,12 +58,17 @@ bool SyncFolderOf(const std::string& path)
     return synced;
 }
 
+std::string TemporaryPrefix(const std::string& path)
+{
+    return path + ".tmp-";
+}
+
 // A new file of this process's own beside the path; -1 when none could be made.
 int CreateTemporary(const std::string& path, std::string& temporary)
 {
     for (int attempt = 0; attempt < 16; ++attempt)
     {
-        temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_TemporaryCounter++);
+        temporary = TemporaryPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(s_TemporaryCounter++);
         const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
@@ -110,6 +116,22 @@ WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, std::st
     }
     close(descriptor);
     return WholeFileRead::kRead;
+}
+
+void RemoveAbandonedTemporaries(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = TemporaryPrefix(path.substr(slash + 1));
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = readdir(entries))
+    {
+        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+            unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+    closedir(entries);
 }
 
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes)

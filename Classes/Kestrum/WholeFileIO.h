@@ -22,3 +22,7 @@ WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, std::st
 // rename wins. False when a step fails; the file then holds what it held before, or the new bytes
 // without the promise that they survive a crash when only the folder could not be synced.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
+
+// Removes the temporary files that writes of the file left behind when their process was killed.
+// Only for a caller that knows no other process is writing the file now.
+void RemoveAbandonedTemporaries(const std::string& path);

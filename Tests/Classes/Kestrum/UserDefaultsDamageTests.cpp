@@ -246,6 +246,9 @@ TEST_F(UserDefaultsDamageTest, AFileWithoutReadPermissionIsNeverTakenAsEmptyOrWr
 
 TEST_F(UserDefaultsDamageTest, ASecondProcessOnTheSameStoreIsToldOnceAndBothGoOn)
 {
+    // A writer killed before its rename left its temporary file.
+    const std::string abandoned = path + ".tmp-99999-0";
+    WriteBytes(abandoned, "half");
     // Another instance holds the store's lock.
     const int other = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(other, 0);
@@ -260,6 +263,7 @@ TEST_F(UserDefaultsDamageTest, ASecondProcessOnTheSameStoreIsToldOnceAndBothGoOn
     EXPECT_NE(log.Entries()[0].mode & kLogModeWarning, 0);
     EXPECT_THAT(log.Entries()[0].message, HasSubstr(path));
     EXPECT_EQ(ReadUserDefaultsFile(path).entries.at("coins").value.integer, 2);
+    EXPECT_TRUE(Exists(abandoned)) << "it may be another instance's";
 
     // Without another instance nothing is said.
     ASSERT_TRUE(ReloadUserDefaults());
@@ -267,5 +271,6 @@ TEST_F(UserDefaultsDamageTest, ASecondProcessOnTheSameStoreIsToldOnceAndBothGoOn
     ASSERT_TRUE(SetUserDefault("coins", UserDefaultValue::Integer('q', 3)));
     ASSERT_TRUE(SynchronizeUserDefaults());
     EXPECT_EQ(quiet.Count(), 0);
+    EXPECT_FALSE(Exists(abandoned)) << "the only instance clears what killed writers left";
 }
 }
