@@ -12,8 +12,9 @@ class PlayerPrefs
 {
 public:
     // Each replaces what the key held, of any kind. False, with a logged error, when the store
-    // cannot be written (no folder for it, or one that cannot be made or written to). The change reaches the disk with Sync, or by itself within a second; only Sync
-    // reports that it did, so the game's save data is never reported saved when it was not.
+    // cannot be written (no folder for it, or one that cannot be made or written to) or its file
+    // could not be read. The change reaches the disk with Sync, or by itself within a second; only
+    // Sync reports that it did, so the game's save data is never reported saved when it was not.
     static bool SetInt(const char* key, int32_t value);
     static bool SetFloat(const char* key, float value);
     static bool SetString(const char* key, const char* value);
@@ -32,7 +33,7 @@ public:
     // Removes every value the application stored; registered fallbacks stay readable.
     static bool DeleteAll();
 
-    // Makes what was stored so far durable on disk. False, with a logged error, when it could not;
-    // the changes then stay in memory and are tried again.
+    // Makes what was stored so far durable on disk. False, with a logged error, when it could not
+    // (the changes then stay in memory and are tried again) or the file could not be read.
     static bool Sync();
 };

@@ -7,6 +7,11 @@
 // "UserDefaults.txt" in $XDG_CONFIG_HOME (else $HOME/.config) followed by the bundle identifier.
 // The file is private to the user (mode 0600). The values are held in memory; changes reach the
 // file through SynchronizeUserDefaults, or by themselves at most a second after they were made.
+// A file that cannot be read (not a regular file, no permission, an I/O error) is never taken as
+// empty: the store logs it and refuses every change until it can be read or is removed. A damaged
+// file is read as far as it can be, its damaged lines are logged, and it is kept as
+// "<name>.damaged" before it is first written over. A second process on the same file is told in
+// the log; each write replaces the whole file, so the last writer's values are kept.
 
 // One stored value: a text, or a number that keeps the type code it was stored with ("c", "C",
 // "i", "I", "s", "S", "l", "L", "q", "Q" for integers, "f" and "d" for floating point).
@@ -33,8 +38,8 @@ struct UserDefaultValue
 
 // The text stored for the key, else the default (also when a number is stored there).
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue);
-// Stores the text for the key. False, with nothing changed, when there is no store or its folder
-// cannot be made or written to.
+// Stores the text for the key. False, with nothing changed, when there is no store, its folder
+// cannot be made or written to, or its file could not be read.
 bool SetUserDefaultString(const std::string& key, const std::string& value);
 // The value stored for the key, of any kind; false when there is none.
 bool FindUserDefault(const std::string& key, UserDefaultValue& value);
@@ -44,7 +49,7 @@ bool SetUserDefault(const std::string& key, const UserDefaultValue& value);
 // Makes every change stored so far durable: the file is replaced as a whole and synced, with its
 // folder, so that after a crash at any instant it holds one complete state. True when there is
 // nothing to write or no store; false when the file could not be written (the changes stay in
-// memory, and the next Sync or the timer tries again).
+// memory, and the next Sync or the timer tries again) or could not be read.
 bool SynchronizeUserDefaults();
 
 // Writes out what is unwritten, then forgets the values held in memory, so that the next use
@@ -59,3 +64,9 @@ std::string GetUserDefaultsPath();
 bool RemoveUserDefault(const std::string& key);
 // Removes every entry. False as SetUserDefaultString is.
 bool RemoveAllUserDefaults();
+
+// Marks a span in which several changes make one update (a list, a record): the timer writes
+// the file out only when no span is open, so it never holds half of one. Spans nest; Sync still
+// writes at once.
+void HoldUserDefaultsWriteOut();
+void ReleaseUserDefaultsWriteOut();

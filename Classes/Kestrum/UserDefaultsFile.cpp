@@ -1,16 +1,23 @@
 #include "Classes/Kestrum/UserDefaultsFile.h"
 
+#include "Classes/Kestrum/WholeFileIO.h"
+#include "Runtime/CoreServices/Logging/LogSink.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-// What starts a number's stored value.
+// What starts a number's stored value, and the lines around the entries.
 constexpr char kNumberMark[] = "\\#";
+constexpr char kFormatLine[] = "\\#format 2";
+constexpr char kEndLinePrefix[] = "\\#end ";
+// A badly damaged file is not logged line by line past this many lines.
+constexpr int kMaxDamagedLinesLogged = 20;
 
 // A key also escapes "=", which ends it on its line; a value may hold "=" as it is.
 enum class StoredText
@@ -135,14 +142,6 @@ std::string FormatValue(const UserDefaultValue& value)
     return std::string(kNumberMark) + value.typeCode + digits;
 }
 
-void AddLine(const std::string& line, StoredUserDefaults& entries)
-{
-    std::string key;
-    StoredUserDefault entry;
-    if (ParseLine(line, key, entry) != LineKind::kNoEntry)
-        entries[key] = entry;
-}
-
 bool MakeFolders(const std::string& path)
 {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
@@ -154,17 +153,6 @@ bool MakeFolders(const std::string& path)
     return true;
 }
 
-// Makes the last rename in the file's folder survive a crash of the machine.
-bool SyncFolderOf(const std::string& path)
-{
-    const std::string folder = path.substr(0, path.rfind('/'));
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = fsync(descriptor) == 0;
-    close(descriptor);
-    return synced;
-}
 }
 
 bool CanWriteUserDefaultsFile(const std::string& path)
@@ -176,59 +164,131 @@ bool CanWriteUserDefaultsFile(const std::string& path)
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(folder.c_str(), W_OK) == 0;
 }
 
-StoredUserDefaults ReadUserDefaultsFile(const std::string& path)
+namespace
 {
-    StoredUserDefaults entries;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return entries;
-    std::string line;
-    int c;
-    while ((c = fgetc(file)) != EOF)
+// Reads the entries of a file's bytes, logging every damaged line with its number.
+class EntryReader
+{
+public:
+    EntryReader(const std::string& path, UserDefaultsFileContents& contents) : m_Path(path), m_Contents(contents) {}
+
+    void ReadAll(const std::string& bytes)
     {
-        if (c != '\n')
+        size_t start = 0;
+        int number = 0;
+        while (start < bytes.size())
         {
-            line += static_cast<char>(c);
-            continue;
+            const size_t end = bytes.find('\n', start);
+            ++number;
+            if (end == std::string::npos)
+            {
+                // Every line the store writes ends with a line feed: this one was cut off.
+                Damaged(number, "is cut off");
+                break;
+            }
+            ReadLine(bytes.substr(start, end - start), number);
+            start = end + 1;
         }
-        AddLine(line, entries);
-        line.clear();
+        if (m_HasFormatLine && !m_Ended)
+            Damaged(number + 1, "is missing: the file ends before its end line");
+        if (m_DamagedLines > kMaxDamagedLinesLogged)
+            ErrorStringF("The preferences file '%s' has %d damaged lines in all", m_Path.c_str(), m_DamagedLines);
     }
-    if (!line.empty())
-        AddLine(line, entries);
-    fclose(file);
-    return entries;
+    bool WasDamaged() const { return m_DamagedLines > 0; }
+
+private:
+    void ReadLine(const std::string& line, int number)
+    {
+        // Lines added after the end (by hand, say) are read, but the file is not whole.
+        if (m_Ended)
+            Damaged(number, "follows the end line");
+        if (number == 1 && line == kFormatLine)
+        {
+            m_HasFormatLine = true;
+            return;
+        }
+        if (line.compare(0, strlen(kEndLinePrefix), kEndLinePrefix) == 0)
+            return ReadEndLine(line.substr(strlen(kEndLinePrefix)), number);
+        std::string key;
+        StoredUserDefault entry;
+        switch (ParseLine(line, key, entry))
+        {
+        case LineKind::kEntry: break;
+        case LineKind::kUnreadableEntry:
+            Damaged(number, "holds a number that cannot be read; it is kept as it is");
+            break;
+        case LineKind::kNoEntry:
+            // Lines of a later format start with the number mark and are skipped, as this
+            // reader's own lines are by older readers.
+            if (line.compare(0, strlen(kNumberMark), kNumberMark) != 0)
+                Damaged(number, "is not an entry");
+            return;
+        }
+        m_Contents.entries[key] = entry;
+        ++m_EntryLines;
+    }
+
+    void ReadEndLine(const std::string& count, int number)
+    {
+        m_Ended = true;
+        char* end = nullptr;
+        errno = 0;
+        const long long announced = strtoll(count.c_str(), &end, 10);
+        if (errno != 0 || end == count.c_str() || *end != '\0' || announced != m_EntryLines)
+            Damaged(number, "does not match the entries before it");
+    }
+
+    void Damaged(int number, const char* what)
+    {
+        if (++m_DamagedLines <= kMaxDamagedLinesLogged)
+            ErrorStringF("Line %d of the preferences file '%s' %s", number, m_Path.c_str(), what);
+    }
+
+    const std::string& m_Path;
+    UserDefaultsFileContents& m_Contents;
+    bool m_HasFormatLine = false;
+    bool m_Ended = false;
+    long long m_EntryLines = 0;
+    int m_DamagedLines = 0;
+};
+}
+
+UserDefaultsFileContents ReadUserDefaultsFile(const std::string& path)
+{
+    UserDefaultsFileContents contents;
+    std::string bytes;
+    switch (ReadWholeFile(path, bytes, contents.problem))
+    {
+    case WholeFileRead::kMissing: contents.state = UserDefaultsFileState::kMissing; return contents;
+    case WholeFileRead::kRefused: contents.state = UserDefaultsFileState::kUnreadable; return contents;
+    case WholeFileRead::kRead: break;
+    }
+    EntryReader reader(path, contents);
+    reader.ReadAll(bytes);
+    contents.state = reader.WasDamaged() ? UserDefaultsFileState::kDamaged : UserDefaultsFileState::kRead;
+    if (reader.WasDamaged())
+        contents.bytes = std::move(bytes);
+    return contents;
 }
 
 bool WriteUserDefaultsFile(const std::string& path, const StoredUserDefaults& entries)
 {
     if (!MakeFolders(path))
         return false;
-    const std::string temporary = path + ".tmp";
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr)
-    {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return false;
-    }
-    bool ok = true;
+    std::string text = std::string(kFormatLine) + "\n";
     for (const auto& [key, entry] : entries)
-    {
-        const std::string line =
+        text +=
             Escape(key, StoredText::kKey) + "=" + (entry.readable ? FormatValue(entry.value) : entry.unreadable) + "\n";
-        ok = ok && fwrite(line.data(), 1, line.size(), file) == line.size();
-    }
-    ok = fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolderOf(path);
+    text += kEndLinePrefix + std::to_string(entries.size()) + "\n";
+    return ReplaceWholeFile(path, text);
+}
+
+std::string DamagedUserDefaultsCopyPath(const std::string& path)
+{
+    return path + ".damaged";
+}
+
+bool KeepDamagedUserDefaultsFile(const std::string& path, const std::string& bytes)
+{
+    return ReplaceWholeFile(DamagedUserDefaultsCopyPath(path), bytes);
 }

@@ -192,6 +192,8 @@ public:
     // finds every entry that was written.
     virtual void Save()
     {
+        // The entries and the key list reach storage together: one update of the store.
+        KeyValueStore::UpdateSpan span(store);
         for (auto pair : *this)
             WriteEntry(pair.get_Key(), pair.get_Value());
         if (get_HasKeyList())

@@ -88,6 +88,11 @@ void DictionaryBackend::SetBool(corvane::String* key, bool value)
     CheckedEntries()->set_Item(key, BoxedValue::Box(value));
 }
 
+bool DictionaryBackend::HasKey(corvane::String* key)
+{
+    return CheckedEntries()->ContainsKey(key);
+}
+
 void DictionaryBackend::DeleteKey(corvane::String* key)
 {
     CheckedEntries()->Remove(key);

@@ -24,7 +24,8 @@ class DictionaryBackend : public IKeyValueBackend
     void SetString(corvane::String* key, corvane::String* value) override;
     void SetBool(corvane::String* key, bool value) override;
     void DeleteKey(corvane::String* key) override;
-    void Save() override {}
+    bool HasKey(corvane::String* key) override;
+    bool Save() override { return true; }
 
     Entries* get_Entries() { return m_Entries; }
 

@@ -25,7 +25,16 @@ class IKeyValueBackend : public corvane::Object
     virtual void SetString(corvane::String* key, corvane::String* value) = 0;
     virtual void SetBool(corvane::String* key, bool value) = 0;
     virtual void DeleteKey(corvane::String* key) = 0;
-    virtual void Save() = 0;
+    // Whether the key holds a value of any kind: what tells a list's stored elements from the
+    // count a damaged file announces.
+    virtual bool HasKey(corvane::String* key) = 0;
+    // Makes what was written durable; false when it could not (the back end has logged why, and a
+    // later save tries again).
+    virtual bool Save() = 0;
+    // Open and close a span of writes that make one update (a list, a record, a dictionary): a back
+    // end that writes out by itself never writes out half of it. Spans nest.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 };
 
 // The name other parts of the game use for the same interface.

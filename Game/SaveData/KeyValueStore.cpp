@@ -4,6 +4,7 @@
 #include "Game/Generics/StoreKeyFormat.h"
 #include "Game/SaveData/ObjectIdentityComparer.h"
 #include "Game/SaveData/ObjectRegistry.h"
+#include "Game/SaveData/StoredDoubleText.h"
 #include "Game/SaveData/UnixTime.h"
 #include "Game/Services/CoroutineRunner.h"
 #include "Game/Services/GameLog.h"
@@ -28,6 +29,8 @@ constexpr char kUnsupportedKindBefore[] = "A key-value store cannot hold the val
 constexpr char kUnsupportedKindAfter[] = "' of type ";
 constexpr char kDamagedCountBefore[] = "Stored list '";
 constexpr char kDamagedCountAfter[] = "' has a damaged count and is taken as absent.";
+constexpr char kUnbackedCountAfter[] =
+    "' announces more elements than are stored; only those stored from the first on are read.";
 constexpr char kUnregisteredObjectBefore[] = "Object '";
 constexpr char kUnregisteredObjectAfter[] = "' is in no registry of the store; its reference is not saved.";
 constexpr char kUnknownIdBefore[] = "No registered object has the id '";
@@ -58,14 +61,9 @@ IKeyValueBackend* Checked(IKeyValueBackend* backend)
     corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "ArgumentException", message);
 }
 
-corvane::String* DoubleText(double value)
-{
-    return System::Double::ToString(value);
-}
-
-// A stored number beyond the double range (the largest doubles written with 15 digits round up
-// past it) reads as infinity of its sign rather than as the default, so that callers see it
-// overflowed instead of losing it.
+// A stored number beyond the double range (earlier builds wrote the largest doubles with 15
+// digits, which round up past it) reads as infinity of its sign rather than as the default, so
+// that callers see it overflowed instead of losing it.
 bool IsOverflowingNumber(corvane::String* text, double& value)
 {
     if (text == nullptr)
@@ -187,7 +185,7 @@ float KeyValueStore::GetPrimitive(corvane::String* key, float defaultValue)
 
 double KeyValueStore::GetPrimitive(corvane::String* key, double defaultValue)
 {
-    corvane::String* text = Checked(m_ActiveBackend)->GetString(key, DoubleText(defaultValue));
+    corvane::String* text = Checked(m_ActiveBackend)->GetString(key, StoredDoubleText(defaultValue));
     double value = 0.0;
     if (System::Double::TryParse(text, System::Globalization::Any, value) || IsOverflowingNumber(text, value))
         return value;
@@ -219,7 +217,7 @@ void KeyValueStore::SetPrimitive(corvane::String* key, float value)
 
 void KeyValueStore::SetPrimitive(corvane::String* key, double value)
 {
-    SetPrimitive(key, DoubleText(value));
+    SetPrimitive(key, StoredDoubleText(value));
 }
 
 void KeyValueStore::SetPrimitive(corvane::String* key, corvane::String* value)
@@ -259,10 +257,22 @@ int32_t KeyValueStore::ReadCount(corvane::String* key)
 
 void KeyValueStore::DeleteArray(corvane::String* key)
 {
-    const int32_t count = ReadCount(key);
+    UpdateSpan span(this);
+    const int32_t count =
+        StoredLength(key, ReadCount(key), [this](corvane::String* element) { return HoldsKey(element); });
     DeleteKey(ArrayCountKey(key));
     for (int32_t i = 0; i < count; ++i)
         DeleteKey(ArrayElementKey(key, i));
+}
+
+bool KeyValueStore::HoldsKey(corvane::String* key)
+{
+    return Checked(m_ActiveBackend)->HasKey(key);
+}
+
+void KeyValueStore::ReportUnbackedCount(corvane::String* key)
+{
+    GameLog::Warning(Join(kDamagedCountBefore, key, kUnbackedCountAfter));
 }
 
 void KeyValueStore::SetRegistries(RegistryArray* registries)
@@ -318,10 +328,33 @@ void KeyValueStore::DeleteKey(corvane::String* key)
         Checked(backend)->DeleteKey(key);
 }
 
-void KeyValueStore::Save()
+bool KeyValueStore::Save()
+{
+    // Every back end is asked even after one failed: each keeps what it could not save.
+    bool saved = true;
+    for (IKeyValueBackend* backend : *m_Backends)
+        saved = Checked(backend)->Save() && saved;
+    return saved;
+}
+
+// A null back end is left to the operation inside the span to raise: the span's ends must never
+// raise themselves, the closing one runs while an error unwinds.
+void KeyValueStore::BeginUpdate()
 {
     for (IKeyValueBackend* backend : *m_Backends)
-        Checked(backend)->Save();
+    {
+        if (backend != nullptr)
+            backend->BeginUpdate();
+    }
+}
+
+void KeyValueStore::EndUpdate()
+{
+    for (IKeyValueBackend* backend : *m_Backends)
+    {
+        if (backend != nullptr)
+            backend->EndUpdate();
+    }
 }
 
 void KeyValueStore::SaveWithin(float seconds)

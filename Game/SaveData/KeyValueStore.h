@@ -107,7 +107,9 @@ public:
     template<class E>
     void SetArray(corvane::String* key, System::Collections::Generic::List<E>* list);
     // A new list, or the default itself when no count is stored; a damaged count (below -1 or
-    // above kMaxStoredCount) is logged and gives the default too.
+    // above kMaxStoredCount) is logged and gives the default too. A long count whose last element
+    // is not stored is logged too, and only the elements stored from the first on are read, so
+    // that a damaged count costs what is stored, not what it announces.
     template<class E>
     System::Collections::Generic::List<E>* GetList(corvane::String* key,
                                                    System::Collections::Generic::List<E>* defaultList);
@@ -176,8 +178,33 @@ public:
     IdsByObject* get_ObjectToId() { return m_ObjectToId; }
     void set_ObjectToId(IdsByObject* table) { m_ObjectToId = table; }
 
-    // Saves every back end now; a pending delayed save stays pending.
-    void Save();
+    // Saves every back end now; a pending delayed save stays pending. False when any back end
+    // could not save (each has logged why and keeps what it could not save for the next try).
+    bool Save();
+    // Open and close a span of writes that make one update, on every back end: a back end that
+    // writes out by itself never writes out half of it. Lists and records open one themselves;
+    // UpdateSpan keeps one open for its own life (none for a null store).
+    void BeginUpdate();
+    void EndUpdate();
+    class UpdateSpan
+    {
+    public:
+        explicit UpdateSpan(KeyValueStore* store) : m_Store(store)
+        {
+            if (m_Store != nullptr)
+                m_Store->BeginUpdate();
+        }
+        ~UpdateSpan()
+        {
+            if (m_Store != nullptr)
+                m_Store->EndUpdate();
+        }
+        UpdateSpan(const UpdateSpan&) = delete;
+        UpdateSpan& operator=(const UpdateSpan&) = delete;
+
+    private:
+        KeyValueStore* m_Store;
+    };
     // One save within the given seconds of game time, at the end of a frame: any number of
     // requests while one is pending give one save, at the earliest requested time. Without a
     // coroutine runner the store saves at once.
@@ -197,6 +224,9 @@ public:
     // A stored count above this is damaged data: no list of the game comes near it, and reading
     // it would loop and allocate without bound.
     static constexpr int32_t kMaxStoredCount = 1 << 20;
+    // A count up to this is read as announced, missing elements as their zero value: it costs
+    // little whatever is stored. A longer one must have its last element stored.
+    static constexpr int32_t kCountTrustedWithoutCheck = 64;
 
     // System.InvalidCastException naming the key and the type's full name; nothing is written.
     [[noreturn]] static void RaiseUnsupportedKind(corvane::String* key, const corvane::Class& type);
@@ -211,6 +241,18 @@ private:
     // The stored element count, read from the active back end: -1 when absent; a damaged count
     // is logged and read as -1.
     int32_t ReadCount(corvane::String* key);
+    // How many of the count elements to visit: all of a short list, or when the last is stored
+    // (as in every list the store wrote), else the run of stored ones from the first (logged).
+    // isStored(elementKey).
+    template<class IsStored>
+    int32_t StoredLength(corvane::String* key, int32_t count, IsStored isStored);
+    // Whether an element of type E is stored under the element key: its own key, or the key a
+    // list or record is marked by.
+    template<class E>
+    bool HoldsElement(corvane::String* elementKey);
+    // Whether the active back end holds the key.
+    bool HoldsKey(corvane::String* key);
+    void ReportUnbackedCount(corvane::String* key);
     // The typed delete of elements from..to-1: every key an element of type E was stored under.
     template<class E>
     void DeleteElements(corvane::String* key, int32_t from, int32_t to);
@@ -269,10 +311,13 @@ void KeyValueStore::DeleteKey(corvane::String* key)
     constexpr Kind kind = StoredValueKind::KindOf<T>();
     if constexpr (kind == Kind::kList)
     {
+        UpdateSpan span(this);
         using Element = typename StoredValueKind::ListTraits<T>::Element;
         // Elements kept under keys of their own go first, while the count still says how many.
         if constexpr (StoredValueKind::Compound<Element>)
-            DeleteElements<Element>(key, 0, ReadCount(key));
+            DeleteElements<Element>(key, 0, StoredLength(key, ReadCount(key), [this](corvane::String* element) {
+                                        return HoldsElement<Element>(element);
+                                    }));
         DeleteArray(key);
     }
     else if constexpr (StoredValueKind::UntypedList<T>)
@@ -314,9 +359,14 @@ void KeyValueStore::SetArray(corvane::String* key, System::Collections::Generic:
 {
     if (list == nullptr)
         corvane::Raise(nullptr);
+    // A list reaches storage whole: its keys are one update.
+    UpdateSpan span(this);
     // The old count tells which element keys a shorter list leaves behind; a store without back
     // ends has none to read or clean.
-    const int32_t previous = m_ActiveBackend != nullptr ? ReadCount(key) : -1;
+    const int32_t previous =
+        m_ActiveBackend != nullptr
+            ? StoredLength(key, ReadCount(key), [this](corvane::String* element) { return HoldsElement<E>(element); })
+            : -1;
     SetValue<int32_t>(ArrayCountKey(key), list->get_Count());
     for (int32_t i = 0; i < list->get_Count(); ++i)
         Set<E>(ArrayElementKey(key, i), list->get_Item(i));
@@ -328,13 +378,40 @@ template<class E>
 System::Collections::Generic::List<E>* KeyValueStore::GetList(corvane::String* key,
                                                               System::Collections::Generic::List<E>* defaultList)
 {
-    const int32_t count = ReadCount(key);
-    if (count == -1)
+    const int32_t announced = ReadCount(key);
+    if (announced == -1)
         return defaultList;
+    const int32_t count =
+        StoredLength(key, announced, [this](corvane::String* element) { return HoldsElement<E>(element); });
     auto* list = System::Collections::Generic::List<E>::New();
     for (int32_t i = 0; i < count; ++i)
         list->Add(Get<E>(ArrayElementKey(key, i)));
     return list;
+}
+
+template<class IsStored>
+int32_t KeyValueStore::StoredLength(corvane::String* key, int32_t count, IsStored isStored)
+{
+    if (count <= kCountTrustedWithoutCheck || isStored(ArrayElementKey(key, count - 1)))
+        return count;
+    ReportUnbackedCount(key);
+    int32_t stored = 0;
+    while (stored < count && isStored(ArrayElementKey(key, stored)))
+        ++stored;
+    return stored;
+}
+
+template<class E>
+bool KeyValueStore::HoldsElement(corvane::String* elementKey)
+{
+    using StoredValueKind::Kind;
+    constexpr Kind kind = StoredValueKind::KindOf<E>();
+    if constexpr (kind == Kind::kList)
+        return HoldsKey(ArrayCountKey(elementKey));
+    else if constexpr (kind == Kind::kRecord)
+        return HoldsKey(RecordMarkerKey(elementKey));
+    else
+        return HoldsKey(elementKey);
 }
 
 template<class E>
@@ -421,6 +498,7 @@ void AssignField(T& record, const Field& field, FieldType<Field> value)
 template<class T>
 void KeyValueStore::SetFields(corvane::String* key, T value)
 {
+    UpdateSpan span(this);
     SetValue<bool>(RecordMarkerKey(key), true);
     KeyValueStoreRecords::ForEachPersisted<T>([&](const auto& field, corvane::String* name) {
         Set<KeyValueStoreRecords::FieldType<decltype(field)>>(RecordFieldKey(key, name),
@@ -444,6 +522,7 @@ T KeyValueStore::GetFields(corvane::String* key, T defaultValue)
 template<class T>
 void KeyValueStore::DeleteFields(corvane::String* key)
 {
+    UpdateSpan span(this);
     // The field keys go whether or not the marker is there: a record whose marker was lost must
     // not leave its fields in storage for good.
     DeleteKey(RecordMarkerKey(key));

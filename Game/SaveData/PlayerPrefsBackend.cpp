@@ -121,12 +121,29 @@ void PlayerPrefsBackend::DeleteKey(corvane::String* key)
         ++m_ChangeCount;
 }
 
-void PlayerPrefsBackend::Save()
+bool PlayerPrefsBackend::HasKey(corvane::String* key)
+{
+    return PlayerPrefs::HasKey(key);
+}
+
+bool PlayerPrefsBackend::Save()
 {
     if (m_ChangeCount < 1)
-        return;
+        return true;
+    if (!PlayerPrefs::TrySave())
+        return false;
     m_ChangeCount = 0;
-    PlayerPrefs::Save();
+    return true;
+}
+
+void PlayerPrefsBackend::BeginUpdate()
+{
+    PlayerPrefs::BeginUpdate();
+}
+
+void PlayerPrefsBackend::EndUpdate()
+{
+    PlayerPrefs::EndUpdate();
 }
 
 void PlayerPrefsBackend::CacheIfAbsent(corvane::String* key, corvane::Object* value)
@@ -138,7 +155,31 @@ void PlayerPrefsBackend::CacheIfAbsent(corvane::String* key, corvane::Object* va
 bool PlayerPrefsBackend::NeedsWrite(corvane::String* key, corvane::Object* value)
 {
     corvane::Object* cached = nullptr;
-    return !m_Cache->TryGetValue(key, &cached) || !SameValue(cached, value);
+    return !m_Cache->TryGetValue(key, &cached) || !SameValue(cached, value) || !StillStored(key, cached);
+}
+
+bool PlayerPrefsBackend::StillStored(corvane::String* key, corvane::Object* value)
+{
+    if (value == nullptr || !PlayerPrefs::HasKey(key))
+        return false;
+    const corvane::Class& kind = value->GetClass();
+    if (&kind == &corvane::ClassOf<int32_t>())
+        return PlayerPrefs::GetInt(key, ~BoxedValue::Unbox<int32_t>(value)) == BoxedValue::Unbox<int32_t>(value);
+    if (&kind == &corvane::ClassOf<bool>())
+    {
+        // Any int but 0 reads as true; a key holding no int gives the fallback, which is neither.
+        const int32_t stored = PlayerPrefs::GetInt(key, -1);
+        return BoxedValue::Unbox<bool>(value) ? stored != 0 && stored != -1 : stored == 0;
+    }
+    if (&kind == &corvane::ClassOf<float>())
+    {
+        const float cached = BoxedValue::Unbox<float>(value);
+        // A fallback that differs from the cached value (NaN included) tells a missing float.
+        const float fallback = std::isnan(cached) ? 0.0f : std::nextafter(cached, INFINITY);
+        return SameFloat(PlayerPrefs::GetFloat(key, fallback), cached);
+    }
+    corvane::String* fallback = nullptr;
+    return SameValue(PlayerPrefs::GetString(key, fallback), value);
 }
 
 void PlayerPrefsBackend::Remember(corvane::String* key, corvane::Object* value)

@@ -16,7 +16,8 @@ class PlayerPrefsBackend : public IKeyValueBackend
     float GetFloat(corvane::String* key, float defaultValue) override;
     corvane::String* GetString(corvane::String* key, corvane::String* defaultValue) override;
     bool GetBool(corvane::String* key, bool defaultValue) override;
-    // Each writes when the value differs from the cached one, and caches it once the
+    // Each writes when the value differs from the cached one, or when the preferences no longer
+    // hold the cached value (other code deleted or replaced it), and caches it once the
     // preferences took it; a refused write raises the preferences' error and caches nothing.
     void SetInt(corvane::String* key, int32_t value) override;
     void SetFloat(corvane::String* key, float value) override;
@@ -24,8 +25,13 @@ class PlayerPrefsBackend : public IKeyValueBackend
     void SetBool(corvane::String* key, bool value) override;
     // Always deletes in the preferences; a change when the key was there.
     void DeleteKey(corvane::String* key) override;
-    // Saves the preferences when anything changed since the last save.
-    void Save() override;
+    bool HasKey(corvane::String* key) override;
+    // Saves the preferences when anything changed since the last save that succeeded: a failed
+    // save (false, logged by the preferences) keeps its changes counted, so the next one retries.
+    bool Save() override;
+    // A span of one update for the preferences' own timed write-out.
+    void BeginUpdate() override;
+    void EndUpdate() override;
 
     int32_t get_ChangeCount() { return m_ChangeCount; }
 
@@ -34,8 +40,11 @@ private:
     // the key is stored: a default answered for an absent key is never cached, so a later write
     // of that same value still reaches the preferences.
     void CacheIfAbsent(corvane::String* key, corvane::Object* value);
-    // Whether the value differs from the cached one (by its own kind); true when nothing is cached.
+    // Whether the value differs from the cached one (by its own kind), or the preferences no
+    // longer hold what is cached; true when nothing is cached.
     bool NeedsWrite(corvane::String* key, corvane::Object* value);
+    // Whether the preferences still hold the value under the key, as its own kind.
+    static bool StillStored(corvane::String* key, corvane::Object* value);
     // After the preferences took the value: the cache holds it and one change is counted.
     void Remember(corvane::String* key, corvane::Object* value);
 

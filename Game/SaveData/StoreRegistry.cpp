@@ -57,10 +57,13 @@ void StoreRegistry::CreateDefaultStores()
     Register(SettingsStoreName(), settings);
 }
 
-void StoreRegistry::SaveAll()
+bool StoreRegistry::SaveAll()
 {
+    // A store that fails does not keep the others from saving.
+    bool saved = true;
     for (KeyValueStore* store : Table()->get_Values())
-        store->Save();
+        saved = store->Save() && saved;
+    return saved;
 }
 
 void StoreRegistry::Clear()

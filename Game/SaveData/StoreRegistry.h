@@ -23,8 +23,8 @@ class StoreRegistry : public corvane::Object
     static KeyValueStore* Find(corvane::String* name);
     // The game store and the settings store, over one shared preferences back end.
     static void CreateDefaultStores();
-    // Saves every registered store, in registration order.
-    static void SaveAll();
+    // Saves every registered store, in registration order; false when any of them failed.
+    static bool SaveAll();
     // Drops every store without saving.
     static void Clear();
     // Gives the settings store and then the game store an in-memory back end over a dictionary of

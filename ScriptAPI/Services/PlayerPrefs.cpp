@@ -97,7 +97,22 @@ void PlayerPrefs::DeleteAll()
 
 void PlayerPrefs::Save()
 {
-    KS_INTERNAL_CALL("KestrumEngine.PlayerPrefs::Save()", void())();
+    TrySave();
+}
+
+bool PlayerPrefs::TrySave()
+{
+    return KS_INTERNAL_CALL("KestrumEngine.PlayerPrefs::Save()", bool())();
+}
+
+void PlayerPrefs::BeginUpdate()
+{
+    KS_INTERNAL_CALL("KestrumEngine.PlayerPrefs::BeginUpdate()", void())();
+}
+
+void PlayerPrefs::EndUpdate()
+{
+    KS_INTERNAL_CALL("KestrumEngine.PlayerPrefs::EndUpdate()", void())();
 }
 }
 
@@ -117,4 +132,5 @@ CORVANE_DEFINE_CLASS(KestrumEngine::PlayerPrefs, KestrumEngine::KestrumEngineAss
                      CORVANE_METHOD(GetFloat),
                      CORVANE_METHOD_NAMED("GetString", static_cast<GetStringWithDefault>(&PlayerPrefs::GetString)),
                      CORVANE_METHOD_NAMED("GetString", static_cast<GetStringWithoutDefault>(&PlayerPrefs::GetString)),
-                     CORVANE_METHOD(HasKey), CORVANE_METHOD(DeleteKey), CORVANE_METHOD(DeleteAll), CORVANE_METHOD(Save))
+                     CORVANE_METHOD(HasKey), CORVANE_METHOD(DeleteKey), CORVANE_METHOD(DeleteAll), CORVANE_METHOD(Save),
+                     CORVANE_METHOD(TrySave))

@@ -32,7 +32,13 @@ class PlayerPrefs : public corvane::Object
     static bool HasKey(corvane::String* key);
     static void DeleteKey(corvane::String* key);
     static void DeleteAll();
-    // Writes the store to storage now.
+    // Writes the store to storage now; TrySave answers whether it is durable (a failure is also
+    // logged).
     static void Save();
+    static bool TrySave();
+    // Open and close a span of changes that make one update: a write-out by the store's timer
+    // never falls inside it. Spans nest.
+    static void BeginUpdate();
+    static void EndUpdate();
 };
 }

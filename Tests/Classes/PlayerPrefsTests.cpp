@@ -6,6 +6,7 @@
 #include "Classes/Kestrum/UserDefaultsRegistration.h"
 #include "Classes/PlayerPrefs.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScopedFileSizeLimit.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace
 {
 using kestrum::test::LogEntryRecorder;
 using kestrum::test::ScopedEnvironment;
+using kestrum::test::ScopedFileSizeLimit;
 using kestrum::test::TemporaryFolder;
 
 class PlayerPrefsTest : public ::testing::Test
@@ -192,22 +194,21 @@ TEST_F(PlayerPrefsTest, ARefusedWriteLeavesTheStoredFileAsItWasAndLosesNothing)
     ASSERT_TRUE(PlayerPrefs::Sync());
     std::stringstream before;
     before << std::ifstream(GetUserDefaultsPath(), std::ios::binary).rdbuf();
-    // The temporary file the store writes first cannot be made.
-    const std::string temporary = GetUserDefaultsPath() + ".tmp";
-    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
-
     LogEntryRecorder log;
     ASSERT_TRUE(PlayerPrefs::SetInt("coins", 11));
     ASSERT_TRUE(PlayerPrefs::SetString("name", "x"));
     ASSERT_TRUE(PlayerPrefs::DeleteKey("gems"));
-    EXPECT_FALSE(PlayerPrefs::Sync());
+    {
+        // The new file cannot be written in full (a file-size limit binds even the superuser).
+        const ScopedFileSizeLimit limit(16);
+        EXPECT_FALSE(PlayerPrefs::Sync());
+    }
     EXPECT_EQ(log.Count(), 1);
     std::stringstream after;
     after << std::ifstream(GetUserDefaultsPath(), std::ios::binary).rdbuf();
     EXPECT_EQ(after.str(), before.str());
 
     // Once the store can be written, every change of the meantime reaches the file.
-    ASSERT_EQ(rmdir(temporary.c_str()), 0);
     ASSERT_TRUE(PlayerPrefs::Sync());
     ASSERT_TRUE(ReloadUserDefaults());
     EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 11);

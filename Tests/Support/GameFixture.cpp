@@ -37,9 +37,10 @@ NotingDictionaryBackend* NotingDictionaryBackend::New(int32_t number)
     return backend;
 }
 
-void NotingDictionaryBackend::Save()
+bool NotingDictionaryBackend::Save()
 {
     s_Saves.push_back({m_Number, FakePlayerLoop::Where()});
+    return true;
 }
 
 void GameFixture::SetUp()

@@ -29,7 +29,7 @@ class NotingDictionaryBackend : public DictionaryBackend
         std::string where;
     };
     static NotingDictionaryBackend* New(int32_t number);
-    void Save() override;
+    bool Save() override;
 
     static inline std::vector<SaveNote> s_Saves;
     int32_t m_Number = 0;

@@ -1,10 +1,11 @@
+#include "Classes/Kestrum/UserDefaults.h"
 #include "Classes/PlayerPrefs.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
 
 // The script API's PlayerPrefs. A null key or text is the empty text; keys and texts end at their
 // first NUL. The setters answer false when the value could not be stored, which the script API
-// raises as its preferences exception.
+// raises as its preferences exception; Save answers whether what was stored is durable.
 namespace
 {
 std::string Text(ScriptingStringPtr text)
@@ -58,9 +59,21 @@ void DeleteAll()
     PlayerPrefs::DeleteAll();
 }
 
-void Save()
+bool Save()
 {
-    PlayerPrefs::Sync();
+    return PlayerPrefs::Sync();
+}
+
+// Several changes that make one update of the game's save data (a list, a record) reach the file
+// together or not at all.
+void BeginUpdate()
+{
+    HoldUserDefaultsWriteOut();
+}
+
+void EndUpdate()
+{
+    ReleaseUserDefaultsWriteOut();
 }
 
 const InternalCallEntry kPlayerPrefsNatives[] = {
@@ -74,6 +87,8 @@ const InternalCallEntry kPlayerPrefsNatives[] = {
     {"KestrumEngine.PlayerPrefs::DeleteKey", reinterpret_cast<const void*>(&DeleteKey)},
     {"KestrumEngine.PlayerPrefs::DeleteAll", reinterpret_cast<const void*>(&DeleteAll)},
     {"KestrumEngine.PlayerPrefs::Save", reinterpret_cast<const void*>(&Save)},
+    {"KestrumEngine.PlayerPrefs::BeginUpdate", reinterpret_cast<const void*>(&BeginUpdate)},
+    {"KestrumEngine.PlayerPrefs::EndUpdate", reinterpret_cast<const void*>(&EndUpdate)},
 };
 }
 

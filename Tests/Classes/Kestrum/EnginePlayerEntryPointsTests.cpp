@@ -7,6 +7,7 @@
 #include "Classes/PlayerPrefs.h"
 #include "Runtime/Player/Lifecycle/PlayerLoop.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/ScopedFileSizeLimit.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,13 @@ TEST(EnginePlayerEntryPoints, PauseResumeAndFocusLossWriteThePreferencesOut)
     {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(PlayerPrefs::SetInt("coins", 1));
-        // The temporary file the store writes first cannot be made: the write-out fails with a
-        // logged error.
-        const std::string temporary = GetUserDefaultsPath() + ".tmp";
-        ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
-        LogEntryRecorder failing;
-        row.event(player);
-        EXPECT_EQ(CountErrorsContaining(failing, "Could not write the preferences out"), 1);
-
-        ASSERT_EQ(rmdir(temporary.c_str()), 0);
+        {
+            // The new file cannot be written in full: the write-out fails with a logged error.
+            const kestrum::test::ScopedFileSizeLimit limit(8);
+            LogEntryRecorder failing;
+            row.event(player);
+            EXPECT_EQ(CountErrorsContaining(failing, "Could not write the preferences out"), 1);
+        }
         LogEntryRecorder log;
         row.event(player);
         EXPECT_EQ(CountErrorsContaining(log, "Could not write the preferences out"), 0);

@@ -2,13 +2,16 @@
 #include "Classes/Kestrum/PlatformIdentifiers.h"
 #include "Classes/Kestrum/PlatformServices.h"
 #include "Classes/Kestrum/UserDefaults.h"
+#include "Tests/Support/ScopedFileSizeLimit.h"
 #include "Tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ftw.h>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -151,7 +155,13 @@ TEST_F(UserDefaultsTest, ValuesSurviveInAPrivateFile)
     struct stat info;
     ASSERT_EQ(stat(GetUserDefaultsPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_NE(access((GetUserDefaultsPath() + ".tmp").c_str(), F_OK), 0) << "no temporary file is left";
+    // No temporary file is left: the folder holds the store and its lock.
+    const std::string path = GetUserDefaultsPath();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path.substr(0, path.rfind('/'))))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"UserDefaults.txt", "UserDefaults.txt.lock"}));
 }
 
 TEST_F(UserDefaultsTest, AStoreThatCannotBeWrittenRefusesChanges)
@@ -169,14 +179,14 @@ TEST_F(UserDefaultsTest, AStoreThatCannotBeWrittenRefusesChanges)
 TEST_F(UserDefaultsTest, AFailedWriteKeepsTheChangesUntilTheStoreCanBeWritten)
 {
     ASSERT_TRUE(SetUserDefaultString("key", "value"));
-    // The temporary file the store writes first cannot be made.
-    const std::string temporary = GetUserDefaultsPath() + ".tmp";
-    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
-    EXPECT_FALSE(SynchronizeUserDefaults());
-    EXPECT_FALSE(ReloadUserDefaults()) << "unwritten changes are not forgotten";
+    {
+        // The new file cannot be written in full.
+        const kestrum::test::ScopedFileSizeLimit limit(8);
+        EXPECT_FALSE(SynchronizeUserDefaults());
+        EXPECT_FALSE(ReloadUserDefaults()) << "unwritten changes are not forgotten";
+    }
     EXPECT_EQ(GetUserDefaultString("key", "default"), "value");
 
-    ASSERT_EQ(rmdir(temporary.c_str()), 0);
     EXPECT_TRUE(SynchronizeUserDefaults());
     ASSERT_TRUE(ReloadUserDefaults());
     EXPECT_EQ(GetUserDefaultString("key", "default"), "value");

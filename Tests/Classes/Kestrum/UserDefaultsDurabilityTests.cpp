@@ -10,10 +10,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -35,7 +38,7 @@ protected:
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < giveUp)
         {
-            if (ReadUserDefaultsFile(GetUserDefaultsPath()).count(key) != 0)
+            if (ReadUserDefaultsFile(GetUserDefaultsPath()).entries.count(key) != 0)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -47,12 +50,33 @@ TEST_F(UserDefaultsDurabilityTest, AChangeReachesTheFileWithoutASync)
 {
     ASSERT_TRUE(SetUserDefault("coins", UserDefaultValue::Integer('q', 120)));
     ASSERT_TRUE(FileEventuallyHolds("coins"));
-    const StoredUserDefaults stored = ReadUserDefaultsFile(GetUserDefaultsPath());
+    const StoredUserDefaults stored = ReadUserDefaultsFile(GetUserDefaultsPath()).entries;
     EXPECT_EQ(stored.at("coins").value.integer, 120);
 
     // A later change gets there too: the timer runs again after each write.
     ASSERT_TRUE(SetUserDefaultString("name", "tapper"));
     EXPECT_TRUE(FileEventuallyHolds("name"));
+}
+
+TEST_F(UserDefaultsDurabilityTest, TheTimerWritesNothingInsideAnUpdateAndWritesItWholeAtItsEnd)
+{
+    HoldUserDefaultsWriteOut();
+    ASSERT_TRUE(SetUserDefault("first half", UserDefaultValue::Integer('q', 1)));
+    // Well past the timer's delay: it is due, but an update is open.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    EXPECT_EQ(ReadUserDefaultsFile(GetUserDefaultsPath()).state, UserDefaultsFileState::kMissing)
+        << "nothing is written inside the update";
+    ASSERT_TRUE(SetUserDefault("second half", UserDefaultValue::Integer('q', 2)));
+    ReleaseUserDefaultsWriteOut();
+    ASSERT_TRUE(FileEventuallyHolds("first half"));
+    const StoredUserDefaults stored = ReadUserDefaultsFile(GetUserDefaultsPath()).entries;
+    EXPECT_EQ(stored.count("second half"), 1u) << "the update is written whole";
+
+    // Changes made after the snapshot the update's end handed over are written by the next round.
+    HoldUserDefaultsWriteOut();
+    ASSERT_TRUE(SetUserDefault("later", UserDefaultValue::Integer('q', 3)));
+    ReleaseUserDefaultsWriteOut();
+    EXPECT_TRUE(FileEventuallyHolds("later"));
 }
 
 TEST_F(UserDefaultsDurabilityTest, AWriterKilledAtAnyInstantLeavesOneCompleteState)
@@ -83,10 +107,120 @@ TEST_F(UserDefaultsDurabilityTest, AWriterKilledAtAnyInstantLeavesOneCompleteSta
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status));
 
-        const StoredUserDefaults stored = ReadUserDefaultsFile(GetUserDefaultsPath());
+        const StoredUserDefaults stored = ReadUserDefaultsFile(GetUserDefaultsPath()).entries;
         ASSERT_EQ(stored.size(), 2u);
         EXPECT_GE(stored.at("first").value.integer, 1);
         EXPECT_EQ(stored.at("first").value.integer, stored.at("second").value.integer);
+    }
+}
+
+constexpr char kWriterVariable[] = "KESTRUM_DEFAULTS_WRITER";
+constexpr int kKeysPerWriter = 1000;
+
+// The writer, run only as a child of the test below: it writes generation after generation to
+// keys of its own and makes each one durable.
+TEST(UserDefaultsWriterChild, DISABLED_WritesItsOwnKeysUntilKilled)
+{
+    const char* name = getenv(kWriterVariable);
+    ASSERT_NE(name, nullptr);
+    for (int64_t generation = 1;; ++generation)
+    {
+        for (int i = 0; i < kKeysPerWriter; ++i)
+            SetUserDefault(std::string(name) + std::to_string(i), UserDefaultValue::Integer('q', generation));
+        SynchronizeUserDefaults();
+    }
+}
+
+// Whole when every writer's keys that are there are all there, from one generation.
+::testing::AssertionResult IsWhole(const UserDefaultsFileContents& contents)
+{
+    if (contents.state != UserDefaultsFileState::kRead)
+        return ::testing::AssertionFailure() << "the file reads as damaged or unreadable";
+    // Every write holds at least its own writer's keys.
+    if (contents.entries.size() < kKeysPerWriter)
+        return ::testing::AssertionFailure() << "the file holds " << contents.entries.size() << " keys";
+    std::map<char, std::vector<int64_t>> byWriter;
+    for (const auto& [key, entry] : contents.entries)
+        byWriter[key[0]].push_back(entry.value.integer);
+    for (const auto& [writer, values] : byWriter)
+    {
+        if (values.size() != kKeysPerWriter)
+            return ::testing::AssertionFailure() << "writer " << writer << " has " << values.size() << " keys";
+        for (int64_t value : values)
+        {
+            if (value != values[0])
+                return ::testing::AssertionFailure() << "writer " << writer << " mixes generations";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The writer processes of one trial; whatever ends the trial kills and reaps them.
+class Writers
+{
+public:
+    ~Writers()
+    {
+        for (pid_t writer : m_Running)
+        {
+            kill(writer, SIGKILL);
+            waitpid(writer, nullptr, 0);
+        }
+    }
+    void Start(const char* self, const char* name)
+    {
+        const pid_t writer = fork();
+        if (writer == 0)
+        {
+            setenv(kWriterVariable, name, 1);
+            execl(self, self, "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=UserDefaultsWriterChild.DISABLED_WritesItsOwnKeysUntilKilled",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (writer > 0)
+            m_Running.push_back(writer);
+    }
+    size_t Count() const { return m_Running.size(); }
+    // Kills every writer at once; true when each was still writing.
+    bool KillAll()
+    {
+        for (pid_t writer : m_Running)
+            kill(writer, SIGKILL);
+        bool allKilled = true;
+        for (pid_t writer : m_Running)
+        {
+            int status = 0;
+            allKilled = waitpid(writer, &status, 0) == writer && WIFSIGNALED(status) && allKilled;
+        }
+        m_Running.clear();
+        return allKilled;
+    }
+
+private:
+    std::vector<pid_t> m_Running;
+};
+
+TEST_F(UserDefaultsDurabilityTest, TwoProcessesWritingOneStoreNeverTearItEvenWhenBothAreKilled)
+{
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    for (int trial = 0; trial < 3; ++trial)
+    {
+        SCOPED_TRACE(trial);
+        ASSERT_TRUE(ReloadUserDefaults());
+        std::remove(GetUserDefaultsPath().c_str());
+        Writers writers;
+        writers.Start(self, "a");
+        writers.Start(self, "b");
+        ASSERT_EQ(writers.Count(), 2u);
+        ASSERT_TRUE(FileEventuallyHolds("a0"));
+        ASSERT_TRUE(FileEventuallyHolds("b0"));
+        // Readers see only whole files while both write.
+        for (int read = 0; read < 1000; ++read)
+            ASSERT_TRUE(IsWhole(ReadUserDefaultsFile(GetUserDefaultsPath()))) << "read " << read;
+        EXPECT_TRUE(writers.KillAll()) << "a writer stopped by itself";
+        EXPECT_TRUE(IsWhole(ReadUserDefaultsFile(GetUserDefaultsPath())));
     }
 }
 }

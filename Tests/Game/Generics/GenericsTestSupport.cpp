@@ -93,9 +93,10 @@ void JournalBackend::DeleteKey(corvane::String* key)
     Note("delete", key);
     DictionaryBackend::DeleteKey(key);
 }
-void JournalBackend::Save()
+bool JournalBackend::Save()
 {
     s_Journal.push_back("save");
+    return true;
 }
 }
 

@@ -73,7 +73,7 @@ class JournalBackend : public DictionaryBackend
     void SetString(corvane::String* key, corvane::String* value) override;
     void SetBool(corvane::String* key, bool value) override;
     void DeleteKey(corvane::String* key) override;
-    void Save() override;
+    bool Save() override;
 };
 }
 

@@ -129,8 +129,8 @@ TEST_F(KeyValueStoreTest, EachKindIsStoredInItsPrimitiveForm)
     m_Store->Set<double>(Text("third"), 1.0 / 3.0);
     m_Store->Set<Difficulty>(Text("difficulty"), Difficulty::kHard);
     EXPECT_THAT(Second().calls, ElementsAre("SetBool music=true", "SetFloat volume=0.5", "SetString name=Tapper",
-                                            "SetString third=0.333333333333333", "SetInt difficulty=3"));
-    EXPECT_EQ(m_Store->Get<double>(Text("third")), 0.333333333333333);
+                                            "SetString third=0.3333333333333333", "SetInt difficulty=3"));
+    EXPECT_EQ(m_Store->Get<double>(Text("third")), 1.0 / 3.0);
     EXPECT_EQ(m_Store->Get<Difficulty>(Text("difficulty")), Difficulty::kHard);
     EXPECT_EQ(Utf8(m_Store->Get<corvane::String*>(Text("missing"))), "<null>");
 
@@ -139,8 +139,8 @@ TEST_F(KeyValueStoreTest, EachKindIsStoredInItsPrimitiveForm)
         const char* stored;
         double expected;
     };
-    // Numbers beyond the double range (the largest double written with 15 digits is one) read as
-    // infinity of their sign, not as the default.
+    // Numbers beyond the double range (earlier builds wrote the largest double with 15 digits as
+    // one) read as infinity of their sign, not as the default.
     const double infinity = std::numeric_limits<double>::infinity();
     const Case texts[] = {{"1e3", 1000.0},       {" (12.5) ", -12.5},  {"1,234.5", 1234.5},
                           {"abc", 42.0},         {"", 42.0},           {"1.79769313486232E+308", infinity},

@@ -1,4 +1,5 @@
 #include "Classes/Kestrum/UserDefaults.h"
+#include "Classes/Kestrum/UserDefaultsFile.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/PlayerPrefsBackend.h"
 #include "Tests/Game/SaveData/SaveDataTestSupport.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <random>
@@ -118,5 +120,76 @@ TEST(SaveDataKillTest, AStoreKilledAtAnyInstantReadsAsOneCompleteEarlierState)
         }
     }
     EXPECT_GE(lastReported, kRounds) << "every round saved at least once";
+}
+
+constexpr int kListLength = 20000;
+constexpr char kListKey[] = "board";
+
+// The writer of the test below, run only as its child: it rewrites one long list generation after
+// generation and never saves, so only the store's timer writes it out.
+TEST_F(SaveDataKillChild, DISABLED_RewritesAListUntilKilled)
+{
+    ASSERT_TRUE(ReloadUserDefaults());
+    KeyValueStore* store = KeyValueStore::New(PlayerPrefsBackend::New());
+    auto* list = System::Collections::Generic::List<int32_t>::New();
+    for (int i = 0; i < kListLength; ++i)
+        list->Add(0);
+    for (int32_t generation = 1;; ++generation)
+    {
+        for (int i = 0; i < kListLength; ++i)
+            list->set_Item(i, generation);
+        store->Set<System::Collections::Generic::List<int32_t>*>(Text(kListKey), list);
+    }
+}
+
+class SaveDataTimerKillTest : public kestrum::test::ScriptMathTest
+{
+};
+
+TEST_F(SaveDataTimerKillTest, TheTimerNeverWritesOutHalfOfAListBeingRewritten)
+{
+    kestrum::test::TemporaryFolder folder;
+    kestrum::test::ScopedEnvironment config{"XDG_CONFIG_HOME", folder.Path().c_str()};
+    kestrum::test::ScopedEnvironment bundle{"KESTRUM_BUNDLE_IDENTIFIER", "com.example.timerkill"};
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    std::vector<std::string> elementKeys;
+    for (int i = 0; i < kListLength; ++i)
+        elementKeys.push_back(Utf8(KeyValueStore::ArrayElementKey(Text(kListKey), i)));
+    std::mt19937 random(20261228);
+    std::uniform_int_distribution<int> waitMilliseconds(0, 1500);
+    for (int trial = 0; trial < 4; ++trial)
+    {
+        SCOPED_TRACE(trial);
+        ASSERT_TRUE(ReloadUserDefaults());
+        std::remove(GetUserDefaultsPath().c_str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            execl(self, self, "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=SaveDataKillChild.DISABLED_RewritesAListUntilKilled", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Kill at a random instant after the timer's first write.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadUserDefaultsFile(GetUserDefaultsPath()).entries.empty() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+
+        const UserDefaultsFileContents contents = ReadUserDefaultsFile(GetUserDefaultsPath());
+        ASSERT_EQ(contents.state, UserDefaultsFileState::kRead);
+        ASSERT_EQ(contents.entries.size(), static_cast<size_t>(kListLength + 1)) << "the count and every element";
+        const int64_t first = contents.entries.at(elementKeys[0]).value.integer;
+        EXPECT_GE(first, 1);
+        int mixed = 0;
+        for (const std::string& key : elementKeys)
+            mixed += contents.entries.at(key).value.integer != first ? 1 : 0;
+        EXPECT_EQ(mixed, 0) << "elements of another generation than the first";
+    }
 }
 }

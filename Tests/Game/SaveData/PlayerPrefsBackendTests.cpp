@@ -1,4 +1,7 @@
+#include "Game/Generics/StoredDictionary.h"
+#include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/PlayerPrefsBackend.h"
+#include "Game/SaveData/StoreRegistry.h"
 #include "Tests/Game/SaveData/SaveDataTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -162,5 +165,98 @@ TEST_F(PlayerPrefsBackendTest, ARefusedWriteRaisesAndIsTriedAgainNextTime)
     EXPECT_EQ(std::get<int32_t>(Prefs().values["gems"]), 4);
     m_Backend->Save();
     EXPECT_THAT(Prefs().calls, ElementsAre("SetInt gems=4", "Save"));
+}
+
+TEST_F(PlayerPrefsBackendTest, AFailedSaveIsReportedAndTheNextSaveTriesAgainWithoutANewChange)
+{
+    Prefs().values["gems"] = 3;
+    m_Backend->GetInt(Text("gems"), 0);
+    m_Backend->SetInt(Text("gems"), 4);
+    Prefs().refuseSaves = true;
+    EXPECT_FALSE(m_Backend->Save());
+    EXPECT_EQ(m_Backend->get_ChangeCount(), 1) << "the change still waits to be made durable";
+    Prefs().refuseSaves = false;
+    Prefs().calls.clear();
+    EXPECT_TRUE(m_Backend->Save());
+    EXPECT_THAT(Prefs().calls, ElementsAre("Save"));
+    EXPECT_TRUE(m_Backend->Save());
+    EXPECT_THAT(Prefs().calls, ElementsAre("Save")) << "nothing left to save";
+
+    // Through the store and the registry, the failure reaches the caller as well.
+    KeyValueStore* store = KeyValueStore::New(m_Backend);
+    store->Set<int32_t>(Text("gems"), 5);
+    Prefs().refuseSaves = true;
+    EXPECT_FALSE(store->Save());
+    StoreRegistry::Register(Text("failing"), store);
+    EXPECT_FALSE(StoreRegistry::SaveAll());
+    Prefs().refuseSaves = false;
+    EXPECT_TRUE(StoreRegistry::SaveAll());
+}
+
+TEST_F(PlayerPrefsBackendTest, AValueErasedOrReplacedThroughAnotherPathIsWrittenAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PlayerPrefsBackend*)> write;
+        const char* key;
+        MemoryPlayerPrefs::Value other;
+    };
+    const Case cases[] = {
+        {"int", [](PlayerPrefsBackend* b) { b->SetInt(Text("gems"), 3); }, "gems", 9},
+        {"bool", [](PlayerPrefsBackend* b) { b->SetBool(Text("music"), true); }, "music", 0},
+        {"float", [](PlayerPrefsBackend* b) { b->SetFloat(Text("volume"), 0.5f); }, "volume", 0.25f},
+        {"text", [](PlayerPrefsBackend* b) { b->SetString(Text("name"), Text("tapper")); }, "name", std::string("x")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.write(m_Backend);
+        const MemoryPlayerPrefs::Value written = Prefs().values.at(c.key);
+        Prefs().calls.clear();
+        c.write(m_Backend);
+        EXPECT_THAT(Prefs().calls, IsEmpty()) << "an unchanged value is still skipped";
+
+        // Other code deletes every preference: the cache no longer tells what is stored.
+        Prefs().values.clear();
+        c.write(m_Backend);
+        ASSERT_EQ(Prefs().values.count(c.key), 1u) << "written again after the erase";
+        EXPECT_EQ(Prefs().values.at(c.key), written);
+
+        Prefs().values[c.key] = c.other;
+        c.write(m_Backend);
+        EXPECT_EQ(Prefs().values.at(c.key), written) << "written again after another value replaced it";
+    }
+}
+
+TEST_F(PlayerPrefsBackendTest, ListsAndRecordsAreWrittenInsideOneUpdateEvenWhenAWriteFails)
+{
+    KeyValueStore* store = KeyValueStore::New(m_Backend);
+    auto* list = System::Collections::Generic::List<int32_t>::New();
+    for (int32_t i = 0; i < 5; ++i)
+        list->Add(i);
+    store->Set<System::Collections::Generic::List<int32_t>*>(Text("scores"), list);
+    EXPECT_EQ(Prefs().writesOutsideUpdates, 0) << "the count and every element in one span";
+    EXPECT_EQ(Prefs().openUpdates, 0);
+    EXPECT_GE(Prefs().closedUpdates, 1);
+    store->Set<int32_t>(Text("gems"), 1);
+    EXPECT_EQ(Prefs().writesOutsideUpdates, 1) << "a plain value is its own update";
+
+    // A stored dictionary's entries and key list are one update too.
+    auto* counts = StoredDictionary<corvane::String*, int32_t>::New(store, Text("counts"));
+    counts->Set(Text("taps"), 3);
+    counts->Set(Text("wins"), 1);
+    const int outside = Prefs().writesOutsideUpdates;
+    counts->Save();
+    EXPECT_EQ(Prefs().writesOutsideUpdates, outside);
+    EXPECT_EQ(Prefs().openUpdates, 0);
+
+    // A refused write raises out of the list; the span still closes.
+    list->Add(99);
+    Prefs().refuseWrites = true;
+    EXPECT_EQ(kestrum::test::RaisedExceptionName(
+                  [&] { store->Set<System::Collections::Generic::List<int32_t>*>(Text("scores"), list); }),
+              "PreferencesException");
+    EXPECT_EQ(Prefs().openUpdates, 0);
 }
 }

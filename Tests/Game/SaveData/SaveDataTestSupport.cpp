@@ -35,6 +35,8 @@ template<class T>
 bool Store(const char* call, corvane::String* key, T value, const std::string& shown)
 {
     Prefs().calls.push_back(std::string(call) + " " + Key(key) + "=" + shown);
+    if (Prefs().openUpdates == 0)
+        ++Prefs().writesOutsideUpdates;
     if (Prefs().refuseWrites)
         return false;
     Prefs().values[Key(key)] = value;
@@ -90,9 +92,19 @@ void DeleteAll()
     Prefs().calls.push_back("DeleteAll");
     Prefs().values.clear();
 }
-void Save()
+bool Save()
 {
     Prefs().calls.push_back("Save");
+    return !Prefs().refuseSaves;
+}
+void BeginUpdate()
+{
+    ++Prefs().openUpdates;
+}
+void EndUpdate()
+{
+    --Prefs().openUpdates;
+    ++Prefs().closedUpdates;
 }
 
 std::deque<RecordingBackend::Log>& Logs()
@@ -135,9 +147,16 @@ void MemoryPlayerPrefs::Install()
                                  reinterpret_cast<const void*>(&DeleteKey));
     ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::DeleteAll()", reinterpret_cast<const void*>(&DeleteAll));
     ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::Save()", reinterpret_cast<const void*>(&Save));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::BeginUpdate()",
+                                 reinterpret_cast<const void*>(&BeginUpdate));
+    ScriptRuntimeAddInternalCall("KestrumEngine.PlayerPrefs::EndUpdate()", reinterpret_cast<const void*>(&EndUpdate));
     values.clear();
     calls.clear();
     refuseWrites = false;
+    refuseSaves = false;
+    openUpdates = 0;
+    closedUpdates = 0;
+    writesOutsideUpdates = 0;
 }
 
 RecordingBackend* RecordingBackend::New()
@@ -217,9 +236,15 @@ void RecordingBackend::DeleteKey(corvane::String* key)
     GetLog().values.erase(Key(key));
 }
 
-void RecordingBackend::Save()
+bool RecordingBackend::HasKey(corvane::String* key)
+{
+    return GetLog().values.count(Key(key)) != 0;
+}
+
+bool RecordingBackend::Save()
 {
     Record("Save");
+    return true;
 }
 
 void ResetRecordingBackends()

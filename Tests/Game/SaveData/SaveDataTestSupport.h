@@ -30,8 +30,14 @@ public:
 
     std::map<std::string, Value> values;
     std::vector<std::string> calls;
-    // While set, every write is refused.
+    // While set, every write is refused; every save, while refuseSaves is.
     bool refuseWrites = false;
+    bool refuseSaves = false;
+    // Spans of one update now open, and closed so far.
+    int openUpdates = 0;
+    int closedUpdates = 0;
+    // Writes made while no span was open.
+    int writesOutsideUpdates = 0;
 };
 
 // A back end over a plain map that records every call in order, prefixed by its name.
@@ -59,7 +65,9 @@ class RecordingBackend : public IKeyValueBackend
     void SetString(corvane::String* key, corvane::String* value) override;
     void SetBool(corvane::String* key, bool value) override;
     void DeleteKey(corvane::String* key) override;
-    void Save() override;
+    // Not recorded: a query the store makes of its own.
+    bool HasKey(corvane::String* key) override;
+    bool Save() override;
 
     int32_t m_Index = 0;
 

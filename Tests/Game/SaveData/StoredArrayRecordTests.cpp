@@ -230,6 +230,19 @@ TEST_F(StoredArrayRecordTest, DamagedOrIncompleteDataIsWarnedAboutWhereItCannotB
          "4;5;",
          0},
         {"empty list", {{"[]k#count", "0"}}, ints, "", 0},
+        {"a long count whose last element is missing",
+         {{"[]k#count", "100"}, {"[]k#0", "4"}, {"[]k#1", "5"}, {"[]k#3", "7"}},
+         ints,
+         "4;5;",
+         1},
+        {"the ceiling announced over three stored elements",
+         {{"[]k#count", std::to_string(KeyValueStore::kMaxStoredCount)},
+          {"[]k#0", "4"},
+          {"[]k#1", "5"},
+          {"[]k#2", "6"}},
+         ints,
+         "4;5;6;",
+         1},
         {"marker without fields", {{"{}b", "true"}}, badge, "0/0", 0},
         {"fields without marker", {{"{}b.Level", "3"}, {"{}b.Stars", "2"}}, badge, "default", 0},
         {"a field gained since writing", {{"{}b", "true"}, {"{}b.Level", "3"}}, badge, "3/0", 0},
@@ -252,6 +265,35 @@ TEST_F(StoredArrayRecordTest, DamagedOrIncompleteDataIsWarnedAboutWhereItCannotB
             EXPECT_NE(entry.mode & kLogModeWarning, 0) << entry.message;
             EXPECT_THAT(entry.message, ::testing::AnyOf(HasSubstr("'k'"), HasSubstr("'d'")));
         }
+    }
+}
+
+TEST_F(StoredArrayRecordTest, ADamagedCountCostsWhatIsStoredNotWhatItAnnounces)
+{
+    const std::map<std::string, std::string> damaged = {
+        {"[]k#count", std::to_string(KeyValueStore::kMaxStoredCount)}, {"[]k#0", "4"}, {"[]k#1", "5"}};
+    // Each operation that reads the count: a read, a write over it, a typed and an untyped delete.
+    const std::function<void()> operations[] = {
+        [&] { EXPECT_EQ(m_Store->Get<List<int32_t>*>(Text("k"))->get_Count(), 2); },
+        [&] {
+            List<int32_t>* list = List<int32_t>::New();
+            list->Add(9);
+            m_Store->Set<List<int32_t>*>(Text("k"), list);
+            EXPECT_EQ(First().values.count("[]k#1"), 0u) << "the tail that was stored is deleted";
+        },
+        [&] { m_Store->DeleteKey<List<int32_t>*>(Text("k")); },
+        [&] { m_Store->DeleteKey<List<Shelf*>*>(Text("k")); },
+        [&] { m_Store->DeleteArray(Text("k")); },
+    };
+    for (size_t i = 0; i < std::size(operations); ++i)
+    {
+        SCOPED_TRACE(i);
+        First().values = damaged;
+        ClearCalls();
+        LogEntryRecorder log;
+        operations[i]();
+        EXPECT_LT(First().calls.size(), 40u) << "not one call per announced element";
+        EXPECT_GE(log.Count(), 1) << "the damaged count is told";
     }
 }
 

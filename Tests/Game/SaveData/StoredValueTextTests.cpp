@@ -24,23 +24,37 @@ class StoredValueTextTest : public TwoBackendStoreTest
 {
 };
 
-TEST_F(StoredValueTextTest, DoublesAreKeptAsTextWithFifteenSignificantDigits)
+TEST_F(StoredValueTextTest, DoublesAreKeptAsTheShortestTextThatReadsBackExactly)
 {
     struct Case
     {
         double value;
         const char* stored;
-        double readBack;
     };
+    const double largest = std::numeric_limits<double>::max();
+    const double smallestNormal = std::numeric_limits<double>::min();
+    const double smallestSubnormal = std::numeric_limits<double>::denorm_min();
     const Case cases[] = {
-        {1.0 / 3.0, "0.333333333333333", 0.333333333333333},
-        {std::ldexp(1.0, 60), "1.15292150460685E+18", 1.15292150460685E+18},
-        {1.5E+45, "1.5E+45", 1.5E+45},
-        {2.5E-06, "2.5E-06", 2.5E-06},
-        {1E+15, "1E+15", 1E+15},
-        {123456789012345.0, "123456789012345", 123456789012345.0},
-        {0.0001, "0.0001", 0.0001},
-        {-0.5, "-0.5", -0.5},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {std::ldexp(1.0, 53), "9007199254740992"},
+        {std::ldexp(1.0, 53) + 2.0, "9007199254740994"},
+        {123456789012345678.0, "1.2345678901234568E+17"},
+        {std::ldexp(1.0, 60), "1.152921504606847E+18"},
+        {1e300, "1E+300"},
+        {largest, "1.7976931348623157E+308"},
+        {-largest, "-1.7976931348623157E+308"},
+        {smallestNormal, "2.2250738585072014E-308"},
+        {smallestSubnormal, "5E-324"},
+        {smallestSubnormal * 3, "1.5E-323"},
+        {-0.0, "-0"},
+        {0.0, "0"},
+        {1.5E+45, "1.5E+45"},
+        {2.5E-06, "2.5E-06"},
+        {1E+15, "1E+15"},
+        {123456789012345.0, "123456789012345"},
+        {0.0001, "0.0001"},
+        {-0.5, "-0.5"},
+        {0.1 + 0.2, "0.30000000000000004"},
     };
     for (const Case& c : cases)
     {
@@ -48,14 +62,27 @@ TEST_F(StoredValueTextTest, DoublesAreKeptAsTextWithFifteenSignificantDigits)
         m_Store->Set<double>(Text("n"), c.value);
         EXPECT_EQ(First().values["n"], c.stored);
         EXPECT_EQ(Second().values["n"], c.stored);
-        EXPECT_EQ(m_Store->Get<double>(Text("n")), c.readBack);
+        const double readBack = m_Store->Get<double>(Text("n"));
+        EXPECT_EQ(readBack, c.value);
+        EXPECT_EQ(std::signbit(readBack), std::signbit(c.value)) << "the sign of zero is kept";
+    }
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const double special : {infinity, -infinity})
+    {
+        m_Store->Set<double>(Text("n"), special);
+        EXPECT_EQ(m_Store->Get<double>(Text("n")), special);
     }
     m_Store->Set<double>(Text("n"), std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(First().values["n"], "NaN");
     EXPECT_TRUE(std::isnan(m_Store->Get<double>(Text("n"))));
 
-    // A missing key answers the default's text, so the default comes back cut to 15 digits.
-    EXPECT_EQ(m_Store->GetValue<double>(Text("missing"), 1.0 / 3.0), 0.333333333333333);
+    // A missing key answers the default's text, so the default comes back exactly.
+    EXPECT_EQ(m_Store->GetValue<double>(Text("missing"), 1.0 / 3.0), 1.0 / 3.0);
+    // Texts of earlier builds, with 15 significant digits, read as they always did.
+    First().values["n"] = "1.15292150460685E+18";
+    EXPECT_EQ(m_Store->Get<double>(Text("n")), 1.15292150460685E+18);
+    First().values["n"] = "0.333333333333333";
+    EXPECT_EQ(m_Store->Get<double>(Text("n")), 0.333333333333333);
 }
 
 TEST_F(StoredValueTextTest, TypesNoBackEndHoldsRaiseTheInvalidCastInBothDirectionsBeforeAnyBackEndIsTouched)

@@ -37,14 +37,14 @@ TEST_F(PlayerPrefsNativesTest, TheTenCallsStoreReadAndRemoveValues)
     const auto hasKey = RegisteredNative<bool (*)(corvane::String*)>("KestrumEngine.PlayerPrefs::HasKey");
     const auto deleteKey = RegisteredNative<void (*)(corvane::String*)>("KestrumEngine.PlayerPrefs::DeleteKey");
     const auto deleteAll = RegisteredNative<void (*)()>("KestrumEngine.PlayerPrefs::DeleteAll");
-    const auto save = RegisteredNative<void (*)()>("KestrumEngine.PlayerPrefs::Save");
+    const auto save = RegisteredNative<bool (*)()>("KestrumEngine.PlayerPrefs::Save");
 
     EXPECT_TRUE(setInt(corvane::String::New("gems"), 12));
     EXPECT_TRUE(setFloat(corvane::String::New("music"), 0.5f));
     // A text ends at its first NUL; a null key is the empty key.
     EXPECT_TRUE(setString(corvane::String::New("name"), corvane::String::New("Tap\0per", 7)));
     EXPECT_TRUE(setString(nullptr, corvane::String::New("empty key")));
-    save();
+    EXPECT_TRUE(save());
 
     EXPECT_EQ(getInt(corvane::String::New("gems"), 0), 12);
     EXPECT_EQ(getFloat(corvane::String::New("music"), 1.0f), 0.5f);

@@ -33,7 +33,11 @@ class NotingBackend : public DictionaryBackend
         backend->m_Entries = Entries::New();
         return backend;
     }
-    void Save() override { s_Saves.push_back(kestrum::test::FakePlayerLoop::Where()); }
+    bool Save() override
+    {
+        s_Saves.push_back(kestrum::test::FakePlayerLoop::Where());
+        return true;
+    }
     static inline std::vector<std::string> s_Saves;
 };
 }
