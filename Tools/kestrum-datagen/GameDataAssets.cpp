@@ -19,8 +19,8 @@
 namespace
 {
 // The engine's script assembly comes first: the class tables (the script-asset base among them)
-// are built from it.
-constexpr const char* kAssemblies[] = {"KestrumEngine.dll", "Game.dll"};
+// are built from it. The sample scenes' behaviours come last.
+constexpr const char* kAssemblies[] = {"KestrumEngine.dll", "KestrumEngine.UI.dll", "Game.dll", "Samples.dll"};
 // The script manager reads its list as it does when loaded from the managers file.
 constexpr int32_t kLoadedAwakeMode = 0;
 
@@ -138,9 +138,7 @@ bool BuildRoot(const std::string& json, ReadRootDescription<Root> read, const ch
 }
 }
 
-bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, CorvaneManager& scripts,
-                         ResourceManager& resources, const char* scriptFile, const PlaceGameDataObject& place,
-                         std::string& error)
+void OpenScriptAssemblies(CorvaneManager& scripts)
 {
     CorvaneManager::NameVector& assemblies = scripts.GetAssemblyNames();
     for (const char* assembly : kAssemblies)
@@ -150,7 +148,11 @@ bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gam
     }
     SetManagerInSlot(kScriptingManagerSlot, &scripts);
     scripts.AwakeFromLoad(kLoadedAwakeMode);
+}
 
+bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, ResourceManager& resources,
+                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error)
+{
     GameDataAssetMaker maker(scriptFile, place, error);
     const bool built =
         (gameDataJson.empty() ||

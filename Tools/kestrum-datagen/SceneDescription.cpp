@@ -156,7 +156,8 @@ public:
                Unsigned(camera, "cullingMask", out.cullingMask);
     }
 
-    bool GameObjects(const Json& object, const char* key, std::vector<GameObjectDescription>& out, bool required)
+    bool GameObjects(const Json& object, const char* key, std::vector<GameObjectDescription>& out, bool required,
+                     const std::string& path)
     {
         const auto found = object.FindMember(key);
         if (found == object.MemberEnd())
@@ -168,10 +169,15 @@ public:
             if (!element.IsObject())
                 return Fail(std::string("\"") + key + "\" must be an array of game objects");
             GameObjectDescription gameObject;
+            gameObject.json = &element;
+            gameObject.jsonPath =
+                (path.empty() ? std::string() : path + ".") + key + "[" + std::to_string(out.size()) + "]";
             if (!String(element, "name", gameObject.name, true) || !String(element, "tag", gameObject.tag, false) ||
                 !String(element, "layer", gameObject.layer, false) || !Bool(element, "active", gameObject.active) ||
-                !Vector3(element, "position", gameObject.position) || !Vector3(element, "scale", gameObject.scale) ||
-                !Camera(element, gameObject) || !GameObjects(element, "children", gameObject.children, false))
+                !Vector3(element, "position", gameObject.position) ||
+                !Vector3(element, "rotation", gameObject.rotation) || !Vector3(element, "scale", gameObject.scale) ||
+                !Camera(element, gameObject) ||
+                !GameObjects(element, "children", gameObject.children, false, gameObject.jsonPath))
                 return false;
             out.push_back(std::move(gameObject));
         }
@@ -236,7 +242,8 @@ private:
 
 bool ParseSceneDescription(const std::string& json, SceneDescription& description, std::string& error)
 {
-    rapidjson::Document document;
+    description.document = std::make_shared<rapidjson::Document>();
+    rapidjson::Document& document = *description.document;
     // The depth is checked below.
     if (!ParseDescriptionJson(json, document, error))
         return false;
@@ -261,7 +268,7 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
     if (!timeRead || !reader.String(document, "version", description.version, false) ||
         !reader.Strings(document, "scenes", description.scenes, true) ||
         !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
-        !reader.GameObjects(document, "objects", description.objects, true) ||
+        !reader.GameObjects(document, "objects", description.objects, true, std::string()) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
         !reader.String(document, "gameData", description.gameDataPath, false) ||
         !reader.String(document, "gameConfig", description.gameConfigPath, false))

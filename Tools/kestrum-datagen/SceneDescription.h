@@ -2,7 +2,10 @@
 
 #include "Classes/UI/BundleInfo.h"
 
+#include <rapidjson/document.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,8 +52,14 @@ struct GameObjectDescription
     std::string layer = "Default";
     bool active = true;
     float position[3] = {0.0f, 0.0f, 0.0f};
+    // Euler angles in degrees, applied z, then x, then y.
+    float rotation[3] = {0.0f, 0.0f, 0.0f};
     float scale[3] = {1.0f, 1.0f, 1.0f};
     std::vector<GameObjectDescription> children;
+    // The object's own JSON, for what the data builder reads from it ("rect", "components",
+    // "prefab"), and where it stands in its file ("objects[1].children[0]").
+    const rapidjson::Value* json = nullptr;
+    std::string jsonPath;
     bool hasCamera = false;
     CameraDescription camera;
 };
@@ -63,6 +72,10 @@ struct LayerDescription
 
 struct SceneDescription
 {
+    // The description's file as given, which fault lines start with.
+    std::string file;
+    // The parsed text, which the objects' JSON points into.
+    std::shared_ptr<rapidjson::Document> document;
     std::string version = "3.1.0f1";
     std::vector<std::string> scenes;
     float fixedTimestep = 0.02f;

@@ -1,0 +1,341 @@
+// The data builder's scene language end to end: a described scene is built by the real builder,
+// loaded by the player's start-up in a child process, and every kind of field, reference and
+// object setting reads back as described; bad descriptions are refused line by line, leaving no
+// data folder; the same description builds the same bytes.
+
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
+#include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/GameObjects/RectTransform.h"
+#include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/UICanvas/Canvas.h"
+#include "Samples/Scripts/FieldKinds.h"
+#include "Samples/Scripts/SpriteMover.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Tools/LoadedDataFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace
+{
+using kestrum::test::DataFolderOf;
+using kestrum::test::LoadedDataFolder;
+using kestrum::test::ProgramRun;
+using kestrum::test::RunCommandKeepingErrorsApart;
+using kestrum::test::TemporaryFolder;
+
+// One object of each setting, an engine component with fields of several kinds, a canvas with a
+// rect, and a script behaviour with a field of every kind and references to objects, to a
+// component and to another behaviour.
+const char kEveryKind[] = R"({"scenes": ["Kinds"], "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
+  "objects": [
+    {"name": "Target", "tag": "Pickup", "layer": "Gameplay", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "scale": [2, 2, 2], "children": [{"name": "Hidden", "active": false}]},
+    {"name": "Sprite", "components": [{"class": "SpriteRenderer", "m_Color": [1, 0.5, 0.25, 1], "m_FlipX": true,
+                                       "m_SortingOrder": -7}]},
+    {"name": "UI", "rect": {"anchorMin": [0.25, 0.5], "anchorMax": [0.75, 1], "pivot": [0, 1], "size": [100, 50],
+                            "position": [3, 4]},
+     "components": [{"class": "Canvas", "m_PlaneDistance": 42}]},
+    {"name": "Kinds", "components": [
+      {"script": "Showcase.SpriteMover", "speed": 4, "direction": {"x": 1, "y": 0, "z": 0}},
+      {"script": "Showcase.FieldKinds", "flag": true, "count": -3, "big": 9000000000, "speed": 2.5, "precise": 0.125,
+       "title": "Hello", "mood": "Grumpy", "offset": [1, 2, 3], "tint": [0.5, 0.25, 1, 1], "area": [1, 2, 30, 40],
+       "steps": [4, 5, 6], "names": ["a", "b"], "first": {"label": "start", "wait": 1.5},
+       "path": [{"label": "p1"}, {"label": "p2", "wait": 2}], "target": {"ref": "/Target"},
+       "anchor": {"ref": "/Target"}, "mover": {"ref": "/Kinds", "component": "SpriteMover"}}]}
+  ]})";
+
+std::string Text(corvane::String* text)
+{
+    return text != nullptr ? text->ToUtf8() : std::string("(null)");
+}
+
+template<class T>
+T* BehaviourOn(const char* path)
+{
+    Kestrum::GameObject* gameObject = FindGameObjectByPath(path);
+    for (int32_t i = 0; gameObject != nullptr && i < gameObject->GetComponentCount(); ++i)
+    {
+        auto* behaviour = dynamic_cast<CorvaneBehaviour*>(gameObject->GetComponentAtIndex(i));
+        if (behaviour != nullptr && behaviour->GetScriptClass() == &corvane::ClassOf<T>())
+            return static_cast<T*>(behaviour->GetInstance());
+    }
+    return nullptr;
+}
+
+std::string Numbers(std::initializer_list<double> values)
+{
+    std::ostringstream text;
+    for (double value : values)
+        text << (text.tellp() > 0 ? " " : "") << value;
+    return text.str();
+}
+
+// What the loaded scene fails to hold, one line each; empty when everything reads back.
+std::string CheckEveryKind(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started() || !PlayerStartFirstScene())
+        return "the player did not start on the data folder";
+    Kestrum::GameObject* target = FindGameObjectByPath("/Target");
+    Kestrum::GameObject* sprite = FindGameObjectByPath("/Sprite");
+    Kestrum::GameObject* ui = FindGameObjectByPath("/UI");
+    auto* kinds = BehaviourOn<Showcase::FieldKinds>("/Kinds");
+    auto* mover = BehaviourOn<Showcase::SpriteMover>("/Kinds");
+    if (target == nullptr || sprite == nullptr || ui == nullptr || kinds == nullptr || mover == nullptr)
+        return "an object or behaviour of the scene is missing";
+    const Transform& placed = *target->GetTransform();
+    const auto* renderer = sprite->QueryComponent<SpriteRenderer>();
+    const auto* rect = dynamic_cast<const UI::RectTransform*>(ui->GetTransform());
+    const auto* canvas = ui->QueryComponent<UI::Canvas>();
+    if (renderer == nullptr || rect == nullptr || canvas == nullptr)
+        return "a component of the scene is missing";
+    const Quaternionf q = placed.GetLocalRotation();
+    const auto* hidden = FindGameObjectByPath("/Target/Hidden");
+
+    const struct
+    {
+        const char* kind;
+        std::string expected;
+        std::string actual;
+    } rows[] = {
+        {"name, tag and layer", "Target Pickup 8",
+         std::string(target->GetName()) + (target->GetTag() == 20000 ? " Pickup " : " ? ") +
+             std::to_string(target->GetLayer())},
+        {"position", Numbers({1, 2, 3}),
+         Numbers({placed.GetLocalPosition().x, placed.GetLocalPosition().y, placed.GetLocalPosition().z})},
+        {"rotation in Euler degrees", Numbers({0, 0.7071, 0, 0.7071}),
+         Numbers({std::round(q.x * 1e4) / 1e4, std::round(q.y * 1e4) / 1e4, std::round(q.z * 1e4) / 1e4,
+                  std::round(q.w * 1e4) / 1e4})},
+        {"scale", Numbers({2, 2, 2}),
+         Numbers({placed.GetLocalScale().x, placed.GetLocalScale().y, placed.GetLocalScale().z})},
+        {"an inactive child", "inactive", hidden == nullptr ? "inactive" : "active"},
+        {"engine colour", Numbers({1, 0.5, 0.25, 1}),
+         Numbers({renderer->GetColor().r, renderer->GetColor().g, renderer->GetColor().b, renderer->GetColor().a})},
+        {"engine bool", "1", std::to_string(renderer->GetFlipX())},
+        {"engine 16-bit integer", "-7", std::to_string(renderer->GetSortingOrder())},
+        {"engine float", "42", Numbers({canvas->GetPlaneDistance()})},
+        {"rect", Numbers({0.25, 0.5, 0.75, 1, 0, 1, 100, 50, 3, 4}),
+         Numbers({rect->GetAnchorMin().x, rect->GetAnchorMin().y, rect->GetAnchorMax().x, rect->GetAnchorMax().y,
+                  rect->GetPivot().x, rect->GetPivot().y, rect->GetSizeDelta().x, rect->GetSizeDelta().y,
+                  rect->GetAnchoredPosition().x, rect->GetAnchoredPosition().y})},
+        {"script bool", "1", std::to_string(kinds->flag)},
+        {"script int", "-3", std::to_string(kinds->count)},
+        {"script long", "9000000000", std::to_string(kinds->big)},
+        {"script float", "2.5", Numbers({kinds->speed})},
+        {"script double", "0.125", Numbers({kinds->precise})},
+        {"script text", "Hello", Text(kinds->title)},
+        {"script enumeration by name", "5", std::to_string(static_cast<int32_t>(kinds->mood))},
+        {"script vector", Numbers({1, 2, 3}), Numbers({kinds->offset.x, kinds->offset.y, kinds->offset.z})},
+        {"script vector as an object", Numbers({1, 0, 0}),
+         Numbers({mover->direction.x, mover->direction.y, mover->direction.z})},
+        {"script colour", Numbers({0.5, 0.25, 1, 1}),
+         Numbers({kinds->tint.r, kinds->tint.g, kinds->tint.b, kinds->tint.a})},
+        {"script rect", Numbers({1, 2, 30, 40}),
+         Numbers({kinds->area.x, kinds->area.y, kinds->area.width, kinds->area.height})},
+        {"script array", "3 4 6",
+         kinds->steps == nullptr
+             ? "(null)"
+             : Numbers({double(kinds->steps->get_Length()), double((*kinds->steps)[0]), double((*kinds->steps)[2])})},
+        {"script list of texts", "2 b",
+         kinds->names == nullptr ? "(null)"
+                                 : std::to_string(kinds->names->get_Count()) + " " + Text(kinds->names->get_Item(1))},
+        {"script record", "start 1.5",
+         kinds->first == nullptr ? "(null)" : Text(kinds->first->label) + " " + Numbers({kinds->first->wait})},
+        {"script list of records", "2 p2 2",
+         kinds->path == nullptr
+             ? "(null)"
+             : std::to_string(kinds->path->get_Count()) + " " + Text(kinds->path->get_Item(1)->label) + " " +
+                   Numbers({kinds->path->get_Item(1)->wait})},
+        {"a field left out keeps its default", "1", Numbers({mover->distance})},
+        {"reference to a game object", "Target",
+         KestrumEngine::Object::op_Implicit(kinds->target) ? Text(kinds->target->get_name()) : "(null)"},
+        {"reference to a component through its game object", "Target",
+         KestrumEngine::Object::op_Implicit(kinds->anchor) ? Text(kinds->anchor->get_name()) : "(null)"},
+        {"reference to a behaviour", "same", kinds->mover == mover ? "same" : "other"},
+        {"Awake ran once with the fields set", "1", std::to_string(kinds->awakeCalls)},
+    };
+    std::string failures;
+    for (const auto& row : rows)
+    {
+        if (row.expected != row.actual)
+            failures += std::string(row.kind) + ": expected " + row.expected + ", read " + row.actual + "\n";
+    }
+    return failures;
+}
+
+struct Built
+{
+    ProgramRun run;
+    std::string dataFolder;
+};
+
+// The builder on the description text, written as scene.json in the folder.
+Built BuildDescription(const TemporaryFolder& folder, const std::string& text, const char* name = "scene.json")
+{
+    const std::string path = folder.Path() + "/" + name;
+    kestrum::test::WriteWholeFile(path, text);
+    Built built;
+    built.dataFolder = DataFolderOf(folder);
+    built.run = RunCommandKeepingErrorsApart(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + path + "' '" +
+                                             built.dataFolder + "'");
+    return built;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return stat(path.c_str(), &status) == 0;
+}
+
+TEST(SceneLanguageDeathTest, EveryKindOfFieldAndReferenceReadsBackInTheLoadedScene)
+{
+    TemporaryFolder folder;
+    const Built built = BuildDescription(folder, kEveryKind);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.output << built.run.errors;
+    const std::string dataFolder = built.dataFolder;
+    EXPECT_EXIT(
+        {
+            const std::string failures = CheckEveryKind(dataFolder);
+            std::fprintf(stderr, "%s\n", failures.empty() ? "every kind reads back" : failures.c_str());
+            std::_Exit(failures.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "every kind reads back");
+}
+
+TEST(SceneLanguageTest, TheLoadedBehaviourGetsAwakeThenStartWithItsFieldsSet)
+{
+    TemporaryFolder folder;
+    const Built built = BuildDescription(folder, kEveryKind);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    const ProgramRun run = kestrum::test::RunPlayer(built.dataFolder, "-batchmode -frames 3");
+    const std::string fields = ": count=-3 speed=2.5 title=Hello mood=5 steps=4,5,6 target=Target";
+    const size_t awake = run.output.find("FieldKinds Awake" + fields);
+    const size_t start = run.output.find("FieldKinds Start" + fields);
+    ASSERT_NE(awake, std::string::npos) << run.output.substr(0, 4000);
+    ASSERT_NE(start, std::string::npos) << run.output.substr(0, 4000);
+    EXPECT_LT(awake, start);
+    EXPECT_EQ(run.output.find("FieldKinds Start", start + 1), std::string::npos) << "Start ran twice";
+}
+
+TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFolder)
+{
+    const struct
+    {
+        const char* name;
+        std::string objects;
+        std::string lines;
+    } rows[] = {
+        {"an unknown class", R"([{"name": "A", "components": [{"class": "Sprocket"}]}])",
+         "objects[0].components[0].class: unknown class \"Sprocket\"\n"},
+        {"a class that is no component", R"([{"name": "A", "components": [{"class": "Texture2D"}]}])",
+         "objects[0].components[0].class: Texture2D is not a component that a list can add (transforms come from "
+         "\"position\" and \"rect\", behaviours from \"script\")\n"},
+        {"an unknown script", R"([{"name": "A", "components": [{"script": "Showcase.Nothing"}]}])",
+         "objects[0].components[0].script: unknown script class \"Showcase.Nothing\"\n"},
+        {"a script class that is no behaviour", R"([{"name": "A", "components": [{"script": "Showcase.Waypoint"}]}])",
+         "objects[0].components[0].script: Showcase.Waypoint is not a script behaviour\n"},
+        {"both class and script", R"([{"name": "A", "components": [{"class": "Canvas", "script": "X"}]}])",
+         "objects[0].components[0]: a component is {\"class\": NAME, ...} or {\"script\": \"Namespace.Class\", ...}\n"},
+        {"an unknown engine field", R"([{"name": "A", "components": [{"class": "SpriteRenderer", "m_Colour": 1}]}])",
+         "objects[0].components[0].m_Colour: SpriteRenderer has no serialized field of this name\n"},
+        {"an unknown script field",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "colour": 1}]}])",
+         "objects[0].components[0].colour: FieldKinds has no serialized field of this name\n"},
+        {"an unknown enumeration member",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "mood": "Sleepy"}]}])",
+         "objects[0].components[0].mood: \"Sleepy\" names no member of Mood\n"},
+        {"a number out of its field's range",
+         R"([{"name": "A", "components": [{"class": "SpriteRenderer", "m_SortingOrder": 40000}]}])",
+         "objects[0].components[0].m_SortingOrder: must be a whole number from -32768 to 32767\n"},
+        {"a text for a number", R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "speed": "x"}]}])",
+         "objects[0].components[0].speed: must be a number\n"},
+        {"a short colour", R"([{"name": "A", "components": [{"class": "SpriteRenderer", "m_Color": [1, 0]}]}])",
+         "objects[0].components[0].m_Color: must be a list of 4 numbers\n"},
+        {"a number for a list", R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "steps": 4}]}])",
+         "objects[0].components[0].steps: must be a list\n"},
+        {"a wrong kind in a nested record",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "path": [{"wait": true}]}]}])",
+         "objects[0].components[0].path[0].wait: must be a number\n"},
+        {"a dangling reference",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "target": {"ref": "/B"}}]}])",
+         "objects[0].components[0].target: no game object at \"/B\"\n"},
+        {"a reference of the wrong kind",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "mover": {"ref": "/A"}}]}])",
+         "objects[0].components[0].mover: a GameObject cannot be held by a field of type PPtr<$SpriteMover>\n"},
+        {"a missing component",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "target": {"ref": "/A", "component": "Canvas"}}]}])",
+         "objects[0].components[0].target: the game object \"/A\" has no Canvas component\n"},
+        {"an unknown asset",
+         R"([{"name": "A", "components": [{"class": "SpriteRenderer", "m_Sprite": {"asset": "S"}}]}])",
+         "objects[0].components[0].m_Sprite: no asset at \"S\"\n"},
+        {"a duplicate path", R"([{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}])",
+         "objects[0].children[1].name: a second game object at the path \"/A/B\"\n"},
+        {"an unknown rect key", R"([{"name": "A", "rect": {"width": 3}}])",
+         "objects[0].rect.width: a rect takes anchorMin, anchorMax, pivot, size and position\n"},
+        {"an unknown tag and layer, both reported", R"([{"name": "A", "tag": "T", "layer": "L"}])",
+         "objects[0].tag: unknown tag \"T\"\nobjects[0].layer: unknown layer \"L\"\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TemporaryFolder folder;
+        const Built built = BuildDescription(folder, R"({"scenes": ["a"], "objects": )" + row.objects + "}");
+        EXPECT_EQ(built.run.exitStatus, 1);
+        std::string expected;
+        std::istringstream lines(row.lines);
+        for (std::string line; std::getline(lines, line);)
+            expected += folder.Path() + "/scene.json: " + line + "\n";
+        EXPECT_EQ(built.run.errors, expected);
+        EXPECT_FALSE(Exists(built.dataFolder));
+    }
+}
+
+// The bytes of every file of the folder by name.
+std::string FolderDigest(const std::string& folder, const std::vector<std::string>& names)
+{
+    std::string digest;
+    for (const std::string& name : names)
+        digest += name + ":" +
+                  std::to_string(std::hash<std::string>()(kestrum::test::ReadWholeFile(folder + "/" + name))) + "\n";
+    return digest;
+}
+
+TEST(SceneLanguageTest, TheSameDescriptionBuildsTheSameBytesAndAChangedFieldChangesOnlyItsScene)
+{
+    const std::vector<std::string> files = {"enginemanagers", "enginemanagers.assets", "level0",
+                                            "sharedobjects0.assets", "kestrum default resources"};
+    TemporaryFolder first;
+    TemporaryFolder second;
+    TemporaryFolder changed;
+    std::string other = kEveryKind;
+    other.replace(other.find("\"count\": -3"), 11, "\"count\": 12");
+    ASSERT_EQ(BuildDescription(first, kEveryKind).run.exitStatus, 0);
+    ASSERT_EQ(BuildDescription(second, kEveryKind).run.exitStatus, 0);
+    ASSERT_EQ(BuildDescription(changed, other).run.exitStatus, 0);
+    const std::string firstDigest = FolderDigest(DataFolderOf(first), files);
+    EXPECT_EQ(firstDigest, FolderDigest(DataFolderOf(second), files));
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        const bool same = kestrum::test::ReadWholeFile(DataFolderOf(first) + "/" + file) ==
+                          kestrum::test::ReadWholeFile(DataFolderOf(changed) + "/" + file);
+        EXPECT_EQ(same, file != "level0");
+    }
+}
+}
