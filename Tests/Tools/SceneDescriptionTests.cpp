@@ -100,7 +100,7 @@ TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
         {"not an object", "[]", "must be a JSON object"},
         {"no scenes", R"({"objects": []})", "missing \"scenes\""},
         {"empty scene list", R"({"scenes": [], "objects": []})", "at least the first scene"},
-        {"scene not a string", R"({"scenes": [1], "objects": []})", "\"scenes\" must be an array of strings"},
+        {"scene not a string", R"({"scenes": [1], "objects": []})", "\"scenes\" must be an array of scene names"},
         {"no objects", R"({"scenes": ["a"]})", "missing \"objects\""},
         {"object without a name", R"({"scenes": ["a"], "objects": [{}]})", "missing \"name\""},
         {"short position", R"({"scenes": ["a"], "objects": [{"name": "x", "position": [1, 2]}]})",

@@ -17,6 +17,7 @@
 #include "Samples/Scripts/SpriteMover.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Resources/Resources.h"
 #include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
 
@@ -290,6 +291,16 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
          "objects[0].rect.width: a rect takes anchorMin, anchorMax, pivot, size and position\n"},
         {"an unknown tag and layer, both reported", R"([{"name": "A", "tag": "T", "layer": "L"}])",
          "objects[0].tag: unknown tag \"T\"\nobjects[0].layer: unknown layer \"L\"\n"},
+        {"an unknown prefab", R"([{"prefab": "Nothing"}])", "objects[0].prefab: no prefab \"Nothing\"\n"},
+        {"a prefab that contains itself through another", R"([], "prefabs": {"A": {"name": "A", "children":
+           [{"prefab": "B"}]}, "B": {"name": "B", "children": [{"prefab": "A"}]}})",
+         "prefabs.B[0].children[0].prefab: the prefab \"A\" contains itself\n"},
+        {"an override of no descendant", R"([{"prefab": "A", "overrides": {"Arm": {"active": false}}}],
+           "prefabs": {"A": {"name": "A"}})",
+         "objects[0].overrides.Arm: the prefab has no descendant \"Arm\"\n"},
+        {"a reference climbing above the roots",
+         R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "target": {"ref": "../../B"}}]}])",
+         "objects[0].components[0].target: no game object at \"../../B\"\n"},
     };
     for (const auto& row : rows)
     {
@@ -304,6 +315,82 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
         EXPECT_EQ(built.run.errors, expected);
         EXPECT_FALSE(Exists(built.dataFolder));
     }
+}
+
+// Two scenes, the second in its own file and opened additively by name from the first, and a
+// prefab in the resources whose instance in the first scene is renamed and has a field of its
+// root and of a child laid over. The prefab's reference is relative, so it follows the instance.
+const char kScenesAndPrefabs[] = R"({"scenes": ["First", {"name": "Second", "file": "Second.json"}],
+  "prefabs": {"Resources/Enemy": {"name": "Enemy",
+     "children": [{"name": "Body", "components": [{"class": "SpriteRenderer", "m_SortingOrder": 2}]}],
+     "components": [{"script": "Showcase.FieldKinds", "count": 11, "target": {"ref": "Body"}}]}},
+  "objects": [
+    {"name": "Opener", "components": [{"script": "Showcase.SceneOpener", "sceneName": "Second"}]},
+    {"prefab": "Resources/Enemy", "name": "Boss", "position": [1, 0, 0],
+     "components": [{"script": "Showcase.FieldKinds", "title": "boss"}],
+     "overrides": {"Body": {"components": [{"class": "SpriteRenderer", "m_SortingOrder": 9}]}}}]})";
+const char kSecondScene[] = R"({"objects": [{"name": "Second Kinds",
+  "components": [{"script": "Showcase.FieldKinds", "title": "second", "target": {"ref": "."}}]}]})";
+
+Built BuildScenesAndPrefabs(const TemporaryFolder& folder)
+{
+    kestrum::test::WriteWholeFile(folder.Path() + "/Second.json", kSecondScene);
+    return BuildDescription(folder, kScenesAndPrefabs);
+}
+
+TEST(SceneLanguageTest, ASecondSceneOpensByNameAdditivelyBesideAPrefabInstanceWithItsOverrides)
+{
+    TemporaryFolder folder;
+    const Built built = BuildScenesAndPrefabs(folder);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    EXPECT_TRUE(Exists(built.dataFolder + "/level1"));
+    const ProgramRun run = kestrum::test::RunPlayer(built.dataFolder, "-batchmode -frames 4");
+    const size_t boss = run.output.find("FieldKinds Start: count=11 speed=1.5 title=boss mood=0 steps= target=Body");
+    const size_t second = run.output.find("FieldKinds Awake: count=7 speed=1.5 title=second mood=0 steps= "
+                                          "target=Second Kinds");
+    EXPECT_NE(boss, std::string::npos) << run.output.substr(0, 4000);
+    EXPECT_NE(second, std::string::npos) << run.output.substr(0, 4000);
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+// The loaded first scene and the prefab loaded from the resources and instantiated.
+std::string CheckPrefabs(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started() || !PlayerStartFirstScene())
+        return "the player did not start on the data folder";
+    std::string failures;
+    const Kestrum::GameObject* body = FindGameObjectByPath("/Boss/Body");
+    const SpriteRenderer* renderer = body != nullptr ? body->QueryComponent<SpriteRenderer>() : nullptr;
+    if (renderer == nullptr || renderer->GetSortingOrder() != 9)
+        failures += "the instance's child does not have its override\n";
+    auto* loaded = KestrumEngine::Resources::Load<KestrumEngine::GameObject>(corvane::String::New("Enemy"));
+    if (!KestrumEngine::Object::op_Implicit(loaded))
+        return failures + "Resources.Load finds no prefab \"Enemy\"\n";
+    auto* copy = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(loaded));
+    auto* kinds = KestrumEngine::Object::op_Implicit(copy) ? copy->GetComponent<Showcase::FieldKinds>() : nullptr;
+    // The instance's title override stays with the instance: a stored text left out reads as "".
+    if (kinds == nullptr || kinds->count != 11 || Text(kinds->title) != "")
+        failures += "the instantiated prefab does not hold the prefab's fields\n";
+    else if (!KestrumEngine::Object::op_Implicit(kinds->target) || Text(kinds->target->get_name()) != "Body" ||
+             kinds->target->get_transform()->get_parent()->get_gameObject() != copy)
+        failures += "the instantiated prefab's reference does not name its own child\n";
+    return failures;
+}
+
+TEST(SceneLanguageDeathTest, APrefabOfTheResourcesLoadsAndInstantiatesAtRunTime)
+{
+    TemporaryFolder folder;
+    const Built built = BuildScenesAndPrefabs(folder);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    const std::string dataFolder = built.dataFolder;
+    EXPECT_EXIT(
+        {
+            const std::string failures = CheckPrefabs(dataFolder);
+            std::fprintf(stderr, "%s\n", failures.empty() ? "the prefab holds" : failures.c_str());
+            std::_Exit(failures.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "the prefab holds");
 }
 
 // The bytes of every file of the folder by name.

@@ -34,8 +34,19 @@
 
 namespace
 {
-constexpr const char* kFirstSceneFile = "level0";
-constexpr const char* kFirstSceneSharedAssets = "sharedobjects0.assets";
+// Scene N is "levelN" with its shared assets in "sharedobjectsN.assets".
+std::string SceneFileName(size_t index)
+{
+    return "level" + std::to_string(index);
+}
+
+std::string SharedAssetsFileName(size_t index)
+{
+    return "sharedobjects" + std::to_string(index) + ".assets";
+}
+
+// Prefabs under this folder are kept in the resources, loadable by the rest of their path.
+constexpr char kResourcesFolder[] = "Resources/";
 constexpr int64_t kPreloadDataLocalIdentifier = 1;
 // The built-in default font: its local identifier in the built-in resource file, and the outline
 // font it carries (from fonts-dejavu-core) under its family name.
@@ -176,7 +187,24 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
         return script;
     };
     SceneObjectBuilder objects(writer, *managers.tags, scriptOf, faults);
-    objects.AddRoots(description.objects, kFirstSceneFile, faults.File());
+    for (size_t i = 0; i < description.scenes.size(); ++i)
+    {
+        const SceneFileDescription* file = i < description.sceneFiles.size() ? &description.sceneFiles[i] : nullptr;
+        const bool apart = file != nullptr && !file->file.empty();
+        if (apart || i == 0)
+            objects.AddRoots(apart ? file->objects : description.objects, SceneFileName(i),
+                             apart ? file->path : description.file);
+    }
+    faults.SetFile(description.file);
+    for (const PrefabDescription& prefab : description.prefabs)
+    {
+        if (prefab.path.rfind(kResourcesFolder, 0) != 0)
+            continue;
+        objects.AddRoots({prefab.root}, kGameDataResourceFile, description.file);
+        if (managers.resources != nullptr && !objects.LastRoots().empty())
+            ListResource(*managers.resources, prefab.path.substr(std::strlen(kResourcesFolder)),
+                         *objects.LastRoots()[0]);
+    }
     DescribedReferences references(faults);
     objects.FillFields(references);
     objects.ActivateMarked();
@@ -188,12 +216,12 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     if (!AddBuiltinFont(writer))
         return false;
     const bool hasGameData = !description.gameDataJson.empty() || !description.gameConfigJson.empty();
-    const bool written = (!hasGameData || AddGameData(writer, managers, *preload, description)) &&
-                         writer.WriteFile(kGlobalManagersFileName) &&
-                         writer.WriteFile(kGlobalManagersPreloadFileName) && writer.WriteFile(kFirstSceneFile) &&
-                         writer.WriteFile(kFirstSceneSharedAssets) &&
-                         writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&
-                         (!hasGameData || writer.WriteFile(kGameDataResourceFile));
+    bool written = (!hasGameData || AddGameData(writer, managers, *preload, description)) &&
+                   writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
+                   writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&
+                   (!writer.HasFile(kGameDataResourceFile) || writer.WriteFile(kGameDataResourceFile));
+    for (size_t i = 0; written && i < description.scenes.size(); ++i)
+        written = writer.WriteFile(SceneFileName(i).c_str()) && writer.WriteFile(SharedAssetsFileName(i).c_str());
     SetManagerInSlot(kScriptingManagerSlot, nullptr);
     return written;
 }

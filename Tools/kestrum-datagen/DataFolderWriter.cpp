@@ -13,13 +13,6 @@ void DataFolderWriter::Place(Object& object, const char* fileName, int64_t local
 {
     m_Names.Place(object.GetInstanceID(), fileName, localIdentifier);
     m_Files[fileName].push_back(PlacedObject{&object, localIdentifier});
-    m_FileOfObject[&object] = fileName;
-}
-
-std::string DataFolderWriter::FileOf(const Object& object) const
-{
-    const auto found = m_FileOfObject.find(&object);
-    return found != m_FileOfObject.end() ? found->second : std::string();
 }
 
 bool DataFolderWriter::Fail(const std::string& what)

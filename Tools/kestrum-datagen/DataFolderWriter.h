@@ -31,8 +31,8 @@ public:
     void Place(Object& object, const char* fileName, int64_t localIdentifier);
     // The next free local identifier of the file.
     int64_t NextLocalIdentifier(const char* fileName) { return static_cast<int64_t>(m_Files[fileName].size()) + 1; }
-    // The file an object was placed in; empty when it was not.
-    std::string FileOf(const Object& object) const;
+    // Whether an object was placed in the file.
+    bool HasFile(const char* fileName) const { return m_Files.count(fileName) != 0; }
 
     // Records the reason; always false.
     bool Fail(const std::string& what);
@@ -54,5 +54,4 @@ private:
     std::string& m_Error;
     DataFolderNameSpace m_Names;
     std::map<std::string, std::vector<PlacedObject>> m_Files;
-    std::map<const Object*, std::string> m_FileOfObject;
 };

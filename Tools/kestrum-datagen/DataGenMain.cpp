@@ -50,10 +50,24 @@ bool ReadDescription(const char* path, SceneDescription& description)
     std::string error;
     if (!ParseSceneDescription(text, description, error))
     {
-        std::fprintf(stderr, "kestrum-datagen: %s: %s\n", shell::QuoteForMessage(path).c_str(), error.c_str());
+        // The fault's line, as the builder's own faults give theirs: "FILE: JSON-PATH: what".
+        std::fprintf(stderr, "%s: %s\n", path, error.c_str());
         return false;
     }
     const std::string folder = GetParentFolder(path);
+    for (SceneFileDescription& scene : description.sceneFiles)
+    {
+        if (scene.file.empty())
+            continue;
+        scene.path = AppendPathName(folder, scene.file);
+        if (!ReadFileText(scene.path, text))
+            return false;
+        if (!ParseSceneFile(text, description, scene, error))
+        {
+            std::fprintf(stderr, "%s: %s\n", scene.path.c_str(), error.c_str());
+            return false;
+        }
+    }
     return (description.gameDataPath.empty() ||
             ReadFileText(AppendPathName(folder, description.gameDataPath), description.gameDataJson)) &&
            (description.gameConfigPath.empty() ||

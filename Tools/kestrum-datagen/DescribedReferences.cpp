@@ -7,7 +7,9 @@
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -51,6 +53,35 @@ std::string DescribedClassName(const Object& object)
                             : std::string(ClassRegistry::ClassIDToName(object.GetDynamicClassID()));
 }
 
+std::string ResolveObjectPath(const std::string& holderPath, const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    std::vector<std::string> names;
+    const std::string joined = holderPath + "/" + path;
+    size_t start = 0;
+    while (start <= joined.size())
+    {
+        const size_t end = std::min(joined.find('/', start), joined.size());
+        const std::string name = joined.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..")
+        {
+            if (names.empty())
+                return std::string();
+            names.pop_back();
+            continue;
+        }
+        names.push_back(name);
+    }
+    std::string absolute;
+    for (const std::string& name : names)
+        absolute += "/" + name;
+    return absolute;
+}
+
 bool DescribedReferences::AddAsset(const std::string& path, Object& asset, const std::string& jsonPath)
 {
     if (!m_Assets.emplace(path, &asset).second)
@@ -71,7 +102,7 @@ Object* DescribedReferences::FindSceneObject(const Json& reference, const std::s
         return m_Faults.Add(JsonMemberPath(path, "ref"), "must be a text, the path of a game object"), nullptr;
     if (m_Objects == nullptr)
         return m_Faults.Add(path, "no scene objects can be referenced here"), nullptr;
-    const auto found = m_Objects->find(target.GetString());
+    const auto found = m_Objects->find(ResolveObjectPath(m_HolderPath, target.GetString()));
     if (found == m_Objects->end())
         return m_Faults.Add(path, std::string("no game object at \"") + target.GetString() + "\""), nullptr;
     Kestrum::GameObject& gameObject = *found->second;

@@ -27,6 +27,10 @@ public:
     Object* FindAsset(const std::string& path) const;
     // The objects that references resolve against from now on.
     void SetObjects(const std::map<std::string, Kestrum::GameObject*>* objects) { m_Objects = objects; }
+    // The path of the object whose fields are filled: a "ref" path without a leading "/" starts
+    // there ("Body", "../Sibling", "."), so references inside a prefab survive its instances'
+    // names and places.
+    void SetHolderPath(std::string path) { m_HolderPath = std::move(path); }
 
     // {"ref": "/Path"}, {"ref": "/Path", "component": "Class"} or {"asset": "Path"} to the
     // instance ID of an object that a field of the stored type ("PPtr<Sprite>", "PPtr<$Mover>")
@@ -41,7 +45,12 @@ private:
     DescriptionFaults& m_Faults;
     std::map<std::string, Object*> m_Assets;
     const std::map<std::string, Kestrum::GameObject*>* m_Objects = nullptr;
+    std::string m_HolderPath;
 };
+
+// The absolute path a "ref" path names from the holder's path: "/A/B" as it is, "C" from
+// "/A/B" is "/A/B/C", "../C" is "/A/C", "." is "/A/B". Empty when ".." climbs above the roots.
+std::string ResolveObjectPath(const std::string& holderPath, const std::string& path);
 
 // Whether a field of the stored reference type ("PPtr<Component>", "PPtr<$Mover>") can hold the
 // object.

@@ -99,14 +99,6 @@ private:
     std::vector<MadeAsset> m_Assets;
 };
 
-// The root's entry in the resources, under its path in lower case as the resources look it up.
-void ListResource(ResourceManager& resources, const char* resourcePath, CorvaneBehaviour& root)
-{
-    std::string path = resourcePath;
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-    resources.m_Container.emplace(CoreString(path.c_str()), PPtr<Object>(root.GetInstanceID()));
-}
-
 // A new asset of the class for the descriptions' readers: its script instance.
 NewDescribedAsset MemberAssets(GameDataAssetMaker& maker)
 {
@@ -136,6 +128,13 @@ bool BuildRoot(const std::string& json, ReadRootDescription<Root> read, const ch
     ListResource(resources, Root::kResourcePath, *root);
     return true;
 }
+}
+
+void ListResource(ResourceManager& resources, const std::string& resourcePath, Object& asset)
+{
+    std::string path = resourcePath;
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    resources.m_Container.emplace(CoreString(path.c_str()), PPtr<Object>(asset.GetInstanceID()));
 }
 
 void OpenScriptAssemblies(CorvaneManager& scripts)

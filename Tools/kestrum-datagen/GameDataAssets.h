@@ -19,6 +19,9 @@ using PlaceGameDataObject = std::function<void(Object& object, const char* fileN
 // The file of the packaged resources that holds the game data's assets.
 inline constexpr char kGameDataResourceFile[] = "resources.assets";
 
+// The asset's entry in the resources under its path, in lower case as the resources look it up.
+void ListResource(ResourceManager& resources, const std::string& resourcePath, Object& asset);
+
 // Lists the engine's and the game's script assemblies in the script manager and makes it the
 // engine's, so script classes can be found. Called once, before the game data is built.
 void OpenScriptAssemblies(CorvaneManager& scripts);

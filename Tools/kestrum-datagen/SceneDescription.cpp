@@ -1,6 +1,7 @@
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
 #include "Tools/kestrum-datagen/DescriptionJson.h"
+#include "Tools/kestrum-datagen/PrefabInstances.h"
 
 namespace
 {
@@ -184,6 +185,60 @@ public:
         return true;
     }
 
+    // The scene list: names, or {"name": NAME, "file": "Scenes/Shop.json"} for a scene described
+    // in a file of its own.
+    bool Scenes(const Json& object, SceneDescription& description)
+    {
+        const auto found = object.FindMember("scenes");
+        if (found == object.MemberEnd())
+            return Fail("missing \"scenes\"");
+        const char* kKind = "\"scenes\" must be an array of scene names or {\"name\": NAME, \"file\": PATH} objects";
+        if (!found->value.IsArray())
+            return Fail(kKind);
+        for (const Json& entry : found->value.GetArray())
+        {
+            SceneFileDescription file;
+            std::string name;
+            if (entry.IsString())
+                name = entry.GetString();
+            else if (!entry.IsObject() || !String(entry, "name", name, true) || !String(entry, "file", file.file, true))
+                return Fail(kKind);
+            description.scenes.push_back(name);
+            description.sceneFiles.push_back(std::move(file));
+        }
+        return true;
+    }
+
+    // The "prefabs" object, each prefab's root expanded and read.
+    bool Prefabs(rapidjson::Document& document, SceneDescription& description)
+    {
+        const auto found = document.FindMember("prefabs");
+        if (found == document.MemberEnd())
+            return true;
+        if (!found->value.IsObject())
+            return Fail("\"prefabs\" must be an object of prefabs by path");
+        auto& expanded = *description.documents.emplace_back(std::make_shared<rapidjson::Document>());
+        expanded.SetObject();
+        for (const auto& prefab : found->value.GetObject())
+        {
+            Json list(rapidjson::kArrayType);
+            list.PushBack(Json(prefab.value, expanded.GetAllocator()), expanded.GetAllocator());
+            Json key(prefab.name, expanded.GetAllocator());
+            expanded.AddMember(key, list, expanded.GetAllocator());
+        }
+        for (auto& prefab : expanded.GetObject())
+        {
+            const std::string path = std::string("prefabs.") + prefab.name.GetString();
+            std::vector<GameObjectDescription> roots;
+            if (!ExpandPrefabInstances(&found->value, prefab.value, expanded.GetAllocator(), path,
+                                       prefab.name.GetString(), m_Error) ||
+                !GameObjects(expanded, prefab.name.GetString(), roots, true, "prefabs"))
+                return false;
+            description.prefabs.push_back(PrefabDescription{prefab.name.GetString(), std::move(roots[0])});
+        }
+        return true;
+    }
+
     bool Layers(const Json& object, std::vector<LayerDescription>& out)
     {
         const auto found = object.FindMember("layers");
@@ -266,7 +321,10 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
                             reader.Float(*time, "maximumAllowedTimestep", description.maximumAllowedTimestep) &&
                             reader.Float(*time, "timeScale", description.timeScale));
     if (!timeRead || !reader.String(document, "version", description.version, false) ||
-        !reader.Strings(document, "scenes", description.scenes, true) ||
+        !reader.Scenes(document, description) || !reader.Prefabs(document, description) ||
+        !ExpandPrefabInstances(document.HasMember("prefabs") ? &document["prefabs"] : nullptr,
+                               document.HasMember("objects") ? document["objects"] : document, document.GetAllocator(),
+                               "objects", std::string(), error) ||
         !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
         !reader.GameObjects(document, "objects", description.objects, true, std::string()) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
@@ -276,4 +334,29 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
     if (description.scenes.empty())
         return reader.Fail("\"scenes\" must list at least the first scene");
     return true;
+}
+
+bool ParseSceneFile(const std::string& json, const SceneDescription& description, SceneFileDescription& scene,
+                    std::string& error)
+{
+    auto document = std::make_shared<rapidjson::Document>();
+    if (!ParseDescriptionJson(json, *document, error))
+        return false;
+    if (!document->IsObject())
+    {
+        error = "a scene file must be a JSON object with \"objects\"";
+        return false;
+    }
+    if (DepthOf(*document, 0) > kMaxDepth)
+    {
+        error = "the scene nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    const rapidjson::Document& main = *description.document;
+    Reader reader(error);
+    scene.document = document;
+    return ExpandPrefabInstances(main.HasMember("prefabs") ? &main["prefabs"] : nullptr,
+                                 document->HasMember("objects") ? (*document)["objects"] : *document,
+                                 document->GetAllocator(), "objects", std::string(), error) &&
+           reader.GameObjects(*document, "objects", scene.objects, true, std::string());
 }

@@ -64,6 +64,26 @@ struct GameObjectDescription
     CameraDescription camera;
 };
 
+// A prefab: an object tree kept as an asset; under "Resources/" it is loadable at run time by the
+// rest of its path.
+struct PrefabDescription
+{
+    std::string path;
+    GameObjectDescription root;
+};
+
+// A scene of the scene list described in a file of its own ({"objects": [...]}).
+struct SceneFileDescription
+{
+    // As the scene list gives it, from the description's folder; empty for a scene without one
+    // (the first scene's objects are then the description's "objects").
+    std::string file;
+    // Where it was read from, which its fault lines start with.
+    std::string path;
+    std::vector<GameObjectDescription> objects;
+    std::shared_ptr<rapidjson::Document> document;
+};
+
 struct LayerDescription
 {
     int32_t index = 0;
@@ -77,7 +97,12 @@ struct SceneDescription
     // The parsed text, which the objects' JSON points into.
     std::shared_ptr<rapidjson::Document> document;
     std::string version = "3.1.0f1";
+    // The scene list's names, and the files of the scenes described apart (one per name).
     std::vector<std::string> scenes;
+    std::vector<SceneFileDescription> sceneFiles;
+    std::vector<PrefabDescription> prefabs;
+    // Further parsed texts the descriptions point into (the expanded prefabs).
+    std::vector<std::shared_ptr<rapidjson::Document>> documents;
     float fixedTimestep = 0.02f;
     float maximumAllowedTimestep = 1.0f / 3.0f;
     float timeScale = 1.0f;
@@ -94,5 +119,9 @@ struct SceneDescription
 };
 
 // Parses the JSON text; false with the reason in error for malformed JSON, nesting deeper than
-// the builder accepts, a missing required key or a value of the wrong type.
+// the builder accepts, a missing required key, a value of the wrong type or a bad prefab instance.
 bool ParseSceneDescription(const std::string& json, SceneDescription& description, std::string& error);
+// Parses a scene file of the description's scene list into scene.objects, its prefab instances
+// expanded from the description's prefabs.
+bool ParseSceneFile(const std::string& json, const SceneDescription& description, SceneFileDescription& scene,
+                    std::string& error);

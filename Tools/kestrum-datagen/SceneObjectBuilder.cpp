@@ -45,11 +45,13 @@ struct SceneObjectBuilder::PendingFields
     const corvane::Class* scriptClass;
     const char* const* skippedKeys;
     std::string path;
+    // The path of the object holding the fields.
+    std::string objectPath;
 };
 
 struct SceneObjectBuilder::Scene
 {
-    const char* fileName;
+    std::string fileName;
     std::string source;
     std::map<std::string, Kestrum::GameObject*> objects;
     std::vector<PendingFields> pending;
@@ -68,7 +70,7 @@ SceneObjectBuilder::SceneObjectBuilder(DataFolderWriter& writer, const TagManage
 
 SceneObjectBuilder::~SceneObjectBuilder() = default;
 
-void SceneObjectBuilder::AddRoots(const std::vector<GameObjectDescription>& roots, const char* fileName,
+void SceneObjectBuilder::AddRoots(const std::vector<GameObjectDescription>& roots, const std::string& fileName,
                                   const std::string& source)
 {
     m_Scenes.push_back(std::make_unique<Scene>());
@@ -95,8 +97,11 @@ void SceneObjectBuilder::FillFields(DescribedReferences& references)
         m_Faults.SetFile(scene->source);
         references.SetObjects(&scene->objects);
         for (const PendingFields& pending : scene->pending)
+        {
+            references.SetHolderPath(pending.objectPath);
             FillDescribedFields(*pending.object, *pending.json, pending.skippedKeys, pending.scriptClass, resolve,
                                 m_Faults, pending.path);
+        }
         scene->pending.clear();
     }
     references.SetObjects(nullptr);
@@ -153,10 +158,10 @@ Kestrum::GameObject* SceneObjectBuilder::AddObject(const GameObjectDescription& 
     transform->SetLocalScale(Vector3f(description.scale[0], description.scale[1], description.scale[2]));
     if (parent != nullptr)
         transform->SetParent(parent, false);
-    m_Writer.Place(*gameObject, scene.fileName, m_Writer.NextLocalIdentifier(scene.fileName));
-    m_Writer.Place(*transform, scene.fileName, m_Writer.NextLocalIdentifier(scene.fileName));
+    m_Writer.Place(*gameObject, scene.fileName.c_str(), m_Writer.NextLocalIdentifier(scene.fileName.c_str()));
+    m_Writer.Place(*transform, scene.fileName.c_str(), m_Writer.NextLocalIdentifier(scene.fileName.c_str()));
     if (description.hasCamera)
-        AddCamera(*gameObject, description.camera, scene.fileName);
+        AddCamera(*gameObject, description.camera, scene.fileName.c_str());
     if (rect != nullptr)
     {
         const std::string rectPath = JsonMemberPath(description.jsonPath, "rect");
@@ -179,11 +184,11 @@ Kestrum::GameObject* SceneObjectBuilder::AddObject(const GameObjectDescription& 
                 renamed->AddMember(rapidjson::StringRef(field), Json(member.value, renamed->GetAllocator()),
                                    renamed->GetAllocator());
             }
-            scene.pending.push_back(PendingFields{transform, renamed.get(), nullptr, nullptr, rectPath});
+            scene.pending.push_back(PendingFields{transform, renamed.get(), nullptr, nullptr, rectPath, objectPath});
             scene.renamed.push_back(std::move(renamed));
         }
     }
-    AddComponents(*gameObject, description, scene);
+    AddComponents(*gameObject, description, objectPath, scene);
     if (description.active)
         m_Active.push_back(gameObject);
     for (const GameObjectDescription& child : description.children)
@@ -209,7 +214,7 @@ void SceneObjectBuilder::AddCamera(Kestrum::GameObject& gameObject, const Camera
 }
 
 void SceneObjectBuilder::AddComponents(Kestrum::GameObject& gameObject, const GameObjectDescription& description,
-                                       Scene& scene)
+                                       const std::string& objectPath, Scene& scene)
 {
     if (description.json == nullptr || !description.json->HasMember("components"))
         return;
@@ -228,8 +233,9 @@ void SceneObjectBuilder::AddComponents(Kestrum::GameObject& gameObject, const Ga
         if (component == nullptr)
             continue;
         gameObject.AddComponentInternal(static_cast<Kestrum::Component*>(component));
-        m_Writer.Place(*component, scene.fileName, m_Writer.NextLocalIdentifier(scene.fileName));
-        scene.pending.push_back(PendingFields{component, &components[i], scriptClass, kComponentKeys, path});
+        m_Writer.Place(*component, scene.fileName.c_str(), m_Writer.NextLocalIdentifier(scene.fileName.c_str()));
+        scene.pending.push_back(
+            PendingFields{component, &components[i], scriptClass, kComponentKeys, path, objectPath});
     }
 }
 

@@ -43,7 +43,8 @@ public:
     // The roots of one scene or prefab, placed in the file; their paths from the roots are
     // "/Name/Child". Faults (an unknown tag, layer, class or script, a path taken twice) are
     // recorded.
-    void AddRoots(const std::vector<GameObjectDescription>& roots, const char* fileName, const std::string& source);
+    void AddRoots(const std::vector<GameObjectDescription>& roots, const std::string& fileName,
+                  const std::string& source);
     // Writes the described fields of every component made so far, references resolved within
     // each one's own scene against the objects and the assets.
     void FillFields(DescribedReferences& references);
@@ -60,7 +61,8 @@ private:
                                    const std::string& parentPath, Scene& scene);
     // The "camera" key's Camera component, the camera's defaults where the description says nothing.
     void AddCamera(Kestrum::GameObject& gameObject, const CameraDescription& description, const char* fileName);
-    void AddComponents(Kestrum::GameObject& gameObject, const GameObjectDescription& description, Scene& scene);
+    void AddComponents(Kestrum::GameObject& gameObject, const GameObjectDescription& description,
+                       const std::string& objectPath, Scene& scene);
     Object* MakeComponent(const rapidjson::Value& entry, const std::string& path, const corvane::Class*& scriptClass);
     bool SetNamedTagAndLayer(Kestrum::GameObject& gameObject, const GameObjectDescription& description);
 
