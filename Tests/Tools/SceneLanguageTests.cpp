@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
@@ -41,7 +42,8 @@ using kestrum::test::TemporaryFolder;
 // One object of each setting, an engine component with fields of several kinds, a canvas with a
 // rect, and a script behaviour with a field of every kind and references to objects, to a
 // component and to another behaviour.
-const char kEveryKind[] = R"({"scenes": ["Kinds"], "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
+const char kEveryKind[] =
+    R"({"scenes": ["Kinds"], "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
   "objects": [
     {"name": "Target", "tag": "Pickup", "layer": "Gameplay", "position": [1, 2, 3], "rotation": [0, 90, 0],
      "scale": [2, 2, 2], "children": [{"name": "Hidden", "active": false}]},
@@ -168,6 +170,9 @@ std::string CheckEveryKind(const std::string& dataFolder)
          KestrumEngine::Object::op_Implicit(kinds->anchor) ? Text(kinds->anchor->get_name()) : "(null)"},
         {"reference to a behaviour", "same", kinds->mover == mover ? "same" : "other"},
         {"Awake ran once with the fields set", "1", std::to_string(kinds->awakeCalls)},
+        {"the graphics APIs, ES 3 first", "11 8",
+         std::to_string(GetBuildSettings().m_GraphicsAPIs.at(0)) + " " +
+             std::to_string(GetBuildSettings().m_GraphicsAPIs.at(1))},
     };
     std::string failures;
     for (const auto& row : rows)

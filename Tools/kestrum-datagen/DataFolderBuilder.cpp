@@ -66,6 +66,7 @@ void ConfigureManager(Object& manager, int slot, const SceneDescription& descrip
         for (const std::string& scene : description.scenes)
             build.scenes.emplace_back(scene.c_str());
         build.m_Version = CoreString(description.version.c_str());
+        build.m_GraphicsAPIs.assign(description.graphicsAPIs.begin(), description.graphicsAPIs.end());
     }
     else if (slot == kTagManagerSlot)
     {

@@ -239,6 +239,24 @@ public:
         return true;
     }
 
+    // "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], the order the player tries them in.
+    bool GraphicsAPIs(const Json& object, std::vector<int32_t>& out)
+    {
+        std::vector<std::string> names;
+        if (!object.HasMember("graphicsAPIs"))
+            return true;
+        if (!Strings(object, "graphicsAPIs", names, true))
+            return false;
+        out.clear();
+        for (const std::string& name : names)
+        {
+            if (name != "OpenGLES3" && name != "OpenGLES2")
+                return Fail("\"graphicsAPIs\" names \"" + name + "\"; this build knows OpenGLES3 and OpenGLES2");
+            out.push_back(name == "OpenGLES3" ? kGraphicsAPIOpenGLES3 : kGraphicsAPIOpenGLES2);
+        }
+        return !out.empty() || Fail("\"graphicsAPIs\" must name at least one graphics API");
+    }
+
     bool Layers(const Json& object, std::vector<LayerDescription>& out)
     {
         const auto found = object.FindMember("layers");
@@ -325,7 +343,8 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
         !ExpandPrefabInstances(document.HasMember("prefabs") ? &document["prefabs"] : nullptr,
                                document.HasMember("objects") ? document["objects"] : document, document.GetAllocator(),
                                "objects", std::string(), error) ||
-        !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
+        !reader.Strings(document, "tags", description.tags, false) ||
+        !reader.GraphicsAPIs(document, description.graphicsAPIs) || !reader.Layers(document, description.layers) ||
         !reader.GameObjects(document, "objects", description.objects, true, std::string()) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
         !reader.String(document, "gameData", description.gameDataPath, false) ||

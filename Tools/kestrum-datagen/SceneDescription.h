@@ -33,6 +33,10 @@
 //   }
 // Every key but "scenes" and "objects" may be left out.
 
+// The build settings' codes of the graphics APIs a description names ("OpenGLES3", "OpenGLES2").
+inline constexpr int32_t kGraphicsAPIOpenGLES3 = 11;
+inline constexpr int32_t kGraphicsAPIOpenGLES2 = 8;
+
 // A Camera component's values; the camera's defaults where the description says nothing.
 struct CameraDescription
 {
@@ -106,6 +110,9 @@ struct SceneDescription
     float fixedTimestep = 0.02f;
     float maximumAllowedTimestep = 1.0f / 3.0f;
     float timeScale = 1.0f;
+    // The graphics APIs the player tries, in order, as build-settings codes; none leaves the
+    // player its own choice (OpenGL ES 2).
+    std::vector<int32_t> graphicsAPIs;
     std::vector<std::string> tags;
     std::vector<LayerDescription> layers;
     std::vector<GameObjectDescription> objects;
