@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
@@ -51,6 +52,8 @@ constexpr int64_t kPreloadDataLocalIdentifier = 1;
 // The built-in default font: its local identifier in the built-in resource file, and the outline
 // font it carries (from fonts-dejavu-core) under its family name.
 constexpr int64_t kBuiltinFontLocalIdentifier = 10102;
+// Its glyph texture, listed in the built-in table beside the font under the same name.
+constexpr int64_t kBuiltinFontTextureLocalIdentifier = 10103;
 // Where the player reads the built-in resources: beside the other data files, whatever path their
 // references name.
 constexpr const char* kBuiltinResourcesDiskFile = "kestrum default resources";
@@ -133,7 +136,14 @@ bool AddBuiltinFont(DataFolderWriter& writer)
     font->m_FontSize = kBuiltinFontSize;
     font->m_FontData.assign(data.data(), data.data() + data.size());
     font->m_FontNames.push_back(CoreString(kBuiltinFontFamily));
+    // The glyph texture the dynamic font draws its glyphs into; the font sizes it on first use.
+    auto* glyphs = writer.Make<Texture2D>(Texture2D::kClassID);
+    if (glyphs == nullptr)
+        return writer.Fail("this build has no two-dimensional texture class");
+    glyphs->SetName("Font Texture");
+    font->m_Texture = PPtr<Object>(glyphs->GetInstanceID());
     writer.Place(*font, BuiltinResourceManager::kResourceFilePath, kBuiltinFontLocalIdentifier);
+    writer.Place(*glyphs, BuiltinResourceManager::kResourceFilePath, kBuiltinFontTextureLocalIdentifier);
     return true;
 }
 

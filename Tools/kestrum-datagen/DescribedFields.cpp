@@ -154,6 +154,8 @@ public:
         const TypeTreeIterator only = node.FirstChild();
         if (only.GetNode().isArray && !only.NextSibling())
             return Node(only, in, out, json, scriptClass, path);
+        if (json != nullptr && json->IsArray() && IsPackedColour(node))
+            return PackedColour(node, in, out, *json, path);
         if (json != nullptr && json->IsArray())
             return ValuesInOrder(node, in, out, *json, path);
         if (json != nullptr && !json->IsObject())
@@ -210,6 +212,37 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // A 32-bit colour, stored as one "rgba" word.
+    static bool IsPackedColour(const TypeTreeIterator& node)
+    {
+        const TypeTreeIterator only = node.FirstChild();
+        return std::strcmp(node.Type(), "ColorRGBA") == 0 && !only.NextSibling() &&
+               std::strcmp(only.Name(), "rgba") == 0 && only.GetNode().byteSize == 4;
+    }
+
+    // [r, g, b, a] from 0 to 1, like the colours stored as floats; red in the lowest byte.
+    bool PackedColour(const TypeTreeIterator& node, ByteSource& in, Bytes* out, const Json& json,
+                      const std::string& path)
+    {
+        uint32_t stored = 0;
+        in.Read(&stored, sizeof stored);
+        uint32_t packed = 0;
+        for (rapidjson::SizeType i = 0; i < json.Size() && json.Size() == 4; ++i)
+        {
+            if (!json[i].IsNumber() || !(json[i].GetDouble() >= 0.0 && json[i].GetDouble() <= 1.0))
+                break;
+            packed |= static_cast<uint32_t>(std::lround(json[i].GetDouble() * 255.0)) << (8 * i);
+            if (i == 3)
+            {
+                Append(out, &packed, sizeof packed);
+                if ((node.FirstChild().GetNode().metaFlags & kMetaAlignAfter) != 0)
+                    AlignOut(out);
+                return true;
+            }
+        }
+        return m_Faults.Add(path, "must be a list of 4 numbers from 0 to 1");
     }
 
     // A vector, colour, rect or quaternion: plain values only.
