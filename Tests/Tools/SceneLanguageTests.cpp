@@ -11,22 +11,28 @@
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Samples/Scripts/FieldKinds.h"
 #include "Samples/Scripts/SpriteMover.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Resources/Resources.h"
 #include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
@@ -396,6 +402,157 @@ TEST(SceneLanguageDeathTest, APrefabOfTheResourcesLoadsAndInstantiatesAtRunTime)
             std::_Exit(failures.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "the prefab holds");
+}
+
+// A PNG of the given RGBA pixels, rows top-down.
+void WritePng(const std::string& path, int32_t width, int32_t height, const std::vector<uint8_t>& pixels)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << image.message;
+}
+
+// Art from an SVG drawing and from a PNG, a sprite cut from one, kept in the resources and drawn
+// by a sprite renderer of the scene.
+const char kArt[] = R"({"scenes": ["a"], "assets": {
+    "Textures/Tiles": {"class": "Texture2D", "image": "Art/Tiles.svg", "m_TextureSettings": {"m_FilterMode": 0}},
+    "Textures/Dots": {"class": "Texture2D", "image": "Art/dots.png"},
+    "Resources/Sprites/Tile": {"class": "Sprite", "texture": {"asset": "Textures/Tiles"}, "rect": [0, 32, 32, 32],
+                               "pivot": [0, 0], "pixelsPerUnit": 16}},
+  "objects": [{"name": "Tile", "components": [{"class": "SpriteRenderer",
+                                               "m_Sprite": {"asset": "Resources/Sprites/Tile"}}]}]})";
+
+Built BuildArt(const TemporaryFolder& folder)
+{
+    mkdir((folder.Path() + "/Art").c_str(), 0755);
+    kestrum::test::WriteWholeFile(folder.Path() + "/Art/Tiles.svg",
+                                  kestrum::test::ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Art/Tiles.svg"));
+    // Red, green on the top row; blue, white below.
+    WritePng(folder.Path() + "/Art/dots.png", 2, 2,
+             {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    return BuildDescription(folder, kArt);
+}
+
+std::string TexelText(Texture2D& texture, int32_t x, int32_t y)
+{
+    ImageReference image;
+    if (!texture.GetImageReference(image, 0, 0))
+        return "(no image)";
+    const uint8_t* texel = image.GetRowPtr(y) + x * 4;
+    return Numbers({double(texel[0]), double(texel[1]), double(texel[2]), double(texel[3])});
+}
+
+// What the loaded art fails to hold.
+std::string CheckArt(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started() || !PlayerStartFirstScene())
+        return "the player did not start on the data folder";
+    Kestrum::GameObject* tile = FindGameObjectByPath("/Tile");
+    const SpriteRenderer* renderer = tile != nullptr ? tile->QueryComponent<SpriteRenderer>() : nullptr;
+    Sprite* sprite = renderer != nullptr ? renderer->GetSprite().Deref() : nullptr;
+    if (sprite == nullptr || sprite->GetRenderData().texture.Deref() == nullptr)
+        return "the sprite renderer has no sprite with a texture";
+    Texture2D& tiles = *sprite->GetRenderData().texture.Deref();
+    auto* loaded = KestrumEngine::Resources::Load<KestrumEngine::Sprite>(corvane::String::New("Sprites/Tile"));
+    const struct
+    {
+        const char* kind;
+        std::string expected;
+        std::string actual;
+    } rows[] = {
+        {"the SVG's size", "64 64", Numbers({double(tiles.GetDataWidth()), double(tiles.GetDataHeight())})},
+        // Texture rows run bottom-up: the drawing's light top-left square is at the top rows.
+        {"the SVG's top-left texel", "111 191 95 255", TexelText(tiles, 0, 63)},
+        {"the SVG's bottom-left texel", "63 143 79 255", TexelText(tiles, 0, 0)},
+        {"a texture field", "0", std::to_string(tiles.GetSettings().m_FilterMode)},
+        {"the sprite's rect", "0 32 32 32",
+         Numbers({sprite->GetRect().x, sprite->GetRect().y, sprite->GetRect().width, sprite->GetRect().height})},
+        {"the sprite's pixels per unit", "16", Numbers({sprite->GetPixelsToUnits()})},
+        {"the sprite loads from the resources", "loaded",
+         KestrumEngine::Object::op_Implicit(loaded) ? "loaded" : "none"},
+    };
+    std::string failures;
+    for (const auto& row : rows)
+    {
+        if (row.expected != row.actual)
+            failures += std::string(row.kind) + ": expected " + row.expected + ", read " + row.actual + "\n";
+    }
+    return failures;
+}
+
+TEST(SceneLanguageDeathTest, ArtFromSvgAndPngBecomesTexturesAndSpritesOfTheLoadedScene)
+{
+    TemporaryFolder folder;
+    const Built built = BuildArt(folder);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    const std::string dataFolder = built.dataFolder;
+    EXPECT_EXIT(
+        {
+            std::string failures = CheckArt(dataFolder);
+            std::fprintf(stderr, "%s\n", failures.empty() ? "the art holds" : failures.c_str());
+            std::_Exit(failures.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "the art holds");
+}
+
+TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
+{
+    const std::string svgStart =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )";
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::string text;
+        std::string entry;
+        std::string line;
+    } rows[] = {
+        {"an outside image", "a.svg", svgStart + R"(width="4" height="4"><image xlink:href="/etc/hostname"/></svg>)",
+         R"({"class": "Texture2D", "image": "a.svg"})",
+         "assets.T.image: FOLDER/a.svg names an outside file or URL (href=\"/etc/hostname\"/></svg>); art renders only "
+         "from its own drawing"},
+        {"an outside style sheet", "a.svg",
+         svgStart + R"(width="4" height="4"><style>@import url(x.css);</style></svg>)",
+         R"({"class": "Texture2D", "image": "a.svg"})",
+         "assets.T.image: FOLDER/a.svg imports a style sheet; art renders only from its own drawing"},
+        {"an entity", "a.svg",
+         R"(<!DOCTYPE svg [<!ENTITY e SYSTEM "file:///etc/hostname">]>)" + svgStart +
+             R"(width="4" height="4">&e;</svg>)",
+         R"({"class": "Texture2D", "image": "a.svg"})",
+         "assets.T.image: FOLDER/a.svg declares an entity; art renders only from its own drawing"},
+        {"an SVG rendered past 64 M pixels", "a.svg", svgStart + R"(width="4" height="4"></svg>)",
+         R"({"class": "Texture2D", "image": "a.svg", "width": 9000, "height": 9000})",
+         "assets.T.image: FOLDER/a.svg would render to 9000 x 9000 pixels, more than 67108864 in all"},
+        {"a PNG wider than a texture may be", "wide.png", "", R"({"class": "Texture2D", "image": "wide.png"})",
+         "assets.T.image: FOLDER/wide.png is 8193 x 1 pixels; a texture side may be at most 8192"},
+        {"a missing image", "other.png", "", R"({"class": "Texture2D", "image": "none.png"})",
+         "assets.T.image: FOLDER/none.png cannot be read: No such file or directory"},
+        {"an unknown asset class", "other.png", "", R"({"class": "Gizmo"})", "assets.T.class: unknown class \"Gizmo\""},
+        {"a component as an asset", "other.png", "", R"({"class": "SpriteRenderer"})",
+         "assets.T.class: SpriteRenderer is not an asset class"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TemporaryFolder folder;
+        if (row.file == "wide.png")
+            WritePng(folder.Path() + "/wide.png", 8193, 1, std::vector<uint8_t>(8193 * 4, 200));
+        else if (!row.text.empty())
+            kestrum::test::WriteWholeFile(folder.Path() + "/" + row.file, row.text);
+        const Built built =
+            BuildDescription(folder, R"({"scenes": ["a"], "objects": [], "assets": {"T": )" + row.entry + "}}");
+        EXPECT_EQ(built.run.exitStatus, 1);
+        std::string line = row.line;
+        if (const size_t at = line.find("FOLDER"); at != std::string::npos)
+            line.replace(at, 6, folder.Path());
+        EXPECT_EQ(built.run.errors, folder.Path() + "/scene.json: " + line + "\n");
+        EXPECT_FALSE(Exists(built.dataFolder));
+    }
 }
 
 // The bytes of every file of the folder by name.

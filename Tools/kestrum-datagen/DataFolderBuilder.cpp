@@ -20,6 +20,7 @@
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
+#include "Tools/kestrum-datagen/DescribedAssets.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
@@ -207,6 +208,10 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
                              apart ? file->path : description.file);
     }
     faults.SetFile(description.file);
+    DescribedReferences references(faults);
+    DescribedAssets assets(writer, references, faults, GetParentFolder(description.file));
+    const auto described = description.document->FindMember("assets");
+    assets.Build(described != description.document->MemberEnd() ? &described->value : nullptr, managers.resources);
     for (const PrefabDescription& prefab : description.prefabs)
     {
         if (prefab.path.rfind(kResourcesFolder, 0) != 0)
@@ -216,7 +221,6 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
             ListResource(*managers.resources, prefab.path.substr(std::strlen(kResourcesFolder)),
                          *objects.LastRoots()[0]);
     }
-    DescribedReferences references(faults);
     objects.FillFields(references);
     objects.ActivateMarked();
     if (!faults.Empty())
