@@ -19,12 +19,14 @@
 #include "Runtime/UICanvas/Canvas.h"
 #include "Samples/Scripts/FieldKinds.h"
 #include "Samples/Scripts/SpriteMover.h"
+#include "Samples/Scripts/TapCounter.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Resources/Resources.h"
 #include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "UISystem/EventSystem/EventTrigger.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -64,7 +66,11 @@ const char kEveryKind[] =
        "title": "Hello", "mood": "Grumpy", "offset": [1, 2, 3], "tint": [0.5, 0.25, 1, 1], "area": [1, 2, 30, 40],
        "steps": [4, 5, 6], "names": ["a", "b"], "first": {"label": "start", "wait": 1.5},
        "path": [{"label": "p1"}, {"label": "p2", "wait": 2}], "target": {"ref": "/Target"},
-       "anchor": {"ref": "/Target"}, "mover": {"ref": "/Kinds", "component": "SpriteMover"}}]}
+       "anchor": {"ref": "/Target"}, "mover": {"ref": "/Kinds", "component": "SpriteMover"}}]},
+    {"name": "Counter", "components": [{"script": "Showcase.TapCounter"}]},
+    {"name": "Pad", "components": [{"script": "KestrumEngine.EventSystems.EventTrigger", "m_TriggerEntries": [
+      {"kind": "PointerClick", "callback": [{"target": {"ref": "/Counter", "component": "TapCounter"}, "method": "Count"}]},
+      {"kind": "PointerDown", "callback": [{"target": {"ref": "/Counter", "component": "TapCounter"}, "method": "Count"}]}]}]}
   ]})";
 
 std::string Text(corvane::String* text)
@@ -113,6 +119,12 @@ std::string CheckEveryKind(const std::string& dataFolder)
     if (renderer == nullptr || rect == nullptr || canvas == nullptr)
         return "a component of the scene is missing";
     const Quaternionf q = placed.GetLocalRotation();
+    // A click as the event system delivers it to its receiver; the described callback counts it.
+    auto* counter = BehaviourOn<Showcase::TapCounter>("/Counter");
+    auto* trigger = BehaviourOn<EventTrigger>("/Pad");
+    if (counter == nullptr || trigger == nullptr)
+        return "the callback's receiver or target is missing";
+    trigger->ReceivePointerClick(nullptr);
     const auto* hidden = FindGameObjectByPath("/Target/Hidden");
 
     const struct
@@ -176,6 +188,7 @@ std::string CheckEveryKind(const std::string& dataFolder)
          KestrumEngine::Object::op_Implicit(kinds->anchor) ? Text(kinds->anchor->get_name()) : "(null)"},
         {"reference to a behaviour", "same", kinds->mover == mover ? "same" : "other"},
         {"Awake ran once with the fields set", "1", std::to_string(kinds->awakeCalls)},
+        {"a described click callback calls its target once", "1", std::to_string(counter->taps)},
         {"the graphics APIs, ES 3 first", "11 8",
          std::to_string(GetBuildSettings().m_GraphicsAPIs.at(0)) + " " +
              std::to_string(GetBuildSettings().m_GraphicsAPIs.at(1))},
@@ -281,6 +294,11 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
          "objects[0].components[0].m_Color: must be a list of 4 numbers\n"},
         {"a number for a list", R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "steps": 4}]}])",
          "objects[0].components[0].steps: must be a list\n"},
+        {"a listener without its method",
+         R"([{"name": "A", "components": [{"script": "KestrumEngine.EventSystems.EventTrigger",
+              "m_TriggerEntries": [{"callback": [{"target": {"ref": "/A"}}]}]}]}])",
+         "objects[0].components[0].m_TriggerEntries[0].callback[0]: a listener is {\"target\": REFERENCE, \"method\": "
+         "NAME, \"argument\": VALUE}\n"},
         {"a wrong kind in a nested record",
          R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "path": [{"wait": true}]}]}])",
          "objects[0].components[0].path[0].wait: must be a number\n"},

@@ -20,6 +20,9 @@ namespace
 typedef rapidjson::Value Json;
 typedef std::vector<uint8_t> Bytes;
 
+// A stored listener's run state that has it called in the player.
+constexpr int32_t kListenerCalledAtRunTime = 2;
+
 // The stored state being rewritten: read from the object's bytes, or zeros for an element that
 // the description adds to an array.
 struct ByteSource
@@ -154,6 +157,8 @@ public:
         const TypeTreeIterator only = node.FirstChild();
         if (only.GetNode().isArray && !only.NextSibling())
             return Node(only, in, out, json, scriptClass, path);
+        if (json != nullptr && json->IsArray() && IsEvent(node))
+            return EventListeners(node, in, out, *json, scriptClass, path);
         if (json != nullptr && json->IsArray() && IsPackedColour(node))
             return PackedColour(node, in, out, *json, path);
         if (json != nullptr && json->IsArray())
@@ -212,6 +217,70 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // A serializable event: its stored listeners come with its data.
+    static bool IsEvent(const TypeTreeIterator& node)
+    {
+        for (TypeTreeIterator child = node.FirstChild(); child; child = child.NextSibling())
+        {
+            if (std::strcmp(child.Name(), "m_StoredListeners") == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // An event as its listeners, [{"target": REFERENCE, "method": NAME, "argument": VALUE}], in
+    // the stored form: a fixed argument of the value's kind, or none.
+    bool EventListeners(const TypeTreeIterator& node, ByteSource& in, Bytes* out, const Json& listeners,
+                        const corvane::Class* scriptClass, const std::string& path)
+    {
+        rapidjson::Document stored(rapidjson::kObjectType);
+        auto& allocator = stored.GetAllocator();
+        Json calls(rapidjson::kArrayType);
+        bool ok = true;
+        for (rapidjson::SizeType i = 0; i < listeners.Size(); ++i)
+        {
+            const Json& listener = listeners[i];
+            const std::string at = JsonElementPath(path, i);
+            if (!listener.IsObject() || !listener.HasMember("target") || !listener.HasMember("method") ||
+                !listener["method"].IsString())
+            {
+                ok = m_Faults.Add(at, "a listener is {\"target\": REFERENCE, \"method\": NAME, \"argument\": VALUE}");
+                continue;
+            }
+            Json call(rapidjson::kObjectType);
+            call.AddMember("m_TargetObject", Json(listener["target"], allocator), allocator);
+            call.AddMember("m_MethodToCall", Json(listener["method"], allocator), allocator);
+            const char* mode = "NoArguments";
+            Json arguments(rapidjson::kObjectType);
+            if (listener.HasMember("argument"))
+            {
+                const Json& value = listener["argument"];
+                const char* field = value.IsBool()     ? "m_BoolArg"
+                                    : value.IsInt()    ? "m_IntArg"
+                                    : value.IsNumber() ? "m_FloatArg"
+                                    : value.IsString() ? "m_StringArg"
+                                                       : "m_ObjectArg";
+                mode = value.IsBool()     ? "FixedBool"
+                       : value.IsInt()    ? "FixedInt"
+                       : value.IsNumber() ? "FixedFloat"
+                       : value.IsString() ? "FixedString"
+                                          : "FixedObject";
+                arguments.AddMember(rapidjson::StringRef(field), Json(value, allocator), allocator);
+            }
+            call.AddMember("m_ListenerMode", rapidjson::StringRef(mode), allocator);
+            call.AddMember("m_Args", arguments, allocator);
+            // Called at run time (0 would leave the listener off).
+            call.AddMember("m_RunState", kListenerCalledAtRunTime, allocator);
+            calls.PushBack(call, allocator);
+        }
+        if (!ok)
+            return false;
+        Json group(rapidjson::kObjectType);
+        group.AddMember("m_StoredCalls", calls, allocator);
+        stored.AddMember("m_StoredListeners", group, allocator);
+        return Struct(node, in, out, &stored, scriptClass, path, nullptr);
     }
 
     // A 32-bit colour, stored as one "rgba" word.
