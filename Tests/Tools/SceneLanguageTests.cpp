@@ -605,4 +605,15 @@ TEST(SceneLanguageTest, TheSameDescriptionBuildsTheSameBytesAndAChangedFieldChan
         EXPECT_EQ(same, file != "level0");
     }
 }
+
+TEST(SceneLanguageTest, TheSampleWithItsRenderedArtBuildsTheSameBytesTwice)
+{
+    const std::vector<std::string> files = {"enginemanagers", "enginemanagers.assets", "level0",
+                                            "sharedobjects0.assets", "resources.assets", "kestrum default resources"};
+    TemporaryFolder first;
+    TemporaryFolder second;
+    const std::string firstData = kestrum::test::BuildSampleData(first);
+    const std::string secondData = kestrum::test::BuildSampleData(second);
+    EXPECT_EQ(FolderDigest(firstData, files), FolderDigest(secondData, files));
+}
 }

@@ -10,20 +10,36 @@
 #include <vector>
 
 // The readable description of a sample game's data that the data builder lays out as a data
-// folder. JSON:
+// folder (Samples/README.md has the language by example). JSON:
 //   {
 //     "version": "3.1.0f1",                 engine version the data claims to be built by
-//     "scenes": ["Assets/Scenes/Main.scene"], the build's scenes; the first becomes "level0"
+//     "scenes": ["Main", {"name": "Shop", "file": "Scenes/Shop.json"}],
+//                                           the build's scenes by name: scene N is "levelN"; the
+//                                           first takes "objects", one with a file ({"objects":
+//                                           [...]}) is described there
+//     "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],   the devices the player tries, in order
 //     "time": {"fixedTimestep": 0.02, "maximumAllowedTimestep": 0.25, "timeScale": 1},
 //     "tags": ["Pickup"],                     project tags, numbered from 20000
 //     "layers": [{"index": 8, "name": "Gameplay"}],
 //     "objects": [                            the first scene's root game objects
 //       {"name": "World", "tag": "Untagged", "layer": "Default", "active": true,
-//        "position": [0, 0, 0], "scale": [1, 1, 1], "children": [...],
+//        "position": [0, 0, 0], "rotation": [0, 90, 0] (Euler degrees), "scale": [1, 1, 1],
+//        "rect": {"anchorMin", "anchorMax", "pivot", "size", "position"}   a rect transform
+//        "children": [...],
+//        "components": [{"class": "SpriteRenderer", "m_Color": [1, 0, 0, 1]},   engine classes
+//                       {"script": "Showcase.SpriteMover", "speed": 2}],         script behaviours
+//                      fields by serialized name (DescribedFields.h), references as
+//                      {"ref": "/Path"}, {"ref": "Child", "component": "Class"}, {"asset": "Path"}
+//                      (DescribedReferences.h), events as [{"target", "method", "argument"}]
 //        "camera": {"depth": 0, "clearFlags": 2, "background": [r, g, b, a],   a Camera component;
 //                   "orthographic": true, "orthographicSize": 5,              every key may be
 //                   "viewport": [x, y, width, height], "cullingMask": 4294967295}}   left out
+//       {"prefab": "Resources/Enemy", "name": "Boss", overrides}   a prefab instance
+//                                                                  (PrefabInstances.h)
 //     ],
+//     "prefabs": {"Resources/Enemy": {an object as above}},   under Resources/ also loadable
+//     "assets": {"Textures/Coin": {"class": "Texture2D", "image": "Art/Coin.svg"}, ...}
+//                                           objects of engine asset classes (DescribedAssets.h)
 //     "bundleInfo": {"UIStatusBarHidden": true, ...}   the bundle's information keys: true/false,
 //                                                      integers, strings or arrays of strings
 //     "gameData": "GameData/GameData.json"   the game's design data (GameDataDescription.h), a
@@ -31,7 +47,8 @@
 //     "gameConfig": "GameConfig/GameConfig.json"   the game's configuration asset
 //                                            (GameConfigDescription.h), a path from there too
 //   }
-// Every key but "scenes" and "objects" may be left out.
+// Every key but "scenes" and "objects" may be left out. Faults are reported one line each,
+// "FILE: JSON-PATH: what is wrong", and nothing is built.
 
 // The build settings' codes of the graphics APIs a description names ("OpenGLES3", "OpenGLES2").
 inline constexpr int32_t kGraphicsAPIOpenGLES3 = 11;
