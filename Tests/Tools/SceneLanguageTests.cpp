@@ -258,6 +258,21 @@ TEST(SceneLanguageTest, TheLoadedBehaviourGetsAwakeThenStartWithItsFieldsSet)
     EXPECT_EQ(run.output.find("FieldKinds Start", start + 1), std::string::npos) << "Start ran twice";
 }
 
+// Prefabs P0 .. P5, each holding ten instances of the next: a million objects from a few lines.
+std::string MultiplyingPrefabs()
+{
+    std::string prefabs;
+    for (int level = 0; level < 6; ++level)
+    {
+        std::string children;
+        for (int i = 0; level < 5 && i < 10; ++i)
+            children += std::string(i > 0 ? ", " : "") + "{\"prefab\": \"P" + std::to_string(level + 1) + "\"}";
+        prefabs += std::string(level > 0 ? ", " : "") + "\"P" + std::to_string(level) + "\": {\"name\": \"n\", " +
+                   "\"children\": [" + children + "]}";
+    }
+    return R"([{"prefab": "P0"}], "prefabs": {)" + prefabs + "}";
+}
+
 TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFolder)
 {
     const struct
@@ -327,6 +342,8 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
         {"an override of no descendant", R"([{"prefab": "A", "overrides": {"Arm": {"active": false}}}],
            "prefabs": {"A": {"name": "A"}})",
          "objects[0].overrides.Arm: the prefab has no descendant \"Arm\"\n"},
+        {"prefab instances that multiply without bound", MultiplyingPrefabs(),
+         "prefabs.P1[0].children[5].prefab: prefab instances copy more than 100000 objects\n"},
         {"a reference climbing above the roots",
          R"([{"name": "A", "components": [{"script": "Showcase.FieldKinds", "target": {"ref": "../../B"}}]}])",
          "objects[0].components[0].target: no game object at \"../../B\"\n"},
@@ -608,8 +625,9 @@ TEST(SceneLanguageTest, TheSameDescriptionBuildsTheSameBytesAndAChangedFieldChan
 
 TEST(SceneLanguageTest, TheSampleWithItsRenderedArtBuildsTheSameBytesTwice)
 {
-    const std::vector<std::string> files = {"enginemanagers", "enginemanagers.assets", "level0",
-                                            "sharedobjects0.assets", "resources.assets", "kestrum default resources"};
+    const std::vector<std::string> files = {"enginemanagers",   "enginemanagers.assets",
+                                            "level0",           "sharedobjects0.assets",
+                                            "resources.assets", "kestrum default resources"};
     TemporaryFolder first;
     TemporaryFolder second;
     const std::string firstData = kestrum::test::BuildSampleData(first);

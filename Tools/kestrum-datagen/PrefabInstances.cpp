@@ -13,6 +13,20 @@ typedef rapidjson::Document::AllocatorType Allocator;
 
 // Deeper prefab nesting than any scene needs; it is refused before it can exhaust the stack.
 constexpr size_t kMaxPrefabNesting = 32;
+// Instances of instances multiply: past this many copied objects a description is refused
+// instead of growing without bound.
+constexpr size_t kMaxExpandedObjects = 100000;
+
+size_t CountObjects(const Json& object)
+{
+    size_t count = 1;
+    if (object.IsObject() && object.HasMember("children") && object["children"].IsArray())
+    {
+        for (const Json& child : object["children"].GetArray())
+            count += CountObjects(child);
+    }
+    return count;
+}
 
 class Expander
 {
@@ -67,6 +81,10 @@ private:
         const Json& definition = (*m_Prefabs)[prefab.c_str()];
         if (!definition.IsObject())
             return Fail("prefabs." + prefab, "must be an object, the prefab's root game object");
+        m_Copied += CountObjects(definition);
+        if (m_Copied > kMaxExpandedObjects)
+            return Fail(JsonMemberPath(path, "prefab"),
+                        "prefab instances copy more than " + std::to_string(kMaxExpandedObjects) + " objects");
         // The copy is expanded as a list of one, so a prefab that is itself an instance works too.
         Json copy(rapidjson::kArrayType);
         copy.PushBack(Json(definition, m_Allocator), m_Allocator);
@@ -199,6 +217,7 @@ private:
     Allocator& m_Allocator;
     std::string& m_Error;
     std::vector<std::string> m_Nesting;
+    size_t m_Copied = 0;
 };
 }
 

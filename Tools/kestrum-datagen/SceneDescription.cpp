@@ -209,6 +209,15 @@ public:
         return true;
     }
 
+    // Prefab instances deepen the hierarchy they are placed in: the expanded text is held to the
+    // same depth as the written one.
+    bool ShallowEnough(const Json& document)
+    {
+        return DepthOf(document, 0) <= kMaxDepth ||
+               Fail("with its prefab instances the description nests deeper than " + std::to_string(kMaxDepth) +
+                    " levels");
+    }
+
     // The "prefabs" object, each prefab's root expanded and read.
     bool Prefabs(rapidjson::Document& document, SceneDescription& description)
     {
@@ -232,7 +241,7 @@ public:
             std::vector<GameObjectDescription> roots;
             if (!ExpandPrefabInstances(&found->value, prefab.value, expanded.GetAllocator(), path,
                                        prefab.name.GetString(), m_Error) ||
-                !GameObjects(expanded, prefab.name.GetString(), roots, true, "prefabs"))
+                !ShallowEnough(prefab.value) || !GameObjects(expanded, prefab.name.GetString(), roots, true, "prefabs"))
                 return false;
             description.prefabs.push_back(PrefabDescription{prefab.name.GetString(), std::move(roots[0])});
         }
@@ -343,7 +352,7 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
         !ExpandPrefabInstances(document.HasMember("prefabs") ? &document["prefabs"] : nullptr,
                                document.HasMember("objects") ? document["objects"] : document, document.GetAllocator(),
                                "objects", std::string(), error) ||
-        !reader.Strings(document, "tags", description.tags, false) ||
+        !reader.ShallowEnough(document) || !reader.Strings(document, "tags", description.tags, false) ||
         !reader.GraphicsAPIs(document, description.graphicsAPIs) || !reader.Layers(document, description.layers) ||
         !reader.GameObjects(document, "objects", description.objects, true, std::string()) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
@@ -377,5 +386,6 @@ bool ParseSceneFile(const std::string& json, const SceneDescription& description
     return ExpandPrefabInstances(main.HasMember("prefabs") ? &main["prefabs"] : nullptr,
                                  document->HasMember("objects") ? (*document)["objects"] : *document,
                                  document->GetAllocator(), "objects", std::string(), error) &&
+           reader.ShallowEnough(*document) &&
            reader.GameObjects(*document, "objects", scene.objects, true, std::string());
 }
