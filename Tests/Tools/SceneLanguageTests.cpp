@@ -220,6 +220,20 @@ Built BuildDescription(const TemporaryFolder& folder, const std::string& text, c
     return built;
 }
 
+// The lines of the builder's standard error that are fault lines of the file; the engine's own log
+// (a sanitizer build's memory notice, say) is left out.
+std::string FaultLinesOf(const std::string& errors, const std::string& file)
+{
+    std::string lines;
+    std::istringstream text(errors);
+    for (std::string line; std::getline(text, line);)
+    {
+        if (line.rfind(file + ": ", 0) == 0)
+            lines += line + "\n";
+    }
+    return lines;
+}
+
 bool Exists(const std::string& path)
 {
     struct stat status
@@ -358,7 +372,7 @@ TEST(SceneLanguageTest, BadDescriptionsAreRefusedOneLinePerFaultAndLeaveNoDataFo
         std::istringstream lines(row.lines);
         for (std::string line; std::getline(lines, line);)
             expected += folder.Path() + "/scene.json: " + line + "\n";
-        EXPECT_EQ(built.run.errors, expected);
+        EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json"), expected);
         EXPECT_FALSE(Exists(built.dataFolder));
     }
 }
@@ -585,7 +599,8 @@ TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
         std::string line = row.line;
         if (const size_t at = line.find("FOLDER"); at != std::string::npos)
             line.replace(at, 6, folder.Path());
-        EXPECT_EQ(built.run.errors, folder.Path() + "/scene.json: " + line + "\n");
+        EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json"),
+                  folder.Path() + "/scene.json: " + line + "\n");
         EXPECT_FALSE(Exists(built.dataFolder));
     }
 }
