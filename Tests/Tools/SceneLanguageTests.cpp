@@ -16,6 +16,8 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/TextRendering/DynamicFont.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "Samples/Scripts/FieldKinds.h"
 #include "Samples/Scripts/SpriteMover.h"
@@ -471,7 +473,8 @@ const char kArt[] = R"({"scenes": ["a"], "assets": {
     "Textures/Tiles": {"class": "Texture2D", "image": "Art/Tiles.svg", "m_TextureSettings": {"m_FilterMode": 0}},
     "Textures/Dots": {"class": "Texture2D", "image": "Art/dots.png"},
     "Resources/Sprites/Tile": {"class": "Sprite", "texture": {"asset": "Textures/Tiles"}, "rect": [0, 32, 32, 32],
-                               "pivot": [0, 0], "pixelsPerUnit": 16}},
+                               "pivot": [0, 0], "pixelsPerUnit": 16},
+    "Resources/Fonts/Bold": {"class": "Font", "dejavu": "DejaVuSans-Bold.ttf", "m_FontSize": 24}},
   "objects": [{"name": "Tile", "components": [{"class": "SpriteRenderer",
                                                "m_Sprite": {"asset": "Resources/Sprites/Tile"}}]}]})";
 
@@ -508,6 +511,21 @@ std::string CheckArt(const std::string& dataFolder)
         return "the sprite renderer has no sprite with a texture";
     Texture2D& tiles = *sprite->GetRenderData().texture.Deref();
     auto* loaded = KestrumEngine::Resources::Load<KestrumEngine::Sprite>(corvane::String::New("Sprites/Tile"));
+    // The font from the resources draws a glyph into its glyph texture, as a label would.
+    KestrumEngine::Object* fontWrapper = KestrumEngine::Resources::Load(corvane::String::New("Fonts/Bold"));
+    auto* font = dynamic_cast<TextRenderingPrivate::Font*>(
+        InstanceIDToObject(KestrumEngine::Object::op_Implicit(fontWrapper) ? fontWrapper->GetInstanceID() : 0));
+    const uint16_t letter[] = {'W'};
+    const bool drawn = font != nullptr && RequestCharacters(*font, letter, 1, 0, 0, 1.0f);
+    auto* glyphs = font != nullptr ? dynamic_cast<Texture2D*>(font->GetTexture()) : nullptr;
+    int lit = 0;
+    ImageReference glyphImage;
+    for (int32_t row = 0;
+         glyphs != nullptr && glyphs->GetImageReference(glyphImage, 0, 0) && row < glyphImage.GetHeight(); ++row)
+    {
+        for (int32_t column = 0; column < glyphImage.GetWidth(); ++column)
+            lit += glyphImage.GetRowPtr(row)[column] > 0 ? 1 : 0;
+    }
     const struct
     {
         const char* kind;
@@ -584,6 +602,12 @@ TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
         {"an unknown asset class", "other.png", "", R"({"class": "Gizmo"})", "assets.T.class: unknown class \"Gizmo\""},
         {"a component as an asset", "other.png", "", R"({"class": "SpriteRenderer"})",
          "assets.T.class: SpriteRenderer is not an asset class"},
+        {"a font file outside the DejaVu folder", "other.png", "",
+         R"({"class": "Font", "dejavu": "../../../etc/hostname"})",
+         "assets.T.dejavu: \"../../../etc/hostname\" is not a file name of /usr/share/fonts/truetype/dejavu/"},
+        {"a font without its file", "other.png", "", R"({"class": "Font"})",
+         "assets.T.dejavu: a font needs its \"dejavu\" file, \"DejaVuSans.ttf\" or another of "
+         "/usr/share/fonts/truetype/dejavu/"},
     };
     for (const auto& row : rows)
     {

@@ -23,14 +23,13 @@
 #include "Tools/kestrum-datagen/DescribedAssets.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
+#include "Tools/kestrum-datagen/DynamicFonts.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
 #include "Tools/kestrum-datagen/SceneObjectBuilder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -58,8 +57,7 @@ constexpr int64_t kBuiltinFontTextureLocalIdentifier = 10103;
 // Where the player reads the built-in resources: beside the other data files, whatever path their
 // references name.
 constexpr const char* kBuiltinResourcesDiskFile = "kestrum default resources";
-constexpr const char* kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBuiltinFontFamily = "DejaVu Sans";
+constexpr const char* kBuiltinFontFile = "DejaVuSans.ttf";
 constexpr int32_t kBuiltinFontSize = 16;
 
 void ConfigureManager(Object& manager, int slot, const SceneDescription& description)
@@ -125,24 +123,15 @@ BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& des
 // The built-in resource file with its default font, "Arial.ttf" in the built-in table.
 bool AddBuiltinFont(DataFolderWriter& writer)
 {
-    std::ifstream file(kBuiltinFontFile, std::ios::binary);
-    const std::vector<char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (data.empty())
-        return writer.Fail(std::string("cannot read the built-in font's outlines from ") + kBuiltinFontFile);
     auto* font = writer.Make<TextRenderingPrivate::Font>(TextRenderingPrivate::Font::kClassID);
-    if (font == nullptr)
-        return writer.Fail("this build has no font class");
-    font->SetName("Arial");
-    font->m_ConvertCase = FontLayout::kDynamicConvertCase;
-    font->m_FontSize = kBuiltinFontSize;
-    font->m_FontData.assign(data.data(), data.data() + data.size());
-    font->m_FontNames.push_back(CoreString(kBuiltinFontFamily));
-    // The glyph texture the dynamic font draws its glyphs into; the font sizes it on first use.
     auto* glyphs = writer.Make<Texture2D>(Texture2D::kClassID);
-    if (glyphs == nullptr)
-        return writer.Fail("this build has no two-dimensional texture class");
-    glyphs->SetName("Font Texture");
-    font->m_Texture = PPtr<Object>(glyphs->GetInstanceID());
+    if (font == nullptr || glyphs == nullptr)
+        return writer.Fail("this build has no font or two-dimensional texture class");
+    std::string reason;
+    if (!FillDejaVuFont(*font, kBuiltinFontFile, *glyphs, reason))
+        return writer.Fail("the built-in font: " + reason);
+    font->SetName("Arial");
+    font->m_FontSize = kBuiltinFontSize;
     writer.Place(*font, BuiltinResourceManager::kResourceFilePath, kBuiltinFontLocalIdentifier);
     writer.Place(*glyphs, BuiltinResourceManager::kResourceFilePath, kBuiltinFontTextureLocalIdentifier);
     return true;

@@ -11,11 +11,13 @@
 #include "Runtime/Rendering/Images/TextureFormat.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/ArtImages.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
+#include "Tools/kestrum-datagen/DynamicFonts.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
 
 #include <cstring>
@@ -29,7 +31,7 @@ constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
 const char* const kAssetKeys[] = {"class", "image", "width",         "height", "mipmaps", "texture",
-                                  "rect",  "pivot", "pixelsPerUnit", "border", nullptr};
+                                  "rect",  "pivot", "pixelsPerUnit", "border", "dejavu",  nullptr};
 
 struct MadeAsset
 {
@@ -85,8 +87,12 @@ public:
         if (asset == nullptr)
             return faults.Add(JsonMemberPath(path, "class"), std::string("this build cannot make a ") + name), nullptr;
         asset->SetName(GetLastPathNameComponent(path).c_str());
-        // A texture is its pixels: without them it is not made.
-        if (classID == Texture2D::kClassID && !FillTexture(static_cast<Texture2D&>(*asset), entry, path))
+        // A texture is its pixels and a font its outlines: without them it is not made.
+        const bool filled = classID == Texture2D::kClassID ? FillTexture(static_cast<Texture2D&>(*asset), entry, path)
+                            : classID == TextRenderingPrivate::Font::kClassID
+                                ? FillFont(static_cast<TextRenderingPrivate::Font&>(*asset), entry, path)
+                                : true;
+        if (!filled)
         {
             DeleteObjectImmediately(asset);
             return nullptr;
@@ -140,6 +146,26 @@ public:
     }
 
 private:
+    // A dynamic font of a DejaVu file, with its glyph texture placed beside it.
+    bool FillFont(TextRenderingPrivate::Font& font, const Json& entry, const std::string& path)
+    {
+        DescriptionFaults& faults = m_Owner.m_Faults;
+        if (!entry.HasMember("dejavu") || !entry["dejavu"].IsString())
+            return faults.Add(JsonMemberPath(path, "dejavu"),
+                              "a font needs its \"dejavu\" file, \"DejaVuSans.ttf\" or another of " +
+                                  std::string(kDejaVuFolder));
+        auto* glyphs = m_Owner.m_Writer.Make<Texture2D>(Texture2D::kClassID);
+        std::string reason;
+        if (glyphs == nullptr || !FillDejaVuFont(font, entry["dejavu"].GetString(), *glyphs, reason))
+        {
+            if (glyphs != nullptr)
+                DeleteObjectImmediately(glyphs);
+            return faults.Add(JsonMemberPath(path, "dejavu"), reason);
+        }
+        m_Glyphs.emplace_back(&font, glyphs);
+        return true;
+    }
+
     bool FillTexture(Texture2D& texture, const Json& entry, const std::string& path)
     {
         DescriptionFaults& faults = m_Owner.m_Faults;
@@ -174,6 +200,11 @@ private:
         return true;
     }
 
+public:
+    // Each font's glyph texture, placed in its font's file.
+    std::vector<std::pair<Object*, Texture2D*>> m_Glyphs;
+
+private:
     DescribedAssets& m_Owner;
 };
 
@@ -210,6 +241,11 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
         if (inResources && resources != nullptr)
             ListResource(*resources, assetPath.substr(std::strlen(kResourcesFolder)), *asset);
         made.push_back(MadeAsset{asset, &entry.value, path});
+        for (const auto& [font, glyphs] : maker.m_Glyphs)
+        {
+            if (font == asset)
+                m_Writer.Place(*glyphs, file, m_Writer.NextLocalIdentifier(file));
+        }
     }
     for (const MadeAsset& asset : made)
     {

@@ -10,13 +10,15 @@ class DescriptionFaults;
 class ResourceManager;
 
 // The description's "assets": {"PATH": {"class": CLASS, ...fields}}, one object of an engine
-// class each, its fields written as scene components' are. Besides fields, two classes take what
-// their pixels and geometry are made from:
+// class each, its fields written as scene components' are. Besides fields, three classes take what
+// their pixels, geometry and outlines are made from:
 //   Texture2D: "image": "Art/Coin.svg" or a PNG (from the description's folder), "width" and
 //              "height" for the SVG's rendered size (its own size by default), "mipmaps": true;
 //   Sprite:    "texture": {"asset": PATH}, "rect": [x, y, width, height] in pixels (the whole
 //              texture by default), "pivot": [0.5, 0.5], "pixelsPerUnit": 100,
-//              "border": [left, bottom, right, top].
+//              "border": [left, bottom, right, top];
+//   Font:      "dejavu": "DejaVuSans-Bold.ttf", a dynamic font of that DejaVu file with its glyph
+//              texture ("m_FontSize": 24 and the other fields as usual).
 // Assets under "Resources/" go into the resources, loadable by the rest of their path; the others
 // into the first scene's shared assets. Every asset is known to references by its path before any
 // field is written, so assets may name each other.
