@@ -12,6 +12,9 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Mesh/SharedMeshData.h"
+#include "Runtime/Rendering/MeshFilter.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
@@ -474,9 +477,15 @@ const char kArt[] = R"({"scenes": ["a"], "assets": {
     "Textures/Dots": {"class": "Texture2D", "image": "Art/dots.png"},
     "Resources/Sprites/Tile": {"class": "Sprite", "texture": {"asset": "Textures/Tiles"}, "rect": [0, 32, 32, 32],
                                "pivot": [0, 0], "pixelsPerUnit": 16},
-    "Resources/Fonts/Bold": {"class": "Font", "dejavu": "DejaVuSans-Bold.ttf", "m_FontSize": 24}},
+    "Resources/Fonts/Bold": {"class": "Font", "dejavu": "DejaVuSans-Bold.ttf", "m_FontSize": 24},
+    "Meshes/Cube": {"class": "Mesh", "shape": "cube"},
+    "Meshes/Triangle": {"class": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 2, 0]], "uv": [[0, 0], [1, 0], [0, 1]],
+                        "triangles": [0, 1, 2]}},
   "objects": [{"name": "Tile", "components": [{"class": "SpriteRenderer",
-                                               "m_Sprite": {"asset": "Resources/Sprites/Tile"}}]}]})";
+                                               "m_Sprite": {"asset": "Resources/Sprites/Tile"}}]},
+              {"name": "Box", "components": [{"class": "MeshFilter", "m_Mesh": {"asset": "Meshes/Cube"}},
+                                             {"class": "MeshRenderer"}]},
+              {"name": "Wedge", "components": [{"class": "MeshFilter", "m_Mesh": {"asset": "Meshes/Triangle"}}]}]})";
 
 Built BuildArt(const TemporaryFolder& folder)
 {
@@ -496,6 +505,34 @@ std::string TexelText(Texture2D& texture, int32_t x, int32_t y)
         return "(no image)";
     const uint8_t* texel = image.GetRowPtr(y) + x * 4;
     return Numbers({double(texel[0]), double(texel[1]), double(texel[2]), double(texel[3])});
+}
+
+// The geometry of a mesh filter's mesh: vertices, indices, bounds' centre and extent.
+std::string MeshText(const char* path)
+{
+    Kestrum::GameObject* gameObject = FindGameObjectByPath(path);
+    const MeshFilter* filter = gameObject != nullptr ? gameObject->QueryComponent<MeshFilter>() : nullptr;
+    const auto* mesh =
+        filter != nullptr ? dynamic_cast<const Mesh*>(InstanceIDToObject(filter->GetSharedMeshInstanceID())) : nullptr;
+    if (mesh == nullptr)
+        return "(no mesh)";
+    const AABB& bounds = mesh->GetLocalAABB();
+    return Numbers({double(mesh->GetSharedMeshData().m_VertexData.GetVertexCount()),
+                    double(mesh->GetSharedMeshData().GetIndexCount()), bounds.m_Center.x, bounds.m_Center.y,
+                    bounds.m_Extent.x, bounds.m_Extent.y, bounds.m_Extent.z});
+}
+
+// What the loaded meshes fail to hold, one line each.
+std::string CheckMeshes()
+{
+    std::string failures;
+    const std::string cube = MeshText("/Box");
+    const std::string triangle = MeshText("/Wedge");
+    if (cube != "24 36 0 0 0.5 0.5 0.5")
+        failures += "the cube: expected 24 36 0 0 0.5 0.5 0.5, read " + cube + "\n";
+    if (triangle != "3 3 0.5 1 0.5 1 0")
+        failures += "the vertex list: expected 3 3 0.5 1 0.5 1 0, read " + triangle + "\n";
+    return failures;
 }
 
 // What the loaded art fails to hold.
@@ -549,7 +586,7 @@ std::string CheckArt(const std::string& dataFolder)
         if (row.expected != row.actual)
             failures += std::string(row.kind) + ": expected " + row.expected + ", read " + row.actual + "\n";
     }
-    return failures;
+    return failures + CheckMeshes();
 }
 
 TEST(SceneLanguageDeathTest, ArtFromSvgAndPngBecomesTexturesAndSpritesOfTheLoadedScene)
@@ -605,6 +642,11 @@ TEST(SceneLanguageTest, AbsentOutsideOrOversizedArtIsRefusedWithItsPath)
         {"a font file outside the DejaVu folder", "other.png", "",
          R"({"class": "Font", "dejavu": "../../../etc/hostname"})",
          "assets.T.dejavu: \"../../../etc/hostname\" is not a file name of /usr/share/fonts/truetype/dejavu/"},
+        {"a triangle past the vertices", "other.png", "",
+         R"({"class": "Mesh", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 3]})",
+         "assets.T.triangles: must hold indices from 0 to 2"},
+        {"an unknown shape", "other.png", "", R"({"class": "Mesh", "shape": "torus"})",
+         "assets.T.shape: must be \"quad\" or \"cube\""},
         {"a font without its file", "other.png", "", R"({"class": "Font"})",
          "assets.T.dejavu: a font needs its \"dejavu\" file, \"DejaVuSans.ttf\" or another of "
          "/usr/share/fonts/truetype/dejavu/"},

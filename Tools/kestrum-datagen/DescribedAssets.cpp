@@ -9,12 +9,14 @@
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/ArtImages.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
+#include "Tools/kestrum-datagen/DescribedMeshes.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/DynamicFonts.h"
@@ -30,8 +32,9 @@ typedef rapidjson::Value Json;
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class", "image", "width",         "height", "mipmaps", "texture",
-                                  "rect",  "pivot", "pixelsPerUnit", "border", "dejavu",  nullptr};
+const char* const kAssetKeys[] = {"class",    "image", "width",         "height",    "mipmaps", "texture",
+                                  "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",  "shape",
+                                  "vertices", "uv",    "normals",       "triangles", nullptr};
 
 struct MadeAsset
 {
@@ -88,10 +91,13 @@ public:
             return faults.Add(JsonMemberPath(path, "class"), std::string("this build cannot make a ") + name), nullptr;
         asset->SetName(GetLastPathNameComponent(path).c_str());
         // A texture is its pixels and a font its outlines: without them it is not made.
-        const bool filled = classID == Texture2D::kClassID ? FillTexture(static_cast<Texture2D&>(*asset), entry, path)
-                            : classID == TextRenderingPrivate::Font::kClassID
-                                ? FillFont(static_cast<TextRenderingPrivate::Font&>(*asset), entry, path)
-                                : true;
+        bool filled = true;
+        if (classID == Texture2D::kClassID)
+            filled = FillTexture(static_cast<Texture2D&>(*asset), entry, path);
+        else if (classID == TextRenderingPrivate::Font::kClassID)
+            filled = FillFont(static_cast<TextRenderingPrivate::Font&>(*asset), entry, path);
+        else if (classID == Mesh::kClassID)
+            filled = FillDescribedMesh(static_cast<Mesh&>(*asset), entry, path, faults);
         if (!filled)
         {
             DeleteObjectImmediately(asset);
