@@ -8,6 +8,7 @@
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/TextMeshCache.h"
+#include "Runtime/TextRendering/Texture2DFontTextureAccess.h"
 
 using namespace TextRenderingPrivate;
 
@@ -53,6 +54,8 @@ void InitializeTextRenderingModule()
     if (GetTextRenderingModule() != nullptr)
         return;
     SetTextRenderingModule(KS_NEW(TextRenderingModule, MemoryLabel::Font)());
+    if (GetFontTextureAccess() == nullptr)
+        SetFontTextureAccess(&GetTexture2DFontTextureAccess());
     GetPlayerLoopHooks().textRenderingUpdate = &ExpireUnusedGenerators;
     GetGraphicsCleanupCallbacks().Register(&TextRenderingPrivate::FlushGenerators);
     GetDeviceEventCallbacks().deviceResourcesRecreated.Register(&RebuildAllDynamicFonts);
@@ -71,6 +74,8 @@ void CleanupTextRenderingModule()
     GetGraphicsCleanupCallbacks().Unregister(&TextRenderingPrivate::FlushGenerators);
     GetPlayerLoopHooks().textRenderingUpdate = nullptr;
     SetTextRenderingModule(nullptr);
+    if (GetFontTextureAccess() == &GetTexture2DFontTextureAccess())
+        SetFontTextureAccess(nullptr);
     TextRenderingPrivate::FlushGenerators();
     KS_DELETE(module, MemoryLabel::Font);
 }

@@ -25,8 +25,9 @@ public:
 
 // Adds the module's start-up and clean-up to the engine's module lists.
 void RegisterTextRenderingModuleCallbacks(ModuleCallbacks& callbacks);
-// Publishes the module object and joins the frame (the cache expiry), the graphics clean-up, the
-// device notifications and the font rebuild refreshes.
+// Publishes the module object, installs the Texture2D glyph-texture access (unless another is
+// installed) and joins the frame (the cache expiry), the graphics clean-up, the device
+// notifications and the font rebuild refreshes.
 void InitializeTextRenderingModule();
 // Leaves all of them, flushes the cache and frees the module object.
 void CleanupTextRenderingModule();

@@ -1,7 +1,9 @@
 // The data builder's scene descriptions from any bytes. A description is refused with a reason
-// or accepted within the builder's limits (a hierarchy no deeper than the JSON depth allows, layer
-// numbers the tag manager has), and the bundle information it carries is written as a file the
-// player reads back to the same keys and values.
+// or accepted within the builder's limits (a hierarchy no deeper than the JSON depth allows, with
+// its prefab instances expanded too; layer numbers the tag manager has; one scene entry per name;
+// graphics APIs the player knows), and the bundle information it carries is written as a file
+// the player reads back to the same keys and values. The same bytes read as a scene file of the
+// description are refused with a reason or give objects within the same limits.
 //
 // Input: the JSON text.
 
@@ -42,8 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     Require(HierarchyDepth(description.objects) <= kMaxHierarchyDepth);
+    for (const PrefabDescription& prefab : description.prefabs)
+        Require(HierarchyDepth({prefab.root}) <= kMaxHierarchyDepth);
+    Require(description.sceneFiles.size() == description.scenes.size() && !description.scenes.empty());
+    for (int32_t api : description.graphicsAPIs)
+        Require(api == kGraphicsAPIOpenGLES3 || api == kGraphicsAPIOpenGLES2);
     for (const LayerDescription& layer : description.layers)
         Require(layer.index >= 0 && layer.index <= 31);
+    SceneFileDescription scene;
+    std::string sceneError;
+    if (ParseSceneFile(json, description, scene, sceneError))
+        Require(HierarchyDepth(scene.objects) <= kMaxHierarchyDepth);
+    else
+        Require(!sceneError.empty());
     BundleInfoDictionary read;
     std::string readError;
     Require(ParseBundleInfo(WriteBundleInfo(description.bundleInfo), read, readError));
@@ -62,4 +75,12 @@ void WriteFuzzSeeds(kestrum::fuzz::SeedWriter& seeds)
         R"({"scenes": ["a"], "objects": [{"name": "x & <y>", "children": [{"name": "z"}]}],)"
         R"( "bundleInfo": {"Key": "a \"quoted\" <text> & more", "Numbers": 42, "List": ["one", ""]}})";
     seeds.Add("escapes", Bytes(small.begin(), small.end()));
+    const std::string language =
+        R"({"scenes": ["a", {"name": "b", "file": "b.json"}], "graphicsAPIs": ["OpenGLES3"],)"
+        R"( "prefabs": {"P": {"name": "P", "children": [{"prefab": "Q"}]}, "Q": {"name": "Q"}},)"
+        R"( "assets": {"T": {"class": "Texture2D", "image": "a.svg"}},)"
+        R"( "objects": [{"prefab": "P", "name": "p", "overrides": {"Q": {"active": false}}},)"
+        R"( {"name": "r", "rect": {"size": [1, 2]}, "rotation": [0, 90, 0],)"
+        R"( "components": [{"class": "SpriteRenderer", "m_Sprite": {"asset": "S"}}, {"script": "A.B", "x": [1]}]}]})";
+    seeds.Add("language", Bytes(language.begin(), language.end()));
 }

@@ -16,17 +16,11 @@
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
-#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
-#include "Runtime/GraphicsDevice/NullGfxDevice.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
-#include "Runtime/Player/Lifecycle/PlayerShutdown.h"
-#include "Runtime/Player/Lifecycle/PlayerStartup.h"
-#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
-#include "Runtime/Serialization/Caches/AsyncReadManager.h"
-#include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/TextRendering/Font.h"
 #include "ScriptAPI/Resources/Resources.h"
+#include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +34,7 @@
 namespace
 {
 using kestrum::test::BuildSampleData;
+using kestrum::test::LoadedDataFolder;
 using kestrum::test::ProgramRun;
 using kestrum::test::RunCommand;
 using kestrum::test::TemporaryFolder;
@@ -51,43 +46,6 @@ std::string ReadText(const std::string& path)
     text << file.rdbuf();
     return text.str();
 }
-
-// The player's start-up without graphics on the folder, and its shutdown.
-class LoadedDataFolder
-{
-public:
-    explicit LoadedDataFolder(const std::string& dataFolder)
-    {
-        RuntimeInitialize();
-        const char* const noArguments[] = {""};
-        // The application folder is the one the data folder lies in, as the player has it.
-        const std::string appFolder = GetParentFolder(dataFolder);
-        m_Started = InitializeScriptingRuntime(dataFolder.c_str(), dataFolder.c_str(), 1, noArguments) &&
-                    PlayerInitEngineNoGraphics(dataFolder.c_str(), appFolder.c_str());
-        // The managers of the second phase (the resources among them) load with graphics, which
-        // the null device serves.
-        SetGfxDevice(&m_Device);
-        m_Started = m_Started && PlayerInitEngineGraphics();
-    }
-    ~LoadedDataFolder()
-    {
-        GameData::instance = nullptr;
-        GameConfig::instance = nullptr;
-        HeroCatalog::instance = nullptr;
-        HeroCatalog::definitionIndex = nullptr;
-        CleanupEngine();
-        SetGfxDevice(nullptr);
-        CleanupScriptingRuntime();
-        CleanupPersistentManager();
-        DestroyAsyncReadManager();
-        RuntimeCleanup();
-    }
-    bool Started() const { return m_Started; }
-
-private:
-    NullGfxDevice m_Device;
-    bool m_Started = false;
-};
 
 // What the loaded sample data fails to hold, one line each; empty when it holds everything.
 std::string CheckLoadedSampleGameData(const std::string& dataFolder)

@@ -286,6 +286,7 @@ TEST(KestrumPlayerTest, TheDataBuilderRefusesAGameObjectWithAnUnknownTag)
     const ProgramRun run =
         RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + description + "' '" + DataFolderOf(folder) + "'");
     EXPECT_EQ(run.exitStatus, 1) << run.output;
-    EXPECT_NE(run.output.find("game object \"x\": unknown tag \"Nope\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(description + ": objects[0].tag: unknown tag \"Nope\"\n"), std::string::npos)
+        << run.output;
 }
 }

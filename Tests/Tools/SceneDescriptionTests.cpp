@@ -37,6 +37,17 @@ TEST(SceneDescriptionTest, ReadsTheHierarchyWithItsSettingsAndDefaults)
     EXPECT_FALSE(leaf.active);
     EXPECT_FLOAT_EQ(leaf.position[2], 3.0f);
     EXPECT_FLOAT_EQ(leaf.scale[0], 2.0f);
+    EXPECT_TRUE(description.graphicsAPIs.empty());
+}
+
+TEST(SceneDescriptionTest, TheGraphicsAPIsAreTakenInTheGivenOrder)
+{
+    SceneDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseSceneDescription(R"({"scenes": ["a"], "objects": [], "graphicsAPIs": ["OpenGLES2", "OpenGLES3"]})",
+                                      description, error))
+        << error;
+    EXPECT_EQ(description.graphicsAPIs, (std::vector<int32_t>{kGraphicsAPIOpenGLES2, kGraphicsAPIOpenGLES3}));
 }
 
 TEST(SceneDescriptionTest, ACameraTakesTheGivenValuesAndTheCameraDefaultsForTheRest)
@@ -100,7 +111,7 @@ TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
         {"not an object", "[]", "must be a JSON object"},
         {"no scenes", R"({"objects": []})", "missing \"scenes\""},
         {"empty scene list", R"({"scenes": [], "objects": []})", "at least the first scene"},
-        {"scene not a string", R"({"scenes": [1], "objects": []})", "\"scenes\" must be an array of strings"},
+        {"scene not a string", R"({"scenes": [1], "objects": []})", "\"scenes\" must be an array of scene names"},
         {"no objects", R"({"scenes": ["a"]})", "missing \"objects\""},
         {"object without a name", R"({"scenes": ["a"], "objects": [{}]})", "missing \"name\""},
         {"short position", R"({"scenes": ["a"], "objects": [{"name": "x", "position": [1, 2]}]})",
@@ -119,6 +130,10 @@ TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
          "\"viewport\" must be an array of 4 numbers"},
         {"negative culling mask", R"({"scenes": ["a"], "objects": [{"name": "c", "camera": {"cullingMask": -1}}]})",
          "\"cullingMask\" must be a whole number"},
+        {"an unknown graphics API", R"({"scenes": ["a"], "objects": [], "graphicsAPIs": ["Vulkan"]})",
+         "\"graphicsAPIs\" names \"Vulkan\"; this build knows OpenGLES3 and OpenGLES2"},
+        {"no graphics API", R"({"scenes": ["a"], "objects": [], "graphicsAPIs": []})",
+         "\"graphicsAPIs\" must name at least one graphics API"},
         {"bundle information array of numbers", R"({"scenes": ["a"], "objects": [], "bundleInfo": {"K": [1]}})",
          "\"bundleInfo\" key \"K\" must be"},
     };

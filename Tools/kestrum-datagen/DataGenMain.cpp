@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/Caches/AsyncReadManager.h"
 #include "Tools/kestrum-datagen/BundleInfoWriter.h"
 #include "Tools/kestrum-datagen/DataFolderBuilder.h"
+#include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/OutputFolder.h"
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
@@ -45,13 +46,28 @@ bool ReadDescription(const char* path, SceneDescription& description)
     std::string text;
     if (!ReadFileText(path, text))
         return false;
+    description.file = path;
     std::string error;
     if (!ParseSceneDescription(text, description, error))
     {
-        std::fprintf(stderr, "kestrum-datagen: %s: %s\n", shell::QuoteForMessage(path).c_str(), error.c_str());
+        // The fault's line, as the builder's own faults give theirs: "FILE: JSON-PATH: what".
+        std::fprintf(stderr, "%s: %s\n", path, error.c_str());
         return false;
     }
     const std::string folder = GetParentFolder(path);
+    for (SceneFileDescription& scene : description.sceneFiles)
+    {
+        if (scene.file.empty())
+            continue;
+        scene.path = AppendPathName(folder, scene.file);
+        if (!ReadFileText(scene.path, text))
+            return false;
+        if (!ParseSceneFile(text, description, scene, error))
+        {
+            std::fprintf(stderr, "%s: %s\n", scene.path.c_str(), error.c_str());
+            return false;
+        }
+    }
     return (description.gameDataPath.empty() ||
             ReadFileText(AppendPathName(folder, description.gameDataPath), description.gameDataJson)) &&
            (description.gameConfigPath.empty() ||
@@ -78,24 +94,25 @@ bool WriteBundleInfoFile(const SceneDescription& description, const std::string&
 bool BuildInsideEngine(const SceneDescription& description, const StagedOutput& output)
 {
     RuntimeInitialize();
-    // The game data's and the configuration's assets are script objects: their classes come from
-    // the script runtime.
-    const bool withScripts = !description.gameDataJson.empty() || !description.gameConfigJson.empty();
+    // Script behaviours and the game data's and the configuration's assets are script objects:
+    // their classes come from the script runtime.
     const char* const noArguments[] = {""};
-    bool built = (!withScripts || InitializeScriptingRuntime(output.StagingFolder().c_str(),
-                                                             output.StagingFolder().c_str(), 1, noArguments)) &&
-                 InitializeEngine();
+    bool built =
+        InitializeScriptingRuntime(output.StagingFolder().c_str(), output.StagingFolder().c_str(), 1, noArguments) &&
+        InitializeEngine();
     {
         std::string error = built ? std::string() : std::string("the engine did not start");
+        DescriptionFaults faults(description.file);
         built =
-            built && BuildDataFolder(description, output.StagingFolder(), error) &&
+            built && BuildDataFolder(description, output.StagingFolder(), faults, error) &&
             (description.bundleInfo.empty() || WriteBundleInfoFile(description, output.StagedBundleInfoPath(), error));
-        if (!built)
+        for (const std::string& line : faults.Lines())
+            std::fprintf(stderr, "%s\n", line.c_str());
+        if (!built && !error.empty())
             std::fprintf(stderr, "kestrum-datagen: %s\n", error.c_str());
     }
     CleanupEngine();
-    if (withScripts)
-        CleanupScriptingRuntime();
+    CleanupScriptingRuntime();
     DestroyAsyncReadManager();
     RuntimeCleanup();
     return built;

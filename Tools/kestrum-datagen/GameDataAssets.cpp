@@ -19,8 +19,8 @@
 namespace
 {
 // The engine's script assembly comes first: the class tables (the script-asset base among them)
-// are built from it.
-constexpr const char* kAssemblies[] = {"KestrumEngine.dll", "Game.dll"};
+// are built from it. The sample scenes' behaviours come last.
+constexpr const char* kAssemblies[] = {"KestrumEngine.dll", "KestrumEngine.UI.dll", "Game.dll", "Samples.dll"};
 // The script manager reads its list as it does when loaded from the managers file.
 constexpr int32_t kLoadedAwakeMode = 0;
 
@@ -99,14 +99,6 @@ private:
     std::vector<MadeAsset> m_Assets;
 };
 
-// The root's entry in the resources, under its path in lower case as the resources look it up.
-void ListResource(ResourceManager& resources, const char* resourcePath, CorvaneBehaviour& root)
-{
-    std::string path = resourcePath;
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-    resources.m_Container.emplace(CoreString(path.c_str()), PPtr<Object>(root.GetInstanceID()));
-}
-
 // A new asset of the class for the descriptions' readers: its script instance.
 NewDescribedAsset MemberAssets(GameDataAssetMaker& maker)
 {
@@ -138,9 +130,14 @@ bool BuildRoot(const std::string& json, ReadRootDescription<Root> read, const ch
 }
 }
 
-bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, CorvaneManager& scripts,
-                         ResourceManager& resources, const char* scriptFile, const PlaceGameDataObject& place,
-                         std::string& error)
+void ListResource(ResourceManager& resources, const std::string& resourcePath, Object& asset)
+{
+    std::string path = resourcePath;
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    resources.m_Container.emplace(CoreString(path.c_str()), PPtr<Object>(asset.GetInstanceID()));
+}
+
+void OpenScriptAssemblies(CorvaneManager& scripts)
 {
     CorvaneManager::NameVector& assemblies = scripts.GetAssemblyNames();
     for (const char* assembly : kAssemblies)
@@ -150,7 +147,11 @@ bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gam
     }
     SetManagerInSlot(kScriptingManagerSlot, &scripts);
     scripts.AwakeFromLoad(kLoadedAwakeMode);
+}
 
+bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, ResourceManager& resources,
+                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error)
+{
     GameDataAssetMaker maker(scriptFile, place, error);
     const bool built =
         (gameDataJson.empty() ||

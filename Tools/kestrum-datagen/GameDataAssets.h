@@ -19,6 +19,13 @@ using PlaceGameDataObject = std::function<void(Object& object, const char* fileN
 // The file of the packaged resources that holds the game data's assets.
 inline constexpr char kGameDataResourceFile[] = "resources.assets";
 
+// The asset's entry in the resources under its path, in lower case as the resources look it up.
+void ListResource(ResourceManager& resources, const std::string& resourcePath, Object& asset);
+
+// Lists the engine's and the game's script assemblies in the script manager and makes it the
+// engine's, so script classes can be found. Called once, before the game data is built.
+void OpenScriptAssemblies(CorvaneManager& scripts);
+
 // Builds the game data and the game configuration from their readable descriptions (either may be
 // empty, and is then left out) inside the started engine: each root asset and one asset per
 // member table or sub-asset, each a script behaviour of its class with its fields set (placed in
@@ -26,9 +33,8 @@ inline constexpr char kGameDataResourceFile[] = "resources.assets";
 // script manager, which also opens the game's assembly), and each root's entry in the resources
 // under its path. The scripts, the member tables and the sub-assets load with the managers: a
 // script reference read while its target is still being loaded finds no script object, so they
-// must be in memory before a root is read. While it runs and until the caller clears it, the
-// script manager is the engine's. False, with the reason in error (after "the game data: " or "the
+// must be in memory before a root is read. The script manager must have been opened by
+// OpenScriptAssemblies. False, with the reason in error (after "the game data: " or "the
 // game configuration: "), when a description is refused or a class is not found.
-bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, CorvaneManager& scripts,
-                         ResourceManager& resources, const char* scriptFile, const PlaceGameDataObject& place,
-                         std::string& error);
+bool BuildGameDataAssets(const std::string& gameDataJson, const std::string& gameConfigJson, ResourceManager& resources,
+                         const char* scriptFile, const PlaceGameDataObject& place, std::string& error);

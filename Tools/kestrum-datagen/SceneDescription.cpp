@@ -1,6 +1,7 @@
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
 #include "Tools/kestrum-datagen/DescriptionJson.h"
+#include "Tools/kestrum-datagen/PrefabInstances.h"
 
 namespace
 {
@@ -156,7 +157,8 @@ public:
                Unsigned(camera, "cullingMask", out.cullingMask);
     }
 
-    bool GameObjects(const Json& object, const char* key, std::vector<GameObjectDescription>& out, bool required)
+    bool GameObjects(const Json& object, const char* key, std::vector<GameObjectDescription>& out, bool required,
+                     const std::string& path)
     {
         const auto found = object.FindMember(key);
         if (found == object.MemberEnd())
@@ -168,14 +170,100 @@ public:
             if (!element.IsObject())
                 return Fail(std::string("\"") + key + "\" must be an array of game objects");
             GameObjectDescription gameObject;
+            gameObject.json = &element;
+            gameObject.jsonPath =
+                (path.empty() ? std::string() : path + ".") + key + "[" + std::to_string(out.size()) + "]";
             if (!String(element, "name", gameObject.name, true) || !String(element, "tag", gameObject.tag, false) ||
                 !String(element, "layer", gameObject.layer, false) || !Bool(element, "active", gameObject.active) ||
-                !Vector3(element, "position", gameObject.position) || !Vector3(element, "scale", gameObject.scale) ||
-                !Camera(element, gameObject) || !GameObjects(element, "children", gameObject.children, false))
+                !Vector3(element, "position", gameObject.position) ||
+                !Vector3(element, "rotation", gameObject.rotation) || !Vector3(element, "scale", gameObject.scale) ||
+                !Camera(element, gameObject) ||
+                !GameObjects(element, "children", gameObject.children, false, gameObject.jsonPath))
                 return false;
             out.push_back(std::move(gameObject));
         }
         return true;
+    }
+
+    // The scene list: names, or {"name": NAME, "file": "Scenes/Shop.json"} for a scene described
+    // in a file of its own.
+    bool Scenes(const Json& object, SceneDescription& description)
+    {
+        const auto found = object.FindMember("scenes");
+        if (found == object.MemberEnd())
+            return Fail("missing \"scenes\"");
+        const char* kKind = "\"scenes\" must be an array of scene names or {\"name\": NAME, \"file\": PATH} objects";
+        if (!found->value.IsArray())
+            return Fail(kKind);
+        for (const Json& entry : found->value.GetArray())
+        {
+            SceneFileDescription file;
+            std::string name;
+            if (entry.IsString())
+                name = entry.GetString();
+            else if (!entry.IsObject() || !String(entry, "name", name, true) || !String(entry, "file", file.file, true))
+                return Fail(kKind);
+            description.scenes.push_back(name);
+            description.sceneFiles.push_back(std::move(file));
+        }
+        return true;
+    }
+
+    // Prefab instances deepen the hierarchy they are placed in: the expanded text is held to the
+    // same depth as the written one.
+    bool ShallowEnough(const Json& document)
+    {
+        return DepthOf(document, 0) <= kMaxDepth ||
+               Fail("with its prefab instances the description nests deeper than " + std::to_string(kMaxDepth) +
+                    " levels");
+    }
+
+    // The "prefabs" object, each prefab's root expanded and read.
+    bool Prefabs(rapidjson::Document& document, SceneDescription& description)
+    {
+        const auto found = document.FindMember("prefabs");
+        if (found == document.MemberEnd())
+            return true;
+        if (!found->value.IsObject())
+            return Fail("\"prefabs\" must be an object of prefabs by path");
+        auto& expanded = *description.documents.emplace_back(std::make_shared<rapidjson::Document>());
+        expanded.SetObject();
+        for (const auto& prefab : found->value.GetObject())
+        {
+            Json list(rapidjson::kArrayType);
+            list.PushBack(Json(prefab.value, expanded.GetAllocator()), expanded.GetAllocator());
+            Json key(prefab.name, expanded.GetAllocator());
+            expanded.AddMember(key, list, expanded.GetAllocator());
+        }
+        for (auto& prefab : expanded.GetObject())
+        {
+            const std::string path = std::string("prefabs.") + prefab.name.GetString();
+            std::vector<GameObjectDescription> roots;
+            if (!ExpandPrefabInstances(&found->value, prefab.value, expanded.GetAllocator(), path,
+                                       prefab.name.GetString(), m_Error) ||
+                !ShallowEnough(prefab.value) || !GameObjects(expanded, prefab.name.GetString(), roots, true, "prefabs"))
+                return false;
+            description.prefabs.push_back(PrefabDescription{prefab.name.GetString(), std::move(roots[0])});
+        }
+        return true;
+    }
+
+    // "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], the order the player tries them in.
+    bool GraphicsAPIs(const Json& object, std::vector<int32_t>& out)
+    {
+        std::vector<std::string> names;
+        if (!object.HasMember("graphicsAPIs"))
+            return true;
+        if (!Strings(object, "graphicsAPIs", names, true))
+            return false;
+        out.clear();
+        for (const std::string& name : names)
+        {
+            if (name != "OpenGLES3" && name != "OpenGLES2")
+                return Fail("\"graphicsAPIs\" names \"" + name + "\"; this build knows OpenGLES3 and OpenGLES2");
+            out.push_back(name == "OpenGLES3" ? kGraphicsAPIOpenGLES3 : kGraphicsAPIOpenGLES2);
+        }
+        return !out.empty() || Fail("\"graphicsAPIs\" must name at least one graphics API");
     }
 
     bool Layers(const Json& object, std::vector<LayerDescription>& out)
@@ -236,7 +324,8 @@ private:
 
 bool ParseSceneDescription(const std::string& json, SceneDescription& description, std::string& error)
 {
-    rapidjson::Document document;
+    description.document = std::make_shared<rapidjson::Document>();
+    rapidjson::Document& document = *description.document;
     // The depth is checked below.
     if (!ParseDescriptionJson(json, document, error))
         return false;
@@ -259,9 +348,13 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
                             reader.Float(*time, "maximumAllowedTimestep", description.maximumAllowedTimestep) &&
                             reader.Float(*time, "timeScale", description.timeScale));
     if (!timeRead || !reader.String(document, "version", description.version, false) ||
-        !reader.Strings(document, "scenes", description.scenes, true) ||
-        !reader.Strings(document, "tags", description.tags, false) || !reader.Layers(document, description.layers) ||
-        !reader.GameObjects(document, "objects", description.objects, true) ||
+        !reader.Scenes(document, description) || !reader.Prefabs(document, description) ||
+        !ExpandPrefabInstances(document.HasMember("prefabs") ? &document["prefabs"] : nullptr,
+                               document.HasMember("objects") ? document["objects"] : document, document.GetAllocator(),
+                               "objects", std::string(), error) ||
+        !reader.ShallowEnough(document) || !reader.Strings(document, "tags", description.tags, false) ||
+        !reader.GraphicsAPIs(document, description.graphicsAPIs) || !reader.Layers(document, description.layers) ||
+        !reader.GameObjects(document, "objects", description.objects, true, std::string()) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
         !reader.String(document, "gameData", description.gameDataPath, false) ||
         !reader.String(document, "gameConfig", description.gameConfigPath, false))
@@ -269,4 +362,30 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
     if (description.scenes.empty())
         return reader.Fail("\"scenes\" must list at least the first scene");
     return true;
+}
+
+bool ParseSceneFile(const std::string& json, const SceneDescription& description, SceneFileDescription& scene,
+                    std::string& error)
+{
+    auto document = std::make_shared<rapidjson::Document>();
+    if (!ParseDescriptionJson(json, *document, error))
+        return false;
+    if (!document->IsObject())
+    {
+        error = "a scene file must be a JSON object with \"objects\"";
+        return false;
+    }
+    if (DepthOf(*document, 0) > kMaxDepth)
+    {
+        error = "the scene nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    const rapidjson::Document& main = *description.document;
+    Reader reader(error);
+    scene.document = document;
+    return ExpandPrefabInstances(main.HasMember("prefabs") ? &main["prefabs"] : nullptr,
+                                 document->HasMember("objects") ? (*document)["objects"] : *document,
+                                 document->GetAllocator(), "objects", std::string(), error) &&
+           reader.ShallowEnough(*document) &&
+           reader.GameObjects(*document, "objects", scene.objects, true, std::string());
 }

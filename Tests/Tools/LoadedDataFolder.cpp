@@ -1,0 +1,42 @@
+#include "Tests/Tools/LoadedDataFolder.h"
+
+#include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Heroes/HeroCatalog.h"
+#include "Game/GameData/GameData.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/Player/Lifecycle/PlayerShutdown.h"
+#include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
+#include "Runtime/Serialization/Caches/AsyncReadManager.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+
+namespace kestrum::test
+{
+LoadedDataFolder::LoadedDataFolder(const std::string& dataFolder)
+{
+    RuntimeInitialize();
+    const char* const noArguments[] = {""};
+    // The application folder is the one the data folder lies in, as the player has it.
+    const std::string appFolder = GetParentFolder(dataFolder);
+    m_Started = InitializeScriptingRuntime(dataFolder.c_str(), dataFolder.c_str(), 1, noArguments) &&
+                PlayerInitEngineNoGraphics(dataFolder.c_str(), appFolder.c_str());
+    // The managers of the second phase (the resources among them) load with graphics, which the
+    // null device serves.
+    SetGfxDevice(&m_Device);
+    m_Started = m_Started && PlayerInitEngineGraphics();
+}
+
+LoadedDataFolder::~LoadedDataFolder()
+{
+    GameData::instance = nullptr;
+    GameConfig::instance = nullptr;
+    HeroCatalog::instance = nullptr;
+    HeroCatalog::definitionIndex = nullptr;
+    CleanupEngine();
+    SetGfxDevice(nullptr);
+    CleanupScriptingRuntime();
+    CleanupPersistentManager();
+    DestroyAsyncReadManager();
+    RuntimeCleanup();
+}
+}

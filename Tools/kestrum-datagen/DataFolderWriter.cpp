@@ -1,0 +1,64 @@
+#include "Tools/kestrum-datagen/DataFolderWriter.h"
+
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Serialization/Files/SerializedFileWriter.h"
+#include "Runtime/Serialization/Transfer/TransferOptions.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+void DataFolderWriter::Place(Object& object, const char* fileName, int64_t localIdentifier)
+{
+    m_Names.Place(object.GetInstanceID(), fileName, localIdentifier);
+    m_Files[fileName].push_back(PlacedObject{&object, localIdentifier});
+}
+
+bool DataFolderWriter::Fail(const std::string& what)
+{
+    m_Error = what;
+    return false;
+}
+
+bool DataFolderWriter::WriteFile(const char* fileName, const char* diskName)
+{
+    m_Names.BeginFile(fileName);
+    SerializedFileWriter writer;
+    // Script behaviours lay out their fields by script, so each script has a type of its own.
+    std::map<std::pair<int32_t, int32_t>, int32_t> typeKeys;
+    for (const PlacedObject& placed : m_Files[fileName])
+    {
+        Object& object = *placed.object;
+        const int32_t classID = object.GetDynamicClassID();
+        const auto* behaviour = dynamic_cast<const CorvaneBehaviour*>(&object);
+        const std::pair<int32_t, int32_t> typeOf(classID, behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0);
+        auto key = typeKeys.find(typeOf);
+        if (key == typeKeys.end())
+            key = typeKeys.emplace(typeOf, writer.AddType(SerializedFileType::Of(object))).first;
+        SerializedFileObject stored;
+        stored.pathID = placed.localIdentifier;
+        stored.typeID = key->second;
+        stored.classID = static_cast<uint16_t>(classID);
+        stored.data = StreamedDataOf(object, kReferencesAsFileAndPathID);
+        writer.AddObject(stored);
+    }
+    for (const std::string& external : m_Names.GetExternals())
+    {
+        SerializedFileExternal reference;
+        reference.pathName = external;
+        writer.AddExternal(reference);
+    }
+    return WriteBytes(diskName != nullptr ? diskName : fileName, writer.Write());
+}
+
+bool DataFolderWriter::WriteBytes(const char* fileName, const std::vector<uint8_t>& bytes)
+{
+    const std::string path = AppendPathName(m_Folder, fileName);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return Fail("cannot create " + path + ": " + std::strerror(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    return (written && closed) || Fail("cannot write " + path + ": " + std::strerror(errno));
+}

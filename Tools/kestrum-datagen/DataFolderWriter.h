@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Tools/kestrum-datagen/DataFolderNameSpace.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class Object;
+
+// The files of the data folder being built: the objects the builder made, each placed in a file
+// under a local identifier, written through the engine's own transfers and the serialized-file
+// writer. Files are written in the order the caller asks; each object keeps its place.
+class DataFolderWriter
+{
+public:
+    DataFolderWriter(const std::string& folder, std::string& error) : m_Folder(folder), m_Error(error) {}
+
+    // A new object of the class through the class registry, reset; null when the build has none.
+    template<class T>
+    T* Make(int32_t classID)
+    {
+        Object* object = ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        if (object != nullptr)
+            object->Reset();
+        return static_cast<T*>(object);
+    }
+
+    void Place(Object& object, const char* fileName, int64_t localIdentifier);
+    // The next free local identifier of the file.
+    int64_t NextLocalIdentifier(const char* fileName) { return static_cast<int64_t>(m_Files[fileName].size()) + 1; }
+    // Whether an object was placed in the file.
+    bool HasFile(const char* fileName) const { return m_Files.count(fileName) != 0; }
+
+    // Records the reason; always false.
+    bool Fail(const std::string& what);
+
+    // Writes the file with its placed objects (none is an empty file), on disk under its own name
+    // or the one given.
+    bool WriteFile(const char* fileName, const char* diskName = nullptr);
+
+private:
+    struct PlacedObject
+    {
+        Object* object;
+        int64_t localIdentifier;
+    };
+
+    bool WriteBytes(const char* fileName, const std::vector<uint8_t>& bytes);
+
+    std::string m_Folder;
+    std::string& m_Error;
+    DataFolderNameSpace m_Names;
+    std::map<std::string, std::vector<PlacedObject>> m_Files;
+};

@@ -1,0 +1,267 @@
+#include "Tools/kestrum-datagen/DescribedAssets.h"
+
+#include "Runtime/CoreServices/Math/Rect.h"
+#include "Runtime/CoreServices/Math/Vector2.h"
+#include "Runtime/CoreServices/Math/Vector4.h"
+#include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/ObjectModel/GameObjects/Component.h"
+#include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/Sprite.h"
+#include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Tools/kestrum-datagen/ArtImages.h"
+#include "Tools/kestrum-datagen/DataFolderWriter.h"
+#include "Tools/kestrum-datagen/DescribedFields.h"
+#include "Tools/kestrum-datagen/DescribedMeshes.h"
+#include "Tools/kestrum-datagen/DescribedReferences.h"
+#include "Tools/kestrum-datagen/DescriptionFaults.h"
+#include "Tools/kestrum-datagen/DynamicFonts.h"
+#include "Tools/kestrum-datagen/GameDataAssets.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+typedef rapidjson::Value Json;
+
+constexpr char kResourcesFolder[] = "Resources/";
+constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
+// The members of an asset entry that are not fields.
+const char* const kAssetKeys[] = {"class",    "image", "width",         "height",    "mipmaps", "texture",
+                                  "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",  "shape",
+                                  "vertices", "uv",    "normals",       "triangles", nullptr};
+
+struct MadeAsset
+{
+    Object* object;
+    const Json* json;
+    std::string path;
+};
+
+bool Numbers(const Json& entry, const char* key, float* out, rapidjson::SizeType count, const std::string& path,
+             DescriptionFaults& faults)
+{
+    if (!entry.HasMember(key))
+        return true;
+    const Json& value = entry[key];
+    bool ok = value.IsArray() && value.Size() == count;
+    for (rapidjson::SizeType i = 0; ok && i < count; ++i)
+    {
+        ok = value[i].IsNumber();
+        out[i] = ok ? value[i].GetFloat() : 0.0f;
+    }
+    return ok || faults.Add(JsonMemberPath(path, key), "must be a list of " + std::to_string(count) + " numbers");
+}
+
+int32_t WholeNumber(const Json& entry, const char* key, int32_t fallback, const std::string& path,
+                    DescriptionFaults& faults)
+{
+    if (!entry.HasMember(key))
+        return fallback;
+    if (!entry[key].IsInt() || entry[key].GetInt() <= 0)
+        return faults.Add(JsonMemberPath(path, key), "must be a whole number above 0"), fallback;
+    return entry[key].GetInt();
+}
+}
+
+class DescribedAssets::Maker
+{
+public:
+    Maker(DescribedAssets& owner) : m_Owner(owner) {}
+
+    Object* Make(const Json& entry, const std::string& path)
+    {
+        DescriptionFaults& faults = m_Owner.m_Faults;
+        if (!entry.IsObject() || !entry.HasMember("class") || !entry["class"].IsString())
+            return faults.Add(path, "an asset is {\"class\": NAME, ...}"), nullptr;
+        const char* name = entry["class"].GetString();
+        const int32_t classID = ClassRegistry::NameToClassID(name);
+        if (classID < 0)
+            return faults.Add(JsonMemberPath(path, "class"), std::string("unknown class \"") + name + "\""), nullptr;
+        if (!ClassRegistry::IsDerivedFrom(classID, NamedObject::kClassID) ||
+            ClassRegistry::IsDerivedFrom(classID, Kestrum::Component::kClassID))
+            return faults.Add(JsonMemberPath(path, "class"), std::string(name) + " is not an asset class"), nullptr;
+        auto* asset = m_Owner.m_Writer.Make<NamedObject>(classID);
+        if (asset == nullptr)
+            return faults.Add(JsonMemberPath(path, "class"), std::string("this build cannot make a ") + name), nullptr;
+        asset->SetName(GetLastPathNameComponent(path).c_str());
+        // A texture is its pixels and a font its outlines: without them it is not made.
+        bool filled = true;
+        if (classID == Texture2D::kClassID)
+            filled = FillTexture(static_cast<Texture2D&>(*asset), entry, path);
+        else if (classID == TextRenderingPrivate::Font::kClassID)
+            filled = FillFont(static_cast<TextRenderingPrivate::Font&>(*asset), entry, path);
+        else if (classID == Mesh::kClassID)
+            filled = FillDescribedMesh(static_cast<Mesh&>(*asset), entry, path, faults);
+        if (!filled)
+        {
+            DeleteObjectImmediately(asset);
+            return nullptr;
+        }
+        return asset;
+    }
+
+    // The sprite's geometry from its texture, once every texture has its pixels.
+    void FillSprite(Sprite& sprite, const Json& entry, const std::string& path)
+    {
+        DescriptionFaults& faults = m_Owner.m_Faults;
+        Texture2D* texture = nullptr;
+        if (!entry.HasMember("texture"))
+            faults.Add(path, "a sprite needs its \"texture\": {\"asset\": PATH}");
+        else
+        {
+            int32_t instanceID = 0;
+            if (m_Owner.m_References.Resolve(entry["texture"], "PPtr<Texture2D>", JsonMemberPath(path, "texture"),
+                                             instanceID))
+                texture = static_cast<Texture2D*>(InstanceIDToObject(instanceID));
+        }
+        if (texture == nullptr)
+            return;
+        float rect[4] = {0.0f, 0.0f, static_cast<float>(texture->GetDataWidth()),
+                         static_cast<float>(texture->GetDataHeight())};
+        float pivot[2] = {0.5f, 0.5f};
+        float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float pixelsPerUnit = 100.0f;
+        Numbers(entry, "rect", rect, 4, path, faults);
+        Numbers(entry, "pivot", pivot, 2, path, faults);
+        Numbers(entry, "border", border, 4, path, faults);
+        if (entry.HasMember("pixelsPerUnit"))
+        {
+            const Json& value = entry["pixelsPerUnit"];
+            if (!value.IsNumber() || !(value.GetDouble() > 0.0))
+                faults.Add(JsonMemberPath(path, "pixelsPerUnit"), "must be a number above 0");
+            else
+                pixelsPerUnit = value.GetFloat();
+        }
+        if (rect[0] < 0 || rect[1] < 0 || rect[2] <= 0 || rect[3] <= 0 || rect[0] + rect[2] > texture->GetDataWidth() ||
+            rect[1] + rect[3] > texture->GetDataHeight())
+        {
+            faults.Add(JsonMemberPath(path, "rect"), "must lie inside its texture of " +
+                                                         std::to_string(texture->GetDataWidth()) + " x " +
+                                                         std::to_string(texture->GetDataHeight()) + " pixels");
+            return;
+        }
+        sprite.Initialize(texture, Rectf(rect[0], rect[1], rect[2], rect[3]), Vector2f(pivot[0], pivot[1]),
+                          pixelsPerUnit, 0, Sprite::kMeshFullRect, Vector4f(border[0], border[1], border[2], border[3]),
+                          false, nullptr);
+    }
+
+private:
+    // A dynamic font of a DejaVu file, with its glyph texture placed beside it.
+    bool FillFont(TextRenderingPrivate::Font& font, const Json& entry, const std::string& path)
+    {
+        DescriptionFaults& faults = m_Owner.m_Faults;
+        if (!entry.HasMember("dejavu") || !entry["dejavu"].IsString())
+            return faults.Add(JsonMemberPath(path, "dejavu"),
+                              "a font needs its \"dejavu\" file, \"DejaVuSans.ttf\" or another of " +
+                                  std::string(kDejaVuFolder));
+        auto* glyphs = m_Owner.m_Writer.Make<Texture2D>(Texture2D::kClassID);
+        std::string reason;
+        if (glyphs == nullptr || !FillDejaVuFont(font, entry["dejavu"].GetString(), *glyphs, reason))
+        {
+            if (glyphs != nullptr)
+                DeleteObjectImmediately(glyphs);
+            return faults.Add(JsonMemberPath(path, "dejavu"), reason);
+        }
+        m_Glyphs.emplace_back(&font, glyphs);
+        return true;
+    }
+
+    bool FillTexture(Texture2D& texture, const Json& entry, const std::string& path)
+    {
+        DescriptionFaults& faults = m_Owner.m_Faults;
+        if (!entry.HasMember("image") || !entry["image"].IsString())
+            return faults.Add(JsonMemberPath(path, "image"),
+                              "a texture needs its \"image\", the path of a PNG file or an SVG drawing");
+        const Json& image = entry["image"];
+        const int32_t width = WholeNumber(entry, "width", 0, path, faults);
+        const int32_t height = WholeNumber(entry, "height", 0, path, faults);
+        const bool mipmaps = entry.HasMember("mipmaps") && entry["mipmaps"].IsBool() && entry["mipmaps"].GetBool();
+        if (entry.HasMember("mipmaps") && !entry["mipmaps"].IsBool())
+            faults.Add(JsonMemberPath(path, "mipmaps"), "must be true or false");
+        ArtImage art;
+        std::string reason;
+        const std::string file = AppendPathName(m_Owner.m_Folder, image.GetString());
+        if (!ReadArtImage(file, width, height, art, reason))
+            return faults.Add(JsonMemberPath(path, "image"), file + " " + reason);
+        const int32_t levels = mipmaps ? CalculateMipMapCount3D(art.width, art.height, 1) : 1;
+        if (!texture.InitTextureStorage(art.width, art.height, kTexFormatRGBA32,
+                                        mipmaps ? uint32_t(kTextureOptionMipChain) : 0u, 1, levels, nullptr))
+            return faults.Add(JsonMemberPath(path, "image"), "its texture storage could not be made");
+        ImageReference level;
+        if (!texture.GetImageReference(level, 0, 0))
+            return faults.Add(JsonMemberPath(path, "image"), "its texture has no image to fill");
+        // Texture rows run bottom-up.
+        const size_t rowBytes = static_cast<size_t>(art.width) * 4;
+        for (int32_t row = 0; row < art.height; ++row)
+            std::memcpy(level.GetRowPtr(art.height - 1 - row), art.pixels.data() + row * rowBytes, rowBytes);
+        if (mipmaps)
+            texture.RebuildMipMaps();
+        texture.SetIsReadable(true);
+        return true;
+    }
+
+public:
+    // Each font's glyph texture, placed in its font's file.
+    std::vector<std::pair<Object*, Texture2D*>> m_Glyphs;
+
+private:
+    DescribedAssets& m_Owner;
+};
+
+DescribedAssets::DescribedAssets(DataFolderWriter& writer, DescribedReferences& references, DescriptionFaults& faults,
+                                 std::string folder)
+    : m_Writer(writer),
+      m_References(references),
+      m_Faults(faults),
+      m_Folder(std::move(folder))
+{
+}
+
+void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
+{
+    if (assets == nullptr)
+        return;
+    if (!assets->IsObject())
+    {
+        m_Faults.Add("assets", "must be an object of assets by path");
+        return;
+    }
+    Maker maker(*this);
+    std::vector<MadeAsset> made;
+    for (const auto& entry : assets->GetObject())
+    {
+        const std::string assetPath = entry.name.GetString();
+        const std::string path = JsonMemberPath("assets", assetPath);
+        Object* asset = maker.Make(entry.value, path);
+        if (asset == nullptr || !m_References.AddAsset(assetPath, *asset, path))
+            continue;
+        const bool inResources = assetPath.rfind(kResourcesFolder, 0) == 0;
+        const char* file = inResources ? kGameDataResourceFile : kSharedAssetsFile;
+        m_Writer.Place(*asset, file, m_Writer.NextLocalIdentifier(file));
+        if (inResources && resources != nullptr)
+            ListResource(*resources, assetPath.substr(std::strlen(kResourcesFolder)), *asset);
+        made.push_back(MadeAsset{asset, &entry.value, path});
+        for (const auto& [font, glyphs] : maker.m_Glyphs)
+        {
+            if (font == asset)
+                m_Writer.Place(*glyphs, file, m_Writer.NextLocalIdentifier(file));
+        }
+    }
+    for (const MadeAsset& asset : made)
+    {
+        if (auto* sprite = dynamic_cast<Sprite*>(asset.object))
+            maker.FillSprite(*sprite, *asset.json, asset.path);
+    }
+    const ResolveDescribedReference resolve = [this](const Json& reference, const char* type, const std::string& path,
+                                                     int32_t& instanceID) {
+        return m_References.Resolve(reference, type, path, instanceID);
+    };
+    for (const MadeAsset& asset : made)
+        FillDescribedFields(*asset.object, *asset.json, kAssetKeys, nullptr, resolve, m_Faults, asset.path);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+class DataFolderWriter;
+class DescribedReferences;
+class DescriptionFaults;
+class ResourceManager;
+
+// The description's "assets": {"PATH": {"class": CLASS, ...fields}}, one object of an engine
+// class each, its fields written as scene components' are. Besides fields, some classes take what
+// their pixels, geometry and outlines are made from:
+//   Texture2D: "image": "Art/Coin.svg" or a PNG (from the description's folder), "width" and
+//              "height" for the SVG's rendered size (its own size by default), "mipmaps": true;
+//   Sprite:    "texture": {"asset": PATH}, "rect": [x, y, width, height] in pixels (the whole
+//              texture by default), "pivot": [0.5, 0.5], "pixelsPerUnit": 100,
+//              "border": [left, bottom, right, top];
+//   Font:      "dejavu": "DejaVuSans-Bold.ttf", a dynamic font of that DejaVu file with its glyph
+//              texture ("m_FontSize": 24 and the other fields as usual);
+//   Mesh:      "shape": "quad" or "cube", or "vertices", "uv", "normals", "triangles"
+//              (DescribedMeshes.h).
+// Assets under "Resources/" go into the resources, loadable by the rest of their path; the others
+// into the first scene's shared assets. Every asset is known to references by its path before any
+// field is written, so assets may name each other.
+class DescribedAssets
+{
+public:
+    DescribedAssets(DataFolderWriter& writer, DescribedReferences& references, DescriptionFaults& faults,
+                    std::string folder);
+
+    // Makes the assets of the description (a missing "assets" is none), listing those of the
+    // resources in resources. Faults are recorded.
+    void Build(const rapidjson::Value* assets, ResourceManager* resources);
+
+private:
+    class Maker;
+
+    DataFolderWriter& m_Writer;
+    DescribedReferences& m_References;
+    DescriptionFaults& m_Faults;
+    std::string m_Folder;
+};
