@@ -18,8 +18,19 @@ bool AddressRegionCensus::Note(uint32_t highBits)
     }
     if (!known && free != nullptr)
         *free = key;
-    else if (!known && !m_Reported)
-        reported = m_Reported = true;
+    else if (!known && !m_Full)
+    {
+        m_Full = true;
+        reported = !m_Reported.exchange(true, std::memory_order_relaxed);
+    }
     m_Lock.clear(std::memory_order_release);
     return reported;
+}
+
+std::atomic<bool>& AddressRegionCensus::ProcessReportFlag()
+{
+    // Constant-initialised and trivially destroyed: usable by allocators made before and after
+    // every constructor and destructor of the process runs.
+    static constinit std::atomic<bool> s_Reported{false};
+    return s_Reported;
 }

@@ -342,7 +342,8 @@ TEST(BlockRegistry, TheSixthRegionInUseIsReportedOnceWhateverShardsItsBlocksLand
     // Fake addresses, never touched, one 64 MiB range apart within each region, so that each
     // region's blocks go to a shard table of their own; registries sharing a census count
     // together.
-    AddressRegionCensus census;
+    std::atomic<bool> reported{false};
+    AddressRegionCensus census(reported);
     BlockRegistry<LowLevelAllocator> registry(0, census);
     BlockRegistry<LowLevelAllocator> other(0, census);
     std::vector<const void*> addresses;
@@ -374,14 +375,18 @@ TEST(BlockRegistry, TheSixthRegionInUseIsReportedOnceWhateverShardsItsBlocksLand
 TEST(BlockRegistry, EachRegistryCountsItsOwnRegionsSoFiveFitWhateverOthersUse)
 {
     // Fake addresses, never touched. Another registry of the process already uses three regions;
-    // a registry of its own census still takes five regions silently and reports the sixth.
+    // a registry of its own census still takes five regions silently and reports the sixth. Both
+    // report through a flag of the test's, which the process's allocators have not set.
     kestrum::test::ConsoleCapture console;
     const char* const kMessage = "Using memoryadresses from more that 16GB of memory";
     auto address = [](uint64_t region) { return reinterpret_cast<const void*>((region << 32) + 0x40000); };
-    BlockRegistry<LowLevelAllocator> other(0);
+    std::atomic<bool> reported{false};
+    AddressRegionCensus otherCensus(reported);
+    AddressRegionCensus ownCensus(reported);
+    BlockRegistry<LowLevelAllocator> other(0, otherCensus);
     for (uint64_t region = 0x300; region < 0x303; ++region)
         ASSERT_TRUE(other.Add(address(region), 16));
-    BlockRegistry<LowLevelAllocator> registry(0);
+    BlockRegistry<LowLevelAllocator> registry(0, ownCensus);
     for (uint64_t region = 0x400; region < 0x405; ++region)
         ASSERT_TRUE(registry.Add(address(region), 16));
     EXPECT_EQ(console.Count(kMessage), 0) << "five regions fit one allocator's table";
