@@ -29,19 +29,19 @@ namespace
 {
 constexpr char kNoValueTableMessage[] = "No value table is loaded: critical taps deal the damage of a plain tap.";
 
-corvane::String* StoreKey()
+corvane::String* TapStoreKey()
 {
     return corvane::String::New(TapModel::kStoreKey);
 }
 
 template<class Event>
-void Connect(Event*& event, System::MulticastDelegate* handler)
+void ConnectTapHandler(Event*& event, System::MulticastDelegate* handler)
 {
     event = static_cast<Event*>(System::MulticastDelegate::Combine(event, handler));
 }
 
 template<class Event>
-void Disconnect(Event*& event, System::MulticastDelegate*& handler)
+void DisconnectTapHandler(Event*& event, System::MulticastDelegate*& handler)
 {
     if (handler == nullptr)
         return;
@@ -50,12 +50,12 @@ void Disconnect(Event*& event, System::MulticastDelegate*& handler)
 }
 
 // An inactive modifier and one never registered count alike.
-bool IsActive(StatModifier* modifier)
+bool IsModifierActive(StatModifier* modifier)
 {
     return modifier != nullptr && modifier->get_IsActive();
 }
 
-double DefinitionValue(StatModifier* modifier)
+double ModifierDefinitionValue(StatModifier* modifier)
 {
     return modifier != nullptr && modifier->get_Definition() != nullptr ? modifier->get_Definition()->value : 0.0;
 }
@@ -81,12 +81,12 @@ void TapExtraEffectEvent::Invoke(float x, float y, bool hasPosition, double amou
 
 void TapModel::Write()
 {
-    get_Store()->Set<TapUpgrade*>(StoreKey(), tapUpgrade);
+    get_Store()->Set<TapUpgrade*>(TapStoreKey(), tapUpgrade);
 }
 
 void TapModel::Load()
 {
-    TapUpgrade* stored = get_Store()->Get<TapUpgrade*>(StoreKey(), nullptr);
+    TapUpgrade* stored = get_Store()->Get<TapUpgrade*>(TapStoreKey(), nullptr);
     if (stored == nullptr)
     {
         tapUpgrade = TapUpgrade::New();
@@ -99,7 +99,7 @@ void TapModel::Load()
 
 void TapModel::Delete()
 {
-    get_Store()->DeleteKey<TapUpgrade*>(StoreKey());
+    get_Store()->DeleteKey<TapUpgrade*>(TapStoreKey());
     tapUpgrade = TapUpgrade::New();
 }
 
@@ -121,18 +121,18 @@ void TapModel::Initialise()
         System::MulticastDelegate::New(corvane::ClassOf<EncounterEvent>(), this, *self.FindMethod("TryStartBurst", 1));
     signalHandler =
         System::MulticastDelegate::New(corvane::ClassOf<SceneSignalled>(), this, *self.FindMethod("BurstStrike", 1));
-    Connect(StatModifier::Started, modifierHandler);
-    Connect(Encounter::FractionDamaged, fractionHandler);
-    Connect(Encounter::Started, startedHandler);
-    Connect(SceneSignal::Signalled, signalHandler);
+    ConnectTapHandler(StatModifier::Started, modifierHandler);
+    ConnectTapHandler(Encounter::FractionDamaged, fractionHandler);
+    ConnectTapHandler(Encounter::Started, startedHandler);
+    ConnectTapHandler(SceneSignal::Signalled, signalHandler);
 }
 
 void TapModel::Release()
 {
-    Disconnect(StatModifier::Started, modifierHandler);
-    Disconnect(Encounter::FractionDamaged, fractionHandler);
-    Disconnect(Encounter::Started, startedHandler);
-    Disconnect(SceneSignal::Signalled, signalHandler);
+    DisconnectTapHandler(StatModifier::Started, modifierHandler);
+    DisconnectTapHandler(Encounter::FractionDamaged, fractionHandler);
+    DisconnectTapHandler(Encounter::Started, startedHandler);
+    DisconnectTapHandler(SceneSignal::Signalled, signalHandler);
 }
 
 double TapModel::get_Damage()
@@ -245,14 +245,14 @@ void TapModel::Tick(float seconds)
 {
     PlayerStats* stats = get_Progress()->get_Stats();
     tapUpgrade->Update(stats, seconds);
-    extraEffectActive = IsActive(stats->GetModifier(kExtraEffectModifier));
+    extraEffectActive = IsModifierActive(stats->GetModifier(kExtraEffectModifier));
     StatModifier* boost = stats->GetModifier(kBoostModifier);
-    boostActive = IsActive(boost);
+    boostActive = IsModifierActive(boost);
     if (burst != nullptr && (!burst->started || burst->waiting))
         StartBurst();
 
     StatModifier* tapper = stats->GetModifier(kAutoTapperModifier);
-    if (IsActive(tapper))
+    if (IsModifierActive(tapper))
     {
         autoTapTime += KestrumEngine::Time::get_deltaTime();
         const float interval = 1.0f / tapper->get_Value();
@@ -274,7 +274,7 @@ void TapModel::Tick(float seconds)
         boostTotal += seconds * (heroes->GetTotalBaseDamage() * boost->get_Value());
         boostTime += seconds;
     }
-    if (boostTime > DefinitionValue(boost) || (!boostActive && boostTotal > 0.0))
+    if (boostTime > ModifierDefinitionValue(boost) || (!boostActive && boostTotal > 0.0))
         ReleaseBoost(encounter);
 }
 
@@ -347,7 +347,7 @@ void TapModel::BurstStrike(corvane::Object*)
         burst->waiting = true;
     burst->announced = false;
     burst->strikes += 1;
-    const double limit = DefinitionValue(get_Progress()->get_Stats()->GetModifier(kBurstLimitModifier));
+    const double limit = ModifierDefinitionValue(get_Progress()->get_Stats()->GetModifier(kBurstLimitModifier));
     if (burst->remaining > 0.0 && burst->strikes < limit)
         return;
     burst->modifier->EndNow();
@@ -357,8 +357,8 @@ void TapModel::BurstStrike(corvane::Object*)
 void TapModel::OneShotStrike(corvane::Object*)
 {
     PlayerStats* stats = get_Progress()->get_Stats();
-    const double damage =
-        DefinitionValue(stats->GetModifier(kOneShotModifier)) * get_Progress()->get_Heroes()->GetTotalBaseDamage();
+    const double damage = ModifierDefinitionValue(stats->GetModifier(kOneShotModifier)) *
+                          get_Progress()->get_Heroes()->GetTotalBaseDamage();
     DeliverHit(TapHit::New(0, true, damage));
     if (extraEffectActive)
         RaiseExtraEffect(false, 0.0f, 0.0f, damage);
