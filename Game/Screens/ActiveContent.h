@@ -6,6 +6,7 @@ class Encounter;
 namespace KestrumEngine
 {
 class Camera;
+class Transform;
 }
 
 // The gameplay content on screen: the encounter it serves now and the camera it is seen through.
@@ -22,9 +23,13 @@ class ActiveContent : public corvane::Object
     // Null while no content is shown.
     KestrumEngine::Camera* GetContentCamera() { return contentCamera; }
     void SetContentCamera(KestrumEngine::Camera* camera) { contentCamera = camera; }
+    // Where the content stands in the scene; null while no content is shown.
+    KestrumEngine::Transform* get_Anchor() { return anchor; }
+    void set_Anchor(KestrumEngine::Transform* value) { anchor = value; }
 
     Encounter* current = nullptr;
     KestrumEngine::Camera* contentCamera = nullptr;
+    KestrumEngine::Transform* anchor = nullptr;
 
     static inline ActiveContent* instance = nullptr;
 };
