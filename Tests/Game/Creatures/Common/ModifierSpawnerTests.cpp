@@ -92,8 +92,13 @@ TEST_F(ModifierSpawnerTest, TheOwnedValueRoundedHalfToEvenIsTheCountSpreadOverTh
         EXPECT_EQ(m_Spawner->remaining, c.count);
         EXPECT_TRUE(m_Spawner->active);
     }
-    // A count of 0 never spawns and stays active until the next modifier.
+    // A count of 0 never spawns and stays active until the next modifier, also when the
+    // modifier has no duration at all.
     Frames(40);
+    EXPECT_EQ(Spawned(), 0);
+    EXPECT_TRUE(m_Spawner->active);
+    Start(ModifierSpawner::kStrikeModifier, 0.0);
+    Frames(2);
     EXPECT_EQ(Spawned(), 0);
     EXPECT_TRUE(m_Spawner->active);
 
