@@ -9,6 +9,7 @@
 #include "Game/Generics/StringListCodec.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/EnumServices.h"
 
@@ -149,6 +150,42 @@ bool IdFlagsModel::GetNamedFlag(corvane::String* name)
     return value;
 }
 
+IdAddedWaiter* IdAddedWaiter::New(int32_t id)
+{
+    auto* waiter = static_cast<IdAddedWaiter*>(corvane::NewObject(corvane::ClassOf<IdAddedWaiter>()));
+    waiter->id = id;
+    waiter->handler = System::MulticastDelegate::New(corvane::ClassOf<IdAddedEvent>(), waiter,
+                                                     *corvane::ClassOf<IdAddedWaiter>().FindMethod("OnIdAdded", 1));
+    IdFlagsModel::IdAdded =
+        static_cast<IdAddedEvent*>(System::MulticastDelegate::Combine(IdFlagsModel::IdAdded, waiter->handler));
+    return waiter;
+}
+
+void IdAddedWaiter::OnIdAdded(int32_t value)
+{
+    if (value == id)
+        added = true;
+}
+
+void IdAddedWaiter::StopListening()
+{
+    UnsubscribeIdFlags(IdFlagsModel::IdAdded, handler);
+}
+
+corvane::Enumerator IdFlagsModel::WaitUntilAdded(int32_t id)
+{
+    if (Contains(id))
+        co_return;
+    // Stops listening when the wait ends, and when its frame is dropped before it did.
+    struct Listening
+    {
+        IdAddedWaiter* waiter;
+        ~Listening() { waiter->StopListening(); }
+    } listening{IdAddedWaiter::New(id)};
+    while (!listening.waiter->added)
+        co_yield nullptr;
+}
+
 bool IdFlagsModel::Watch(int32_t id)
 {
     if (Contains(id) || Pending()->Contains(id))
@@ -204,6 +241,9 @@ void IdFlagsModel::OnProgressReset()
 
 CORVANE_DEFINE_CLASS(IdAddedEvent, GameAssembly, "", "IdAddedEvent", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(int32_t)>("Invoke"))
+CORVANE_DEFINE_CLASS(IdAddedWaiter, GameAssembly, "", "IdAddedWaiter", corvane::kClassPublic,
+                     CORVANE_FIELD(id, corvane::kFieldPrivate), CORVANE_FIELD(added, corvane::kFieldPrivate),
+                     CORVANE_FIELD(handler, corvane::kFieldPrivate), CORVANE_METHOD(OnIdAdded))
 CORVANE_DEFINE_ENUM(KnownIdFlag, GameAssembly, "", "KnownIdFlag", corvane::kClassPublic, CORVANE_ENUM_VALUE(FirstReset),
                     CORVANE_ENUM_VALUE(HeroHired), CORVANE_ENUM_VALUE(ProgressStarted))
 CORVANE_DEFINE_CLASS(IdFlagsModel, GameAssembly, "", "IdFlagsModel", corvane::kClassPublic,

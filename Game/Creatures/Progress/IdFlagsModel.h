@@ -7,6 +7,10 @@
 
 template<class TKey, class TValue>
 class StoredDictionary;
+namespace corvane
+{
+class Enumerator;
+}
 class HeroUnlockedArgs;
 class PlayerProgress;
 
@@ -15,6 +19,21 @@ class IdAddedEvent : public System::MulticastDelegate
 {
     CORVANE_CLASS(IdAddedEvent, System::MulticastDelegate)
     void Invoke(int32_t id);
+};
+
+// Notes when one id is added, for the wait of WaitUntilAdded.
+class IdAddedWaiter : public corvane::Object
+{
+    CORVANE_CLASS(IdAddedWaiter, corvane::Object)
+
+    // Listening from now on.
+    static IdAddedWaiter* New(int32_t id);
+    void OnIdAdded(int32_t added);
+    void StopListening();
+
+    int32_t id = 0;
+    bool added = false;
+    System::MulticastDelegate* handler = nullptr;
 };
 
 // The ids the model sets by itself.
@@ -49,6 +68,8 @@ public:
     void AddAll();
     void SetNamedFlag(corvane::String* name);
     bool GetNamedFlag(corvane::String* name);
+    // A coroutine step that ends once the id is in the set: at once when it is already.
+    corvane::Enumerator WaitUntilAdded(int32_t id);
     // False when the id is set or watched already.
     bool Watch(int32_t id);
     bool Unwatch(int32_t id);

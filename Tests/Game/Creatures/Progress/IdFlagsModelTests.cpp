@@ -5,6 +5,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -86,6 +87,23 @@ TEST_F(IdFlagsModelTest, AnAddedIdIsSavedAtOnceAndAnnouncedAndASecondAddDoesNoth
     later->get_IdFlags()->Delete();
     later->get_IdFlags()->Load();
     EXPECT_FALSE(later->get_IdFlags()->Contains(42));
+}
+
+TEST_F(IdFlagsModelTest, TheWaitEndsOnceItsIdIsAddedAndAtOnceForAPresentId)
+{
+    m_Flags->Add(3);
+    corvane::IteratorBlock* present = m_Flags->WaitUntilAdded(3);
+    EXPECT_FALSE(present->MoveNext());
+
+    corvane::IteratorBlock* waiting = m_Flags->WaitUntilAdded(4);
+    EXPECT_TRUE(waiting->MoveNext());
+    EXPECT_EQ(IdFlagsModel::IdAdded->GetInvocationList()->get_Length(), 2) << "the test's listener and the wait";
+    m_Flags->Add(5);
+    EXPECT_TRUE(waiting->MoveNext()) << "another id";
+    m_Flags->Add(4);
+    EXPECT_FALSE(waiting->MoveNext());
+    EXPECT_EQ(IdFlagsModel::IdAdded->GetInvocationList()->get_Length(), 1) << "the wait left the event";
+    EXPECT_EQ(IdListener::s_Added, (std::vector<int32_t>{3, 5, 4}));
 }
 
 TEST_F(IdFlagsModelTest, NamedFlagsAreFalseUntilSetAndKeptWithTheNextWrite)
