@@ -13,6 +13,7 @@
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Screens/TimedStateModel.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatModifier.h"
@@ -32,21 +33,6 @@ constexpr char kNoValueTableMessage[] = "No value table is loaded: critical taps
 corvane::String* TapStoreKey()
 {
     return corvane::String::New(TapModel::kStoreKey);
-}
-
-template<class Event>
-void ConnectTapHandler(Event*& event, System::MulticastDelegate* handler)
-{
-    event = static_cast<Event*>(System::MulticastDelegate::Combine(event, handler));
-}
-
-template<class Event>
-void DisconnectTapHandler(Event*& event, System::MulticastDelegate*& handler)
-{
-    if (handler == nullptr)
-        return;
-    event = static_cast<Event*>(System::MulticastDelegate::Remove(event, handler));
-    handler = nullptr;
 }
 
 // An inactive modifier and one never registered count alike.
@@ -121,18 +107,18 @@ void TapModel::Initialise()
         System::MulticastDelegate::New(corvane::ClassOf<EncounterEvent>(), this, *self.FindMethod("TryStartBurst", 1));
     signalHandler =
         System::MulticastDelegate::New(corvane::ClassOf<SceneSignalled>(), this, *self.FindMethod("BurstStrike", 1));
-    ConnectTapHandler(StatModifier::Started, modifierHandler);
-    ConnectTapHandler(Encounter::FractionDamaged, fractionHandler);
-    ConnectTapHandler(Encounter::Started, startedHandler);
-    ConnectTapHandler(SceneSignal::Signalled, signalHandler);
+    EventSubscription::Connect(StatModifier::Started, modifierHandler);
+    EventSubscription::Connect(Encounter::FractionDamaged, fractionHandler);
+    EventSubscription::Connect(Encounter::Started, startedHandler);
+    EventSubscription::Connect(SceneSignal::Signalled, signalHandler);
 }
 
 void TapModel::Release()
 {
-    DisconnectTapHandler(StatModifier::Started, modifierHandler);
-    DisconnectTapHandler(Encounter::FractionDamaged, fractionHandler);
-    DisconnectTapHandler(Encounter::Started, startedHandler);
-    DisconnectTapHandler(SceneSignal::Signalled, signalHandler);
+    EventSubscription::Disconnect(StatModifier::Started, modifierHandler);
+    EventSubscription::Disconnect(Encounter::FractionDamaged, fractionHandler);
+    EventSubscription::Disconnect(Encounter::Started, startedHandler);
+    EventSubscription::Disconnect(SceneSignal::Signalled, signalHandler);
 }
 
 double TapModel::get_Damage()

@@ -12,6 +12,7 @@
 #include "Game/SceneFlow/RewardModifiers.h"
 #include "Game/Scenes/Rewards/EncounterReward.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapHit.h"
@@ -144,8 +145,7 @@ void Encounter::Activate()
     active = true;
     partDiedHandler = System::MulticastDelegate::New(corvane::ClassOf<EncounterPartDied>(), this,
                                                      *corvane::ClassOf<Encounter>().FindMethod("OnPartDied", 1));
-    EncounterPart::Died =
-        static_cast<EncounterPartDied*>(System::MulticastDelegate::Combine(EncounterPart::Died, partDiedHandler));
+    EventSubscription::Connect(EncounterPart::Died, partDiedHandler);
 }
 
 void Encounter::Deactivate()
@@ -153,9 +153,7 @@ void Encounter::Deactivate()
     if (!active)
         return;
     active = false;
-    EncounterPart::Died =
-        static_cast<EncounterPartDied*>(System::MulticastDelegate::Remove(EncounterPart::Died, partDiedHandler));
-    partDiedHandler = nullptr;
+    EventSubscription::Disconnect(EncounterPart::Died, partDiedHandler);
     RaiseEncounterEvent(Deactivated, this);
 }
 

@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ActiveContent.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/StatModifier.h"
 #include "Game/Stats/UpgradeItem.h"
@@ -21,17 +22,12 @@ void ModifierSpawner::OnEnable()
     startedHandler =
         System::MulticastDelegate::New(corvane::ClassOf<StatModifierStarted>(), this,
                                        *corvane::ClassOf<ModifierSpawner>().FindMethod("OnModifierStarted", 1));
-    StatModifier::Started =
-        static_cast<StatModifierStarted*>(System::MulticastDelegate::Combine(StatModifier::Started, startedHandler));
+    EventSubscription::Connect(StatModifier::Started, startedHandler);
 }
 
 void ModifierSpawner::OnDisable()
 {
-    if (startedHandler == nullptr)
-        return;
-    StatModifier::Started =
-        static_cast<StatModifierStarted*>(System::MulticastDelegate::Remove(StatModifier::Started, startedHandler));
-    startedHandler = nullptr;
+    EventSubscription::Disconnect(StatModifier::Started, startedHandler);
 }
 
 // A count of 0 gives an endless interval: nothing spawns until the next strike modifier.

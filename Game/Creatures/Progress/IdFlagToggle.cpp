@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/NumberParsing.h"
@@ -34,8 +35,7 @@ void IdFlagToggle::OnEnable()
         return;
     addedHandler = System::MulticastDelegate::New(corvane::ClassOf<IdAddedEvent>(), this,
                                                   *corvane::ClassOf<IdFlagToggle>().FindMethod("OnIdAdded", 1));
-    IdFlagsModel::IdAdded =
-        static_cast<IdAddedEvent*>(System::MulticastDelegate::Combine(IdFlagsModel::IdAdded, addedHandler));
+    EventSubscription::Connect(IdFlagsModel::IdAdded, addedHandler);
     subscribed = true;
 }
 
@@ -43,9 +43,7 @@ void IdFlagToggle::OnDisable()
 {
     if (!subscribed)
         return;
-    IdFlagsModel::IdAdded =
-        static_cast<IdAddedEvent*>(System::MulticastDelegate::Remove(IdFlagsModel::IdAdded, addedHandler));
-    addedHandler = nullptr;
+    EventSubscription::Disconnect(IdFlagsModel::IdAdded, addedHandler);
     subscribed = false;
 }
 

@@ -9,6 +9,7 @@
 #include "Game/Generics/StringListCodec.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/EnumServices.h"
@@ -21,21 +22,12 @@ corvane::String* IdFlagsText(const char* text)
 }
 
 template<class Event>
-void UnsubscribeIdFlags(Event*& event, System::MulticastDelegate*& handler)
-{
-    if (handler == nullptr)
-        return;
-    event = static_cast<Event*>(System::MulticastDelegate::Remove(event, handler));
-    handler = nullptr;
-}
-
-template<class Event>
 void SubscribeIdFlags(Event*& event, System::MulticastDelegate*& handler, corvane::Object* target, const char* method,
                       int arguments)
 {
     handler = System::MulticastDelegate::New(corvane::ClassOf<Event>(), target,
                                              *corvane::ClassOf<IdFlagsModel>().FindMethod(method, arguments));
-    event = static_cast<Event*>(System::MulticastDelegate::Combine(event, handler));
+    EventSubscription::Connect(event, handler);
 }
 }
 
@@ -109,11 +101,11 @@ void IdFlagsModel::Initialise()
 // session and add ids to that session's store at the next game's first reset.
 void IdFlagsModel::Release()
 {
-    UnsubscribeIdFlags(PlayerProgress::Loaded, loadedHandler);
+    EventSubscription::Disconnect(PlayerProgress::Loaded, loadedHandler);
     if (Unwatch(static_cast<int32_t>(KnownIdFlag::HeroHired)))
-        UnsubscribeIdFlags(HeroRoster::HeroUnlocked, heroesHandler);
+        EventSubscription::Disconnect(HeroRoster::HeroUnlocked, heroesHandler);
     if (Unwatch(static_cast<int32_t>(KnownIdFlag::FirstReset)))
-        UnsubscribeIdFlags(PlayerProgress::ResetDone, resetHandler);
+        EventSubscription::Disconnect(PlayerProgress::ResetDone, resetHandler);
 }
 
 bool IdFlagsModel::Contains(int32_t id)
@@ -156,8 +148,7 @@ IdAddedWaiter* IdAddedWaiter::New(int32_t id)
     waiter->id = id;
     waiter->handler = System::MulticastDelegate::New(corvane::ClassOf<IdAddedEvent>(), waiter,
                                                      *corvane::ClassOf<IdAddedWaiter>().FindMethod("OnIdAdded", 1));
-    IdFlagsModel::IdAdded =
-        static_cast<IdAddedEvent*>(System::MulticastDelegate::Combine(IdFlagsModel::IdAdded, waiter->handler));
+    EventSubscription::Connect(IdFlagsModel::IdAdded, waiter->handler);
     return waiter;
 }
 
@@ -169,7 +160,7 @@ void IdAddedWaiter::OnIdAdded(int32_t value)
 
 void IdAddedWaiter::StopListening()
 {
-    UnsubscribeIdFlags(IdFlagsModel::IdAdded, handler);
+    EventSubscription::Disconnect(IdFlagsModel::IdAdded, handler);
 }
 
 corvane::Enumerator IdFlagsModel::WaitUntilAdded(int32_t id)
@@ -228,7 +219,7 @@ void IdFlagsModel::OnHeroesChanged(HeroUnlockedArgs*)
 {
     Add(static_cast<int32_t>(KnownIdFlag::HeroHired));
     if (Unwatch(static_cast<int32_t>(KnownIdFlag::HeroHired)))
-        UnsubscribeIdFlags(HeroRoster::HeroUnlocked, heroesHandler);
+        EventSubscription::Disconnect(HeroRoster::HeroUnlocked, heroesHandler);
 }
 
 void IdFlagsModel::OnProgressReset()
@@ -236,7 +227,7 @@ void IdFlagsModel::OnProgressReset()
     Add(static_cast<int32_t>(KnownIdFlag::FirstReset));
     Add(static_cast<int32_t>(KnownIdFlag::ProgressStarted));
     if (Unwatch(static_cast<int32_t>(KnownIdFlag::FirstReset)))
-        UnsubscribeIdFlags(PlayerProgress::ResetDone, resetHandler);
+        EventSubscription::Disconnect(PlayerProgress::ResetDone, resetHandler);
 }
 
 CORVANE_DEFINE_CLASS(IdAddedEvent, GameAssembly, "", "IdAddedEvent", corvane::kClassPublic | corvane::kClassSealed,
