@@ -9,6 +9,7 @@
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/System/GenericDelegates.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "Platform/Corvane/System/NumberParsing.h"
 
 #include <type_traits>
 
@@ -267,8 +268,8 @@ public:
     void DeleteKeyList() { RequireStore()->template DeleteKey<corvane::String*>(GetKeyListKey()); }
 
     // Text keys take any text (null too); enumeration keys a member name or a decimal value (so
-    // a value without a name comes back as written); other key types need a subclass that knows
-    // them.
+    // a value without a name comes back as written); int32 keys their decimal text; other key
+    // types need a subclass that knows them.
     virtual bool TryParseKey(corvane::String* text, TKey& key)
     {
         if constexpr (std::is_same_v<TKey, corvane::String*>)
@@ -281,6 +282,8 @@ public:
             key = TKey{};
             if constexpr (std::is_enum_v<TKey>)
                 return StringUtil::TryParse(text, key);
+            else if constexpr (std::is_same_v<TKey, int32_t>)
+                return System::NumberMembers<int32_t>::TryParse(text, key);
             else
                 return false;
         }

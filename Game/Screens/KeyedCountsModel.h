@@ -18,6 +18,9 @@ class KeyedCountsModel : public FeatureModel
     int32_t GetOrDefault(int32_t key);
     // Adds one occurrence under the key.
     virtual void CountUp(int32_t key);
+    // Adds one kill under the key: counted as CountUp counts, through the second entry point
+    // that batched kill reports use.
+    void IncrementKill(int32_t key) { CountUp(key); }
 
     CountTable* counts = nullptr;
 };

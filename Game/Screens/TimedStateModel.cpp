@@ -2,4 +2,5 @@
 
 #include "Game/GameAssembly.h"
 
-CORVANE_DEFINE_CLASS(TimedStateModel, GameAssembly, "", "TimedStateModel", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(TimedStateModel, GameAssembly, "", "TimedStateModel", corvane::kClassPublic,
+                     CORVANE_FIELD(tapCount, corvane::kFieldPrivate), CORVANE_METHOD(CountTap))

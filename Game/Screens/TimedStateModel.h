@@ -10,4 +10,10 @@ class TimedStateModel : public FeatureModel
     void Write() override {}
     void Load() override {}
     void Delete() override {}
+
+    // One more manual tap.
+    void CountTap() { ++tapCount; }
+    int32_t get_TapCount() { return tapCount; }
+
+    int32_t tapCount = 0;
 };

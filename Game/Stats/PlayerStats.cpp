@@ -67,6 +67,13 @@ float PlayerStats::GetStat(int32_t statId)
     return value * globalFactor * secondFactor;
 }
 
+float PlayerStats::GetAutoTapDamageFactor()
+{
+    StatEntry* entry = nullptr;
+    Entries()->TryGetValue(kAutoTapperEntry, &entry);
+    return entry != nullptr ? entry->GetCombined() : 0.0f;
+}
+
 double PlayerStats::GetTimeLimit(double baseSeconds)
 {
     return System::Math::Round(static_cast<double>(GetStat(7)) + baseSeconds);

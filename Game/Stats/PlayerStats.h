@@ -53,6 +53,8 @@ public:
     // multiplied, as its definition says), times the two global factors.
     float GetStat(int32_t statId);
     float GetStat8() { return GetStat(8); }
+    // The damage factor of automatic taps: the combined value of the tapper's entry, 0 without it.
+    float GetAutoTapDamageFactor();
     // Round half to even of stat 7 plus the base seconds.
     double GetTimeLimit(double baseSeconds);
     bool HasTwoStatBoost();
@@ -73,6 +75,9 @@ public:
     // For a modifier these stats hold: StatChanged with its stat, then a recomputation.
     void OnModifierStarted(StatModifier* modifier);
     double get_Stat8BaseSnapshot() { return stat8BaseSnapshot; }
+
+    // The entry of the automatic tapper, whose value is the damage factor of its taps.
+    static constexpr int32_t kAutoTapperEntry = 80;
 
     static inline System::Action* Changed = nullptr;
     static inline PlayerStatChanged* StatChanged = nullptr;

@@ -1,7 +1,13 @@
 #include "Game/Creatures/Common/EncounterTable.h"
 
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Scenes/Progress/NamedFlagsModel.h"
+#include "Game/Services/GameLog.h"
+#include "Game/Stats/PlayerStats.h"
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 
 #include <string>
@@ -9,15 +15,17 @@
 namespace
 {
 EncounterPickServices s_Services = {
-    [](int32_t) { return 0.0f; },
-    [](corvane::String*) { return 0; },
-    [](corvane::String*, int32_t) {},
+    [](int32_t stat) { return Game::get_Progress()->get_Stats()->GetStat(stat); },
+    [](corvane::String* key) { return Game::get_Progress()->get_NamedFlags()->GetFlag(key); },
+    [](corvane::String* key, int32_t value) { Game::get_Progress()->get_NamedFlags()->SetFlag(key, value); },
 };
 }
 
-void SetEncounterPickServices(const EncounterPickServices& services)
+EncounterPickServices SetEncounterPickServices(const EncounterPickServices& services)
 {
+    const EncounterPickServices previous = s_Services;
     s_Services = services;
+    return previous;
 }
 
 EncounterDefinition* EncounterTable::GetByIndex(int32_t index)
@@ -42,8 +50,7 @@ EncounterDefinition* EncounterTable::PickFor(StageRef stage)
         return nullptr;
     if (row->repeatGap > 0)
     {
-        const std::string key = kLastStageKeyPrefix + System::EnumServices::Format(corvane::ClassOf<EncounterId>(),
-                                                                                   static_cast<int64_t>(row->id));
+        const std::string key = kLastStageKeyPrefix + std::to_string(static_cast<int32_t>(row->id));
         corvane::String* keyText = corvane::String::New(key.c_str());
         const int64_t last = s_Services.readProgress(keyText);
         if (last != 0 && stage.number >= last && stage.number < last + row->repeatGap)
@@ -53,12 +60,29 @@ EncounterDefinition* EncounterTable::PickFor(StageRef stage)
     return row;
 }
 
+EncounterDefinition* EncounterTable::Find(corvane::String* name)
+{
+    int64_t value = 0;
+    if (name == nullptr || !System::EnumServices::TryParse(corvane::ClassOf<EncounterId>(), name, false, value))
+    {
+        const std::string text =
+            std::string(kUnknownNameOpening) + (name != nullptr ? name->ToUtf8() : "") + kUnknownNameClosing;
+        GameLog::Warning(corvane::String::New(text.c_str()));
+        return nullptr;
+    }
+    return GameDataLookup::RowOrRaise(rows, value);
+}
+
 CORVANE_DEFINE_ENUM(EncounterId, GameAssembly, "", "EncounterId", corvane::kClassPublic, CORVANE_ENUM_VALUE(Treasure),
                     CORVANE_ENUM_VALUE(Ambush), CORVANE_ENUM_VALUE(Merchant))
 CORVANE_DEFINE_CLASS(EncounterDefinition, GameAssembly, "", "EncounterDefinition",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
+                     CORVANE_FIELD(visualKey, corvane::kFieldPublic), CORVANE_FIELD(partCount, corvane::kFieldPublic),
                      CORVANE_FIELD(enabled, corvane::kFieldPublic), CORVANE_FIELD(spawnValue, corvane::kFieldPublic),
-                     CORVANE_FIELD(firstStage, corvane::kFieldPublic), CORVANE_FIELD(repeatGap, corvane::kFieldPublic))
+                     CORVANE_FIELD(rewardFactor, corvane::kFieldPublic),
+                     CORVANE_FIELD(healthScale, corvane::kFieldPublic),
+                     CORVANE_FIELD(firstStage, corvane::kFieldPublic), CORVANE_FIELD(repeatGap, corvane::kFieldPublic),
+                     CORVANE_FIELD(textKeys, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(EncounterTable, GameAssembly, "", "EncounterTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(weights, corvane::kFieldPublic),
                      CORVANE_FIELD(chance, corvane::kFieldPublic))

@@ -51,3 +51,13 @@ struct EnumComparers
         return comparer.Get();
     }
 };
+
+// The comparers the game's integer-keyed stored collections share.
+struct SharedComparers
+{
+    // Two ids are equal when their values are; the hash is the value.
+    static System::Collections::Generic::EqualityComparer<int32_t>* get_IntComparer()
+    {
+        return System::Collections::Generic::EqualityComparer<int32_t>::get_Default();
+    }
+};

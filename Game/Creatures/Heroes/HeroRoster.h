@@ -11,6 +11,7 @@
 
 class ActiveHeroEntry;
 class HeroDefinition;
+class HeroMilestone;
 class HeroState;
 class HeroStateEvent;
 class HeroUnlockedEvent;
@@ -115,6 +116,17 @@ class HeroRoster : public FeatureModel
     }
     double GetMaxOfflineCoins();
     double GetCoinsForSpan(System::TimeSpan span);
+    // What the heroes' base damage earns over the days, at the base coin factor, rounded up.
+    double GetCoinsForDays(double days);
+    double GetEarnings(System::DateTime from, System::DateTime to) { return GetCoinsBetween(from, to); }
+    // Whole seconds at the current rate; the largest span when the capped earnings never reach
+    // the amount or nothing is earned.
+    System::TimeSpan GetTimeToEarn(double amount);
+    // The next milestone of every owned hero, in roster order.
+    System::Collections::Generic::List<HeroMilestone*>* GetMilestoneOffers();
+    // Of the heroes at most 8 levels before their next milestone, the one whose milestone gives
+    // the most damage (the earlier hero on a tie), or null.
+    HeroMilestone* GetBestMilestoneOffer();
 
     // Every hero's attack timer runs; only the active owned hero of each kind attacks, and none
     // while gameplay is locked.

@@ -7,11 +7,14 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Rewards/CoinGrant.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Screens/TapUpgrade.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/NumberFormat.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/ManagedConversions.h"
@@ -197,6 +200,13 @@ uint8_t Progression::TapStrengthClassOf(double ratio)
     if (ratio > 0.00001)
         return 3;
     return 4;
+}
+
+uint8_t Progression::GetTapStrengthClass()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    const double tap = progress->get_TapModel()->get_TapUpgrade()->get_Damage();
+    return TapStrengthClassOf(tap / GetLevelValue(progress->get_StageProgress()->GetCurrent().number));
 }
 
 double Progression::GetElapsedTimeCap(PlayerProgress* p)

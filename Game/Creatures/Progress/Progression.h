@@ -50,6 +50,8 @@ class Progression : public corvane::Object
     static int32_t FindLevelForAmount(int32_t fromLevel, double amount);
     // The strength class of a tap worth `ratio` of the stage's level value: 0 (strong) to 4.
     static uint8_t TapStrengthClassOf(double ratio);
+    // The strength class of the running game's tap damage against the current stage's level value.
+    static uint8_t GetTapStrengthClass();
     // p null means the running game's progress.
     static double GetElapsedTimeCap(PlayerProgress* p);
     static float GetCurveValue(int32_t level);

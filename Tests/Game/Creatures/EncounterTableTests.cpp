@@ -22,7 +22,7 @@ protected:
         s_ChanceStat = 1.0f;
         s_StatAsked = -1;
         s_Progress.clear();
-        SetEncounterPickServices(EncounterPickServices{
+        const EncounterPickServices previous = SetEncounterPickServices(EncounterPickServices{
             [](int32_t stat) {
                 s_StatAsked = stat;
                 return s_ChanceStat;
@@ -33,6 +33,10 @@ protected:
             },
             [](corvane::String* key, int32_t value) { s_Progress[key->ToUtf8()] = value; },
         });
+        // A case table sets up again: the game's own services are the ones kept.
+        if (!m_Saved)
+            m_Previous = previous;
+        m_Saved = true;
         m_Table = New<EncounterTable>();
         m_Table->rows = NewRows<EncounterDefinition>(2);
         m_Table->weights = ArrayOf<float>({1.0f, 1.0f});
@@ -48,8 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        SetEncounterPickServices(EncounterPickServices{[](int32_t) { return 0.0f; }, [](corvane::String*) { return 0; },
-                                                       [](corvane::String*, int32_t) {}});
+        SetEncounterPickServices(m_Previous);
         GameDataTest::TearDown();
     }
 
@@ -62,6 +65,8 @@ protected:
     EncounterDefinition* Row(size_t i) { return (*m_Table->rows)[i]; }
 
     EncounterTable* m_Table = nullptr;
+    EncounterPickServices m_Previous{};
+    bool m_Saved = false;
 };
 
 TEST_F(EncounterTableTest, TheDrawMustBeWithinTheChanceScaledByThePlayersStat)
@@ -105,8 +110,9 @@ TEST_F(EncounterTableTest, ThePickedRowMustBeEnabledAbleToSpawnReachedAndInsideT
 TEST_F(EncounterTableTest, ARowWithARepeatGapStaysAwayForThatManyStagesAfterItLastAppeared)
 {
     Row(0)->repeatGap = 3;
+    // The key holds the id as a decimal number.
     std::string key = EncounterTable::kLastStageKeyPrefix;
-    key += "Treasure";
+    key += "0";
     EXPECT_EQ(Pick(0, 10, 0.0f, 0.25f), Row(0));
     EXPECT_EQ(s_Progress[key], 10);
     for (int32_t stage : {10, 11, 12})

@@ -3,11 +3,14 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Rewards/CoinGrant.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Screens/TapUpgrade.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameDataTestSupport.h"
@@ -182,6 +185,22 @@ TEST_F(ProgressionTest, TapStrengthClassesUseStrictBounds)
     } cases[] = {{0.5, 0}, {0.1, 1}, {0.01, 2}, {0.003, 3}, {0.00001, 4}, {0.0, 4}};
     for (const auto& c : cases)
         EXPECT_EQ(Progression::TapStrengthClassOf(c.ratio), c.expected) << c.ratio;
+}
+
+TEST_F(ProgressionTest, TheTapStrengthClassComparesTheTapDamageWithTheCurrentStagesLevelValue)
+{
+    m_Progress->get_StageProgress()->currentStage = 3;
+    const double levelValue = Progression::GetLevelValue(3);
+    const struct
+    {
+        double share;
+        int expected;
+    } cases[] = {{0.5, 0}, {0.1, 1}, {0.02, 1}, {0.0, 4}};
+    for (const auto& c : cases)
+    {
+        m_Progress->get_TapModel()->get_TapUpgrade()->damage = c.share * levelValue;
+        EXPECT_EQ(Progression::GetTapStrengthClass(), c.expected) << c.share;
+    }
 }
 
 TEST_F(ProgressionTest, BossTimeElapsedCapAndCurveReadTheirSettings)

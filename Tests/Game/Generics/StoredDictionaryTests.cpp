@@ -218,15 +218,18 @@ TEST_F(StoredDictionaryTest, SavedTextKeysAreFoundByANewDictionaryOverTheSameSto
 TEST_F(StoredDictionaryTest, UnreadableKeysOfTheListAreReportedOneByOneAndLeaveTheDefaultKey)
 {
     auto* numbers = StoredDictionary<int32_t, int32_t>::New(m_Store, Text("numbers"));
-    m_Store->Set<corvane::String*>(numbers->GetKeyListKey(), Text("4;x;"));
+    // Integer keys read their decimal text; other texts are reported, each one.
+    m_Store->Set<corvane::String*>(numbers->GetKeyListKey(), Text("4;x;-7;y;"));
     auto* keys = numbers->ReadKeyList();
-    ASSERT_EQ(keys->get_Length(), 2);
-    EXPECT_EQ(keys->UncheckedAt(0), 0);
+    ASSERT_EQ(keys->get_Length(), 4);
+    EXPECT_EQ(keys->UncheckedAt(0), 4);
     EXPECT_EQ(keys->UncheckedAt(1), 0);
+    EXPECT_EQ(keys->UncheckedAt(2), -7);
+    EXPECT_EQ(keys->UncheckedAt(3), 0);
     const auto errors = ErrorsSinceMark();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_THAT(errors[0], HasSubstr("'4'"));
-    EXPECT_THAT(errors[1], HasSubstr("'x'"));
+    EXPECT_THAT(errors[0], HasSubstr("'x'"));
+    EXPECT_THAT(errors[1], HasSubstr("'y'"));
 }
 
 TEST_F(StoredDictionaryTest, LoadWithoutAnyKeySetLogsOneErrorAndChangesNothing)

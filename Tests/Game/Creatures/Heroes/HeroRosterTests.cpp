@@ -1,6 +1,7 @@
 #include "Game/Creatures/Heroes/ActiveHeroEntry.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroMilestone.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroStats.h"
@@ -368,5 +369,60 @@ TEST_F(HeroRosterTest, OnlyTheActiveOwnedHeroOfAKindAttacksAndNoneWhileLocked)
     m_Roster->Tick(0.1f);
     EXPECT_EQ(RosterListener::s_Events, (std::vector<std::string>{"attack Corwin", "attack Aldric"}));
     EXPECT_EQ(m_Roster->GetActiveHeroes()->get_Count(), 2);
+}
+}
+
+namespace
+{
+TEST_F(HeroRosterTest, CoinsForDaysAndTheTimeToEarnFollowTheBaseDamageAndTheCap)
+{
+    EXPECT_EQ(m_Roster->GetCoinsForDays(3.0), 0.0) << "no owned hero earns nothing";
+    EXPECT_EQ(m_Roster->GetTimeToEarn(0.0), System::TimeSpan::get_MaxValue()) << "nothing is earned a second";
+
+    (*m_Installed->values->rows)[Progression::kElapsedTimeCapRow]->value = 99.0;
+    m_Progress->get_Stats()->SetEntry(StatEntry::New(HeroRoster::kSecondCoinStat, 2.0f, 1.0f, false));
+    Owned(0, 1);
+    const struct
+    {
+        double days;
+        double coins;
+    } days[] = {{1.0, 2.0 * 86400.0}, {0.00001, 2.0}, {0.0, 0.0}};
+    for (const auto& c : days)
+        EXPECT_EQ(m_Roster->GetCoinsForDays(c.days), c.coins) << c.days;
+
+    // 2 coins a second, at most 200 over the capped absence.
+    const struct
+    {
+        double amount;
+        System::TimeSpan expected;
+    } amounts[] = {{100.0, System::TimeSpan::FromSeconds(50.0)},
+                   {101.0, System::TimeSpan::FromSeconds(50.0)},
+                   {200.0, System::TimeSpan::FromSeconds(100.0)},
+                   {201.0, System::TimeSpan::get_MaxValue()}};
+    for (const auto& c : amounts)
+        EXPECT_EQ(m_Roster->GetTimeToEarn(c.amount), c.expected) << c.amount;
+}
+
+TEST_F(HeroRosterTest, TheBestMilestoneOfferIsAtMostEightLevelsAwayAndGivesTheMostDamage)
+{
+    m_Installed->SetBonus(0, HeroDefinition::kDamageBonusKind, 0.5f);
+    for (int32_t i = 0; i < 3; ++i)
+        m_Installed->SetHeroRow(i, 100.0 * (i + 1), 1.25f, 10.0 * (i + 1), 2.0, {0, 0, 0});
+    EXPECT_EQ(m_Roster->GetBestMilestoneOffer(), nullptr);
+    Owned(0, 1);
+    EXPECT_EQ(m_Roster->GetBestMilestoneOffer(), nullptr) << "the milestone at 10 is 9 levels away";
+    ASSERT_EQ(m_Roster->GetMilestoneOffers()->get_Count(), 1);
+    m_Roster->GetHero(m_Heroes[0])->level = 2;
+    m_Roster->GetHero(m_Heroes[0])->RecomputeStats();
+    HeroMilestone* first = m_Roster->GetBestMilestoneOffer();
+    ASSERT_NE(first, nullptr) << "8 levels away";
+    EXPECT_EQ(first->definition, m_Heroes[0]);
+
+    Owned(1, 3);
+    Owned(2, 0);
+    HeroMilestone* best = m_Roster->GetBestMilestoneOffer();
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->definition, m_Heroes[1]) << "Brenna's milestone gives more damage";
+    EXPECT_EQ(m_Roster->GetMilestoneOffers()->get_Count(), 2) << "only owned heroes offer";
 }
 }

@@ -224,7 +224,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_FALSE(progress->get_StartGrantGiven());
-    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "Wallet"));
+    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "Wallet"));
     EXPECT_THAT(ClassNames(progress->pauseModels), IsEmpty());
 }
 
@@ -234,7 +234,8 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel<CapableModel>(progress, "both");
     AddTestModel(progress, "neither");
     AddTestModel<TickingModel>(progress, "ticks");
-    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "Wallet", "CapableModel", "TickingModel"));
+    EXPECT_THAT(ClassNames(progress->tickModels),
+                ElementsAre("HeroRoster", "TapModel", "Wallet", "CapableModel", "TickingModel"));
     EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("CapableModel"));
 
     Calls().clear();

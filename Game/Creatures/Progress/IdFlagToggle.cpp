@@ -1,0 +1,68 @@
+#include "Game/Creatures/Progress/IdFlagToggle.h"
+
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameAssembly.h"
+#include "Game/Services/EventSubscription.h"
+#include "Game/Services/GameLog.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/NumberParsing.h"
+#include "ScriptAPI/Objects/GameObject.h"
+
+#include <string>
+
+void IdFlagToggle::Start()
+{
+    isSet = false;
+    if (idText == nullptr)
+        idText = corvane::String::Empty();
+    int32_t parsed = 0;
+    if (!System::NumberMembers<int32_t>::TryParse(idText, parsed))
+    {
+        const std::string message = std::string(kBadIdOpening) + idText->ToUtf8() + kBadIdMiddle +
+                                    get_gameObject()->get_name()->ToUtf8() + kBadIdClosing;
+        GameLog::Error(corvane::String::New(message.c_str()));
+        return;
+    }
+    id = parsed;
+}
+
+void IdFlagToggle::OnEnable()
+{
+    Refresh(1);
+    if (isSet || subscribed)
+        return;
+    addedHandler = System::MulticastDelegate::New(corvane::ClassOf<IdAddedEvent>(), this,
+                                                  *corvane::ClassOf<IdFlagToggle>().FindMethod("OnIdAdded", 1));
+    EventSubscription::Connect(IdFlagsModel::IdAdded, addedHandler);
+    subscribed = true;
+}
+
+void IdFlagToggle::OnDisable()
+{
+    if (!subscribed)
+        return;
+    EventSubscription::Disconnect(IdFlagsModel::IdAdded, addedHandler);
+    subscribed = false;
+}
+
+void IdFlagToggle::Refresh(int32_t)
+{
+    isSet = idText != nullptr && idText->GetLength() > 0 && Game::get_Progress()->get_IdFlags()->Contains(id);
+    if (!KestrumEngine::Object::op_Equality(target, nullptr) && target->get_activeSelf() != isSet)
+        target->SetActive(isSet);
+}
+
+void IdFlagToggle::OnIdAdded(int32_t added)
+{
+    if (added == id)
+        Refresh(0);
+}
+
+CORVANE_DEFINE_CLASS(IdFlagToggle, GameAssembly, "", "IdFlagToggle", corvane::kClassPublic,
+                     CORVANE_FIELD(idText, corvane::kFieldPublic), CORVANE_FIELD(target, corvane::kFieldPublic),
+                     CORVANE_FIELD(id, corvane::kFieldPrivate), CORVANE_FIELD(isSet, corvane::kFieldPrivate),
+                     CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+                     CORVANE_FIELD(addedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnIdAdded))

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Platform/Corvane/System/Delegate.h"
+
+// Joining and leaving the game's class-wide events. A handler kept by its subscriber is what the
+// subscriber removes again, so a released object leaves nothing on an event that outlives it.
+namespace EventSubscription
+{
+// Adds the handler to the event.
+template<class Event>
+void Connect(Event*& event, System::MulticastDelegate* handler)
+{
+    event = static_cast<Event*>(System::MulticastDelegate::Combine(event, handler));
+}
+
+// Removes the handler from the event and forgets it; a forgotten handler removes nothing.
+template<class Event>
+void Disconnect(Event*& event, System::MulticastDelegate*& handler)
+{
+    if (handler == nullptr)
+        return;
+    event = static_cast<Event*>(System::MulticastDelegate::Remove(event, handler));
+    handler = nullptr;
+}
+}
