@@ -59,7 +59,7 @@ std::string Text(corvane::Array<uint8_t>* bytes)
 class ZindleToolsTest : public kestrum::test::KitSceneTest
 {
 protected:
-    static Camera* NewCamera(const char* name, int32_t cullingMask)
+    Camera* NewCamera(const char* name, int32_t cullingMask)
     {
         auto* camera = NewHost(name)->AddComponent<Camera>();
         camera->set_cullingMask(cullingMask);
