@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class KitRect;
+class KitWidget;
+
 // Static numeric, rectangle, pivot, distance and spring operations shared by the widget kit's
 // components. Every whole-pixel value of the kit goes through RoundHalfEven (values) or
 // RoundHalfUp (widgets moved or resized by whole pixels), so the two rules live in one place.
@@ -65,6 +68,26 @@ class KitMath : public corvane::Object
     static KestrumEngine::Vector2 SpringDecay(KestrumEngine::Vector2& velocity, float strength, float deltaTime);
     // The number of spring steps a time step makes.
     static int32_t SpringSteps(float deltaTime);
+
+    // Moves a rect by whole pixels (floor(v + 0.5)), its live anchors with it.
+    static void ShiftRect(KitRect* rect, float x, float y);
+    static void ShiftWidget(KitWidget* widget, float x, float y);
+    // Moves the widget's edges by whole pixels, keeping its size within the limits and its
+    // anchors on the new edges.
+    static void GrowWidgetEdges(KitWidget* widget, float left, float bottom, float right, float top, int32_t minWidth,
+                                int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+    static void GrowWidgetEdges(KitWidget* widget, float left, float bottom, float right, float top)
+    {
+        GrowWidgetEdges(widget, left, bottom, right, top, 2, 2, kLargestSize, kLargestSize);
+    }
+    // Pivot 4: x and y are the wanted size; other pivots: a drag of the pivot's edges.
+    static void DragResizeWidget(KitWidget* widget, int32_t pivot, float x, float y, int32_t minWidth,
+                                 int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+    static void DragResizeWidget(KitWidget* widget, int32_t pivot, float x, float y)
+    {
+        DragResizeWidget(widget, pivot, x, y, 2, 2, kLargestSize, kLargestSize);
+    }
+    static constexpr int32_t kLargestSize = 100000;
 
     // A pixel height designed for 96 dpi, scaled to the screen's dpi and made even.
     static int32_t ScaleForDpi(int32_t height);

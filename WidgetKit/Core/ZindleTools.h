@@ -15,6 +15,7 @@ class Camera;
 class GameObject;
 class Transform;
 }
+class KitWidget;
 
 // The widget kit's static tools: cameras, activation and camera geometry; small files in the
 // persistent data folder; small value operations.
@@ -44,6 +45,13 @@ class ZindleTools : public corvane::Object
     static void ActivateTree(KestrumEngine::Transform* transform) { ActivateTree(transform, false); }
     static void DeactivateTree(KestrumEngine::Transform* transform);
     static void SetChildrenActive(KestrumEngine::GameObject* object, bool state);
+
+    // Depths.
+    // One above the highest draw depth of the widgets in the object and below it; 0 without any.
+    static int32_t NextWidgetDepth(KestrumEngine::GameObject* object);
+    // Sorted by depth (stable), then numbered from 0 with equal depths kept equal.
+    static void RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets);
+    static void RenumberWidgetDepths(KestrumEngine::GameObject* object);
 
     // Files in the persistent data folder, under plain file names only.
     static bool get_canUseFiles();
