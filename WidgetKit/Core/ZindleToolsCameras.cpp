@@ -80,13 +80,13 @@ void SetTreeActive(Transform* transform, bool compatibilityMode)
 Camera* ZindleTools::FindLayerCamera(int32_t layer)
 {
     UICamera::CameraList* eventCameras = UICamera::get_eventCameras();
-    for (int32_t i = 0; i < eventCameras->get_Count(); ++i)
+    for (int32_t i = 0; i < eventCameras->count; ++i)
     {
-        UICamera* eventCamera = eventCameras->get_Item(i);
+        UICamera* eventCamera = eventCameras->GetAt(i);
         if (Alive(eventCamera) && Sees(eventCamera->OwnCamera(), layer))
             return eventCamera->OwnCamera();
     }
-    // The main camera counts even when it is disabled.
+    // Whether the main camera is enabled is not asked here.
     Camera* main = Camera::get_main();
     if (Sees(main, layer))
         return main;

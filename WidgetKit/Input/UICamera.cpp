@@ -23,9 +23,9 @@ void UICamera::OnEnable()
     // A stable insertion: behind every camera of the same or a higher depth.
     const float depth = KestrumEngine::Object::op_Implicit(OwnCamera()) ? OwnCamera()->get_depth() : 0.0f;
     int32_t position = 0;
-    while (position < cameras->get_Count())
+    while (position < cameras->count)
     {
-        UICamera* present = cameras->get_Item(position);
+        UICamera* present = cameras->GetAt(position);
         KestrumEngine::Camera* camera = KestrumEngine::Object::op_Implicit(present) ? present->OwnCamera() : nullptr;
         if (KestrumEngine::Object::op_Implicit(camera) && camera->get_depth() < depth)
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "WidgetKit/Core/KitGrowableList.h"
 
 namespace KestrumEngine
 {
@@ -15,7 +15,7 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(UICamera, KestrumEngine::CorvaneBehaviour)
 
-    using CameraList = System::Collections::Generic::List<UICamera*>;
+    using CameraList = KitGrowableList<UICamera*>;
 
     // The registered cameras; destroyed entries may linger until the next change and read as none.
     static CameraList* get_eventCameras();

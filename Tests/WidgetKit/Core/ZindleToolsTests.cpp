@@ -189,11 +189,11 @@ TEST_F(ZindleToolsTest, EventCamerasAreListedHighestDepthFirst)
     low->get_gameObject()->AddComponent<UICamera>();
     high->get_gameObject()->AddComponent<UICamera>();
     UICamera::CameraList* cameras = UICamera::get_eventCameras();
-    ASSERT_EQ(cameras->get_Count(), 2);
-    EXPECT_EQ(cameras->get_Item(0)->OwnCamera(), high);
+    ASSERT_EQ(cameras->count, 2);
+    EXPECT_EQ(cameras->GetAt(0)->OwnCamera(), high);
     high->get_gameObject()->SetActive(false);
-    ASSERT_EQ(cameras->get_Count(), 1);
-    EXPECT_EQ(cameras->get_Item(0)->OwnCamera(), low);
+    ASSERT_EQ(cameras->count, 1);
+    EXPECT_EQ(cameras->GetAt(0)->OwnCamera(), low);
     low->get_gameObject()->SetActive(false);
 }
 
