@@ -16,6 +16,7 @@
 
 #include <dirent.h>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -68,6 +69,14 @@ protected:
     static void TagAsMainCamera(Camera* camera)
     {
         static_cast<Kestrum::GameObject*>(camera->get_gameObject()->GetNativePointer())->SetTag(kMainCameraTag);
+    }
+
+    // The engine frees a camera before the behaviours beside it when their object is destroyed
+    // whole, and a behaviour then reaches the freed camera: event cameras go first.
+    static void DestroyEventCameras(std::initializer_list<UICamera*> eventCameras)
+    {
+        for (UICamera* eventCamera : eventCameras)
+            KestrumEngine::Object::DestroyImmediate(eventCamera);
     }
 
     kestrum::test::TemporaryFolder m_Folder;
@@ -170,7 +179,7 @@ TEST_F(ZindleToolsTest, LayerCamerasPreferEventCamerasThenTheMainCameraThenAnyEn
 
     // The event camera comes before the main camera, though both see the layer.
     Camera* ui = NewCamera("UI", 1 << kLayer);
-    ui->get_gameObject()->AddComponent<UICamera>();
+    auto* uiEvents = ui->get_gameObject()->AddComponent<UICamera>();
     EXPECT_EQ(ZindleTools::FindLayerCamera(kLayer), ui);
     ui->get_gameObject()->SetActive(false);
     EXPECT_EQ(ZindleTools::FindLayerCamera(kLayer), main);
@@ -178,6 +187,7 @@ TEST_F(ZindleToolsTest, LayerCamerasPreferEventCamerasThenTheMainCameraThenAnyEn
     // The last step takes enabled cameras only (the engine's main camera is an enabled one too).
     other->set_enabled(false);
     EXPECT_EQ(ZindleTools::FindLayerCamera(6), nullptr);
+    DestroyEventCameras({uiEvents});
 }
 
 TEST_F(ZindleToolsTest, EventCamerasAreListedHighestDepthFirst)
@@ -186,8 +196,8 @@ TEST_F(ZindleToolsTest, EventCamerasAreListedHighestDepthFirst)
     low->set_depth(2);
     Camera* high = NewCamera("High", -1);
     high->set_depth(5);
-    low->get_gameObject()->AddComponent<UICamera>();
-    high->get_gameObject()->AddComponent<UICamera>();
+    auto* lowEvents = low->get_gameObject()->AddComponent<UICamera>();
+    auto* highEvents = high->get_gameObject()->AddComponent<UICamera>();
     UICamera::CameraList* cameras = UICamera::get_eventCameras();
     ASSERT_EQ(cameras->count, 2);
     EXPECT_EQ(cameras->GetAt(0)->OwnCamera(), high);
@@ -195,6 +205,7 @@ TEST_F(ZindleToolsTest, EventCamerasAreListedHighestDepthFirst)
     ASSERT_EQ(cameras->count, 1);
     EXPECT_EQ(cameras->GetAt(0)->OwnCamera(), low);
     low->get_gameObject()->SetActive(false);
+    DestroyEventCameras({lowEvents, highEvents});
 }
 
 TEST_F(ZindleToolsTest, OrthographicCornersSpanTheScreenAspect)
