@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+namespace KestrumEngine
+{
+class Camera;
+class Transform;
+}
 class KitRect;
 class KitWidget;
 
@@ -88,6 +93,21 @@ class KitMath : public corvane::Object
         DragResizeWidget(widget, pivot, x, y, 2, 2, kLargestSize, kLargestSize);
     }
     static constexpr int32_t kLargestSize = 100000;
+
+    // Screen positions in a transform's local space, through the camera that draws its layer;
+    // without one, a warning and the position unchanged.
+    static KestrumEngine::Vector2 ScreenToLocal(KestrumEngine::Vector2 screenPos, KestrumEngine::Transform* relativeTo);
+    static KestrumEngine::Vector2 ScreenToParentLocal(KestrumEngine::Vector2 screenPos,
+                                                      KestrumEngine::Transform* relativeTo);
+    // A world position seen by the world camera, at the same place on the UI camera's view, in
+    // the parent space of relativeTo.
+    static KestrumEngine::Vector3 WorldToUiLocal(KestrumEngine::Vector3 worldPos, KestrumEngine::Camera* worldCamera,
+                                                 KestrumEngine::Camera* uiCamera, KestrumEngine::Transform* relativeTo);
+    static void PlaceOverWorld(KestrumEngine::Transform* transform, KestrumEngine::Vector3 worldPos,
+                               KestrumEngine::Camera* worldCamera, KestrumEngine::Camera* uiCamera);
+    static void PlaceOverWorld(KestrumEngine::Transform* transform, KestrumEngine::Vector3 worldPos,
+                               KestrumEngine::Camera* worldCamera);
+    static void PlaceOverWorld(KestrumEngine::Transform* transform, KestrumEngine::Transform* target);
 
     // A pixel height designed for 96 dpi, scaled to the screen's dpi and made even.
     static int32_t ScaleForDpi(int32_t height);

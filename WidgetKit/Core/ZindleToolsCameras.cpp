@@ -4,6 +4,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Screen/Screen.h"
+#include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -15,14 +16,9 @@ using KestrumEngine::Vector3;
 
 namespace
 {
-bool Alive(KestrumEngine::Object* object)
-{
-    return KestrumEngine::Object::op_Implicit(object);
-}
-
 bool Sees(Camera* camera, int32_t layer)
 {
-    return Alive(camera) && (camera->get_cullingMask() & (1 << (layer & 31))) != 0;
+    return KitAlive(camera) && (camera->get_cullingMask() & (1 << (layer & 31))) != 0;
 }
 
 // The four camera-space points (x, y) at the depth, or viewport points for a perspective camera,
@@ -31,7 +27,7 @@ corvane::Array<Vector3>* PlacePoints(corvane::Array<Vector3>* points, Camera* ca
                                      Transform* relativeTo, const Vector2 (&orthographic)[4],
                                      const Vector2 (&viewport)[4])
 {
-    if (!Alive(camera))
+    if (!KitAlive(camera))
         return points;
     if (camera->get_orthographic())
     {
@@ -51,7 +47,7 @@ corvane::Array<Vector3>* PlacePoints(corvane::Array<Vector3>* points, Camera* ca
         for (int i = 0; i < 4; ++i)
             (*points)[i] = camera->ViewportToWorldPoint(Vector3(viewport[i].x, viewport[i].y, depth));
     }
-    if (Alive(relativeTo))
+    if (KitAlive(relativeTo))
         for (int i = 0; i < 4; ++i)
             (*points)[i] = relativeTo->InverseTransformPoint((*points)[i]);
     return points;
@@ -59,7 +55,7 @@ corvane::Array<Vector3>* PlacePoints(corvane::Array<Vector3>* points, Camera* ca
 
 float MiddleDepth(Camera* camera)
 {
-    return Alive(camera) ? (camera->get_nearClipPlane() + camera->get_farClipPlane()) * 0.5f : 0.0f;
+    return KitAlive(camera) ? (camera->get_nearClipPlane() + camera->get_farClipPlane()) * 0.5f : 0.0f;
 }
 
 void SetTreeActive(Transform* transform, bool compatibilityMode)
@@ -83,7 +79,7 @@ Camera* ZindleTools::FindLayerCamera(int32_t layer)
     for (int32_t i = 0; i < eventCameras->count; ++i)
     {
         UICamera* eventCamera = eventCameras->GetAt(i);
-        if (Alive(eventCamera) && Sees(eventCamera->OwnCamera(), layer))
+        if (KitAlive(eventCamera) && Sees(eventCamera->OwnCamera(), layer))
             return eventCamera->OwnCamera();
     }
     // Whether the main camera is enabled is not asked here.
@@ -147,12 +143,12 @@ corvane::Array<Vector3>* ZindleTools::CameraCornerPoints(Camera* camera)
 
 bool ZindleTools::GetActive(KestrumEngine::GameObject* object)
 {
-    return Alive(object) && object->get_activeInHierarchy();
+    return KitAlive(object) && object->get_activeInHierarchy();
 }
 
 bool ZindleTools::GetActive(KestrumEngine::Behaviour* behaviour)
 {
-    return Alive(behaviour) && behaviour->get_enabled() && behaviour->get_gameObject()->get_activeInHierarchy();
+    return KitAlive(behaviour) && behaviour->get_enabled() && behaviour->get_gameObject()->get_activeInHierarchy();
 }
 
 void ZindleTools::SetSelfActive(KestrumEngine::GameObject* object, bool state)
@@ -162,19 +158,19 @@ void ZindleTools::SetSelfActive(KestrumEngine::GameObject* object, bool state)
 
 void ZindleTools::ActivateTree(Transform* transform, bool compatibilityMode)
 {
-    if (Alive(transform))
+    if (KitAlive(transform))
         SetTreeActive(transform, compatibilityMode);
 }
 
 void ZindleTools::DeactivateTree(Transform* transform)
 {
-    if (Alive(transform))
+    if (KitAlive(transform))
         transform->get_gameObject()->SetActive(false);
 }
 
 void ZindleTools::SetChildrenActive(KestrumEngine::GameObject* object, bool state)
 {
-    if (!Alive(object))
+    if (!KitAlive(object))
         return;
     Transform* transform = object->get_transform();
     for (int32_t i = 0; i < transform->get_childCount(); ++i)

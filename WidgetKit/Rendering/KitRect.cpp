@@ -6,6 +6,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Services/Time.h"
+#include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -16,36 +17,31 @@ using KestrumEngine::Vector3;
 
 namespace
 {
-bool Alive(KestrumEngine::Object* object)
-{
-    return KestrumEngine::Object::op_Implicit(object);
-}
-
 // The nearest rect on the transform's parent or above it.
 KitRect* RectAboveOf(Transform* transform)
 {
-    Transform* parent = Alive(transform) ? transform->get_parent() : nullptr;
-    return Alive(parent) ? KestrumEngine::FindComponentUpwards<KitRect>(parent->get_gameObject()) : nullptr;
+    Transform* parent = KitAlive(transform) ? transform->get_parent() : nullptr;
+    return KitAlive(parent) ? KestrumEngine::FindComponentUpwards<KitRect>(parent->get_gameObject()) : nullptr;
 }
 }
 
 KestrumEngine::GameObject* KitRect::get_gameObjectCache()
 {
-    if (!Alive(gameObjectCache))
+    if (!KitAlive(gameObjectCache))
         gameObjectCache = get_gameObject();
     return gameObjectCache;
 }
 
 Transform* KitRect::get_transformCache()
 {
-    if (!Alive(transformCache))
+    if (!KitAlive(transformCache))
         transformCache = get_transform();
     return transformCache;
 }
 
 Camera* KitRect::get_linkCamera()
 {
-    if (!linksResolved || !Alive(linkCamera))
+    if (!linksResolved || !KitAlive(linkCamera))
         RefreshAnchorTargets();
     return linkCamera;
 }
@@ -86,7 +82,7 @@ bool KitRect::get_isLinkedVertically()
 float KitRect::get_cameraPlaneDistance()
 {
     Camera* camera = get_linkCamera();
-    if (!Alive(camera))
+    if (!KitAlive(camera))
         return 0.0f;
     if (!camera->get_orthographic())
     {
@@ -128,11 +124,11 @@ void KitRect::MarkStale(bool includeChildren)
 
 corvane::Array<Vector3>* KitRect::SidesRelativeTo(Transform* relativeTo)
 {
-    if (Alive(get_linkCamera()))
+    if (KitAlive(get_linkCamera()))
         return ZindleTools::CameraEdgePoints(linkCamera, get_cameraPlaneDistance(), relativeTo);
     corvane::Array<Vector3>* sides = Scratch();
     Vector3 position = get_transformCache()->get_position();
-    if (Alive(relativeTo))
+    if (KitAlive(relativeTo))
         position = relativeTo->InverseTransformPoint(position);
     for (int i = 0; i < 4; ++i)
         (*sides)[i] = position;
@@ -141,13 +137,13 @@ corvane::Array<Vector3>* KitRect::SidesRelativeTo(Transform* relativeTo)
 
 Vector3 KitRect::LocalPointOf(KitAnchorLink* link, Transform* parent)
 {
-    if (!Alive(get_linkCamera()) || !Alive(link->targetCamera))
+    if (!KitAlive(get_linkCamera()) || !KitAlive(link->targetCamera))
         return get_transformCache()->get_localPosition();
     Vector3 point = link->targetCamera->WorldToViewportPoint(link->targetTransform->get_position());
     const KestrumEngine::Rect pixels = link->targetCamera->get_pixelRect();
     point = Vector3(point.x * pixels.width + pixels.x, point.y * pixels.height + pixels.y, point.z);
     point = linkCamera->ViewportToWorldPoint(point);
-    if (Alive(parent))
+    if (KitAlive(parent))
         point = parent->InverseTransformPoint(point);
     point.x = static_cast<float>(KitMath::RoundHalfUp(point.x));
     point.y = static_cast<float>(KitMath::RoundHalfUp(point.y));
@@ -174,7 +170,7 @@ void KitRect::RefreshAnchorTargets()
 
 void KitRect::FindLinkCamera(KitAnchorLink* link)
 {
-    if (!link->HasLiveTarget() || Alive(link->targetRect))
+    if (!link->HasLiveTarget() || KitAlive(link->targetRect))
         link->targetCamera = nullptr;
     else
         link->targetCamera = ZindleTools::FindLayerCamera(link->targetTransform->get_gameObject()->get_layer());
@@ -196,13 +192,13 @@ void KitRect::SetAnchorTarget(Transform* target)
 
 void KitRect::SetAnchorTarget(KestrumEngine::GameObject* target)
 {
-    SetAnchorTarget(Alive(target) ? target->get_transform() : nullptr);
+    SetAnchorTarget(KitAlive(target) ? target->get_transform() : nullptr);
 }
 
 void KitRect::SetAnchorTarget(KestrumEngine::GameObject* target, int32_t left, int32_t bottom, int32_t right,
                               int32_t top)
 {
-    Transform* transform = Alive(target) ? target->get_transform() : nullptr;
+    Transform* transform = KitAlive(target) ? target->get_transform() : nullptr;
     leftLink->Assign(transform, 0.0f, static_cast<float>(left));
     rightLink->Assign(transform, 1.0f, static_cast<float>(right));
     bottomLink->Assign(transform, 0.0f, static_cast<float>(bottom));
@@ -229,7 +225,7 @@ void KitRect::Update()
                 continue;
             anyTarget = true;
             // Targets are anchored before their dependants.
-            if (Alive(link->targetRect) && link->targetRect->lastAnchorFrame != frame)
+            if (KitAlive(link->targetRect) && link->targetRect->lastAnchorFrame != frame)
                 link->targetRect->Update();
         }
         if (anyTarget)
@@ -264,13 +260,13 @@ void KitRect::OnSetup()
     parentKnown = false;
     // A re-parent before the start may have listed the rect already; it is listed once, so
     // that leaving the list on disabling leaves nothing behind.
-    if (KitRect* parent = get_parentRect(); Alive(parent) && !parent->childRects->Contains(this))
+    if (KitRect* parent = get_parentRect(); KitAlive(parent) && !parent->childRects->Contains(this))
         parent->childRects->Add(this);
 }
 
 void KitRect::OnDisable()
 {
-    if (Alive(parentRect))
+    if (KitAlive(parentRect))
         parentRect->childRects->Remove(this);
     parentKnown = false;
     parentRect = nullptr;
@@ -282,10 +278,10 @@ void KitRect::OnParentChanged()
     KitRect* found = RectAboveOf(get_transformCache());
     if (found == parentRect)
         return;
-    if (Alive(parentRect))
+    if (KitAlive(parentRect))
         parentRect->childRects->Remove(this);
     parentRect = found;
-    if (Alive(parentRect) && !parentRect->childRects->Contains(this))
+    if (KitAlive(parentRect) && !parentRect->childRects->Contains(this))
         parentRect->childRects->Add(this);
 }
 
