@@ -9,6 +9,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Resources/Resources.h"
 
 // Small typed helpers of the UI, store and game scripts over the object model.
@@ -108,5 +109,27 @@ auto CreateAndRun()
 {
     T* made = static_cast<T*>(corvane::NewObject(corvane::ClassOf<T>()));
     return made->Run();
+}
+
+// The first component of type T on the game object or, failing that, on its parents, nearest
+// first; null for none or when no ancestor has one.
+template<class T>
+T* FindComponentUpwards(GameObject* gameObject)
+{
+    if (!Object::op_Implicit(gameObject))
+        return nullptr;
+    for (Transform* walk = gameObject->get_transform(); Object::op_Implicit(walk); walk = walk->get_parent())
+    {
+        if (T* found = walk->get_gameObject()->template GetComponent<T>(); Object::op_Implicit(found))
+            return found;
+    }
+    return nullptr;
+}
+
+// The same search from the game object of a component or transform.
+template<class T>
+T* FindComponentUpwardsFrom(Component* start)
+{
+    return Object::op_Implicit(start) ? FindComponentUpwards<T>(start->get_gameObject()) : nullptr;
 }
 }

@@ -1,0 +1,194 @@
+#include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/UI/KitSceneTest.h"
+#include "WidgetKit/Tweens/KitTweener.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Tweens over the engine's frames (a quarter second each): a tween that notes what it applies and
+// a receiver that notes its completion callbacks.
+namespace kit_tweener_tests
+{
+struct Applied
+{
+    float value;
+    bool finished;
+};
+
+class NotingTween : public KitTweener
+{
+    CORVANE_CLASS(NotingTween, KitTweener)
+    void ApplyProgress(float value, bool finished) override { applied.push_back({value, finished}); }
+    static inline std::vector<Applied> applied;
+};
+
+class Finisher : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(Finisher, KestrumEngine::CorvaneBehaviour)
+    void Always() { calls.push_back("Always"); }
+    void Once() { calls.push_back("Once"); }
+    static inline std::vector<std::string> calls;
+};
+}
+
+CORVANE_DEFINE_CLASS(kit_tweener_tests::NotingTween, GameAssembly, "Tests.Kit", "NotingTween", corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(kit_tweener_tests::Finisher, GameAssembly, "Tests.Kit", "Finisher", corvane::kClassPublic,
+                     CORVANE_METHOD(Always), CORVANE_METHOD(Once))
+
+namespace
+{
+using kit_tweener_tests::Finisher;
+using kit_tweener_tests::NotingTween;
+using ::testing::ElementsAre;
+
+class KitTweenerTest : public kestrum::test::KitSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        KitSceneTest::SetUp();
+        NotingTween::applied.clear();
+        Finisher::calls.clear();
+    }
+    NotingTween* NewTween(float length, int32_t repeatMode)
+    {
+        GameObject* host = NewHost("Tween");
+        auto* tween = host->AddComponent<NotingTween>();
+        tween->length = length;
+        tween->repeatMode = repeatMode;
+        return tween;
+    }
+    using GameObject = KestrumEngine::GameObject;
+};
+
+TEST_F(KitTweenerTest, TheRateFollowsTheLengthAndKeepsItsDirection)
+{
+    NotingTween* tween = NewTween(0.5f, 0);
+    tween->set_enabled(false);
+    EXPECT_FLOAT_EQ(tween->get_stepPerSecond(), 2.0f);
+    tween->PlayBackward();
+    EXPECT_FLOAT_EQ(tween->get_rate(), -2.0f);
+    EXPECT_EQ(tween->CurrentDirection(), -1);
+    tween->length = 0.0f;
+    EXPECT_FLOAT_EQ(tween->get_rate(), -1000.0f) << "no length: the instant rate, backwards still";
+}
+
+TEST_F(KitTweenerTest, AZeroLengthTweenFinishesInItsFirstUpdate)
+{
+    NotingTween* tween = NewTween(0.0f, 0);
+    m_Loop->RunFrame();
+    ASSERT_FALSE(NotingTween::applied.empty());
+    EXPECT_FLOAT_EQ(NotingTween::applied.back().value, 1.0f);
+    EXPECT_TRUE(NotingTween::applied.back().finished);
+    EXPECT_FALSE(tween->get_enabled());
+}
+
+TEST_F(KitTweenerTest, RepeatModesWrapTheProgress)
+{
+    struct Row
+    {
+        int32_t mode;
+        float start;
+        float rate;
+        float progress;
+        float rateAfter;
+    };
+    // One frame of a quarter second at a rate of 2 adds 0.5.
+    const Row rows[] = {{2, 0.75f, 2.0f, 0.75f, -2.0f},
+                        {2, 0.25f, -2.0f, 0.25f, 2.0f},
+                        {1, 2.0f, 2.0f, 0.5f, 2.0f},
+                        {0, 0.8f, 2.0f, 1.0f, 2.0f},
+                        {0, 0.1f, -2.0f, 0.0f, -2.0f}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " from " << row.start);
+        NotingTween* tween = NewTween(0.5f, row.mode);
+        m_Loop->RunFrame();
+        NotingTween::applied.clear();
+        tween->get_rate();
+        tween->rate = row.rate;
+        tween->progress = row.start;
+        m_Loop->RunFrame();
+        EXPECT_FLOAT_EQ(tween->progress, row.progress);
+        EXPECT_FLOAT_EQ(tween->rate, row.rateAfter);
+        ASSERT_EQ(NotingTween::applied.size(), 1u);
+        EXPECT_FLOAT_EQ(NotingTween::applied[0].value, row.progress);
+        EXPECT_EQ(NotingTween::applied[0].finished, row.mode == 0);
+        EXPECT_EQ(tween->get_enabled(), row.mode != 0) << "a once tween stops at its end";
+        tween->set_enabled(false);
+    }
+}
+
+TEST_F(KitTweenerTest, EasingsShapeTheProgress)
+{
+    struct Row
+    {
+        int32_t easing;
+        bool sharper;
+        float value;
+        float shaped;
+    };
+    const Row rows[] = {{0, false, 0.3f, 0.3f},
+                        {1, false, 0.5f, 0.29289f},
+                        {1, true, 0.5f, 0.08579f},
+                        {2, false, 0.5f, 0.70711f},
+                        {3, false, 0.25f, 0.25f - 1.0f / 6.2831855f},
+                        {4, false, 1.0f, 1.0f},
+                        {5, false, 0.0f, 0.0f},
+                        {9, false, 0.4f, 0.4f},
+                        {0, false, 1.7f, 1.0f}};
+    NotingTween* tween = NewTween(1.0f, 0);
+    tween->set_enabled(false);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "easing " << row.easing << " at " << row.value);
+        NotingTween::applied.clear();
+        tween->easing = row.easing;
+        tween->sharperEasing = row.sharper;
+        tween->Sample(row.value, false);
+        ASSERT_EQ(NotingTween::applied.size(), 1u);
+        EXPECT_NEAR(NotingTween::applied[0].value, row.shaped, 1e-5f);
+    }
+    EXPECT_NEAR(KitTweener::BounceCurve(1.0f), 1.0f, 1e-6f);
+}
+
+TEST_F(KitTweenerTest, RewindingAppliesTheStartOfTheDirection)
+{
+    NotingTween* tween = NewTween(1.0f, 0);
+    tween->set_enabled(false);
+    tween->progress = 0.6f;
+    tween->ResetToBeginning();
+    EXPECT_FLOAT_EQ(tween->get_factor(), 0.0f);
+    tween->FlipDirection();
+    EXPECT_EQ(tween->CurrentDirection(), 1) << "at the start the flip plays forward";
+    tween->progress = 0.5f;
+    tween->FlipDirection();
+    EXPECT_EQ(tween->CurrentDirection(), -1);
+    tween->set_enabled(false);
+    tween->RewindToStart();
+    EXPECT_FLOAT_EQ(tween->progress, 1.0f);
+    EXPECT_FALSE(tween->started);
+}
+
+TEST_F(KitTweenerTest, OneShotCallbacksRunOnceAndPlainOnesOnEveryCompletion)
+{
+    NotingTween* tween = NewTween(0.25f, 0);
+    auto* finisher = tween->get_gameObject()->AddComponent<Finisher>();
+    EventDelegate::Add(tween->finishedCallbacks, EventDelegate::New(finisher, corvane::String::New("Always")));
+    EventDelegate* once = EventDelegate::New(finisher, corvane::String::New("Once"));
+    once->removeAfterCall = true;
+    EventDelegate::Add(tween->finishedCallbacks, once);
+    m_Loop->RunFrame();
+    EXPECT_FALSE(tween->get_enabled());
+    tween->ResetToBeginning();
+    tween->PlayForward();
+    m_Loop->RunFrame();
+    EXPECT_THAT(Finisher::calls, ElementsAre("Always", "Once", "Always"));
+    EXPECT_EQ(tween->finishedCallbacks->get_Count(), 1);
+}
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Math/Vector3.h"
+
+#include <cstdint>
+
+namespace KestrumEngine
+{
+class Behaviour;
+class Camera;
+class GameObject;
+class Transform;
+}
+class KitWidget;
+
+// The widget kit's static tools: cameras, activation and camera geometry; small files in the
+// persistent data folder; small value operations.
+class ZindleTools : public corvane::Object
+{
+    CORVANE_CLASS(ZindleTools, corvane::Object)
+
+    // Cameras and camera geometry.
+    // The camera that draws the layer: an event camera, else the main camera, else any enabled one.
+    static KestrumEngine::Camera* FindLayerCamera(int32_t layer);
+    static KestrumEngine::Vector2 get_cachedScreenSize();
+    // Middles of the left, top, right and bottom sides at the distance in front of the camera,
+    // in relativeTo's local space when one is given. The array is shared with CameraCornerPoints.
+    static corvane::Array<KestrumEngine::Vector3>* CameraEdgePoints(KestrumEngine::Camera* camera, float depth,
+                                                                    KestrumEngine::Transform* relativeTo);
+    static corvane::Array<KestrumEngine::Vector3>* CameraEdgePoints(KestrumEngine::Camera* camera);
+    // Bottom-left, top-left, top-right and bottom-right corners likewise.
+    static corvane::Array<KestrumEngine::Vector3>* CameraCornerPoints(KestrumEngine::Camera* camera, float depth,
+                                                                      KestrumEngine::Transform* relativeTo);
+    static corvane::Array<KestrumEngine::Vector3>* CameraCornerPoints(KestrumEngine::Camera* camera);
+
+    // Activation.
+    static bool GetActive(KestrumEngine::GameObject* object);
+    static bool GetActive(KestrumEngine::Behaviour* behaviour);
+    static void SetSelfActive(KestrumEngine::GameObject* object, bool state);
+    static void ActivateTree(KestrumEngine::Transform* transform, bool compatibilityMode);
+    static void ActivateTree(KestrumEngine::Transform* transform) { ActivateTree(transform, false); }
+    static void DeactivateTree(KestrumEngine::Transform* transform);
+    static void SetChildrenActive(KestrumEngine::GameObject* object, bool state);
+
+    // Depths.
+    // One above the highest draw depth of the widgets in the object and below it; 0 without any.
+    static int32_t NextWidgetDepth(KestrumEngine::GameObject* object);
+    // Sorted by depth (stable), then numbered from 0 with equal depths kept equal.
+    static void RenumberWidgetDepths(corvane::Array<KitWidget*>* widgets);
+    static void RenumberWidgetDepths(KestrumEngine::GameObject* object);
+
+    // Files in the persistent data folder, under plain file names only.
+    static bool get_canUseFiles();
+    // The engine's platform numbers 3 and 5 have no file access.
+    static bool CanUseFilesOn(int32_t platform);
+    static bool SaveBytes(corvane::String* fileName, corvane::Array<uint8_t>* bytes);
+    static corvane::Array<uint8_t>* LoadBytes(corvane::String* fileName);
+
+    // Small operations.
+    static int32_t RandomInclusive(int32_t min, int32_t max);
+    static KestrumEngine::Vector3 RoundVector(KestrumEngine::Vector3 value);
+    static KestrumEngine::Color PremultiplyAlpha(KestrumEngine::Color colour);
+    // The object's name after each ancestor's name and a separator; empty for none.
+    static corvane::String* HierarchyPath(KestrumEngine::GameObject* object);
+
+private:
+    static corvane::Array<KestrumEngine::Vector3>* SharedPoints();
+    static inline corvane::Array<KestrumEngine::Vector3>* s_Points = nullptr;
+    static inline KestrumEngine::Vector2 s_ScreenSize{0.0f, 0.0f};
+    static inline bool s_ScreenSizeKnown = false;
+};

@@ -1,0 +1,189 @@
+#include "ScriptAPI/Math/Quaternion.h"
+#include "ScriptAPI/Math/Rect.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Camera.h"
+#include "ScriptAPI/Screen/Screen.h"
+#include "WidgetKit/Core/KitAlive.h"
+#include "WidgetKit/Core/ZindleTools.h"
+#include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/WidgetKitAssembly.h"
+
+using KestrumEngine::Camera;
+using KestrumEngine::Transform;
+using KestrumEngine::Vector2;
+using KestrumEngine::Vector3;
+
+namespace
+{
+bool Sees(Camera* camera, int32_t layer)
+{
+    return KitAlive(camera) && (camera->get_cullingMask() & (1 << (layer & 31))) != 0;
+}
+
+// The four camera-space points (x, y) at the depth, or viewport points for a perspective camera,
+// in the camera's world space and then relativeTo's local space.
+corvane::Array<Vector3>* PlacePoints(corvane::Array<Vector3>* points, Camera* camera, float depth,
+                                     Transform* relativeTo, const Vector2 (&orthographic)[4],
+                                     const Vector2 (&viewport)[4])
+{
+    if (!KitAlive(camera))
+        return points;
+    if (camera->get_orthographic())
+    {
+        const float size = camera->get_orthographicSize();
+        const Vector2 screen = ZindleTools::get_cachedScreenSize();
+        const KestrumEngine::Rect view = camera->get_rect();
+        const float aspect = screen.x / screen.y * (view.width / view.height);
+        Transform* transform = camera->get_transform();
+        const KestrumEngine::Quaternion rotation = transform->get_rotation();
+        const Vector3 position = transform->get_position();
+        for (int i = 0; i < 4; ++i)
+            (*points)[i] =
+                position + rotation * Vector3(orthographic[i].x * size * aspect, orthographic[i].y * size, depth);
+    }
+    else
+    {
+        for (int i = 0; i < 4; ++i)
+            (*points)[i] = camera->ViewportToWorldPoint(Vector3(viewport[i].x, viewport[i].y, depth));
+    }
+    if (KitAlive(relativeTo))
+        for (int i = 0; i < 4; ++i)
+            (*points)[i] = relativeTo->InverseTransformPoint((*points)[i]);
+    return points;
+}
+
+float MiddleDepth(Camera* camera)
+{
+    return KitAlive(camera) ? (camera->get_nearClipPlane() + camera->get_farClipPlane()) * 0.5f : 0.0f;
+}
+
+void SetTreeActive(Transform* transform, bool compatibilityMode)
+{
+    KestrumEngine::GameObject* object = transform->get_gameObject();
+    object->SetActive(true);
+    if (!compatibilityMode)
+        return;
+    const int32_t count = transform->get_childCount();
+    for (int32_t i = 0; i < count; ++i)
+        if (transform->GetChild(i)->get_gameObject()->get_activeSelf())
+            return;
+    for (int32_t i = 0; i < count; ++i)
+        SetTreeActive(transform->GetChild(i), compatibilityMode);
+}
+}
+
+Camera* ZindleTools::FindLayerCamera(int32_t layer)
+{
+    UICamera::CameraList* eventCameras = UICamera::get_eventCameras();
+    for (int32_t i = 0; i < eventCameras->count; ++i)
+    {
+        UICamera* eventCamera = eventCameras->GetAt(i);
+        if (KitAlive(eventCamera) && Sees(eventCamera->OwnCamera(), layer))
+            return eventCamera->OwnCamera();
+    }
+    // Whether the main camera is enabled is not asked here.
+    Camera* main = Camera::get_main();
+    if (Sees(main, layer))
+        return main;
+    const int32_t count = Camera::get_allCamerasCount();
+    auto* cameras = corvane::Array<Camera*>::New(count);
+    const int32_t found = Camera::GetAllCameras(cameras);
+    for (int32_t i = 0; i < found && i < count; ++i)
+    {
+        Camera* camera = (*cameras)[i];
+        if (Sees(camera, layer) && camera->get_enabled())
+            return camera;
+    }
+    return nullptr;
+}
+
+Vector2 ZindleTools::get_cachedScreenSize()
+{
+    const Vector2 screen(static_cast<float>(KestrumEngine::Screen::get_width()),
+                         static_cast<float>(KestrumEngine::Screen::get_height()));
+    if (!s_ScreenSizeKnown || screen.x != s_ScreenSize.x || screen.y != s_ScreenSize.y)
+    {
+        s_ScreenSize = screen;
+        s_ScreenSizeKnown = true;
+    }
+    return s_ScreenSize;
+}
+
+corvane::Array<Vector3>* ZindleTools::SharedPoints()
+{
+    if (s_Points == nullptr)
+        s_Points = corvane::Array<Vector3>::New(4);
+    return s_Points;
+}
+
+corvane::Array<Vector3>* ZindleTools::CameraEdgePoints(Camera* camera, float depth, Transform* relativeTo)
+{
+    static const Vector2 orthographic[4] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    static const Vector2 viewport[4] = {{0, 0.5f}, {0.5f, 1}, {1, 0.5f}, {0.5f, 0}};
+    return PlacePoints(SharedPoints(), camera, depth, relativeTo, orthographic, viewport);
+}
+
+corvane::Array<Vector3>* ZindleTools::CameraEdgePoints(Camera* camera)
+{
+    return CameraEdgePoints(camera, MiddleDepth(camera), nullptr);
+}
+
+corvane::Array<Vector3>* ZindleTools::CameraCornerPoints(Camera* camera, float depth, Transform* relativeTo)
+{
+    static const Vector2 orthographic[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    static const Vector2 viewport[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    return PlacePoints(SharedPoints(), camera, depth, relativeTo, orthographic, viewport);
+}
+
+corvane::Array<Vector3>* ZindleTools::CameraCornerPoints(Camera* camera)
+{
+    return CameraCornerPoints(camera, MiddleDepth(camera), nullptr);
+}
+
+bool ZindleTools::GetActive(KestrumEngine::GameObject* object)
+{
+    return KitAlive(object) && object->get_activeInHierarchy();
+}
+
+bool ZindleTools::GetActive(KestrumEngine::Behaviour* behaviour)
+{
+    return KitAlive(behaviour) && behaviour->get_enabled() && behaviour->get_gameObject()->get_activeInHierarchy();
+}
+
+void ZindleTools::SetSelfActive(KestrumEngine::GameObject* object, bool state)
+{
+    object->SetActive(state);
+}
+
+void ZindleTools::ActivateTree(Transform* transform, bool compatibilityMode)
+{
+    if (KitAlive(transform))
+        SetTreeActive(transform, compatibilityMode);
+}
+
+void ZindleTools::DeactivateTree(Transform* transform)
+{
+    if (KitAlive(transform))
+        transform->get_gameObject()->SetActive(false);
+}
+
+void ZindleTools::SetChildrenActive(KestrumEngine::GameObject* object, bool state)
+{
+    if (!KitAlive(object))
+        return;
+    Transform* transform = object->get_transform();
+    for (int32_t i = 0; i < transform->get_childCount(); ++i)
+    {
+        if (state)
+            ActivateTree(transform->GetChild(i));
+        else
+            DeactivateTree(transform->GetChild(i));
+    }
+}
+
+CORVANE_DEFINE_CLASS(ZindleTools, WidgetKitAssembly, "", "ZindleTools",
+                     corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
+                     CORVANE_METHOD(FindLayerCamera), CORVANE_METHOD(get_cachedScreenSize),
+                     CORVANE_METHOD(get_canUseFiles), CORVANE_METHOD(SaveBytes), CORVANE_METHOD(LoadBytes),
+                     CORVANE_METHOD(RandomInclusive), CORVANE_METHOD(HierarchyPath))

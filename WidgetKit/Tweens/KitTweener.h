@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "WidgetKit/Core/EventDelegate.h"
+
+#include <cstdint>
+
+// The base of the kit's tweens, in its first form: time keeping on the unscaled or scaled clock,
+// a start delay, once, loop and ping-pong modes, easings and the finished callbacks. A subclass
+// turns the shaped progress (0..1) into its property in ApplyProgress.
+class KitTweener : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(KitTweener, KestrumEngine::CorvaneBehaviour)
+
+    // Progress per second, derived from the length when it changed; its sign is the direction.
+    float get_rate();
+    float get_progress() { return progress; }
+    void set_progress(float value);
+    // -1 while playing backwards, else 1.
+    int32_t CurrentDirection();
+    void PlayForward() { PlayTowards(true); }
+    void PlayBackward() { PlayTowards(false); }
+    // Sets the direction, enables the tween and runs one update at once.
+    void PlayTowards(bool forward);
+    // Re-arms the delay and applies the starting value of the current direction.
+    void RewindToStart();
+    void FlipDirection();
+    // Clamps, eases and applies a progress value.
+    void Sample(float value, bool finished);
+    static float BounceCurve(float x);
+
+    virtual void ApplyProgress(float, bool) {}
+
+    void Update();
+    void Start() { Update(); }
+    void OnDisable() { started = false; }
+
+    // The names the rest of the kit uses.
+    float get_stepPerSecond() { return get_rate(); }
+    float get_factor() { return progress; }
+    void ResetToBeginning() { RewindToStart(); }
+
+    // 0 linear, 1 ease-in, 2 ease-out, 3 ease-in-out, 4 bounce-in, 5 bounce-out.
+    int32_t easing = 0;
+    // 0 once, 1 loop, 2 ping-pong.
+    int32_t repeatMode = 0;
+    bool unscaledTime = true;
+    float startDelay = 0.0f;
+    float length = 1.0f;
+    bool sharperEasing = false;
+    int32_t groupId = 0;
+    EventDelegate::List* finishedCallbacks = EventDelegate::List::New();
+    bool started = false;
+    float startTime = 0.0f;
+    float cachedLength = 0.0f;
+    float rate = 1000.0f;
+    float progress = 0.0f;
+    EventDelegate::List* finishingCopy = nullptr;
+
+    // The tween whose completion callbacks are running.
+    static inline KitTweener* finishing = nullptr;
+
+private:
+    void NotifyFinished();
+};

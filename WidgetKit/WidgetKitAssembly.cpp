@@ -1,0 +1,5 @@
+#include "WidgetKit/WidgetKitAssembly.h"
+
+#include "Platform/Corvane/Assembly.h"
+
+CORVANE_ASSEMBLY(WidgetKitAssembly, "KestrumWidgets.dll")

@@ -1,0 +1,226 @@
+#include "WidgetKit/Widgets/KitWidget.h"
+
+#include "ScriptAPI/Math/Mathf.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/WidgetKitAssembly.h"
+
+using KestrumEngine::Mathf;
+using KestrumEngine::Vector2;
+using KestrumEngine::Vector3;
+using KestrumEngine::Vector4;
+
+bool KitWidget::IsLive()
+{
+    return get_enabled() && get_gameObjectCache()->get_activeInHierarchy();
+}
+
+void KitWidget::set_color(KestrumEngine::Color value)
+{
+    if (value == color)
+        return;
+    const bool alphaChanged = value.a != color.a;
+    color = value;
+    NoteChange(alphaChanged);
+}
+
+void KitWidget::SetPivotRaw(int32_t value)
+{
+    if (value == pivot)
+        return;
+    pivot = value;
+    NoteChange(false);
+}
+
+void KitWidget::set_pivotIndex(int32_t value)
+{
+    if (value == pivot)
+        return;
+    const Vector3 before = (*WorldCornerPoints())[0];
+    pivot = value;
+    NoteChange(false);
+    const Vector3 after = (*WorldCornerPoints())[0];
+    KestrumEngine::Transform* transform = get_transformCache();
+    Vector3 position = transform->get_position();
+    position.x += before.x - after.x;
+    position.y += before.y - after.y;
+    transform->set_position(position);
+    Vector3 local = transform->get_localPosition();
+    local.x = static_cast<float>(KitMath::RoundHalfEven(local.x));
+    local.y = static_cast<float>(KitMath::RoundHalfEven(local.y));
+    transform->set_localPosition(local);
+}
+
+Vector2 KitWidget::PivotFraction()
+{
+    return KitMath::PivotToFraction(pivot);
+}
+
+void KitWidget::ApplySize(int32_t newWidth, int32_t newHeight)
+{
+    if (newWidth == width && newHeight == height)
+        return;
+    width = newWidth;
+    height = newHeight;
+    if (aspectLock == 0)
+        aspect = static_cast<float>(width) / static_cast<float>(height);
+    else if (aspectLock == 2)
+        width = KitMath::RoundHalfEven(static_cast<float>(height) * aspect);
+    else if (aspectLock == 1)
+        height = KitMath::RoundHalfEven(static_cast<float>(width) / aspect);
+    sizeMoved = true;
+    NoteChange(false);
+}
+
+void KitWidget::set_width(int32_t value)
+{
+    const int32_t wanted = Mathf::Max(value, get_minimumWidth());
+    if (wanted == width || aspectLock == 2)
+        return;
+    if (leftLink->HasLiveTarget() && rightLink->HasLiveTarget())
+    {
+        // Anchored on both sides: the edges move, by the pivot's column.
+        const int32_t difference = wanted - width;
+        const float column = PivotFraction().x;
+        if (column == 0.0f)
+            KitMath::GrowWidgetEdges(this, 0, 0, static_cast<float>(difference), 0);
+        else if (column == 1.0f)
+            KitMath::GrowWidgetEdges(this, static_cast<float>(-difference), 0, 0, 0);
+        else if (difference != 0 && difference != 1)
+        {
+            const int32_t half = difference >> 1;
+            KitMath::GrowWidgetEdges(this, static_cast<float>(-half), 0, static_cast<float>(half), 0);
+        }
+        return;
+    }
+    if (leftLink->HasLiveTarget() || rightLink->HasLiveTarget())
+    {
+        const int32_t difference = wanted - width;
+        if (leftLink->HasLiveTarget())
+            KitMath::GrowWidgetEdges(this, 0, 0, static_cast<float>(difference), 0);
+        else
+            KitMath::GrowWidgetEdges(this, static_cast<float>(-difference), 0, 0, 0);
+        return;
+    }
+    SetSize(wanted, height);
+}
+
+void KitWidget::set_height(int32_t value)
+{
+    const int32_t wanted = Mathf::Max(value, get_minimumHeight());
+    if (wanted == height || aspectLock == 1)
+        return;
+    if (bottomLink->HasLiveTarget() && topLink->HasLiveTarget())
+    {
+        const int32_t difference = wanted - height;
+        const float row = PivotFraction().y;
+        if (row == 0.0f)
+            KitMath::GrowWidgetEdges(this, 0, 0, 0, static_cast<float>(difference));
+        else if (row == 1.0f)
+            KitMath::GrowWidgetEdges(this, 0, static_cast<float>(-difference), 0, 0);
+        else if (difference != 0 && difference != 1)
+        {
+            const int32_t half = difference >> 1;
+            KitMath::GrowWidgetEdges(this, 0, static_cast<float>(-half), 0, static_cast<float>(half));
+        }
+        return;
+    }
+    if (bottomLink->HasLiveTarget() || topLink->HasLiveTarget())
+    {
+        const int32_t difference = wanted - height;
+        if (bottomLink->HasLiveTarget())
+            KitMath::GrowWidgetEdges(this, 0, 0, 0, static_cast<float>(difference));
+        else
+            KitMath::GrowWidgetEdges(this, 0, static_cast<float>(-difference), 0, 0);
+        return;
+    }
+    SetSize(width, wanted);
+}
+
+void KitWidget::set_depth(int32_t value)
+{
+    if (value == depth)
+        return;
+    depth = value;
+    NoteChange(false);
+}
+
+int32_t KitWidget::HitDepth()
+{
+    return depth;
+}
+
+void KitWidget::set_drawFraction(Vector4 value)
+{
+    if (value == drawFraction)
+        return;
+    drawFraction = value;
+    NoteChange(false);
+}
+
+void KitWidget::SetCorners(bool world)
+{
+    const Vector2 offset = PivotFraction();
+    const float x0 = -offset.x * static_cast<float>(width);
+    const float y0 = -offset.y * static_cast<float>(height);
+    const float x1 = x0 + static_cast<float>(width);
+    const float y1 = y0 + static_cast<float>(height);
+    const Vector3 corners[4] = {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}};
+    KestrumEngine::Transform* transform = world ? get_transformCache() : nullptr;
+    for (int i = 0; i < 4; ++i)
+        (*cornerScratch)[i] = world ? transform->TransformPoint(corners[i]) : corners[i];
+}
+
+corvane::Array<Vector3>* KitWidget::LocalCornerPoints()
+{
+    SetCorners(false);
+    return cornerScratch;
+}
+
+corvane::Array<Vector3>* KitWidget::WorldCornerPoints()
+{
+    SetCorners(true);
+    return cornerScratch;
+}
+
+Vector4 KitWidget::DrawRect()
+{
+    const Vector2 offset = PivotFraction();
+    const float x0 = -offset.x * static_cast<float>(width);
+    const float y0 = -offset.y * static_cast<float>(height);
+    const float x1 = x0 + static_cast<float>(width);
+    const float y1 = y0 + static_cast<float>(height);
+    // Full fractions give the exact edges, not an interpolation of them.
+    return {drawFraction.x == 0.0f ? x0 : Mathf::Lerp(x0, x1, drawFraction.x),
+            drawFraction.y == 0.0f ? y0 : Mathf::Lerp(y0, y1, drawFraction.y),
+            drawFraction.z == 1.0f ? x1 : Mathf::Lerp(x0, x1, drawFraction.z),
+            drawFraction.w == 1.0f ? y1 : Mathf::Lerp(y0, y1, drawFraction.w)};
+}
+
+void KitWidget::NoteChange(bool)
+{
+    if (IsLive())
+        isChanged = true;
+}
+
+void KitWidget::SnapToPixels()
+{
+    KestrumEngine::Transform* transform = get_transformCache();
+    const Vector3 position = transform->get_localPosition();
+    transform->set_localPosition(Vector3(static_cast<float>(KitMath::RoundHalfEven(position.x)),
+                                         static_cast<float>(KitMath::RoundHalfEven(position.y)),
+                                         static_cast<float>(KitMath::RoundHalfEven(position.z))));
+    const Vector3 scale = transform->get_localScale();
+    transform->set_localScale(Vector3(Mathf::Sign(scale.x), Mathf::Sign(scale.y), 1.0f));
+}
+
+CORVANE_DEFINE_CLASS(KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kClassPublic,
+                     CORVANE_FIELD(color, corvane::kFieldPublic), CORVANE_FIELD(pivot, corvane::kFieldPublic),
+                     CORVANE_FIELD(width, corvane::kFieldPublic), CORVANE_FIELD(height, corvane::kFieldPublic),
+                     CORVANE_FIELD(depth, corvane::kFieldPublic), CORVANE_FIELD(fitCollider, corvane::kFieldPublic),
+                     CORVANE_FIELD(aspectLock, corvane::kFieldPublic), CORVANE_FIELD(aspect, corvane::kFieldPublic),
+                     CORVANE_FIELD(vertexData, corvane::kFieldPublic),
+                     CORVANE_FIELD(drawFraction, corvane::kFieldPublic), CORVANE_METHOD(get_width),
+                     CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
+                     CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))
