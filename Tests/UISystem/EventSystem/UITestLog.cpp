@@ -16,6 +16,17 @@ std::vector<std::string>& Entries()
     return entries;
 }
 
+std::vector<int32_t>& Contexts()
+{
+    static std::vector<int32_t> contexts;
+    return contexts;
+}
+
+void NoteContext(KestrumEngine::Object* context)
+{
+    Contexts().push_back(context != nullptr ? context->GetInstanceID() : 0);
+}
+
 const char* TypeName(KestrumEngine::LogType type)
 {
     switch (type)
@@ -27,13 +38,15 @@ const char* TypeName(KestrumEngine::LogType type)
     }
 }
 
-void Log(KestrumEngine::LogType type, corvane::String* message, KestrumEngine::Object*)
+void Log(KestrumEngine::LogType type, corvane::String* message, KestrumEngine::Object* context)
 {
+    NoteContext(context);
     Entries().push_back(std::string(TypeName(type)) + ": " + (message != nullptr ? message->ToUtf8() : ""));
 }
 
-void LogException(System::Exception* exception, KestrumEngine::Object*)
+void LogException(System::Exception* exception, KestrumEngine::Object* context)
 {
+    NoteContext(context);
     corvane::String* message = exception != nullptr ? exception->get_Message() : nullptr;
     Entries().push_back(std::string("Exception: ") + (exception != nullptr ? exception->GetClass().GetName() : "null") +
                         ": " + (message != nullptr ? message->ToUtf8() : ""));
@@ -48,12 +61,21 @@ void UITestLog::Install()
          {"KestrumEngine.DebugLogHandler::Internal_LogException(System.Exception,KestrumEngine.Object)",
           &LogException}});
     Entries().clear();
+    Contexts().clear();
 }
 
 std::vector<std::string> UITestLog::Take()
 {
     std::vector<std::string> taken;
     taken.swap(Entries());
+    Contexts().clear();
+    return taken;
+}
+
+std::vector<int32_t> UITestLog::TakeContexts()
+{
+    std::vector<int32_t> taken;
+    taken.swap(Contexts());
     return taken;
 }
 }

@@ -1,6 +1,8 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/Rebuild/RebuildTestElements.h"
 #include "UISystem/Clipping/ClipMaskRegistry.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
@@ -23,6 +25,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
+        ui_test::UITestLog::Install();
         Registry()->RunRebuildPass();
         Log().clear();
     }
@@ -113,14 +116,8 @@ TEST_F(CanvasRebuildRegistryTest, AThrowingRebuildIsLoggedWithItsTransformAndThe
     CanvasRebuildRegistry::QueueGraphicRebuild(other);
     Registry()->RunRebuildPass();
     EXPECT_EQ((Lines{"failing:stage3", "other:stage3", "failing:stage4", "other:stage4"}), Stages());
-    int logged = 0;
-    for (const auto& entry : m_Log->Entries())
-        if (entry.message.find("rebuild failed") != std::string::npos)
-        {
-            ++logged;
-            EXPECT_EQ(failing->get_transform()->GetInstanceID(), entry.instanceID);
-        }
-    EXPECT_EQ(1, logged);
+    EXPECT_EQ(std::vector<int32_t>{failing->get_transform()->GetInstanceID()}, ui_test::UITestLog::TakeContexts());
+    EXPECT_EQ(Lines{"Exception: InvalidOperationException: rebuild failed"}, ui_test::UITestLog::Take());
 }
 
 TEST_F(CanvasRebuildRegistryTest, AskingForGraphicWorkDuringTheRenderStagesLogsOnceAndIsRefused)
@@ -131,7 +128,9 @@ TEST_F(CanvasRebuildRegistryTest, AskingForGraphicWorkDuringTheRenderStagesLogsO
     CanvasRebuildRegistry::QueueGraphicRebuild(element);
     Registry()->RunRebuildPass();
     EXPECT_FALSE(element->m_QueueResult);
-    EXPECT_EQ(1, ErrorsContaining("graphic rebuild while we are already inside a graphic rebuild loop"));
+    const Lines logged = ui_test::UITestLog::Take();
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_NE(std::string::npos, logged[0].find("graphic rebuild while we are already inside a graphic rebuild loop"));
     Log().clear();
     Registry()->RunRebuildPass();
     EXPECT_TRUE(Log().empty()) << "refused work is not carried into the next pass";
@@ -144,7 +143,9 @@ TEST_F(CanvasRebuildRegistryTest, RemovalDuringItsOwnStagesIsRefusedWithAnErrorA
     Registry()->m_LayoutPassRunning = true;
     CanvasRebuildRegistry::Dequeue(element);
     Registry()->m_LayoutPassRunning = false;
-    EXPECT_EQ(1, ErrorsContaining("from rebuild list while we are already inside a rebuild loop"));
+    const Lines logged = ui_test::UITestLog::Take();
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_NE(std::string::npos, logged[0].find("from rebuild list while we are already inside a rebuild loop"));
     EXPECT_EQ((Lines{"busy:graphic-done"}), Log());
     EXPECT_TRUE(Registry()->m_LayoutQueue->Contains(element));
 }
@@ -159,5 +160,30 @@ TEST_F(CanvasRebuildRegistryTest, WithBothQueuesEmptyThePassStillClipsEachProvid
     ClipMaskRegistry::Register(nullptr);
     Registry()->RunRebuildPass();
     EXPECT_EQ((Lines{"first:clip", "late:clip"}), Log());
+}
+
+TEST_F(CanvasRebuildRegistryTest, MarkingLayoutDirtyLaysOutFromTheTopmostGroupAboveAndAPlainRectMarksNothing)
+{
+    auto newRect = [](const char* name, KestrumEngine::RectTransform* parent) {
+        auto* host = KestrumEngine::GameObject::New(corvane::String::New(name));
+        auto* rect = host->AddComponent<KestrumEngine::RectTransform>();
+        if (parent != nullptr)
+            rect->SetParent(parent);
+        return rect;
+    };
+    KestrumEngine::RectTransform* outer = newRect("outer", nullptr);
+    outer->get_gameObject()->AddComponent<rebuild_test::NotingLayoutGroup>();
+    KestrumEngine::RectTransform* inner = newRect("inner", outer);
+    inner->get_gameObject()->AddComponent<rebuild_test::NotingLayoutGroup>();
+    KestrumEngine::RectTransform* leaf = newRect("leaf", inner);
+
+    CanvasRebuildRegistry::MarkLayoutDirty(newRect("plain", nullptr));
+    Registry()->RunRebuildPass();
+    EXPECT_TRUE(Log().empty());
+
+    CanvasRebuildRegistry::MarkLayoutDirty(leaf);
+    CanvasRebuildRegistry::MarkLayoutDirty(inner);
+    Registry()->RunRebuildPass();
+    EXPECT_EQ((Lines{"outer:horizontal", "inner:horizontal", "outer:vertical", "inner:vertical"}), Log());
 }
 }

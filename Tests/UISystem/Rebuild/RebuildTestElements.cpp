@@ -2,8 +2,10 @@
 
 #include "Platform/Corvane/Assembly.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
 #include "UISystem/Clipping/ClipMaskRegistry.h"
+#include "UISystem/Layout/LayoutInterfaces.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 
 namespace rebuild_test
@@ -34,6 +36,16 @@ void ScriptedElement::RunStage(CanvasRebuildStage stage)
                                 "rebuild failed");
 }
 
+void NotingLayoutGroup::SetLayoutHorizontal()
+{
+    Log().push_back(get_gameObject()->get_name()->ToUtf8() + ":horizontal");
+}
+
+void NotingLayoutGroup::SetLayoutVertical()
+{
+    Log().push_back(get_gameObject()->get_name()->ToUtf8() + ":vertical");
+}
+
 NotingClipper* NotingClipper::New(const char* name)
 {
     auto* made = static_cast<NotingClipper*>(corvane::NewObject(corvane::ClassOf<NotingClipper>()));
@@ -53,3 +65,6 @@ CORVANE_DEFINE_CLASS(rebuild_test::ScriptedElement, ui_test::UITestsAssembly, "R
                      corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(rebuild_test::NotingClipper, ui_test::UITestsAssembly, "RebuildTests", "NotingClipper",
                      corvane::kClassPublic)
+CORVANE_DEFINE_CLASS(rebuild_test::NotingLayoutGroup, ui_test::UITestsAssembly, "RebuildTests", "NotingLayoutGroup",
+                     corvane::kClassPublic, corvane::Implements<ILayoutController, ILayoutGroup>(),
+                     CORVANE_METHOD(SetLayoutHorizontal), CORVANE_METHOD(SetLayoutVertical))

@@ -45,3 +45,15 @@ class NotingClipper : public corvane::Object, public IClippingProvider
     NotingClipper* m_RegistersDuringPass = nullptr;
 };
 }
+
+namespace rebuild_test
+{
+// A layout group that notes the layout calls it gets as "<object>:horizontal" and ":vertical".
+class NotingLayoutGroup : public UIComponentBase
+{
+    CORVANE_CLASS(NotingLayoutGroup, UIComponentBase)
+
+    void SetLayoutHorizontal();
+    void SetLayoutVertical();
+};
+}
