@@ -16,6 +16,7 @@
 #include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/Graphics/CanvasGraphicRegistry.h"
 #include "UISystem/Graphics/GraphicModifiers.h"
+#include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Graphics/SetIfChanged.h"
 #include "UISystem/Graphics/VertexHelper.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
@@ -29,14 +30,10 @@ using KestrumEngine::Material;
 using KestrumEngine::Mesh;
 using KestrumEngine::Rect;
 using KestrumEngine::Vector2;
+using ui_graphics::Exists;
 
 namespace
 {
-bool Exists(KestrumEngine::Object* object)
-{
-    return KestrumEngine::Object::op_Inequality(object, nullptr);
-}
-
 using ComponentListPool = SharedListPool<Component*>;
 
 // The components of the object that implement the C++ interface, in component order.

@@ -2,11 +2,14 @@
 
 #include "Runtime/UICanvas/Canvas.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Textures/Texture2D.h"
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 
 namespace graphic_test
@@ -76,6 +79,22 @@ PlainGraphic* GraphicTest::NewGraphic(const char* name, KestrumEngine::GameObjec
     KestrumEngine::GameObject* host = NewRect(name, parent, size);
     host->AddComponent<KestrumEngine::CanvasRenderer>();
     return host->AddComponent<PlainGraphic>();
+}
+
+Image* GraphicTest::NewImage(const char* name, KestrumEngine::GameObject* parent, KestrumEngine::Vector2 size)
+{
+    KestrumEngine::GameObject* host = NewRect(name, parent, size);
+    host->AddComponent<KestrumEngine::CanvasRenderer>();
+    return host->AddComponent<Image>();
+}
+
+KestrumEngine::Sprite* GraphicTest::NewSprite(int32_t width, int32_t height, KestrumEngine::Vector4 border,
+                                              float pixelsPerUnit)
+{
+    KestrumEngine::Texture2D* texture = KestrumEngine::Texture2D::New(width, height);
+    return KestrumEngine::Sprite::Create(texture, KestrumEngine::Rect(0, 0, float(width), float(height)),
+                                         KestrumEngine::Vector2(0.5f, 0.5f), pixelsPerUnit, 0,
+                                         KestrumEngine::SpriteMeshType::FullRect, border);
 }
 
 void GraphicTest::RunPass()

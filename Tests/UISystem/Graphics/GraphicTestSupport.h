@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptAPI/Math/Vector4.h"
 #include "Tests/Support/GameFixture.h"
 #include "UISystem/Graphics/Graphic.h"
 #include "UISystem/Graphics/GraphicModifiers.h"
@@ -10,7 +11,9 @@
 namespace KestrumEngine
 {
 class GameObject;
+class Sprite;
 }
+class Image;
 
 namespace graphic_test
 {
@@ -57,6 +60,13 @@ protected:
     // A plain graphic of the size on a new object with a canvas renderer under the parent.
     static PlainGraphic* NewGraphic(const char* name, KestrumEngine::GameObject* parent,
                                     KestrumEngine::Vector2 size = KestrumEngine::Vector2(100, 50));
+    // An image on a new object with a canvas renderer under the parent.
+    static Image* NewImage(const char* name, KestrumEngine::GameObject* parent, KestrumEngine::Vector2 size);
+    // A sprite over a whole new white texture of the size, with the border (left, bottom, right,
+    // top, pixels) and pixels per unit.
+    static KestrumEngine::Sprite* NewSprite(int32_t width, int32_t height,
+                                            KestrumEngine::Vector4 border = KestrumEngine::Vector4(0, 0, 0, 0),
+                                            float pixelsPerUnit = 100.0f);
     static void RunPass();
     static bool InGraphicQueue(Graphic* graphic);
     static bool InLayoutQueue(Graphic* graphic);
