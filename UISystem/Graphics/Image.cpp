@@ -312,7 +312,7 @@ CORVANE_DEFINE_ENUM(FillMethod, UISystemAssembly, "KestrumEngine.UI", "FillMetho
 
 CORVANE_DEFINE_CLASS(
     Image, UISystemAssembly, "KestrumEngine.UI", "Image", corvane::kClassPublic,
-    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Image")),
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Image", 11)),
     corvane::Implements<KestrumEngine::ISerializationCallbackReceiver>(),
     CORVANE_FIELD(m_Sprite, corvane::kFieldPrivate)
         .With(Attribute<FormerlySerializedAsAttribute>("m_Frame"), Attribute<SerializeField>()),
