@@ -66,11 +66,11 @@ CORVANE_DEFINE_CLASS(ButtonClickEvent, UISystemAssembly, "KestrumEngine.UI", "Bu
                      corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_METHOD_NAMED(".ctor", &ButtonClickEvent::Construct))
 
-CORVANE_DEFINE_CLASS(
-    Button, UISystemAssembly, "KestrumEngine.UI", "Button", corvane::kClassPublic,
-    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Button", 30)),
-    corvane::Implements<IPointerClickReceiver, ISubmitReceiver>(),
-    CORVANE_FIELD(m_OnClick, corvane::kFieldPrivate)
-        .With(Attribute<FormerlySerializedAsAttribute>("onClick"), Attribute<SerializeField>()),
-    CORVANE_METHOD(get_onClick), CORVANE_METHOD(set_onClick), CORVANE_METHOD(ReceivePointerClick),
-    CORVANE_METHOD(ReceiveSubmit))
+CORVANE_DEFINE_CLASS(Button, UISystemAssembly, "KestrumEngine.UI", "Button", corvane::kClassPublic,
+                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Button",
+                                                                                                            30)),
+                     corvane::Implements<IPointerClickReceiver, ISubmitReceiver>(),
+                     CORVANE_FIELD(m_OnClick, corvane::kFieldPrivate)
+                         .With(Attribute<FormerlySerializedAsAttribute>("onClick"), Attribute<SerializeField>()),
+                     CORVANE_METHOD(get_onClick), CORVANE_METHOD(set_onClick), CORVANE_METHOD(ReceivePointerClick),
+                     CORVANE_METHOD(ReceiveSubmit))
