@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Logging/LogOutput.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -60,6 +61,8 @@ void UITestLog::Install()
           &Log},
          {"KestrumEngine.DebugLogHandler::Internal_LogException(System.Exception,KestrumEngine.Object)",
           &LogException}});
+    // Wrappers bound by an earlier test keep their natives otherwise.
+    KestrumEngine::ForgetBoundInternalCalls();
     Entries().clear();
     Contexts().clear();
 }
