@@ -1,5 +1,7 @@
 #include "Tests/UISystem/Graphics/GraphicTestSupport.h"
 
+#include "Platform/Corvane/Assembly.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Runtime/UICanvas/Canvas.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Sprite.h"
@@ -10,6 +12,7 @@
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
 #include "UISystem/Graphics/Image.h"
+#include "UISystem/Graphics/VertexHelper.h"
 #include "UISystem/Rebuild/CanvasRebuildRegistry.h"
 
 namespace graphic_test
@@ -24,6 +27,23 @@ std::vector<std::string>& NotingFilter::Asked()
 {
     static std::vector<std::string> asked;
     return asked;
+}
+
+void ShiftEffect::ModifyMesh(VertexHelper* vertices)
+{
+    m_LastBuilder = vertices;
+    // Graphics hand their mesh to every effect of their object; a switched-off one leaves it.
+    if (!IsActive())
+        return;
+    if (m_Fails)
+        corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
+                                "effect failed");
+    for (int32_t i = 0; i < vertices->get_currentVertCount(); ++i)
+    {
+        KestrumEngine::Vector3 position = vertices->m_Positions->get_Item(i);
+        position.x += 1.0f;
+        vertices->m_Positions->set_Item(i, position);
+    }
 }
 
 std::vector<std::string>& DirtyNotes::Calls()
@@ -119,3 +139,5 @@ CORVANE_DEFINE_CLASS(graphic_test::NotingFilter, ui_test::UITestsAssembly, "Grap
                      corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(graphic_test::DirtyNotes, ui_test::UITestsAssembly, "GraphicTests", "DirtyNotes",
                      corvane::kClassPublic, CORVANE_METHOD(OnLayout), CORVANE_METHOD(OnVertices))
+CORVANE_DEFINE_CLASS(graphic_test::ShiftEffect, ui_test::UITestsAssembly, "GraphicTests", "ShiftEffect",
+                     corvane::kClassPublic)

@@ -2,6 +2,7 @@
 
 #include "ScriptAPI/Math/Vector4.h"
 #include "Tests/Support/GameFixture.h"
+#include "UISystem/Graphics/BaseMeshEffect.h"
 #include "UISystem/Graphics/Graphic.h"
 #include "UISystem/Graphics/GraphicModifiers.h"
 
@@ -32,6 +33,19 @@ class NotingFilter : public UIComponentBase, public IRaycastFilter
     static std::vector<std::string>& Asked();
 
     bool m_Accepts = false;
+};
+
+// Moves every vertex one unit to the right while it is active; fails instead when m_Fails is set. Keeps the last
+// builder it was given.
+class ShiftEffect : public BaseMeshEffect
+{
+    CORVANE_CLASS(ShiftEffect, BaseMeshEffect)
+
+    void ModifyMesh(VertexHelper* vertices) override;
+    using BaseMeshEffect::ModifyMesh;
+
+    bool m_Fails = false;
+    VertexHelper* m_LastBuilder = nullptr;
 };
 
 // Static script methods for dirtiness listeners; each call is noted in Calls().
