@@ -25,6 +25,9 @@ using KestrumEngine::Vector2;
 using KestrumEngine::Vector3;
 using KestrumEngine::Vector4;
 using KestrumEngine::Sprites::DataUtility;
+using KestrumEngine::UI::FillMethod;
+using KestrumEngine::UI::Image;
+using KestrumEngine::UI::ImageType;
 using ui_graphics::Exists;
 
 namespace image_mesh
@@ -303,15 +306,18 @@ using KestrumEngine::SerializeField;
 using KestrumEngine::Serialization::FormerlySerializedAsAttribute;
 }
 
+namespace KestrumEngine::UI
+{
 CORVANE_DEFINE_ENUM(ImageType, UISystemAssembly, "KestrumEngine.UI", "ImageType", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(Simple), CORVANE_ENUM_VALUE(Sliced), CORVANE_ENUM_VALUE(Tiled),
                     CORVANE_ENUM_VALUE(Filled))
 CORVANE_DEFINE_ENUM(FillMethod, UISystemAssembly, "KestrumEngine.UI", "FillMethod", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(Horizontal), CORVANE_ENUM_VALUE(Vertical), CORVANE_ENUM_VALUE(Radial90),
                     CORVANE_ENUM_VALUE(Radial180), CORVANE_ENUM_VALUE(Radial360))
+}
 
 CORVANE_DEFINE_CLASS(
-    Image, UISystemAssembly, "KestrumEngine.UI", "Image", corvane::kClassPublic,
+    KestrumEngine::UI::Image, UISystemAssembly, "KestrumEngine.UI", "Image", corvane::kClassPublic,
     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Image", 11)),
     corvane::Implements<KestrumEngine::ISerializationCallbackReceiver>(),
     CORVANE_FIELD(m_Sprite, corvane::kFieldPrivate)

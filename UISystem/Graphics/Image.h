@@ -9,6 +9,9 @@ namespace KestrumEngine
 class Sprite;
 }
 
+// The UI image lives in the script namespace's C++ twin: the engine has an image class of its own.
+namespace KestrumEngine::UI
+{
 // How an image lays its sprite over its rect.
 enum class ImageType : int32_t
 {
@@ -116,3 +119,4 @@ private:
     void GenerateTiledSprite(VertexHelper* vertices);
     void GenerateFilledSprite(VertexHelper* vertices, bool preserveAspect);
 };
+}

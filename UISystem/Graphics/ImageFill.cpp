@@ -11,6 +11,9 @@ using KestrumEngine::Color32;
 using KestrumEngine::Vector3;
 using KestrumEngine::Vector4;
 using KestrumEngine::Sprites::DataUtility;
+using KestrumEngine::UI::FillMethod;
+using KestrumEngine::UI::Image;
+using KestrumEngine::UI::ImageType;
 
 namespace
 {

@@ -17,6 +17,9 @@ using image_mesh::Lerp;
 using KestrumEngine::Rect;
 using KestrumEngine::Vector2;
 using KestrumEngine::Vector4;
+using KestrumEngine::UI::FillMethod;
+using KestrumEngine::UI::Image;
+using KestrumEngine::UI::ImageType;
 
 namespace
 {

@@ -12,6 +12,9 @@ using KestrumEngine::Rect;
 using KestrumEngine::Vector2;
 using KestrumEngine::Vector4;
 using KestrumEngine::Sprites::DataUtility;
+using KestrumEngine::UI::FillMethod;
+using KestrumEngine::UI::Image;
+using KestrumEngine::UI::ImageType;
 
 namespace
 {

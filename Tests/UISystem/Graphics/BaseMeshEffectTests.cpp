@@ -10,6 +10,9 @@ namespace
 {
 using graphic_test::ShiftEffect;
 using KestrumEngine::Vector2;
+using KestrumEngine::UI::FillMethod;
+using KestrumEngine::UI::Image;
+using KestrumEngine::UI::ImageType;
 
 class BaseMeshEffectTest : public graphic_test::GraphicTest
 {

@@ -101,11 +101,12 @@ PlainGraphic* GraphicTest::NewGraphic(const char* name, KestrumEngine::GameObjec
     return host->AddComponent<PlainGraphic>();
 }
 
-Image* GraphicTest::NewImage(const char* name, KestrumEngine::GameObject* parent, KestrumEngine::Vector2 size)
+KestrumEngine::UI::Image* GraphicTest::NewImage(const char* name, KestrumEngine::GameObject* parent,
+                                                KestrumEngine::Vector2 size)
 {
     KestrumEngine::GameObject* host = NewRect(name, parent, size);
     host->AddComponent<KestrumEngine::CanvasRenderer>();
-    return host->AddComponent<Image>();
+    return host->AddComponent<KestrumEngine::UI::Image>();
 }
 
 KestrumEngine::Sprite* GraphicTest::NewSprite(int32_t width, int32_t height, KestrumEngine::Vector4 border,

@@ -13,8 +13,11 @@ namespace KestrumEngine
 {
 class GameObject;
 class Sprite;
-}
+namespace UI
+{
 class Image;
+}
+}
 
 namespace graphic_test
 {
@@ -75,7 +78,8 @@ protected:
     static PlainGraphic* NewGraphic(const char* name, KestrumEngine::GameObject* parent,
                                     KestrumEngine::Vector2 size = KestrumEngine::Vector2(100, 50));
     // An image on a new object with a canvas renderer under the parent.
-    static Image* NewImage(const char* name, KestrumEngine::GameObject* parent, KestrumEngine::Vector2 size);
+    static KestrumEngine::UI::Image* NewImage(const char* name, KestrumEngine::GameObject* parent,
+                                              KestrumEngine::Vector2 size);
     // A sprite over a whole new white texture of the size, with the border (left, bottom, right,
     // top, pixels) and pixels per unit.
     static KestrumEngine::Sprite* NewSprite(int32_t width, int32_t height,

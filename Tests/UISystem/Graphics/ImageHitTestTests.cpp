@@ -12,6 +12,9 @@ namespace
 {
 using KestrumEngine::Color;
 using KestrumEngine::Vector2;
+using KestrumEngine::UI::FillMethod;
+using KestrumEngine::UI::Image;
+using KestrumEngine::UI::ImageType;
 
 class ImageHitTest : public graphic_test::GraphicTest
 {

@@ -16,6 +16,9 @@ namespace
 {
 using KestrumEngine::Vector2;
 using KestrumEngine::Vector4;
+using KestrumEngine::UI::FillMethod;
+using KestrumEngine::UI::Image;
+using KestrumEngine::UI::ImageType;
 
 // The lower-left and upper-right corners of one quad of the builder, with their uvs.
 struct QuadBounds
