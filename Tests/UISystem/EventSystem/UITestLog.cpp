@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Logging/LogOutput.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -16,6 +17,17 @@ std::vector<std::string>& Entries()
     return entries;
 }
 
+std::vector<int32_t>& Contexts()
+{
+    static std::vector<int32_t> contexts;
+    return contexts;
+}
+
+void NoteContext(KestrumEngine::Object* context)
+{
+    Contexts().push_back(context != nullptr ? context->GetInstanceID() : 0);
+}
+
 const char* TypeName(KestrumEngine::LogType type)
 {
     switch (type)
@@ -27,13 +39,15 @@ const char* TypeName(KestrumEngine::LogType type)
     }
 }
 
-void Log(KestrumEngine::LogType type, corvane::String* message, KestrumEngine::Object*)
+void Log(KestrumEngine::LogType type, corvane::String* message, KestrumEngine::Object* context)
 {
+    NoteContext(context);
     Entries().push_back(std::string(TypeName(type)) + ": " + (message != nullptr ? message->ToUtf8() : ""));
 }
 
-void LogException(System::Exception* exception, KestrumEngine::Object*)
+void LogException(System::Exception* exception, KestrumEngine::Object* context)
 {
+    NoteContext(context);
     corvane::String* message = exception != nullptr ? exception->get_Message() : nullptr;
     Entries().push_back(std::string("Exception: ") + (exception != nullptr ? exception->GetClass().GetName() : "null") +
                         ": " + (message != nullptr ? message->ToUtf8() : ""));
@@ -47,13 +61,24 @@ void UITestLog::Install()
           &Log},
          {"KestrumEngine.DebugLogHandler::Internal_LogException(System.Exception,KestrumEngine.Object)",
           &LogException}});
+    // Wrappers bound by an earlier test keep their natives otherwise.
+    KestrumEngine::ForgetBoundInternalCalls();
     Entries().clear();
+    Contexts().clear();
 }
 
 std::vector<std::string> UITestLog::Take()
 {
     std::vector<std::string> taken;
     taken.swap(Entries());
+    Contexts().clear();
+    return taken;
+}
+
+std::vector<int32_t> UITestLog::TakeContexts()
+{
+    std::vector<int32_t> taken;
+    taken.swap(Contexts());
     return taken;
 }
 }

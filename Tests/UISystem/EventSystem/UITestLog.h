@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,8 @@ public:
     // Routes the log natives here; call in SetUp, before the first log of the program.
     static void Install();
     static std::vector<std::string> Take();
+    // The instance ID of each entry's context object (0 for none) since the last Take; taking
+    // them leaves the entries.
+    static std::vector<int32_t> TakeContexts();
 };
 }

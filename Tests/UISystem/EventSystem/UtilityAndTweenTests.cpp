@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/RecordMarshalling.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "Tests/UISystem/EventSystem/UITestLog.h"
 #include "Tests/UISystem/EventSystem/UITestScripts.h"
@@ -249,6 +250,8 @@ TEST_F(UtilityAndTweenTest, ATweenStepsWithTheFrameTimeItsSettingChoosesAndEndsO
 {
     kestrum::test::RegisterTestNatives({{"KestrumEngine.Time::get_deltaTime()", &ScaledFrameTime},
                                         {"KestrumEngine.Time::get_unscaledDeltaTime()", &UnscaledFrameTime}});
+    // An earlier test of the program may have bound the engine's own time natives.
+    KestrumEngine::ForgetBoundInternalCalls();
     const struct
     {
         const char* name;
