@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
@@ -16,6 +17,7 @@
 #include "Tools/kestrum-datagen/ArtImages.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
+#include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedMeshes.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
@@ -32,9 +34,9 @@ typedef rapidjson::Value Json;
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class",    "image", "width",         "height",    "mipmaps", "texture",
-                                  "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",  "shape",
-                                  "vertices", "uv",    "normals",       "triangles", nullptr};
+const char* const kAssetKeys[] = {"class",   "image",         "width",  "height",     "mipmaps", "texture",  "rect",
+                                  "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices", "uv",
+                                  "normals", "triangles",     "shader", "properties", nullptr};
 
 struct MadeAsset
 {
@@ -253,10 +255,13 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
                 m_Writer.Place(*glyphs, file, m_Writer.NextLocalIdentifier(file));
         }
     }
+    ShaderNames shaders(m_Writer, kSharedAssetsFile);
     for (const MadeAsset& asset : made)
     {
         if (auto* sprite = dynamic_cast<Sprite*>(asset.object))
             maker.FillSprite(*sprite, *asset.json, asset.path);
+        else if (auto* material = dynamic_cast<Material*>(asset.object))
+            FillDescribedMaterial(*material, *asset.json, shaders, m_References, m_Faults, asset.path);
     }
     const ResolveDescribedReference resolve = [this](const Json& reference, const char* type, const std::string& path,
                                                      int32_t& instanceID) {
