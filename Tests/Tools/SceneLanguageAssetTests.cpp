@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -31,21 +32,33 @@ using kestrum::test::TemporaryFolder;
 const char kDot[] =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" height="2" fill="#ff0000"/></svg>)";
 
-// Two materials of the engine's sprite shader (which is stored once) and one of its canvas shader,
-// held by a renderer of the scene.
+// A shader of our own text: one property, one pass that writes no depth.
+const char kGlow[] = R"(Shader "Custom/Glow" {
+Properties { _Strength ("Strength", Float) = 2 }
+SubShader { Pass { ZWrite Off } }
+Fallback Off
+})";
+
+// Two materials of the engine's sprite shader (which is stored once), one of its canvas shader and
+// one of a described shader, held by a renderer of the scene.
 const char kMaterials[] = R"({"scenes": ["a"], "assets": {
     "Textures/Dot": {"class": "Texture2D", "image": "dot.svg"},
+    "Materials/Glowing": {"class": "Material", "shader": "Custom/Glow", "properties": {"_Strength": 3}},
+    "Shaders/Glow": {"class": "Shader", "file": "Shaders/Glow.shader"},
     "Materials/Tint": {"class": "Material", "shader": "Sprites/Default", "m_CustomRenderQueue": 3100,
                        "properties": {"_Color": [1, 0.5, 0.25, 1], "_Cutoff": 0.5, "_Rim": [0, 1, 0],
                                       "_MainTex": {"asset": "Textures/Dot"}, "_AlphaTex": null}},
     "Materials/Again": {"class": "Material", "shader": "Sprites/Default"},
     "Materials/Canvas": {"class": "Material", "shader": "UI/Default"}},
   "objects": [{"name": "Box", "components": [{"class": "MeshRenderer", "m_Materials": [
-      {"asset": "Materials/Tint"}, {"asset": "Materials/Again"}, {"asset": "Materials/Canvas"}]}]}]})";
+      {"asset": "Materials/Tint"}, {"asset": "Materials/Again"}, {"asset": "Materials/Canvas"},
+      {"asset": "Materials/Glowing"}]}]}]})";
 
 Built BuildMaterials(const TemporaryFolder& folder)
 {
     kestrum::test::WriteWholeFile(folder.Path() + "/dot.svg", kDot);
+    mkdir((folder.Path() + "/Shaders").c_str(), 0755);
+    kestrum::test::WriteWholeFile(folder.Path() + "/Shaders/Glow.shader", kGlow);
     return BuildDescription(folder, kMaterials);
 }
 
@@ -69,10 +82,10 @@ std::string CheckMaterials(const std::string& dataFolder)
         return "the player did not start on the data folder";
     Kestrum::GameObject* box = FindGameObjectByPath("/Box");
     const auto* renderer = box != nullptr ? box->QueryComponent<MeshRenderer>() : nullptr;
-    if (renderer == nullptr || renderer->GetMaterialCount() != 3)
+    if (renderer == nullptr || renderer->GetMaterialCount() != 4)
         return "the renderer or its materials are missing";
-    Material* materials[3];
-    for (int32_t i = 0; i < 3; ++i)
+    Material* materials[4];
+    for (int32_t i = 0; i < 4; ++i)
     {
         materials[i] = dynamic_cast<Material*>(InstanceIDToObject(renderer->GetMaterial(i)));
         if (materials[i] == nullptr)
@@ -88,6 +101,7 @@ std::string CheckMaterials(const std::string& dataFolder)
         const auto* shader = dynamic_cast<Shader*>(InstanceIDToObject(id));
         return shader != nullptr ? std::string(shader->GetName()) : "no shader (" + std::to_string(id) + ")";
     };
+    const auto* glow = dynamic_cast<Shader*>(InstanceIDToObject(materials[3]->GetShaderInstanceID()));
     const struct
     {
         const char* kind;
@@ -105,6 +119,10 @@ std::string CheckMaterials(const std::string& dataFolder)
         {"no texture", "0",
          alpha != saved.m_TexEnvs.end() ? std::to_string(alpha->second.m_Texture.GetInstanceID()) : "not saved"},
         {"a field beside the shader", "3100", std::to_string(tint.GetCustomRenderQueue())},
+        {"the described shader", "Custom/Glow", named(*materials[3])},
+        {"the described shader's text", kGlow, glow != nullptr ? glow->GetScript().c_str() : "none"},
+        {"a property of the described shader", "3",
+         std::to_string(materials[3]->m_SavedProperties.m_Floats.at(Property("_Strength"))).substr(0, 1)},
     };
     std::string failures;
     for (const auto& row : rows)
@@ -144,38 +162,54 @@ TEST(SceneLanguageAssetTest, TheSameMaterialsBuildTheSameBytesTwice)
     }
 }
 
-TEST(SceneLanguageAssetTest, BadMaterialsAreRefusedOneLinePerFault)
+TEST(SceneLanguageAssetTest, BadMaterialsAndShadersAreRefusedOneLinePerFault)
 {
     const struct
     {
         const char* name;
-        std::string entry;
+        std::string assets;
         std::string lines;
     } rows[] = {
-        {"an unknown shader", R"({"class": "Material", "shader": "Nope/Shiny"})",
+        {"an unknown shader", R"("M": {"class": "Material", "shader": "Nope/Shiny"})",
          "assets.M.shader: no shader is named \"Nope/Shiny\"\n"},
-        {"a shader that is not a name", R"({"class": "Material", "shader": 4})",
+        {"a shader that is not a name", R"("M": {"class": "Material", "shader": 4})",
          "assets.M.shader: must be the name of a shader, \"Sprites/Default\" say\n"},
-        {"properties that are not an object", R"({"class": "Material", "properties": [1]})",
+        {"properties that are not an object", R"("M": {"class": "Material", "properties": [1]})",
          "assets.M.properties: must be an object of property values by name\n"},
         {"a property of no kind, and a colour of a text",
-         R"({"class": "Material", "properties": {"_Flag": true, "_Color": [1, "red", 0]}})",
+         R"("M": {"class": "Material", "properties": {"_Flag": true, "_Color": [1, "red", 0]}})",
          "assets.M.properties._Flag: must be a number, a colour [r, g, b, a] or a texture {\"asset\": PATH} or "
          "null\nassets.M.properties._Color[1]: must be a number\n"},
-        {"a texture that is not there", R"({"class": "Material", "properties": {"_MainTex": {"asset": "T"}}})",
+        {"a texture that is not there", R"("M": {"class": "Material", "properties": {"_MainTex": {"asset": "T"}}})",
          "assets.M.properties._MainTex: no asset at \"T\"\n"},
+        {"shader text that does not parse", R"("S": {"class": "Shader", "file": "bad.shader"})",
+         "assets.S.file: FOLDER/bad.shader:2: Parse error: syntax error\n"},
+        {"a shader without its file", R"("S": {"class": "Shader"})",
+         "assets.S.file: a shader needs its \"file\", the path of its shader text\n"},
+        {"a missing shader file", R"("S": {"class": "Shader", "file": "none.shader"})",
+         "assets.S.file: FOLDER/none.shader cannot be read: No such file or directory\n"},
+        {"two shaders of one name",
+         R"("S": {"class": "Shader", "file": "glow.shader"}, "T": {"class": "Shader", "file": "glow.shader"})",
+         "assets.T.file: another described shader is named \"Custom/Glow\"\n"},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
         TemporaryFolder folder;
+        kestrum::test::WriteWholeFile(folder.Path() + "/bad.shader",
+                                      "Shader \"Broken\" {\nProperties { _X (\"X\", Float) = }\n}");
+        kestrum::test::WriteWholeFile(folder.Path() + "/glow.shader", kGlow);
         const Built built =
-            BuildDescription(folder, R"({"scenes": ["a"], "objects": [], "assets": {"M": )" + row.entry + "}}");
+            BuildDescription(folder, R"({"scenes": ["a"], "objects": [], "assets": {)" + row.assets + "}}");
         EXPECT_EQ(built.run.exitStatus, 1);
         std::string expected;
         std::istringstream lines(row.lines);
         for (std::string line; std::getline(lines, line);)
+        {
+            if (const size_t at = line.find("FOLDER"); at != std::string::npos)
+                line.replace(at, 6, folder.Path());
             expected += folder.Path() + "/scene.json: " + line + "\n";
+        }
         EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json"), expected);
         EXPECT_FALSE(Exists(built.dataFolder));
     }

@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/ArtImages.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
@@ -20,6 +21,7 @@
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedMeshes.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
+#include "Tools/kestrum-datagen/DescribedShaders.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/DynamicFonts.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
@@ -36,7 +38,7 @@ constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
 const char* const kAssetKeys[] = {"class",   "image",         "width",  "height",     "mipmaps", "texture",  "rect",
                                   "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices", "uv",
-                                  "normals", "triangles",     "shader", "properties", nullptr};
+                                  "normals", "triangles",     "shader", "properties", "file",    nullptr};
 
 struct MadeAsset
 {
@@ -74,7 +76,7 @@ int32_t WholeNumber(const Json& entry, const char* key, int32_t fallback, const 
 class DescribedAssets::Maker
 {
 public:
-    Maker(DescribedAssets& owner) : m_Owner(owner) {}
+    Maker(DescribedAssets& owner) : m_Shaders(owner.m_Writer, kSharedAssetsFile), m_Owner(owner) {}
 
     Object* Make(const Json& entry, const std::string& path)
     {
@@ -100,6 +102,9 @@ public:
             filled = FillFont(static_cast<TextRenderingPrivate::Font&>(*asset), entry, path);
         else if (classID == Mesh::kClassID)
             filled = FillDescribedMesh(static_cast<Mesh&>(*asset), entry, path, faults);
+        else if (classID == Shader::kClassID)
+            filled =
+                FillDescribedShader(static_cast<Shader&>(*asset), entry, m_Owner.m_Folder, m_Shaders, faults, path);
         if (!filled)
         {
             DeleteObjectImmediately(asset);
@@ -211,6 +216,8 @@ private:
 public:
     // Each font's glyph texture, placed in its font's file.
     std::vector<std::pair<Object*, Texture2D*>> m_Glyphs;
+    // The shaders materials name: the described ones, and the engine's as they are named.
+    ShaderNames m_Shaders;
 
 private:
     DescribedAssets& m_Owner;
@@ -255,13 +262,12 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
                 m_Writer.Place(*glyphs, file, m_Writer.NextLocalIdentifier(file));
         }
     }
-    ShaderNames shaders(m_Writer, kSharedAssetsFile);
     for (const MadeAsset& asset : made)
     {
         if (auto* sprite = dynamic_cast<Sprite*>(asset.object))
             maker.FillSprite(*sprite, *asset.json, asset.path);
         else if (auto* material = dynamic_cast<Material*>(asset.object))
-            FillDescribedMaterial(*material, *asset.json, shaders, m_References, m_Faults, asset.path);
+            FillDescribedMaterial(*material, *asset.json, maker.m_Shaders, m_References, m_Faults, asset.path);
     }
     const ResolveDescribedReference resolve = [this](const Json& reference, const char* type, const std::string& path,
                                                      int32_t& instanceID) {
