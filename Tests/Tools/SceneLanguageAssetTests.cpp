@@ -2,22 +2,31 @@
 // and saved properties, read back after the player's start-up in a child process, and refused
 // line by line when they name what does not exist.
 
+#include "Platform/FMOD/AudioKit.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/SceneLanguageBuilds.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -162,6 +171,129 @@ TEST(SceneLanguageAssetTest, TheSameMaterialsBuildTheSameBytesTwice)
     }
 }
 
+// A WAV file of the header's fields, with frames of a rising ramp.
+std::string Wav(uint16_t format, uint16_t channels, uint32_t frequency, uint16_t bits, uint32_t frames)
+{
+    const uint32_t dataSize = frames * channels * (bits / 8);
+    std::string bytes = "RIFF";
+    const auto word = [&bytes](uint32_t value, int size) { bytes.append(reinterpret_cast<const char*>(&value), size); };
+    word(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    word(16, 4);
+    word(format, 2);
+    word(channels, 2);
+    word(frequency, 4);
+    word(frequency * channels * (bits / 8), 4);
+    word(channels * (bits / 8), 2);
+    word(bits, 2);
+    bytes += "data";
+    word(dataSize, 4);
+    for (uint32_t i = 0; i < dataSize; ++i)
+        bytes += static_cast<char>(i * 7);
+    return bytes;
+}
+
+const char kClips[] = R"({"scenes": ["a"], "objects": [], "assets": {
+    "Sounds/Stereo": {"class": "AudioClip", "wav": "stereo.wav"},
+    "Resources/Sounds/Beep": {"class": "AudioClip", "wav": "beep.wav", "m_LoadInBackground": true}}})";
+
+Built BuildClips(const TemporaryFolder& folder)
+{
+    kestrum::test::WriteWholeFile(folder.Path() + "/beep.wav", Wav(1, 1, 8000, 16, 800));
+    kestrum::test::WriteWholeFile(folder.Path() + "/stereo.wav", Wav(1, 2, 22050, 8, 2205));
+    return BuildDescription(folder, kClips);
+}
+
+// The clip's load state once the sound manager has no load in progress (or after two seconds).
+int32_t LoadStateWhenSettled(const AudioClip& clip)
+{
+    AudioManager* audio = GetAudioManagerIfExists();
+    SoundManager* sounds = audio != nullptr ? audio->GetSoundManager() : nullptr;
+    for (int i = 0; sounds != nullptr && i < 1000 && sounds->GetLoadingCount() != 0; ++i)
+    {
+        sounds->Update();
+        audio->GetKitSystem()->update();
+        if (sounds->GetLoadingCount() != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return clip.GetLoadState();
+}
+
+// What the loaded clip of the resources fails to hold, one line each.
+std::string CheckClip(const std::string& dataFolder, const std::string& wav)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started())
+        return "the player did not start on the data folder";
+    const ResourceManager::Range found = GetResourceManager().GetPathRange(CoreString("sounds/beep"));
+    AudioClip* clip = found.first != found.second ? dynamic_cast<AudioClip*>(found.first->second.Deref()) : nullptr;
+    if (clip == nullptr)
+        return "the clip is not in the resources";
+    const StreamedResource& resource = clip->GetResource();
+    const std::string stored = kestrum::test::ReadWholeFile(dataFolder + "/" + resource.m_Source.c_str());
+    const struct
+    {
+        const char* kind;
+        std::string expected;
+        std::string actual;
+    } rows[] = {
+        {"channels, frequency, bits", "1 8000 16",
+         std::to_string(clip->m_Channels) + " " + std::to_string(clip->m_Frequency) + " " +
+             std::to_string(clip->m_BitsPerSample)},
+        {"length", "0.1", std::to_string(clip->GetLengthSeconds()).substr(0, 3)},
+        {"a field beside the file", "1", std::to_string(clip->m_LoadInBackground)},
+        {"its resource file", "resources.assets.resS", resource.m_Source.c_str()},
+        {"the audio kit's load state", std::to_string(SoundHandle::Loaded),
+         std::to_string(LoadStateWhenSettled(*clip))},
+        {"its bytes there", "the file's",
+         resource.m_Offset + resource.m_Size <= stored.size() &&
+                 stored.substr(resource.m_Offset, resource.m_Size) == wav
+             ? "the file's"
+             : "others (" + std::to_string(resource.m_Offset) + ", " + std::to_string(resource.m_Size) + ")"},
+    };
+    std::string failures;
+    for (const auto& row : rows)
+    {
+        if (row.expected != row.actual)
+            failures += std::string(row.kind) + ": expected " + row.expected + ", read " + row.actual + "\n";
+    }
+    return failures;
+}
+
+TEST(SceneLanguageAssetDeathTest, AnAudioClipOfAWavFileLoadsWithItsDataInTheResourceFile)
+{
+    TemporaryFolder folder;
+    const Built built = BuildClips(folder);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    const std::string dataFolder = built.dataFolder;
+    const std::string wav = kestrum::test::ReadWholeFile(folder.Path() + "/beep.wav");
+    EXPECT_EXIT(
+        {
+            const std::string failures = CheckClip(dataFolder, wav);
+            std::fprintf(stderr, "%s\n", failures.empty() ? "the clip holds" : failures.c_str());
+            std::_Exit(failures.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "the clip holds");
+    // The clip of the first scene's assets has the resource file beside them.
+    EXPECT_EQ(kestrum::test::ReadWholeFile(dataFolder + "/sharedobjects0.assets.resS"),
+              kestrum::test::ReadWholeFile(folder.Path() + "/stereo.wav"));
+}
+
+TEST(SceneLanguageAssetTest, TheSameClipsBuildTheSameBytesTwice)
+{
+    TemporaryFolder first;
+    TemporaryFolder second;
+    ASSERT_EQ(BuildClips(first).run.exitStatus, 0);
+    ASSERT_EQ(BuildClips(second).run.exitStatus, 0);
+    for (const char* file :
+         {"sharedobjects0.assets", "sharedobjects0.assets.resS", "resources.assets", "resources.assets.resS"})
+    {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(kestrum::test::ReadWholeFile(DataFolderOf(first) + "/" + file),
+                  kestrum::test::ReadWholeFile(DataFolderOf(second) + "/" + file));
+    }
+}
+
 TEST(SceneLanguageAssetTest, BadMaterialsAndShadersAreRefusedOneLinePerFault)
 {
     const struct
@@ -191,6 +323,18 @@ TEST(SceneLanguageAssetTest, BadMaterialsAndShadersAreRefusedOneLinePerFault)
         {"two shaders of one name",
          R"("S": {"class": "Shader", "file": "glow.shader"}, "T": {"class": "Shader", "file": "glow.shader"})",
          "assets.T.file: another described shader is named \"Custom/Glow\"\n"},
+        {"a clip without its file", R"("C": {"class": "AudioClip"})",
+         "assets.C.wav: an audio clip needs its \"wav\", the path of a WAV file\n"},
+        {"a clip of a file that is not WAV", R"("C": {"class": "AudioClip", "wav": "glow.shader"})",
+         "assets.C.wav: FOLDER/glow.shader is not a WAV file (RIFF WAVE)\n"},
+        {"a clip of compressed samples", R"("C": {"class": "AudioClip", "wav": "adpcm.wav"})",
+         "assets.C.wav: FOLDER/adpcm.wav holds samples of format 2 at 16 bits; a clip takes 8 to 32 bit PCM or 32 "
+         "bit float\n"},
+        {"a clip of no channels", R"("C": {"class": "AudioClip", "wav": "silent.wav"})",
+         "assets.C.wav: FOLDER/silent.wav has 0 channels at 8000 Hz; a clip takes 1 to 8 channels at a rate above "
+         "0\n"},
+        {"a clip whose data run past the file", R"("C": {"class": "AudioClip", "wav": "short.wav"})",
+         "assets.C.wav: FOLDER/short.wav has a chunk past the end of the file\n"},
     };
     for (const auto& row : rows)
     {
@@ -199,6 +343,10 @@ TEST(SceneLanguageAssetTest, BadMaterialsAndShadersAreRefusedOneLinePerFault)
         kestrum::test::WriteWholeFile(folder.Path() + "/bad.shader",
                                       "Shader \"Broken\" {\nProperties { _X (\"X\", Float) = }\n}");
         kestrum::test::WriteWholeFile(folder.Path() + "/glow.shader", kGlow);
+        kestrum::test::WriteWholeFile(folder.Path() + "/adpcm.wav", Wav(2, 1, 8000, 16, 4));
+        kestrum::test::WriteWholeFile(folder.Path() + "/silent.wav", Wav(1, 0, 8000, 16, 4));
+        const std::string whole = Wav(1, 1, 8000, 16, 4);
+        kestrum::test::WriteWholeFile(folder.Path() + "/short.wav", whole.substr(0, whole.size() - 1));
         const Built built =
             BuildDescription(folder, R"({"scenes": ["a"], "objects": [], "assets": {)" + row.assets + "}}");
         EXPECT_EQ(built.run.exitStatus, 1);
