@@ -58,7 +58,8 @@ const char kMaterials[] = R"({"scenes": ["a"], "assets": {
                        "properties": {"_Color": [1, 0.5, 0.25, 1], "_Cutoff": 0.5, "_Rim": [0, 1, 0],
                                       "_MainTex": {"asset": "Textures/Dot"}, "_AlphaTex": null}},
     "Materials/Again": {"class": "Material", "shader": "Sprites/Default"},
-    "Materials/Canvas": {"class": "Material", "shader": "UI/Default"}},
+    "Materials/Canvas": {"class": "Material", "shader": "UI/Default"},
+    "Resources/Materials/Loose": {"class": "Material", "shader": "Sprites/Default"}},
   "objects": [{"name": "Box", "components": [{"class": "MeshRenderer", "m_Materials": [
       {"asset": "Materials/Tint"}, {"asset": "Materials/Again"}, {"asset": "Materials/Canvas"},
       {"asset": "Materials/Glowing"}]}]}]})";
@@ -111,6 +112,9 @@ std::string CheckMaterials(const std::string& dataFolder)
         return shader != nullptr ? std::string(shader->GetName()) : "no shader (" + std::to_string(id) + ")";
     };
     const auto* glow = dynamic_cast<Shader*>(InstanceIDToObject(materials[3]->GetShaderInstanceID()));
+    // Kept in the resources, its shader in the first scene's assets.
+    const ResourceManager::Range found = GetResourceManager().GetPathRange(CoreString("materials/loose"));
+    const auto* loose = found.first != found.second ? dynamic_cast<Material*>(found.first->second.Deref()) : nullptr;
     const struct
     {
         const char* kind;
@@ -129,6 +133,7 @@ std::string CheckMaterials(const std::string& dataFolder)
          alpha != saved.m_TexEnvs.end() ? std::to_string(alpha->second.m_Texture.GetInstanceID()) : "not saved"},
         {"a field beside the shader", "3100", std::to_string(tint.GetCustomRenderQueue())},
         {"the described shader", "Custom/Glow", named(*materials[3])},
+        {"a material of the resources' shader", "Sprites/Default", loose != nullptr ? named(*loose) : "no material"},
         {"the described shader's text", kGlow, glow != nullptr ? glow->GetScript().c_str() : "none"},
         {"a property of the described shader", "3",
          std::to_string(materials[3]->m_SavedProperties.m_Floats.at(Property("_Strength"))).substr(0, 1)},
