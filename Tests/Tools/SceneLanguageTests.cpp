@@ -31,6 +31,7 @@
 #include "ScriptAPI/Resources/Resources.h"
 #include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SceneLanguageBuilds.h"
 #include "UISystem/EventSystem/EventTrigger.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,11 @@
 
 namespace
 {
+using kestrum::test::BuildDescription;
+using kestrum::test::Built;
 using kestrum::test::DataFolderOf;
+using kestrum::test::Exists;
+using kestrum::test::FaultLinesOf;
 using kestrum::test::LoadedDataFolder;
 using kestrum::test::ProgramRun;
 using kestrum::test::RunCommandKeepingErrorsApart;
@@ -205,46 +210,6 @@ std::string CheckEveryKind(const std::string& dataFolder)
             failures += std::string(row.kind) + ": expected " + row.expected + ", read " + row.actual + "\n";
     }
     return failures;
-}
-
-struct Built
-{
-    ProgramRun run;
-    std::string dataFolder;
-};
-
-// The builder on the description text, written as scene.json in the folder.
-Built BuildDescription(const TemporaryFolder& folder, const std::string& text, const char* name = "scene.json")
-{
-    const std::string path = folder.Path() + "/" + name;
-    kestrum::test::WriteWholeFile(path, text);
-    Built built;
-    built.dataFolder = DataFolderOf(folder);
-    built.run = RunCommandKeepingErrorsApart(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + path + "' '" +
-                                             built.dataFolder + "'");
-    return built;
-}
-
-// The lines of the builder's standard error that are fault lines of the file; the engine's own log
-// (a sanitizer build's memory notice, say) is left out.
-std::string FaultLinesOf(const std::string& errors, const std::string& file)
-{
-    std::string lines;
-    std::istringstream text(errors);
-    for (std::string line; std::getline(text, line);)
-    {
-        if (line.rfind(file + ": ", 0) == 0)
-            lines += line + "\n";
-    }
-    return lines;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status
-    {
-    };
-    return stat(path.c_str(), &status) == 0;
 }
 
 TEST(SceneLanguageDeathTest, EveryKindOfFieldAndReferenceReadsBackInTheLoadedScene)

@@ -223,7 +223,8 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     bool written = (!hasGameData || AddGameData(writer, managers, *preload, description)) &&
                    writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
                    writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&
-                   (!writer.HasFile(kGameDataResourceFile) || writer.WriteFile(kGameDataResourceFile));
+                   (!writer.HasFile(kGameDataResourceFile) || writer.WriteFile(kGameDataResourceFile)) &&
+                   writer.WriteResourceFiles();
     for (size_t i = 0; written && i < description.scenes.size(); ++i)
         written = writer.WriteFile(SceneFileName(i).c_str()) && writer.WriteFile(SharedAssetsFileName(i).c_str());
     SetManagerInSlot(kScriptingManagerSlot, nullptr);

@@ -52,6 +52,25 @@ bool DataFolderWriter::WriteFile(const char* fileName, const char* diskName)
     return WriteBytes(diskName != nullptr ? diskName : fileName, writer.Write());
 }
 
+uint64_t DataFolderWriter::AppendResource(const char* fileName, const std::string& bytes)
+{
+    std::vector<uint8_t>& resource = m_Resources[ResourceFileName(fileName)];
+    resource.resize((resource.size() + 15) & ~size_t(15), 0);
+    const uint64_t offset = resource.size();
+    resource.insert(resource.end(), bytes.begin(), bytes.end());
+    return offset;
+}
+
+bool DataFolderWriter::WriteResourceFiles()
+{
+    for (const auto& [name, bytes] : m_Resources)
+    {
+        if (!WriteBytes(name.c_str(), bytes))
+            return false;
+    }
+    return true;
+}
+
 bool DataFolderWriter::WriteBytes(const char* fileName, const std::vector<uint8_t>& bytes)
 {
     const std::string path = AppendPathName(m_Folder, fileName);

@@ -34,6 +34,14 @@ public:
     // Whether an object was placed in the file.
     bool HasFile(const char* fileName) const { return m_Files.count(fileName) != 0; }
 
+    // Appends the bytes to the resource file beside the serialized file ("NAME.resS"), where an
+    // object's streamed data lie; their offset there. Bytes are kept aligned to 16.
+    uint64_t AppendResource(const char* fileName, const std::string& bytes);
+    // The resource file's name for the serialized file, as objects store it.
+    static std::string ResourceFileName(const char* fileName) { return std::string(fileName) + ".resS"; }
+    // Writes every resource file made so far.
+    bool WriteResourceFiles();
+
     // Records the reason; always false.
     bool Fail(const std::string& what);
 
@@ -54,4 +62,5 @@ private:
     std::string& m_Error;
     DataFolderNameSpace m_Names;
     std::map<std::string, std::vector<PlacedObject>> m_Files;
+    std::map<std::string, std::vector<uint8_t>> m_Resources;
 };

@@ -1,5 +1,6 @@
 #include "Tools/kestrum-datagen/DescribedAssets.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/CoreServices/Math/Vector2.h"
 #include "Runtime/CoreServices/Math/Vector4.h"
@@ -9,20 +10,26 @@
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
 #include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Images/TextureFormat.h"
+#include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/ArtImages.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
+#include "Tools/kestrum-datagen/DescribedAudioClips.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
+#include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedMeshes.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
+#include "Tools/kestrum-datagen/DescribedShaders.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/DynamicFonts.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace
@@ -32,9 +39,9 @@ typedef rapidjson::Value Json;
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class",    "image", "width",         "height",    "mipmaps", "texture",
-                                  "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",  "shape",
-                                  "vertices", "uv",    "normals",       "triangles", nullptr};
+const char* const kAssetKeys[] = {"class",   "image",         "width",  "height",     "mipmaps", "texture",  "rect",
+                                  "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices", "uv",
+                                  "normals", "triangles",     "shader", "properties", "file",    "wav",      nullptr};
 
 struct MadeAsset
 {
@@ -72,7 +79,7 @@ int32_t WholeNumber(const Json& entry, const char* key, int32_t fallback, const 
 class DescribedAssets::Maker
 {
 public:
-    Maker(DescribedAssets& owner) : m_Owner(owner) {}
+    Maker(DescribedAssets& owner) : m_Shaders(owner.m_Writer, kSharedAssetsFile), m_Owner(owner) {}
 
     Object* Make(const Json& entry, const std::string& path)
     {
@@ -98,8 +105,15 @@ public:
             filled = FillFont(static_cast<TextRenderingPrivate::Font&>(*asset), entry, path);
         else if (classID == Mesh::kClassID)
             filled = FillDescribedMesh(static_cast<Mesh&>(*asset), entry, path, faults);
+        else if (classID == AudioClip::kClassID)
+            filled = FillDescribedAudioClip(static_cast<AudioClip&>(*asset), entry, m_Owner.m_Folder, m_ClipData[asset],
+                                            faults, path);
+        else if (classID == Shader::kClassID)
+            filled =
+                FillDescribedShader(static_cast<Shader&>(*asset), entry, m_Owner.m_Folder, m_Shaders, faults, path);
         if (!filled)
         {
+            m_ClipData.erase(asset);
             DeleteObjectImmediately(asset);
             return nullptr;
         }
@@ -209,6 +223,10 @@ private:
 public:
     // Each font's glyph texture, placed in its font's file.
     std::vector<std::pair<Object*, Texture2D*>> m_Glyphs;
+    // Each clip's WAV file, placed in the resource file beside its clip's file.
+    std::map<Object*, std::string> m_ClipData;
+    // The shaders materials name: the described ones, and the engine's as they are named.
+    ShaderNames m_Shaders;
 
 private:
     DescribedAssets& m_Owner;
@@ -247,6 +265,8 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
         if (inResources && resources != nullptr)
             ListResource(*resources, assetPath.substr(std::strlen(kResourcesFolder)), *asset);
         made.push_back(MadeAsset{asset, &entry.value, path});
+        if (const auto data = maker.m_ClipData.find(asset); data != maker.m_ClipData.end())
+            PlaceAudioClipData(static_cast<AudioClip&>(*asset), m_Writer, file, data->second);
         for (const auto& [font, glyphs] : maker.m_Glyphs)
         {
             if (font == asset)
@@ -257,6 +277,8 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
     {
         if (auto* sprite = dynamic_cast<Sprite*>(asset.object))
             maker.FillSprite(*sprite, *asset.json, asset.path);
+        else if (auto* material = dynamic_cast<Material*>(asset.object))
+            FillDescribedMaterial(*material, *asset.json, maker.m_Shaders, m_References, m_Faults, asset.path);
     }
     const ResolveDescribedReference resolve = [this](const Json& reference, const char* type, const std::string& path,
                                                      int32_t& instanceID) {

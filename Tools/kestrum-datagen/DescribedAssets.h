@@ -20,7 +20,14 @@ class ResourceManager;
 //   Font:      "dejavu": "DejaVuSans-Bold.ttf", a dynamic font of that DejaVu file with its glyph
 //              texture ("m_FontSize": 24 and the other fields as usual);
 //   Mesh:      "shape": "quad" or "cube", or "vertices", "uv", "normals", "triangles"
-//              (DescribedMeshes.h).
+//              (DescribedMeshes.h);
+//   Material:  "shader": "Sprites/Default" (a described shader's or an engine shader's name),
+//              "properties": {"_Color": [1, 0, 0, 1], "_Cutoff": 0.5, "_MainTex": {"asset": PATH}}
+//              (DescribedMaterials.h);
+//   Shader:    "file": "Shaders/Glow.shader", shader text parsed here as the player parses it and
+//              named by the name it declares (DescribedShaders.h);
+//   AudioClip: "wav": "Sounds/Coin.wav", its data in the resource file beside the clip's file
+//              ("sharedobjects0.assets.resS", "resources.assets.resS"; DescribedAudioClips.h).
 // Assets under "Resources/" go into the resources, loadable by the rest of their path; the others
 // into the first scene's shared assets. Every asset is known to references by its path before any
 // field is written, so assets may name each other.

@@ -1,0 +1,38 @@
+#include "Tests/Tools/SceneLanguageBuilds.h"
+
+#include <sstream>
+#include <sys/stat.h>
+
+namespace kestrum::test
+{
+Built BuildDescription(const TemporaryFolder& folder, const std::string& text, const char* name)
+{
+    const std::string path = folder.Path() + "/" + name;
+    WriteWholeFile(path, text);
+    Built built;
+    built.dataFolder = DataFolderOf(folder);
+    built.run = RunCommandKeepingErrorsApart(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + path + "' '" +
+                                             built.dataFolder + "'");
+    return built;
+}
+
+std::string FaultLinesOf(const std::string& errors, const std::string& file)
+{
+    std::string lines;
+    std::istringstream text(errors);
+    for (std::string line; std::getline(text, line);)
+    {
+        if (line.rfind(file + ": ", 0) == 0)
+            lines += line + "\n";
+    }
+    return lines;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return stat(path.c_str(), &status) == 0;
+}
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <string>
+
+// Runs of the data builder on a description, as the scene language tests make them.
+namespace kestrum::test
+{
+struct Built
+{
+    ProgramRun run;
+    std::string dataFolder;
+};
+
+// The builder on the description text, written as the named file in the folder.
+Built BuildDescription(const TemporaryFolder& folder, const std::string& text, const char* name = "scene.json");
+// The lines of the builder's standard error that are fault lines of the file; the engine's own log
+// (a sanitizer build's memory notice, say) is left out.
+std::string FaultLinesOf(const std::string& errors, const std::string& file);
+bool Exists(const std::string& path);
+}
