@@ -534,6 +534,8 @@ std::string CheckArt(const std::string& dataFolder)
         std::string expected;
         std::string actual;
     } rows[] = {
+        {"the font's glyph request", "drawn", drawn ? "drawn" : "refused"},
+        {"the glyph texture's lit texels", "some", lit > 0 ? "some" : "none"},
         {"the SVG's size", "64 64", Numbers({double(tiles.GetDataWidth()), double(tiles.GetDataHeight())})},
         // Texture rows run bottom-up: the drawing's light top-left square is at the top rows.
         {"the SVG's top-left texel", "111 191 95 255", TexelText(tiles, 0, 63)},

@@ -199,8 +199,9 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     faults.SetFile(description.file);
     DescribedReferences references(faults);
     DescribedAssets assets(writer, references, faults, GetParentFolder(description.file));
-    const auto described = description.document->FindMember("assets");
-    assets.Build(described != description.document->MemberEnd() ? &described->value : nullptr, managers.resources);
+    const rapidjson::Value& document = *description.document;
+    const auto described = document.FindMember("assets");
+    assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources);
     for (const PrefabDescription& prefab : description.prefabs)
     {
         if (prefab.path.rfind(kResourcesFolder, 0) != 0)

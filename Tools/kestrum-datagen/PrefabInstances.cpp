@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -94,7 +95,7 @@ private:
         if (!expanded)
             return false;
         Json& root = copy[0];
-        for (auto& member : instance.GetObject())
+        for (const auto& member : std::as_const(instance).GetObject())
         {
             const char* key = member.name.GetString();
             if (std::strcmp(key, "prefab") == 0)

@@ -221,26 +221,28 @@ public:
     // The "prefabs" object, each prefab's root expanded and read.
     bool Prefabs(rapidjson::Document& document, SceneDescription& description)
     {
-        const auto found = document.FindMember("prefabs");
-        if (found == document.MemberEnd())
+        if (!document.HasMember("prefabs"))
             return true;
-        if (!found->value.IsObject())
+        const Json& prefabs = document["prefabs"];
+        if (!prefabs.IsObject())
             return Fail("\"prefabs\" must be an object of prefabs by path");
         auto& expanded = *description.documents.emplace_back(std::make_shared<rapidjson::Document>());
         expanded.SetObject();
-        for (const auto& prefab : found->value.GetObject())
+        for (const auto& prefab : prefabs.GetObject())
         {
             Json list(rapidjson::kArrayType);
             list.PushBack(Json(prefab.value, expanded.GetAllocator()), expanded.GetAllocator());
             Json key(prefab.name, expanded.GetAllocator());
             expanded.AddMember(key, list, expanded.GetAllocator());
         }
-        for (auto& prefab : expanded.GetObject())
+        // By index: rapidjson's mutable member iterators compare ambiguously under C++20.
+        for (rapidjson::SizeType i = 0; i < expanded.MemberCount(); ++i)
         {
+            auto& prefab = expanded.MemberBegin()[i];
             const std::string path = std::string("prefabs.") + prefab.name.GetString();
             std::vector<GameObjectDescription> roots;
-            if (!ExpandPrefabInstances(&found->value, prefab.value, expanded.GetAllocator(), path,
-                                       prefab.name.GetString(), m_Error) ||
+            if (!ExpandPrefabInstances(&prefabs, prefab.value, expanded.GetAllocator(), path, prefab.name.GetString(),
+                                       m_Error) ||
                 !ShallowEnough(prefab.value) || !GameObjects(expanded, prefab.name.GetString(), roots, true, "prefabs"))
                 return false;
             description.prefabs.push_back(PrefabDescription{prefab.name.GetString(), std::move(roots[0])});
