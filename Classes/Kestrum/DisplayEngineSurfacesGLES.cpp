@@ -1,9 +1,13 @@
 #include "Classes/Kestrum/DisplayEngineSurfacesGLES.h"
 
+#include "Classes/Kestrum/DisplayConnection.h"
+#include "Classes/Kestrum/DisplayManager.h"
+#include "Classes/Kestrum/DisplaySurfaceGLES.h"
 #include "Classes/ScreenManagerIPhone.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GraphicsDevice/GLES/GLESContextMap.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
@@ -287,11 +291,24 @@ void BlitTargetToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     device->SetRenderTargets(back);
 }
 
+namespace
+{
+bool ReadMainDisplayFrame(int32_t& width, int32_t& height, std::vector<uint8_t>& pixels)
+{
+    const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    const KestrumDisplaySurfaceGLES* surface = main != nullptr ? main->Surface() : nullptr;
+    KS_ERROR_RETURN_IF(surface == nullptr, false, "There is no main display whose frame could be read");
+    return ReadSystemBufferGLES(*surface, width, height, pixels);
+}
+}
+
 void ApplyMainSurfaceToEngine(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     GfxDeviceGLES* device = DeviceGLES();
     if (device == nullptr || color == nullptr)
         return;
+    // A frame is read where the main display presents it.
+    SetPresentedFrameReader(&ReadMainDisplayFrame);
     // The device takes its back buffer from the main display: the render framebuffer and its size.
     device->SetActiveContext(reinterpret_cast<void*>(GLESContextMap::kMainContextHandle));
     if (auto* screen = dynamic_cast<ScreenManagerIPhone*>(GetScreenManager()))

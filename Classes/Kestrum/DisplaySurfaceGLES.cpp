@@ -7,6 +7,7 @@
 #include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
 
 #include <EGL/egl.h>
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,8 @@ struct DisplaySurfaceCalls
     PFNGLDISCARDFRAMEBUFFEREXTPROC discardFramebufferEXT;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
     PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC resolveMultisampleFramebufferAPPLE;
+    PFNGLREADPIXELSPROC readPixels;
+    PFNGLPIXELSTOREIPROC pixelStorei;
 };
 
 template<typename Function>
@@ -81,6 +84,8 @@ const DisplaySurfaceCalls& Calls()
         LookUp(c.discardFramebufferEXT, "glDiscardFramebufferEXT");
         LookUp(c.blitFramebuffer, "glBlitFramebuffer");
         LookUp(c.resolveMultisampleFramebufferAPPLE, "glResolveMultisampleFramebufferAPPLE");
+        LookUp(c.readPixels, "glReadPixels");
+        LookUp(c.pixelStorei, "glPixelStorei");
         return c;
     }();
     return calls;
@@ -141,6 +146,37 @@ void AllocateMultisampled(const KestrumDisplaySurfaceGLES& surface, GLenum forma
         Calls().renderbufferStorageMultisampleAPPLE(GL_RENDERBUFFER, surface.sampleCount, format, width, height);
     CHECK_GL_ERROR();
 }
+
+// The end-of-frame steps bind framebuffers behind the rendering device, which keeps the bindings it
+// made and reads and draws by them next: each step puts the draw and read bindings back.
+class FramebufferBindingsKept
+{
+public:
+    explicit FramebufferBindingsKept(const KestrumDisplaySurfaceGLES& surface)
+        : m_SeparateRead(surface.api >= kShellRenderingAPIGLES3)
+    {
+        Calls().getIntegerv(GL_FRAMEBUFFER_BINDING, &m_Draw);
+        if (m_SeparateRead)
+            Calls().getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_Read);
+    }
+    ~FramebufferBindingsKept()
+    {
+        if (!m_SeparateRead)
+        {
+            Calls().bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Draw));
+            return;
+        }
+        Calls().bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_Read));
+        Calls().bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_Draw));
+    }
+    FramebufferBindingsKept(const FramebufferBindingsKept&) = delete;
+    FramebufferBindingsKept& operator=(const FramebufferBindingsKept&) = delete;
+
+private:
+    bool m_SeparateRead;
+    GLint m_Draw = 0;
+    GLint m_Read = 0;
+};
 
 // Invalidates attachments of a framebuffer target when the context can.
 void DiscardAttachments(const KestrumDisplaySurfaceGLES& surface, GLenum target, const GLenum* attachments,
@@ -392,6 +428,7 @@ void ResolveAndDiscardGLES(KestrumDisplaySurfaceGLES& surface)
     if (surface.msaaFramebuffer == 0)
         return;
     ScopedGLContext scope(surface);
+    const FramebufferBindingsKept bindings(surface);
     const DisplaySurfaceCalls& gl = Calls();
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, surface.msaaFramebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER,
@@ -412,6 +449,7 @@ void DiscardAfterPresentGLES(KestrumDisplaySurfaceGLES& surface)
     if (!surfaceCapabilities.supportsDiscard)
         return;
     ScopedGLContext scope(surface);
+    const FramebufferBindingsKept bindings(surface);
     const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
     if (surface.msaaFramebuffer != 0)
     {
@@ -432,6 +470,7 @@ void PresentSystemBufferGLES(KestrumDisplaySurfaceGLES& surface)
     if (surface.context == nullptr || surface.systemColorRenderbuffer == 0)
         return;
     ScopedGLContext scope(surface);
+    const FramebufferBindingsKept bindings(surface);
     Calls().bindRenderbuffer(GL_RENDERBUFFER, surface.systemColorRenderbuffer);
     // In a window the context presents the renderbuffer by showing the system framebuffer on the
     // window. Headless, the system renderbuffer is the drawable: binding it is all a present does,
@@ -448,4 +487,43 @@ void PresentSystemBufferGLES(KestrumDisplaySurfaceGLES& surface)
         s_Logged = true;
     }
     CHECK_GL_ERROR();
+}
+
+bool ReadSystemBufferGLES(const KestrumDisplaySurfaceGLES& surface, int32_t& width, int32_t& height,
+                          std::vector<uint8_t>& pixels)
+{
+    const DisplaySurfaceCalls& gl = Calls();
+    if (surface.context == nullptr || surface.systemFramebuffer == 0 || surface.systemWidth == 0 ||
+        surface.systemHeight == 0 || gl.readPixels == nullptr || gl.pixelStorei == nullptr)
+    {
+        ErrorStringF("The display has no presented frame to read");
+        return false;
+    }
+    ScopedGLContext scope(surface);
+    const FramebufferBindingsKept bindings(surface);
+    width = static_cast<int32_t>(surface.systemWidth);
+    height = static_cast<int32_t>(surface.systemHeight);
+    const size_t rowBytes = static_cast<size_t>(width) * 4u;
+    pixels.assign(rowBytes * static_cast<size_t>(height), 0);
+    gl.bindFramebuffer(surface.api >= kShellRenderingAPIGLES3 ? GL_READ_FRAMEBUFFER : GL_FRAMEBUFFER,
+                       surface.systemFramebuffer);
+    gl.pixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.readPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const GLenum error = gl.getError();
+    if (error != GL_NO_ERROR)
+    {
+        ErrorStringF("The display's presented frame cannot be read (OpenGL ES error 0x%04X)", error);
+        return false;
+    }
+    // GL rows run bottom-up; images top-down.
+    std::vector<uint8_t> row(rowBytes);
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+    {
+        uint8_t* upper = pixels.data() + static_cast<size_t>(top) * rowBytes;
+        uint8_t* lower = pixels.data() + static_cast<size_t>(bottom) * rowBytes;
+        std::copy(upper, upper + rowBytes, row.begin());
+        std::copy(lower, lower + rowBytes, upper);
+        std::copy(row.begin(), row.end(), lower);
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct RenderSurfaceBase;
 
@@ -116,3 +117,8 @@ bool IsRenderFramebufferCompleteGLES(const KestrumDisplaySurfaceGLES& surface);
 void ResolveAndDiscardGLES(KestrumDisplaySurfaceGLES& surface);
 void DiscardAfterPresentGLES(KestrumDisplaySurfaceGLES& surface);
 void PresentSystemBufferGLES(KestrumDisplaySurfaceGLES& surface);
+// The frame the system buffers present, as 8-bit RGBA rows top-down: with multisampling or a target
+// of another size it is only there once resolved or copied, as the buffers rendered into are
+// discarded after the present. False, with an error logged, when it cannot be read.
+bool ReadSystemBufferGLES(const KestrumDisplaySurfaceGLES& surface, int32_t& width, int32_t& height,
+                          std::vector<uint8_t>& pixels);

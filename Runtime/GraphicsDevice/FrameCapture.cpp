@@ -6,6 +6,16 @@
 
 #include <png.h>
 
+namespace
+{
+PresentedFrameReader gPresentedFrameReader = nullptr;
+}
+
+void SetPresentedFrameReader(PresentedFrameReader reader)
+{
+    gPresentedFrameReader = reader;
+}
+
 bool WritePNGRGBA8(const char* path, int32_t width, int32_t height, const uint8_t* topDownRows)
 {
     KS_ERROR_RETURN_IF(width <= 0 || height <= 0 || topDownRows == nullptr, false,
@@ -48,7 +58,9 @@ bool CaptureBackBufferToPNG(GfxDevice& device, const char* path)
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> pixels;
-    if (!ReadBackBufferRGBA8(device, width, height, pixels))
+    const bool read = gPresentedFrameReader != nullptr ? gPresentedFrameReader(width, height, pixels)
+                                                       : ReadBackBufferRGBA8(device, width, height, pixels);
+    if (!read)
         return false;
     return WritePNGRGBA8(path, width, height, pixels.data());
 }

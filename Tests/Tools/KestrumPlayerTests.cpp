@@ -99,6 +99,11 @@ TEST(KestrumPlayerTest, TheSampleScenesCamerasRenderTheGoldenFrame)
     if (run.output.find("No graphics device") != std::string::npos)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
+    // The sample lists OpenGL ES 3 first: the player makes that device where the context allows,
+    // and its frame, multisampled or not, is read where it is presented.
+    if (run.output.find("GLES:     3") != std::string::npos)
+        EXPECT_NE(run.output.find("Creating OpenGL ES 3"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
     RGBA8Image frame;
     ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
     // Probes (rows top-down): the main camera's solid clear, and the minimap camera of depth 1 in

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -69,6 +70,20 @@ protected:
     }
 
     void CheckEachSetup();
+
+    // The draw binding, and on OpenGL ES 3 the read binding, are both the framebuffer.
+    void ExpectFramebufferBindings(uint32_t framebuffer) const
+    {
+        const auto getIntegerv = kestrum::test::LookUpGL<PFNGLGETINTEGERVPROC>("glGetIntegerv");
+        GLint draw = 0;
+        getIntegerv(GL_FRAMEBUFFER_BINDING, &draw);
+        EXPECT_EQ(draw, static_cast<GLint>(framebuffer));
+        if (m_Api < kShellRenderingAPIGLES3)
+            return;
+        GLint read = 0;
+        getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        EXPECT_EQ(read, static_cast<GLint>(framebuffer));
+    }
 
     int32_t m_Api = kShellRenderingAPIGLES3;
     SystemLayerGLES m_Layer{64, 64, false};
@@ -140,12 +155,30 @@ void DisplaySurfaceGLESTest::CheckEachSetup()
             gl.clearColor(1.0f, 0.0f, 0.0f, 1.0f);
             gl.clear(GL_COLOR_BUFFER_BIT);
             ResolveAndDiscardGLES(surface);
+            // The rendering device keeps reading and drawing by the bindings it made.
+            ExpectFramebufferBindings(render);
             // Without a target the frame is in the system framebuffer; with one it waits in the
             // target for the copy.
             const uint32_t shown = setup.expectTarget ? surface.targetFramebuffer : surface.systemFramebuffer;
             EXPECT_EQ(gl.ReadPixel(shown, 5, 5), 0xFF0000FFu);
+            gl.bindFramebuffer(GL_FRAMEBUFFER, render);
             PresentSystemBufferGLES(surface);
             DiscardAfterPresentGLES(surface);
+            ExpectFramebufferBindings(render);
+            // Once presented, the frame is read from the system buffers: what was rendered into
+            // may have been discarded.
+            if (!setup.expectTarget)
+            {
+                int32_t width = 0;
+                int32_t height = 0;
+                std::vector<uint8_t> pixels;
+                ASSERT_TRUE(ReadSystemBufferGLES(surface, width, height, pixels));
+                EXPECT_EQ(width, m_Layer.width);
+                EXPECT_EQ(height, m_Layer.height);
+                ASSERT_EQ(pixels.size(), static_cast<size_t>(width * height * 4));
+                EXPECT_EQ((std::vector<uint8_t>{pixels[0], pixels[1], pixels[2], pixels[3]}),
+                          (std::vector<uint8_t>{255, 0, 0, 255}));
+            }
 
             ReleaseAll(surface);
             EXPECT_EQ(surface.systemFramebuffer | surface.systemColorRenderbuffer | surface.targetFramebuffer |
