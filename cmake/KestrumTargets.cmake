@@ -1,5 +1,21 @@
 # Targets whose sources are the files of their folders: adding a file needs no CMake edit.
 
+# The standard headers that most units include: they are half of what a unit's compiler run
+# parses, so each layer parses them once, into a precompiled header. Only standard headers: a unit
+# still has to include the engine headers it uses (and so still compiles alone).
+set(KESTRUM_STANDARD_HEADERS <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <limits> <map>
+                             <memory> <mutex> <optional> <ostream> <set> <sstream> <stdexcept> <string>
+                             <string_view> <tuple> <unordered_map> <utility> <vector>)
+
+# kestrum_precompile_standard_headers(<target>)
+function(kestrum_precompile_standard_headers target)
+  foreach(header IN LISTS KESTRUM_STANDARD_HEADERS)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  # clang stamps the header with its build time unless told not to, which would keep it out of ccache.
+  target_compile_options(${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+endfunction()
+
 # kestrum_layer(<target> FOLDERS <folder>... [DEPENDS <target>...])
 # A static library of every .cpp/.c file below the folders; an interface target while they hold none.
 function(kestrum_layer target)
@@ -12,6 +28,7 @@ function(kestrum_layer target)
   if(sources)
     add_library(${target} STATIC ${sources})
     kestrum_batch_by_folder(${target})
+    kestrum_precompile_standard_headers(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     # Layers are linked whole everywhere (see kestrum_link_all); one target cannot be linked both ways.
     foreach(dependency IN LISTS ARG_DEPENDS)
