@@ -1,12 +1,14 @@
 // The preferences store's file from any bytes, and any value through it. Rewriting the store to
-// add one entry leaves every other entry as it read before, readable or not (nothing is dropped
-// because it could not be parsed), and a second identical rewrite changes nothing. A value of
+// add one entry leaves every other entry as it read before, readable or not (nothing is lost
+// because it could not be parsed: it stays in the file, or a damaged file is kept whole beside it),
+// and a second identical rewrite changes nothing. A value of
 // any kind reads back as it was stored: a float as the float, a double bit for bit (NaN as NaN).
 //
 // Input: a mode byte (even: a store file, the rest of the input; odd: a value: its type-code
 // selector byte, 8 value bytes, then the key).
 
 #include "Classes/Kestrum/UserDefaults.h"
+#include "Classes/Kestrum/UserDefaultsFile.h"
 #include "Tests/Fuzz/FuzzTarget.h"
 
 #include <cmath>
@@ -43,20 +45,27 @@ const std::string& StorePath()
     return path;
 }
 
-// The file once the store has written out what it holds.
-std::string ReadStoreFile()
+std::string ReadFile(const std::string& path)
 {
-    Require(SynchronizeUserDefaults());
-    std::ifstream file(StorePath(), std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-// Replaces the file under the store, which then reads it afresh.
+// The file once the store has written out what it holds.
+std::string ReadStoreFile()
+{
+    Require(SynchronizeUserDefaults());
+    return ReadFile(StorePath());
+}
+
+// Replaces the file under the store, which then reads it afresh; no copy of an earlier damaged
+// file stays beside it.
 void WriteStoreFile(const std::string& bytes)
 {
     Require(ReloadUserDefaults());
+    std::filesystem::remove(DamagedUserDefaultsCopyPath(StorePath()));
     std::filesystem::create_directories(std::filesystem::path(StorePath()).parent_path());
     std::ofstream(StorePath(), std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -107,8 +116,10 @@ void CheckRewrite(const std::string& store)
         const bool found = FindUserDefault(keys[i], value);
         Require(found == before[i].first);
         Require(!found || SameValue(value, before[i].second));
-        // An entry that could not be read is still in the file.
-        Require(found || rewritten.find(keys[i] + "=") != std::string::npos);
+        // An entry that could not be read is still in the file, or in the copy kept of a damaged
+        // file before it was written over.
+        Require(found || rewritten.find(keys[i] + "=") != std::string::npos ||
+                ReadFile(DamagedUserDefaultsCopyPath(StorePath())) == store);
     }
     Require(SetUserDefault(kAddedKey, UserDefaultValue::Integer('i', 7)));
     Require(ReadStoreFile() == rewritten);
