@@ -10,7 +10,9 @@
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
@@ -512,6 +514,10 @@ std::string CheckArt(const std::string& dataFolder)
     if (sprite == nullptr || sprite->GetRenderData().texture.Deref() == nullptr)
         return "the sprite renderer has no sprite with a texture";
     Texture2D& tiles = *sprite->GetRenderData().texture.Deref();
+    // The frame's renderer update brings the loaded renderer into the scene the cameras cull.
+    if (PlayerLoopHooks::Step update = GetPlayerLoopHooks().renderersUpdate)
+        update();
+    const bool inScene = GetRendererScene() != nullptr && renderer->GetSceneHandle() >= 0;
     auto* loaded = KestrumEngine::Resources::Load<KestrumEngine::Sprite>(corvane::String::New("Sprites/Tile"));
     // The font from the resources draws a glyph into its glyph texture, as a label would.
     KestrumEngine::Object* fontWrapper = KestrumEngine::Resources::Load(corvane::String::New("Fonts/Bold"));
@@ -534,6 +540,7 @@ std::string CheckArt(const std::string& dataFolder)
         std::string expected;
         std::string actual;
     } rows[] = {
+        {"the sprite renderer's place", "in the renderer scene", inScene ? "in the renderer scene" : "outside it"},
         {"the font's glyph request", "drawn", drawn ? "drawn" : "refused"},
         {"the glyph texture's lit texels", "some", lit > 0 ? "some" : "none"},
         {"the SVG's size", "64 64", Numbers({double(tiles.GetDataWidth()), double(tiles.GetDataHeight())})},

@@ -26,6 +26,8 @@
 #include "Runtime/Player/Lifecycle/HardwareInfoReporter.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Rendering/Culling/SceneRendererList.h"
+#include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Serialization/Caches/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/SerializedFile.h"
 #include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
@@ -136,6 +138,13 @@ bool InitializeEngine()
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.backgroundWorkerCallbacks = [] { BackgroundJobQueue::Get().ExecuteMainThreadCallbacks(); };
     hooks.assetBundleStreamFeeders = &UpdateAssetBundleStreamFeeders;
+    // Renderers made, enabled or moved since the last frame enter the renderer scene before the
+    // cameras render, while it is not locked by one of them.
+    hooks.renderersUpdate = [] {
+        Renderer::ProcessPendingRenderers(true);
+        if (SceneRendererList* scene = GetRendererScene())
+            scene->ApplyPendingBoundsUpdates();
+    };
     return started;
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 
+#include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/Rendering/BaseRenderer.h"
@@ -11,6 +12,13 @@
 namespace
 {
 SceneRendererList* s_RendererScene = nullptr;
+
+// The renderer scene lives with the engine: renderers can enter it from the first scene load on.
+const bool s_Registered = [] {
+    RegisterRuntimeInitializeAndCleanup([](void*) { InitSceneRendererList(); },
+                                        [](void*) { ShutdownSceneRendererList(); });
+    return true;
+}();
 }
 
 SceneRendererList::SceneRendererList()
