@@ -25,7 +25,7 @@ std::string GeneralForm(bool negative, const std::string& digits, int exponent)
         text += digits[0];
         if (count > 1)
             text += "." + digits.substr(1);
-        char power[8];
+        char power[16];
         snprintf(power, sizeof(power), "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return text + power;
     }

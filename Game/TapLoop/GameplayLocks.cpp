@@ -5,8 +5,6 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 
-#include <optional>
-
 namespace
 {
 constexpr char kHandlerContext[] = "A handler of GameplayLocks.Changed failed: ";
@@ -104,7 +102,7 @@ void GameplayLocks::RaiseChanged(bool nowLocked)
         return;
     // Every listener hears of the change even when one fails: the others would otherwise keep a
     // stale view of the lock. The first failure goes on to the caller, later ones are logged.
-    std::optional<corvane::ScriptThrow> first;
+    System::Exception* first = nullptr;
     for (System::MulticastDelegate* handler : *handlers->GetInvocationList())
     {
         try
@@ -113,14 +111,14 @@ void GameplayLocks::RaiseChanged(bool nowLocked)
         }
         catch (const corvane::ScriptThrow& thrown)
         {
-            if (first.has_value())
+            if (first != nullptr)
                 GameLog::LogException(corvane::String::New(kHandlerContext), thrown.GetException());
             else
-                first.emplace(thrown);
+                first = thrown.GetException();
         }
     }
-    if (first.has_value())
-        throw *first;
+    if (first != nullptr)
+        throw corvane::ScriptThrow(first);
 }
 
 CORVANE_DEFINE_CLASS(GameplayLocksChanged, GameAssembly, "", "GameplayLocksChanged",

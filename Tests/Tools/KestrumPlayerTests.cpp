@@ -102,7 +102,9 @@ TEST(KestrumPlayerTest, TheSampleScenesCamerasRenderTheGoldenFrame)
     // The sample lists OpenGL ES 3 first: the player makes that device where the context allows,
     // and its frame, multisampled or not, is read where it is presented.
     if (run.output.find("GLES:     3") != std::string::npos)
+    {
         EXPECT_NE(run.output.find("Creating OpenGL ES 3"), std::string::npos) << run.output;
+    }
     EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
     RGBA8Image frame;
     ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;

@@ -30,18 +30,18 @@ const std::vector<GeneralPattern>& GeneralPatterns()
         const char* const times[] = {"H:mmK", "H:mm:ssK", "H:mm:ss.FFFFFFFK", "h:mm ttK", "h:mm:ss ttK", "H:mm:ss zzz"};
         std::vector<GeneralPattern> made;
         for (const char* time : times)
-            made.push_back({time, false});
+            made.emplace_back(time, false);
         for (const char* date : dates)
         {
-            made.push_back({date, false});
+            made.emplace_back(date, false);
             for (const char* separator : {"'T'", " "})
             {
                 for (const char* time : times)
-                    made.push_back({std::string(date) + separator + time, false});
+                    made.emplace_back(std::string(date) + separator + time, false);
             }
         }
-        made.push_back({"ddd, d MMM yyyy H:mm:ss 'GMT'", true});
-        made.push_back({"d MMM yyyy H:mm:ss 'GMT'", true});
+        made.emplace_back("ddd, d MMM yyyy H:mm:ss 'GMT'", true);
+        made.emplace_back("d MMM yyyy H:mm:ss 'GMT'", true);
         return made;
     }();
     return patterns;

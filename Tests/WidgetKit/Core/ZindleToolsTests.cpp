@@ -110,7 +110,9 @@ TEST_F(ZindleToolsTest, OnlyPlainFileNamesAreSavedAndNothingLandsOutsideTheFolde
         EXPECT_EQ(KitFiles::SaveBytesIn(m_Folder.Path(), name, Bytes("data")), row.saved);
         EXPECT_EQ(ErrorsContaining("Refused file name") - errorsBefore, row.saved ? 0 : 1);
         if (!row.saved)
+        {
             EXPECT_EQ(KitFiles::LoadBytesFrom(m_Folder.Path(), name), nullptr);
+        }
     }
     EXPECT_THAT(FolderContents(m_Folder.Path()), ElementsAre("a.bin", std::string(255, 'n')));
     EXPECT_FALSE(std::ifstream(outside).good());
