@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Parse and TryParse without a format: every date and time form the invariant culture writes,
@@ -15,6 +16,8 @@ namespace
 {
 struct GeneralPattern
 {
+    GeneralPattern(std::string patternText, bool isUniversal) : text(std::move(patternText)), universal(isUniversal) {}
+
     std::string text;
     // The pattern ends in "GMT", which names UTC.
     bool universal;
