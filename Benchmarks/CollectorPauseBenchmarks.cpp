@@ -129,6 +129,25 @@ uint32_t NextRandom(uint32_t& state)
     return state >> 8;
 }
 
+// About that many megabytes of live small objects: linked lists of kListLength nodes.
+corvane::Array<PauseNode*>* MakeLiveLists(int megabytes)
+{
+    const size_t listCount = static_cast<size_t>(megabytes) * 1024 * 1024 / (kListLength * sizeof(PauseNode));
+    auto* lists = corvane::Array<PauseNode*>::New(static_cast<int64_t>(listCount));
+    for (size_t i = 0; i < listCount; ++i)
+    {
+        PauseNode* head = nullptr;
+        for (int j = 0; j < kListLength; ++j)
+        {
+            PauseNode* node = PauseNode::New();
+            node->m_Next = head;
+            head = node;
+        }
+        lists->UncheckedAt(i) = head;
+    }
+    return lists;
+}
+
 // Frames enough for several collections: the collector runs after about a third of the heap has
 // been allocated again.
 int FrameCount(int liveMegabytes)
@@ -147,19 +166,8 @@ int RunPauseChild(const char* argument)
     corvane::InitializeCollector(kConfigurations[index].settings);
     corvane::ScriptRuntimeInit("Collector pause benchmark");
 
-    const size_t listCount = static_cast<size_t>(liveMegabytes) * 1024 * 1024 / (kListLength * sizeof(PauseNode));
-    auto* lists = corvane::Array<PauseNode*>::New(static_cast<int64_t>(listCount));
-    for (size_t i = 0; i < listCount; ++i)
-    {
-        PauseNode* head = nullptr;
-        for (int j = 0; j < kListLength; ++j)
-        {
-            PauseNode* node = PauseNode::New();
-            node->m_Next = head;
-            head = node;
-        }
-        lists->UncheckedAt(i) = head;
-    }
+    auto* lists = MakeLiveLists(liveMegabytes);
+    const size_t listCount = lists->GetLength();
     corvane::Collect();
 
     const int frames = FrameCount(liveMegabytes);
@@ -303,19 +311,7 @@ int RunGameFrameChild(const char* argument)
     corvane::ScriptRuntimeInit("Game frame benchmark");
     GC_set_on_collection_event(&OnCollectionEvent);
 
-    const size_t listCount = static_cast<size_t>(kFrameLiveMegabytes) * 1024 * 1024 / (kListLength * sizeof(PauseNode));
-    auto* lists = corvane::Array<PauseNode*>::New(static_cast<int64_t>(listCount));
-    for (size_t i = 0; i < listCount; ++i)
-    {
-        PauseNode* head = nullptr;
-        for (int j = 0; j < kListLength; ++j)
-        {
-            PauseNode* node = PauseNode::New();
-            node->m_Next = head;
-            head = node;
-        }
-        lists->UncheckedAt(i) = head;
-    }
+    auto* lists = MakeLiveLists(kFrameLiveMegabytes);
     auto* behaviours = corvane::Array<FrameBehaviour*>::New(kBehaviours);
     for (int i = 0; i < kBehaviours; ++i)
         behaviours->UncheckedAt(static_cast<size_t>(i)) =

@@ -83,25 +83,39 @@ using BenchmarkScripts::Particle;
 using BenchmarkScripts::PlainRecordHolder;
 using BenchmarkScripts::RecordHandle;
 
-void BM_ScriptObjectNew(benchmark::State& state)
+// Script objects of the class made by the runtime, and the floor: the same objects placed in
+// collector memory by hand.
+template<class T>
+void MakeScriptObjects(benchmark::State& state)
 {
     kestrum::test::EnsureCorvaneStarted();
-    const corvane::Class& klass = corvane::ClassOf<Mover>();
+    const corvane::Class& klass = corvane::ClassOf<T>();
     for (auto _ : state)
         benchmark::DoNotOptimize(corvane::NewObject(klass));
+}
+
+template<class T>
+void PlaceObjectsInCollectorMemory(benchmark::State& state)
+{
+    kestrum::test::EnsureCorvaneStarted();
+    const corvane::Class& klass = corvane::ClassOf<T>();
+    for (auto _ : state)
+    {
+        T* object = new (GC_MALLOC(sizeof(T))) T;
+        object->InitializeClass(klass);
+        benchmark::DoNotOptimize(object);
+    }
+}
+
+void BM_ScriptObjectNew(benchmark::State& state)
+{
+    MakeScriptObjects<Mover>(state);
 }
 BENCHMARK(BM_ScriptObjectNew);
 
 void BM_CollectorPlacementNew(benchmark::State& state)
 {
-    kestrum::test::EnsureCorvaneStarted();
-    const corvane::Class& klass = corvane::ClassOf<Mover>();
-    for (auto _ : state)
-    {
-        Mover* mover = new (GC_MALLOC(sizeof(Mover))) Mover;
-        mover->InitializeClass(klass);
-        benchmark::DoNotOptimize(mover);
-    }
+    PlaceObjectsInCollectorMemory<Mover>(state);
 }
 BENCHMARK(BM_CollectorPlacementNew);
 KS_BENCHMARK_RATIO(BM_ScriptObjectNew, BM_CollectorPlacementNew);
@@ -292,23 +306,13 @@ KS_BENCHMARK_RATIO(BM_DelegateInvokeOneTarget, BM_DirectTickCall);
 
 void BM_ScriptObjectNew48(benchmark::State& state)
 {
-    kestrum::test::EnsureCorvaneStarted();
-    const corvane::Class& klass = corvane::ClassOf<Particle>();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(corvane::NewObject(klass));
+    MakeScriptObjects<Particle>(state);
 }
 BENCHMARK(BM_ScriptObjectNew48);
 
 void BM_CollectorPlacementNew48(benchmark::State& state)
 {
-    kestrum::test::EnsureCorvaneStarted();
-    const corvane::Class& klass = corvane::ClassOf<Particle>();
-    for (auto _ : state)
-    {
-        Particle* particle = new (GC_MALLOC(sizeof(Particle))) Particle;
-        particle->InitializeClass(klass);
-        benchmark::DoNotOptimize(particle);
-    }
+    PlaceObjectsInCollectorMemory<Particle>(state);
 }
 BENCHMARK(BM_CollectorPlacementNew48);
 KS_BENCHMARK_RATIO(BM_ScriptObjectNew48, BM_CollectorPlacementNew48);
