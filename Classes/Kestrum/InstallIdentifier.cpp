@@ -3,6 +3,7 @@
 #include "Classes/Kestrum/PlatformIdentifiers.h"
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/ProcessText.h"
+#include "Classes/Kestrum/WholeFileIO.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 
 #include <cctype>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -38,27 +38,6 @@ std::string ReadIdentifierFile(const std::string& path)
     if (got < static_cast<ssize_t>(kUUIDTextLength))
         return std::string();
     return std::string(text, kUUIDTextLength);
-}
-
-// Writes the text to a fresh file made with mode 0600 and moves it over the path, so that a reader
-// never sees half an identifier.
-bool WriteIdentifierFile(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".tmp";
-    unlink(temporary.c_str());
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return false;
-    const std::string line = text + "\n";
-    const bool written =
-        write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && fsync(descriptor) == 0;
-    close(descriptor);
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 }
 
@@ -93,7 +72,18 @@ std::string LoadOrCreateInstallIdentifier(const std::string& folder)
         return std::string();
     }
     identifier = FormatUUID(bytes);
-    if (!WriteIdentifierFile(path, identifier))
+    // The first of several starting processes publishes its identifier and the others take it, so
+    // all of them agree; only a damaged file is replaced.
+    const std::string line = identifier + "\n";
+    bool stored = CreateWholeFile(path, line);
+    if (!stored && errno == EEXIST)
+    {
+        const std::string published = ReadIdentifierFile(path);
+        if (IsUUIDText(published))
+            return published;
+        stored = ReplaceWholeFile(path, line);
+    }
+    if (!stored)
     {
         ErrorStringF("The installation identifier could not be stored in \"%s\" (errno %d)", path.c_str(), errno);
         return std::string();

@@ -134,7 +134,12 @@ void RemoveAbandonedTemporaries(const std::string& path)
     closedir(entries);
 }
 
-bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
+namespace
+{
+// Writes and syncs the bytes into a temporary file beside the path and hands it to the publishing
+// step (a rename or a link); the temporary never outlives the call.
+template<typename Publish>
+bool WriteThenPublish(const std::string& path, const std::string& bytes, Publish publish)
 {
     std::string temporary;
     const int descriptor = CreateTemporary(path, temporary);
@@ -143,10 +148,27 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
     bool ok = WriteAll(descriptor, bytes);
     ok = fsync(descriptor) == 0 && ok;
     ok = close(descriptor) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0)
+    ok = ok && publish(temporary);
+    const int publishError = errno;
+    unlink(temporary.c_str()); // gone already after a rename; a link leaves it behind
+    if (!ok)
     {
-        unlink(temporary.c_str());
+        errno = publishError;
         return false;
     }
     return SyncFolderOf(path);
+}
+}
+
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
+{
+    return WriteThenPublish(path, bytes,
+                            [&](const std::string& temporary) { return rename(temporary.c_str(), path.c_str()) == 0; });
+}
+
+bool CreateWholeFile(const std::string& path, const std::string& bytes)
+{
+    // A hard link is made only where no entry exists, so of several creators exactly one wins.
+    return WriteThenPublish(path, bytes,
+                            [&](const std::string& temporary) { return link(temporary.c_str(), path.c_str()) == 0; });
 }

@@ -23,6 +23,11 @@ WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, std::st
 // without the promise that they survive a crash when only the folder could not be synced.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
 
+// Publishes the bytes at the path only when nothing is there yet (mode 0600), written and synced
+// in full before the path appears, the folder synced after. When another writer published first,
+// false with errno EEXIST and the file left as that writer made it.
+bool CreateWholeFile(const std::string& path, const std::string& bytes);
+
 // Removes the temporary files that writes of the file left behind when their process was killed.
 // Only for a caller that knows no other process is writing the file now.
 void RemoveAbandonedTemporaries(const std::string& path);
