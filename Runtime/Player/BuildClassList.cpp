@@ -130,7 +130,8 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<Texture2D>({&InstallTexture2DFactory, nullptr, &RemoveTexture2DFactory}),
     Built<RenderTexture>(
         {&RenderTexture::InitializeClass, &RenderTexture::InitializeGraphics, &RenderTexture::CleanupClass}),
-    Built<TextMesh>(),
+    Built<TextRenderingPrivate::TextMesh>(
+        {&TextRenderingPrivate::TextMesh::InitializeClass, nullptr, &TextRenderingPrivate::TextMesh::CleanupClass}),
     Built<GUIElement>(),
     Built<TextRenderingPrivate::GUIText>(),
     // The element registry lives as long as the GUI layer class.

@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/TextRendering/BuiltinFont.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontFaceSearchState.h"
@@ -17,7 +17,6 @@ namespace
 // A font file claiming more faces than this is not trusted further.
 constexpr FT_Long kMaxFacesPerFile = 64;
 constexpr const char* kUnreadableFontName = "Unreadeable font name.";
-constexpr const char* kBuiltinFontName = "Arial.ttf";
 
 FT_Face OpenFaceFromMemory(const Font& font)
 {
@@ -161,10 +160,10 @@ FT_Face FindFaceForCharacterIn(Font& font, int32_t style, uint32_t character, bo
     }
     if (!withBuiltin)
         return nullptr;
-    Object* builtin = GetBuiltinResourceManager().GetResource(Font::kClassID, kBuiltinFontName);
+    Font* builtin = GetBuiltinFont();
     if (builtin == nullptr || builtin == &font)
         return nullptr;
-    return FindFaceForCharacterIn(*static_cast<Font*>(builtin), style, character, false);
+    return FindFaceForCharacterIn(*builtin, style, character, false);
 }
 }
 

@@ -26,14 +26,32 @@ public:
     void Reset() override;
     DECLARE_OBJECT_TRANSFER()
 
+    // Draws the text's mesh with its material (its own, else its font's), with pixel-exact placement
+    // when pixel correct; nothing for an empty text or without a font and material.
+    void Draw(const Rectf& cameraRect) override;
+    // The text block in screen pixels (y up, before the alignment shift a draw adds); empty for an
+    // empty text or without a font.
+    Rectf GetScreenRect(const Rectf& cameraRect) override;
+
     const CoreString& GetText() const { return m_Text; }
+    // Stored only: the next draw makes the text anew.
     void SetText(const CoreString& text) { m_Text = text; }
     int16_t GetAnchor() const { return m_Anchor; }
     void SetAnchor(int16_t anchor) { m_Anchor = anchor; }
     int16_t GetAlignment() const { return m_Alignment; }
     void SetAlignment(int16_t alignment) { m_Alignment = alignment; }
+    void SetPixelOffset(const Vector2f& offset) { m_PixelOffset = offset; }
+    void SetPixelCorrect(bool pixelCorrect) { m_PixelCorrect = pixelCorrect ? 1 : 0; }
+    void SetFontSize(int32_t size) { m_FontSize = size; }
+    void SetFont(Font* font);
+    void SetMaterial(Object* material);
 
 private:
+    struct Placement;
+    // The cache's text for the current settings with its font, material and anchor offset; false
+    // (after the default-font errors where they apply) when nothing can be drawn.
+    bool Prepare(Placement& placement, bool needsMaterial);
+
     CoreString m_Text;
     // 0..8, row-major from the upper left.
     int16_t m_Anchor = 0;

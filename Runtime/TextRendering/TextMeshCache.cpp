@@ -8,7 +8,7 @@
 #include "Runtime/ObjectModel/Objects/PPtr.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
-#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/TextRendering/BuiltinFont.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
@@ -22,7 +22,6 @@ namespace TextRenderingPrivate
 {
 namespace
 {
-constexpr char kBuiltinFontName[] = "Arial.ttf";
 // Hidden, not saved and not editable: a mesh the cache owns alone.
 constexpr int32_t kTextMeshHideFlags = 61;
 constexpr int32_t kMaxMeshVertices = 65532;
@@ -41,17 +40,6 @@ int32_t CurrentFrame()
 {
     const TimeManager* time = GetTimeManagerIfAny();
     return time != nullptr ? time->GetFrameCount() : 0;
-}
-
-Font* DefaultFont()
-{
-    static PPtr<Font> s_DefaultFont;
-    if (s_DefaultFont.GetInstanceID() == 0)
-    {
-        if (Object* builtin = GetBuiltinResourceManager().GetResource(Font::kClassID, kBuiltinFontName))
-            s_DefaultFont.SetInstanceID(builtin->GetInstanceID());
-    }
-    return s_DefaultFont.Deref();
 }
 
 bool Matches(const TextMeshCacheEntry& entry, const uint16_t* text, int32_t length, int32_t font, int32_t anchor,
@@ -167,7 +155,7 @@ TextMeshCacheEntry& GetGenerator(const uint16_t* text, int32_t length, Font* fon
                                  float tabSize, float lineSpacing, float pixelUnit, int32_t style)
 {
     if (font == nullptr)
-        font = DefaultFont();
+        font = GetBuiltinFont();
     if (alignment == 3 && anchor >= 0 && anchor <= 8)
         alignment = anchor % 3;
     const int32_t requestedSize = size;

@@ -16,6 +16,7 @@ namespace
 {
 using TextRenderingPrivate::Font;
 using TextRenderingPrivate::GUIText;
+using TextRenderingPrivate::TextMesh;
 
 // The script API's CharacterInfo as script code lays it out.
 struct ScriptCharacterInfo

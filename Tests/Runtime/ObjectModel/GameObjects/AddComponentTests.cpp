@@ -4,6 +4,7 @@
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Tests/Support/FakeScriptComponentServices.h"
 #include "Tests/Support/FakeScriptingRuntime.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -149,6 +150,9 @@ TEST_F(AddComponentTest, NativeRulesCreateRequiredComponentsFirstOrRefuseWithThe
         }
         EXPECT_EQ(std::string(error.c_str()), c.refusal);
         EXPECT_EQ(ClassesOf(*gameObject), c.expected);
+        // A text mesh owns a mesh, which only the engine's own destruction takes with it.
+        if (added != nullptr && added->GetClassID() == kTextMesh)
+            DestroyObjectHighLevel(added);
     }
 }
 

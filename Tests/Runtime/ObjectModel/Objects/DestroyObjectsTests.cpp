@@ -35,6 +35,7 @@ using kestrum::test::SceneGraphEvents;
 using kestrum::test::SceneGraphEventsStartingWith;
 using kestrum::test::SceneGraphTest;
 using kestrum::test::TransformOf;
+using TextRenderingPrivate::TextMesh;
 using Strings = std::vector<std::string>;
 
 class DestroyObjectsTest : public SceneGraphTest
@@ -347,11 +348,13 @@ TEST_F(DestroyObjectsTest, ARequiredComponentStaysUnlessAnotherOfItsKindRemainsO
         {"one of two renderers", {MeshRenderer::kClassID, TextMesh::kClassID, MeshRenderer::kClassID}, ""},
         {"renderer nobody needs", {MeshRenderer::kClassID}, ""},
     };
+    std::vector<int32_t> subjects;
     for (const Case& row : cases)
     {
         SCOPED_TRACE(row.name);
+        // Destroyed as the engine does, so the text meshes take the meshes they own with them.
         GameObject* subject = NewGameObject("Subject");
-        m_Roots.push_back(subject);
+        subjects.push_back(subject->GetInstanceID());
         Component* renderer = nullptr;
         for (int32_t classID : row.extraClasses)
         {
@@ -379,6 +382,8 @@ TEST_F(DestroyObjectsTest, ARequiredComponentStaysUnlessAnotherOfItsKindRemainsO
         DestroyObjectHighLevel(renderer, DestroyForce::kSkipDependencyCheck);
         EXPECT_EQ(InstanceIDToObject(rendererID), nullptr) << "force skips the dependency check";
     }
+    for (int32_t subject : subjects)
+        DestroyObjectHighLevel(InstanceIDToObject(subject));
 }
 
 TEST_F(DestroyObjectsTest, AComponentOffItsGameObjectsListCannotBeRemovedAndSaysNothing)

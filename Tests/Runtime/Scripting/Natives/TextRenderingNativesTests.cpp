@@ -29,6 +29,7 @@ using KestrumEngine::UILineInfo;
 
 using namespace kestrum::test;
 using TextRenderingPrivate::GUIText;
+using TextRenderingPrivate::TextMesh;
 
 namespace
 {
@@ -246,5 +247,5 @@ TEST_F(TextRenderingNativesTest, ScreenTextsAndTextMeshesStoreTheirText)
     EXPECT_EQ(std::string(textMesh->GetText().c_str()), "mesh");
     EXPECT_FALSE(textMesh->SetText(CoreString("mesh")));
     EXPECT_TRUE(textMesh->SetText(CoreString("mesh!")));
-    DeleteObjectImmediately(textMesh);
+    DestroyObjectHighLevel(textMesh);
 }
