@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-namespace
+// A named namespace: its using-declarations stay out of the files batched after this one.
+namespace coin_table_access_tests
 {
 using KestrumEngine::Object;
 using KestrumEngine::ScriptableObject;

@@ -1,0 +1,215 @@
+#include "Game/Creatures/Common/EnemyView.h"
+
+#include "BoneAnimation2D/BoneAnimationPlayer.h"
+#include "BoneAnimation2D/UserTriggerEvent.h"
+#include "Game/Creatures/Common/EnemyVisual.h"
+#include "Game/Creatures/Common/EnumComparers.h"
+#include "Game/GameAssembly.h"
+#include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/Mathf.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Services/Random.h"
+#include "ScriptAPI/Services/Time.h"
+
+#include <cmath>
+#include <string>
+
+using KestrumEngine::Object;
+
+void EnemyViewEvent::Invoke(EnemyView* view)
+{
+    void* arguments[] = {view};
+    MulticastDelegate::Invoke(arguments);
+}
+
+EnemyAnimState* EnemyAnimState::New(corvane::String* clip, corvane::String* animatorState, float crossFade)
+{
+    auto* state = static_cast<EnemyAnimState*>(corvane::NewObject(corvane::ClassOf<EnemyAnimState>()));
+    state->clipName = clip;
+    state->baseClipName = clip;
+    state->animatorStateName = animatorState;
+    state->crossFade = crossFade;
+    return state;
+}
+
+void EnemyView::InitializeClass()
+{
+    IntComparer = SharedComparers::get_IntComparer();
+}
+
+void EnemyView::Setup(EnemyVisual* look, corvane::Object* /*decorationKey: for the decoration sets*/)
+{
+    visual = look;
+    woundLevel = 1;
+    boneAnimation = get_gameObject()->GetComponent<BoneAnimationPlayer>();
+    ArmIdleTimer();
+    reactionCooldown = 0;
+    BuildStates();
+    if (Object::op_Implicit(boneAnimation))
+    {
+        boneAnimation->AddUserTriggerListener(TriggerHandler());
+        boneAnimation->set_playAutomatically(false);
+    }
+}
+
+UserTriggerHandler* EnemyView::TriggerHandler()
+{
+    return static_cast<UserTriggerHandler*>(System::MulticastDelegate::New(
+        corvane::ClassOf<UserTriggerHandler>(), this, *corvane::ClassOf<EnemyView>().FindMethod("OnBoneTrigger", 1)));
+}
+
+void EnemyView::ArmIdleTimer()
+{
+    idleTimer = idleMin + KestrumEngine::Random::get_value() * (idleMax - idleMin);
+}
+
+void EnemyView::BuildStates()
+{
+    if (states == nullptr)
+    {
+        corvane::EnsureClassInitialized(corvane::ClassOf<EnemyView>());
+        states = StateTable::New(IntComparer);
+        corvane::String* idle = corvane::String::New(kIdleClip);
+        corvane::String* variation = corvane::String::New(kVariationClip);
+        const bool ownVariation =
+            visual->variationMode == 0 && Object::op_Implicit(boneAnimation) && boneAnimation->HasClip(variation);
+        states->set_Item(kIdle, EnemyAnimState::New(idle, idle, kIdleCrossFade));
+        states->set_Item(kIdleVariation, EnemyAnimState::New(ownVariation ? variation : idle, idle, kIdleCrossFade));
+        corvane::String* hit = corvane::String::New(kHitClip);
+        states->set_Item(kHitReaction, EnemyAnimState::New(hit, hit, 0.0f));
+    }
+    SetWoundLevel(1);
+}
+
+EnemyAnimState* EnemyView::StateEntry(int32_t state)
+{
+    if (states == nullptr)
+        BuildStates();
+    return states->get_Item(state);
+}
+
+void EnemyView::SetWoundLevel(int32_t level)
+{
+    if (states == nullptr || visual->woundLevels < 2)
+        return;
+    level = level < 1 ? 1 : (level > visual->woundLevels ? visual->woundLevels : level);
+    corvane::String* suffix = corvane::String::New((kWoundSeparator + std::to_string(level)).c_str());
+    for (int32_t id : {kIdle, kHitReaction, kIdleVariation})
+    {
+        EnemyAnimState* entry = states->get_Item(id);
+        entry->clipName = corvane::String::Concat(entry->baseClipName, suffix);
+    }
+    woundLevel = level;
+}
+
+void EnemyView::UpdateWoundLevel(float healthFraction)
+{
+    if (visual->woundLevels < 2 || states == nullptr)
+        return;
+    const int32_t levels = visual->woundLevels;
+    int32_t target = static_cast<int32_t>(std::floor((1.0f - healthFraction) * static_cast<float>(levels) + 1.0f));
+    target = target < 1 ? 1 : (target > levels ? levels : target);
+    if (target > woundLevel)
+        SetWoundLevel(target);
+}
+
+void EnemyView::PlayState(int32_t state, bool)
+{
+    EnemyAnimState* entry = StateEntry(state);
+    if (!Object::op_Implicit(boneAnimation))
+        return;
+    if (boneAnimation->IsPlaying(entry->clipName))
+        boneAnimation->Stop(entry->clipName);
+    if (entry->crossFade > 0.0f)
+        boneAnimation->CrossFade(entry->clipName, entry->crossFade);
+    else
+        boneAnimation->Play(entry->clipName);
+}
+
+bool EnemyView::IsInState(int32_t state)
+{
+    EnemyAnimState* entry = StateEntry(state);
+    return Object::op_Implicit(boneAnimation) && boneAnimation->IsPlaying(entry->clipName);
+}
+
+void EnemyView::PlayRandomIdle()
+{
+    PlayState(KestrumEngine::Random::get_value() < 0.25f ? kIdleVariation : kIdle, false);
+}
+
+void EnemyView::Update()
+{
+    if (!idleSuspended)
+    {
+        if (idleTimer > 0.0f)
+            idleTimer -= KestrumEngine::Time::get_deltaTime();
+        else if (IsInState(kIdle))
+        {
+            PlayState(kIdleVariation, false);
+            ArmIdleTimer();
+        }
+    }
+    if (reactionCooldown > 0)
+        --reactionCooldown;
+}
+
+void EnemyView::OnDamaged(double damage, double health, double baseHealth)
+{
+    if (damage < minHitDamage)
+        return;
+    const auto fraction = static_cast<float>(health / baseHealth);
+    UpdateWoundLevel(fraction);
+    HitReaction(static_cast<float>(damage / baseHealth));
+}
+
+void EnemyView::HitReaction(float fraction)
+{
+    if (fraction < hitReactionThreshold || reactionCooldown >= 1)
+        return;
+    PlayState(kHitReaction, true);
+    reactionCooldown = 2;
+    if (HitReacted != nullptr)
+        HitReacted->Invoke(this);
+}
+
+// Clips end on one of two tags of their own user triggers and go back to idle.
+void EnemyView::OnBoneTrigger(UserTriggerEvent* trigger)
+{
+    if (trigger->tag == nullptr)
+        return;
+    if (triggerTags == nullptr)
+    {
+        triggerTags = TagTable::New();
+        triggerTags->set_Item(corvane::String::New(kEndTagA), 0);
+        triggerTags->set_Item(corvane::String::New(kEndTagB), 0);
+    }
+    int32_t value = -1;
+    if (triggerTags->TryGetValue(trigger->tag, &value) && value == 0)
+        PlayRandomIdle();
+}
+
+void EnemyView::DropBoneTrigger()
+{
+    if (Object::op_Implicit(boneAnimation))
+        boneAnimation->RemoveUserTriggerListener(TriggerHandler());
+    boneAnimation = nullptr;
+}
+
+CORVANE_DEFINE_CLASS(EnemyViewEvent, GameAssembly, "", "EnemyViewEvent", corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(EnemyView*)>("Invoke"))
+CORVANE_DEFINE_CLASS(EnemyAnimState, GameAssembly, "", "EnemyAnimState", corvane::kClassPublic,
+                     CORVANE_FIELD(clipName, corvane::kFieldPublic), CORVANE_FIELD(baseClipName, corvane::kFieldPublic),
+                     CORVANE_FIELD(animatorStateName, corvane::kFieldPublic),
+                     CORVANE_FIELD(crossFade, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(
+    EnemyView, GameAssembly, "", "EnemyView", corvane::kClassPublic,
+    CORVANE_FIELD(idleSuspended, corvane::kFieldPublic), CORVANE_FIELD(states, corvane::kFieldPrivate),
+    CORVANE_FIELD(woundLevel, corvane::kFieldPrivate), CORVANE_FIELD(boneAnimation, corvane::kFieldPrivate),
+    CORVANE_FIELD(idleTimer, corvane::kFieldPrivate), CORVANE_FIELD(reactionCooldown, corvane::kFieldPrivate),
+    CORVANE_FIELD(visual, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(IntComparer, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(HitReacted, corvane::kFieldPublic), CORVANE_STATIC_FIELD(triggerTags, corvane::kFieldPrivate),
+    corvane::WithInitializer(&EnemyView::InitializeClass), CORVANE_METHOD(Setup), CORVANE_METHOD(PlayState),
+    CORVANE_METHOD(IsInState), CORVANE_METHOD(PlayRandomIdle), CORVANE_METHOD(OnDamaged), CORVANE_METHOD(HitReaction),
+    CORVANE_METHOD(SetWoundLevel), CORVANE_METHOD(UpdateWoundLevel), CORVANE_METHOD(Update),
+    CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(DropBoneTrigger))

@@ -1,0 +1,8 @@
+#include "Game/Creatures/Common/EnemyVisual.h"
+
+#include "Game/GameAssembly.h"
+
+CORVANE_DEFINE_CLASS(EnemyVisual, GameAssembly, "", "EnemyVisual", corvane::kClassPublic,
+                     CORVANE_FIELD(key, corvane::kFieldPublic), CORVANE_FIELD(prefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(variationMode, corvane::kFieldPublic),
+                     CORVANE_FIELD(woundLevels, corvane::kFieldPublic))
