@@ -42,6 +42,18 @@ protected:
     }
     void TearDown() override
     {
+        RunPass();
+        // The generators' engine sides are released now, not by a collection that may never come
+        // before the process ends; a text used again makes new ones.
+        for (Text* text : *KestrumEngine::Object::FindObjectsOfType<Text>())
+        {
+            for (KestrumEngine::TextGenerator** generator : {&text->m_TextCache, &text->m_TextCacheForLayout})
+            {
+                if (*generator != nullptr)
+                    (*generator)->Dispose();
+                *generator = nullptr;
+            }
+        }
         GraphicTest::TearDown();
         kestrum::test::DestroyFont(m_NativeFont);
         FontWatch::s_Tracked = nullptr;
