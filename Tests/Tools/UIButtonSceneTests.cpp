@@ -91,7 +91,8 @@ TEST(UIButtonScene, TheCanvasDrawsItsImagesAndThePressedTintOnBothDeviceKinds)
         const char* name;
         std::string arguments;
         int buttonGrey;
-    } frames[] = {{"ui-button-scene", "-frames 5", 255}, {"ui-button-pressed", "-frames 15 -events '" + press + "'", 200}};
+    } frames[] = {{"ui-button-scene", "-frames 5", 255},
+                  {"ui-button-pressed", "-frames 15 -events '" + press + "'", 200}};
     for (const auto& device : devices)
     {
         for (const auto& shot : frames)
@@ -99,8 +100,9 @@ TEST(UIButtonScene, TheCanvasDrawsItsImagesAndThePressedTintOnBothDeviceKinds)
             const std::string name = std::string(shot.name) + "-" + device.device;
             SCOPED_TRACE(name);
             const std::string path = folder.Path() + "/" + name + ".png";
-            const ProgramRun run = RunCommand(std::string(device.environment) + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" +
-                                              data + "' -headless " + shot.arguments + " -screenshot '" + path + "'");
+            const ProgramRun run =
+                RunCommand(std::string(device.environment) + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data +
+                           "' -headless " + shot.arguments + " -screenshot '" + path + "'");
             if (run.output.find("No graphics device") != std::string::npos)
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -5,10 +5,10 @@
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
-#include "ScriptAPI/Textures/Texture.h"
 #include "ScriptAPI/Text/Font.h"
 #include "ScriptAPI/Text/TextGenerationSettings.h"
 #include "ScriptAPI/Text/TextGenerator.h"
+#include "ScriptAPI/Textures/Texture.h"
 #include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "ScriptAPI/UI/UIVertex.h"
@@ -127,8 +127,8 @@ void Text::set_lineSpacing(float value)
 TextGenerator* Text::get_cachedTextGenerator()
 {
     if (m_TextCache == nullptr)
-        m_TextCache = corvane::String::IsNullOrEmpty(m_Text) ? TextGenerator::New()
-                                                              : TextGenerator::New(m_Text->get_Length());
+        m_TextCache =
+            corvane::String::IsNullOrEmpty(m_Text) ? TextGenerator::New() : TextGenerator::New(m_Text->get_Length());
     return m_TextCache;
 }
 
@@ -284,7 +284,7 @@ using KestrumEngine::SerializeField;
 
 CORVANE_DEFINE_CLASS(Text, UISystemAssembly, "KestrumEngine.UI", "Text", corvane::kClassPublic,
                      corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Text",
-                                                                                                          10)),
+                                                                                                            10)),
                      CORVANE_FIELD(m_FontData, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
                      CORVANE_FIELD(m_Text, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
                      CORVANE_FIELD(m_TextCache, corvane::kFieldPrivate),

@@ -106,10 +106,8 @@ TEST_F(TextTest, SettingTheTextMarksVerticesAndOnlyANonEmptyOneTheLayout)
         std::vector<std::string> marked;
         const char* stored;
     } steps[] = {
-        {nullptr, {}, ""},
-        {"Score", {"vertices", "layout"}, "Score"},
-        {"Score", {}, "Score"},
-        {nullptr, {"vertices"}, ""},
+        {nullptr, {}, ""},      {"Score", {"vertices", "layout"}, "Score"},
+        {"Score", {}, "Score"}, {nullptr, {"vertices"}, ""},
         {"", {}, ""},
     };
     for (const auto& step : steps)
