@@ -22,19 +22,24 @@ System::MulticastDelegate* FontWatch::RebuildHandler()
                                           *corvane::ClassOf<FontWatch>().FindMethod("RebuildForFont", 1));
 }
 
+FontWatch::TextList* FontWatch::TextsOf(Font* font)
+{
+    TextList* texts = nullptr;
+    return Tracked()->TryGetValue(font, &texts) ? texts : nullptr;
+}
+
 void FontWatch::TrackText(Text* text)
 {
     Font* font = corvane::Required(text).get_font();
     if (!Exists(font))
         return;
-    FontMap* tracked = Tracked();
-    TextList* texts = nullptr;
-    if (!tracked->TryGetValue(font, &texts))
+    TextList* texts = TextsOf(font);
+    if (texts == nullptr)
     {
-        if (tracked->get_Count() == 0)
+        if (Tracked()->get_Count() == 0)
             Font::add_textureRebuilt(RebuildHandler());
         texts = TextList::New();
-        tracked->Add(font, texts);
+        Tracked()->Add(font, texts);
     }
     if (!texts->Contains(text))
         texts->Add(text);
@@ -43,24 +48,21 @@ void FontWatch::TrackText(Text* text)
 void FontWatch::UntrackText(Text* text)
 {
     Font* font = corvane::Required(text).get_font();
-    if (!Exists(font))
-        return;
-    FontMap* tracked = Tracked();
-    TextList* texts = nullptr;
-    if (!tracked->TryGetValue(font, &texts))
+    TextList* texts = Exists(font) ? TextsOf(font) : nullptr;
+    if (texts == nullptr)
         return;
     texts->Remove(text);
     if (texts->get_Count() > 0)
         return;
-    tracked->Remove(font);
-    if (tracked->get_Count() == 0)
+    Tracked()->Remove(font);
+    if (Tracked()->get_Count() == 0)
         Font::remove_textureRebuilt(RebuildHandler());
 }
 
 void FontWatch::RebuildForFont(Font* font)
 {
-    TextList* texts = nullptr;
-    if (font == nullptr || !Tracked()->TryGetValue(font, &texts))
+    TextList* texts = font != nullptr ? TextsOf(font) : nullptr;
+    if (texts == nullptr)
         return;
     // A text may untrack itself while told (a destroyed one does): walk a copy.
     TextList* told = TextList::New();

@@ -30,5 +30,7 @@ class FontWatch : public corvane::Object
 
 private:
     static FontMap* Tracked();
+    // The texts tracked under the font; null when none is.
+    static TextList* TextsOf(KestrumEngine::Font* font);
     static System::MulticastDelegate* RebuildHandler();
 };
