@@ -11,7 +11,8 @@ class Font;
 
 // The font settings of a UI text, stored with it: font, size, style, best fit and its size range,
 // alignment (a text anchor, 0 upper left to 8 lower right), rich text, overflow modes and line
-// spacing. Plain values: the text that owns them decides what a change means.
+// spacing. Plain values: the text that owns them decides what a change means; only a load mends
+// sizes that do not fit together.
 class FontSettingsRecord : public corvane::Object
 {
     CORVANE_CLASS(FontSettingsRecord, corvane::Object)
@@ -43,6 +44,11 @@ class FontSettingsRecord : public corvane::Object
     void set_verticalOverflow(int32_t value) { m_VerticalOverflow = value; }
     float get_lineSpacing() { return m_LineSpacing; }
     void set_lineSpacing(float value) { m_LineSpacing = value; }
+
+    void OnBeforeSerialize() {}
+    // Stored sizes brought into one consistent range: the size within 0 to 300, the best-fit
+    // minimum not above it, the maximum not below it.
+    void OnAfterDeserialize();
 
     KestrumEngine::Font* m_Font = nullptr;
     int32_t m_FontSize = 14;

@@ -93,6 +93,30 @@ TEST_F(TextTest, ANewSettingsRecordHoldsTheDefaults)
     EXPECT_NE(FontSettingsRecord::get_defaultFontData(), record);
 }
 
+TEST_F(TextTest, ALoadBringsTheStoredSizesIntoOneRange)
+{
+    const struct
+    {
+        int32_t size, minimum, maximum;
+        int32_t expectedSize, expectedMinimum, expectedMaximum;
+    } rows[] = {
+        {500, 400, 20, 300, 300, 300}, {-5, 3, 400, 0, 0, 300},  {-5, -3, -1, 0, 0, 0},
+        {14, 10, 40, 14, 10, 40},      {20, 30, 10, 20, 20, 20},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.size << " " << row.minimum << " " << row.maximum);
+        FontSettingsRecord* record = FontSettingsRecord::get_defaultFontData();
+        record->m_FontSize = row.size;
+        record->m_MinSize = row.minimum;
+        record->m_MaxSize = row.maximum;
+        record->OnAfterDeserialize();
+        EXPECT_EQ(record->get_fontSize(), row.expectedSize);
+        EXPECT_EQ(record->get_minSize(), row.expectedMinimum);
+        EXPECT_EQ(record->get_maxSize(), row.expectedMaximum);
+    }
+}
+
 TEST_F(TextTest, SettingTheTextMarksVerticesAndOnlyANonEmptyOneTheLayout)
 {
     using graphic_test::DirtyNotes;
