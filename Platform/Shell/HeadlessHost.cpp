@@ -196,7 +196,7 @@ int HeadlessHost::RunInjected()
         if (event == HostEvent::kTouch)
         {
             if (m_Touches != nullptr)
-                m_Touches->Inject(finger, static_cast<double>(m_RefreshesHandled) / 60.0);
+                m_Touches->Inject(finger, GetVirtualSeconds());
             m_MainQueue.RunPending();
         }
         else

@@ -5,6 +5,7 @@
 #include "Platform/Shell/MainQueue.h"
 #include "Platform/Shell/TouchInjector.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -86,6 +87,9 @@ public:
     // refresh handled so far); without one they are dropped. The caller keeps it alive.
     void SetTouchInjector(TouchInjector* touches) { m_Touches = touches; }
     ApplicationDelegate* GetDelegate() const { return m_Delegate; }
+    // The host's virtual time: 1/60 second per refresh handled so far. A scripted run's player
+    // clock reads it, so its frames see the same times on every run; safe on any thread.
+    double GetVirtualSeconds() const { return static_cast<double>(m_RefreshesHandled.load()) / 60.0; }
     MainQueue& GetMainQueue() { return m_MainQueue; }
 
     // A display link owned by the host, fed every refresh.
@@ -130,7 +134,7 @@ protected:
 private:
     ApplicationDelegate* m_Delegate = nullptr;
     TouchInjector* m_Touches = nullptr;
-    int64_t m_RefreshesHandled = 0;
+    std::atomic<int64_t> m_RefreshesHandled = 0;
     MainQueue m_MainQueue;
     std::vector<std::unique_ptr<DisplayLink>> m_DisplayLinks;
     std::deque<ScriptedEvent> m_Injected;

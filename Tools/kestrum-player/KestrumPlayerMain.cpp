@@ -16,6 +16,7 @@
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/FrameCapture.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
@@ -37,6 +38,12 @@ constexpr long kProgressFrames = 60;
 // Runs this short print no progress line.
 constexpr long kQuietRunFrames = 120;
 
+double ReadHostVirtualSeconds()
+{
+    const shell::HeadlessHost* host = shell::HeadlessHost::Get();
+    return host != nullptr ? host->GetVirtualSeconds() : 0.0;
+}
+
 size_t CountLiveObjects()
 {
     dynamic_array<int32_t> ids(MemoryLabel::TempAlloc);
@@ -57,8 +64,14 @@ public:
     {
     }
 
+    // The engine's clocks read the host's virtual time from the first scene's load on, not the wall clock.
+    void FollowHostClock() { m_FollowHostClock = true; }
+
     void PlayerLoadFirstScene() override
     {
+        // Before the first scene's load, which sets the clocks back to 0.
+        if (TimeManager* time = GetTimeManagerIfAny(); time != nullptr && m_FollowHostClock)
+            time->SetClock(&ReadHostVirtualSeconds);
         EnginePlayerEntryPoints::PlayerLoadFirstScene();
         m_ObjectsLoaded = CountLiveObjects();
         m_SceneLoaded = true;
@@ -119,6 +132,7 @@ private:
     long m_Frames = 0;
     size_t m_ObjectsLoaded = 0;
     bool m_SceneLoaded = false;
+    bool m_FollowHostClock = false;
 };
 
 CountingPlayer* s_Player = nullptr;
@@ -210,6 +224,9 @@ int main(int argc, char** argv)
     CountingPlayer player(options.frames, options.screenshotPath,
                           headless && (options.frames == 0 || options.frames > kQuietRunFrames));
     player.SetDataFolder(options.dataFolder);
+    // A scripted headless run shows the same frames on every run: its time is the script's refreshes.
+    if (headless && !options.eventScript.empty())
+        player.FollowHostClock();
     s_Player = &player;
     std::atexit(&PrintSummary);
     std::signal(SIGINT, &OnStopSignal);

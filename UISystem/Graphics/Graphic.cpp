@@ -59,7 +59,9 @@ void Graphic::set_color(Color value)
 
 int32_t Graphic::get_depth()
 {
-    return get_canvasRenderer()->get_absoluteDepth();
+    // Without a canvas renderer nothing drew it: the depth of a graphic never drawn.
+    CanvasRenderer* renderer = get_canvasRenderer();
+    return Exists(renderer) ? renderer->get_absoluteDepth() : -1;
 }
 
 KestrumEngine::RectTransform* Graphic::get_rectTransform()
@@ -289,8 +291,10 @@ void Graphic::UnregisterDirtyMaterialCallback(DirtyCallback* action)
 
 void Graphic::RunStage(CanvasRebuildStage stage)
 {
-    // A culled graphic keeps its flags and is rebuilt when next queued while visible.
-    if (get_canvasRenderer()->get_cull() || stage != CanvasRebuildStage::BeforeRender)
+    // A culled graphic keeps its flags and is rebuilt when next queued while visible; one without a
+    // canvas renderer has nowhere to draw.
+    CanvasRenderer* renderer = get_canvasRenderer();
+    if (!Exists(renderer) || renderer->get_cull() || stage != CanvasRebuildStage::BeforeRender)
         return;
     if (m_VertsDirty)
     {

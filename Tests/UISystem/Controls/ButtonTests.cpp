@@ -97,10 +97,13 @@ TEST_F(ButtonTest, AButtonUnderAGroupThatForbidsInteractionDoesNotFireUnlessAGro
     button->OnCanvasGroupChanged();
     button->ReceivePointerClick(Click(PointerButton::Left));
     EXPECT_EQ(0, ClickCounter::s_Clicks);
-    EXPECT_EQ(SelectionState::Disabled, button->get_currentSelectionState());
+    // The state stays what the pointer made it; the group makes the look disabled.
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_EQ(SelectionState::Normal, button->get_currentSelectionState());
 
     panel->GetComponent<KestrumEngine::CanvasGroup>()->set_interactable(true);
     button->OnCanvasGroupChanged();
+    EXPECT_TRUE(button->IsInteractable());
     button->ReceivePointerClick(Click(PointerButton::Left));
     EXPECT_EQ(1, ClickCounter::s_Clicks);
 }

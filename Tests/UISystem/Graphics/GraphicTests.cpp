@@ -53,6 +53,18 @@ TEST_F(GraphicBehaviourTest, AGraphicDisabledInTheFrameItBecameDirtyLeavesBothQu
     EXPECT_EQ(0, graphic->get_canvasRenderer()->get_materialCount());
 }
 
+TEST_F(GraphicBehaviourTest, AGraphicWithoutACanvasRendererIsSkippedByTheRebuildAndNeverDrawn)
+{
+    KestrumEngine::GameObject* bare = NewRect("Bare", m_Canvas, Vector2(100, 50));
+    auto* lone = bare->AddComponent<PlainGraphic>();
+    PlainGraphic* drawn = NewGraphic("Drawn", m_Canvas);
+    ASSERT_TRUE(InGraphicQueue(lone));
+    RunPass();
+    EXPECT_FALSE(InGraphicQueue(lone));
+    EXPECT_EQ(-1, lone->get_depth());
+    EXPECT_EQ(1, drawn->get_canvasRenderer()->get_materialCount());
+}
+
 TEST_F(GraphicBehaviourTest, ASizeChangeDuringTheLayoutStagesMarksOnlyTheVertices)
 {
     PlainGraphic* graphic = NewGraphic("Quad", m_Canvas);
