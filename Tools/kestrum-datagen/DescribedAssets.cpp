@@ -79,7 +79,7 @@ int32_t WholeNumber(const Json& entry, const char* key, int32_t fallback, const 
 class DescribedAssets::Maker
 {
 public:
-    Maker(DescribedAssets& owner) : m_Shaders(owner.m_Writer, kSharedAssetsFile), m_Owner(owner) {}
+    Maker(DescribedAssets& owner) : m_Shaders(owner.m_EngineShaders, kSharedAssetsFile), m_Owner(owner) {}
 
     Object* Make(const Json& entry, const std::string& path)
     {
@@ -232,9 +232,10 @@ private:
     DescribedAssets& m_Owner;
 };
 
-DescribedAssets::DescribedAssets(DataFolderWriter& writer, DescribedReferences& references, DescriptionFaults& faults,
-                                 std::string folder)
+DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders,
+                                 DescribedReferences& references, DescriptionFaults& faults, std::string folder)
     : m_Writer(writer),
+      m_EngineShaders(engineShaders),
       m_References(references),
       m_Faults(faults),
       m_Folder(std::move(folder))

@@ -8,6 +8,7 @@ class DataFolderWriter;
 class DescribedReferences;
 class DescriptionFaults;
 class ResourceManager;
+class StoredEngineShaders;
 
 // The description's "assets": {"PATH": {"class": CLASS, ...fields}}, one object of an engine
 // class each, its fields written as scene components' are. Besides fields, some classes take what
@@ -34,8 +35,9 @@ class ResourceManager;
 class DescribedAssets
 {
 public:
-    DescribedAssets(DataFolderWriter& writer, DescribedReferences& references, DescriptionFaults& faults,
-                    std::string folder);
+    // Engine shaders that materials name are stored through engineShaders.
+    DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders, DescribedReferences& references,
+                    DescriptionFaults& faults, std::string folder);
 
     // Makes the assets of the description (a missing "assets" is none), listing those of the
     // resources in resources. Faults are recorded.
@@ -45,6 +47,7 @@ private:
     class Maker;
 
     DataFolderWriter& m_Writer;
+    StoredEngineShaders& m_EngineShaders;
     DescribedReferences& m_References;
     DescriptionFaults& m_Faults;
     std::string m_Folder;
