@@ -26,10 +26,9 @@ constexpr int64_t kSpriteMaterialLocalIdentifier = 10754;
 
 const EngineShaderSource* FindEngineSource(const std::string& name)
 {
-    for (const EngineShaderSource* source :
-         {&kSpriteDefaultShaderSource, &kUIDefaultShaderSource, &kErrorShaderSource, &kHaloShaderSource,
-          &kFlareShaderSource, &kScreenTextureShaderSource, &kCubeBlendShaderSource, &kCubeCopyShaderSource,
-          &kCubeBlurShaderSource})
+    for (const EngineShaderSource* source : {&kSpriteDefaultShaderSource, &kUIDefaultShaderSource, &kErrorShaderSource,
+                                             &kHaloShaderSource, &kFlareShaderSource, &kScreenTextureShaderSource,
+                                             &kCubeBlendShaderSource, &kCubeCopyShaderSource, &kCubeBlurShaderSource})
         if (name == source->name)
             return source;
     return nullptr;
@@ -53,7 +52,8 @@ Shader* StoredEngineShaders::Store(const EngineShaderSource& source, const char*
     if (shader == nullptr || !InstallEngineShaderPrograms(*shader, source))
         return nullptr;
     // Not parsed here, so the programs stay to be written; the player parses the text on load.
-    const std::string text = std::string(source.shaderText) + (source.shaderSuffix != nullptr ? source.shaderSuffix : "");
+    const std::string text =
+        std::string(source.shaderText) + (source.shaderSuffix != nullptr ? source.shaderSuffix : "");
     shader->SetScriptText(CoreString(text.c_str()));
     shader->SetName(source.name);
     m_Writer.Place(*shader, file, localIdentifier);
