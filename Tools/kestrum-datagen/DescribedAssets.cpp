@@ -39,9 +39,10 @@ typedef rapidjson::Value Json;
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class",   "image",         "width",  "height",     "mipmaps", "texture",  "rect",
-                                  "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices", "uv",
-                                  "normals", "triangles",     "shader", "properties", "file",    "wav",      nullptr};
+const char* const kAssetKeys[] = {"class",    "image", "width",         "height",    "mipmaps", "texture",
+                                  "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",  "shape",
+                                  "vertices", "uv",    "normals",       "triangles", "shader",  "properties",
+                                  "file",     "wav",   "program",       nullptr};
 
 struct MadeAsset
 {

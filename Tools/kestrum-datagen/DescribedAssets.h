@@ -26,7 +26,8 @@ class StoredEngineShaders;
 //              "properties": {"_Color": [1, 0, 0, 1], "_Cutoff": 0.5, "_MainTex": {"asset": PATH}}
 //              (DescribedMaterials.h);
 //   Shader:    "file": "Shaders/Glow.shader", shader text parsed here as the player parses it and
-//              named by the name it declares (DescribedShaders.h);
+//              named by the name it declares, with "program": "Shaders/Glow.glsl" its passes'
+//              compiled programs (DescribedShaders.h);
 //   AudioClip: "wav": "Sounds/Coin.wav", its data in the resource file beside the clip's file
 //              ("sharedobjects0.assets.resS", "resources.assets.resS"; DescribedAudioClips.h).
 // Assets under "Resources/" go into the resources, loadable by the rest of their path; the others
