@@ -103,8 +103,14 @@ void Renderer::AddToScene()
 {
     if (GetSceneHandle() != -1)
         return;
-    if (SceneRendererList* scene = GetRendererScene())
-        SetSceneHandle(scene->AddRenderer(this));
+    SceneRendererList* scene = GetRendererScene();
+    if (scene == nullptr)
+        return;
+    SetSceneHandle(scene->AddRenderer(this));
+    // A locked scene (a camera culling or rendering) refuses it: it waits in the queue for a pass
+    // after the lock is gone instead of staying out for good.
+    if (GetSceneHandle() == -1)
+        QueueSceneUpdate(true);
 }
 
 void Renderer::RemoveFromScene()

@@ -59,8 +59,8 @@ FastPropertyName& AlphaTexName()
 }
 
 // The built-in resource; without a resource file that has it, the engine's own material over its
-// "Sprites/Default" shader. A resource file without it is expected (the data builder writes no
-// compiled shader programs, so it stores no sprite material), hence the quiet lookup.
+// "Sprites/Default" shader. A resource file without it is expected (a folder built before the data
+// builder stored it, a test's), hence the quiet lookup.
 void LoadDefaultSpriteMaterial()
 {
     const int32_t storedID =
@@ -113,6 +113,11 @@ void SpriteRenderer::CleanupClass()
 Material* SpriteRenderer::GetDefaultSpriteMaterial()
 {
     return static_cast<Material*>(ResolvePPtrInstanceID(gDefaultSpriteMaterial, Material::kClassID));
+}
+
+void SpriteRenderer::SetDefaultSpriteMaterial(int32_t materialInstanceID)
+{
+    gDefaultSpriteMaterial = materialInstanceID;
 }
 
 SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode)

@@ -53,6 +53,9 @@ public:
     static void CleanupClass();
     // The built-in "Sprites-Default.mat" (null until graphics have started).
     static Material* GetDefaultSpriteMaterial();
+    // The material new sprite renderers start with: set at graphics start-up, and by a tool that
+    // lays out data without graphics, so that a renderer made there names the stored one.
+    static void SetDefaultSpriteMaterial(int32_t materialInstanceID);
 
     // The sprite by instance ID (0: none); refreshes the texture properties.
     void SetSprite(int32_t spriteInstanceID);

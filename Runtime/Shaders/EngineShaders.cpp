@@ -57,10 +57,12 @@ std::vector<uint8_t> MakeProgramImage(const char* code, uint32_t programType)
     return image;
 }
 
-// The compiled-program blob (its table: count, then offset and size of each entry), given to the
-// shader the way a loaded shader gets it. Entry 0 is the vertex program, whose text holds both
-// stages; entry 1 the fragment program, empty for the same reason.
-bool InstallProgramBlob(Shader& shader, const EngineShaderSource& source)
+}
+
+// The compiled-program blob (its table: count, then offset and size of each entry). Entry 0 is the
+// vertex program, whose text holds both stages; entry 1 the fragment program, empty for the same
+// reason.
+bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& source)
 {
     const uint32_t type =
         source.programKind == EngineShaderSource::kGLSLES300 ? kGLSLES300ProgramType : kGLSLES100ProgramType;
@@ -85,7 +87,6 @@ bool InstallProgramBlob(Shader& shader, const EngineShaderSource& source)
         return false;
     return shader.DecompressSubProgramBlob(compressed.data(), compressedSize, static_cast<uint32_t>(blob.size()));
 }
-}
 
 Shader* GetEngineShader(const EngineShaderSource& source)
 {
@@ -100,7 +101,7 @@ Shader* GetEngineShader(const EngineShaderSource& source)
     Shader* shader = static_cast<Shader*>(object);
     shader->SetHideFlags(kEngineShaderHideFlags);
     // Without its program the shader still loads, and draws with the error shader.
-    InstallProgramBlob(*shader, source);
+    InstallEngineShaderPrograms(*shader, source);
     const std::string text =
         std::string(source.shaderText) + (source.shaderSuffix != nullptr ? source.shaderSuffix : "");
     shader->SetScript(CoreString(text.c_str()));

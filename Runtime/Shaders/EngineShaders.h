@@ -23,6 +23,11 @@ struct EngineShaderSource
     const char* shaderSuffix = nullptr;
 };
 
+// Gives the shader the compiled-program blob of the source's program, as a loaded shader gets it
+// (kept until the shader is parsed, so a shader not parsed yet stores it); false when it could not
+// be made.
+bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& source);
+
 // The engine's own shader of the source, built on first request (hidden, never saved) and kept for
 // the rest of the run; null while no shader can be made or while engine shaders are withheld.
 Shader* GetEngineShader(const EngineShaderSource& source);

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/Compression/Compressors.h"
 #include "Runtime/FileSystems/Compression/IDecompressor.h"
+#include "Runtime/FileSystems/Compression/Lz4Compressor.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/Rendering/Material.h"
@@ -341,6 +342,27 @@ bool Shader::DecompressSubProgramBlob(const uint8_t* compressed, size_t compress
     return false;
 }
 
+void Shader::CompressSubProgramBlob(dynamic_array<uint8_t>& compressed, uint32_t& decompressedSize) const
+{
+    compressed.clear();
+    decompressedSize = 0;
+    if (m_SubProgramBlob.empty())
+        return;
+    const Lz4Compressor compressor;
+    const uint32_t size = static_cast<uint32_t>(m_SubProgramBlob.size());
+    compressed.resize_uninitialized(compressor.GetMaxCompressedSize(size));
+    uint32_t compressedSize = static_cast<uint32_t>(compressed.size());
+    if (!compressor.Compress(m_SubProgramBlob.data(), size, compressed.data(), compressedSize, 0))
+    {
+        compressed.clear();
+        ErrorStringF(GetInstanceID(), "Shader '%s': its compiled programs could not be compressed; none are written",
+                     m_ParsedName.c_str());
+        return;
+    }
+    compressed.resize_uninitialized(compressedSize);
+    decompressedSize = size;
+}
+
 int32_t Shader::GetGlobalMaximumLOD()
 {
     return ::GetGlobalMaximumLOD();
@@ -444,9 +466,12 @@ template<class TransferFunction>
 void Shader::Transfer(TransferFunction& transfer)
 {
     Super::template Transfer<TransferFunction>(transfer);
-    // Written empty: the player keeps no compiled programs of its own to store.
+    // The programs are kept only until the shader is parsed, so what writes them is a shader not
+    // parsed yet: one the data builder lays out; a parsed shader writes none.
     uint32_t decompressedSize = 0;
     dynamic_array<uint8_t> compressed(MemoryLabel::TempAlloc);
+    if constexpr (!TransferFunction::kIsReading)
+        CompressSubProgramBlob(compressed, decompressedSize);
     transfer.Transfer(decompressedSize, "decompressedSize");
     transfer.Transfer(compressed, "m_SubProgramBlob");
     if constexpr (TransferFunction::kIsReading)

@@ -92,6 +92,8 @@ private:
     // Destroys an own runtime shader (never the shared one) and forgets the script's last result.
     void DestroyRuntimeShader();
     bool UsesSharedErrorRuntimeShader() const;
+    // The blob as it is stored (LZ4), with its size before compression; empty and 0 without one.
+    void CompressSubProgramBlob(dynamic_array<uint8_t>& compressed, uint32_t& decompressedSize) const;
 
     friend Shader* GetErrorShader();
 

@@ -79,10 +79,7 @@ Fallback Off
 )shader";
 // clang-format on
 
-namespace
-{
 const EngineShaderSource kUIDefaultShaderSource = {"UI/Default", kUIDefaultProgramText, kUIDefaultShaderText};
-}
 
 Shader* GetBuiltinUIDefaultShader()
 {

@@ -1,12 +1,15 @@
 #pragma once
 
 class Shader;
+struct EngineShaderSource;
 
 // The text of "UI/Default", the shader canvas graphics draw with when their material names none:
 // texture times vertex colour times tint, alpha blended, no depth writes, the depth test of the
 // pass ("kestrum_GUIZTestMode"), an optional clip rect in canvas space and the stencil masking of
 // UI masks.
 extern const char kUIDefaultShaderText[];
+// Its name, program and text, as the data builder stores a copy.
+extern const EngineShaderSource kUIDefaultShaderSource;
 
 // The engine's own "UI/Default", built from the text on first request with its GLSL ES program as
 // the shader's compiled-program blob (hidden, never saved) and kept for the rest of the run; null

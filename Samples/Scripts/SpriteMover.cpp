@@ -2,7 +2,6 @@
 
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "ScriptAPI/Services/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,7 @@ void SpriteMover::Update()
     const float span = std::max(distance, 0.0f);
     if (span <= 0.0f)
         return;
-    m_Travelled = std::fmod(m_Travelled + std::fabs(speed) * KestrumEngine::Time::get_deltaTime(), 2.0f * span);
+    m_Travelled = std::fmod(m_Travelled + std::fabs(step), 2.0f * span);
     const float along = m_Travelled <= span ? m_Travelled : 2.0f * span - m_Travelled;
     const KestrumEngine::Vector3 way = KestrumEngine::Vector3::Normalize(direction);
     get_transform()->set_position(
@@ -29,6 +28,6 @@ void SpriteMover::Update()
 }
 
 CORVANE_DEFINE_CLASS(Showcase::SpriteMover, SamplesAssembly, "Showcase", "SpriteMover", corvane::kClassPublic,
-                     CORVANE_FIELD(direction, corvane::kFieldPublic), CORVANE_FIELD(speed, corvane::kFieldPublic),
+                     CORVANE_FIELD(direction, corvane::kFieldPublic), CORVANE_FIELD(step, corvane::kFieldPublic),
                      CORVANE_FIELD(distance, corvane::kFieldPublic), CORVANE_FIELD(m_Start, corvane::kFieldPrivate),
                      CORVANE_FIELD(m_Travelled, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(Update))

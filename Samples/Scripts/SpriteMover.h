@@ -5,8 +5,9 @@
 
 namespace Showcase
 {
-// Moves its object back and forth along a direction each frame: from where it starts, up to
-// distance away at speed units per second, then back.
+// Moves its object back and forth along a direction, step units each frame: from where it starts,
+// up to distance away, then back. Counted in frames rather than seconds, so the n-th frame of a run
+// always shows the object at the same place (the sample's golden frame relies on it).
 class SpriteMover : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(SpriteMover, KestrumEngine::CorvaneBehaviour)
@@ -15,7 +16,7 @@ class SpriteMover : public KestrumEngine::CorvaneBehaviour
     void Update();
 
     KestrumEngine::Vector3 direction{};
-    float speed = 1.0f;
+    float step = 0.05f;
     float distance = 1.0f;
 
 private:

@@ -90,35 +90,52 @@ TEST(KestrumPlayerTest, AScreenshotOfTheLastFrameIsWrittenAndAnUnwritableOneFail
     EXPECT_NE(run.output.find("cannot write the screenshot"), std::string::npos) << run.output;
 }
 
-TEST(KestrumPlayerTest, TheSampleScenesCamerasRenderTheGoldenFrame)
+// The showcase: the moved sprite, the textured board, the overlay canvas's image over the two
+// cameras' clears; on the OpenGL ES 3 device the player makes where the context allows, and on the
+// ES 2 device under Mesa's version override (its frame is not multisampled, so it has a golden of
+// its own).
+TEST(KestrumPlayerTest, TheSampleScenesShowcaseRendersTheGoldenFrameOnBothDeviceLevels)
 {
+    struct Case
+    {
+        const char* environment;
+        const char* deviceLine;
+        const char* golden;
+    };
     TemporaryFolder folder;
     const std::string data = BuildSampleData(folder);
-    const std::string path = folder.Path() + "/frame.png";
-    const ProgramRun run = RunPlayer(data, "-headless -frames 5 -screenshot '" + path + "'");
-    if (run.output.find("No graphics device") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    // The sample lists OpenGL ES 3 first: the player makes that device where the context allows,
-    // and its frame, multisampled or not, is read where it is presented.
-    if (run.output.find("GLES:     3") != std::string::npos)
+    for (const Case& c : {Case{"", "Creating OpenGL ES 3", "sample-scene"},
+                          Case{"MESA_GLES_VERSION_OVERRIDE=2.0", "Creating OpenGL ES 2", "sample-scene-es2"}})
     {
-        EXPECT_NE(run.output.find("Creating OpenGL ES 3"), std::string::npos) << run.output;
+        SCOPED_TRACE(c.golden);
+        const std::string path = folder.Path() + "/" + c.golden + ".png";
+        const ProgramRun run = RunPlayer(data, "-headless -frames 5 -screenshot '" + path + "'", c.environment);
+        if (run.output.find("No graphics device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        if (std::string(c.environment).empty() && run.output.find("GLES:     3") == std::string::npos)
+            GTEST_SKIP() << "the context offers no OpenGL ES 3";
+        EXPECT_NE(run.output.find(c.deviceLine), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("could not be loaded"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
+        // Probes (rows top-down): the main camera's solid clear, the minimap camera of depth 1 in
+        // the top-right quarter of its viewport rectangle, the board's two tile colours (the SVG's
+        // flat fills) and the canvas image's gold rim in the top-left corner.
+        auto pixel = [&](int32_t x, int32_t y) {
+            const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        EXPECT_EQ(pixel(10, 700), (std::vector<int>{51, 102, 153}));
+        EXPECT_EQ(pixel(1000, 10), (std::vector<int>{230, 204, 26}));
+        EXPECT_EQ(pixel(760, 10), (std::vector<int>{51, 102, 153}));
+        EXPECT_EQ(pixel(678, 330), (std::vector<int>{63, 143, 79}));
+        EXPECT_EQ(pixel(640, 390), (std::vector<int>{111, 191, 95}));
+        EXPECT_EQ(pixel(30, 72), (std::vector<int>{225, 178, 42}));
+        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + c.golden + ".png", c.golden,
+                                  GoldenRule::kFiltered));
     }
-    EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
-    RGBA8Image frame;
-    ASSERT_TRUE(ReadPNGImage(path, frame)) << run.output;
-    // Probes (rows top-down): the main camera's solid clear, and the minimap camera of depth 1 in
-    // the top-right quarter of its viewport rectangle.
-    auto pixel = [&](int32_t x, int32_t y) {
-        const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(pixel(10, 700), (std::vector<int>{51, 102, 153}));
-    EXPECT_EQ(pixel(1000, 10), (std::vector<int>{230, 204, 26}));
-    EXPECT_EQ(pixel(760, 10), (std::vector<int>{51, 102, 153}));
-    EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "sample-scene.png", "sample-scene",
-                              GoldenRule::kExact));
 }
 
 TEST(KestrumPlayerTest, TheBundlesInformationFileIsReadAtLaunchAndABrokenOneOnlyLogged)

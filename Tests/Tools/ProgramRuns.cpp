@@ -54,9 +54,10 @@ std::string BuildSampleData(const TemporaryFolder& folder)
     return data;
 }
 
-ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments)
+ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments, const std::string& environment)
 {
-    return RunCommand(std::string(KESTRUM_PLAYER_PROGRAM) + " -dataFolder '" + dataFolder + "' " + arguments);
+    const std::string prefix = environment.empty() ? std::string() : environment + " ";
+    return RunCommand(prefix + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + dataFolder + "' " + arguments);
 }
 
 void PatchByteAfter(const std::string& path, const std::string& pattern, size_t offset, char value)

@@ -25,8 +25,10 @@ ProgramRun RunCommandKeepingErrorsApart(const std::string& commandLine);
 std::string DataFolderOf(const TemporaryFolder& folder);
 // The sample data folder, laid out by the data builder.
 std::string BuildSampleData(const TemporaryFolder& folder);
-// The player on the data folder with further arguments.
-ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments);
+// The player on the data folder with further arguments, and environment assignments before it
+// ("NAME=value ...").
+ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments,
+                     const std::string& environment = std::string());
 
 // Changes the one byte that follows the only occurrence of the pattern at the offset; fails the
 // test when the pattern is not there exactly once.

@@ -11,7 +11,9 @@
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Renderer.h"
+#include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Tools/LoadedDataFolder.h"
@@ -49,7 +51,8 @@ Fallback Off
 })";
 
 // Two materials of the engine's sprite shader (which is stored once), one of its canvas shader and
-// one of a described shader, held by a renderer of the scene.
+// one of a described shader, held by a renderer of the scene; a sprite renderer whose material is
+// left out.
 const char kMaterials[] = R"({"scenes": ["a"], "assets": {
     "Textures/Dot": {"class": "Texture2D", "image": "dot.svg"},
     "Materials/Glowing": {"class": "Material", "shader": "Custom/Glow", "properties": {"_Strength": 3}},
@@ -62,7 +65,8 @@ const char kMaterials[] = R"({"scenes": ["a"], "assets": {
     "Resources/Materials/Loose": {"class": "Material", "shader": "Sprites/Default"}},
   "objects": [{"name": "Box", "components": [{"class": "MeshRenderer", "m_Materials": [
       {"asset": "Materials/Tint"}, {"asset": "Materials/Again"}, {"asset": "Materials/Canvas"},
-      {"asset": "Materials/Glowing"}]}]}]})";
+      {"asset": "Materials/Glowing"}]}]},
+    {"name": "Coin", "components": [{"class": "SpriteRenderer"}]}]})";
 
 Built BuildMaterials(const TemporaryFolder& folder)
 {
@@ -112,6 +116,14 @@ std::string CheckMaterials(const std::string& dataFolder)
         return shader != nullptr ? std::string(shader->GetName()) : "no shader (" + std::to_string(id) + ")";
     };
     const auto* glow = dynamic_cast<Shader*>(InstanceIDToObject(materials[3]->GetShaderInstanceID()));
+    Kestrum::GameObject* coin = FindGameObjectByPath("/Coin");
+    const auto* sprite = coin != nullptr ? coin->QueryComponent<SpriteRenderer>() : nullptr;
+    const auto* spriteMaterial = sprite != nullptr && sprite->GetMaterialCount() == 1
+                                     ? dynamic_cast<Material*>(InstanceIDToObject(sprite->GetMaterial(0)))
+                                     : nullptr;
+    const auto* error =
+        dynamic_cast<Shader*>(GetBuiltinResourceManager().GetResource(Shader::kClassID, "Internal-ErrorShader.shader"));
+
     // Kept in the resources, its shader in the first scene's assets.
     const ResourceManager::Range found = GetResourceManager().GetPathRange(CoreString("materials/loose"));
     const auto* loose = found.first != found.second ? dynamic_cast<Material*>(found.first->second.Deref()) : nullptr;
@@ -135,6 +147,12 @@ std::string CheckMaterials(const std::string& dataFolder)
         {"the described shader", "Custom/Glow", named(*materials[3])},
         {"a material of the resources' shader", "Sprites/Default", loose != nullptr ? named(*loose) : "no material"},
         {"the described shader's text", kGlow, glow != nullptr ? glow->GetScript().c_str() : "none"},
+        {"a sprite renderer's left-out material", "Sprites-Default",
+         spriteMaterial != nullptr ? spriteMaterial->GetName() : "none"},
+        {"its shader, the one the described materials share", "same",
+         spriteMaterial != nullptr && spriteMaterial->GetShaderInstanceID() == tint.GetShaderInstanceID() ? "same"
+                                                                                                          : "other"},
+        {"the built-in error shader", "Hidden/InternalErrorShader", error != nullptr ? error->GetName() : "none"},
         {"a property of the described shader", "3",
          std::to_string(materials[3]->m_SavedProperties.m_Floats.at(Property("_Strength"))).substr(0, 1)},
     };
@@ -330,6 +348,13 @@ TEST(SceneLanguageAssetTest, BadMaterialsAndShadersAreRefusedOneLinePerFault)
          "assets.T.file: another described shader is named \"Custom/Glow\"\n"},
         {"a clip without its file", R"("C": {"class": "AudioClip"})",
          "assets.C.wav: an audio clip needs its \"wav\", the path of a WAV file\n"},
+        {"a shader program that is not a path", R"("S": {"class": "Shader", "file": "glow.shader", "program": 4})",
+         "assets.S.program: must be the path of a GLSL file\n"},
+        {"a missing shader program", R"("S": {"class": "Shader", "file": "glow.shader", "program": "none.glsl"})",
+         "assets.S.program: FOLDER/none.glsl cannot be read: No such file or directory\n"},
+        {"a shader program without its two stages",
+         R"("S": {"class": "Shader", "file": "glow.shader", "program": "glow.shader"})",
+         "assets.S.program: FOLDER/glow.shader needs both stages, in \"#ifdef VERTEX\" and \"#ifdef FRAGMENT\"\n"},
         {"a clip of a file that is not WAV", R"("C": {"class": "AudioClip", "wav": "glow.shader"})",
          "assets.C.wav: FOLDER/glow.shader is not a WAV file (RIFF WAVE)\n"},
         {"a clip of compressed samples", R"("C": {"class": "AudioClip", "wav": "adpcm.wav"})",

@@ -73,7 +73,7 @@ const char kEveryKind[] =
                             "position": [3, 4]},
      "components": [{"class": "Canvas", "m_PlaneDistance": 42}]},
     {"name": "Kinds", "components": [
-      {"script": "Showcase.SpriteMover", "speed": 4, "direction": {"x": 1, "y": 0, "z": 0}},
+      {"script": "Showcase.SpriteMover", "step": 4, "direction": {"x": 1, "y": 0, "z": 0}},
       {"script": "Showcase.FieldKinds", "flag": true, "count": -3, "big": 9000000000, "speed": 2.5, "precise": 0.125,
        "title": "Hello", "mood": "Grumpy", "offset": [1, 2, 3], "tint": [0.5, 0.25, 1, 1], "area": [1, 2, 30, 40],
        "steps": [4, 5, 6], "names": ["a", "b"], "first": {"label": "start", "wait": 1.5},

@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
@@ -26,6 +27,7 @@
 #include "Tools/kestrum-datagen/DynamicFonts.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
 #include "Tools/kestrum-datagen/SceneObjectBuilder.h"
+#include "Tools/kestrum-datagen/StoredEngineShaders.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -120,6 +122,11 @@ BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& des
     return managers;
 }
 
+struct DefaultSpriteMaterialScope
+{
+    ~DefaultSpriteMaterialScope() { SpriteRenderer::SetDefaultSpriteMaterial(0); }
+};
+
 // The built-in resource file with its default font, "Arial.ttf" in the built-in table.
 bool AddBuiltinFont(DataFolderWriter& writer)
 {
@@ -167,6 +174,12 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
         return writer.Fail("this build has no tag manager or script manager");
     PreloadData* preload = writer.Make<PreloadData>(PreloadData::kClassID);
     writer.Place(*preload, kGlobalManagersPreloadFileName, kPreloadDataLocalIdentifier);
+    // Before any object: sprite renderers start with the stored sprite material, and only while
+    // this folder is built.
+    StoredEngineShaders engineShaders(writer);
+    const DefaultSpriteMaterialScope spriteMaterialScope;
+    if (!AddBuiltinShaders(writer, engineShaders, faults))
+        return false;
     OpenScriptAssemblies(*managers.scripts);
 
     // Each behaviour class has one script, loaded with the managers so that behaviours find it.
@@ -198,7 +211,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     }
     faults.SetFile(description.file);
     DescribedReferences references(faults);
-    DescribedAssets assets(writer, references, faults, GetParentFolder(description.file));
+    DescribedAssets assets(writer, engineShaders, references, faults, GetParentFolder(description.file));
     const rapidjson::Value& document = *description.document;
     const auto described = document.FindMember("assets");
     assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources);

@@ -39,9 +39,10 @@ typedef rapidjson::Value Json;
 constexpr char kResourcesFolder[] = "Resources/";
 constexpr char kSharedAssetsFile[] = "sharedobjects0.assets";
 // The members of an asset entry that are not fields.
-const char* const kAssetKeys[] = {"class",   "image",         "width",  "height",     "mipmaps", "texture",  "rect",
-                                  "pivot",   "pixelsPerUnit", "border", "dejavu",     "shape",   "vertices", "uv",
-                                  "normals", "triangles",     "shader", "properties", "file",    "wav",      nullptr};
+const char* const kAssetKeys[] = {"class",    "image", "width",         "height",    "mipmaps", "texture",
+                                  "rect",     "pivot", "pixelsPerUnit", "border",    "dejavu",  "shape",
+                                  "vertices", "uv",    "normals",       "triangles", "shader",  "properties",
+                                  "file",     "wav",   "program",       nullptr};
 
 struct MadeAsset
 {
@@ -79,7 +80,7 @@ int32_t WholeNumber(const Json& entry, const char* key, int32_t fallback, const 
 class DescribedAssets::Maker
 {
 public:
-    Maker(DescribedAssets& owner) : m_Shaders(owner.m_Writer, kSharedAssetsFile), m_Owner(owner) {}
+    Maker(DescribedAssets& owner) : m_Shaders(owner.m_EngineShaders, kSharedAssetsFile), m_Owner(owner) {}
 
     Object* Make(const Json& entry, const std::string& path)
     {
@@ -232,9 +233,10 @@ private:
     DescribedAssets& m_Owner;
 };
 
-DescribedAssets::DescribedAssets(DataFolderWriter& writer, DescribedReferences& references, DescriptionFaults& faults,
-                                 std::string folder)
+DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders,
+                                 DescribedReferences& references, DescriptionFaults& faults, std::string folder)
     : m_Writer(writer),
+      m_EngineShaders(engineShaders),
       m_References(references),
       m_Faults(faults),
       m_Folder(std::move(folder))

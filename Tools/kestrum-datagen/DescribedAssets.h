@@ -8,6 +8,7 @@ class DataFolderWriter;
 class DescribedReferences;
 class DescriptionFaults;
 class ResourceManager;
+class StoredEngineShaders;
 
 // The description's "assets": {"PATH": {"class": CLASS, ...fields}}, one object of an engine
 // class each, its fields written as scene components' are. Besides fields, some classes take what
@@ -25,7 +26,8 @@ class ResourceManager;
 //              "properties": {"_Color": [1, 0, 0, 1], "_Cutoff": 0.5, "_MainTex": {"asset": PATH}}
 //              (DescribedMaterials.h);
 //   Shader:    "file": "Shaders/Glow.shader", shader text parsed here as the player parses it and
-//              named by the name it declares (DescribedShaders.h);
+//              named by the name it declares, with "program": "Shaders/Glow.glsl" its passes'
+//              compiled programs (DescribedShaders.h);
 //   AudioClip: "wav": "Sounds/Coin.wav", its data in the resource file beside the clip's file
 //              ("sharedobjects0.assets.resS", "resources.assets.resS"; DescribedAudioClips.h).
 // Assets under "Resources/" go into the resources, loadable by the rest of their path; the others
@@ -34,8 +36,9 @@ class ResourceManager;
 class DescribedAssets
 {
 public:
-    DescribedAssets(DataFolderWriter& writer, DescribedReferences& references, DescriptionFaults& faults,
-                    std::string folder);
+    // Engine shaders that materials name are stored through engineShaders.
+    DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& engineShaders, DescribedReferences& references,
+                    DescriptionFaults& faults, std::string folder);
 
     // Makes the assets of the description (a missing "assets" is none), listing those of the
     // resources in resources. Faults are recorded.
@@ -45,6 +48,7 @@ private:
     class Maker;
 
     DataFolderWriter& m_Writer;
+    StoredEngineShaders& m_EngineShaders;
     DescribedReferences& m_References;
     DescriptionFaults& m_Faults;
     std::string m_Folder;

@@ -1,47 +1,16 @@
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 
 #include "Runtime/CoreServices/Strings/CoreString.h"
-#include "Runtime/Rendering/CubemapFiltering/CubemapFilterShaders.h"
-#include "Runtime/Rendering/Flares/FlareShader.h"
-#include "Runtime/Rendering/GUI/GUITextureShader.h"
-#include "Runtime/Rendering/Halos/HaloShader.h"
 #include "Runtime/Rendering/Material.h"
-#include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
-#include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/UICanvas/UIDefaultShader.h"
-#include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
-
-#include <vector>
+#include "Tools/kestrum-datagen/StoredEngineShaders.h"
 
 namespace
 {
 typedef rapidjson::Value Json;
-
-struct EngineShaderText
-{
-    std::string name;
-    std::string text;
-};
-
-// The engine's shaders the player builds from its own text, by name.
-const std::vector<EngineShaderText>& EngineShaderTexts()
-{
-    static const std::vector<EngineShaderText> s_Texts = [] {
-        std::vector<EngineShaderText> texts = {{"Sprites/Default", kSpriteDefaultShaderText},
-                                               {"UI/Default", kUIDefaultShaderText}};
-        for (const EngineShaderSource* source :
-             {&kHaloShaderSource, &kFlareShaderSource, &kScreenTextureShaderSource, &kCubeBlendShaderSource,
-              &kCubeCopyShaderSource, &kCubeBlurShaderSource})
-            texts.push_back({source->name, std::string(source->shaderText) +
-                                               (source->shaderSuffix != nullptr ? source->shaderSuffix : "")});
-        return texts;
-    }();
-    return s_Texts;
-}
 
 // One saved property: a number, a colour or a texture, by the kind of its value.
 bool AddProperty(Material& material, const char* name, const Json& value, const DescribedReferences& references,
@@ -76,8 +45,8 @@ bool AddProperty(Material& material, const char* name, const Json& value, const 
     }
     return faults.Add(path, "must be a number, a colour [r, g, b, a] or a texture {\"asset\": PATH} or null");
 }
+}
 
-// The material's shader field, written through its own transfer.
 bool HoldShader(Material& material, const Shader& shader, DescriptionFaults& faults, const std::string& path)
 {
     rapidjson::Document field(rapidjson::kObjectType);
@@ -90,7 +59,6 @@ bool HoldShader(Material& material, const Shader& shader, DescriptionFaults& fau
     };
     return FillDescribedFields(material, field, nullptr, nullptr, resolve, faults, path);
 }
-}
 
 bool ShaderNames::AddDescribed(const std::string& name, Shader& shader)
 {
@@ -101,21 +69,10 @@ Shader* ShaderNames::Find(const std::string& name)
 {
     if (const auto found = m_Shaders.find(name); found != m_Shaders.end())
         return found->second;
-    for (const EngineShaderText& engine : EngineShaderTexts())
-    {
-        if (engine.name != name)
-            continue;
-        auto* shader = m_Writer.Make<Shader>(Shader::kClassID);
-        if (shader == nullptr)
-            return nullptr;
-        // The text only: the player parses it when the shader loads.
-        shader->SetScriptText(CoreString(engine.text.c_str()));
-        shader->SetName(name.c_str());
-        m_Writer.Place(*shader, m_File, m_Writer.NextLocalIdentifier(m_File));
-        m_Shaders.emplace(name, shader);
-        return shader;
-    }
-    return nullptr;
+    Shader* engine = m_Engine.Find(name, m_File);
+    if (engine != nullptr)
+        m_Shaders.emplace(name, engine);
+    return engine;
 }
 
 bool FillDescribedMaterial(Material& material, const Json& entry, ShaderNames& shaders,

@@ -5,21 +5,20 @@
 #include <map>
 #include <string>
 
-class DataFolderWriter;
 class DescribedReferences;
 class DescriptionFaults;
 class Material;
 class Shader;
+class StoredEngineShaders;
 
 // The shaders a material may name: those the description makes and the engine's own ("Sprites/
 // Default", "UI/Default" and the others the player builds from its own text). An engine shader a
-// material names is stored once, as a shader of that text in the shared assets; the player parses
-// it on load. The engine does not store compiled programs, so a stored shader reads back with its
-// name, properties and passes but draws as the error shader until it does.
+// material names is stored once with its compiled programs (in the built-in resources when they
+// hold it already, else in the file); the player parses it on load.
 class ShaderNames
 {
 public:
-    ShaderNames(DataFolderWriter& writer, const char* file) : m_Writer(writer), m_File(file) {}
+    ShaderNames(StoredEngineShaders& engine, const char* file) : m_Engine(engine), m_File(file) {}
 
     // A shader of the description by its declared name; false when the name is taken.
     bool AddDescribed(const std::string& name, Shader& shader);
@@ -28,11 +27,13 @@ public:
     Shader* Find(const std::string& name);
 
 private:
-    DataFolderWriter& m_Writer;
+    StoredEngineShaders& m_Engine;
     const char* m_File;
     std::map<std::string, Shader*> m_Shaders;
 };
 
+// Sets the material's shader field through the material's own transfer.
+bool HoldShader(Material& material, const Shader& shader, DescriptionFaults& faults, const std::string& path);
 // A material's "shader": NAME and "properties": {"_Color": [r, g, b, a], "_Cutoff": 0.5,
 // "_MainTex": {"asset": PATH} or null}, kept as the material's saved properties. Faults are
 // recorded at path; false then.

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
+#include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/TextParsing/ParseShader.h"
@@ -10,6 +11,33 @@
 #include "Tools/kestrum-datagen/AssetFiles.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
+
+namespace
+{
+constexpr char kGLSLES300Version[] = "#version 300 es";
+
+// The program of "program", stored as the shader's compiled-program blob.
+bool AddDescribedProgram(Shader& shader, const rapidjson::Value& entry, const std::string& folder,
+                         const std::string& name, const std::string& shaderText, DescriptionFaults& faults,
+                         const std::string& path)
+{
+    const std::string programPath = JsonMemberPath(path, "program");
+    if (!entry["program"].IsString())
+        return faults.Add(programPath, "must be the path of a GLSL file");
+    const std::string file = AppendPathName(folder, entry["program"].GetString());
+    std::string program;
+    std::string reason;
+    if (!ReadAssetFile(file, program, reason))
+        return faults.Add(programPath, file + " " + reason);
+    if (program.find("#ifdef VERTEX") == std::string::npos || program.find("#ifdef FRAGMENT") == std::string::npos)
+        return faults.Add(programPath, file + " needs both stages, in \"#ifdef VERTEX\" and \"#ifdef FRAGMENT\"");
+    EngineShaderSource source = {name.c_str(), program.c_str(), shaderText.c_str()};
+    if (program.rfind(kGLSLES300Version, 0) == 0)
+        source.programKind = EngineShaderSource::kGLSLES300;
+    return InstallEngineShaderPrograms(shader, source) ||
+           faults.Add(programPath, file + ": its compiled programs could not be made");
+}
+}
 
 bool FillDescribedShader(Shader& shader, const rapidjson::Value& entry, const std::string& folder, ShaderNames& shaders,
                          DescriptionFaults& faults, const std::string& path)
@@ -40,6 +68,8 @@ bool FillDescribedShader(Shader& shader, const rapidjson::Value& entry, const st
     }
     if (!shaders.AddDescribed(parsed->name, shader))
         return faults.Add(filePath, "another described shader is named \"" + parsed->name + "\"");
+    if (entry.HasMember("program") && !AddDescribedProgram(shader, entry, folder, parsed->name, text, faults, path))
+        return false;
     // The text only: the player parses it again when the shader loads.
     shader.SetScriptText(CoreString(text.c_str()));
     shader.SetName(parsed->name.c_str());

@@ -37,7 +37,7 @@ public:
     SceneRendererList(const SceneRendererList&) = delete;
     SceneRendererList& operator=(const SceneRendererList&) = delete;
 
-    // -1 while locked: the renderer stays out until it is added again.
+    // -1 while locked: the renderer is not added (a renderer then queues itself for a later pass).
     SceneHandle AddRenderer(BaseRenderer* renderer);
     SceneHandle AddSceneNode(BaseRenderer* renderer, int32_t layer, const AABB& bounds);
     // The removed node's renderer; null (with an error logged) for a handle out of range. While

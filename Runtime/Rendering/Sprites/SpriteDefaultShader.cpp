@@ -54,11 +54,8 @@ Fallback Off
 )shader";
 // clang-format on
 
-namespace
-{
 const EngineShaderSource kSpriteDefaultShaderSource = {"Sprites/Default", kSpriteDefaultProgramText,
                                                        kSpriteDefaultShaderText};
-}
 
 Shader* GetBuiltinSpriteDefaultShader()
 {

@@ -91,6 +91,8 @@ CorvaneBehaviour::CorvaneBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 CorvaneBehaviour::~CorvaneBehaviour()
 {
+    // The render links went at clean-up: by now the camera beside it may be deleted (a batch deletes
+    // a game object's components in their order), and this may run on the deleting thread.
     UnlinkListNodes();
     ReleaseScriptCache();
 }
@@ -126,6 +128,10 @@ void CorvaneBehaviour::UnlinkListNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+}
+
+void CorvaneBehaviour::UnlinkRenderHooks()
+{
     const BehaviourRenderHooks& hooks = GetBehaviourRenderHooks();
     if (hooks.removeRenderObject != nullptr)
         hooks.removeRenderObject(GetInstanceID());
@@ -153,6 +159,7 @@ void CorvaneBehaviour::CleanupBeforeDelete()
     // Coroutines point back at their owner: none may outlive it.
     StopAllCoroutines(*this);
     UnlinkListNodes();
+    UnlinkRenderHooks();
     ReleaseScriptCache();
     Behaviour::CleanupBeforeDelete();
 }
@@ -464,6 +471,7 @@ void CorvaneBehaviour::AddToManager()
 void CorvaneBehaviour::RemoveFromManager()
 {
     UnlinkListNodes();
+    UnlinkRenderHooks();
     if (!PassesMessageGate() || GetInstance() == nullptr)
         return;
     const int32_t selfID = GetInstanceID();

@@ -128,7 +128,12 @@ private:
     // The script asset when it is loaded; never loads it.
     CorvaneScript* FindLoadedScriptAsset() const;
     int32_t GetExecutionOrder() const;
+    // Leaves the update lists.
     void UnlinkListNodes();
+    // Leaves the camera manager's render-object list and the image filters of its game object's
+    // camera. Only while the game object and its components stand (clean-up before deletion, on
+    // the main thread): the hooks reach the camera through the game object's component list.
+    void UnlinkRenderHooks();
     static void StartStepCallback(Object* object, void* userData);
 
     PPtr<CorvaneScript> m_Script;

@@ -227,7 +227,7 @@ TEST_F(RendererTest, AnInactiveGameObjectKeepsItsRendererOut)
     EXPECT_EQ(m_Renderer->GetSceneHandle(), 0);
 }
 
-TEST_F(RendererTest, ALockedSceneLeavesTheRendererOutUntilItIsQueuedAgain)
+TEST_F(RendererTest, ARendererAddedWhileTheSceneIsLockedEntersItOnTheFirstPassAfter)
 {
     SceneRendererList& scene = *GetRendererScene();
     m_Renderer->SetEnabled(false);
@@ -235,11 +235,15 @@ TEST_F(RendererTest, ALockedSceneLeavesTheRendererOutUntilItIsQueuedAgain)
     scene.SetSceneLocked(true);
     Renderer::ProcessPendingRenderers(false);
     EXPECT_EQ(m_Renderer->GetSceneHandle(), -1);
-    EXPECT_FALSE(m_Renderer->IsQueuedForSceneUpdate());
+    EXPECT_TRUE(m_Renderer->IsQueuedForSceneUpdate()) << "kept for a later pass, not dropped";
+    Renderer::ProcessPendingRenderers(true);
+    EXPECT_EQ(m_Renderer->GetSceneHandle(), -1) << "still locked";
     scene.SetSceneLocked(false);
-    m_Renderer->SetRenderable(true);
-    Renderer::ProcessPendingRenderers(false);
+    // Nothing queues it again: the frame's pass brings it in.
+    Renderer::ProcessPendingRenderers(true);
     EXPECT_EQ(m_Renderer->GetSceneHandle(), 0);
+    EXPECT_FALSE(m_Renderer->IsQueuedForSceneUpdate());
+    EXPECT_EQ(scene.GetNodeCount(), 1);
 }
 
 TEST_F(RendererTest, TheSceneNodeCarriesLayerLODAndCallbackFlag)

@@ -375,4 +375,29 @@ TEST_F(ShaderAssetTest, AStoredShaderIsWrittenBakedWithoutProgramsAndReadsItsBlo
     ASSERT_GE(written.size(), sizeof(tail));
     EXPECT_EQ(std::memcmp(written.data() + written.size() - sizeof(tail), tail, sizeof(tail)), 0);
 }
+
+// The data builder's case: a shader given its programs and its text but never parsed writes the
+// programs, and the copy read back holds every entry.
+TEST_F(ShaderAssetTest, AShaderNotParsedYetWritesItsProgramsAndTheCopyReadsThem)
+{
+    Shader* shader = Make<Shader>();
+    const std::vector<uint8_t> blob = MakeBlob({"vertex", "fragment"});
+    const std::vector<uint8_t> compressed = Compress(blob);
+    ASSERT_TRUE(
+        shader->DecompressSubProgramBlob(compressed.data(), compressed.size(), static_cast<uint32_t>(blob.size())));
+    shader->SetScriptText(CoreString(kSupportedText.c_str()));
+    const Bytes written = WriteStreamed(*static_cast<Object*>(shader));
+
+    Shader* read = Make<Shader>();
+    ReadStreamed<StreamedReader>(*static_cast<Object*>(read), written);
+    EXPECT_EQ(read->GetSubProgramBlobSize(), blob.size());
+    for (const auto& [index, entry] : {std::pair<int32_t, const char*>{0, "vertex"}, {1, "fragment"}})
+    {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(read->GetSubProgramData(index, data, size)) << index;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), entry);
+    }
+    EXPECT_EQ(std::string(read->GetScript().c_str()), kSupportedText);
+}
 }

@@ -1,0 +1,77 @@
+#include "Tools/kestrum-datagen/StoredEngineShaders.h"
+
+#include "Runtime/CoreServices/Strings/CoreString.h"
+#include "Runtime/Rendering/CubemapFiltering/CubemapFilterShaders.h"
+#include "Runtime/Rendering/Flares/FlareShader.h"
+#include "Runtime/Rendering/GUI/GUITextureShader.h"
+#include "Runtime/Rendering/Halos/HaloShader.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/SpriteRenderer.h"
+#include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/Shaders/EngineShaders.h"
+#include "Runtime/Shaders/ErrorShaderSource.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/UICanvas/UIDefaultShader.h"
+#include "Tools/kestrum-datagen/DataFolderWriter.h"
+#include "Tools/kestrum-datagen/DescribedMaterials.h"
+#include "Tools/kestrum-datagen/DescriptionFaults.h"
+
+namespace
+{
+// Local identifiers of the built-in resource table.
+constexpr int64_t kErrorShaderLocalIdentifier = 17;
+constexpr int64_t kSpriteShaderLocalIdentifier = 10753;
+constexpr int64_t kSpriteMaterialLocalIdentifier = 10754;
+
+const EngineShaderSource* FindEngineSource(const std::string& name)
+{
+    for (const EngineShaderSource* source : {&kSpriteDefaultShaderSource, &kUIDefaultShaderSource, &kErrorShaderSource,
+                                             &kHaloShaderSource, &kFlareShaderSource, &kScreenTextureShaderSource,
+                                             &kCubeBlendShaderSource, &kCubeCopyShaderSource, &kCubeBlurShaderSource})
+        if (name == source->name)
+            return source;
+    return nullptr;
+}
+}
+
+Shader* StoredEngineShaders::Find(const std::string& name, const char* file)
+{
+    if (const auto found = m_Stored.find(name); found != m_Stored.end())
+        return found->second;
+    const EngineShaderSource* source = FindEngineSource(name);
+    return source != nullptr ? Store(*source, file, m_Writer.NextLocalIdentifier(file)) : nullptr;
+}
+
+Shader* StoredEngineShaders::Store(const EngineShaderSource& source, const char* file, int64_t localIdentifier)
+{
+    Shader*& stored = m_Stored[source.name];
+    if (stored != nullptr)
+        return stored;
+    auto* shader = m_Writer.Make<Shader>(Shader::kClassID);
+    if (shader == nullptr || !InstallEngineShaderPrograms(*shader, source))
+        return nullptr;
+    // Not parsed here, so the programs stay to be written; the player parses the text on load.
+    const std::string text =
+        std::string(source.shaderText) + (source.shaderSuffix != nullptr ? source.shaderSuffix : "");
+    shader->SetScriptText(CoreString(text.c_str()));
+    shader->SetName(source.name);
+    m_Writer.Place(*shader, file, localIdentifier);
+    return stored = shader;
+}
+
+bool AddBuiltinShaders(DataFolderWriter& writer, StoredEngineShaders& shaders, DescriptionFaults& faults)
+{
+    const char* file = BuiltinResourceManager::kResourceFilePath;
+    Shader* error = shaders.Store(kErrorShaderSource, file, kErrorShaderLocalIdentifier);
+    Shader* sprite = shaders.Store(kSpriteDefaultShaderSource, file, kSpriteShaderLocalIdentifier);
+    auto* material = writer.Make<Material>(Material::kClassID);
+    if (error == nullptr || sprite == nullptr || material == nullptr)
+        return faults.Add("", "this build cannot make the built-in shaders or the sprite material");
+    material->SetName("Sprites-Default");
+    if (!HoldShader(*material, *sprite, faults, ""))
+        return false;
+    writer.Place(*material, file, kSpriteMaterialLocalIdentifier);
+    SpriteRenderer::SetDefaultSpriteMaterial(material->GetInstanceID());
+    return true;
+}
