@@ -16,7 +16,8 @@
 
 #include <string>
 
-namespace
+// Named, so that its using-declarations stay out of the other test files of the batch.
+namespace message_screen_tests
 {
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;

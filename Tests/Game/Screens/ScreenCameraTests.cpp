@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-namespace
+// Named, so that its using-declarations stay out of the other test files of the batch.
+namespace screen_camera_tests
 {
 using KestrumEngine::Camera;
 using KestrumEngine::GameObject;

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace
+// Named, so that its using-declarations stay out of the other test files of the batch.
+namespace screen_loader_tests
 {
 using KestrumEngine::GameObject;
 using kestrum::test::NotingScreen;
