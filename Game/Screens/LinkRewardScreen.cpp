@@ -63,6 +63,7 @@ corvane::Enumerator LinkRewardScreen::CloseAfterDelay()
 
 CORVANE_DEFINE_CLASS(LinkRewardScreen, GameAssembly, "", "LinkRewardScreen", corvane::kClassPublic,
                      CORVANE_FIELD(rewardAmount, corvane::kFieldPublic), CORVANE_FIELD(linkUrl, corvane::kFieldPrivate),
-                     CORVANE_FIELD(rewardBadge, corvane::kFieldPublic), CORVANE_FIELD(amountLabel, corvane::kFieldPublic),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(OnStart), CORVANE_METHOD(Refresh),
-                     CORVANE_METHOD(FollowLink), CORVANE_METHOD(CloseAfterDelay))
+                     CORVANE_FIELD(rewardBadge, corvane::kFieldPublic),
+                     CORVANE_FIELD(amountLabel, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),
+                     CORVANE_METHOD(OnStart), CORVANE_METHOD(Refresh), CORVANE_METHOD(FollowLink),
+                     CORVANE_METHOD(CloseAfterDelay))

@@ -74,8 +74,9 @@ void MessageScreen::SetArgs(ScreenArgs* received)
     }
     SetTextIfAlive(titleText, args->title);
     SetTextIfAlive(messageText, args->message);
-    SetTextIfAlive(confirmText, args->confirmLabel != nullptr ? args->confirmLabel
-                                                              : Localization::Get(corvane::String::New(kConfirmLabelKey)));
+    SetTextIfAlive(confirmText, args->confirmLabel != nullptr
+                                    ? args->confirmLabel
+                                    : Localization::Get(corvane::String::New(kConfirmLabelKey)));
     SetConfirmInteractable(true);
     ApplyTint();
     if (Object::op_Implicit(extra))
@@ -113,10 +114,10 @@ void MessageScreen::ApplyTint()
 }
 
 CORVANE_DEFINE_CLASS(MessageScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,
-                     corvane::NestedIn<MessageScreen>(),
-                     CORVANE_FIELD(title, corvane::kFieldPublic), CORVANE_FIELD(message, corvane::kFieldPublic),
-                     CORVANE_FIELD(confirmLabel, corvane::kFieldPublic), CORVANE_FIELD(tint, corvane::kFieldPublic),
-                     CORVANE_FIELD(hasTint, corvane::kFieldPublic), CORVANE_FIELD(showExtra, corvane::kFieldPublic))
+                     corvane::NestedIn<MessageScreen>(), CORVANE_FIELD(title, corvane::kFieldPublic),
+                     CORVANE_FIELD(message, corvane::kFieldPublic), CORVANE_FIELD(confirmLabel, corvane::kFieldPublic),
+                     CORVANE_FIELD(tint, corvane::kFieldPublic), CORVANE_FIELD(hasTint, corvane::kFieldPublic),
+                     CORVANE_FIELD(showExtra, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(MessageScreen, GameAssembly, "", "MessageScreen", corvane::kClassPublic,
                      CORVANE_FIELD(titleText, corvane::kFieldPublic), CORVANE_FIELD(messageText, corvane::kFieldPublic),
                      CORVANE_FIELD(confirmButton, corvane::kFieldPublic),

@@ -56,7 +56,8 @@ void NotificationPromptScreen::UnifyFontSizes()
         Object::op_Implicit(scaler) ? scaler->get_referenceResolution().y : static_cast<float>(screenHeight);
     fontsUnified = true;
     const double scaled = static_cast<double>(smallest) * referenceHeight / screenHeight;
-    const int32_t size = scaled > 0.0 && scaled < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(scaled) : 0;
+    const int32_t size =
+        scaled > 0.0 && scaled < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(scaled) : 0;
     for (Text* text : *texts)
     {
         if (!Object::op_Implicit(text))

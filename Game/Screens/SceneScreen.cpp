@@ -190,9 +190,8 @@ void SceneScreen::Unregister()
         AssetCleanup::UnloadUnusedAssetsNextFrame();
 }
 
-CORVANE_DEFINE_CLASS(ScreenSceneUnload, GameAssembly, "", "ScreenSceneUnload",
-                     corvane::kClassSealed, CORVANE_FIELD(sceneName, corvane::kFieldPrivate),
-                     CORVANE_METHOD(Run))
+CORVANE_DEFINE_CLASS(ScreenSceneUnload, GameAssembly, "", "ScreenSceneUnload", corvane::kClassSealed,
+                     CORVANE_FIELD(sceneName, corvane::kFieldPrivate), CORVANE_METHOD(Run))
 CORVANE_DEFINE_CLASS(SceneScreen, GameAssembly, "", "SceneScreen", corvane::kClassPublic | corvane::kClassAbstract,
                      CORVANE_FIELD(unloadUnusedAssets, corvane::kFieldPublic),
                      CORVANE_FIELD(keepSceneLoaded, corvane::kFieldPublic),

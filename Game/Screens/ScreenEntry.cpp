@@ -27,8 +27,7 @@ ScreenRequest* ScreenRequest::New(corvane::String* sceneName, ScreenArgs* args, 
 CORVANE_DEFINE_CLASS(ScreenEntry, GameAssembly, "", "ScreenEntry", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_FIELD(screen, corvane::kFieldPublic), CORVANE_FIELD(loading, corvane::kFieldPublic),
                      CORVANE_FIELD(pendingArgs, corvane::kFieldPublic),
-                     CORVANE_FIELD(currentArgs, corvane::kFieldPublic),
-                     CORVANE_FIELD(sceneName, corvane::kFieldPublic))
+                     CORVANE_FIELD(currentArgs, corvane::kFieldPublic), CORVANE_FIELD(sceneName, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(ScreenRequest, GameAssembly, "", "ScreenRequest", corvane::kClassPublic | corvane::kClassSealed,
                      CORVANE_FIELD(sceneName, corvane::kFieldPublic), CORVANE_FIELD(args, corvane::kFieldPublic),
                      CORVANE_FIELD(priority, corvane::kFieldPublic))

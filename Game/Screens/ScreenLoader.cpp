@@ -63,8 +63,8 @@ void ScreenLoader::Open(corvane::String* sceneName, ScreenArgs* args)
         if (entry->loading)
             return;
         entry->loading = true;
-        KestrumEngine::SceneManagement::SceneManager::LoadScene(entry->sceneName,
-                                                                KestrumEngine::SceneManagement::LoadSceneMode::Additive);
+        KestrumEngine::SceneManagement::SceneManager::LoadScene(
+            entry->sceneName, KestrumEngine::SceneManagement::LoadSceneMode::Additive);
         return;
     }
     entry->currentArgs = entry->pendingArgs;
@@ -178,6 +178,6 @@ CORVANE_DEFINE_CLASS(ScreenLoader, GameAssembly, "", "ScreenLoader",
                      CORVANE_STATIC_FIELD(entries, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(pendingRequests, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(openScreens, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(subscribed, corvane::kFieldPrivate),
-                     CORVANE_METHOD(ProcessPendingRequests), CORVANE_METHOD(HandleBack), CORVANE_METHOD(CloseAll),
-                     CORVANE_METHOD(IsAnyScreenOpen), CORVANE_METHOD(IsAnySceneLoading))
+                     CORVANE_STATIC_FIELD(subscribed, corvane::kFieldPrivate), CORVANE_METHOD(ProcessPendingRequests),
+                     CORVANE_METHOD(HandleBack), CORVANE_METHOD(CloseAll), CORVANE_METHOD(IsAnyScreenOpen),
+                     CORVANE_METHOD(IsAnySceneLoading))

@@ -76,8 +76,7 @@ NotingScreen* ScreenFixture::Arrive(const char* sceneName, bool keepSceneLoaded,
     return screen;
 }
 
-NotingScreen* ScreenFixture::OpenAndArrive(const char* sceneName, ScreenArgs* args, bool keepSceneLoaded,
-                                           bool refuses)
+NotingScreen* ScreenFixture::OpenAndArrive(const char* sceneName, ScreenArgs* args, bool keepSceneLoaded, bool refuses)
 {
     ScreenLoader::Open(corvane::String::New(sceneName), args);
     NotingScreen* screen = Arrive(sceneName, keepSceneLoaded, refuses);

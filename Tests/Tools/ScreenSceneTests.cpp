@@ -33,11 +33,11 @@
 
 namespace screen_scene_tests
 {
-using KestrumEngine::Object;
-using KestrumEngine::SceneManagement::SceneManager;
 using kestrum::test::Built;
 using kestrum::test::LoadedDataFolder;
 using kestrum::test::TemporaryFolder;
+using KestrumEngine::Object;
+using KestrumEngine::SceneManagement::SceneManager;
 
 // The first scene holds the UI camera; the screens' scenes are the game's own descriptions.
 const char kScreens[] = R"({"scenes": ["Main",
@@ -86,9 +86,8 @@ public:
     static void Result(bool result) { s_Results.push_back(result); }
     static ScreenClosedCallback* Callback()
     {
-        return static_cast<ScreenClosedCallback*>(
-            System::MulticastDelegate::New(corvane::ClassOf<ScreenClosedCallback>(), nullptr,
-                                           *corvane::ClassOf<Heard>().FindMethod("Result", 1)));
+        return static_cast<ScreenClosedCallback*>(System::MulticastDelegate::New(
+            corvane::ClassOf<ScreenClosedCallback>(), nullptr, *corvane::ClassOf<Heard>().FindMethod("Result", 1)));
     }
     static inline std::vector<bool> s_Results;
 };
@@ -115,8 +114,8 @@ std::string CheckMessageScreen(const std::string& dataFolder)
 
     const int32_t scenesBefore = SceneManager::get_sceneCount();
     MessageScreen::Open(MessageScreen::Args::New(Words("first"), Words("never shown"), Heard::Callback()));
-    MessageScreen::Args* second = MessageScreen::Args::New(Words("Saved"), Words("Your progress is safe."),
-                                                           Heard::Callback());
+    MessageScreen::Args* second =
+        MessageScreen::Args::New(Words("Saved"), Words("Your progress is safe."), Heard::Callback());
     second->confirmLabel = Words("Fine");
     MessageScreen::Open(second);
     fail(ScreenLoader::IsAnySceneLoading(), "the open does not wait for the load");
@@ -127,7 +126,8 @@ std::string CheckMessageScreen(const std::string& dataFolder)
     if (!Object::op_Implicit(screen))
         return failures + "the loaded message screen did not register\n";
     fail(ScreenLoader::IsOpen(screen) && !ScreenLoader::IsAnySceneLoading(), "the loaded screen is not open");
-    auto* args = dynamic_cast<MessageScreen::Args*>(ScreenLoader::GetEntry(MessageScreen::get_StaticSceneName(), false)->currentArgs);
+    auto* args = dynamic_cast<MessageScreen::Args*>(
+        ScreenLoader::GetEntry(MessageScreen::get_StaticSceneName(), false)->currentArgs);
     fail(args == second && screen->args == second, "the second open's arguments did not reach the screen");
     auto* canvas = screen->GetComponentsInChildren<KestrumEngine::Canvas>()->get_Length() > 0
                        ? (*screen->GetComponentsInChildren<KestrumEngine::Canvas>())[0]

@@ -19,11 +19,11 @@
 // Named, so that its using-declarations stay out of the other test files of the batch.
 namespace message_screen_tests
 {
+using kestrum::test::TaggedArgs;
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;
 using KestrumEngine::UI::Image;
 using KestrumEngine::UI::Text;
-using kestrum::test::TaggedArgs;
 using ::testing::ElementsAre;
 
 corvane::String* Str(const char* text)

@@ -16,10 +16,10 @@
 // Named, so that its using-declarations stay out of the other test files of the batch.
 namespace screen_camera_tests
 {
+using kestrum::test::NotingScreen;
 using KestrumEngine::Camera;
 using KestrumEngine::GameObject;
 using KestrumEngine::Object;
-using kestrum::test::NotingScreen;
 
 corvane::String* Named(const char* text)
 {

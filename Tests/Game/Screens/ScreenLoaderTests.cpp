@@ -19,9 +19,9 @@
 // Named, so that its using-declarations stay out of the other test files of the batch.
 namespace screen_loader_tests
 {
-using KestrumEngine::GameObject;
 using kestrum::test::NotingScreen;
 using kestrum::test::TaggedArgs;
+using KestrumEngine::GameObject;
 using ::testing::ElementsAre;
 
 corvane::String* SceneName(const char* text)
@@ -33,10 +33,7 @@ class ScreenLoaderTest : public kestrum::test::ScreenFixture
 {
 protected:
     // Load requests the scene manager received for the scene (none of these scenes is built).
-    int LoadsOf(const char* sceneName) const
-    {
-        return EntriesContaining(std::string("Scene '") + sceneName + "'");
-    }
+    int LoadsOf(const char* sceneName) const { return EntriesContaining(std::string("Scene '") + sceneName + "'"); }
 };
 
 TEST_F(ScreenLoaderTest, TwoOpensInOneFrameLoadOnceAndOnlyTheSecondArgumentsReachTheScreen)
