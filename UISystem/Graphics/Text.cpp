@@ -42,6 +42,14 @@ TextGenerator* Text::get_cachedTextGenerator()
         m_TextCache = TextGenerator::New();
     return m_TextCache;
 }
+
+void Text::OnDestroy()
+{
+    if (m_TextCache != nullptr)
+        m_TextCache->Dispose();
+    m_TextCache = nullptr;
+    MaskedGraphic::OnDestroy();
+}
 }
 
 using corvane::Attribute;
@@ -54,4 +62,4 @@ CORVANE_DEFINE_CLASS(KestrumEngine::UI::Text, UISystemAssembly, "KestrumEngine.U
                      CORVANE_FIELD(m_TextCache, corvane::kFieldPrivate), CORVANE_METHOD(get_text),
                      CORVANE_METHOD(set_text), CORVANE_METHOD(get_fontSize), CORVANE_METHOD(set_fontSize),
                      CORVANE_METHOD(get_resizeTextForBestFit), CORVANE_METHOD(set_resizeTextForBestFit),
-                     CORVANE_METHOD(get_cachedTextGenerator))
+                     CORVANE_METHOD(get_cachedTextGenerator), CORVANE_METHOD(OnDestroy))

@@ -25,6 +25,8 @@ class Text : public MaskedGraphic
     void set_resizeTextForBestFit(bool value);
     // Made on first use, kept for the text's life.
     TextGenerator* get_cachedTextGenerator();
+    // The generator's engine side goes with the text, not when the collector finds it.
+    void OnDestroy() override;
 
     static constexpr int32_t kDefaultFontSize = 14;
 

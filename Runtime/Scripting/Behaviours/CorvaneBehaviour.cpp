@@ -91,7 +91,11 @@ CorvaneBehaviour::CorvaneBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 CorvaneBehaviour::~CorvaneBehaviour()
 {
-    UnlinkListNodes();
+    // The update lists only. The clean-up before deletion left the render hooks already, and a
+    // batch deletion may have freed the game object's other components (its camera) by now.
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
     ReleaseScriptCache();
 }
 

@@ -128,6 +128,7 @@ TEST_F(NotificationPromptTest, OnceLaidOutEveryTextTakesTheSmallestBestFitSizeOn
     (*prompt->texts)[0]->set_fontSize(40);
     m_Loop->RunFrame();
     EXPECT_EQ((*prompt->texts)[0]->get_fontSize(), 40) << "unified once only";
+    KestrumEngine::Object::DestroyImmediate(host);
 }
 
 TEST_F(NotificationPromptTest, TheSizeFollowsTheReferenceHeightOverTheScreenHeight)
@@ -142,6 +143,7 @@ TEST_F(NotificationPromptTest, TheSizeFollowsTheReferenceHeightOverTheScreenHeig
     LayOut((*prompt->texts)[0], 15);
     prompt->UnifyFontSizes();
     EXPECT_EQ((*prompt->texts)[0]->get_fontSize(), 22) << "15 x 1.5, truncated";
+    KestrumEngine::Object::DestroyImmediate(host);
 }
 
 TEST_F(NotificationPromptTest, AllowRegistersAndClosesWithTrue)
