@@ -156,6 +156,12 @@ void ScreenLoader::ProcessPendingRequests(float seconds)
     Requests* requests = get_PendingRequests();
     if (requests->get_Count() == 0)
         return;
+    // The queue is emptied even when the open raises, so a failing request is not served again.
+    struct ClearOnExit
+    {
+        Requests* requests;
+        ~ClearOnExit() { requests->Clear(); }
+    } clearOnExit{requests};
     if (!IsAnyScreenOpen() && !IsAnySceneLoading())
     {
         int32_t chosen = 0;
@@ -170,7 +176,6 @@ void ScreenLoader::ProcessPendingRequests(float seconds)
         }
         Open(requests->get_Item(chosen)->sceneName, requests->get_Item(chosen)->args);
     }
-    requests->Clear();
 }
 
 CORVANE_DEFINE_CLASS(ScreenLoader, GameAssembly, "", "ScreenLoader",

@@ -4,6 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/UiCameraHolder.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
@@ -11,6 +12,8 @@ namespace kestrum::test
 {
 void NotingScreen::SetArgs(ScreenArgs* args)
 {
+    if (raisesOnArgs)
+        corvane::Raise(nullptr);
     auto* tagged = dynamic_cast<TaggedArgs*>(args);
     Note(args == nullptr ? "args none" : "args " + (tagged != nullptr ? tagged->tag->ToUtf8() : "untagged"));
 }
@@ -95,7 +98,8 @@ std::vector<std::string> ScreenFixture::OpenNames()
 
 CORVANE_DEFINE_CLASS(kestrum::test::NotingScreen, GameAssembly, "Tests", "NotingScreen", corvane::kClassPublic,
                      CORVANE_FIELD(sceneName, corvane::kFieldPublic), CORVANE_FIELD(refuses, corvane::kFieldPublic),
-                     CORVANE_FIELD(keepsOwnCamera, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),
+                     CORVANE_FIELD(keepsOwnCamera, corvane::kFieldPublic),
+                     CORVANE_FIELD(raisesOnArgs, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),
                      CORVANE_METHOD(CanClose), CORVANE_METHOD(KeepsOwnCamera), CORVANE_METHOD(OnShown),
                      CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnClose), CORVANE_METHOD(OnClosed))
 CORVANE_DEFINE_CLASS(kestrum::test::TaggedArgs, GameAssembly, "Tests", "TaggedArgs", corvane::kClassPublic,

@@ -30,6 +30,8 @@ public:
     corvane::String* sceneName = nullptr;
     bool refuses = false;
     bool keepsOwnCamera = false;
+    // SetArgs raises the null-reference exception.
+    bool raisesOnArgs = false;
 };
 
 // Arguments with a tag whose close callback notes "<tag> <result>".

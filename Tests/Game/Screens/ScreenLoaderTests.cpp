@@ -2,6 +2,7 @@
 // its screen object starting (the engine's additive load ends that way); the loads themselves are
 // the scene manager's, run for real in the screen scene tests of the tools.
 
+#include "Game/Creatures/Common/GameClock.h"
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenEntry.h"
@@ -174,6 +175,17 @@ TEST_F(ScreenLoaderTest, QueuedRequestsOpenTheFirstOfTheHighestPriorityOnlyWhenN
     Frame();
     Frame();
     EXPECT_EQ(LoadsOf("Later"), 0) << "a dropped request is not served later";
+}
+
+TEST_F(ScreenLoaderTest, AQueuedRequestWhoseOpenRaisesIsNotServedAgain)
+{
+    NotingScreen* kept = OpenAndArrive("Kept", nullptr, true);
+    kept->CloseNow(false);
+    kept->raisesOnArgs = true;
+    ScreenLoader::Enqueue(SceneName("Kept"), nullptr, 1);
+    m_Loop->RunFrame();
+    EXPECT_ANY_THROW(GameClock::LateTicked->Invoke(0.25f));
+    EXPECT_EQ(ScreenLoader::get_PendingRequests()->get_Count(), 0);
 }
 
 TEST_F(ScreenLoaderTest, EmptyNamesAndMissingRequestsAreLoggedAndChangeNothing)
