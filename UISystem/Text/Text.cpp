@@ -124,6 +124,16 @@ void Text::set_lineSpacing(float value)
     SetFontSetting(m_FontData->m_LineSpacing, value);
 }
 
+bool Text::get_resizeTextForBestFit()
+{
+    return m_FontData->m_BestFit;
+}
+
+void Text::set_resizeTextForBestFit(bool value)
+{
+    SetFontSetting(m_FontData->m_BestFit, value);
+}
+
 TextGenerator* Text::get_cachedTextGenerator()
 {
     if (m_TextCache == nullptr)
@@ -258,6 +268,17 @@ void Text::OnDisable()
     MaskedGraphic::OnDisable();
 }
 
+void Text::OnDestroy()
+{
+    for (TextGenerator** generator : {&m_TextCache, &m_TextCacheForLayout})
+    {
+        if (*generator != nullptr)
+            (*generator)->Dispose();
+        *generator = nullptr;
+    }
+    MaskedGraphic::OnDestroy();
+}
+
 void Text::OnFontTextureRebuilt()
 {
     if (IsDestroyed())
@@ -293,4 +314,6 @@ CORVANE_DEFINE_CLASS(Text, UISystemAssembly, "KestrumEngine.UI", "Text", corvane
                      CORVANE_METHOD(get_text), CORVANE_METHOD(set_text), CORVANE_METHOD(get_font),
                      CORVANE_METHOD(set_font), CORVANE_METHOD(get_fontSize), CORVANE_METHOD(set_fontSize),
                      CORVANE_METHOD(get_alignment), CORVANE_METHOD(set_alignment), CORVANE_METHOD(get_pixelsPerUnit),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnFontTextureRebuilt))
+                     CORVANE_METHOD(get_resizeTextForBestFit), CORVANE_METHOD(set_resizeTextForBestFit),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
+                     CORVANE_METHOD(OnFontTextureRebuilt))

@@ -41,6 +41,9 @@ class Text : public MaskedGraphic
     void set_supportRichText(bool value);
     float get_lineSpacing();
     void set_lineSpacing(float value);
+    // Whether the text shrinks to fit its rect (between the font settings' smallest and largest size).
+    bool get_resizeTextForBestFit();
+    void set_resizeTextForBestFit(bool value);
     FontSettingsRecord* get_fontData() { return m_FontData; }
 
     // The drawing generator and the size-query one, made on first use.
@@ -62,6 +65,8 @@ class Text : public MaskedGraphic
 
     void OnEnable() override;
     void OnDisable() override;
+    // The generators' engine sides go with the text, not whenever the collector finds them.
+    void OnDestroy() override;
     // The font's glyph texture was rebuilt: lay out again, at once inside a rebuild pass, else on
     // the next one.
     void OnFontTextureRebuilt();

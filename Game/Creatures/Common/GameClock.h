@@ -14,6 +14,13 @@ class GoingAwayHandler : public System::MulticastDelegate
     void Invoke(bool paused);
 };
 
+// Takes (the frame's seconds).
+class GameClockTick : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GameClockTick, System::MulticastDelegate)
+    void Invoke(float seconds);
+};
+
 // The game-wide keeper of session times: when the game last went to the background, when the
 // current session started, and so how long the game was away. The times live in the store
 // registered under the game store's name; the state is class-level so that any code can ask
@@ -50,6 +57,8 @@ class GameClock : public corvane::Object
     static inline System::DateTime sessionStart = System::DateTime::get_MinValue();
     static inline System::TimeSpan awayTime = System::TimeSpan::get_Zero();
     static inline GoingAwayHandler* GoingAway = nullptr;
+    // Raised once per frame after the frame's updates.
+    static inline GameClockTick* LateTicked = nullptr;
     static inline float totalRollbackSeconds = 0.0f;
     static inline float lastRollbackSeconds = 0.0f;
 

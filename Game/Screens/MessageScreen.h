@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Game/Screens/SceneScreen.h"
+#include "Game/Screens/ScreenArgs.h"
+#include "ScriptAPI/Math/Color.h"
+
+class Graphic;
+class Selectable;
+namespace KestrumEngine
+{
+class Component;
+}
+class Text;
+
+// The general message dialog: a title, a message, a confirm button with an optional label of the
+// caller's, an optional extra object and an optional tint of a set of graphics. It closes with
+// true on confirm and false on cancel.
+class MessageScreen : public SceneScreen
+{
+    CORVANE_CLASS(MessageScreen, SceneScreen)
+
+public:
+    class Args : public ScreenArgs
+    {
+        CORVANE_CLASS(Args, ScreenArgs)
+
+    public:
+        static Args* New(corvane::String* title, corvane::String* message, ScreenClosedCallback* onClosed = nullptr);
+
+        corvane::String* title = nullptr;
+        corvane::String* message = nullptr;
+        // Null shows the localized confirm text.
+        corvane::String* confirmLabel = nullptr;
+        // Without a tint the graphics keep the screen's own colour.
+        KestrumEngine::Color tint{};
+        bool hasTint = false;
+        bool showExtra = true;
+    };
+
+    static void Open(Args* args);
+    static corvane::String* get_StaticSceneName();
+    // Dismisses the registered message screen with false when it is alive.
+    static void CloseIfOpen();
+
+    corvane::String* get_SceneName() override { return get_StaticSceneName(); }
+    // Arguments of another class, or none, close the screen at once with false.
+    void SetArgs(ScreenArgs* args) override;
+    void OnConfirmClicked();
+    void OnCancelClicked();
+
+    static constexpr char kSceneName[] = "MessageScreen";
+    static constexpr char kConfirmLabelKey[] = "message.confirm";
+    static constexpr char kNoArgsMessage[] = "The message screen was opened without its arguments";
+
+    Text* titleText = nullptr;
+    Text* messageText = nullptr;
+    Selectable* confirmButton = nullptr;
+    Text* confirmText = nullptr;
+    KestrumEngine::Component* extra = nullptr;
+    corvane::Array<Graphic*>* tinted = nullptr;
+    Args* args = nullptr;
+    // The colour the tinted graphics had when the first arguments came, kept for the screen's life.
+    KestrumEngine::Color defaultTint{};
+    bool hasDefaultTint = false;
+
+private:
+    void SetConfirmInteractable(bool interactable);
+    void ApplyTint();
+};

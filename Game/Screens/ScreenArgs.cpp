@@ -1,0 +1,21 @@
+#include "Game/Screens/ScreenArgs.h"
+
+#include "Game/GameAssembly.h"
+
+void ScreenClosedCallback::Invoke(bool result)
+{
+    void* arguments[] = {&result};
+    MulticastDelegate::InvokeInto(arguments, nullptr);
+}
+
+ScreenArgs* ScreenArgs::New(ScreenClosedCallback* onClosed)
+{
+    auto* args = static_cast<ScreenArgs*>(corvane::NewObject(corvane::ClassOf<ScreenArgs>()));
+    args->onClosed = onClosed;
+    return args;
+}
+
+CORVANE_DEFINE_CLASS(ScreenClosedCallback, GameAssembly, "", "ScreenClosedCallback",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+CORVANE_DEFINE_CLASS(ScreenArgs, GameAssembly, "", "ScreenArgs", corvane::kClassPublic,
+                     CORVANE_FIELD(onClosed, corvane::kFieldPublic))

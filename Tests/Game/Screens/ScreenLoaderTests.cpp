@@ -1,0 +1,225 @@
+// The screen registry frame by frame over the game's running engine. A screen scene's arrival is
+// its screen object starting (the engine's additive load ends that way); the loads themselves are
+// the scene manager's, run for real in the screen scene tests of the tools.
+
+#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Screens/SceneScreen.h"
+#include "Game/Screens/ScreenArgs.h"
+#include "Game/Screens/ScreenEntry.h"
+#include "Game/Screens/ScreenLoader.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/ScreenTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Named, so that its using-declarations stay out of the other test files of the batch.
+namespace screen_loader_tests
+{
+using kestrum::test::NotingScreen;
+using kestrum::test::TaggedArgs;
+using KestrumEngine::GameObject;
+using ::testing::ElementsAre;
+
+corvane::String* SceneName(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+class ScreenLoaderTest : public kestrum::test::ScreenFixture
+{
+protected:
+    // Load requests the scene manager received for the scene (none of these scenes is built).
+    int LoadsOf(const char* sceneName) const { return EntriesContaining(std::string("Scene '") + sceneName + "'"); }
+};
+
+TEST_F(ScreenLoaderTest, TwoOpensInOneFrameLoadOnceAndOnlyTheSecondArgumentsReachTheScreen)
+{
+    TaggedArgs* first = TaggedArgs::New("first");
+    ScreenLoader::Open(SceneName("Shop"), first);
+    ScreenLoader::Open(SceneName("Shop"), TaggedArgs::New("second"));
+    EXPECT_EQ(LoadsOf("Shop"), 1);
+    EXPECT_TRUE(ScreenLoader::IsAnySceneLoading());
+    NotingScreen* shop = Arrive("Shop");
+    Frame();
+    // A freshly loaded screen is shown before it receives its arguments.
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Shop: shown", "Shop: args second"));
+    EXPECT_FALSE(ScreenLoader::IsAnySceneLoading());
+    EXPECT_FALSE(shop->get_WasOpen());
+    EXPECT_EQ(ScreenLoader::GetScreen(SceneName("Shop")), shop);
+    shop->CloseNow(true);
+    EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("second true")) << "the first opener is never told";
+    EXPECT_NE(first->onClosed, nullptr);
+}
+
+TEST_F(ScreenLoaderTest, OpeningAShowingScreenHandsTheArgumentsOverBeforeShowingItAgain)
+{
+    NotingScreen* shop = OpenAndArrive("Shop", TaggedArgs::New("a"));
+    NotingScreen::s_Notes.clear();
+    ScreenLoader::Open(SceneName("Shop"), TaggedArgs::New("b"));
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Shop: args b", "Shop: shown"));
+    EXPECT_TRUE(shop->get_WasOpen());
+    EXPECT_THAT(OpenNames(), ElementsAre("Shop"));
+    EXPECT_EQ(LoadsOf("Shop"), 1);
+}
+
+TEST_F(ScreenLoaderTest, EveryClosePathTellsTheOpenerOnce)
+{
+    const struct
+    {
+        const char* path;
+        void (*close)(SceneScreen*);
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"close now true, then again", [](SceneScreen* s) { s->CloseNow(true), s->CloseNow(false); }, {"x true"}},
+        // Without an animator the animated close finishes at once.
+        {"animated true", [](SceneScreen* s) { s->CloseAnimated(true); }, {"x true"}},
+        {"confirm then dismiss", [](SceneScreen* s) { s->Confirm(), s->Dismiss(); }, {"x true"}},
+        {"try close", [](SceneScreen* s) { s->TryClose(); }, {"x false"}},
+        {"finish close alone", [](SceneScreen* s) { s->FinishClose(); }, {"x false"}},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.path);
+        TaggedArgs::s_Heard.clear();
+        NotingScreen* screen = OpenAndArrive(row.path, TaggedArgs::New("x"), true);
+        row.close(screen);
+        EXPECT_EQ(TaggedArgs::s_Heard, row.heard);
+        EXPECT_FALSE(ScreenLoader::IsOpen(screen));
+        EXPECT_FALSE(screen->get_IsVisible()) << "kept loaded: only hidden";
+    }
+}
+
+TEST_F(ScreenLoaderTest, AClosedScreenHidesWhileItsSceneStaysLoadedOrIsForgottenAtTheEndOfTheFrame)
+{
+    NotingScreen* kept = OpenAndArrive("Kept", nullptr, true);
+    NotingScreen* unloaded = OpenAndArrive("Unloaded", nullptr);
+    kept->CloseNow(false);
+    unloaded->CloseNow(false);
+    EXPECT_FALSE(kept->get_IsVisible());
+    EXPECT_TRUE(unloaded->get_IsVisible()) << "its scene's unload destroys it";
+    EXPECT_NE(ScreenLoader::GetEntry(SceneName("Unloaded"), false), nullptr) << "until the end of the frame";
+    Frame();
+    EXPECT_EQ(ScreenLoader::GetEntry(SceneName("Unloaded"), false), nullptr);
+    EXPECT_EQ(ScreenLoader::GetEntry(SceneName("Kept"), false)->screen, kept);
+
+    NotingScreen::s_Notes.clear();
+    ScreenLoader::Open(SceneName("Kept"), TaggedArgs::New("again"));
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Kept: args again", "Kept: shown"));
+    EXPECT_FALSE(kept->get_WasOpen()) << "it was hidden";
+    EXPECT_TRUE(kept->get_IsVisible());
+    EXPECT_EQ(LoadsOf("Kept"), 1) << "reopened without a load";
+}
+
+TEST_F(ScreenLoaderTest, BackIsSwallowedDuringALoadGoesToTheTopmostScreenAndIsRefusedWithNothingOpen)
+{
+    EXPECT_FALSE(ScreenLoader::HandleBack());
+    NotingScreen* first = OpenAndArrive("First", TaggedArgs::New("first"));
+    NotingScreen* second = OpenAndArrive("Second", TaggedArgs::New("second"));
+    ScreenLoader::Open(SceneName("Third"), nullptr);
+    EXPECT_TRUE(ScreenLoader::HandleBack());
+    EXPECT_THAT(OpenNames(), ElementsAre("First", "Second")) << "nothing changes during a load";
+    Arrive("Third")->refuses = true;
+    Frame();
+    EXPECT_TRUE(ScreenLoader::HandleBack()) << "a refusing screen still consumes the request";
+    EXPECT_THAT(OpenNames(), ElementsAre("First", "Second", "Third"));
+    second->SetOpen(false);
+    ScreenLoader::get_OpenScreens()->AddLast(second);
+    EXPECT_TRUE(ScreenLoader::HandleBack());
+    EXPECT_THAT(OpenNames(), ElementsAre("First", "Third"));
+    EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("second false"));
+    EXPECT_TRUE(ScreenLoader::IsOpen(first));
+}
+
+TEST_F(ScreenLoaderTest, CloseAllStopsAtTheFirstRefusingScreenFromTheTop)
+{
+    NotingScreen* first = OpenAndArrive("First", TaggedArgs::New("first"));
+    OpenAndArrive("Middle", TaggedArgs::New("middle"), false, true);
+    OpenAndArrive("Top", TaggedArgs::New("top"));
+    NotingScreen::s_Notes.clear();
+    EXPECT_FALSE(ScreenLoader::CloseAll());
+    EXPECT_THAT(OpenNames(), ElementsAre("First", "Middle"));
+    EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("top false"));
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Top: close false", "Top: closed")) << "the first is not asked";
+
+    ScreenLoader::GetScreen(SceneName("Middle"))->CloseNow(false);
+    EXPECT_TRUE(ScreenLoader::CloseAll());
+    EXPECT_FALSE(ScreenLoader::IsOpen(first));
+    EXPECT_FALSE(ScreenLoader::IsAnyScreenOpen());
+    EXPECT_TRUE(ScreenLoader::CloseAll()) << "nothing open: nothing refuses";
+}
+
+TEST_F(ScreenLoaderTest, QueuedRequestsOpenTheFirstOfTheHighestPriorityOnlyWhenNothingIsOpenOrLoading)
+{
+    ScreenLoader::Enqueue(SceneName("Five"), TaggedArgs::New("5"), 5);
+    ScreenLoader::Enqueue(SceneName("NineA"), TaggedArgs::New("9a"), 9);
+    ScreenLoader::Enqueue(SceneName("NineB"), TaggedArgs::New("9b"), 9);
+    EXPECT_EQ(LoadsOf("NineA"), 0) << "served at the end of the frame";
+    Frame();
+    EXPECT_EQ(LoadsOf("NineA"), 1);
+    EXPECT_EQ(LoadsOf("Five") + LoadsOf("NineB"), 0);
+    EXPECT_EQ(ScreenLoader::get_PendingRequests()->get_Count(), 0);
+    Arrive("NineA");
+    Frame();
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("NineA: shown", "NineA: args 9a"));
+
+    ScreenLoader::Enqueue(SceneName("Later"), nullptr, 100);
+    Frame();
+    EXPECT_EQ(LoadsOf("Later"), 0) << "dropped: a screen was open";
+    EXPECT_EQ(ScreenLoader::get_PendingRequests()->get_Count(), 0);
+    ScreenLoader::GetScreen(SceneName("NineA"))->CloseNow(true);
+    Frame();
+    Frame();
+    EXPECT_EQ(LoadsOf("Later"), 0) << "a dropped request is not served later";
+}
+
+TEST_F(ScreenLoaderTest, AQueuedRequestWhoseOpenRaisesIsNotServedAgain)
+{
+    NotingScreen* kept = OpenAndArrive("Kept", nullptr, true);
+    kept->CloseNow(false);
+    kept->raisesOnArgs = true;
+    ScreenLoader::Enqueue(SceneName("Kept"), nullptr, 1);
+    m_Loop->RunFrame();
+    EXPECT_ANY_THROW(GameClock::LateTicked->Invoke(0.25f));
+    EXPECT_EQ(ScreenLoader::get_PendingRequests()->get_Count(), 0);
+}
+
+TEST_F(ScreenLoaderTest, EmptyNamesAndMissingRequestsAreLoggedAndChangeNothing)
+{
+    ScreenLoader::Open(SceneName(""), nullptr);
+    ScreenLoader::Open(nullptr, nullptr);
+    EXPECT_EQ(ErrorsContaining(ScreenLoader::kEmptyOpenMessage), 2);
+    ScreenLoader::Enqueue(SceneName(""), nullptr, 1);
+    ScreenLoader::Enqueue(nullptr);
+    EXPECT_EQ(ErrorsContaining(ScreenLoader::kBadRequestMessage), 2);
+    EXPECT_EQ(ScreenLoader::get_PendingRequests()->get_Count(), 0);
+    EXPECT_EQ(ScreenLoader::get_Entries()->get_Count(), 0);
+    EXPECT_FALSE(ScreenLoader::IsAnySceneLoading());
+    EXPECT_NE(ScreenLoader::GetEntry(SceneName(""), true), nullptr);
+    EXPECT_EQ(ErrorsContaining(ScreenEntry::kEmptyNameMessage), 1) << "the entry is made all the same";
+    EXPECT_EQ(ScreenLoader::GetEntry(SceneName("Absent"), false), nullptr);
+}
+
+TEST_F(ScreenLoaderTest, AScreenLoadedByOtherMeansRegistersWithoutBeingShown)
+{
+    NotingScreen* screen = Arrive("Elsewhere");
+    Frame();
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Elsewhere: args none"));
+    EXPECT_FALSE(ScreenLoader::IsOpen(screen));
+    EXPECT_EQ(ScreenLoader::GetScreen(SceneName("Elsewhere")), screen);
+}
+
+TEST_F(ScreenLoaderTest, ADestroyedScreenLeavesTheOpenListAndIsLoadedAgainOnTheNextOpen)
+{
+    NotingScreen* screen = OpenAndArrive("Gone", nullptr);
+    KestrumEngine::Object::DestroyImmediate(screen->get_gameObject());
+    EXPECT_FALSE(ScreenLoader::IsAnyScreenOpen());
+    ScreenLoader::Open(SceneName("Gone"), nullptr);
+    EXPECT_EQ(LoadsOf("Gone"), 2);
+    EXPECT_TRUE(ScreenLoader::IsAnySceneLoading());
+}
+}

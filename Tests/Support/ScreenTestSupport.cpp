@@ -1,0 +1,106 @@
+#include "Tests/Support/ScreenTestSupport.h"
+
+#include "Game/Creatures/Common/GameClock.h"
+#include "Game/GameAssembly.h"
+#include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/UiCameraHolder.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+
+namespace kestrum::test
+{
+void NotingScreen::SetArgs(ScreenArgs* args)
+{
+    if (raisesOnArgs)
+        corvane::Raise(nullptr);
+    auto* tagged = dynamic_cast<TaggedArgs*>(args);
+    Note(args == nullptr ? "args none" : "args " + (tagged != nullptr ? tagged->tag->ToUtf8() : "untagged"));
+}
+
+void NotingScreen::Note(const std::string& what)
+{
+    s_Notes.push_back(sceneName->ToUtf8() + ": " + what);
+}
+
+TaggedArgs* TaggedArgs::New(const char* tag)
+{
+    auto* args = static_cast<TaggedArgs*>(corvane::NewObject(corvane::ClassOf<TaggedArgs>()));
+    args->tag = corvane::String::New(tag);
+    args->onClosed = static_cast<ScreenClosedCallback*>(
+        System::MulticastDelegate::New(corvane::ClassOf<ScreenClosedCallback>(), args,
+                                       *corvane::ClassOf<TaggedArgs>().FindMethod("OnClosedCallback", 1)));
+    return args;
+}
+
+void TaggedArgs::OnClosedCallback(bool result)
+{
+    s_Heard.push_back(tag->ToUtf8() + (result ? " true" : " false"));
+}
+
+void ScreenFixture::SetUp()
+{
+    GameFixture::SetUp();
+    ResetRegistry();
+}
+
+void ScreenFixture::TearDown()
+{
+    ResetRegistry();
+    GameFixture::TearDown();
+}
+
+void ScreenFixture::ResetRegistry()
+{
+    ScreenLoader::entries = nullptr;
+    ScreenLoader::pendingRequests = nullptr;
+    ScreenLoader::openScreens = nullptr;
+    ScreenLoader::subscribed = false;
+    GameClock::LateTicked = nullptr;
+    UiCameraHolder::instance = nullptr;
+    NotingScreen::s_Notes.clear();
+    TaggedArgs::s_Heard.clear();
+}
+
+void ScreenFixture::Frame()
+{
+    m_Loop->RunFrame();
+    if (GameClock::LateTicked != nullptr)
+        GameClock::LateTicked->Invoke(0.25f);
+}
+
+NotingScreen* ScreenFixture::Arrive(const char* sceneName, bool keepSceneLoaded, bool refuses)
+{
+    auto* screen = KestrumEngine::GameObject::New(corvane::String::New(sceneName))->AddComponent<NotingScreen>();
+    screen->sceneName = corvane::String::New(sceneName);
+    screen->keepSceneLoaded = keepSceneLoaded;
+    screen->refuses = refuses;
+    screen->unloadUnusedAssets = false;
+    return screen;
+}
+
+NotingScreen* ScreenFixture::OpenAndArrive(const char* sceneName, ScreenArgs* args, bool keepSceneLoaded, bool refuses)
+{
+    ScreenLoader::Open(corvane::String::New(sceneName), args);
+    NotingScreen* screen = Arrive(sceneName, keepSceneLoaded, refuses);
+    Frame();
+    return screen;
+}
+
+std::vector<std::string> ScreenFixture::OpenNames()
+{
+    std::vector<std::string> names;
+    for (SceneScreen* screen : *ScreenLoader::get_OpenScreens())
+        names.push_back(screen->get_SceneName()->ToUtf8());
+    return names;
+}
+}
+
+CORVANE_DEFINE_CLASS(kestrum::test::NotingScreen, GameAssembly, "Tests", "NotingScreen", corvane::kClassPublic,
+                     CORVANE_FIELD(sceneName, corvane::kFieldPublic), CORVANE_FIELD(refuses, corvane::kFieldPublic),
+                     CORVANE_FIELD(keepsOwnCamera, corvane::kFieldPublic),
+                     CORVANE_FIELD(raisesOnArgs, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),
+                     CORVANE_METHOD(CanClose), CORVANE_METHOD(KeepsOwnCamera), CORVANE_METHOD(OnShown),
+                     CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnClose), CORVANE_METHOD(OnClosed))
+CORVANE_DEFINE_CLASS(kestrum::test::TaggedArgs, GameAssembly, "Tests", "TaggedArgs", corvane::kClassPublic,
+                     CORVANE_FIELD(tag, corvane::kFieldPublic), CORVANE_METHOD(OnClosedCallback))

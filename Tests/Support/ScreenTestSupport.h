@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Game/Screens/SceneScreen.h"
+#include "Game/Screens/ScreenArgs.h"
+#include "Tests/Support/GameFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrum::test
+{
+// A screen whose scene name, answer to CanClose and camera choice are the test's, noting each
+// hook it runs as "<scene>: <hook>".
+class NotingScreen : public SceneScreen
+{
+    CORVANE_CLASS(NotingScreen, SceneScreen)
+
+public:
+    corvane::String* get_SceneName() override { return sceneName; }
+    bool CanClose() override { return !refuses; }
+    bool KeepsOwnCamera() override { return keepsOwnCamera; }
+    void OnShown() override { Note("shown"); }
+    void SetArgs(ScreenArgs* args) override;
+    void OnClose(bool result) override { Note(result ? "close true" : "close false"); }
+    void OnClosed() override { Note("closed"); }
+
+    void Note(const std::string& what);
+
+    static inline std::vector<std::string> s_Notes;
+    corvane::String* sceneName = nullptr;
+    bool refuses = false;
+    bool keepsOwnCamera = false;
+    // SetArgs raises the null-reference exception.
+    bool raisesOnArgs = false;
+};
+
+// Arguments with a tag whose close callback notes "<tag> <result>".
+class TaggedArgs : public ScreenArgs
+{
+    CORVANE_CLASS(TaggedArgs, ScreenArgs)
+
+public:
+    static TaggedArgs* New(const char* tag);
+    void OnClosedCallback(bool result);
+
+    static inline std::vector<std::string> s_Heard;
+    corvane::String* tag = nullptr;
+};
+
+// The game's engine with the screen registry emptied before and after each test, and frames that
+// end with the game clock's late tick.
+class ScreenFixture : public GameFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static void ResetRegistry();
+
+    // One frame of the loop, with the late tick after the frame's updates.
+    void Frame();
+    // The screen of the scene arriving as its loaded scene's behaviour: it starts in the next frame.
+    static NotingScreen* Arrive(const char* sceneName, bool keepSceneLoaded = false, bool refuses = false);
+    // Opens the scene and lets its screen arrive and start.
+    NotingScreen* OpenAndArrive(const char* sceneName, ScreenArgs* args, bool keepSceneLoaded = false,
+                                bool refuses = false);
+    // The names of the open screens, the topmost last.
+    static std::vector<std::string> OpenNames();
+};
+}
