@@ -44,5 +44,5 @@ public:
     int32_t rewardAmount = 0;
     corvane::String* linkUrl = nullptr;
     KestrumEngine::GameObject* rewardBadge = nullptr;
-    Text* amountLabel = nullptr;
+    ::Text* amountLabel = nullptr;
 };

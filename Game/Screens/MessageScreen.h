@@ -52,10 +52,10 @@ public:
     static constexpr char kConfirmLabelKey[] = "message.confirm";
     static constexpr char kNoArgsMessage[] = "The message screen was opened without its arguments";
 
-    Text* titleText = nullptr;
-    Text* messageText = nullptr;
+    ::Text* titleText = nullptr;
+    ::Text* messageText = nullptr;
     Selectable* confirmButton = nullptr;
-    Text* confirmText = nullptr;
+    ::Text* confirmText = nullptr;
     KestrumEngine::Component* extra = nullptr;
     corvane::Array<Graphic*>* tinted = nullptr;
     Args* args = nullptr;

@@ -6,8 +6,8 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Screen/Screen.h"
 #include "ScriptAPI/Text/TextGenerator.h"
-#include "UISystem/Text/Text.h"
 #include "UISystem/Layout/CanvasScaler.h"
+#include "UISystem/Text/Text.h"
 
 #include <algorithm>
 #include <limits>

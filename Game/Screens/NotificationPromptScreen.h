@@ -39,7 +39,7 @@ public:
     static constexpr char kSceneName[] = "NotificationPromptScreen";
 
     KestrumEngine::UI::CanvasScaler* scaler = nullptr;
-    corvane::Array<Text*>* texts = nullptr;
+    corvane::Array<::Text*>* texts = nullptr;
     bool fontsUnified = false;
     Args* args = nullptr;
 };

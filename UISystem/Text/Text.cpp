@@ -303,17 +303,15 @@ using corvane::Attribute;
 using KestrumEngine::SerializeField;
 }
 
-CORVANE_DEFINE_CLASS(Text, UISystemAssembly, "KestrumEngine.UI", "Text", corvane::kClassPublic,
-                     corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Text",
-                                                                                                            10)),
-                     CORVANE_FIELD(m_FontData, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_Text, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
-                     CORVANE_FIELD(m_TextCache, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_TextCacheForLayout, corvane::kFieldPrivate),
-                     CORVANE_FIELD(m_DisableFontTextureRebuiltCallback, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_text), CORVANE_METHOD(set_text), CORVANE_METHOD(get_font),
-                     CORVANE_METHOD(set_font), CORVANE_METHOD(get_fontSize), CORVANE_METHOD(set_fontSize),
-                     CORVANE_METHOD(get_alignment), CORVANE_METHOD(set_alignment), CORVANE_METHOD(get_pixelsPerUnit),
-                     CORVANE_METHOD(get_resizeTextForBestFit), CORVANE_METHOD(set_resizeTextForBestFit),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
-                     CORVANE_METHOD(OnFontTextureRebuilt))
+CORVANE_DEFINE_CLASS(
+    Text, UISystemAssembly, "KestrumEngine.UI", "Text", corvane::kClassPublic,
+    corvane::ClassAttributes(corvane::Attribute<KestrumEngine::ComponentMenuPathAttribute>("UI/Text", 10)),
+    CORVANE_FIELD(m_FontData, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_Text, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(m_TextCache, corvane::kFieldPrivate), CORVANE_FIELD(m_TextCacheForLayout, corvane::kFieldPrivate),
+    CORVANE_FIELD(m_DisableFontTextureRebuiltCallback, corvane::kFieldPrivate), CORVANE_METHOD(get_text),
+    CORVANE_METHOD(set_text), CORVANE_METHOD(get_font), CORVANE_METHOD(set_font), CORVANE_METHOD(get_fontSize),
+    CORVANE_METHOD(set_fontSize), CORVANE_METHOD(get_alignment), CORVANE_METHOD(set_alignment),
+    CORVANE_METHOD(get_pixelsPerUnit), CORVANE_METHOD(get_resizeTextForBestFit),
+    CORVANE_METHOD(set_resizeTextForBestFit), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnFontTextureRebuilt))

@@ -22,8 +22,8 @@
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
-#include "UISystem/Text/Text.h"
 #include "UISystem/Layout/CanvasScaler.h"
+#include "UISystem/Text/Text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
