@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace
 {
 // The per-thread temporary stacks and the job allocator serve their blocks out of large blocks of
@@ -50,6 +54,40 @@ private:
 
     Held m_Before;
 };
+
+// Test runs never read or write the preferences of the person running them, nor share them with
+// a test program running at the same time: the program and every player it starts use a
+// configuration folder of their own, removed when the program ends.
+class PrivateConfigurationFolder
+{
+public:
+    PrivateConfigurationFolder()
+    {
+        // A test program started by a test keeps the folder that test gave it.
+        if (std::getenv(kMarker) != nullptr)
+            return;
+        const char* temporary = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(temporary != nullptr && *temporary != 0 ? temporary : "/tmp") + "/kestrum-test-config-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_Path = pattern;
+        setenv("XDG_CONFIG_HOME", m_Path.c_str(), 1);
+        setenv(kMarker, "1", 1);
+    }
+    ~PrivateConfigurationFolder()
+    {
+        std::error_code ignored;
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ignored);
+    }
+    PrivateConfigurationFolder(const PrivateConfigurationFolder&) = delete;
+    PrivateConfigurationFolder& operator=(const PrivateConfigurationFolder&) = delete;
+
+private:
+    static constexpr char kMarker[] = "KESTRUM_TEST_CONFIGURATION";
+    std::string m_Path;
+};
 }
 
 // The entry point of every test program. The memory manager is started before the first test, as
@@ -59,6 +97,7 @@ private:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    const PrivateConfigurationFolder configuration;
     // A death-test child that re-runs this program for one test starts bare, as a fresh process
     // does, so that tests of start-up itself can run there.
     if (GTEST_FLAG_GET(internal_run_death_test).empty())

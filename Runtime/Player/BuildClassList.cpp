@@ -158,7 +158,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<BoxCollider2D>(),
     Built<CorvaneManager>(),
     Built<CorvaneScript>(),
-    Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, nullptr}),
+    Built<CorvaneBehaviour>({&CorvaneBehaviour::InitializeClass, nullptr, &CorvaneBehaviour::CleanupClass}),
     Built<KestrumConnectSettings>(),
     // The light list lives with the class until the render settings own it.
     Built<Camera>({&Camera::InitializeClass}),

@@ -61,10 +61,11 @@ using kestrum::test::TemporaryFolder;
 
 // One object of each setting, an engine component with fields of several kinds, a canvas with a
 // rect, and a script behaviour with a field of every kind and references to objects, to a
-// component and to another behaviour.
+// component and to another behaviour, one of them written later in the file.
 const char kEveryKind[] =
     R"({"scenes": ["Kinds"], "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
   "objects": [
+    {"name": "Early", "components": [{"script": "Showcase.FieldKinds", "mover": {"ref": "/Kinds", "component": "SpriteMover"}}]},
     {"name": "Target", "tag": "Pickup", "layer": "Gameplay", "position": [1, 2, 3], "rotation": [0, 90, 0],
      "scale": [2, 2, 2], "children": [{"name": "Hidden", "active": false}]},
     {"name": "Sprite", "components": [{"class": "SpriteRenderer", "m_Color": [1, 0.5, 0.25, 1], "m_FlipX": true,
@@ -122,7 +123,9 @@ std::string CheckEveryKind(const std::string& dataFolder)
     Kestrum::GameObject* ui = FindGameObjectByPath("/UI");
     auto* kinds = BehaviourOn<Showcase::FieldKinds>("/Kinds");
     auto* mover = BehaviourOn<Showcase::SpriteMover>("/Kinds");
-    if (target == nullptr || sprite == nullptr || ui == nullptr || kinds == nullptr || mover == nullptr)
+    auto* early = BehaviourOn<Showcase::FieldKinds>("/Early");
+    if (early == nullptr || target == nullptr || sprite == nullptr || ui == nullptr || kinds == nullptr ||
+        mover == nullptr)
         return "an object or behaviour of the scene is missing";
     const Transform& placed = *target->GetTransform();
     const auto* renderer = sprite->QueryComponent<SpriteRenderer>();
@@ -199,6 +202,7 @@ std::string CheckEveryKind(const std::string& dataFolder)
         {"reference to a component through its game object", "Target",
          KestrumEngine::Object::op_Implicit(kinds->anchor) ? Text(kinds->anchor->get_name()) : "(null)"},
         {"reference to a behaviour", "same", kinds->mover == mover ? "same" : "other"},
+        {"reference to a behaviour written later in the file", "same", early->mover == mover ? "same" : "other"},
         {"Awake ran once with the fields set", "1", std::to_string(kinds->awakeCalls)},
         {"a described click callback calls its target once", "1", std::to_string(counter->taps)},
         {"the graphics APIs, ES 3 first", "11 8",
@@ -241,7 +245,7 @@ TEST(SceneLanguageTest, TheLoadedBehaviourGetsAwakeThenStartWithItsFieldsSet)
     ASSERT_NE(awake, std::string::npos) << run.output.substr(0, 4000);
     ASSERT_NE(start, std::string::npos) << run.output.substr(0, 4000);
     EXPECT_LT(awake, start);
-    EXPECT_EQ(run.output.find("FieldKinds Start", start + 1), std::string::npos) << "Start ran twice";
+    EXPECT_EQ(run.output.find("FieldKinds Start" + fields, start + 1), std::string::npos) << "Start ran twice";
 }
 
 // Prefabs P0 .. P5, each holding ten instances of the next: a million objects from a few lines.

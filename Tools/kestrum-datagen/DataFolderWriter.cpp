@@ -27,6 +27,7 @@ bool DataFolderWriter::WriteFile(const char* fileName, const char* diskName)
     SerializedFileWriter writer;
     // Script behaviours lay out their fields by script, so each script has a type of its own.
     std::map<std::pair<int32_t, int32_t>, int32_t> typeKeys;
+    int32_t scriptTypes = 0;
     for (const PlacedObject& placed : m_Files[fileName])
     {
         Object& object = *placed.object;
@@ -35,7 +36,19 @@ bool DataFolderWriter::WriteFile(const char* fileName, const char* diskName)
         const std::pair<int32_t, int32_t> typeOf(classID, behaviour != nullptr ? behaviour->GetScriptInstanceID() : 0);
         auto key = typeKeys.find(typeOf);
         if (key == typeKeys.end())
-            key = typeKeys.emplace(typeOf, writer.AddType(SerializedFileType::Of(object))).first;
+        {
+            SerializedFileType type = SerializedFileType::Of(object);
+            // The loader gives a behaviour its script before reading it, so that a reference from an
+            // earlier object of the file finds the behaviour's instance.
+            if (behaviour != nullptr && typeOf.second != 0)
+            {
+                const LocalSerializedObjectIdentifier script =
+                    m_Names.InstanceIDToLocalSerializedObjectIdentifier(typeOf.second);
+                type.scriptTypeIndex = static_cast<int16_t>(scriptTypes++);
+                writer.AddScriptType(script.fileIndex, script.localIdentifier);
+            }
+            key = typeKeys.emplace(typeOf, writer.AddType(type)).first;
+        }
         SerializedFileObject stored;
         stored.pathID = placed.localIdentifier;
         stored.typeID = key->second;

@@ -24,6 +24,7 @@
 #include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Scripts/CorvaneScript.h"
 #include "Runtime/Scripting/Scripts/CorvaneScriptCache.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/Serialization/TypeTrees/FieldRenameRegistry.h"
@@ -103,6 +104,29 @@ void CorvaneBehaviour::InitializeClass()
     SetScriptBehaviourQueries(&kScriptBehaviourQueries);
     RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
     RegisterRenamedField("CorvaneBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    SetLoadedBehaviourScriptSetup(&CorvaneBehaviour::SetupScript);
+}
+
+void CorvaneBehaviour::CleanupClass()
+{
+    SetLoadedBehaviourScriptSetup(nullptr);
+}
+
+void CorvaneBehaviour::SetupScript(Object& behaviour, int32_t scriptInstanceID, Object*)
+{
+    if (behaviour.GetClassID() == kClassID)
+        static_cast<CorvaneBehaviour&>(behaviour).m_Script = PPtr<CorvaneScript>(scriptInstanceID);
+}
+
+ScriptingObjectPtr CorvaneBehaviour::GetOrMakeInstanceForReference()
+{
+    if (GetInstance() == nullptr)
+    {
+        CorvaneScript* asset = m_Script.Deref();
+        if (asset != nullptr && asset->GetScriptClass() != nullptr)
+            Rebind(asset->GetScriptClass(), nullptr, asset);
+    }
+    return GetInstance();
 }
 
 int32_t CorvaneBehaviour::GetDynamicClassID() const
@@ -267,7 +291,14 @@ void CorvaneBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObjectPtr in
 {
     if (scriptInstanceID == m_Script.GetInstanceID())
     {
-        CheckMissingScript();
+        // Recorded when the behaviour was produced: the instance may not exist yet.
+        CorvaneScript* bound = GetInstance() == nullptr ? m_Script.Deref() : nullptr;
+        if (bound == nullptr || bound->GetScriptClass() == nullptr)
+        {
+            CheckMissingScript();
+            return;
+        }
+        Rebind(bound->GetScriptClass(), instance, bound);
         return;
     }
     m_Script = PPtr<CorvaneScript>(scriptInstanceID);
@@ -648,6 +679,10 @@ ScriptingObjectPtr ScriptingObjectFromInstanceID(int32_t instanceID, ScriptingCl
     Object* object = InstanceIDToObjectForLoading(instanceID, InstanceIDLookupLock::kLocked);
     if (object == nullptr)
         object = ReadObjectThreaded(instanceID);
+    // A behaviour later in the same file is produced but not read yet: it has no instance so far.
+    if (object != nullptr && object->GetClassID() == CorvaneBehaviour::kClassID &&
+        object->GetCachedScriptingObject() == nullptr)
+        return static_cast<CorvaneBehaviour*>(object)->GetOrMakeInstanceForReference();
     return GetScriptingWrapper(object);
 }
 

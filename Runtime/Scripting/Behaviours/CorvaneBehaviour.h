@@ -32,6 +32,7 @@ public:
 
     // Registers the message handler for every engine message and the renamed fields.
     static void InitializeClass();
+    static void CleanupClass();
 
     void CleanupBeforeDelete() override;
     void AwakeFromLoad(int32_t mode) override;
@@ -51,8 +52,14 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
-    // Binding a script.
+    // Binding a script. The script already bound makes the instance only when there is none yet.
     void SetScript(int32_t scriptInstanceID, ScriptingObjectPtr instance = nullptr);
+    // A behaviour being loaded learns its script before its data is read. Only the script is
+    // recorded: production holds the loader's lock, under which no script code may run.
+    static void SetupScript(Object& behaviour, int32_t scriptInstanceID, Object* script);
+    // The script instance, made now when a reference reaches a behaviour whose data is not read yet
+    // (a later object of the same file), so the reference holds it; null without a loadable script.
+    ScriptingObjectPtr GetOrMakeInstanceForReference();
     void SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
     void CopyScriptFrom(const CorvaneBehaviour& other);
     // Reset, then the script reset hook, then (when asked) awake as created from code.
