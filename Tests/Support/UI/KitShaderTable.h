@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+class ScriptMapper;
+class Shader;
+
+namespace kestrum::test
+{
+// A shader table in the engine's manager slot for the life of the object, holding shaders of the
+// given names (one empty pass each), so that shader lookups by name find them.
+class KitShaderTable
+{
+public:
+    explicit KitShaderTable(const std::vector<const char*>& names);
+    ~KitShaderTable();
+    KitShaderTable(const KitShaderTable&) = delete;
+    KitShaderTable& operator=(const KitShaderTable&) = delete;
+
+private:
+    ScriptMapper* m_Mapper = nullptr;
+    std::vector<Shader*> m_Shaders;
+};
+}
