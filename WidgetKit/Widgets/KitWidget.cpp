@@ -146,6 +146,12 @@ void KitWidget::set_depth(int32_t value)
         return;
     depth = value;
     NoteChange(false);
+    // The draw order changed: the widget takes its new place in its panel's order and batches.
+    if (KitAlive(panel))
+    {
+        DetachFromPanel();
+        AttachToPanel();
+    }
 }
 
 int32_t KitWidget::HitDepth()

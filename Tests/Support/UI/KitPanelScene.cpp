@@ -28,6 +28,8 @@ std::vector<const char*> KitPanelScene::KitShaderNames()
 void KitPanelScene::SetUp()
 {
     KitSceneTest::SetUp();
+    m_PreviousScreen = GetScreenManager();
+    UseScreen(1024, 768);
     UseShaders(KitShaderNames());
     KitPanel::lastUpdateFrame = -1;
 }
@@ -49,6 +51,15 @@ void KitPanelScene::TearDown()
         KestrumEngine::Object::DestroyImmediate(material);
     m_Materials.clear();
     m_Shaders.reset();
+    SetScreenManager(m_PreviousScreen);
+    m_Screen.reset();
+}
+
+void KitPanelScene::UseScreen(int32_t width, int32_t height)
+{
+    auto screen = std::make_unique<FixedScreen>(width, height);
+    SetScreenManager(screen.get());
+    m_Screen = std::move(screen);
 }
 
 KitPanel* KitPanelScene::NewPanel(const char* name, KestrumEngine::GameObject* parent)

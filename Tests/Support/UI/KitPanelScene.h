@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/UI/KitSceneTest.h"
 #include "Tests/Support/UI/KitShaderTable.h"
 #include "Tests/Support/UI/KitTestQuad.h"
@@ -33,7 +34,12 @@ protected:
     static std::vector<const char*> KitShaderNames();
     void UseShaders(const std::vector<const char*>& names);
 
+    // 1024 x 768 unless a test sets another.
+    void UseScreen(int32_t width, int32_t height);
+
 private:
+    std::unique_ptr<FixedScreen> m_Screen;
+    ScreenManager* m_PreviousScreen = nullptr;
     std::unique_ptr<KitShaderTable> m_Shaders;
     std::vector<KestrumEngine::Material*> m_Materials;
 };
