@@ -6,6 +6,8 @@
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Math/Vector4.h"
 #include "WidgetKit/Rendering/KitRect.h"
+#include "WidgetKit/Rendering/UIDrawCall.h"
+#include "WidgetKit/Widgets/KitWidget.h"
 
 #include <cstdint>
 
@@ -20,9 +22,6 @@ namespace System
 class Action;
 }
 class KitPanelMoved;
-class KitRenderHook;
-class KitWidget;
-class UIDrawCall;
 
 // How a panel's draw calls get their render queues.
 enum class KitQueueMode : int32_t

@@ -1,11 +1,13 @@
 #include "WidgetKit/Widgets/KitWidget.h"
 
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
 using KestrumEngine::Mathf;
