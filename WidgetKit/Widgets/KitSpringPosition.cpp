@@ -13,7 +13,7 @@ using KestrumEngine::Vector3;
 
 namespace
 {
-constexpr float kArrivedDistance = 0.01f;
+constexpr float kPositionArrivedDistance = 0.01f;
 }
 
 KitSpringPosition* KitSpringPosition::Begin(KestrumEngine::GameObject* object, Vector3 position, float strength)
@@ -35,7 +35,7 @@ void KitSpringPosition::Update()
     KestrumEngine::Transform* transform = get_transform();
     const Vector3 current = worldSpace ? transform->get_position() : transform->get_localPosition();
     Vector3 next = KitMath::SpringApproach(current, target, strength, delta);
-    const bool arrived = (next - target).get_magnitude() < kArrivedDistance;
+    const bool arrived = (next - target).get_magnitude() < kPositionArrivedDistance;
     if (arrived)
         next = target;
     if (worldSpace)
