@@ -263,8 +263,8 @@ void KitPanel::OnDisable()
     KitRect::OnDisable();
 }
 
-CORVANE_DEFINE_CLASS(KitPanelMoved, WidgetKitAssembly, "", "KitPanelMoved", corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(KitPanel*)>("Invoke"))
+CORVANE_DEFINE_CLASS(KitPanelMoved, WidgetKitAssembly, "", "KitPanelMoved",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(KitPanel*)>("Invoke"))
 CORVANE_DEFINE_CLASS(
     KitPanel, WidgetKitAssembly, "", "KitPanel", corvane::kClassPublic,
     CORVANE_FIELD(afterGeometryUpdate, corvane::kFieldPublic), CORVANE_FIELD(emitNormals, corvane::kFieldPublic),

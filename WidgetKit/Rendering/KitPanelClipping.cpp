@@ -3,10 +3,10 @@
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "ScriptAPI/Textures/Texture.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Screen/Screen.h"
 #include "ScriptAPI/Services/Time.h"
+#include "ScriptAPI/Textures/Texture.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/UnscaledClock.h"
@@ -222,7 +222,8 @@ bool KitPanel::IsInView(KitWidget* widget)
     corvane::Array<Vector3>* corners = nullptr;
     for (KitPanel* panel = this; KitAlive(panel); panel = panel->enclosingPanel)
     {
-        const bool clipsNothing = panel->clipMode == KitClipMode::Unclipped || panel->clipMode == KitClipMode::ConstrainOnly;
+        const bool clipsNothing =
+            panel->clipMode == KitClipMode::Unclipped || panel->clipMode == KitClipMode::ConstrainOnly;
         if (clipsNothing && !widget->hideWhenOffScreen)
             continue;
         if (corners == nullptr)
@@ -336,8 +337,8 @@ void KitPanel::PlaceRect(float x, float y, float width, float height)
 {
     const float roundedX = static_cast<float>(KitMath::RoundHalfUp(x));
     const float roundedY = static_cast<float>(KitMath::RoundHalfUp(y));
-    set_baseClipRegion(Vector4(roundedX, roundedY, static_cast<float>(EvenSize(width)),
-                               static_cast<float>(EvenSize(height))));
+    set_baseClipRegion(
+        Vector4(roundedX, roundedY, static_cast<float>(EvenSize(width)), static_cast<float>(EvenSize(height))));
     if (!get_hasAnchorTargets())
         return;
     Transform* parent = get_transformCache()->get_parent();
@@ -370,8 +371,10 @@ void KitPanel::OnAnchorsChanged()
         if (corvane::Array<Vector3>* sides = leftLink->SidesRelativeTo(parent))
         {
             left = KestrumEngine::Mathf::Lerp((*sides)[0].x, (*sides)[2].x, leftLink->fraction) + leftLink->pixelOffset;
-            right = KestrumEngine::Mathf::Lerp((*sides)[0].x, (*sides)[2].x, rightLink->fraction) + rightLink->pixelOffset;
-            bottom = KestrumEngine::Mathf::Lerp((*sides)[3].y, (*sides)[1].y, bottomLink->fraction) + bottomLink->pixelOffset;
+            right =
+                KestrumEngine::Mathf::Lerp((*sides)[0].x, (*sides)[2].x, rightLink->fraction) + rightLink->pixelOffset;
+            bottom = KestrumEngine::Mathf::Lerp((*sides)[3].y, (*sides)[1].y, bottomLink->fraction) +
+                     bottomLink->pixelOffset;
             top = KestrumEngine::Mathf::Lerp((*sides)[3].y, (*sides)[1].y, topLink->fraction) + topLink->pixelOffset;
         }
         else
@@ -454,7 +457,8 @@ bool KitPanel::KeepInside(Transform* target, KestrumEngine::Bounds bounds, bool 
 void KitPanel::FindEnclosingPanel()
 {
     Transform* parent = get_transformCache()->get_parent();
-    enclosingPanel = KitAlive(parent) ? KestrumEngine::FindComponentUpwards<KitPanel>(parent->get_gameObject()) : nullptr;
+    enclosingPanel =
+        KitAlive(parent) ? KestrumEngine::FindComponentUpwards<KitPanel>(parent->get_gameObject()) : nullptr;
 }
 
 void KitPanel::OnParentChanged()

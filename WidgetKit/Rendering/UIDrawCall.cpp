@@ -4,11 +4,11 @@
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "ScriptAPI/Textures/Texture.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Mesh.h"
 #include "ScriptAPI/Rendering/MeshFilter.h"
 #include "ScriptAPI/Rendering/MeshRenderer.h"
+#include "ScriptAPI/Textures/Texture.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/WidgetKitAssembly.h"
@@ -21,7 +21,8 @@ using KestrumEngine::Mesh;
 namespace
 {
 constexpr char kTooManyVertices[] = "Too many vertices on one panel: ";
-constexpr char kNotWholeQuads[] = "Widgets must fill whole quads of four vertices with matching channels; vertex count: ";
+constexpr char kNotWholeQuads[] =
+    "Widgets must fill whole quads of four vertices with matching channels; vertex count: ";
 constexpr char kMeshNamePrefix[] = "[Kit] ";
 constexpr char kMeshName[] = "[Kit] Mesh";
 
@@ -117,9 +118,8 @@ KestrumEngine::MeshRenderer* UIDrawCall::RendererComponent()
 
 void UIDrawCall::ClearMesh()
 {
-    KestrumEngine::MeshFilter* filter = KitAlive(filterComponent)
-                                            ? filterComponent
-                                            : get_gameObject()->GetComponent<KestrumEngine::MeshFilter>();
+    KestrumEngine::MeshFilter* filter =
+        KitAlive(filterComponent) ? filterComponent : get_gameObject()->GetComponent<KestrumEngine::MeshFilter>();
     if (KitAlive(filter))
         if (Mesh* mesh = filter->get_sharedMesh(); KitAlive(mesh))
             mesh->Clear();
@@ -178,15 +178,15 @@ void UIDrawCall::UploadGeometry(int32_t widgetCount)
     else
     {
         const int32_t indexCount = (n >> 1) * 3;
-        bool setIndices = triangleIndices == nullptr || static_cast<int32_t>(triangleIndices->GetLength()) != indexCount;
+        bool setIndices =
+            triangleIndices == nullptr || static_cast<int32_t>(triangleIndices->GetLength()) != indexCount;
         if (!KitAlive(drawMesh))
         {
             drawMesh = Mesh::New();
             drawMesh->set_hideFlags(KestrumEngine::HideFlags::DontSave);
-            drawMesh->set_name(KitAlive(sourceMaterial)
-                                   ? corvane::String::Concat(corvane::String::New(kMeshNamePrefix),
-                                                             sourceMaterial->get_name())
-                                   : corvane::String::New(kMeshName));
+            drawMesh->set_name(KitAlive(sourceMaterial) ? corvane::String::Concat(corvane::String::New(kMeshNamePrefix),
+                                                                                  sourceMaterial->get_name())
+                                                        : corvane::String::New(kMeshName));
             drawMesh->MarkDynamic();
             setIndices = true;
         }
@@ -247,7 +247,8 @@ void UIDrawCall::Awake()
     for (int32_t i = 0; i < 4; ++i)
     {
         const std::string digit = std::to_string(i);
-        (*s_ClipRangeIds)[i] = KestrumEngine::Shader::PropertyToID(corvane::String::New(("_ClipRange" + digit).c_str()));
+        (*s_ClipRangeIds)[i] =
+            KestrumEngine::Shader::PropertyToID(corvane::String::New(("_ClipRange" + digit).c_str()));
         (*s_ClipArgIds)[i] = KestrumEngine::Shader::PropertyToID(corvane::String::New(("_ClipArgs" + digit).c_str()));
     }
 }
@@ -278,8 +279,8 @@ void UIDrawCall::OnDestroy()
     drawMesh = nullptr;
 }
 
-CORVANE_DEFINE_CLASS(KitRenderHook, WidgetKitAssembly, "", "KitRenderHook", corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(Material*)>("Invoke"))
+CORVANE_DEFINE_CLASS(KitRenderHook, WidgetKitAssembly, "", "KitRenderHook",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(Material*)>("Invoke"))
 CORVANE_DEFINE_CLASS(
     UIDrawCall, WidgetKitAssembly, "", "UIDrawCall", corvane::kClassPublic,
     CORVANE_FIELD(widgetsWritten, corvane::kFieldPublic), CORVANE_FIELD(firstDepth, corvane::kFieldPublic),
@@ -297,7 +298,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(legacyClip, corvane::kFieldPrivate), CORVANE_FIELD(queueValue, corvane::kFieldPrivate),
     CORVANE_FIELD(triangleCount, corvane::kFieldPrivate), CORVANE_FIELD(refillNeeded, corvane::kFieldPublic),
     CORVANE_FIELD(maskClip, corvane::kFieldPrivate), CORVANE_FIELD(renderHook, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(s_ActiveList, corvane::kFieldPublic), CORVANE_STATIC_FIELD(s_PooledList, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(s_ActiveList, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(s_PooledList, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(s_IndexCache, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ClipRangeIds, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ClipArgIds, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),

@@ -82,9 +82,10 @@ void UIDrawCall::ChooseShaderAndMaterial()
     legacyClip = false;
     if (KitAlive(clipPanel))
         clipLevels = clipPanel->get_clipLayerCount();
-    String* baseName = KitAlive(sourceShader)                                               ? sourceShader->get_name()
-                       : KitAlive(sourceMaterial) && KitAlive(sourceMaterial->get_shader()) ? sourceMaterial->get_shader()->get_name()
-                                                                                              : Text(kDefaultShaderName);
+    String* baseName = KitAlive(sourceShader) ? sourceShader->get_name()
+                       : KitAlive(sourceMaterial) && KitAlive(sourceMaterial->get_shader())
+                           ? sourceMaterial->get_shader()->get_name()
+                           : Text(kDefaultShaderName);
     baseName = NormaliseShaderName(baseName);
     String* prefix = Text(kVariantPrefix);
     Shader* chosen = nullptr;
@@ -124,8 +125,8 @@ void UIDrawCall::ChooseShaderAndMaterial()
         if (KitAlive(chosen))
             liveMaterial->set_shader(chosen);
         else if (clipLevels > 0)
-            KestrumEngine::Debug::LogError(Join(Join(baseName, kMissingClipShader + std::to_string(clipLevels)),
-                                                kMissingClipShaderEnd));
+            KestrumEngine::Debug::LogError(
+                Join(Join(baseName, kMissingClipShader + std::to_string(clipLevels)), kMissingClipShaderEnd));
         return;
     }
     liveMaterial = Material::New(chosen);
@@ -175,7 +176,8 @@ void UIDrawCall::ApplyClipRegion(int32_t index, float x, float y, float z, float
         return;
     const float radians = -angle * 0.017453292f;
     liveMaterial->SetVector((*s_ClipRangeIds)[index], Vector4(-x / z, -y / w, 1.0f / z, 1.0f / w));
-    liveMaterial->SetVector((*s_ClipArgIds)[index], Vector4(sharpness.x, sharpness.y, std::sin(radians), std::cos(radians)));
+    liveMaterial->SetVector((*s_ClipArgIds)[index],
+                            Vector4(sharpness.x, sharpness.y, std::sin(radians), std::cos(radians)));
 }
 
 void UIDrawCall::ApplyClipChain()
@@ -217,8 +219,8 @@ void UIDrawCall::OnWillRenderObject()
     if (maskClip)
     {
         if (s_ClipRangeIds != nullptr)
-            liveMaterial->SetVector((*s_ClipRangeIds)[0],
-                                    Vector4(-region.x / region.z, -region.y / region.w, 1.0f / region.z, 1.0f / region.w));
+            liveMaterial->SetVector((*s_ClipRangeIds)[0], Vector4(-region.x / region.z, -region.y / region.w,
+                                                                  1.0f / region.z, 1.0f / region.w));
         liveMaterial->SetTexture(Text(kClipTextureProperty), maskTexture);
         return;
     }

@@ -103,11 +103,7 @@ float KitRoot::PixelAdjustmentOf(KestrumEngine::GameObject* object)
 
 void KitRoot::SendToAllRoots(corvane::String* methodName)
 {
-    RootList* roots = get_allRoots();
-    for (int32_t i = 0; i < roots->count; ++i)
-        if (KitRoot* root = roots->GetAt(i); KitAlive(root))
-            root->get_gameObject()->BroadcastMessage(methodName, nullptr,
-                                                     KestrumEngine::SendMessageOptions::DontRequireReceiver);
+    BroadcastToRoots(methodName, nullptr);
 }
 
 void KitRoot::SendToAllRoots(corvane::String* methodName, corvane::Object* argument)
@@ -117,6 +113,11 @@ void KitRoot::SendToAllRoots(corvane::String* methodName, corvane::Object* argum
         KestrumEngine::Debug::LogError(corvane::String::New(kNoArgument));
         return;
     }
+    BroadcastToRoots(methodName, argument);
+}
+
+void KitRoot::BroadcastToRoots(corvane::String* methodName, corvane::Object* argument)
+{
     RootList* roots = get_allRoots();
     for (int32_t i = 0; i < roots->count; ++i)
         if (KitRoot* root = roots->GetAt(i); KitAlive(root))
@@ -166,16 +167,13 @@ void KitRoot::Update()
         rootTransform->set_localScale(KestrumEngine::Vector3(s, s, s));
 }
 
-CORVANE_DEFINE_CLASS(KitRoot, WidgetKitAssembly, "", "KitRoot", corvane::kClassPublic,
-                     CORVANE_FIELD(scalingMode, corvane::kFieldPublic), CORVANE_FIELD(designWidth, corvane::kFieldPublic),
-                     CORVANE_FIELD(designHeight, corvane::kFieldPublic),
-                     CORVANE_FIELD(lowestHeight, corvane::kFieldPublic),
-                     CORVANE_FIELD(highestHeight, corvane::kFieldPublic),
-                     CORVANE_FIELD(matchWidth, corvane::kFieldPublic), CORVANE_FIELD(matchHeight, corvane::kFieldPublic),
-                     CORVANE_FIELD(scaleByDensity, corvane::kFieldPublic),
-                     CORVANE_FIELD(shrinkInPortrait, corvane::kFieldPublic),
-                     CORVANE_FIELD(rootTransform, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_AllRoots, corvane::kFieldPublic),
-                     CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-                     CORVANE_METHOD(Update, corvane::kMethodPrivate))
+CORVANE_DEFINE_CLASS(
+    KitRoot, WidgetKitAssembly, "", "KitRoot", corvane::kClassPublic, CORVANE_FIELD(scalingMode, corvane::kFieldPublic),
+    CORVANE_FIELD(designWidth, corvane::kFieldPublic), CORVANE_FIELD(designHeight, corvane::kFieldPublic),
+    CORVANE_FIELD(lowestHeight, corvane::kFieldPublic), CORVANE_FIELD(highestHeight, corvane::kFieldPublic),
+    CORVANE_FIELD(matchWidth, corvane::kFieldPublic), CORVANE_FIELD(matchHeight, corvane::kFieldPublic),
+    CORVANE_FIELD(scaleByDensity, corvane::kFieldPublic), CORVANE_FIELD(shrinkInPortrait, corvane::kFieldPublic),
+    CORVANE_FIELD(rootTransform, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(s_AllRoots, corvane::kFieldPublic),
+    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
+    CORVANE_METHOD(Update, corvane::kMethodPrivate))

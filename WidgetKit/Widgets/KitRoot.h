@@ -69,5 +69,7 @@ class KitRoot : public KestrumEngine::CorvaneBehaviour
     KestrumEngine::Transform* rootTransform = nullptr;
 
 private:
+    static void BroadcastToRoots(corvane::String* methodName, corvane::Object* argument);
+
     static inline RootList* s_AllRoots = nullptr;
 };

@@ -97,8 +97,8 @@ class KitWidget : public KitRect
     void DetachFromPanel();
     bool IsShown();
     bool HasGeometry() { return KitAlive(this) && vertexData != nullptr && vertexData->get_hasPositions(); }
-    void WriteGeometryTo(KitGrowableList<KestrumEngine::Vector3>* positions, KitGrowableList<KestrumEngine::Vector2>* uvs,
-                         KitGrowableList<KestrumEngine::Color32>* colours,
+    void WriteGeometryTo(KitGrowableList<KestrumEngine::Vector3>* positions,
+                         KitGrowableList<KestrumEngine::Vector2>* uvs, KitGrowableList<KestrumEngine::Color32>* colours,
                          KitGrowableList<KestrumEngine::Vector3>* normals,
                          KitGrowableList<KestrumEngine::Vector4>* tangents);
     bool RefreshTransform(int32_t frame);

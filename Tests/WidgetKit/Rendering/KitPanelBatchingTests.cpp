@@ -84,7 +84,8 @@ TEST_F(KitPanelBatchingTest, ConsecutiveWidgetsOfOneMaterialShareADrawCall)
         KitPanel* panel = NewPanel("Panel");
         for (const Widget& w : c.widgets)
         {
-            KitTestQuad* quad = NewQuad("Quad", panel, w.depth, w.material < 0 ? nullptr : (w.material == 0 ? low : high));
+            KitTestQuad* quad =
+                NewQuad("Quad", panel, w.depth, w.material < 0 ? nullptr : (w.material == 0 ? low : high));
             quad->color.a = w.alpha;
         }
         m_Loop->RunFrame();

@@ -24,9 +24,9 @@ CORVANE_DEFINE_CLASS(kit_root_tests::Listener, GameAssembly, "Tests.Kit", "Liste
 
 namespace
 {
-using kit_root_tests::Listener;
 using KestrumEngine::Camera;
 using KestrumEngine::Vector3;
+using kit_root_tests::Listener;
 
 class KitRootTest : public kestrum::test::KitPanelScene
 {
@@ -52,9 +52,12 @@ TEST_F(KitRootTest, TheUIHeightFollowsTheScreenOrTheDesign)
         {"within the limits", 960, 640, KitRootScaling::FollowScreen, false, true, 640, 640, 1.0f},
         {"below the lowest", 480, 200, KitRootScaling::FollowScreen, false, true, 320, 200, 1.6f},
         {"design by height", 2048, 1536, KitRootScaling::FixedDesign, false, true, 720, 1536, 0.46875f},
-        {"whole design in portrait", 1536, 2048, KitRootScaling::FixedDesign, true, true, 1707, 2048, 1707.0f / 2048.0f},
-        {"design by width", 1536, 2048, KitRootScaling::FixedDesignOnPhones, true, false, 1707, 2048, 1707.0f / 2048.0f},
-        {"design covering the screen", 1536, 2048, KitRootScaling::FixedDesign, false, false, 720, 2048, 720.0f / 2048.0f},
+        {"whole design in portrait", 1536, 2048, KitRootScaling::FixedDesign, true, true, 1707, 2048,
+         1707.0f / 2048.0f},
+        {"design by width", 1536, 2048, KitRootScaling::FixedDesignOnPhones, true, false, 1707, 2048,
+         1707.0f / 2048.0f},
+        {"design covering the screen", 1536, 2048, KitRootScaling::FixedDesign, false, false, 720, 2048,
+         720.0f / 2048.0f},
         {"a height of zero counts as 2", 960, 640, KitRootScaling::FollowScreen, false, true, 640, 0, 160.0f},
     };
     KitRoot* root = NewHost("Root")->AddComponent<KitRoot>();
