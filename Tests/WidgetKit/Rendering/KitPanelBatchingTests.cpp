@@ -1,3 +1,4 @@
+#include "Game/GameAssembly.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Material.h"
@@ -240,5 +241,79 @@ TEST_F(KitPanelBatchingTest, AQueueFollowerHoldsItsOwnDrawCallAndShowsItsRendere
     m_Loop->RunFrame();
     EXPECT_EQ(follower->drawCall->get_drawQueue(), 3000);
     EXPECT_EQ(renderer->get_sharedMaterial()->get_renderQueue(), 3000) << "the new queue is copied";
+}
+}
+
+namespace kit_panel_batching_tests
+{
+// Notes the materials its render callback is handed.
+class HookTarget : public corvane::Object
+{
+    CORVANE_CLASS(HookTarget, corvane::Object)
+    void Seen(KestrumEngine::Material* material)
+    {
+        last = material;
+        ++calls;
+    }
+    KestrumEngine::Material* last = nullptr;
+    int32_t calls = 0;
+};
+}
+CORVANE_DEFINE_CLASS(kit_panel_batching_tests::HookTarget, GameAssembly, "Tests.Kit", "HookTarget",
+                     corvane::kClassPublic, CORVANE_METHOD(Seen))
+
+namespace
+{
+TEST_F(KitPanelBatchingTest, TheRenderCallbacksOfABatchRunWithItsPrivateMaterial)
+{
+    using kit_panel_batching_tests::HookTarget;
+    const auto [low, high] = OrderedMaterials();
+    KitPanel* panel = NewPanel("Panel");
+    KitTestQuad* first = NewQuad("First", panel, 1, low);
+    KitTestQuad* second = NewQuad("Second", panel, 2, low);
+    auto* target = static_cast<HookTarget*>(corvane::NewObject(corvane::ClassOf<HookTarget>()));
+    const corvane::Method* seen = corvane::ClassOf<HookTarget>().FindMethod("Seen", 1);
+    ASSERT_NE(seen, nullptr);
+    for (KitTestQuad* quad : {first, second})
+        quad->renderHook = static_cast<KitRenderHook*>(
+            System::MulticastDelegate::New(corvane::ClassOf<KitRenderHook>(), target, *seen));
+    m_Loop->RunFrame();
+    ASSERT_EQ(panel->drawCallList->count, 1);
+    UIDrawCall* drawCall = panel->drawCallList->GetAt(0);
+    drawCall->OnWillRenderObject();
+    EXPECT_EQ(target->calls, 2) << "both widgets' callbacks, combined";
+    EXPECT_EQ(target->last, drawCall->get_liveMaterial());
+    EXPECT_NE(drawCall->get_liveMaterial(), low) << "a private copy";
+
+    drawCall->set_drawQueue(3500);
+    EXPECT_EQ(drawCall->get_liveMaterial()->get_renderQueue(), 3500);
+    EXPECT_EQ(drawCall->get_effectiveQueue(), 3500);
+}
+
+TEST_F(KitPanelBatchingTest, PanelsAreOrderedByDepthThenInstanceAndTheLastOneTakesTheDrawCalls)
+{
+    KitPanel* a = NewPanel("A");
+    KitPanel* b = NewPanel("B");
+    m_Loop->RunFrame();
+    EXPECT_EQ(KitPanel::NextFreeDepth(), 1);
+    KitPanel* lower = a->GetInstanceID() < b->GetInstanceID() ? a : b;
+    KitPanel* higher = lower == a ? b : a;
+    EXPECT_EQ(KitPanel::get_allPanels()->GetAt(0), lower) << "equal depths: lower instance first";
+    lower->set_panelDepth(5);
+    EXPECT_EQ(KitPanel::get_allPanels()->GetAt(0), higher) << "re-sorted on a new depth";
+    EXPECT_EQ(KitPanel::NextFreeDepth(), 6);
+    EXPECT_EQ(KitPanel::CompareForPanelOrder(a, a), 0);
+    EXPECT_EQ(KitPanel::CompareForPanelOrder(a, nullptr), 0);
+
+    NewQuad("Quad", a, 1, NewMaterial("Plain"));
+    m_Loop->RunFrame();
+    ASSERT_EQ(a->drawCallList->count, 1);
+    UIDrawCall* drawCall = a->drawCallList->GetAt(0);
+    EXPECT_EQ(drawCall->ownerPanel, a);
+    a->set_enabled(false);
+    EXPECT_TRUE(UIDrawCall::get_pooledList()->Contains(drawCall)) << "a disabled panel recycles its draw calls";
+    b->set_enabled(false);
+    EXPECT_EQ(UIDrawCall::get_pooledList()->count, 0) << "the last panel takes every draw call with it";
+    EXPECT_EQ(KitPanel::lastUpdateFrame, -1);
 }
 }

@@ -269,3 +269,32 @@ TEST_F(UIDrawCallTest, AParentPanelTurnedAboutXOrYIsWarnedAboutAndClipsWithZOnly
     EXPECT_NEAR(args.b, std::sin(-30.0f * 0.017453292f), 1e-4f) << "the Z difference";
 }
 }
+
+namespace
+{
+TEST_F(UIDrawCallTest, ATextureMaskPanelUsesTheMaskVariantAndItsRegion)
+{
+    UseShaders({"Kit/Tinted", "Hidden/Kit/Tinted (Mask)"});
+    KitPanel* panel = NewPanel("Mask");
+    panel->set_clipMode(KitClipMode::ByTexture);
+    panel->drawCallClipRegion = Vector4(10.0f, -20.0f, 50.0f, 40.0f);
+    UIDrawCall* drawCall = UIDrawCall::Acquire(panel, nullptr, nullptr, FindShader("Kit/Tinted"));
+    drawCall->clipPanel = panel;
+    Fill(drawCall, 4, 4, 4);
+    drawCall->UploadGeometry(1);
+    EXPECT_EQ(ShaderNameOf(drawCall), "Hidden/Kit/Tinted (Mask)");
+    drawCall->OnWillRenderObject();
+    const KestrumEngine::Color range = drawCall->get_liveMaterial()->GetColor(corvane::String::New("_ClipRange0"));
+    EXPECT_FLOAT_EQ(range.r, -0.2f);
+    EXPECT_FLOAT_EQ(range.g, 0.5f);
+    EXPECT_FLOAT_EQ(range.b, 0.02f);
+    EXPECT_FLOAT_EQ(range.a, 0.025f);
+
+    // Back to soft edges: the next render picks the clip-count variant again.
+    panel->set_clipMode(KitClipMode::SoftEdges);
+    UseShaders({"Kit/Tinted", "Kit/Tinted 1"});
+    drawCall->OnWillRenderObject();
+    EXPECT_EQ(ShaderNameOf(drawCall), "Kit/Tinted 1");
+    EXPECT_FALSE(drawCall->maskClip);
+}
+}
