@@ -5,9 +5,12 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Physics/Rigidbody.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Services/Time.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
+#include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 #include "WidgetKit/Widgets/KitWidget.h"
@@ -239,6 +242,19 @@ void KitPanel::OnSetup()
         return;
     KitRect::OnSetup();
     FindEnclosingPanel();
+    // A top-level panel seen by a camera that picks through 3D physics moves its colliders with a
+    // kinematic body.
+    if (!KitAlive(enclosingPanel) && !KitAlive(get_gameObjectCache()->GetComponent<KestrumEngine::Rigidbody>()))
+    {
+        KestrumEngine::Camera* camera = get_linkCamera();
+        UICamera* eventCamera = KitAlive(camera) ? camera->get_gameObject()->GetComponent<UICamera>() : nullptr;
+        if (KitAlive(eventCamera) && eventCamera->UsesRaycasts3D())
+        {
+            auto* body = get_gameObjectCache()->AddComponent<KestrumEngine::Rigidbody>();
+            body->set_isKinematic(true);
+            body->set_useGravity(false);
+        }
+    }
     rebuildPending = true;
     transformFrame = -1;
     alphaFrame = -1;

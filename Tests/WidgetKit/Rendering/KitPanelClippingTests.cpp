@@ -1,7 +1,10 @@
 #include "ScriptAPI/Math/Bounds.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Physics/Rigidbody.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/UI/KitPanelScene.h"
+#include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/Widgets/KitSpringPosition.h"
 
@@ -144,5 +147,41 @@ TEST_F(KitPanelClippingTest, DrawCallsGetTheClipRegionAsHalfSizes)
     panel->set_clipMode(KitClipMode::Unclipped);
     panel->PlaceBatches();
     EXPECT_EQ(panel->drawCallClipRegion, Vector4(0.0f, 0.0f, 512.0f, 384.0f)) << "half the screen";
+}
+}
+
+namespace
+{
+TEST_F(KitPanelClippingTest, ATopLevelPanelUnderA3DPickingCameraGetsAKinematicBody)
+{
+    struct Case
+    {
+        UICamera::RaycastMode mode;
+        bool body;
+    };
+    const Case cases[] = {{UICamera::RaycastMode::Widgets3D, true},
+                          {UICamera::RaycastMode::Scene3D, true},
+                          {UICamera::RaycastMode::Scene2D, false}};
+    for (const Case& c : cases)
+    {
+        KestrumEngine::GameObject* cameraHost = NewHost("Camera");
+        auto* camera = cameraHost->AddComponent<KestrumEngine::Camera>();
+        camera->set_cullingMask(1 << 5);
+        auto* eventCamera = cameraHost->AddComponent<UICamera>();
+        eventCamera->raycastMode = c.mode;
+        KitPanel* top = NewPanel("Top");
+        top->get_gameObject()->set_layer(5);
+        KitPanel* nested = NewPanel("Nested", top->get_gameObject());
+        nested->get_gameObject()->set_layer(5);
+        m_Loop->RunFrame();
+        EXPECT_EQ(KitAlive(top->get_gameObject()->GetComponent<KestrumEngine::Rigidbody>()), c.body)
+            << static_cast<int>(c.mode);
+        EXPECT_FALSE(KitAlive(nested->get_gameObject()->GetComponent<KestrumEngine::Rigidbody>()))
+            << "only a top-level panel";
+        // An event camera goes before its object (see the kit's other tests).
+        KestrumEngine::Object::DestroyImmediate(eventCamera);
+        KestrumEngine::Object::DestroyImmediate(cameraHost);
+        KestrumEngine::Object::DestroyImmediate(top->get_gameObject());
+    }
 }
 }
