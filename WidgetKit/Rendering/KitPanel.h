@@ -180,7 +180,8 @@ class KitPanel : public KitRect
     static inline int32_t lastUpdateFrame = -1;
 
 private:
-    // Appends the batch to the list, uploading it unless it draws without vertices.
+    // Appends a batch that holds vertices or a follower to the list, uploading it unless it draws
+    // without vertices; an empty one is recycled. None does nothing.
     void CloseBatch(UIDrawCall* drawCall, int32_t widgetCount);
     void WriteInto(UIDrawCall* drawCall, KitWidget* widget);
     void NoteCullDelay();

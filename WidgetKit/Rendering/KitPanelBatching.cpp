@@ -127,11 +127,19 @@ void KitPanel::WriteInto(UIDrawCall* drawCall, KitWidget* widget)
 
 void KitPanel::CloseBatch(UIDrawCall* drawCall, int32_t widgetCount)
 {
-    drawCallList->Append(drawCall);
-    if (!drawCall->keptWithoutGeometry)
+    if (drawCall != nullptr && (drawCall->vertexPositions->count > 0 || drawCall->keptWithoutGeometry))
     {
-        drawCall->UploadGeometry(widgetCount);
-        drawCall->renderHook = pendingRenderHook;
+        drawCallList->Append(drawCall);
+        if (!drawCall->keptWithoutGeometry)
+        {
+            drawCall->UploadGeometry(widgetCount);
+            drawCall->renderHook = pendingRenderHook;
+        }
+    }
+    else if (drawCall != nullptr)
+    {
+        // Nothing was written into it: it goes back to the pool rather than stay acquired unlisted.
+        UIDrawCall::Recycle(drawCall);
     }
     pendingRenderHook = nullptr;
 }
@@ -166,11 +174,7 @@ void KitPanel::RebuildBatches()
         if (material != widgetMaterial || texture != widgetTexture || shader != widgetShader ||
             (current != nullptr && current->keptWithoutGeometry))
         {
-            if (current != nullptr && (current->vertexPositions->count > 0 || current->keptWithoutGeometry))
-                CloseBatch(current, count);
-            else if (current != nullptr)
-                UIDrawCall::Recycle(current);
-            pendingRenderHook = nullptr;
+            CloseBatch(current, count);
             current = nullptr;
             count = 0;
             material = widgetMaterial;
@@ -195,11 +199,7 @@ void KitPanel::RebuildBatches()
         WriteInto(current, widget);
         ++count;
     }
-    if (current != nullptr && (current->vertexPositions->count > 0 || current->keptWithoutGeometry))
-        CloseBatch(current, count);
-    else if (current != nullptr)
-        UIDrawCall::Recycle(current);
-    pendingRenderHook = nullptr;
+    CloseBatch(current, count);
 }
 
 bool KitPanel::RefillBatch(UIDrawCall* drawCall)
