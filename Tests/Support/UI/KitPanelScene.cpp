@@ -81,9 +81,9 @@ KitTestQuad* KitPanelScene::NewQuad(const char* name, KitPanel* panel, int32_t d
     return quad;
 }
 
-KestrumEngine::Material* KitPanelScene::NewMaterial(const char* name)
+KestrumEngine::Material* KitPanelScene::NewMaterial(const char* name, const char* shaderName)
 {
-    auto* material = KestrumEngine::Material::New(FindShader("Tests/Plain"));
+    auto* material = KestrumEngine::Material::New(FindShader(shaderName));
     material->set_name(corvane::String::New(name));
     m_Materials.push_back(material);
     return material;

@@ -28,11 +28,12 @@ protected:
     KitPanel* NewPanel(const char* name, KestrumEngine::GameObject* parent = nullptr);
     KitTestQuad* NewQuad(const char* name, KitPanel* panel, int32_t depth, KestrumEngine::Material* material);
     // A material of the plain test shader; materials made later have other instance IDs.
-    KestrumEngine::Material* NewMaterial(const char* name);
+    KestrumEngine::Material* NewMaterial(const char* name, const char* shaderName = "Tests/Plain");
     static KestrumEngine::Shader* FindShader(const char* name);
     // Names the shader table holds; a test may replace the table before it makes draw calls.
     static std::vector<const char*> KitShaderNames();
     void UseShaders(const std::vector<const char*>& names);
+    KitShaderTable& Shaders() { return *m_Shaders; }
 
     // 1024 x 768 unless a test sets another.
     void UseScreen(int32_t width, int32_t height);

@@ -26,6 +26,12 @@ KitShaderTable::KitShaderTable(const std::vector<const char*>& names)
     m_Mapper->m_Shaders.RebuildNameToObject();
 }
 
+void KitShaderTable::Add(const char* name, Shader* shader)
+{
+    m_Mapper->m_Shaders.m_ObjectToName[PPtr<Shader>(shader->GetInstanceID())] = CoreString(name);
+    m_Mapper->m_Shaders.RebuildNameToObject();
+}
+
 KitShaderTable::~KitShaderTable()
 {
     SetManagerInSlot(kScriptMapperSlot, nullptr);

@@ -14,6 +14,8 @@ class KitShaderTable
 public:
     explicit KitShaderTable(const std::vector<const char*>& names);
     ~KitShaderTable();
+    // Lists a shader made elsewhere (which stays its maker's) under the name.
+    void Add(const char* name, Shader* shader);
     KitShaderTable(const KitShaderTable&) = delete;
     KitShaderTable& operator=(const KitShaderTable&) = delete;
 

@@ -15,7 +15,7 @@
 namespace
 {
 using kestrum::test::KitTestQuad;
-using KestrumEngine::Material;
+using ScriptMaterial = KestrumEngine::Material;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -45,10 +45,10 @@ protected:
         return queues;
     }
     // A lower and a higher material by instance ID.
-    std::pair<Material*, Material*> OrderedMaterials()
+    std::pair<ScriptMaterial*, ScriptMaterial*> OrderedMaterials()
     {
-        Material* first = NewMaterial("First");
-        Material* second = NewMaterial("Second");
+        ScriptMaterial* first = NewMaterial("First");
+        ScriptMaterial* second = NewMaterial("Second");
         if (first->GetInstanceID() < second->GetInstanceID())
             return {first, second};
         return {second, first};
