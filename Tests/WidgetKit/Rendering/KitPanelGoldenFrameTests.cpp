@@ -62,6 +62,9 @@ protected:
     void TearDown() override
     {
         KitPanelScene::TearDown();
+        // Textures go while their device is there.
+        for (KestrumEngine::Texture2D* texture : m_Textures)
+            KestrumEngine::Object::DestroyImmediate(texture);
         // Their programs belong to this test's device: the next test builds them again.
         for (::Shader* shader : m_KitShaders)
             DeleteObjectImmediately(shader);
@@ -82,6 +85,7 @@ protected:
         texture->SetPixels(texels);
         texture->set_filterMode(KestrumEngine::FilterMode::Point);
         texture->Apply();
+        m_Textures.push_back(texture);
         return texture;
     }
     KestrumEngine::Material* NewKitMaterial(const char* name, KestrumEngine::Texture* texture)
@@ -196,6 +200,7 @@ protected:
     std::unique_ptr<kestrum::test::RealDevice> m_Real;
     std::unique_ptr<kestrum::test::RealDeviceEngineSetup> m_Engine;
     std::vector<::Shader*> m_KitShaders;
+    std::vector<KestrumEngine::Texture2D*> m_Textures;
 };
 
 TEST_F(KitPanelGoldenFrameTest, APanelDrawsTwoMaterialsInTwoDrawCalls)
