@@ -5,8 +5,9 @@
 #include <cstring>
 
 // clang-format off
-// GLSL ES 1.00 for OpenGL ES 2 and 3. Vertices are in the panel's space; the clip range maps the
-// panel's clip region onto -1..1, and the sharpness turns the distance to its edge into alpha.
+// GLSL ES 1.00 for OpenGL ES 2 and 3; KIT_CLIP is the number of clipping panels (0 to 4). Vertices
+// are in the innermost panel's space: each level turns them into its panel's frame, its clip range
+// maps that panel's region onto -1..1, and its sharpness turns the distance to the edge into alpha.
 const char kKitTintedProgramText[] = R"glsl(#ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -14,16 +15,45 @@ attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
 varying lowp vec4 colour;
 varying highp vec2 uv;
-#ifdef KIT_CLIP
+highp vec2 ClipPoint(highp vec2 p, highp vec4 range, highp vec4 args) {
+    highp vec2 turned = vec2(p.x * args.w - p.y * args.z, p.x * args.z + p.y * args.w);
+    return turned * range.zw + range.xy;
+}
+#if KIT_CLIP >= 1
 uniform highp vec4 _ClipRange0;
-varying highp vec2 clipPosition;
+uniform highp vec4 _ClipArgs0;
+varying highp vec2 clip0;
+#endif
+#if KIT_CLIP >= 2
+uniform highp vec4 _ClipRange1;
+uniform highp vec4 _ClipArgs1;
+varying highp vec2 clip1;
+#endif
+#if KIT_CLIP >= 3
+uniform highp vec4 _ClipRange2;
+uniform highp vec4 _ClipArgs2;
+varying highp vec2 clip2;
+#endif
+#if KIT_CLIP >= 4
+uniform highp vec4 _ClipRange3;
+uniform highp vec4 _ClipArgs3;
+varying highp vec2 clip3;
 #endif
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     colour = _glesColor;
     uv = _glesMultiTexCoord0.xy;
-#ifdef KIT_CLIP
-    clipPosition = _glesVertex.xy * _ClipRange0.zw + _ClipRange0.xy;
+#if KIT_CLIP >= 1
+    clip0 = ClipPoint(_glesVertex.xy, _ClipRange0, _ClipArgs0);
+#endif
+#if KIT_CLIP >= 2
+    clip1 = ClipPoint(_glesVertex.xy, _ClipRange1, _ClipArgs1);
+#endif
+#if KIT_CLIP >= 3
+    clip2 = ClipPoint(_glesVertex.xy, _ClipRange2, _ClipArgs2);
+#endif
+#if KIT_CLIP >= 4
+    clip3 = ClipPoint(_glesVertex.xy, _ClipRange3, _ClipArgs3);
 #endif
 }
 #endif
@@ -32,15 +62,39 @@ precision mediump float;
 uniform sampler2D _MainTex;
 varying lowp vec4 colour;
 varying highp vec2 uv;
-#ifdef KIT_CLIP
+highp float ClipFactor(highp vec2 position, highp vec4 args) {
+    highp vec2 factor = (vec2(1.0) - abs(position)) * args.xy;
+    return clamp(min(factor.x, factor.y), 0.0, 1.0);
+}
+#if KIT_CLIP >= 1
 uniform highp vec4 _ClipArgs0;
-varying highp vec2 clipPosition;
+varying highp vec2 clip0;
+#endif
+#if KIT_CLIP >= 2
+uniform highp vec4 _ClipArgs1;
+varying highp vec2 clip1;
+#endif
+#if KIT_CLIP >= 3
+uniform highp vec4 _ClipArgs2;
+varying highp vec2 clip2;
+#endif
+#if KIT_CLIP >= 4
+uniform highp vec4 _ClipArgs3;
+varying highp vec2 clip3;
 #endif
 void main() {
     lowp vec4 result = texture2D(_MainTex, uv) * colour;
-#ifdef KIT_CLIP
-    highp vec2 factor = (vec2(1.0) - abs(clipPosition)) * _ClipArgs0.xy;
-    result.a *= clamp(min(factor.x, factor.y), 0.0, 1.0);
+#if KIT_CLIP >= 1
+    result.a *= ClipFactor(clip0, _ClipArgs0);
+#endif
+#if KIT_CLIP >= 2
+    result.a *= ClipFactor(clip1, _ClipArgs1);
+#endif
+#if KIT_CLIP >= 3
+    result.a *= ClipFactor(clip2, _ClipArgs2);
+#endif
+#if KIT_CLIP >= 4
+    result.a *= ClipFactor(clip3, _ClipArgs3);
 #endif
     gl_FragColor = result;
 }
@@ -51,8 +105,14 @@ void main() {
 const char kKitTintedShaderBody[] = R"shader( {
 Properties {
     _MainTex ("Base", 2D) = "white" { }
-    _ClipRange0 ("Clip range", Vector) = (0, 0, 1, 1)
-    _ClipArgs0 ("Clip sharpness and turn", Vector) = (1000, 1000, 0, 1)
+    _ClipRange0 ("Clip range 1", Vector) = (0, 0, 1, 1)
+    _ClipArgs0 ("Clip sharpness and turn 1", Vector) = (1000, 1000, 0, 1)
+    _ClipRange1 ("Clip range 2", Vector) = (0, 0, 1, 1)
+    _ClipArgs1 ("Clip sharpness and turn 2", Vector) = (1000, 1000, 0, 1)
+    _ClipRange2 ("Clip range 3", Vector) = (0, 0, 1, 1)
+    _ClipArgs2 ("Clip sharpness and turn 3", Vector) = (1000, 1000, 0, 1)
+    _ClipRange3 ("Clip range 4", Vector) = (0, 0, 1, 1)
+    _ClipArgs3 ("Clip sharpness and turn 4", Vector) = (1000, 1000, 0, 1)
 }
 SubShader {
     Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
@@ -72,11 +132,18 @@ Fallback Off
 
 namespace
 {
+// The plain shader and one variant per clip count, each named as the draw calls look them up.
 const EngineShaderSource kKitShaders[] = {
-    {"Kit/Tinted", kKitTintedProgramText, "Shader \"Kit/Tinted\"", EngineShaderSource::kGLSLES100, nullptr,
-     kKitTintedShaderBody},
+    {"Kit/Tinted", kKitTintedProgramText, "Shader \"Kit/Tinted\"", EngineShaderSource::kGLSLES100,
+     "#define KIT_CLIP 0\n", kKitTintedShaderBody},
     {"Hidden/Kit/Tinted 1", kKitTintedProgramText, "Shader \"Hidden/Kit/Tinted 1\"", EngineShaderSource::kGLSLES100,
      "#define KIT_CLIP 1\n", kKitTintedShaderBody},
+    {"Hidden/Kit/Tinted 2", kKitTintedProgramText, "Shader \"Hidden/Kit/Tinted 2\"", EngineShaderSource::kGLSLES100,
+     "#define KIT_CLIP 2\n", kKitTintedShaderBody},
+    {"Hidden/Kit/Tinted 3", kKitTintedProgramText, "Shader \"Hidden/Kit/Tinted 3\"", EngineShaderSource::kGLSLES100,
+     "#define KIT_CLIP 3\n", kKitTintedShaderBody},
+    {"Hidden/Kit/Tinted 4", kKitTintedProgramText, "Shader \"Hidden/Kit/Tinted 4\"", EngineShaderSource::kGLSLES100,
+     "#define KIT_CLIP 4\n", kKitTintedShaderBody},
 };
 }
 

@@ -51,7 +51,8 @@ protected:
         UseScreen(kFrame, kFrame);
         // Only the kit's own shaders, with their programs.
         UseShaders({});
-        for (const char* name : {"Kit/Tinted", "Hidden/Kit/Tinted 1"})
+        for (const char* name :
+             {"Kit/Tinted", "Hidden/Kit/Tinted 1", "Hidden/Kit/Tinted 2", "Hidden/Kit/Tinted 3", "Hidden/Kit/Tinted 4"})
         {
             ::Shader* shader = GetWidgetKitShader(name);
             ASSERT_NE(shader, nullptr);
@@ -192,6 +193,28 @@ protected:
         KestrumEngine::Object::DestroyImmediate(panel->get_gameObject());
     }
 
+    // A wide panel around a tall one: a quad of the tall one shows only where both regions meet.
+    void CheckNestedClipping()
+    {
+        KitPanel* outer = NewPanel("Outer");
+        outer->set_clipMode(KitClipMode::SoftEdges);
+        outer->set_baseClipRegion(Vector4(0.0f, 0.0f, 100.0f, 40.0f));
+        KitPanel* inner = NewPanel("Inner", outer->get_gameObject());
+        inner->set_clipMode(KitClipMode::SoftEdges);
+        inner->set_baseClipRegion(Vector4(0.0f, 0.0f, 40.0f, 100.0f));
+        Place(inner, 1, NewKitMaterial("Flat", nullptr), Vector3(0.0f, 0.0f, 0.0f), 120, 120,
+              Color(0.2f, 0.9f, 0.3f, 1.0f));
+        m_Loop->RunFrame();
+        ASSERT_EQ(inner->drawCallList->count, 1);
+        EXPECT_EQ(ShaderName(inner->drawCallList->GetAt(0)), "Hidden/Kit/Tinted 2");
+        const kestrum::test::RGBA8Image frame = Render(inner);
+        EXPECT_EQ(Pixel(frame, 64, 64), (std::vector<int>{51, 229, 76})) << "inside both";
+        EXPECT_EQ(Pixel(frame, 94, 64), (std::vector<int>{26, 26, 51})) << "inside the wide one only";
+        EXPECT_EQ(Pixel(frame, 64, 94), (std::vector<int>{26, 26, 51})) << "inside the tall one only";
+        EXPECT_EQ(Pixel(frame, 64, 120), (std::vector<int>{26, 26, 51})) << "outside both";
+        KestrumEngine::Object::DestroyImmediate(outer->get_gameObject());
+    }
+
     static std::string ShaderName(UIDrawCall* drawCall)
     {
         return drawCall->get_liveMaterial()->get_shader()->get_name()->ToUtf8();
@@ -223,6 +246,16 @@ TEST_F(KitPanelGoldenFrameTest, ASoftClippedPanelCutsAWidgetHalfOutside)
     CheckClippedPanel("es3");
 }
 
+TEST_F(KitPanelGoldenFrameTest, NestedClippingPanelsBothCutTheirWidgets)
+{
+    if (kestrum::test::StartedWithES2Override())
+        GTEST_SKIP() << "the OpenGL ES 3 frames run without the version override";
+    Open(kGfxLevelES3);
+    if (!m_Real->IsValid())
+        GTEST_SKIP() << "no OpenGL ES context";
+    CheckNestedClipping();
+}
+
 class KitPanelGoldenFrameES2Test : public KitPanelGoldenFrameTest
 {
 };
@@ -236,5 +269,6 @@ TEST_F(KitPanelGoldenFrameES2Test, BothFramesOnOpenGLES2)
         GTEST_SKIP() << "no OpenGL ES context";
     CheckPanel("es2");
     CheckClippedPanel("es2");
+    CheckNestedClipping();
 }
 }
