@@ -62,6 +62,9 @@ precision mediump float;
 uniform sampler2D _MainTex;
 varying lowp vec4 colour;
 varying highp vec2 uv;
+#ifdef KIT_MASK
+uniform sampler2D _ClipTex;
+#endif
 highp float ClipFactor(highp vec2 position, highp vec4 args) {
     highp vec2 factor = (vec2(1.0) - abs(position)) * args.xy;
     return clamp(min(factor.x, factor.y), 0.0, 1.0);
@@ -84,7 +87,9 @@ varying highp vec2 clip3;
 #endif
 void main() {
     lowp vec4 result = texture2D(_MainTex, uv) * colour;
-#if KIT_CLIP >= 1
+#if defined(KIT_MASK)
+    result.a *= texture2D(_ClipTex, clip0 * 0.5 + vec2(0.5)).a;
+#elif KIT_CLIP >= 1
     result.a *= ClipFactor(clip0, _ClipArgs0);
 #endif
 #if KIT_CLIP >= 2
@@ -105,6 +110,7 @@ void main() {
 const char kKitTintedShaderBody[] = R"shader( {
 Properties {
     _MainTex ("Base", 2D) = "white" { }
+    _ClipTex ("Clip mask", 2D) = "white" { }
     _ClipRange0 ("Clip range 1", Vector) = (0, 0, 1, 1)
     _ClipArgs0 ("Clip sharpness and turn 1", Vector) = (1000, 1000, 0, 1)
     _ClipRange1 ("Clip range 2", Vector) = (0, 0, 1, 1)
@@ -144,6 +150,9 @@ const EngineShaderSource kKitShaders[] = {
      "#define KIT_CLIP 3\n", kKitTintedShaderBody},
     {"Hidden/Kit/Tinted 4", kKitTintedProgramText, "Shader \"Hidden/Kit/Tinted 4\"", EngineShaderSource::kGLSLES100,
      "#define KIT_CLIP 4\n", kKitTintedShaderBody},
+    // The clip region mapped onto a mask texture whose alpha cuts the widgets.
+    {"Hidden/Kit/Tinted (Mask)", kKitTintedProgramText, "Shader \"Hidden/Kit/Tinted (Mask)\"",
+     EngineShaderSource::kGLSLES100, "#define KIT_CLIP 1\n#define KIT_MASK 1\n", kKitTintedShaderBody},
 };
 }
 

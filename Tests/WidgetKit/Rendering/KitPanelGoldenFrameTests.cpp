@@ -51,8 +51,8 @@ protected:
         UseScreen(kFrame, kFrame);
         // Only the kit's own shaders, with their programs.
         UseShaders({});
-        for (const char* name :
-             {"Kit/Tinted", "Hidden/Kit/Tinted 1", "Hidden/Kit/Tinted 2", "Hidden/Kit/Tinted 3", "Hidden/Kit/Tinted 4"})
+        for (const char* name : {"Kit/Tinted", "Hidden/Kit/Tinted 1", "Hidden/Kit/Tinted 2", "Hidden/Kit/Tinted 3",
+                                 "Hidden/Kit/Tinted 4", "Hidden/Kit/Tinted (Mask)"})
         {
             ::Shader* shader = GetWidgetKitShader(name);
             ASSERT_NE(shader, nullptr);
@@ -74,21 +74,22 @@ protected:
         m_Real.reset();
     }
 
-    // Point-sampled, 2 x 2 texels: the two colours in a checker.
-    KestrumEngine::Texture2D* NewChecker(Color a, Color b)
+    // Point-sampled, 2 x 2 texels, bottom row first; deleted with the test.
+    KestrumEngine::Texture2D* NewTexture(Color bottomLeft, Color bottomRight, Color topLeft, Color topRight)
     {
         auto* texture = KestrumEngine::Texture2D::New(2, 2);
         auto* texels = corvane::Array<Color>::New(4);
-        (*texels)[0] = a;
-        (*texels)[1] = b;
-        (*texels)[2] = b;
-        (*texels)[3] = a;
+        (*texels)[0] = bottomLeft;
+        (*texels)[1] = bottomRight;
+        (*texels)[2] = topLeft;
+        (*texels)[3] = topRight;
         texture->SetPixels(texels);
         texture->set_filterMode(KestrumEngine::FilterMode::Point);
         texture->Apply();
         m_Textures.push_back(texture);
         return texture;
     }
+    KestrumEngine::Texture2D* NewChecker(Color a, Color b) { return NewTexture(a, b, b, a); }
     KestrumEngine::Material* NewKitMaterial(const char* name, KestrumEngine::Texture* texture)
     {
         KestrumEngine::Material* material = NewMaterial(name, "Kit/Tinted");
@@ -215,6 +216,25 @@ protected:
         KestrumEngine::Object::DestroyImmediate(outer->get_gameObject());
     }
 
+    // A mask whose left column is transparent: the left half of the region is cut.
+    void CheckTextureMask()
+    {
+        KitPanel* panel = NewPanel("Masked");
+        panel->set_clipMode(KitClipMode::ByTexture);
+        panel->set_baseClipRegion(Vector4(0.0f, 0.0f, 80.0f, 80.0f));
+        const Color clear(1, 1, 1, 0), solid(1, 1, 1, 1);
+        panel->set_clipMaskTexture(NewTexture(clear, solid, clear, solid));
+        Place(panel, 1, NewKitMaterial("Flat", nullptr), Vector3(0.0f, 0.0f, 0.0f), 100, 100,
+              Color(0.2f, 0.9f, 0.3f, 1.0f));
+        m_Loop->RunFrame();
+        ASSERT_EQ(panel->drawCallList->count, 1);
+        EXPECT_EQ(ShaderName(panel->drawCallList->GetAt(0)), "Hidden/Kit/Tinted (Mask)");
+        const kestrum::test::RGBA8Image frame = Render(panel);
+        EXPECT_EQ(Pixel(frame, 44, 64), (std::vector<int>{26, 26, 51})) << "under the transparent column";
+        EXPECT_EQ(Pixel(frame, 84, 64), (std::vector<int>{51, 229, 76})) << "under the opaque column";
+        KestrumEngine::Object::DestroyImmediate(panel->get_gameObject());
+    }
+
     static std::string ShaderName(UIDrawCall* drawCall)
     {
         return drawCall->get_liveMaterial()->get_shader()->get_name()->ToUtf8();
@@ -254,6 +274,17 @@ TEST_F(KitPanelGoldenFrameTest, NestedClippingPanelsBothCutTheirWidgets)
     if (!m_Real->IsValid())
         GTEST_SKIP() << "no OpenGL ES context";
     CheckNestedClipping();
+    CheckTextureMask();
+}
+
+TEST_F(KitPanelGoldenFrameTest, ATextureMaskCutsWhereItsAlphaIsZero)
+{
+    if (kestrum::test::StartedWithES2Override())
+        GTEST_SKIP() << "the OpenGL ES 3 frames run without the version override";
+    Open(kGfxLevelES3);
+    if (!m_Real->IsValid())
+        GTEST_SKIP() << "no OpenGL ES context";
+    CheckTextureMask();
 }
 
 class KitPanelGoldenFrameES2Test : public KitPanelGoldenFrameTest
@@ -270,5 +301,6 @@ TEST_F(KitPanelGoldenFrameES2Test, BothFramesOnOpenGLES2)
     CheckPanel("es2");
     CheckClippedPanel("es2");
     CheckNestedClipping();
+    CheckTextureMask();
 }
 }
