@@ -13,6 +13,7 @@ namespace KestrumEngine
 class Behaviour;
 class Camera;
 class GameObject;
+class Object;
 class Transform;
 }
 class KitWidget;
@@ -44,6 +45,9 @@ class ZindleTools : public corvane::Object
     static void ActivateTree(KestrumEngine::Transform* transform, bool compatibilityMode);
     static void ActivateTree(KestrumEngine::Transform* transform) { ActivateTree(transform, false); }
     static void DeactivateTree(KestrumEngine::Transform* transform);
+    static void SetTreeActive(KestrumEngine::GameObject* object, bool state);
+    // At the end of the frame while the game runs, at once otherwise.
+    static void DestroyEditorAware(KestrumEngine::Object* object);
     static void SetChildrenActive(KestrumEngine::GameObject* object, bool state);
 
     // Depths.

@@ -1,3 +1,4 @@
+#include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -58,7 +59,7 @@ float MiddleDepth(Camera* camera)
     return KitAlive(camera) ? (camera->get_nearClipPlane() + camera->get_farClipPlane()) * 0.5f : 0.0f;
 }
 
-void SetTreeActive(Transform* transform, bool compatibilityMode)
+void ActivateBranch(Transform* transform, bool compatibilityMode)
 {
     KestrumEngine::GameObject* object = transform->get_gameObject();
     object->SetActive(true);
@@ -69,7 +70,7 @@ void SetTreeActive(Transform* transform, bool compatibilityMode)
         if (transform->GetChild(i)->get_gameObject()->get_activeSelf())
             return;
     for (int32_t i = 0; i < count; ++i)
-        SetTreeActive(transform->GetChild(i), compatibilityMode);
+        ActivateBranch(transform->GetChild(i), compatibilityMode);
 }
 }
 
@@ -159,13 +160,33 @@ void ZindleTools::SetSelfActive(KestrumEngine::GameObject* object, bool state)
 void ZindleTools::ActivateTree(Transform* transform, bool compatibilityMode)
 {
     if (KitAlive(transform))
-        SetTreeActive(transform, compatibilityMode);
+        ActivateBranch(transform, compatibilityMode);
 }
 
 void ZindleTools::DeactivateTree(Transform* transform)
 {
     if (KitAlive(transform))
         transform->get_gameObject()->SetActive(false);
+}
+
+void ZindleTools::SetTreeActive(KestrumEngine::GameObject* object, bool state)
+{
+    if (!KitAlive(object))
+        return;
+    if (state)
+        ActivateTree(object->get_transform());
+    else
+        DeactivateTree(object->get_transform());
+}
+
+void ZindleTools::DestroyEditorAware(KestrumEngine::Object* object)
+{
+    if (!KitAlive(object))
+        return;
+    if (KestrumEngine::Application::get_isPlaying())
+        KestrumEngine::Object::Destroy(object);
+    else
+        KestrumEngine::Object::DestroyImmediate(object);
 }
 
 void ZindleTools::SetChildrenActive(KestrumEngine::GameObject* object, bool state)

@@ -40,5 +40,6 @@ void UICamera::OnDisable()
 }
 
 CORVANE_DEFINE_CLASS(UICamera, WidgetKitAssembly, "", "UICamera", corvane::kClassPublic,
+                     CORVANE_FIELD(raycastMode, corvane::kFieldPublic),
                      CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
                      CORVANE_METHOD(OnDisable, corvane::kMethodPrivate))

@@ -17,6 +17,20 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
 
     using CameraList = KitGrowableList<UICamera*>;
 
+    // How the camera picks what is under a pointer.
+    enum class RaycastMode : int32_t
+    {
+        // The first 3D physics hit.
+        Scene3D = 0,
+        // All 3D physics hits, by widget depth.
+        Widgets3D = 1,
+        // The 2D physics object at the point.
+        Scene2D = 2,
+        // All 2D physics objects at the point, by widget depth.
+        Widgets2D = 3,
+    };
+    bool UsesRaycasts3D() const { return raycastMode == RaycastMode::Scene3D || raycastMode == RaycastMode::Widgets3D; }
+
     // The registered cameras; destroyed entries may linger until the next change and read as none.
     static CameraList* get_eventCameras();
     // The engine camera of the component's object, cached.
@@ -24,6 +38,8 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
 
     void OnEnable();
     void OnDisable();
+
+    RaycastMode raycastMode = RaycastMode::Widgets3D;
 
 private:
     static inline CameraList* s_EventCameras = nullptr;

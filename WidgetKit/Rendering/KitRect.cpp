@@ -10,6 +10,7 @@
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitRoot.h"
 
 using KestrumEngine::Camera;
 using KestrumEngine::Transform;
@@ -54,6 +55,19 @@ KitRect* KitRect::get_parentRect()
         parentRect = RectAboveOf(get_transformCache());
     }
     return parentRect;
+}
+
+KitRoot* KitRect::get_owningRoot()
+{
+    KitRect* top = this;
+    for (KitRect* above = top->get_parentRect(); KitAlive(above); above = above->get_parentRect())
+        top = above;
+    if (!top->rootKnown)
+    {
+        top->rootKnown = true;
+        top->rootCache = KestrumEngine::FindComponentUpwards<KitRoot>(top->get_gameObjectCache());
+    }
+    return top->rootCache;
 }
 
 bool KitRect::get_hasAnchorTargets()
@@ -257,6 +271,7 @@ void KitRect::Start()
 void KitRect::OnSetup()
 {
     isChanged = true;
+    rootKnown = false;
     parentKnown = false;
     // A re-parent before the start may have listed the rect already; it is listed once, so
     // that leaving the list on disabling leaves nothing behind.
@@ -269,6 +284,8 @@ void KitRect::OnDisable()
     if (KitAlive(parentRect))
         parentRect->childRects->Remove(this);
     parentKnown = false;
+    rootKnown = false;
+    rootCache = nullptr;
     parentRect = nullptr;
 }
 
@@ -283,6 +300,7 @@ void KitRect::OnParentChanged()
     parentRect = found;
     if (KitAlive(parentRect) && !parentRect->childRects->Contains(this))
         parentRect->childRects->Add(this);
+    rootKnown = false;
 }
 
 CORVANE_DEFINE_CLASS(KitRect, WidgetKitAssembly, "", "KitRect", corvane::kClassPublic | corvane::kClassAbstract,

@@ -15,6 +15,8 @@ class GameObject;
 class Transform;
 }
 
+class KitRoot;
+
 // When a rect re-applies its anchors.
 enum class KitAnchorRefresh : int32_t
 {
@@ -39,6 +41,8 @@ class KitRect : public KestrumEngine::CorvaneBehaviour
     KestrumEngine::Transform* get_transformCache();
     KestrumEngine::Camera* get_linkCamera();
     KitRect* get_parentRect();
+    // The root above the topmost rect of this one's chain.
+    KitRoot* get_owningRoot();
     bool get_hasAnchorTargets();
     bool get_isFullyLinked();
     bool get_isLinkedHorizontally();
@@ -89,7 +93,9 @@ class KitRect : public KestrumEngine::CorvaneBehaviour
     bool anchorsDue = true;
     int32_t lastAnchorFrame = -1;
     bool linksResolved = false;
+    KitRoot* rootCache = nullptr;
     KitRect* parentRect = nullptr;
+    bool rootKnown = false;
     KestrumEngine::Camera* linkCamera = nullptr;
     float effectiveAlpha = 1.0f;
 

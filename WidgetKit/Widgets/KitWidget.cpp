@@ -1,9 +1,13 @@
 #include "WidgetKit/Widgets/KitWidget.h"
 
+#include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
 using KestrumEngine::Mathf;
@@ -144,11 +148,17 @@ void KitWidget::set_depth(int32_t value)
         return;
     depth = value;
     NoteChange(false);
+    // The draw order changed: the widget takes its new place in its panel's order and batches.
+    if (KitAlive(panel))
+    {
+        DetachFromPanel();
+        AttachToPanel();
+    }
 }
 
 int32_t KitWidget::HitDepth()
 {
-    return depth;
+    return KitAlive(panel) ? depth + panel->get_panelDepth() * 1000 : depth;
 }
 
 void KitWidget::set_drawFraction(Vector4 value)
@@ -200,8 +210,15 @@ Vector4 KitWidget::DrawRect()
 
 void KitWidget::NoteChange(bool)
 {
-    if (IsLive())
-        isChanged = true;
+    if (!IsLive())
+        return;
+    isChanged = true;
+    // Outside play mode a change may be a new depth or material: the widget is placed again.
+    if (KitAlive(panel) && !KestrumEngine::Application::get_isPlaying())
+    {
+        panel->DropWidget(this);
+        panel->InsertWidget(this);
+    }
 }
 
 void KitWidget::SnapToPixels()
@@ -221,6 +238,10 @@ CORVANE_DEFINE_CLASS(KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kCl
                      CORVANE_FIELD(depth, corvane::kFieldPublic), CORVANE_FIELD(fitCollider, corvane::kFieldPublic),
                      CORVANE_FIELD(aspectLock, corvane::kFieldPublic), CORVANE_FIELD(aspect, corvane::kFieldPublic),
                      CORVANE_FIELD(vertexData, corvane::kFieldPublic),
-                     CORVANE_FIELD(drawFraction, corvane::kFieldPublic), CORVANE_METHOD(get_width),
+                     CORVANE_FIELD(drawFraction, corvane::kFieldPublic), CORVANE_FIELD(panel, corvane::kFieldPrivate),
+                     CORVANE_FIELD(drawCall, corvane::kFieldPrivate), CORVANE_FIELD(renderHook, corvane::kFieldPublic),
+                     CORVANE_FIELD(hideWhenOffScreen, corvane::kFieldPublic),
+                     CORVANE_FIELD(changeHook, corvane::kFieldPublic),
+                     CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(get_width),
                      CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
                      CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))

@@ -1,16 +1,33 @@
 #pragma once
 
 #include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Math/Matrix4x4.h"
 #include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Math/Vector4.h"
+#include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Rendering/KitGeometry.h"
 #include "WidgetKit/Rendering/KitRect.h"
 
 #include <cstdint>
 
+namespace KestrumEngine
+{
+class Material;
+class Shader;
+class Texture;
+}
+namespace System
+{
+class Action;
+}
+class KitPanel;
+class KitRenderHook;
+class UIDrawCall;
+
 // The base of every drawable element of the kit, in its first form: a rectangle of whole-pixel
 // size around a pivot (0-8, rows from the top), a draw depth, a tint and its geometry buffers.
-// Joining a panel comes with the panel itself; until then a widget belongs to none.
+// Once set up on an active object it joins the nearest panel above it, which batches its geometry
+// into draw calls.
 class KitWidget : public KitRect
 {
     CORVANE_CLASS(KitWidget, KitRect)
@@ -65,6 +82,35 @@ class KitWidget : public KitRect
     KitGeometry* get_geometry() { return vertexData; }
     void FlagChanged(bool alphaChanged) { NoteChange(alphaChanged); }
 
+    // What the widget draws with; the base draws nothing.
+    virtual KestrumEngine::Material* get_material() { return nullptr; }
+    virtual KestrumEngine::Texture* get_mainTexture() { return nullptr; }
+    virtual KestrumEngine::Shader* get_shader() { return nullptr; }
+    // Appends the widget's quads in widget space; the base has none.
+    virtual void FillGeometry(KitGrowableList<KestrumEngine::Vector3>*, KitGrowableList<KestrumEngine::Vector2>*,
+                              KitGrowableList<KestrumEngine::Color32>*)
+    {
+    }
+
+    // The panel side: what batching reads and writes.
+    void AttachToPanel();
+    void DetachFromPanel();
+    bool IsShown();
+    bool HasGeometry() { return KitAlive(this) && vertexData != nullptr && vertexData->get_hasPositions(); }
+    void WriteGeometryTo(KitGrowableList<KestrumEngine::Vector3>* positions,
+                         KitGrowableList<KestrumEngine::Vector2>* uvs, KitGrowableList<KestrumEngine::Color32>* colours,
+                         KitGrowableList<KestrumEngine::Vector3>* normals,
+                         KitGrowableList<KestrumEngine::Vector4>* tangents);
+    bool RefreshTransform(int32_t frame);
+    float ChainAlpha(int32_t frame);
+    bool SetShownFlags(bool byAlpha, bool byPanel);
+    bool RefreshGeometry(int32_t frame);
+    // Depth first; at equal depth by material instance, a widget without material last.
+    static int32_t CompareForPanel(KitWidget* a, KitWidget* b);
+    float ComputeEffectiveAlpha(int32_t frame) override;
+    void OnSetup() override;
+    void OnDisable();
+
     KestrumEngine::Color color{1.0f, 1.0f, 1.0f, 1.0f};
     int32_t pivot = 4;
     int32_t width = 100;
@@ -78,8 +124,25 @@ class KitWidget : public KitRect
     KestrumEngine::Vector4 drawFraction{0.0f, 0.0f, 1.0f, 1.0f};
     bool sizeMoved = false;
     corvane::Array<KestrumEngine::Vector3>* cornerScratch = corvane::Array<KestrumEngine::Vector3>::New(4);
+    KitPanel* panel = nullptr;
+    UIDrawCall* drawCall = nullptr;
+    bool visibleByAlpha = true;
+    bool visibleByPanel = true;
+    bool inFront = true;
+    float lastAlpha = 0.0f;
+    KitRenderHook* renderHook = nullptr;
+    bool hideWhenOffScreen = false;
+    bool fillsOwnGeometry = true;
+    bool moved = false;
+    KestrumEngine::Matrix4x4 panelMatrix = KestrumEngine::Matrix4x4::get_identity();
+    int32_t matrixFrame = -1;
+    KestrumEngine::Vector3 lastCornerLow{0.0f, 0.0f, 0.0f};
+    KestrumEngine::Vector3 lastCornerHigh{0.0f, 0.0f, 0.0f};
+    System::Action* changeHook = nullptr;
+    int32_t alphaFrame = -1;
 
 private:
     bool IsLive();
+    void RefreshPanelMatrix(int32_t frame);
     void SetCorners(bool world);
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
+#include "WidgetKit/Core/KitGrowableList.h"
+
+#include <cstdint>
+
+// One glyph of a bitmap font: its cell in texture pixels, where it is drawn relative to the pen,
+// how far the pen moves, the colour channel it is stored in, and its kerning against the glyph
+// before it, as (previous code, amount) pairs.
+class KitGlyph : public corvane::Object
+{
+    CORVANE_CLASS(KitGlyph, corvane::Object)
+
+    static KitGlyph* New();
+    // 0 when the previous code is 0 or not listed.
+    int32_t GetKerning(int32_t previousCode);
+    void SetKerning(int32_t previousCode, int32_t amount);
+    // Cuts the cell to the pixel rectangle, moving the offsets so that what is left is drawn where
+    // it was.
+    void Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
+
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    int32_t advance = 0;
+    int32_t channel = 0;
+    // Previous code and amount, alternating.
+    KitGrowableList<int32_t>* kerning = nullptr;
+};
+
+// The glyph data of a bitmap font: cell size, texture size, the sprite the glyphs are cut from and
+// the glyphs by character code.
+class KitBitmapFont : public corvane::Object
+{
+    CORVANE_CLASS(KitBitmapFont, corvane::Object)
+    using GlyphMap = System::Collections::Generic::Dictionary<int32_t, KitGlyph*>;
+
+    static KitBitmapFont* New();
+    bool get_isValid() { return glyphs->count > 0; }
+    // The glyph of the code, or none; the lookup is built from the glyph list on first use.
+    KitGlyph* GetGlyph(int32_t code);
+    void AddGlyph(int32_t code, KitGlyph* glyph);
+    void Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
+
+    int32_t charSize = 16;
+    int32_t texWidth = 0;
+    int32_t texHeight = 0;
+    corvane::String* spriteName = nullptr;
+    KitGrowableList<int32_t>* glyphCodes = nullptr;
+    KitGrowableList<KitGlyph*>* glyphs = nullptr;
+
+private:
+    GlyphMap* m_ByCode = nullptr;
+};
