@@ -23,6 +23,18 @@ void GoingAwayHandler::Invoke(bool paused)
     MulticastDelegate::Invoke(arguments);
 }
 
+void GameClockTicked::Invoke(float seconds)
+{
+    void* arguments[] = {&seconds};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void GameClock::RaiseTicked(float seconds)
+{
+    if (Ticked != nullptr)
+        Ticked->Invoke(seconds);
+}
+
 KeyValueStore* GameClock::Store()
 {
     KeyValueStore* store = StoreRegistry::Find(StoreRegistry::GameStoreName());
@@ -102,12 +114,15 @@ bool GameClock::LoadTimes()
 
 CORVANE_DEFINE_CLASS(GoingAwayHandler, GameAssembly, "", "GoingAwayHandler",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+CORVANE_DEFINE_CLASS(GameClockTicked, GameAssembly, "", "GameClockTicked",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(float)>("Invoke"))
 CORVANE_DEFINE_CLASS(GameClock, GameAssembly, "", "GameClock", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(timesLoaded, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(lastBackgroundTime, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(sessionStart, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(awayTime, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(GoingAway, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Ticked, corvane::kFieldPublic), CORVANE_METHOD(RaiseTicked),
                      CORVANE_STATIC_FIELD(totalRollbackSeconds, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(lastRollbackSeconds, corvane::kFieldPrivate),
                      CORVANE_METHOD(SaveBackgroundTime), CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes))

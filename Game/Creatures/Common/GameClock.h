@@ -14,6 +14,13 @@ class GoingAwayHandler : public System::MulticastDelegate
     void Invoke(bool paused);
 };
 
+// Takes (the frame's seconds).
+class GameClockTicked : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GameClockTicked, System::MulticastDelegate)
+    void Invoke(float seconds);
+};
+
 // The game-wide keeper of session times: when the game last went to the background, when the
 // current session started, and so how long the game was away. The times live in the store
 // registered under the game store's name; the state is class-level so that any code can ask
@@ -36,6 +43,10 @@ class GameClock : public corvane::Object
     // time is zero, a warning is logged and the answer is false.
     static bool LoadTimes();
 
+    // What the clock's per-frame update does: raises Ticked with the frame's seconds when it has
+    // listeners.
+    static void RaiseTicked(float seconds);
+
     static constexpr char kBackgroundTimeKey[] = "clockBackgroundTime";
     static constexpr char kSessionStartKey[] = "clockSessionStart";
     static constexpr char kRollbackKey[] = "clockRollbackSeconds";
@@ -50,6 +61,8 @@ class GameClock : public corvane::Object
     static inline System::DateTime sessionStart = System::DateTime::get_MinValue();
     static inline System::TimeSpan awayTime = System::TimeSpan::get_Zero();
     static inline GoingAwayHandler* GoingAway = nullptr;
+    // The game's one per-frame event.
+    static inline GameClockTicked* Ticked = nullptr;
     static inline float totalRollbackSeconds = 0.0f;
     static inline float lastRollbackSeconds = 0.0f;
 

@@ -1,5 +1,5 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
-#include "Game/Creatures/Progress/FirstRunState.h"
+#include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/DataVersion.h"
@@ -114,7 +114,7 @@ protected:
         Listener::s_Pauses.clear();
         Listener::s_Resets = 0;
         PlayerProgress::Loaded = HandlerFor<ProgressLoaded>("OnLoaded", 1);
-        PlayerProgress::PauseChanged = HandlerFor<ProgressPauseChanged>("OnPauseChanged", 2);
+        PlayerProgress::FocusChanged = HandlerFor<FocusChangedHandler>("OnPauseChanged", 2);
         PlayerProgress::ResetDone = HandlerFor<System::Action>("OnResetDone", 0);
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         // The currencies of the wallet's kinds 3 (the first-run grant's) and 6.
@@ -124,7 +124,7 @@ protected:
     void TearDown() override
     {
         PlayerProgress::Loaded = nullptr;
-        PlayerProgress::PauseChanged = nullptr;
+        PlayerProgress::FocusChanged = nullptr;
         PlayerProgress::ResetDone = nullptr;
         m_Currencies.reset();
         m_GameData.reset();
@@ -223,7 +223,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     }
     EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "Wallet"));
     EXPECT_THAT(ClassNames(progress->pauseModels), IsEmpty());
 }
@@ -240,8 +240,8 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
 
     Calls().clear();
     progress->Tick(0.5f);
-    progress->OnPauseChanged(true, 3.0);
-    progress->OnResume(4.0);
+    progress->NotifyFocus(true, 3.0);
+    progress->ApplyTimeAway(4.0);
     EXPECT_THAT(Calls(), ElementsAre("both Tick 0.500000", "ticks Tick 0.500000", "both OnPauseChanged true 3.000000",
                                      "both OnResume 4.000000"));
     EXPECT_THAT(Listener::s_Pauses, ElementsAre("paused 3.000000"));
@@ -261,7 +261,7 @@ TEST_F(PlayerProgressTest, APassiveAggregateLoadsButInitialisesNothing)
         EXPECT_FALSE(model->get_Initialised());
     }
     EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    EXPECT_FALSE(progress->get_StartGiftGranted());
 }
 
 TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
@@ -275,14 +275,14 @@ TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
     local->counter = 6;
     Calls().clear();
 
-    progress->WriteByStore(m_LocalStore);
+    progress->WriteModelsOfStore(m_LocalStore);
     EXPECT_THAT(Calls(), ElementsAre("local Write"));
     EXPECT_THAT(KeysOf(m_LocalStore), AllOf(Contains("local"), Not(Contains("first"))))
         << "the models of the local store write, the others do not";
     Calls().clear();
     progress->WriteAll();
     EXPECT_THAT(Calls(), ElementsAre("first Write", "local Write"));
-    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::recordKey))->ToUtf8(),
+    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::DataVersionKey))->ToUtf8(),
               PlayerProgress::kCurrentVersion);
     EXPECT_TRUE(KeysOf(m_ProgressStore).count("first"));
 
@@ -309,7 +309,7 @@ TEST_F(PlayerProgressTest, ANullModelIsANullReferenceError)
     PlayerProgress* progress = MakeProgress();
     progress->models->Add(nullptr);
     for (auto call : {&PlayerProgress::LoadAll, &PlayerProgress::WriteAll, &PlayerProgress::DeleteAll,
-                      &PlayerProgress::Stop, &PlayerProgress::AttachModels})
+                      &PlayerProgress::Shutdown, &PlayerProgress::AttachModels})
         EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { (progress->*call)(); }), "NullReferenceException");
 }
 
@@ -320,7 +320,7 @@ TEST_F(PlayerProgressTest, SavedProgressComesBackInANewAggregateOverTheSameStore
     // Balances are whole numbers: 12.5 is added as 12 (half to even).
     EXPECT_EQ(progress->get_CurrencyBalances()->Add(InstalledCurrencies::Currency(103), 12.5), 12.0);
     progress->get_CurrencyBalances()->Add(InstalledCurrencies::Currency(106), 1e30);
-    progress->SaveAll();
+    progress->Save();
 
     PlayerProgress* reloaded = MakeProgress();
     EXPECT_EQ(reloaded->get_CurrencyBalances()->GetBalance(103), 0.0);
@@ -351,25 +351,25 @@ TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
     EXPECT_EQ(progress->get_GameplayLocks()->keys->get_Count(), 0);
     EXPECT_FALSE(progress->get_GameplayLocks()->halted);
     EXPECT_THAT(Calls(), ElementsAre("reset Write"));
-    EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::recordKey));
+    EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::DataVersionKey));
     EXPECT_EQ(SavesOf(m_ProgressStore).size(), 1u);
 }
 
 TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
 {
-    m_ProgressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), FirstRunState::New(false));
+    m_ProgressStore->Set<StartGiftRecord*>(Text(StartGiftMigration::kKey), StartGiftRecord::New(false));
     PlayerProgress* progress = MakeProgress();
-    progress->Start();
-    EXPECT_TRUE(progress->get_StartGrantGiven());
-    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::startGrantAmount);
-    EXPECT_TRUE(m_ProgressStore->Get<FirstRunState*>(Text(FirstRunState::kKey), nullptr)->granted);
+    progress->Initialize();
+    EXPECT_TRUE(progress->get_StartGiftGranted());
+    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::StartGiftAmount);
+    EXPECT_TRUE(m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr)->granted);
     EXPECT_FALSE(SavesOf(m_ProgressStore).empty());
     EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
 
     PlayerProgress* again = MakeProgress();
-    again->Start();
-    EXPECT_FALSE(again->get_StartGrantGiven());
-    EXPECT_EQ(again->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::startGrantAmount)
+    again->Initialize();
+    EXPECT_FALSE(again->get_StartGiftGranted());
+    EXPECT_EQ(again->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::StartGiftAmount)
         << "loaded, not granted twice";
 }
 
@@ -377,19 +377,19 @@ TEST_F(PlayerProgressTest, AGrantWithoutItsCurrencyIsNotTakenForGivenAndStaysDue
 {
     m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
         m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{106}});
-    m_ProgressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), FirstRunState::New(false));
+    m_ProgressStore->Set<StartGiftRecord*>(Text(StartGiftMigration::kKey), StartGiftRecord::New(false));
     PlayerProgress* progress = MakeProgress();
-    progress->Start();
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    progress->Initialize();
+    EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_EQ(ErrorsContaining(PlayerProgress::kNoGrantCurrencyMessage), 1);
-    EXPECT_FALSE(m_ProgressStore->Get<FirstRunState*>(Text(FirstRunState::kKey), nullptr)->granted);
+    EXPECT_FALSE(m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr)->granted);
 }
 
 TEST_F(PlayerProgressTest, StartWithoutAFirstRunRecordGrantsAndWritesNothing)
 {
     PlayerProgress* progress = MakeProgress();
-    progress->Start();
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    progress->Initialize();
+    EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), 0.0);
     EXPECT_THAT(KeysOf(m_ProgressStore), IsEmpty());
 }
@@ -405,11 +405,11 @@ TEST_F(PlayerProgressTest, StartKeepsTheSavedVersionAndStampsTheCurrentOneWhenTh
     {
         SCOPED_TRACE(test.expected);
         if (test.stored != nullptr)
-            m_WalletStore->Set<corvane::String*>(Text(PlayerProgress::versionKey), Text(test.stored));
+            m_WalletStore->Set<corvane::String*>(Text(PlayerProgress::CreationVersionKey), Text(test.stored));
         PlayerProgress* progress = MakeProgress();
-        progress->Start();
-        EXPECT_EQ(progress->get_SavedVersion()->ToString()->ToUtf8(), test.expected);
-        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::versionKey))->ToUtf8(), test.expected);
+        progress->Initialize();
+        EXPECT_EQ(progress->get_CreationVersion()->ToString()->ToUtf8(), test.expected);
+        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::CreationVersionKey))->ToUtf8(), test.expected);
     }
 }
 
@@ -427,7 +427,7 @@ TEST_F(PlayerProgressTest, StopShutsEveryModelDownAndFlushesTheSavesStillWaiting
     Calls().clear();
     ASSERT_TRUE(m_ProgressStore->get_SavePending());
     ASSERT_FALSE(m_LocalStore->get_SavePending());
-    progress->Stop();
+    progress->Shutdown();
     EXPECT_THAT(Calls(), ElementsAre("closing Shutdown", "closing Write"));
     EXPECT_THAT(SavesOf(m_ProgressStore), ElementsAre("f1 endofframe")) << "saved at once, not a second later";
     EXPECT_THAT(SavesOf(m_LocalStore), ElementsAre("f1 endofframe")) << "saved at once, not two seconds later";
