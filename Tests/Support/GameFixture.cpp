@@ -40,7 +40,7 @@ NotingDictionaryBackend* NotingDictionaryBackend::New(int32_t number)
 bool NotingDictionaryBackend::Save()
 {
     s_Saves.push_back({m_Number, FakePlayerLoop::Where()});
-    return true;
+    return !m_FailSaves;
 }
 
 void GameFixture::SetUp()
@@ -148,4 +148,5 @@ void GameFixture::CollectEverything()
 }
 
 CORVANE_DEFINE_CLASS(kestrum::test::NotingDictionaryBackend, GameAssembly, "Tests", "NotingDictionaryBackend",
-                     corvane::kClassPublic, CORVANE_FIELD(m_Number, corvane::kFieldPrivate))
+                     corvane::kClassPublic, CORVANE_FIELD(m_Number, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_FailSaves, corvane::kFieldPrivate))

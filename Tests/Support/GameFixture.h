@@ -19,6 +19,7 @@ class KeyValueStore;
 namespace kestrum::test
 {
 // A dictionary back end that notes each save: its own number and where in the frame it happened.
+// A back end told to fail saves notes them too and answers false.
 class NotingDictionaryBackend : public DictionaryBackend
 {
     CORVANE_CLASS(NotingDictionaryBackend, DictionaryBackend)
@@ -33,6 +34,7 @@ class NotingDictionaryBackend : public DictionaryBackend
 
     static inline std::vector<SaveNote> s_Saves;
     int32_t m_Number = 0;
+    bool m_FailSaves = false;
 };
 
 // Tests of the game's script code over a running engine: the object model and scene graph, a
