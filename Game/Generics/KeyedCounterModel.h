@@ -23,8 +23,8 @@ class KeyedCounterModel : public FeatureModel
 public:
     using CorvaneSelf = KeyedCounterModel;
     using Super = FeatureModel;
-    using Counts = std::conditional_t<std::is_enum_v<TKey>, EnumStoredDictionary<TKey, int32_t>,
-                                      StoredDictionary<TKey, int32_t>>;
+    using Counts =
+        std::conditional_t<std::is_enum_v<TKey>, EnumStoredDictionary<TKey, int32_t>, StoredDictionary<TKey, int32_t>>;
     using Comparer = System::Collections::Generic::EqualityComparer<TKey>;
     static const corvane::Class& CorvaneStaticClass();
 

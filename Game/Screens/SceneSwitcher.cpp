@@ -156,7 +156,8 @@ corvane::Enumerator SceneSwitcher::FinishAdditive(AsyncOperation* operation)
 CORVANE_DEFINE_CLASS(SceneLoadCompleted, GameAssembly, "", "SceneLoadCompleted",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(SceneSwitcher, GameAssembly, "", "SceneSwitcher", corvane::kClassPublic,
-                     CORVANE_FIELD(busy, corvane::kFieldPrivate), CORVANE_FIELD(currentOperation, corvane::kFieldPrivate),
+                     CORVANE_FIELD(busy, corvane::kFieldPrivate),
+                     CORVANE_FIELD(currentOperation, corvane::kFieldPrivate),
                      CORVANE_FIELD(additiveQueue, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_Instance, corvane::kFieldPrivate), CORVANE_METHOD(Init),
                      CORVANE_METHOD(LoadScene), CORVANE_METHOD(EnqueueAdditive), CORVANE_METHOD(StopAll))

@@ -16,8 +16,8 @@ namespace
 template<class Delegate>
 Delegate* Calling(corvane::Object* target, const char* method, int32_t arguments)
 {
-    return static_cast<Delegate*>(System::MulticastDelegate::New(
-        corvane::ClassOf<Delegate>(), target, *target->GetClass().FindMethod(method, arguments)));
+    return static_cast<Delegate*>(System::MulticastDelegate::New(corvane::ClassOf<Delegate>(), target,
+                                                                 *target->GetClass().FindMethod(method, arguments)));
 }
 
 void Raise(System::Action* event)

@@ -195,7 +195,7 @@ CORVANE_DEFINE_CLASS(StageInfo, GameAssembly, "", "StageInfo", corvane::kClassPu
                      CORVANE_METHOD(IsLastInWorld), CORVANE_METHOD(get_Progress), CORVANE_METHOD(get_WorldName))
 CORVANE_DEFINE_CLASS(StageRef, GameAssembly, "", "StageRef", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(group, corvane::kFieldPublic), CORVANE_FIELD(number, corvane::kFieldPublic),
-                     CORVANE_FIELD(info, corvane::kFieldPrivate), CORVANE_METHOD(get_Group),
-                     CORVANE_METHOD(get_Number), CORVANE_METHOD(get_Info), CORVANE_METHOD(get_WorldProgress),
-                     CORVANE_METHOD(get_WorldName), CORVANE_METHOD(IsRegularStage), CORVANE_METHOD(HasPassedWorld),
-                     CORVANE_METHOD(HasReachedWorld), CORVANE_METHOD(Describe), CORVANE_METHOD(Format))
+                     CORVANE_FIELD(info, corvane::kFieldPrivate), CORVANE_METHOD(get_Group), CORVANE_METHOD(get_Number),
+                     CORVANE_METHOD(get_Info), CORVANE_METHOD(get_WorldProgress), CORVANE_METHOD(get_WorldName),
+                     CORVANE_METHOD(IsRegularStage), CORVANE_METHOD(HasPassedWorld), CORVANE_METHOD(HasReachedWorld),
+                     CORVANE_METHOD(Describe), CORVANE_METHOD(Format))

@@ -1,7 +1,7 @@
 #include "Game/Creatures/Heroes/HeroRoster.h"
 
-#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Common/EnumKeyComparers.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/ActiveHeroEntry.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"

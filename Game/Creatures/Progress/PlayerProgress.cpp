@@ -2,9 +2,9 @@
 
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
-#include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
+#include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Creatures/Rewards/PickedContentModel.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
@@ -167,8 +167,9 @@ CORVANE_DEFINE_CLASS(
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_FIELD_ITEM) CORVANE_FIELD(gameplayLocks, corvane::kFieldPrivate),
     CORVANE_FIELD(startGiftGranted, corvane::kFieldPrivate), CORVANE_FIELD(creationVersion, corvane::kFieldPrivate),
     CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ModelsActivated, corvane::kFieldPublic), CORVANE_STATIC_FIELD(FocusChanged, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Restarted, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(ModelsActivated, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(FocusChanged, corvane::kFieldPublic), CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Restarted, corvane::kFieldPublic),
     corvane::LiteralField("StartGiftAmount", StartGiftAmount, corvane::kFieldPublic),
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_METHOD_ITEMS) CORVANE_METHOD(get_Passive), CORVANE_METHOD(set_Passive),
     CORVANE_METHOD(get_GameplayLocks), CORVANE_METHOD(set_GameplayLocks), CORVANE_METHOD(get_StartGiftGranted),

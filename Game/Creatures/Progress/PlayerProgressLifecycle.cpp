@@ -74,7 +74,8 @@ void PlayerProgress::Initialize()
     {
         tickHandler = static_cast<GameClockTicked*>(System::MulticastDelegate::New(
             corvane::ClassOf<GameClockTicked>(), this, *corvane::ClassOf<PlayerProgress>().FindMethod("Tick", 1)));
-        GameClock::Ticked = static_cast<GameClockTicked*>(System::MulticastDelegate::Combine(GameClock::Ticked, tickHandler));
+        GameClock::Ticked =
+            static_cast<GameClockTicked*>(System::MulticastDelegate::Combine(GameClock::Ticked, tickHandler));
     }
 }
 
@@ -84,7 +85,8 @@ void PlayerProgress::Shutdown()
         Present(model)->Shutdown();
     if (tickHandler != nullptr)
     {
-        GameClock::Ticked = static_cast<GameClockTicked*>(System::MulticastDelegate::Remove(GameClock::Ticked, tickHandler));
+        GameClock::Ticked =
+            static_cast<GameClockTicked*>(System::MulticastDelegate::Remove(GameClock::Ticked, tickHandler));
         tickHandler = nullptr;
     }
     // A delayed save runs on a coroutine that may not outlive the session: whatever is still
@@ -197,7 +199,8 @@ int32_t PlayerProgress::CompareTo(corvane::Object* other)
     if (int32_t order = CompareLogged("stage", Present(stageProgress)->GetCurrent()->number,
                                       Present(theirs->stageProgress)->GetCurrent()->number))
         return order;
-    if (int32_t order = CompareLogged("hero levels", HeroRoster::SumLevels(heroes), HeroRoster::SumLevels(theirs->heroes)))
+    if (int32_t order =
+            CompareLogged("hero levels", HeroRoster::SumLevels(heroes), HeroRoster::SumLevels(theirs->heroes)))
         return order;
     return CompareLogged("coins", Present(Present(wallet)->get_Coins())->get_Amount(),
                          Present(Present(theirs->wallet)->get_Coins())->get_Amount());

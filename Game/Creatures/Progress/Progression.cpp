@@ -1,7 +1,7 @@
 #include "Game/Creatures/Progress/Progression.h"
 
-#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"

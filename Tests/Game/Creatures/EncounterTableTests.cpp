@@ -1,5 +1,5 @@
-#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Tests/Support/GameDataTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/Wallet.h"

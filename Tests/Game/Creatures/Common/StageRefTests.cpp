@@ -96,13 +96,11 @@ TEST_F(StageRefTest, AStageKnowsItsPlaceInItsWorld)
         float progress;
         const char* name;
     } cases[] = {
-        {0, 1, 0, 1, 5, true, false, 0.2f, "Meadow"},
-        {0, 5, 0, 5, 5, false, true, 1.0f, "Meadow"},
-        {0, 6, 1, 1, 10, true, false, 0.1f, "Forest"},
-        {0, 16, 2, 1, 1, true, true, 1.0f, ""},
-        {0, 40, 2, 1, 1, true, true, 1.0f, ""},   // past the last world: clamped to its count
+        {0, 1, 0, 1, 5, true, false, 0.2f, "Meadow"},  {0, 5, 0, 5, 5, false, true, 1.0f, "Meadow"},
+        {0, 6, 1, 1, 10, true, false, 0.1f, "Forest"}, {0, 16, 2, 1, 1, true, true, 1.0f, ""},
+        {0, 40, 2, 1, 1, true, true, 1.0f, ""},        // past the last world: clamped to its count
         {0, 0, 0, 0, 5, false, false, 0.0f, "Meadow"}, // before the first world: its first row
-        {1, 3, -1, 3, 0, false, false, 1.0f, ""}, // another group: no world, progress 1
+        {1, 3, -1, 3, 0, false, false, 1.0f, ""},      // another group: no world, progress 1
     };
     for (const auto& expected : cases)
     {
@@ -138,8 +136,8 @@ TEST_F(StageRefTest, WorldsArePassedAfterTheirLastStageAndReachedAtTheirFirst)
         int32_t world;
         bool passed;
         bool reached;
-    } cases[] = {{5, 0, false, true}, {6, 0, true, true}, {5, 1, false, false}, {6, 1, false, true},
-                 {16, 1, true, true}, {16, 2, false, true}};
+    } cases[] = {{5, 0, false, true}, {6, 0, true, true},  {5, 1, false, false},
+                 {6, 1, false, true}, {16, 1, true, true}, {16, 2, false, true}};
     for (const auto& expected : cases)
     {
         SCOPED_TRACE(::testing::Message() << "stage " << expected.number << " world " << expected.world);

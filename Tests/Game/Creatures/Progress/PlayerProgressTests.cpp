@@ -1,8 +1,8 @@
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
-#include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
@@ -97,7 +97,7 @@ class VersionWatchingModel : public NotingModel
     void Write() override
     {
         const bool stamped = get_Store()->Get<corvane::String*>(corvane::String::New(PlayerProgress::DataVersionKey),
-                                                                 nullptr) != nullptr;
+                                                                nullptr) != nullptr;
         Note(stamped ? "Write after the version" : "Write before the version");
     }
 };
@@ -444,7 +444,8 @@ TEST_F(PlayerProgressTest, StartKeepsTheSavedVersionAndStampsTheCurrentOneWhenTh
         PlayerProgress* progress = MakeProgress();
         progress->Initialize();
         EXPECT_EQ(progress->get_CreationVersion()->ToString()->ToUtf8(), test.expected);
-        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::CreationVersionKey))->ToUtf8(), test.expected);
+        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::CreationVersionKey))->ToUtf8(),
+                  test.expected);
     }
 }
 
@@ -592,8 +593,8 @@ TEST_F(PlayerProgressTest, CompareToOrdersByKeyedCountStageHeroLevelsThenCoins)
         Side theirs;
         int32_t order;
     } cases[] = {
-        {{1, 1, 0, 0.0}, {0, 90, 90, 9e9}, 1},  {{0, 9, 0, 0.0}, {0, 10, 0, 0.0}, -1},
-        {{0, 9, 5, 0.0}, {0, 9, 4, 9e9}, 1},    {{0, 9, 5, 10.0}, {0, 9, 5, 20.0}, -1},
+        {{1, 1, 0, 0.0}, {0, 90, 90, 9e9}, 1}, {{0, 9, 0, 0.0}, {0, 10, 0, 0.0}, -1},
+        {{0, 9, 5, 0.0}, {0, 9, 4, 9e9}, 1},   {{0, 9, 5, 10.0}, {0, 9, 5, 20.0}, -1},
         {{2, 9, 5, 20.0}, {2, 9, 5, 20.0}, 0},
     };
     auto fill = [](PlayerProgress* progress, const Side& side) {
