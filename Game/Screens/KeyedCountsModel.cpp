@@ -36,4 +36,5 @@ CORVANE_DEFINE_CLASS(KeyedCountChanged, GameAssembly, "", "KeyedCountChanged",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(KeyedCountsModel, GameAssembly, "", "KeyedCountsModel", corvane::kClassPublic,
                      CORVANE_FIELD(Changed, corvane::kFieldPublic), CORVANE_METHOD(CountUp),
-                     CORVANE_METHOD(IncrementAlternate), CORVANE_METHOD(Increment), CORVANE_METHOD(IncrementKill))
+                     CORVANE_METHOD(IncrementAlternate), CORVANE_METHOD(Increment), CORVANE_METHOD(IncrementKill),
+                     CORVANE_METHOD(HasCount))

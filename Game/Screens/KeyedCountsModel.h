@@ -24,6 +24,8 @@ class KeyedCountsModel : public KeyedCounterModel<int32_t>
     // The same through the base's second setter, whose store is saved at the end of the frame.
     void IncrementAlternate(int32_t key);
     void Increment(int32_t key) { CountUp(key); }
+    // Whether the key was counted: its count is above 0.
+    bool HasCount(int32_t key) { return GetOrDefault(key) > 0; }
     // Batched kill reports count through the second entry point.
     void IncrementKill(int32_t key) { IncrementAlternate(key); }
 

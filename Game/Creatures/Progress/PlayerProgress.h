@@ -144,6 +144,12 @@ class PlayerProgress : public corvane::Object
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_ACCESSORS)
 #undef PLAYER_PROGRESS_ACCESSORS
 
+    // The keyed counts, read by the screens as the counts of progress steps.
+    KeyedCountsModel* get_ProgressCounts()
+    {
+        return keyedCounts;
+    }
+
     // Attaches every model of `models` and sorts them into the capability lists, in order.
     void AttachModels();
 

@@ -47,6 +47,7 @@ TEST_F(KeyedCountsModelTest, CountsGoUpUnderTheirKeysAndChangedHearsEachKey)
 {
     KeyedCountsModel* counts = KeyedCountsModel::New(m_ProgressStore, false);
     EXPECT_EQ(counts->GetOrDefault(19), 0) << "a key never counted";
+    EXPECT_FALSE(counts->HasCount(19));
     counts->Increment(3);
     counts->IncrementAlternate(3);
     EXPECT_THAT(CountListener::s_Keys, IsEmpty()) << "no listener, nothing raised";
@@ -55,6 +56,7 @@ TEST_F(KeyedCountsModelTest, CountsGoUpUnderTheirKeysAndChangedHearsEachKey)
     counts->IncrementKill(3);
     EXPECT_EQ(counts->GetOrDefault(3), 3);
     EXPECT_EQ(counts->GetOrDefault(19), 1);
+    EXPECT_TRUE(counts->HasCount(19));
     EXPECT_THAT(CountListener::s_Keys, ElementsAre(19, 3));
 }
 
