@@ -144,8 +144,21 @@ protected:
     }
     void TearDown() override
     {
-        // Every load of the test ends before the scene manager is emptied.
+        // Every load of the test ends, and the waits on them with it, before the scene manager is
+        // emptied; the persistent objects go, so that nothing holds the loads any more.
+        for (int i = 0;
+             i < 4 && (KestrumEngine::Object::op_Implicit(SceneSwitcher::s_Instance) &&
+                       (SceneSwitcher::s_Instance->get_IsBusy() || SceneSwitcher::s_Instance->get_IsLoading()));
+             ++i)
+            RunFrames(m_Loader.m_Frames);
         m_Loader.Advance(m_Loop->GetFrame() + m_Loader.m_Frames);
+        for (KestrumEngine::Component* persistent : std::initializer_list<KestrumEngine::Component*>{
+                 SceneSwitcher::s_Instance, SceneTransitionService::s_Instance, GameAudio::s_Instance,
+                 TransitionOverlay::s_Instance})
+        {
+            if (KestrumEngine::Object::op_Implicit(persistent))
+                KestrumEngine::Object::DestroyImmediate(persistent->get_gameObject());
+        }
         SceneTransitionService::SceneLoaded = nullptr;
         SceneTransitionService::OpeningFirst = nullptr;
         SceneTransitionService::LoadingSecond = nullptr;
