@@ -136,6 +136,18 @@ int GameFixture::EntriesContaining(const std::string& fragment) const
     return count;
 }
 
+bool GameFixture::RunFramesUntil(const std::function<bool()>& done, int maxFrames,
+                                 const std::function<void()>& beforeEachFrame)
+{
+    for (int frame = 0; frame < maxFrames && !done(); ++frame)
+    {
+        if (beforeEachFrame)
+            beforeEachFrame();
+        m_Loop->RunFrame();
+    }
+    return done();
+}
+
 void GameFixture::CollectEverything()
 {
     ClearStaleStack();

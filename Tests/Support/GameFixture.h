@@ -5,6 +5,7 @@
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,6 +63,10 @@ protected:
     int ErrorsContaining(const std::string& fragment) const;
     // Entries of any kind logged since the test began whose message contains the fragment.
     int EntriesContaining(const std::string& fragment) const;
+    // Runs frames of the loop, each after the hook when one is given, until the predicate holds or
+    // maxFrames have run; whether it held.
+    bool RunFramesUntil(const std::function<bool()>& done, int maxFrames,
+                        const std::function<void()>& beforeEachFrame = nullptr);
     // Collects until finalizers stop running, with the stack's stale pointers cleared first.
     static void CollectEverything();
 

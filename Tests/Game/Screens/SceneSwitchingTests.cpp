@@ -146,11 +146,14 @@ protected:
     {
         // Every load of the test ends, and the waits on them with it, before the scene manager is
         // emptied; the persistent objects go, so that nothing holds the loads any more.
-        for (int i = 0;
-             i < 4 && (KestrumEngine::Object::op_Implicit(SceneSwitcher::s_Instance) &&
-                       (SceneSwitcher::s_Instance->get_IsBusy() || SceneSwitcher::s_Instance->get_IsLoading()));
-             ++i)
-            RunFrames(m_Loader.m_Frames);
+        const bool settled = RunFramesUntil(
+            [] {
+                SceneSwitcher* switcher = SceneSwitcher::s_Instance;
+                return !KestrumEngine::Object::op_Implicit(switcher) ||
+                       (!switcher->get_IsBusy() && !switcher->get_IsLoading());
+            },
+            4 * m_Loader.m_Frames, [this] { m_Loader.Advance(m_Loop->GetFrame() + 1); });
+        EXPECT_TRUE(settled) << "the test's loads end";
         m_Loader.Advance(m_Loop->GetFrame() + m_Loader.m_Frames);
         for (KestrumEngine::Component* persistent : std::initializer_list<KestrumEngine::Component*>{
                  SceneSwitcher::s_Instance, SceneTransitionService::s_Instance, GameAudio::s_Instance,
