@@ -131,7 +131,7 @@ corvane::Enumerator SceneSwitcher::SingleAfter(AsyncOperation* running, corvane:
 {
     while (Running(running))
         co_yield nullptr;
-    currentOperation = nullptr;
+    Finished(running);
     LoadSingle(sceneName, callback);
 }
 
@@ -140,7 +140,7 @@ corvane::Enumerator SceneSwitcher::FinishSingle(AsyncOperation* operation, Scene
     while (Running(operation))
         co_yield nullptr;
     busy = false;
-    currentOperation = nullptr;
+    Finished(operation);
     ProcessQueue();
     Report(callback, true);
 }
@@ -149,8 +149,16 @@ corvane::Enumerator SceneSwitcher::FinishAdditive(AsyncOperation* operation)
 {
     while (Running(operation))
         co_yield nullptr;
-    currentOperation = nullptr;
+    Finished(operation);
     ProcessQueue();
+}
+
+void SceneSwitcher::Finished(AsyncOperation* operation)
+{
+    // The waits on one finished load resume in either order in the same frame: the one that starts
+    // the next load must not have it forgotten by the other.
+    if (currentOperation == operation)
+        currentOperation = nullptr;
 }
 
 CORVANE_DEFINE_CLASS(SceneLoadCompleted, GameAssembly, "", "SceneLoadCompleted",

@@ -61,6 +61,8 @@ private:
     void LoadSingle(corvane::String* sceneName, SceneLoadCompleted* callback);
     void LoadAdditive(corvane::String* sceneName);
     void ProcessQueue();
+    // Forgets the operation as the current one, unless another has taken its place.
+    void Finished(KestrumEngine::AsyncOperation* operation);
     // Whether the load could start; a scene that cannot be loaded is logged.
     bool Started(KestrumEngine::AsyncOperation* operation, corvane::String* sceneName);
     corvane::Enumerator SingleAfter(KestrumEngine::AsyncOperation* running, corvane::String* sceneName,

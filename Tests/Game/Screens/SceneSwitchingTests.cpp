@@ -224,8 +224,12 @@ TEST_F(SceneSwitchingTest, ASingleLoadDuringAnAdditiveOneDropsTheQueueAndWaitsFo
     RunFrames(2);
     EXPECT_THAT(m_Loader.m_Started, ElementsAre("Shop additive", "Stage single")) << "the queued one is dropped";
     EXPECT_THAT(SwitchListener::s_Notes, IsEmpty());
+    EXPECT_TRUE(switcher->get_IsLoading()) << "the single load is the current one";
+    switcher->EnqueueAdditive(SceneName("Popup"));
+    EXPECT_THAT(m_Loader.m_Started, ElementsAre("Shop additive", "Stage single")) << "queued behind it";
     RunFrames(2);
     EXPECT_THAT(SwitchListener::s_Notes, ElementsAre("f4 loaded"));
+    EXPECT_THAT(m_Loader.m_Started, ElementsAre("Shop additive", "Stage single", "Popup additive"));
     EXPECT_FALSE(switcher->get_IsBusy());
     EXPECT_TRUE(IsLoaded("Stage"));
 }
