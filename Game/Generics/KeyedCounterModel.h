@@ -5,14 +5,16 @@
 #include "Platform/Corvane/ManagedConversions.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class KeyedCounterModelDefinition : public corvane::Object
 {
     CORVANE_CLASS(KeyedCounterModelDefinition, corvane::Object)
 };
 
-// A feature model holding one signed 32-bit count per member of the enumeration TKey, each kept
-// in the store under its own entry key. A member without an entry counts as 0; counts are never
+// A feature model holding one signed 32-bit count per key, each kept in the store under its own
+// entry key. The keys are the members of an enumeration TKey, or integers (then the stored
+// dictionary keeps the list of keys it holds). A member without an entry counts as 0; counts are never
 // clamped (0 - 1 is -1, the largest count + 1 wraps to the smallest). The model's write, load and
 // delete are its dictionary's save, load and delete.
 template<class TKey>
@@ -21,7 +23,8 @@ class KeyedCounterModel : public FeatureModel
 public:
     using CorvaneSelf = KeyedCounterModel;
     using Super = FeatureModel;
-    using Counts = EnumStoredDictionary<TKey, int32_t>;
+    using Counts =
+        std::conditional_t<std::is_enum_v<TKey>, EnumStoredDictionary<TKey, int32_t>, StoredDictionary<TKey, int32_t>>;
     using Comparer = System::Collections::Generic::EqualityComparer<TKey>;
     static const corvane::Class& CorvaneStaticClass();
 

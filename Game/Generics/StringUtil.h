@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/ClassOf.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
@@ -28,9 +29,15 @@ class StringUtil : public corvane::Object
         return true;
     }
 
+    // String.Format of the arguments; a format that does not fit them (a bad item, a placeholder
+    // past the arguments) is logged with the reason and comes back unchanged. Other failures pass on.
+    static corvane::String* SafeFormat(corvane::String* format, corvane::Array<corvane::Object*>* arguments);
+
     // The non-generic body of TryParse: the parsed value widened to int64.
     static bool ParseMember(const corvane::Class& type, corvane::String* text, int64_t& value);
 
+    static constexpr char kFormatErrorStart[] = "Could not format the text '";
+    static constexpr char kFormatErrorMiddle[] = "': ";
     static constexpr char kParseWarningStart[] = "Could not read a value of ";
     static constexpr char kParseWarningMiddle[] = " from the text '";
     static constexpr char kParseWarningEnd[] = "'";

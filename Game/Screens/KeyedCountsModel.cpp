@@ -1,22 +1,40 @@
 #include "Game/Screens/KeyedCountsModel.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/String.h"
 
-int32_t KeyedCountsModel::GetOrDefault(int32_t key)
+void KeyedCountChanged::Invoke(int32_t key)
 {
-    int32_t count = 0;
-    if (counts != nullptr)
-        counts->TryGetValue(key, &count);
-    return count;
+    void* arguments[] = {&key};
+    MulticastDelegate::Invoke(arguments);
+}
+
+KeyedCountsModel* KeyedCountsModel::New(KeyValueStore* store, bool passive)
+{
+    return Create<KeyedCountsModel>(store, corvane::String::New(kStoreKey), passive);
 }
 
 void KeyedCountsModel::CountUp(int32_t key)
 {
-    if (counts == nullptr)
-        counts = CountTable::New();
-    counts->set_Item(key, GetOrDefault(key) + 1);
+    KeyedCounterModel::Increment(key);
+    Announce(key);
 }
 
+void KeyedCountsModel::IncrementAlternate(int32_t key)
+{
+    KeyedCounterModel::IncrementAlt(key);
+    Announce(key);
+}
+
+void KeyedCountsModel::Announce(int32_t key)
+{
+    if (Changed != nullptr)
+        Changed->Invoke(key);
+}
+
+CORVANE_DEFINE_CLASS(KeyedCountChanged, GameAssembly, "", "KeyedCountChanged",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(KeyedCountsModel, GameAssembly, "", "KeyedCountsModel", corvane::kClassPublic,
-                     CORVANE_FIELD(counts, corvane::kFieldPrivate), CORVANE_METHOD(GetOrDefault),
-                     CORVANE_METHOD(CountUp))
+                     CORVANE_FIELD(Changed, corvane::kFieldPublic), CORVANE_METHOD(CountUp),
+                     CORVANE_METHOD(IncrementAlternate), CORVANE_METHOD(Increment), CORVANE_METHOD(IncrementKill),
+                     CORVANE_METHOD(HasCount))

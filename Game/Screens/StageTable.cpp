@@ -1,8 +1,12 @@
 #include "Game/Screens/StageTable.h"
 
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Presentation/Localization.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
 
 #include <algorithm>
 
@@ -36,33 +40,35 @@ int32_t StageTable::get_Count()
     return main != nullptr ? main->get_Count() : 0;
 }
 
-StageRow* StageTable::GetStage(StageRef stage)
+StageRow* StageTable::GetEntry(StageRef* stage)
 {
-    RowList* members = Group(stage.group);
+    corvane::Required(stage);
+    RowList* members = Group(stage->group);
     if (members == nullptr || members->get_Count() == 0)
         return nullptr;
-    const int64_t position = static_cast<int64_t>(stage.number) - 1;
-    if (stage.group == 0)
+    const int64_t position = static_cast<int64_t>(stage->number) - 1;
+    if (stage->group == 0)
         return members->get_Item(static_cast<int32_t>(std::clamp<int64_t>(position, 0, members->get_Count() - 1)));
     if (position < 0 || position >= members->get_Count())
         return nullptr;
     return members->get_Item(static_cast<int32_t>(position));
 }
 
-int32_t StageTable::GetThreshold(int32_t value, bool useSecondList)
+int32_t StageTable::NextMilestone(int32_t value, bool useA)
 {
-    corvane::Array<int32_t>* list = useSecondList ? secondList : thirdList;
+    corvane::Array<int32_t>* list = useA ? secondList : thirdList;
     for (int32_t i = 0; i < GameDataLookup::RowCount(list); ++i)
     {
         if (list->UncheckedAt(static_cast<size_t>(i)) >= value)
             return list->UncheckedAt(static_cast<size_t>(i));
     }
-    return GameDataLookup::RowOrRaise(list, GameDataLookup::RowCount(list) - 1);
+    const int32_t count = GameDataLookup::RowCount(list);
+    return GameDataLookup::RowOrRaise(list, count > 0 ? count - 1 : 0);
 }
 
-int32_t StageTable::GetThresholdBelow(int32_t value, bool useSecondList)
+int32_t StageTable::PreviousMilestone(int32_t value, bool useA)
 {
-    corvane::Array<int32_t>* list = useSecondList ? secondList : thirdList;
+    corvane::Array<int32_t>* list = useA ? secondList : thirdList;
     for (int32_t i = GameDataLookup::RowCount(list) - 1; i >= 0; --i)
     {
         if (list->UncheckedAt(static_cast<size_t>(i)) <= value)
@@ -71,7 +77,7 @@ int32_t StageTable::GetThresholdBelow(int32_t value, bool useSecondList)
     return 1;
 }
 
-int32_t StageTable::FindFirstAtLeast(int32_t value)
+int32_t StageTable::FindCheckpointIndex(int32_t value)
 {
     const int32_t count = GameDataLookup::RowCount(firstList);
     for (int32_t i = 0; i < count; ++i)
@@ -82,47 +88,59 @@ int32_t StageTable::FindFirstAtLeast(int32_t value)
     return count - 1;
 }
 
-int32_t StageTable::GetFirstAtLeast(int32_t value)
+int32_t StageTable::FindCheckpoint(int32_t value)
 {
-    return GameDataLookup::RowOrRaise(firstList, FindFirstAtLeast(value));
+    return GameDataLookup::RowOrRaise(firstList, FindCheckpointIndex(value));
 }
 
-int32_t StageTable::GetUnlockStage(HeroDefinition* hero)
+int32_t StageTable::FindHeroPrizeStage(HeroDefinition* hero)
 {
     RowList* main = Group(0);
     for (int32_t i = 0; main != nullptr && i < main->get_Count(); ++i)
     {
-        HeroDefinition* unlocked = main->get_Item(i)->unlocksHero;
-        if (!KestrumEngine::Object::op_Equality(unlocked, nullptr) &&
-            KestrumEngine::Object::op_Equality(unlocked, hero))
+        StageRow* row = main->get_Item(i);
+        if (row->prizeKind == StageRow::kHeroPrize && !KestrumEngine::Object::op_Equality(row->unlocksHero, nullptr) &&
+            KestrumEngine::Object::op_Equality(row->unlocksHero, hero))
             return i + 1;
     }
     return 0;
 }
 
-System::Collections::Generic::List<HeroUnlock*>* StageTable::GetUnlocksBetween(int32_t first, int32_t last)
+StageTable::PrizeList* StageTable::GetHeroPrizes(int32_t from, int32_t to)
 {
-    auto* unlocks = System::Collections::Generic::List<HeroUnlock*>::New();
+    auto* prizes = PrizeList::New();
     RowList* main = Group(0);
     if (main == nullptr || main->get_Count() == 0)
-        return unlocks;
-    const int32_t from = std::clamp(first, 1, main->get_Count());
-    const int32_t to = std::clamp(last, 1, main->get_Count());
-    for (int32_t number = from; number <= to; ++number)
+        return prizes;
+    const int32_t last = main->get_Count() - 1;
+    const int32_t first = std::clamp(from - 1, 0, last);
+    const int32_t end = std::clamp(to - 1, first, last);
+    for (int32_t position = first; position <= end; ++position)
     {
-        HeroDefinition* hero = main->get_Item(number - 1)->unlocksHero;
-        if (KestrumEngine::Object::op_Equality(hero, nullptr))
+        StageRow* row = main->get_Item(position);
+        if (row->prizeKind != StageRow::kHeroPrize || KestrumEngine::Object::op_Equality(row->unlocksHero, nullptr))
             continue;
-        auto* unlock = static_cast<HeroUnlock*>(corvane::NewObject(corvane::ClassOf<HeroUnlock>()));
-        unlock->hero = hero;
-        unlock->stage = number;
-        unlocks->Add(unlock);
+        auto* prize = static_cast<HeroUnlock*>(corvane::NewObject(corvane::ClassOf<HeroUnlock>()));
+        prize->hero = row->unlocksHero;
+        prize->stage = position + 1;
+        prizes->Add(prize);
     }
-    return unlocks;
+    return prizes;
+}
+
+corvane::String* StageRow::GetLocalizedName()
+{
+    if (nameKey == nullptr || nameKey->get_Length() == 0)
+        return corvane::String::New("");
+    return Localization::Get(nameKey);
 }
 
 CORVANE_DEFINE_CLASS(StageRow, GameAssembly, "", "StageRow", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(group, corvane::kFieldPublic), CORVANE_FIELD(unlocksHero, corvane::kFieldPublic))
+                     CORVANE_FIELD(group, corvane::kFieldPublic), CORVANE_FIELD(kind, corvane::kFieldPublic),
+                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(prizeKind, corvane::kFieldPublic),
+                     CORVANE_FIELD(unlocksHero, corvane::kFieldPublic), CORVANE_FIELD(flag, corvane::kFieldPublic),
+                     CORVANE_METHOD(IsRegular), CORVANE_METHOD(HasPrize), CORVANE_METHOD(HasActivePrize),
+                     CORVANE_METHOD(GetLocalizedName))
 CORVANE_DEFINE_CLASS(HeroUnlock, GameAssembly, "", "HeroUnlock", corvane::kClassPublic,
                      CORVANE_FIELD(hero, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(StageTable, GameAssembly, "", "StageTable", corvane::kClassPublic,

@@ -1,34 +1,55 @@
 #pragma once
 
-#include "Game/Creatures/Common/StageRef.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class HeroDefinition;
+class StageRef;
 
-// One stage: its group (0 is the main sequence) and the hero it unlocks, if any.
+// One stage row: its group (0 is the main sequence), its kind, the localization key of its name and
+// its prize (the kind, the hero for a hero prize and whether the prize is active).
 class StageRow : public corvane::Object
 {
     CORVANE_CLASS(StageRow, corvane::Object)
-    int32_t group = 0;
-    HeroDefinition* unlocksHero = nullptr;
-};
 
-// A hero and the stage number that unlocks it.
+    // Rows of this kind are not regular stages.
+    static constexpr int32_t kIrregularKind = 20;
+    static constexpr int32_t kNoPrize = 0;
+    static constexpr int32_t kHeroPrize = 1;
+
+    bool IsRegular() { return kind != kIrregularKind; }
+    bool HasPrize() { return prizeKind != kNoPrize; }
+    bool HasActivePrize() { return prizeKind != kNoPrize && flag; }
+    // The empty text for an empty key.
+    corvane::String* GetLocalizedName();
+
+    int32_t group = 0;
+    int32_t kind = 0;
+    corvane::String* nameKey = nullptr;
+    int32_t prizeKind = kNoPrize;
+    HeroDefinition* unlocksHero = nullptr;
+    bool flag = false;
+};
+using StageTableEntry = StageRow;
+
+// A hero prize and the stage number that gives it.
 class HeroUnlock : public corvane::Object
 {
     CORVANE_CLASS(HeroUnlock, corvane::Object)
     HeroDefinition* hero = nullptr;
     int32_t stage = 0;
 };
+using HeroPrizeStageRef = HeroUnlock;
 
-// The stages, grouped on first use by their group number, with three integer lists of thresholds.
+// The stages, grouped on first use by their group number, with three ascending lists of stage
+// numbers: the checkpoints (the first list) and two milestone lists.
 class StageTable : public KestrumEngine::ScriptableObject
 {
     CORVANE_CLASS(StageTable, KestrumEngine::ScriptableObject)
     using RowList = System::Collections::Generic::List<StageRow*>;
     using GroupMap = System::Collections::Generic::Dictionary<int32_t, RowList*>;
+    using PrizeList = System::Collections::Generic::List<HeroUnlock*>;
 
     corvane::Array<StageRow*>* rows = nullptr;
     corvane::Array<int32_t>* firstList = nullptr;
@@ -39,19 +60,30 @@ class StageTable : public KestrumEngine::ScriptableObject
     int32_t get_Count();
     // Group 0: the row of the number, clamped to the group; another group: its row of the number,
     // or null past its rows or for a group that does not exist.
-    StageRow* GetStage(StageRef stage);
-    // In the second list (flag set) or the third: the first entry at least the value, the last
-    // entry when none is; and the last entry at most the value, 1 when none is.
-    int32_t GetThreshold(int32_t value, bool useSecondList);
-    int32_t GetThresholdBelow(int32_t value, bool useSecondList);
-    // The position, and the entry, of the first entry of the first list at least the value; the
-    // last position when none is.
-    int32_t FindFirstAtLeast(int32_t value);
-    int32_t GetFirstAtLeast(int32_t value);
-    // The stage number (from 1) of the first main-sequence row that unlocks the hero; 0 when none.
-    int32_t GetUnlockStage(HeroDefinition* hero);
-    // The heroes unlocked by the main-sequence stages first..last, clamped to the group.
-    System::Collections::Generic::List<HeroUnlock*>* GetUnlocksBetween(int32_t first, int32_t last);
+    StageRow* GetEntry(StageRef* stage);
+    // In the first milestone list (useA) or the second: the first entry at least the value, the
+    // last entry when none is (entry 0 of an empty list raises the index exception); and the last
+    // entry at most the value, 1 when none is.
+    int32_t NextMilestone(int32_t value, bool useA);
+    int32_t PreviousMilestone(int32_t value, bool useA);
+    // The first checkpoint at least the value, the last one when none is; and its position.
+    int32_t FindCheckpoint(int32_t value);
+    int32_t FindCheckpointIndex(int32_t value);
+    // The stage number (from 1) of the first main-sequence row whose hero prize is the hero; 0 when
+    // none.
+    int32_t FindHeroPrizeStage(HeroDefinition* hero);
+    // The hero prizes of the main-sequence stages from..to, both clamped to the group (to never
+    // below from).
+    PrizeList* GetHeroPrizes(int32_t from, int32_t to);
+
+    // The same queries under the names the shop and hero code use.
+    StageRow* GetStage(StageRef* stage) { return GetEntry(stage); }
+    int32_t GetThreshold(int32_t value, bool useSecondList) { return NextMilestone(value, useSecondList); }
+    int32_t GetThresholdBelow(int32_t value, bool useSecondList) { return PreviousMilestone(value, useSecondList); }
+    int32_t FindFirstAtLeast(int32_t value) { return FindCheckpointIndex(value); }
+    int32_t GetFirstAtLeast(int32_t value) { return FindCheckpoint(value); }
+    int32_t GetUnlockStage(HeroDefinition* hero) { return FindHeroPrizeStage(hero); }
+    PrizeList* GetUnlocksBetween(int32_t first, int32_t last) { return GetHeroPrizes(first, last); }
 
     GroupMap* m_Groups = nullptr;
 

@@ -78,8 +78,9 @@ void TapModel::Load()
         tapUpgrade = TapUpgrade::New();
         return;
     }
+    // A stored upgrade keeps its level and tier; its price and damage come from the data.
+    stored->LoadDefinition();
     stored->damage = stored->GetLevelDamage();
-    stored->baseDamage = stored->damage;
     tapUpgrade = stored;
 }
 

@@ -40,7 +40,7 @@ NotingDictionaryBackend* NotingDictionaryBackend::New(int32_t number)
 bool NotingDictionaryBackend::Save()
 {
     s_Saves.push_back({m_Number, FakePlayerLoop::Where()});
-    return true;
+    return !m_FailSaves;
 }
 
 void GameFixture::SetUp()
@@ -136,6 +136,18 @@ int GameFixture::EntriesContaining(const std::string& fragment) const
     return count;
 }
 
+bool GameFixture::RunFramesUntil(const std::function<bool()>& done, int maxFrames,
+                                 const std::function<void()>& beforeEachFrame)
+{
+    for (int frame = 0; frame < maxFrames && !done(); ++frame)
+    {
+        if (beforeEachFrame)
+            beforeEachFrame();
+        m_Loop->RunFrame();
+    }
+    return done();
+}
+
 void GameFixture::CollectEverything()
 {
     ClearStaleStack();
@@ -148,4 +160,5 @@ void GameFixture::CollectEverything()
 }
 
 CORVANE_DEFINE_CLASS(kestrum::test::NotingDictionaryBackend, GameAssembly, "Tests", "NotingDictionaryBackend",
-                     corvane::kClassPublic, CORVANE_FIELD(m_Number, corvane::kFieldPrivate))
+                     corvane::kClassPublic, CORVANE_FIELD(m_Number, corvane::kFieldPrivate),
+                     CORVANE_FIELD(m_FailSaves, corvane::kFieldPrivate))

@@ -5,6 +5,7 @@
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@ class KeyValueStore;
 namespace kestrum::test
 {
 // A dictionary back end that notes each save: its own number and where in the frame it happened.
+// A back end told to fail saves notes them too and answers false.
 class NotingDictionaryBackend : public DictionaryBackend
 {
     CORVANE_CLASS(NotingDictionaryBackend, DictionaryBackend)
@@ -33,6 +35,7 @@ class NotingDictionaryBackend : public DictionaryBackend
 
     static inline std::vector<SaveNote> s_Saves;
     int32_t m_Number = 0;
+    bool m_FailSaves = false;
 };
 
 // Tests of the game's script code over a running engine: the object model and scene graph, a
@@ -60,6 +63,10 @@ protected:
     int ErrorsContaining(const std::string& fragment) const;
     // Entries of any kind logged since the test began whose message contains the fragment.
     int EntriesContaining(const std::string& fragment) const;
+    // Runs frames of the loop, each after the hook when one is given, until the predicate holds or
+    // maxFrames have run; whether it held.
+    bool RunFramesUntil(const std::function<bool()>& done, int maxFrames,
+                        const std::function<void()>& beforeEachFrame = nullptr);
     // Collects until finalizers stop running, with the stack's stale pointers cleared first.
     static void CollectEverything();
 

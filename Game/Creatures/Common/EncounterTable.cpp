@@ -1,5 +1,6 @@
 #include "Game/Creatures/Common/EncounterTable.h"
 
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -7,6 +8,7 @@
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 
@@ -36,9 +38,9 @@ EncounterDefinition* EncounterTable::GetByIndex(int32_t index)
 // Only main-sequence stages have special encounters, and only when the chance, scaled by the
 // player's stat, wins the draw. The row picked by weight must be enabled, able to spawn and
 // reached; one with a repeat gap stays away for that many stages after it last appeared.
-EncounterDefinition* EncounterTable::PickFor(StageRef stage)
+EncounterDefinition* EncounterTable::PickFor(StageRef* stage)
 {
-    if (stage.group != 0)
+    if (corvane::Required(stage).group != 0)
         return nullptr;
     if (GameDataLookup::NextRandomValue() > chance * s_Services.playerStat(kChanceStat))
         return nullptr;
@@ -46,16 +48,16 @@ EncounterDefinition* EncounterTable::PickFor(StageRef stage)
     if (position < 0 || position >= GameDataLookup::RowCount(rows))
         return nullptr;
     EncounterDefinition* row = rows->UncheckedAt(static_cast<size_t>(position));
-    if (row == nullptr || !row->enabled || !(row->spawnValue > 0.0f) || stage.number < row->firstStage)
+    if (row == nullptr || !row->enabled || !(row->spawnValue > 0.0f) || stage->number < row->firstStage)
         return nullptr;
     if (row->repeatGap > 0)
     {
         const std::string key = kLastStageKeyPrefix + std::to_string(static_cast<int32_t>(row->id));
         corvane::String* keyText = corvane::String::New(key.c_str());
         const int64_t last = s_Services.readProgress(keyText);
-        if (last != 0 && stage.number >= last && stage.number < last + row->repeatGap)
+        if (last != 0 && stage->number >= last && stage->number < last + row->repeatGap)
             return nullptr;
-        s_Services.writeProgress(keyText, stage.number);
+        s_Services.writeProgress(keyText, stage->number);
     }
     return row;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Game/Creatures/Common/StageRef.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+
+class StageRef;
 
 // The special encounters, in the order of their rows.
 enum class EncounterId : int32_t
@@ -62,7 +63,7 @@ class EncounterTable : public KestrumEngine::ScriptableObject
     // Row index; an index outside the rows raises the index exception.
     EncounterDefinition* GetByIndex(int32_t index);
     // The special encounter of the stage, or null (see the source for the rules).
-    EncounterDefinition* PickFor(StageRef stage);
+    EncounterDefinition* PickFor(StageRef* stage);
     // The row of the id named so; an unknown name logs a warning and gives null.
     EncounterDefinition* Find(corvane::String* name);
 

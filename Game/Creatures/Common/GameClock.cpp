@@ -29,6 +29,12 @@ void GameClockTick::Invoke(float seconds)
     MulticastDelegate::InvokeInto(arguments, nullptr);
 }
 
+void GameClock::RaiseTicked(float seconds)
+{
+    if (Ticked != nullptr)
+        Ticked->Invoke(seconds);
+}
+
 KeyValueStore* GameClock::Store()
 {
     KeyValueStore* store = StoreRegistry::Find(StoreRegistry::GameStoreName());
@@ -117,6 +123,7 @@ CORVANE_DEFINE_CLASS(GameClock, GameAssembly, "", "GameClock", corvane::kClassPu
                      CORVANE_STATIC_FIELD(awayTime, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(GoingAway, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(LateTicked, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Ticked, corvane::kFieldPublic), CORVANE_METHOD(RaiseTicked),
                      CORVANE_STATIC_FIELD(totalRollbackSeconds, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(lastRollbackSeconds, corvane::kFieldPrivate),
                      CORVANE_METHOD(SaveBackgroundTime), CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes))

@@ -43,6 +43,10 @@ class GameClock : public corvane::Object
     // time is zero, a warning is logged and the answer is false.
     static bool LoadTimes();
 
+    // What the clock's per-frame update does: raises Ticked with the frame's seconds when it has
+    // listeners.
+    static void RaiseTicked(float seconds);
+
     static constexpr char kBackgroundTimeKey[] = "clockBackgroundTime";
     static constexpr char kSessionStartKey[] = "clockSessionStart";
     static constexpr char kRollbackKey[] = "clockRollbackSeconds";
@@ -59,6 +63,8 @@ class GameClock : public corvane::Object
     static inline GoingAwayHandler* GoingAway = nullptr;
     // Raised once per frame after the frame's updates.
     static inline GameClockTick* LateTicked = nullptr;
+    // The game's one per-frame event.
+    static inline GameClockTick* Ticked = nullptr;
     static inline float totalRollbackSeconds = 0.0f;
     static inline float lastRollbackSeconds = 0.0f;
 

@@ -1,6 +1,7 @@
 #include "Game/Creatures/Heroes/HeroRoster.h"
 
 #include "Game/Creatures/Common/EnumKeyComparers.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/ActiveHeroEntry.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
@@ -20,6 +21,7 @@
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/GameplayLocks.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Math.h"
@@ -188,12 +190,12 @@ void HeroRoster::AddStageRewards()
     GameData* data = GameData::get_Instance();
     if (progress == nullptr || data == nullptr || data->stageTable == nullptr)
         return;
-    const StageRef current = corvane::Required(progress->get_StageProgress()).GetCurrent();
+    StageRef* current = corvane::Required(progress->get_StageProgress()).GetCurrent();
     const auto startStage = static_cast<int32_t>(std::trunc(
-        static_cast<double>(current.number) + corvane::Required(progress->get_Stats()).GetStat(kStartStageStat)));
+        static_cast<double>(current->number) + corvane::Required(progress->get_Stats()).GetStat(kStartStageStat)));
     for (int32_t i = 1; i < startStage; ++i)
     {
-        StageRow* row = data->stageTable->GetStage(StageRef{current.group, i});
+        StageRow* row = data->stageTable->GetEntry(StageRef::New(current->group, i));
         HeroDefinition* reward = row != nullptr ? row->unlocksHero : nullptr;
         if (!IsLive(reward) || IsOwned(reward))
             continue;

@@ -40,9 +40,13 @@ public:
     virtual void Initialise() {}
     // Undoes Initialise when the model is finalized.
     virtual void Release() {}
+    // Starts the model's part in a running game (and again after its store's content changed).
+    virtual void Activate() {}
     virtual void Shutdown() {}
     // Default state without touching the store.
     virtual void Reset() {}
+    // The model's part of a game restart.
+    virtual void Restart() {}
 
     KeyValueStore* get_Store() { return store; }
     void set_Store(KeyValueStore* value) { store = value; }

@@ -29,9 +29,9 @@ void CallTick(corvane::Object* model, float seconds)
     Call(corvane::ClassOf<TickModel>(), "Tick", 1, model, arguments);
 }
 
-void CallOnPauseChanged(corvane::Object* model, bool paused, double seconds)
+void CallOnPauseChanged(corvane::Object* model, bool focus, double seconds)
 {
-    void* arguments[] = {&paused, &seconds};
+    void* arguments[] = {&focus, &seconds};
     Call(corvane::ClassOf<PauseModel>(), "OnPauseChanged", 2, model, arguments);
 }
 

@@ -12,7 +12,8 @@ struct TickModel
     CORVANE_INTERFACE(TickModel)
 };
 
-// OnPauseChanged(bool paused, double seconds), then OnResume(double seconds) when play goes on.
+// OnPauseChanged(bool focus, double seconds): the game gained (true) or lost the focus, with the
+// seconds away; OnResume(double seconds): the time the game was away, applied once.
 struct PauseModel
 {
     CORVANE_INTERFACE(PauseModel)
@@ -23,6 +24,6 @@ namespace ModelCapabilities
 bool Implements(corvane::Object* model, const corvane::Class& capability);
 // The receiver's own implementation; a null model raises the null-reference exception.
 void CallTick(corvane::Object* model, float seconds);
-void CallOnPauseChanged(corvane::Object* model, bool paused, double seconds);
+void CallOnPauseChanged(corvane::Object* model, bool focus, double seconds);
 void CallOnResume(corvane::Object* model, double seconds);
 }

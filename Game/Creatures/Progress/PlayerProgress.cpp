@@ -2,9 +2,9 @@
 
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
-#include "Game/Creatures/Progress/FirstRunState.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
+#include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Creatures/Rewards/PickedContentModel.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
@@ -50,9 +50,9 @@ void ProgressLoaded::Invoke(PlayerProgress* progress)
     MulticastDelegate::Invoke(arguments);
 }
 
-void ProgressPauseChanged::Invoke(bool paused, double seconds)
+void FocusChangedHandler::Invoke(bool focus, double seconds)
 {
-    void* arguments[] = {&paused, &seconds};
+    void* arguments[] = {&focus, &seconds};
     MulticastDelegate::Invoke(arguments);
 }
 
@@ -71,7 +71,7 @@ PlayerProgress* PlayerProgress::New(KeyValueStore* walletStore, KeyValueStore* p
     progress->extraStore = extraStore;
     progress->localStore = localStore;
     progress->passive = passive;
-    progress->startGrantGiven = false;
+    progress->startGiftGranted = false;
     progress->Build();
     return progress;
 }
@@ -97,7 +97,7 @@ void PlayerProgress::Build()
     KeyValueStore* progress = progressStore;
     stageProgress = Add(FeatureModel::Create<StageProgressModel>(progress, passive));
     heroes = Add(HeroRoster::New(progress, passive));
-    keyedCounts = Add(FeatureModel::Create<KeyedCountsModel>(progress, passive));
+    keyedCounts = Add(KeyedCountsModel::New(progress, passive));
     namedFlags = Add(FeatureModel::Create<NamedFlagsModel>(progress, passive));
     idFlags = Add(FeatureModel::Create<IdFlagsModel>(progress, passive));
     levelledEntries = Add(FeatureModel::Create<LevelledEntriesModel>(progress, passive));
@@ -154,7 +154,7 @@ void PlayerProgress::AttachModels()
 
 CORVANE_DEFINE_CLASS(ProgressLoaded, GameAssembly, "", "ProgressLoaded", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(PlayerProgress*)>("Invoke"))
-CORVANE_DEFINE_CLASS(ProgressPauseChanged, GameAssembly, "", "ProgressPauseChanged",
+CORVANE_DEFINE_CLASS(FocusChangedHandler, GameAssembly, "", "FocusChangedHandler",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(bool, double)>("Invoke"))
 CORVANE_DEFINE_CLASS(
@@ -162,16 +162,23 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(walletStore, corvane::kFieldPrivate), CORVANE_FIELD(progressStore, corvane::kFieldPrivate),
     CORVANE_FIELD(extraStore, corvane::kFieldPrivate), CORVANE_FIELD(localStore, corvane::kFieldPrivate),
     CORVANE_FIELD(models, corvane::kFieldPrivate), CORVANE_FIELD(tickModels, corvane::kFieldPrivate),
-    CORVANE_FIELD(pauseModels, corvane::kFieldPrivate), CORVANE_FIELD(firstRunState, corvane::kFieldPrivate),
+    CORVANE_FIELD(pauseModels, corvane::kFieldPrivate), CORVANE_FIELD(startGiftRecord, corvane::kFieldPrivate),
     CORVANE_FIELD(passive, corvane::kFieldPrivate),
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_FIELD_ITEM) CORVANE_FIELD(gameplayLocks, corvane::kFieldPrivate),
-    CORVANE_FIELD(startGrantGiven, corvane::kFieldPrivate), CORVANE_FIELD(savedVersion, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic), CORVANE_STATIC_FIELD(PauseChanged, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic),
-    corvane::LiteralField("startGrantAmount", startGrantAmount, corvane::kFieldPublic),
+    CORVANE_FIELD(startGiftGranted, corvane::kFieldPrivate), CORVANE_FIELD(creationVersion, corvane::kFieldPrivate),
+    CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Loaded, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(ModelsActivated, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(FocusChanged, corvane::kFieldPublic), CORVANE_STATIC_FIELD(ResetDone, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Restarted, corvane::kFieldPublic),
+    corvane::LiteralField("StartGiftAmount", StartGiftAmount, corvane::kFieldPublic),
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_METHOD_ITEMS) CORVANE_METHOD(get_Passive), CORVANE_METHOD(set_Passive),
-    CORVANE_METHOD(get_GameplayLocks), CORVANE_METHOD(set_GameplayLocks), CORVANE_METHOD(get_StartGrantGiven),
-    CORVANE_METHOD(set_StartGrantGiven), CORVANE_METHOD(CreatePassive), CORVANE_METHOD(LoadAll),
-    CORVANE_METHOD(LoadByStore), CORVANE_METHOD(WriteAll), CORVANE_METHOD(WriteByStore), CORVANE_METHOD(DeleteAll),
-    CORVANE_METHOD(SaveStores), CORVANE_METHOD(SaveAll), CORVANE_METHOD(Reset), CORVANE_METHOD(Start),
-    CORVANE_METHOD(Stop), CORVANE_METHOD(Tick), CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResume))
+    CORVANE_METHOD(get_GameplayLocks), CORVANE_METHOD(set_GameplayLocks), CORVANE_METHOD(get_StartGiftGranted),
+    CORVANE_METHOD(set_StartGiftGranted), CORVANE_METHOD(get_CreationVersion), CORVANE_METHOD(set_CreationVersion),
+    CORVANE_METHOD(CreatePassive), CORVANE_METHOD(LoadAll), CORVANE_METHOD(LoadByStore), CORVANE_METHOD(ActivateModels),
+    CORVANE_METHOD(ActivateModelsOfStore), CORVANE_METHOD(WriteAll), CORVANE_METHOD(WriteModelsOfStore),
+    CORVANE_METHOD(DeleteAll), CORVANE_METHOD(SaveStores), CORVANE_METHOD(Save), CORVANE_METHOD(Reset),
+    CORVANE_METHOD(ResetAll), CORVANE_METHOD(Restart), CORVANE_METHOD(Initialize), CORVANE_METHOD(Shutdown),
+    CORVANE_METHOD(Tick), CORVANE_METHOD(NotifyFocus), CORVANE_METHOD(ApplyTimeAway),
+    CORVANE_METHOD(RestoreDataVersion), CORVANE_METHOD(GrantStartGift), CORVANE_METHOD(RestoreAndGrant),
+    CORVANE_METHOD(PrepareMigration), CORVANE_METHOD(CompareTo), CORVANE_METHOD(HasZeroKeyedCount),
+    CORVANE_METHOD(LogState), CORVANE_METHOD(get_ProgressCounts))

@@ -13,8 +13,8 @@ class EnumStateModel;
 class EventTallyModel;
 class ExtraRecordModel;
 class FeatureModel;
-class FirstRunState;
 class FreeRewardModel;
+class GameClockTick;
 class GameplayLocks;
 class HeroEventHooksModel;
 class HeroRoster;
@@ -34,6 +34,7 @@ class ProgressionValuesModel;
 class PurchaseStateModel;
 class RecordLookupModel;
 class SavedListModel;
+class StartGiftRecord;
 class ScheduledEventsModel;
 class StageProgressModel;
 class StageValuesModel;
@@ -57,11 +58,11 @@ class ProgressLoaded : public System::MulticastDelegate
     void Invoke(PlayerProgress* progress);
 };
 
-// Takes (paused, seconds).
-class ProgressPauseChanged : public System::MulticastDelegate
+// Takes (whether the game has the focus now, the seconds it was away or has been in play).
+class FocusChangedHandler : public System::MulticastDelegate
 {
-    CORVANE_CLASS(ProgressPauseChanged, System::MulticastDelegate)
-    void Invoke(bool paused, double seconds);
+    CORVANE_CLASS(FocusChangedHandler, System::MulticastDelegate)
+    void Invoke(bool focus, double seconds);
 };
 
 // Every feature model of the player's progress in its fixed order: getter, class, field. The order
@@ -103,9 +104,9 @@ class ProgressPauseChanged : public System::MulticastDelegate
     X(LocalClock, LocalClockModel, localClock)
 
 // Everything the player has achieved: four key-value stores, the feature models built over them and
-// the gameplay lock set. The running game makes one and drives it (start, tick, pause, reset,
-// stop); a passive one, built over other stores such as a copy of the save data, only loads, writes
-// and deletes, and never connects a model to game events.
+// the gameplay lock set. The running game makes one and drives it (initialise, tick, focus, save,
+// reset, restart, shut down); a passive one, built over other stores such as a copy of the save
+// data, only loads, writes and deletes, compares, and never connects a model to game events.
 class PlayerProgress : public corvane::Object
 {
     CORVANE_CLASS(PlayerProgress, corvane::Object)
@@ -124,9 +125,12 @@ class PlayerProgress : public corvane::Object
     void set_Passive(bool value) { passive = value; }
     GameplayLocks* get_GameplayLocks() { return gameplayLocks; }
     void set_GameplayLocks(GameplayLocks* value) { gameplayLocks = value; }
-    bool get_StartGrantGiven() { return startGrantGiven; }
-    void set_StartGrantGiven(bool value) { startGrantGiven = value; }
-    DataVersion* get_SavedVersion() { return savedVersion; }
+    // Whether the start gift was granted during this run of the game.
+    bool get_StartGiftGranted() { return startGiftGranted; }
+    void set_StartGiftGranted(bool value) { startGiftGranted = value; }
+    // The version the save data was first created with.
+    DataVersion* get_CreationVersion() { return creationVersion; }
+    void set_CreationVersion(DataVersion* value) { creationVersion = value; }
 
 #define PLAYER_PROGRESS_ACCESSORS(Getter, Model, field)                                                                \
     Model* get_##Getter()                                                                                              \
@@ -140,42 +144,80 @@ class PlayerProgress : public corvane::Object
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_ACCESSORS)
 #undef PLAYER_PROGRESS_ACCESSORS
 
+    // The keyed counts, read by the screens as the counts of progress steps.
+    KeyedCountsModel* get_ProgressCounts()
+    {
+        return keyedCounts;
+    }
+
     // Attaches every model of `models` and sorts them into the capability lists, in order.
     void AttachModels();
 
     // The group operations, every one over the models in their fixed order.
     void LoadAll();
     void LoadByStore(KeyValueStore* store);
-    // The current version text under recordKey in the progress store, then every model's Write.
+    // Activate on every model, then ModelsActivated.
+    void ActivateModels();
+    // Activate on the models bound to the store (after the store's content changed).
+    void ActivateModelsOfStore(KeyValueStore* store);
+    // The current version text under DataVersionKey in the progress store, then every model's Write.
     void WriteAll();
-    void WriteByStore(KeyValueStore* store);
+    void WriteModelsOfStore(KeyValueStore* store);
     void DeleteAll();
-    // The wallet, progress and extra stores; the local store saves on its own.
-    void SaveStores();
-    void SaveAll();
+    // Saves the wallet, progress and extra stores, each as one whole write; the local store saves
+    // on its own. A store that could not be saved is logged, the others are still saved, and the
+    // answer is false.
+    bool SaveStores();
+    // WriteAll, then SaveStores.
+    bool Save();
     // Unlocks gameplay, resets every model, writes and saves, then raises ResetDone.
     void Reset();
-    // The saved version, every model loaded, then the first-run grant.
-    void Start();
-    // Every model's Shutdown, then every delayed save still waiting is made at once: nothing asked
-    // for during play or shutdown is dropped with the session.
-    void Stop();
+    // Drops the version stamp and resets every model; nothing is saved.
+    void ResetAll();
+    // Unlocks gameplay, restarts every model, saves, then raises Restarted.
+    void Restart();
+    // The creation version, every model loaded and activated, the start gift; then Tick hears the
+    // game clock's frames.
+    void Initialize();
+    // Every model's Shutdown and Tick off the game clock's frames; then every delayed save still
+    // waiting is made at once: nothing asked for during play or shutdown is dropped with the session.
+    void Shutdown();
     void Tick(float seconds);
-    void OnPauseChanged(bool paused, double seconds);
-    void OnResume(double seconds);
+    // The models' time away: first the focus change with the seconds, then FocusChanged.
+    void NotifyFocus(bool focus, double seconds);
+    void ApplyTimeAway(double seconds);
+    // The creation version kept in the wallet store, stamped with the current one when none is.
+    void RestoreDataVersion();
+    // Grants the start gift when its record is due; the record is written back and its store saved.
+    void GrantStartGift();
+    void RestoreAndGrant();
+    // Makes the start gift due for save data older than this version, before the aggregate is built.
+    static bool PrepareMigration();
+    // -1, 0 or 1 as this aggregate is behind, level with or ahead of the other: by keyed count 0,
+    // then the stage, the heroes' levels and the coins. 1 for anything but an aggregate.
+    int32_t CompareTo(corvane::Object* other);
+    bool HasZeroKeyedCount();
+    void LogState();
 
-    static constexpr int32_t startGrantAmount = 2000;
-    // The wallet kind of the secondary currency the first-run grant pays in.
-    static constexpr int32_t kStartGrantCurrency = 3;
+    static constexpr int32_t StartGiftAmount = 2000;
+    // The wallet kind of the secondary currency the start gift pays in.
+    static constexpr int32_t kStartGiftCurrency = 3;
     static constexpr char kNoGrantCurrencyMessage[] =
-        "The first-run grant has no currency to be paid in; it stays due for the next start";
-    static constexpr char recordKey[] = "playerProgress";
-    static constexpr char versionKey[] = "playerProgressVersion";
+        "The start gift has no currency to be paid in; it stays due for the next start";
+    static constexpr char kSaveFailedMessage[] = "The player's progress could not be saved to its store ";
+    static constexpr char kCompareLabel[] = "Comparing progress by ";
+    static constexpr char kCompareSeparator[] = ": this ";
+    static constexpr char kCompareOther[] = ", other ";
+    static constexpr char kStateMessage[] = "Player progress, passive: ";
+    static constexpr char DataVersionKey[] = "playerProgress";
+    static constexpr char CreationVersionKey[] = "playerProgressVersion";
     // The version of the save data this build writes.
     static constexpr char kCurrentVersion[] = "1.0";
     static inline ProgressLoaded* Loaded = nullptr;
-    static inline ProgressPauseChanged* PauseChanged = nullptr;
+    static inline ProgressLoaded* ModelsActivated = nullptr;
+    static inline FocusChangedHandler* FocusChanged = nullptr;
     static inline System::Action* ResetDone = nullptr;
+    static inline System::Action* Restarted = nullptr;
 
     KeyValueStore* walletStore = nullptr;
     KeyValueStore* progressStore = nullptr;
@@ -184,19 +226,19 @@ class PlayerProgress : public corvane::Object
     ModelList* models = nullptr;
     ModelList* tickModels = nullptr;
     ModelList* pauseModels = nullptr;
-    FirstRunState* firstRunState = nullptr;
+    StartGiftRecord* startGiftRecord = nullptr;
     bool passive = false;
 #define PLAYER_PROGRESS_FIELD(Getter, Model, field) Model* field = nullptr;
     PLAYER_PROGRESS_MODELS(PLAYER_PROGRESS_FIELD)
 #undef PLAYER_PROGRESS_FIELD
     GameplayLocks* gameplayLocks = nullptr;
-    bool startGrantGiven = false;
-    DataVersion* savedVersion = nullptr;
+    bool startGiftGranted = false;
+    DataVersion* creationVersion = nullptr;
+    GameClockTick* tickHandler = nullptr;
 
 private:
     void Build();
     // Appends the model to `models` and hands it back for its field.
     template<class T>
     T* Add(T* model);
-    void GrantFirstRun();
 };

@@ -1,6 +1,7 @@
 #include "Game/Creatures/Progress/Progression.h"
 
 #include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -96,20 +97,20 @@ double Progression::CoinsForHealth(double x)
     return Math::Ceiling(x / 10.0);
 }
 
-double Progression::GetCoinReward(StageRef stage, bool isBoss, OptionalDouble health)
+double Progression::GetCoinReward(StageRef* stage, bool isBoss, OptionalDouble health)
 {
-    if (stage.group != 0)
+    if (corvane::Required(stage).group != 0)
         return 0.0;
-    if (stage.number == 1 && isBoss)
+    if (stage->number == 1 && isBoss)
         return Values().GetValueAt(kFirstBossCoinsRow);
     const double x =
-        health.hasValue ? health.value : (isBoss ? GetBossValue(stage.number) : GetLevelValue(stage.number));
+        health.hasValue ? health.value : (isBoss ? GetBossValue(stage->number) : GetLevelValue(stage->number));
     return CoinsForHealth(x);
 }
 
 double Progression::GetCoinRewardAtStage(int32_t stageNumber, bool isBoss, OptionalDouble health)
 {
-    return GetCoinReward(StageRef{0, stageNumber}, isBoss, health);
+    return GetCoinReward(StageRef::New(stageNumber), isBoss, health);
 }
 
 double Progression::GetBaseBossTime(int32_t stage)
@@ -122,8 +123,8 @@ double Progression::GetBaseBossTime(int32_t stage)
 double Progression::GetStartingCoins()
 {
     // The stage a reset starts at: one past the stages stat 35 skips.
-    const StageRef start{0, 1 + corvane::ConvertToInt32(Stat(35))};
-    if (start.number < 2)
+    StageRef* start = StageRef::New(1 + corvane::ConvertToInt32(Stat(35)));
+    if (start->number < 2)
         return 0.0;
     const OptionalDouble none{0.0, false};
     const double normal = GetCoinReward(start, false, none);
@@ -206,7 +207,7 @@ uint8_t Progression::GetTapStrengthClass()
 {
     PlayerProgress* progress = Game::get_Progress();
     const double tap = progress->get_TapModel()->get_TapUpgrade()->get_Damage();
-    return TapStrengthClassOf(tap / GetLevelValue(progress->get_StageProgress()->GetCurrent().number));
+    return TapStrengthClassOf(tap / GetLevelValue(progress->get_StageProgress()->GetCurrent()->number));
 }
 
 double Progression::GetElapsedTimeCap(PlayerProgress* p)

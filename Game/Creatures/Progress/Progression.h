@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Game/Creatures/Common/StageRef.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
 
 class CoinGrant;
+class StageRef;
 class PlayerProgress;
 namespace corvane
 {
@@ -36,7 +36,7 @@ class Progression : public corvane::Object
     static double GetEnemyHealth(int32_t stage, int32_t index, bool isBoss);
     static double CoinsForHealth(double x);
     // Side tracks pay nothing; the first boss pays the value table's first boss coins.
-    static double GetCoinReward(StageRef stage, bool isBoss, OptionalDouble health);
+    static double GetCoinReward(StageRef* stage, bool isBoss, OptionalDouble health);
     static double GetCoinRewardAtStage(int32_t stageNumber, bool isBoss, OptionalDouble health);
     static double GetBaseBossTime(int32_t stage);
     static double GetStartingCoins();

@@ -344,7 +344,7 @@ void Wallet::CompensateOverflow()
     if (!coins->get_Overflow())
         return;
     PlayerProgress* progress = get_Progress() != nullptr ? get_Progress() : Game::get_Progress();
-    const int32_t stage = progress->get_StageProgress()->GetCurrent().number;
+    const int32_t stage = progress->get_StageProgress()->GetCurrent()->number;
     const double reward = Progression::GetCoinRewardAtStage(stage, false, OptionalDouble{0.0, false});
     coins->Add(System::Math::Round(2.5 * reward));
     coins->ClearOverflow();

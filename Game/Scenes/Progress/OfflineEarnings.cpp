@@ -178,20 +178,20 @@ void OfflineEarnings::Delete()
 
 void OfflineEarnings::Initialise()
 {
-    // The progress raises PauseChanged on every activation, with whether the game came back from
+    // The progress raises FocusChanged on every activation, with whether the game came back from
     // the background and the time it was away; the clock raises GoingAway on pause and on quit.
-    activatedHandler = Handler<ProgressPauseChanged>(this, "OnActivated", 2);
+    activatedHandler = Handler<FocusChangedHandler>(this, "OnActivated", 2);
     goingAwayHandler = Handler<GoingAwayHandler>(this, "OnGoingAway", 1);
-    PlayerProgress::PauseChanged = static_cast<ProgressPauseChanged*>(
-        System::MulticastDelegate::Combine(PlayerProgress::PauseChanged, activatedHandler));
+    PlayerProgress::FocusChanged = static_cast<FocusChangedHandler*>(
+        System::MulticastDelegate::Combine(PlayerProgress::FocusChanged, activatedHandler));
     GameClock::GoingAway =
         static_cast<GoingAwayHandler*>(System::MulticastDelegate::Combine(GameClock::GoingAway, goingAwayHandler));
 }
 
 void OfflineEarnings::Release()
 {
-    PlayerProgress::PauseChanged = static_cast<ProgressPauseChanged*>(
-        System::MulticastDelegate::Remove(PlayerProgress::PauseChanged, activatedHandler));
+    PlayerProgress::FocusChanged = static_cast<FocusChangedHandler*>(
+        System::MulticastDelegate::Remove(PlayerProgress::FocusChanged, activatedHandler));
     GameClock::GoingAway =
         static_cast<GoingAwayHandler*>(System::MulticastDelegate::Remove(GameClock::GoingAway, goingAwayHandler));
 }

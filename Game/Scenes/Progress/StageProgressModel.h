@@ -13,7 +13,7 @@ class StageProgressModel : public FeatureModel
     void Delete() override {}
 
     // The current main-track stage.
-    StageRef GetCurrent() { return StageRef{0, currentStage}; }
+    StageRef* GetCurrent() { return StageRef::New(currentStage); }
 
     int32_t currentStage = 1;
 };

@@ -2,12 +2,21 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Presentation/Localization.h"
+#include "Platform/Corvane/String.h"
 
 #include <algorithm>
 
 int32_t StageRange::get_LastStage()
 {
     return firstStage + std::max(stageCount - 1, 0);
+}
+
+corvane::String* StageRange::get_Name()
+{
+    if (nameKey == nullptr || nameKey->get_Length() == 0)
+        return corvane::String::New("");
+    return Localization::Get(nameKey);
 }
 
 bool StageRange::Covers(int32_t stage)
@@ -52,6 +61,6 @@ bool StageRangeTable::IsLast(int32_t index)
 
 CORVANE_DEFINE_CLASS(StageRange, GameAssembly, "", "StageRange", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(index, corvane::kFieldPublic), CORVANE_FIELD(firstStage, corvane::kFieldPublic),
-                     CORVANE_FIELD(stageCount, corvane::kFieldPublic))
+                     CORVANE_FIELD(stageCount, corvane::kFieldPublic), CORVANE_FIELD(nameKey, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(StageRangeTable, GameAssembly, "", "StageRangeTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

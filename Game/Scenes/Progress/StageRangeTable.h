@@ -2,13 +2,18 @@
 
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
-// A run of stages: its own row index, its first stage and its number of stages.
+// A run of stages (a world): its own row index, its first stage, its number of stages and the
+// localization key of its name.
 class StageRange : public corvane::Object
 {
     CORVANE_CLASS(StageRange, corvane::Object)
     int32_t index = 0;
     int32_t firstStage = 0;
     int32_t stageCount = 0;
+    corvane::String* nameKey = nullptr;
+
+    // The localized name; the empty text without a key.
+    corvane::String* get_Name();
 
     // The last stage it covers: first + max(count - 1, 0).
     int32_t get_LastStage();

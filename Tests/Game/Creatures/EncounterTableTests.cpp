@@ -1,4 +1,5 @@
 #include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Tests/Support/GameDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ protected:
     EncounterDefinition* Pick(int32_t group, int32_t number, float chanceValue, float pickValue)
     {
         ScriptRandomValues({chanceValue, pickValue});
-        return m_Table->PickFor(StageRef{group, number});
+        return m_Table->PickFor(StageRef::New(group, number));
     }
     EncounterDefinition* Row(size_t i) { return (*m_Table->rows)[i]; }
 

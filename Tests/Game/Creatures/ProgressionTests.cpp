@@ -1,4 +1,5 @@
 #include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -110,10 +111,10 @@ TEST_F(ProgressionTest, CoinRewardsPayATenthOfTheHealthOnTheMainTrackOnly)
     (*m_Values->rows)[Progression::kFirstBossCoinsRow]->value = 77.0;
     const OptionalDouble none{0.0, false};
     const OptionalDouble override{1234.0, true};
-    EXPECT_EQ(Progression::GetCoinReward(StageRef{1, 5}, true, override), 0.0);
-    EXPECT_EQ(Progression::GetCoinReward(StageRef{0, 1}, true, override), 77.0);
-    EXPECT_EQ(Progression::GetCoinReward(StageRef{0, 3}, false, none), 4.0);
-    EXPECT_EQ(Progression::GetCoinReward(StageRef{0, 3}, true, none), 36.0);
+    EXPECT_EQ(Progression::GetCoinReward(StageRef::New(1, 5), true, override), 0.0);
+    EXPECT_EQ(Progression::GetCoinReward(StageRef::New(0, 1), true, override), 77.0);
+    EXPECT_EQ(Progression::GetCoinReward(StageRef::New(0, 3), false, none), 4.0);
+    EXPECT_EQ(Progression::GetCoinReward(StageRef::New(0, 3), true, none), 36.0);
     EXPECT_EQ(Progression::GetCoinRewardAtStage(3, false, override), 124.0);
 }
 

@@ -1,6 +1,9 @@
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Screens/StageTable.h"
 #include "Tests/Support/GameDataTestSupport.h"
+
+#include "Platform/Corvane/String.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,10 @@ protected:
             Row(i)->group = groups[i];
         Row(1)->unlocksHero = m_Knight;
         Row(5)->unlocksHero = m_Archer;
+        Row(1)->prizeKind = Row(5)->prizeKind = StageRow::kHeroPrize;
+        // A hero named on a row whose prize is of another kind is no hero prize.
+        Row(3)->unlocksHero = m_Archer;
+        Row(3)->prizeKind = 2;
         m_Table->firstList = ArrayOf<int32_t>({10, 20, 30});
         m_Table->secondList = ArrayOf<int32_t>({2, 4, 8});
         m_Table->thirdList = ArrayOf<int32_t>({5, 50});
@@ -57,7 +64,7 @@ TEST_F(StageTableTest, TheCountIsTheMainSequencesAndGetStageClampsOnlyThere)
     for (const auto& lookup : cases)
     {
         SCOPED_TRACE(::testing::Message() << "group " << lookup.group << " stage " << lookup.number);
-        EXPECT_EQ(m_Table->GetStage(StageRef{lookup.group, lookup.number}),
+        EXPECT_EQ(m_Table->GetStage(StageRef::New(lookup.group, lookup.number)),
                   lookup.row >= 0 ? Row(static_cast<size_t>(lookup.row)) : nullptr);
     }
 }
@@ -109,5 +116,55 @@ TEST_F(StageTableTest, UnlockStagesCountTheMainSequenceFromOne)
     EXPECT_EQ(unlocks(1, 4), (Found{{m_Knight, 2}, {m_Archer, 4}}));
     EXPECT_EQ(unlocks(3, 100), (Found{{m_Archer, 4}}));
     EXPECT_EQ(unlocks(-5, 1), Found{});
+    EXPECT_EQ(unlocks(2, 1), (Found{{m_Knight, 2}})) << "an end below the start gives the start's row";
+    EXPECT_EQ(unlocks(99, 1), (Found{{m_Archer, 4}})) << "both ends clamp to the last row";
+}
+
+TEST_F(StageTableTest, TheNamesOfTheShopAndHeroCodeAnswerTheSameRows)
+{
+    for (int32_t value : {0, 2, 5, 9, 31, 51})
+    {
+        SCOPED_TRACE(value);
+        for (bool useA : {true, false})
+        {
+            EXPECT_EQ(m_Table->NextMilestone(value, useA), m_Table->GetThreshold(value, useA));
+            EXPECT_EQ(m_Table->PreviousMilestone(value, useA), m_Table->GetThresholdBelow(value, useA));
+        }
+        EXPECT_EQ(m_Table->FindCheckpoint(value), m_Table->GetFirstAtLeast(value));
+        EXPECT_EQ(m_Table->FindCheckpointIndex(value), m_Table->FindFirstAtLeast(value));
+    }
+    EXPECT_EQ(m_Table->FindHeroPrizeStage(m_Archer), m_Table->GetUnlockStage(m_Archer));
+    EXPECT_EQ(m_Table->GetEntry(StageRef::New(2, 2)), m_Table->GetStage(StageRef::New(2, 2)));
+}
+
+TEST_F(StageTableTest, RowsTellTheirKindAndPrize)
+{
+    const struct
+    {
+        int32_t kind;
+        int32_t prizeKind;
+        bool flag;
+        bool regular;
+        bool prize;
+        bool activePrize;
+    } cases[] = {
+        {0, 0, true, true, false, false},
+        {20, 1, false, false, true, false},
+        {19, 3, true, true, true, true},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "kind " << row.kind << " prize " << row.prizeKind);
+        StageRow* entry = New<StageRow>();
+        entry->kind = row.kind;
+        entry->prizeKind = row.prizeKind;
+        entry->flag = row.flag;
+        EXPECT_EQ(entry->IsRegular(), row.regular);
+        EXPECT_EQ(entry->HasPrize(), row.prize);
+        EXPECT_EQ(entry->HasActivePrize(), row.activePrize);
+    }
+    StageRow* unnamed = New<StageRow>();
+    unnamed->nameKey = corvane::String::New("");
+    EXPECT_EQ(unnamed->GetLocalizedName()->ToUtf8(), "");
 }
 }

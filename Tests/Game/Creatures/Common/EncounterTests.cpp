@@ -2,6 +2,7 @@
 #include "Game/Creatures/Common/EncounterPart.h"
 #include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/EncounterTimer.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
@@ -436,14 +437,14 @@ TEST_F(EncounterTest, TheRareRollReadsTheRareStatAndKeepsItsStageInTheNamedFlags
     table->chance = 0.25f;
     SetStat(EncounterTable::kChanceStat, 2.0f);
     s_RandomValues = {0.5f, 0.5f};
-    EXPECT_EQ(table->PickFor(StageRef{0, 7}), (*table->rows)[1]);
+    EXPECT_EQ(table->PickFor(StageRef::New(0, 7)), (*table->rows)[1]);
     NamedFlagsModel* flags = m_Progress->get_NamedFlags();
     EXPECT_EQ(flags->GetFlag(corvane::String::New("encounter_last_stage_1")), 7);
     s_RandomValues = {0.5f, 0.5f};
-    EXPECT_EQ(table->PickFor(StageRef{0, 8}), nullptr) << "inside the gap";
+    EXPECT_EQ(table->PickFor(StageRef::New(0, 8)), nullptr) << "inside the gap";
     SetStat(EncounterTable::kChanceStat, 1.0f);
     s_RandomValues = {0.5f, 0.5f};
-    EXPECT_EQ(table->PickFor(StageRef{0, 20}), nullptr) << "above the chance";
+    EXPECT_EQ(table->PickFor(StageRef::New(0, 20)), nullptr) << "above the chance";
 
     EXPECT_EQ(table->Find(corvane::String::New("Ambush")), (*table->rows)[1]);
     EXPECT_EQ(table->Find(corvane::String::New("Nobody")), nullptr);

@@ -1,10 +1,14 @@
+#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/FeatureModel.h"
-#include "Game/Creatures/Progress/FirstRunState.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/StartGiftRecord.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
+#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -18,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,11 +69,15 @@ class Listener : public corvane::Object
 {
     CORVANE_CLASS(Listener, corvane::Object)
     static void OnLoaded(PlayerProgress* progress) { s_Notes.push_back(progress); }
-    static void OnPauseChanged(bool paused, double seconds)
+    static void OnPauseChanged(bool focus, double seconds)
     {
-        s_Pauses.push_back(std::string(paused ? "paused " : "resumed ") + std::to_string(seconds));
+        s_Pauses.push_back(std::string(focus ? "focus " : "away ") + std::to_string(seconds));
     }
     static void OnResetDone() { ++s_Resets; }
+    static void OnActivated(PlayerProgress* progress) { s_Activated.push_back(progress); }
+    static void OnRestarted() { ++s_Restarts; }
+    static inline std::vector<PlayerProgress*> s_Activated;
+    static inline int s_Restarts = 0;
     static inline std::vector<PlayerProgress*> s_Notes;
     static inline std::vector<std::string> s_Pauses;
     static inline int s_Resets = 0;
@@ -76,7 +85,26 @@ class Listener : public corvane::Object
 }
 
 CORVANE_DEFINE_CLASS(ProgressEventsProbe::Listener, GameAssembly, "Tests", "ProgressListener", corvane::kClassPublic,
-                     CORVANE_METHOD(OnLoaded), CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResetDone))
+                     CORVANE_METHOD(OnLoaded), CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResetDone),
+                     CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnRestarted))
+
+namespace ProgressTestModels
+{
+// Notes, as it writes, whether the progress store holds the data version already.
+class VersionWatchingModel : public NotingModel
+{
+    CORVANE_CLASS(VersionWatchingModel, NotingModel)
+    void Write() override
+    {
+        const bool stamped = get_Store()->Get<corvane::String*>(corvane::String::New(PlayerProgress::DataVersionKey),
+                                                                nullptr) != nullptr;
+        Note(stamped ? "Write after the version" : "Write before the version");
+    }
+};
+}
+
+CORVANE_DEFINE_CLASS(ProgressTestModels::VersionWatchingModel, GameAssembly, "Tests", "VersionWatchingModel",
+                     corvane::kClassPublic)
 
 namespace
 {
@@ -113,8 +141,12 @@ protected:
         Listener::s_Notes.clear();
         Listener::s_Pauses.clear();
         Listener::s_Resets = 0;
+        Listener::s_Activated.clear();
+        Listener::s_Restarts = 0;
+        PlayerProgress::ModelsActivated = HandlerFor<ProgressLoaded>("OnActivated", 1);
+        PlayerProgress::Restarted = HandlerFor<System::Action>("OnRestarted", 0);
         PlayerProgress::Loaded = HandlerFor<ProgressLoaded>("OnLoaded", 1);
-        PlayerProgress::PauseChanged = HandlerFor<ProgressPauseChanged>("OnPauseChanged", 2);
+        PlayerProgress::FocusChanged = HandlerFor<FocusChangedHandler>("OnPauseChanged", 2);
         PlayerProgress::ResetDone = HandlerFor<System::Action>("OnResetDone", 0);
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         // The currencies of the wallet's kinds 3 (the first-run grant's) and 6.
@@ -124,8 +156,11 @@ protected:
     void TearDown() override
     {
         PlayerProgress::Loaded = nullptr;
-        PlayerProgress::PauseChanged = nullptr;
+        PlayerProgress::FocusChanged = nullptr;
         PlayerProgress::ResetDone = nullptr;
+        PlayerProgress::ModelsActivated = nullptr;
+        PlayerProgress::Restarted = nullptr;
+        GameClock::Ticked = nullptr;
         m_Currencies.reset();
         m_GameData.reset();
         GameFixture::TearDown();
@@ -223,7 +258,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     }
     EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "Wallet"));
     EXPECT_THAT(ClassNames(progress->pauseModels), IsEmpty());
 }
@@ -240,11 +275,11 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
 
     Calls().clear();
     progress->Tick(0.5f);
-    progress->OnPauseChanged(true, 3.0);
-    progress->OnResume(4.0);
+    progress->NotifyFocus(true, 3.0);
+    progress->ApplyTimeAway(4.0);
     EXPECT_THAT(Calls(), ElementsAre("both Tick 0.500000", "ticks Tick 0.500000", "both OnPauseChanged true 3.000000",
                                      "both OnResume 4.000000"));
-    EXPECT_THAT(Listener::s_Pauses, ElementsAre("paused 3.000000"));
+    EXPECT_THAT(Listener::s_Pauses, ElementsAre("focus 3.000000"));
 }
 
 TEST_F(PlayerProgressTest, APassiveAggregateLoadsButInitialisesNothing)
@@ -261,7 +296,7 @@ TEST_F(PlayerProgressTest, APassiveAggregateLoadsButInitialisesNothing)
         EXPECT_FALSE(model->get_Initialised());
     }
     EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    EXPECT_FALSE(progress->get_StartGiftGranted());
 }
 
 TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
@@ -275,14 +310,14 @@ TEST_F(PlayerProgressTest, GroupOperationsWalkTheModelsInOrderAndByStore)
     local->counter = 6;
     Calls().clear();
 
-    progress->WriteByStore(m_LocalStore);
+    progress->WriteModelsOfStore(m_LocalStore);
     EXPECT_THAT(Calls(), ElementsAre("local Write"));
     EXPECT_THAT(KeysOf(m_LocalStore), AllOf(Contains("local"), Not(Contains("first"))))
         << "the models of the local store write, the others do not";
     Calls().clear();
     progress->WriteAll();
     EXPECT_THAT(Calls(), ElementsAre("first Write", "local Write"));
-    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::recordKey))->ToUtf8(),
+    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::DataVersionKey))->ToUtf8(),
               PlayerProgress::kCurrentVersion);
     EXPECT_TRUE(KeysOf(m_ProgressStore).count("first"));
 
@@ -309,7 +344,7 @@ TEST_F(PlayerProgressTest, ANullModelIsANullReferenceError)
     PlayerProgress* progress = MakeProgress();
     progress->models->Add(nullptr);
     for (auto call : {&PlayerProgress::LoadAll, &PlayerProgress::WriteAll, &PlayerProgress::DeleteAll,
-                      &PlayerProgress::Stop, &PlayerProgress::AttachModels})
+                      &PlayerProgress::Shutdown, &PlayerProgress::AttachModels})
         EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { (progress->*call)(); }), "NullReferenceException");
 }
 
@@ -320,7 +355,7 @@ TEST_F(PlayerProgressTest, SavedProgressComesBackInANewAggregateOverTheSameStore
     // Balances are whole numbers: 12.5 is added as 12 (half to even).
     EXPECT_EQ(progress->get_CurrencyBalances()->Add(InstalledCurrencies::Currency(103), 12.5), 12.0);
     progress->get_CurrencyBalances()->Add(InstalledCurrencies::Currency(106), 1e30);
-    progress->SaveAll();
+    progress->Save();
 
     PlayerProgress* reloaded = MakeProgress();
     EXPECT_EQ(reloaded->get_CurrencyBalances()->GetBalance(103), 0.0);
@@ -350,26 +385,26 @@ TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_EQ(progress->get_GameplayLocks()->keys->get_Count(), 0);
     EXPECT_FALSE(progress->get_GameplayLocks()->halted);
-    EXPECT_THAT(Calls(), ElementsAre("reset Write"));
-    EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::recordKey));
+    EXPECT_THAT(Calls(), ElementsAre("reset Reset", "reset Write"));
+    EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::DataVersionKey));
     EXPECT_EQ(SavesOf(m_ProgressStore).size(), 1u);
 }
 
 TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
 {
-    m_ProgressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), FirstRunState::New(false));
+    m_ProgressStore->Set<StartGiftRecord*>(Text(StartGiftMigration::kKey), StartGiftRecord::New(false));
     PlayerProgress* progress = MakeProgress();
-    progress->Start();
-    EXPECT_TRUE(progress->get_StartGrantGiven());
-    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::startGrantAmount);
-    EXPECT_TRUE(m_ProgressStore->Get<FirstRunState*>(Text(FirstRunState::kKey), nullptr)->granted);
+    progress->Initialize();
+    EXPECT_TRUE(progress->get_StartGiftGranted());
+    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::StartGiftAmount);
+    EXPECT_TRUE(m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr)->granted);
     EXPECT_FALSE(SavesOf(m_ProgressStore).empty());
     EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
 
     PlayerProgress* again = MakeProgress();
-    again->Start();
-    EXPECT_FALSE(again->get_StartGrantGiven());
-    EXPECT_EQ(again->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::startGrantAmount)
+    again->Initialize();
+    EXPECT_FALSE(again->get_StartGiftGranted());
+    EXPECT_EQ(again->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::StartGiftAmount)
         << "loaded, not granted twice";
 }
 
@@ -377,19 +412,19 @@ TEST_F(PlayerProgressTest, AGrantWithoutItsCurrencyIsNotTakenForGivenAndStaysDue
 {
     m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
         m_GameData->data, std::initializer_list<kestrum::test::CurrencyRowValues>{{106}});
-    m_ProgressStore->Set<FirstRunState*>(Text(FirstRunState::kKey), FirstRunState::New(false));
+    m_ProgressStore->Set<StartGiftRecord*>(Text(StartGiftMigration::kKey), StartGiftRecord::New(false));
     PlayerProgress* progress = MakeProgress();
-    progress->Start();
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    progress->Initialize();
+    EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_EQ(ErrorsContaining(PlayerProgress::kNoGrantCurrencyMessage), 1);
-    EXPECT_FALSE(m_ProgressStore->Get<FirstRunState*>(Text(FirstRunState::kKey), nullptr)->granted);
+    EXPECT_FALSE(m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr)->granted);
 }
 
 TEST_F(PlayerProgressTest, StartWithoutAFirstRunRecordGrantsAndWritesNothing)
 {
     PlayerProgress* progress = MakeProgress();
-    progress->Start();
-    EXPECT_FALSE(progress->get_StartGrantGiven());
+    progress->Initialize();
+    EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), 0.0);
     EXPECT_THAT(KeysOf(m_ProgressStore), IsEmpty());
 }
@@ -405,11 +440,12 @@ TEST_F(PlayerProgressTest, StartKeepsTheSavedVersionAndStampsTheCurrentOneWhenTh
     {
         SCOPED_TRACE(test.expected);
         if (test.stored != nullptr)
-            m_WalletStore->Set<corvane::String*>(Text(PlayerProgress::versionKey), Text(test.stored));
+            m_WalletStore->Set<corvane::String*>(Text(PlayerProgress::CreationVersionKey), Text(test.stored));
         PlayerProgress* progress = MakeProgress();
-        progress->Start();
-        EXPECT_EQ(progress->get_SavedVersion()->ToString()->ToUtf8(), test.expected);
-        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::versionKey))->ToUtf8(), test.expected);
+        progress->Initialize();
+        EXPECT_EQ(progress->get_CreationVersion()->ToString()->ToUtf8(), test.expected);
+        EXPECT_EQ(m_WalletStore->Get<corvane::String*>(Text(PlayerProgress::CreationVersionKey))->ToUtf8(),
+                  test.expected);
     }
 }
 
@@ -427,12 +463,174 @@ TEST_F(PlayerProgressTest, StopShutsEveryModelDownAndFlushesTheSavesStillWaiting
     Calls().clear();
     ASSERT_TRUE(m_ProgressStore->get_SavePending());
     ASSERT_FALSE(m_LocalStore->get_SavePending());
-    progress->Stop();
+    progress->Shutdown();
     EXPECT_THAT(Calls(), ElementsAre("closing Shutdown", "closing Write"));
     EXPECT_THAT(SavesOf(m_ProgressStore), ElementsAre("f1 endofframe")) << "saved at once, not a second later";
     EXPECT_THAT(SavesOf(m_LocalStore), ElementsAre("f1 endofframe")) << "saved at once, not two seconds later";
     EXPECT_EQ(m_LocalStore->Get<int32_t>(Text("closing"), 0), 9);
     EXPECT_THAT(SavesOf(m_WalletStore), IsEmpty()) << "a store with nothing waiting is not saved";
     EXPECT_THAT(SavesOf(m_ExtraStore), IsEmpty());
+}
+
+TEST_F(PlayerProgressTest, InitializeActivatesTheLoadedModelsAndTicksWithTheGameClockUntilShutdown)
+{
+    PlayerProgress* progress = MakeProgress();
+    AddTestModel<CapableModel>(progress, "both");
+    Calls().clear();
+    progress->Initialize();
+    EXPECT_THAT(Calls(), ElementsAre("both Load", "both Activate"));
+    EXPECT_THAT(Listener::s_Notes, ElementsAre(progress));
+    EXPECT_THAT(Listener::s_Activated, ElementsAre(progress));
+    Calls().clear();
+    GameClock::RaiseTicked(0.25f);
+    EXPECT_THAT(Calls(), ElementsAre("both Tick 0.250000"));
+    progress->Shutdown();
+    Calls().clear();
+    GameClock::RaiseTicked(0.25f);
+    EXPECT_THAT(Calls(), IsEmpty()) << "no tick after shutdown";
+    EXPECT_EQ(GameClock::Ticked, nullptr);
+}
+
+TEST_F(PlayerProgressTest, ActivatingTheModelsOfAStoreActivatesOnlyThose)
+{
+    PlayerProgress* progress = MakeProgress();
+    AddTestModel(progress, "first");
+    progress->models->Add(NotingModel::Make("local", m_LocalStore, false));
+    progress->AttachModels();
+    Calls().clear();
+    progress->ActivateModelsOfStore(m_LocalStore);
+    EXPECT_THAT(Calls(), ElementsAre("local Activate"));
+    EXPECT_THAT(Listener::s_Activated, IsEmpty()) << "only the whole activation is announced";
+}
+
+TEST_F(PlayerProgressTest, SaveStampsTheVersionBeforeTheModelsWriteAndSavesTheThreeSyncedStoresInOrder)
+{
+    PlayerProgress* progress = MakeProgress();
+    AddTestModel<VersionWatchingModel>(progress, "watching");
+    Calls().clear();
+    kestrum::test::NotingDictionaryBackend::s_Saves.clear();
+    EXPECT_TRUE(progress->Save());
+    EXPECT_THAT(Calls(), ElementsAre("watching Write after the version"));
+    std::vector<int32_t> order;
+    for (const auto& note : kestrum::test::NotingDictionaryBackend::s_Saves)
+        order.push_back(note.backend);
+    EXPECT_THAT(order, ElementsAre(0, 1, 2)) << "the local store saves on its own";
+    EXPECT_EQ(m_ProgressStore->Get<corvane::String*>(Text(PlayerProgress::DataVersionKey))->ToUtf8(),
+              PlayerProgress::kCurrentVersion);
+}
+
+TEST_F(PlayerProgressTest, AStoreThatCannotBeSavedIsReportedAndTheOthersAreStillSaved)
+{
+    PlayerProgress* progress = MakeProgress();
+    BackendOf(m_ProgressStore)->m_FailSaves = true;
+    kestrum::test::NotingDictionaryBackend::s_Saves.clear();
+    EXPECT_FALSE(progress->Save());
+    EXPECT_EQ(ErrorsContaining(PlayerProgress::kSaveFailedMessage), 1);
+    EXPECT_EQ(SavesOf(m_ExtraStore).size(), 1u) << "the store after the failed one";
+    BackendOf(m_ProgressStore)->m_FailSaves = false;
+    EXPECT_TRUE(progress->SaveStores());
+}
+
+TEST_F(PlayerProgressTest, ResetAllDropsTheVersionAndResetsTheModelsWithoutSaving)
+{
+    PlayerProgress* progress = MakeProgress();
+    AddTestModel(progress, "wiped");
+    ASSERT_TRUE(progress->Save());
+    kestrum::test::NotingDictionaryBackend::s_Saves.clear();
+    Calls().clear();
+    progress->ResetAll();
+    EXPECT_THAT(Calls(), ElementsAre("wiped Reset"));
+    EXPECT_THAT(kestrum::test::NotingDictionaryBackend::s_Saves, IsEmpty());
+    EXPECT_TRUE(progress->SaveStores());
+    EXPECT_FALSE(KeysOf(m_ProgressStore).count(PlayerProgress::DataVersionKey));
+}
+
+TEST_F(PlayerProgressTest, RestartUnlocksGameplayRestartsTheModelsSavesAndAnnouncesIt)
+{
+    PlayerProgress* progress = MakeProgress();
+    AddTestModel(progress, "again");
+    progress->get_GameplayLocks()->locked = true;
+    progress->get_GameplayLocks()->keys->Add(Text("screen"));
+    Calls().clear();
+    kestrum::test::NotingDictionaryBackend::s_Saves.clear();
+    progress->Restart();
+    EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
+    EXPECT_THAT(Calls(), ElementsAre("again Restart", "again Write"));
+    EXPECT_EQ(kestrum::test::NotingDictionaryBackend::s_Saves.size(), 3u);
+    EXPECT_EQ(Listener::s_Restarts, 1);
+}
+
+TEST_F(PlayerProgressTest, TheStartGiftIsDueAfterTheMigrationOfNewDataAndGrantedOnce)
+{
+    StoreRegistry::Register(StoreRegistry::GameStoreName(), m_ProgressStore);
+    EXPECT_TRUE(PlayerProgress::PrepareMigration());
+    StartGiftRecord* due = m_ProgressStore->Get<StartGiftRecord*>(Text(StartGiftMigration::kKey), nullptr);
+    ASSERT_NE(due, nullptr);
+    EXPECT_FALSE(due->granted);
+    PlayerProgress* progress = MakeProgress();
+    progress->Initialize();
+    EXPECT_TRUE(progress->get_StartGiftGranted());
+    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::StartGiftAmount);
+    progress->GrantStartGift();
+    EXPECT_EQ(progress->get_CurrencyBalances()->GetBalance(kGrantCurrencyId), PlayerProgress::StartGiftAmount)
+        << "granted at most once per record";
+    EXPECT_TRUE(progress->get_StartGiftGranted()) << "stays as this run left it";
+    EXPECT_FALSE(PlayerProgress::PrepareMigration()) << "data at the current version needs nothing";
+}
+
+TEST_F(PlayerProgressTest, CompareToOrdersByKeyedCountStageHeroLevelsThenCoins)
+{
+    struct Side
+    {
+        int32_t count;
+        int32_t stage;
+        int32_t levels;
+        double coins;
+    };
+    const struct
+    {
+        Side mine;
+        Side theirs;
+        int32_t order;
+    } cases[] = {
+        {{1, 1, 0, 0.0}, {0, 90, 90, 9e9}, 1}, {{0, 9, 0, 0.0}, {0, 10, 0, 0.0}, -1},
+        {{0, 9, 5, 0.0}, {0, 9, 4, 9e9}, 1},   {{0, 9, 5, 10.0}, {0, 9, 5, 20.0}, -1},
+        {{2, 9, 5, 20.0}, {2, 9, 5, 20.0}, 0},
+    };
+    auto fill = [](PlayerProgress* progress, const Side& side) {
+        for (int32_t i = 0; i < side.count; ++i)
+            progress->get_KeyedCounts()->CountUp(0);
+        progress->get_StageProgress()->currentStage = side.stage;
+        progress->get_Heroes()->get_Heroes()->Add(HeroState::New(side.levels));
+        progress->get_Wallet()->get_Coins()->Add(side.coins);
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "expected " << test.order);
+        std::array<KeyValueStore*, 4> others{};
+        for (int32_t i = 0; i < 4; ++i)
+            others[static_cast<size_t>(i)] = KeyValueStore::New(kestrum::test::NotingDictionaryBackend::New(10 + i));
+        PlayerProgress* mine = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, true);
+        PlayerProgress* theirs = PlayerProgress::CreatePassive(others[0], others[1], others[2], others[3]);
+        fill(mine, test.mine);
+        fill(theirs, test.theirs);
+        EXPECT_EQ(mine->CompareTo(theirs), test.order);
+        EXPECT_EQ(theirs->CompareTo(mine), -test.order);
+    }
+    PlayerProgress* progress = MakeProgress();
+    EXPECT_EQ(progress->CompareTo(progress), 0);
+    EXPECT_EQ(progress->CompareTo(nullptr), 1);
+    EXPECT_EQ(progress->CompareTo(Text("not progress")), 1);
+    EXPECT_GT(EntriesContaining(PlayerProgress::kCompareLabel), 0);
+}
+
+TEST_F(PlayerProgressTest, ANewPlayerHasNoKeyedCountZeroUntilItIsCounted)
+{
+    PlayerProgress* progress = MakeProgress();
+    EXPECT_TRUE(progress->HasZeroKeyedCount());
+    progress->get_KeyedCounts()->CountUp(0);
+    EXPECT_FALSE(progress->HasZeroKeyedCount());
+    progress->LogState();
+    EXPECT_EQ(EntriesContaining(std::string(PlayerProgress::kStateMessage) + "False"), 1);
 }
 }

@@ -60,6 +60,21 @@ void NotingModel::Shutdown()
         MarkDirty(saveOnShutdown);
 }
 
+void NotingModel::Activate()
+{
+    Note("Activate");
+}
+
+void NotingModel::Reset()
+{
+    Note("Reset");
+}
+
+void NotingModel::Restart()
+{
+    Note("Restart");
+}
+
 void LateModel::Load()
 {
     NotingModel::Load();

@@ -32,6 +32,9 @@ class NotingModel : public FeatureModel
     void Initialise() override;
     void Release() override;
     void Shutdown() override;
+    void Activate() override;
+    void Reset() override;
+    void Restart() override;
     void Note(const char* call);
 
     corvane::String* name = nullptr;

@@ -91,7 +91,7 @@ protected:
     {
         GameFixture::SetUp();
         // Models of earlier tests must not answer this test's events.
-        PlayerProgress::PauseChanged = nullptr;
+        PlayerProgress::FocusChanged = nullptr;
         GameClock::GoingAway = nullptr;
         OfflineEarnings::Ready = ListenerFor<System::Action>("OnReady", 0);
         OfflineEarnings::Collected = ListenerFor<EarningsCollectedHandler>("OnCollected", 1);
@@ -119,7 +119,7 @@ protected:
     }
     void TearDown() override
     {
-        PlayerProgress::PauseChanged = nullptr;
+        PlayerProgress::FocusChanged = nullptr;
         GameClock::GoingAway = nullptr;
         OfflineEarnings::Ready = nullptr;
         OfflineEarnings::Collected = nullptr;
@@ -141,7 +141,7 @@ protected:
         SetNow(kNoon.AddSeconds(seconds));
         ASSERT_TRUE(GameClock::SaveSessionStart());
         ASSERT_TRUE(GameClock::LoadTimes());
-        m_Progress->OnPauseChanged(true, seconds);
+        m_Progress->NotifyFocus(true, seconds);
     }
     void Store(double pending, double totalAwaySeconds, bool doubled)
     {
