@@ -5,6 +5,7 @@
 #include "Platform/Corvane/System/GenericList.h"
 
 class ChallengeModel;
+class ClaimCounters;
 class CollectionModel;
 class CurrencyBalances;
 class DataVersion;
@@ -94,6 +95,7 @@ class ProgressPauseChanged : public System::MulticastDelegate
     X(SavedList, SavedListModel, savedList)                                                                            \
     X(Collection, CollectionModel, collection)                                                                         \
     X(PurchaseState, PurchaseStateModel, purchaseState)                                                                \
+    X(ClaimCounters, ClaimCounters, claimCounters)                                                                     \
     X(Wallet, Wallet, wallet)                                                                                          \
     X(KeyedValues, KeyedValuesModel, keyedValues)                                                                      \
     X(ExtraRecord, ExtraRecordModel, extraRecord)                                                                      \
