@@ -17,6 +17,18 @@ corvane::String* Text(const char* text)
 }
 }
 
+void GameClockTicked::Invoke(float seconds)
+{
+    void* arguments[] = {&seconds};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void GameClockResumed::Invoke(bool fromBackground)
+{
+    void* arguments[] = {&fromBackground};
+    MulticastDelegate::Invoke(arguments);
+}
+
 void GoingAwayHandler::Invoke(bool paused)
 {
     void* arguments[] = {&paused};
@@ -102,12 +114,18 @@ bool GameClock::LoadTimes()
 
 CORVANE_DEFINE_CLASS(GoingAwayHandler, GameAssembly, "", "GoingAwayHandler",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+CORVANE_DEFINE_CLASS(GameClockTicked, GameAssembly, "", "GameClockTicked",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(float)>("Invoke"))
+CORVANE_DEFINE_CLASS(GameClockResumed, GameAssembly, "", "GameClockResumed",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(GameClock, GameAssembly, "", "GameClock", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(timesLoaded, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(lastBackgroundTime, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(sessionStart, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(awayTime, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(GoingAway, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Ticked, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(Resumed, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(totalRollbackSeconds, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(lastRollbackSeconds, corvane::kFieldPrivate),
                      CORVANE_METHOD(SaveBackgroundTime), CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes))

@@ -14,6 +14,20 @@ class GoingAwayHandler : public System::MulticastDelegate
     void Invoke(bool paused);
 };
 
+// Takes the frame's time in seconds.
+class GameClockTicked : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GameClockTicked, System::MulticastDelegate)
+    void Invoke(float seconds);
+};
+
+// Takes whether the game came back from the background (false at the first start).
+class GameClockResumed : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GameClockResumed, System::MulticastDelegate)
+    void Invoke(bool fromBackground);
+};
+
 // The game-wide keeper of session times: when the game last went to the background, when the
 // current session started, and so how long the game was away. The times live in the store
 // registered under the game store's name; the state is class-level so that any code can ask
@@ -50,6 +64,9 @@ class GameClock : public corvane::Object
     static inline System::DateTime sessionStart = System::DateTime::get_MinValue();
     static inline System::TimeSpan awayTime = System::TimeSpan::get_Zero();
     static inline GoingAwayHandler* GoingAway = nullptr;
+    // Once a frame; and once the game is active again, after the away time was measured.
+    static inline GameClockTicked* Ticked = nullptr;
+    static inline GameClockResumed* Resumed = nullptr;
     static inline float totalRollbackSeconds = 0.0f;
     static inline float lastRollbackSeconds = 0.0f;
 
