@@ -1,6 +1,7 @@
 #include "Game/Creatures/Progress/FeatureModel.h"
 #include "Game/Creatures/Progress/FirstRunState.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
@@ -197,6 +198,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"SavedListModel", m_ProgressStore},
         {"CollectionModel", m_ProgressStore},
         {"PurchaseStateModel", m_ProgressStore},
+        {"ClaimCounters", m_ProgressStore},
         {"Wallet", m_WalletStore},
         {"KeyedValuesModel", m_WalletStore},
         {"ExtraRecordModel", m_ExtraStore},
@@ -225,7 +227,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_FALSE(progress->get_StartGrantGiven());
     EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "Wallet"));
-    EXPECT_THAT(ClassNames(progress->pauseModels), IsEmpty());
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel"));
 }
 
 TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
@@ -236,7 +238,7 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel<TickingModel>(progress, "ticks");
     EXPECT_THAT(ClassNames(progress->tickModels),
                 ElementsAre("HeroRoster", "TapModel", "Wallet", "CapableModel", "TickingModel"));
-    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("CapableModel"));
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "CapableModel"));
 
     Calls().clear();
     progress->Tick(0.5f);
@@ -352,7 +354,7 @@ TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
     EXPECT_FALSE(progress->get_GameplayLocks()->halted);
     EXPECT_THAT(Calls(), ElementsAre("reset Write"));
     EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::recordKey));
-    EXPECT_EQ(SavesOf(m_ProgressStore).size(), 1u);
+    EXPECT_EQ(SavesOf(m_ProgressStore).size(), 2u) << "the reset's own save, then the claim counters' clearing";
 }
 
 TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)
