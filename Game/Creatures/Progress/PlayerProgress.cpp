@@ -125,7 +125,7 @@ void PlayerProgress::Build()
     purchaseState = Add(FeatureModel::Create<PurchaseStateModel>(progress, passive));
     claimCounters = Add(ClaimCounters::New(progress, passive));
     wallet = Add(Wallet::New(walletStore, currencyBalances, passive));
-    keyedValues = Add(FeatureModel::Create<KeyedValuesModel>(walletStore, passive));
+    keyedValues = Add(KeyedValuesModel::New(walletStore, passive));
     extraRecord = Add(FeatureModel::Create<ExtraRecordModel>(extraStore, passive));
     zoneBestTimes = Add(ZoneBestTimes::New(extraStore, passive));
     pickedContent = Add(FeatureModel::Create<PickedContentModel>(localStore, passive));
