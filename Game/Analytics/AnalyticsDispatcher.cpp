@@ -27,7 +27,8 @@ void AnalyticsDispatcher::Initialize()
     if (initialized)
         return;
     initialized = true;
-    EventSubscription::Connect(Game::SyncStarted, StaticHandler(corvane::ClassOf<GameSyncStarted>(), "OnSyncStarted", 1));
+    EventSubscription::Connect(Game::SyncStarted,
+                               StaticHandler(corvane::ClassOf<GameSyncStarted>(), "OnSyncStarted", 1));
     EventSubscription::Connect(Game::SyncFinished,
                                StaticHandler(corvane::ClassOf<GameSyncFinished>(), "OnSyncFinished", 2));
     EventSubscription::Connect(Game::GameplayReset,

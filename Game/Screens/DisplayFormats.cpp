@@ -14,8 +14,8 @@ corvane::String* Percent(float fraction, bool precise, bool signedText)
     double percent = static_cast<double>(fraction) * 100.0;
     if (!precise)
         percent = System::Math::Round(percent);
-    std::string text = corvane::FormatNumber(corvane::NumberValue::Of(percent),
-                                             precise ? DisplayFormats::kPrecisePattern : DisplayFormats::kRoundedPattern);
+    std::string text = corvane::FormatNumber(
+        corvane::NumberValue::Of(percent), precise ? DisplayFormats::kPrecisePattern : DisplayFormats::kRoundedPattern);
     if (signedText && percent >= 0.0)
         text.insert(0, "+");
     return corvane::String::New((text + "%").c_str());

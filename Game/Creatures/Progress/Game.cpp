@@ -72,8 +72,8 @@ void Game::SignInGameCenter()
         session->SignInGameCenter();
 }
 
-CORVANE_DEFINE_CLASS(GameSyncStarted, GameAssembly, "", "GameSyncStarted", corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(bool)>("Invoke"))
+CORVANE_DEFINE_CLASS(GameSyncStarted, GameAssembly, "", "GameSyncStarted",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(GameSyncFinished, GameAssembly, "", "GameSyncFinished",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(bool, CloudSyncState)>("Invoke"))

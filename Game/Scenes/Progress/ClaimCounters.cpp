@@ -114,11 +114,12 @@ void ClaimCounters::ClearAfterReset()
 CORVANE_DEFINE_CLASS(ClaimCounterChanged, GameAssembly, "", "ClaimCounterChanged",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(ClaimCounter*)>("Invoke"))
-CORVANE_DEFINE_CLASS(ClaimCounter, GameAssembly, "", "ClaimCounter", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_FIELD(id, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic), CORVANE_METHOD(Increment),
-                     CORVANE_METHOD(get_CanClaim), CORVANE_METHOD(get_Remaining))
+CORVANE_DEFINE_CLASS(ClaimCounter, GameAssembly, "", "ClaimCounter",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(count, corvane::kFieldPublic),
+                     CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
+                     CORVANE_METHOD(Increment), CORVANE_METHOD(get_CanClaim), CORVANE_METHOD(get_Remaining))
 CORVANE_DEFINE_CLASS(ClaimCounters, GameAssembly, "", "ClaimCounters", corvane::kClassPublic,
-                     CORVANE_FIELD(counters, corvane::kFieldPrivate), CORVANE_FIELD(changedHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(counters, corvane::kFieldPrivate),
+                     CORVANE_FIELD(changedHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_METHOD(Get), CORVANE_METHOD(Create),
                      CORVANE_METHOD(SaveIfOwned), CORVANE_METHOD(ClearAfterReset))

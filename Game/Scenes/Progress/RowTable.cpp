@@ -39,10 +39,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(effectKind, corvane::kFieldPublic), CORVANE_FIELD(growth, corvane::kFieldPublic),
     CORVANE_FIELD(secondaryValue, corvane::kFieldPublic), CORVANE_FIELD(valueTemplateKey, corvane::kFieldPublic),
     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(extraKey, corvane::kFieldPublic),
-    CORVANE_FIELD(durationSeconds, corvane::kFieldPublic), CORVANE_FIELD(durationScalesWithLevel, corvane::kFieldPublic),
-    CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_FIELD(precisePercent, corvane::kFieldPublic),
-    CORVANE_FIELD(durationScalesWithStat, corvane::kFieldPublic), CORVANE_METHOD(GetValueAt),
-    CORVANE_METHOD(CompoundValue), CORVANE_METHOD(DurationAt), CORVANE_METHOD(Describe), CORVANE_METHOD(FormatValue),
-    CORVANE_METHOD(ParseA), CORVANE_METHOD(ParseB))
+    CORVANE_FIELD(durationSeconds, corvane::kFieldPublic),
+    CORVANE_FIELD(durationScalesWithLevel, corvane::kFieldPublic), CORVANE_FIELD(count, corvane::kFieldPublic),
+    CORVANE_FIELD(precisePercent, corvane::kFieldPublic), CORVANE_FIELD(durationScalesWithStat, corvane::kFieldPublic),
+    CORVANE_METHOD(GetValueAt), CORVANE_METHOD(CompoundValue), CORVANE_METHOD(DurationAt), CORVANE_METHOD(Describe),
+    CORVANE_METHOD(FormatValue), CORVANE_METHOD(ParseA), CORVANE_METHOD(ParseB))
 CORVANE_DEFINE_CLASS(RowTable, GameAssembly, "", "RowTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

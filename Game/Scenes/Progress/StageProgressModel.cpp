@@ -1,11 +1,11 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 
+#include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/ICurrency.h"
 #include "Game/Creatures/Wallet/Wallet.h"
-#include "Game/Configuration/GameConfig.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/PlatformServices/GameCenterService.h"
@@ -134,8 +134,9 @@ void StageProgressModel::Load()
     if (record != nullptr)
     {
         int64_t parsed = 0;
-        const bool known = record->modeName != nullptr &&
-                           System::EnumServices::TryParse(corvane::ClassOf<StageMode>(), record->modeName, false, parsed);
+        const bool known =
+            record->modeName != nullptr &&
+            System::EnumServices::TryParse(corvane::ClassOf<StageMode>(), record->modeName, false, parsed);
         record->mode = known ? static_cast<int32_t>(parsed) : 0;
     }
     Restore(record);
@@ -372,8 +373,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(runStamp, corvane::kFieldPrivate), CORVANE_FIELD(zoneRunSeconds, corvane::kFieldPrivate),
     CORVANE_FIELD(zoneRunActive, corvane::kFieldPrivate), CORVANE_FIELD(fullRunSeconds, corvane::kFieldPrivate),
     CORVANE_FIELD(fullRunActive, corvane::kFieldPrivate), CORVANE_FIELD(bestTier, corvane::kFieldPrivate),
-    CORVANE_FIELD(recordNoticeShown, corvane::kFieldPrivate), CORVANE_FIELD(pendingRecordNotice, corvane::kFieldPrivate),
-    CORVANE_FIELD(runSeed, corvane::kFieldPrivate), CORVANE_FIELD(zoneRecordImproved, corvane::kFieldPrivate),
+    CORVANE_FIELD(recordNoticeShown, corvane::kFieldPrivate),
+    CORVANE_FIELD(pendingRecordNotice, corvane::kFieldPrivate), CORVANE_FIELD(runSeed, corvane::kFieldPrivate),
+    CORVANE_FIELD(zoneRecordImproved, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(HighestStageChanged, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(ZoneRunStarted, corvane::kFieldPublic), CORVANE_METHOD(OnPauseChanged),
     CORVANE_METHOD(OnResume), CORVANE_METHOD(SetStage), CORVANE_METHOD(SubmitTierRatio),

@@ -142,7 +142,8 @@ void StageProgressModel::AddFullRunTime(double seconds)
     if (added >= 0.0f)
         fullRunSeconds += added;
     else
-        KestrumEngine::Debug::LogError(corvane::String::Concat(corvane::String::New(kNegativeFullRunBefore),
-                                                               corvane::String::New(corvane::FormatNumber(corvane::NumberValue::Of(seconds), "G").c_str()),
-                                                               corvane::String::New(kNegativeFullRunAfter)));
+        KestrumEngine::Debug::LogError(corvane::String::Concat(
+            corvane::String::New(kNegativeFullRunBefore),
+            corvane::String::New(corvane::FormatNumber(corvane::NumberValue::Of(seconds), "G").c_str()),
+            corvane::String::New(kNegativeFullRunAfter)));
 }

@@ -48,8 +48,8 @@ bool FeatureUnlocks::Unlock(FeatureId id)
 CORVANE_DEFINE_ENUM(FeatureId, GameAssembly, "", "FeatureId", corvane::kClassPublic, CORVANE_ENUM_VALUE(WorldMap),
                     CORVANE_ENUM_VALUE(HeroRoster), CORVANE_ENUM_VALUE(Boosts), CORVANE_ENUM_VALUE(Friends),
                     CORVANE_ENUM_VALUE(TimedEvents))
-CORVANE_DEFINE_CLASS(IFeatureUnlock, GameAssembly, "", "IFeatureUnlock", corvane::kClassPublic | corvane::kClassAbstract,
-                     CORVANE_METHOD(get_Id), CORVANE_METHOD(CanUnlock), CORVANE_METHOD(Unlock))
-CORVANE_DEFINE_CLASS(FeatureUnlocks, GameAssembly, "", "FeatureUnlocks", corvane::kClassPublic,
-                     CORVANE_FIELD(handlers, corvane::kFieldPrivate), CORVANE_METHOD(Register),
+CORVANE_DEFINE_CLASS(IFeatureUnlock, GameAssembly, "", "IFeatureUnlock",
+                     corvane::kClassPublic | corvane::kClassAbstract, CORVANE_METHOD(get_Id), CORVANE_METHOD(CanUnlock),
                      CORVANE_METHOD(Unlock))
+CORVANE_DEFINE_CLASS(FeatureUnlocks, GameAssembly, "", "FeatureUnlocks", corvane::kClassPublic,
+                     CORVANE_FIELD(handlers, corvane::kFieldPrivate), CORVANE_METHOD(Register), CORVANE_METHOD(Unlock))

@@ -56,12 +56,10 @@ void FriendSessions::OnSocialLoginDone(bool success)
         socialReady = true;
 }
 
-CORVANE_DEFINE_CLASS(FriendSessions, GameAssembly, "", "FriendSessions", corvane::kClassPublic,
-                     CORVANE_FIELD(sessionsById, corvane::kFieldPrivate), CORVANE_FIELD(listening, corvane::kFieldPrivate),
-                     CORVANE_FIELD(socialReady, corvane::kFieldPrivate),
-                     CORVANE_FIELD(primaryStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(secondaryStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(resultHandler, corvane::kFieldPrivate), CORVANE_METHOD(Subscribe),
-                     CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(OnLoginStateChanged),
-                     CORVANE_METHOD(OnSocialLoginDone))
+CORVANE_DEFINE_CLASS(
+    FriendSessions, GameAssembly, "", "FriendSessions", corvane::kClassPublic,
+    CORVANE_FIELD(sessionsById, corvane::kFieldPrivate), CORVANE_FIELD(listening, corvane::kFieldPrivate),
+    CORVANE_FIELD(socialReady, corvane::kFieldPrivate), CORVANE_FIELD(primaryStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(secondaryStore, corvane::kFieldPrivate), CORVANE_FIELD(stateHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(resultHandler, corvane::kFieldPrivate), CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe),
+    CORVANE_METHOD(OnLoginStateChanged), CORVANE_METHOD(OnSocialLoginDone))

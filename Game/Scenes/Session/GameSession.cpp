@@ -41,8 +41,8 @@ GameSession* GameSession::New()
     session->Construct(BackendSessionState::get_Profile(), true);
     session->MigrateSaveData();
     session->OpenStores();
-    session->progress = PlayerProgress::New(session->currencyStore, session->progressStore, session->zoneStore,
-                                            session->localStore);
+    session->progress =
+        PlayerProgress::New(session->currencyStore, session->progressStore, session->zoneStore, session->localStore);
     session->friends = FriendSessions::New(Text(kProgressStoreName), Text(kZoneStoreName));
     session->InitialiseServices();
     SingleInstance::EnsureInitialized();
@@ -202,18 +202,16 @@ int32_t GameSession::GetZoneHighest(int32_t zone)
     return record != nullptr ? record->highest : 0;
 }
 
-CORVANE_DEFINE_CLASS(GameSession, GameAssembly, "", "GameSession", corvane::kClassPublic, corvane::WithFinalizer(),
-                     CORVANE_FIELD(storeSync, corvane::kFieldPrivate), CORVANE_FIELD(currencyStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(progressStore, corvane::kFieldPrivate), CORVANE_FIELD(zoneStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(localStore, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(syncAfterLogin, corvane::kFieldPrivate),
-                     CORVANE_FIELD(gameCenterRequested, corvane::kFieldPrivate),
-                     CORVANE_FIELD(progress, corvane::kFieldPrivate), CORVANE_FIELD(friends, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tickHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(activatedHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(pausingHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate), CORVANE_METHOD(Unsubscribe),
-                     CORVANE_METHOD(SignInGameCenter), CORVANE_METHOD(OnTick), CORVANE_METHOD(OnActivated),
-                     CORVANE_METHOD(OnPausing), CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(SaveAll),
-                     CORVANE_METHOD(GetHighestStage), CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime),
-                     CORVANE_METHOD(GetZoneHighest))
+CORVANE_DEFINE_CLASS(
+    GameSession, GameAssembly, "", "GameSession", corvane::kClassPublic, corvane::WithFinalizer(),
+    CORVANE_FIELD(storeSync, corvane::kFieldPrivate), CORVANE_FIELD(currencyStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(progressStore, corvane::kFieldPrivate), CORVANE_FIELD(zoneStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(localStore, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+    CORVANE_FIELD(syncAfterLogin, corvane::kFieldPrivate), CORVANE_FIELD(gameCenterRequested, corvane::kFieldPrivate),
+    CORVANE_FIELD(progress, corvane::kFieldPrivate), CORVANE_FIELD(friends, corvane::kFieldPrivate),
+    CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_FIELD(activatedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(pausingHandler, corvane::kFieldPrivate), CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(SignInGameCenter), CORVANE_METHOD(OnTick), CORVANE_METHOD(OnActivated),
+    CORVANE_METHOD(OnPausing), CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(SaveAll),
+    CORVANE_METHOD(GetHighestStage), CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime),
+    CORVANE_METHOD(GetZoneHighest))

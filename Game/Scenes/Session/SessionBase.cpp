@@ -41,8 +41,9 @@ void SessionBase::Refresh()
 {
     if (account == nullptr)
         return;
-    account->Reload(static_cast<BackendProfileReloaded*>(System::MulticastDelegate::New(
-        corvane::ClassOf<BackendProfileReloaded>(), this, *corvane::ClassOf<SessionBase>().FindMethod("OnRefreshed", 1))));
+    account->Reload(static_cast<BackendProfileReloaded*>(
+        System::MulticastDelegate::New(corvane::ClassOf<BackendProfileReloaded>(), this,
+                                       *corvane::ClassOf<SessionBase>().FindMethod("OnRefreshed", 1))));
 }
 
 void SessionBase::OnRefreshed(bool)
@@ -68,9 +69,11 @@ corvane::String* SessionBase::FormatZoneBestTime(int32_t zone)
 }
 
 CORVANE_DEFINE_CLASS(SessionChangedHandler, GameAssembly, "", "SessionChangedHandler",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(SessionBase*)>("Invoke"))
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(SessionBase*)>("Invoke"))
 CORVANE_DEFINE_CLASS(SessionBase, GameAssembly, "", "SessionBase", corvane::kClassPublic,
-                     CORVANE_FIELD(account, corvane::kFieldPrivate), CORVANE_FIELD(isLocalPlayer, corvane::kFieldPrivate),
+                     CORVANE_FIELD(account, corvane::kFieldPrivate),
+                     CORVANE_FIELD(isLocalPlayer, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic), CORVANE_METHOD(GetDisplayProfile),
                      CORVANE_METHOD(GetHighestStage), CORVANE_METHOD(IsTimedPurchaseActive), CORVANE_METHOD(GetPicture),
                      CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime), CORVANE_METHOD(GetZoneHighest),

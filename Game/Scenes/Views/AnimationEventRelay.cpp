@@ -16,5 +16,6 @@ void AnimationEventRelay::FireSecond()
 }
 
 CORVANE_DEFINE_CLASS(AnimationEventRelay, GameAssembly, "", "AnimationEventRelay", corvane::kClassPublic,
-                     CORVANE_FIELD(onFirstEvent, corvane::kFieldPublic), CORVANE_FIELD(onSecondEvent, corvane::kFieldPublic),
-                     CORVANE_METHOD(FireFirst), CORVANE_METHOD(FireSecond))
+                     CORVANE_FIELD(onFirstEvent, corvane::kFieldPublic),
+                     CORVANE_FIELD(onSecondEvent, corvane::kFieldPublic), CORVANE_METHOD(FireFirst),
+                     CORVANE_METHOD(FireSecond))

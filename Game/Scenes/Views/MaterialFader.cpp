@@ -56,6 +56,7 @@ void MaterialFader::Apply(float value)
 
 CORVANE_DEFINE_CLASS(MaterialFader, GameAssembly, "", "MaterialFader", corvane::kClassPublic,
                      CORVANE_FIELD(targetRenderer, corvane::kFieldPublic), CORVANE_FIELD(speed, corvane::kFieldPublic),
-                     CORVANE_FIELD(materials, corvane::kFieldPrivate), CORVANE_FIELD(currentValue, corvane::kFieldPrivate),
+                     CORVANE_FIELD(materials, corvane::kFieldPrivate),
+                     CORVANE_FIELD(currentValue, corvane::kFieldPrivate),
                      CORVANE_FIELD(targetValue, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(Update),
                      CORVANE_METHOD(SetImmediate), CORVANE_METHOD(SetTarget), CORVANE_METHOD(Apply))

@@ -80,11 +80,11 @@ TEST_F(ClaimCountersTest, CountersComeBackWithTheirIdsFromTheKeys)
     m_Counters->Get(9)->Increment();
     m_Counters->Get(4);
     // A damaged stored id does not matter: the key names the counter.
-    m_ProgressStore->Set<int32_t>(KeyValueStore::RecordFieldKey(
-                                      StoredDictionaryTexts::EntryKey(corvane::String::New(ClaimCounters::kStorageKey),
+    m_ProgressStore->Set<int32_t>(
+        KeyValueStore::RecordFieldKey(StoredDictionaryTexts::EntryKey(corvane::String::New(ClaimCounters::kStorageKey),
                                                                       corvane::String::New("9")),
                                       corvane::String::New("id")),
-                                  55);
+        55);
     ClaimCounters* reloaded = Reloaded();
     EXPECT_EQ(reloaded->Get(3)->count, 1);
     EXPECT_EQ(reloaded->Get(9)->count, 2);

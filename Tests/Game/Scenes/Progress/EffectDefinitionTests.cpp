@@ -66,8 +66,8 @@ TEST_F(EffectDefinitionTest, LinearAndCompoundValuesGrowByLevel)
         float growth;
         int32_t level;
         float value;
-    } cases[] = {{5.0f, 0.0f, 0, 0.0f},       {5.0f, 0.0f, 1, 10.0f},      {5.0f, 0.0f, 2, 15.0f},
-                 {5.0f, 0.0f, 3, 20.0f},      {0.0f, 0.1234f, 2, 11.2f},   {0.0f, 0.1234f, 3, 12.6f},
+    } cases[] = {{5.0f, 0.0f, 0, 0.0f},     {5.0f, 0.0f, 1, 10.0f},    {5.0f, 0.0f, 2, 15.0f},
+                 {5.0f, 0.0f, 3, 20.0f},    {0.0f, 0.1234f, 2, 11.2f}, {0.0f, 0.1234f, 3, 12.6f},
                  {0.0f, 1.0f, 12, 20400.0f}};
     for (const auto& c : cases)
     {

@@ -46,8 +46,7 @@ TEST_F(StageProgressTest, StageChangesOfTheMainTrackAreCutToTheCapAndRaiseTheHig
         int32_t current;
         int32_t highest;
         int highestChanges;
-    } steps[] = {
-        {{0, 3}, 3, 3, 1}, {{0, 2}, 2, 3, 1}, {{0, 40}, 13, 13, 2}, {{0, 13}, 13, 13, 2}, {{1, 4}, 13, 13, 2}};
+    } steps[] = {{{0, 3}, 3, 3, 1}, {{0, 2}, 2, 3, 1}, {{0, 40}, 13, 13, 2}, {{0, 13}, 13, 13, 2}, {{1, 4}, 13, 13, 2}};
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.stage.number);
@@ -241,10 +240,13 @@ TEST_F(StageProgressTest, DamagedStoredValuesAreRepairedOnLoad)
         std::function<void()> damage;
         std::function<void(StageProgressModel*)> check;
     } cases[] = {
-        {"modeName", [this] { m_ProgressStore->Set<corvane::String*>(StageFieldKey("modeName"), StageText("Sideways")); },
+        {"modeName",
+         [this] { m_ProgressStore->Set<corvane::String*>(StageFieldKey("modeName"), StageText("Sideways")); },
          [](StageProgressModel* m) { EXPECT_EQ(m->get_Mode(), 0); }},
         {"createdAt",
-         [this] { m_ProgressStore->Set<System::DateTime>(StageFieldKey("createdAt"), System::DateTime::get_MinValue()); },
+         [this] {
+             m_ProgressStore->Set<System::DateTime>(StageFieldKey("createdAt"), System::DateTime::get_MinValue());
+         },
          [](StageProgressModel* m) { EXPECT_EQ(m->createdAt, System::DateTime::get_UtcNow()); }},
         {"zoneRunSeconds", [this] { m_ProgressStore->Set<float>(StageFieldKey("zoneRunSeconds"), -8.0f); },
          [](StageProgressModel* m) { EXPECT_FLOAT_EQ(m->zoneRunSeconds, 0.0f); }},

@@ -120,5 +120,4 @@ void StageProgressTest::CountReset()
 }
 
 CORVANE_DEFINE_CLASS(StageProgressProbe, GameAssembly, "Tests", "StageProgressProbe", corvane::kClassPublic,
-                     CORVANE_METHOD(OnHighestStageChanged), CORVANE_METHOD(OnZoneRunStarted),
-                     CORVANE_METHOD(OnGranted))
+                     CORVANE_METHOD(OnHighestStageChanged), CORVANE_METHOD(OnZoneRunStarted), CORVANE_METHOD(OnGranted))

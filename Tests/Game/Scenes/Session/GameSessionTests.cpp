@@ -204,7 +204,7 @@ TEST_F(GameSessionTest, DurationsShowTheLargestUnitsUpToTheLimit)
         double seconds;
         int32_t units;
         const char* text;
-    } cases[] = {{0.0, 3, "0s"},       {-5.0, 3, "0s"},       {45.0, 3, "45s"}, {3600.0, 3, "1h 0m 0s"},
+    } cases[] = {{0.0, 3, "0s"},       {-5.0, 3, "0s"},          {45.0, 3, "45s"}, {3600.0, 3, "1h 0m 0s"},
                  {3725.0, 2, "1h 2m"}, {90061.0, 3, "1d 1h 1m"}, {59.9, 3, "59s"}};
     for (const auto& c : cases)
     {
