@@ -85,9 +85,7 @@ void StageProgressModel::EndFullRun(StageRef stageRef)
         fullRunSeconds = 0.0f;
         return;
     }
-    const System::DateTime activated = GameClock::sessionStart;
-    const double sinceActivated = activated.get_Ticks() > 0 ? SecondsSince(activated) : 0.0;
-    AddFullRunTime(sinceActivated > 0.0 ? sinceActivated : 0.0);
+    AddFullRunTime(GameClock::GetSecondsSinceActivated());
     if (ZoneBestTimes* bestTimes = BestTimesOf(this))
     {
         bestTimes->get_FullRun()->Submit(fullRunSeconds);

@@ -45,6 +45,7 @@ GameSession* GameSession::New()
         PlayerProgress::New(session->currencyStore, session->progressStore, session->zoneStore, session->localStore);
     session->friends = FriendSessions::New(Text(kProgressStoreName), Text(kZoneStoreName));
     session->InitialiseServices();
+    GameClock::get_Instance();
     SingleInstance::EnsureInitialized();
     session->Subscribe();
     session->SubscribeServices();
@@ -161,10 +162,7 @@ void GameSession::OnActivated(bool fromBackground)
 
 void GameSession::OnPausing(bool)
 {
-    const System::DateTime activated = GameClock::sessionStart;
-    const double active =
-        activated.get_Ticks() > 0 ? (System::DateTime::get_UtcNow() - activated).get_TotalSeconds() : 0.0;
-    progress->OnPauseChanged(true, active > 0.0 ? active : 0.0);
+    progress->OnPauseChanged(true, GameClock::GetSecondsSinceActivated());
     SaveAll();
 }
 

@@ -16,6 +16,7 @@
 #include "Game/Scenes/Session/GameSession.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Platform/Corvane/String.h"
+#include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -77,6 +78,7 @@ protected:
         GameClock::GoingAway = nullptr;
         GameClock::Ticked = nullptr;
         GameClock::Resumed = nullptr;
+        GameClock::instance = nullptr;
         SocialLogin::LoginResult = nullptr;
         SocialLogin::LoginStateChanged = nullptr;
         PlayerProgress::Loaded = nullptr;
@@ -155,6 +157,25 @@ TEST_F(GameSessionTest, ThePausedGameIsSavedAndUnsubscribingTwiceRemovesTheHandl
     EXPECT_NE(SocialLogin::LoginResult, nullptr) << "the friends' sessions keep listening";
     session->get_Friends()->Unsubscribe();
     EXPECT_EQ(SocialLogin::LoginResult, nullptr);
+}
+
+TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)
+{
+    kestrum::test::InstalledCoinTypes coinTypes{0, 3, 6};
+    Game::StartSession();
+    GameClock* clock = GameClock::get_Instance();
+    ASSERT_NE(clock, nullptr) << "the session made the clock's component";
+    EXPECT_EQ(GameClock::get_Instance(), clock);
+    m_Loop->RunFrames(2);
+    EXPECT_GT(GameClock::sessionStart.get_Ticks(), 0) << "the first start was measured";
+    const size_t walletSaves = SavesOf(m_WalletStore).size();
+    clock->OnApplicationPause(true);
+    EXPECT_TRUE(KeysOf(m_OlderStore).count(GameClock::kBackgroundTimeKey)) << "the background time is kept";
+    EXPECT_EQ(SavesOf(m_WalletStore).size(), walletSaves + 1) << "every store is saved on pause";
+    clock->OnApplicationPause(false);
+    clock->OnApplicationQuit();
+    EXPECT_EQ(SavesOf(m_WalletStore).size(), walletSaves + 2) << "and on quit";
+    EXPECT_EQ(ErrorsContaining("Exception"), 0);
 }
 
 TEST_F(GameSessionTest, ZoneQueriesAnswerFromTheRecordsAndBestTimesFormatInWholeSeconds)
