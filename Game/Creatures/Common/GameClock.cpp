@@ -130,6 +130,7 @@ void GameClock::Start()
 {
     SaveSessionStart();
     LoadTimes();
+    GameLog::Info(corvane::String::Concat(Text(kAwayMessage), NumberFormat::ToInvariantText(awayTime.get_TotalSeconds())));
     if (Resumed != nullptr)
         Resumed->Invoke(false);
 }

@@ -85,6 +85,7 @@ class GameClock : public KestrumEngine::CorvaneBehaviour
     static inline float lastRollbackSeconds = 0.0f;
     static inline GameClock* instance = nullptr;
     static constexpr char kHostName[] = "GameClock";
+    static constexpr char kAwayMessage[] = "The game starts after seconds away: ";
 
 private:
     // The registered game store; null (after the warning) when none is registered.

@@ -55,6 +55,9 @@ GameSession* GameSession::New()
 
 void GameSession::MigrateSaveData()
 {
+    // A start-up that registered no stores yet gets the registry's default ones.
+    if (StoreRegistry::Find(StoreRegistry::GameStoreName()) == nullptr)
+        StoreRegistry::CreateDefaultStores();
     // The older store is brought up to this build's version before any store is opened.
     StoreRegistry::UpgradeDataIfNeeded(corvane::Array<DataUpgradeStep*>::New(0), Text(kSaveDataVersionKey),
                                        DataVersion::New(Text(PlayerProgress::kCurrentVersion)));
