@@ -18,8 +18,17 @@ System::MulticastDelegate* StaticHandler(const corvane::Class& delegateClass, co
 
 void Report(const char* text)
 {
-    GameLog::Info(corvane::String::New(text));
+    corvane::String* line = corvane::String::New(text);
+    AnalyticsDispatcher::get_Reported()->Add(line);
+    GameLog::Breadcrumb(line);
 }
+}
+
+AnalyticsDispatcher::EventList* AnalyticsDispatcher::get_Reported()
+{
+    if (reported == nullptr)
+        reported = EventList::New();
+    return reported;
 }
 
 void AnalyticsDispatcher::Initialize()
@@ -56,6 +65,7 @@ void AnalyticsDispatcher::OnGameplayReset()
 }
 
 CORVANE_DEFINE_CLASS(AnalyticsDispatcher, GameAssembly, "", "AnalyticsDispatcher", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(initialized, corvane::kFieldPrivate), CORVANE_METHOD(Initialize),
+                     CORVANE_STATIC_FIELD(initialized, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(reported, corvane::kFieldPrivate), CORVANE_METHOD(Initialize),
                      CORVANE_METHOD(ReportSessionStart), CORVANE_METHOD(OnSyncStarted), CORVANE_METHOD(OnSyncFinished),
                      CORVANE_METHOD(OnGameplayReset))

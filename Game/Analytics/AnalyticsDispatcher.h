@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 enum class CloudSyncState : int32_t;
 
-// The game's analytics events. This build sends them nowhere: each one is a line of the game log.
+// The game's analytics events. This build has no analytics service to send them to: each one is
+// kept in the order reported and left as a breadcrumb of the game log.
 class AnalyticsDispatcher : public corvane::Object
 {
     CORVANE_CLASS(AnalyticsDispatcher, corvane::Object)
@@ -22,5 +24,9 @@ class AnalyticsDispatcher : public corvane::Object
     static constexpr char kSyncFailed[] = "Analytics: cloud sync failed";
     static constexpr char kGameplayReset[] = "Analytics: gameplay reset";
 
+    using EventList = System::Collections::Generic::List<corvane::String*>;
+    static EventList* get_Reported();
+
     static inline bool initialized = false;
+    static inline EventList* reported = nullptr;
 };

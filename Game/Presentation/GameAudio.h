@@ -11,6 +11,5 @@ class GameAudio : public corvane::Object
     // Once: later calls change nothing.
     static void Initialize();
 
-    static constexpr char kInitialized[] = "Game audio is ready";
     static inline bool initialized = false;
 };

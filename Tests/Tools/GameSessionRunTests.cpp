@@ -29,12 +29,16 @@ size_t Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-// The away seconds the game clock logged when the game started; -1 when it logged none.
-double AwaySeconds(const std::string& output)
+std::string SavedPreferences(const TemporaryFolder& folder)
 {
-    const std::string mark = "The game starts after seconds away: ";
-    const size_t at = output.find(mark);
-    return at == std::string::npos ? -1.0 : std::strtod(output.c_str() + at + mark.size(), nullptr);
+    return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
+}
+
+// The whole Unix seconds saved under the key; -1 when it is not saved.
+double SavedSeconds(const std::string& saved, const std::string& key)
+{
+    const size_t at = saved.find("\n" + key + "=");
+    return at == std::string::npos ? -1.0 : std::strtod(saved.c_str() + at + key.size() + 2, nullptr);
 }
 
 TEST(GameSessionRunTest, TheSampleGameStartsItsSessionOnceAndKeepsItsTimesAcrossRuns)
@@ -45,20 +49,22 @@ TEST(GameSessionRunTest, TheSampleGameStartsItsSessionOnceAndKeepsItsTimesAcross
 
     const ProgramRun first = RunGame(folder, data);
     ASSERT_EQ(first.exitStatus, 0) << first.output;
-    EXPECT_EQ(Occurrences(first.output, "Analytics: session started"), 1u) << first.output;
     EXPECT_EQ(first.output.find("Exception"), std::string::npos) << first.output;
-    const std::string saved = ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
-    EXPECT_NE(saved.find("clockBackgroundTime="), std::string::npos) << "the background time was kept";
-    EXPECT_NE(saved.find("{}stageProgress="), std::string::npos) << "every store was saved";
-    EXPECT_EQ(saved.find("Exception"), std::string::npos);
+    const std::string saved = SavedPreferences(folder);
+    EXPECT_NE(saved.find("\nsaveDataVersion=1.0"), std::string::npos) << "the session started and migrated";
+    EXPECT_NE(saved.find("\n{}stageProgress="), std::string::npos) << "every store was saved";
+    EXPECT_EQ(Occurrences(saved, "\n{}stageProgress="), 1u);
+    const double background = SavedSeconds(saved, "clockBackgroundTime");
+    ASSERT_GT(background, 0.0) << "the background time was kept";
 
     const auto between = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const ProgramRun second = RunGame(folder, data);
     ASSERT_EQ(second.exitStatus, 0) << second.output;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - between).count();
-    const double away = AwaySeconds(second.output);
-    // Times are kept in whole seconds.
+    // The clock's away time is its session start less the last background time, both kept in whole
+    // seconds.
+    const double away = SavedSeconds(SavedPreferences(folder), "clockSessionStart") - background;
     EXPECT_GE(away, 0.0) << second.output;
     EXPECT_LE(away, wall + 1.0) << second.output;
 }

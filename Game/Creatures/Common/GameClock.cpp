@@ -130,7 +130,8 @@ void GameClock::Start()
 {
     SaveSessionStart();
     LoadTimes();
-    GameLog::Info(corvane::String::Concat(Text(kAwayMessage), NumberFormat::ToInvariantText(awayTime.get_TotalSeconds())));
+    GameLog::Breadcrumb(
+        corvane::String::Concat(Text(kAwayMessage), NumberFormat::ToInvariantText(awayTime.get_TotalSeconds())));
     if (Resumed != nullptr)
         Resumed->Invoke(false);
 }

@@ -55,7 +55,6 @@ public:
     static constexpr char kZoneStoreName[] = "zones";
     // The older store the progress store replaces.
     static constexpr char kProgressFallbackName[] = "game";
-    static constexpr char kConflictMarkerKey[] = "syncConflict";
     static constexpr char kSaveDataVersionKey[] = "saveDataVersion";
 
     CloudStoreSync* storeSync = nullptr;

@@ -37,6 +37,14 @@ std::string Utf8(corvane::String* text)
     return text != nullptr ? text->ToUtf8() : "(null)";
 }
 
+int SessionStartReports()
+{
+    int count = 0;
+    for (corvane::String* line : *AnalyticsDispatcher::get_Reported())
+        count += Utf8(line) == AnalyticsDispatcher::kSessionStart ? 1 : 0;
+    return count;
+}
+
 // The fixture's stores registered under the session's store names; the older store the
 // migration stamps is one of its own.
 class GameSessionTest : public kestrum::test::GameFixture
@@ -70,6 +78,7 @@ protected:
         Game::SyncFinished = nullptr;
         Game::GameplayReset = nullptr;
         AnalyticsDispatcher::initialized = false;
+        AnalyticsDispatcher::reported = nullptr;
         GameAudio::initialized = false;
         SingleInstance::initialized = false;
         BackendSessionState::profile = nullptr;
@@ -114,11 +123,11 @@ TEST_F(GameSessionTest, StartingBuildsTheSessionOverTheNamedStoresOnce)
     EXPECT_TRUE(session->get_Friends()->get_Listening());
     EXPECT_EQ(Game::get_Friends(), session->get_Friends());
     EXPECT_TRUE(session->get_Subscribed());
-    EXPECT_EQ(EntriesContaining(AnalyticsDispatcher::kSessionStart), 1);
+    EXPECT_EQ(SessionStartReports(), 1);
 
     Game::StartSession();
     EXPECT_EQ(Game::get_Session(), session);
-    EXPECT_EQ(EntriesContaining(AnalyticsDispatcher::kSessionStart), 1);
+    EXPECT_EQ(SessionStartReports(), 1);
 }
 
 TEST_F(GameSessionTest, TheProgressAskedForBeforeTheStartIsALoggedError)
