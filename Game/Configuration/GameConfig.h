@@ -12,6 +12,8 @@ class GameplaySettings : public KestrumEngine::ScriptableObject
     CORVANE_CLASS(GameplaySettings, KestrumEngine::ScriptableObject)
     // The seconds a boss allows past the first stage.
     int32_t bossTime = 0;
+    // The leaderboard the highest stage is reported to.
+    corvane::String* leaderboardId = nullptr;
 };
 
 // The game configuration asset in the packaged resources: its settings objects and the tables the

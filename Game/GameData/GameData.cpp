@@ -16,6 +16,7 @@
 #include "Game/Scenes/Progress/TimedEventTable.h"
 #include "Game/Scenes/Rewards/CatalogueItemTable.h"
 #include "Game/Scenes/Rewards/CatalogueLinkTable.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/GoalTable.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/BonusItemTable.h"
@@ -71,5 +72,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(dropTable, corvane::kFieldPublic), CORVANE_FIELD(dropEntryTable, corvane::kFieldPublic),
     CORVANE_FIELD(objectiveTable, corvane::kFieldPublic), CORVANE_FIELD(timedEventTable, corvane::kFieldPublic),
     CORVANE_FIELD(currencyTable, corvane::kFieldPublic), CORVANE_FIELD(itemTable, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate),
-    corvane::WithInitializer(&GameData::InitializeClass), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))
+    CORVANE_FIELD(zoneTable, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate), corvane::WithInitializer(&GameData::InitializeClass),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))

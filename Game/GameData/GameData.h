@@ -23,6 +23,7 @@ class ObjectiveTable;
 class TimedEventTable;
 class CurrencyTable;
 class ItemTable;
+class ZoneTable;
 
 // The root of the game's design data: one script asset in the packaged resources whose fields are
 // the member table assets. Readers reach it through get_Instance at each use and read the members
@@ -54,6 +55,7 @@ class GameData : public KestrumEngine::ScriptableObject
     TimedEventTable* timedEventTable = nullptr;
     CurrencyTable* currencyTable = nullptr;
     ItemTable* itemTable = nullptr;
+    ZoneTable* zoneTable = nullptr;
 
     // The cached asset, loaded when it was never loaded or has been destroyed since; null when no
     // asset could be loaded (the next call tries again).

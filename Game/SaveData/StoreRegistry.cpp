@@ -135,7 +135,7 @@ bool StoreRegistry::UpgradeData(corvane::Array<DataUpgradeStep*>* steps, corvane
     DataVersion* stored = DataVersion::New(store->Get<corvane::String*>(versionKey, nullptr));
     if (force || !stored->IsZero())
     {
-        GameLog::Info(corvane::String::New(kCheckingUpgrade));
+        GameLog::Breadcrumb(corvane::String::New(kCheckingUpgrade));
         DataVersion* reached = RunUpgradeSteps(steps, stored, targetVersion, store, versionKey);
         if (reached == stored)
             return false;
@@ -144,7 +144,7 @@ bool StoreRegistry::UpgradeData(corvane::Array<DataUpgradeStep*>* steps, corvane
                                     corvane::String::Concat(corvane::String::New(kUpgradedTo), reached->ToString())));
         return true;
     }
-    GameLog::Info(corvane::String::Concat(corvane::String::New(kStampedFresh), targetVersion->ToString()));
+    GameLog::Breadcrumb(corvane::String::Concat(corvane::String::New(kStampedFresh), targetVersion->ToString()));
     Stamp(store, versionKey, targetVersion);
     return true;
 }

@@ -31,5 +31,7 @@ class ActiveContent : public corvane::Object
     KestrumEngine::Camera* contentCamera = nullptr;
     KestrumEngine::Transform* anchor = nullptr;
 
+    // The gameplay lock held while content waits for its result.
+    static constexpr char kLockKey[] = "activeContent";
     static inline ActiveContent* instance = nullptr;
 };

@@ -6,8 +6,12 @@
 #include "Game/Stats/StatEntry.h"
 #include "Game/Stats/StatModifier.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/Math.h"
+#include "ScriptAPI/Logging/Debug.h"
+
+#include <string>
 
 void PlayerStatChanged::Invoke(int32_t statId)
 {
@@ -65,6 +69,16 @@ float PlayerStats::GetStat(int32_t statId)
         value = definition->additive ? value + modifier->get_Value() : value * modifier->get_Value();
     }
     return value * globalFactor * secondFactor;
+}
+
+float PlayerStats::GetValue(int32_t statId, int32_t mode)
+{
+    if (mode == kBaseMode)
+        return GetBaseValue(statId);
+    if (mode != kShownMode)
+        KestrumEngine::Debug::LogWarning(corvane::String::Concat(corvane::String::New(kUnknownModeMessage),
+                                                                 corvane::String::New(std::to_string(mode).c_str())));
+    return GetStat(statId);
 }
 
 float PlayerStats::GetAutoTapDamageFactor()
@@ -182,5 +196,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic), CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic),
     CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry), CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat),
     CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit), CORVANE_METHOD(HasTwoStatBoost),
-    CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(GetKindEntry), CORVANE_METHOD(SetKindEntry),
-    CORVANE_METHOD(AddModifier), CORVANE_METHOD(Recompute), CORVANE_METHOD(OnModifierStarted))
+    CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(GetValue), CORVANE_METHOD(GetKindEntry),
+    CORVANE_METHOD(SetKindEntry), CORVANE_METHOD(AddModifier), CORVANE_METHOD(Recompute),
+    CORVANE_METHOD(OnModifierStarted))

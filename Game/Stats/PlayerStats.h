@@ -53,6 +53,12 @@ public:
     // multiplied, as its definition says), times the two global factors.
     float GetStat(int32_t statId);
     float GetStat8() { return GetStat(8); }
+    // The stat as a lookup mode reads it: kBaseMode the entry's combined value, kShownMode (the
+    // value texts show) GetStat; another mode is a warning and reads as kShownMode.
+    float GetValue(int32_t statId, int32_t mode);
+    static constexpr int32_t kBaseMode = 0;
+    static constexpr int32_t kShownMode = 2;
+    static constexpr char kUnknownModeMessage[] = "An unknown stat lookup mode reads the shown value: ";
     // The damage factor of automatic taps: the combined value of the tapper's entry, 0 without it.
     float GetAutoTapDamageFactor();
     // Round half to even of stat 7 plus the base seconds.

@@ -17,7 +17,7 @@ System::MulticastDelegate* HandlerOf(StageRun* run, const char* method)
 }
 }
 
-StageRun* StageRun::New(StageRef stage, int32_t mode)
+StageRun* StageRun::New(StageRef* stage, int32_t mode)
 {
     auto* run = static_cast<StageRun*>(corvane::NewObject(corvane::ClassOf<StageRun>()));
     run->stage = stage;

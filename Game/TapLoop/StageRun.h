@@ -18,7 +18,7 @@ public:
     using EncounterArray = corvane::Array<Encounter*>;
 
     // Mode 0 becomes 1.
-    static StageRun* New(StageRef stage, int32_t mode);
+    static StageRun* New(StageRef* stage, int32_t mode);
 
     // Starts the run over the encounters built for it (ending a started run first): none is
     // current yet, and the hits and the locks reach the current one from now on.
@@ -36,7 +36,7 @@ public:
     int32_t get_Mode() { return Mode; }
     bool get_Started() { return started; }
 
-    StageRef stage{};
+    StageRef* stage = nullptr;
     int32_t Mode = 1;
     Encounter* current = nullptr;
     bool started = false;

@@ -54,6 +54,12 @@ class TuningTable : public KestrumEngine::ScriptableObject
     int32_t curveStartLevel = 0;
     float curveExponent = 1.0f;
     double levelSearchFactor = 1.0;
+    // The reward tiers: the least remaining-health ratio of each tier, best tier last, and the
+    // secondary-currency amount each tier grants when it is first reached.
+    corvane::Array<double>* tierRatios = nullptr;
+    corvane::Array<int32_t>* tierRewards = nullptr;
+    // The health of a tiered encounter after the first progress reset, per unit of its factor.
+    double tieredEncounterHealth = 0.0;
 
     // The value of row index; an index outside the rows raises the index exception, a missing row
     // array or row the null-reference exception.

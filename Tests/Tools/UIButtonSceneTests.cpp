@@ -3,6 +3,7 @@
 // canvas draws its images and the button's pressed tint on both device kinds.
 
 #include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/SerializedFileWriter.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
 

@@ -6,6 +6,8 @@
 #include "Game/Services/GameLog.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Services/Time.h"
 
 #include <algorithm>
 
@@ -15,6 +17,12 @@ corvane::String* Text(const char* text)
 {
     return corvane::String::New(text);
 }
+}
+
+void GameClockResumed::Invoke(bool fromBackground)
+{
+    void* arguments[] = {&fromBackground};
+    MulticastDelegate::Invoke(arguments);
 }
 
 void GoingAwayHandler::Invoke(bool paused)
@@ -114,8 +122,71 @@ bool GameClock::LoadTimes()
 
 CORVANE_DEFINE_CLASS(GoingAwayHandler, GameAssembly, "", "GoingAwayHandler",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+GameClock* GameClock::get_Instance()
+{
+    if (!KestrumEngine::Object::op_Equality(instance, nullptr))
+        return instance;
+    auto* host = KestrumEngine::GameObject::New(corvane::String::New(kHostName));
+    KestrumEngine::Object::DontDestroyOnLoad(host);
+    instance = host->AddComponent<GameClock>();
+    return instance;
+}
+
+void GameClock::Start()
+{
+    SaveSessionStart();
+    LoadTimes();
+    GameLog::Breadcrumb(
+        corvane::String::Concat(Text(kAwayMessage), NumberFormat::ToInvariantText(awayTime.get_TotalSeconds())));
+    if (Resumed != nullptr)
+        Resumed->Invoke(false);
+}
+
+void GameClock::Update()
+{
+    RaiseTicked(KestrumEngine::Time::get_deltaTime());
+}
+
+void GameClock::LateUpdate()
+{
+    if (LateTicked != nullptr)
+        LateTicked->Invoke(KestrumEngine::Time::get_deltaTime());
+}
+
+void GameClock::OnApplicationPause(bool paused)
+{
+    if (paused)
+    {
+        SaveBackgroundTime();
+        if (GoingAway != nullptr)
+            GoingAway->Invoke(true);
+        return;
+    }
+    SaveSessionStart();
+    LoadTimes();
+    if (Resumed != nullptr)
+        Resumed->Invoke(true);
+}
+
+void GameClock::OnApplicationQuit()
+{
+    SaveBackgroundTime();
+    if (GoingAway != nullptr)
+        GoingAway->Invoke(false);
+}
+
+double GameClock::GetSecondsSinceActivated()
+{
+    if (sessionStart.get_Ticks() <= 0)
+        return 0.0;
+    const double seconds = (System::DateTime::get_UtcNow() - sessionStart).get_TotalSeconds();
+    return seconds > 0.0 ? seconds : 0.0;
+}
+
 CORVANE_DEFINE_CLASS(GameClockTick, GameAssembly, "", "GameClockTick", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(float)>("Invoke"))
+CORVANE_DEFINE_CLASS(GameClockResumed, GameAssembly, "", "GameClockResumed",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(GameClock, GameAssembly, "", "GameClock", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(timesLoaded, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(lastBackgroundTime, corvane::kFieldPrivate),
@@ -124,6 +195,11 @@ CORVANE_DEFINE_CLASS(GameClock, GameAssembly, "", "GameClock", corvane::kClassPu
                      CORVANE_STATIC_FIELD(GoingAway, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(LateTicked, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(Ticked, corvane::kFieldPublic), CORVANE_METHOD(RaiseTicked),
+                     CORVANE_STATIC_FIELD(Resumed, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(totalRollbackSeconds, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(lastRollbackSeconds, corvane::kFieldPrivate),
-                     CORVANE_METHOD(SaveBackgroundTime), CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes))
+                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(SaveBackgroundTime),
+                     CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes), CORVANE_METHOD(get_Instance),
+                     CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(LateUpdate),
+                     CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(OnApplicationQuit),
+                     CORVANE_METHOD(GetSecondsSinceActivated))

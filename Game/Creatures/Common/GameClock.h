@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/TimeSpan.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class KeyValueStore;
 
@@ -21,13 +22,35 @@ class GameClockTick : public System::MulticastDelegate
     void Invoke(float seconds);
 };
 
+// Takes whether the game came back from the background (false at the first start).
+class GameClockResumed : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GameClockResumed, System::MulticastDelegate)
+    void Invoke(bool fromBackground);
+};
+
 // The game-wide keeper of session times: when the game last went to the background, when the
 // current session started, and so how long the game was away. The times live in the store
 // registered under the game store's name; the state is class-level so that any code can ask
 // without a reference.
-class GameClock : public corvane::Object
+//
+// Its component, one per process on a host object that survives scene loads, turns the engine's
+// frame and application messages into the clock's events: Ticked every frame, Resumed at the first
+// start and on every return, GoingAway on pause and on quit, with the times saved first.
+class GameClock : public KestrumEngine::CorvaneBehaviour
 {
-    CORVANE_CLASS(GameClock, corvane::Object)
+    CORVANE_CLASS(GameClock, KestrumEngine::CorvaneBehaviour)
+
+    // The running component, made with its host object when there is none.
+    static GameClock* get_Instance();
+    void Start();
+    void Update();
+    // Raises LateTicked once the frame's updates have run.
+    void LateUpdate();
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+    // Seconds since the session started (the last activation); 0 when that moment is not past.
+    static double GetSecondsSinceActivated();
 
     // The away time measured at the last load of the times, with the moment the game went away
     // and the moment the session started; the times are loaded first when they are not yet.
@@ -65,8 +88,12 @@ class GameClock : public corvane::Object
     static inline GameClockTick* LateTicked = nullptr;
     // The game's one per-frame event.
     static inline GameClockTick* Ticked = nullptr;
+    static inline GameClockResumed* Resumed = nullptr;
     static inline float totalRollbackSeconds = 0.0f;
     static inline float lastRollbackSeconds = 0.0f;
+    static inline GameClock* instance = nullptr;
+    static constexpr char kHostName[] = "GameClock";
+    static constexpr char kAwayMessage[] = "The game starts after seconds away: ";
 
 private:
     // The registered game store; null (after the warning) when none is registered.

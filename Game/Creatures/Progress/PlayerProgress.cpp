@@ -13,6 +13,7 @@
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SceneFlow/CollectionModel.h"
+#include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/EnumStateModel.h"
 #include "Game/Scenes/Progress/ExtraRecordModel.h"
@@ -95,7 +96,7 @@ void PlayerProgress::Build()
 {
     models = ModelList::New();
     KeyValueStore* progress = progressStore;
-    stageProgress = Add(FeatureModel::Create<StageProgressModel>(progress, passive));
+    stageProgress = Add(StageProgressModel::New(progress, passive));
     heroes = Add(HeroRoster::New(progress, passive));
     keyedCounts = Add(KeyedCountsModel::New(progress, passive));
     namedFlags = Add(FeatureModel::Create<NamedFlagsModel>(progress, passive));
@@ -122,8 +123,9 @@ void PlayerProgress::Build()
     savedList = Add(FeatureModel::Create<SavedListModel>(progress, passive));
     collection = Add(FeatureModel::Create<CollectionModel>(progress, passive));
     purchaseState = Add(FeatureModel::Create<PurchaseStateModel>(progress, passive));
+    claimCounters = Add(ClaimCounters::New(progress, passive));
     wallet = Add(Wallet::New(walletStore, currencyBalances, passive));
-    keyedValues = Add(FeatureModel::Create<KeyedValuesModel>(walletStore, passive));
+    keyedValues = Add(KeyedValuesModel::New(walletStore, passive));
     extraRecord = Add(FeatureModel::Create<ExtraRecordModel>(extraStore, passive));
     zoneBestTimes = Add(ZoneBestTimes::New(extraStore, passive));
     pickedContent = Add(FeatureModel::Create<PickedContentModel>(localStore, passive));

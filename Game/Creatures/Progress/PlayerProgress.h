@@ -5,6 +5,7 @@
 #include "Platform/Corvane/System/GenericList.h"
 
 class ChallengeModel;
+class ClaimCounters;
 class CollectionModel;
 class CurrencyBalances;
 class DataVersion;
@@ -95,6 +96,7 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(SavedList, SavedListModel, savedList)                                                                            \
     X(Collection, CollectionModel, collection)                                                                         \
     X(PurchaseState, PurchaseStateModel, purchaseState)                                                                \
+    X(ClaimCounters, ClaimCounters, claimCounters)                                                                     \
     X(Wallet, Wallet, wallet)                                                                                          \
     X(KeyedValues, KeyedValuesModel, keyedValues)                                                                      \
     X(ExtraRecord, ExtraRecordModel, extraRecord)                                                                      \

@@ -61,12 +61,12 @@ protected:
 
 TEST_F(StageRunTest, ModeZeroIsTheStagesWavesAndEncountersTakeTheirTurnsUntilNoneIsLeft)
 {
-    EXPECT_EQ(StageRun::New(StageRef{0, 4}, 0)->get_Mode(), 1);
-    EXPECT_EQ(StageRun::New(StageRef{0, 4}, 3)->get_Mode(), 3);
+    EXPECT_EQ(StageRun::New(StageRef::New(0, 4), 0)->get_Mode(), 1);
+    EXPECT_EQ(StageRun::New(StageRef::New(0, 4), 3)->get_Mode(), 3);
 
     Encounter* first = NewEncounter(false);
     Encounter* second = NewEncounter(false);
-    StageRun* run = StageRun::New(StageRef{0, 4}, 1);
+    StageRun* run = StageRun::New(StageRef::New(0, 4), 1);
     ASSERT_TRUE(run->Begin(Encounters({first, second})));
     EXPECT_EQ(run->get_CurrentEncounter(), nullptr) << "none is current before the first advance";
     run->Advance();
@@ -83,7 +83,7 @@ TEST_F(StageRunTest, HitsReachOnlyTheCurrentEncounterAndNothingOnceTheRunHasEnde
 {
     Encounter* first = NewEncounter(false);
     Encounter* second = NewEncounter(false);
-    StageRun* run = StageRun::New(StageRef{0, 2}, 1);
+    StageRun* run = StageRun::New(StageRef::New(0, 2), 1);
     run->Begin(Encounters({first, second}));
     run->Advance();
     TapModel::HitDelivered->Invoke(TapHit::New(1, false, 12.0));
@@ -111,7 +111,7 @@ TEST_F(StageRunTest, HitsReachOnlyTheCurrentEncounterAndNothingOnceTheRunHasEnde
 TEST_F(StageRunTest, ABossesTimeStandsStillWhileGameplayIsLocked)
 {
     Encounter* boss = NewEncounter(true);
-    StageRun* run = StageRun::New(StageRef{0, 5}, 3);
+    StageRun* run = StageRun::New(StageRef::New(0, 5), 3);
     run->Begin(Encounters({boss}));
     run->Advance();
     ASSERT_NE(boss->get_Timer(), nullptr);

@@ -144,7 +144,7 @@ TEST_F(TapInputTest, TapsOnTheWorldTakeTheTapDamageOffTheCurrentEncounterUntilIt
     encounter->Reset(nullptr);
     auto* encounters = StageRun::EncounterArray::New(1);
     encounters->UncheckedAt(0) = encounter;
-    StageRun* run = StageRun::New(StageRef{0, 3}, 1);
+    StageRun* run = StageRun::New(StageRef::New(0, 3), 1);
     ASSERT_TRUE(run->Begin(encounters));
     run->Advance();
     ASSERT_EQ(run->get_CurrentEncounter(), encounter);

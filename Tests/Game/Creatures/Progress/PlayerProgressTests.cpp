@@ -7,6 +7,7 @@
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
+#include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -232,6 +233,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"SavedListModel", m_ProgressStore},
         {"CollectionModel", m_ProgressStore},
         {"PurchaseStateModel", m_ProgressStore},
+        {"ClaimCounters", m_ProgressStore},
         {"Wallet", m_WalletStore},
         {"KeyedValuesModel", m_WalletStore},
         {"ExtraRecordModel", m_ExtraStore},
@@ -260,7 +262,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_FALSE(progress->get_StartGiftGranted());
     EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "Wallet"));
-    EXPECT_THAT(ClassNames(progress->pauseModels), IsEmpty());
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel"));
 }
 
 TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
@@ -271,7 +273,7 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel<TickingModel>(progress, "ticks");
     EXPECT_THAT(ClassNames(progress->tickModels),
                 ElementsAre("HeroRoster", "TapModel", "Wallet", "CapableModel", "TickingModel"));
-    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("CapableModel"));
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "CapableModel"));
 
     Calls().clear();
     progress->Tick(0.5f);
@@ -387,7 +389,7 @@ TEST_F(PlayerProgressTest, ResetUnlocksGameplayAndResetsEveryModel)
     EXPECT_FALSE(progress->get_GameplayLocks()->halted);
     EXPECT_THAT(Calls(), ElementsAre("reset Reset", "reset Write"));
     EXPECT_TRUE(KeysOf(m_ProgressStore).count(PlayerProgress::DataVersionKey));
-    EXPECT_EQ(SavesOf(m_ProgressStore).size(), 1u);
+    EXPECT_EQ(SavesOf(m_ProgressStore).size(), 2u) << "the reset's own save, then the claim counters' clearing";
 }
 
 TEST_F(PlayerProgressTest, StartGivesTheFirstRunGrantOnce)

@@ -1,0 +1,209 @@
+#include "Game/Scenes/Session/GameSession.h"
+
+#include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Backend/BackendProfile.h"
+#include "Game/Configuration/GameConfig.h"
+#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
+#include "Game/PlatformServices/GameCenterService.h"
+#include "Game/PlatformServices/SocialLogin.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/SaveData/DataVersion.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Game/SceneFlow/CloudStoreSync.h"
+#include "Game/SceneFlow/SingleInstance.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Scenes/Session/FriendSessions.h"
+#include "Game/Services/EventSubscription.h"
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/DateTime.h"
+#include "ScriptAPI/Services/Random.h"
+
+#include <exception>
+
+namespace
+{
+corvane::String* Text(const char* text)
+{
+    return corvane::String::New(text);
+}
+}
+
+GameSession* GameSession::New()
+{
+    auto* session = static_cast<GameSession*>(corvane::NewObject(corvane::ClassOf<GameSession>()));
+    session->Construct(BackendSessionState::get_Profile(), true);
+    session->MigrateSaveData();
+    session->OpenStores();
+    session->progress =
+        PlayerProgress::New(session->currencyStore, session->progressStore, session->zoneStore, session->localStore);
+    session->friends = FriendSessions::New(Text(kProgressStoreName), Text(kZoneStoreName));
+    session->InitialiseServices();
+    GameClock::get_Instance();
+    SingleInstance::EnsureInitialized();
+    session->Subscribe();
+    session->SubscribeServices();
+    session->subscribed = true;
+    return session;
+}
+
+void GameSession::MigrateSaveData()
+{
+    // A start-up that registered no stores yet gets the registry's default ones.
+    if (StoreRegistry::Find(StoreRegistry::GameStoreName()) == nullptr)
+        StoreRegistry::CreateDefaultStores();
+    // The older store is brought up to this build's version before any store is opened.
+    StoreRegistry::UpgradeDataIfNeeded(corvane::Array<DataUpgradeStep*>::New(0), Text(kSaveDataVersionKey),
+                                       DataVersion::New(Text(PlayerProgress::kCurrentVersion)));
+}
+
+void GameSession::OpenStores()
+{
+    storeSync = static_cast<CloudStoreSync*>(corvane::NewObject(corvane::ClassOf<CloudStoreSync>()));
+    currencyStore = CloudStoreSync::CreateStore(Text(kCurrencyStoreName), nullptr);
+    progressStore = CloudStoreSync::CreateStore(Text(kProgressStoreName), Text(kProgressFallbackName));
+    zoneStore = CloudStoreSync::CreateStore(Text(kZoneStoreName), nullptr);
+    localStore = StoreRegistry::Find(StoreRegistry::SettingsStoreName());
+}
+
+void GameSession::InitialiseServices()
+{
+    progress->Initialize();
+    // The low 32 bits of the local time's ticks, as the runtime's seed wraps them.
+    const int64_t ticks = System::DateTime::get_Now().get_Ticks();
+    KestrumEngine::Random::set_seed(static_cast<int32_t>(static_cast<uint32_t>(ticks & 0xFFFFFFFF)));
+    GameConfig::get_Instance();
+    GameData::get_Instance();
+    CurrencyDefinition::Build();
+    AnalyticsDispatcher::Initialize();
+    if (!GameAudio::get_IsInitialized())
+        GameAudio::Initialize();
+}
+
+System::MulticastDelegate* GameSession::Handler(const corvane::Class& delegateClass, const char* method)
+{
+    return System::MulticastDelegate::New(delegateClass, this, *corvane::ClassOf<GameSession>().FindMethod(method, 1));
+}
+
+void GameSession::Subscribe()
+{
+    activatedHandler = Handler(corvane::ClassOf<GameClockResumed>(), "OnActivated");
+    EventSubscription::Connect(GameClock::Resumed, activatedHandler);
+    pausingHandler = Handler(corvane::ClassOf<GoingAwayHandler>(), "OnPausing");
+    EventSubscription::Connect(GameClock::GoingAway, pausingHandler);
+}
+
+void GameSession::SubscribeServices()
+{
+    syncAfterLogin = false;
+    socialLoginHandler = Handler(corvane::ClassOf<SocialLoginResult>(), "OnSocialLoginFinished");
+    EventSubscription::Connect(SocialLogin::LoginResult, socialLoginHandler);
+}
+
+void GameSession::UnsubscribeServices()
+{
+    EventSubscription::Disconnect(SocialLogin::LoginResult, socialLoginHandler);
+}
+
+void GameSession::Unsubscribe()
+{
+    if (!subscribed)
+        return;
+    subscribed = false;
+    EventSubscription::Disconnect(GameClock::Resumed, activatedHandler);
+    EventSubscription::Disconnect(GameClock::GoingAway, pausingHandler);
+    UnsubscribeServices();
+}
+
+void GameSession::Finalize()
+{
+    std::exception_ptr raised;
+    try
+    {
+        Unsubscribe();
+    }
+    catch (...)
+    {
+        raised = std::current_exception();
+    }
+    SessionBase::Finalize();
+    if (raised)
+        std::rethrow_exception(raised);
+}
+
+void GameSession::SignInGameCenter()
+{
+    if (gameCenterRequested)
+        return;
+    gameCenterRequested = true;
+    GameCenterService::SignIn(nullptr);
+}
+
+void GameSession::OnActivated(bool fromBackground)
+{
+    // A finished synchronisation may run again once the game was away.
+    if (fromBackground)
+        CloudStoreSync::ResetState();
+    const double awaySeconds = GameClock::awayTime.get_TotalSeconds();
+    progress->NotifyFocus(true, awaySeconds);
+    progress->ApplyTimeAway(awaySeconds);
+}
+
+void GameSession::OnPausing(bool)
+{
+    progress->NotifyFocus(false, GameClock::GetSecondsSinceActivated());
+    SaveAll();
+}
+
+void GameSession::OnSocialLoginFinished(bool succeeded)
+{
+    if (succeeded)
+        Refresh();
+}
+
+void GameSession::SaveAll()
+{
+    progress->Save();
+    if (localStore != nullptr)
+        localStore->Save();
+}
+
+int32_t GameSession::GetHighestStage()
+{
+    return progress->get_StageProgress()->get_HighestStage();
+}
+
+bool GameSession::HasZoneBestTime(int32_t zone)
+{
+    return progress->get_ZoneBestTimes()->GetOrNew(static_cast<ZoneId>(zone))->get_HasBestTime();
+}
+
+float GameSession::GetZoneBestTime(int32_t zone)
+{
+    return progress->get_ZoneBestTimes()->GetOrNew(static_cast<ZoneId>(zone))->get_BestTime();
+}
+
+int32_t GameSession::GetZoneHighest(int32_t zone)
+{
+    ZoneTimeRecord* record = progress->get_ZoneBestTimes()->Get(static_cast<ZoneId>(zone));
+    return record != nullptr ? record->highest : 0;
+}
+
+CORVANE_DEFINE_CLASS(
+    GameSession, GameAssembly, "", "GameSession", corvane::kClassPublic, corvane::WithFinalizer(),
+    CORVANE_FIELD(storeSync, corvane::kFieldPrivate), CORVANE_FIELD(currencyStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(progressStore, corvane::kFieldPrivate), CORVANE_FIELD(zoneStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(localStore, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+    CORVANE_FIELD(syncAfterLogin, corvane::kFieldPrivate), CORVANE_FIELD(gameCenterRequested, corvane::kFieldPrivate),
+    CORVANE_FIELD(progress, corvane::kFieldPrivate), CORVANE_FIELD(friends, corvane::kFieldPrivate),
+    CORVANE_FIELD(activatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(pausingHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(socialLoginHandler, corvane::kFieldPrivate), CORVANE_METHOD(Unsubscribe),
+    CORVANE_METHOD(SignInGameCenter), CORVANE_METHOD(OnActivated), CORVANE_METHOD(OnPausing),
+    CORVANE_METHOD(OnSocialLoginFinished), CORVANE_METHOD(SaveAll), CORVANE_METHOD(GetHighestStage),
+    CORVANE_METHOD(HasZoneBestTime), CORVANE_METHOD(GetZoneBestTime), CORVANE_METHOD(GetZoneHighest))

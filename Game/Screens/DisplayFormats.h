@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+
+// The game's label texts of numbers: percentages of a fraction, in a rounded and a precise pair
+// (plain and signed), and counts.
+class DisplayFormats : public corvane::Object
+{
+    CORVANE_CLASS(DisplayFormats, corvane::Object)
+
+    // 0.125 reads "13%" and "+13%" rounded (halves to even), "12.5%" and "+12.5%" precise.
+    static corvane::String* PercentRounded(float fraction);
+    static corvane::String* PercentRoundedSigned(float fraction);
+    static corvane::String* PercentPrecise(float fraction);
+    static corvane::String* PercentPreciseSigned(float fraction);
+    static corvane::String* Count(int32_t count);
+
+    static constexpr char kRoundedPattern[] = "0";
+    static constexpr char kPrecisePattern[] = "0.##";
+};

@@ -1,0 +1,248 @@
+#include "Game/Analytics/AnalyticsDispatcher.h"
+#include "Game/Backend/BackendProfile.h"
+#include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/PlatformServices/GameCenterService.h"
+#include "Game/PlatformServices/SocialLogin.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SaveData/StoreRegistry.h"
+#include "Game/SceneFlow/CloudStoreSync.h"
+#include "Game/SceneFlow/SingleInstance.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Scenes/Session/FriendSessions.h"
+#include "Game/Scenes/Session/GameSession.h"
+#include "Game/Screens/TimeFormat.h"
+#include "Platform/Corvane/String.h"
+#include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+corvane::String* SessionText(const char* text)
+{
+    return corvane::String::New(text);
+}
+
+std::string Utf8(corvane::String* text)
+{
+    return text != nullptr ? text->ToUtf8() : "(null)";
+}
+
+int SessionStartReports()
+{
+    int count = 0;
+    for (corvane::String* line : *AnalyticsDispatcher::get_Reported())
+        count += Utf8(line) == AnalyticsDispatcher::kSessionStart ? 1 : 0;
+    return count;
+}
+
+// The fixture's stores registered under the session's store names; the older store the
+// migration stamps is one of its own.
+class GameSessionTest : public kestrum::test::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        ForgetTheGame();
+        m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
+        m_OlderStore = KeyValueStore::New(kestrum::test::NotingDictionaryBackend::New(4));
+        StoreRegistry::Register(SessionText(GameSession::kCurrencyStoreName), m_WalletStore);
+        StoreRegistry::Register(SessionText(GameSession::kProgressStoreName), m_ProgressStore);
+        StoreRegistry::Register(SessionText(GameSession::kZoneStoreName), m_ExtraStore);
+        StoreRegistry::Register(StoreRegistry::SettingsStoreName(), m_LocalStore);
+        StoreRegistry::Register(StoreRegistry::GameStoreName(), m_OlderStore);
+    }
+    void TearDown() override
+    {
+        if (Game::get_Session() != nullptr)
+            Game::get_Session()->Unsubscribe();
+        ForgetTheGame();
+        m_GameData.reset();
+        GameFixture::TearDown();
+    }
+    static void ForgetTheGame()
+    {
+        Game::session = nullptr;
+        Game::progress = nullptr;
+        Game::SyncStarted = nullptr;
+        Game::SyncFinished = nullptr;
+        Game::GameplayReset = nullptr;
+        AnalyticsDispatcher::initialized = false;
+        AnalyticsDispatcher::reported = nullptr;
+        GameAudio::s_Instance = nullptr;
+        SingleInstance::initialized = false;
+        BackendSessionState::profile = nullptr;
+        GameCenterService::Clear();
+        CloudStoreSync::Clear();
+        GameClock::GoingAway = nullptr;
+        GameClock::Ticked = nullptr;
+        GameClock::Resumed = nullptr;
+        GameClock::instance = nullptr;
+        SocialLogin::LoginResult = nullptr;
+        SocialLogin::LoginStateChanged = nullptr;
+        PlayerProgress::Loaded = nullptr;
+        PlayerProgress::FocusChanged = nullptr;
+        PlayerProgress::ResetDone = nullptr;
+    }
+
+    std::unique_ptr<kestrum::test::InstalledGameData> m_GameData;
+    KeyValueStore* m_OlderStore = nullptr;
+};
+
+TEST_F(GameSessionTest, StartingBuildsTheSessionOverTheNamedStoresOnce)
+{
+    EXPECT_EQ(Game::get_Session(), nullptr);
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->get_IsLocalPlayer());
+    ASSERT_NE(session->get_Account(), nullptr) << "the backend profile was made first";
+    EXPECT_EQ(session->get_Account(), BackendSessionState::get_Profile());
+    PlayerProgress* progress = session->get_Progress();
+    EXPECT_EQ(Game::get_Progress(), progress);
+    EXPECT_EQ(progress->walletStore, m_WalletStore);
+    EXPECT_EQ(progress->progressStore, m_ProgressStore);
+    EXPECT_EQ(progress->extraStore, m_ExtraStore);
+    EXPECT_EQ(progress->localStore, m_LocalStore);
+    EXPECT_EQ(CloudStoreSync::get_Stores()->get_Count(), 3) << "the local store is not synchronised";
+    EXPECT_NE(progress->get_CreationVersion(), nullptr) << "the progress was loaded";
+    EXPECT_TRUE(m_OlderStore->Get<corvane::String*>(SessionText(GameSession::kSaveDataVersionKey), nullptr) != nullptr)
+        << "the save data was stamped by the migration";
+    EXPECT_TRUE(GameAudio::get_IsInitialized());
+    EXPECT_TRUE(SingleInstance::get_IsInitialized());
+    EXPECT_TRUE(session->get_Friends()->get_Listening());
+    EXPECT_EQ(Game::get_Friends(), session->get_Friends());
+    EXPECT_TRUE(session->get_Subscribed());
+    EXPECT_EQ(SessionStartReports(), 1);
+
+    Game::StartSession();
+    EXPECT_EQ(Game::get_Session(), session);
+    EXPECT_EQ(SessionStartReports(), 1);
+}
+
+TEST_F(GameSessionTest, TheProgressAskedForBeforeTheStartIsALoggedError)
+{
+    EXPECT_ANY_THROW(Game::get_Progress());
+    EXPECT_ANY_THROW(Game::get_Friends());
+    EXPECT_EQ(ErrorsContaining(Game::kNoGameRunning), 2);
+}
+
+TEST_F(GameSessionTest, TheGameServiceSignInHappensOncePerSessionAndNotBeforeIt)
+{
+    Game::SignInGameCenter();
+    EXPECT_EQ(GameCenterService::signInCount, 0);
+    Game::StartSession();
+    Game::SignInGameCenter();
+    Game::SignInGameCenter();
+    EXPECT_EQ(GameCenterService::signInCount, 1);
+    EXPECT_FALSE(GameCenterService::get_IsAuthenticated()) << "this host has no game service to sign in to";
+}
+
+TEST_F(GameSessionTest, ThePausedGameIsSavedAndUnsubscribingTwiceRemovesTheHandlersOnce)
+{
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    const size_t walletSaves = SavesOf(m_WalletStore).size();
+    const size_t localSaves = SavesOf(m_LocalStore).size();
+    GameClock::GoingAway->Invoke(true);
+    EXPECT_EQ(SavesOf(m_WalletStore).size(), walletSaves + 1);
+    EXPECT_GT(SavesOf(m_LocalStore).size(), localSaves);
+
+    session->Unsubscribe();
+    session->Unsubscribe();
+    EXPECT_FALSE(session->get_Subscribed());
+    EXPECT_EQ(GameClock::Resumed, nullptr);
+    // The per-frame tick is the progress's own, until its shutdown.
+    EXPECT_NE(GameClock::Ticked, nullptr);
+    session->get_Progress()->Shutdown();
+    EXPECT_EQ(GameClock::Ticked, nullptr);
+    EXPECT_NE(SocialLogin::LoginResult, nullptr) << "the friends' sessions keep listening";
+    session->get_Friends()->Unsubscribe();
+    EXPECT_EQ(SocialLogin::LoginResult, nullptr);
+}
+
+TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)
+{
+    kestrum::test::InstalledCoinTypes coinTypes{0, 3, 6};
+    Game::StartSession();
+    GameClock* clock = GameClock::get_Instance();
+    ASSERT_NE(clock, nullptr) << "the session made the clock's component";
+    EXPECT_EQ(GameClock::get_Instance(), clock);
+    m_Loop->RunFrames(2);
+    EXPECT_GT(GameClock::sessionStart.get_Ticks(), 0) << "the first start was measured";
+    const size_t walletSaves = SavesOf(m_WalletStore).size();
+    clock->OnApplicationPause(true);
+    EXPECT_TRUE(KeysOf(m_OlderStore).count(GameClock::kBackgroundTimeKey)) << "the background time is kept";
+    EXPECT_EQ(SavesOf(m_WalletStore).size(), walletSaves + 1) << "every store is saved on pause";
+    clock->OnApplicationPause(false);
+    clock->OnApplicationQuit();
+    EXPECT_EQ(SavesOf(m_WalletStore).size(), walletSaves + 2) << "and on quit";
+    EXPECT_EQ(ErrorsContaining("Exception"), 0);
+}
+
+TEST_F(GameSessionTest, ZoneQueriesAnswerFromTheRecordsAndBestTimesFormatInWholeSeconds)
+{
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    EXPECT_EQ(Utf8(session->FormatZoneBestTime(2)), "");
+    const std::string sixtyTwo = Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(62.0), 3));
+    EXPECT_EQ(sixtyTwo, "1m 2s");
+    ZoneBestTimes* times = session->get_Progress()->get_ZoneBestTimes();
+    for (float best : {61.5f, 62.5f})
+    {
+        SCOPED_TRACE(best);
+        ZoneTimeRecord* record = ZoneTimeRecord::New();
+        record->bestTime = best;
+        record->highest = 17;
+        times->Set(ZoneId::Hills, record);
+        EXPECT_TRUE(session->HasZoneBestTime(2));
+        EXPECT_EQ(Utf8(session->FormatZoneBestTime(2)), sixtyTwo);
+    }
+    EXPECT_EQ(session->GetZoneHighest(2), 17);
+    EXPECT_EQ(session->GetZoneHighest(3), 0);
+    session->get_Progress()->get_StageProgress()->SetStage(StageRef::New(0, 6), 0, true);
+    EXPECT_EQ(session->GetHighestStage(), 6);
+    EXPECT_EQ(session->GetHighestStageRef()->number, 6);
+}
+
+TEST_F(GameSessionTest, AnotherAccountsSessionAnswersTheBaseResults)
+{
+    SessionBase* other = SessionBase::New(BackendProfile::New(SessionText("friend-7"), SessionText("")), false);
+    EXPECT_EQ(Utf8(other->GetDisplayName()), "friend-7") << "an empty name shows the identifier";
+    EXPECT_EQ(other->GetHighestStage(), 0);
+    EXPECT_FALSE(other->IsTimedPurchaseActive());
+    EXPECT_FALSE(other->HasZoneBestTime(1));
+    EXPECT_FLOAT_EQ(other->GetZoneBestTime(1), -1.0f);
+    EXPECT_EQ(other->GetZoneHighest(1), 0);
+    EXPECT_EQ(other->GetPicture(), nullptr);
+    EXPECT_EQ(Utf8(other->FormatZoneBestTime(1)), "");
+    SessionBase* named = SessionBase::New(BackendProfile::New(SessionText("id-1"), SessionText("Mira")), false);
+    EXPECT_EQ(Utf8(named->GetDisplayName()), "Mira");
+}
+
+TEST_F(GameSessionTest, DurationsShowTheLargestUnitsUpToTheLimit)
+{
+    const struct
+    {
+        double seconds;
+        int32_t units;
+        const char* text;
+    } cases[] = {{0.0, 3, "0s"},       {-5.0, 3, "0s"},          {45.0, 3, "45s"}, {3600.0, 3, "1h 0m 0s"},
+                 {3725.0, 2, "1h 2m"}, {90061.0, 3, "1d 1h 1m"}, {59.9, 3, "59s"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(Utf8(TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(c.seconds), c.units)), c.text);
+    }
+}
+}
