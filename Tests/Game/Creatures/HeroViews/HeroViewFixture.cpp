@@ -42,15 +42,15 @@ void HeroViewFixture::SetUp()
         prefab->SetActive(false);
         s_Prefabs[name] = prefab;
     }
-    m_Installed = std::make_unique<kestrum::test::InstalledGameData>(12, 2);
+    m_Installed = std::make_unique<kestrum::test::InstalledGameData>(12, 3);
     m_Installed->SetHeroTiers({10, 25, 50}, {4.0, 10.0}, 3.0);
     auto* catalog = KestrumEngine::ScriptableObject::CreateInstance<HeroCatalog>();
-    catalog->definitions = corvane::Array<HeroDefinition*>::New(2);
-    const char* ids[] = {"Aldric", "Brenna"};
-    for (int32_t i = 0; i < 2; ++i)
+    catalog->definitions = corvane::Array<HeroDefinition*>::New(3);
+    const char* ids[] = {"Aldric", "Brenna", "Corwin"};
+    for (int32_t i = 0; i < 3; ++i)
     {
         HeroRow* row = m_Installed->SetHeroRow(i, 100.0 * (i + 1), 1.25f, 10.0, 2.0, {});
-        row->kind = static_cast<int32_t>(i == 0 ? HeroKind::First : HeroKind::Second);
+        row->kind = static_cast<int32_t>(i < 2 ? HeroKind::First : HeroKind::Second);
         m_Heroes[i] = kestrum::test::NewHeroDefinition(ids[i]);
         m_Heroes[i]->stages = corvane::Array<HeroStage*>::New(2);
         for (int32_t s = 0; s < 2; ++s)

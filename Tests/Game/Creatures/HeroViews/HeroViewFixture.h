@@ -26,7 +26,8 @@ class GameObject;
 
 namespace hero_view_tests
 {
-// A running progress with two heroes, "Aldric" and "Brenna", each with two stages whose prefabs
+// A running progress with three heroes, "Aldric" and "Brenna" of the first kind and "Corwin" of
+// the second, each with two stages whose prefabs
 // load from the paths "Stage0" and "Stage1": inactive objects of those names with a recording
 // animator and a sprite renderer of own sorting order 2. The resource load answers the prefab of
 // a path, null for any other. The tag manager knows the hero model layer as layer 12.
@@ -56,7 +57,7 @@ protected:
 
     std::optional<kestrum::test::EngineManagerScope<TagManager>> m_Tags;
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
-    HeroDefinition* m_Heroes[2] = {};
+    HeroDefinition* m_Heroes[3] = {};
     PlayerProgress* m_Progress = nullptr;
     std::vector<KestrumEngine::GameObject*> m_Objects;
 };
