@@ -164,7 +164,9 @@ TEST_F(BattleHeroViewTest, NeighboursFollowTheOwnedHeroesOfTheKind)
         view->ShowNext();
         view->ShowPrevious();
         if (*c.next == '\0')
+        {
             EXPECT_EQ(Id(view->get_CurrentId()), c.shown) << "nothing to switch to";
+        }
         view->get_gameObject()->SetActive(false);
     }
 }

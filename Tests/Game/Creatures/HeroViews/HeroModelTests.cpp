@@ -179,7 +179,9 @@ TEST_F(HeroModelTest, TheAttackStateIsPlainOrOneOfTheNumberedVariantsUniformly)
             // Each of three variants near a third (600 draws: 200 expected, far outside 120..280
             // only with a broken choice).
             if (c.expected.size() == 3)
+            {
                 EXPECT_TRUE(count > 120 && count < 280) << state << ": " << count;
+            }
         }
         EXPECT_EQ(seen, c.expected) << c.variants << " variants";
     }
