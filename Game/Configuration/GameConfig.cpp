@@ -6,6 +6,7 @@
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Resources/Resources.h"
 
 #include <string>
@@ -66,6 +67,7 @@ CORVANE_DEFINE_CLASS(GameConfig, GameAssembly, "", "GameConfig", corvane::kClass
                      CORVANE_FIELD(heroCatalog, corvane::kFieldPublic),
                      CORVANE_FIELD(gameplaySettings, corvane::kFieldPublic),
                      CORVANE_FIELD(coinTypes, corvane::kFieldPublic),
+                     CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic),
                      CORVANE_FIELD(overrideVersion, corvane::kFieldPublic),
                      CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),

@@ -4,6 +4,10 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class CoinTypeTable;
+namespace KestrumEngine
+{
+class GameObject;
+}
 class HeroCatalog;
 
 // The gameplay settings of the configuration that the progression reads.
@@ -31,6 +35,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     HeroCatalog* heroCatalog = nullptr;
     GameplaySettings* gameplaySettings = nullptr;
     CoinTypeTable* coinTypes = nullptr;
+    // The marker the battle line-up places where a hero stands.
+    KestrumEngine::GameObject* heroPlaceMarkerPrefab = nullptr;
     bool overrideVersion = false;
     corvane::String* versionOverride = nullptr;
 
