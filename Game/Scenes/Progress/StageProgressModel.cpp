@@ -156,8 +156,8 @@ void StageProgressModel::Restore(StageProgressModel* record)
         return;
     }
     // A record written without its stage record stands on the main track at its stage.
-    StageRef* stored =
-        record->stageNumber > 0 ? StageRef::New(record->stageGroup, record->stageNumber) : StageRef::New(0, record->currentStage);
+    StageRef* stored = record->stageNumber > 0 ? StageRef::New(record->stageGroup, record->stageNumber)
+                                               : StageRef::New(0, record->currentStage);
     Init(stored, record->currentStage, record->mode, record->lastRunStage);
     const int32_t cap = GetStageCap();
     highestStage = std::min(record->highestStage, cap);
