@@ -6,6 +6,9 @@
 #include "Game/Screens/UiCameraHolder.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/ObjectModel/Objects/DestroyObjects.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 namespace kestrum::test
@@ -44,8 +47,20 @@ void ScreenFixture::SetUp()
     ResetRegistry();
 }
 
+KestrumEngine::GameObject* ScreenFixture::DestroyedAtTearDown(KestrumEngine::GameObject* host)
+{
+    m_Hosts.push_back(host->GetInstanceID());
+    return host;
+}
+
 void ScreenFixture::TearDown()
 {
+    for (int32_t id : m_Hosts)
+    {
+        if (auto* gameObject = static_cast<Kestrum::GameObject*>(FindRegisteredObjectOnMainThread(id)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+    m_Hosts.clear();
     ResetRegistry();
     GameFixture::TearDown();
 }

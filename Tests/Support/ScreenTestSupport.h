@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace KestrumEngine
+{
+class GameObject;
+}
+
 namespace kestrum::test
 {
 // A screen whose scene name, answer to CanClose and camera choice are the test's, noting each
@@ -65,5 +70,11 @@ protected:
                                 bool refuses = false);
     // The names of the open screens, the topmost last.
     static std::vector<std::string> OpenNames();
+    // A screen's game object, destroyed with its hierarchy at tear-down as a scene unload destroys
+    // it (so its texts release their generators).
+    KestrumEngine::GameObject* DestroyedAtTearDown(KestrumEngine::GameObject* host);
+
+private:
+    std::vector<int32_t> m_Hosts;
 };
 }

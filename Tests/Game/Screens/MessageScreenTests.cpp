@@ -67,7 +67,7 @@ protected:
     // unless the screen is given no tinted graphics.
     MessageScreen* Arrive(bool withTinted = true)
     {
-        GameObject* host = GameObject::New(Str("Message"));
+        GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Message")));
         auto* screen = host->AddComponent<MessageScreen>();
         screen->keepSceneLoaded = true;
         screen->unloadUnusedAssets = false;

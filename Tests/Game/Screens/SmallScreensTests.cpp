@@ -186,11 +186,11 @@ protected:
 
     LinkRewardScreen* NewScreen()
     {
-        GameObject* host = GameObject::New(Words("Link Reward"));
+        GameObject* host = DestroyedAtTearDown(GameObject::New(Words("Link Reward")));
         auto* screen = host->AddComponent<LinkRewardScreen>();
         screen->unloadUnusedAssets = false;
         screen->rewardAmount = 25;
-        screen->rewardBadge = GameObject::New(Words("Badge"));
+        screen->rewardBadge = DestroyedAtTearDown(GameObject::New(Words("Badge")));
         screen->amountLabel = NewText("Amount", host);
         return screen;
     }
