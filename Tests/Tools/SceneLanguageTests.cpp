@@ -14,6 +14,7 @@
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Images/Image.h"
+#include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Mesh/SharedMeshData.h"
 #include "Runtime/Rendering/MeshFilter.h"
@@ -21,6 +22,8 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/UICanvas/Canvas.h"
@@ -538,6 +541,13 @@ std::string CheckArt(const std::string& dataFolder)
         for (int32_t column = 0; column < glyphImage.GetWidth(); ++column)
             lit += glyphImage.GetRowPtr(row)[column] > 0 ? 1 : 0;
     }
+    // Its default material is the UI shader over its glyph texture.
+    auto* fontMaterial = font != nullptr ? dynamic_cast<Material*>(font->GetDefaultMaterial()) : nullptr;
+    const Shader* fontShader = fontMaterial != nullptr ? fontMaterial->GetShader() : nullptr;
+    const bool samplesGlyphs =
+        fontMaterial != nullptr && glyphs != nullptr &&
+        fontMaterial->m_SavedProperties.m_TexEnvs[FastPropertyName(FastPropertyName::LookupOrRegister("_MainTex"))]
+                .m_Texture.GetInstanceID() == glyphs->GetInstanceID();
     const struct
     {
         const char* kind;
@@ -545,6 +555,9 @@ std::string CheckArt(const std::string& dataFolder)
         std::string actual;
     } rows[] = {
         {"the sprite renderer's place", "in the renderer scene", inScene ? "in the renderer scene" : "outside it"},
+        {"the font's material", "UI/Default over the glyphs",
+         std::string(fontShader != nullptr ? fontShader->GetName() : "no shader") +
+             (samplesGlyphs ? " over the glyphs" : " over something else")},
         {"the font's glyph request", "drawn", drawn ? "drawn" : "refused"},
         {"the glyph texture's lit texels", "some", lit > 0 ? "some" : "none"},
         {"the SVG's size", "64 64", Numbers({double(tiles.GetDataWidth()), double(tiles.GetDataHeight())})},

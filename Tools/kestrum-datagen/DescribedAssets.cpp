@@ -271,8 +271,15 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
             PlaceAudioClipData(static_cast<AudioClip&>(*asset), m_Writer, file, data->second);
         for (const auto& [font, glyphs] : maker.m_Glyphs)
         {
-            if (font == asset)
-                m_Writer.Place(*glyphs, file, m_Writer.NextLocalIdentifier(file));
+            if (font != asset)
+                continue;
+            m_Writer.Place(*glyphs, file, m_Writer.NextLocalIdentifier(file));
+            if (Material* material = NewFontMaterial(m_Writer, *glyphs, maker.m_Shaders, m_Faults, path))
+            {
+                m_Writer.Place(*material, file, m_Writer.NextLocalIdentifier(file));
+                static_cast<TextRenderingPrivate::Font*>(font)->m_DefaultMaterial.SetInstanceID(
+                    material->GetInstanceID());
+            }
         }
     }
     for (const MadeAsset& asset : made)

@@ -1,5 +1,8 @@
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 
+#include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Tools/kestrum-datagen/DataFolderWriter.h"
+
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -45,6 +48,27 @@ bool AddProperty(Material& material, const char* name, const Json& value, const 
     }
     return faults.Add(path, "must be a number, a colour [r, g, b, a] or a texture {\"asset\": PATH} or null");
 }
+}
+
+Material* NewFontMaterial(DataFolderWriter& writer, Texture2D& glyphs, ShaderNames& shaders, DescriptionFaults& faults,
+                          const std::string& path)
+{
+    Shader* shader = shaders.Find("UI/Default");
+    if (shader == nullptr)
+    {
+        faults.Add(path, "the font's material needs the engine's \"UI/Default\" shader, which this build lacks");
+        return nullptr;
+    }
+    auto* material = writer.Make<Material>(Material::kClassID);
+    if (material == nullptr || !HoldShader(*material, *shader, faults, path))
+        return nullptr;
+    material->SetName("Font Material");
+    KestrumPropertySheet& saved = material->m_SavedProperties;
+    saved.m_TexEnvs[FastPropertyName(FastPropertyName::LookupOrRegister("_MainTex"))].m_Texture.SetInstanceID(
+        glyphs.GetInstanceID());
+    saved.m_Colors[FastPropertyName(FastPropertyName::LookupOrRegister("_TextureSampleAdd"))] =
+        ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f);
+    return material;
 }
 
 bool HoldShader(Material& material, const Shader& shader, DescriptionFaults& faults, const std::string& path)

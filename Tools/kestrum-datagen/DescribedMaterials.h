@@ -5,11 +5,13 @@
 #include <map>
 #include <string>
 
+class DataFolderWriter;
 class DescribedReferences;
 class DescriptionFaults;
 class Material;
 class Shader;
 class StoredEngineShaders;
+class Texture2D;
 
 // The shaders a material may name: those the description makes and the engine's own ("Sprites/
 // Default", "UI/Default" and the others the player builds from its own text). An engine shader a
@@ -31,6 +33,12 @@ private:
     const char* m_File;
     std::map<std::string, Shader*> m_Shaders;
 };
+
+// The default material of a dynamic font: the UI shader sampling the font's alpha-only glyph
+// texture, white added before the vertex colour multiplies; null (after a fault at path) when
+// the UI shader is missing.
+Material* NewFontMaterial(DataFolderWriter& writer, Texture2D& glyphs, ShaderNames& shaders, DescriptionFaults& faults,
+                          const std::string& path);
 
 // Sets the material's shader field through the material's own transfer.
 bool HoldShader(Material& material, const Shader& shader, DescriptionFaults& faults, const std::string& path);

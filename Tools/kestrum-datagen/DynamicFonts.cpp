@@ -1,5 +1,6 @@
 #include "Tools/kestrum-datagen/DynamicFonts.h"
 
+#include "Runtime/Rendering/Images/TextureFormat.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontLayout.h"
@@ -53,8 +54,14 @@ bool FillDejaVuFont(TextRenderingPrivate::Font& font, const std::string& fileNam
     font.m_FontData.assign(outlines.data(), outlines.data() + outlines.size());
     font.m_FontNames.clear();
     font.m_FontNames.push_back(CoreString(family.c_str()));
-    // The font sizes its glyph texture on first use.
+    // The font sizes its glyph texture on first use; until then it is one clear alpha texel, so
+    // that the stored texture is a valid one.
     glyphs.SetName("Font Texture");
+    if (!glyphs.InitTextureStorage(1, 1, kTexFormatAlpha8, 0, 1, 1, nullptr))
+    {
+        error = "the glyph texture of " + path + " cannot be made";
+        return false;
+    }
     font.m_Texture = PPtr<Object>(glyphs.GetInstanceID());
     return true;
 }
