@@ -16,16 +16,19 @@ function(kestrum_precompile_standard_headers target)
   target_compile_options(${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endfunction()
 
-# kestrum_layer(<target> FOLDERS <folder>... [DEPENDS <target>...])
-# A static library of every .cpp/.c file below the folders; an interface target while they hold none.
+# kestrum_layer(<target> FOLDERS <folder>... [DEPENDS <target>...] [WITH_GENERATED_SOURCES])
+# A static library of every .cpp/.c file below the folders (that this build compiles, see
+# ReachedSources.cmake); an interface target while they hold none, unless the caller adds sources
+# the build generates (WITH_GENERATED_SOURCES).
 function(kestrum_layer target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_GENERATED_SOURCES" "" "FOLDERS;DEPENDS" ${ARGN})
   set(patterns)
   foreach(folder IN LISTS ARG_FOLDERS)
     list(APPEND patterns ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
-  if(sources)
+  kestrum_keep_built_sources(sources)
+  if(sources OR ARG_WITH_GENERATED_SOURCES)
     add_library(${target} STATIC ${sources})
     kestrum_batch_by_folder(${target})
     kestrum_precompile_standard_headers(${target})

@@ -1,5 +1,6 @@
 #include "Runtime/Audio/ScriptBufferHolder.h"
 
+#include "Platform/Corvane/Array.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"

@@ -1,0 +1,91 @@
+# The sources a set of programs reaches, found from the files themselves: every project header a
+# reached file includes is reached, and so is the source beside it with the same name
+# (Thread.h -> Thread.cpp); an engine source brings its whole folder, as a subsystem's files define
+# what its headers declare between them (a class's template instantiations, a type's methods split
+# by concern). A build that compiles only some programs (the ThreadSanitizer build runs the
+# concurrency tests only) compiles only these, so its cost grows with the code those programs use,
+# not with all code. Its layers are still linked whole: a reached object that calls into a folder
+# the scan missed fails the link with the missing symbol's name, and the folder goes into the
+# folders found otherwise (cmake/ConcurrencySources.cmake), never a test out.
+
+# Resolves an include line's path as the compiler does for the project's own headers: beside the
+# including file first, then from the project root; empty for a header outside the tree.
+function(kestrum_resolve_include out including_file name)
+  get_filename_component(folder ${including_file} DIRECTORY)
+  foreach(candidate ${folder}/${name} ${PROJECT_SOURCE_DIR}/${name})
+    if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+      get_filename_component(candidate ${candidate} ABSOLUTE)
+      set(${out} ${candidate} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# kestrum_reached_sources(<out-var> <seed file>...)
+# The .cpp and .c files (absolute paths) reached from the seeds, the seeds' own sources included.
+# Test sources (below Tests/) bring only themselves: each fixture builder is a file of its own.
+function(kestrum_reached_sources out)
+  set(queue)
+  foreach(seed IN LISTS ARGN)
+    get_filename_component(seed ${seed} ABSOLUTE)
+    list(APPEND queue ${seed})
+  endforeach()
+  set(reached)
+  set(visited)
+  while(queue)
+    list(POP_FRONT queue file)
+    if(DEFINED "kestrum_visited_${file}")
+      continue()
+    endif()
+    set("kestrum_visited_${file}" TRUE)
+    list(APPEND visited ${file})
+    if(file MATCHES "\\.(cpp|c)$")
+      list(APPEND reached ${file})
+      get_filename_component(folder ${file} DIRECTORY)
+      if(NOT folder MATCHES "^${PROJECT_SOURCE_DIR}/Tests(/|$)" AND NOT DEFINED "kestrum_visited_${folder}")
+        set("kestrum_visited_${folder}" TRUE)
+        file(GLOB folder_sources ${folder}/*.cpp ${folder}/*.c)
+        foreach(source IN LISTS folder_sources)
+          if(NOT DEFINED "kestrum_visited_${source}")
+            list(APPEND queue ${source})
+          endif()
+        endforeach()
+      endif()
+    endif()
+    file(STRINGS ${file} include_lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS include_lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" name "${line}")
+      kestrum_resolve_include(header ${file} ${name})
+      if(NOT header OR DEFINED "kestrum_visited_${header}")
+        continue()
+      endif()
+      list(APPEND queue ${header})
+      string(REGEX REPLACE "\\.(h|hpp|inl)$" "" stem ${header})
+      foreach(source ${stem}.cpp ${stem}.c)
+        if(NOT source STREQUAL header AND NOT DEFINED "kestrum_visited_${source}" AND EXISTS ${source})
+          list(APPEND queue ${source})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  # An include added to a reached file may reach more: the scan runs again when one changes.
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${visited})
+  set(${out} ${reached} PARENT_SCOPE)
+endfunction()
+
+# kestrum_keep_built_sources(<list-var>)
+# Leaves in the list only the sources this build compiles (all of them unless KESTRUM_BUILT_SOURCES
+# is set).
+function(kestrum_keep_built_sources list_var)
+  if(NOT DEFINED KESTRUM_BUILT_SOURCES)
+    return()
+  endif()
+  set(kept)
+  foreach(source IN LISTS ${list_var})
+    if(source IN_LIST KESTRUM_BUILT_SOURCES)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${list_var} ${kept} PARENT_SCOPE)
+endfunction()
