@@ -6,6 +6,7 @@
 #include "Game/GameData/GameData.h"
 #include "Game/Generics/StringUtil.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageRangeTable.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Stats/PlayerStats.h"
@@ -152,6 +153,18 @@ bool StageRef::IsRegularStage()
     return row != nullptr && row->IsRegular();
 }
 
+bool StageRef::IsCheckpointStage()
+{
+    constexpr int32_t kRunCheckpoint = 2;
+    if (group == static_cast<int32_t>(StageGroup::Run))
+        return number == kRunCheckpoint;
+    if (group != static_cast<int32_t>(StageGroup::Main))
+        return false;
+    GameData* data = GameData::get_Instance();
+    const int32_t highest = Game::get_Progress()->get_StageProgress()->get_HighestStage();
+    return number == corvane::Required(corvane::Required(data).stageTable).FindCheckpoint(highest);
+}
+
 bool StageRef::HasPassedWorld(int32_t worldIndex)
 {
     return corvane::Required(WorldTable()).GetByIndex(worldIndex)->get_LastStage() < number;
@@ -197,5 +210,5 @@ CORVANE_DEFINE_CLASS(StageRef, GameAssembly, "", "StageRef", corvane::kClassPubl
                      CORVANE_FIELD(group, corvane::kFieldPublic), CORVANE_FIELD(number, corvane::kFieldPublic),
                      CORVANE_FIELD(info, corvane::kFieldPrivate), CORVANE_METHOD(get_Group), CORVANE_METHOD(get_Number),
                      CORVANE_METHOD(get_Info), CORVANE_METHOD(get_WorldProgress), CORVANE_METHOD(get_WorldName),
-                     CORVANE_METHOD(IsRegularStage), CORVANE_METHOD(HasPassedWorld), CORVANE_METHOD(HasReachedWorld),
-                     CORVANE_METHOD(Describe), CORVANE_METHOD(Format))
+                     CORVANE_METHOD(IsRegularStage), CORVANE_METHOD(IsCheckpointStage), CORVANE_METHOD(HasPassedWorld),
+                     CORVANE_METHOD(HasReachedWorld), CORVANE_METHOD(Describe), CORVANE_METHOD(Format))

@@ -71,6 +71,9 @@ class StageRef : public corvane::Object
 
     // Whether the stage table's row of the stage is a regular stage; false without a row.
     bool IsRegularStage();
+    // In the main sequence the checkpoint the stage table gives for the running game's highest
+    // stage reached; in the run sequence stage 2; never in other groups.
+    bool IsCheckpointStage();
     // The world of that 0-based index of the world table ended before this stage; an index outside
     // the table raises the index exception.
     bool HasPassedWorld(int32_t worldIndex);

@@ -1,11 +1,14 @@
 #include "StageProgressTest.h"
 
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Scenes/Rewards/RewardBundle.h"
+#include "Game/Screens/StageTable.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 
 #include <gtest/gtest.h>
@@ -277,5 +280,31 @@ TEST_F(StageProgressTest, WithoutARecordTheDefaultsStand)
     m_Model->Load();
     EXPECT_EQ(m_Model->currentStage, 1);
     EXPECT_EQ(m_Model->get_HighestStage(), 0);
+}
+
+TEST_F(StageProgressTest, ACheckpointStageFollowsTheHighestStageReachedInTheMainSequence)
+{
+    auto* checkpoints = corvane::Array<int32_t>::New(2);
+    (*checkpoints)[0] = 5;
+    (*checkpoints)[1] = 10;
+    m_GameData->data->stageTable->firstList = checkpoints;
+    const struct
+    {
+        int32_t highest;
+        int32_t group;
+        int32_t number;
+        bool checkpoint;
+    } cases[] = {
+        {3, 0, 5, true},   {3, 0, 10, false}, {7, 0, 10, true}, {7, 0, 5, false},
+        {12, 0, 10, true}, {7, 1, 2, true},   {7, 1, 3, false}, {7, 2, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.highest) + " " + std::to_string(c.group) + "/" + std::to_string(c.number));
+        m_Model->ResetToDefault();
+        m_Model->SetStage(StageRef::New(0, c.highest), 0, false);
+        ASSERT_EQ(m_Model->get_HighestStage(), c.highest);
+        EXPECT_EQ(StageRef::New(c.group, c.number)->IsCheckpointStage(), c.checkpoint);
+    }
 }
 }
