@@ -6,14 +6,24 @@
 #include "Classes/Kestrum/WebOperationQueue.h"
 #include "Classes/Kestrum/WebURLConnection.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
 namespace
 {
-// The queues live for the process: their threads may still be running transfers at exit.
+// The queues live for the process. At exit the running transfers are waited for a moment: the TLS
+// library tears itself down in an exit handler of its own, under a transfer still using it.
 WebOperationQueue* s_WebQueue = nullptr;
 WebOperationQueue* s_FileQueue = nullptr;
+constexpr std::chrono::milliseconds kExitWaitForTransfers{2000};
+
+void StopQueuesAtExit()
+{
+    s_WebQueue->StopAndWaitForRunning(kExitWaitForTransfers);
+    s_FileQueue->StopAndWaitForRunning(kExitWaitForTransfers);
+}
 
 // Runs the connection of one transfer on a queue thread, from start to end.
 void WebTransportRunConnection(KestrumWWWConnectionDelegate* delegate, std::shared_ptr<KestrumWWWRequest> request)
@@ -36,6 +46,8 @@ void WebTransportCreateQueues()
         const int processors = GetProcessorCount();
         s_WebQueue = new WebOperationQueue("com.kestrum3d.WebOperationQueue", 5 * processors);
         s_FileQueue = new WebOperationQueue("com.kestrum3d.FileOperationQueue", processors);
+        // Registered after the URL library's start-up, so it runs before that library's teardown.
+        std::atexit(&StopQueuesAtExit);
     });
 }
 

@@ -17,6 +17,8 @@ struct WebOperationQueue::State
     int maxConcurrent = 1;
     std::mutex lock;
     std::condition_variable pending;
+    std::condition_variable finished;
+    int running = 0;
     std::deque<std::function<void()>> operations;
     std::vector<std::unique_ptr<Thread>> threads;
     int idleThreads = 0;
@@ -36,10 +38,13 @@ void* WebOperationQueue::RunOperations(void* userData)
             return nullptr;
         std::function<void()> operation = std::move(state->operations.front());
         state->operations.pop_front();
+        ++state->running;
         lock.unlock();
         operation();
         operation = nullptr;
         lock.lock();
+        --state->running;
+        state->finished.notify_all();
     }
 }
 
@@ -62,9 +67,20 @@ WebOperationQueue::~WebOperationQueue()
     delete m_State;
 }
 
+bool WebOperationQueue::StopAndWaitForRunning(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(m_State->lock);
+    m_State->stopping = true;
+    m_State->operations.clear();
+    m_State->pending.notify_all();
+    return m_State->finished.wait_for(lock, limit, [this] { return m_State->running == 0; });
+}
+
 void WebOperationQueue::AddOperation(std::function<void()> operation)
 {
     std::lock_guard<std::mutex> lock(m_State->lock);
+    if (m_State->stopping)
+        return;
     m_State->operations.push_back(std::move(operation));
     const int waiting = static_cast<int>(m_State->operations.size());
     if (waiting > m_State->idleThreads && static_cast<int>(m_State->threads.size()) < m_State->maxConcurrent)

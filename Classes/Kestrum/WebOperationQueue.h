@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 // A named queue of operations run on threads of its own, at most a fixed number at once; further
@@ -19,6 +20,10 @@ public:
     int GetMaxConcurrentOperations() const;
     // Threads started so far; never more than the maximum.
     int GetThreadCount() const;
+    // At process exit: queued operations are dropped, no new ones start, and the caller waits up to
+    // the limit for those running to end (the libraries they use are torn down after the exit
+    // handlers). False when one was still running at the limit.
+    bool StopAndWaitForRunning(std::chrono::milliseconds limit);
 
 private:
     struct State;

@@ -2,6 +2,7 @@
 // callback reaches a client after its transfer was let go.
 
 #include "Classes/Kestrum/WWWConnection.h"
+#include "Classes/Kestrum/WebOperationQueue.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
 #include "Runtime/Networking/WebRequest/WebTransportClient.h"
 #include "Tests/Support/LoopbackHttpServer.h"
@@ -112,5 +113,40 @@ TEST(WWWConnectionConcurrencyTest, DownloadsArePolledWhileTheyReceiveAndReleased
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// At exit a queue waits for the transfer that runs, drops the queued ones and takes no new ones;
+// a transfer still running at the limit is reported.
+TEST(WebOperationQueueExit, TheRunningOperationIsWaitedForAndTheQueuedOnesAreDropped)
+{
+    for (const bool finishesInTime : {true, false})
+    {
+        SCOPED_TRACE(finishesInTime ? "finishes in time" : "still running at the limit");
+        WebOperationQueue queue("com.kestrum3d.ExitTest", 1);
+        std::atomic<bool> started{false};
+        std::atomic<bool> release{false};
+        std::atomic<int> ran{0};
+        queue.AddOperation([&] {
+            started = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++ran;
+        });
+        queue.AddOperation([&] { ran += 10; });
+        while (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(finishesInTime ? 50 : 400));
+            release = true;
+        });
+        EXPECT_EQ(queue.StopAndWaitForRunning(std::chrono::milliseconds(finishesInTime ? 5000 : 100)), finishesInTime);
+        releaser.join();
+        queue.AddOperation([&] { ran += 100; });
+        // The queue's end waits for its threads: only the running operation ever ran.
+        while (ran == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(ran, 1);
+    }
 }
 }
