@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -18,9 +19,14 @@ namespace
 WebOperationQueue* s_WebQueue = nullptr;
 WebOperationQueue* s_FileQueue = nullptr;
 constexpr std::chrono::milliseconds kExitWaitForTransfers{2000};
+// A forked child has none of the queues' threads (and may hold a copy of a locked queue): only the
+// process that made them waits for them.
+pid_t s_QueuesProcess = 0;
 
 void StopQueuesAtExit()
 {
+    if (getpid() != s_QueuesProcess)
+        return;
     s_WebQueue->StopAndWaitForRunning(kExitWaitForTransfers);
     s_FileQueue->StopAndWaitForRunning(kExitWaitForTransfers);
 }
@@ -47,6 +53,7 @@ void WebTransportCreateQueues()
         s_WebQueue = new WebOperationQueue("com.kestrum3d.WebOperationQueue", 5 * processors);
         s_FileQueue = new WebOperationQueue("com.kestrum3d.FileOperationQueue", processors);
         // Registered after the URL library's start-up, so it runs before that library's teardown.
+        s_QueuesProcess = getpid();
         std::atexit(&StopQueuesAtExit);
     });
 }

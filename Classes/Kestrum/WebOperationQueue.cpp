@@ -19,6 +19,8 @@ struct WebOperationQueue::State
     std::condition_variable pending;
     std::condition_variable finished;
     int running = 0;
+    // Closed at process exit: nothing new starts, the threads stay parked.
+    bool closed = false;
     std::deque<std::function<void()>> operations;
     std::vector<std::unique_ptr<Thread>> threads;
     int idleThreads = 0;
@@ -70,16 +72,15 @@ WebOperationQueue::~WebOperationQueue()
 bool WebOperationQueue::StopAndWaitForRunning(std::chrono::milliseconds limit)
 {
     std::unique_lock<std::mutex> lock(m_State->lock);
-    m_State->stopping = true;
+    m_State->closed = true;
     m_State->operations.clear();
-    m_State->pending.notify_all();
     return m_State->finished.wait_for(lock, limit, [this] { return m_State->running == 0; });
 }
 
 void WebOperationQueue::AddOperation(std::function<void()> operation)
 {
     std::lock_guard<std::mutex> lock(m_State->lock);
-    if (m_State->stopping)
+    if (m_State->closed)
         return;
     m_State->operations.push_back(std::move(operation));
     const int waiting = static_cast<int>(m_State->operations.size());

@@ -20,9 +20,9 @@ public:
     int GetMaxConcurrentOperations() const;
     // Threads started so far; never more than the maximum.
     int GetThreadCount() const;
-    // At process exit: queued operations are dropped, no new ones start, and the caller waits up to
-    // the limit for those running to end (the libraries they use are torn down after the exit
-    // handlers). False when one was still running at the limit.
+    // At process exit: queued operations are dropped, no new ones are taken, and the caller waits up
+    // to the limit for those running to end (the libraries they use are torn down after the exit
+    // handlers); the threads stay parked. False when one was still running at the limit.
     bool StopAndWaitForRunning(std::chrono::milliseconds limit);
 
 private:
