@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace SceneSwitchingSceneProbe
 {
@@ -45,8 +47,9 @@ const char kMainScenes[] = R"({"scenes": ["WorldMap", {"name": "Stage", "file": 
   "objects": [{"name": "Map Root"}]})";
 const char kStageScene[] = R"({"objects": [{"name": "Stage Root"}]})";
 const char kPopupScene[] = R"({"objects": [{"name": "Popup Root"}]})";
-// Far more frames than the loads take; a switch that never ends fails within it.
-constexpr int kFrameBound = 300;
+// Far longer than the loads take on a loaded machine (they run on the loading thread, whatever the
+// frames do); a switch that never ends fails within it.
+constexpr std::chrono::seconds kLoadBound{60};
 
 SceneLoadCompleted* Answer()
 {
@@ -69,13 +72,15 @@ std::string SwitchScenes(const std::string& dataFolder)
         failures += "a second switch while the first runs was not refused at once\n";
     if (SceneTransitionService::IsSecondSceneLoaded())
         failures += "the second scene counts as loaded while it only loads\n";
-    int frames = 0;
-    while (frames < kFrameBound && (switcher->get_IsBusy() || switcher->get_IsLoading()))
+    const auto deadline = std::chrono::steady_clock::now() + kLoadBound;
+    bool ended = false;
+    while (!(ended = !switcher->get_IsBusy() && !switcher->get_IsLoading()) &&
+           std::chrono::steady_clock::now() < deadline)
     {
         PlayerLoop(true, false);
-        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (frames == kFrameBound)
+    if (!ended)
         return failures + "the loads did not end within the bound\n";
     if (LoadAnswers::s_Loaded != 1)
         failures += "the switch was not reported as loaded once\n";
