@@ -29,6 +29,13 @@ namespace
 constexpr uint32_t kScreenTextChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
 
+// The font's default material when it resolves to a material; none without a font.
+Material* DefaultMaterialOf(const Font* font)
+{
+    const Object* material = font != nullptr ? font->GetDefaultMaterial() : nullptr;
+    return PPtr<Material>(material != nullptr ? material->GetInstanceID() : 0).Deref();
+}
+
 // The device's matrices, put back when the draw ends.
 class SavedDeviceMatrices
 {
@@ -132,10 +139,8 @@ bool GUIText::Prepare(Placement& placement, bool needsMaterial)
         return false;
     Font* font = m_Font.Deref();
     Material* material = PPtr<Material>(m_Material.GetInstanceID()).Deref();
-    if (material == nullptr && font != nullptr)
-        material =
-            PPtr<Material>(font->GetDefaultMaterial() != nullptr ? font->GetDefaultMaterial()->GetInstanceID() : 0)
-                .Deref();
+    if (material == nullptr)
+        material = DefaultMaterialOf(font);
     if (font == nullptr || (needsMaterial && material == nullptr))
     {
         // The built-in font stands in for whichever is missing.
@@ -145,17 +150,16 @@ bool GUIText::Prepare(Placement& placement, bool needsMaterial)
             ErrorString("Couldn't load default font!");
             return false;
         }
-        Object* builtinMaterial = builtin->GetDefaultMaterial();
-        if (needsMaterial &&
-            PPtr<Material>(builtinMaterial != nullptr ? builtinMaterial->GetInstanceID() : 0).Deref() == nullptr)
+        Material* builtinMaterial = DefaultMaterialOf(builtin);
+        if (needsMaterial && builtinMaterial == nullptr)
         {
             ErrorString("Couldn't load default font material!");
             return false;
         }
         if (font == nullptr)
             font = builtin;
-        if (material == nullptr && builtinMaterial != nullptr)
-            material = PPtr<Material>(builtinMaterial->GetInstanceID()).Deref();
+        if (material == nullptr)
+            material = builtinMaterial;
     }
 
     const UTF16String text(m_Text.c_str());
