@@ -1,5 +1,7 @@
 #include "Runtime/Player/BuildClassList.h"
 
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/DirectorPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
@@ -21,6 +23,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/EditorExtension.h"
 #include "Runtime/ObjectModel/Objects/NamedObject.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
@@ -179,6 +182,9 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<AudioBehaviour>(),
     Built<SampleClip>(),
     Built<AudioClip>(),
+    Built<DirectorPlayer>(),
+    Built<Animator>(),
+    Built<ParticleSystem>(),
     Built<InputManager>({&InitializeKeyNameLookup, nullptr, &CleanupKeyNameLookup}),
 };
 
@@ -200,17 +206,14 @@ constexpr UnbuiltClass kUnbuiltClasses[] = {
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
     {93, "RuntimeAnimatorController", 130, true},
-    {95, "Animator", 320, false},
     {111, "Animation", 8, false},
     {117, "Texture3D", 27, false},
     {148, "NetworkView", 8, false},
     {149, "NetworkManager", 6, false},
     {155, "MasterServerInterface", 6, false},
-    {198, "ParticleSystem", 2, false},
     {199, "ParticleSystemRenderer", 25, false},
     {207, "Motion", 130, true},
     {221, "AnimatorOverrideController", 93, false},
-    {320, "DirectorPlayer", 8, true},
 };
 constexpr size_t kUnbuiltClassCount = sizeof(kUnbuiltClasses) / sizeof(kUnbuiltClasses[0]);
 

@@ -64,6 +64,8 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetPhysicsQueryNatives,
     &GetPhysics2DQueryNatives,
     &GetAudioClipNatives,
+    &GetAnimatorNatives,
+    &GetParticleSystemNatives,
     &GetTextGeneratorNatives,
     &GetTextRenderingNatives,
     &GetJsonUtilityNatives,

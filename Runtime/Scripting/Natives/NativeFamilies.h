@@ -56,6 +56,8 @@ InternalCallFamily GetColliderNatives();
 InternalCallFamily GetPhysicsQueryNatives();
 InternalCallFamily GetPhysics2DQueryNatives();
 InternalCallFamily GetAudioClipNatives();
+InternalCallFamily GetAnimatorNatives();
+InternalCallFamily GetParticleSystemNatives();
 InternalCallFamily GetTextGeneratorNatives();
 InternalCallFamily GetTextRenderingNatives();
 InternalCallFamily GetCanvasNatives();

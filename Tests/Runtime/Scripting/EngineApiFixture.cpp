@@ -29,7 +29,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(GcAchievementDescriptionData)                                                                                    \
     X(GcScoreData)                                                                                                     \
     X(GcUserProfileData)                                                                                               \
-    X(Animator)                                                                                                        \
     X(CacheIndex)                                                                                                      \
     X(GradientAlphaKey)                                                                                                \
     X(GradientColorKey)                                                                                                \
@@ -110,9 +109,7 @@ KS_DEFINE(GcAchievementData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(GcAchievementDescriptionData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(GcScoreData, "KestrumEngine.SocialPlatforms.GameCenter")
 KS_DEFINE(GcUserProfileData, "KestrumEngine.SocialPlatforms.GameCenter")
-KS_DEFINE(StateMachineBehaviour, "KestrumEngine")
 
-KS_DEFINE(Animator, "KestrumEngine")
 KS_DEFINE(CacheIndex, "KestrumEngine")
 KS_DEFINE(GradientAlphaKey, "KestrumEngine")
 KS_DEFINE(GradientColorKey, "KestrumEngine")

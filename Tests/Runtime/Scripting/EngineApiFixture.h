@@ -43,7 +43,6 @@ using Collision = KestrumEngine::Collision;
         CORVANE_CLASS(Name, Base)                                                                                      \
     };
 
-KS_FIXTURE_CLASS(StateMachineBehaviour, ScriptableObject)
 KS_FIXTURE_CLASS(AnimationCurve, Plain)
 
 // Holds the engine's download object.

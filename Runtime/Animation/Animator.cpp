@@ -1,0 +1,150 @@
+#include "Runtime/Animation/Animator.h"
+
+#include "Runtime/CoreServices/Hashing/Crc32.h"
+
+#include <cmath>
+#include <cstring>
+
+Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
+    : DirectorPlayer(label, mode),
+      m_Parameters(MemoryLabel::Animation),
+      m_Layers(MemoryLabel::Animation)
+{
+}
+
+Animator::~Animator() = default;
+
+int32_t Animator::GetDynamicClassID() const
+{
+    return kClassID;
+}
+
+int32_t Animator::StringToHash(const char* utf8, size_t length)
+{
+    if (utf8 == nullptr || length == 0)
+        return 0;
+    const uint32_t crc = Crc32Finish(Crc32Update(Crc32Init(), utf8, length));
+    int32_t hash;
+    std::memcpy(&hash, &crc, sizeof(hash));
+    return hash;
+}
+
+AnimatorParameter* Animator::FindMutableParameter(int32_t hash)
+{
+    for (AnimatorParameter& parameter : m_Parameters)
+    {
+        if (parameter.nameHash == hash)
+            return &parameter;
+    }
+    return nullptr;
+}
+
+const AnimatorParameter* Animator::FindParameter(int32_t hash) const
+{
+    return const_cast<Animator*>(this)->FindMutableParameter(hash);
+}
+
+AnimatorParameter* Animator::ParameterOfType(int32_t hash, AnimatorParameterType type, bool makeMissing)
+{
+    AnimatorParameter* parameter = FindMutableParameter(hash);
+    if (parameter == nullptr && makeMissing)
+    {
+        AnimatorParameter made{};
+        made.nameHash = hash;
+        made.type = type;
+        m_Parameters.push_back(made);
+        return &m_Parameters.back();
+    }
+    return parameter != nullptr && parameter->type == type ? parameter : nullptr;
+}
+
+namespace
+{
+template<class Store>
+AnimatorParameterStatus SetIfTyped(AnimatorParameter* parameter, bool exists, Store store)
+{
+    if (parameter == nullptr)
+        return exists ? AnimatorParameterStatus::kTypeMismatch : AnimatorParameterStatus::kMissing;
+    store(*parameter);
+    return AnimatorParameterStatus::kDone;
+}
+}
+
+AnimatorParameterStatus Animator::SetFloat(int32_t hash, float value)
+{
+    const bool exists = FindParameter(hash) != nullptr;
+    return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kFloat, true), exists,
+                      [&](AnimatorParameter& parameter) { parameter.floatValue = value; });
+}
+
+AnimatorParameterStatus Animator::SetInteger(int32_t hash, int32_t value)
+{
+    const bool exists = FindParameter(hash) != nullptr;
+    return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kInt, true), exists,
+                      [&](AnimatorParameter& parameter) { parameter.intValue = value; });
+}
+
+AnimatorParameterStatus Animator::SetBool(int32_t hash, bool value)
+{
+    const bool exists = FindParameter(hash) != nullptr;
+    return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kBool, true), exists,
+                      [&](AnimatorParameter& parameter) { parameter.boolValue = value; });
+}
+
+AnimatorParameterStatus Animator::SetTrigger(int32_t hash)
+{
+    const bool exists = FindParameter(hash) != nullptr;
+    return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kTrigger, true), exists,
+                      [](AnimatorParameter& parameter) { parameter.boolValue = true; });
+}
+
+AnimatorParameterStatus Animator::ResetTrigger(int32_t hash)
+{
+    // Resetting a trigger never set leaves the table as it is.
+    const bool exists = FindParameter(hash) != nullptr;
+    return SetIfTyped(ParameterOfType(hash, AnimatorParameterType::kTrigger, false), exists,
+                      [](AnimatorParameter& parameter) { parameter.boolValue = false; });
+}
+
+void Animator::Play(int32_t stateHash, int32_t layer, float normalizedTime)
+{
+    if (!IsInManager() || layer < -1)
+        return;
+    const int32_t played = layer == -1 ? 0 : layer;
+    const bool keepTime = std::isinf(normalizedTime) && normalizedTime < 0.0f;
+    for (LayerState& state : m_Layers)
+    {
+        if (state.layer != played)
+            continue;
+        if (keepTime && state.stateHash == stateHash)
+            return;
+        state.stateHash = stateHash;
+        state.normalizedTime = keepTime ? 0.0f : normalizedTime;
+        return;
+    }
+    m_Layers.push_back(LayerState{played, stateHash, keepTime ? 0.0f : normalizedTime});
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layer) const
+{
+    AnimatorStateInfo info{};
+    for (const LayerState& state : m_Layers)
+    {
+        if (state.layer != layer)
+            continue;
+        info.ownNameHash = info.pathHash = info.fullPathHash = state.stateHash;
+        info.normalizedTime = state.normalizedTime;
+    }
+    return info;
+}
+
+bool Animator::HasState(int32_t, int32_t) const
+{
+    return false;
+}
+
+void Animator::SetSpeed(float speed)
+{
+    // NaN fails the comparison and gives 0 too.
+    m_Speed = speed > 0.0f ? speed : 0.0f;
+}

@@ -1,0 +1,131 @@
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
+#include "Runtime/Scripting/Natives/NativeFamilies.h"
+
+#include <string>
+
+// The script API's Animator: parameters by name or hash, the played state per layer, speed. A null
+// or destroyed animator raises the null-reference exception; refused parameters are not reported.
+// Named, so that the helpers stay apart from those of the other natives compiled in one batch.
+namespace animator_natives
+{
+Animator* Receiver(ScriptingObjectPtr self)
+{
+    return RequireNativeObject<Animator>(self);
+}
+
+int32_t HashOf(ScriptingStringPtr name)
+{
+    const std::string text = ScriptStringArg(name).ToUTF8();
+    return Animator::StringToHash(text.data(), text.size());
+}
+
+bool get_isInitialized(ScriptingObjectPtr self)
+{
+    return Receiver(self)->IsInitialized();
+}
+
+ScriptingObjectPtr get_runtimeAnimatorController(ScriptingObjectPtr self)
+{
+    // The animator references no controller asset until controllers are loaded.
+    Receiver(self);
+    return nullptr;
+}
+
+void set_speed(ScriptingObjectPtr self, float speed)
+{
+    Receiver(self)->SetSpeed(speed);
+}
+
+int32_t StringToHash(ScriptingStringPtr name)
+{
+    return HashOf(name);
+}
+
+void SetFloatString(ScriptingObjectPtr self, ScriptingStringPtr name, float value)
+{
+    Receiver(self)->SetFloat(HashOf(name), value);
+}
+
+void SetBoolString(ScriptingObjectPtr self, ScriptingStringPtr name, bool value)
+{
+    Receiver(self)->SetBool(HashOf(name), value);
+}
+
+void SetBoolID(ScriptingObjectPtr self, int32_t hash, bool value)
+{
+    Receiver(self)->SetBool(hash, value);
+}
+
+void SetIntegerID(ScriptingObjectPtr self, int32_t hash, int32_t value)
+{
+    Receiver(self)->SetInteger(hash, value);
+}
+
+void SetTriggerString(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    Receiver(self)->SetTrigger(HashOf(name));
+}
+
+void SetTriggerID(ScriptingObjectPtr self, int32_t hash)
+{
+    Receiver(self)->SetTrigger(hash);
+}
+
+void ResetTriggerString(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    Receiver(self)->ResetTrigger(HashOf(name));
+}
+
+AnimatorStateInfo GetCurrentAnimatorStateInfo(ScriptingObjectPtr self, int32_t layer)
+{
+    return Receiver(self)->GetCurrentAnimatorStateInfo(layer);
+}
+
+bool HasState(ScriptingObjectPtr self, int32_t layer, int32_t stateHash)
+{
+    return Receiver(self)->HasState(layer, stateHash);
+}
+
+void Play(ScriptingObjectPtr self, int32_t stateHash, int32_t layer, float normalizedTime)
+{
+    Receiver(self)->Play(stateHash, layer, normalizedTime);
+}
+
+void Update(ScriptingObjectPtr self, float deltaTime)
+{
+    Receiver(self)->Update(deltaTime);
+}
+
+void Rebind(ScriptingObjectPtr self)
+{
+    Receiver(self)->Rebind();
+}
+
+#define KS_ANIMATOR_NATIVE(name) {"KestrumEngine.Animator::" #name, reinterpret_cast<const void*>(&name)}
+const InternalCallEntry kAnimatorNatives[] = {
+    KS_ANIMATOR_NATIVE(get_isInitialized),
+    KS_ANIMATOR_NATIVE(get_runtimeAnimatorController),
+    KS_ANIMATOR_NATIVE(set_speed),
+    KS_ANIMATOR_NATIVE(StringToHash),
+    KS_ANIMATOR_NATIVE(SetFloatString),
+    KS_ANIMATOR_NATIVE(SetBoolString),
+    KS_ANIMATOR_NATIVE(SetBoolID),
+    KS_ANIMATOR_NATIVE(SetIntegerID),
+    KS_ANIMATOR_NATIVE(SetTriggerString),
+    KS_ANIMATOR_NATIVE(SetTriggerID),
+    KS_ANIMATOR_NATIVE(ResetTriggerString),
+    KS_ANIMATOR_NATIVE(GetCurrentAnimatorStateInfo),
+    KS_ANIMATOR_NATIVE(HasState),
+    KS_ANIMATOR_NATIVE(Play),
+    KS_ANIMATOR_NATIVE(Update),
+    KS_ANIMATOR_NATIVE(Rebind),
+};
+#undef KS_ANIMATOR_NATIVE
+}
+
+InternalCallFamily GetAnimatorNatives()
+{
+    return MakeInternalCallFamily(animator_natives::kAnimatorNatives);
+}
