@@ -1,9 +1,9 @@
 #include "Game/SceneFlow/TransitionOverlay.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
@@ -28,11 +28,9 @@ TransitionOverlay* TransitionOverlay::Show(bool kind, bool holdCovered, Transiti
     overlay->callback = callback;
     overlay->holdCovered = holdCovered;
     overlay->playedState = corvane::String::New(kind ? kFirstStateName : kSecondStateName);
-    if (!s_NoAnimatorReported)
-    {
-        s_NoAnimatorReported = true;
-        GameLog::Info(corvane::String::New(kNoAnimatorMessage));
-    }
+    KestrumEngine::Animator* animator = overlay->GetComponent<KestrumEngine::Animator>();
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->Play(overlay->playedState);
     overlay->StartCoroutine(overlay->CoverAfterDelay(++overlay->showCount));
     return overlay;
 }
@@ -49,6 +47,8 @@ corvane::Enumerator TransitionOverlay::CoverAfterDelay(int32_t show)
 void TransitionOverlay::OnCovered()
 {
     held = holdCovered;
+    if (held)
+        SetAnimatorSpeed(0.0f);
     if (KestrumEngine::Object::op_Implicit(blockingObject) && !blockingObject->get_activeSelf())
     {
         blockingObject->SetActive(true);
@@ -63,9 +63,17 @@ void TransitionOverlay::OnCovered()
 void TransitionOverlay::Finish()
 {
     held = false;
+    SetAnimatorSpeed(1.0f);
     if (blockingChanged && KestrumEngine::Object::op_Implicit(blockingObject))
         blockingObject->SetActive(false);
     blockingChanged = false;
+}
+
+void TransitionOverlay::SetAnimatorSpeed(float speed)
+{
+    KestrumEngine::Animator* animator = GetComponent<KestrumEngine::Animator>();
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->set_speed(speed);
 }
 
 CORVANE_DEFINE_CLASS(TransitionCovered, GameAssembly, "", "TransitionCovered",

@@ -21,9 +21,9 @@ class TransitionCovered : public System::MulticastDelegate
 };
 
 // The full-screen overlay that covers a change of scene or mode. It is made once from the prefab
-// the game configuration provides and kept across scene loads. The covered point is reached after
-// the overlay's cover time on the game clock (its animation would mark it; animator control is not
-// available to the game's scripts yet, which the log says once).
+// the game configuration provides and kept across scene loads, and plays its entry state on the
+// animator of its game object. The covered point is reached after the overlay's cover time on the
+// game clock: the animator does not evaluate its states yet, so no animation event can mark it.
 class TransitionOverlay : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(TransitionOverlay, KestrumEngine::CorvaneBehaviour)
@@ -33,9 +33,10 @@ public:
     // point activates the blocking object and calls the callback once with the overlay. Null when
     // there is no prefab.
     static TransitionOverlay* Show(bool kind, bool holdCovered, TransitionCovered* callback);
-    // Lets the animation go on and deactivates the blocking object when the cover activated it.
+    // Lets the animation go on (animator speed 1) and deactivates the blocking object when the cover
+    // activated it.
     void Finish();
-    // What the covered point does: hold when asked to, block input, call back once.
+    // What the covered point does: hold when asked to (animator speed 0), block input, call back once.
     void OnCovered();
 
     // Whether the overlay holds at its covered point (its animation paused) until Finish.
@@ -47,12 +48,9 @@ public:
 
     static constexpr char kFirstStateName[] = "CoverIn";
     static constexpr char kSecondStateName[] = "CoverInAlternate";
-    static constexpr char kNoAnimatorMessage[] =
-        "The transition overlay reaches its covered point after its cover time: animator control is not available";
 
     static inline TransitionOverlay* s_Prefab = nullptr;
     static inline TransitionOverlay* s_Instance = nullptr;
-    static inline bool s_NoAnimatorReported = false;
 
     KestrumEngine::GameObject* blockingObject = nullptr;
     float coverSeconds = 0.5f;
@@ -66,4 +64,6 @@ public:
 
 private:
     corvane::Enumerator CoverAfterDelay(int32_t show);
+    // Sets the speed of the overlay's animator, when it has one.
+    void SetAnimatorSpeed(float speed);
 };

@@ -1,6 +1,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/TransitionOverlay.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/Animation/Animator.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/GameFixture.h"
 
@@ -42,7 +44,6 @@ protected:
         GameFixture::SetUp();
         TransitionListener::s_Covered.clear();
         TransitionOverlay::s_Instance = nullptr;
-        TransitionOverlay::s_NoAnimatorReported = false;
         TransitionOverlay* prefab = GameObject::New(corvane::String::New("Overlay"))->AddComponent<TransitionOverlay>();
         ASSERT_NE(prefab, nullptr);
         prefab->coverSeconds = 0.5f; // two frames of the fixture's clock
@@ -86,7 +87,6 @@ TEST_F(TransitionOverlayTest, TheOverlayIsMadeOnceAndCallsBackOnceWhenCovered)
     m_Loop->RunFrames(4);
     EXPECT_THAT(TransitionListener::s_Covered, ::testing::ElementsAre(overlay, overlay));
     EXPECT_FALSE(overlay->get_IsHeld());
-    EXPECT_EQ(EntriesContaining(TransitionOverlay::kNoAnimatorMessage), 1);
 }
 
 TEST_F(TransitionOverlayTest, TheOverlayIsACopyOfThePrefabsSettings)
@@ -119,5 +119,31 @@ TEST_F(TransitionOverlayTest, OnlyTheLatestShowReachesItsCoveredPoint)
     EXPECT_THAT(TransitionListener::s_Covered, ::testing::IsEmpty());
     m_Loop->RunFrames(3);
     EXPECT_THAT(TransitionListener::s_Covered, ::testing::ElementsAre(overlay));
+}
+
+TEST_F(TransitionOverlayTest, TheOverlayPlaysItsEntryStateAndHoldsItsAnimatorWhileCovered)
+{
+    TransitionOverlay::s_Prefab->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    TransitionOverlay* overlay = TransitionOverlay::Show(false, true, Callback());
+    ASSERT_NE(overlay, nullptr);
+    auto* animator = overlay->GetComponent<KestrumEngine::Animator>();
+    ASSERT_TRUE(KestrumEngine::Object::op_Implicit(animator));
+    const auto* native = static_cast<const ::Animator*>(animator->GetNativePointer());
+    const int32_t alternate = KestrumEngine::Animator::StringToHash(
+        corvane::String::New(TransitionOverlay::kSecondStateName));
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, alternate);
+    EXPECT_EQ(native->GetSpeed(), 1.0f);
+
+    m_Loop->RunFrames(4);
+    ASSERT_THAT(TransitionListener::s_Covered, ::testing::ElementsAre(overlay)) << "still reached on the cover time";
+    EXPECT_EQ(native->GetSpeed(), 0.0f) << "held at the covered point";
+    overlay->Finish();
+    EXPECT_EQ(native->GetSpeed(), 1.0f);
+
+    TransitionOverlay::Show(true, false, Callback());
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash,
+              KestrumEngine::Animator::StringToHash(corvane::String::New(TransitionOverlay::kFirstStateName)));
+    m_Loop->RunFrames(4);
+    EXPECT_EQ(native->GetSpeed(), 1.0f) << "a cover that does not hold lets the animator run";
 }
 }
