@@ -11,7 +11,10 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "ScriptAPI/Audio/AudioClip.h"
+#include "ScriptAPI/KestrumEngineAssembly.h"
 #include "Tests/Runtime/Audio/AudioTestFixture.h"
 #include "Tests/Support/CorvaneTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -29,11 +32,11 @@ namespace AudioScriptFeedTestClasses
 {
 CORVANE_ASSEMBLY(AudioScriptFeedTestsAssembly, "AudioScriptFeedTests.dll")
 
-// The script side of a clip: fills each block with one value, or raises when told to.
-class AudioClip : public corvane::Object
+// What the clip's callbacks run: fills each block with one value, or raises when told to.
+class FeedScript : public corvane::Object
 {
-    CORVANE_CLASS(AudioClip, corvane::Object)
-    void InvokePCMReaderCallback_Internal(corvane::Array<float>* data)
+    CORVANE_CLASS(FeedScript, corvane::Object)
+    static void Read(corvane::Array<float>* data)
     {
         ++s_Reads;
         s_LastArray = data;
@@ -45,10 +48,8 @@ class AudioClip : public corvane::Object
         for (float& sample : *data)
             sample = s_Value;
     }
-    void InvokePCMSetPositionCallback_Internal(int32_t position) { s_Positions.push_back(position); }
+    static void Seek(int32_t position) { s_Positions.push_back(position); }
 
-    int32_t m_InstanceID = 0;
-    void* m_CachedPtr = nullptr;
     static inline int s_Reads = 0;
     static inline corvane::Array<float>* s_LastArray = nullptr;
     static inline size_t s_LastLength = 0;
@@ -60,12 +61,9 @@ class AudioClip : public corvane::Object
 }
 
 using AudioScriptFeedTestClasses::AudioScriptFeedTestsAssembly;
-using ScriptClip = AudioScriptFeedTestClasses::AudioClip;
-CORVANE_DEFINE_CLASS(AudioScriptFeedTestClasses::AudioClip, AudioScriptFeedTestsAssembly, "KestrumEngine", "AudioClip",
-                     corvane::kClassPublic, CORVANE_FIELD(m_InstanceID, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_CachedPtr, corvane::kFieldPublic),
-                     CORVANE_METHOD(InvokePCMReaderCallback_Internal),
-                     CORVANE_METHOD(InvokePCMSetPositionCallback_Internal))
+using ScriptClip = AudioScriptFeedTestClasses::FeedScript;
+CORVANE_DEFINE_CLASS(AudioScriptFeedTestClasses::FeedScript, AudioScriptFeedTestsAssembly, "Tests", "FeedScript",
+                     corvane::kClassPublic, CORVANE_METHOD(Read), CORVANE_METHOD(Seek))
 
 using namespace kestrum::test;
 
@@ -73,7 +71,7 @@ namespace
 {
 ScriptingClassPtr FindFeedTestClass(const char*, const char* namespaceName, const char* className)
 {
-    if (ScriptingClassPtr found = AudioScriptFeedTestsAssembly().GetImage().FindClass(namespaceName, className))
+    if (ScriptingClassPtr found = KestrumEngine::KestrumEngineAssembly().GetImage().FindClass(namespaceName, className))
         return found;
     return corvane::CoreLibrary().GetImage().FindClass(namespaceName, className);
 }
@@ -99,7 +97,14 @@ protected:
         ScriptClip::s_Value = 0.5f;
         ScriptClip::s_Positions.clear();
         m_Clip = ProduceManager<AudioClip>();
-        m_Wrapper = corvane::NewObject(ScriptClip::CorvaneStaticClass());
+        // The script API's clip, fed through its two callbacks.
+        m_Wrapper = static_cast<KestrumEngine::AudioClip*>(corvane::NewObject(corvane::ClassOf<KestrumEngine::AudioClip>()));
+        m_Wrapper->m_PCMReaderCallback = static_cast<KestrumEngine::AudioClip::PCMReaderCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<KestrumEngine::AudioClip::PCMReaderCallback>(), nullptr,
+                                           *corvane::ClassOf<ScriptClip>().FindMethod("Read", 1)));
+        m_Wrapper->m_PCMSetPositionCallback = static_cast<KestrumEngine::AudioClip::PCMSetPositionCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<KestrumEngine::AudioClip::PCMSetPositionCallback>(),
+                                           nullptr, *corvane::ClassOf<ScriptClip>().FindMethod("Seek", 1)));
         m_Clip->SetCachedScriptingObject(m_Wrapper);
     }
     void TearDown() override
@@ -120,7 +125,7 @@ protected:
     }
 
     AudioClip* m_Clip = nullptr;
-    corvane::Object* m_Wrapper = nullptr;
+    KestrumEngine::AudioClip* m_Wrapper = nullptr;
 };
 }
 
@@ -204,4 +209,13 @@ TEST_F(AudioClipScriptFeedTest, UnplayableFormatsAreRefusedBeforeTheKitSeesThem)
         EXPECT_EQ(ScriptClip::s_Reads, 0);
     }
     EXPECT_EQ(m_Clip->GetLegacyData(), nullptr);
+}
+
+TEST_F(AudioClipScriptFeedTest, TheScriptClipReadsTheLengthOfItsSound)
+{
+    RegisterAllInternalCalls();
+    ASSERT_TRUE(m_Clip->InitScriptCallbacks(24000, 2, 48000, false));
+    m_Wrapper->m_InstanceID = m_Clip->GetInstanceID();
+    m_Wrapper->m_CachedPtr = m_Clip;
+    EXPECT_NEAR(m_Wrapper->get_length(), 0.5f, 0.001f) << "24000 frames at 48000 Hz";
 }

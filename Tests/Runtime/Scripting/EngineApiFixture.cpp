@@ -42,7 +42,6 @@ CORVANE_ASSEMBLY(EngineExtrasAssembly, "KestrumEngineExtras.dll")
     X(GraphicsDeviceType)                                                                                              \
     X(ReflectionProbeBlendInfo)                                                                                        \
     X(SphericalHarmonicsL2)                                                                                            \
-    X(AudioSettings)                                                                                                   \
     X(ShadowString)
 #define KS_DECLARE_PLAIN(Name) KS_FIXTURE_CLASS(Name, Plain)
 KS_PLAIN_CLASSES(KS_DECLARE_PLAIN)
@@ -69,8 +68,7 @@ struct Keyframe
     float outTangent;
 };
 
-// Twins of engine classes in the two other engine namespaces.
-KS_FIXTURE_CLASS(AudioClip, Object)
+// The twin of an engine class in another engine namespace.
 KS_FIXTURE_CLASS(RuntimeAnimatorController, Object)
 
 }
@@ -87,7 +85,6 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fix
                      CORVANE_METHOD(Noop))
 // A class of the core library's name in an assembly: the core library's wins.
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
-KS_DEFINE(AudioClip, "KestrumEngine.Audio")
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
 
 KS_DEFINE(AnimationCurve, "KestrumEngine")
@@ -126,4 +123,3 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::RPC, EngineExtrasAssembly, "KestrumEngine
 CORVANE_DEFINE_CLASS(EngineApiFixture::ProceduralPropertyDescription, EngineExtrasAssembly, "KestrumEngine",
                      "ProceduralPropertyDescription", kClassPublic)
 KS_DEFINE(WWW, "KestrumEngine", CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate))
-KS_DEFINE(AudioSettings, "KestrumEngine", KS_NOOP("InvokeOnAudioConfigurationChanged"))

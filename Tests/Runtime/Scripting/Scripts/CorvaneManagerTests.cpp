@@ -133,7 +133,7 @@ TEST_F(CorvaneManagerTest, ClassIDTablesFollowTwinsAndNearestBases)
         // Without a twin of its own a class takes its nearest base's.
         {"FlareLayer", "KestrumEngine", "Behaviour", false},
         {"GameObject", "KestrumEngine", "GameObject", true},
-        {"AudioClip", "KestrumEngine.Audio", "AudioClip", true},
+        {"AudioClip", "KestrumEngine", "AudioClip", true},
         {"RuntimeAnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", true},
         {"AnimatorController", "KestrumEngine.Experimental.Director", "RuntimeAnimatorController", false},
         {"Mesh", "KestrumEngine", "Mesh", true},
