@@ -22,6 +22,13 @@ int32_t ParticleSystem::GetDynamicClassID() const
     return kClassID;
 }
 
+void ParticleSystem::Deactivate(int32_t reason)
+{
+    Stop();
+    Clear(false);
+    Super::Deactivate(reason);
+}
+
 void ParticleSystem::Play()
 {
     if (!IsActive())

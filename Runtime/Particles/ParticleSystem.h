@@ -18,7 +18,7 @@ struct ParticleSystemRuntimeState
 
 // The component that emits particles. It plays, stops, clears and emits by its playback flags and
 // keeps the number of live particles; the particles themselves are not simulated yet, so they
-// never age and a stopping system stays playing until it is cleared.
+// never age and a stopping system stays playing until it is cleared or deactivated.
 class ParticleSystem : public Kestrum::Component
 {
 public:
@@ -30,6 +30,8 @@ public:
     ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
     ~ParticleSystem() override;
     int32_t GetDynamicClassID() const override;
+    // Leaving the active hierarchy (or being removed) ends playback and empties the system.
+    void Deactivate(int32_t reason) override;
 
     // Nothing unless the game object is active in the hierarchy; a stopped system starts a new cycle.
     void Play();

@@ -15,7 +15,8 @@ void EffectsProbe::Fire()
     using KestrumEngine::Object;
     if (!Object::op_Implicit(animator) || !Object::op_Implicit(particles) || !Object::op_Implicit(childParticles))
     {
-        KestrumEngine::Debug::LogError(corvane::String::New("EffectsProbe: an animator or a particle system is missing"));
+        KestrumEngine::Debug::LogError(
+            corvane::String::New("EffectsProbe: an animator or a particle system is missing"));
         return;
     }
     particles->Emit(burst);

@@ -25,7 +25,7 @@ void Animator::set_speed(float speed)
 
 Object* Animator::get_runtimeAnimatorController()
 {
-    return KS_INTERNAL_CALL("KestrumEngine.Animator::get_runtimeAnimatorController()", Object*(Animator*))(this);
+    return KS_INTERNAL_CALL("KestrumEngine.Animator::get_runtimeAnimatorController()", Object * (Animator*))(this);
 }
 
 int32_t Animator::StringToHash(corvane::String* name)

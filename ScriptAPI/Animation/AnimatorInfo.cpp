@@ -37,7 +37,8 @@ CORVANE_DEFINE_VALUE_TYPE(
     CORVANE_FIELD(speed, kFieldPrivate), CORVANE_FIELD(speedFactor, kFieldPrivate),
     CORVANE_FIELD(tagNameHash, kFieldPrivate), CORVANE_FIELD(loop, kFieldPrivate), CORVANE_METHOD(MatchesName),
     CORVANE_METHOD(MatchesTag), CORVANE_METHOD(get_fullPathHash),
-    CORVANE_METHOD(get_nameHash).With(Attribute<System::ObsoleteAttribute>("Use AnimatorStateInfo.fullPathHash instead.")),
+    CORVANE_METHOD(get_nameHash)
+        .With(Attribute<System::ObsoleteAttribute>("Use AnimatorStateInfo.fullPathHash instead.")),
     CORVANE_METHOD(get_ownNameHash), CORVANE_METHOD(get_normalizedTime), CORVANE_METHOD(get_length),
     CORVANE_METHOD(get_speed), CORVANE_METHOD(get_speedFactor), CORVANE_METHOD(get_tagNameHash),
     CORVANE_METHOD(get_loop))

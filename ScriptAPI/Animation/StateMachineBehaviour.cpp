@@ -13,10 +13,10 @@ using MachineMessage = void (Self::*)(Animator*, int32_t);
 using MachineMessageWithPlayable = void (Self::*)(Animator*, int32_t, AnimatorControllerPlayable*);
 
 #define KS_STATE_MESSAGE(name)                                                                                         \
-    CORVANE_METHOD_NAMED(#name, static_cast<StateMessage>(&Self::name)),                                              \
+    CORVANE_METHOD_NAMED(#name, static_cast<StateMessage>(&Self::name)),                                               \
         CORVANE_METHOD_NAMED(#name, static_cast<StateMessageWithPlayable>(&Self::name))
 #define KS_MACHINE_MESSAGE(name)                                                                                       \
-    CORVANE_METHOD_NAMED(#name, static_cast<MachineMessage>(&Self::name)),                                            \
+    CORVANE_METHOD_NAMED(#name, static_cast<MachineMessage>(&Self::name)),                                             \
         CORVANE_METHOD_NAMED(#name, static_cast<MachineMessageWithPlayable>(&Self::name))
 
 CORVANE_DEFINE_CLASS(AnimatorControllerPlayable, KestrumEngineAssembly, "KestrumEngine.Experimental.Director",

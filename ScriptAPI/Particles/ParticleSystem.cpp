@@ -62,9 +62,8 @@ bool ParticleSystem::SubEmittersModule::get_enabled()
 
 bool ParticleSystem::SubEmittersModule::GetEnabled(ParticleSystem* system)
 {
-    return KS_INTERNAL_CALL(
-        "KestrumEngine.ParticleSystem/SubEmittersModule::GetEnabled(KestrumEngine.ParticleSystem)",
-        bool(ParticleSystem*))(system);
+    return KS_INTERNAL_CALL("KestrumEngine.ParticleSystem/SubEmittersModule::GetEnabled(KestrumEngine.ParticleSystem)",
+                            bool(ParticleSystem*))(system);
 }
 
 bool ParticleSystem::get_isPlaying()
@@ -187,30 +186,29 @@ CORVANE_DEFINE_CLASS(ParticleSystem::IteratorDelegate, KestrumEngineAssembly, "K
                      corvane::kClassNestedPublic | corvane::kClassSealed, NestedIn<ParticleSystem>(),
                      corvane::AbstractMethod<bool(ParticleSystem*)>("Invoke"))
 
-CORVANE_DEFINE_VALUE_TYPE(
-    ParticleSystem::Particle, 112, KestrumEngineAssembly, "KestrumEngine", "Particle",
-    corvane::kClassNestedPublic | corvane::kClassSealed, NestedIn<ParticleSystem>(),
-    CORVANE_FIELD(m_Position, kFieldPrivate), CORVANE_FIELD(m_Velocity, kFieldPrivate),
-    CORVANE_FIELD(m_AnimatedVelocity, kFieldPrivate), CORVANE_FIELD(m_EmitterVelocity, kFieldPrivate),
-    CORVANE_FIELD(m_AxisOfRotation, kFieldPrivate), CORVANE_FIELD(m_Rotation, kFieldPrivate),
-    CORVANE_FIELD(m_AngularVelocity, kFieldPrivate), CORVANE_FIELD(m_Size, kFieldPrivate),
-    CORVANE_FIELD(m_Color, kFieldPrivate), CORVANE_FIELD(m_RandomSeed, kFieldPrivate),
-    CORVANE_FIELD(m_Lifetime, kFieldPrivate), CORVANE_FIELD(m_StartLifetime, kFieldPrivate),
-    CORVANE_FIELD(m_EmitAccumulator0, kFieldPrivate), CORVANE_FIELD(m_EmitAccumulator1, kFieldPrivate),
-    CORVANE_METHOD(get_position), CORVANE_METHOD(set_position), CORVANE_METHOD(get_lifetime),
-    CORVANE_METHOD(get_startLifetime))
+CORVANE_DEFINE_VALUE_TYPE(ParticleSystem::Particle, 112, KestrumEngineAssembly, "KestrumEngine", "Particle",
+                          corvane::kClassNestedPublic | corvane::kClassSealed, NestedIn<ParticleSystem>(),
+                          CORVANE_FIELD(m_Position, kFieldPrivate), CORVANE_FIELD(m_Velocity, kFieldPrivate),
+                          CORVANE_FIELD(m_AnimatedVelocity, kFieldPrivate),
+                          CORVANE_FIELD(m_EmitterVelocity, kFieldPrivate),
+                          CORVANE_FIELD(m_AxisOfRotation, kFieldPrivate), CORVANE_FIELD(m_Rotation, kFieldPrivate),
+                          CORVANE_FIELD(m_AngularVelocity, kFieldPrivate), CORVANE_FIELD(m_Size, kFieldPrivate),
+                          CORVANE_FIELD(m_Color, kFieldPrivate), CORVANE_FIELD(m_RandomSeed, kFieldPrivate),
+                          CORVANE_FIELD(m_Lifetime, kFieldPrivate), CORVANE_FIELD(m_StartLifetime, kFieldPrivate),
+                          CORVANE_FIELD(m_EmitAccumulator0, kFieldPrivate),
+                          CORVANE_FIELD(m_EmitAccumulator1, kFieldPrivate), CORVANE_METHOD(get_position),
+                          CORVANE_METHOD(set_position), CORVANE_METHOD(get_lifetime), CORVANE_METHOD(get_startLifetime))
 
-CORVANE_DEFINE_VALUE_TYPE(ParticleSystem::MinMaxGradient, 56, KestrumEngineAssembly, "KestrumEngine",
-                          "MinMaxGradient", corvane::kClassNestedPublic | corvane::kClassSealed,
-                          NestedIn<ParticleSystem>(), CORVANE_FIELD(mode, kFieldPrivate),
-                          CORVANE_FIELD(m_GradientMin, kFieldPrivate), CORVANE_FIELD(highGradient, kFieldPrivate),
-                          CORVANE_FIELD(lowColour, kFieldPrivate), CORVANE_FIELD(highColour, kFieldPrivate),
-                          CORVANE_METHOD(FromColor))
+CORVANE_DEFINE_VALUE_TYPE(ParticleSystem::MinMaxGradient, 56, KestrumEngineAssembly, "KestrumEngine", "MinMaxGradient",
+                          corvane::kClassNestedPublic | corvane::kClassSealed, NestedIn<ParticleSystem>(),
+                          CORVANE_FIELD(mode, kFieldPrivate), CORVANE_FIELD(m_GradientMin, kFieldPrivate),
+                          CORVANE_FIELD(highGradient, kFieldPrivate), CORVANE_FIELD(lowColour, kFieldPrivate),
+                          CORVANE_FIELD(highColour, kFieldPrivate), CORVANE_METHOD(FromColor))
 
-CORVANE_DEFINE_VALUE_TYPE(ParticleSystem::EmissionModule, 8, KestrumEngineAssembly, "KestrumEngine",
-                          "EmissionModule", corvane::kClassNestedPublic | corvane::kClassSealed,
-                          NestedIn<ParticleSystem>(), CORVANE_FIELD(m_ParticleSystem, kFieldPrivate),
-                          CORVANE_METHOD(set_enabled), CORVANE_METHOD(SetEnabled))
+CORVANE_DEFINE_VALUE_TYPE(ParticleSystem::EmissionModule, 8, KestrumEngineAssembly, "KestrumEngine", "EmissionModule",
+                          corvane::kClassNestedPublic | corvane::kClassSealed, NestedIn<ParticleSystem>(),
+                          CORVANE_FIELD(m_ParticleSystem, kFieldPrivate), CORVANE_METHOD(set_enabled),
+                          CORVANE_METHOD(SetEnabled))
 CORVANE_DEFINE_VALUE_TYPE(ParticleSystem::ColorOverLifetimeModule, 8, KestrumEngineAssembly, "KestrumEngine",
                           "ColorOverLifetimeModule", corvane::kClassNestedPublic | corvane::kClassSealed,
                           NestedIn<ParticleSystem>(), CORVANE_FIELD(m_ParticleSystem, kFieldPrivate),
@@ -226,9 +224,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(s_StopIterator, kFieldPrivate), CORVANE_STATIC_FIELD(s_ClearIterator, kFieldPrivate),
     CORVANE_METHOD(get_isPlaying),
     CORVANE_METHOD(set_enableEmission).With(corvane::Attribute<ObsoleteAttribute>(kEnableEmissionObsolete)),
-    CORVANE_METHOD(get_maxParticles), CORVANE_METHOD(SetParticles), CORVANE_METHOD(GetParticles),
-    CORVANE_METHOD(Emit), CORVANE_METHOD(get_emission), CORVANE_METHOD(get_lifetimeColourModule),
-    CORVANE_METHOD(get_subEmitterModule), CORVANE_METHOD(Play), CORVANE_METHOD(Stop), CORVANE_METHOD(Clear),
-    CORVANE_METHOD(Internal_Play), CORVANE_METHOD(Internal_Stop), CORVANE_METHOD(Internal_Clear),
-    CORVANE_METHOD(PlayOne), CORVANE_METHOD(StopOne), CORVANE_METHOD(ClearOne))
+    CORVANE_METHOD(get_maxParticles), CORVANE_METHOD(SetParticles), CORVANE_METHOD(GetParticles), CORVANE_METHOD(Emit),
+    CORVANE_METHOD(get_emission), CORVANE_METHOD(get_lifetimeColourModule), CORVANE_METHOD(get_subEmitterModule),
+    CORVANE_METHOD(Play), CORVANE_METHOD(Stop), CORVANE_METHOD(Clear), CORVANE_METHOD(Internal_Play),
+    CORVANE_METHOD(Internal_Stop), CORVANE_METHOD(Internal_Clear), CORVANE_METHOD(PlayOne), CORVANE_METHOD(StopOne),
+    CORVANE_METHOD(ClearOne))
 }

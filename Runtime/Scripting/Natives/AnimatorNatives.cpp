@@ -103,7 +103,10 @@ void Rebind(ScriptingObjectPtr self)
     Receiver(self)->Rebind();
 }
 
-#define KS_ANIMATOR_NATIVE(name) {"KestrumEngine.Animator::" #name, reinterpret_cast<const void*>(&name)}
+#define KS_ANIMATOR_NATIVE(name)                                                                                       \
+    {                                                                                                                  \
+        "KestrumEngine.Animator::" #name, reinterpret_cast<const void*>(&name)                                         \
+    }
 const InternalCallEntry kAnimatorNatives[] = {
     KS_ANIMATOR_NATIVE(get_isInitialized),
     KS_ANIMATOR_NATIVE(get_runtimeAnimatorController),

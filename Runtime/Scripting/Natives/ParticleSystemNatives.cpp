@@ -67,7 +67,10 @@ void INTERNAL_CALL_Emit(ScriptingObjectPtr self, int32_t count)
     Receiver(self)->Emit(count);
 }
 
-#define KS_PARTICLE_NATIVE(name) {"KestrumEngine.ParticleSystem::" #name, reinterpret_cast<const void*>(&name)}
+#define KS_PARTICLE_NATIVE(name)                                                                                       \
+    {                                                                                                                  \
+        "KestrumEngine.ParticleSystem::" #name, reinterpret_cast<const void*>(&name)                                   \
+    }
 const InternalCallEntry kParticleSystemNatives[] = {
     {"KestrumEngine.ParticleSystem/EmissionModule::SetEnabled", reinterpret_cast<const void*>(&EmissionSetEnabled)},
     {"KestrumEngine.ParticleSystem/SubEmittersModule::GetEnabled",

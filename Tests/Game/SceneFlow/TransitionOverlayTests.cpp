@@ -129,8 +129,8 @@ TEST_F(TransitionOverlayTest, TheOverlayPlaysItsEntryStateAndHoldsItsAnimatorWhi
     auto* animator = overlay->GetComponent<KestrumEngine::Animator>();
     ASSERT_TRUE(KestrumEngine::Object::op_Implicit(animator));
     const auto* native = static_cast<const ::Animator*>(animator->GetNativePointer());
-    const int32_t alternate = KestrumEngine::Animator::StringToHash(
-        corvane::String::New(TransitionOverlay::kSecondStateName));
+    const int32_t alternate =
+        KestrumEngine::Animator::StringToHash(corvane::String::New(TransitionOverlay::kSecondStateName));
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, alternate);
     EXPECT_EQ(native->GetSpeed(), 1.0f);
 

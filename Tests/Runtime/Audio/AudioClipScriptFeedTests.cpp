@@ -11,8 +11,8 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Scripting/Bridge/ScriptingApi.h"
-#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Scripting/Bridge/ScriptingMethodLookup.h"
+#include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "ScriptAPI/Audio/AudioClip.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
 #include "Tests/Runtime/Audio/AudioTestFixture.h"
@@ -98,7 +98,8 @@ protected:
         ScriptClip::s_Positions.clear();
         m_Clip = ProduceManager<AudioClip>();
         // The script API's clip, fed through its two callbacks.
-        m_Wrapper = static_cast<KestrumEngine::AudioClip*>(corvane::NewObject(corvane::ClassOf<KestrumEngine::AudioClip>()));
+        m_Wrapper =
+            static_cast<KestrumEngine::AudioClip*>(corvane::NewObject(corvane::ClassOf<KestrumEngine::AudioClip>()));
         m_Wrapper->m_PCMReaderCallback = static_cast<KestrumEngine::AudioClip::PCMReaderCallback*>(
             System::MulticastDelegate::New(corvane::ClassOf<KestrumEngine::AudioClip::PCMReaderCallback>(), nullptr,
                                            *corvane::ClassOf<ScriptClip>().FindMethod("Read", 1)));

@@ -40,7 +40,8 @@ TEST_F(ParticleSystemTest, OperationsMoveTheSystemBetweenIdlePlayingAndStopping)
         {"played", [](ParticleSystem& s) { s.Play(); }, "playing stopped 0"},
         {"stopped while playing", [](ParticleSystem& s) { s.Play(), s.Stop(); }, "playing stopped stopEmitting 0"},
         {"stopped while idle", [](ParticleSystem& s) { s.Stop(); }, "stopped stopEmitting 0"},
-        {"cleared while stopping", [](ParticleSystem& s) { s.Emit(4), s.Stop(), s.Clear(false); }, "stopped stopEmitting 0"},
+        {"cleared while stopping", [](ParticleSystem& s) { s.Emit(4), s.Stop(), s.Clear(false); },
+         "stopped stopEmitting 0"},
         {"cleared while playing", [](ParticleSystem& s) { s.Play(), s.Emit(0), s.Clear(false); }, "playing stopped 0"},
         {"cleared keeping it playing", [](ParticleSystem& s) { s.Emit(4), s.Clear(true); },
          "playing stopped stopEmitting 0"},
@@ -66,6 +67,18 @@ TEST_F(ParticleSystemTest, AnInactiveSystemIsNotStartedByPlayOrABurst)
     EXPECT_EQ(Flags(system), "stopped 0");
     system.Emit(3);
     EXPECT_EQ(Flags(system), "stopped 3");
+}
+
+TEST_F(ParticleSystemTest, DeactivatingTheGameObjectEndsPlaybackAndEmptiesTheSystem)
+{
+    ParticleSystem& system = NewSystem();
+    system.Play();
+    system.Emit(7);
+    system.GetGameObjectPtr()->SetActive(false);
+    EXPECT_EQ(Flags(system), "stopped stopEmitting 0");
+    system.GetGameObjectPtr()->SetActive(true);
+    system.Play();
+    EXPECT_EQ(Flags(system), "playing stopped 0") << "the next play starts a new cycle";
 }
 
 TEST_F(ParticleSystemTest, SwitchingEmissionMarksTheSystemChangedFromOutside)

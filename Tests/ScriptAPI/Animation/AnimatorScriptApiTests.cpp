@@ -69,7 +69,9 @@ TEST_F(AnimatorScriptApiTest, NamesHashToTheSignedCrcOfTheirUtf8Bytes)
         {"", 0},
         {"hello", 907060870},
         {"123456789", -873187034}, // CRC CBF43926: the top bit makes it negative
-        {"\xC3\x9Cn\xC3\xAF" "code \xE2\x9C\x93", 858822385},
+        {"\xC3\x9Cn\xC3\xAF"
+         "code \xE2\x9C\x93",
+         858822385},
     };
     for (const auto& row : cases)
     {
@@ -188,8 +190,9 @@ TEST_F(AnimatorScriptApiTest, PlayByNameLetsTheEngineChooseTheLayerAndTime)
     std::vector<Call> calls;
     kestrum::test::FakeNatives fakes;
     fakes.Add<void(ScriptAnimator*, int32_t, int32_t, float)>(
-        "KestrumEngine.Animator::Play",
-        [&](ScriptAnimator*, int32_t hash, int32_t layer, float time) { calls.push_back({hash, layer, time}); });
+        "KestrumEngine.Animator::Play", [&](ScriptAnimator*, int32_t hash, int32_t layer, float time) {
+            calls.push_back({hash, layer, time});
+        });
     ScriptAnimator* animator = Twin();
     animator->Play(Text("Idle"));
     animator->Play(Text("Idle"), 2);
@@ -306,14 +309,10 @@ TEST_F(AnimatorScriptApiTest, ANullOrDestroyedAnimatorRaisesTheNullReferenceExce
     ScriptAnimator* animator = Twin();
     animator->m_CachedPtr = nullptr;
     const std::function<void()> calls[] = {
-        [&] { animator->Play(Text("Idle")); },
-        [&] { animator->GetCurrentAnimatorStateInfo(0); },
-        [&] { animator->SetTrigger(Text("jump")); },
-        [&] { animator->SetFloat(Text("speed"), 1.0f); },
-        [&] { animator->set_speed(1.0f); },
-        [&] { animator->get_isInitialized(); },
-        [&] { animator->HasState(0, 1); },
-        [&] { animator->Rebind(); },
+        [&] { animator->Play(Text("Idle")); },       [&] { animator->GetCurrentAnimatorStateInfo(0); },
+        [&] { animator->SetTrigger(Text("jump")); }, [&] { animator->SetFloat(Text("speed"), 1.0f); },
+        [&] { animator->set_speed(1.0f); },          [&] { animator->get_isInitialized(); },
+        [&] { animator->HasState(0, 1); },           [&] { animator->Rebind(); },
     };
     for (size_t i = 0; i < std::size(calls); ++i)
     {
@@ -338,7 +337,8 @@ TEST_F(AnimatorScriptApiTest, StateMachineBehavioursDeclareBothFormsOfTheSevenMe
         EXPECT_NE(behaviour.FindMethod(name, 2), nullptr);
         EXPECT_NE(behaviour.FindMethod(name, 3), nullptr);
     }
-    const corvane::Class& playable = corvane::ClassOf<KestrumEngine::Experimental::Director::AnimatorControllerPlayable>();
+    const corvane::Class& playable =
+        corvane::ClassOf<KestrumEngine::Experimental::Director::AnimatorControllerPlayable>();
     EXPECT_STREQ(playable.GetNamespace(), "KestrumEngine.Experimental.Director");
 }
 }

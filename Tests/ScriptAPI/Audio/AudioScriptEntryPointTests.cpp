@@ -97,8 +97,8 @@ TEST_F(AudioScriptEntryPointTest, TheConfigurationHandlersAreCalledInTheOrderCom
     EXPECT_TRUE(AudioListenerScript::s_Calls.empty()) << "no handler: nothing";
 
     using Handler = AudioSettings::ConfigurationChangedHandler;
-    AudioSettings::OnAudioConfigurationChanged = static_cast<Handler*>(
-        System::MulticastDelegate::Combine(Over<Handler>("First"), Over<Handler>("Second")));
+    AudioSettings::OnAudioConfigurationChanged =
+        static_cast<Handler*>(System::MulticastDelegate::Combine(Over<Handler>("First"), Over<Handler>("Second")));
     AudioSettings::InvokeOnAudioConfigurationChanged(true);
     AudioSettings::InvokeOnAudioConfigurationChanged(false);
     EXPECT_EQ(AudioListenerScript::s_Calls,

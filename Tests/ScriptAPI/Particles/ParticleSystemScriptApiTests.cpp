@@ -58,7 +58,9 @@ TEST_F(ParticleSystemScriptApiTest, PlayStopAndClearWalkTheChildSystemsInChildOr
     } cases[] = {
         {"parent, child, grandchild", {{"P", "-"}, {"C", "P"}, {"G", "C"}}, true, {"P", "C", "G"}},
         {"a grandchild under a child without a system", {{"P", "-"}, {"c", "P"}, {"G", "c"}}, true, {"P"}},
-        {"two branches", {{"P", "-"}, {"A", "P"}, {"A1", "A"}, {"B", "P"}, {"B1", "B"}}, true,
+        {"two branches",
+         {{"P", "-"}, {"A", "P"}, {"A1", "A"}, {"B", "P"}, {"B1", "B"}},
+         true,
          {"P", "A", "A1", "B", "B1"}},
         {"a gap between siblings", {{"P", "-"}, {"a", "P"}, {"B", "P"}}, true, {"P", "B"}},
         {"without children", {{"P", "-"}, {"C", "P"}}, false, {"P"}},
@@ -180,16 +182,19 @@ TEST_F(ParticleSystemScriptApiTest, TheModuleCallsIgnoreAMissingSystemAndTheOthe
     KestrumEngine::Object::DestroyImmediate(system);
 
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { system->get_emission().set_enabled(true); }), "");
-    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { ScriptSystem::EmissionModule::SetEnabled(nullptr, true); }),
-              "");
+    EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { ScriptSystem::EmissionModule::SetEnabled(nullptr, true); }), "");
     bool enabled = true;
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { enabled = system->get_subEmitterModule().get_enabled(); }), "");
     EXPECT_FALSE(enabled);
     const std::function<void()> raising[] = {
-        [&] { system->get_isPlaying(); },       [&] { system->set_enableEmission(true); },
-        [&] { system->get_maxParticles(); },    [&] { system->Emit(1); },
-        [&] { system->Play(); },                [&] { system->Stop(); },
-        [&] { system->Clear(); },               [&] { ScriptSystem::Internal_Play(nullptr); },
+        [&] { system->get_isPlaying(); },
+        [&] { system->set_enableEmission(true); },
+        [&] { system->get_maxParticles(); },
+        [&] { system->Emit(1); },
+        [&] { system->Play(); },
+        [&] { system->Stop(); },
+        [&] { system->Clear(); },
+        [&] { ScriptSystem::Internal_Play(nullptr); },
     };
     for (size_t i = 0; i < std::size(raising); ++i)
     {
@@ -248,8 +253,7 @@ TEST_F(ParticleSystemScriptApiTest, RecordsHoldingReferencesAreRefusedByMarshall
         SCOPED_TRACE(row.type.GetName());
         unsigned char record[64] = {};
         unsigned char native[64] = {};
-        EXPECT_EQ(kestrum::test::RaisedExceptionText(
-                      [&] { corvane::MarshalRecordToNative(row.type, record, native); }),
+        EXPECT_EQ(kestrum::test::RaisedExceptionText([&] { corvane::MarshalRecordToNative(row.type, record, native); }),
                   std::string("MarshalDirectiveException: ") + row.text);
     }
     EXPECT_EQ(corvane::GetNativeRecordSize(corvane::ClassOf<ScriptSystem::Particle>()), 112u);
@@ -293,7 +297,8 @@ TEST_F(ParticleSystemScriptApiTest, ParticleArraysAndTheColourSettingReachTheEng
             setSize = size;
         });
     fakes.Add<int32_t(ScriptSystem*, corvane::Array<ScriptSystem::Particle>*)>(
-        "KestrumEngine.ParticleSystem::GetParticles", [&](ScriptSystem*, corvane::Array<ScriptSystem::Particle>* array) {
+        "KestrumEngine.ParticleSystem::GetParticles",
+        [&](ScriptSystem*, corvane::Array<ScriptSystem::Particle>* array) {
             readLifetime = (*array)[1].get_lifetime();
             return int32_t(array->GetLength());
         });
