@@ -1,9 +1,11 @@
 #include "Tests/Support/ScriptApiTestSupport.h"
 
+#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/Metadata.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/AppDomain.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "ScriptAPI/Logging/UnhandledExceptionHandler.h"
 
@@ -50,6 +52,16 @@ std::string RaisedExceptionText(const std::function<void()>& call)
                (message != nullptr ? message->ToUtf8() : "");
     }
     return "";
+}
+
+std::string ObsoleteTextOf(const corvane::Class& klass, const char* method, int parameterCount)
+{
+    const corvane::Method* found = klass.FindMethod(method, parameterCount);
+    if (found == nullptr)
+        return "missing";
+    auto* mark = static_cast<System::ObsoleteAttribute*>(
+        corvane::GetCustomAttribute(found->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
+    return mark != nullptr && mark->get_Message() != nullptr ? mark->get_Message()->ToUtf8() : "none";
 }
 
 void RegisterTestNatives(std::initializer_list<TestNative> natives)

@@ -23,6 +23,9 @@ std::string RaisedExceptionName(const std::function<void()>& call);
 // "<class name>: <message>" of the script exception the call raises, "" when it raises none.
 std::string RaisedExceptionText(const std::function<void()>& call);
 
+// The message of the method's deprecation mark: "none" without a mark, "missing" without the method.
+std::string ObsoleteTextOf(const corvane::Class& klass, const char* method, int parameterCount);
+
 // Awaking a manager subscribes the script API's catcher of unhandled exceptions, which ends the
 // process on the main thread; fixtures that awake one take it off again so the test program
 // outlives it.

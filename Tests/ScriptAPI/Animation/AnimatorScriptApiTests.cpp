@@ -1,10 +1,8 @@
 // The animator's script API: name hashes, the three records' name tests and layouts, and the
 // animator's members over the engine's animator.
 
-#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/RecordMarshalling.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "Runtime/Animation/Animator.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Animation/StateMachineBehaviour.h"
@@ -113,12 +111,9 @@ TEST_F(AnimatorScriptApiTest, AStateRecordMatchesNamesByItsHashes)
 
 TEST_F(AnimatorScriptApiTest, TheOlderPathHashGetterCarriesItsDeprecationText)
 {
-    const corvane::Method* getter = corvane::ClassOf<AnimatorStateInfo>().FindMethod("get_nameHash", 0);
-    ASSERT_NE(getter, nullptr);
-    auto* mark = static_cast<System::ObsoleteAttribute*>(
-        corvane::GetCustomAttribute(getter->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
-    ASSERT_NE(mark, nullptr);
-    EXPECT_EQ(mark->get_Message()->ToUtf8(), "Use AnimatorStateInfo.fullPathHash instead.");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(corvane::ClassOf<AnimatorStateInfo>(), "get_nameHash", 0),
+              "Use AnimatorStateInfo.fullPathHash instead.");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(corvane::ClassOf<AnimatorStateInfo>(), "get_fullPathHash", 0), "none");
 }
 
 TEST_F(AnimatorScriptApiTest, ATransitionReadsItsFlagsFromTheLowByteOfItsType)

@@ -1,10 +1,8 @@
 // The particle system's script API: the walk over child systems, the playback natives behind it,
 // the module records and the records that cross to the engine.
 
-#include "Platform/Corvane/CustomAttributes.h"
 #include "Platform/Corvane/RecordMarshalling.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -261,12 +259,8 @@ TEST_F(ParticleSystemScriptApiTest, RecordsHoldingReferencesAreRefusedByMarshall
 
 TEST_F(ParticleSystemScriptApiTest, TheEmissionSwitchCarriesItsDeprecationText)
 {
-    const corvane::Method* setter = corvane::ClassOf<ScriptSystem>().FindMethod("set_enableEmission", 1);
-    ASSERT_NE(setter, nullptr);
-    auto* mark = static_cast<System::ObsoleteAttribute*>(
-        corvane::GetCustomAttribute(setter->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
-    ASSERT_NE(mark, nullptr);
-    EXPECT_EQ(mark->get_Message()->ToUtf8(), "enableEmission property is deprecated. Use emission.enable instead.");
+    EXPECT_EQ(kestrum::test::ObsoleteTextOf(corvane::ClassOf<ScriptSystem>(), "set_enableEmission", 1),
+              "enableEmission property is deprecated. Use emission.enable instead.");
 }
 
 TEST_F(ParticleSystemScriptApiTest, ParticleArraysAndTheColourSettingReachTheEngineAsGiven)
