@@ -74,8 +74,10 @@ public:
     float GetSpeed() const { return m_Speed; }
     // The animator has nothing to bind yet: it counts as bound while it is active and enabled.
     bool IsInitialized() const { return IsInManager(); }
-    // Bindings and evaluation come with the controllers; until then both change nothing.
+    // Bindings and evaluation come with the controllers; until then both change nothing. Update
+    // advances by a given delta time, beside the per-frame update it inherits.
     void Rebind() {}
+    using Super::Update;
     void Update(float) {}
 
 protected:

@@ -1,9 +1,9 @@
-#include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Objects/Ref.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,8 +138,13 @@ TEST_F(ObjectTwinTest, TheFastPathRecordTakesTheWordWrittenBeforeItsAddress)
 
     // Through the wrapper: one engine call, the answer read from the record (the address sanitizer
     // reports a write outside it).
-    corvane::ScriptRuntimeAddInternalCall("KestrumEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)",
-                                          reinterpret_cast<const void*>(&FastPathWritingBeforeItsAddress));
+    // A fake for this test only: later tests get the engine's own search again.
+    kestrum::test::FakeNatives fakes;
+    fakes.Add<void(KestrumEngine::GameObject*, System::Type*, corvane::Object**)>(
+        "KestrumEngine.GameObject::GetComponentFastPath",
+        [](KestrumEngine::GameObject*, System::Type*, corvane::Object** end) {
+            FastPathWritingBeforeItsAddress(nullptr, nullptr, end);
+        });
     auto* gameObject =
         static_cast<KestrumEngine::GameObject*>(corvane::NewObject(corvane::ClassOf<KestrumEngine::GameObject>()));
     EXPECT_EQ(static_cast<corvane::Object*>(gameObject->GetComponentFastPath(nullptr)), s_FastPathAnswer);

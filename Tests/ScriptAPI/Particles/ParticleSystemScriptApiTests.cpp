@@ -35,7 +35,15 @@ protected:
             node->AddComponent<ScriptSystem>();
         return node;
     }
-    static ScriptSystem* SystemOf(GameObject* node) { return node->GetComponent<ScriptSystem>(); }
+    static ScriptSystem* SystemOf(GameObject* node)
+    {
+        KestrumEngine::Component* found = node->GetComponent(KestrumEngine::TypeOf<ScriptSystem>());
+        if (found != nullptr)
+        {
+            EXPECT_STREQ(found->GetClass().GetName(), "ParticleSystem") << "the engine's system has its own twin";
+        }
+        return node->GetComponent<ScriptSystem>();
+    }
     static ::ParticleSystem& NativeOf(ScriptSystem* system)
     {
         return *static_cast<::ParticleSystem*>(system->GetNativePointer());
