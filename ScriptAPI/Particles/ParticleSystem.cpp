@@ -181,6 +181,8 @@ using corvane::kFieldPrivate;
 using corvane::kFieldPublic;
 using corvane::NestedIn;
 using System::ObsoleteAttribute;
+using WithChildren = void (ParticleSystem::*)(bool);
+using Plain = void (ParticleSystem::*)();
 
 CORVANE_DEFINE_CLASS(ParticleSystem::IteratorDelegate, KestrumEngineAssembly, "KestrumEngine", "IteratorDelegate",
                      corvane::kClassNestedPublic | corvane::kClassSealed, NestedIn<ParticleSystem>(),
@@ -226,7 +228,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(set_enableEmission).With(corvane::Attribute<ObsoleteAttribute>(kEnableEmissionObsolete)),
     CORVANE_METHOD(get_maxParticles), CORVANE_METHOD(SetParticles), CORVANE_METHOD(GetParticles), CORVANE_METHOD(Emit),
     CORVANE_METHOD(get_emission), CORVANE_METHOD(get_lifetimeColourModule), CORVANE_METHOD(get_subEmitterModule),
-    CORVANE_METHOD(Play), CORVANE_METHOD(Stop), CORVANE_METHOD(Clear), CORVANE_METHOD(Internal_Play),
+    CORVANE_METHOD_NAMED("Play", static_cast<WithChildren>(&ParticleSystem::Play)),
+    CORVANE_METHOD_NAMED("Play", static_cast<Plain>(&ParticleSystem::Play)),
+    CORVANE_METHOD_NAMED("Stop", static_cast<WithChildren>(&ParticleSystem::Stop)),
+    CORVANE_METHOD_NAMED("Stop", static_cast<Plain>(&ParticleSystem::Stop)),
+    CORVANE_METHOD_NAMED("Clear", static_cast<WithChildren>(&ParticleSystem::Clear)),
+    CORVANE_METHOD_NAMED("Clear", static_cast<Plain>(&ParticleSystem::Clear)), CORVANE_METHOD(Internal_Play),
     CORVANE_METHOD(Internal_Stop), CORVANE_METHOD(Internal_Clear), CORVANE_METHOD(PlayOne), CORVANE_METHOD(StopOne),
     CORVANE_METHOD(ClearOne))
 }

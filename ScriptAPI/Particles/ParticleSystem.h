@@ -106,9 +106,12 @@ class ParticleSystem : public Component
     ColorOverLifetimeModule get_lifetimeColourModule() { return ColorOverLifetimeModule{this}; }
     SubEmittersModule get_subEmitterModule() { return SubEmittersModule{this}; }
 
-    void Play(bool withChildren = true);
-    void Stop(bool withChildren = true);
-    void Clear(bool withChildren = true);
+    void Play(bool withChildren);
+    void Stop(bool withChildren);
+    void Clear(bool withChildren);
+    void Play() { Play(true); }
+    void Stop() { Stop(true); }
+    void Clear() { Clear(true); }
 
     static bool Internal_Play(ParticleSystem* system);
     static bool Internal_Stop(ParticleSystem* system);

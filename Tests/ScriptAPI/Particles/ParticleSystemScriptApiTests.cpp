@@ -209,6 +209,17 @@ TEST_F(ParticleSystemScriptApiTest, TheModuleCallsIgnoreAMissingSystemAndTheOthe
     }
 }
 
+TEST_F(ParticleSystemScriptApiTest, PlayStopAndClearAreCallableWithAndWithoutTheChildrenFlag)
+{
+    const corvane::Class& system = corvane::ClassOf<ScriptSystem>();
+    for (const char* name : {"Play", "Stop", "Clear"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_NE(system.FindMethod(name, 0), nullptr);
+        EXPECT_NE(system.FindMethod(name, 1), nullptr);
+    }
+}
+
 TEST_F(ParticleSystemScriptApiTest, TheWalksDelegatesAreMadeOnceAndKept)
 {
     GameObject* node = NewNode("P", nullptr, true);
