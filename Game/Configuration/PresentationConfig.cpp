@@ -10,7 +10,8 @@ namespace
 // The dictionary of one list, made on first use; null entries and keys are skipped, and a key met
 // twice keeps its first entry.
 template<class T>
-PresentationConfig::EntryMap* BuildOnce(PresentationConfig::EntryMap*& map, corvane::Array<T*>* PresentationConfig::*list)
+PresentationConfig::EntryMap* BuildOnce(PresentationConfig::EntryMap*& map,
+                                        corvane::Array<T*>* PresentationConfig::*list)
 {
     if (map != nullptr)
         return map;
@@ -74,7 +75,8 @@ CORVANE_DEFINE_CLASS(PresentationConfig, GameAssembly, "", "PresentationConfig",
                      CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_FIELD(spacing, corvane::kFieldPublic),
                      CORVANE_FIELD(themes, corvane::kFieldPublic), CORVANE_FIELD(stagePresets, corvane::kFieldPublic),
                      CORVANE_FIELD(secondaryPresets, corvane::kFieldPublic),
-                     CORVANE_FIELD(cameraRectA, corvane::kFieldPublic), CORVANE_FIELD(cameraRectB, corvane::kFieldPublic),
+                     CORVANE_FIELD(cameraRectA, corvane::kFieldPublic),
+                     CORVANE_FIELD(cameraRectB, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(themesByKey, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(stagePresetsByKey, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(secondaryPresetsByKey, corvane::kFieldPrivate),

@@ -11,8 +11,8 @@ void ShowFirst()
 {
     auto* onClosed = static_cast<ScreenClosedCallback*>(System::MulticastDelegate::New(
         corvane::ClassOf<ScreenClosedCallback>(), nullptr, *corvane::ClassOf<ErrorPopup>().FindMethod("OnClosed", 1)));
-    MessageScreen::Args* args = MessageScreen::Args::New(
-        Localization::Get(corvane::String::New(ErrorPopup::kTitleKey)), ErrorPopup::queued->Peek(), onClosed);
+    MessageScreen::Args* args = MessageScreen::Args::New(Localization::Get(corvane::String::New(ErrorPopup::kTitleKey)),
+                                                         ErrorPopup::queued->Peek(), onClosed);
     args->showExtra = false;
     MessageScreen::Open(args);
 }

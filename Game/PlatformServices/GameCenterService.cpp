@@ -85,5 +85,5 @@ CORVANE_DEFINE_CLASS(GameCenterService, GameAssembly, "", "GameCenterService", c
                      CORVANE_STATIC_FIELD(signInInProgress, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(authenticated, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(signInCount, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(reportedScores, corvane::kFieldPrivate), CORVANE_METHOD(SignIn), CORVANE_METHOD(Answer),
-                     CORVANE_METHOD(ReportScore), CORVANE_METHOD(Clear))
+                     CORVANE_STATIC_FIELD(reportedScores, corvane::kFieldPrivate), CORVANE_METHOD(SignIn),
+                     CORVANE_METHOD(Answer), CORVANE_METHOD(ReportScore), CORVANE_METHOD(Clear))

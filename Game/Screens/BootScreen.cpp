@@ -96,11 +96,12 @@ corvane::Enumerator BootScreen::StartupSequence()
     PlayerProgress* progress = Game::get_Progress();
     progress->LogState();
     if (loginErrorListener == nullptr)
-        loginErrorListener = static_cast<LoginFailedHandler*>(System::MulticastDelegate::New(
-            corvane::ClassOf<LoginFailedHandler>(), nullptr, *corvane::ClassOf<BootScreen>().FindMethod("OnLoginError", 1)));
+        loginErrorListener = static_cast<LoginFailedHandler*>(
+            System::MulticastDelegate::New(corvane::ClassOf<LoginFailedHandler>(), nullptr,
+                                           *corvane::ClassOf<BootScreen>().FindMethod("OnLoginError", 1)));
     // Listening once, however often the start scene runs.
-    LoginFlow::LoginFailed = static_cast<LoginFailedHandler*>(
-        System::MulticastDelegate::Remove(LoginFlow::LoginFailed, loginErrorListener));
+    LoginFlow::LoginFailed =
+        static_cast<LoginFailedHandler*>(System::MulticastDelegate::Remove(LoginFlow::LoginFailed, loginErrorListener));
     EventSubscription::Connect(LoginFlow::LoginFailed, loginErrorListener);
     BackendSessionState::Reset();
     LoginFlow::Init();
@@ -155,9 +156,9 @@ corvane::Enumerator BootScreen::NoticeStep()
 
     SetContentActive(false);
     noticeAccepted = false;
-    MessageScreen::Args* args = MessageScreen::Args::New(Localization::Get(Literal(kNoticeTitleKey)),
-                                                         Localization::Get(Literal(kNoticeTextKey)),
-                                                         ClosedCallback(this, "OnNoticeClosed"));
+    MessageScreen::Args* args =
+        MessageScreen::Args::New(Localization::Get(Literal(kNoticeTitleKey)),
+                                 Localization::Get(Literal(kNoticeTextKey)), ClosedCallback(this, "OnNoticeClosed"));
     args->confirmLabel = Localization::Get(Literal(kNoticeButtonKey));
     args->showExtra = false;
     MessageScreen::Open(args);
@@ -181,7 +182,8 @@ corvane::Enumerator BootScreen::GiftNoticeStep()
         co_return;
     SetContentActive(false);
     giftNoticeOpen = true;
-    GiftNoticeScreen::Open(GiftNoticeArgs::New(PlayerProgress::StartGiftAmount, ClosedCallback(this, "OnGiftNoticeClosed")));
+    GiftNoticeScreen::Open(
+        GiftNoticeArgs::New(PlayerProgress::StartGiftAmount, ClosedCallback(this, "OnGiftNoticeClosed")));
     while (giftNoticeOpen)
         co_yield nullptr;
     SetContentActive(true);
@@ -280,19 +282,16 @@ bool BootScreen::CanPassWaits()
            WaitTracker::IsWaiting(GameCenterService::get_SignInWaitName());
 }
 
-CORVANE_DEFINE_CLASS(BootScreen, GameAssembly, "", "BootScreen", corvane::kClassPublic,
-                     CORVANE_FIELD(canvasGroup, corvane::kFieldPublic),
-                     CORVANE_FIELD(fadeOutSeconds, corvane::kFieldPublic),
-                     CORVANE_FIELD(startHiddenObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(contentObject, corvane::kFieldPublic),
-                     CORVANE_FIELD(startTime, corvane::kFieldPrivate), CORVANE_FIELD(tutorialDone, corvane::kFieldPrivate),
-                     CORVANE_FIELD(sceneName, corvane::kFieldPrivate), CORVANE_FIELD(sceneLoad, corvane::kFieldPrivate),
-                     CORVANE_FIELD(remainingFade, corvane::kFieldPrivate),
-                     CORVANE_FIELD(noticeStore, corvane::kFieldPrivate),
-                     CORVANE_FIELD(noticeAccepted, corvane::kFieldPrivate),
-                     CORVANE_FIELD(giftNoticeOpen, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(loginErrorListener, corvane::kFieldPrivate), CORVANE_METHOD(Start),
-                     CORVANE_METHOD(StartupSequence), CORVANE_METHOD(NoticeStep), CORVANE_METHOD(GiftNoticeStep),
-                     CORVANE_METHOD(OnNoticeClosed), CORVANE_METHOD(OnGiftNoticeClosed), CORVANE_METHOD(HideInterface),
-                     CORVANE_METHOD(ShowInterface), CORVANE_METHOD(OnLoginError), CORVANE_METHOD(DescribeLoginError),
-                     CORVANE_METHOD(ChooseScene))
+CORVANE_DEFINE_CLASS(
+    BootScreen, GameAssembly, "", "BootScreen", corvane::kClassPublic,
+    CORVANE_FIELD(canvasGroup, corvane::kFieldPublic), CORVANE_FIELD(fadeOutSeconds, corvane::kFieldPublic),
+    CORVANE_FIELD(startHiddenObject, corvane::kFieldPublic), CORVANE_FIELD(contentObject, corvane::kFieldPublic),
+    CORVANE_FIELD(startTime, corvane::kFieldPrivate), CORVANE_FIELD(tutorialDone, corvane::kFieldPrivate),
+    CORVANE_FIELD(sceneName, corvane::kFieldPrivate), CORVANE_FIELD(sceneLoad, corvane::kFieldPrivate),
+    CORVANE_FIELD(remainingFade, corvane::kFieldPrivate), CORVANE_FIELD(noticeStore, corvane::kFieldPrivate),
+    CORVANE_FIELD(noticeAccepted, corvane::kFieldPrivate), CORVANE_FIELD(giftNoticeOpen, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(loginErrorListener, corvane::kFieldPrivate), CORVANE_METHOD(Start),
+    CORVANE_METHOD(StartupSequence), CORVANE_METHOD(NoticeStep), CORVANE_METHOD(GiftNoticeStep),
+    CORVANE_METHOD(OnNoticeClosed), CORVANE_METHOD(OnGiftNoticeClosed), CORVANE_METHOD(HideInterface),
+    CORVANE_METHOD(ShowInterface), CORVANE_METHOD(OnLoginError), CORVANE_METHOD(DescribeLoginError),
+    CORVANE_METHOD(ChooseScene))

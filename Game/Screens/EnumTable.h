@@ -98,7 +98,8 @@ const corvane::Class& EnumTable<TEnum, TRow>::CorvaneStaticClass()
     CORVANE_QUIET_OFFSETOF_BEGIN
     static const corvane::Class& klass = corvane::detail::BuildReferenceClass<EnumTable>(
         &GameAssembly().GetImage(), "", "EnumTable`2", corvane::kClassPublic,
-        CORVANE_DESCRIBE(EnumTable, CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(byId, corvane::kFieldPrivate)),
+        CORVANE_DESCRIBE(EnumTable, CORVANE_FIELD(rows, corvane::kFieldPublic),
+                         CORVANE_FIELD(byId, corvane::kFieldPrivate)),
         corvane::detail::GenericInstanceOf{&corvane::ClassOf<EnumTableDefinition>(),
                                            {corvane::TypeOf<TEnum>(), corvane::TypeOf<TRow*>()}});
     CORVANE_QUIET_OFFSETOF_END

@@ -27,8 +27,8 @@ const char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 50
 std::string BuildGame(const TemporaryFolder& folder)
 {
     const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
-                                                     KESTRUM_SAMPLES_DIR + "/Game/Game.json' '" + data + "'");
+    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
+                                                     "/Game/Game.json' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
 }
@@ -71,8 +71,9 @@ TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessio
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     const std::string last = folder.Path() + "/last.png";
-    const ProgramRun run = RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\nterminate\n",
-                                   "-frames 120 -screenshot '" + last + "'");
+    const ProgramRun run =
+        RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\nterminate\n",
+                "-frames 120 -screenshot '" + last + "'");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -103,7 +104,8 @@ TEST(BootSceneTest, AReturningPlayerSeesTheBootScreenWithoutTheNoticeThenTheWorl
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun first = RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 100\nterminate\n", "");
+    const ProgramRun first =
+        RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 100\nterminate\n", "");
     ASSERT_EQ(first.exitStatus, 0) << first.output;
 
     const std::string boot = folder.Path() + "/boot-screen.png";

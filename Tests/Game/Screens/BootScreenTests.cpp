@@ -44,9 +44,9 @@
 
 namespace boot_screen_tests
 {
+using kestrum::test::NotingScreen;
 using KestrumEngine::GameObject;
 using KestrumEngine::Object;
-using kestrum::test::NotingScreen;
 
 corvane::String* Str(const char* text)
 {
@@ -172,7 +172,10 @@ protected:
         Frame();
         return screen;
     }
-    static ScreenArgs* ArgsOf(const char* sceneName) { return ScreenLoader::GetEntry(Str(sceneName), true)->currentArgs; }
+    static ScreenArgs* ArgsOf(const char* sceneName)
+    {
+        return ScreenLoader::GetEntry(Str(sceneName), true)->currentArgs;
+    }
     bool StoredAcceptance() { return m_LocalStore->Get<bool>(Str(BootScreen::NoticeAcceptedKey), false); }
     void AcceptNoticeEarlier() { m_LocalStore->Set<bool>(Str(BootScreen::NoticeAcceptedKey), true); }
     std::string LoadedScenes()

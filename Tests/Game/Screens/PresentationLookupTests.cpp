@@ -88,13 +88,14 @@ TEST_F(PresentationLookupTest, TheTableAnswersByValueAndNameAndWarnsOfWhatItLack
         const char* name;
         WeatherRow* row;
     };
-    for (const Lacking& lacking : {Lacking{"Fog", table->GetByIndex(Weather::Fog)},
-                                   Lacking{"Fog", table->GetByName(Str("Fog"))},
-                                   Lacking{"Hail", table->GetByName(Str("Hail"))}})
+    for (const Lacking& lacking :
+         {Lacking{"Fog", table->GetByIndex(Weather::Fog)}, Lacking{"Fog", table->GetByName(Str("Fog"))},
+          Lacking{"Hail", table->GetByName(Str("Hail"))}})
     {
         SCOPED_TRACE(lacking.name);
         EXPECT_EQ(lacking.row, nullptr);
-        EXPECT_EQ(EntriesContaining(std::string(EnumTableTexts::kNoRowBefore) + lacking.name), lacking.name[0] == 'F' ? 2 : 1);
+        EXPECT_EQ(EntriesContaining(std::string(EnumTableTexts::kNoRowBefore) + lacking.name),
+                  lacking.name[0] == 'F' ? 2 : 1);
     }
     EXPECT_EQ(table->GetByName(nullptr), nullptr);
 }
