@@ -86,8 +86,9 @@ void BootScreen::Start()
 
 corvane::Enumerator BootScreen::StartupSequence()
 {
-    co_yield StartCoroutine(NoticeStep());
-    co_yield StartCoroutine(GiftNoticeStep());
+    // Each step is yielded as an enumerator: it runs nested, and the sequence resumes when it ends.
+    co_yield NoticeStep();
+    co_yield GiftNoticeStep();
 
     Game::SignInGameCenter();
     startTime = KestrumEngine::Time::get_realtimeSinceStartup();
@@ -105,7 +106,7 @@ corvane::Enumerator BootScreen::StartupSequence()
     EventSubscription::Connect(LoginFlow::LoginFailed, loginErrorListener);
     BackendSessionState::Reset();
     LoginFlow::Init();
-    co_yield StartCoroutine(LoginFlow::StartupLogin());
+    co_yield LoginFlow::StartupLogin();
     co_yield KestrumEngine::WaitForEndOfFrame::New();
 
     tutorialDone = IsTutorialDone(progress);
