@@ -1,6 +1,7 @@
 #include "Game/Configuration/GameConfig.h"
 
 #include "Game/Configuration/ClientBuild.h"
+#include "Game/Configuration/PresentationConfig.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/GameAssembly.h"
 #include "Game/TapLoop/CoinType.h"
@@ -43,6 +44,7 @@ GameConfig* GameConfig::Load()
     ReplaceWithCopy(copy->heroCatalog);
     ReplaceWithCopy(copy->gameplaySettings);
     ReplaceWithCopy(copy->coinTypes);
+    ReplaceWithCopy(copy->presentationConfig);
     return copy;
 }
 
@@ -63,12 +65,10 @@ ClientVersion* GameConfig::GetClientVersion()
 CORVANE_DEFINE_CLASS(GameplaySettings, GameAssembly, "", "GameplaySettings", corvane::kClassPublic,
                      CORVANE_FIELD(bossTime, corvane::kFieldPublic),
                      CORVANE_FIELD(leaderboardId, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(GameConfig, GameAssembly, "", "GameConfig", corvane::kClassPublic,
-                     CORVANE_FIELD(heroCatalog, corvane::kFieldPublic),
-                     CORVANE_FIELD(gameplaySettings, corvane::kFieldPublic),
-                     CORVANE_FIELD(coinTypes, corvane::kFieldPublic),
-                     CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic),
-                     CORVANE_FIELD(overrideVersion, corvane::kFieldPublic),
-                     CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),
-                     CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion))
+CORVANE_DEFINE_CLASS(
+    GameConfig, GameAssembly, "", "GameConfig", corvane::kClassPublic,
+    CORVANE_FIELD(heroCatalog, corvane::kFieldPublic), CORVANE_FIELD(gameplaySettings, corvane::kFieldPublic),
+    CORVANE_FIELD(coinTypes, corvane::kFieldPublic), CORVANE_FIELD(presentationConfig, corvane::kFieldPublic),
+    CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(overrideVersion, corvane::kFieldPublic),
+    CORVANE_FIELD(versionOverride, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion))

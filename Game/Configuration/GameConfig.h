@@ -9,6 +9,7 @@ namespace KestrumEngine
 class GameObject;
 }
 class HeroCatalog;
+class PresentationConfig;
 
 // The gameplay settings of the configuration that the progression reads.
 class GameplaySettings : public KestrumEngine::ScriptableObject
@@ -35,6 +36,7 @@ class GameConfig : public KestrumEngine::ScriptableObject
     HeroCatalog* heroCatalog = nullptr;
     GameplaySettings* gameplaySettings = nullptr;
     CoinTypeTable* coinTypes = nullptr;
+    PresentationConfig* presentationConfig = nullptr;
     // The marker the battle line-up places where a hero stands.
     KestrumEngine::GameObject* heroPlaceMarkerPrefab = nullptr;
     bool overrideVersion = false;

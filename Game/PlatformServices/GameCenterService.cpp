@@ -1,6 +1,8 @@
 #include "Game/PlatformServices/GameCenterService.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/PlatformServices/WaitTracker.h"
+#include "Game/Presentation/BusyOverlay.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericList.h"
 
@@ -16,11 +18,32 @@ bool GameCenterService::SignIn(GameCenterSignInDone* completion)
         return false;
     signInInProgress = true;
     ++signInCount;
-    authenticated = signInOutcome;
+    BusyOverlay::Push(BusyOverlay::kServiceKind);
+    WaitTracker::Begin(get_SignInWaitName());
+    pendingCompletion = completion;
+    if (!holdAnswers)
+        Answer(signInOutcome);
+    return true;
+}
+
+void GameCenterService::Answer(bool signedIn)
+{
+    if (!signInInProgress)
+        return;
+    authenticated = signedIn;
     signInInProgress = false;
+    WaitTracker::End(get_SignInWaitName());
+    BusyOverlay::Pop(BusyOverlay::kServiceKind);
+    GameCenterSignInDone* completion = pendingCompletion;
+    pendingCompletion = nullptr;
     if (completion != nullptr)
         completion->Invoke(authenticated);
-    return true;
+}
+
+corvane::String* GameCenterService::get_SignInWaitName()
+{
+    static corvane::String* const name = corvane::String::New(kSignInWaitName);
+    return name;
 }
 
 GameCenterService::ScoreList* GameCenterService::get_ReportedScores()
@@ -43,6 +66,8 @@ void GameCenterService::ReportScore(int64_t score, corvane::String* leaderboardI
 void GameCenterService::Clear()
 {
     signInOutcome = false;
+    holdAnswers = false;
+    pendingCompletion = nullptr;
     signInInProgress = false;
     authenticated = false;
     signInCount = 0;
@@ -55,8 +80,10 @@ CORVANE_DEFINE_CLASS(ReportedScore, GameAssembly, "", "ReportedScore", corvane::
                      CORVANE_FIELD(score, corvane::kFieldPublic), CORVANE_FIELD(leaderboardId, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(GameCenterService, GameAssembly, "", "GameCenterService", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(signInOutcome, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(holdAnswers, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(pendingCompletion, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(signInInProgress, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(authenticated, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(signInCount, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(reportedScores, corvane::kFieldPrivate), CORVANE_METHOD(SignIn),
-                     CORVANE_METHOD(ReportScore), CORVANE_METHOD(Clear))
+                     CORVANE_METHOD(Answer), CORVANE_METHOD(ReportScore), CORVANE_METHOD(Clear))

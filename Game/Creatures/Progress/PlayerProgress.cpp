@@ -12,7 +12,6 @@
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
-#include "Game/SceneFlow/CollectionModel.h"
 #include "Game/Scenes/Progress/ClaimCounters.h"
 #include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Progress/EnumStateModel.h"
@@ -27,6 +26,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
@@ -121,7 +121,7 @@ void PlayerProgress::Build()
     dateTimers = Add(FeatureModel::Create<DateTimersModel>(progress, passive));
     scheduledEvents = Add(FeatureModel::Create<ScheduledEventsModel>(progress, passive));
     savedList = Add(FeatureModel::Create<SavedListModel>(progress, passive));
-    collection = Add(FeatureModel::Create<CollectionModel>(progress, passive));
+    collection = Add(CollectionStore::New(progress, passive));
     purchaseState = Add(FeatureModel::Create<PurchaseStateModel>(progress, passive));
     claimCounters = Add(ClaimCounters::New(progress, passive));
     wallet = Add(Wallet::New(walletStore, currencyBalances, passive));

@@ -6,7 +6,7 @@
 
 class ChallengeModel;
 class ClaimCounters;
-class CollectionModel;
+class CollectionStore;
 class CurrencyBalances;
 class DataVersion;
 class DateTimersModel;
@@ -94,7 +94,7 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(DateTimers, DateTimersModel, dateTimers)                                                                         \
     X(ScheduledEvents, ScheduledEventsModel, scheduledEvents)                                                          \
     X(SavedList, SavedListModel, savedList)                                                                            \
-    X(Collection, CollectionModel, collection)                                                                         \
+    X(Collection, CollectionStore, collection)                                                                         \
     X(PurchaseState, PurchaseStateModel, purchaseState)                                                                \
     X(ClaimCounters, ClaimCounters, claimCounters)                                                                     \
     X(Wallet, Wallet, wallet)                                                                                          \

@@ -53,6 +53,11 @@ StageProgressModel* StageProgressModel::New(KeyValueStore* store, bool passive)
     return model;
 }
 
+bool StageProgressModel::IsAtWorldStart()
+{
+    return !zoneRunActive && GetCurrent()->get_Index() == 1;
+}
+
 int32_t StageProgressModel::GetStageCap()
 {
     GameData* data = Data();

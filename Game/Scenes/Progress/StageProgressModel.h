@@ -50,6 +50,12 @@ public:
     bool get_IsAtHighest() { return currentStage == highestStage; }
     bool get_IsAtStageCap() { return currentStage >= GetStageCap(); }
     bool IsBelowHighest(int32_t stage) { return stage < highestStage; }
+    // Past the last stage of the table.
+    bool IsAtLastStage() { return get_IsAtStageCap(); }
+    // The current stage is the first of its world and no stage run is active.
+    bool IsAtWorldStart();
+    // The reset count seen has caught up with the one counted.
+    bool HasReachedGoalCount() { return get_HasSeenResetCount(); }
     bool get_CanStartZoneRun();
     bool get_CanReplayZone();
     // The first milestone stage at or above the highest stage, else the last one.

@@ -35,7 +35,6 @@
 #include "Game/Creatures/Rewards/PickedContentModel.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Creatures/Wallet/Wallet.h"
-#include "Game/SceneFlow/CollectionModel.h"
 #include "Game/Scenes/Progress/EnumStateModel.h"
 #include "Game/Scenes/Progress/ExtraRecordModel.h"
 #include "Game/Scenes/Progress/KeyedValuesModel.h"
@@ -48,6 +47,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
@@ -231,7 +231,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"DateTimersModel", m_ProgressStore},
         {"ScheduledEventsModel", m_ProgressStore},
         {"SavedListModel", m_ProgressStore},
-        {"CollectionModel", m_ProgressStore},
+        {"CollectionStore", m_ProgressStore},
         {"PurchaseStateModel", m_ProgressStore},
         {"ClaimCounters", m_ProgressStore},
         {"Wallet", m_WalletStore},

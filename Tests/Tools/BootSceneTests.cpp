@@ -1,0 +1,131 @@
+// The game's start scene in the headless player, laid out by the data builder from Samples/Game:
+// a new player taps the one-time notice away and reaches the world map with the session started; a
+// returning player passes the notice and sees the boot screen as its golden frame before it fades.
+
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace boot_scene_tests
+{
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::ReadWholeFile;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::WriteWholeFile;
+
+// The notice's confirm button on the player's 1024 x 768 screen, in touch coordinates (rows down).
+const char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\n";
+
+std::string BuildGame(const TemporaryFolder& folder)
+{
+    const std::string data = kestrum::test::DataFolderOf(folder);
+    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
+                                                     "/Game/Game.json' '" + data + "'");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    return data;
+}
+
+// A headless run over the events, with the game's preferences in the folder's own configuration.
+ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
+                   const std::string& arguments)
+{
+    WriteWholeFile(folder.Path() + "/events.txt", events);
+    return kestrum::test::RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
+                                    "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
+}
+
+std::string SavedPreferences(const TemporaryFolder& folder)
+{
+    return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
+{
+    const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool HasNoDevice(const ProgramRun& run)
+{
+    return run.output.find("No graphics device") != std::string::npos;
+}
+
+TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessionStarted)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string last = folder.Path() + "/last.png";
+    const ProgramRun run =
+        RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\nterminate\n",
+                "-frames 120 -screenshot '" + last + "'");
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("is not in the build"), std::string::npos) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "The game started in "), 1u) << run.output;
+    const std::string saved = SavedPreferences(folder);
+    EXPECT_NE(saved.find("\nnoticeAccepted=\\#q1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nsaveDataVersion="), std::string::npos) << "the session started: " << saved;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(last, frame)) << run.output;
+    // The boot screen is gone: the world map's camera clears the whole frame.
+    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{10, 10}, {512, 384}, {1000, 700}})
+        EXPECT_EQ(PixelOf(frame, x, y), (std::vector<int>{46, 107, 76})) << x << ", " << y;
+}
+
+TEST(BootSceneTest, WithoutATapTheNoticeWaitsAndNothingIsStored)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun run = RunGame(folder, data, "refresh 200\nterminate\n", "");
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("The game started in "), std::string::npos) << "the start-up waits for the notice";
+    EXPECT_EQ(SavedPreferences(folder).find("noticeAccepted"), std::string::npos);
+}
+
+TEST(BootSceneTest, AReturningPlayerSeesTheBootScreenWithoutTheNoticeThenTheWorldMap)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun first =
+        RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 100\nterminate\n", "");
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+
+    const std::string boot = folder.Path() + "/boot-screen.png";
+    const ProgramRun second = RunGame(folder, data, "refresh 100\nterminate\n", "-frames 3 -screenshot '" + boot + "'");
+    if (HasNoDevice(second))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(second.exitStatus, 0) << second.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(boot, frame)) << second.output;
+    // Probes: the backdrop, the emblem; the new player's hint below is hidden on every start.
+    EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{30, 40, 66}));
+    EXPECT_EQ(PixelOf(frame, 512, 324), (std::vector<int>{242, 191, 51}));
+    EXPECT_EQ(PixelOf(frame, 512, 700), (std::vector<int>{30, 40, 66}));
+    if (second.output.find("GLES:     3") == std::string::npos)
+        GTEST_SKIP() << "the golden frame is drawn on OpenGL ES 3, which the context does not offer";
+    EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "boot-screen.png", "boot-screen",
+                              GoldenRule::kFiltered));
+
+    const ProgramRun third = RunGame(folder, data, "refresh 60\nterminate\n", "");
+    ASSERT_EQ(third.exitStatus, 0) << third.output;
+    EXPECT_EQ(Occurrences(third.output, "The game started in "), 1u) << "no notice held it: " << third.output;
+}
+}
