@@ -15,6 +15,16 @@ void DataFolderWriter::Place(Object& object, const char* fileName, int64_t local
     m_Files[fileName].push_back(PlacedObject{&object, localIdentifier});
 }
 
+std::vector<Object*> DataFolderWriter::PlacedObjectsOf(int32_t classID) const
+{
+    std::vector<Object*> objects;
+    for (const auto& [file, placed] : m_Files)
+        for (const PlacedObject& entry : placed)
+            if (ClassRegistry::IsDerivedFrom(entry.object->GetDynamicClassID(), classID))
+                objects.push_back(entry.object);
+    return objects;
+}
+
 bool DataFolderWriter::Fail(const std::string& what)
 {
     m_Error = what;

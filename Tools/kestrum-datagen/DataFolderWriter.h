@@ -31,6 +31,8 @@ public:
     void Place(Object& object, const char* fileName, int64_t localIdentifier);
     // The next free local identifier of the file.
     int64_t NextLocalIdentifier(const char* fileName) { return static_cast<int64_t>(m_Files[fileName].size()) + 1; }
+    // Every placed object of the class or one derived from it, file by file in name order.
+    std::vector<Object*> PlacedObjectsOf(int32_t classID) const;
     // Whether an object was placed in the file.
     bool HasFile(const char* fileName) const { return m_Files.count(fileName) != 0; }
 
