@@ -24,6 +24,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedAssets.h"
+#include "Tools/kestrum-datagen/DescribedBundles.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
@@ -242,18 +243,30 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     DescribedAssets assets(writer, engineShaders, references, faults, GetParentFolder(description.file));
     const rapidjson::Value& document = *description.document;
     const auto described = document.FindMember("assets");
-    assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources);
+    const auto bundled = document.FindMember("bundles");
+    DescribedBundles bundles(bundled != document.MemberEnd() ? &bundled->value : nullptr, writer, faults);
+    assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources, bundles);
+    std::map<std::string, Object*> prefabRoots;
     for (const PrefabDescription& prefab : description.prefabs)
     {
-        if (prefab.path.rfind(kResourcesFolder, 0) != 0)
+        const bool inResources = prefab.path.rfind(kResourcesFolder, 0) == 0;
+        const char* bundleFile = bundles.FileOf(prefab.path);
+        if (!inResources && bundleFile == nullptr)
             continue;
-        objects.AddRoots({prefab.root}, kGameDataResourceFile, description.file);
-        if (managers.resources != nullptr && !objects.LastRoots().empty())
+        objects.AddRoots({prefab.root}, inResources ? kGameDataResourceFile : bundleFile, description.file);
+        if (objects.LastRoots().empty())
+            continue;
+        prefabRoots[prefab.path] = objects.LastRoots()[0];
+        if (inResources && managers.resources != nullptr)
             ListResource(*managers.resources, prefab.path.substr(std::strlen(kResourcesFolder)),
                          *objects.LastRoots()[0]);
     }
     objects.FillFields(references);
     objects.ActivateMarked();
+    bundles.Complete([&](const std::string& path) -> Object* {
+        const auto prefab = prefabRoots.find(path);
+        return prefab != prefabRoots.end() ? prefab->second : references.FindAsset(path);
+    });
     if (!faults.Empty())
     {
         SetManagerInSlot(kScriptingManagerSlot, nullptr);
@@ -271,6 +284,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
                    writer.WriteResourceFiles();
     for (size_t i = 0; written && i < description.scenes.size(); ++i)
         written = writer.WriteFile(SceneFileName(i).c_str()) && writer.WriteFile(SharedAssetsFileName(i).c_str());
+    written = written && bundles.Write(writer);
     SetManagerInSlot(kScriptingManagerSlot, nullptr);
     return written;
 }
