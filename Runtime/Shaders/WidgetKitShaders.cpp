@@ -163,3 +163,8 @@ Shader* GetWidgetKitShader(const char* name)
             return GetEngineShader(source);
     return nullptr;
 }
+
+std::span<const EngineShaderSource> GetWidgetKitShaderSources()
+{
+    return kKitShaders;
+}

@@ -218,6 +218,8 @@ void FlushGenerators()
     for (TextMeshCacheEntry* entry : entries)
         DestroyEntry(entry);
     entries.clear();
+    // Its storage goes too: the module's cleanup flushes last, before the allocators go down.
+    entries.shrink_to_fit();
 }
 
 size_t GetGeneratorCount()

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/DeviceEventCallbacks.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
+#include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/Player/Lifecycle/GraphicsCleanupCallbacks.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/TextRendering/DynamicFont.h"
@@ -61,6 +62,8 @@ void InitializeTextRenderingModule()
     GetDeviceEventCallbacks().deviceResourcesRecreated.Register(&RebuildAllDynamicFonts);
     GetDeviceEventCallbacks().deviceResourcesReleased.Register(&TextRenderingPrivate::FlushGenerators);
     AddFontUserRefreshFunction(&TextRenderingPrivate::FlushGenerators);
+    // The cache's meshes go before the shutdown deletes every remaining object behind its back.
+    GetEngineCallbackRegistry().beforeDestroyRemainingObjects.Register(&TextRenderingPrivate::FlushGenerators);
 }
 
 void CleanupTextRenderingModule()
@@ -68,6 +71,7 @@ void CleanupTextRenderingModule()
     TextRendering::ITextRendering* module = GetTextRenderingModule();
     if (module == nullptr)
         return;
+    GetEngineCallbackRegistry().beforeDestroyRemainingObjects.Unregister(&TextRenderingPrivate::FlushGenerators);
     RemoveFontUserRefreshFunction(&TextRenderingPrivate::FlushGenerators);
     GetDeviceEventCallbacks().deviceResourcesReleased.Unregister(&TextRenderingPrivate::FlushGenerators);
     GetDeviceEventCallbacks().deviceResourcesRecreated.Unregister(&RebuildAllDynamicFonts);

@@ -42,10 +42,13 @@ void main() {
 )glsl";
 
 // The passes name their program by its entry in the shader's compiled-program blob.
+// `_TextureSampleAdd` is declared so that a font's material, which sets it to white for its
+// alpha-only glyphs, reaches the program outside a canvas; a canvas sets it per batch.
 const char kUIDefaultShaderText[] = R"shader(Shader "UI/Default" {
 Properties {
     [PerRendererData] _MainTex ("Sprite Texture", 2D) = "white" { }
     _Color ("Tint", Color) = (1, 1, 1, 1)
+    [HideInInspector] _TextureSampleAdd ("Added to the texture sample", Vector) = (0, 0, 0, 0)
     _StencilComp ("Stencil Comparison", Float) = 8
     _Stencil ("Stencil ID", Float) = 0
     _StencilOp ("Stencil Operation", Float) = 0

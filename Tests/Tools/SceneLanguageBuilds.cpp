@@ -1,5 +1,9 @@
 #include "Tests/Tools/SceneLanguageBuilds.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -34,5 +38,17 @@ bool Exists(const std::string& path)
     {
     };
     return stat(path.c_str(), &status) == 0;
+}
+
+void ExpectHoldsInChildProcess(std::string (*check)(const std::string& dataFolder), const std::string& dataFolder,
+                               const char* holds)
+{
+    EXPECT_EXIT(
+        {
+            const std::string failures = check(dataFolder);
+            std::fprintf(stderr, "%s\n", failures.empty() ? holds : failures.c_str());
+            std::_Exit(failures.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), holds);
 }
 }

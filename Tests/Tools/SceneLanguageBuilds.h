@@ -19,4 +19,9 @@ Built BuildDescription(const TemporaryFolder& folder, const std::string& text, c
 // (a sanitizer build's memory notice, say) is left out.
 std::string FaultLinesOf(const std::string& errors, const std::string& file);
 bool Exists(const std::string& path);
+// Runs the check on the data folder in a child process, where the engine starts and stops (its
+// per-thread temporary blocks stay there), and expects it to report no failure (it prints the
+// holds text then).
+void ExpectHoldsInChildProcess(std::string (*check)(const std::string& dataFolder), const std::string& dataFolder,
+                               const char* holds);
 }

@@ -19,9 +19,13 @@
 #include "Runtime/Serialization/Resources/GlobalManagers.h"
 #include "Runtime/Serialization/Resources/PreloadData.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedAssets.h"
+#include "Tools/kestrum-datagen/DescribedBundles.h"
+#include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/DynamicFonts.h"
@@ -54,8 +58,10 @@ constexpr int64_t kPreloadDataLocalIdentifier = 1;
 // The built-in default font: its local identifier in the built-in resource file, and the outline
 // font it carries (from fonts-dejavu-core) under its family name.
 constexpr int64_t kBuiltinFontLocalIdentifier = 10102;
-// Its glyph texture, listed in the built-in table beside the font under the same name.
+// Its glyph texture and its default material, listed in the built-in table beside the font under
+// the same name.
 constexpr int64_t kBuiltinFontTextureLocalIdentifier = 10103;
+constexpr int64_t kBuiltinFontMaterialLocalIdentifier = 10100;
 // Where the player reads the built-in resources: beside the other data files, whatever path their
 // references name.
 constexpr const char* kBuiltinResourcesDiskFile = "kestrum default resources";
@@ -96,6 +102,7 @@ struct BuiltManagers
     TagManager* tags = nullptr;
     CorvaneManager* scripts = nullptr;
     ResourceManager* resources = nullptr;
+    ScriptMapper* shaderTable = nullptr;
 };
 
 // Every slot this build has a class for, configured from the description.
@@ -117,6 +124,8 @@ BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& des
             managers.scripts = dynamic_cast<CorvaneManager*>(manager);
         else if (slot == kResourceManagerSlot)
             managers.resources = static_cast<ResourceManager*>(manager);
+        else if (slot == kScriptMapperSlot)
+            managers.shaderTable = static_cast<ScriptMapper*>(manager);
         writer.Place(*manager, kGlobalManagersFileName, slot + 1);
     }
     return managers;
@@ -127,8 +136,9 @@ struct DefaultSpriteMaterialScope
     ~DefaultSpriteMaterialScope() { SpriteRenderer::SetDefaultSpriteMaterial(0); }
 };
 
-// The built-in resource file with its default font, "Arial.ttf" in the built-in table.
-bool AddBuiltinFont(DataFolderWriter& writer)
+// The built-in resource file with its default font, "Arial.ttf" in the built-in table, and the
+// font's material, which screen texts without a font or a material draw with.
+bool AddBuiltinFont(DataFolderWriter& writer, StoredEngineShaders& engineShaders, DescriptionFaults& faults)
 {
     auto* font = writer.Make<TextRenderingPrivate::Font>(TextRenderingPrivate::Font::kClassID);
     auto* glyphs = writer.Make<Texture2D>(Texture2D::kClassID);
@@ -141,7 +151,26 @@ bool AddBuiltinFont(DataFolderWriter& writer)
     font->m_FontSize = kBuiltinFontSize;
     writer.Place(*font, BuiltinResourceManager::kResourceFilePath, kBuiltinFontLocalIdentifier);
     writer.Place(*glyphs, BuiltinResourceManager::kResourceFilePath, kBuiltinFontTextureLocalIdentifier);
+    ShaderNames shaders(engineShaders, BuiltinResourceManager::kResourceFilePath);
+    Material* material = NewFontMaterial(writer, *glyphs, shaders, faults, "");
+    if (material == nullptr)
+        return false;
+    writer.Place(*material, BuiltinResourceManager::kResourceFilePath, kBuiltinFontMaterialLocalIdentifier);
+    font->m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
     return true;
+}
+
+// Every shader the folder stores, engine or described, in the shader table under its name, so
+// script code finds it by name. A shader the builder did not parse (an engine shader, parsed by
+// the player on load) has no parsed name yet: its object name is the one it declares.
+void ListShaders(const DataFolderWriter& writer, ScriptMapper& table)
+{
+    for (Object* object : writer.PlacedObjectsOf(Shader::kClassID))
+    {
+        const auto& shader = static_cast<const Shader&>(*object);
+        const char* name = *shader.GetName() != '\0' ? shader.GetName() : shader.TextAsset::GetName();
+        table.m_Shaders.m_ObjectToName[PPtr<Shader>(shader.GetInstanceID())] = CoreString(name);
+    }
 }
 
 // The game data's and the configuration's assets in the resources, their scripts in the managers'
@@ -214,25 +243,39 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     DescribedAssets assets(writer, engineShaders, references, faults, GetParentFolder(description.file));
     const rapidjson::Value& document = *description.document;
     const auto described = document.FindMember("assets");
-    assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources);
+    const auto bundled = document.FindMember("bundles");
+    DescribedBundles bundles(bundled != document.MemberEnd() ? &bundled->value : nullptr, writer, faults);
+    assets.Build(described != document.MemberEnd() ? &described->value : nullptr, managers.resources, bundles);
+    std::map<std::string, Object*> prefabRoots;
     for (const PrefabDescription& prefab : description.prefabs)
     {
-        if (prefab.path.rfind(kResourcesFolder, 0) != 0)
+        const bool inResources = prefab.path.rfind(kResourcesFolder, 0) == 0;
+        const char* bundleFile = bundles.FileOf(prefab.path);
+        if (!inResources && bundleFile == nullptr)
             continue;
-        objects.AddRoots({prefab.root}, kGameDataResourceFile, description.file);
-        if (managers.resources != nullptr && !objects.LastRoots().empty())
+        objects.AddRoots({prefab.root}, inResources ? kGameDataResourceFile : bundleFile, description.file);
+        if (objects.LastRoots().empty())
+            continue;
+        prefabRoots[prefab.path] = objects.LastRoots()[0];
+        if (inResources && managers.resources != nullptr)
             ListResource(*managers.resources, prefab.path.substr(std::strlen(kResourcesFolder)),
                          *objects.LastRoots()[0]);
     }
     objects.FillFields(references);
     objects.ActivateMarked();
+    bundles.Complete([&](const std::string& path) -> Object* {
+        const auto prefab = prefabRoots.find(path);
+        return prefab != prefabRoots.end() ? prefab->second : references.FindAsset(path);
+    });
     if (!faults.Empty())
     {
         SetManagerInSlot(kScriptingManagerSlot, nullptr);
         return false;
     }
-    if (!AddBuiltinFont(writer))
+    if (!AddBuiltinFont(writer, engineShaders, faults))
         return false;
+    if (managers.shaderTable != nullptr)
+        ListShaders(writer, *managers.shaderTable);
     const bool hasGameData = !description.gameDataJson.empty() || !description.gameConfigJson.empty();
     bool written = (!hasGameData || AddGameData(writer, managers, *preload, description)) &&
                    writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
@@ -241,6 +284,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
                    writer.WriteResourceFiles();
     for (size_t i = 0; written && i < description.scenes.size(); ++i)
         written = writer.WriteFile(SceneFileName(i).c_str()) && writer.WriteFile(SharedAssetsFileName(i).c_str());
+    written = written && bundles.Write(writer);
     SetManagerInSlot(kScriptingManagerSlot, nullptr);
     return written;
 }

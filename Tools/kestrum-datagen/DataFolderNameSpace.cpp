@@ -7,6 +7,12 @@ void DataFolderNameSpace::Place(int32_t instanceID, const std::string& fileName,
     m_Places[instanceID] = {fileName, localIdentifier};
 }
 
+const std::string* DataFolderNameSpace::FileOf(int32_t instanceID) const
+{
+    const auto place = m_Places.find(instanceID);
+    return place != m_Places.end() ? &place->second.first : nullptr;
+}
+
 void DataFolderNameSpace::BeginFile(const std::string& fileName)
 {
     m_ActiveFile = fileName;

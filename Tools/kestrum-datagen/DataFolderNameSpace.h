@@ -17,6 +17,9 @@ class DataFolderNameSpace : public IPersistentManager
 public:
     void Place(int32_t instanceID, const std::string& fileName, int64_t localIdentifier);
 
+    // The file the object was placed in; null for one never placed.
+    const std::string* FileOf(int32_t instanceID) const;
+
     // The file whose references are being written; its externals are collected from here on.
     void BeginFile(const std::string& fileName);
     // The files the current file referenced, in external-number order (number 1 first).

@@ -1,18 +1,39 @@
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
+#include "Runtime/FileSystems/Archive/ArchiveStorageWriter.h"
+#include "Runtime/FileSystems/Compression/CompressionKind.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Serialization/Files/SerializedFileWriter.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace
+{
+// The uncompressed size of an archive's blocks: each is compressed on its own.
+constexpr uint32_t kArchiveChunkSize = 128 * 1024;
+}
 
 void DataFolderWriter::Place(Object& object, const char* fileName, int64_t localIdentifier)
 {
     m_Names.Place(object.GetInstanceID(), fileName, localIdentifier);
     m_Files[fileName].push_back(PlacedObject{&object, localIdentifier});
+}
+
+std::vector<Object*> DataFolderWriter::PlacedObjectsOf(int32_t classID) const
+{
+    std::vector<Object*> objects;
+    for (const auto& [file, placed] : m_Files)
+        for (const PlacedObject& entry : placed)
+            if (ClassRegistry::IsDerivedFrom(entry.object->GetDynamicClassID(), classID))
+                objects.push_back(entry.object);
+    return objects;
 }
 
 bool DataFolderWriter::Fail(const std::string& what)
@@ -22,6 +43,30 @@ bool DataFolderWriter::Fail(const std::string& what)
 }
 
 bool DataFolderWriter::WriteFile(const char* fileName, const char* diskName)
+{
+    std::vector<uint8_t> bytes;
+    return SerializeFile(fileName, bytes) && WriteBytes(diskName != nullptr ? diskName : fileName, bytes);
+}
+
+bool DataFolderWriter::WriteArchive(const char* fileName, const std::string& diskPath)
+{
+    std::vector<uint8_t> bytes;
+    if (!SerializeFile(fileName, bytes))
+        return false;
+    const std::string path = AppendPathName(m_Folder, diskPath);
+    const std::string folder = GetParentFolder(path);
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+        return Fail("cannot make " + folder + ": " + std::strerror(errno));
+    ArchiveStorageWriter archive;
+    uint32_t crc = 0;
+    const bool written =
+        archive.Create(path.c_str()) && archive.BeginBlock(false, kCompressionLz4, 0, kArchiveChunkSize) &&
+        archive.AddData(bytes.data(), bytes.size()) &&
+        archive.AddNode(fileName, kArchiveNodeSerializedFile, 0, bytes.size()) && archive.Finalize(crc);
+    return written || Fail("cannot write the archive " + path);
+}
+
+bool DataFolderWriter::SerializeFile(const char* fileName, std::vector<uint8_t>& bytes)
 {
     m_Names.BeginFile(fileName);
     SerializedFileWriter writer;
@@ -58,11 +103,15 @@ bool DataFolderWriter::WriteFile(const char* fileName, const char* diskName)
     }
     for (const std::string& external : m_Names.GetExternals())
     {
+        if (std::find(m_Sealed.begin(), m_Sealed.end(), external) != m_Sealed.end())
+            return Fail(std::string(fileName) + " refers to objects of " + external +
+                        ", which exist only while that bundle is loaded: keep them out of the bundle");
         SerializedFileExternal reference;
         reference.pathName = external;
         writer.AddExternal(reference);
     }
-    return WriteBytes(diskName != nullptr ? diskName : fileName, writer.Write());
+    bytes = writer.Write();
+    return true;
 }
 
 uint64_t DataFolderWriter::AppendResource(const char* fileName, const std::string& bytes)

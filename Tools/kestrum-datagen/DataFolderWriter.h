@@ -31,6 +31,10 @@ public:
     void Place(Object& object, const char* fileName, int64_t localIdentifier);
     // The next free local identifier of the file.
     int64_t NextLocalIdentifier(const char* fileName) { return static_cast<int64_t>(m_Files[fileName].size()) + 1; }
+    // Every placed object of the class or one derived from it, file by file in name order.
+    std::vector<Object*> PlacedObjectsOf(int32_t classID) const;
+    // The file the object was placed in; null for one never placed.
+    const std::string* FileOf(int32_t instanceID) const { return m_Names.FileOf(instanceID); }
     // Whether an object was placed in the file.
     bool HasFile(const char* fileName) const { return m_Files.count(fileName) != 0; }
 
@@ -48,6 +52,12 @@ public:
     // Writes the file with its placed objects (none is an empty file), on disk under its own name
     // or the one given.
     bool WriteFile(const char* fileName, const char* diskName = nullptr);
+    // Writes the file as the one serialized-file node of the same name of an archive (LZ4 blocks)
+    // at the path under the folder, making its folder.
+    bool WriteArchive(const char* fileName, const std::string& diskPath);
+    // Only objects of the file itself may refer to its objects: writing another file that does
+    // fails, naming both (a bundle's objects exist only while the bundle is loaded).
+    void SealFile(const std::string& fileName) { m_Sealed.push_back(fileName); }
 
 private:
     struct PlacedObject
@@ -56,6 +66,8 @@ private:
         int64_t localIdentifier;
     };
 
+    // The file's serialized bytes; false when it refers into a sealed file.
+    bool SerializeFile(const char* fileName, std::vector<uint8_t>& bytes);
     bool WriteBytes(const char* fileName, const std::vector<uint8_t>& bytes);
 
     std::string m_Folder;
@@ -63,4 +75,5 @@ private:
     DataFolderNameSpace m_Names;
     std::map<std::string, std::vector<PlacedObject>> m_Files;
     std::map<std::string, std::vector<uint8_t>> m_Resources;
+    std::vector<std::string> m_Sealed;
 };

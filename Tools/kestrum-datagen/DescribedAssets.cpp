@@ -19,6 +19,7 @@
 #include "Tools/kestrum-datagen/ArtImages.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedAudioClips.h"
+#include "Tools/kestrum-datagen/DescribedBundles.h"
 #include "Tools/kestrum-datagen/DescribedFields.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
 #include "Tools/kestrum-datagen/DescribedMeshes.h"
@@ -243,7 +244,7 @@ DescribedAssets::DescribedAssets(DataFolderWriter& writer, StoredEngineShaders& 
 {
 }
 
-void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
+void DescribedAssets::Build(const Json* assets, ResourceManager* resources, const DescribedBundles& bundles)
 {
     if (assets == nullptr)
         return;
@@ -262,13 +263,21 @@ void DescribedAssets::Build(const Json* assets, ResourceManager* resources)
         if (asset == nullptr || !m_References.AddAsset(assetPath, *asset, path))
             continue;
         const bool inResources = assetPath.rfind(kResourcesFolder, 0) == 0;
-        const char* file = inResources ? kGameDataResourceFile : kSharedAssetsFile;
+        const char* bundleFile = bundles.FileOf(assetPath);
+        const char* file = bundleFile != nullptr ? bundleFile : inResources ? kGameDataResourceFile : kSharedAssetsFile;
         m_Writer.Place(*asset, file, m_Writer.NextLocalIdentifier(file));
         if (inResources && resources != nullptr)
             ListResource(*resources, assetPath.substr(std::strlen(kResourcesFolder)), *asset);
         made.push_back(MadeAsset{asset, &entry.value, path});
         if (const auto data = maker.m_ClipData.find(asset); data != maker.m_ClipData.end())
-            PlaceAudioClipData(static_cast<AudioClip&>(*asset), m_Writer, file, data->second);
+        {
+            // The player reads a clip's samples from a file beside the data folder's, which a
+            // bundle's archive does not provide.
+            if (bundleFile != nullptr)
+                m_Faults.Add(path, "an audio clip cannot go into a bundle: its samples are read from the data folder");
+            else
+                PlaceAudioClipData(static_cast<AudioClip&>(*asset), m_Writer, file, data->second);
+        }
         for (const auto& [font, glyphs] : maker.m_Glyphs)
         {
             if (font != asset)

@@ -5,6 +5,7 @@
 #include <string>
 
 class DataFolderWriter;
+class DescribedBundles;
 class DescribedReferences;
 class DescriptionFaults;
 class ResourceManager;
@@ -30,9 +31,10 @@ class StoredEngineShaders;
 //              compiled programs (DescribedShaders.h);
 //   AudioClip: "wav": "Sounds/Coin.wav", its data in the resource file beside the clip's file
 //              ("sharedobjects0.assets.resS", "resources.assets.resS"; DescribedAudioClips.h).
-// Assets under "Resources/" go into the resources, loadable by the rest of their path; the others
-// into the first scene's shared assets. Every asset is known to references by its path before any
-// field is written, so assets may name each other.
+// Assets under "Resources/" go into the resources, loadable by the rest of their path; those of a
+// bundle into the bundle (DescribedBundles.h); the others into the first scene's shared assets.
+// Every asset is known to references by its path before any field is written, so assets may name
+// each other.
 class DescribedAssets
 {
 public:
@@ -41,8 +43,9 @@ public:
                     DescriptionFaults& faults, std::string folder);
 
     // Makes the assets of the description (a missing "assets" is none), listing those of the
-    // resources in resources. Faults are recorded.
-    void Build(const rapidjson::Value* assets, ResourceManager* resources);
+    // resources in resources; an asset a bundle holds goes into the bundle's file. Faults are
+    // recorded.
+    void Build(const rapidjson::Value* assets, ResourceManager* resources, const DescribedBundles& bundles);
 
 private:
     class Maker;

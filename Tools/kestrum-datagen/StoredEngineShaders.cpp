@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/EngineShaders.h"
 #include "Runtime/Shaders/ErrorShaderSource.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/WidgetKitShaders.h"
 #include "Runtime/UICanvas/UIDefaultShader.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
@@ -23,6 +24,11 @@ namespace
 constexpr int64_t kErrorShaderLocalIdentifier = 17;
 constexpr int64_t kSpriteShaderLocalIdentifier = 10753;
 constexpr int64_t kSpriteMaterialLocalIdentifier = 10754;
+// Not in the table (found through references only): the UI shader the built-in font's material
+// draws with, kept beside the font so the built-in resources stand on their own.
+constexpr int64_t kUIShaderLocalIdentifier = 10755;
+// The widget kit's shaders, one after another from here (also outside the table).
+constexpr int64_t kFirstKitShaderLocalIdentifier = 10760;
 
 const EngineShaderSource* FindEngineSource(const std::string& name)
 {
@@ -65,9 +71,14 @@ bool AddBuiltinShaders(DataFolderWriter& writer, StoredEngineShaders& shaders, D
     const char* file = BuiltinResourceManager::kResourceFilePath;
     Shader* error = shaders.Store(kErrorShaderSource, file, kErrorShaderLocalIdentifier);
     Shader* sprite = shaders.Store(kSpriteDefaultShaderSource, file, kSpriteShaderLocalIdentifier);
+    Shader* ui = shaders.Store(kUIDefaultShaderSource, file, kUIShaderLocalIdentifier);
     auto* material = writer.Make<Material>(Material::kClassID);
-    if (error == nullptr || sprite == nullptr || material == nullptr)
+    if (error == nullptr || sprite == nullptr || ui == nullptr || material == nullptr)
         return faults.Add("", "this build cannot make the built-in shaders or the sprite material");
+    int64_t kitIdentifier = kFirstKitShaderLocalIdentifier;
+    for (const EngineShaderSource& source : GetWidgetKitShaderSources())
+        if (shaders.Store(source, file, kitIdentifier++) == nullptr)
+            return faults.Add("", std::string("this build cannot make the widget kit's shader ") + source.name);
     material->SetName("Sprites-Default");
     if (!HoldShader(*material, *sprite, faults, ""))
         return false;

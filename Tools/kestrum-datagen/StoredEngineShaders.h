@@ -30,5 +30,7 @@ private:
 
 // The built-in resource file's error shader ("Internal-ErrorShader.shader"), "Sprites/Default"
 // ("Sprites-Default.shader") and the sprite material over it ("Sprites-Default.mat"), which sprite
-// renderers made from here on start with. Faults are recorded; false then.
+// renderers made from here on start with, "UI/Default" for the built-in font's material (so every
+// material naming it shares that copy) and the widget kit's shaders, which its draw calls find by
+// name in the shader table. Faults are recorded; false then.
 bool AddBuiltinShaders(DataFolderWriter& writer, StoredEngineShaders& shaders, DescriptionFaults& faults);
