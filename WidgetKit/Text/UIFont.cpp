@@ -65,7 +65,7 @@ void UIFont::set_glyphAtlas(KitAtlas* value)
         end->fontMaterial = value->get_atlasMaterial();
         end->spriteCache = nullptr;
         // A found glyph sprite sets the glyph rectangle.
-        end->get_glyphSprite();
+        end->OwnGlyphSprite();
     }
     end->NotifyChanged();
 }
@@ -135,7 +135,7 @@ KestrumEngine::Texture2D* UIFont::get_texture()
 Rect UIFont::get_uvArea()
 {
     UIFont* end = ChainEnd();
-    if (KitAlive(end->glyphAtlas) && end->get_glyphSprite() != nullptr)
+    if (KitAlive(end->glyphAtlas) && end->OwnGlyphSprite() != nullptr)
         return end->uvArea;
     return Rect(0.0f, 0.0f, 1.0f, 1.0f);
 }
@@ -143,7 +143,7 @@ Rect UIFont::get_uvArea()
 void UIFont::set_uvArea(Rect value)
 {
     UIFont* end = ChainEnd();
-    if (end->get_glyphSprite() != nullptr)
+    if (end->OwnGlyphSprite() != nullptr)
         return;
     if (value == end->uvArea)
         return;
@@ -223,12 +223,14 @@ void UIFont::set_sourceFontStyle(int32_t value)
 
 KitSpriteData* UIFont::get_glyphSprite()
 {
-    UIFont* end = ChainEnd();
-    if (end != this)
-        return end->get_glyphSprite();
+    return ChainEnd()->OwnGlyphSprite();
+}
+
+KitSpriteData* UIFont::OwnGlyphSprite()
+{
     if (spriteCache != nullptr || !KitAlive(glyphAtlas))
         return spriteCache;
-    corvane::String* name = get_glyphSpriteName();
+    corvane::String* name = glyphData != nullptr ? glyphData->spriteName : nullptr;
     if (corvane::String::IsNullOrEmpty(name))
         return nullptr;
     spriteCache = glyphAtlas->FindSprite(name);

@@ -90,6 +90,7 @@ class UIFont : public KestrumEngine::CorvaneBehaviour
     int32_t packedCache = -1;
 
 private:
+    KitSpriteData* OwnGlyphSprite();
     bool ShaderNameHas(const char* fragment);
     void MarkSymbolsChanged();
     void RelayoutLabels();

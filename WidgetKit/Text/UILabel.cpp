@@ -350,4 +350,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(s_ScratchPoints, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ScratchIndices, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(get_text), CORVANE_METHOD(set_text))
+    CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(OnFontTextureRebuilt), CORVANE_METHOD(get_text),
+    CORVANE_METHOD(set_text))

@@ -76,7 +76,7 @@ KitAtlas::RecordList* KitAtlas::get_spriteRecords()
 {
     KitAtlas* end = ChainEnd();
     if (end->spriteRecords->get_Count() == 0)
-        end->UpgradeLegacySprites();
+        end->UpgradeOwnLegacySprites();
     return end->spriteRecords;
 }
 
@@ -135,13 +135,15 @@ void KitAtlas::RebuildNameIndex()
 
 KitSpriteData* KitAtlas::FindSprite(corvane::String* name)
 {
-    KitAtlas* end = ChainEnd();
-    if (end != this)
-        return end->FindSprite(name);
+    return ChainEnd()->FindOwnSprite(name);
+}
+
+KitSpriteData* KitAtlas::FindOwnSprite(corvane::String* name)
+{
     if (corvane::String::IsNullOrEmpty(name))
         return nullptr;
     if (spriteRecords->get_Count() == 0)
-        UpgradeLegacySprites();
+        UpgradeOwnLegacySprites();
     if (spriteRecords->get_Count() == 0)
         return nullptr;
     if (nameIndex->get_Count() != spriteRecords->get_Count())
@@ -149,15 +151,22 @@ KitSpriteData* KitAtlas::FindSprite(corvane::String* name)
     int32_t position = 0;
     if (nameIndex->TryGetValue(name, &position))
     {
-        if (position < 0 || position >= spriteRecords->get_Count())
+        // A position out of the list, or of another record since the list changed, is stale.
+        if (position < 0 || position >= spriteRecords->get_Count() || !NamedAt(position, name))
         {
             RebuildNameIndex();
             if (!nameIndex->TryGetValue(name, &position))
-                return nullptr;
+                return ScanForSprite(name);
         }
         return spriteRecords->get_Item(position);
     }
     return ScanForSprite(name);
+}
+
+bool KitAtlas::NamedAt(int32_t position, corvane::String* name)
+{
+    KitSpriteData* record = spriteRecords->get_Item(position);
+    return record != nullptr && corvane::String::CompareOrdinal(record->name, name) == 0;
 }
 
 KitSpriteData* KitAtlas::ScanForSprite(corvane::String* name)

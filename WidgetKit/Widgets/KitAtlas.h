@@ -97,6 +97,10 @@ class KitAtlas : public KestrumEngine::CorvaneBehaviour
     NameIndex* nameIndex = NameIndex::New();
 
 private:
+    // The lookups and the upgrade of this atlas's own records, without forwarding.
+    KitSpriteData* FindOwnSprite(corvane::String* name);
+    bool UpgradeOwnLegacySprites();
+    bool NamedAt(int32_t position, corvane::String* name);
     KitSpriteData* ScanForSprite(corvane::String* name);
 };
 

@@ -8,9 +8,11 @@ using KestrumEngine::Rect;
 
 bool KitAtlas::UpgradeLegacySprites()
 {
-    KitAtlas* end = ChainEnd();
-    if (end != this)
-        return end->UpgradeLegacySprites();
+    return ChainEnd()->UpgradeOwnLegacySprites();
+}
+
+bool KitAtlas::UpgradeOwnLegacySprites()
+{
     if (spriteRecords->get_Count() != 0)
         return false;
     if (legacySprites == nullptr || legacySprites->get_Count() == 0 || !KitAlive(atlasMaterial))
