@@ -94,7 +94,7 @@ class UILabel : public KitWidget
     void set_materialOverride(KestrumEngine::Material* value);
     bool get_needsLayout() { return needsLayout; }
     void set_needsLayout(bool value);
-    // The name piece 17 uses.
+    // The name callers elsewhere use.
     void set_gradientEnabled(bool value) { set_useGradient(value); }
 
     // Derived values.

@@ -102,7 +102,7 @@ class ZindleText : public corvane::Object
     static corvane::String* EncodeAlphaHex(float alpha);
     static corvane::String* EncodeColor(corvane::String* text, KestrumEngine::Color color);
     static bool IsHexDigit(int32_t ch);
-    // The name piece 21 uses.
+    // The name callers elsewhere use.
     static corvane::String* EncodeAlpha(float alpha) { return EncodeAlphaHex(alpha); }
 
     // Measuring and wrapping.
@@ -172,3 +172,6 @@ private:
     static bool PrintWrapsLines();
     static void EnsureLists();
 };
+
+// The name callers elsewhere give the text engine.
+using KitText = ZindleText;

@@ -104,5 +104,5 @@ private:
     KitSpriteData* ScanForSprite(corvane::String* name);
 };
 
-// The name piece 16 gives the atlas.
+// The name callers elsewhere give the atlas.
 using KitSpriteSheet = KitAtlas;
