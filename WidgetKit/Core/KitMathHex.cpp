@@ -56,8 +56,8 @@ int32_t KitMath::ColorToRgba(KestrumEngine::Color color)
 {
     using kit_math_hex::ChannelBits;
     // Unclamped: a byte outside 0..255 spills its bits into the neighbouring bytes.
-    const uint32_t packed =
-        (ChannelBits(color.r) << 24) | (ChannelBits(color.g) << 16) | (ChannelBits(color.b) << 8) | ChannelBits(color.a);
+    const uint32_t packed = (ChannelBits(color.r) << 24) | (ChannelBits(color.g) << 16) | (ChannelBits(color.b) << 8) |
+                            ChannelBits(color.a);
     return static_cast<int32_t>(packed);
 }
 
@@ -65,9 +65,9 @@ KestrumEngine::Color KitMath::RgbaToColor(int32_t value)
 {
     const uint32_t bits = static_cast<uint32_t>(value);
     constexpr float kByte = 0.003921569f;
-    return KestrumEngine::Color(static_cast<float>((bits >> 24) & 0xFF) * kByte,
-                                static_cast<float>((bits >> 16) & 0xFF) * kByte,
-                                static_cast<float>((bits >> 8) & 0xFF) * kByte, static_cast<float>(bits & 0xFF) * kByte);
+    return KestrumEngine::Color(
+        static_cast<float>((bits >> 24) & 0xFF) * kByte, static_cast<float>((bits >> 16) & 0xFF) * kByte,
+        static_cast<float>((bits >> 8) & 0xFF) * kByte, static_cast<float>(bits & 0xFF) * kByte);
 }
 
 corvane::String* KitMath::ToBinaryText(int32_t value, int32_t bits)

@@ -96,7 +96,8 @@ int32_t UILabel::get_textAlignment()
     {
         corvane::String* language = KitGameHooks::CurrentLanguage();
         corvane::Array<corvane::String*>* names = KitGameHooks::LanguageNames();
-        for (int32_t i = 0; language != nullptr && names != nullptr && i < static_cast<int32_t>(names->GetLength()); ++i)
+        for (int32_t i = 0; language != nullptr && names != nullptr && i < static_cast<int32_t>(names->GetLength());
+             ++i)
             if (corvane::String::op_Equality(language, (*names)[i]))
                 return static_cast<int32_t>(TextAlign::Left);
     }

@@ -63,8 +63,7 @@ void UILabel::FillGeometry(Positions* positions, UVs* uvs, Colours* colours)
     const float y = effectOffset.y;
     int32_t start = first;
     int32_t end = positions->count;
-    const auto copy = [&](float dx, float dy)
-    {
+    const auto copy = [&](float dx, float dy) {
         AddEffectCopy(positions, uvs, colours, start, end, dx, dy);
         start = end;
         end = positions->count;
@@ -145,8 +144,7 @@ void UILabel::BuildCaretAndSelection(int32_t start, int32_t end, KitGeometry* ca
     corvane::String* shown = GetProcessedText();
     PushLayoutState();
     const int32_t c0 = caret->positions->count;
-    const auto paint = [this](KitGeometry* geometry, int32_t from, Color colour)
-    {
+    const auto paint = [this](KitGeometry* geometry, int32_t from, Color colour) {
         colour.a *= effectiveAlpha;
         for (int32_t i = from; i < geometry->positions->count; ++i)
         {
@@ -192,10 +190,10 @@ int32_t UILabel::GetCharacterAtPosition(Vector2 localPosition, bool precise)
     if (s_ScratchPoints->count > 0)
     {
         AlignVertices(s_ScratchPoints, 0);
-        found = precise ? ZindleText::FindCharacterInBoxes(s_ScratchPoints, s_ScratchIndices, localPosition.x,
-                                                           localPosition.y)
-                        : ZindleText::FindNearestCharacter(s_ScratchPoints, s_ScratchIndices, localPosition.x,
-                                                           localPosition.y);
+        found =
+            precise
+                ? ZindleText::FindCharacterInBoxes(s_ScratchPoints, s_ScratchIndices, localPosition.x, localPosition.y)
+                : ZindleText::FindNearestCharacter(s_ScratchPoints, s_ScratchIndices, localPosition.x, localPosition.y);
         s_ScratchPoints->Clear();
         s_ScratchIndices->Clear();
     }

@@ -110,10 +110,9 @@ void UILabel::RunLayout(bool legacy, bool push)
     else
     {
         const bool dynamicFont = KitAlive(get_effectiveDynamicFont());
-        const float fontScale =
-            dynamicFont || !KitAlive(bitmapFont) || bitmapFont->get_defaultSize() == 0
-                ? 1.0f
-                : static_cast<float>(textSize) / static_cast<float>(bitmapFont->get_defaultSize());
+        const float fontScale = dynamicFont || !KitAlive(bitmapFont) || bitmapFont->get_defaultSize() == 0
+                                    ? 1.0f
+                                    : static_cast<float>(textSize) / static_cast<float>(bitmapFont->get_defaultSize());
         int32_t newWidth = width;
         int32_t newHeight = height;
         for (int32_t s = effectiveSize; s >= 1; --s)
@@ -165,8 +164,7 @@ void UILabel::RunLayout(bool legacy, bool push)
 void UILabel::PushLayoutState()
 {
     const Vector4 region = get_visibleRegion();
-    const auto setBoxes = [this, region]()
-    {
+    const auto setBoxes = [this, region]() {
         ZindleText::boxWidth = width;
         ZindleText::boxHeight = height;
         ZindleText::wrapWidth = Nearest(static_cast<float>(width) * (region.z - region.x));
@@ -368,7 +366,8 @@ void UILabel::UpgradeLegacy()
     if (legacyMaxWidth != 0)
     {
         set_width(legacyMaxWidth);
-        overflowMethod = static_cast<int32_t>(lineLimit > 0 ? LabelOverflow::HeightToText : LabelOverflow::ShrinkContent);
+        overflowMethod =
+            static_cast<int32_t>(lineLimit > 0 ? LabelOverflow::HeightToText : LabelOverflow::ShrinkContent);
     }
     else
         overflowMethod = static_cast<int32_t>(LabelOverflow::SizeToText);
@@ -404,7 +403,8 @@ void UILabel::SnapToPixels()
     }
     KestrumEngine::Transform* transform = get_transformCache();
     const Vector3 position = transform->get_localPosition();
-    transform->set_localPosition(Vector3(static_cast<float>(Nearest(position.x)), static_cast<float>(Nearest(position.y)),
+    transform->set_localPosition(Vector3(static_cast<float>(Nearest(position.x)),
+                                         static_cast<float>(Nearest(position.y)),
                                          static_cast<float>(Nearest(position.z))));
     transform->set_localScale(Vector3::get_one());
     if (Overflow() == LabelOverflow::SizeToText)

@@ -73,8 +73,7 @@ void ZindleText::RefreshMetrics(bool requestGlyphs)
     printSize = KitMath::RoundHalfEven(static_cast<float>(textSize) / pixelDensity);
     printCharSpacing = charSpacing * glyphScale;
     printLineHeight = (static_cast<float>(textSize) + lineSpacing) * glyphScale;
-    symbolsActive =
-        KitAlive(kitFont) && kitFont->get_hasSymbols() && parseMarkup && symbolMode != SymbolMode::Off;
+    symbolsActive = KitAlive(kitFont) && kitFont->get_hasSymbols() && parseMarkup && symbolMode != SymbolMode::Off;
     if (!KitAlive(engineFont) || !requestGlyphs)
         return;
     engineFont->RequestCharactersInTexture(corvane::String::New(zindle_text_state::kRoundProbe), printSize, textStyle);
@@ -175,8 +174,8 @@ KitGlyphQuad* ZindleText::FetchGlyph(int32_t ch, int32_t previous)
     const KestrumEngine::Rect& v = scratchCharInfo.vert;
     const KestrumEngine::Rect& u = scratchCharInfo.uv;
     const auto whole = [](float value) { return static_cast<float>(KitMath::RoundHalfEven(value)); };
-    quad->cornerA = Vector2(whole(static_cast<float>(Truncate(v.x))),
-                            whole(static_cast<float>(Truncate(v.y)) - printBaseline));
+    quad->cornerA =
+        Vector2(whole(static_cast<float>(Truncate(v.x))), whole(static_cast<float>(Truncate(v.y)) - printBaseline));
     quad->cornerB = Vector2(whole(static_cast<float>(Truncate(v.x + v.width))),
                             whole(static_cast<float>(Truncate(v.y + v.height)) - printBaseline));
     if (!scratchCharInfo.flipped)

@@ -12,8 +12,7 @@ corvane::String* OrPlaceholder(corvane::String* text)
 {
     if (!corvane::String::IsNullOrEmpty(text))
         return text;
-    return corvane::String::NewUtf16(ZindleText::kPlaceholder,
-                                     sizeof(ZindleText::kPlaceholder) / sizeof(char16_t) - 1);
+    return corvane::String::NewUtf16(ZindleText::kPlaceholder, sizeof(ZindleText::kPlaceholder) / sizeof(char16_t) - 1);
 }
 
 void AddQuad(ZindleText::Points* points, float x0, float y0, float x1, float y1)
@@ -37,8 +36,7 @@ void ZindleText::BuildCaretStops(corvane::String* text, Points* points, Indices*
     int32_t lineStart = points->count;
     const float half = static_cast<float>(textSize) * glyphScale * 0.5f;
     const int32_t n = text->GetLength();
-    const auto alignLine = [&]()
-    {
+    const auto alignLine = [&]() {
         if (textAlignment != TextAlign::Left && points->count > lineStart)
             AlignLine(points, lineStart, x - printCharSpacing);
         lineStart = points->count;
@@ -107,8 +105,7 @@ void ZindleText::BuildCharacterBoxes(corvane::String* text, Points* points, Indi
     int32_t lineStart = points->count;
     const float size = static_cast<float>(textSize) * glyphScale;
     const int32_t n = text->GetLength();
-    const auto alignLine = [&]()
-    {
+    const auto alignLine = [&]() {
         if (textAlignment != TextAlign::Left && points->count > lineStart)
             AlignLine(points, lineStart, x - printCharSpacing);
         lineStart = points->count;
@@ -188,15 +185,13 @@ void ZindleText::BuildCaretAndSelection(corvane::String* text, int32_t start, in
     int32_t highlightLine = highlight != nullptr ? highlight->count : 0;
     Vector3 lastLow(0.0f, 0.0f, 0.0f);
     Vector3 lastHigh(0.0f, 0.0f, 0.0f);
-    const auto placeCaret = [&]()
-    {
+    const auto placeCaret = [&]() {
         caretFirst = caret->count;
         zindle_text_caret::AddQuad(caret, x - 1.0f, -y - size, x + 1.0f, -y);
         caretDone = true;
         caretLineOpen = true;
     };
-    const auto closeCaretLine = [&]()
-    {
+    const auto closeCaretLine = [&]() {
         if (caret != nullptr && caretLineOpen)
         {
             if (textAlignment != TextAlign::Left)
@@ -204,8 +199,7 @@ void ZindleText::BuildCaretAndSelection(corvane::String* text, int32_t start, in
             caretLineOpen = false;
         }
     };
-    const auto closeHighlightLine = [&](bool lineBreakSelected)
-    {
+    const auto closeHighlightLine = [&](bool lineBreakSelected) {
         if (highlight == nullptr)
             return;
         if (highlighting)

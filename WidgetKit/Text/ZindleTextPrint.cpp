@@ -142,8 +142,7 @@ void ZindleText::BuildTextMesh(corvane::String* text, Points* verts, UVs* uvs, C
     float y = 0.0f;
     int32_t previous = 0;
     const int32_t n = text->GetLength();
-    const auto endLine = [&]()
-    {
+    const auto endLine = [&]() {
         if (textAlignment != TextAlign::Left && verts->count > lineStart)
             AlignLine(verts, lineStart, x - printCharSpacing);
         lineStart = verts->count;
@@ -310,27 +309,17 @@ void ZindleText::BuildTextMesh(corvane::String* text, Points* verts, UVs* uvs, C
                 Color c = static_cast<Color>(current) * 0.49f;
                 switch (glyph.channelMask)
                 {
-                case 1:
-                    c.b += 0.51f;
-                    break;
-                case 2:
-                    c.g += 0.51f;
-                    break;
-                case 4:
-                    c.r += 0.51f;
-                    break;
-                case 8:
-                    c.a += 0.51f;
-                    break;
-                default:
-                    break;
+                case 1: c.b += 0.51f; break;
+                case 2: c.g += 0.51f; break;
+                case 4: c.r += 0.51f; break;
+                case 8: c.a += 0.51f; break;
+                default: break;
                 }
                 AddQuadColours(cols, Color32(c), Color32(c), copies);
             }
         }
-        const float slant = style.italic ? static_cast<float>(textSize) * 0.1f *
-                                               ((v1y - v0y) / static_cast<float>(textSize))
-                                         : 0.0f;
+        const float slant =
+            style.italic ? static_cast<float>(textSize) * 0.1f * ((v1y - v0y) / static_cast<float>(textSize)) : 0.0f;
         const Vector2 corners[4] = {Vector2(v0x - slant, v0y), Vector2(v0x + slant, v1y), Vector2(v1x + slant, v1y),
                                     Vector2(v1x - slant, v0y)};
         AddQuad(verts, corners, style.bold);
@@ -422,8 +411,7 @@ void ZindleText::AlignLine(Points* verts, int32_t first, float lineWidth)
         }
         return;
     }
-    default:
-        return;
+    default: return;
     }
     for (int32_t i = first; i < verts->count; ++i)
     {

@@ -151,8 +151,7 @@ bool ZindleText::Wrap(corvane::String* text, corvane::String*& result, bool keep
     if (corvane::String::IsNullOrEmpty(text))
         text = corvane::String::NewUtf16(kPlaceholder, sizeof(kPlaceholder) / sizeof(char16_t) - 1);
     RequestGlyphs(text);
-    const auto endLine = [keepCharCount](System::Text::StringBuilder* builder)
-    {
+    const auto endLine = [keepCharCount](System::Text::StringBuilder* builder) {
         if (keepCharCount)
             BreakLineInPlace(builder);
         else

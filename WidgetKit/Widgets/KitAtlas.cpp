@@ -203,9 +203,9 @@ corvane::String* KitAtlas::PickSpriteByPrefix(corvane::String* prefix)
 
 void KitAtlas::SortByName()
 {
-    spriteRecords->Sort(
-        [](KitSpriteData* a, KitSpriteData* b)
-        { return corvane::String::Compare(a != nullptr ? a->name : nullptr, b != nullptr ? b->name : nullptr); });
+    spriteRecords->Sort([](KitSpriteData* a, KitSpriteData* b) {
+        return corvane::String::Compare(a != nullptr ? a->name : nullptr, b != nullptr ? b->name : nullptr);
+    });
 }
 
 KitGrowableList<corvane::String*>* KitAtlas::ListSpriteNames()
@@ -286,7 +286,8 @@ CORVANE_DEFINE_CLASS(KitLegacySprite, WidgetKitAssembly, "", "KitLegacySprite", 
 CORVANE_DEFINE_CLASS(KitAtlas, WidgetKitAssembly, "", "KitAtlas", corvane::kClassPublic,
                      CORVANE_FIELD(atlasMaterial, corvane::kFieldPublic),
                      CORVANE_FIELD(spriteRecords, corvane::kFieldPublic),
-                     CORVANE_FIELD(pixelScale, corvane::kFieldPublic), CORVANE_FIELD(forwardAtlas, corvane::kFieldPublic),
+                     CORVANE_FIELD(pixelScale, corvane::kFieldPublic),
+                     CORVANE_FIELD(forwardAtlas, corvane::kFieldPublic),
                      CORVANE_FIELD(legacyUnits, corvane::kFieldPublic),
                      CORVANE_FIELD(legacySprites, corvane::kFieldPublic),
                      CORVANE_FIELD(pmaState, corvane::kFieldPrivate | corvane::kFieldNotSerialized),

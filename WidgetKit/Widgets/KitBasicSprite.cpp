@@ -125,21 +125,11 @@ void KitBasicSprite::FillFromUVRects(Positions* positions, UVs* uvs, Colours* co
     innerUVRect = inner;
     switch (get_drawMode())
     {
-    case KitSpriteDrawMode::Whole:
-        FillWhole(positions, uvs, colours);
-        break;
-    case KitSpriteDrawMode::NineSlice:
-        FillNineSlice(positions, uvs, colours);
-        break;
-    case KitSpriteDrawMode::Repeat:
-        FillRepeat(positions, uvs, colours);
-        break;
-    case KitSpriteDrawMode::Progress:
-        FillProgress(positions, uvs, colours);
-        break;
-    case KitSpriteDrawMode::PerRegion:
-        FillPerRegion(positions, uvs, colours);
-        break;
+    case KitSpriteDrawMode::Whole: FillWhole(positions, uvs, colours); break;
+    case KitSpriteDrawMode::NineSlice: FillNineSlice(positions, uvs, colours); break;
+    case KitSpriteDrawMode::Repeat: FillRepeat(positions, uvs, colours); break;
+    case KitSpriteDrawMode::Progress: FillProgress(positions, uvs, colours); break;
+    case KitSpriteDrawMode::PerRegion: FillPerRegion(positions, uvs, colours); break;
     }
 }
 
@@ -253,13 +243,11 @@ Vector2* KitBasicSprite::ScratchUVs()
     return scratch;
 }
 
-CORVANE_DEFINE_CLASS(KitBasicSprite, WidgetKitAssembly, "", "KitBasicSprite",
-                     corvane::kClassPublic | corvane::kClassAbstract, CORVANE_FIELD(drawMode, corvane::kFieldPublic),
-                     CORVANE_FIELD(fillDirection, corvane::kFieldPublic),
-                     CORVANE_FIELD(fillFraction, corvane::kFieldPublic), CORVANE_FIELD(invertFill, corvane::kFieldPublic),
-                     CORVANE_FIELD(mirror, corvane::kFieldPublic), CORVANE_FIELD(innerUVRect, corvane::kFieldPublic),
-                     CORVANE_FIELD(outerUVRect, corvane::kFieldPublic), CORVANE_FIELD(centerType, corvane::kFieldPublic),
-                     CORVANE_FIELD(leftEdgeType, corvane::kFieldPublic),
-                     CORVANE_FIELD(rightEdgeType, corvane::kFieldPublic),
-                     CORVANE_FIELD(bottomEdgeType, corvane::kFieldPublic),
-                     CORVANE_FIELD(topEdgeType, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(
+    KitBasicSprite, WidgetKitAssembly, "", "KitBasicSprite", corvane::kClassPublic | corvane::kClassAbstract,
+    CORVANE_FIELD(drawMode, corvane::kFieldPublic), CORVANE_FIELD(fillDirection, corvane::kFieldPublic),
+    CORVANE_FIELD(fillFraction, corvane::kFieldPublic), CORVANE_FIELD(invertFill, corvane::kFieldPublic),
+    CORVANE_FIELD(mirror, corvane::kFieldPublic), CORVANE_FIELD(innerUVRect, corvane::kFieldPublic),
+    CORVANE_FIELD(outerUVRect, corvane::kFieldPublic), CORVANE_FIELD(centerType, corvane::kFieldPublic),
+    CORVANE_FIELD(leftEdgeType, corvane::kFieldPublic), CORVANE_FIELD(rightEdgeType, corvane::kFieldPublic),
+    CORVANE_FIELD(bottomEdgeType, corvane::kFieldPublic), CORVANE_FIELD(topEdgeType, corvane::kFieldPublic))

@@ -85,8 +85,8 @@ void KitBasicSprite::FillProgress(Positions* positions, UVs* uvs, Colours* colou
     SetQuad(p, v.x, v.y, v.z, v.w);
     SetQuad(t, u.x, u.y, u.z, u.w);
     const Color32 colour = get_drawColor();
-    const bool radial = sweep == KitFillSweep::QuarterTurn || sweep == KitFillSweep::HalfTurn ||
-                        sweep == KitFillSweep::FullTurn;
+    const bool radial =
+        sweep == KitFillSweep::QuarterTurn || sweep == KitFillSweep::HalfTurn || sweep == KitFillSweep::FullTurn;
     if (fillFraction < 1.0f && radial)
     {
         if (sweep == KitFillSweep::QuarterTurn)

@@ -1,8 +1,8 @@
-#include <utility>
-
 #include "ScriptAPI/Math/Mathf.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Widgets/KitBasicSprite.h"
+
+#include <utility>
 
 using KestrumEngine::Color32;
 using KestrumEngine::Mathf;
@@ -57,8 +57,16 @@ void KitBasicSprite::FillRepeat(Positions* positions, UVs* uvs, Colours* colours
     if (tile.x < 2.0f || tile.y < 2.0f)
         return;
     const Vector4 v = get_drawingBounds();
-    TileRun run{v.x, v.z, v.y, v.w, innerUVRect.get_xMin(), innerUVRect.get_xMax(), innerUVRect.get_yMin(),
-                innerUVRect.get_yMax(), tile.x, tile.y};
+    TileRun run{v.x,
+                v.z,
+                v.y,
+                v.w,
+                innerUVRect.get_xMin(),
+                innerUVRect.get_xMax(),
+                innerUVRect.get_yMin(),
+                innerUVRect.get_yMax(),
+                tile.x,
+                tile.y};
     if (MirroredX())
         std::swap(run.u0, run.u1);
     if (MirroredY())
@@ -88,8 +96,8 @@ void KitBasicSprite::FillPerRegion(Positions* positions, UVs* uvs, Colours* colo
     for (int32_t c = 0; c < 3; ++c)
         for (int32_t r = 0; r < 3; ++r)
         {
-            TileRun run{m_GridX[c], m_GridX[c + 1], m_GridY[r], m_GridY[r + 1], m_GridU[c], m_GridU[c + 1],
-                        m_GridV[r],  m_GridV[r + 1], tile.x,        tile.y};
+            TileRun run{m_GridX[c],     m_GridX[c + 1], m_GridY[r],     m_GridY[r + 1], m_GridU[c],
+                        m_GridU[c + 1], m_GridV[r],     m_GridV[r + 1], tile.x,         tile.y};
             int32_t mode = static_cast<int32_t>(KitRegionMode::Stretched);
             if (c == 1 && r == 1)
                 mode = centerType;

@@ -13,7 +13,6 @@
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Text/ZindleText.h"
 
-
 namespace kestrum::test
 {
 void KitTextScene::SetUp()

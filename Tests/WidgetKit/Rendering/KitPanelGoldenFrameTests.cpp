@@ -310,8 +310,8 @@ protected:
         label->depth = 2;
         label->pivot = 0;
         label->ApplySize(100, 40);
-        label->set_bitmapFont(kestrum::test::SyntheticFont::AddTo(NewHost("Font"),
-                                                                  NewKitMaterial("Font", NewGlyphTexture())));
+        label->set_bitmapFont(
+            kestrum::test::SyntheticFont::AddTo(NewHost("Font"), NewKitMaterial("Font", NewGlyphTexture())));
         label->set_effectMode(LabelEffect::DropShadow);
         label->set_effectOffset(Vector2(1.0f, 1.0f));
         label->set_text(corvane::String::New("[ff9900]Ab[-] [b]cd[/b]\nWxyz"));

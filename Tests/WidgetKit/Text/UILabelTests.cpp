@@ -204,8 +204,7 @@ TEST_F(UILabelTest, ListedLanguagesAreLeftAligned)
     label->leftAlignListedLanguages = true;
     KitGameHooks::currentLanguage = []() { return corvane::String::New("Tagalog"); };
     EXPECT_EQ(label->get_textAlignment(), static_cast<int32_t>(TextAlign::Right));
-    KitGameHooks::languageNames = []()
-    {
+    KitGameHooks::languageNames = []() {
         auto* names = corvane::Array<corvane::String*>::New(1);
         (*names)[0] = corvane::String::New("Tagalog");
         return names;

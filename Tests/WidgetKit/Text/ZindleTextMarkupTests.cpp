@@ -34,14 +34,14 @@ struct TagCase
 TEST_F(ZindleTextMarkupTest, TagsAreConsumedWholeOrNotAtAllAndCutTagsAtTheEndAreRefused)
 {
     const TagCase cases[] = {
-        {"[-]x", 0, true, 3, 1},          // the pop tag keeps the base entry
-        {"[b]x", 0, true, 3, 1},          {"[/b]", 0, true, 4, 1},       {"[ff]", 0, true, 4, 1},
-        {"[FG]", 0, false, 0, 1},         {"[q]", 0, false, 0, 1},       {"[sub]", 0, true, 5, 1},
-        {"[/sup]", 0, true, 6, 1},        {"[/url]", 0, true, 6, 1},     {"[00ff00]a", 0, true, 8, 2},
-        {"[00FF00]a", 0, true, 8, 2},     {"[00fg00]a", 0, false, 0, 1}, {"[00ff00ff]", 0, true, 10, 2},
-        {"[00ff00ff", 0, false, 0, 1},    {"[00ff00", 0, false, 0, 1},   {"ab[-", 2, false, 2, 1},
-        {"[url=x", 0, true, 6, 1},        {"[url=x]y", 0, true, 7, 1},   {"x[b", 1, false, 1, 1},
-        {"[", 0, false, 0, 1},            {"a", 0, false, 0, 1},
+        {"[-]x", 0, true, 3, 1}, // the pop tag keeps the base entry
+        {"[b]x", 0, true, 3, 1},       {"[/b]", 0, true, 4, 1},       {"[ff]", 0, true, 4, 1},
+        {"[FG]", 0, false, 0, 1},      {"[q]", 0, false, 0, 1},       {"[sub]", 0, true, 5, 1},
+        {"[/sup]", 0, true, 6, 1},     {"[/url]", 0, true, 6, 1},     {"[00ff00]a", 0, true, 8, 2},
+        {"[00FF00]a", 0, true, 8, 2},  {"[00fg00]a", 0, false, 0, 1}, {"[00ff00ff]", 0, true, 10, 2},
+        {"[00ff00ff", 0, false, 0, 1}, {"[00ff00", 0, false, 0, 1},   {"ab[-", 2, false, 2, 1},
+        {"[url=x", 0, true, 6, 1},     {"[url=x]y", 0, true, 7, 1},   {"x[b", 1, false, 1, 1},
+        {"[", 0, false, 0, 1},         {"a", 0, false, 0, 1},
     };
     for (const TagCase& c : cases)
     {

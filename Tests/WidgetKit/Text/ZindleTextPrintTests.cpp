@@ -61,7 +61,7 @@ TEST_F(ZindleTextPrintTest, TwoGlyphsGiveTwoQuadsThePenMovedByAdvanceOffsetAndKe
     ASSERT_EQ(m_Verts->count, 8);
     ASSERT_EQ(m_UVs->count, 8);
     ASSERT_EQ(m_Cols->count, 8);
-    const Vector3 expected[] = {{1, -12, 0}, {1, -2, 0}, {9, -2, 0}, {9, -12, 0},
+    const Vector3 expected[] = {{1, -12, 0}, {1, -2, 0}, {9, -2, 0},  {9, -12, 0},
                                 {9, -12, 0}, {9, -2, 0}, {17, -2, 0}, {17, -12, 0}};
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(m_Verts->GetAt(i), expected[i]) << i;

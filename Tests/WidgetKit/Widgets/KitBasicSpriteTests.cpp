@@ -89,7 +89,8 @@ protected:
 
 TEST_F(KitBasicSpriteTest, WholeAndBorderlessSlicesDrawOneQuad)
 {
-    for (KitSpriteDrawMode mode : {KitSpriteDrawMode::Whole, KitSpriteDrawMode::NineSlice, KitSpriteDrawMode::PerRegion})
+    for (KitSpriteDrawMode mode :
+         {KitSpriteDrawMode::Whole, KitSpriteDrawMode::NineSlice, KitSpriteDrawMode::PerRegion})
     {
         SCOPED_TRACE(static_cast<int>(mode));
         const std::vector<Quad> quads = Fill(mode);
