@@ -408,5 +408,6 @@ TEST_F(KitPanelGoldenFrameES2Test, BothFramesOnOpenGLES2)
     CheckClippedPanel("es2");
     CheckNestedClipping();
     CheckTextureMask();
+    CheckLabelAndSprite("es2");
 }
 }
