@@ -9,6 +9,8 @@
 #include "WidgetKit/Core/KitMath.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "WidgetKit/Widgets/KitAtlas.h"
 
 using KestrumEngine::Rect;
@@ -421,13 +423,24 @@ bool UIFont::UsesSpriteName(corvane::String* name)
     return false;
 }
 
-CORVANE_DEFINE_CLASS(UIFont, WidgetKitAssembly, "", "UIFont", corvane::kClassPublic,
-                     CORVANE_FIELD(fontMaterial, corvane::kFieldPublic), CORVANE_FIELD(uvArea, corvane::kFieldPublic),
-                     CORVANE_FIELD(glyphData, corvane::kFieldPublic), CORVANE_FIELD(glyphAtlas, corvane::kFieldPublic),
-                     CORVANE_FIELD(redirect, corvane::kFieldPublic), CORVANE_FIELD(symbolList, corvane::kFieldPublic),
-                     CORVANE_FIELD(sourceFont, corvane::kFieldPublic),
-                     CORVANE_FIELD(sourceFontSize, corvane::kFieldPublic),
-                     CORVANE_FIELD(sourceFontStyle, corvane::kFieldPublic),
-                     CORVANE_FIELD(spriteCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(pmaCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(packedCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized))
+namespace ui_font_obsolete
+{
+constexpr const char* kPremultipliedObsolete = "Use UIFont.premultipliedAlphaShader instead";
+constexpr const char* kSizeObsolete = "Use UIFont.defaultSize instead";
+}
+
+using corvane::Attribute;
+
+CORVANE_DEFINE_CLASS(
+    UIFont, WidgetKitAssembly, "", "UIFont", corvane::kClassPublic, CORVANE_FIELD(fontMaterial, corvane::kFieldPublic),
+    CORVANE_FIELD(uvArea, corvane::kFieldPublic), CORVANE_FIELD(glyphData, corvane::kFieldPublic),
+    CORVANE_FIELD(glyphAtlas, corvane::kFieldPublic), CORVANE_FIELD(redirect, corvane::kFieldPublic),
+    CORVANE_FIELD(symbolList, corvane::kFieldPublic), CORVANE_FIELD(sourceFont, corvane::kFieldPublic),
+    CORVANE_FIELD(sourceFontSize, corvane::kFieldPublic), CORVANE_FIELD(sourceFontStyle, corvane::kFieldPublic),
+    CORVANE_FIELD(spriteCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(pmaCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(packedCache, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_METHOD(get_premultipliedAlpha)
+        .With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kPremultipliedObsolete)),
+    CORVANE_METHOD(get_size).With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kSizeObsolete)),
+    CORVANE_METHOD(set_size).With(Attribute<System::ObsoleteAttribute>(ui_font_obsolete::kSizeObsolete)))

@@ -46,6 +46,10 @@ class UIFont : public KestrumEngine::CorvaneBehaviour
     KestrumEngine::Material* get_material();
     void set_material(KestrumEngine::Material* value);
     bool get_premultipliedAlphaShader();
+    // Obsolete forms, kept with their messages.
+    bool get_premultipliedAlpha() { return get_premultipliedAlphaShader(); }
+    int32_t get_size() { return get_defaultSize(); }
+    void set_size(int32_t value) { set_defaultSize(value); }
     bool get_packedShader();
     KestrumEngine::Texture2D* get_texture();
     KestrumEngine::Rect get_uvArea();

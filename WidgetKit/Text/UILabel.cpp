@@ -9,6 +9,8 @@
 #include "WidgetKit/Text/ZindleText.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
+
 using KestrumEngine::Color;
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector2;
@@ -255,6 +257,14 @@ void UILabel::set_materialOverride(KestrumEngine::Material* value)
     FlagChanged(false);
 }
 
+void UILabel::set_shrinkToFit(bool value)
+{
+    if (!value || Overflow() == LabelOverflow::ShrinkContent)
+        return;
+    overflowMethod = static_cast<int32_t>(LabelOverflow::ShrinkContent);
+    AskLayout();
+}
+
 void UILabel::set_needsLayout(bool value)
 {
     needsLayout = value;
@@ -328,6 +338,17 @@ UILabel::LabelList* UILabel::get_enabledLabels()
     return s_EnabledLabels;
 }
 
+namespace ui_label_obsolete
+{
+using corvane::Attribute;
+constexpr const char* kShrinkObsolete = "Use 'overflowMethod == UILabel.Overflow.ShrinkContent' instead";
+constexpr const char* kWidthObsolete = "Use 'width' instead";
+constexpr const char* kHeightObsolete = "Use 'height' instead";
+constexpr const char* kIndexObsolete = "Use UILabel.GetCharacterAtPosition instead";
+}
+
+using ui_label_obsolete::Attribute;
+
 CORVANE_DEFINE_CLASS(
     UILabel, WidgetKitAssembly, "", "UILabel", corvane::kClassPublic, CORVANE_FIELD(crispMode, corvane::kFieldPublic),
     CORVANE_FIELD(engineFont, corvane::kFieldPublic), CORVANE_FIELD(bitmapFont, corvane::kFieldPublic),
@@ -347,9 +368,21 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(activeFont, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(laidOutText, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_FIELD(savedFont, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+    CORVANE_FIELD(savedBitmapFont, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
     CORVANE_STATIC_FIELD(s_EnabledLabels, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ScratchPoints, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ScratchIndices, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
     CORVANE_METHOD(OnLanguageChanged), CORVANE_METHOD(OnFontTextureRebuilt), CORVANE_METHOD(get_text),
-    CORVANE_METHOD(set_text))
+    CORVANE_METHOD(set_text),
+    CORVANE_METHOD(get_shrinkToFit).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kShrinkObsolete)),
+    CORVANE_METHOD(set_shrinkToFit).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kShrinkObsolete)),
+    CORVANE_METHOD(get_lineWidth).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kWidthObsolete)),
+    CORVANE_METHOD(set_lineWidth).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kWidthObsolete)),
+    CORVANE_METHOD(get_lineHeight).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kHeightObsolete)),
+    CORVANE_METHOD(set_lineHeight).With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kHeightObsolete)),
+    CORVANE_METHOD_NAMED("GetCharacterIndex", static_cast<int32_t (UILabel::*)(Vector2)>(&UILabel::GetCharacterIndex))
+        .With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kIndexObsolete)),
+    CORVANE_METHOD_NAMED("GetCharacterIndex",
+                         static_cast<int32_t (UILabel::*)(KestrumEngine::Vector3)>(&UILabel::GetCharacterIndex))
+        .With(Attribute<System::ObsoleteAttribute>(ui_label_obsolete::kIndexObsolete)))

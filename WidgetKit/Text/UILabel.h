@@ -96,6 +96,22 @@ class UILabel : public KitWidget
     void set_needsLayout(bool value);
     // The name callers elsewhere use.
     void set_gradientEnabled(bool value) { set_useGradient(value); }
+    // Obsolete forms, kept with their messages.
+    bool get_shrinkToFit() { return Overflow() == LabelOverflow::ShrinkContent; }
+    // True switches another mode to shrinking; false does nothing.
+    void set_shrinkToFit(bool value);
+    int32_t get_lineWidth() { return get_width(); }
+    void set_lineWidth(int32_t value) { set_width(value); }
+    int32_t get_lineHeight() { return get_height(); }
+    void set_lineHeight(int32_t value) { set_height(value); }
+    int32_t GetCharacterIndex(KestrumEngine::Vector3 worldPosition)
+    {
+        return GetCharacterAtWorldPosition(worldPosition, false);
+    }
+    int32_t GetCharacterIndex(KestrumEngine::Vector2 localPosition)
+    {
+        return GetCharacterAtPosition(localPosition, false);
+    }
 
     // Derived values.
     KestrumEngine::Font* get_effectiveDynamicFont();
@@ -188,6 +204,7 @@ class UILabel : public KitWidget
     int32_t layoutWidth = 0;
     int32_t layoutHeight = 0;
     KestrumEngine::Font* savedFont = nullptr;
+    UIFont* savedBitmapFont = nullptr;
 
 private:
     LabelOverflow Overflow() { return static_cast<LabelOverflow>(overflowMethod); }

@@ -272,13 +272,19 @@ bool UILabel::ApplyLanguageFont()
 
 void UILabel::OnLanguageChanged()
 {
-    if (!ApplyLanguageFont())
+    if (ApplyLanguageFont())
+        return;
+    // A label of a kit font gets that font back: the language font's setter cleared it.
+    if (KitAlive(savedBitmapFont))
+        set_bitmapFont(savedBitmapFont);
+    else
         set_engineFont(savedFont);
 }
 
 void UILabel::Awake()
 {
     savedFont = engineFont;
+    savedBitmapFont = bitmapFont;
     ApplyLanguageFont();
 }
 

@@ -211,4 +211,33 @@ TEST_F(UILabelTest, ListedLanguagesAreLeftAligned)
     };
     EXPECT_EQ(label->get_textAlignment(), static_cast<int32_t>(TextAlign::Left));
 }
+
+TEST_F(UILabelTest, AChangedFontLaysOutTheLabelsThatUseItOnly)
+{
+    UILabel* label = NewLabel("Label", "a");
+    UILabel* other = NewLabel("Other", "b");
+    m_Loop->RunFrame();
+    ASSERT_FALSE(label->get_needsLayout());
+    UIFont* font = label->get_bitmapFont();
+    font->glyphData->charSize = 32;
+    font->NotifyChanged();
+    EXPECT_EQ(label->get_bitmapFont(), font) << "set to none and back";
+    EXPECT_TRUE(label->get_needsLayout());
+    EXPECT_FALSE(other->get_needsLayout()) << "another font's label";
+    EXPECT_EQ(label->get_defaultSize(), 32);
+}
+
+TEST_F(UILabelTest, TheObsoleteFormsReachTheCurrentOnes)
+{
+    UILabel* label = NewLabel("Label", "ab\ncd");
+    label->set_overflowMethod(LabelOverflow::CropContent);
+    EXPECT_FALSE(label->get_shrinkToFit());
+    label->set_shrinkToFit(false);
+    EXPECT_EQ(label->overflowMethod, static_cast<int32_t>(LabelOverflow::CropContent)) << "false does nothing";
+    label->set_shrinkToFit(true);
+    EXPECT_TRUE(label->get_shrinkToFit());
+    label->set_lineWidth(150);
+    EXPECT_EQ(label->get_width(), 150);
+    EXPECT_EQ(label->GetCharacterIndex(Vector2(12, -500)), 4) << "the approximate character query";
+}
 }

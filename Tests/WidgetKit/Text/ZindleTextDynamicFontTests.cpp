@@ -7,7 +7,9 @@
 #include "ScriptAPI/Text/Font.h"
 #include "Tests/Support/FontTestSupport.h"
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Core/KitGameHooks.h"
 #include "WidgetKit/Core/KitMath.h"
+#include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Text/ZindleText.h"
 
@@ -30,9 +32,11 @@ protected:
     }
     void TearDown() override
     {
+        KitGameHooks::currentLanguage = nullptr;
+        KitGameHooks::languageNames = nullptr;
+        KitGameHooks::languageFont = nullptr;
         KitTextScene::TearDown();
         kestrum::test::DestroyFont(m_NativeFont);
-        KestrumEngine::Font::s_TextureRebuilt = nullptr;
     }
     CharacterInfo Info(char16_t ch, int32_t size)
     {
@@ -104,5 +108,41 @@ TEST_F(ZindleTextDynamicFontTest, ALabelOfTheDynamicFontPrintsAQuadPerGlyph)
     EXPECT_EQ(label->get_material(), m_Font->get_material());
     EXPECT_GT(label->textExtent.x, 20.0f);
     EXPECT_FLOAT_EQ(label->textExtent.y, 20.0f);
+}
+
+TEST_F(ZindleTextDynamicFontTest, ARebuiltGlyphTextureRefillsTheLabelsOfThatFont)
+{
+    UILabel* label = NewLabel("Label", "Hello");
+    label->set_engineFont(m_Font);
+    m_Loop->RunFrame();
+    ASSERT_TRUE(UILabel::get_enabledLabels()->Contains(label));
+    KitPanel* panel = label->panel;
+    ASSERT_NE(panel, nullptr);
+    panel->scrollViewPending = false;
+    KestrumEngine::Font::InvokeTextureRebuilt_Internal(m_Font);
+    EXPECT_TRUE(panel->scrollViewPending) << "the label left its panel and joined it again";
+    EXPECT_EQ(label->panel, panel);
+}
+
+TEST_F(ZindleTextDynamicFontTest, AListedLanguageGivesLabelsTheLanguageFontAndTakesItBack)
+{
+    static KestrumEngine::Font* s_LanguageFont = nullptr;
+    s_LanguageFont = m_Font;
+    KitGameHooks::languageFont = []() { return s_LanguageFont; };
+    KitGameHooks::languageNames = []() {
+        auto* names = corvane::Array<corvane::String*>::New(1);
+        (*names)[0] = corvane::String::New("Tagalog");
+        return names;
+    };
+    KitGameHooks::currentLanguage = []() { return corvane::String::New("Tagalog"); };
+    UILabel* label = NewLabel("Label", "a");
+    UIFont* own = label->get_bitmapFont();
+    label->Awake();
+    EXPECT_EQ(label->get_engineFont(), m_Font);
+    EXPECT_EQ(label->get_bitmapFont(), nullptr);
+    KitGameHooks::currentLanguage = []() { return corvane::String::New("Other"); };
+    label->OnLanguageChanged();
+    EXPECT_EQ(label->get_bitmapFont(), own) << "the label's own font comes back, not no font at all";
+    EXPECT_EQ(label->get_engineFont(), nullptr);
 }
 }
