@@ -2,6 +2,7 @@
 // and colours, with markup, styles and line alignment.
 
 #include "Tests/Support/UI/KitTextScene.h"
+#include "WidgetKit/Core/KitGameHooks.h"
 #include "WidgetKit/Text/KitBitmapFont.h"
 #include "WidgetKit/Text/UIFont.h"
 #include "WidgetKit/Text/ZindleText.h"
@@ -28,6 +29,11 @@ protected:
         m_Verts = ZindleText::Points::New();
         m_UVs = ZindleText::UVs::New();
         m_Cols = ZindleText::Colours::New();
+    }
+    void TearDown() override
+    {
+        KitGameHooks::currentLanguage = nullptr;
+        KitTextScene::TearDown();
     }
     void Print(const char* text)
     {
@@ -195,5 +201,22 @@ TEST_F(ZindleTextPrintTest, SubscriptShrinksAndLowersTheGlyph)
     EXPECT_FLOAT_EQ(m_Verts->GetAt(0).x, 0.75f);
     EXPECT_FLOAT_EQ(m_Verts->GetAt(0).y, -9.0f - 6.4f);
     EXPECT_FLOAT_EQ(m_Verts->GetAt(4).x, 7.5f + 1.0f) << "the pen moved by three quarters of the advance";
+}
+
+TEST_F(ZindleTextPrintTest, PrintingBreaksLinesItselfOnlyForTheListedLanguages)
+{
+    ZindleText::wrapWidth = 25;
+    Print("aaa");
+    ASSERT_EQ(m_Verts->count, 12);
+    EXPECT_EQ(m_Verts->GetAt(8), Vector3(21, -12, 0)) << "printed past the width: the caller wraps";
+    KitGameHooks::currentLanguage = []() { return corvane::String::New("Japanese"); };
+    Print("aaa");
+    ASSERT_EQ(m_Verts->count, 12);
+    EXPECT_EQ(m_Verts->GetAt(8), Vector3(1, -28, 0)) << "the third glyph starts the next line";
+    ZindleText::wrapWidth = 5;
+    KitGameHooks::currentLanguage = []() { return corvane::String::New("Korean"); };
+    Print("aa");
+    EXPECT_EQ(m_Verts->count, 0) << "a first glyph that cannot fit ends printing";
+    EXPECT_EQ(ZindleText::colorStack->count, 0);
 }
 }
