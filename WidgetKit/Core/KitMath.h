@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Math/Vector2.h"
@@ -108,6 +110,17 @@ class KitMath : public corvane::Object
     static void PlaceOverWorld(KestrumEngine::Transform* transform, KestrumEngine::Vector3 worldPos,
                                KestrumEngine::Camera* worldCamera);
     static void PlaceOverWorld(KestrumEngine::Transform* transform, KestrumEngine::Transform* target);
+
+    // Hexadecimal digits and packed colours (0xRRGGBBAA, each byte the channel times 255 rounded
+    // halves to even and not clamped, so out-of-range channels spill into their neighbours).
+    static int32_t HexDigitValue(int32_t ch);
+    static char16_t HexDigitChar(int32_t value);
+    static corvane::String* ToHex2(int32_t value);
+    static corvane::String* ToHex6(int32_t value);
+    static corvane::String* ToHex8(int32_t value);
+    static int32_t ColorToRgba(KestrumEngine::Color color);
+    static KestrumEngine::Color RgbaToColor(int32_t value);
+    static corvane::String* ToBinaryText(int32_t value, int32_t bits);
 
     // A pixel height designed for 96 dpi, scaled to the screen's dpi and made even.
     static int32_t ScaleForDpi(int32_t height);

@@ -20,7 +20,11 @@
 #include "ScriptAPI/Textures/Texture2D.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Support/UI/KitPanelScene.h"
+#include "Tests/Support/UI/KitTestFont.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
+#include "WidgetKit/Text/UILabel.h"
+#include "WidgetKit/Widgets/KitAtlas.h"
+#include "WidgetKit/Widgets/KitSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +239,98 @@ protected:
         KestrumEngine::Object::DestroyImmediate(panel->get_gameObject());
     }
 
+    // The synthetic font's glyph texture: every glyph cell an opaque white block with a
+    // transparent notch that moves with the code, so that glyphs differ; point-sampled.
+    KestrumEngine::Texture2D* NewGlyphTexture()
+    {
+        using kestrum::test::SyntheticFont;
+        const int32_t w = SyntheticFont::kTextureWidth;
+        const int32_t h = SyntheticFont::kTextureHeight;
+        auto* texels = corvane::Array<Color>::New(static_cast<size_t>(w * h));
+        for (int32_t code = 33; code < 127; ++code)
+            for (int32_t y = 0; y < SyntheticFont::kHeight; ++y)
+                for (int32_t x = 0; x < SyntheticFont::kWidth; ++x)
+                {
+                    const bool notch = x == code % 6 + 1 && y >= 3 && y <= 6;
+                    const int32_t column = SyntheticFont::CellX(code) + x;
+                    const int32_t rowFromTop = SyntheticFont::CellY(code) + y;
+                    (*texels)[static_cast<size_t>((h - 1 - rowFromTop) * w + column)] =
+                        notch ? Color(1, 1, 1, 0) : Color(1, 1, 1, 1);
+                }
+        auto* texture = KestrumEngine::Texture2D::New(w, h);
+        texture->SetPixels(texels);
+        texture->set_filterMode(KestrumEngine::FilterMode::Point);
+        texture->Apply();
+        m_Textures.push_back(texture);
+        return texture;
+    }
+
+    // 3 x 3 point-sampled texels: a ring of one colour around a centre of another.
+    KestrumEngine::Texture2D* NewRingTexture(Color ring, Color centre)
+    {
+        auto* texture = KestrumEngine::Texture2D::New(3, 3);
+        auto* texels = corvane::Array<Color>::New(9);
+        for (int32_t i = 0; i < 9; ++i)
+            (*texels)[i] = i == 4 ? centre : ring;
+        texture->SetPixels(texels);
+        texture->set_filterMode(KestrumEngine::FilterMode::Point);
+        texture->Apply();
+        m_Textures.push_back(texture);
+        return texture;
+    }
+
+    // A label of the synthetic font with a colour tag, bold and a drop shadow, and a nine-slice
+    // sprite of a 3 x 3 atlas whose ring is its border, in one panel.
+    void CheckLabelAndSprite(const std::string& suffix)
+    {
+        KitPanel* panel = NewPanel("Texts");
+        KestrumEngine::GameObject* spriteHost = NewHost("Frame");
+        spriteHost->get_transform()->set_parent(panel->get_transform());
+        spriteHost->get_transform()->set_localPosition(Vector3(-4.0f, -30.0f, 0.0f));
+        KestrumEngine::GameObject* atlasHost = NewHost("Atlas");
+        KitAtlas* atlas = kestrum::test::AddAtlas(
+            atlasHost,
+            NewKitMaterial("Atlas", NewRingTexture(Color(0.2f, 0.4f, 0.8f, 1.0f), Color(1.0f, 0.8f, 0.2f, 1.0f))));
+        KitSpriteData* frame = KitSpriteData::New();
+        frame->name = corvane::String::New("frame");
+        frame->width = 3;
+        frame->height = 3;
+        frame->edgeLeft = frame->edgeRight = frame->edgeTop = frame->edgeBottom = 1;
+        atlas->spriteRecords->Add(frame);
+        KitSprite* sprite = spriteHost->AddComponent<KitSprite>();
+        sprite->depth = 1;
+        sprite->set_sourceAtlas(atlas);
+        sprite->set_drawMode(KitSpriteDrawMode::NineSlice);
+        sprite->ApplySize(90, 36);
+
+        KestrumEngine::GameObject* labelHost = NewHost("Label");
+        labelHost->get_transform()->set_parent(panel->get_transform());
+        labelHost->get_transform()->set_localPosition(Vector3(-50.0f, 40.0f, 0.0f));
+        UILabel* label = labelHost->AddComponent<UILabel>();
+        label->depth = 2;
+        label->pivot = 0;
+        label->ApplySize(100, 40);
+        label->set_bitmapFont(
+            kestrum::test::SyntheticFont::AddTo(NewHost("Font"), NewKitMaterial("Font", NewGlyphTexture())));
+        label->set_effectMode(LabelEffect::DropShadow);
+        label->set_effectOffset(Vector2(1.0f, 1.0f));
+        label->set_text(corvane::String::New("[ff9900]Ab[-] [b]cd[/b]\nWxyz"));
+        m_Loop->RunFrame();
+        ASSERT_EQ(panel->drawCallList->count, 2) << "the atlas and the font, two draw calls";
+        const kestrum::test::RGBA8Image image = Render(panel);
+        EXPECT_EQ(Pixel(image, 2, 2), (std::vector<int>{26, 26, 51})) << "the clear colour";
+        // The first glyph, A, spans columns 15..23 and rows 92..102 of the frame: orange ink at its
+        // lower left, its shadow's black one pixel right of its right edge and below it.
+        EXPECT_EQ(Pixel(image, 16, 94), (std::vector<int>{255, 153, 0}));
+        EXPECT_EQ(Pixel(image, 23, 91), (std::vector<int>{0, 0, 0}));
+        // The sprite spans columns 15..105 and rows 16..52: its one-pixel bottom border, and the
+        // stretched centre.
+        EXPECT_EQ(Pixel(image, 64, 16), (std::vector<int>{51, 102, 204}));
+        EXPECT_EQ(Pixel(image, 64, 34), (std::vector<int>{255, 204, 51}));
+        ExpectGolden(image, "kit-label-sprite-" + suffix);
+        KestrumEngine::Object::DestroyImmediate(panel->get_gameObject());
+    }
+
     static std::string ShaderName(UIDrawCall* drawCall)
     {
         return drawCall->get_liveMaterial()->get_shader()->get_name()->ToUtf8();
@@ -287,6 +383,16 @@ TEST_F(KitPanelGoldenFrameTest, ATextureMaskCutsWhereItsAlphaIsZero)
     CheckTextureMask();
 }
 
+TEST_F(KitPanelGoldenFrameTest, ALabelWithMarkupAndShadowOverANineSliceSprite)
+{
+    if (kestrum::test::StartedWithES2Override())
+        GTEST_SKIP() << "the OpenGL ES 3 frames run without the version override";
+    Open(kGfxLevelES3);
+    if (!m_Real->IsValid())
+        GTEST_SKIP() << "no OpenGL ES context";
+    CheckLabelAndSprite("es3");
+}
+
 class KitPanelGoldenFrameES2Test : public KitPanelGoldenFrameTest
 {
 };
@@ -302,5 +408,6 @@ TEST_F(KitPanelGoldenFrameES2Test, BothFramesOnOpenGLES2)
     CheckClippedPanel("es2");
     CheckNestedClipping();
     CheckTextureMask();
+    CheckLabelAndSprite("es2");
 }
 }
