@@ -153,4 +153,3 @@ int32_t GameClock::IncrementLaunchCount()
     store->Save();
     return count;
 }
-

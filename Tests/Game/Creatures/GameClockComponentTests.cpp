@@ -23,14 +23,17 @@ class ClockNotes : public corvane::Object
     static void OnGoingAway(bool flag) { Note("going away", flag); }
     static void OnPaused(bool flag) { Note("paused", flag); }
     static void OnQuitting() { s_Notes.push_back("quitting"); }
-    static void Note(const char* what, bool flag) { s_Notes.push_back(std::string(what) + (flag ? " true" : " false")); }
+    static void Note(const char* what, bool flag)
+    {
+        s_Notes.push_back(std::string(what) + (flag ? " true" : " false"));
+    }
     static inline std::vector<std::string> s_Notes;
 };
 }
 
-CORVANE_DEFINE_CLASS(game_clock_component_tests::ClockNotes, GameAssembly, "Tests", "ClockNotes",
-                     corvane::kClassPublic, CORVANE_METHOD(OnResumed), CORVANE_METHOD(OnGoingAway),
-                     CORVANE_METHOD(OnPaused), CORVANE_METHOD(OnQuitting))
+CORVANE_DEFINE_CLASS(game_clock_component_tests::ClockNotes, GameAssembly, "Tests", "ClockNotes", corvane::kClassPublic,
+                     CORVANE_METHOD(OnResumed), CORVANE_METHOD(OnGoingAway), CORVANE_METHOD(OnPaused),
+                     CORVANE_METHOD(OnQuitting))
 
 namespace game_clock_component_tests
 {
@@ -41,7 +44,7 @@ void SetNow(System::DateTime time)
     corvane::SetClockForTests(time.get_Ticks());
 }
 
-template <typename Handler>
+template<typename Handler>
 Handler* Listener(const char* method, int arguments)
 {
     return static_cast<Handler*>(System::MulticastDelegate::New(
