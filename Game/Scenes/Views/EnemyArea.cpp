@@ -39,6 +39,6 @@ Vector3 EnemyArea::GetRandomPoint()
 }
 
 CORVANE_DEFINE_CLASS(EnemyArea, GameAssembly, "", "EnemyArea", corvane::kClassPublic,
-                     CORVANE_FIELD(box, corvane::kFieldPublic), CORVANE_STATIC_FIELD(registered, corvane::kFieldPrivate),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(RandomPoint),
-                     CORVANE_METHOD(GetRandomPoint))
+                     CORVANE_FIELD(box, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(registered, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(RandomPoint), CORVANE_METHOD(GetRandomPoint))

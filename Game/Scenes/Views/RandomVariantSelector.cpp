@@ -35,9 +35,9 @@ void RandomVariantSelector::Choose()
     nextAnimator = 0;
 }
 
-CORVANE_DEFINE_CLASS(VariantGroup, GameAssembly, "", "VariantGroup", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(name, corvane::kFieldPublic), CORVANE_FIELD(objects, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(VariantGroup, GameAssembly, "", "VariantGroup",
+                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(name, corvane::kFieldPublic),
+                     CORVANE_FIELD(objects, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(RandomVariantSelector, GameAssembly, "", "RandomVariantSelector", corvane::kClassPublic,
                      CORVANE_FIELD(groups, corvane::kFieldPublic), CORVANE_FIELD(selectedName, corvane::kFieldPublic),
-                     CORVANE_FIELD(nextAnimator, corvane::kFieldPrivate), CORVANE_METHOD(Start),
-                     CORVANE_METHOD(Choose))
+                     CORVANE_FIELD(nextAnimator, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(Choose))
