@@ -87,6 +87,9 @@ void GameClock::OnDestroy()
 
 void GameClock::Start()
 {
+    // A second clock is on its way out with its host: only the one clock speaks.
+    if (instance != this)
+        return;
     launchCount = IncrementLaunchCount();
     GameLog::Breadcrumb(corvane::String::Concat(ClockText(kLaunchMessage), NumberFormat::ToInvariantText(launchCount)));
     GameLog::Breadcrumb(
@@ -97,12 +100,13 @@ void GameClock::Start()
 
 void GameClock::Update()
 {
-    RaiseTicked(KestrumEngine::Time::get_deltaTime());
+    if (instance == this)
+        RaiseTicked(KestrumEngine::Time::get_deltaTime());
 }
 
 void GameClock::LateUpdate()
 {
-    if (LateTicked != nullptr)
+    if (instance == this && LateTicked != nullptr)
         LateTicked->Invoke(KestrumEngine::Time::get_deltaTime());
 }
 
