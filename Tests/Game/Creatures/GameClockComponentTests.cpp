@@ -23,6 +23,8 @@ class ClockNotes : public corvane::Object
     static void OnGoingAway(bool flag) { Note("going away", flag); }
     static void OnPaused(bool flag) { Note("paused", flag); }
     static void OnQuitting() { s_Notes.push_back("quitting"); }
+    static void OnTicked(float) { ++s_Ticks; }
+    static inline int s_Ticks = 0;
     static void Note(const char* what, bool flag)
     {
         s_Notes.push_back(std::string(what) + (flag ? " true" : " false"));
@@ -33,7 +35,7 @@ class ClockNotes : public corvane::Object
 
 CORVANE_DEFINE_CLASS(game_clock_component_tests::ClockNotes, GameAssembly, "Tests", "ClockNotes", corvane::kClassPublic,
                      CORVANE_METHOD(OnResumed), CORVANE_METHOD(OnGoingAway), CORVANE_METHOD(OnPaused),
-                     CORVANE_METHOD(OnQuitting))
+                     CORVANE_METHOD(OnQuitting), CORVANE_METHOD(OnTicked))
 
 namespace game_clock_component_tests
 {
@@ -186,7 +188,11 @@ TEST_F(GameClockComponentTest, ASecondClockDestroysItsOwnHost)
     auto* second = KestrumEngine::GameObject::New(corvane::String::New("Another clock"));
     m_Hosts.push_back(second);
     second->AddComponent<GameClock>();
+    ClockNotes::s_Ticks = 0;
+    GameClock::Ticked = Listener<GameClockTick>("OnTicked", 1);
     m_Loop->RunFrame();
+    GameClock::Ticked = nullptr;
+    EXPECT_EQ(ClockNotes::s_Ticks, 1) << "one tick a frame, from the one clock";
     EXPECT_TRUE(KestrumEngine::Object::op_Equality(second, nullptr)) << "the second host is gone";
     EXPECT_EQ(GameClock::get_Instance(), clock);
     EXPECT_FALSE(KestrumEngine::Object::op_Equality(clock->get_gameObject(), nullptr));

@@ -7,9 +7,11 @@
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Rewards/TextOfferEffect.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Presentation/Localization.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Array.h"
@@ -125,6 +127,7 @@ protected:
             row->flag = i == 2;
             row->group = i == 1 ? 60 : 0;
             row->amount = 0.25;
+            row->nameKey = corvane::String::New(i == 2 ? "offer.permanent" : "offer.bonus");
             (*table->rows)[i] = row;
             (*table->weights)[i] = 1.0f;
         }
@@ -257,5 +260,24 @@ TEST_F(HeroOfferModelTest, LoadingTakesTheAwayTimeOffAndAnUnknownEffectNameIsEff
     EXPECT_EQ(stored->refreshTimer, 100.0f);
     EXPECT_EQ(Utf8(stored->activeHero), "");
     EXPECT_EQ(stored->activeRemaining, 0.0f);
+}
+}
+
+namespace hero_offer_tests
+{
+TEST_F(HeroOfferModelTest, ATextEffectShowsItsLocalizedDescriptionAndAnEffectWithoutHandlerItsBonus)
+{
+    auto* texts = Localization::Table::New();
+    texts->Add(corvane::String::New("offer.permanent"), corvane::String::New("Forever stronger"));
+    texts->Add(corvane::String::New("offer.bonus"), corvane::String::New("+{0} damage"));
+    Localization::SetTable(texts);
+    m_Model->RegisterHandler(TextOfferEffect::New(2));
+    EXPECT_EQ(Utf8(m_Model->GetEffectText(2, true)), "Forever stronger") << "the flags are not used";
+    const std::string single = Utf8(m_Model->GetEffectText(1, false));
+    const std::string doubled = Utf8(m_Model->GetEffectText(1, true));
+    EXPECT_NE(single.find("25"), std::string::npos) << single;
+    EXPECT_NE(doubled.find("50"), std::string::npos) << "boosted doubles the bonus: " << doubled;
+    EXPECT_TRUE(TextOfferEffect::New(2)->IsAvailable());
+    Localization::SetTable(nullptr);
 }
 }
