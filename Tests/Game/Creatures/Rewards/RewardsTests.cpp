@@ -53,7 +53,7 @@ float NextDraw()
 }
 
 // One drop entry row as the table holds it.
-struct EntrySpec
+struct EntryFields
 {
     int32_t group;
     int32_t kind;
@@ -65,7 +65,7 @@ struct EntrySpec
 };
 
 // One drop: its group and tier weights.
-struct DropSpec
+struct DropFields
 {
     int32_t group;
     std::vector<float> tierWeights;
@@ -123,33 +123,33 @@ protected:
         CurrencyDefinition::byItemId = nullptr;
         CurrencyDefinition::all = nullptr;
     }
-    void Install(std::initializer_list<DropSpec> drops, std::initializer_list<EntrySpec> entries)
+    void Install(std::initializer_list<DropFields> drops, std::initializer_list<EntryFields> entries)
     {
         auto* dropTable = static_cast<DropTable*>(corvane::NewObject(corvane::ClassOf<DropTable>()));
         dropTable->rows = corvane::Array<DropTableRow*>::New(static_cast<int64_t>(drops.size()));
         size_t i = 0;
-        for (const DropSpec& spec : drops)
+        for (const DropFields& wanted : drops)
         {
             auto* row = static_cast<DropTableRow*>(corvane::NewObject(corvane::ClassOf<DropTableRow>()));
-            row->groupKey = spec.group;
-            row->tierWeights = corvane::Array<float>::New(static_cast<int64_t>(spec.tierWeights.size()));
-            std::copy(spec.tierWeights.begin(), spec.tierWeights.end(), row->tierWeights->begin());
+            row->groupKey = wanted.group;
+            row->tierWeights = corvane::Array<float>::New(static_cast<int64_t>(wanted.tierWeights.size()));
+            std::copy(wanted.tierWeights.begin(), wanted.tierWeights.end(), row->tierWeights->begin());
             (*dropTable->rows)[i++] = row;
         }
         auto* entryTable = static_cast<DropEntryTable*>(corvane::NewObject(corvane::ClassOf<DropEntryTable>()));
         entryTable->rows = corvane::Array<DropEntry*>::New(static_cast<int64_t>(entries.size()));
         i = 0;
-        for (const EntrySpec& spec : entries)
+        for (const EntryFields& wanted : entries)
         {
             auto* entry = static_cast<DropEntry*>(corvane::NewObject(corvane::ClassOf<DropEntry>()));
             entry->id = static_cast<int32_t>(i);
-            entry->groupKey = spec.group;
-            entry->kind = spec.kind;
-            entry->target = spec.target;
-            entry->subKind = spec.subKind;
-            entry->flag = spec.flag;
-            entry->tier = spec.tier;
-            entry->weight = spec.weight;
+            entry->groupKey = wanted.group;
+            entry->kind = wanted.kind;
+            entry->target = wanted.target;
+            entry->subKind = wanted.subKind;
+            entry->flag = wanted.flag;
+            entry->tier = wanted.tier;
+            entry->weight = wanted.weight;
             (*entryTable->rows)[i++] = entry;
         }
         m_Data->data->dropTable = dropTable;
