@@ -64,7 +64,8 @@ ClientVersion* GameConfig::GetClientVersion()
 
 CORVANE_DEFINE_CLASS(GameplaySettings, GameAssembly, "", "GameplaySettings", corvane::kClassPublic,
                      CORVANE_FIELD(bossTime, corvane::kFieldPublic),
-                     CORVANE_FIELD(leaderboardId, corvane::kFieldPublic))
+                     CORVANE_FIELD(leaderboardId, corvane::kFieldPublic),
+                     CORVANE_FIELD(heroOfferRefreshSeconds, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(
     GameConfig, GameAssembly, "", "GameConfig", corvane::kClassPublic,
     CORVANE_FIELD(heroCatalog, corvane::kFieldPublic), CORVANE_FIELD(gameplaySettings, corvane::kFieldPublic),

@@ -19,6 +19,8 @@ class GameplaySettings : public KestrumEngine::ScriptableObject
     int32_t bossTime = 0;
     // The leaderboard the highest stage is reported to.
     corvane::String* leaderboardId = nullptr;
+    // The seconds between two rolls of the hero offer.
+    float heroOfferRefreshSeconds = 0.0f;
 };
 
 // The game configuration asset in the packaged resources: its settings objects and the tables the

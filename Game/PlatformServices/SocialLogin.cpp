@@ -16,6 +16,7 @@ void SocialLoginStateChanged::Invoke(int32_t state)
 
 void SocialLogin::RaiseLoginResult(bool succeeded)
 {
+    loggedIn = succeeded;
     if (LoginResult != nullptr)
         LoginResult->Invoke(succeeded);
 }
@@ -26,4 +27,5 @@ CORVANE_DEFINE_CLASS(SocialLoginStateChanged, GameAssembly, "", "SocialLoginStat
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(SocialLogin, GameAssembly, "", "SocialLogin", corvane::kClassPublic,
                      CORVANE_STATIC_FIELD(LoginResult, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(LoginStateChanged, corvane::kFieldPublic), CORVANE_METHOD(RaiseLoginResult))
+                     CORVANE_STATIC_FIELD(LoginStateChanged, corvane::kFieldPublic), CORVANE_METHOD(RaiseLoginResult),
+                     CORVANE_STATIC_FIELD(loggedIn, corvane::kFieldPrivate), CORVANE_METHOD(IsLoggedIn))

@@ -23,8 +23,11 @@ class SocialLogin : public corvane::Object
 {
     CORVANE_CLASS(SocialLogin, corvane::Object)
 
+    // The player counts as logged in from a successful login result to a failed one.
     static void RaiseLoginResult(bool succeeded);
+    static bool IsLoggedIn() { return loggedIn; }
 
     static inline SocialLoginResult* LoginResult = nullptr;
     static inline SocialLoginStateChanged* LoginStateChanged = nullptr;
+    static inline bool loggedIn = false;
 };

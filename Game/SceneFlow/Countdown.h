@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/Delegate.h"
@@ -50,6 +51,12 @@ class Countdown : public corvane::Object
     void set_StartTime(System::DateTime value) { startTime = value; }
 
     static inline CountdownExpired* Expired = nullptr;
+
+    // What a store keeps of a countdown: its start and its duration.
+    static auto PersistedFields()
+    {
+        return std::tuple{Persist("startTime", &Countdown::startTime), Persist("duration", &Countdown::duration)};
+    }
 
     static constexpr char kClampedMessage[] = "Countdown duration does not fit in 32 bits; it is clamped to ";
 

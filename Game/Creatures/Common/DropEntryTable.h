@@ -14,9 +14,24 @@ enum class DropEntryId : int32_t
 CORVANE_DECLARE_ENUM(DropEntryId)
 
 // One thing a drop can give: its group, kind, target, sub-kind, flag, tier and weight.
+//
+// The reward code reads the columns by their meaning: kind 0 pays stage coin rewards, 1 a
+// secondary currency, 5 rolls again in another drop, 6 pays days of hero earnings. The target is
+// the drop to roll for kind 5 and the amount for the other kinds; the sub-kind is the currency
+// kind of kind 1; the flag marks a currency whose chance falls with each grant.
 class DropEntry : public corvane::Object
 {
     CORVANE_CLASS(DropEntry, corvane::Object)
+
+    static constexpr int32_t kStageCoins = 0;
+    static constexpr int32_t kCurrency = 1;
+    static constexpr int32_t kNestedDrop = 5;
+    static constexpr int32_t kHeroCoins = 6;
+
+    int32_t get_LootIndex() { return target; }
+    int32_t get_Amount() { return target; }
+    int32_t get_CurrencyKind() { return subKind; }
+    bool get_Diminishing() { return flag; }
     int32_t id = 0;
     int32_t groupKey = 0;
     int32_t kind = 0;

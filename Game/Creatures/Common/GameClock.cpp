@@ -1,19 +1,17 @@
 #include "Game/Creatures/Common/GameClock.h"
 
 #include "Game/GameAssembly.h"
-#include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Stats/GameTime.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Time.h"
 
-#include <algorithm>
-
 namespace
 {
-corvane::String* Text(const char* text)
+corvane::String* ClockText(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -23,6 +21,17 @@ void GameClockResumed::Invoke(bool fromBackground)
 {
     void* arguments[] = {&fromBackground};
     MulticastDelegate::Invoke(arguments);
+}
+
+void GameClockPaused::Invoke(bool paused)
+{
+    void* arguments[] = {&paused};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void GameClockQuitting::Invoke()
+{
+    MulticastDelegate::Invoke(nullptr);
 }
 
 void GoingAwayHandler::Invoke(bool paused)
@@ -43,83 +52,6 @@ void GameClock::RaiseTicked(float seconds)
         Ticked->Invoke(seconds);
 }
 
-KeyValueStore* GameClock::Store()
-{
-    KeyValueStore* store = StoreRegistry::Find(StoreRegistry::GameStoreName());
-    if (store == nullptr)
-        GameLog::Warning(Text(kNoStoreWarning));
-    return store;
-}
-
-System::TimeSpan GameClock::GetAwayTime(System::DateTime& lastBackground, System::DateTime& start)
-{
-    if (!timesLoaded)
-        LoadTimes();
-    lastBackground = lastBackgroundTime;
-    start = sessionStart;
-    return awayTime;
-}
-
-System::TimeSpan GameClock::GetAwayTime(System::DateTime& lastBackground)
-{
-    System::DateTime start;
-    return GetAwayTime(lastBackground, start);
-}
-
-bool GameClock::SaveBackgroundTime()
-{
-    KeyValueStore* store = Store();
-    if (store == nullptr)
-        return false;
-    store->SetDateTime(Text(kBackgroundTimeKey), System::DateTime::get_UtcNow());
-    store->Save();
-    return true;
-}
-
-bool GameClock::SaveSessionStart()
-{
-    KeyValueStore* store = Store();
-    if (store == nullptr)
-        return false;
-    sessionStart = System::DateTime::get_UtcNow();
-    store->SetDateTime(Text(kSessionStartKey), sessionStart);
-    store->Save();
-    return true;
-}
-
-bool GameClock::LoadTimes()
-{
-    const System::DateTime now = System::DateTime::get_UtcNow();
-    KeyValueStore* store = Store();
-    if (store == nullptr)
-    {
-        sessionStart = lastBackgroundTime = now;
-        awayTime = System::TimeSpan::get_Zero();
-        totalRollbackSeconds = lastRollbackSeconds = 0.0f;
-        return false;
-    }
-    sessionStart = std::min(store->GetDateTime(Text(kSessionStartKey), now), now);
-    lastBackgroundTime = store->GetDateTime(Text(kBackgroundTimeKey), now);
-    totalRollbackSeconds = store->GetPrimitive(Text(kRollbackKey), 0.0f);
-    awayTime = sessionStart - lastBackgroundTime;
-    const double seconds = awayTime.get_TotalSeconds();
-    if (seconds < 0.0)
-    {
-        GameLog::Info(corvane::String::Concat(Text(kRollbackMessage), NumberFormat::ToInvariantText(seconds)));
-        lastRollbackSeconds = static_cast<float>(std::max(1.0, -std::max(seconds, -kLongestRollbackSeconds)));
-        if (lastRollbackSeconds > kRollbackTolerance)
-        {
-            totalRollbackSeconds += lastRollbackSeconds;
-            store->SetPrimitive(Text(kRollbackKey), totalRollbackSeconds);
-            store->Save();
-        }
-    }
-    else
-        lastRollbackSeconds = 0.0f;
-    timesLoaded = true;
-    return true;
-}
-
 CORVANE_DEFINE_CLASS(GoingAwayHandler, GameAssembly, "", "GoingAwayHandler",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 GameClock* GameClock::get_Instance()
@@ -127,52 +59,92 @@ GameClock* GameClock::get_Instance()
     if (!KestrumEngine::Object::op_Equality(instance, nullptr))
         return instance;
     auto* host = KestrumEngine::GameObject::New(corvane::String::New(kHostName));
-    KestrumEngine::Object::DontDestroyOnLoad(host);
-    instance = host->AddComponent<GameClock>();
+    host->AddComponent<GameClock>();
     return instance;
+}
+
+void GameClock::Awake()
+{
+    if (!KestrumEngine::Object::op_Equality(instance, nullptr) && instance != this)
+    {
+        KestrumEngine::Object::Destroy(get_gameObject());
+        return;
+    }
+    instance = this;
+    KestrumEngine::Object::DontDestroyOnLoad(get_gameObject());
+    started = false;
+    GameTime::SetClock(this);
+    RefreshTimes();
+}
+
+void GameClock::OnDestroy()
+{
+    if (GameTime::get_Clock() == this)
+        GameTime::SetClock(nullptr);
+    if (instance == this)
+        instance = nullptr;
 }
 
 void GameClock::Start()
 {
-    SaveSessionStart();
-    LoadTimes();
+    // A second clock is on its way out with its host: only the one clock speaks.
+    if (instance != this)
+        return;
+    launchCount = IncrementLaunchCount();
+    GameLog::Breadcrumb(corvane::String::Concat(ClockText(kLaunchMessage), NumberFormat::ToInvariantText(launchCount)));
     GameLog::Breadcrumb(
-        corvane::String::Concat(Text(kAwayMessage), NumberFormat::ToInvariantText(awayTime.get_TotalSeconds())));
-    if (Resumed != nullptr)
-        Resumed->Invoke(false);
+        corvane::String::Concat(ClockText(kAwayMessage), NumberFormat::ToInvariantText(awayTime.get_TotalSeconds())));
+    RaiseResumed(false);
+    started = true;
 }
 
 void GameClock::Update()
 {
-    RaiseTicked(KestrumEngine::Time::get_deltaTime());
+    if (instance == this)
+        RaiseTicked(KestrumEngine::Time::get_deltaTime());
 }
 
 void GameClock::LateUpdate()
 {
-    if (LateTicked != nullptr)
+    if (instance == this && LateTicked != nullptr)
         LateTicked->Invoke(KestrumEngine::Time::get_deltaTime());
 }
 
 void GameClock::OnApplicationPause(bool paused)
 {
-    if (paused)
-    {
-        SaveBackgroundTime();
-        if (GoingAway != nullptr)
-            GoingAway->Invoke(true);
+    if (!started)
         return;
+    if (paused)
+        GoAway(true);
+    else
+    {
+        RefreshTimes();
+        RaiseResumed(true);
     }
-    SaveSessionStart();
-    LoadTimes();
-    if (Resumed != nullptr)
-        Resumed->Invoke(true);
+    if (Paused != nullptr)
+        Paused->Invoke(paused);
 }
 
 void GameClock::OnApplicationQuit()
 {
-    SaveBackgroundTime();
+    GoAway(false);
+    if (Quitting != nullptr)
+        Quitting->Invoke();
+}
+
+void GameClock::GoAway(bool paused)
+{
     if (GoingAway != nullptr)
-        GoingAway->Invoke(false);
+        GoingAway->Invoke(paused);
+    SaveBackgroundTime();
+    SavePlayTime();
+    StoreRegistry::SaveAll();
+}
+
+void GameClock::RaiseResumed(bool fromBackground)
+{
+    if (Resumed != nullptr)
+        Resumed->Invoke(fromBackground);
 }
 
 double GameClock::GetSecondsSinceActivated()
@@ -187,19 +159,28 @@ CORVANE_DEFINE_CLASS(GameClockTick, GameAssembly, "", "GameClockTick", corvane::
                      corvane::AbstractMethod<void(float)>("Invoke"))
 CORVANE_DEFINE_CLASS(GameClockResumed, GameAssembly, "", "GameClockResumed",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
-CORVANE_DEFINE_CLASS(GameClock, GameAssembly, "", "GameClock", corvane::kClassPublic,
-                     CORVANE_STATIC_FIELD(timesLoaded, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(lastBackgroundTime, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(sessionStart, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(awayTime, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(GoingAway, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(LateTicked, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(Ticked, corvane::kFieldPublic), CORVANE_METHOD(RaiseTicked),
-                     CORVANE_STATIC_FIELD(Resumed, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(totalRollbackSeconds, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(lastRollbackSeconds, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(SaveBackgroundTime),
-                     CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes), CORVANE_METHOD(get_Instance),
-                     CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(LateUpdate),
-                     CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(OnApplicationQuit),
-                     CORVANE_METHOD(GetSecondsSinceActivated))
+CORVANE_DEFINE_CLASS(GameClockPaused, GameAssembly, "", "GameClockPaused",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
+CORVANE_DEFINE_CLASS(GameClockQuitting, GameAssembly, "", "GameClockQuitting",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))
+CORVANE_DEFINE_CLASS(
+    GameClock, GameAssembly, "", "GameClock", corvane::kClassPublic, corvane::Implements<BoostClock>(),
+    CORVANE_STATIC_FIELD(timesLoaded, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(lastBackgroundTime, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(sessionStart, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(awayTime, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(GoingAway, corvane::kFieldPublic), CORVANE_STATIC_FIELD(LateTicked, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Ticked, corvane::kFieldPublic), CORVANE_METHOD(RaiseTicked),
+    CORVANE_STATIC_FIELD(Resumed, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Paused, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Quitting, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(previousSessionLength, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(launchCount, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(totalRollbackSeconds, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(lastRollbackSeconds, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(SaveBackgroundTime),
+    CORVANE_METHOD(SaveSessionStart), CORVANE_METHOD(LoadTimes), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Awake),
+    CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Start), CORVANE_METHOD(Update), CORVANE_METHOD(LateUpdate),
+    CORVANE_METHOD(Now), CORVANE_METHOD_NAMED("Now", &GameClock::NowOfInstance), CORVANE_METHOD(SetPaused),
+    CORVANE_METHOD(RefreshTimes), CORVANE_METHOD(ComputePreviousSession), CORVANE_METHOD(GetTotalPlayTime),
+    CORVANE_METHOD(SavePlayTime), CORVANE_METHOD(IncrementLaunchCount), CORVANE_METHOD(GoAway),
+    CORVANE_METHOD(RaiseResumed), CORVANE_METHOD(HasRolledBack), CORVANE_METHOD(IsFirstLaunch),
+    CORVANE_METHOD(OnApplicationPause), CORVANE_METHOD(OnApplicationQuit), CORVANE_METHOD(GetSecondsSinceActivated))

@@ -29,31 +29,83 @@ class GameClockResumed : public System::MulticastDelegate
     void Invoke(bool fromBackground);
 };
 
-// The game-wide keeper of session times: when the game last went to the background, when the
-// current session started, and so how long the game was away. The times live in the store
-// registered under the game store's name; the state is class-level so that any code can ask
-// without a reference.
+// Takes (true when the application paused, false when it resumed).
+class GameClockPaused : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GameClockPaused, System::MulticastDelegate)
+    void Invoke(bool paused);
+};
+
+// Takes nothing: the application quits.
+class GameClockQuitting : public System::MulticastDelegate
+{
+    CORVANE_CLASS(GameClockQuitting, System::MulticastDelegate)
+    void Invoke();
+};
+
+// The game-wide keeper of session times: launches, when the game last went to the background,
+// when the current session started, and so how long the game was away, how long the previous
+// session lasted and the total play time. The times live in the store registered under the game
+// store's name; the state is class-level so that any code can ask without a reference.
 //
 // Its component, one per process on a host object that survives scene loads, turns the engine's
 // frame and application messages into the clock's events: Ticked every frame, Resumed at the first
-// start and on every return, GoingAway on pause and on quit, with the times saved first.
+// start and on every return, GoingAway on pause and on quit before the times are saved, Paused on
+// every pause change and Quitting on quit. It is also the clock of the boost timers (BoostClock).
 class GameClock : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(GameClock, KestrumEngine::CorvaneBehaviour)
 
     // The running component, made with its host object when there is none.
     static GameClock* get_Instance();
+    // A second clock destroys its own host; the first one keeps the host across scene loads,
+    // becomes the boost timers' clock and refreshes the session times.
+    void Awake();
+    void OnDestroy();
+    // Counts the launch and raises Resumed (false).
     void Start();
     void Update();
     // Raises LateTicked once the frame's updates have run.
     void LateUpdate();
+    // Nothing before Start. Pausing goes away; resuming refreshes the times and raises Resumed
+    // (true). Paused follows in both cases.
     void OnApplicationPause(bool paused);
+    // Goes away (false), then raises Quitting.
     void OnApplicationQuit();
+
+    // The boost timers' side of the clock: the instance answers the class-level Now, and pausing
+    // it is a pause change of the application.
+    System::DateTime NowOfInstance() { return Now(); }
+    void SetPaused(bool paused) { OnApplicationPause(paused); }
+
+    // The later of UTC now and the session start: a clock turned back never gives a time before it.
+    static System::DateTime Now();
+    // The previous session's length, the session start and the times loaded, in this order.
+    static void RefreshTimes();
+    // The previous session ran from the stored session start to the stored background time, when
+    // both are stored, in that order and before now; zero otherwise.
+    static void ComputePreviousSession();
+    // The stored play time plus the current session's seconds. Without the store: a warning and
+    // the stored part is 0.
+    static double GetTotalPlayTime();
+    // Stores GetTotalPlayTime and saves the store; without the store a warning and false.
+    static bool SavePlayTime();
+    // Stores the count of launches read plus one and answers the count read; without the store a
+    // warning and -1.
+    static int32_t IncrementLaunchCount();
+    // Raises GoingAway, saves the background time and the play time, then every registered store.
+    static void GoAway(bool paused);
+    // Raises Resumed with the flag.
+    static void RaiseResumed(bool fromBackground);
+    // The device clock was turned back more than a second at the last load.
+    static bool HasRolledBack() { return lastRollbackSeconds > 1.0f; }
+    static bool IsFirstLaunch() { return launchCount == 0; }
     // Seconds since the session started (the last activation); 0 when that moment is not past.
     static double GetSecondsSinceActivated();
 
-    // The away time measured at the last load of the times, with the moment the game went away
-    // and the moment the session started; the times are loaded first when they are not yet.
+    // The away time measured at the last load of the times (never negative), with the moment the
+    // game went away and the moment the session started; the times are loaded first when they are
+    // not yet.
     static System::TimeSpan GetAwayTime(System::DateTime& lastBackground, System::DateTime& start);
     static System::TimeSpan GetAwayTime(System::DateTime& lastBackground);
     // Store UTC now as the background time or as the start of a new session, and save the store.
@@ -61,15 +113,17 @@ class GameClock : public KestrumEngine::CorvaneBehaviour
     static bool SaveBackgroundTime();
     static bool SaveSessionStart();
     // Reads both times back and derives the away time. A background time after the session start
-    // means the device clock was turned back: the jump is noted, and added to the stored total
-    // when it is longer than kRollbackTolerance. Without the store both times are now, the away
-    // time is zero, a warning is logged and the answer is false.
+    // means the device clock was turned back: the jump is noted, added to the stored total when
+    // it is longer than kRollbackTolerance, and the away time is zero. Without the store both
+    // times are now, the away time is zero, a warning is logged and the answer is false.
     static bool LoadTimes();
 
     // What the clock's per-frame update does: raises Ticked with the frame's seconds when it has
     // listeners.
     static void RaiseTicked(float seconds);
 
+    static constexpr char kLaunchCountKey[] = "clockLaunchCount";
+    static constexpr char kPlayTimeKey[] = "clockPlayTimeSeconds";
     static constexpr char kBackgroundTimeKey[] = "clockBackgroundTime";
     static constexpr char kSessionStartKey[] = "clockSessionStart";
     static constexpr char kRollbackKey[] = "clockRollbackSeconds";
@@ -89,11 +143,20 @@ class GameClock : public KestrumEngine::CorvaneBehaviour
     // The game's one per-frame event.
     static inline GameClockTick* Ticked = nullptr;
     static inline GameClockResumed* Resumed = nullptr;
+    static inline GameClockPaused* Paused = nullptr;
+    static inline GameClockQuitting* Quitting = nullptr;
+    static inline System::TimeSpan previousSessionLength = System::TimeSpan::get_Zero();
+    // Launches before the current one.
+    static inline int32_t launchCount = 0;
     static inline float totalRollbackSeconds = 0.0f;
     static inline float lastRollbackSeconds = 0.0f;
     static inline GameClock* instance = nullptr;
     static constexpr char kHostName[] = "GameClock";
     static constexpr char kAwayMessage[] = "The game starts after seconds away: ";
+    static constexpr char kLaunchMessage[] = "Game launch number ";
+
+    // False after Awake, true after Start.
+    bool started = false;
 
 private:
     // The registered game store; null (after the warning) when none is registered.

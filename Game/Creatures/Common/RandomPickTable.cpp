@@ -2,11 +2,58 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
+#include "Game/Presentation/Localization.h"
+#include "Game/Screens/DisplayFormats.h"
+#include "Game/Services/GameLog.h"
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/GenericList.h"
+
+corvane::String* RandomPickRow::GetBonusText(bool boosted)
+{
+    auto* arguments = corvane::Array<corvane::Object*>::New(1);
+    (*arguments)[0] = DisplayFormats::PercentRounded(GetBonus(boosted));
+    return Localization::Format(nameKey, arguments);
+}
 
 RandomPickRow* RandomPickTable::GetByIndex(int32_t index)
 {
     return GameDataLookup::RowOrWarning(rows, index, "No random pick ", corvane::ClassOf<RandomPickId>());
+}
+
+namespace
+{
+// False, after the warning, for a name the id enumeration does not have.
+bool TryParseId(corvane::String* name, int32_t& id)
+{
+    int64_t value = 0;
+    if (name != nullptr && System::EnumServices::TryParse(corvane::ClassOf<RandomPickId>(), name, false, value))
+    {
+        id = static_cast<int32_t>(value);
+        return true;
+    }
+    GameLog::Warning(corvane::String::Concat(
+        corvane::String::Concat(corvane::String::New(RandomPickTable::kUnknownNameBefore), name),
+        corvane::String::New(RandomPickTable::kUnknownNameAfter)));
+    return false;
+}
+}
+
+RandomPickRow* RandomPickTable::Find(corvane::String* name)
+{
+    int32_t id = 0;
+    if (!TryParseId(name, id))
+        return nullptr;
+    // A named id beyond the rows raises the index exception.
+    return corvane::Required(rows)[id < 0 ? SIZE_MAX : static_cast<size_t>(id)];
+}
+
+int32_t RandomPickTable::ParseId(corvane::String* name)
+{
+    int32_t id = 0;
+    return TryParseId(name, id) ? id : 0;
 }
 
 // The qualifying rows with their table weights (0 for a row the weight list does not reach), then
@@ -53,4 +100,5 @@ CORVANE_DEFINE_CLASS(RandomPickRow, GameAssembly, "", "RandomPickRow",
                      CORVANE_FIELD(pickValue, corvane::kFieldPublic), CORVANE_FIELD(icon, corvane::kFieldPublic),
                      CORVANE_FIELD(displayFlags, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(RandomPickTable, GameAssembly, "", "RandomPickTable", corvane::kClassPublic,
-                     CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(weights, corvane::kFieldPublic))
+                     CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(weights, corvane::kFieldPublic),
+                     CORVANE_METHOD(Find), CORVANE_METHOD(ParseId))

@@ -15,9 +15,21 @@ enum class RandomPickId : int32_t
 CORVANE_DECLARE_ENUM(RandomPickId)
 
 // One row that can be picked at random: a pick value of 0 or less means it never is.
+//
+// The rows are the hero offers' bonus effects: the flag marks a permanent effect, the amount is the
+// bonus as a fraction (0.5 for +50 %), the group its duration in seconds and the name key the
+// localized format of its description.
 class RandomPickRow : public corvane::Object
 {
     CORVANE_CLASS(RandomPickRow, corvane::Object)
+
+    bool get_Permanent() { return flag; }
+    double get_DurationSeconds() { return group; }
+    // The bonus, doubled when boosted.
+    float GetBonus(bool boosted) { return static_cast<float>(boosted ? 2.0 * amount : amount); }
+    float GetMultiplier(bool boosted) { return 1.0f + GetBonus(boosted); }
+    // The description with the bonus as a rounded percentage.
+    corvane::String* GetBonusText(bool boosted);
     int32_t id = 0;
     int32_t group = 0;
     bool flag = false;
@@ -39,12 +51,19 @@ class RandomPickTable : public KestrumEngine::ScriptableObject
 
     // Row index, or null after the warning.
     RandomPickRow* GetByIndex(int32_t index);
+    // The row named by the id enumeration; an unknown name is a warning and null.
+    RandomPickRow* Find(corvane::String* name);
+    // The id of the name; an unknown name is a warning and 0.
+    static int32_t ParseId(corvane::String* name);
     // The id of a row picked by weight among the pickable rows whose id is not excluded (no set:
     // none is); 0 when none qualifies.
     int32_t PickExcluding(IdSet* excluded);
     // The id of a row picked by weight among the pickable rows whose flag is the given one; 0 when
     // none qualifies.
     int32_t PickWithFlag(bool flag);
+
+    static constexpr char kUnknownNameBefore[] = "No random pick is named \"";
+    static constexpr char kUnknownNameAfter[] = "\"";
 
 private:
     template<class Qualifies>

@@ -52,13 +52,15 @@ TEST_F(GameClockTest, TheAwayTimeRunsFromLeavingToTheNewSessionAndABackwardJumpC
     {
         const char* name;
         double awaySeconds;
+        double awayTime;
         double lastRollback;
         double totalRollback;
     };
+    // A clock turned back is recorded as the rollback; the away time never goes negative.
     const Case cases[] = {
-        {"ninety seconds in the background", 90.0, 0.0, 0.0},
-        {"the clock turned back 30 s", -30.0, 30.0, 30.0},
-        {"the clock turned back 3 s: noted, not added", -3.0, 3.0, 0.0},
+        {"ninety seconds in the background", 90.0, 90.0, 0.0, 0.0},
+        {"the clock turned back 30 s", -30.0, 0.0, 30.0, 30.0},
+        {"the clock turned back 3 s: noted, not added", -3.0, 0.0, 3.0, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -68,10 +70,11 @@ TEST_F(GameClockTest, TheAwayTimeRunsFromLeavingToTheNewSessionAndABackwardJumpC
         ASSERT_TRUE(GameClock::LoadTimes());
         System::DateTime from;
         System::DateTime to;
-        EXPECT_EQ(GameClock::GetAwayTime(from, to).get_TotalSeconds(), c.awaySeconds);
+        EXPECT_EQ(GameClock::GetAwayTime(from, to).get_TotalSeconds(), c.awayTime);
         EXPECT_EQ(from, kNoon);
         EXPECT_EQ(to, kNoon.AddSeconds(c.awaySeconds));
         EXPECT_EQ(GameClock::lastRollbackSeconds, c.lastRollback);
+        EXPECT_EQ(GameClock::HasRolledBack(), c.lastRollback > 1.0);
         EXPECT_EQ(m_Store->GetPrimitive(corvane::String::New(GameClock::kRollbackKey), 0.0f), c.totalRollback);
     }
 }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Platform/Corvane/IteratorBlock.h"
+#include "Platform/Corvane/System/Delegate.h"
+#include "ScriptAPI/Math/Vector2.h"
+#include "ScriptAPI/Math/Vector3.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+class AttachToAnchor;
+class DropLauncher;
+class EncounterReward;
+class LootDrop;
+class RunningCoinCounter;
+namespace KestrumEngine
+{
+class Canvas;
+class Collider2D;
+class Transform;
+}
+
+// Takes nothing: coins were credited.
+class CoinsCreditedHandler : public System::MulticastDelegate
+{
+    CORVANE_CLASS(CoinsCreditedHandler, System::MulticastDelegate)
+    void Invoke();
+};
+
+// The battle scene's rewards made visible: coins scattered as pickups from where they drop and
+// credited when each pickup is collected, floating amounts credited after their delay, and the
+// running total of the pickups a player taps. A dropped encounter reward falls at the drop origin.
+class RewardEffects : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(RewardEffects, KestrumEngine::CorvaneBehaviour)
+
+public:
+    void Awake();
+    // Hears dropped encounter rewards until disabled; disabling also stops the credits still
+    // waiting, which are then never made.
+    void OnEnable();
+    void OnDisable();
+
+    // Splits the amount over 4 to 6 pickups per unit of the count hint (1 to 5), never more
+    // pickups than whole coins; the first carries the remainder, so the pickups add up to the
+    // amount. Nothing for an amount below 1.
+    void DropCoins(int32_t countHint, double amount, KestrumEngine::Vector3 position);
+    // The reward's coins, then one item pickup for each currency item of the reward.
+    void DropReward(EncounterReward* reward, KestrumEngine::Vector3 position);
+    void OnRewardDropped(EncounterReward* reward);
+    // A floating amount made from the prefab (at the screen point, or somewhere in the amount area
+    // without one) that credits the coins after its delay, raising CoinsCredited once, twice
+    // above 5 and three times above 12. Nothing for an amount of 0 or less.
+    void ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 screenPosition, AttachToAnchor* prefab,
+                    double amount);
+    // The running counter moves to the tapped pickup's place on the screen and adds its amount.
+    void ShowCoinCounter(double amount, KestrumEngine::Vector3 position);
+
+    static constexpr char kUiLayerName[] = "UI";
+    static constexpr char kItemReason[] = "pickup";
+    static constexpr int32_t kMaxShownCount = 100;
+
+    KestrumEngine::Canvas* canvas = nullptr;
+    DropLauncher* dropLauncher = nullptr;
+    KestrumEngine::Transform* dropOrigin = nullptr;
+    LootDrop* coinPickupPrefab = nullptr;
+    LootDrop* itemPickupPrefab = nullptr;
+    AttachToAnchor* amountPrefab = nullptr;
+    AttachToAnchor* amountPrefabAt = nullptr;
+    KestrumEngine::Object* coinTarget = nullptr;
+    KestrumEngine::Collider2D* amountArea = nullptr;
+    RunningCoinCounter* coinCounter = nullptr;
+    int32_t uiLayer = -1;
+    System::MulticastDelegate* rewardDroppedHandler = nullptr;
+
+    static inline CoinsCreditedHandler* CoinsCredited = nullptr;
+
+private:
+    static void RaiseCoinsCredited();
+    corvane::Enumerator CreditAfterDelay(float delay, double amount);
+    KestrumEngine::Vector3 AmountPosition(bool hasScreenPosition, KestrumEngine::Vector2 screenPosition);
+};

@@ -1,0 +1,293 @@
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/GameAssembly.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/Scenes/Rewards/EncounterReward.h"
+#include "Game/Scenes/Views/AttachToAnchor.h"
+#include "Game/Scenes/Views/DropLauncher.h"
+#include "Game/Scenes/Views/LootDrop.h"
+#include "Game/Scenes/Views/RunningCoinCounter.h"
+#include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/PickupRecords.h"
+#include "Game/TapLoop/RewardEffects.h"
+#include "Game/TapLoop/StageRun.h"
+#include "Game/TapLoop/TapModel.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Physics/Collider2D.h"
+#include "ScriptAPI/Services/Random.h"
+#include "ScriptAPI/UI/Canvas.h"
+#include "Tests/Game/TapLoop/TapSceneTest.h"
+#include "Tests/Support/CoinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace reward_effects_tests
+{
+// Counts the credits the reward effects announce.
+class CreditCounter : public corvane::Object
+{
+    CORVANE_CLASS(CreditCounter, corvane::Object)
+    static void OnCredited() { ++s_Credits; }
+    static inline int s_Credits = 0;
+};
+}
+
+CORVANE_DEFINE_CLASS(reward_effects_tests::CreditCounter, GameAssembly, "Tests", "CreditCounter", corvane::kClassPublic,
+                     CORVANE_METHOD(OnCredited))
+
+namespace reward_effects_tests
+{
+using KestrumEngine::GameObject;
+using KestrumEngine::Vector3;
+
+// The battle scene's reward effects over the tap scene: a launcher, a coin pickup prefab on the
+// tap layer, a canvas, a hidden running counter and a floating amount whose credit waits 0.5 s.
+class RewardEffectsTest : public tap_scene_tests::TapSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        TapSceneTest::SetUp();
+        m_CoinTypes = std::make_unique<kestrum::test::InstalledCoinTypes>(std::initializer_list<int>{0, 3, 6});
+        CreditCounter::s_Credits = 0;
+        RewardEffects::CoinsCredited = static_cast<CoinsCreditedHandler*>(
+            System::MulticastDelegate::New(corvane::ClassOf<CoinsCreditedHandler>(), nullptr,
+                                           *corvane::ClassOf<CreditCounter>().FindMethod("OnCredited", 0)));
+        GameObject* prefab = NewObject("Coin pickup", kTapLayer);
+        m_Prefab = prefab->AddComponent<LootDrop>();
+        prefab->AddComponent<KestrumEngine::BoxCollider2D>();
+        GameObject* shown = NewObject("Floating amount");
+        m_Amount = shown->AddComponent<AttachToAnchor>();
+        m_Amount->delay = 0.5f;
+        m_Counter = NewObject("Coin counter")->AddComponent<RunningCoinCounter>();
+        m_Counter->get_gameObject()->SetActive(false);
+
+        GameObject* host = NewObject("Reward effects");
+        m_Effects = host->AddComponent<RewardEffects>();
+        m_Effects->canvas = NewObject("Canvas")->AddComponent<KestrumEngine::Canvas>();
+        m_Effects->canvas->set_worldCamera(m_Camera);
+        m_Launcher = NewObject("Launcher")->AddComponent<DropLauncher>();
+        m_Effects->dropLauncher = m_Launcher;
+        m_Effects->dropOrigin = host->get_transform();
+        m_Effects->coinPickupPrefab = m_Prefab;
+        m_Effects->amountPrefab = m_Amount;
+        m_Effects->amountArea = host->AddComponent<KestrumEngine::BoxCollider2D>();
+        m_Effects->coinCounter = m_Counter;
+    }
+    void TearDown() override
+    {
+        for (LootDrop* drop : *m_Launcher->get_Drops())
+            if (KestrumEngine::Object::op_Implicit(drop))
+                KestrumEngine::Object::DestroyImmediate(drop->get_gameObject());
+        for (KestrumEngine::Transform* child : Children())
+            KestrumEngine::Object::DestroyImmediate(child->get_gameObject());
+        RewardEffects::CoinsCredited = nullptr;
+        EncounterReward::Dropped = nullptr;
+        Encounter::Defeated = nullptr;
+        m_CoinTypes.reset();
+        TapSceneTest::TearDown();
+    }
+    std::vector<KestrumEngine::Transform*> Children()
+    {
+        std::vector<KestrumEngine::Transform*> children;
+        KestrumEngine::Transform* parent = m_Effects->get_transform();
+        for (int32_t i = 0; i < parent->get_childCount(); ++i)
+            children.push_back(parent->GetChild(i));
+        return children;
+    }
+    double Coins() { return m_Progress->get_Wallet()->get_Coins()->get_Amount(); }
+    // The amounts of the pickups launched since the last call.
+    std::vector<double> NewPickupAmounts()
+    {
+        std::vector<double> amounts;
+        DropLauncher::DropList* drops = m_Launcher->get_Drops();
+        for (int32_t i = m_Seen; i < drops->get_Count(); ++i)
+            amounts.push_back(static_cast<CoinPickupRecord*>(drops->get_Item(i)->payload)->amount);
+        m_Seen = drops->get_Count();
+        return amounts;
+    }
+    // Every lying pickup under every point from now on, so that a tap anywhere takes them.
+    void PutPickupsUnderTheFinger()
+    {
+        for (LootDrop* drop : *m_Launcher->get_Drops())
+            m_Queries->physics2D.overlapping.push_back(
+                static_cast<::Collider2D*>(drop->GetComponent<KestrumEngine::BoxCollider2D>()->GetNativePointer()));
+    }
+
+    std::unique_ptr<kestrum::test::InstalledCoinTypes> m_CoinTypes;
+    RewardEffects* m_Effects = nullptr;
+    DropLauncher* m_Launcher = nullptr;
+    LootDrop* m_Prefab = nullptr;
+    AttachToAnchor* m_Amount = nullptr;
+    RunningCoinCounter* m_Counter = nullptr;
+    int32_t m_Seen = 0;
+};
+
+double Sum(const std::vector<double>& amounts)
+{
+    double sum = 0.0;
+    for (double amount : amounts)
+        sum += amount;
+    return sum;
+}
+
+TEST_F(RewardEffectsTest, CoinsAreSplitIntoPickupsThatAddUpToTheAmount)
+{
+    const struct
+    {
+        int32_t hint;
+        double amount;
+        std::set<size_t> counts;
+    } cases[] = {
+        {1, 100.0, {4, 5, 6}},     {5, 3.0, {3}},           {1, 0.5, {0}},  {0, 2.0, {2}},
+        {9, 1000.0, {20, 25, 30}}, {2, 100.5, {8, 10, 12}}, {1, -4.0, {0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.amount);
+        std::set<size_t> seen;
+        for (int32_t seed = 0; seed < 60; ++seed)
+        {
+            KestrumEngine::Random::set_seed(seed);
+            m_Effects->DropCoins(c.hint, c.amount, Vector3{});
+            const std::vector<double> amounts = NewPickupAmounts();
+            seen.insert(amounts.size());
+            if (!amounts.empty())
+                EXPECT_EQ(Sum(amounts), c.amount) << amounts.size() << " pickups";
+        }
+        EXPECT_EQ(seen, c.counts) << "every split the draw allows was seen";
+    }
+}
+
+TEST_F(RewardEffectsTest, OfSixPickupsOfAHundredCoinsTheFirstCarriesTheRemainder)
+{
+    for (int32_t seed = 0; seed < 60; ++seed)
+    {
+        KestrumEngine::Random::set_seed(seed);
+        m_Effects->DropCoins(1, 100.0, Vector3{});
+        const std::vector<double> amounts = NewPickupAmounts();
+        if (amounts.size() != 6)
+            continue;
+        EXPECT_EQ(amounts, (std::vector<double>{20, 16, 16, 16, 16, 16}));
+        return;
+    }
+    FAIL() << "no draw gave 6 pickups";
+}
+
+TEST_F(RewardEffectsTest, PickupsCreditTheirCoinsWhenCollectedAndNeverWhenRecycled)
+{
+    m_Effects->DropCoins(2, 57.0, Vector3{});
+    ASSERT_FALSE(NewPickupAmounts().empty());
+    EXPECT_EQ(Coins(), 0.0);
+    LootDrop* first = m_Launcher->get_Drops()->get_Item(0);
+    first->OnTapped();
+    const double firstAmount = static_cast<CoinPickupRecord*>(first->payload)->amount;
+    EXPECT_EQ(Coins(), firstAmount);
+    EXPECT_EQ(m_Counter->total, firstAmount) << "a tapped pickup shows on the running counter";
+    EXPECT_TRUE(m_Counter->get_gameObject()->get_activeSelf());
+    m_Launcher->CollectAll();
+    EXPECT_EQ(Coins(), 57.0);
+    EXPECT_EQ(m_Counter->total, firstAmount) << "the game's collection is not counted as taps";
+    EXPECT_EQ(CreditCounter::s_Credits, m_Launcher->get_Drops()->get_Count());
+
+    m_Effects->DropCoins(2, 40.0, Vector3{});
+    m_Launcher->ReturnAll();
+    m_Launcher->CollectAll();
+    EXPECT_EQ(Coins(), 57.0) << "recycled pickups credit nothing";
+}
+
+TEST_F(RewardEffectsTest, AFloatingAmountCreditsOnceAfterItsDelayAndAnnouncesItUpToThreeTimes)
+{
+    const struct
+    {
+        double amount;
+        std::vector<int> creditsPerFrame;
+        double coins;
+    } cases[] = {
+        {13.0, {0, 1, 2, 3, 3}, 13.0},
+        {6.0, {0, 1, 2, 2, 2}, 6.0},
+        {5.0, {0, 1, 1, 1, 1}, 5.0},
+        {0.0, {0, 0, 0, 0, 0}, 0.0},
+    };
+    double total = 0.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.amount);
+        CreditCounter::s_Credits = 0;
+        m_Effects->ShowAmount(false, KestrumEngine::Vector2{}, m_Amount, c.amount);
+        std::vector<int> credits;
+        for (size_t frame = 0; frame < c.creditsPerFrame.size(); ++frame)
+        {
+            Frame();
+            credits.push_back(CreditCounter::s_Credits);
+            if (frame == 1)
+                EXPECT_EQ(Coins(), total + c.coins) << "credited once the 0.5 s delay passed";
+        }
+        EXPECT_EQ(credits, c.creditsPerFrame) << "frames are 0.25 s; the announcements 0.1 s apart";
+        total += c.coins;
+        EXPECT_EQ(Coins(), total);
+    }
+    ASSERT_EQ(Children().size(), 3u) << "one floating amount per positive amount, under the effects";
+    EXPECT_EQ(Children()[0]->GetComponent<AttachToAnchor>()->shownCount, 13);
+}
+
+TEST_F(RewardEffectsTest, ShownCountsStopAtAHundredAndADisabledEffectNeverCredits)
+{
+    m_Effects->ShowAmount(false, KestrumEngine::Vector2{}, m_Amount, 250.4);
+    EXPECT_EQ(Children().back()->GetComponent<AttachToAnchor>()->shownCount, 100);
+    m_Effects->set_enabled(false);
+    for (int frame = 0; frame < 6; ++frame)
+        Frame();
+    EXPECT_EQ(Coins(), 0.0);
+    EXPECT_EQ(CreditCounter::s_Credits, 0);
+}
+
+TEST_F(RewardEffectsTest, TheKillingTapDropsTheRewardAndTapsOnThePickupsCreditItOnceIntoTheStore)
+{
+    auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+    definition->partCount = 1;
+    definition->rewardFactor = 3.0;
+    Encounter* encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, 20.0, 33.5, 0.0);
+    encounter->Reset(nullptr);
+    auto* encounters = StageRun::EncounterArray::New(1);
+    encounters->UncheckedAt(0) = encounter;
+    StageRun* run = StageRun::New(StageRef::New(0, 3), 1);
+    ASSERT_TRUE(run->Begin(encounters));
+    run->Advance();
+
+    Run({"touch-down 1 160 200", "frame", "touch-up 1 160 200", "frame"});
+    EXPECT_TRUE(m_Launcher->get_Drops()->get_Count() == 0) << "one tap of 10 leaves 10 health";
+    Run({"touch-down 1 160 200", "frame", "touch-up 1 160 200", "frame"});
+    ASSERT_TRUE(encounter->defeated);
+    const double dropped = encounter->reward->amount;
+    ASSERT_EQ(dropped, 3.0 * 33.5) << "the reward factor times the base reward";
+    const std::vector<double> amounts = NewPickupAmounts();
+    ASSERT_GE(amounts.size(), 12u) << "the killing tap dropped 4 to 6 pickups per coin of the reward";
+    EXPECT_EQ(Sum(amounts), dropped);
+    EXPECT_EQ(Coins(), 0.0) << "nothing is credited before a pickup is taken";
+
+    PutPickupsUnderTheFinger();
+    Run({"touch-down 1 100 100", "frame", "touch-up 1 100 100", "frame"});
+    EXPECT_EQ(Coins(), dropped) << "the taps credit the dropped total";
+    Run({"touch-down 1 100 100", "frame", "touch-up 1 100 100", "frame"});
+    EXPECT_EQ(Coins(), dropped) << "and only once";
+    EXPECT_EQ(m_Counter->total, dropped);
+
+    // The game clock's frames reach the wallet through the progress's tick.
+    for (int second = 0; second < 6; ++second)
+        m_Progress->Tick(1.0f);
+    auto* stored = m_WalletStore->Get<Currency*>(corvane::String::New(Wallet::kCoinsKey));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->get_Amount(), dropped) << "the wallet store holds the coins after its 5-second write";
+    run->End();
+}
+}
