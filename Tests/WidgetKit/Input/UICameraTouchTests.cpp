@@ -1,0 +1,116 @@
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/UI/KitTouchScene.h"
+#include "Tests/WidgetKit/Input/KitEventRecorder.h"
+#include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Input/UICameraCallbacks.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace ui_camera_touch_tests
+{
+using kit_input_tests::KitEventRecorder;
+using KestrumEngine::GameObject;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// Two targets side by side in a drawn panel, each 120 pixels square: A over x 40-160 and B over
+// x 160-280, both over y 180-300 (touch y 180-300 as well, the screen being 480 high).
+class UICameraTouchTest : public kestrum::test::KitTouchScene
+{
+protected:
+    void SetUp() override
+    {
+        KitTouchScene::SetUp();
+        KitEventRecorder::events.clear();
+        KitEventRecorder::throwOnListener = false;
+        m_Camera = NewEventCamera("Eye", 0.0f);
+        m_Panel = NewPanel("Panel");
+        m_A = Target("A", 100.0f);
+        m_B = Target("B", 220.0f);
+        Frame();
+    }
+    GameObject* Target(const char* name, float x)
+    {
+        GameObject* target = NewTarget(name, m_Panel, x, 240.0f, 120, 1)->get_gameObject();
+        target->AddComponent<KitEventRecorder>();
+        return target;
+    }
+    void ListenToClicks()
+    {
+        auto* recorder = m_A->GetComponent<KitEventRecorder>();
+        const corvane::Method* method =
+            corvane::ClassOf<KitEventRecorder>().FindMethod("OnClickListener", 1);
+        UICamera::onClick = static_cast<ObjectCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<ObjectCallback>(), recorder, *method));
+    }
+
+    UICamera* m_Camera = nullptr;
+    KitPanel* m_Panel = nullptr;
+    GameObject* m_A = nullptr;
+    GameObject* m_B = nullptr;
+};
+
+TEST_F(UICameraTouchTest, ATapPressesSelectsAndClicksInTheFrameOfTheRelease)
+{
+    ListenToClicks();
+    Run({"touch-down 1 100 240", "frame"});
+    EXPECT_THAT(KitEventRecorder::events, ElementsAreArray({"A:press(true)", "A:select(true)"}));
+    EXPECT_EQ(UICamera::get_selectionTarget(), m_A);
+    KitEventRecorder::events.clear();
+    Run({"frame", "frame"});
+    EXPECT_THAT(KitEventRecorder::events, IsEmpty()) << "held still: nothing";
+    Run({"touch-up 1 100 240", "frame"});
+    EXPECT_THAT(KitEventRecorder::events,
+                ElementsAreArray({"A:press(false)", "listener:click(A)", "A:click()"}));
+    EXPECT_EQ(UICamera::get_touchPointers()->count, 0) << "the ended touch's record is gone";
+}
+
+struct SequenceRow
+{
+    const char* name;
+    std::vector<std::string> script;
+    std::vector<std::string> events;
+};
+
+TEST_F(UICameraTouchTest, PointerSequences)
+{
+    const SequenceRow rows[] = {
+        {"39 pixels is still a tap",
+         {"touch-down 1 60 240", "frame", "touch-move 1 99 240", "frame", "touch-up 1 99 240", "frame"},
+         {"A:press(true)", "A:select(true)", "A:press(false)", "A:click()"}},
+        {"41 pixels drags and does not click",
+         {"touch-down 1 60 240", "frame", "touch-move 1 101 240", "frame", "touch-up 1 101 240", "frame"},
+         {"A:press(true)", "A:select(true)", "A:dragstart()", "A:dragover(A)", "A:drag(41,0)", "A:dragout(A)",
+          "A:dragend()", "A:press(false)"}},
+        {"sliding off after 5 pixels starts the drag at once",
+         {"touch-down 1 157 240", "frame", "touch-move 1 162 240", "frame", "touch-up 1 162 240", "frame"},
+         {"A:press(true)", "A:select(true)", "A:dragstart()", "A:dragover(A)", "A:dragout(A)", "B:dragover(A)",
+          "A:drag(5,0)", "B:dragout(A)", "A:dragend()", "A:press(false)"}},
+        {"a drag released over another widget drops on it",
+         {"touch-down 1 100 240", "frame", "touch-move 1 230 240", "frame", "touch-up 1 230 240", "frame"},
+         {"A:press(true)", "A:select(true)", "A:dragstart()", "A:dragover(A)", "A:dragout(A)", "B:dragover(A)",
+          "A:drag(130,0)", "B:dragout(A)", "A:dragend()", "A:press(false)", "B:drop(A)"}},
+        {"a drag back over the dragged object neither drops nor clicks",
+         {"touch-down 1 60 240", "frame", "touch-move 1 150 240", "frame", "touch-move 1 60 240", "frame",
+          "touch-up 1 60 240", "frame"},
+         {"A:press(true)", "A:select(true)", "A:dragstart()", "A:dragover(A)", "A:drag(90,0)", "A:drag(-90,0)",
+          "A:dragout(A)", "A:dragend()", "A:press(false)"}},
+        {"a cancelled touch is released like an ended one",
+         {"touch-down 1 100 240", "frame", "touch-cancel 1 100 240", "frame"},
+         {"A:press(true)", "A:select(true)", "A:press(false)", "A:click()"}},
+    };
+    for (const SequenceRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        KitEventRecorder::events.clear();
+        UICamera::selection = nullptr;
+        Run(row.script);
+        EXPECT_THAT(KitEventRecorder::events, ElementsAreArray(row.events));
+        EXPECT_EQ(UICamera::get_touchPointers()->count, 0);
+    }
+}
+}
