@@ -362,7 +362,13 @@ void UICamera::ReleaseForPause(PointerState* record)
 {
     activePointer = record;
     record->clickPolicy = ClickPolicy::NoClick;
+    // Between steps a record has no previous object: the drag then leaves the one under the
+    // pointer. The user released nothing, so nothing is dropped.
+    if (!KitAlive(record->previousTarget))
+        record->previousTarget = record->currentTarget;
+    s_ReleasingForPause = true;
     AdvancePointer(false, true);
+    s_ReleasingForPause = false;
 }
 
 void UICamera::OnApplicationPause(bool)

@@ -232,4 +232,6 @@ private:
     static inline PointerState* s_ControllerPointer = nullptr;
     static inline PointerList* s_TouchPointers = nullptr;
     static inline HitList* s_HitBuffer = nullptr;
+    // While the pause releases the pointers.
+    static inline bool s_ReleasingForPause = false;
 };

@@ -1,56 +1,84 @@
 #include "WidgetKit/Input/UICameraCallbacks.h"
 
+#include "Platform/Corvane/Exceptions.h"
+#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+
+#include <string>
 
 using KestrumEngine::GameObject;
 using KestrumEngine::Vector2;
 
+namespace
+{
+// Each listener on its own: one that fails is reported and the others still hear of the event,
+// and the pointer step that called them goes on.
+void CallEach(System::MulticastDelegate* list, void** arguments)
+{
+    corvane::Array<System::MulticastDelegate*>* entries = list->GetInvocationList();
+    for (System::MulticastDelegate* entry : *entries)
+    {
+        try
+        {
+            entry->InvokeInto(arguments, nullptr);
+        }
+        catch (const corvane::ScriptThrow& thrown)
+        {
+            corvane::String* message = thrown.GetException()->get_Message();
+            const std::string text =
+                "An event camera listener failed: " + (message != nullptr ? message->ToUtf8() : std::string("?"));
+            KestrumEngine::Debug::LogError(corvane::String::New(text.c_str()));
+        }
+    }
+}
+}
+
 void ObjectCallback::Invoke(GameObject* object)
 {
     void* arguments[] = {object};
-    InvokeInto(arguments, nullptr);
+    CallEach(this, arguments);
 }
 
 void ObjectFlagCallback::Invoke(GameObject* object, bool state)
 {
     void* arguments[] = {object, &state};
-    InvokeInto(arguments, nullptr);
+    CallEach(this, arguments);
 }
 
 void ObjectFloatCallback::Invoke(GameObject* object, float value)
 {
     void* arguments[] = {object, &value};
-    InvokeInto(arguments, nullptr);
+    CallEach(this, arguments);
 }
 
 void ObjectVectorCallback::Invoke(GameObject* object, Vector2 value)
 {
     void* arguments[] = {object, &value};
-    InvokeInto(arguments, nullptr);
+    CallEach(this, arguments);
 }
 
 void ObjectPairCallback::Invoke(GameObject* object, GameObject* other)
 {
     void* arguments[] = {object, other};
-    InvokeInto(arguments, nullptr);
+    CallEach(this, arguments);
 }
 
 void ObjectKeyCallback::Invoke(GameObject* object, int32_t key)
 {
     void* arguments[] = {object, &key};
-    InvokeInto(arguments, nullptr);
+    CallEach(this, arguments);
 }
 
 void MoveCallback::Invoke(Vector2 delta)
 {
     void* arguments[] = {&delta};
-    InvokeInto(arguments, nullptr);
+    CallEach(this, arguments);
 }
 
 void SimpleCallback::Invoke()
 {
-    InvokeInto(nullptr, nullptr);
+    CallEach(this, nullptr);
 }
 
 CORVANE_DEFINE_CLASS(ObjectCallback, WidgetKitAssembly, "", "ObjectCallback",

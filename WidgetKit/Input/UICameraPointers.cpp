@@ -352,7 +352,7 @@ void UICamera::HandleRelease(bool mouse, float dragSquared)
                 record->lastClickTime = now;
             }
         }
-        else if (record->dragActive)
+        else if (record->dragActive && !s_ReleasingForPause)
         {
             if (onDropped != nullptr)
                 onDropped->Invoke(record->currentTarget, record->dragTarget);

@@ -5,6 +5,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "WidgetKit/Input/UICamera.h"
 
 
 namespace kit_input_tests
@@ -49,6 +50,17 @@ void KitEventRecorder::OnClickListener(KestrumEngine::GameObject* clicked)
         corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException",
                                 "listener failed");
 }
+
+void KitEventRecorder::OnSelectionListener(KestrumEngine::GameObject* object, bool selected)
+{
+    events.push_back("listener:select(" + NameOf(object) + "," + (selected ? "true" : "false") + ")");
+}
+
+void KitEventRecorder::OnNest()
+{
+    ++nestedDeliveries;
+    UICamera::Notify(get_gameObject(), "OnNest", nullptr);
+}
 }
 
 CORVANE_DEFINE_CLASS(kit_input_tests::KitEventRecorder, GameAssembly, "Tests.Kit", "KitEventRecorder",
@@ -56,4 +68,5 @@ CORVANE_DEFINE_CLASS(kit_input_tests::KitEventRecorder, GameAssembly, "Tests.Kit
                      CORVANE_METHOD(OnPointerDoubleClick), CORVANE_METHOD(OnPointerHover),
                      CORVANE_METHOD(OnSelectionChange), CORVANE_METHOD(OnDragStart), CORVANE_METHOD(OnDragMove),
                      CORVANE_METHOD(OnDragOver), CORVANE_METHOD(OnDragOut), CORVANE_METHOD(OnDragEnd),
-                     CORVANE_METHOD(OnDropHere), CORVANE_METHOD(OnClickListener))
+                     CORVANE_METHOD(OnDropHere), CORVANE_METHOD(OnClickListener),
+                     CORVANE_METHOD(OnSelectionListener), CORVANE_METHOD(OnNest))

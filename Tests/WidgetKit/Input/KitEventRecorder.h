@@ -32,9 +32,13 @@ class KitEventRecorder : public KestrumEngine::CorvaneBehaviour
     void OnDropHere(KestrumEngine::GameObject* dragged);
     // A click handler that tests may make throw.
     void OnClickListener(KestrumEngine::GameObject* clicked);
+    void OnSelectionListener(KestrumEngine::GameObject* object, bool selected);
+    // Sends itself the same event again, counting how deep the deliveries went.
+    void OnNest();
 
     static inline std::vector<std::string> events;
     static inline bool throwOnListener = false;
+    static inline int nestedDeliveries = 0;
 
 private:
     void Note(const char* event, const std::string& argument);

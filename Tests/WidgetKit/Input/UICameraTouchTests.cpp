@@ -1,7 +1,6 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
-#include "Tests/Support/UI/KitTouchScene.h"
-#include "Tests/WidgetKit/Input/KitEventRecorder.h"
+#include "Tests/WidgetKit/Input/KitTwoTargetScene.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
 
@@ -17,46 +16,13 @@ using KestrumEngine::GameObject;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// Two targets side by side in a drawn panel, each 120 pixels square: A over x 40-160 and B over
-// x 160-280, both over y 180-300 (touch y 180-300 as well, the screen being 480 high).
-class UICameraTouchTest : public kestrum::test::KitTouchScene
+class UICameraTouchTest : public kit_input_tests::KitTwoTargetScene
 {
-protected:
-    void SetUp() override
-    {
-        KitTouchScene::SetUp();
-        KitEventRecorder::events.clear();
-        KitEventRecorder::throwOnListener = false;
-        m_Camera = NewEventCamera("Eye", 0.0f);
-        m_Panel = NewPanel("Panel");
-        m_A = Target("A", 100.0f);
-        m_B = Target("B", 220.0f);
-        Frame();
-    }
-    GameObject* Target(const char* name, float x)
-    {
-        GameObject* target = NewTarget(name, m_Panel, x, 240.0f, 120, 1)->get_gameObject();
-        target->AddComponent<KitEventRecorder>();
-        return target;
-    }
-    void ListenToClicks()
-    {
-        auto* recorder = m_A->GetComponent<KitEventRecorder>();
-        const corvane::Method* method =
-            corvane::ClassOf<KitEventRecorder>().FindMethod("OnClickListener", 1);
-        UICamera::onClick = static_cast<ObjectCallback*>(
-            System::MulticastDelegate::New(corvane::ClassOf<ObjectCallback>(), recorder, *method));
-    }
-
-    UICamera* m_Camera = nullptr;
-    KitPanel* m_Panel = nullptr;
-    GameObject* m_A = nullptr;
-    GameObject* m_B = nullptr;
 };
 
 TEST_F(UICameraTouchTest, ATapPressesSelectsAndClicksInTheFrameOfTheRelease)
 {
-    ListenToClicks();
+    UICamera::onClick = Listener<ObjectCallback>("OnClickListener", 1);
     Run({"touch-down 1 100 240", "frame"});
     EXPECT_THAT(KitEventRecorder::events, ElementsAreArray({"A:press(true)", "A:select(true)"}));
     EXPECT_EQ(UICamera::get_selectionTarget(), m_A);
