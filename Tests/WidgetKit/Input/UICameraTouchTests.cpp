@@ -1,6 +1,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/WidgetKit/Input/KitTwoTargetScene.h"
+#include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
 
@@ -78,5 +79,50 @@ TEST_F(UICameraTouchTest, PointerSequences)
         EXPECT_THAT(KitEventRecorder::events, ElementsAreArray(row.events));
         EXPECT_EQ(UICamera::get_touchPointers()->count, 0);
     }
+}
+}
+
+namespace ui_camera_touch_tests
+{
+TEST_F(UICameraTouchTest, WithoutMultiTouchASecondFingerIsIgnoredAndFingersShareOneRecord)
+{
+    m_Camera->multiTouch = false;
+    Run({"touch-down 1 100 240", "frame", "touch-down 2 220 240", "frame"});
+    ASSERT_EQ(UICamera::get_touchPointers()->count, 1);
+    EXPECT_EQ(UICamera::get_touchPointers()->GetAt(0)->pointerId, 1);
+    Run({"touch-up 2 220 240", "frame", "touch-up 1 100 240", "frame"});
+    EXPECT_THAT(KitEventRecorder::events,
+                ElementsAreArray({"A:press(true)", "A:select(true)", "A:press(false)", "A:click()"}));
+}
+
+// The shell's touches always report one tap, so a repeated tap is played on a record directly: a
+// tap count above 1 stamps the record's last click time at its step.
+TEST_F(UICameraTouchTest, AReleaseSoonAfterTheLastClickAlsoDoubleClicks)
+{
+    UICamera::activeScheme = InputScheme::TouchScheme;
+    UICamera::activePointer = UICamera::TouchPointer(5);
+    PointerState* record = UICamera::activePointer;
+    record->currentTarget = m_A;
+    m_Camera->AdvancePointer(true, false);
+    record->lastClickTime = UnscaledClock::get_Time();
+    m_Camera->AdvancePointer(false, true);
+    UICamera::ForgetTouch(5);
+    UICamera::activePointer = nullptr;
+    EXPECT_THAT(KitEventRecorder::events, ElementsAreArray({"A:press(true)", "A:select(true)", "A:press(false)",
+                                                            "A:click()", "A:double()"}));
+}
+
+TEST_F(UICameraTouchTest, TheFirstFrameAfterTheLastTouchDoesNotPollTheMouse)
+{
+    m_Camera->mouseInput = true;
+    Run({"touch-down 1 100 240", "frame", "touch-up 1 100 240", "frame"});
+    EXPECT_TRUE(UICamera::touchesSeenLastFrame);
+    Frame();
+    EXPECT_FALSE(UICamera::touchesSeenLastFrame) << "this frame only notes that the touches are over";
+    UICamera::hoverTarget = nullptr;
+    PointerState* mouse = UICamera::MousePointer(0);
+    mouse->previousTarget = mouse->currentTarget = m_B;
+    Frame();
+    EXPECT_NE(mouse->currentTarget, m_B) << "the next one polls the mouse again";
 }
 }
