@@ -14,17 +14,7 @@ using KestrumEngine::GameObject;
 
 KitTweenAlpha* KitTweenAlpha::Begin(GameObject* target, float duration, float alpha)
 {
-    KitTweenAlpha* tween = KitTweener::Begin<KitTweenAlpha>(target, duration);
-    if (tween == nullptr)
-        return nullptr;
-    tween->startValue = tween->get_value();
-    tween->endValue = alpha;
-    if (duration <= 0.0f)
-    {
-        tween->Sample(1.0f, true);
-        tween->set_enabled(false);
-    }
-    return tween;
+    return BeginTowards<KitTweenAlpha>(target, duration, alpha);
 }
 
 void KitTweenAlpha::FindTargets()

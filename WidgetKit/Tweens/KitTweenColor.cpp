@@ -19,17 +19,7 @@ constexpr float kLitChannelSum = 0.01f;
 
 KitTweenColor* KitTweenColor::Begin(GameObject* target, float duration, Color colour)
 {
-    KitTweenColor* tween = KitTweener::Begin<KitTweenColor>(target, duration);
-    if (tween == nullptr)
-        return nullptr;
-    tween->startValue = tween->get_value();
-    tween->endValue = colour;
-    if (duration <= 0.0f)
-    {
-        tween->Sample(1.0f, true);
-        tween->set_enabled(false);
-    }
-    return tween;
+    return BeginTowards<KitTweenColor>(target, duration, colour);
 }
 
 void KitTweenColor::FindTargets()
