@@ -30,6 +30,7 @@ class KitEventRecorder : public KestrumEngine::CorvaneBehaviour
     void OnDragOut(KestrumEngine::GameObject* dragged);
     void OnDragEnd() { Note("dragend", ""); }
     void OnDropHere(KestrumEngine::GameObject* dragged);
+    void OnTooltipToggle(bool shown) { Note("tooltip", shown ? "true" : "false"); }
     // A click handler that tests may make throw.
     void OnClickListener(KestrumEngine::GameObject* clicked);
     void OnSelectionListener(KestrumEngine::GameObject* object, bool selected);
