@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
@@ -17,10 +18,6 @@ class GameObject;
 class Rigidbody;
 class Rigidbody2D;
 class Transform;
-}
-namespace corvane
-{
-class String;
 }
 class DepthEntry;
 class MoveCallback;
@@ -152,9 +149,10 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
     float touchDragStart = 40.0f;
     float touchClickTolerance = 40.0f;
     float rayLength = -1.0f;
-    corvane::String* scrollAxis = nullptr;
-    corvane::String* verticalAxis = nullptr;
-    corvane::String* horizontalAxis = nullptr;
+    // The engine's input axes of the scroll wheel and the two directions.
+    corvane::String* scrollAxis = corvane::String::New("Mouse ScrollWheel");
+    corvane::String* verticalAxis = corvane::String::New("Vertical");
+    corvane::String* horizontalAxis = corvane::String::New("Horizontal");
     int32_t submitKeyA = 13;
     int32_t submitKeyB = 330;
     int32_t cancelKeyA = 27;

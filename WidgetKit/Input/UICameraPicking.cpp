@@ -52,6 +52,21 @@ bool MeetGroundPlane(Ray ray, Vector3& point)
     return true;
 }
 
+// The nearest body of type T from the transform upwards; a panel on the way ends the search.
+template<class T>
+T* NearestBodyBelowPanel(Transform* transform)
+{
+    for (Transform* walk = transform; KitAlive(walk); walk = walk->get_parent())
+    {
+        GameObject* object = walk->get_gameObject();
+        if (KitAlive(object->GetComponent<KitPanel>()))
+            return nullptr;
+        if (T* body = object->GetComponent<T>(); KitAlive(body))
+            return body;
+    }
+    return nullptr;
+}
+
 bool InViewport(Vector3 viewport)
 {
     return !std::isnan(viewport.x) && !std::isnan(viewport.y) && viewport.x >= 0.0f && viewport.x <= 1.0f &&
@@ -72,28 +87,12 @@ bool UICamera::PanelsShowPoint(Vector3 worldPoint, GameObject* object)
 
 KestrumEngine::Rigidbody* UICamera::BodyAbove(Transform* transform)
 {
-    for (Transform* walk = transform; KitAlive(walk); walk = walk->get_parent())
-    {
-        GameObject* object = walk->get_gameObject();
-        if (KitAlive(object->GetComponent<KitPanel>()))
-            return nullptr;
-        if (auto* body = object->GetComponent<KestrumEngine::Rigidbody>(); KitAlive(body))
-            return body;
-    }
-    return nullptr;
+    return NearestBodyBelowPanel<KestrumEngine::Rigidbody>(transform);
 }
 
 KestrumEngine::Rigidbody2D* UICamera::Body2DAbove(Transform* transform)
 {
-    for (Transform* walk = transform; KitAlive(walk); walk = walk->get_parent())
-    {
-        GameObject* object = walk->get_gameObject();
-        if (KitAlive(object->GetComponent<KitPanel>()))
-            return nullptr;
-        if (auto* body = object->GetComponent<KestrumEngine::Rigidbody2D>(); KitAlive(body))
-            return body;
-    }
-    return nullptr;
+    return NearestBodyBelowPanel<KestrumEngine::Rigidbody2D>(transform);
 }
 
 bool UICamera::PickTarget(Vector3 screenPoint)

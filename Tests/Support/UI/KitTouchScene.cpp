@@ -1,6 +1,5 @@
 #include "Tests/Support/UI/KitTouchScene.h"
 
-#include "Classes/TouchInput.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
@@ -11,7 +10,6 @@
 #include "ScriptAPI/Rendering/Camera.h"
 #include "WidgetKit/Input/UICamera.h"
 
-#include <gtest/gtest.h>
 
 namespace kestrum::test
 {
@@ -37,14 +35,9 @@ void KitTouchScene::SetUp()
         ClassRegistry::Produce(PhysicsManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     SetManagerInSlot(kPhysicsManagerSlot, m_Physics);
     m_Physics->AwakeFromLoad(0);
-    m_Input.emplace(kInputManagerSlot);
     m_PreviousFlags = OSVersionFlags;
     OSVersionFlags = OSVersionFlagsFromVersion("10.0");
-    InitTouchInput();
-    m_Injector = std::make_unique<shell::TouchInjector>(m_View);
-    m_Injector->SetReceiver([](std::span<const shell::TouchRef> touches, std::span<const shell::TouchRef> all) {
-        ProcessTouchEvents(touches, all);
-    });
+    m_Touches.emplace(m_View);
     m_Material = NewMaterial("Targets");
 }
 
@@ -52,10 +45,8 @@ void KitTouchScene::TearDown()
 {
     KitPanelScene::TearDown();
     ClearEventCameraState();
-    m_Injector.reset();
-    ShutdownTouchInput();
+    m_Touches.reset();
     OSVersionFlags = m_PreviousFlags;
-    m_Input.reset();
     SetManagerInSlot(kPhysicsManagerSlot, nullptr);
     DeleteObjectImmediately(m_Physics);
 }
@@ -90,27 +81,12 @@ void KitTouchScene::ClearEventCameraState()
 
 void KitTouchScene::Run(const std::vector<std::string>& script)
 {
-    for (const std::string& step : script)
-    {
-        if (step == "frame")
-        {
-            Frame();
-            continue;
-        }
-        shell::FingerEvent event;
-        std::string error;
-        ASSERT_TRUE(shell::ParseFingerEventLine(step, event, error)) << error;
-        m_TouchClock += 0.001;
-        m_Injector->Inject(event, m_TouchClock);
-    }
+    m_Touches->Run(script, [this] { Frame(); });
 }
 
 void KitTouchScene::Frame()
 {
-    EndTouchFrame();
-    (*m_Input)->ProcessInput(kFrameSeconds);
-    m_Loop->RunFrame();
-    (*m_Input)->InputEndFrame();
+    RunInputFrame(**m_Input, *m_Loop, kFrameSeconds);
 }
 
 UICamera* KitTouchScene::NewEventCamera(const char* name, float depth)

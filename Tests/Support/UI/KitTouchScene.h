@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Classes/Kestrum/ShellState.h"
-#include "Platform/Shell/TouchInjector.h"
-#include "Runtime/Player/Input/InputManager.h"
-#include "Tests/ScriptAPI/EngineManagerScope.h"
+#include "Platform/Shell/TouchObjects.h"
+#include "Tests/Support/InjectedTouches.h"
 #include "Tests/Support/UI/KitPanelScene.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,13 +38,11 @@ protected:
     static void ClearEventCameraState();
 
     shell::View m_View{shell::Rect{0, 0, 320.0, 480.0}};
-    std::optional<EngineManagerScope<InputManager>> m_Input;
-    std::unique_ptr<shell::TouchInjector> m_Injector;
+    std::optional<InjectedTouches> m_Touches;
     PhysicsManager* m_Physics = nullptr;
     KestrumEngine::Material* m_Material = nullptr;
 
 private:
     OSVersionFlagsRecord m_PreviousFlags;
-    double m_TouchClock = 1.0;
 };
 }
