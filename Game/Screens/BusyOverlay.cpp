@@ -100,5 +100,4 @@ CORVANE_DEFINE_CLASS(BusyOverlay, GameAssembly, "", "BusyOverlay", corvane::kCla
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
                      CORVANE_METHOD(Awake, corvane::kMethodPrivate),
                      CORVANE_METHOD_NAMED("Push", static_cast<PushKind>(&BusyOverlay::Push)),
-                     CORVANE_METHOD_NAMED("Pop", static_cast<PushKind>(&BusyOverlay::Pop)),
-                     CORVANE_METHOD(IsBlocking))
+                     CORVANE_METHOD_NAMED("Pop", static_cast<PushKind>(&BusyOverlay::Pop)), CORVANE_METHOD(IsBlocking))

@@ -5,8 +5,8 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Input/UICamera.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitRoot.h"
 
 PointerState* PointerState::New(int32_t id, float now)
 {
@@ -27,15 +27,12 @@ bool PointerState::get_overWidgets()
            KestrumEngine::FindComponentUpwards<KitRoot>(currentTarget) != nullptr;
 }
 
-CORVANE_DEFINE_CLASS(PointerState, WidgetKitAssembly, "", "PointerState", corvane::kClassPublic,
-                     CORVANE_FIELD(position, corvane::kFieldPublic), CORVANE_FIELD(frameDelta, corvane::kFieldPublic),
-                     CORVANE_FIELD(movedSincePress, corvane::kFieldPublic),
-                     CORVANE_FIELD(pressCamera, corvane::kFieldPublic),
-                     CORVANE_FIELD(previousTarget, corvane::kFieldPublic),
-                     CORVANE_FIELD(currentTarget, corvane::kFieldPublic),
-                     CORVANE_FIELD(pressTarget, corvane::kFieldPublic), CORVANE_FIELD(dragTarget, corvane::kFieldPublic),
-                     CORVANE_FIELD(pressStartTime, corvane::kFieldPublic),
-                     CORVANE_FIELD(lastClickTime, corvane::kFieldPublic),
-                     CORVANE_FIELD(clickPolicy, corvane::kFieldPublic),
-                     CORVANE_FIELD(beganPending, corvane::kFieldPublic),
-                     CORVANE_FIELD(pressActive, corvane::kFieldPublic), CORVANE_FIELD(dragActive, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(
+    PointerState, WidgetKitAssembly, "", "PointerState", corvane::kClassPublic,
+    CORVANE_FIELD(position, corvane::kFieldPublic), CORVANE_FIELD(frameDelta, corvane::kFieldPublic),
+    CORVANE_FIELD(movedSincePress, corvane::kFieldPublic), CORVANE_FIELD(pressCamera, corvane::kFieldPublic),
+    CORVANE_FIELD(previousTarget, corvane::kFieldPublic), CORVANE_FIELD(currentTarget, corvane::kFieldPublic),
+    CORVANE_FIELD(pressTarget, corvane::kFieldPublic), CORVANE_FIELD(dragTarget, corvane::kFieldPublic),
+    CORVANE_FIELD(pressStartTime, corvane::kFieldPublic), CORVANE_FIELD(lastClickTime, corvane::kFieldPublic),
+    CORVANE_FIELD(clickPolicy, corvane::kFieldPublic), CORVANE_FIELD(beganPending, corvane::kFieldPublic),
+    CORVANE_FIELD(pressActive, corvane::kFieldPublic), CORVANE_FIELD(dragActive, corvane::kFieldPublic))

@@ -9,13 +9,13 @@
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Screen/Screen.h"
 #include "WidgetKit/Core/KitAlive.h"
+#include "WidgetKit/Core/KitMainThread.h"
 #include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/DepthEntry.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
-#include "WidgetKit/Core/KitMainThread.h"
-#include "WidgetKit/Widgets/KitRoot.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitRoot.h"
 
 using KestrumEngine::Camera;
 using KestrumEngine::GameObject;
@@ -418,21 +418,21 @@ void UICamera::OnApplicationPause(bool)
 }
 
 CORVANE_DEFINE_CLASS(
-    UICamera, WidgetKitAssembly, "", "UICamera", corvane::kClassPublic, CORVANE_FIELD(raycastMode, corvane::kFieldPublic),
-    CORVANE_FIELD(hitsReachColliders, corvane::kFieldPublic), CORVANE_FIELD(receiverLayers, corvane::kFieldPublic),
-    CORVANE_FIELD(debugRaycasts, corvane::kFieldPublic), CORVANE_FIELD(mouseInput, corvane::kFieldPublic),
-    CORVANE_FIELD(touchInput, corvane::kFieldPublic), CORVANE_FIELD(multiTouch, corvane::kFieldPublic),
-    CORVANE_FIELD(keyboardInput, corvane::kFieldPublic), CORVANE_FIELD(controllerInput, corvane::kFieldPublic),
-    CORVANE_FIELD(tooltipSticks, corvane::kFieldPublic), CORVANE_FIELD(tooltipWait, corvane::kFieldPublic),
-    CORVANE_FIELD(mouseDragStart, corvane::kFieldPublic), CORVANE_FIELD(mouseClickTolerance, corvane::kFieldPublic),
-    CORVANE_FIELD(touchDragStart, corvane::kFieldPublic), CORVANE_FIELD(touchClickTolerance, corvane::kFieldPublic),
-    CORVANE_FIELD(rayLength, corvane::kFieldPublic), CORVANE_FIELD(scrollAxis, corvane::kFieldPublic),
-    CORVANE_FIELD(verticalAxis, corvane::kFieldPublic), CORVANE_FIELD(horizontalAxis, corvane::kFieldPublic),
-    CORVANE_FIELD(submitKeyA, corvane::kFieldPublic), CORVANE_FIELD(submitKeyB, corvane::kFieldPublic),
-    CORVANE_FIELD(cancelKeyA, corvane::kFieldPublic), CORVANE_FIELD(cancelKeyB, corvane::kFieldPublic),
-    CORVANE_FIELD(tooltipTarget, corvane::kFieldPrivate), CORVANE_FIELD(ownCamera, corvane::kFieldPrivate),
-    CORVANE_FIELD(tooltipDueTime, corvane::kFieldPrivate), CORVANE_FIELD(nextRaycastTime, corvane::kFieldPrivate),
-    CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(Start, corvane::kMethodPrivate),
-    CORVANE_METHOD(Update, corvane::kMethodPrivate), CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate),
-    CORVANE_METHOD(OnApplicationPause, corvane::kMethodPrivate))
+    UICamera, WidgetKitAssembly, "", "UICamera", corvane::kClassPublic,
+    CORVANE_FIELD(raycastMode, corvane::kFieldPublic), CORVANE_FIELD(hitsReachColliders, corvane::kFieldPublic),
+    CORVANE_FIELD(receiverLayers, corvane::kFieldPublic), CORVANE_FIELD(debugRaycasts, corvane::kFieldPublic),
+    CORVANE_FIELD(mouseInput, corvane::kFieldPublic), CORVANE_FIELD(touchInput, corvane::kFieldPublic),
+    CORVANE_FIELD(multiTouch, corvane::kFieldPublic), CORVANE_FIELD(keyboardInput, corvane::kFieldPublic),
+    CORVANE_FIELD(controllerInput, corvane::kFieldPublic), CORVANE_FIELD(tooltipSticks, corvane::kFieldPublic),
+    CORVANE_FIELD(tooltipWait, corvane::kFieldPublic), CORVANE_FIELD(mouseDragStart, corvane::kFieldPublic),
+    CORVANE_FIELD(mouseClickTolerance, corvane::kFieldPublic), CORVANE_FIELD(touchDragStart, corvane::kFieldPublic),
+    CORVANE_FIELD(touchClickTolerance, corvane::kFieldPublic), CORVANE_FIELD(rayLength, corvane::kFieldPublic),
+    CORVANE_FIELD(scrollAxis, corvane::kFieldPublic), CORVANE_FIELD(verticalAxis, corvane::kFieldPublic),
+    CORVANE_FIELD(horizontalAxis, corvane::kFieldPublic), CORVANE_FIELD(submitKeyA, corvane::kFieldPublic),
+    CORVANE_FIELD(submitKeyB, corvane::kFieldPublic), CORVANE_FIELD(cancelKeyA, corvane::kFieldPublic),
+    CORVANE_FIELD(cancelKeyB, corvane::kFieldPublic), CORVANE_FIELD(tooltipTarget, corvane::kFieldPrivate),
+    CORVANE_FIELD(ownCamera, corvane::kFieldPrivate), CORVANE_FIELD(tooltipDueTime, corvane::kFieldPrivate),
+    CORVANE_FIELD(nextRaycastTime, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
+    CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
+    CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
+    CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate), CORVANE_METHOD(OnApplicationPause, corvane::kMethodPrivate))

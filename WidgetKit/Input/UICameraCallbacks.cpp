@@ -82,7 +82,8 @@ void SimpleCallback::Invoke()
 }
 
 CORVANE_DEFINE_CLASS(ObjectCallback, WidgetKitAssembly, "", "ObjectCallback",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(GameObject*)>("Invoke"))
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(GameObject*)>("Invoke"))
 CORVANE_DEFINE_CLASS(ObjectFlagCallback, WidgetKitAssembly, "", "ObjectFlagCallback",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(GameObject*, bool)>("Invoke"))

@@ -2,10 +2,10 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "WidgetKit/Core/KitAlive.h"
+#include "WidgetKit/Core/KitMainThread.h"
 #include "WidgetKit/Core/ZindleTools.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
-#include "WidgetKit/Core/KitMainThread.h"
 
 using KestrumEngine::GameObject;
 using KestrumEngine::SendMessageOptions;

@@ -117,8 +117,7 @@ bool UICamera::PickHere(Vector3 screenPoint)
         return false;
     const Ray ray = camera->ScreenPointToRay(screenPoint);
     const int32_t mask = camera->get_cullingMask() & receiverLayers;
-    const float distance =
-        rayLength > 0.0f ? rayLength : camera->get_farClipPlane() - camera->get_nearClipPlane();
+    const float distance = rayLength > 0.0f ? rayLength : camera->get_farClipPlane() - camera->get_nearClipPlane();
     switch (raycastMode)
     {
     case RaycastMode::Scene3D:

@@ -94,9 +94,9 @@ void UICamera::PollTouches()
         const bool pressed = touch.phase == kPhaseBegan || record->beganPending;
         const bool released = touch.phase == kPhaseEnded || touch.phase == kPhaseCancelled;
         record->beganPending = false;
-        record->frameDelta = pressed ? Vector2(0.0f, 0.0f)
-                                     : Vector2(touch.position.x - record->position.x,
-                                               touch.position.y - record->position.y);
+        record->frameDelta =
+            pressed ? Vector2(0.0f, 0.0f)
+                    : Vector2(touch.position.x - record->position.x, touch.position.y - record->position.y);
         record->position = touch.position;
         PickAtPointer(record->position);
         record->previousTarget = record->currentTarget;
@@ -260,11 +260,10 @@ void UICamera::HandlePressAndDrag(bool pressed, float clickSquared, float dragSq
     }
     if (!KitAlive(record->pressTarget))
         return;
-    if (record->frameDelta.x == 0.0f && record->frameDelta.y == 0.0f &&
-        record->previousTarget == record->currentTarget)
+    if (record->frameDelta.x == 0.0f && record->frameDelta.y == 0.0f && record->previousTarget == record->currentTarget)
         return;
-    record->movedSincePress = Vector2(record->movedSincePress.x + record->frameDelta.x,
-                                      record->movedSincePress.y + record->frameDelta.y);
+    record->movedSincePress =
+        Vector2(record->movedSincePress.x + record->frameDelta.x, record->movedSincePress.y + record->frameDelta.y);
     const float magnitude = SquaredLength(record->movedSincePress);
     bool justStarted = false;
     if (!record->dragActive)
@@ -330,10 +329,10 @@ void UICamera::HandleRelease(bool mouse, float dragSquared)
         if (mouse)
             SendHover(record->currentTarget, true);
         hoverTarget = record->currentTarget;
-        const bool clickCapable = record->dragTarget == record->currentTarget ||
-                                  (activeScheme != InputScheme::ControllerScheme &&
-                                   record->clickPolicy != ClickPolicy::NoClick &&
-                                   SquaredLength(record->movedSincePress) < dragSquared);
+        const bool clickCapable =
+            record->dragTarget == record->currentTarget ||
+            (activeScheme != InputScheme::ControllerScheme && record->clickPolicy != ClickPolicy::NoClick &&
+             SquaredLength(record->movedSincePress) < dragSquared);
         if (clickCapable)
         {
             if (record->clickPolicy != ClickPolicy::NoClick && record->pressTarget == record->currentTarget)

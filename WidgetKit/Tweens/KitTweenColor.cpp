@@ -5,8 +5,8 @@
 #include "ScriptAPI/Rendering/Renderer.h"
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;

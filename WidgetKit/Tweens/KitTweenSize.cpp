@@ -2,8 +2,8 @@
 
 #include "ScriptAPI/Math/Mathf.h"
 #include "WidgetKit/Tweens/KitTweenBegin.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitWidget.h"
 
 namespace
 {
@@ -18,8 +18,7 @@ KitWidget* WidgetOf(KitTweener* tween, KitWidget*& cached)
 // To the nearest whole pixel, halves to the even one.
 int32_t BlendPixels(int32_t start, int32_t end, float factor)
 {
-    return KestrumEngine::Mathf::RoundToInt(
-        BlendUnclamped(static_cast<float>(start), static_cast<float>(end), factor));
+    return KestrumEngine::Mathf::RoundToInt(BlendUnclamped(static_cast<float>(start), static_cast<float>(end), factor));
 }
 }
 

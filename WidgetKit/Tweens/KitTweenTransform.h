@@ -16,8 +16,7 @@ class KitTweenTransform : public KitTweener
 {
     CORVANE_CLASS(KitTweenTransform, KitTweener)
 
-    static KitTweenTransform* Begin(KestrumEngine::GameObject* target, float duration,
-                                    KestrumEngine::Transform* endAt);
+    static KitTweenTransform* Begin(KestrumEngine::GameObject* target, float duration, KestrumEngine::Transform* endAt);
     static KitTweenTransform* Begin(KestrumEngine::GameObject* target, float duration,
                                     KestrumEngine::Transform* startAt, KestrumEngine::Transform* endAt);
     void ApplyProgress(float factor, bool finished) override;

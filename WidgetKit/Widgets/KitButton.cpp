@@ -4,8 +4,8 @@
 #include "ScriptAPI/Physics/Collider.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "WidgetKit/Core/KitAlive.h"
-#include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Core/KitMainThread.h"
+#include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
 using KestrumEngine::GameObject;
@@ -62,7 +62,9 @@ void KitButton::OnEnable()
     switch (UICamera::activeScheme)
     {
     case InputScheme::ControllerScheme: OnPointerHover(UICamera::get_selectionTarget() == self); break;
-    case InputScheme::MouseScheme: OnPointerHover(KitAlive(UICamera::hoverTarget) && UICamera::hoverTarget == self); break;
+    case InputScheme::MouseScheme:
+        OnPointerHover(KitAlive(UICamera::hoverTarget) && UICamera::hoverTarget == self);
+        break;
     default: EnterState(KitButtonState::Idle, false); break;
     }
 }
@@ -97,5 +99,6 @@ void KitButton::OnPointerClick()
 }
 
 CORVANE_DEFINE_CLASS(KitButton, WidgetKitAssembly, "", "KitButton", corvane::kClassPublic,
-                     CORVANE_FIELD(highlightOnDrag, corvane::kFieldPublic), CORVANE_FIELD(onClick, corvane::kFieldPublic),
+                     CORVANE_FIELD(highlightOnDrag, corvane::kFieldPublic),
+                     CORVANE_FIELD(onClick, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(current, corvane::kFieldPublic), CORVANE_METHOD(OnPointerClick))

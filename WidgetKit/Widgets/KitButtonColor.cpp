@@ -8,8 +8,8 @@
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Tweens/KitTweenColor.h"
-#include "WidgetKit/Widgets/KitWidget.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitWidget.h"
 
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;
@@ -192,7 +192,8 @@ void KitButtonColor::OnSelectionChange(bool selected)
 
 CORVANE_DEFINE_CLASS(KitButtonColor, WidgetKitAssembly, "", "KitButtonColor", corvane::kClassPublic,
                      CORVANE_FIELD(tintTarget, corvane::kFieldPublic), CORVANE_FIELD(hoverTint, corvane::kFieldPublic),
-                     CORVANE_FIELD(pressTint, corvane::kFieldPublic), CORVANE_FIELD(disabledTint, corvane::kFieldPublic),
+                     CORVANE_FIELD(pressTint, corvane::kFieldPublic),
+                     CORVANE_FIELD(disabledTint, corvane::kFieldPublic),
                      CORVANE_FIELD(tintDuration, corvane::kFieldPublic),
                      CORVANE_FIELD(startingTint, corvane::kFieldPrivate),
                      CORVANE_FIELD(restTint, corvane::kFieldPrivate), CORVANE_FIELD(tintReady, corvane::kFieldPrivate),

@@ -10,7 +10,6 @@
 #include "ScriptAPI/Rendering/Camera.h"
 #include "WidgetKit/Input/UICamera.h"
 
-
 namespace kestrum::test
 {
 namespace
@@ -100,8 +99,7 @@ UICamera* KitTouchScene::NewEventCamera(const char* name, float depth)
     return host->AddComponent<UICamera>();
 }
 
-KitTestQuad* KitTouchScene::NewTarget(const char* name, KitPanel* panel, float x, float y, int32_t size,
-                                      int32_t depth)
+KitTestQuad* KitTouchScene::NewTarget(const char* name, KitPanel* panel, float x, float y, int32_t size, int32_t depth)
 {
     KitTestQuad* quad = NewQuad(name, panel, depth, m_Material);
     quad->ApplySize(size, size);

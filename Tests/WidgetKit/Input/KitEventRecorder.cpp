@@ -7,7 +7,6 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/Input/UICamera.h"
 
-
 namespace kit_input_tests
 {
 namespace

@@ -18,9 +18,9 @@ protected:
     template<class D>
     D* Listener(const char* method, int parameters)
     {
-        return static_cast<D*>(System::MulticastDelegate::New(
-            corvane::ClassOf<D>(), m_A->GetComponent<KitEventRecorder>(),
-            *corvane::ClassOf<KitEventRecorder>().FindMethod(method, parameters)));
+        return static_cast<D*>(
+            System::MulticastDelegate::New(corvane::ClassOf<D>(), m_A->GetComponent<KitEventRecorder>(),
+                                           *corvane::ClassOf<KitEventRecorder>().FindMethod(method, parameters)));
     }
 
     UICamera* m_Camera = nullptr;

@@ -38,8 +38,8 @@ TEST_F(UICameraDeliveryTest, TheLegacySinkHearsEachEventOnce)
     UICamera::legacyEventSink = m_B;
     Tap();
     EXPECT_THAT(KitEventRecorder::events,
-                ElementsAreArray({"A:press(true)", "B:press(true)", "A:select(true)", "B:select(true)", "A:press(false)",
-                                  "B:press(false)", "A:click()", "B:click()"}));
+                ElementsAreArray({"A:press(true)", "B:press(true)", "A:select(true)", "B:select(true)",
+                                  "A:press(false)", "B:press(false)", "A:click()", "B:click()"}));
     KitEventRecorder::events.clear();
     UICamera::legacyEventSink = m_A;
     UICamera::selection = nullptr;

@@ -12,9 +12,9 @@
 
 namespace ui_camera_picking_tests
 {
+using kestrum::test::KitTestQuad;
 using KestrumEngine::GameObject;
 using KestrumEngine::Vector3;
-using kestrum::test::KitTestQuad;
 
 // One widget under the pick point (100, 240), in a panel of its own.
 struct Candidate
@@ -76,15 +76,23 @@ struct PickRow
 TEST_F(UICameraPickingTest, TheDeepestShownWidgetWins)
 {
     const PickRow rows[] = {
-        {"depth 7 over depth 3, 3 nearer", {"three", 0, 3, 1.0f, false, -1.0f}, {"seven", 0, 7, 1.0f, false, 1.0f},
+        {"depth 7 over depth 3, 3 nearer",
+         {"three", 0, 3, 1.0f, false, -1.0f},
+         {"seven", 0, 7, 1.0f, false, 1.0f},
          "seven"},
-        {"depth 7 over depth 3, 7 nearer", {"three", 0, 3, 1.0f, false, 1.0f}, {"seven", 0, 7, 1.0f, false, -1.0f},
+        {"depth 7 over depth 3, 7 nearer",
+         {"three", 0, 3, 1.0f, false, 1.0f},
+         {"seven", 0, 7, 1.0f, false, -1.0f},
          "seven"},
         {"depth 7 clipped away", {"three", 0, 3, 1.0f, false, -1.0f}, {"seven", 0, 7, 1.0f, true, 1.0f}, "three"},
-        {"an almost transparent widget is skipped", {"under", 0, 3, 1.0f, false, 1.0f},
-         {"faint", 0, 7, 0.0005f, false, -1.0f}, "under"},
-        {"panel depth counts a thousand", {"deep widget", 0, 999, 1.0f, false, -1.0f},
-         {"deep panel", 1, 0, 1.0f, false, 1.0f}, "deep panel"},
+        {"an almost transparent widget is skipped",
+         {"under", 0, 3, 1.0f, false, 1.0f},
+         {"faint", 0, 7, 0.0005f, false, -1.0f},
+         "under"},
+        {"panel depth counts a thousand",
+         {"deep widget", 0, 999, 1.0f, false, -1.0f},
+         {"deep panel", 1, 0, 1.0f, false, 1.0f},
+         "deep panel"},
     };
     for (const PickRow& row : rows)
     {

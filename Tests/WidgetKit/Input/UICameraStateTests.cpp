@@ -7,8 +7,8 @@
 
 namespace ui_camera_state_tests
 {
-using kit_input_tests::KitEventRecorder;
 using KestrumEngine::GameObject;
+using kit_input_tests::KitEventRecorder;
 using ::testing::ElementsAreArray;
 
 class UICameraStateTest : public kit_input_tests::KitTwoTargetScene

@@ -12,8 +12,8 @@
 
 namespace ui_camera_touch_tests
 {
-using kit_input_tests::KitEventRecorder;
 using KestrumEngine::GameObject;
+using kit_input_tests::KitEventRecorder;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -31,8 +31,7 @@ TEST_F(UICameraTouchTest, ATapPressesSelectsAndClicksInTheFrameOfTheRelease)
     Run({"frame", "frame"});
     EXPECT_THAT(KitEventRecorder::events, IsEmpty()) << "held still: nothing";
     Run({"touch-up 1 100 240", "frame"});
-    EXPECT_THAT(KitEventRecorder::events,
-                ElementsAreArray({"A:press(false)", "listener:click(A)", "A:click()"}));
+    EXPECT_THAT(KitEventRecorder::events, ElementsAreArray({"A:press(false)", "listener:click(A)", "A:click()"}));
     EXPECT_EQ(UICamera::get_touchPointers()->count, 0) << "the ended touch's record is gone";
 }
 
@@ -108,8 +107,8 @@ TEST_F(UICameraTouchTest, AReleaseSoonAfterTheLastClickAlsoDoubleClicks)
     m_Camera->AdvancePointer(false, true);
     UICamera::ForgetTouch(5);
     UICamera::activePointer = nullptr;
-    EXPECT_THAT(KitEventRecorder::events, ElementsAreArray({"A:press(true)", "A:select(true)", "A:press(false)",
-                                                            "A:click()", "A:double()"}));
+    EXPECT_THAT(KitEventRecorder::events,
+                ElementsAreArray({"A:press(true)", "A:select(true)", "A:press(false)", "A:click()", "A:double()"}));
 }
 
 TEST_F(UICameraTouchTest, TheFirstFrameAfterTheLastTouchDoesNotPollTheMouse)

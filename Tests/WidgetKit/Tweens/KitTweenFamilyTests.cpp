@@ -6,6 +6,7 @@
 #include "ScriptAPI/Rendering/MeshRenderer.h"
 #include "Tests/Support/UI/KitPanelScene.h"
 #include "WidgetKit/Tweens/KitTweenAlpha.h"
+#include "WidgetKit/Tweens/KitTweenBegin.h"
 #include "WidgetKit/Tweens/KitTweenCamera.h"
 #include "WidgetKit/Tweens/KitTweenColor.h"
 #include "WidgetKit/Tweens/KitTweenPosition.h"
@@ -13,7 +14,6 @@
 #include "WidgetKit/Tweens/KitTweenScale.h"
 #include "WidgetKit/Tweens/KitTweenSize.h"
 #include "WidgetKit/Tweens/KitTweenTransform.h"
-#include "WidgetKit/Tweens/KitTweenBegin.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@
 
 namespace kit_tween_family_tests
 {
+using kestrum::test::KitTestQuad;
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;
 using KestrumEngine::Vector3;
-using kestrum::test::KitTestQuad;
 
 class KitTweenFamilyTest : public kestrum::test::KitPanelScene
 {
@@ -149,9 +149,7 @@ TEST_F(KitTweenFamilyTest, StartingWithoutADurationJumpsToTheEndAndStaysOff)
          [&] { return widget->get_transform()->get_localScale() == Vector3(2.0f, 2.0f, 2.0f); }},
         {"rotation",
          [&] { return KitTweenRotation::Begin(object, 0.0f, KestrumEngine::Quaternion::Euler(0.0f, 0.0f, 90.0f)); },
-         [&] {
-             return std::abs(widget->get_transform()->get_localRotation().get_eulerDegrees().z - 90.0f) < 0.01f;
-         }},
+         [&] { return std::abs(widget->get_transform()->get_localRotation().get_eulerDegrees().z - 90.0f) < 0.01f; }},
     };
     for (const Row& row : rows)
     {

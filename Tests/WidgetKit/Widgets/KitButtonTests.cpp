@@ -38,9 +38,9 @@ CORVANE_DEFINE_CLASS(kit_button_tests::ClickNoter, GameAssembly, "Tests.Kit", "C
 
 namespace kit_button_tests
 {
+using kestrum::test::KitTestQuad;
 using KestrumEngine::Color;
 using KestrumEngine::GameObject;
-using kestrum::test::KitTestQuad;
 using ::testing::ElementsAre;
 
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
