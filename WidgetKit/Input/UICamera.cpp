@@ -204,6 +204,26 @@ void UICamera::ForgetTouch(int32_t id)
     }
 }
 
+bool UICamera::KeyWentDown(int32_t key)
+{
+    return keyDownQuery != nullptr ? keyDownQuery->Invoke(key) : Input::GetKeyDownInt(key);
+}
+
+bool UICamera::KeyWentUp(int32_t key)
+{
+    return keyUpQuery != nullptr ? keyUpQuery->Invoke(key) : Input::GetKeyUpInt(key);
+}
+
+bool UICamera::KeyIsHeld(int32_t key)
+{
+    return keyHeldQuery != nullptr ? keyHeldQuery->Invoke(key) : Input::GetKeyInt(key);
+}
+
+float UICamera::AxisValue(corvane::String* axis)
+{
+    return axisQuery != nullptr ? axisQuery->Invoke(axis) : Input::GetAxis(axis);
+}
+
 Camera* UICamera::OwnCamera()
 {
     if (!KitAlive(ownCamera))
@@ -300,9 +320,9 @@ void UICamera::RunKeyUpkeep()
     if (mouseInput && selected != nullptr)
     {
         int32_t cancel = 0;
-        if (cancelKeyA != 0 && Input::GetKeyDownInt(cancelKeyA))
+        if (cancelKeyA != 0 && KeyWentDown(cancelKeyA))
             cancel = cancelKeyA;
-        else if (cancelKeyB != 0 && Input::GetKeyDownInt(cancelKeyB))
+        else if (cancelKeyB != 0 && KeyWentDown(cancelKeyB))
             cancel = cancelKeyB;
         if (cancel != 0)
         {
@@ -324,7 +344,7 @@ void UICamera::RunKeyUpkeep()
         return;
     if (scrollAxis != nullptr && scrollAxis->GetLength() > 0)
     {
-        const float value = Input::GetAxis(scrollAxis);
+        const float value = AxisValue(scrollAxis);
         if (value != 0.0f)
         {
             if (onScrolled != nullptr)
@@ -332,7 +352,7 @@ void UICamera::RunKeyUpkeep()
             Notify(hoverTarget, kScrollEvent, corvane::Box(corvane::ClassOf<float>(), &value));
         }
     }
-    const bool shift = Input::GetKeyInt(304) || Input::GetKeyInt(303);
+    const bool shift = KeyIsHeld(304) || KeyIsHeld(303);
     if (tooltipsEnabled && tooltipDueTime != 0.0f && (tooltipDueTime < UnscaledClock::get_Time() || shift))
     {
         tooltipTarget = hoverTarget;

@@ -19,7 +19,9 @@ class Rigidbody;
 class Rigidbody2D;
 class Transform;
 }
+class AxisQuery;
 class DepthEntry;
+class KeyStateQuery;
 class MoveCallback;
 class ObjectCallback;
 class ObjectFlagCallback;
@@ -28,6 +30,8 @@ class ObjectKeyCallback;
 class ObjectPairCallback;
 class ObjectVectorCallback;
 class SimpleCallback;
+class TouchCountQuery;
+class TouchQuery;
 
 // The input scheme of the pointer or key being processed.
 enum class InputScheme : int32_t
@@ -164,7 +168,17 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
     float tooltipDueTime = 0.0f;
     float nextRaycastTime = 0.0f;
 
+    // The key, axis and touch queries: the engine's while unset; game code may put its own.
+    static bool KeyWentDown(int32_t key);
+    static bool KeyWentUp(int32_t key);
+    static bool KeyIsHeld(int32_t key);
+    static float AxisValue(corvane::String* axis);
+
     // Class-wide state.
+    static inline KeyStateQuery* keyDownQuery = nullptr;
+    static inline KeyStateQuery* keyUpQuery = nullptr;
+    static inline KeyStateQuery* keyHeldQuery = nullptr;
+    static inline AxisQuery* axisQuery = nullptr;
     static inline SimpleCallback* onScreenSizeChanged = nullptr;
     static inline SimpleCallback* onCustomInputPoll = nullptr;
     static inline bool tooltipsEnabled = true;
@@ -205,6 +219,8 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
     static inline int32_t notifyDepth = 0;
     static inline bool eventsSuspended = false;
     static inline bool touchesSeenLastFrame = true;
+    static inline TouchCountQuery* touchCountQuery = nullptr;
+    static inline TouchQuery* touchQuery = nullptr;
 
     // The records; made on first use.
     static corvane::Array<PointerState*>* get_mousePointers();

@@ -5,6 +5,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
+#include <cstring>
 #include <string>
 
 using KestrumEngine::GameObject;
@@ -81,6 +82,54 @@ void SimpleCallback::Invoke()
     CallEach(this, nullptr);
 }
 
+namespace
+{
+template<class Result>
+Result Answer(System::MulticastDelegate* query, void** arguments)
+{
+    corvane::ResultSlot slot{};
+    query->InvokeInto(arguments, &slot);
+    Result result;
+    std::memcpy(&result, slot.bytes, sizeof(Result));
+    return result;
+}
+}
+
+bool KeyStateQuery::Invoke(int32_t key)
+{
+    void* arguments[] = {&key};
+    return Answer<bool>(this, arguments);
+}
+
+float AxisQuery::Invoke(corvane::String* axis)
+{
+    void* arguments[] = {axis};
+    return Answer<float>(this, arguments);
+}
+
+int32_t TouchCountQuery::Invoke()
+{
+    return Answer<int32_t>(this, nullptr);
+}
+
+InjectedTouch TouchQuery::Invoke(int32_t index)
+{
+    void* arguments[] = {&index};
+    return Answer<InjectedTouch>(this, arguments);
+}
+
+CORVANE_DEFINE_VALUE_TYPE(InjectedTouch, 20, WidgetKitAssembly, "", "InjectedTouch", corvane::kClassPublic,
+                          CORVANE_FIELD(finger, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic),
+                          CORVANE_FIELD(screenPosition, corvane::kFieldPublic),
+                          CORVANE_FIELD(taps, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(KeyStateQuery, WidgetKitAssembly, "", "KeyStateQuery",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<bool(int32_t)>("Invoke"))
+CORVANE_DEFINE_CLASS(AxisQuery, WidgetKitAssembly, "", "AxisQuery", corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<float(corvane::String*)>("Invoke"))
+CORVANE_DEFINE_CLASS(TouchCountQuery, WidgetKitAssembly, "", "TouchCountQuery",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<int32_t()>("Invoke"))
+CORVANE_DEFINE_CLASS(TouchQuery, WidgetKitAssembly, "", "TouchQuery", corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<InjectedTouch(int32_t)>("Invoke"))
 CORVANE_DEFINE_CLASS(ObjectCallback, WidgetKitAssembly, "", "ObjectCallback",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(GameObject*)>("Invoke"))

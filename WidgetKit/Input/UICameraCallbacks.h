@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "ScriptAPI/Math/Vector2.h"
 
@@ -67,4 +68,46 @@ class SimpleCallback : public System::MulticastDelegate
 {
     CORVANE_CLASS(SimpleCallback, System::MulticastDelegate)
     void Invoke();
+};
+
+// A touch as a touch query hook hands it to the event camera instead of the engine's.
+struct InjectedTouch
+{
+    CORVANE_VALUE_TYPE(InjectedTouch)
+    int32_t finger;
+    // The engine's touch phase: 0 began, 3 ended, 4 cancelled, others moving or held.
+    int32_t stage;
+    KestrumEngine::Vector2 screenPosition;
+    int32_t taps;
+};
+
+// The replaceable queries of the event camera; each answers from its single target (the last one
+// when several were combined).
+
+// (key code) -> whether it went down, went up or is held.
+class KeyStateQuery : public System::MulticastDelegate
+{
+    CORVANE_CLASS(KeyStateQuery, System::MulticastDelegate)
+    bool Invoke(int32_t key);
+};
+
+// (axis name) -> its value.
+class AxisQuery : public System::MulticastDelegate
+{
+    CORVANE_CLASS(AxisQuery, System::MulticastDelegate)
+    float Invoke(corvane::String* axis);
+};
+
+// () -> the number of touches this frame.
+class TouchCountQuery : public System::MulticastDelegate
+{
+    CORVANE_CLASS(TouchCountQuery, System::MulticastDelegate)
+    int32_t Invoke();
+};
+
+// (index) -> the touch.
+class TouchQuery : public System::MulticastDelegate
+{
+    CORVANE_CLASS(TouchQuery, System::MulticastDelegate)
+    InjectedTouch Invoke(int32_t index);
 };

@@ -35,6 +35,15 @@ float SquaredLength(Vector2 value)
     return value.x * value.x + value.y * value.y;
 }
 
+// The touch hook's touch, or the engine's in the same form.
+InjectedTouch ReadTouch(int32_t index)
+{
+    if (UICamera::touchQuery != nullptr)
+        return UICamera::touchQuery->Invoke(index);
+    const KestrumEngine::Touch touch = Input::GetTouch(index);
+    return InjectedTouch{touch.touchId, touch.phase, touch.position, touch.tapCount};
+}
+
 void SendPress(GameObject* target, bool pressed)
 {
     if (KitAlive(target) && UICamera::onPressChanged != nullptr)
@@ -83,21 +92,21 @@ void UICamera::PickAtPointer(Vector2 position)
 void UICamera::PollTouches()
 {
     activeScheme = InputScheme::TouchScheme;
-    const int32_t count = Input::get_touchCount();
+    const int32_t count = touchCountQuery != nullptr ? touchCountQuery->Invoke() : Input::get_touchCount();
     for (int32_t index = 0; index < count; ++index)
     {
-        const KestrumEngine::Touch touch = Input::GetTouch(index);
-        const int32_t id = multiTouch ? touch.touchId : 1;
+        const InjectedTouch touch = ReadTouch(index);
+        const int32_t id = multiTouch ? touch.finger : 1;
         activePointerId = id;
         activePointer = TouchPointer(id);
         PointerState* record = activePointer;
-        const bool pressed = touch.phase == kPhaseBegan || record->beganPending;
-        const bool released = touch.phase == kPhaseEnded || touch.phase == kPhaseCancelled;
+        const bool pressed = touch.stage == kPhaseBegan || record->beganPending;
+        const bool released = touch.stage == kPhaseEnded || touch.stage == kPhaseCancelled;
         record->beganPending = false;
         record->frameDelta =
             pressed ? Vector2(0.0f, 0.0f)
-                    : Vector2(touch.position.x - record->position.x, touch.position.y - record->position.y);
-        record->position = touch.position;
+                    : Vector2(touch.screenPosition.x - record->position.x, touch.screenPosition.y - record->position.y);
+        record->position = touch.screenPosition;
         PickAtPointer(record->position);
         record->previousTarget = record->currentTarget;
         record->currentTarget = rayTarget;
@@ -106,7 +115,7 @@ void UICamera::PollTouches()
             record->pressCamera = activeCamera;
         else if (KitAlive(record->pressTarget))
             activeCamera = record->pressCamera;
-        if (touch.tapCount > 1)
+        if (touch.taps > 1)
             record->lastClickTime = UnscaledClock::get_Time();
         AdvancePointer(pressed, released);
         // Records of ended touches go, so the table stays bounded whatever ids arrive.

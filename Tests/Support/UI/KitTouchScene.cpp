@@ -65,6 +65,10 @@ void KitTouchScene::ClearEventCameraState()
     UICamera::onKeyEvent = nullptr;
     UICamera::onPointerMoved = nullptr;
     UICamera::onScreenSizeChanged = UICamera::onCustomInputPoll = nullptr;
+    UICamera::keyDownQuery = UICamera::keyUpQuery = UICamera::keyHeldQuery = nullptr;
+    UICamera::axisQuery = nullptr;
+    UICamera::touchCountQuery = nullptr;
+    UICamera::touchQuery = nullptr;
     UICamera::selection = UICamera::hoverTarget = UICamera::rayTarget = nullptr;
     UICamera::fallbackTarget = UICamera::legacyEventSink = nullptr;
     UICamera::activePointer = nullptr;

@@ -97,3 +97,17 @@ TEST_F(UICameraMouseTest, ATooltipShowsAfterTheWaitOrAtOnceWithShift)
     EXPECT_THAT(KitEventRecorder::events, ElementsAreArray({"B:tooltip(true)"}));
 }
 }
+
+namespace ui_camera_mouse_tests
+{
+TEST_F(UICameraMouseTest, ACancelKeyDeselectsWhileTheMouseIsInUse)
+{
+    UICamera::SetSelectionTarget(m_A);
+    KitEventRecorder::events.clear();
+    (*m_Input)->SetKeyState(27, true);
+    MouseAt(300.0f, 20.0f);
+    (*m_Input)->SetKeyState(27, false);
+    EXPECT_EQ(UICamera::get_selectionTarget(), nullptr);
+    EXPECT_THAT(KitEventRecorder::events, ElementsAreArray({"A:select(false)"}));
+}
+}

@@ -1,7 +1,7 @@
+#include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/WidgetKit/Input/KitTwoTargetScene.h"
-#include "WidgetKit/Core/UnscaledClock.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Input/UICameraCallbacks.h"
 
@@ -9,6 +9,21 @@
 
 #include <string>
 #include <vector>
+
+namespace ui_camera_touch_tests
+{
+// Touches a test hands the event camera through its touch hooks, one list per frame.
+class ScriptedTouches : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(ScriptedTouches, KestrumEngine::CorvaneBehaviour)
+    int32_t Count() { return static_cast<int32_t>(frameTouches.size()); }
+    InjectedTouch Touch(int32_t index) { return frameTouches.at(static_cast<size_t>(index)); }
+    static inline std::vector<InjectedTouch> frameTouches;
+};
+}
+
+CORVANE_DEFINE_CLASS(ui_camera_touch_tests::ScriptedTouches, GameAssembly, "Tests.Kit", "ScriptedTouches",
+                     corvane::kClassPublic, CORVANE_METHOD(Count), CORVANE_METHOD(Touch))
 
 namespace ui_camera_touch_tests
 {
@@ -94,21 +109,26 @@ TEST_F(UICameraTouchTest, WithoutMultiTouchASecondFingerIsIgnoredAndFingersShare
                 ElementsAreArray({"A:press(true)", "A:select(true)", "A:press(false)", "A:click()"}));
 }
 
-// The shell's touches always report one tap, so a repeated tap is played on a record directly: a
-// tap count above 1 stamps the record's last click time at its step.
-TEST_F(UICameraTouchTest, AReleaseSoonAfterTheLastClickAlsoDoubleClicks)
+// The shell's touches always report one tap, so the repeated tap comes through the touch hooks.
+TEST_F(UICameraTouchTest, ATapCountOfTwoClicksTwiceThenDoubleClicks)
 {
-    UICamera::activeScheme = InputScheme::TouchScheme;
-    UICamera::activePointer = UICamera::TouchPointer(5);
-    PointerState* record = UICamera::activePointer;
-    record->currentTarget = m_A;
-    m_Camera->AdvancePointer(true, false);
-    record->lastClickTime = UnscaledClock::get_Time();
-    m_Camera->AdvancePointer(false, true);
-    UICamera::ForgetTouch(5);
-    UICamera::activePointer = nullptr;
+    auto* touches = NewHost("Touches")->AddComponent<ScriptedTouches>();
+    UICamera::touchCountQuery = static_cast<TouchCountQuery*>(System::MulticastDelegate::New(
+        corvane::ClassOf<TouchCountQuery>(), touches, *corvane::ClassOf<ScriptedTouches>().FindMethod("Count", 0)));
+    UICamera::touchQuery = static_cast<TouchQuery*>(System::MulticastDelegate::New(
+        corvane::ClassOf<TouchQuery>(), touches, *corvane::ClassOf<ScriptedTouches>().FindMethod("Touch", 1)));
+    const KestrumEngine::Vector2 onA(100.0f, 240.0f);
+    const InjectedTouch frames[] = {{3, 0, onA, 1}, {3, 3, onA, 1}, {3, 0, onA, 2}, {3, 3, onA, 2}};
+    for (const InjectedTouch& touch : frames)
+    {
+        ScriptedTouches::frameTouches = {touch};
+        Frame();
+    }
+    ScriptedTouches::frameTouches.clear();
     EXPECT_THAT(KitEventRecorder::events,
-                ElementsAreArray({"A:press(true)", "A:select(true)", "A:press(false)", "A:click()", "A:double()"}));
+                ElementsAreArray({"A:press(true)", "A:select(true)", "A:press(false)", "A:click()", "A:press(true)",
+                                  "A:press(false)", "A:click()", "A:double()"}));
+    EXPECT_EQ(UICamera::get_touchPointers()->count, 0);
 }
 
 TEST_F(UICameraTouchTest, TheFirstFrameAfterTheLastTouchDoesNotPollTheMouse)
