@@ -55,6 +55,12 @@ void KitEventRecorder::OnSelectionListener(KestrumEngine::GameObject* object, bo
     events.push_back("listener:select(" + NameOf(object) + "," + (selected ? "true" : "false") + ")");
 }
 
+void KitEventRecorder::OnFail()
+{
+    Note("fail", std::to_string(UICamera::notifyDepth));
+    corvane::RaiseException(corvane::CoreLibrary().GetImage(), "System", "InvalidOperationException", "handler failed");
+}
+
 void KitEventRecorder::OnNest()
 {
     ++nestedDeliveries;
@@ -68,4 +74,4 @@ CORVANE_DEFINE_CLASS(kit_input_tests::KitEventRecorder, GameAssembly, "Tests.Kit
                      CORVANE_METHOD(OnSelectionChange), CORVANE_METHOD(OnDragStart), CORVANE_METHOD(OnDragMove),
                      CORVANE_METHOD(OnDragOver), CORVANE_METHOD(OnDragOut), CORVANE_METHOD(OnDragEnd),
                      CORVANE_METHOD(OnDropHere), CORVANE_METHOD(OnTooltipToggle), CORVANE_METHOD(OnClickListener),
-                     CORVANE_METHOD(OnSelectionListener), CORVANE_METHOD(OnNest))
+                     CORVANE_METHOD(OnSelectionListener), CORVANE_METHOD(OnNest), CORVANE_METHOD(OnFail))

@@ -36,6 +36,8 @@ class KitEventRecorder : public KestrumEngine::CorvaneBehaviour
     void OnSelectionListener(KestrumEngine::GameObject* object, bool selected);
     // Sends itself the same event again, counting how deep the deliveries went.
     void OnNest();
+    // A handler that fails.
+    void OnFail();
 
     static inline std::vector<std::string> events;
     static inline bool throwOnListener = false;

@@ -33,6 +33,17 @@ TEST_F(UICameraDeliveryTest, EleventhNestedDeliveryIsTheLast)
     EXPECT_EQ(UICamera::notifyDepth, 0);
 }
 
+TEST_F(UICameraDeliveryTest, AFailingHandlerGivesItsNestingLevelBack)
+{
+    for (int round = 0; round < 12; ++round)
+        UICamera::Notify(m_A, "OnFail", nullptr);
+    EXPECT_EQ(UICamera::notifyDepth, 0);
+    EXPECT_EQ(KitEventRecorder::events.size(), 12u) << "every delivery still arrives";
+    EXPECT_EQ(KitEventRecorder::events.back(), "A:fail(1)");
+    UICamera::Notify(m_A, "OnNest", nullptr);
+    EXPECT_EQ(KitEventRecorder::nestedDeliveries, 11);
+}
+
 TEST_F(UICameraDeliveryTest, TheLegacySinkHearsEachEventOnce)
 {
     UICamera::legacyEventSink = m_B;
