@@ -41,6 +41,23 @@ bool CandidateIsShown(GameObject* object)
     return !KitAlive(rect) || rect->effectiveAlpha >= kVisibleAlpha;
 }
 
+// A shown candidate with a depth joins the buffer; one whose widgets are all switched off never
+// competes.
+void AddCandidate(UICamera::HitList* buffer, GameObject* object, Vector3 point, const RaycastHit& hit)
+{
+    if (!CandidateIsShown(object))
+        return;
+    const int32_t depth = ZindleTools::LowestPickDepth(object);
+    if (depth == INT_MAX)
+        return;
+    DepthEntry* entry = DepthEntry::New();
+    entry->raycastDepth = depth;
+    entry->hit = hit;
+    entry->worldPoint = point;
+    entry->target = object;
+    buffer->Add(entry);
+}
+
 // The ground plane of the 2D modes, z = 0, seen from the negative side.
 bool MeetGroundPlane(Ray ray, Vector3& point)
 {
@@ -173,23 +190,8 @@ bool UICamera::PickWidgets3D(Ray ray, float distance, int32_t mask)
         rayTarget = object;
         return true;
     }
-    HitList* buffer = get_hitBuffer();
     for (int32_t i = 0; i < count; ++i)
-    {
-        const RaycastHit hit = (*hits)[i];
-        GameObject* object = hit.get_collider()->get_gameObject();
-        if (!CandidateIsShown(object))
-            continue;
-        const int32_t depth = ZindleTools::LowestPickDepth(object);
-        if (depth == INT_MAX)
-            continue;
-        DepthEntry* entry = DepthEntry::New();
-        entry->raycastDepth = depth;
-        entry->hit = hit;
-        entry->worldPoint = hit.get_point();
-        entry->target = object;
-        buffer->Add(entry);
-    }
+        AddCandidate(get_hitBuffer(), (*hits)[i].get_collider()->get_gameObject(), (*hits)[i].get_point(), (*hits)[i]);
     return PickOrderedHits(true);
 }
 
@@ -210,21 +212,8 @@ bool UICamera::PickWidgets2D(Ray ray, int32_t mask)
         rayTarget = object;
         return true;
     }
-    HitList* buffer = get_hitBuffer();
     for (int32_t i = 0; i < count; ++i)
-    {
-        GameObject* object = (*colliders)[i]->get_gameObject();
-        if (!CandidateIsShown(object))
-            continue;
-        const int32_t depth = ZindleTools::LowestPickDepth(object);
-        if (depth == INT_MAX)
-            continue;
-        DepthEntry* entry = DepthEntry::New();
-        entry->raycastDepth = depth;
-        entry->worldPoint = point;
-        entry->target = object;
-        buffer->Add(entry);
-    }
+        AddCandidate(get_hitBuffer(), (*colliders)[i]->get_gameObject(), point, RaycastHit{});
     return PickOrderedHits(false);
 }
 

@@ -1,6 +1,9 @@
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider.h"
+#include "ScriptAPI/Physics/Collider2D.h"
 #include "ScriptAPI/Physics/Rigidbody.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/UI/KitTouchScene.h"
@@ -145,5 +148,29 @@ TEST_F(UICameraPickingTest, InTheSceneModeTheFirstCamerasFlagDecidesWhetherTheBo
     EXPECT_EQ(Picked(), "Part");
     top->hitsReachColliders = false;
     EXPECT_EQ(Picked(), "Body") << "redirected to the body above the hit";
+}
+}
+
+namespace ui_camera_picking_tests
+{
+TEST_F(UICameraPickingTest, TheTwoDimensionalWidgetModeOrdersTheCollidersAtThePointByDepth)
+{
+    kestrum::test::EngineManagerScope<Physics2DSettings> settings(kPhysics2DSettingsSlot);
+    settings->AwakeFromLoad(0);
+    m_Camera->raycastMode = UICamera::RaycastMode::Widgets2D;
+    KitPanel* panel = NewPanel("Flat panel");
+    GameObject* low = NewQuad("low", panel, 2, m_Material)->get_gameObject();
+    GameObject* high = NewQuad("high", panel, 9, m_Material)->get_gameObject();
+    for (GameObject* object : {high, low})
+    {
+        object->get_transform()->set_position(Vector3(100.0f, 240.0f, 0.0f));
+        object->AddComponent<KestrumEngine::BoxCollider2D>()->set_size(KestrumEngine::Vector2(40.0f, 40.0f));
+    }
+    EXPECT_EQ(Picked(), "high");
+    EXPECT_NEAR(UICamera::lastHitPoint.x, 100.0f, 0.001f);
+    EXPECT_NEAR(UICamera::lastHitPoint.y, 240.0f, 0.001f);
+    EXPECT_EQ(UICamera::lastHitPoint.z, 0.0f) << "on the z = 0 plane";
+    high->SetActive(false);
+    EXPECT_EQ(Picked(), "low") << "a lone collider at the point";
 }
 }
