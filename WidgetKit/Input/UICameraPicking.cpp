@@ -14,6 +14,7 @@
 #include "WidgetKit/Input/DepthEntry.h"
 #include "WidgetKit/Input/UICamera.h"
 #include "WidgetKit/Rendering/KitPanel.h"
+#include "WidgetKit/Widgets/KitHitTest.h"
 #include "WidgetKit/Widgets/KitWidget.h"
 
 #include <climits>
@@ -31,12 +32,12 @@ namespace
 {
 constexpr float kVisibleAlpha = 0.001f;
 
-// Tests 1 and 2 of a candidate: a widget must be shown, an object without one must not sit under
-// a transparent rect.
-bool CandidateIsShown(GameObject* object)
+// Tests 1 and 2 of a candidate: a widget must be shown and accept the point, an object without one
+// must not sit under a transparent rect.
+bool CandidateIsShown(GameObject* object, Vector3 point)
 {
     if (KitWidget* widget = object->GetComponent<KitWidget>(); KitAlive(widget))
-        return widget->IsShown();
+        return widget->IsShown() && (widget->hitTest == nullptr || widget->hitTest->Invoke(point));
     KitRect* rect = KestrumEngine::FindComponentUpwards<KitRect>(object);
     return !KitAlive(rect) || rect->effectiveAlpha >= kVisibleAlpha;
 }
@@ -45,7 +46,7 @@ bool CandidateIsShown(GameObject* object)
 // competes.
 void AddCandidate(UICamera::HitList* buffer, GameObject* object, Vector3 point, const RaycastHit& hit)
 {
-    if (!CandidateIsShown(object))
+    if (!CandidateIsShown(object, point))
         return;
     const int32_t depth = ZindleTools::LowestPickDepth(object);
     if (depth == INT_MAX)
@@ -183,7 +184,7 @@ bool UICamera::PickWidgets3D(Ray ray, float distance, int32_t mask)
     {
         const RaycastHit hit = (*hits)[0];
         GameObject* object = hit.get_collider()->get_gameObject();
-        if (!CandidateIsShown(object) || !PanelsShowPoint(hit.get_point(), object))
+        if (!CandidateIsShown(object, hit.get_point()) || !PanelsShowPoint(hit.get_point(), object))
             return false;
         lastPhysicsHit = hit;
         lastHitPoint = hit.get_point();
@@ -207,7 +208,7 @@ bool UICamera::PickWidgets2D(Ray ray, int32_t mask)
     if (count == 1)
     {
         GameObject* object = (*colliders)[0]->get_gameObject();
-        if (!CandidateIsShown(object) || !PanelsShowPoint(point, object))
+        if (!CandidateIsShown(object, point) || !PanelsShowPoint(point, object))
             return false;
         rayTarget = object;
         return true;

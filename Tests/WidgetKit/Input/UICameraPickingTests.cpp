@@ -1,3 +1,4 @@
+#include "Game/GameAssembly.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -8,10 +9,24 @@
 #include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/UI/KitTouchScene.h"
 #include "WidgetKit/Input/UICamera.h"
+#include "WidgetKit/Widgets/KitHitTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace ui_camera_picking_tests
+{
+// A widget's hit test that refuses every point left of x = 100.
+class RightHalfOnly : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(RightHalfOnly, KestrumEngine::CorvaneBehaviour)
+    bool Accepts(KestrumEngine::Vector3 point) { return point.x >= 100.0f; }
+};
+}
+
+CORVANE_DEFINE_CLASS(ui_camera_picking_tests::RightHalfOnly, GameAssembly, "Tests.Kit", "RightHalfOnly",
+                     corvane::kClassPublic, CORVANE_METHOD(Accepts))
 
 namespace ui_camera_picking_tests
 {
@@ -172,5 +187,22 @@ TEST_F(UICameraPickingTest, TheTwoDimensionalWidgetModeOrdersTheCollidersAtThePo
     EXPECT_EQ(UICamera::lastHitPoint.z, 0.0f) << "on the z = 0 plane";
     high->SetActive(false);
     EXPECT_EQ(Picked(), "low") << "a lone collider at the point";
+}
+}
+
+namespace ui_camera_picking_tests
+{
+TEST_F(UICameraPickingTest, AWidgetsHitTestCanRefuseThePoint)
+{
+    GameObject* under = Place({"under", 0, 3, 1.0f, false, 1.0f});
+    GameObject* picky = Place({"picky", 0, 7, 1.0f, false, -1.0f});
+    auto* judge = picky->AddComponent<RightHalfOnly>();
+    picky->GetComponent<KitWidget>()->hitTest = static_cast<KitHitTest*>(System::MulticastDelegate::New(
+        corvane::ClassOf<KitHitTest>(), judge, *corvane::ClassOf<RightHalfOnly>().FindMethod("Accepts", 1)));
+    Frame();
+    ASSERT_TRUE(UICamera::PickTarget(Vector3(90.0f, 240.0f, 0.0f)));
+    EXPECT_EQ(UICamera::rayTarget, under);
+    ASSERT_TRUE(UICamera::PickTarget(Vector3(110.0f, 240.0f, 0.0f)));
+    EXPECT_EQ(UICamera::rayTarget, picky);
 }
 }
