@@ -1,6 +1,7 @@
 #include "WidgetKit/Input/UICamera.h"
 
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Application/Application.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
 #include "ScriptAPI/Input/Input.h"
@@ -437,6 +438,12 @@ void UICamera::OnApplicationPause(bool)
     activePointer = before;
 }
 
+namespace
+{
+constexpr const char* kStickyPressObsolete = "Use new OnDragStart / OnDragOver / OnDragOut / OnDragEnd events instead";
+constexpr const char* kEventSinkObsolete = "Use delegates instead such as UICamera.onClick, UICamera.onHover, etc.";
+}
+
 CORVANE_DEFINE_CLASS(
     UICamera, WidgetKitAssembly, "", "UICamera", corvane::kClassPublic,
     CORVANE_FIELD(raycastMode, corvane::kFieldPublic), CORVANE_FIELD(hitsReachColliders, corvane::kFieldPublic),
@@ -455,4 +462,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(nextRaycastTime, corvane::kFieldPrivate), CORVANE_METHOD(Awake, corvane::kMethodPrivate),
     CORVANE_METHOD(OnEnable, corvane::kMethodPrivate), CORVANE_METHOD(OnDisable, corvane::kMethodPrivate),
     CORVANE_METHOD(Start, corvane::kMethodPrivate), CORVANE_METHOD(Update, corvane::kMethodPrivate),
-    CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate), CORVANE_METHOD(OnApplicationPause, corvane::kMethodPrivate))
+    CORVANE_METHOD(LateUpdate, corvane::kMethodPrivate), CORVANE_METHOD(OnApplicationPause, corvane::kMethodPrivate),
+    CORVANE_METHOD(get_legacyStickyPress).With(corvane::Attribute<System::ObsoleteAttribute>(kStickyPressObsolete)),
+    CORVANE_METHOD(get_legacyEventSink).With(corvane::Attribute<System::ObsoleteAttribute>(kEventSinkObsolete)),
+    CORVANE_METHOD(set_legacyEventSink).With(corvane::Attribute<System::ObsoleteAttribute>(kEventSinkObsolete)))

@@ -107,6 +107,10 @@ class UICamera : public KestrumEngine::CorvaneBehaviour
     static void set_NotificationsBlocked(bool value) { eventsSuspended = value; }
     // The engine camera of the component's object, cached.
     KestrumEngine::Camera* OwnCamera();
+    // Old members kept for old callers; marked deprecated.
+    bool get_legacyStickyPress() { return true; }
+    static KestrumEngine::GameObject* get_legacyEventSink() { return legacyEventSink; }
+    static void set_legacyEventSink(KestrumEngine::GameObject* value) { legacyEventSink = value; }
 
     // Picking: the object under the screen point, left in rayTarget; false when nothing is there.
     static bool PickTarget(KestrumEngine::Vector3 screenPoint);

@@ -1,3 +1,5 @@
+#include "Platform/Corvane/CustomAttributes.h"
+#include "Platform/Corvane/System/ObsoleteAttribute.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/WidgetKit/Input/KitTwoTargetScene.h"
@@ -91,5 +93,28 @@ TEST_F(UICameraStateTest, APointOutsideTheTopCameraIsPickedByALowerOne)
     ASSERT_TRUE(UICamera::PickTarget(KestrumEngine::Vector3(220.0f, 240.0f, 0.0f)));
     EXPECT_EQ(UICamera::rayTarget, m_B);
     EXPECT_EQ(UICamera::activeCamera, m_Camera->OwnCamera());
+}
+}
+
+namespace ui_camera_state_tests
+{
+TEST_F(UICameraStateTest, TheOldMembersStillAnswerAndCarryTheirDeprecationTexts)
+{
+    EXPECT_TRUE(m_Camera->get_legacyStickyPress());
+    UICamera::set_legacyEventSink(m_A);
+    EXPECT_EQ(UICamera::legacyEventSink, m_A);
+    const corvane::Class& camera = corvane::ClassOf<UICamera>();
+    auto obsoleteText = [&](const char* name, int parameters) -> std::string {
+        const corvane::Method* method = camera.FindMethod(name, parameters);
+        if (method == nullptr)
+            return "missing";
+        auto* mark = static_cast<System::ObsoleteAttribute*>(
+            corvane::GetCustomAttribute(method->attributes, corvane::ClassOf<System::ObsoleteAttribute>()));
+        return mark != nullptr && mark->get_Message() != nullptr ? mark->get_Message()->ToUtf8() : "none";
+    };
+    EXPECT_EQ(obsoleteText("get_legacyStickyPress", 0),
+              "Use new OnDragStart / OnDragOver / OnDragOut / OnDragEnd events instead");
+    EXPECT_EQ(obsoleteText("set_legacyEventSink", 1),
+              "Use delegates instead such as UICamera.onClick, UICamera.onHover, etc.");
 }
 }
