@@ -5,6 +5,7 @@
 #include "Platform/Corvane/System/Reflection.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
+#include "WidgetKit/Core/KitMainThread.h"
 #include "WidgetKit/WidgetKitAssembly.h"
 
 #include <string>
@@ -484,6 +485,7 @@ bool EventDelegate::Erase(List* list, EventDelegate* entry)
 
 void EventDelegate::CallAll(List* list)
 {
+    AssertKitMainThread();
     if (list == nullptr)
         return;
     // By index over the live list: entries may remove themselves or add others while they run.

@@ -51,6 +51,9 @@ class ZindleTools : public corvane::Object
     static void SetChildrenActive(KestrumEngine::GameObject* object, bool state);
 
     // Depths.
+    // The pick depth of the object's own widget; else the lowest of the enabled widgets below it
+    // (the largest int when none is enabled, 0 without widgets).
+    static int32_t LowestPickDepth(KestrumEngine::GameObject* object);
     // One above the highest draw depth of the widgets in the object and below it; 0 without any.
     static int32_t NextWidgetDepth(KestrumEngine::GameObject* object);
     // Sorted by depth (stable), then numbered from 0 with equal depths kept equal.

@@ -4,6 +4,24 @@
 
 #include <climits>
 
+int32_t ZindleTools::LowestPickDepth(KestrumEngine::GameObject* object)
+{
+    if (!KestrumEngine::Object::op_Implicit(object))
+        return 0;
+    if (KitWidget* own = object->GetComponent<KitWidget>(); KestrumEngine::Object::op_Implicit(own))
+        return own->PickDepth();
+    corvane::Array<KitWidget*>* widgets = object->GetComponentsInChildren<KitWidget>(false);
+    if (widgets->GetLength() == 0)
+        return 0;
+    int32_t lowest = INT_MAX;
+    for (KitWidget* widget : *widgets)
+    {
+        if (widget->get_enabled() && widget->PickDepth() < lowest)
+            lowest = widget->PickDepth();
+    }
+    return lowest;
+}
+
 int32_t ZindleTools::NextWidgetDepth(KestrumEngine::GameObject* object)
 {
     if (!KestrumEngine::Object::op_Implicit(object))

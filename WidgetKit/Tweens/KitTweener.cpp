@@ -26,6 +26,16 @@ float KitTweener::get_rate()
     return rate;
 }
 
+void KitTweener::ResetForBegin(float duration)
+{
+    started = false;
+    length = duration;
+    progress = 0.0f;
+    // Always forward, whatever the direction the tween last played in.
+    rate = Mathf::Abs(get_rate());
+    repeatMode = 0;
+}
+
 void KitTweener::set_progress(float value)
 {
     progress = Mathf::Saturate(value);

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+namespace KestrumEngine
+{
+class GameObject;
+}
+
 // The base of the kit's tweens, in its first form: time keeping on the unscaled or scaled clock,
 // a start delay, once, loop and ping-pong modes, easings and the finished callbacks. A subclass
 // turns the shaped progress (0..1) into its property in ApplyProgress.
@@ -30,6 +35,14 @@ class KitTweener : public KestrumEngine::CorvaneBehaviour
     static float BounceCurve(float x);
 
     virtual void ApplyProgress(float, bool) {}
+
+    // The group-0 tween of kind T on the object (added when there is none), reset to play once
+    // forward over the duration from the start, and enabled; none when it cannot be added. The
+    // tween kinds' own Begin operations start through it (KitTweenBegin.h).
+    template<class T>
+    static T* Begin(KestrumEngine::GameObject* target, float duration);
+    // Back to the beginning of a forward run of the duration.
+    void ResetForBegin(float duration);
 
     void Update();
     void Start() { Update(); }

@@ -241,7 +241,7 @@ CORVANE_DEFINE_CLASS(KitWidget, WidgetKitAssembly, "", "KitWidget", corvane::kCl
                      CORVANE_FIELD(drawFraction, corvane::kFieldPublic), CORVANE_FIELD(panel, corvane::kFieldPrivate),
                      CORVANE_FIELD(drawCall, corvane::kFieldPrivate), CORVANE_FIELD(renderHook, corvane::kFieldPublic),
                      CORVANE_FIELD(hideWhenOffScreen, corvane::kFieldPublic),
-                     CORVANE_FIELD(changeHook, corvane::kFieldPublic),
+                     CORVANE_FIELD(changeHook, corvane::kFieldPublic), CORVANE_FIELD(hitTest, corvane::kFieldPublic),
                      CORVANE_METHOD(OnDisable, corvane::kMethodPrivate), CORVANE_METHOD(get_width),
                      CORVANE_METHOD(set_width), CORVANE_METHOD(get_height), CORVANE_METHOD(set_height),
                      CORVANE_METHOD(get_depth), CORVANE_METHOD(set_depth), CORVANE_METHOD(PickDepth))

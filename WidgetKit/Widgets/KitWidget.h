@@ -20,6 +20,7 @@ namespace System
 {
 class Action;
 }
+class KitHitTest;
 class KitPanel;
 class KitRenderHook;
 class UIDrawCall;
@@ -139,6 +140,8 @@ class KitWidget : public KitRect
     KestrumEngine::Vector3 lastCornerLow{0.0f, 0.0f, 0.0f};
     KestrumEngine::Vector3 lastCornerHigh{0.0f, 0.0f, 0.0f};
     System::Action* changeHook = nullptr;
+    // When set, picking asks it whether the widget may be picked at a point.
+    KitHitTest* hitTest = nullptr;
     int32_t alphaFrame = -1;
 
 private:

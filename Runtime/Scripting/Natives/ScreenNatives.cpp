@@ -5,43 +5,54 @@
 
 namespace
 {
+// A process that has no screen (yet) answers a screen of nothing and drops the requests, so a
+// script that asks early does not bring the process down.
 void Cursor_set_visible(bool visible)
 {
-    GetScreenManager()->SetShowCursor(visible);
+    if (ScreenManager* screen = GetScreenManager())
+        screen->SetShowCursor(visible);
 }
 
 Resolution Screen_get_currentResolution()
 {
-    return GetScreenManager()->GetCurrentResolution();
+    ScreenManager* screen = GetScreenManager();
+    return screen != nullptr ? screen->GetCurrentResolution() : Resolution{};
 }
 
 void Screen_SetResolution(int32_t width, int32_t height, bool fullScreen, int32_t preferredRefreshRate)
 {
-    GetScreenManager()->SetRequestedResolution(width, height, fullScreen ? 1 : 0, preferredRefreshRate);
+    if (ScreenManager* screen = GetScreenManager())
+        screen->SetRequestedResolution(width, height, fullScreen ? 1 : 0, preferredRefreshRate);
 }
 
 int32_t Screen_get_width()
 {
-    return GetScreenManager()->GetWidth();
+    ScreenManager* screen = GetScreenManager();
+    return screen != nullptr ? screen->GetWidth() : 0;
 }
 
 int32_t Screen_get_height()
 {
-    return GetScreenManager()->GetHeight();
+    ScreenManager* screen = GetScreenManager();
+    return screen != nullptr ? screen->GetHeight() : 0;
 }
 
 float Screen_get_dpi()
 {
-    return GetScreenManager()->GetDPI();
+    ScreenManager* screen = GetScreenManager();
+    return screen != nullptr ? screen->GetDPI() : 0.0f;
 }
 
 bool Screen_get_fullScreen()
 {
-    return GetScreenManager()->GetIsFullscreen();
+    ScreenManager* screen = GetScreenManager();
+    return screen != nullptr && screen->GetIsFullscreen();
 }
 
 void Screen_set_fullScreen(bool fullScreen)
 {
+    if (GetScreenManager() == nullptr)
+        return;
     ScreenManager& screen = *GetScreenManager();
     // A pending request counts as the state: the last request wins and repeats add nothing.
     const int32_t pending = screen.GetRequestedFullscreen();

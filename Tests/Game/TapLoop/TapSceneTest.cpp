@@ -1,6 +1,5 @@
 #include "Tests/Game/TapLoop/TapSceneTest.h"
 
-#include "Classes/TouchInput.h"
 #include "Game/Creatures/Common/DragTarget.h"
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -62,11 +61,7 @@ void TapSceneTest::SetUp()
     SetScreenManager(&m_Screen);
     m_PreviousFlags = OSVersionFlags;
     OSVersionFlags = OSVersionFlagsFromVersion("10.0");
-    InitTouchInput();
-    m_Injector = std::make_unique<shell::TouchInjector>(m_View);
-    m_Injector->SetReceiver([](std::span<const shell::TouchRef> touches, std::span<const shell::TouchRef> all) {
-        ProcessTouchEvents(touches, all);
-    });
+    m_Touches.emplace(m_View);
 
     m_Camera = NewObject("Main Camera")->AddComponent<KestrumEngine::Camera>();
     m_Camera->set_orthographic(true);
@@ -98,8 +93,7 @@ void TapSceneTest::TearDown()
     InputFocus::Release();
     ActiveContent::instance = nullptr;
     m_Progress->get_TapModel()->Release();
-    m_Injector.reset();
-    ShutdownTouchInput();
+    m_Touches.reset();
     OSVersionFlags = m_PreviousFlags;
     SetScreenManager(m_PreviousScreen);
     m_Input.reset();
@@ -112,27 +106,12 @@ void TapSceneTest::TearDown()
 
 void TapSceneTest::Run(const std::vector<std::string>& script)
 {
-    for (const std::string& step : script)
-    {
-        if (step == "frame")
-        {
-            Frame();
-            continue;
-        }
-        shell::FingerEvent event;
-        std::string error;
-        ASSERT_TRUE(shell::ParseFingerEventLine(step, event, error)) << error;
-        m_TouchClock += 0.001;
-        m_Injector->Inject(event, m_TouchClock);
-    }
+    m_Touches->Run(script, [this] { Frame(); });
 }
 
 void TapSceneTest::Frame()
 {
-    EndTouchFrame();
-    (*m_Input)->ProcessInput(kFrameSeconds);
-    m_Loop->RunFrame();
-    (*m_Input)->InputEndFrame();
+    kestrum::test::RunInputFrame(**m_Input, *m_Loop, kFrameSeconds);
 }
 
 GameObject* TapSceneTest::NewObject(const char* name, int32_t layer)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Classes/Kestrum/ShellState.h"
-#include "Platform/Shell/TouchInjector.h"
+#include "Platform/Shell/TouchObjects.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/FakePhysicsQueries.h"
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/InjectedTouches.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "UISystem/EventSystem/InputModuleBase.h"
 
@@ -76,7 +77,7 @@ protected:
     std::unique_ptr<kestrum::test::FakePhysicsQueries> m_Queries;
     std::optional<kestrum::test::EngineManagerScope<InputManager>> m_Input;
     std::optional<kestrum::test::EngineManagerScope<TagManager>> m_Tags;
-    std::unique_ptr<shell::TouchInjector> m_Injector;
+    std::optional<kestrum::test::InjectedTouches> m_Touches;
     PlayerProgress* m_Progress = nullptr;
     KestrumEngine::Camera* m_Camera = nullptr;
     EventSystem* m_EventSystem = nullptr;
@@ -86,6 +87,5 @@ protected:
 private:
     ScreenManager* m_PreviousScreen = nullptr;
     OSVersionFlagsRecord m_PreviousFlags;
-    double m_TouchClock = 1.0;
 };
 }

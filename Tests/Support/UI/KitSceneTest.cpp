@@ -7,6 +7,12 @@
 
 namespace kestrum::test
 {
+void KitSceneTest::SetUp()
+{
+    GameFixture::SetUp();
+    m_Input.emplace(kInputManagerSlot);
+}
+
 void KitSceneTest::TearDown()
 {
     // Children first: a destroyed parent takes its children with it.
@@ -16,6 +22,7 @@ void KitSceneTest::TearDown()
             DestroyObjectHighLevel(host);
     }
     m_Hosts.clear();
+    m_Input.reset();
     GameFixture::TearDown();
 }
 

@@ -122,6 +122,19 @@ TEST_F(PlatformNativesTest, FullScreenKeepsOnePendingRequest)
     EXPECT_EQ(resolution.refreshRate, 60);
 }
 
+TEST_F(PlatformNativesTest, WithoutAScreenTheQueriesAnswerNothingAndRequestsAreDropped)
+{
+    SetScreenManager(nullptr);
+    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.Screen::get_width")(), 0);
+    EXPECT_EQ(Native<int32_t (*)()>("KestrumEngine.Screen::get_height")(), 0);
+    EXPECT_EQ(Native<float (*)()>("KestrumEngine.Screen::get_dpi")(), 0.0f);
+    EXPECT_FALSE(Native<bool (*)()>("KestrumEngine.Screen::get_fullScreen")());
+    EXPECT_EQ(Native<Resolution (*)()>("KestrumEngine.Screen::get_currentResolution")().width, 0);
+    Native<void (*)(bool)>("KestrumEngine.Screen::set_fullScreen")(true);
+    Native<void (*)(int32_t, int32_t, bool, int32_t)>("KestrumEngine.Screen::SetResolution")(640, 1136, true, 30);
+    Native<void (*)(bool)>("KestrumEngine.Cursor::set_visible")(false);
+}
+
 TEST_F(PlatformNativesTest, KeyboardOpensThroughItsRecordAndToleratesAMissingOne)
 {
     struct Arguments

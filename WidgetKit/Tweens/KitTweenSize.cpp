@@ -1,0 +1,76 @@
+#include "WidgetKit/Tweens/KitTweenSize.h"
+
+#include "ScriptAPI/Math/Mathf.h"
+#include "WidgetKit/Tweens/KitTweenBegin.h"
+#include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitWidget.h"
+
+namespace
+{
+// Looked up again whenever it is missing.
+KitWidget* WidgetOf(KitTweener* tween, KitWidget*& cached)
+{
+    if (!KitAlive(cached))
+        cached = tween->GetComponent<KitWidget>();
+    return KitAlive(cached) ? cached : nullptr;
+}
+
+// To the nearest whole pixel, halves to the even one.
+int32_t BlendPixels(int32_t start, int32_t end, float factor)
+{
+    return KestrumEngine::Mathf::RoundToInt(BlendUnclamped(static_cast<float>(start), static_cast<float>(end), factor));
+}
+}
+
+KitTweenHeight* KitTweenHeight::Begin(KitWidget* widget, float duration, int32_t height)
+{
+    return KitAlive(widget) ? BeginTowards<KitTweenHeight>(widget->get_gameObject(), duration, height) : nullptr;
+}
+
+int32_t KitTweenHeight::get_value()
+{
+    KitWidget* widget = WidgetOf(this, tweenedWidget);
+    return widget != nullptr ? widget->get_height() : 0;
+}
+
+void KitTweenHeight::set_value(int32_t height)
+{
+    if (KitWidget* widget = WidgetOf(this, tweenedWidget))
+        widget->set_height(height);
+}
+
+void KitTweenHeight::ApplyProgress(float factor, bool)
+{
+    set_value(BlendPixels(startValue, endValue, factor));
+}
+
+KitTweenWidth* KitTweenWidth::Begin(KitWidget* widget, float duration, int32_t width)
+{
+    return KitAlive(widget) ? BeginTowards<KitTweenWidth>(widget->get_gameObject(), duration, width) : nullptr;
+}
+
+int32_t KitTweenWidth::get_value()
+{
+    KitWidget* widget = WidgetOf(this, tweenedWidget);
+    return widget != nullptr ? widget->get_width() : 0;
+}
+
+void KitTweenWidth::set_value(int32_t width)
+{
+    if (KitWidget* widget = WidgetOf(this, tweenedWidget))
+        widget->set_width(width);
+}
+
+void KitTweenWidth::ApplyProgress(float factor, bool)
+{
+    set_value(BlendPixels(startValue, endValue, factor));
+}
+
+CORVANE_DEFINE_CLASS(KitTweenHeight, WidgetKitAssembly, "", "KitTweenHeight", corvane::kClassPublic,
+                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
+                     CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
+                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))
+CORVANE_DEFINE_CLASS(KitTweenWidth, WidgetKitAssembly, "", "KitTweenWidth", corvane::kClassPublic,
+                     CORVANE_FIELD(startValue, corvane::kFieldPublic), CORVANE_FIELD(endValue, corvane::kFieldPublic),
+                     CORVANE_FIELD(tweenedWidget, corvane::kFieldPrivate), CORVANE_METHOD(CaptureStart),
+                     CORVANE_METHOD(CaptureEnd), CORVANE_METHOD(ApplyStart), CORVANE_METHOD(ApplyEnd))

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "WidgetKit/Tweens/KitTweener.h"
+
+#include <cstdint>
+
+class KitWidget;
+
+// Tweens the pixel height of the object's widget, through the widget's own size rules.
+class KitTweenHeight : public KitTweener
+{
+    CORVANE_CLASS(KitTweenHeight, KitTweener)
+
+    // Placed on the widget's object, from its height.
+    static KitTweenHeight* Begin(KitWidget* widget, float duration, int32_t height);
+    // 0 and no write without a widget.
+    int32_t get_value();
+    void set_value(int32_t height);
+    void ApplyProgress(float factor, bool finished) override;
+    void CaptureStart() { startValue = get_value(); }
+    void CaptureEnd() { endValue = get_value(); }
+    void ApplyStart() { set_value(startValue); }
+    void ApplyEnd() { set_value(endValue); }
+
+    int32_t startValue = 100;
+    int32_t endValue = 100;
+    KitWidget* tweenedWidget = nullptr;
+};
+
+// Tweens the pixel width of the object's widget, through the widget's own size rules.
+class KitTweenWidth : public KitTweener
+{
+    CORVANE_CLASS(KitTweenWidth, KitTweener)
+
+    // Placed on the widget's object, from its width.
+    static KitTweenWidth* Begin(KitWidget* widget, float duration, int32_t width);
+    // 0 and no write without a widget.
+    int32_t get_value();
+    void set_value(int32_t width);
+    void ApplyProgress(float factor, bool finished) override;
+    void CaptureStart() { startValue = get_value(); }
+    void CaptureEnd() { endValue = get_value(); }
+    void ApplyStart() { set_value(startValue); }
+    void ApplyEnd() { set_value(endValue); }
+
+    int32_t startValue = 100;
+    int32_t endValue = 100;
+    KitWidget* tweenedWidget = nullptr;
+};
