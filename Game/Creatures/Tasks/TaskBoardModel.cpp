@@ -19,9 +19,12 @@
 
 namespace TaskBoardParts
 {
-TaskTable& Tasks()
+// The game data's task table; null when the data has none (its load has logged that), which the
+// board takes for a table without tasks.
+TaskTable* Tasks()
 {
-    return corvane::Required(corvane::Required(GameData::get_Instance()).taskTable);
+    GameData* data = GameData::get_Instance();
+    return data != nullptr ? data->taskTable : nullptr;
 }
 
 corvane::String* Text(const char* text)
@@ -105,12 +108,14 @@ void TaskBoardModel::AddOrReplace(TaskEntry* entry, int32_t slot)
 
 TaskEntry* TaskBoardModel::FirstOfSequence()
 {
-    TaskTable& table = TaskBoardParts::Tasks();
-    TaskTable::DefinitionList* sequence = table.AvailableSorted();
+    TaskTable* table = TaskBoardParts::Tasks();
+    if (table == nullptr)
+        return nullptr;
+    TaskTable::DefinitionList* sequence = table->AvailableSorted();
     sequence->RemoveAll([this](QuestDefinition* row) { return !BelowTier(row); });
     for (QuestDefinition* row : *sequence)
     {
-        const int32_t id = table.IdOf(row);
+        const int32_t id = table->IdOf(row);
         if (ContainsTask(id))
             continue;
         TaskEntry* entry = CreateEntry(id);
@@ -129,15 +134,16 @@ TaskEntry* TaskBoardModel::PickNext()
 {
     if (TaskEntry* next = FirstOfSequence())
         return next;
-    TaskTable& table = TaskBoardParts::Tasks();
-    TaskTable::DefinitionList* pool = table.AvailableAll();
+    TaskTable* table = TaskBoardParts::Tasks();
+    TaskTable::DefinitionList* pool =
+        table != nullptr ? table->AvailableAll() : TaskTable::DefinitionList::New();
     pool->RemoveAll([this](QuestDefinition* row) { return !KindFree(row); });
     if (pool->get_Count() == 0)
     {
         KestrumEngine::Debug::LogError(TaskBoardParts::Text(kNoTaskMessage));
         return nullptr;
     }
-    return CreateEntry(table.IdOf(pool->get_Item(KestrumEngine::Random::Range(0, pool->get_Count()))));
+    return CreateEntry(table->IdOf(pool->get_Item(KestrumEngine::Random::Range(0, pool->get_Count()))));
 }
 
 void TaskBoardModel::RecordCompleted(TaskEntry* entry)
@@ -195,9 +201,10 @@ void TaskBoardModel::SaveIfDue(bool shortInterval)
 void TaskBoardModel::CountNewDefinitions()
 {
     KeyedCountsModel* counts = corvane::Required(get_Progress()).get_KeyedCounts();
-    if (counts->GetOrDefault(kCompletedCount) != 0 || tierReached < 0)
+    TaskTable* table = TaskBoardParts::Tasks();
+    if (counts->GetOrDefault(kCompletedCount) != 0 || tierReached < 0 || table == nullptr)
         return;
-    TaskTable::DefinitionList* sequence = TaskBoardParts::Tasks().AvailableSorted();
+    TaskTable::DefinitionList* sequence = table->AvailableSorted();
     int32_t reached = 0;
     for (QuestDefinition* row : *sequence)
         if (AtOrAboveTier(row))
@@ -273,7 +280,7 @@ void TaskBoardModel::Release()
 
 void TaskBoardModel::Activate()
 {
-    Fill();
+    Refresh();
 }
 
 void TaskBoardModel::Restart()

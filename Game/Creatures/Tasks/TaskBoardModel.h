@@ -67,9 +67,9 @@ public:
     void Delete() override;
     void Initialise() override;
     void Release() override;
-    // A running game starts with full slots.
+    // A running game starts by replacing the tasks that fell due (the load has filled the slots).
     void Activate() override;
-    // A restart replaces the tasks that are due.
+    // So does a restarted one (the aggregate saves after it).
     void Restart() override;
     // Once a second, the due tasks are replaced.
     void Tick(float seconds);

@@ -86,7 +86,9 @@ void TaskEntry::UpdateKey()
 
 QuestDefinition* TaskEntry::get_Definition()
 {
-    return corvane::Required(corvane::Required(GameData::get_Instance()).taskTable).GetByIndex(Id);
+    // Game data without a task table has logged that when it was loaded.
+    GameData* data = GameData::get_Instance();
+    return data != nullptr && data->taskTable != nullptr ? data->taskTable->GetByIndex(Id) : nullptr;
 }
 
 int32_t TaskEntry::get_Target()

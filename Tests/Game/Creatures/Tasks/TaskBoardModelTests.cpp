@@ -3,6 +3,7 @@
 #include "Game/Creatures/Tasks/TaskEntry.h"
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
@@ -85,6 +86,15 @@ TEST_F(TaskBoardModelTest, AnEmptyTableGivesNoTaskWithAnErrorAndFillStillStopsAt
     EXPECT_EQ(Ids(), (std::vector<int32_t>{-1, -1, -1}));
     EXPECT_EQ(ErrorsContaining(TaskBoardModel::kNoTaskMessage) - before, 4);
     EXPECT_EQ(AddedListener::s_Added.size(), 3u);
+
+    // Game data without a task table is a table without tasks.
+    m_Installed->data->taskTable = nullptr;
+    m_Board->set_Entries(nullptr);
+    m_Board->Fill();
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{-1, -1, -1}));
+    m_Board->tierReached = 2;
+    m_Board->CountNewDefinitions();
+    EXPECT_EQ(CompletedCount(), 0);
 }
 
 TEST_F(TaskBoardModelTest, TheSequenceComesFirstAndATaskCompleteWhenDrawnIsCountedAndSkipped)
