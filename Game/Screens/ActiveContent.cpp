@@ -211,19 +211,14 @@ void ActiveContent::OnTicked(float seconds)
 }
 
 CORVANE_DEFINE_CLASS(StageCompletedEvent, GameAssembly, "", "StageCompletedEvent",
-                     corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(StageRef*)>("Invoke"))
-CORVANE_DEFINE_CLASS(ActiveContent, GameAssembly, "", "ActiveContent", corvane::kClassPublic,
-                     CORVANE_FIELD(current, corvane::kFieldPrivate),
-                     CORVANE_FIELD(contentCamera, corvane::kFieldPrivate),
-                     CORVANE_FIELD(anchor, corvane::kFieldPrivate), CORVANE_FIELD(play, corvane::kFieldPrivate),
-                     CORVANE_FIELD(previousPlay, corvane::kFieldPrivate),
-                     CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(loadingHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tickHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic), CORVANE_METHOD(get_Instance),
-                     CORVANE_METHOD(Query), CORVANE_METHOD(GetContentCamera), CORVANE_METHOD(OnPlayStateChanged),
-                     CORVANE_METHOD(OnLoadingSecond), CORVANE_METHOD(OnTicked), CORVANE_METHOD(StartCurrentStage),
-                     CORVANE_METHOD(RestartStage))
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(StageRef*)>("Invoke"))
+CORVANE_DEFINE_CLASS(
+    ActiveContent, GameAssembly, "", "ActiveContent", corvane::kClassPublic,
+    CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(contentCamera, corvane::kFieldPrivate),
+    CORVANE_FIELD(anchor, corvane::kFieldPrivate), CORVANE_FIELD(play, corvane::kFieldPrivate),
+    CORVANE_FIELD(previousPlay, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+    CORVANE_FIELD(stateHandler, corvane::kFieldPrivate), CORVANE_FIELD(loadingHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query),
+    CORVANE_METHOD(GetContentCamera), CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond),
+    CORVANE_METHOD(OnTicked), CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage))

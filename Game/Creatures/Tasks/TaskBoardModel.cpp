@@ -135,8 +135,7 @@ TaskEntry* TaskBoardModel::PickNext()
     if (TaskEntry* next = FirstOfSequence())
         return next;
     TaskTable* table = TaskBoardParts::Tasks();
-    TaskTable::DefinitionList* pool =
-        table != nullptr ? table->AvailableAll() : TaskTable::DefinitionList::New();
+    TaskTable::DefinitionList* pool = table != nullptr ? table->AvailableAll() : TaskTable::DefinitionList::New();
     pool->RemoveAll([this](QuestDefinition* row) { return !KindFree(row); });
     if (pool->get_Count() == 0)
     {
@@ -264,8 +263,8 @@ void TaskBoardModel::Delete()
 void TaskBoardModel::Initialise()
 {
     const corvane::Class& board = corvane::ClassOf<TaskBoardModel>();
-    completedHandler = System::MulticastDelegate::New(corvane::ClassOf<QuestEvent>(), this,
-                                                      *board.FindMethod("OnTaskCompleted", 1));
+    completedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<QuestEvent>(), this, *board.FindMethod("OnTaskCompleted", 1));
     progressHandler = System::MulticastDelegate::New(corvane::ClassOf<QuestEvent>(), this,
                                                      *board.FindMethod("OnTaskProgressChanged", 1));
     EventSubscription::Connect(TaskEntry::Completed, completedHandler);
@@ -335,14 +334,11 @@ void TaskBoardModel::OnTaskProgressChanged(TaskEntry* entry)
         SaveIfDue(false);
 }
 
-CORVANE_DEFINE_CLASS(TaskBoardModel, GameAssembly, "", "TaskBoardModel", corvane::kClassPublic,
-                     corvane::Implements<TickModel>(), corvane::Implements<PauseModel>(),
-                     CORVANE_FIELD(tierReached, corvane::kFieldPrivate),
-                     CORVANE_FIELD(refreshTimer, corvane::kFieldPrivate),
-                     CORVANE_FIELD(entries, corvane::kFieldPrivate),
-                     CORVANE_FIELD(completedHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(progressHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(EntryAdded, corvane::kFieldPublic), CORVANE_METHOD(Tick),
-                     CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResume), CORVANE_METHOD(OnTaskCompleted),
-                     CORVANE_METHOD(OnTaskProgressChanged), CORVANE_METHOD(PickNext), CORVANE_METHOD(Fill),
-                     CORVANE_METHOD(Refresh))
+CORVANE_DEFINE_CLASS(
+    TaskBoardModel, GameAssembly, "", "TaskBoardModel", corvane::kClassPublic, corvane::Implements<TickModel>(),
+    corvane::Implements<PauseModel>(), CORVANE_FIELD(tierReached, corvane::kFieldPrivate),
+    CORVANE_FIELD(refreshTimer, corvane::kFieldPrivate), CORVANE_FIELD(entries, corvane::kFieldPrivate),
+    CORVANE_FIELD(completedHandler, corvane::kFieldPrivate), CORVANE_FIELD(progressHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(EntryAdded, corvane::kFieldPublic), CORVANE_METHOD(Tick), CORVANE_METHOD(OnPauseChanged),
+    CORVANE_METHOD(OnResume), CORVANE_METHOD(OnTaskCompleted), CORVANE_METHOD(OnTaskProgressChanged),
+    CORVANE_METHOD(PickNext), CORVANE_METHOD(Fill), CORVANE_METHOD(Refresh))

@@ -101,8 +101,7 @@ int32_t TaskEntry::GetProgress()
     QuestDefinition& definition = corvane::Required(get_Definition());
     switch (definition.Type)
     {
-    case 0:
-        return corvane::WrappingAdd(corvane::Required(Progress).get_StageProgress()->get_HighestStage(), -1);
+    case 0: return corvane::WrappingAdd(corvane::Required(Progress).get_StageProgress()->get_HighestStage(), -1);
     case 1:
     {
         HeroState* hero = TaskEntryKinds::HeroOf(Progress, &definition);
@@ -117,8 +116,7 @@ int32_t TaskEntry::GetProgress()
     case 4:
     case 5:
     case 7:
-    case 8:
-        return Counter;
+    case 8: return Counter;
     case 6:
     {
         UpgradeItem* item = corvane::Required(Progress).get_OwnedItems()->FindByDefinitionId(definition.TargetId);
@@ -129,10 +127,8 @@ int32_t TaskEntry::GetProgress()
         HeroState* hero = TaskEntryKinds::HeroOf(Progress, &definition);
         return hero != nullptr && hero->get_Level() > 0 ? 1 : 0;
     }
-    case kTimePlayedType:
-        return Counter / kMinutesPerUnit;
-    default:
-        return 0;
+    case kTimePlayedType: return Counter / kMinutesPerUnit;
+    default: return 0;
     }
 }
 
@@ -193,7 +189,8 @@ corvane::String* TaskEntry::GetProgressText()
 {
     const int32_t target = get_Target();
     const int32_t shown = std::min(GetProgress(), target);
-    return corvane::String::Format(corvane::String::New(kProgressFormat), corvane::Box(corvane::ClassOf<int32_t>(), &shown),
+    return corvane::String::Format(corvane::String::New(kProgressFormat),
+                                   corvane::Box(corvane::ClassOf<int32_t>(), &shown),
                                    corvane::Box(corvane::ClassOf<int32_t>(), &target));
 }
 
@@ -252,8 +249,9 @@ CORVANE_DEFINE_CLASS(TaskEntry, GameAssembly, "", "TaskEntry", corvane::kClassPu
                      CORVANE_FIELD(Key, corvane::kFieldPublic), CORVANE_FIELD(RefreshTime, corvane::kFieldPublic),
                      CORVANE_FIELD(Counter, corvane::kFieldPublic), CORVANE_FIELD(IsClaimed, corvane::kFieldPublic),
                      CORVANE_FIELD(CompletionAnnounced, corvane::kFieldPublic),
-                     CORVANE_FIELD(Progress, corvane::kFieldPublic), CORVANE_FIELD(CompletedFlag, corvane::kFieldPublic),
-                     CORVANE_FIELD(Id, corvane::kFieldPublic), CORVANE_FIELD(IsValid, corvane::kFieldPublic),
+                     CORVANE_FIELD(Progress, corvane::kFieldPublic),
+                     CORVANE_FIELD(CompletedFlag, corvane::kFieldPublic), CORVANE_FIELD(Id, corvane::kFieldPublic),
+                     CORVANE_FIELD(IsValid, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(Completed, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(ProgressChanged, corvane::kFieldPublic), CORVANE_METHOD(Setup),
                      CORVANE_METHOD(Bind), CORVANE_METHOD(GetProgress), CORVANE_METHOD(CheckCompleted))

@@ -3,8 +3,8 @@
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
-#include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
 
 #include <string>

@@ -273,8 +273,7 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel<TickingModel>(progress, "ticks");
     EXPECT_THAT(ClassNames(progress->tickModels),
                 ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "Wallet", "CapableModel", "TickingModel"));
-    EXPECT_THAT(ClassNames(progress->pauseModels),
-                ElementsAre("StageProgressModel", "TaskBoardModel", "CapableModel"));
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "TaskBoardModel", "CapableModel"));
 
     Calls().clear();
     progress->Tick(0.5f);

@@ -103,9 +103,8 @@ TEST_F(TaskEntryTest, AHeroLevelFollowsTheTapLevelOnlyForTheTapUpgradeWhenTheHer
 TEST_F(TaskEntryTest, CompletionIsAnnouncedOnceAndOutlivesAFallBack)
 {
     CompletionListener::s_Completed.clear();
-    TaskEntry::Completed = static_cast<QuestEvent*>(
-        System::MulticastDelegate::New(corvane::ClassOf<QuestEvent>(), nullptr,
-                                       *corvane::ClassOf<CompletionListener>().FindMethod("OnCompleted", 1)));
+    TaskEntry::Completed = static_cast<QuestEvent*>(System::MulticastDelegate::New(
+        corvane::ClassOf<QuestEvent>(), nullptr, *corvane::ClassOf<CompletionListener>().FindMethod("OnCompleted", 1)));
     TaskEntry* quest = Drawn(QuestId::OpenChest, 1);
     quest->CheckCompleted();
     EXPECT_TRUE(CompletionListener::s_Completed.empty());
@@ -127,8 +126,13 @@ TEST_F(TaskEntryTest, AStoredNameBindsOnlyWhenItIsExactlyOneTaskName)
     {
         const char* key;
         bool valid;
-    } cases[] = {{"DefeatBosses", true}, {"quest_x", false}, {"defeatbosses", false}, {"8", false},
-                 {"ReachStage, RaiseHero", false}, {"99999999999999999999", false}, {nullptr, false}};
+    } cases[] = {{"DefeatBosses", true},
+                 {"quest_x", false},
+                 {"defeatbosses", false},
+                 {"8", false},
+                 {"ReachStage, RaiseHero", false},
+                 {"99999999999999999999", false},
+                 {nullptr, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.key != nullptr ? c.key : "null");
