@@ -122,10 +122,12 @@ TaskEntry* TaskBoardModel::FirstOfSequence()
         if (entry->get_IsComplete())
         {
             RecordCompleted(entry);
+            entry->Unsubscribe();
             continue;
         }
         if (entry->get_IsAvailable() || row->UnlockTier < kAlwaysShownBelowTier)
             return entry;
+        entry->Unsubscribe();
     }
     return nullptr;
 }
@@ -161,6 +163,7 @@ void TaskBoardModel::Refresh()
         TaskEntry* entry = entries->get_Item(slot);
         if (entry == nullptr || !entry->get_IsDue())
             continue;
+        entry->Unsubscribe();
         AddOrReplace(PickNext(), slot);
     }
 }
@@ -271,10 +274,17 @@ void TaskBoardModel::Initialise()
     EventSubscription::Connect(TaskEntry::ProgressChanged, progressHandler);
 }
 
+// The tasks let go of the game events with the board: a released board's tasks would otherwise
+// go on counting for a progress that is no longer played.
 void TaskBoardModel::Release()
 {
     EventSubscription::Disconnect(TaskEntry::Completed, completedHandler);
     EventSubscription::Disconnect(TaskEntry::ProgressChanged, progressHandler);
+    if (entries == nullptr)
+        return;
+    for (TaskEntry* entry : *entries)
+        if (entry != nullptr)
+            entry->Unsubscribe();
 }
 
 void TaskBoardModel::Activate()

@@ -1,7 +1,9 @@
 #include "Game/Creatures/Tasks/TaskEntry.h"
 
+#include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
+#include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/GameAssembly.h"
@@ -9,6 +11,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/StatModifier.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
@@ -55,6 +58,7 @@ void TaskEntry::Setup(PlayerProgress* progress, int32_t id)
     Id = id;
     Counter = 0;
     IsClaimed = false;
+    Subscribe();
 }
 
 void TaskEntry::ResetProgress()
@@ -76,6 +80,7 @@ bool TaskEntry::Bind(PlayerProgress* progress)
         return false;
     }
     IsValid = true;
+    Subscribe();
     return ClampRefreshTime();
 }
 
@@ -251,7 +256,12 @@ CORVANE_DEFINE_CLASS(TaskEntry, GameAssembly, "", "TaskEntry", corvane::kClassPu
                      CORVANE_FIELD(CompletionAnnounced, corvane::kFieldPublic),
                      CORVANE_FIELD(Progress, corvane::kFieldPublic),
                      CORVANE_FIELD(CompletedFlag, corvane::kFieldPublic), CORVANE_FIELD(Id, corvane::kFieldPublic),
-                     CORVANE_FIELD(IsValid, corvane::kFieldPublic),
+                     CORVANE_FIELD(IsValid, corvane::kFieldPublic), CORVANE_FIELD(Subscribed, corvane::kFieldPublic),
+                     CORVANE_FIELD(firstHook, corvane::kFieldPrivate),
+                     CORVANE_FIELD(secondHook, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(Completed, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(ProgressChanged, corvane::kFieldPublic), CORVANE_METHOD(Setup),
-                     CORVANE_METHOD(Bind), CORVANE_METHOD(GetProgress), CORVANE_METHOD(CheckCompleted))
+                     CORVANE_METHOD(Bind), CORVANE_METHOD(GetProgress), CORVANE_METHOD(CheckCompleted),
+                     CORVANE_METHOD(OnStageChanged), CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnTapLevelsGained),
+                     CORVANE_METHOD(OnBoostStarted), CORVANE_METHOD(OnRunReset), CORVANE_METHOD(OnItemChanged),
+                     CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnHeroUnlocked))

@@ -7,9 +7,14 @@
 
 #include <cstdint>
 
+class Encounter;
+class HeroState;
+class HeroUnlockedArgs;
 class PlayerProgress;
 class QuestDefinition;
+class StatModifier;
 class TaskEntry;
+class UpgradeItem;
 
 // Takes (the task).
 class QuestEvent : public System::MulticastDelegate
@@ -28,11 +33,12 @@ class TaskEntry : public corvane::Object
     // Every field zero or empty and not valid: the shape of a stored task after it is read back.
     static TaskEntry* New();
 
-    // A freshly drawn task of the progress: counted from zero and not claimed.
+    // A freshly drawn task of the progress: counted from zero, not claimed, listening.
     void Setup(PlayerProgress* progress, int32_t id);
     void ResetProgress();
-    // After loading: the id from the stored name, against the progress. A name that names no task
-    // id is one information line and leaves the task invalid. The result is ClampRefreshTime's.
+    // After loading: the id from the stored name, against the progress, listening from then on. A
+    // name that names no task id is one information line and leaves the task invalid. The result
+    // is ClampRefreshTime's.
     bool Bind(PlayerProgress* progress);
     // The stored name from the id.
     void UpdateKey();
@@ -65,6 +71,20 @@ class TaskEntry : public corvane::Object
     // The time until the refresh while waiting, else zero.
     System::TimeSpan GetTimeLeft();
     bool get_ShowsMarker();
+
+    // Hooks the task into the game events its kind counts or follows, once; Unsubscribe removes
+    // exactly those hooks.
+    void Subscribe();
+    void Unsubscribe();
+    // The hooks. Kinds 4, 5, 7 and 10 have no game event to follow yet.
+    void OnStageChanged();
+    void OnHeroLevelled(HeroState* hero);
+    void OnTapLevelsGained(int32_t levels);
+    void OnBoostStarted(StatModifier* modifier);
+    void OnRunReset();
+    void OnItemChanged(UpgradeItem* item);
+    void OnEncounterDefeated(Encounter* encounter);
+    void OnHeroUnlocked(HeroUnlockedArgs* unlocked);
 
     // Raises ProgressChanged when it has listeners.
     void NotifyProgress();
@@ -104,6 +124,15 @@ class TaskEntry : public corvane::Object
     bool CompletedFlag = false;
     int32_t Id = 0;
     bool IsValid = false;
+    bool Subscribed = false;
+    System::MulticastDelegate* firstHook = nullptr;
+    System::MulticastDelegate* secondHook = nullptr;
+
+private:
+    // Whether the hero is the one the definition names.
+    bool IsOwnHero(HeroState* hero);
+    // The end of every hook.
+    void NotifyAndCheck();
 };
 
 // The task entry is the quest of the quest screens.

@@ -1,10 +1,16 @@
 #include "Tests/Game/Creatures/Tasks/TaskTestSupport.h"
 
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Creatures/Tasks/TaskEntry.h"
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/TapUpgrade.h"
+#include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/StatModifier.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/System/Clock.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
@@ -59,6 +65,15 @@ void TaskFixture::SetUp()
 void TaskFixture::TearDown()
 {
     m_Board->Release();
+    // Tasks a test made outside the board let go of the game events here.
+    StageProgressModel::HighestStageChanged = nullptr;
+    HeroRoster::HeroLevelBought = nullptr;
+    HeroRoster::HeroUnlocked = nullptr;
+    TapUpgrade::LevelsGained = nullptr;
+    StatModifier::Started = nullptr;
+    PlayerProgress::ResetDone = nullptr;
+    ItemCollection::ItemChanged = nullptr;
+    Encounter::Defeated = nullptr;
     TaskEntry::Completed = nullptr;
     TaskEntry::ProgressChanged = nullptr;
     TaskBoardModel::EntryAdded = nullptr;
