@@ -134,6 +134,7 @@ TEST_F(TaskBoardModelTest, ThePoolDrawSkipsKindsTheBoardHolds)
 
 TEST_F(TaskBoardModelTest, CooldownsAreMeasuredOverTheClaimedTasksOnly)
 {
+    ASSERT_EQ(m_Progress->get_QuestLog(), m_Board);
     m_Board->Fill();
     EXPECT_DOUBLE_EQ(m_Board->LongestCooldown(), -1.0);
     EXPECT_FALSE(m_Board->AllCoolingDown());
@@ -273,11 +274,15 @@ TEST_F(TaskBoardModelTest, TheCountOfCompletedTasksIsRepairedFromTheTierOnce)
 TEST_F(TaskBoardModelTest, AnAnnouncedCompletionOfItsOwnTaskIsCounted)
 {
     m_Board->Fill();
+    EXPECT_FALSE(m_Board->AnyClaimable());
     TaskEntry* entry = m_Board->get_Entries()->get_Item(0);
     entry->CompletedFlag = true;
     entry->CheckCompleted();
     entry->CheckCompleted();
     EXPECT_EQ(CompletedCount(), 1);
+    EXPECT_TRUE(m_Board->AnyClaimable());
+    entry->IsClaimed = true;
+    EXPECT_FALSE(m_Board->AnyClaimable()) << "taken already";
     TaskEntry* stranger = TaskEntry::New();
     stranger->Setup(m_Progress, static_cast<int32_t>(QuestId::StartOver));
     stranger->CompletedFlag = true;
