@@ -5,6 +5,7 @@
 #include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/RandomPickTable.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
+#include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/LevelBonusTable.h"
 #include "Game/SceneFlow/ObjectiveTable.h"
@@ -72,6 +73,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(dropTable, corvane::kFieldPublic), CORVANE_FIELD(dropEntryTable, corvane::kFieldPublic),
     CORVANE_FIELD(objectiveTable, corvane::kFieldPublic), CORVANE_FIELD(timedEventTable, corvane::kFieldPublic),
     CORVANE_FIELD(currencyTable, corvane::kFieldPublic), CORVANE_FIELD(itemTable, corvane::kFieldPublic),
-    CORVANE_FIELD(zoneTable, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate), corvane::WithInitializer(&GameData::InitializeClass),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))
+    CORVANE_FIELD(zoneTable, corvane::kFieldPublic), CORVANE_FIELD(taskTable, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(resourcePath, corvane::kFieldPrivate),
+    corvane::WithInitializer(&GameData::InitializeClass), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load))

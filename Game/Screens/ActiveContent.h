@@ -1,21 +1,36 @@
 #pragma once
 
 #include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/Delegate.h"
+
+#include <cstdint>
 
 class Encounter;
+class StagePlay;
+class StageRef;
 namespace KestrumEngine
 {
 class Camera;
+class Object;
 class Transform;
 }
 
-// The gameplay content on screen: the encounter it serves now and the camera it is seen through.
-// The stage code sets both as its content changes.
+// Takes (the stage just completed).
+class StageCompletedEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(StageCompletedEvent, System::MulticastDelegate)
+    void Invoke(StageRef* stage);
+};
+
+// The gameplay content on screen: the stage play that runs the stage the player is on, the
+// encounter it serves now and the camera it is seen through. It switches to the play that follows
+// whenever the current one changes its state, and records completed stages.
 class ActiveContent : public corvane::Object
 {
     CORVANE_CLASS(ActiveContent, corvane::Object)
 
-    // The one holder, made on first use.
+public:
+    // The one holder, made (and listening) on first use.
     static ActiveContent* get_Instance();
     // The current encounter, or null.
     Encounter* Query() { return current; }
@@ -27,11 +42,60 @@ class ActiveContent : public corvane::Object
     KestrumEngine::Transform* get_Anchor() { return anchor; }
     void set_Anchor(KestrumEngine::Transform* value) { anchor = value; }
 
+    StagePlay* get_CurrentPlay() { return play; }
+    StagePlay* get_PreviousPlay() { return previousPlay; }
+    // Plays the stage model's current stage; its mode 3 (the boss fight) starts as 2 (the repeat run).
+    void StartCurrentStage();
+    // Plays the stage model's current stage again in the model's mode.
+    void RestartStage();
+    // Releases the current play, which becomes the previous one; no play is current after it.
+    corvane::Object* ReleaseCurrent();
+    // No play, none before it.
+    void Clear();
+    void Reset();
+    // Takes the gameplay lock the content holds while it changes.
+    static void AcquireLock();
+
+    // The forwards to the current play, each with its default without one.
+    bool GetCurrentValue(bool argument);
+    bool IsFinalPhase();
+    int32_t get_CurrentMode();
+    void RunCurrentAction();
+    KestrumEngine::Object* GetCurrentView();
+    // A hit on the current play; false without one.
+    bool Hit(corvane::Object* argument);
+
+    // The listeners.
+    void OnPlayStateChanged(StagePlay* changed, int32_t state);
+    void OnLoadingSecond();
+    void OnTicked(float seconds);
+    // Stops listening (the holder's end).
+    void Unsubscribe();
+
     Encounter* current = nullptr;
     KestrumEngine::Camera* contentCamera = nullptr;
     KestrumEngine::Transform* anchor = nullptr;
+    StagePlay* play = nullptr;
+    StagePlay* previousPlay = nullptr;
+    bool subscribed = false;
+    System::MulticastDelegate* stateHandler = nullptr;
+    System::MulticastDelegate* loadingHandler = nullptr;
+    System::MulticastDelegate* tickHandler = nullptr;
 
     // The gameplay lock held while content waits for its result.
     static constexpr char kLockKey[] = "activeContent";
+    // The mode without a play.
+    static constexpr int32_t kDefaultMode = 1;
+    static constexpr int32_t kBossMode = 3;
+    static constexpr int32_t kRepeatMode = 2;
+    // The id flag set when a world is completed at the highest stage reached.
+    static constexpr int32_t kWorldCompletedFlag = 4;
     static inline ActiveContent* instance = nullptr;
+    static inline StageCompletedEvent* StageCompleted = nullptr;
+
+private:
+    void Subscribe();
+    void SwitchToStage(StageRef* stage, int32_t mode);
+    void Advance(int32_t state);
+    void CompleteStage(StagePlay* completed);
 };

@@ -20,7 +20,7 @@ System::MulticastDelegate* HandlerOf(StageRun* run, const char* method)
 StageRun* StageRun::New(StageRef* stage, int32_t mode)
 {
     auto* run = static_cast<StageRun*>(corvane::NewObject(corvane::ClassOf<StageRun>()));
-    run->stage = stage;
+    run->Stage = stage;
     run->Mode = mode == 0 ? 1 : mode;
     return run;
 }
@@ -69,6 +69,17 @@ void StageRun::Advance()
         current->Start();
 }
 
+Encounter* StageRun::GetEncounter(corvane::Object*)
+{
+    return current;
+}
+
+corvane::Object* StageRun::Release()
+{
+    End();
+    return nullptr;
+}
+
 void StageRun::ForwardTapHit(TapHit* hit)
 {
     if (current != nullptr)
@@ -82,7 +93,6 @@ void StageRun::SetBossTimerPaused(bool flag)
 }
 
 CORVANE_DEFINE_CLASS(StageRun, GameAssembly, "", "StageRun", corvane::kClassPublic,
-                     CORVANE_FIELD(stage, corvane::kFieldPrivate), CORVANE_FIELD(Mode, corvane::kFieldPublic),
                      CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
                      CORVANE_FIELD(advanced, corvane::kFieldPrivate), CORVANE_FIELD(encounters, corvane::kFieldPrivate),
                      CORVANE_FIELD(currentIndex, corvane::kFieldPrivate),

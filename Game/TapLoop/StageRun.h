@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Creatures/Common/StageRef.h"
+#include "Game/Screens/StagePlay.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 
@@ -9,10 +10,10 @@ class TapHit;
 
 // One attempt at one stage: its encounters taken on one after the other, the current one taking
 // the player's hits. Mode 1 plays the stage's waves, 2 the repeat run after a failed boss, 3 the
-// boss fight.
-class StageRun : public corvane::Object
+// boss fight. It is the ordinary stage play of the active content.
+class StageRun : public StagePlay
 {
-    CORVANE_CLASS(StageRun, corvane::Object)
+    CORVANE_CLASS(StageRun, StagePlay)
 
 public:
     using EncounterArray = corvane::Array<Encounter*>;
@@ -36,8 +37,11 @@ public:
     int32_t get_Mode() { return Mode; }
     bool get_Started() { return started; }
 
-    StageRef* stage = nullptr;
-    int32_t Mode = 1;
+    // The current encounter.
+    Encounter* GetEncounter(corvane::Object* argument) override;
+    // Ends the run; nothing is handed over.
+    corvane::Object* Release() override;
+
     Encounter* current = nullptr;
     bool started = false;
     bool advanced = false;
@@ -48,3 +52,6 @@ private:
     System::MulticastDelegate* hitHandler = nullptr;
     System::MulticastDelegate* locksHandler = nullptr;
 };
+
+// The stage run is the standard stage play of the active content.
+using StandardStagePlay = StageRun;

@@ -151,6 +151,11 @@ class PlayerProgress : public corvane::Object
     {
         return keyedCounts;
     }
+    // The task board, which the quest screens read as their quest log.
+    TaskBoardModel* get_QuestLog()
+    {
+        return taskBoard;
+    }
 
     // Attaches every model of `models` and sorts them into the capability lists, in order.
     void AttachModels();

@@ -152,12 +152,21 @@ CORVANE_DEFINE_ENUM(ZoneId, GameAssembly, "", "ZoneId", corvane::kClassPublic, C
                     CORVANE_ENUM_VALUE(Woods), CORVANE_ENUM_VALUE(Hills), CORVANE_ENUM_VALUE(Marsh),
                     CORVANE_ENUM_VALUE(Caves), CORVANE_ENUM_VALUE(Desert), CORVANE_ENUM_VALUE(Glacier),
                     CORVANE_ENUM_VALUE(Volcano), CORVANE_ENUM_VALUE(Ruins), CORVANE_ENUM_VALUE(Skyreach))
+corvane::String* ZoneDefinition::LocationSceneFor(int32_t mode)
+{
+    const bool alternate = mode == kAltLocationMode || (mode == kBossLocationMode && altForBoss);
+    return alternate ? altLocation : mainLocation;
+}
+
 CORVANE_DEFINE_CLASS(ZoneDefinition, GameAssembly, "", "ZoneDefinition",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(index, corvane::kFieldPublic),
                      CORVANE_FIELD(nameKey, corvane::kFieldPublic),
                      CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
                      CORVANE_FIELD(stageCount, corvane::kFieldPublic), CORVANE_FIELD(firstStage, corvane::kFieldPublic),
-                     CORVANE_FIELD(currencyKey, corvane::kFieldPublic), CORVANE_METHOD(get_LastStage),
+                     CORVANE_FIELD(currencyKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(mainLocation, corvane::kFieldPublic),
+                     CORVANE_FIELD(altLocation, corvane::kFieldPublic),
+                     CORVANE_FIELD(altForBoss, corvane::kFieldPublic), CORVANE_METHOD(get_LastStage),
                      CORVANE_METHOD(IndexInZone), CORVANE_METHOD(Contains))
 CORVANE_DEFINE_CLASS(ZoneTable, GameAssembly, "", "ZoneTable", corvane::kClassPublic,
                      CORVANE_FIELD(zones, corvane::kFieldPublic), CORVANE_METHOD(Get), CORVANE_METHOD(GetByName),

@@ -42,7 +42,12 @@ class ZoneDefinition : public corvane::Object
     bool IsUnlocked(int32_t stage);
     bool IsCompleted(int32_t stage);
     bool Contains(int32_t stage);
+    // The location scene a stage of the zone is played in: the other location in mode 3, and in
+    // mode 2 when the zone plays its bosses there too; the main location otherwise.
+    corvane::String* LocationSceneFor(int32_t mode);
 
+    static constexpr int32_t kAltLocationMode = 3;
+    static constexpr int32_t kBossLocationMode = 2;
     static constexpr char kNumberedNameFormat[] = "{0}. {1}";
     static constexpr char kNameFormat[] = "{1}";
 
@@ -52,6 +57,9 @@ class ZoneDefinition : public corvane::Object
     int32_t stageCount = 0;
     int32_t firstStage = 0;
     corvane::String* currencyKey = nullptr;
+    corvane::String* mainLocation = nullptr;
+    corvane::String* altLocation = nullptr;
+    bool altForBoss = false;
 };
 
 // All zones, sorted by first stage, each starting where the one before ends.

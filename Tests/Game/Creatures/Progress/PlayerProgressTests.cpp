@@ -261,8 +261,8 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
     EXPECT_EQ(progress->get_Wallet()->get_Balances(), progress->get_CurrencyBalances());
     EXPECT_FALSE(progress->get_GameplayLocks()->get_IsLocked());
     EXPECT_FALSE(progress->get_StartGiftGranted());
-    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "Wallet"));
-    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel"));
+    EXPECT_THAT(ClassNames(progress->tickModels), ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "Wallet"));
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "TaskBoardModel"));
 }
 
 TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
@@ -272,8 +272,8 @@ TEST_F(PlayerProgressTest, CapabilityListsHoldExactlyTheModelsThatImplementThem)
     AddTestModel(progress, "neither");
     AddTestModel<TickingModel>(progress, "ticks");
     EXPECT_THAT(ClassNames(progress->tickModels),
-                ElementsAre("HeroRoster", "TapModel", "Wallet", "CapableModel", "TickingModel"));
-    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "CapableModel"));
+                ElementsAre("HeroRoster", "TapModel", "TaskBoardModel", "Wallet", "CapableModel", "TickingModel"));
+    EXPECT_THAT(ClassNames(progress->pauseModels), ElementsAre("StageProgressModel", "TaskBoardModel", "CapableModel"));
 
     Calls().clear();
     progress->Tick(0.5f);

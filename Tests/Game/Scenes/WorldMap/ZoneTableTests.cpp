@@ -139,4 +139,24 @@ TEST_F(ZoneTableTest, NamesComeFromTheLocalizedKeyAndTheZoneId)
     EXPECT_EQ(zone->get_Number(), 2);
     EXPECT_EQ(zone->get_Currency(), nullptr) << "no currency key";
 }
+
+TEST_F(ZoneTableTest, TheOtherLocationServesMode3AndBossesOnlyWhereTheZoneSaysSo)
+{
+    ZoneDefinition* zone = ThreeZones()->Get(0);
+    zone->mainLocation = Text("Meadow");
+    zone->altLocation = Text("MeadowCave");
+    const struct
+    {
+        int32_t mode;
+        bool altForBoss;
+        const char* scene;
+    } cases[] = {{1, false, "Meadow"},    {2, false, "Meadow"},    {3, false, "MeadowCave"},
+                 {2, true, "MeadowCave"}, {3, true, "MeadowCave"}, {0, true, "Meadow"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        zone->altForBoss = c.altForBoss;
+        EXPECT_EQ(Utf8(zone->LocationSceneFor(c.mode)), c.scene);
+    }
+}
 }

@@ -1,0 +1,111 @@
+#include "Game/Screens/StagePlay.h"
+
+#include "Game/Creatures/Common/StageRef.h"
+#include "Game/GameAssembly.h"
+#include "Game/TapLoop/StageRun.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Logging/Debug.h"
+
+#include <string>
+
+void StagePlayStateChanged::Invoke(StagePlay* play, int32_t state)
+{
+    void* arguments[] = {play, &state};
+    MulticastDelegate::Invoke(arguments);
+}
+
+Encounter* StagePlay::GetEncounter(corvane::Object*)
+{
+    return nullptr;
+}
+
+KestrumEngine::Object* StagePlay::GetView()
+{
+    return nullptr;
+}
+
+bool StagePlay::WantsNextPlay()
+{
+    return false;
+}
+
+bool StagePlay::GetValue(bool)
+{
+    return false;
+}
+
+bool StagePlay::TryHit(corvane::Object*)
+{
+    return false;
+}
+
+bool StagePlay::ContinuesAfterStage()
+{
+    return false;
+}
+
+StagePlay* StagePlay::CreateNext(int32_t)
+{
+    return nullptr;
+}
+
+StagePlay* StagePlay::PeekNext()
+{
+    return nullptr;
+}
+
+corvane::Object* StagePlay::Release()
+{
+    return nullptr;
+}
+
+void StagePlay::Tick(float) {}
+
+void StagePlay::RunAction() {}
+
+void StagePlay::RaiseStateChanged()
+{
+    if (StateChanged != nullptr)
+        StateChanged->Invoke(this, State);
+}
+
+bool StagePlay::TryAdvance(corvane::Object* argument)
+{
+    const bool hit = TryHit(argument);
+    if (!hit)
+        Result = 1;
+    return hit;
+}
+
+StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage, int32_t mode)
+{
+    const int32_t group = corvane::Required(stage).get_Group();
+    if (group == kMainGroup)
+        return CreateStagePlay(handover, stage, mode);
+    if (group == kSpecialGroup)
+        return nullptr;
+    // Without a play every forward answers its default: a silently empty game must show why.
+    if (unknownGroupsLogged == nullptr)
+        unknownGroupsLogged = System::Collections::Generic::HashSet<int32_t>::New();
+    if (unknownGroupsLogged->Add(group))
+        KestrumEngine::Debug::LogError(
+            corvane::String::New((std::string(kUnknownGroupMessage) + std::to_string(group)).c_str()));
+    return nullptr;
+}
+
+StagePlay* StagePlay::CreateStagePlay(corvane::Object*, StageRef* stage, int32_t mode)
+{
+    return StageRun::New(stage, mode);
+}
+
+CORVANE_DEFINE_CLASS(StagePlayStateChanged, GameAssembly, "", "StagePlayStateChanged",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(StagePlay*, int32_t)>("Invoke"))
+CORVANE_DEFINE_CLASS(StagePlay, GameAssembly, "", "StagePlay", corvane::kClassPublic,
+                     CORVANE_FIELD(LocationScene, corvane::kFieldPublic), CORVANE_FIELD(Stage, corvane::kFieldPublic),
+                     CORVANE_FIELD(Mode, corvane::kFieldPublic), CORVANE_FIELD(Tag, corvane::kFieldPublic),
+                     CORVANE_FIELD(Result, corvane::kFieldPublic), CORVANE_FIELD(State, corvane::kFieldPublic),
+                     CORVANE_FIELD(Extra, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(StateChanged, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(unknownGroupsLogged, corvane::kFieldPrivate), CORVANE_METHOD(TryAdvance),
+                     CORVANE_METHOD(CreateForStage), CORVANE_METHOD(CreateStagePlay))

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/System/Delegate.h"
+#include "Platform/Corvane/System/GenericHashSet.h"
+
+#include <cstdint>
+
+class Encounter;
+class StagePlay;
+class StageRef;
+namespace KestrumEngine
+{
+class Object;
+}
+
+// Takes (the play, its new state).
+class StagePlayStateChanged : public System::MulticastDelegate
+{
+    CORVANE_CLASS(StagePlayStateChanged, System::MulticastDelegate)
+    void Invoke(StagePlay* play, int32_t state);
+};
+
+// What runs the stage the player is on: an ordinary stage, a boss stage or a special sequence. The
+// active content keeps one current and asks it, after each change of its state, for the play that
+// follows. The base answers every question with its default; the concrete plays say more.
+class StagePlay : public corvane::Object
+{
+    CORVANE_CLASS(StagePlay, corvane::Object)
+
+public:
+    // The encounter the gameplay asks about; null.
+    virtual Encounter* GetEncounter(corvane::Object* argument);
+    // An engine object of the play; null.
+    virtual KestrumEngine::Object* GetView();
+    // After a state change: whether the sequence goes on with another play; false.
+    virtual bool WantsNextPlay();
+    // A flag of the play that the gameplay tests; false.
+    virtual bool GetValue(bool argument);
+    // A hit on the play; false marks it finished.
+    virtual bool TryHit(corvane::Object* argument);
+    // After a completed stage: whether the play goes on by itself; false.
+    virtual bool ContinuesAfterStage();
+    // The play that follows once this one reached the state; none.
+    virtual StagePlay* CreateNext(int32_t state);
+    // The next play of the planned sequence, without switching; none.
+    virtual StagePlay* PeekNext();
+    // The play stops being current; answers what it hands over to the next one (nothing).
+    virtual corvane::Object* Release();
+    // Every frame while current.
+    virtual void Tick(float seconds);
+    // The play's own action.
+    virtual void RunAction();
+
+    // Raises StateChanged with the play and its state.
+    void RaiseStateChanged();
+    // TryHit; a refused hit leaves the result at 1 (finished).
+    bool TryAdvance(corvane::Object* argument);
+    // States 1 and 2 are the running ones.
+    bool IsRunning() { return State == 1 || State == 2; }
+    bool HasResult() { return Result == 1; }
+
+    // The play for the stage: the stage plays of the main sequence; the special sequence's play is
+    // not there yet, so group 1 gives none; another group gives none and is logged, once per group.
+    static StagePlay* CreateForStage(corvane::Object* handover, StageRef* stage, int32_t mode);
+    // The main sequence's play of the stage.
+    static StagePlay* CreateStagePlay(corvane::Object* handover, StageRef* stage, int32_t mode);
+    static bool IsMode4(int32_t mode) { return mode == 4; }
+
+    static constexpr int32_t kMainGroup = 0;
+    static constexpr int32_t kSpecialGroup = 1;
+    static constexpr char kUnknownGroupMessage[] = "No stage play is made for stage group ";
+    static inline StagePlayStateChanged* StateChanged = nullptr;
+    // The groups already logged as giving no play.
+    static inline System::Collections::Generic::HashSet<int32_t>* unknownGroupsLogged = nullptr;
+
+    corvane::String* LocationScene = nullptr;
+    StageRef* Stage = nullptr;
+    int32_t Mode = 0;
+    corvane::Object* Tag = nullptr;
+    int32_t Result = 0;
+    int32_t State = 0;
+    int32_t Extra = 0;
+};
