@@ -9,7 +9,7 @@
 #include "Game/PlatformServices/GameCenterService.h"
 #include "Game/PlatformServices/LoginFlow.h"
 #include "Game/PlatformServices/WaitTracker.h"
-#include "Game/Presentation/BusyOverlay.h"
+#include "Game/Screens/BusyOverlay.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Presentation/UiVisibility.h"
 #include "Game/SaveData/KeyValueStore.h"
@@ -116,7 +116,7 @@ corvane::Enumerator BootScreen::StartupSequence()
     {
         if (CanPassWaits())
         {
-            BusyOverlay::Pop(BusyOverlay::kServiceKind);
+            BusyOverlay::Pop(BusyOverlay::kShowSpinner);
             break;
         }
         co_yield nullptr;

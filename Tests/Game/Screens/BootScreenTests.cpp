@@ -9,7 +9,7 @@
 #include "Game/PlatformServices/GameCenterService.h"
 #include "Game/PlatformServices/LoginFlow.h"
 #include "Game/PlatformServices/WaitTracker.h"
-#include "Game/Presentation/BusyOverlay.h"
+#include "Game/Screens/BusyOverlay.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/LegacySaveImport.h"
@@ -93,6 +93,9 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        BusyOverlay::instance = nullptr;
+        GameObject* busyHost = GameObject::New(Str("Busy Overlay"));
+        busyHost->AddComponent<BusyOverlay>();
         ClearServices();
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>(20);
         InstallWorlds({1, 9, 10, 15}, 20);
@@ -104,6 +107,9 @@ protected:
     {
         if (Object::op_Implicit(m_Boot))
             Object::DestroyImmediate(m_Boot->get_gameObject());
+        if (Object::op_Implicit(BusyOverlay::instance))
+            Object::DestroyImmediate(BusyOverlay::instance->get_gameObject());
+        BusyOverlay::instance = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_GameData.reset();
         ClearServices();
@@ -113,7 +119,8 @@ protected:
     {
         GameCenterService::Clear();
         WaitTracker::Clear();
-        BusyOverlay::Clear();
+        if (Object::op_Implicit(BusyOverlay::instance))
+            BusyOverlay::instance->spinnerCount = 0;
         ErrorPopup::Clear();
         LoginFlow::LoginFailed = nullptr;
         BootScreen::loginErrorListener = nullptr;
@@ -334,15 +341,15 @@ TEST_F(BootScreenTest, OnlyTheSignInWaitIsPassedAndOnlyOnceTheTutorialIsDone)
         GameCenterService::SignIn(nullptr);
         if (c.secondWait)
             WaitTracker::Begin(Str("Other"));
-        ASSERT_EQ(BusyOverlay::GetCount(BusyOverlay::kServiceKind), 1);
+        ASSERT_EQ(BusyOverlay::instance->spinnerCount, 1);
         MakeBoot();
         EXPECT_EQ(RunUntilGone(), c.passesWhileSigningIn);
         if (c.passesWhileSigningIn)
         {
-            EXPECT_EQ(BusyOverlay::GetCount(BusyOverlay::kServiceKind), 0) << "popped once";
+            EXPECT_EQ(BusyOverlay::instance->spinnerCount, 0) << "popped once";
             EXPECT_TRUE(GameCenterService::get_SignInInProgress()) << "not waited for";
             GameCenterService::Answer(true);
-            EXPECT_EQ(BusyOverlay::GetCount(BusyOverlay::kServiceKind), 0) << "never below 0";
+            EXPECT_EQ(BusyOverlay::instance->spinnerCount, 0) << "never below 0";
             continue;
         }
         EXPECT_EQ(LoadedScenes(), "") << "still waiting";
@@ -351,7 +358,7 @@ TEST_F(BootScreenTest, OnlyTheSignInWaitIsPassedAndOnlyOnceTheTutorialIsDone)
             WaitTracker::End(Str("Other"));
         EXPECT_TRUE(RunUntilGone());
         EXPECT_EQ(LoadedScenes(), "WorldMap");
-        EXPECT_EQ(BusyOverlay::GetCount(BusyOverlay::kServiceKind), 0);
+        EXPECT_EQ(BusyOverlay::instance->spinnerCount, 0);
     }
 }
 
