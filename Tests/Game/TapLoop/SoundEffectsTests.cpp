@@ -91,6 +91,7 @@ protected:
         EncounterPart::Died = nullptr;
         EnemyView::HitReacted = nullptr;
         LootDrop::Collected = nullptr;
+        m_Progress->get_TapModel()->Release();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         GameFixture::TearDown();
