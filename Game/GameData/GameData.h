@@ -24,6 +24,7 @@ class TimedEventTable;
 class CurrencyTable;
 class ItemTable;
 class ZoneTable;
+class LevelledEntryTable;
 
 // The root of the game's design data: one script asset in the packaged resources whose fields are
 // the member table assets. Readers reach it through get_Instance at each use and read the members
@@ -56,6 +57,7 @@ class GameData : public KestrumEngine::ScriptableObject
     CurrencyTable* currencyTable = nullptr;
     ItemTable* itemTable = nullptr;
     ZoneTable* zoneTable = nullptr;
+    LevelledEntryTable* levelledEntryTable = nullptr;
 
     // The cached asset, loaded when it was never loaded or has been destroyed since; null when no
     // asset could be loaded (the next call tries again).

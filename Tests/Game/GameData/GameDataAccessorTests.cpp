@@ -99,7 +99,7 @@ TEST_F(GameDataAccessorTest, AnAssetLackingMembersIsReturnedWithOneErrorPerMissi
     EXPECT_EQ(LoggedLines().size(), 2u);
 }
 
-TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheTwentyTwoMembersInTheirOrder)
+TEST_F(GameDataAccessorTest, TheAssetsFieldsAreItsMembersInTheirOrder)
 {
     std::vector<std::string> names;
     for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
@@ -113,6 +113,6 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheTwentyTwoMembersInTheirOrder)
                                         "tuningTable",     "upgradeItemTable", "statFactorTable", "stageRangeTable",
                                         "randomPickTable", "levelBonusTable",  "goalTable",       "dropTable",
                                         "dropEntryTable",  "objectiveTable",   "timedEventTable", "currencyTable",
-                                        "itemTable",       "zoneTable"}));
+                                        "itemTable",       "zoneTable",        "levelledEntryTable"}));
 }
 }
