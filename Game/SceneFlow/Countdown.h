@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/DateTime.h"
 #include "Platform/Corvane/System/Delegate.h"
@@ -48,6 +49,12 @@ class Countdown : public corvane::Object
     System::DateTime get_StartTime() { return startTime; }
     // A stored start (such as one read back from save data); Rearm schedules its end.
     void set_StartTime(System::DateTime value) { startTime = value; }
+
+    // What a saved countdown keeps: its start and its span; Rearm watches a restored run again.
+    static auto PersistedFields()
+    {
+        return std::tuple{Persist("startTime", &Countdown::startTime), Persist("duration", &Countdown::duration)};
+    }
 
     static inline CountdownExpired* Expired = nullptr;
 
