@@ -16,7 +16,10 @@ LevelledEntry* LevelledEntry::New(int32_t id)
 {
     auto* entry = static_cast<LevelledEntry*>(corvane::NewObject(corvane::ClassOf<LevelledEntry>()));
     entry->id = id;
-    entry->definition = corvane::Required(GameData::get_Instance()).levelledEntryTable->GetByIndex(id);
+    // Game data without the table was logged when it loaded; the entry then has no row.
+    GameData* data = GameData::get_Instance();
+    LevelledEntryTable* table = data == nullptr ? nullptr : data->levelledEntryTable;
+    entry->definition = table == nullptr ? nullptr : table->GetByIndex(id);
     entry->ClampLevel();
     return entry;
 }

@@ -289,3 +289,15 @@ TEST_F(LevelledEntriesTest, TheStoreKeepsLevelsPlacesAndCountersAndSlotsCoverThe
     EXPECT_EQ(empty->TakenCount(), 0);
 }
 }
+
+namespace levelled_entries_tests
+{
+TEST_F(LevelledEntriesTest, GameDataWithoutTheTableStillLoadsEntriesWithoutRows)
+{
+    m_GameData->data->levelledEntryTable = nullptr;
+    m_Model->Load();
+    ASSERT_EQ(m_Model->AllEntries()->get_Count(), kLevelledEntryIdCount);
+    EXPECT_EQ(m_Model->GetEntry(0)->definition, nullptr);
+    EXPECT_EQ(m_Model->TakenCount(), 0);
+}
+}
