@@ -30,8 +30,7 @@ public:
     static GameAudioRecording* get_Recording();
 
     static constexpr char kGameObjectName[] = "GameAudio";
-    static constexpr char kNoOutputMessage[] =
-        "GameAudio has no audio output yet: sounds are recorded, not heard";
+    static constexpr char kNoOutputMessage[] = "GameAudio has no audio output yet: sounds are recorded, not heard";
     static inline GameAudio* s_Instance = nullptr;
     static inline GameAudioRecording* s_Recording = nullptr;
     static inline bool s_SoundOn = true;

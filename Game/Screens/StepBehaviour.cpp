@@ -32,7 +32,8 @@ void StepBehaviour::Complete()
 
 corvane::String* StepBehaviour::get_LockKey()
 {
-    return corvane::String::Concat(corvane::String::New(kLockKeyPrefix), corvane::String::New(std::to_string(get_Kind()).c_str()));
+    return corvane::String::Concat(corvane::String::New(kLockKeyPrefix),
+                                   corvane::String::New(std::to_string(get_Kind()).c_str()));
 }
 
 CORVANE_DEFINE_CLASS(StepBehaviour, GameAssembly, "", "StepBehaviour", corvane::kClassPublic,

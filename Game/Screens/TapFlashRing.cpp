@@ -66,7 +66,8 @@ void TapFlashRing::Show(TapHit*, float ratio, float x, float y)
     if (!IsShowing(index) && Object::op_Implicit(flash))
     {
         KestrumEngine::Transform* place = flash->get_transform();
-        const Vector3 world = corvane::Required(KestrumEngine::Camera::get_main()).ScreenToWorldPoint(Vector3(x, y, 0.0f));
+        const Vector3 world =
+            corvane::Required(KestrumEngine::Camera::get_main()).ScreenToWorldPoint(Vector3(x, y, 0.0f));
         place->set_position(Vector3(world.x, world.y, place->get_position().z));
         KestrumEngine::Color colour = flash->get_color();
         colour.a = KestrumEngine::Mathf::Saturate(ratio);

@@ -186,16 +186,13 @@ void Challenge::Fail()
 
 CORVANE_DEFINE_CLASS(ChallengeEvent, GameAssembly, "", "ChallengeEvent", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(Challenge*)>("Invoke"))
-CORVANE_DEFINE_CLASS(Challenge, GameAssembly, "", "Challenge", corvane::kClassPublic,
-                     CORVANE_FIELD(contentId, corvane::kFieldPrivate), CORVANE_FIELD(timer, corvane::kFieldPrivate),
-                     CORVANE_FIELD(completed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(rewardPending, corvane::kFieldPrivate),
-                     CORVANE_FIELD(targetStage, corvane::kFieldPrivate), CORVANE_FIELD(reward, corvane::kFieldPrivate),
-                     CORVANE_FIELD(failed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(expiredHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(stageHandler, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(Completed, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(Failed, corvane::kFieldPublic), CORVANE_METHOD(Subscribe),
-                     CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(Start), CORVANE_METHOD(OnStageChanged),
-                     CORVANE_METHOD(OnTimerExpired), CORVANE_METHOD(Complete), CORVANE_METHOD(Fail))
+CORVANE_DEFINE_CLASS(
+    Challenge, GameAssembly, "", "Challenge", corvane::kClassPublic, CORVANE_FIELD(contentId, corvane::kFieldPrivate),
+    CORVANE_FIELD(timer, corvane::kFieldPrivate), CORVANE_FIELD(completed, corvane::kFieldPrivate),
+    CORVANE_FIELD(rewardPending, corvane::kFieldPrivate), CORVANE_FIELD(targetStage, corvane::kFieldPrivate),
+    CORVANE_FIELD(reward, corvane::kFieldPrivate), CORVANE_FIELD(failed, corvane::kFieldPrivate),
+    CORVANE_FIELD(expiredHandler, corvane::kFieldPrivate), CORVANE_FIELD(stageHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Completed, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Failed, corvane::kFieldPublic), CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe),
+    CORVANE_METHOD(Start), CORVANE_METHOD(OnStageChanged), CORVANE_METHOD(OnTimerExpired), CORVANE_METHOD(Complete),
+    CORVANE_METHOD(Fail))

@@ -55,10 +55,12 @@ public:
 
     static auto PersistedFields()
     {
-        return std::tuple{Persist("contentId", &Challenge::contentId), Persist("timer", &Challenge::timer),
+        return std::tuple{Persist("contentId", &Challenge::contentId),
+                          Persist("timer", &Challenge::timer),
                           Persist("completed", &Challenge::completed),
                           Persist("rewardPending", &Challenge::rewardPending),
-                          Persist("targetStage", &Challenge::targetStage), Persist("reward", &Challenge::reward),
+                          Persist("targetStage", &Challenge::targetStage),
+                          Persist("reward", &Challenge::reward),
                           Persist("failed", &Challenge::failed)};
     }
 

@@ -30,8 +30,9 @@ void ChallengeModel::Clear()
 void ChallengeModel::Initialise()
 {
     Clear();
-    failedHandler = System::MulticastDelegate::New(corvane::ClassOf<ChallengeEvent>(), this,
-                                                   *corvane::ClassOf<ChallengeModel>().FindMethod("OnChallengeEnded", 1));
+    failedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<ChallengeEvent>(), this,
+                                       *corvane::ClassOf<ChallengeModel>().FindMethod("OnChallengeEnded", 1));
     EventSubscription::Connect(Challenge::Failed, failedHandler);
 }
 

@@ -41,8 +41,8 @@ public:
 
     static auto PersistedFields()
     {
-        return std::tuple{Persist("lastEnded", &ChallengeModel::lastEnded), Persist("current", &ChallengeModel::current),
-                          Persist("armed", &ChallengeModel::armed)};
+        return std::tuple{Persist("lastEnded", &ChallengeModel::lastEnded),
+                          Persist("current", &ChallengeModel::current), Persist("armed", &ChallengeModel::armed)};
     }
 
     static constexpr char kStoreKey[] = "challenge";

@@ -2,10 +2,10 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/GameData/TableRowLookup.h"
-#include "ScriptAPI/Rendering/Sprite.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 namespace
 {
@@ -16,8 +16,9 @@ bool TryParseEntryId(corvane::String* name, int64_t& value)
 
 void LogUnknownName(corvane::String* name)
 {
-    KestrumEngine::Debug::LogWarning(corvane::String::Concat(corvane::String::New(LevelledEntryTable::kUnknownNameMessage),
-                                                             name == nullptr ? corvane::String::New("") : name));
+    KestrumEngine::Debug::LogWarning(
+        corvane::String::Concat(corvane::String::New(LevelledEntryTable::kUnknownNameMessage),
+                                name == nullptr ? corvane::String::New("") : name));
 }
 }
 
@@ -70,19 +71,17 @@ int32_t LevelledEntryTable::ParseEntryId(corvane::String* name)
 CORVANE_DEFINE_ENUM(LevelledEntryId, GameAssembly, "", "LevelledEntryId", corvane::kClassPublic,
                     CORVANE_ENUM_VALUE(EmberSigil), CORVANE_ENUM_VALUE(FrostSigil), CORVANE_ENUM_VALUE(StormSigil),
                     CORVANE_ENUM_VALUE(StoneSigil), CORVANE_ENUM_VALUE(GoldSigil), CORVANE_ENUM_VALUE(SpiritSigil))
-CORVANE_DEFINE_CLASS(LevelledEntryDefinition, GameAssembly, "", "LevelledEntryDefinition",
-                     corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
-                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
-                     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(firstStat, corvane::kFieldPublic),
-                     CORVANE_FIELD(hasSecondStat, corvane::kFieldPublic),
-                     CORVANE_FIELD(secondStat, corvane::kFieldPublic),
-                     CORVANE_FIELD(requiredStage, corvane::kFieldPublic),
-                     CORVANE_FIELD(hasMaximum, corvane::kFieldPublic),
-                     CORVANE_FIELD(maximumLevel, corvane::kFieldPublic), CORVANE_FIELD(baseCost, corvane::kFieldPublic),
-                     CORVANE_FIELD(costExponent, corvane::kFieldPublic),
-                     CORVANE_FIELD(costAddend, corvane::kFieldPublic), CORVANE_FIELD(resetFactor, corvane::kFieldPublic),
-                     CORVANE_FIELD(purchaseBacked, corvane::kFieldPublic),
-                     CORVANE_FIELD(productId, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(
+    LevelledEntryDefinition, GameAssembly, "", "LevelledEntryDefinition",
+    corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(id, corvane::kFieldPublic),
+    CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(descriptionKey, corvane::kFieldPublic),
+    CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(firstStat, corvane::kFieldPublic),
+    CORVANE_FIELD(hasSecondStat, corvane::kFieldPublic), CORVANE_FIELD(secondStat, corvane::kFieldPublic),
+    CORVANE_FIELD(requiredStage, corvane::kFieldPublic), CORVANE_FIELD(hasMaximum, corvane::kFieldPublic),
+    CORVANE_FIELD(maximumLevel, corvane::kFieldPublic), CORVANE_FIELD(baseCost, corvane::kFieldPublic),
+    CORVANE_FIELD(costExponent, corvane::kFieldPublic), CORVANE_FIELD(costAddend, corvane::kFieldPublic),
+    CORVANE_FIELD(resetFactor, corvane::kFieldPublic), CORVANE_FIELD(purchaseBacked, corvane::kFieldPublic),
+    CORVANE_FIELD(productId, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(LevelledEntryTable, GameAssembly, "", "LevelledEntryTable", corvane::kClassPublic,
                      CORVANE_FIELD(definitions, corvane::kFieldPublic), CORVANE_METHOD(GetByName),
                      CORVANE_METHOD(GetByIndex), CORVANE_METHOD(RowsInStageRange), CORVANE_METHOD(RowsForProduct),

@@ -254,18 +254,15 @@ void SoundEffects::OnSceneStarted()
     SuppressNextTrack = false;
 }
 
-CORVANE_DEFINE_CLASS(SoundEffects, GameAssembly, "", "SoundEffects", corvane::kClassPublic,
-                     CORVANE_FIELD(Library, corvane::kFieldPublic), CORVANE_FIELD(Subscribed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(LastRateLimitedPlay, corvane::kFieldPrivate),
-                     CORVANE_FIELD(LastPlayTimes, corvane::kFieldPrivate),
-                     CORVANE_FIELD(SuppressNextTrack, corvane::kFieldPrivate),
-                     CORVANE_FIELD(CategoryCooldowns, corvane::kFieldPrivate),
-                     CORVANE_FIELD(handlers, corvane::kFieldPrivate),
-                     CORVANE_FIELD(missingLibraryReported, corvane::kFieldPrivate), CORVANE_METHOD(Awake),
-                     CORVANE_METHOD(Start), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(PlaySound), CORVANE_METHOD(PlayEnsured), CORVANE_METHOD(PickRandom),
-                     CORVANE_METHOD(PlayLimited), CORVANE_METHOD(PlayThrottled), CORVANE_METHOD(OnHitDelivered),
-                     CORVANE_METHOD(OnCriticalHit), CORVANE_METHOD(OnSwiped), CORVANE_METHOD(OnPartDied),
-                     CORVANE_METHOD(OnEnemyHit), CORVANE_METHOD(OnEncounterTimedOut),
-                     CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnPickupCollected),
-                     CORVANE_METHOD(OnSceneStarted))
+CORVANE_DEFINE_CLASS(
+    SoundEffects, GameAssembly, "", "SoundEffects", corvane::kClassPublic,
+    CORVANE_FIELD(Library, corvane::kFieldPublic), CORVANE_FIELD(Subscribed, corvane::kFieldPrivate),
+    CORVANE_FIELD(LastRateLimitedPlay, corvane::kFieldPrivate), CORVANE_FIELD(LastPlayTimes, corvane::kFieldPrivate),
+    CORVANE_FIELD(SuppressNextTrack, corvane::kFieldPrivate), CORVANE_FIELD(CategoryCooldowns, corvane::kFieldPrivate),
+    CORVANE_FIELD(handlers, corvane::kFieldPrivate), CORVANE_FIELD(missingLibraryReported, corvane::kFieldPrivate),
+    CORVANE_METHOD(Awake), CORVANE_METHOD(Start), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(PlaySound), CORVANE_METHOD(PlayEnsured), CORVANE_METHOD(PickRandom), CORVANE_METHOD(PlayLimited),
+    CORVANE_METHOD(PlayThrottled), CORVANE_METHOD(OnHitDelivered), CORVANE_METHOD(OnCriticalHit),
+    CORVANE_METHOD(OnSwiped), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(OnEnemyHit),
+    CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnPickupCollected),
+    CORVANE_METHOD(OnSceneStarted))

@@ -2,9 +2,9 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/HeroViews/HeroSlot.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
-#include "Game/Creatures/HeroViews/HeroSlot.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/SceneFlow/PanelVisibility.h"
@@ -224,8 +224,8 @@ corvane::Enumerator TapInput::WaitForConfirmation()
         InputFocus::set_Locked(false);
         break;
     }
-    const std::string message = std::string(kWaitLogStart) + (confirmed ? "True" : "False") + kWaitLogMiddle +
-                                std::to_string(timer);
+    const std::string message =
+        std::string(kWaitLogStart) + (confirmed ? "True" : "False") + kWaitLogMiddle + std::to_string(timer);
     KestrumEngine::Debug::Log(corvane::String::New(message.c_str()));
 }
 

@@ -6,5 +6,5 @@
 CORVANE_DEFINE_CLASS(EnemyVisual, GameAssembly, "", "EnemyVisual", corvane::kClassPublic,
                      CORVANE_FIELD(key, corvane::kFieldPublic), CORVANE_FIELD(prefab, corvane::kFieldPublic),
                      CORVANE_FIELD(variationMode, corvane::kFieldPublic),
-                     CORVANE_FIELD(woundLevels, corvane::kFieldPublic),
-                     CORVANE_FIELD(hitSounds, corvane::kFieldPublic), CORVANE_FIELD(deathSound, corvane::kFieldPublic))
+                     CORVANE_FIELD(woundLevels, corvane::kFieldPublic), CORVANE_FIELD(hitSounds, corvane::kFieldPublic),
+                     CORVANE_FIELD(deathSound, corvane::kFieldPublic))

@@ -24,8 +24,9 @@ CORVANE_DEFINE_CLASS(TipClosedCallback, GameAssembly, "", "TipClosedCallback",
 CORVANE_DEFINE_CLASS(TipFilter, GameAssembly, "", "TipFilter", corvane::kClassPublic, CORVANE_METHOD(Allows))
 CORVANE_DEFINE_CLASS(Tip, GameAssembly, "", "Tip", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(prerequisiteId, corvane::kFieldPublic),
-                     CORVANE_FIELD(saveOnClose, corvane::kFieldPublic), CORVANE_FIELD(repeatable, corvane::kFieldPublic),
-                     CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(picture, corvane::kFieldPublic),
-                     CORVANE_FIELD(anchor, corvane::kFieldPublic), CORVANE_FIELD(noBlocker, corvane::kFieldPublic),
-                     CORVANE_FIELD(clickTarget, corvane::kFieldPublic), CORVANE_FIELD(emphasis, corvane::kFieldPublic),
-                     CORVANE_FIELD(onClosed, corvane::kFieldPrivate), CORVANE_METHOD(NotifyClosed))
+                     CORVANE_FIELD(saveOnClose, corvane::kFieldPublic),
+                     CORVANE_FIELD(repeatable, corvane::kFieldPublic), CORVANE_FIELD(text, corvane::kFieldPublic),
+                     CORVANE_FIELD(picture, corvane::kFieldPublic), CORVANE_FIELD(anchor, corvane::kFieldPublic),
+                     CORVANE_FIELD(noBlocker, corvane::kFieldPublic), CORVANE_FIELD(clickTarget, corvane::kFieldPublic),
+                     CORVANE_FIELD(emphasis, corvane::kFieldPublic), CORVANE_FIELD(onClosed, corvane::kFieldPrivate),
+                     CORVANE_METHOD(NotifyClosed))

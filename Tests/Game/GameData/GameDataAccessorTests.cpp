@@ -108,11 +108,11 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreItsMembersInTheirOrder)
             names.push_back(field.name);
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{"heroTable",       "rowTable",         "bonusItemTable",  "catalogueItemTable",
-                                        "rewardRuleTable", "encounterTable",   "stageTable",      "catalogueLinkTable",
-                                        "tuningTable",     "upgradeItemTable", "statFactorTable", "stageRangeTable",
-                                        "randomPickTable", "levelBonusTable",  "goalTable",       "dropTable",
-                                        "dropEntryTable",  "objectiveTable",   "timedEventTable", "currencyTable",
-                                        "itemTable",       "zoneTable",        "levelledEntryTable"}));
+              (std::vector<std::string>{
+                  "heroTable",       "rowTable",        "bonusItemTable",     "catalogueItemTable", "rewardRuleTable",
+                  "encounterTable",  "stageTable",      "catalogueLinkTable", "tuningTable",        "upgradeItemTable",
+                  "statFactorTable", "stageRangeTable", "randomPickTable",    "levelBonusTable",    "goalTable",
+                  "dropTable",       "dropEntryTable",  "objectiveTable",     "timedEventTable",    "currencyTable",
+                  "itemTable",       "zoneTable",       "levelledEntryTable"}));
 }
 }

@@ -70,9 +70,8 @@ class CountingStep : public StepBehaviour
 };
 }
 
-CORVANE_DEFINE_CLASS(battle_scene_tests::BattleListener, GameAssembly, "Tests", "BattleListener",
-                     corvane::kClassPublic, CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnColour),
-                     CORVANE_METHOD(OnClosed))
+CORVANE_DEFINE_CLASS(battle_scene_tests::BattleListener, GameAssembly, "Tests", "BattleListener", corvane::kClassPublic,
+                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnColour), CORVANE_METHOD(OnClosed))
 CORVANE_DEFINE_CLASS(battle_scene_tests::CountingStep, GameAssembly, "Tests", "CountingStep", corvane::kClassPublic,
                      CORVANE_FIELD(starts, corvane::kFieldPublic), CORVANE_METHOD(CanStart))
 

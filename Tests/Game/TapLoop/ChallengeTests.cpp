@@ -73,8 +73,8 @@ protected:
         m_Model = m_Progress->get_Challenge();
         m_Model->Arm();
         // The model listens first, as the progress is made before any screen.
-        Challenge::Failed = static_cast<ChallengeEvent*>(
-            System::MulticastDelegate::Combine(Challenge::Failed, Handler("OnFailed")));
+        Challenge::Failed =
+            static_cast<ChallengeEvent*>(System::MulticastDelegate::Combine(Challenge::Failed, Handler("OnFailed")));
         Challenge::Completed = Handler("OnCompleted");
     }
     void TearDown() override
@@ -131,7 +131,7 @@ struct StartCase
 TEST_F(ChallengeTest, AChallengeStartsFromStage52OnceArmedAndADayAfterTheLast)
 {
     // A negative time since the last stands for a new player, whose last end is the earliest date.
-    const StartCase cases[] = {{51, true, -1.0, false}, {52, true, -1.0, true},  {52, false, -1.0, false},
+    const StartCase cases[] = {{51, true, -1.0, false},  {52, true, -1.0, true}, {52, false, -1.0, false},
                                {52, true, 23.99, false}, {52, true, 24.0, true}, {52, true, 30.0, true}};
     for (const StartCase& c : cases)
     {
@@ -140,8 +140,8 @@ TEST_F(ChallengeTest, AChallengeStartsFromStage52OnceArmedAndADayAfterTheLast)
         if (c.hoursSinceLast >= 0.0)
             m_Model->lastEnded = m_Now.AddHours(-c.hoursSinceLast);
         SetStage(c.stage);
-        EXPECT_EQ(m_Model->TryStartNew(), c.starts) << "stage " << c.stage << ", armed " << c.armed << ", hours "
-                                                    << c.hoursSinceLast;
+        EXPECT_EQ(m_Model->TryStartNew(), c.starts)
+            << "stage " << c.stage << ", armed " << c.armed << ", hours " << c.hoursSinceLast;
         EXPECT_EQ(m_Model->HasCurrent(), c.starts);
         if (m_Model->HasCurrent())
             m_Model->get_Current()->Unsubscribe();

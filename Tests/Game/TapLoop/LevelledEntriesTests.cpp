@@ -97,9 +97,9 @@ protected:
     }
     static LevelledEntryEvent* Handler()
     {
-        return static_cast<LevelledEntryEvent*>(System::MulticastDelegate::New(
-            corvane::ClassOf<LevelledEntryEvent>(), nullptr,
-            *corvane::ClassOf<EntryListener>().FindMethod("OnEntry", 1)));
+        return static_cast<LevelledEntryEvent*>(
+            System::MulticastDelegate::New(corvane::ClassOf<LevelledEntryEvent>(), nullptr,
+                                           *corvane::ClassOf<EntryListener>().FindMethod("OnEntry", 1)));
     }
     LevelledEntryDefinition* Row(LevelledEntryId id)
     {

@@ -129,10 +129,7 @@ protected:
         return effects;
     }
     static GameAudioRecording* Recording() { return GameAudio::get_Recording(); }
-    static void TapHitOfKind(int32_t kind)
-    {
-        TapModel::HitDelivered->Invoke(TapHit::New(kind, kind == 2, 10.0));
-    }
+    static void TapHitOfKind(int32_t kind) { TapModel::HitDelivered->Invoke(TapHit::New(kind, kind == 2, 10.0)); }
     int32_t TapHitPlays()
     {
         return Recording()->CountPlays((*m_Library->tapHits)[0]) + Recording()->CountPlays((*m_Library->tapHits)[1]);

@@ -22,8 +22,8 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider2D.h"
-#include "ScriptAPI/UI/CanvasGroup.h"
 #include "ScriptAPI/Rendering/Camera.h"
+#include "ScriptAPI/UI/CanvasGroup.h"
 #include "UISystem/EventSystem/EventSystem.h"
 
 #include <gtest/gtest.h>

@@ -72,8 +72,9 @@ protected:
         kestrum::test::InstalledGameData::Run(m_Progress);
         m_Overlay = NewOverlay();
         m_Overlay->set_ShownTips(PersistedIdSet::New(corvane::String::New("tips"), m_ProgressStore));
-        TipOverlay::AllTipsClosed = static_cast<System::Action*>(System::MulticastDelegate::New(
-            corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<TipListener>().FindMethod("OnAllClosed", 0)));
+        TipOverlay::AllTipsClosed = static_cast<System::Action*>(
+            System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
+                                           *corvane::ClassOf<TipListener>().FindMethod("OnAllClosed", 0)));
     }
     void TearDown() override
     {
@@ -119,8 +120,9 @@ protected:
     }
     static TipClosedCallback* Callback()
     {
-        return static_cast<TipClosedCallback*>(System::MulticastDelegate::New(
-            corvane::ClassOf<TipClosedCallback>(), nullptr, *corvane::ClassOf<TipListener>().FindMethod("OnClosed", 1)));
+        return static_cast<TipClosedCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<TipClosedCallback>(), nullptr,
+                                           *corvane::ClassOf<TipListener>().FindMethod("OnClosed", 1)));
     }
     static std::string CurrentId()
     {
