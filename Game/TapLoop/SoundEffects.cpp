@@ -6,11 +6,15 @@
 #include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Tips/TipOverlay.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Services/EventSubscription.h"
+#include "Game/TapLoop/Challenge.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/LevelledEntry.h"
 #include "Game/TapLoop/SoundLibrary.h"
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapInput.h"
@@ -40,6 +44,11 @@ enum HandlerSlot : int32_t
     kDefeatedSlot,
     kCollectedSlot,
     kSceneStartedSlot,
+    kTipClosingSlot,
+    kChallengeCompletedSlot,
+    kChallengeFailedSlot,
+    kEntryLevelledSlot,
+    kEntryResetSlot,
     kHandlerCount
 };
 
@@ -130,6 +139,11 @@ void SoundEffects::Wire(bool attach)
     WireOne(Encounter::Defeated, this, kDefeatedSlot, "OnEncounterDefeated", 1, attach);
     WireOne(LootDrop::Collected, this, kCollectedSlot, "OnPickupCollected", 2, attach);
     WireOne(TapInput::Started, this, kSceneStartedSlot, "OnSceneStarted", 0, attach);
+    WireOne(TipOverlay::Closing, this, kTipClosingSlot, "OnTipClosing", 0, attach);
+    WireOne(Challenge::Completed, this, kChallengeCompletedSlot, "OnChallengeCompleted", 1, attach);
+    WireOne(Challenge::Failed, this, kChallengeFailedSlot, "OnChallengeFailed", 1, attach);
+    WireOne(LevelledEntriesModel::EntryLevelled, this, kEntryLevelledSlot, "OnEntryLevelled", 1, attach);
+    WireOne(LevelledEntriesModel::EntryReset, this, kEntryResetSlot, "OnEntryReset", 1, attach);
 }
 
 void SoundEffects::PlaySound(SoundDefinition* definition)
@@ -254,6 +268,35 @@ void SoundEffects::OnSceneStarted()
     SuppressNextTrack = false;
 }
 
+void SoundEffects::OnTipClosing()
+{
+    PlaySound(Library->tipClosed);
+}
+
+void SoundEffects::OnChallengeCompleted(Challenge* challenge)
+{
+    if (challenge != nullptr)
+        PlaySound(Library->challengeCompleted);
+}
+
+void SoundEffects::OnChallengeFailed(Challenge* challenge)
+{
+    if (challenge != nullptr)
+        PlayThrottled(Library->challengeFailed, corvane::String::New(kChallengeFailedKey), kThrottleSeconds);
+}
+
+void SoundEffects::OnEntryLevelled(LevelledEntry* entry)
+{
+    if (entry != nullptr)
+        PlayThrottled(Library->entryLevelled, corvane::String::New(kEntryLevelledKey), kThrottleSeconds);
+}
+
+void SoundEffects::OnEntryReset(LevelledEntry* entry)
+{
+    if (entry != nullptr)
+        PlayThrottled(Library->entryReset, corvane::String::New(kEntryResetKey), kThrottleSeconds);
+}
+
 CORVANE_DEFINE_CLASS(
     SoundEffects, GameAssembly, "", "SoundEffects", corvane::kClassPublic,
     CORVANE_FIELD(Library, corvane::kFieldPublic), CORVANE_FIELD(Subscribed, corvane::kFieldPrivate),
@@ -265,4 +308,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(PlayThrottled), CORVANE_METHOD(OnHitDelivered), CORVANE_METHOD(OnCriticalHit),
     CORVANE_METHOD(OnSwiped), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(OnEnemyHit),
     CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnPickupCollected),
-    CORVANE_METHOD(OnSceneStarted))
+    CORVANE_METHOD(OnSceneStarted), CORVANE_METHOD(OnTipClosing), CORVANE_METHOD(OnChallengeCompleted),
+    CORVANE_METHOD(OnChallengeFailed), CORVANE_METHOD(OnEntryLevelled), CORVANE_METHOD(OnEntryReset))

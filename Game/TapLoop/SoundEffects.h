@@ -8,6 +8,8 @@
 class Encounter;
 class EncounterPart;
 class EnemyView;
+class LevelledEntry;
+class Challenge;
 class SoundDefinition;
 class SoundLibrary;
 class TapHit;
@@ -57,6 +59,11 @@ public:
     void OnEncounterDefeated(Encounter* encounter);
     void OnPickupCollected(corvane::Object* payload, bool byTap);
     void OnSceneStarted();
+    void OnTipClosing();
+    void OnChallengeCompleted(Challenge* challenge);
+    void OnChallengeFailed(Challenge* challenge);
+    void OnEntryLevelled(LevelledEntry* entry);
+    void OnEntryReset(LevelledEntry* entry);
 
     SoundLibrary* Library = nullptr;
     bool Subscribed = false;
@@ -73,6 +80,10 @@ public:
     static constexpr int32_t kTapHitCategory = 1;
     static constexpr int32_t kCategoryCount = 2;
     static constexpr int32_t kHitCooldownFrames = 2;
+    static constexpr float kThrottleSeconds = 0.2f;
+    static constexpr char kChallengeFailedKey[] = "challengeFailed";
+    static constexpr char kEntryLevelledKey[] = "entryLevelled";
+    static constexpr char kEntryResetKey[] = "entryReset";
     static constexpr char kNoLibraryMessage[] = "SoundEffects has no sound library: the scene stays silent";
 
 private:

@@ -35,8 +35,9 @@ class SoundLibrary : public KestrumEngine::ScriptableObject
     SoundDefinition* criticalHit = nullptr;
     // A pickup collected by tap.
     SoundDefinition* pickup = nullptr;
-    SoundDefinition* battle5 = nullptr;
-    SoundDefinition* battle6 = nullptr;
+    // Throttled: bought levels and resets of levelled entries come in bursts.
+    SoundDefinition* entryLevelled = nullptr;
+    SoundDefinition* entryReset = nullptr;
     // Played at most every RateLimitInterval seconds.
     SoundDefinition* swipe = nullptr;
     SoundDefinition* loot1 = nullptr;
@@ -49,7 +50,8 @@ class SoundLibrary : public KestrumEngine::ScriptableObject
     SoundDefinition* heroes2 = nullptr;
     SoundDefinition* heroes3 = nullptr;
     SoundDefinition* encounters1 = nullptr;
-    SoundDefinition* encounters2 = nullptr;
+    // Throttled as well.
+    SoundDefinition* challengeFailed = nullptr;
     SoundDefinition* encounters3 = nullptr;
     SoundDefinition* encounters4 = nullptr;
     Sounds* enemyHits = nullptr;
@@ -63,8 +65,8 @@ class SoundLibrary : public KestrumEngine::ScriptableObject
     SoundDefinition* map2 = nullptr;
     SoundDefinition* artifacts1 = nullptr;
     SoundDefinition* artifacts2 = nullptr;
-    SoundDefinition* quests1 = nullptr;
-    SoundDefinition* quests2 = nullptr;
+    SoundDefinition* tipClosed = nullptr;
+    SoundDefinition* challengeCompleted = nullptr;
     SoundDefinition* blitz1 = nullptr;
     SoundDefinition* blitz2 = nullptr;
     SoundDefinition* interface1 = nullptr;

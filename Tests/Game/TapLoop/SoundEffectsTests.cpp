@@ -3,11 +3,15 @@
 #include "Game/Creatures/Common/EnemyView.h"
 #include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Tips/TipOverlay.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/Presentation/GameAudioRecording.h"
 #include "Game/Presentation/SoundDefinition.h"
 #include "Game/Scenes/Views/LootDrop.h"
+#include "Game/TapLoop/Challenge.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/LevelledEntry.h"
 #include "Game/TapLoop/SoundEffects.h"
 #include "Game/TapLoop/SoundLibrary.h"
 #include "Game/TapLoop/TapHit.h"
@@ -68,7 +72,11 @@ protected:
         m_Library->bossDefeated = NewSound();
         m_Library->pickup = NewSound();
         m_Library->emptyPickup = NewSound();
-        m_Library->battle5 = NewSound();
+        m_Library->entryLevelled = NewSound();
+        m_Library->entryReset = NewSound();
+        m_Library->tipClosed = NewSound();
+        m_Library->challengeCompleted = NewSound();
+        m_Library->challengeFailed = NewSound();
         KestrumEngine::Random::set_seed(7);
         m_Effects = NewEffects(m_Library);
         // Start runs before the first frame's updates.
@@ -91,6 +99,9 @@ protected:
         EncounterPart::Died = nullptr;
         EnemyView::HitReacted = nullptr;
         LootDrop::Collected = nullptr;
+        TipOverlay::Closing = nullptr;
+        Challenge::Completed = Challenge::Failed = nullptr;
+        LevelledEntriesModel::EntryLevelled = LevelledEntriesModel::EntryReset = nullptr;
         m_Progress->get_TapModel()->Release();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
@@ -221,7 +232,7 @@ TEST_F(SoundEffectsTest, ALooksOwnHitSoundsComeBeforeTheDefaults)
 
 TEST_F(SoundEffectsTest, AThrottledSoundPlaysOncePerIntervalOfRealTime)
 {
-    SoundDefinition* sound = m_Library->battle5;
+    SoundDefinition* sound = m_Library->entryLevelled;
     corvane::String* key = corvane::String::New("burst");
     struct Step
     {
@@ -309,5 +320,26 @@ TEST_F(SoundEffectsTest, TheRecordingKeepsOnlyTheLatestRequests)
     GameAudio::PlaySound(last);
     EXPECT_EQ(Recording()->get_Count(), GameAudioRecording::kCapacity);
     EXPECT_EQ(Recording()->get_Item(GameAudioRecording::kCapacity - 1)->definition, last);
+}
+
+TEST_F(SoundEffectsTest, TipsChallengesAndLevelledEntriesSoundAndBurstsOfLevelsAreThrottled)
+{
+    auto* challenge = static_cast<Challenge*>(corvane::NewObject(corvane::ClassOf<Challenge>()));
+    auto* entry = static_cast<LevelledEntry*>(corvane::NewObject(corvane::ClassOf<LevelledEntry>()));
+    kestrum::test::ManualClock::now = 1.0;
+    TipOverlay::Closing->Invoke();
+    Challenge::Completed->Invoke(challenge);
+    Challenge::Failed->Invoke(challenge);
+    LevelledEntriesModel::EntryLevelled->Invoke(entry);
+    LevelledEntriesModel::EntryLevelled->Invoke(entry);
+    LevelledEntriesModel::EntryReset->Invoke(entry);
+    EXPECT_EQ(Recording()->CountPlays(m_Library->tipClosed), 1);
+    EXPECT_EQ(Recording()->CountPlays(m_Library->challengeCompleted), 1);
+    EXPECT_EQ(Recording()->CountPlays(m_Library->challengeFailed), 1);
+    EXPECT_EQ(Recording()->CountPlays(m_Library->entryLevelled), 1) << "two levels in one moment";
+    EXPECT_EQ(Recording()->CountPlays(m_Library->entryReset), 1);
+    kestrum::test::ManualClock::now = 1.25;
+    LevelledEntriesModel::EntryLevelled->Invoke(entry);
+    EXPECT_EQ(Recording()->CountPlays(m_Library->entryLevelled), 2);
 }
 }
