@@ -25,6 +25,7 @@ class CurrencyTable;
 class ItemTable;
 class ZoneTable;
 class TaskTable;
+class LevelledEntryTable;
 
 // The root of the game's design data: one script asset in the packaged resources whose fields are
 // the member table assets. Readers reach it through get_Instance at each use and read the members
@@ -58,6 +59,7 @@ class GameData : public KestrumEngine::ScriptableObject
     ItemTable* itemTable = nullptr;
     ZoneTable* zoneTable = nullptr;
     TaskTable* taskTable = nullptr;
+    LevelledEntryTable* levelledEntryTable = nullptr;
 
     // The cached asset, loaded when it was never loaded or has been destroyed since; null when no
     // asset could be loaded (the next call tries again).

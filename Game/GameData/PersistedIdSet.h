@@ -31,6 +31,8 @@ public:
     void Delete();
     // The items under the storage key, then the store's save.
     void Save();
+    // The items read again from the store, in place of those in memory.
+    void Load();
 
     Items* get_Items() { return items; }
     corvane::String* StorageKey();
@@ -43,7 +45,6 @@ public:
     KeyValueStore* store = nullptr;
 
 private:
-    void Load();
     corvane::String* EntryOf(corvane::String* id);
     int32_t IndexOf(corvane::String* entry);
     KeyValueStore* RequireStore();

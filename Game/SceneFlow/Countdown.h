@@ -50,6 +50,12 @@ class Countdown : public corvane::Object
     // A stored start (such as one read back from save data); Rearm schedules its end.
     void set_StartTime(System::DateTime value) { startTime = value; }
 
+    // What a saved countdown keeps: its start and its span; Rearm watches a restored run again.
+    static auto PersistedFields()
+    {
+        return std::tuple{Persist("startTime", &Countdown::startTime), Persist("duration", &Countdown::duration)};
+    }
+
     static inline CountdownExpired* Expired = nullptr;
 
     // What a store keeps of a countdown: its start and its duration.

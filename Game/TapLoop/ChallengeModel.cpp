@@ -1,5 +1,130 @@
 #include "Game/TapLoop/ChallengeModel.h"
 
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/SaveData/KeyValueStore.h"
+#include "Game/SceneFlow/Countdown.h"
+#include "Game/Scenes/Content/ContentCatalog.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Services/EventSubscription.h"
+#include "Game/Services/GameLog.h"
+#include "Game/TapLoop/Challenge.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Services/Random.h"
 
-CORVANE_DEFINE_CLASS(ChallengeModel, GameAssembly, "", "ChallengeModel", corvane::kClassPublic)
+namespace
+{
+int32_t CurrentStage()
+{
+    return Game::get_Progress()->get_StageProgress()->GetCurrent()->get_Number();
+}
+}
+
+void ChallengeModel::Clear()
+{
+    lastEnded = System::DateTime::get_MinValue();
+    current = nullptr;
+}
+
+void ChallengeModel::Initialise()
+{
+    Clear();
+    failedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<ChallengeEvent>(), this,
+                                       *corvane::ClassOf<ChallengeModel>().FindMethod("OnChallengeEnded", 1));
+    EventSubscription::Connect(Challenge::Failed, failedHandler);
+}
+
+void ChallengeModel::Release()
+{
+    EventSubscription::Disconnect(Challenge::Failed, failedHandler);
+}
+
+void ChallengeModel::Write()
+{
+    RequireStore()->Set<ChallengeModel*>(corvane::String::New(kStoreKey), this);
+}
+
+void ChallengeModel::Load()
+{
+    CopyFrom(RequireStore()->Get<ChallengeModel*>(corvane::String::New(kStoreKey), nullptr));
+}
+
+void ChallengeModel::Delete()
+{
+    RequireStore()->DeleteKey<ChallengeModel*>(corvane::String::New(kStoreKey));
+    Clear();
+}
+
+void ChallengeModel::CopyFrom(ChallengeModel* saved)
+{
+    if (current != nullptr)
+        current->Unsubscribe();
+    Clear();
+    if (saved == nullptr)
+        return;
+    lastEnded = saved->lastEnded;
+    armed = armed || saved->armed;
+    Challenge* restored = saved->current;
+    if (restored == nullptr || !restored->HasContentId())
+        return;
+    current = restored;
+    // A timer still running is watched again, so its end is heard.
+    if (restored->timer != nullptr && restored->timer->IsRunning())
+        restored->timer->Rearm();
+    restored->Subscribe();
+}
+
+bool ChallengeModel::IsCurrentDone()
+{
+    if (current == nullptr)
+        return false;
+    return current->completed || current->IsDone();
+}
+
+corvane::String* ChallengeModel::PickContentId()
+{
+    ContentCatalog::ChallengeList* contents = ContentCatalog::get_Instance()->get_ChallengeContents();
+    auto* eligible = ContentCatalog::ChallengeList::New();
+    const int32_t stage = CurrentStage();
+    for (int32_t i = 0; i < contents->get_Count(); ++i)
+    {
+        ChallengeContent* content = contents->get_Item(i);
+        const int32_t ahead = content == nullptr ? 0 : content->get_TargetStage() - stage;
+        if (ahead >= Challenge::kNearestTarget && ahead <= Challenge::kFarthestTarget)
+            eligible->Add(content);
+    }
+    if (eligible->get_Count() == 0)
+        return nullptr;
+    return eligible->get_Item(KestrumEngine::Random::Range(0, eligible->get_Count()))->get_Id();
+}
+
+bool ChallengeModel::TryStartNew()
+{
+    const System::TimeSpan since = System::DateTime::get_UtcNow() - lastEnded;
+    if (since.get_TotalHours() < kHoursBetween || current != nullptr || !armed ||
+        !ContentCatalog::get_Instance()->get_HasChallengeContents() || CurrentStage() < kFirstStage)
+        return false;
+    corvane::String* id = PickContentId();
+    if (corvane::String::IsNullOrEmpty(id))
+        return false;
+    current = Challenge::New(id);
+    current->Start();
+    return true;
+}
+
+void ChallengeModel::OnChallengeEnded(Challenge*)
+{
+    if (current == nullptr)
+        return;
+    GameLog::Info(corvane::String::New(kEndedLog));
+    current->Unsubscribe();
+    current = nullptr;
+    lastEnded = System::DateTime::get_UtcNow();
+}
+
+CORVANE_DEFINE_CLASS(ChallengeModel, GameAssembly, "", "ChallengeModel", corvane::kClassPublic,
+                     CORVANE_FIELD(lastEnded, corvane::kFieldPrivate), CORVANE_FIELD(current, corvane::kFieldPrivate),
+                     CORVANE_FIELD(armed, corvane::kFieldPrivate), CORVANE_FIELD(failedHandler, corvane::kFieldPrivate),
+                     CORVANE_METHOD(TryStartNew), CORVANE_METHOD(OnChallengeEnded), CORVANE_METHOD(PickContentId))

@@ -74,6 +74,7 @@ void TapInput::Awake()
     ContentRelayLayer = LayerNamed(kContentRelayLayerName);
     SceneRelayLayer = LayerNamed(kSceneRelayLayerName);
     touches = TouchTable::New();
+    PrepareScene();
 }
 
 void TapInput::ProcessTouches()
@@ -269,11 +270,28 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(TapLayer, corvane::kFieldPrivate), CORVANE_FIELD(ContentRelayLayer, corvane::kFieldPrivate),
     CORVANE_FIELD(SceneRelayLayer, corvane::kFieldPrivate), CORVANE_FIELD(relayCamera, corvane::kFieldPublic),
     CORVANE_FIELD(fingerSlotA, corvane::kFieldPrivate), CORVANE_FIELD(fingerSlotB, corvane::kFieldPrivate),
-    CORVANE_FIELD(touches, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(TouchBegan, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(SwipedAcross, corvane::kFieldPublic),
+    CORVANE_FIELD(touches, corvane::kFieldPrivate), CORVANE_FIELD(waitPanel, corvane::kFieldPublic),
+    CORVANE_FIELD(heroSlots, corvane::kFieldPublic), CORVANE_FIELD(tapFlashes, corvane::kFieldPublic),
+    CORVANE_FIELD(overlayPanel, corvane::kFieldPublic), CORVANE_FIELD(autoHitArea, corvane::kFieldPublic),
+    CORVANE_FIELD(partAnchors, corvane::kFieldPublic), CORVANE_FIELD(startStep, corvane::kFieldPublic),
+    CORVANE_FIELD(tintedSprites, corvane::kFieldPublic), CORVANE_FIELD(heroLine, corvane::kFieldPrivate),
+    CORVANE_FIELD(confirmed, corvane::kFieldPrivate), CORVANE_FIELD(tintHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(offlineHandler, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(unlockHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(TouchBegan, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(SwipedAcross, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(ColorChanged, corvane::kFieldPublic), CORVANE_STATIC_FIELD(SceneColor, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ByDistance, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_ByDistance2D, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_DragByDistance2D, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(Update),
     CORVANE_METHOD(ProcessTouches), CORVANE_METHOD(OnTouchBegan), CORVANE_METHOD(OnTouchMoved),
     CORVANE_METHOD(OnTouchEnded), CORVANE_METHOD(CancelTouch), CORVANE_METHOD(RelayTap), CORVANE_METHOD(TapAlongDrag),
-    CORVANE_METHOD(CompareHits), CORVANE_METHOD(CompareHits2D))
+    CORVANE_METHOD(CompareHits), CORVANE_METHOD(CompareHits2D), CORVANE_METHOD(Start), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(OnDestroy), CORVANE_METHOD(get_SceneColor), CORVANE_METHOD(set_SceneColor),
+    CORVANE_METHOD(CheckOfflineEarnings), CORVANE_METHOD(ShowOfflineEarnings), CORVANE_METHOD(RecheckOfflineEarnings),
+    CORVANE_METHOD(OnTapHit), CORVANE_METHOD(ShowTapFlash), CORVANE_METHOD(ShowAutoHitFlashes),
+    CORVANE_METHOD(OnTintSource), CORVANE_METHOD(SetTint), CORVANE_METHOD(BeginWait), CORVANE_METHOD(ConfirmWait),
+    CORVANE_METHOD(EndWait), CORVANE_METHOD(HideOverlay), CORVANE_METHOD(ShowOverlay), CORVANE_METHOD(RefreshSlots),
+    CORVANE_METHOD(ResetSlots), CORVANE_METHOD(OnHeroUnlocked))
+CORVANE_DEFINE_CLASS(SceneColorEvent, GameAssembly, "", "SceneColorEvent",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(KestrumEngine::Color)>("Invoke"))

@@ -1,12 +1,22 @@
 #pragma once
 
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/GenericDelegates.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Physics/RaycastHit.h"
 #include "ScriptAPI/Physics/RaycastHit2D.h"
 
+class HeroSlot;
+class HeroUnlockedArgs;
+class PanelVisibility;
+class SceneContent;
+class ScreenClosedCallback;
+class StepBehaviour;
+class TapFlashRing;
+class TapHit;
 class TouchRecord;
 namespace System
 {
@@ -15,7 +25,17 @@ class Action;
 namespace KestrumEngine
 {
 class Camera;
+class Collider2D;
+class SpriteRenderer;
+class Transform;
 }
+
+// Takes (the scene colour).
+class SceneColorEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(SceneColorEvent, System::MulticastDelegate)
+    void Invoke(KestrumEngine::Color colour);
+};
 
 // A layer of the scene: its index and the mask of that one layer.
 struct TapInputLayer
@@ -29,6 +49,11 @@ struct TapInputLayer
 // (at most two new fingers a frame), relayed to 3D objects seen through the content camera and
 // the scene's relay camera, collects the pickups under it (also while dragged over them) and
 // drags the object it grabbed until it is lifted. Touches only.
+//
+// It also runs the battle scene around the touches (TapInputScene.cpp): it shows a flash for every
+// tap and automatic hit, tints the scene's sprites with the colour of the content shown, keeps the
+// hero slots in step with the roster, offers the offline earnings at start, and holds player input
+// while it waits for an outside confirmation, at most 15 seconds of game time.
 class TapInput : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(TapInput, KestrumEngine::CorvaneBehaviour)
@@ -38,8 +63,13 @@ public:
     using HitComparison = System::Comparison<KestrumEngine::RaycastHit>;
     using HitComparison2D = System::Comparison<KestrumEngine::RaycastHit2D>;
 
-    // Looks up the four layers and makes the touch table.
+    // Looks up the four layers and makes the touch table; then the scene's set-up.
     void Awake();
+    // The hero slots bound, Started told, the start step tried and the offline earnings offered.
+    void Start();
+    // Stops the wait and lets go of the scene's gameplay lock.
+    void OnDisable();
+    void OnDestroy();
     void Update() { ProcessTouches(); }
     // The frame's touches in the engine's order.
     void ProcessTouches();
@@ -51,6 +81,38 @@ public:
     static void RelayTap(KestrumEngine::Camera* camera, int32_t mask, float x, float y);
     // Collects every pickup under the dragged finger, each time it is over one.
     void TapAlongDrag(TouchRecord* record, KestrumEngine::Vector3 position);
+
+    static KestrumEngine::Color get_SceneColor() { return SceneColor; }
+    static void set_SceneColor(KestrumEngine::Color value) { SceneColor = value; }
+    // Offers the offline earnings when some wait and the player is past the first stages.
+    static void CheckOfflineEarnings();
+    // Opens the offline-earnings screen; with nothing waiting the callback hears false at once.
+    static void ShowOfflineEarnings(ScreenClosedCallback* callback);
+    void RecheckOfflineEarnings() { CheckOfflineEarnings(); }
+
+    // A flash for each manual or automatic hit that does damage, as bright as the tap damage is
+    // against the heroes' total damage.
+    void OnTapHit(TapHit* hit);
+    // Only at or above the hero line.
+    void ShowTapFlash(TapHit* hit, float ratio, float x, float y);
+    // Flashes at random points of the automatic-hit area.
+    void ShowAutoHitFlashes(TapHit* hit, int32_t count, float ratio);
+    // The content's colour, or white without one, on the scene.
+    void OnTintSource(SceneContent* source);
+    void SetTint(KestrumEngine::Color colour);
+
+    // Locks input until ConfirmWait, or for 15 seconds of game time at most.
+    void BeginWait();
+    // The confirmation came: the wait panel goes and input stays locked until EndWait.
+    void ConfirmWait();
+    void EndWait();
+    corvane::Enumerator WaitForConfirmation();
+
+    void HideOverlay();
+    void ShowOverlay();
+    void RefreshSlots();
+    void ResetSlots();
+    void OnHeroUnlocked(HeroUnlockedArgs*) { RefreshSlots(); }
 
     static int32_t CompareHits(KestrumEngine::RaycastHit a, KestrumEngine::RaycastHit b);
     static int32_t CompareHits2D(KestrumEngine::RaycastHit2D a, KestrumEngine::RaycastHit2D b);
@@ -64,9 +126,27 @@ public:
     int32_t fingerSlotB = kNoFinger;
     TouchTable* touches = nullptr;
 
+    PanelVisibility* waitPanel = nullptr;
+    corvane::Array<HeroSlot*>* heroSlots = nullptr;
+    TapFlashRing* tapFlashes = nullptr;
+    PanelVisibility* overlayPanel = nullptr;
+    KestrumEngine::Collider2D* autoHitArea = nullptr;
+    corvane::Array<KestrumEngine::Transform*>* partAnchors = nullptr;
+    StepBehaviour* startStep = nullptr;
+    corvane::Array<KestrumEngine::SpriteRenderer*>* tintedSprites = nullptr;
+    KestrumEngine::Transform* heroLine = nullptr;
+    bool confirmed = false;
+    System::MulticastDelegate* tintHandler = nullptr;
+    System::MulticastDelegate* offlineHandler = nullptr;
+    System::MulticastDelegate* hitHandler = nullptr;
+    System::MulticastDelegate* unlockHandler = nullptr;
+
     static constexpr int32_t kNoFinger = -9999;
     static inline System::Action* TouchBegan = nullptr;
     static inline System::Action* SwipedAcross = nullptr;
+    static inline System::Action* Started = nullptr;
+    static inline SceneColorEvent* ColorChanged = nullptr;
+    static inline KestrumEngine::Color SceneColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     static constexpr char kDragLayerName[] = "Draggable";
     static constexpr char kTapLayerName[] = "Tappable";
@@ -78,8 +158,17 @@ public:
     static constexpr float kLowerZoneTop = 0.4f;
     static constexpr float kSwipeDistance = 150.0f;
     static constexpr float kRelayDistance = 10000.0f;
+    // The hero slot whose height is the hero line.
+    static constexpr int32_t kHeroLineSlot = 2;
+    static constexpr float kWaitSeconds = 15.0f;
+    static constexpr char kLockKey[] = "battleScene";
+    static constexpr char kOfflineEarningsScene[] = "OfflineEarnings";
+    static constexpr char kWaitLogStart[] = "Battle scene wait over, confirmed: ";
+    static constexpr char kWaitLogMiddle[] = ", seconds left: ";
 
 private:
+    // The scene's part of Awake: part places, handlers, overlay and hero line.
+    void PrepareScene();
     // Takes a free finger slot of this frame; false when both are taken.
     bool TakeFingerSlot(int32_t fingerId);
     bool InLowerZone(KestrumEngine::Vector3 position);

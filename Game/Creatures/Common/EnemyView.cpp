@@ -6,6 +6,7 @@
 #include "Game/Creatures/Common/EnumComparers.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -72,8 +73,8 @@ void EnemyView::BuildStates()
         states = StateTable::New(IntComparer);
         corvane::String* idle = corvane::String::New(kIdleClip);
         corvane::String* variation = corvane::String::New(kVariationClip);
-        const bool ownVariation =
-            visual->variationMode == 0 && Object::op_Implicit(boneAnimation) && boneAnimation->HasClip(variation);
+        const bool ownVariation = corvane::Required(visual).variationMode == 0 && Object::op_Implicit(boneAnimation) &&
+                                  boneAnimation->HasClip(variation);
         states->set_Item(kIdle, EnemyAnimState::New(idle, idle, kIdleCrossFade));
         states->set_Item(kIdleVariation, EnemyAnimState::New(ownVariation ? variation : idle, idle, kIdleCrossFade));
         corvane::String* hit = corvane::String::New(kHitClip);

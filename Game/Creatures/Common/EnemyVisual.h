@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+class SoundDefinition;
 namespace KestrumEngine
 {
 class GameObject;
@@ -20,4 +22,7 @@ public:
     int32_t variationMode = 0;
     // 2 or more give the clips a wound suffix that grows as health falls.
     int32_t woundLevels = 1;
+    // The look's own hit variants (none: the battle scene's defaults) and its death sound.
+    corvane::Array<SoundDefinition*>* hitSounds = nullptr;
+    SoundDefinition* deathSound = nullptr;
 };

@@ -99,7 +99,7 @@ TEST_F(GameDataAccessorTest, AnAssetLackingMembersIsReturnedWithOneErrorPerMissi
     EXPECT_EQ(LoggedLines().size(), 2u);
 }
 
-TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheTwentyThreeMembersInTheirOrder)
+TEST_F(GameDataAccessorTest, TheAssetsFieldsAreItsMembersInTheirOrder)
 {
     std::vector<std::string> names;
     for (const corvane::Field& field : corvane::ClassOf<GameData>().GetFields())
@@ -108,11 +108,11 @@ TEST_F(GameDataAccessorTest, TheAssetsFieldsAreTheTwentyThreeMembersInTheirOrder
             names.push_back(field.name);
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{"heroTable",       "rowTable",         "bonusItemTable",  "catalogueItemTable",
-                                        "rewardRuleTable", "encounterTable",   "stageTable",      "catalogueLinkTable",
-                                        "tuningTable",     "upgradeItemTable", "statFactorTable", "stageRangeTable",
-                                        "randomPickTable", "levelBonusTable",  "goalTable",       "dropTable",
-                                        "dropEntryTable",  "objectiveTable",   "timedEventTable", "currencyTable",
-                                        "itemTable",       "zoneTable",        "taskTable"}));
+              (std::vector<std::string>{
+                  "heroTable",       "rowTable",        "bonusItemTable",     "catalogueItemTable", "rewardRuleTable",
+                  "encounterTable",  "stageTable",      "catalogueLinkTable", "tuningTable",        "upgradeItemTable",
+                  "statFactorTable", "stageRangeTable", "randomPickTable",    "levelBonusTable",    "goalTable",
+                  "dropTable",       "dropEntryTable",  "objectiveTable",     "timedEventTable",    "currencyTable",
+                  "itemTable",       "zoneTable",       "taskTable",          "levelledEntryTable"}));
 }
 }

@@ -4,6 +4,7 @@
 #include "Game/Creatures/Common/InputFocus.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/TapUpgrade.h"
@@ -21,6 +22,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "ScriptAPI/Rendering/Camera.h"
+#include "ScriptAPI/UI/CanvasGroup.h"
 #include "UISystem/EventSystem/EventSystem.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,16 @@ void TapSceneTest::SetUp()
     GameObject* events = NewObject("Events");
     m_EventSystem = events->AddComponent<EventSystem>();
     events->AddComponent<OverUIModule>();
-    m_TapInput = NewObject("Tap input")->AddComponent<TapInput>();
+    GameObject* overlay = NewObject("Overlay");
+    overlay->AddComponent<KestrumEngine::CanvasGroup>();
+    m_Overlay = overlay->AddComponent<PanelVisibility>();
+    // The scene's fields are in place before the tap input wakes, as a loaded scene has them.
+    GameObject* tapObject = NewObject("Tap input");
+    tapObject->SetActive(false);
+    m_TapInput = tapObject->AddComponent<TapInput>();
+    m_TapInput->overlayPanel = m_Overlay;
+    PrepareTapInput(m_TapInput);
+    tapObject->SetActive(true);
     // The event system takes its module in its first update.
     Frame();
 }

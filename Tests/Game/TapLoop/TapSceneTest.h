@@ -19,6 +19,7 @@
 #include <vector>
 
 class EventSystem;
+class PanelVisibility;
 class PlayerProgress;
 class TapInput;
 namespace KestrumEngine
@@ -58,6 +59,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Fills the scene fields of the tap input before it wakes; the overlay panel is set already.
+    virtual void PrepareTapInput(TapInput*) {}
 
     // "touch-down|touch-move|touch-up|touch-cancel FINGER X Y" lines are injected, "frame" runs one
     // frame: the touch snapshot, the input, then the player loop.
@@ -82,6 +85,7 @@ protected:
     KestrumEngine::Camera* m_Camera = nullptr;
     EventSystem* m_EventSystem = nullptr;
     TapInput* m_TapInput = nullptr;
+    PanelVisibility* m_Overlay = nullptr;
     std::vector<KestrumEngine::GameObject*> m_Objects;
 
 private:

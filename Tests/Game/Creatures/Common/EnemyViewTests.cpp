@@ -206,3 +206,15 @@ TEST_F(EnemyViewTest, AStateOtherThanTheThreeRaisesKeyNotFound)
     EXPECT_FALSE(view->IsInState(EnemyView::kIdle));
 }
 }
+
+namespace enemy_view_tests
+{
+TEST_F(EnemyViewTest, ABodyWithoutALookRaisesANullReferenceInItsUpdateAndTheFrameGoesOn)
+{
+    m_Body = GameObject::New(Text("Body"));
+    m_Body->AddComponent<EnemyView>();
+    m_Loop->RunFrame();
+    m_Loop->RunFrame();
+    EXPECT_GE(ErrorsContaining("NullReferenceException"), 1);
+}
+}

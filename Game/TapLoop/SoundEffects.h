@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/IteratorBlock.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+class Encounter;
+class EncounterPart;
+class EnemyView;
+class LevelledEntry;
+class Challenge;
+class SoundDefinition;
+class SoundLibrary;
+class TapHit;
+namespace System
+{
+class MulticastDelegate;
+}
+
+// The battle scene's sound effects, played from one place: while enabled it listens to the game's
+// events (hits, encounters, pickups, the scene's start) and plays a sound of its library for each
+// through the game's sound service, with a playback rule per event: plain, once per category every
+// two frames, throttled by key, rate-limited, or with a random volume. A scene without a library
+// logs it once and stays silent, so no event is troubled by it.
+class SoundEffects : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(SoundEffects, KestrumEngine::CorvaneBehaviour)
+
+public:
+    using PlayTimes = System::Collections::Generic::Dictionary<corvane::String*, float>;
+
+    void Awake();
+    // The category counters and the coroutine that counts them down each frame.
+    void Start();
+    void OnEnable() { Subscribe(); }
+    void OnDisable();
+    void Subscribe();
+    void Unsubscribe();
+
+    static void PlaySound(SoundDefinition* definition);
+    // Makes the sound service first when it does not exist.
+    static void PlayEnsured(SoundDefinition* definition);
+    static SoundDefinition* PickRandom(corvane::Array<SoundDefinition*>* sounds);
+    // Once per category until its counter has run down; false when it did not play. Before Start
+    // (no counters yet) nothing plays.
+    bool PlayLimited(SoundDefinition* definition, int32_t category, int32_t cooldown);
+    // At most once per interval of real time for the key.
+    bool PlayThrottled(SoundDefinition* definition, corvane::String* key, float interval);
+    corvane::Enumerator CountDownCategories();
+
+    // Event handlers.
+    void OnHitDelivered(TapHit* hit);
+    void OnCriticalHit();
+    void OnSwiped();
+    void OnPartDied(EncounterPart* part);
+    void OnEnemyHit(EnemyView* view);
+    void OnEncounterTimedOut(Encounter* encounter);
+    void OnEncounterDefeated(Encounter* encounter);
+    void OnPickupCollected(corvane::Object* payload, bool byTap);
+    void OnSceneStarted();
+    void OnTipClosing();
+    void OnChallengeCompleted(Challenge* challenge);
+    void OnChallengeFailed(Challenge* challenge);
+    void OnEntryLevelled(LevelledEntry* entry);
+    void OnEntryReset(LevelledEntry* entry);
+
+    SoundLibrary* Library = nullptr;
+    bool Subscribed = false;
+    float LastRateLimitedPlay = -1.0f;
+    PlayTimes* LastPlayTimes = nullptr;
+    bool SuppressNextTrack = false;
+    corvane::Array<int32_t>* CategoryCooldowns = nullptr;
+    corvane::Array<System::MulticastDelegate*>* handlers = nullptr;
+    bool missingLibraryReported = false;
+
+    static constexpr float RateLimitInterval = 0.1f;
+    // Sound categories: enemy hits, tap hits.
+    static constexpr int32_t kEnemyHitCategory = 0;
+    static constexpr int32_t kTapHitCategory = 1;
+    static constexpr int32_t kCategoryCount = 2;
+    static constexpr int32_t kHitCooldownFrames = 2;
+    static constexpr float kThrottleSeconds = 0.2f;
+    static constexpr char kChallengeFailedKey[] = "challengeFailed";
+    static constexpr char kEntryLevelledKey[] = "entryLevelled";
+    static constexpr char kEntryResetKey[] = "entryReset";
+    static constexpr char kNoLibraryMessage[] = "SoundEffects has no sound library: the scene stays silent";
+
+private:
+    // Attaches (or detaches) every handler to its event.
+    void Wire(bool attach);
+};

@@ -1,0 +1,21 @@
+#include "Game/TapLoop/SoundTrigger.h"
+
+#include "Game/GameAssembly.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/SoundDefinition.h"
+
+void SoundTrigger::Play()
+{
+    if (Object::op_Implicit(Sound))
+        GameAudio::PlaySound(Sound);
+}
+
+void SoundTrigger::PlayAt(int32_t index)
+{
+    if (index >= 0 && Sounds != nullptr && index < Sounds->get_Length())
+        GameAudio::PlaySound((*Sounds)[index]);
+}
+
+CORVANE_DEFINE_CLASS(SoundTrigger, GameAssembly, "", "SoundTrigger", corvane::kClassPublic,
+                     CORVANE_FIELD(Sound, corvane::kFieldPublic), CORVANE_FIELD(Sounds, corvane::kFieldPublic),
+                     CORVANE_METHOD(Play), CORVANE_METHOD(PlayAt))
