@@ -58,12 +58,6 @@ class Countdown : public corvane::Object
 
     static inline CountdownExpired* Expired = nullptr;
 
-    // What a store keeps of a countdown: its start and its duration.
-    static auto PersistedFields()
-    {
-        return std::tuple{Persist("startTime", &Countdown::startTime), Persist("duration", &Countdown::duration)};
-    }
-
     static constexpr char kClampedMessage[] = "Countdown duration does not fit in 32 bits; it is clamped to ";
 
     System::DateTime startTime{};

@@ -1,6 +1,7 @@
 #include "Game/Screens/SceneContent.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/ColourSource.h"
 
 void SceneContentEvent::Invoke(SceneContent* content)
 {

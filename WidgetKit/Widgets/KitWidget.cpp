@@ -9,6 +9,7 @@
 #include "WidgetKit/Rendering/KitPanel.h"
 #include "WidgetKit/Rendering/UIDrawCall.h"
 #include "WidgetKit/WidgetKitAssembly.h"
+#include "WidgetKit/Widgets/KitHitTest.h"
 
 using KestrumEngine::Mathf;
 using KestrumEngine::Vector2;
