@@ -47,13 +47,7 @@ System::MulticastDelegate* HandlerOf(StageRunStarter* starter, const char* metho
 
 void StageRunStarter::Start()
 {
-    PlayerProgress* progress = Game::get_Progress();
-    if (progress == nullptr)
-    {
-        GameLog::Error(corvane::String::New("Stage run: no game session runs, so the stage cannot start"));
-        return;
-    }
-    StageRef* stage = progress->get_StageProgress()->GetCurrent();
+    StageRef* stage = Game::get_Progress()->get_StageProgress()->GetCurrent();
     // The stage's ordinary enemy: no rare definition, its look and parts given by the scene.
     auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
     definition->partCount = std::max(1, partCount);
