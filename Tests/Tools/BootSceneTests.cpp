@@ -2,10 +2,7 @@
 // a new player taps the one-time notice away and reaches the world map with the session started; a
 // returning player passes the notice and sees the boot screen as its golden frame before it fades.
 
-#include "Tests/Support/FileSystemTestSupport.h"
-#include "Tests/Support/GoldenImage.h"
-#include "Tests/Support/TemporaryFolder.h"
-#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -14,57 +11,11 @@
 
 namespace boot_scene_tests
 {
+using namespace kestrum::test::game_runs;
 using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
-using kestrum::test::ReadWholeFile;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::WriteWholeFile;
-
-// The notice's confirm button on the player's 1024 x 768 screen, in touch coordinates (rows down).
-const char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\n";
-
-std::string BuildGame(const TemporaryFolder& folder)
-{
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                                     "/Game/Game.json' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    return data;
-}
-
-// A headless run over the events, with the game's preferences in the folder's own configuration.
-ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
-                   const std::string& arguments)
-{
-    WriteWholeFile(folder.Path() + "/events.txt", events);
-    return kestrum::test::RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
-                                    "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
-}
-
-std::string SavedPreferences(const TemporaryFolder& folder)
-{
-    return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
-std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
-{
-    const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-    return {p[0], p[1], p[2]};
-}
-
-bool HasNoDevice(const ProgramRun& run)
-{
-    return run.output.find("No graphics device") != std::string::npos;
-}
 
 TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessionStarted)
 {

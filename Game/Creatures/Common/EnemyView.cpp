@@ -8,6 +8,8 @@
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Animation/AnimatorInfo.h"
 #include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Random.h"
@@ -44,6 +46,8 @@ void EnemyView::Setup(EnemyVisual* look, corvane::Object* /*decorationKey: for t
     visual = look;
     woundLevel = 1;
     boneAnimation = get_gameObject()->GetComponent<BoneAnimationPlayer>();
+    if (!Object::op_Implicit(boneAnimation) && !Object::op_Implicit(animator))
+        animator = get_gameObject()->GetComponent<KestrumEngine::Animator>();
     ArmIdleTimer();
     reactionCooldown = 0;
     BuildStates();
@@ -52,6 +56,8 @@ void EnemyView::Setup(EnemyVisual* look, corvane::Object* /*decorationKey: for t
         boneAnimation->AddUserTriggerListener(TriggerHandler());
         boneAnimation->set_playAutomatically(false);
     }
+    else if (Object::op_Implicit(animator))
+        animator->Rebind();
 }
 
 UserTriggerHandler* EnemyView::TriggerHandler()
@@ -115,23 +121,39 @@ void EnemyView::UpdateWoundLevel(float healthFraction)
         SetWoundLevel(target);
 }
 
-void EnemyView::PlayState(int32_t state, bool)
+void EnemyView::PlayState(int32_t state, bool force)
 {
     EnemyAnimState* entry = StateEntry(state);
-    if (!Object::op_Implicit(boneAnimation))
-        return;
-    if (boneAnimation->IsPlaying(entry->clipName))
-        boneAnimation->Stop(entry->clipName);
-    if (entry->crossFade > 0.0f)
-        boneAnimation->CrossFade(entry->clipName, entry->crossFade);
-    else
-        boneAnimation->Play(entry->clipName);
+    if (Object::op_Implicit(boneAnimation))
+    {
+        if (boneAnimation->IsPlaying(entry->clipName))
+            boneAnimation->Stop(entry->clipName);
+        if (entry->crossFade > 0.0f)
+            boneAnimation->CrossFade(entry->clipName, entry->crossFade);
+        else
+            boneAnimation->Play(entry->clipName);
+    }
+    else if (Object::op_Implicit(animator) && (force || !AnimatorIsIn(entry->animatorStateName)))
+        animator->Play(entry->animatorStateName, 0, 0.0f);
 }
 
 bool EnemyView::IsInState(int32_t state)
 {
     EnemyAnimState* entry = StateEntry(state);
-    return Object::op_Implicit(boneAnimation) && boneAnimation->IsPlaying(entry->clipName);
+    if (Object::op_Implicit(boneAnimation))
+        return boneAnimation->IsPlaying(entry->clipName);
+    return Object::op_Implicit(animator) && AnimatorIsIn(entry->animatorStateName);
+}
+
+void EnemyView::PlayAnimatorState(corvane::String* name)
+{
+    if (Object::op_Implicit(animator) && !AnimatorIsIn(name))
+        animator->Play(name);
+}
+
+bool EnemyView::AnimatorIsIn(corvane::String* name)
+{
+    return animator->GetCurrentAnimatorStateInfo(0).MatchesName(name);
 }
 
 void EnemyView::PlayRandomIdle()
@@ -204,13 +226,14 @@ CORVANE_DEFINE_CLASS(EnemyAnimState, GameAssembly, "", "EnemyAnimState", corvane
                      CORVANE_FIELD(animatorStateName, corvane::kFieldPublic),
                      CORVANE_FIELD(crossFade, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(
-    EnemyView, GameAssembly, "", "EnemyView", corvane::kClassPublic,
+    EnemyView, GameAssembly, "", "EnemyView", corvane::kClassPublic, CORVANE_FIELD(animator, corvane::kFieldPublic),
     CORVANE_FIELD(idleSuspended, corvane::kFieldPublic), CORVANE_FIELD(states, corvane::kFieldPrivate),
     CORVANE_FIELD(woundLevel, corvane::kFieldPrivate), CORVANE_FIELD(boneAnimation, corvane::kFieldPrivate),
     CORVANE_FIELD(idleTimer, corvane::kFieldPrivate), CORVANE_FIELD(reactionCooldown, corvane::kFieldPrivate),
     CORVANE_FIELD(visual, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(IntComparer, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(HitReacted, corvane::kFieldPublic), CORVANE_STATIC_FIELD(triggerTags, corvane::kFieldPrivate),
     corvane::WithInitializer(&EnemyView::InitializeClass), CORVANE_METHOD(Setup), CORVANE_METHOD(PlayState),
-    CORVANE_METHOD(IsInState), CORVANE_METHOD(PlayRandomIdle), CORVANE_METHOD(OnDamaged), CORVANE_METHOD(HitReaction),
-    CORVANE_METHOD(SetWoundLevel), CORVANE_METHOD(UpdateWoundLevel), CORVANE_METHOD(Update),
-    CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(DropBoneTrigger))
+    CORVANE_METHOD(IsInState), CORVANE_METHOD(PlayRandomIdle), CORVANE_METHOD(PlayAnimatorState),
+    CORVANE_METHOD(OnDamaged), CORVANE_METHOD(HitReaction), CORVANE_METHOD(SetWoundLevel),
+    CORVANE_METHOD(UpdateWoundLevel), CORVANE_METHOD(Update), CORVANE_METHOD(OnBoneTrigger),
+    CORVANE_METHOD(DropBoneTrigger))

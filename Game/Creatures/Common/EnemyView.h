@@ -9,6 +9,10 @@ class EnemyView;
 class EnemyVisual;
 class UserTriggerEvent;
 class UserTriggerHandler;
+namespace KestrumEngine
+{
+class Animator;
+}
 
 // Takes the view concerned.
 class EnemyViewEvent : public System::MulticastDelegate
@@ -34,7 +38,7 @@ public:
 
 // The body of one encounter part: idle with an occasional variation, hit reactions at most every
 // other frame, and wound levels that change the clips as health falls and never go back. The body
-// plays its clips through its bone animation.
+// plays its clips through its bone animation, or, without one, its animator states.
 class EnemyView : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(EnemyView, KestrumEngine::CorvaneBehaviour)
@@ -54,6 +58,8 @@ public:
     void PlayState(int32_t state, bool force);
     bool IsInState(int32_t state);
     void PlayRandomIdle();
+    // Nothing when the animator's first layer already plays the state.
+    void PlayAnimatorState(corvane::String* name);
     // Hits below the least damage change nothing.
     void OnDamaged(double damage, double health, double baseHealth);
     void HitReaction(float fraction);
@@ -66,6 +72,8 @@ public:
     EnemyVisual* get_Visual() { return visual; }
     void set_Visual(EnemyVisual* value) { visual = value; }
 
+    // Taken from the body when it has no bone animation.
+    KestrumEngine::Animator* animator = nullptr;
     bool idleSuspended = false;
     StateTable* states = nullptr;
     int32_t woundLevel = 1;
@@ -95,5 +103,6 @@ private:
     void BuildStates();
     EnemyAnimState* StateEntry(int32_t state);
     void ArmIdleTimer();
+    bool AnimatorIsIn(corvane::String* name);
     UserTriggerHandler* TriggerHandler();
 };

@@ -4,6 +4,8 @@
 #include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Animation/AnimatorInfo.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -204,6 +206,57 @@ TEST_F(EnemyViewTest, AStateOtherThanTheThreeRaisesKeyNotFound)
     EnemyView* view = NewView(1, false);
     EXPECT_EQ(kestrum::test::RaisedExceptionName([view] { view->PlayState(5, false); }), "KeyNotFoundException");
     EXPECT_FALSE(view->IsInState(EnemyView::kIdle));
+}
+
+// A body without a bone animation plays its animator's states on the first layer.
+TEST_F(EnemyViewTest, ABodyWithoutBonesPlaysItsAnimatorStatesAndAnUnforcedStateItIsInStaysAsItIs)
+{
+    m_Body = GameObject::New(Text("Animated Body"));
+    auto* animator = m_Body->AddComponent<KestrumEngine::Animator>();
+    m_Visual = KestrumEngine::ScriptableObject::CreateInstance<EnemyVisual>();
+    m_Visual->woundLevels = 3;
+    EnemyView* view = m_Body->AddComponent<EnemyView>();
+    view->Setup(m_Visual, nullptr);
+    ASSERT_EQ(view->animator, animator);
+    auto playing = [animator](const char* state) {
+        return animator->GetCurrentAnimatorStateInfo(0).MatchesName(Text(state));
+    };
+    auto time = [animator] { return animator->GetCurrentAnimatorStateInfo(0).get_normalizedTime(); };
+
+    view->PlayState(EnemyView::kIdle, false);
+    EXPECT_TRUE(playing(EnemyView::kIdleClip));
+    EXPECT_TRUE(view->IsInState(EnemyView::kIdle));
+    EXPECT_TRUE(view->IsInState(EnemyView::kIdleVariation)) << "the variation's animator state is idle's";
+    view->UpdateWoundLevel(0.1f);
+    EXPECT_TRUE(view->IsInState(EnemyView::kIdle)) << "wound levels rename clips, not animator states";
+
+    animator->Play(Text(EnemyView::kIdleClip), 0, 0.25f);
+    view->PlayState(EnemyView::kIdle, false);
+    EXPECT_EQ(time(), 0.25f) << "not forced: the state it is in goes on";
+    view->PlayState(EnemyView::kIdle, true);
+    EXPECT_EQ(time(), 0.0f) << "forced: it starts again";
+
+    view->HitReaction(0.5f);
+    EXPECT_TRUE(view->IsInState(EnemyView::kHitReaction));
+    EXPECT_FALSE(view->IsInState(EnemyView::kIdle));
+
+    animator->Play(Text("Roar"), 0, 0.5f);
+    view->PlayAnimatorState(Text("Roar"));
+    EXPECT_EQ(time(), 0.5f) << "a named state it is in goes on";
+    view->PlayAnimatorState(Text(EnemyView::kIdleClip));
+    EXPECT_TRUE(playing(EnemyView::kIdleClip));
+}
+
+TEST_F(EnemyViewTest, ABodyWithNeitherBonesNorAnAnimatorPlaysNothing)
+{
+    m_Body = GameObject::New(Text("Bare Body"));
+    m_Visual = KestrumEngine::ScriptableObject::CreateInstance<EnemyVisual>();
+    EnemyView* view = m_Body->AddComponent<EnemyView>();
+    view->Setup(m_Visual, nullptr);
+    view->PlayState(EnemyView::kHitReaction, true);
+    view->PlayAnimatorState(Text(EnemyView::kHitClip));
+    EXPECT_FALSE(view->IsInState(EnemyView::kHitReaction));
+    EXPECT_EQ(view->animator, nullptr);
 }
 }
 

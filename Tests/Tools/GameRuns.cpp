@@ -1,0 +1,49 @@
+#include "Tests/Tools/GameRuns.h"
+
+#include "Tests/Support/FileSystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrum::test::game_runs
+{
+std::string BuildGame(const TemporaryFolder& folder)
+{
+    const std::string data = DataFolderOf(folder);
+    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
+                                      "/Game/Game.json' '" + data + "'");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    return data;
+}
+
+ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
+                   const std::string& arguments, const std::string& environment)
+{
+    WriteWholeFile(folder.Path() + "/events.txt", events);
+    return RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
+                     environment + "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
+}
+
+std::string SavedPreferences(const TemporaryFolder& folder)
+{
+    return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
+{
+    const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool HasNoDevice(const ProgramRun& run)
+{
+    return run.output.find("No graphics device") != std::string::npos;
+}
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The game of Samples/Game in the headless player: its data laid out by the data builder and runs
+// over event scripts, with the game's preferences kept in the folder's own configuration.
+namespace kestrum::test::game_runs
+{
+// The notice's confirm button on the player's 1024 x 768 screen, in touch coordinates (rows down).
+inline constexpr char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\n";
+
+std::string BuildGame(const TemporaryFolder& folder);
+// Environment assignments ("NAME=value ...") go before the program.
+ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
+                   const std::string& arguments, const std::string& environment = std::string());
+std::string SavedPreferences(const TemporaryFolder& folder);
+size_t Occurrences(const std::string& text, const std::string& part);
+// Red, green and blue of the pixel, rows top-down.
+std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y);
+bool HasNoDevice(const ProgramRun& run);
+}
