@@ -14,8 +14,8 @@ TimerEntry* TimerEntry::New(System::DateTime due, TimerHandler* handler)
 
 void TimerEntryEvent::Invoke(TimerEntry* entry)
 {
-    void* arguments[] = {&entry};
-    MulticastDelegate::InvokeInto(arguments, nullptr);
+    void* arguments[] = {entry};
+    MulticastDelegate::Invoke(arguments);
 }
 
 TimerQueue* TimerQueue::get_Instance()

@@ -50,6 +50,8 @@ public:
     bool get_IsAtHighest() { return currentStage == highestStage; }
     bool get_IsAtStageCap() { return currentStage >= GetStageCap(); }
     bool IsBelowHighest(int32_t stage) { return stage < highestStage; }
+    // The stage table's checkpoint for the highest stage reached.
+    int32_t GetCheckpoint();
     bool get_CanStartZoneRun();
     bool get_CanReplayZone();
     // The first milestone stage at or above the highest stage, else the last one.

@@ -31,6 +31,12 @@ public:
             throw std::runtime_error("handler failed");
     }
 
+    // Hears TimerQueue::Fired.
+    static void OnFired(TimerEntry* entry)
+    {
+        s_Fired.push_back("fired:" + static_cast<NamingHandler*>(entry->handler)->name);
+    }
+
     static inline std::vector<std::string> s_Fired;
     static inline std::vector<bool> s_Added;
     std::string name;
@@ -40,7 +46,7 @@ public:
 }
 
 CORVANE_DEFINE_CLASS(TimerQueueProbe::NamingHandler, GameAssembly, "Tests", "TimerNamingHandler",
-                     corvane::kClassPublic)
+                     corvane::kClassPublic, CORVANE_METHOD(OnFired))
 
 namespace
 {
@@ -121,9 +127,13 @@ TEST_F(TimerQueueTest, EntriesFireInDueOrderOnTheFirstFrameTheyAreDue)
 
 TEST_F(TimerQueueTest, APastEntryFiresAtOnceAndIsNotQueuedANullEntryIsRefused)
 {
+    auto* listener = static_cast<TimerEntryEvent*>(System::MulticastDelegate::New(
+        corvane::ClassOf<TimerEntryEvent>(), nullptr, *corvane::ClassOf<NamingHandler>().FindMethod("OnFired", 1)));
+    TimerQueue::Fired = listener;
     TimerEntry* past = Entry("past", -1.0);
     EXPECT_FALSE(TimerQueue::Add(past));
-    EXPECT_THAT(NamingHandler::s_Fired, ElementsAre("past"));
+    TimerQueue::Fired = nullptr;
+    EXPECT_THAT(NamingHandler::s_Fired, ElementsAre("past", "fired:past")) << "the handler first, then Fired";
     EXPECT_EQ(Queue()->get_Count(), 0);
     EXPECT_FALSE(TimerQueue::Remove(past));
     EXPECT_FALSE(TimerQueue::Add(nullptr));
