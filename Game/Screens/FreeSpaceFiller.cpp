@@ -107,7 +107,8 @@ void FreeSpaceFiller::FillBand(const std::vector<Rect>& holes, const Rect& bound
     for (size_t i = 0; i + 1 < columns.size(); ++i)
     {
         const float x = (columns[i] + columns[i + 1]) * 0.5f;
-        const bool inHole = std::any_of(band.begin(), band.end(), [&](const Rect& hole) { return HoldsPoint(hole, x, mid); });
+        const bool inHole =
+            std::any_of(band.begin(), band.end(), [&](const Rect& hole) { return HoldsPoint(hole, x, mid); });
         if (!inHole)
             Place(columns[i], y0, columns[i + 1], y1);
     }
@@ -125,7 +126,8 @@ void FreeSpaceFiller::Place(float x0, float y0, float x1, float y1)
     if (usedCount >= pool->get_Count())
     {
         RectTransform* first = pool->get_Item(0);
-        auto* copy = static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(first->get_gameObject()));
+        auto* copy =
+            static_cast<KestrumEngine::GameObject*>(KestrumEngine::Object::Instantiate(first->get_gameObject()));
         auto* item = copy->GetComponent<RectTransform>();
         item->SetParent(first->get_parent(), false);
         pool->Add(item);

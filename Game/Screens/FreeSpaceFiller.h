@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Corvane/System/GenericList.h"
-#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Math/Rect.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 #include <vector>
 

@@ -215,7 +215,8 @@ CORVANE_DEFINE_CLASS(RotatingStatEntry, GameAssembly, "", "RotatingStatEntry",
                      CORVANE_METHOD(CacheValue), CORVANE_METHOD(get_CachedValueInt), CORVANE_METHOD(set_CachedValue))
 CORVANE_DEFINE_CLASS(RotatingStatDisplay, GameAssembly, "", "RotatingStatDisplay", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(labelText, corvane::kFieldPublic),
-                     CORVANE_FIELD(numberView, corvane::kFieldPublic), CORVANE_FIELD(emptyObject, corvane::kFieldPublic),
+                     CORVANE_FIELD(numberView, corvane::kFieldPublic),
+                     CORVANE_FIELD(emptyObject, corvane::kFieldPublic),
                      CORVANE_FIELD(contentObject, corvane::kFieldPublic), CORVANE_FIELD(period, corvane::kFieldPublic),
                      CORVANE_FIELD(entries, corvane::kFieldPublic), CORVANE_FIELD(callback, corvane::kFieldPublic),
                      CORVANE_FIELD(locked, corvane::kFieldPrivate), CORVANE_FIELD(timer, corvane::kFieldPrivate),
@@ -225,6 +226,5 @@ CORVANE_DEFINE_CLASS(RotatingStatDisplay, GameAssembly, "", "RotatingStatDisplay
                      CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(Next), CORVANE_METHOD(Select),
                      CORVANE_METHOD(Hide), CORVANE_METHOD(ShowChange), CORVANE_METHOD(set_Locked),
                      CORVANE_METHOD(ResetTimer), CORVANE_METHOD(IndexOfSource), CORVANE_METHOD(ClearFlags),
-                     CORVANE_METHOD(OnTapLoopHidden), CORVANE_METHOD(ApplySwitch),
-                     CORVANE_METHOD(OnValueAnimationDone), CORVANE_METHOD(InvokeCallback),
-                     CORVANE_METHOD(ShowChangeRoutine))
+                     CORVANE_METHOD(OnTapLoopHidden), CORVANE_METHOD(ApplySwitch), CORVANE_METHOD(OnValueAnimationDone),
+                     CORVANE_METHOD(InvokeCallback), CORVANE_METHOD(ShowChangeRoutine))

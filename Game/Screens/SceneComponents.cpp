@@ -101,9 +101,8 @@ CORVANE_DEFINE_CLASS(TimedCanvasEffect, GameAssembly, "", "TimedCanvasEffect", c
                      CORVANE_METHOD(ResetTimer), CORVANE_METHOD(PlaceAtScreenPoint), CORVANE_METHOD(DestroyNow),
                      CORVANE_METHOD(Update))
 CORVANE_DEFINE_CLASS(ScreenCaptureArea, GameAssembly, "", "ScreenCaptureArea", corvane::kClassPublic,
-                     CORVANE_FIELD(canvas, corvane::kFieldPublic),
-                     CORVANE_FIELD(rectTransform, corvane::kFieldPrivate), CORVANE_METHOD(GetScreenRect),
-                     CORVANE_METHOD(FullScreenRect))
+                     CORVANE_FIELD(canvas, corvane::kFieldPublic), CORVANE_FIELD(rectTransform, corvane::kFieldPrivate),
+                     CORVANE_METHOD(GetScreenRect), CORVANE_METHOD(FullScreenRect))
 CORVANE_DEFINE_CLASS(AnimatorParamSetter, GameAssembly, "", "AnimatorParamSetter", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_METHOD(SetBoolTrue),
                      CORVANE_METHOD(SetBoolFalse), CORVANE_METHOD(SetTrigger))

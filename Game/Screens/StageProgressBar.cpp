@@ -37,9 +37,9 @@ void StageProgressBar::OnEnable()
     Refresh();
     if (attachedHandler == nullptr)
     {
-        attachedHandler = static_cast<StagePlayEvent*>(System::MulticastDelegate::New(
-            corvane::ClassOf<StagePlayEvent>(), this,
-            *corvane::ClassOf<StageProgressBar>().FindMethod("OnLocationAttached", 1)));
+        attachedHandler = static_cast<StagePlayEvent*>(
+            System::MulticastDelegate::New(corvane::ClassOf<StagePlayEvent>(), this,
+                                           *corvane::ClassOf<StageProgressBar>().FindMethod("OnLocationAttached", 1)));
         EventSubscription::Connect(StagePlay::LocationAttached, attachedHandler);
     }
 }
@@ -95,8 +95,8 @@ void StageProgressBar::Refresh()
     previous += 1;
     float fraction = 1.0f;
     if (previous < target)
-        fraction = std::clamp(static_cast<float>(current - previous) / static_cast<float>(target - previous), 0.0f,
-                              1.0f);
+        fraction =
+            std::clamp(static_cast<float>(current - previous) / static_cast<float>(target - previous), 0.0f, 1.0f);
     if (KestrumEngine::Object::op_Implicit(bar))
         bar->set_fillAmount(fraction);
     ShowNumber(targetText, target);

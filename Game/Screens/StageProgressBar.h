@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 #include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class Graphic;
 class StagePlay;

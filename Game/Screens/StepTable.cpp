@@ -28,5 +28,4 @@ CORVANE_DEFINE_CLASS(StepTable, GameAssembly, "", "StepTable", corvane::kClassPu
 CORVANE_DEFINE_CLASS(ObjectStepTable, GameAssembly, "", "ObjectStepTable",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(name, corvane::kFieldPublic),
                      CORVANE_FIELD(useFloor, corvane::kFieldPublic), CORVANE_FIELD(thresholds, corvane::kFieldPublic),
-                     CORVANE_FIELD(values, corvane::kFieldPublic), CORVANE_METHOD(GetIndex),
-                     CORVANE_METHOD(Evaluate))
+                     CORVANE_FIELD(values, corvane::kFieldPublic), CORVANE_METHOD(GetIndex), CORVANE_METHOD(Evaluate))

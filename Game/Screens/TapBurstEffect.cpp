@@ -1,6 +1,7 @@
 #include "Game/Screens/TapBurstEffect.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/TapLoop/TapHit.h"
 #include "ScriptAPI/Animation/AnimationCurve.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -8,7 +9,6 @@
 #include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/UI/Canvas.h"
-#include "Game/TapLoop/TapHit.h"
 
 #include <algorithm>
 
@@ -45,8 +45,8 @@ void TapBurstEffect::Play(float strength, float x, float y)
         host->SetActive(true);
     // An overlay canvas has no camera: its world space is the screen's.
     KestrumEngine::Camera* camera = Object::op_Implicit(canvas) ? canvas->get_worldCamera() : nullptr;
-    const Vector3 point = Object::op_Implicit(camera) ? camera->ScreenToWorldPoint(Vector3(x, y, 0.0f))
-                                                      : Vector3(x, y, 0.0f);
+    const Vector3 point =
+        Object::op_Implicit(camera) ? camera->ScreenToWorldPoint(Vector3(x, y, 0.0f)) : Vector3(x, y, 0.0f);
     get_transform()->set_position(Vector3(point.x, point.y, kDepth));
 
     const float scale = GetScale(strength);

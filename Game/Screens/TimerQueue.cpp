@@ -142,7 +142,8 @@ CORVANE_DEFINE_CLASS(TimerHandler, GameAssembly, "", "TimerHandler", corvane::kC
 CORVANE_DEFINE_CLASS(TimerEntry, GameAssembly, "", "TimerEntry", corvane::kClassPublic,
                      CORVANE_FIELD(due, corvane::kFieldPublic), CORVANE_FIELD(handler, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(TimerEntryEvent, GameAssembly, "", "TimerEntryEvent",
-                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(TimerEntry*)>("Invoke"))
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(TimerEntry*)>("Invoke"))
 CORVANE_DEFINE_CLASS(TimerQueue, GameAssembly, "", "TimerQueue", corvane::kClassPublic,
                      CORVANE_FIELD(entries, corvane::kFieldPrivate), CORVANE_FIELD(deferred, corvane::kFieldPrivate),
                      CORVANE_FIELD(firingDepth, corvane::kFieldPrivate),

@@ -25,13 +25,13 @@ AnimationCurve* AnimationCurve::Linear(float timeStart, float valueStart, float 
 float AnimationCurve::Evaluate(float time)
 {
     return KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::Evaluate(Single)", float(AnimationCurve*, float))(this,
-                                                                                                          time);
+                                                                                                             time);
 }
 
 void AnimationCurve::Init(corvane::Array<Keyframe>* keys)
 {
-    KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::Init(Keyframe[])",
-                     void(AnimationCurve*, corvane::Array<Keyframe>*))(this, keys);
+    KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::Init(Keyframe[])", void(AnimationCurve*, corvane::Array<Keyframe>*))
+    (this, keys);
 }
 
 void AnimationCurve::Cleanup()
@@ -53,6 +53,5 @@ CORVANE_DEFINE_CLASS(AnimationCurve, KestrumEngineAssembly, "KestrumEngine", "An
                      corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
                      CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer(),
                      CORVANE_METHOD_NAMED(".ctor", &AnimationCurve::Construct), CORVANE_METHOD(New),
-                     CORVANE_METHOD(Linear), CORVANE_METHOD(Evaluate), CORVANE_METHOD(Init),
-                     CORVANE_METHOD(Cleanup))
+                     CORVANE_METHOD(Linear), CORVANE_METHOD(Evaluate), CORVANE_METHOD(Init), CORVANE_METHOD(Cleanup))
 }

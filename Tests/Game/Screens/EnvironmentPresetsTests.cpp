@@ -1,9 +1,9 @@
 #include "Game/Screens/EnvironmentPresets.h"
-#include "Runtime/GI/RenderSettings.h"
-#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
 #include "Game/Screens/StepTable.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/GI/RenderSettings.h"
+#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/RenderSettings.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
@@ -167,7 +167,7 @@ TEST_F(EnvironmentPresetsTest, BlendMixesTwoGroupsOrAppliesTheOneFound)
         float t;
         float fog;
     } cases[] = {
-        {"day", "night", 0.25f, 0.3f}, {"day", "night", 7.0f, 0.6f}, {"day", "night", -1.0f, 0.2f},
+        {"day", "night", 0.25f, 0.3f}, {"day", "night", 7.0f, 0.6f},  {"day", "night", -1.0f, 0.2f},
         {"day", "dusk", 0.5f, 0.2f},   {"dusk", "night", 0.5f, 0.6f},
     };
     for (const auto& c : cases)

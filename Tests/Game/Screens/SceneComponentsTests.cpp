@@ -27,18 +27,17 @@ TEST_F(SceneComponentsTest, ATimedEffectIsDestroyedInTheFrameItsTimeReachesItsLi
     // The loop's frames are a quarter of a second: the default five seconds are twenty frames.
     auto* effect = GameObject::New(Str("Effect"))->AddComponent<TimedCanvasEffect>();
     int frames = 0;
-    EXPECT_TRUE(RunFramesUntil(
-        [&] { return !Object::op_Implicit(effect); }, 40, [&] { ++frames; }));
+    EXPECT_TRUE(RunFramesUntil([&] { return !Object::op_Implicit(effect); }, 40, [&] { ++frames; }));
     EXPECT_EQ(frames, 20);
 
     auto* reset = GameObject::New(Str("Reset Effect"))->AddComponent<TimedCanvasEffect>();
     reset->lifetime = 1.0f;
     frames = 0;
-    EXPECT_TRUE(RunFramesUntil(
-        [&] { return !Object::op_Implicit(reset); }, 40, [&] {
-            if (++frames == 3)
-                reset->ResetTimer();
-        }));
+    EXPECT_TRUE(RunFramesUntil([&] { return !Object::op_Implicit(reset); }, 40,
+                               [&] {
+                                   if (++frames == 3)
+                                       reset->ResetTimer();
+                               }));
     EXPECT_EQ(frames, 6) << "a reset after two frames starts the second over";
 }
 

@@ -114,7 +114,7 @@ TEST_F(StatLabelsTest, AStatShowsItsBonusAsAPercentageOrItselfAsAMultiplier)
         bool plain;
         const char* shown;
     } cases[] = {
-        {0.8f, true, false, "0%"},   {1.25f, true, false, "25%"}, {1.125f, true, true, "12.5%"},
+        {0.8f, true, false, "0%"},    {1.25f, true, false, "25%"},  {1.125f, true, true, "12.5%"},
         {2.5f, false, false, "x2.5"}, {0.8f, false, false, "x0.8"},
     };
     for (const auto& c : cases)

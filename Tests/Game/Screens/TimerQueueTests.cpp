@@ -45,14 +45,14 @@ public:
 };
 }
 
-CORVANE_DEFINE_CLASS(TimerQueueProbe::NamingHandler, GameAssembly, "Tests", "TimerNamingHandler",
-                     corvane::kClassPublic, CORVANE_METHOD(OnFired))
+CORVANE_DEFINE_CLASS(TimerQueueProbe::NamingHandler, GameAssembly, "Tests", "TimerNamingHandler", corvane::kClassPublic,
+                     CORVANE_METHOD(OnFired))
 
 namespace
 {
-using TimerQueueProbe::NamingHandler;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using TimerQueueProbe::NamingHandler;
 
 const System::DateTime kNow = System::DateTime::FromTicks(638000000000000000, System::DateTime::kUtc);
 
