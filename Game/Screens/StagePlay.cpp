@@ -8,6 +8,12 @@
 
 #include <string>
 
+void StagePlayEvent::Invoke(StagePlay* play)
+{
+    void* arguments[] = {play};
+    MulticastDelegate::Invoke(arguments);
+}
+
 void StagePlayStateChanged::Invoke(StagePlay* play, int32_t state)
 {
     void* arguments[] = {play, &state};
@@ -69,6 +75,12 @@ void StagePlay::RaiseStateChanged()
         StateChanged->Invoke(this, State);
 }
 
+void StagePlay::RaiseLocationAttached()
+{
+    if (LocationAttached != nullptr)
+        LocationAttached->Invoke(this);
+}
+
 bool StagePlay::TryAdvance(corvane::Object* argument)
 {
     const bool hit = TryHit(argument);
@@ -98,6 +110,8 @@ StagePlay* StagePlay::CreateStagePlay(corvane::Object*, StageRef* stage, int32_t
     return StageRun::New(stage, mode);
 }
 
+CORVANE_DEFINE_CLASS(StagePlayEvent, GameAssembly, "", "StagePlayEvent", corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(StagePlay*)>("Invoke"))
 CORVANE_DEFINE_CLASS(StagePlayStateChanged, GameAssembly, "", "StagePlayStateChanged",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(StagePlay*, int32_t)>("Invoke"))
@@ -107,5 +121,7 @@ CORVANE_DEFINE_CLASS(StagePlay, GameAssembly, "", "StagePlay", corvane::kClassPu
                      CORVANE_FIELD(Result, corvane::kFieldPublic), CORVANE_FIELD(State, corvane::kFieldPublic),
                      CORVANE_FIELD(Extra, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(StateChanged, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(LocationAttached, corvane::kFieldPublic),
+                     CORVANE_METHOD(RaiseLocationAttached),
                      CORVANE_STATIC_FIELD(unknownGroupsLogged, corvane::kFieldPrivate), CORVANE_METHOD(TryAdvance),
                      CORVANE_METHOD(CreateForStage), CORVANE_METHOD(CreateStagePlay))

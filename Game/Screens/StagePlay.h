@@ -14,6 +14,13 @@ namespace KestrumEngine
 class Object;
 }
 
+// Takes (the stage play).
+class StagePlayEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(StagePlayEvent, System::MulticastDelegate)
+    void Invoke(StagePlay* play);
+};
+
 // Takes (the play, its new state).
 class StagePlayStateChanged : public System::MulticastDelegate
 {
@@ -54,6 +61,8 @@ public:
 
     // Raises StateChanged with the play and its state.
     void RaiseStateChanged();
+    // Raises LocationAttached with this play: the play took its location.
+    void RaiseLocationAttached();
     // TryHit; a refused hit leaves the result at 1 (finished).
     bool TryAdvance(corvane::Object* argument);
     // States 1 and 2 are the running ones.
@@ -71,6 +80,7 @@ public:
     static constexpr int32_t kSpecialGroup = 1;
     static constexpr char kUnknownGroupMessage[] = "No stage play is made for stage group ";
     static inline StagePlayStateChanged* StateChanged = nullptr;
+    static inline StagePlayEvent* LocationAttached = nullptr;
     // The groups already logged as giving no play.
     static inline System::Collections::Generic::HashSet<int32_t>* unknownGroupsLogged = nullptr;
 

@@ -1,7 +1,10 @@
 #include "Game/Screens/TimeFormat.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Math.h"
+#include "Platform/Corvane/System/NumberFormatting.h"
 
 #include <string>
 
@@ -30,4 +33,42 @@ corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t maxUn
     return corvane::String::New(text.empty() ? "0s" : text.c_str());
 }
 
-CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration))
+namespace
+{
+std::string Formatted(double value, const char* format)
+{
+    return corvane::FormatNumber(corvane::NumberValue::Of(value), format);
+}
+
+corvane::String* PercentText(float x, bool wholeStep)
+{
+    const double a = static_cast<double>(x) * 100.0;
+    std::string text;
+    if (a >= TimeFormat::kShortPercentFrom)
+        text = NumberFormat::FormatShort(corvane::String::New(TimeFormat::kShortFormat), a)->ToUtf8();
+    else if (wholeStep && System::Math::Abs(a) >= 1.0)
+        text = Formatted(System::Math::Round(a), TimeFormat::kWholeFormat);
+    else
+        text = Formatted(a, wholeStep ? TimeFormat::kFractionFormat : TimeFormat::kPlainFormat);
+    return corvane::String::New((text + TimeFormat::kPercentSuffix).c_str());
+}
+}
+
+corvane::String* TimeFormat::FormatPercent(float x)
+{
+    return PercentText(x, true);
+}
+
+corvane::String* TimeFormat::FormatPercentPlain(float x)
+{
+    return PercentText(x, false);
+}
+
+corvane::String* TimeFormat::FormatMultiplier(float x)
+{
+    return corvane::String::New((kMultiplierPrefix + Formatted(x, kMultiplierFormat)).c_str());
+}
+
+CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
+                     CORVANE_METHOD(FormatPercent), CORVANE_METHOD(FormatPercentPlain),
+                     CORVANE_METHOD(FormatMultiplier))

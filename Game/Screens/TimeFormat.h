@@ -11,4 +11,20 @@ class TimeFormat : public corvane::Object
     // Days, hours, minutes and seconds ("1h 2m"), from the largest unit that is not zero, at most
     // maxUnits of them; whole seconds, a negative span as zero ("0s").
     static corvane::String* FormatDuration(System::TimeSpan span, int32_t maxUnits);
+    // x as a percentage: from ten million percent the short number text, from 1 percent (either
+    // sign) a whole number rounded half to even, below that with up to two decimals.
+    static corvane::String* FormatPercent(float x);
+    // The same without the whole-number step: up to one decimal below ten million percent.
+    static corvane::String* FormatPercentPlain(float x);
+    // A multiplier: the times sign and x with up to two decimals.
+    static corvane::String* FormatMultiplier(float x);
+
+    static constexpr char kPercentSuffix[] = "%";
+    static constexpr char kMultiplierPrefix[] = "x";
+    static constexpr char kShortFormat[] = "0.##";
+    static constexpr char kWholeFormat[] = "0";
+    static constexpr char kFractionFormat[] = "0.##";
+    static constexpr char kPlainFormat[] = "0.#";
+    static constexpr char kMultiplierFormat[] = "0.##";
+    static constexpr double kShortPercentFrom = 10000000.0;
 };

@@ -65,6 +65,11 @@ int32_t StageProgressModel::GetStageCap()
     return (stages != nullptr ? stages->get_Count() : 0) + 1;
 }
 
+int32_t StageProgressModel::GetCheckpoint()
+{
+    return corvane::Required(corvane::Required(Data()).stageTable).FindCheckpoint(highestStage);
+}
+
 ZoneDefinition* StageProgressModel::ZoneOf(StageRef* stageRef)
 {
     if (corvane::Required(stageRef).group != 0)

@@ -56,6 +56,8 @@ public:
     bool IsAtWorldStart();
     // The reset count seen has caught up with the one counted.
     bool HasReachedGoalCount() { return get_HasSeenResetCount(); }
+    // The stage table's checkpoint for the highest stage reached.
+    int32_t GetCheckpoint();
     bool get_CanStartZoneRun();
     bool get_CanReplayZone();
     // The first milestone stage at or above the highest stage, else the last one.

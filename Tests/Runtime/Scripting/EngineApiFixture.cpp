@@ -58,16 +58,6 @@ class RemoteNotification : public Plain
     void* m_Ptr = nullptr;
 };
 
-// A curve key as script code holds it: a 16-byte value, so key arrays hold the keys themselves.
-struct Keyframe
-{
-    CORVANE_VALUE_TYPE(Keyframe)
-    float time;
-    float value;
-    float inTangent;
-    float outTangent;
-};
-
 // The twin of an engine class in another engine namespace.
 KS_FIXTURE_CLASS(RuntimeAnimatorController, Object)
 
@@ -87,12 +77,8 @@ CORVANE_DEFINE_CLASS(EngineApiFixture::Plain, EngineAssembly, "KestrumEngine.Fix
 CORVANE_DEFINE_CLASS(EngineApiFixture::ShadowString, EngineExtrasAssembly, "System", "String", kClassPublic)
 KS_DEFINE(RuntimeAnimatorController, "KestrumEngine.Experimental.Director")
 
-KS_DEFINE(AnimationCurve, "KestrumEngine")
 KS_DEFINE(BitStream, "KestrumEngine")
 KS_DEFINE(Playable, "KestrumEngine.Experimental.Director")
-CORVANE_DEFINE_VALUE_TYPE(EngineApiFixture::Keyframe, 16, EngineAssembly, "KestrumEngine", "Keyframe", kClassPublic,
-                          CORVANE_FIELD(time, kFieldPublic), CORVANE_FIELD(value, kFieldPublic),
-                          CORVANE_FIELD(inTangent, kFieldPublic), CORVANE_FIELD(outTangent, kFieldPublic))
 KS_DEFINE(GameCenterPlatform, "KestrumEngine.SocialPlatforms.GameCenter", KS_NOOP("AchievementCallbackWrapper"),
           KS_NOOP("AuthenticateCallbackWrapper"), KS_NOOP("ClearAchievementDescriptions"), KS_NOOP("ClearFriends"),
           KS_NOOP("ClearUsers"), KS_NOOP("LeaderboardCallbackWrapper"), KS_NOOP("PopulateLocalUser"),

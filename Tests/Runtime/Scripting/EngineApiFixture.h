@@ -43,8 +43,6 @@ using Collision = KestrumEngine::Collision;
         CORVANE_CLASS(Name, Base)                                                                                      \
     };
 
-KS_FIXTURE_CLASS(AnimationCurve, Plain)
-
 // Holds the engine's download object.
 class WWW : public Plain
 {

@@ -7,6 +7,7 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/CoreServices/Modules/IIMGUI.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
+#include "ScriptAPI/Animation/AnimationCurve.h"
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/LayerMask.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
@@ -52,7 +53,7 @@ class FilterSubject : public EngineApiFixture::CorvaneBehaviour
     char16_t letter = 0;
     KestrumEngine::Vector3 position;
     EngineApiFixture::Component* target = nullptr;
-    EngineApiFixture::AnimationCurve* curve = nullptr;
+    KestrumEngine::AnimationCurve* curve = nullptr;
     corvane::Array<int32_t>* numbers = nullptr;
     corvane::Array<bool>* flags = nullptr;
 };
