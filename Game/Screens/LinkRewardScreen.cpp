@@ -5,6 +5,7 @@
 #include "Game/Creatures/Wallet/ICurrency.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/IteratorBlock.h"
@@ -48,6 +49,8 @@ void LinkRewardScreen::FollowLink()
     {
         if (ICurrency* currency = progress->get_Wallet()->GetCurrency(kRewardCurrencyKind))
             currency->Add(corvane::String::New(kRewardReason), rewardAmount);
+        if (Object::op_Implicit(amountAnchor))
+            amountAnchor->Refresh(OptionalInt{rewardAmount, true});
     }
     counts->CountUp(kFollowCounter);
     KestrumEngine::Application::OpenURL(linkUrl);
@@ -62,6 +65,7 @@ corvane::Enumerator LinkRewardScreen::CloseAfterDelay()
 }
 
 CORVANE_DEFINE_CLASS(LinkRewardScreen, GameAssembly, "", "LinkRewardScreen", corvane::kClassPublic,
+                     CORVANE_FIELD(amountAnchor, corvane::kFieldPublic),
                      CORVANE_FIELD(rewardAmount, corvane::kFieldPublic), CORVANE_FIELD(linkUrl, corvane::kFieldPrivate),
                      CORVANE_FIELD(rewardBadge, corvane::kFieldPublic),
                      CORVANE_FIELD(amountLabel, corvane::kFieldPublic), CORVANE_METHOD(get_SceneName),

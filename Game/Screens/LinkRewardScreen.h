@@ -11,6 +11,7 @@ namespace KestrumEngine
 class GameObject;
 }
 class Text;
+class AttachToAnchor;
 
 // A one-time reward for following the game's outside link: the first follow grants the reward,
 // every follow opens the link.
@@ -41,6 +42,8 @@ public:
     static constexpr int32_t kRewardCurrencyKind = 0;
     static constexpr float kCloseDelaySeconds = 1.0f;
 
+    // Shows the granted amount flying in.
+    AttachToAnchor* amountAnchor = nullptr;
     int32_t rewardAmount = 0;
     corvane::String* linkUrl = nullptr;
     KestrumEngine::GameObject* rewardBadge = nullptr;

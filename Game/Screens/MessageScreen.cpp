@@ -10,6 +10,8 @@
 #include "UISystem/Graphics/Graphic.h"
 #include "UISystem/Text/Text.h"
 
+#include <algorithm>
+
 using KestrumEngine::Object;
 
 namespace
@@ -52,19 +54,7 @@ void MessageScreen::CloseIfOpen()
 void MessageScreen::SetArgs(ScreenArgs* received)
 {
     args = dynamic_cast<Args*>(received);
-    if (!hasDefaultTint && tinted != nullptr)
-    {
-        // The first live graphic gives the screen's own colour; with none nothing is tinted.
-        for (Graphic* graphic : *tinted)
-        {
-            if (Object::op_Implicit(graphic))
-            {
-                defaultTint = graphic->get_color();
-                hasDefaultTint = true;
-                break;
-            }
-        }
-    }
+    KeepDefaultTints();
     if (args == nullptr)
     {
         SetConfirmInteractable(false);
@@ -101,15 +91,29 @@ void MessageScreen::SetConfirmInteractable(bool interactable)
         confirmButton->set_interactable(interactable);
 }
 
+void MessageScreen::KeepDefaultTints()
+{
+    if (defaultTints != nullptr || tinted == nullptr)
+        return;
+    defaultTints = corvane::Array<KestrumEngine::Color>::New(tinted->get_Length());
+    for (int32_t i = 0; i < tinted->get_Length(); ++i)
+    {
+        Graphic* graphic = (*tinted)[i];
+        if (Object::op_Implicit(graphic))
+            (*defaultTints)[i] = graphic->get_color();
+    }
+}
+
 void MessageScreen::ApplyTint()
 {
-    if (!hasDefaultTint)
+    if (defaultTints == nullptr || tinted == nullptr)
         return;
-    const KestrumEngine::Color colour = args->hasTint ? args->tint : defaultTint;
-    for (Graphic* graphic : *tinted)
+    const int32_t count = std::min(tinted->get_Length(), defaultTints->get_Length());
+    for (int32_t i = 0; i < count; ++i)
     {
+        Graphic* graphic = (*tinted)[i];
         if (Object::op_Implicit(graphic))
-            graphic->set_color(colour);
+            graphic->set_color(args->hasTint ? args->tint : (*defaultTints)[i]);
     }
 }
 
@@ -123,6 +127,5 @@ CORVANE_DEFINE_CLASS(MessageScreen, GameAssembly, "", "MessageScreen", corvane::
                      CORVANE_FIELD(confirmButton, corvane::kFieldPublic),
                      CORVANE_FIELD(confirmText, corvane::kFieldPublic), CORVANE_FIELD(extra, corvane::kFieldPublic),
                      CORVANE_FIELD(tinted, corvane::kFieldPublic), CORVANE_FIELD(args, corvane::kFieldPrivate),
-                     CORVANE_FIELD(defaultTint, corvane::kFieldPrivate),
-                     CORVANE_FIELD(hasDefaultTint, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName),
+                     CORVANE_FIELD(defaultTints, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName),
                      CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnConfirmClicked), CORVANE_METHOD(OnCancelClicked))

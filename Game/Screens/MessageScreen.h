@@ -59,11 +59,12 @@ public:
     KestrumEngine::Component* extra = nullptr;
     corvane::Array<Graphic*>* tinted = nullptr;
     Args* args = nullptr;
-    // The colour the tinted graphics had when the first arguments came, kept for the screen's life.
-    KestrumEngine::Color defaultTint{};
-    bool hasDefaultTint = false;
+    // The colour each tinted graphic had when the first arguments came, by its place in tinted,
+    // kept for the screen's life: without a tint every graphic gets its own colour back.
+    corvane::Array<KestrumEngine::Color>* defaultTints = nullptr;
 
 private:
     void SetConfirmInteractable(bool interactable);
+    void KeepDefaultTints();
     void ApplyTint();
 };

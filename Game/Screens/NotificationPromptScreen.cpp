@@ -4,6 +4,7 @@
 #include "Game/PlatformServices/Notifications.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Screen/Screen.h"
 #include "ScriptAPI/Text/TextGenerator.h"
 #include "UISystem/Layout/CanvasScaler.h"
@@ -35,6 +36,8 @@ corvane::String* NotificationPromptScreen::get_StaticSceneName()
 void NotificationPromptScreen::SetArgs(ScreenArgs* received)
 {
     args = dynamic_cast<Args*>(received);
+    if (Object::op_Implicit(panelAnimator))
+        panelAnimator->SetBool(corvane::String::New(kPanelShownParameter), true);
 }
 
 void NotificationPromptScreen::UnifyFontSizes()
@@ -75,7 +78,8 @@ void NotificationPromptScreen::Allow()
 CORVANE_DEFINE_CLASS(NotificationPromptScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,
                      corvane::NestedIn<NotificationPromptScreen>())
 CORVANE_DEFINE_CLASS(NotificationPromptScreen, GameAssembly, "", "NotificationPromptScreen", corvane::kClassPublic,
-                     CORVANE_FIELD(scaler, corvane::kFieldPublic), CORVANE_FIELD(texts, corvane::kFieldPublic),
-                     CORVANE_FIELD(fontsUnified, corvane::kFieldPrivate), CORVANE_FIELD(args, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(SetArgs), CORVANE_METHOD(Update),
-                     CORVANE_METHOD(UnifyFontSizes), CORVANE_METHOD(Allow))
+                     CORVANE_FIELD(panelAnimator, corvane::kFieldPublic), CORVANE_FIELD(scaler, corvane::kFieldPublic),
+                     CORVANE_FIELD(texts, corvane::kFieldPublic), CORVANE_FIELD(fontsUnified, corvane::kFieldPrivate),
+                     CORVANE_FIELD(args, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName),
+                     CORVANE_METHOD(SetArgs), CORVANE_METHOD(Update), CORVANE_METHOD(UnifyFontSizes),
+                     CORVANE_METHOD(Allow))

@@ -3,6 +3,10 @@
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenArgs.h"
 
+namespace KestrumEngine
+{
+class Animator;
+}
 namespace KestrumEngine::UI
 {
 class CanvasScaler;
@@ -28,6 +32,7 @@ public:
     static corvane::String* get_StaticSceneName();
 
     corvane::String* get_SceneName() override { return get_StaticSceneName(); }
+    // Keeps arguments of its own class and lets the panel show.
     void SetArgs(ScreenArgs* received) override;
     void Update() { UnifyFontSizes(); }
     // Once every text has a best-fit size: all of them take the smallest, scaled from the canvas's
@@ -37,7 +42,10 @@ public:
     void Allow();
 
     static constexpr char kSceneName[] = "NotificationPromptScreen";
+    // The panel animator's bool parameter that shows the panel.
+    static constexpr char kPanelShownParameter[] = "Shown";
 
+    KestrumEngine::Animator* panelAnimator = nullptr;
     KestrumEngine::UI::CanvasScaler* scaler = nullptr;
     corvane::Array<::Text*>* texts = nullptr;
     bool fontsUnified = false;

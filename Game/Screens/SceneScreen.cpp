@@ -9,6 +9,7 @@
 #include "Game/Services/CoroutineRunner.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Rendering/Camera.h"
@@ -62,10 +63,10 @@ void SceneScreen::CloseNow(bool result)
 
 void SceneScreen::CloseAnimated(bool result)
 {
-    // Without animator control the close animation is skipped: the close finishes at once.
     OnClose(result);
     NotifyOpener(result);
-    FinishClose();
+    if (!PlayCloseAnimation())
+        FinishClose();
 }
 
 bool SceneScreen::TryClose()
@@ -145,7 +146,22 @@ void SceneScreen::Show()
     if (!get_gameObject()->get_activeSelf())
         get_gameObject()->SetActive(true);
     SetOpen(true);
+    PlayOpenAnimation();
     OnShown();
+}
+
+void SceneScreen::PlayOpenAnimation()
+{
+    if (Object::op_Implicit(animator))
+        animator->SetTrigger(corvane::String::New(kOpenTrigger));
+}
+
+bool SceneScreen::PlayCloseAnimation()
+{
+    if (!Object::op_Implicit(animator))
+        return false;
+    animator->SetTrigger(corvane::String::New(kCloseTrigger));
+    return true;
 }
 
 void SceneScreen::SetOpen(bool open)
@@ -161,13 +177,8 @@ void SceneScreen::SetOpen(bool open)
 void SceneScreen::NotifyOpener(bool result)
 {
     ScreenEntry* entry = ScreenLoader::GetEntry(get_SceneName(), true);
-    ScreenArgs* args = entry->currentArgs;
-    if (args == nullptr || args->onClosed == nullptr)
-        return;
-    // Cleared before the call, so a callback that closes the screen again is not told twice.
-    ScreenClosedCallback* callback = args->onClosed;
-    args->onClosed = nullptr;
-    callback->Invoke(result);
+    if (entry->currentArgs != nullptr)
+        entry->currentArgs->TellClosed(result);
 }
 
 void SceneScreen::FinishClose()
@@ -193,6 +204,7 @@ void SceneScreen::Unregister()
 CORVANE_DEFINE_CLASS(ScreenSceneUnload, GameAssembly, "", "ScreenSceneUnload", corvane::kClassSealed,
                      CORVANE_FIELD(sceneName, corvane::kFieldPrivate), CORVANE_METHOD(Run))
 CORVANE_DEFINE_CLASS(SceneScreen, GameAssembly, "", "SceneScreen", corvane::kClassPublic | corvane::kClassAbstract,
+                     CORVANE_FIELD(animator, corvane::kFieldPublic),
                      CORVANE_FIELD(unloadUnusedAssets, corvane::kFieldPublic),
                      CORVANE_FIELD(keepSceneLoaded, corvane::kFieldPublic),
                      CORVANE_FIELD(wasOpen, corvane::kFieldPrivate), CORVANE_METHOD(OnBack), CORVANE_METHOD(CanClose),
@@ -201,4 +213,5 @@ CORVANE_DEFINE_CLASS(SceneScreen, GameAssembly, "", "SceneScreen", corvane::kCla
                      CORVANE_METHOD(SetArgs), CORVANE_METHOD(CloseNow), CORVANE_METHOD(CloseAnimated),
                      CORVANE_METHOD(TryClose), CORVANE_METHOD(Dismiss), CORVANE_METHOD(Confirm),
                      CORVANE_METHOD(OnCloseAnimationDone), CORVANE_METHOD(get_IsVisible), CORVANE_METHOD(get_WasOpen),
-                     CORVANE_METHOD(set_WasOpen), CORVANE_METHOD(Start), CORVANE_METHOD(OnDestroy))
+                     CORVANE_METHOD(set_WasOpen), CORVANE_METHOD(Start), CORVANE_METHOD(OnDestroy),
+                     CORVANE_METHOD(PlayOpenAnimation), CORVANE_METHOD(PlayCloseAnimation))

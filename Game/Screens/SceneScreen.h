@@ -3,14 +3,19 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class ScreenArgs;
+namespace KestrumEngine
+{
+class Animator;
+}
 
 // The base of every game screen: a behaviour that lives alone in a scene of its own, opened by
 // scene name through the screen loader. A loaded screen registers with the loader when it starts,
 // shows itself, hands its close result to the opener's callback and then unloads its scene at the
 // end of the frame, or, when it keeps its scene loaded, only hides.
 //
-// The open and close animations wait for animator control in the game's scripts: until then a
-// screen closes at once, as one without an animator does.
+// A screen with an animator triggers its open animation on every show and its close animation on
+// an animated close; the close then finishes when the animation's end event calls
+// OnCloseAnimationDone. Without an animator an animated close finishes at once.
 class SceneScreen : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(SceneScreen, KestrumEngine::CorvaneBehaviour)
@@ -56,13 +61,20 @@ public:
     void Show();
     void SetOpen(bool open);
     void NotifyOpener(bool result);
+    void PlayOpenAnimation();
+    // True when the close animation runs and will finish the close itself.
+    bool PlayCloseAnimation();
     void FinishClose();
     void Unregister();
 
     static constexpr char kNoRootCanvasMessage[] = "A screen has no root canvas under it";
     static constexpr char kNoUiCameraMessage[] =
         "No UI camera for a screen canvas that renders with a camera; it keeps its own";
+    // The triggers of the screens' animator controllers.
+    static constexpr char kOpenTrigger[] = "Open";
+    static constexpr char kCloseTrigger[] = "Close";
 
+    KestrumEngine::Animator* animator = nullptr;
     bool unloadUnusedAssets = true;
     bool keepSceneLoaded = false;
     bool wasOpen = false;

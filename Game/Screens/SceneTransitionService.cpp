@@ -136,10 +136,23 @@ void SceneTransitionService::LoadSceneWithSwitcher(corvane::String* sceneName, S
         GameAudio::Initialize();
 }
 
-bool SceneTransitionService::IsSecondSceneLoaded()
+namespace
+{
+bool IsSceneLoaded(const char* sceneName)
 {
     using KestrumEngine::SceneManagement::SceneManager;
-    return SceneManager::GetSceneByName(corvane::String::New(SecondSceneName)).get_isLoaded();
+    return SceneManager::GetSceneByName(corvane::String::New(sceneName)).get_isLoaded();
+}
+}
+
+bool SceneTransitionService::IsFirstSceneLoaded()
+{
+    return IsSceneLoaded(FirstSceneName);
+}
+
+bool SceneTransitionService::IsSecondSceneLoaded()
+{
+    return IsSceneLoaded(SecondSceneName);
 }
 
 CORVANE_DEFINE_CLASS(SceneLoadAnnouncement, GameAssembly, "", "SceneLoadAnnouncement", corvane::kClassSealed,
@@ -154,4 +167,5 @@ CORVANE_DEFINE_CLASS(SceneTransitionService, GameAssembly, "", "SceneTransitionS
                      CORVANE_STATIC_FIELD(OpeningFirst, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(SceneLoaded, corvane::kFieldPublic), CORVANE_METHOD(OpenFirst),
                      CORVANE_METHOD(OpenSecond), CORVANE_METHOD(LoadFirstScene),
-                     CORVANE_METHOD(LoadSecondSceneNextFrame), CORVANE_METHOD(IsSecondSceneLoaded))
+                     CORVANE_METHOD(LoadSecondSceneNextFrame), CORVANE_METHOD(IsFirstSceneLoaded),
+                     CORVANE_METHOD(IsSecondSceneLoaded))

@@ -36,7 +36,8 @@ public:
     // Loads through the switcher; the callback hears the result first, then a loaded scene raises
     // SceneLoaded. Makes the game's sound service when it does not exist yet.
     static void LoadSceneWithSwitcher(corvane::String* sceneName, SceneLoadCompleted* callback);
-    // Whether the second main scene is loaded (not only loading).
+    // Whether the first or the second main scene is loaded (not only loading).
+    static bool IsFirstSceneLoaded();
     static bool IsSecondSceneLoaded();
 
     static constexpr char kGameObjectName[] = "SceneTransitionService";

@@ -15,7 +15,15 @@ ScreenArgs* ScreenArgs::New(ScreenClosedCallback* onClosed)
     return args;
 }
 
+void ScreenArgs::TellClosed(bool result)
+{
+    ScreenClosedCallback* callback = onClosed;
+    onClosed = nullptr;
+    if (callback != nullptr)
+        callback->Invoke(result);
+}
+
 CORVANE_DEFINE_CLASS(ScreenClosedCallback, GameAssembly, "", "ScreenClosedCallback",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(bool)>("Invoke"))
 CORVANE_DEFINE_CLASS(ScreenArgs, GameAssembly, "", "ScreenArgs", corvane::kClassPublic,
-                     CORVANE_FIELD(onClosed, corvane::kFieldPublic))
+                     CORVANE_FIELD(onClosed, corvane::kFieldPublic), CORVANE_METHOD(TellClosed))

@@ -17,6 +17,9 @@ class ScreenArgs : public corvane::Object
     CORVANE_CLASS(ScreenArgs, corvane::Object)
 
     static ScreenArgs* New(ScreenClosedCallback* onClosed = nullptr);
+    // Runs the close callback once: it is cleared before the call, so a callback that closes the
+    // screen again is not told twice.
+    void TellClosed(bool result);
 
     ScreenClosedCallback* onClosed = nullptr;
 };

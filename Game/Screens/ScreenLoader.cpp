@@ -11,6 +11,7 @@
 #include "ScriptAPI/SceneManagement/SceneManager.h"
 
 #include <limits>
+#include <string>
 
 ScreenLoader::Entries* ScreenLoader::get_Entries()
 {
@@ -62,15 +63,32 @@ void ScreenLoader::Open(corvane::String* sceneName, ScreenArgs* args)
         // A load under way hands the newest arguments over when its screen registers.
         if (entry->loading)
             return;
-        entry->loading = true;
-        KestrumEngine::SceneManagement::SceneManager::LoadScene(
-            entry->sceneName, KestrumEngine::SceneManagement::LoadSceneMode::Additive);
+        StartLoad(entry);
         return;
     }
     entry->currentArgs = entry->pendingArgs;
     screen->set_WasOpen(IsOpen(screen));
     screen->SetArgs(entry->currentArgs);
     screen->Show();
+}
+
+void ScreenLoader::StartLoad(ScreenEntry* entry)
+{
+    using KestrumEngine::SceneManagement::SceneManager;
+    // The additive load that completes during the next frame, as LoadScene starts it, with its answer.
+    constexpr int32_t kByName = -1;
+    entry->loading = true;
+    if (SceneManager::LoadSceneAsyncNameIndexInternal(entry->sceneName, kByName, true, true) != nullptr)
+        return;
+    // No screen will ever register for a scene that did not start loading: the opener hears false
+    // now, and the registry is not left loading for good (which would swallow every back request).
+    entry->loading = false;
+    KestrumEngine::Debug::LogError(
+        corvane::String::New((std::string(kNotLoadedBefore) + entry->sceneName->ToUtf8() + kNotLoadedAfter).c_str()));
+    ScreenArgs* args = entry->pendingArgs;
+    entry->pendingArgs = nullptr;
+    if (args != nullptr)
+        args->TellClosed(false);
 }
 
 void ScreenLoader::Enqueue(corvane::String* sceneName, ScreenArgs* args, int32_t priority)

@@ -45,7 +45,11 @@ public:
     static OpenScreens* get_OpenScreens();
     // Joins the game clock's late tick once; the registry serves requests from then on.
     static void EnsureSubscribed();
+    // Starts the additive load of the entry's scene; a load that cannot start tells the opener false.
+    static void StartLoad(ScreenEntry* entry);
 
+    static constexpr char kNotLoadedBefore[] = "The screen scene '";
+    static constexpr char kNotLoadedAfter[] = "' could not be loaded (is it in the build?); its opener is told false";
     static constexpr char kEmptyOpenMessage[] = "A screen was opened without a scene name";
     static constexpr char kBadRequestMessage[] = "A screen request without a scene name was not queued";
 

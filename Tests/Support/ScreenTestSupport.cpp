@@ -9,6 +9,8 @@
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
+#include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/Scenes/Scene.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 namespace kestrum::test
@@ -39,6 +41,75 @@ TaggedArgs* TaggedArgs::New(const char* tag)
 void TaggedArgs::OnClosedCallback(bool result)
 {
     s_Heard.push_back(tag->ToUtf8() + (result ? " true" : " false"));
+}
+
+NotedSceneLoads::NotedSceneLoads()
+{
+    SetSceneBuildList(this);
+    SetSceneLoader(this);
+}
+
+NotedSceneLoads::~NotedSceneLoads()
+{
+    if (GetSceneLoader() == this)
+        SetSceneLoader(nullptr);
+    if (GetSceneBuildList() == this)
+        SetSceneBuildList(nullptr);
+    // The records of scenes whose screens never closed: still unloaded, so unloading frees them.
+    if (RuntimeSceneManager* scenes = GetSceneManager())
+    {
+        for (const std::string& name : m_Loaded)
+        {
+            while (Scene* scene = scenes->FindSceneByPathOrName(name.c_str()))
+            {
+                if (!scenes->UnloadScene(scene))
+                    break;
+            }
+        }
+    }
+    for (FinishedSceneLoad* load : m_Loads)
+        load->Release();
+}
+
+CoreString NotedSceneLoads::GetScenePath(int32_t buildIndex)
+{
+    return CoreString(m_Names.at(static_cast<size_t>(buildIndex)).c_str());
+}
+
+CoreString NotedSceneLoads::GetSceneDataFile(int32_t buildIndex)
+{
+    return CoreString(("level" + std::to_string(buildIndex)).c_str());
+}
+
+int32_t NotedSceneLoads::GetSceneIndex(const char* pathOrName)
+{
+    for (size_t i = 0; i < m_Names.size(); ++i)
+    {
+        if (m_Names[i] == pathOrName)
+            return static_cast<int32_t>(i);
+    }
+    if (static_cast<int32_t>(m_Names.size()) == kCapacity)
+        return -1;
+    m_Names.emplace_back(pathOrName);
+    return static_cast<int32_t>(m_Names.size() - 1);
+}
+
+AsyncOperation* NotedSceneLoads::QueueSceneLoad(Scene& scene, const char*, SceneLoadMode, bool)
+{
+    auto* load = new FinishedSceneLoad;
+    load->Retain();
+    m_Loads.push_back(load);
+    scene.SetLoadState(SceneLoadState::kNotLoaded);
+    m_Loaded.emplace_back(scene.GetPath().c_str());
+    return load;
+}
+
+int NotedSceneLoads::LoadsOf(const std::string& sceneName) const
+{
+    int loads = 0;
+    for (const std::string& loaded : m_Loaded)
+        loads += loaded == sceneName ? 1 : 0;
+    return loads;
 }
 
 void ScreenFixture::SetUp()

@@ -2,6 +2,8 @@
 
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenArgs.h"
+#include "Runtime/CoreServices/Threads/AsyncOperation.h"
+#include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <string>
@@ -52,6 +54,42 @@ public:
     corvane::String* tag = nullptr;
 };
 
+// A scene load that is done as soon as it is queued.
+class FinishedSceneLoad : public AsyncOperation
+{
+public:
+    bool IsDone() override { return true; }
+    float GetProgress() override { return 1.0f; }
+};
+
+// While it lives, every scene name counts as built (its own path, data file "level<index>"), and a
+// load of one is only noted: the scene stays unloaded, and the test plays its screen's arrival.
+class NotedSceneLoads : public SceneBuildList, public SceneLoader
+{
+public:
+    NotedSceneLoads();
+    ~NotedSceneLoads() override;
+    NotedSceneLoads(const NotedSceneLoads&) = delete;
+    NotedSceneLoads& operator=(const NotedSceneLoads&) = delete;
+
+    // The build has room for every name a test asks for: the count is asked before the name.
+    int32_t GetSceneCount() override { return kCapacity; }
+    CoreString GetScenePath(int32_t buildIndex) override;
+    CoreString GetSceneDataFile(int32_t buildIndex) override;
+    int32_t GetSceneIndex(const char* pathOrName) override;
+    AsyncOperation* QueueSceneLoad(Scene& scene, const char* dataFile, SceneLoadMode mode,
+                                   bool mustCompleteNextFrame) override;
+    void WaitForAllAsyncOperationsToComplete() override {}
+
+    int LoadsOf(const std::string& sceneName) const;
+
+private:
+    static constexpr int32_t kCapacity = 1024;
+    std::vector<std::string> m_Names;
+    std::vector<std::string> m_Loaded;
+    std::vector<FinishedSceneLoad*> m_Loads;
+};
+
 // The game's engine with the screen registry emptied before and after each test, and frames that
 // end with the game clock's late tick.
 class ScreenFixture : public GameFixture
@@ -73,6 +111,9 @@ protected:
     // A screen's game object, destroyed with its hierarchy at tear-down as a scene unload destroys
     // it (so its texts release their generators).
     KestrumEngine::GameObject* DestroyedAtTearDown(KestrumEngine::GameObject* host);
+
+    // Installed first, so a test's own build list or scene loader replaces them.
+    NotedSceneLoads m_SceneLoads;
 
 private:
     std::vector<int32_t> m_Hosts;

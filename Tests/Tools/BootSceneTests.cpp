@@ -79,4 +79,55 @@ TEST(BootSceneTest, AReturningPlayerSeesTheBootScreenWithoutTheNoticeThenTheWorl
     ASSERT_EQ(third.exitStatus, 0) << third.output;
     EXPECT_EQ(Occurrences(third.output, "The game started in "), 1u) << "no notice held it: " << third.output;
 }
+
+// The notice is the game's message screen, opened by the boot through the screen registry in a scene
+// of its own: drawn by the one UI camera on both device kinds, and closed by a tap on its confirm
+// button, which the boot hears as the acceptance.
+TEST(BootSceneTest, TheNoticeScreenIsDrawnOnBothDeviceKindsAndItsConfirmButtonAcceptsIt)
+{
+    const struct
+    {
+        const char* golden;
+        const char* environment;
+        const char* versionLine;
+    } devices[] = {{"message-screen-es3", "", "GLES:     3"},
+                   {"message-screen-es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
+    for (const auto& device : devices)
+    {
+        SCOPED_TRACE(device.golden);
+        TemporaryFolder folder;
+        const std::string data = BuildGame(folder);
+        const std::string shot = folder.Path() + "/" + device.golden + ".png";
+        // The run ends with its screenshot, before the notice is tapped.
+        const ProgramRun run = RunGame(folder, data, "refresh 30\nterminate\n", "-frames 15 -screenshot '" + shot + "'",
+                                       device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+        ASSERT_EQ(frame.width, 1024);
+        ASSERT_EQ(frame.height, 768);
+        // Probes: the boot's backdrop around the panel, the panel, and both buttons in their own
+        // colours (the confirm button is not painted in the panel's).
+        EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{13, 18, 31}));
+        EXPECT_EQ(PixelOf(frame, 270, 220), (std::vector<int>{40, 56, 86}));
+        EXPECT_EQ(PixelOf(frame, 310, 535), (std::vector<int>{140, 68, 63}));
+        EXPECT_EQ(PixelOf(frame, 530, 535), (std::vector<int>{63, 158, 86}));
+        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + device.golden + ".png", device.golden,
+                                  GoldenRule::kFiltered));
+
+        const ProgramRun tapped =
+            RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 100\nterminate\n", "",
+                    device.environment);
+        ASSERT_EQ(tapped.exitStatus, 0) << tapped.output;
+        EXPECT_NE(SavedPreferences(folder).find("\nnoticeAccepted=\\#q1"), std::string::npos)
+            << "the confirm button closed the notice with true: " << tapped.output;
+        EXPECT_EQ(Occurrences(tapped.output, "The game started in "), 1u) << tapped.output;
+    }
+}
 }

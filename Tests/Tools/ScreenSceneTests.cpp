@@ -45,7 +45,8 @@ const char kScreens[] = R"({"scenes": ["Main",
     {"name": "NotificationPromptScreen", "file": "Game/Screens/NotificationPromptScreen.json"},
     {"name": "LinkRewardScreen", "file": "Game/Screens/LinkRewardScreen.json"}],
   "objects": [{"name": "UI Camera", "camera": {"depth": 5, "clearFlags": 3},
-               "components": [{"script": "UiCameraHolder"}]}]})";
+               "components": [{"script": "UiCameraHolder"}]}],
+  "assets": {"Fonts/Screen": {"class": "Font", "dejavu": "DejaVuSans.ttf", "m_FontSize": 24}}})";
 
 Built BuildScreens(const TemporaryFolder& folder)
 {

@@ -53,14 +53,6 @@ corvane::String* Str(const char* text)
     return corvane::String::New(text);
 }
 
-// A load that is done as soon as it is queued.
-class FinishedLoad : public AsyncOperation
-{
-public:
-    bool IsDone() override { return true; }
-    float GetProgress() override { return 1.0f; }
-};
-
 // Every scene load finishes at once and marks its scene loaded; notes the scenes it loaded.
 class InstantSceneLoader : public SceneLoader
 {
@@ -69,12 +61,12 @@ public:
     ~InstantSceneLoader() override
     {
         SetSceneLoader(nullptr);
-        for (FinishedLoad* load : m_Loads)
+        for (kestrum::test::FinishedSceneLoad* load : m_Loads)
             load->Release();
     }
     AsyncOperation* QueueSceneLoad(Scene& scene, const char*, SceneLoadMode, bool) override
     {
-        auto* load = new FinishedLoad;
+        auto* load = new kestrum::test::FinishedSceneLoad;
         load->Retain();
         m_Loads.push_back(load);
         scene.SetLoadState(SceneLoadState::kLoaded);
@@ -83,7 +75,7 @@ public:
     }
     void WaitForAllAsyncOperationsToComplete() override {}
 
-    std::vector<FinishedLoad*> m_Loads;
+    std::vector<kestrum::test::FinishedSceneLoad*> m_Loads;
     std::vector<std::string> m_Loaded;
 };
 

@@ -63,7 +63,7 @@ protected:
         return host->AddComponent<T>();
     }
 
-    // The message screen as its scene describes it: two tinted images of the screen's own colour,
+    // The message screen as its scene describes it: two tinted images, each of its own colour,
     // unless the screen is given no tinted graphics.
     MessageScreen* Arrive(bool withTinted = true)
     {
@@ -79,7 +79,7 @@ protected:
         m_Panel = Part<Image>("Panel", host);
         m_Frame = Part<Image>("Frame", host);
         m_Panel->set_color(kOwn);
-        m_Frame->set_color(kOwn);
+        m_Frame->set_color(kOwnFrame);
         screen->tinted = corvane::Array<Graphic*>::New(withTinted ? 2 : 0);
         if (withTinted)
         {
@@ -105,6 +105,7 @@ protected:
     }
 
     static constexpr Color kOwn{0.2f, 0.4f, 0.6f, 1.0f};
+    static constexpr Color kOwnFrame{0.9f, 0.8f, 0.1f, 1.0f};
     Image* m_Panel = nullptr;
     Image* m_Frame = nullptr;
 };
@@ -127,10 +128,17 @@ TEST_F(MessageScreenTest, TheArgumentsFillTheDialogAndALaterOpenWithoutATintRest
     screen->OnCancelClicked();
     MessageScreen::Open(ArgsFor("plain"));
     EXPECT_TRUE(SameColour(m_Panel->get_color(), kOwn));
-    EXPECT_TRUE(SameColour(m_Frame->get_color(), kOwn));
+    EXPECT_TRUE(SameColour(m_Frame->get_color(), kOwnFrame)) << "each graphic gets its own colour back";
     EXPECT_TRUE(screen->extra->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(screen->confirmButton->get_interactable()) << "interactable again for the new message";
     EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("red false"));
+}
+
+TEST_F(MessageScreenTest, AFirstOpenWithoutATintLeavesEveryGraphicItsOwnColour)
+{
+    OpenArrived(ArgsFor("plain"));
+    EXPECT_TRUE(SameColour(m_Panel->get_color(), kOwn));
+    EXPECT_TRUE(SameColour(m_Frame->get_color(), kOwnFrame)) << "not painted in the first graphic's colour";
 }
 
 TEST_F(MessageScreenTest, WithoutAConfirmLabelTheLocalizedFallbackIsShown)
@@ -171,7 +179,7 @@ TEST_F(MessageScreenTest, WithoutTintedGraphicsATintChangesNothing)
     red->tint = Color::get_red();
     red->hasTint = true;
     MessageScreen* screen = OpenArrived(red, false);
-    EXPECT_FALSE(screen->hasDefaultTint);
+    EXPECT_EQ(screen->defaultTints->get_Length(), 0);
     EXPECT_TRUE(SameColour(m_Panel->get_color(), kOwn));
     screen->tinted = nullptr;
     MessageScreen::Open(red);

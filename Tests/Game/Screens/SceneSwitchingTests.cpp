@@ -5,6 +5,8 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/GameAudio.h"
 #include "Game/SceneFlow/TransitionOverlay.h"
+#include "Game/Scenes/WorldMap/WorldMap.h"
+#include "Game/Screens/MapRouteHandler.h"
 #include "Game/Screens/SceneSwitcher.h"
 #include "Game/Screens/SceneTransitionService.h"
 #include "Platform/Corvane/String.h"
@@ -332,5 +334,51 @@ TEST_F(SceneSwitchingTest, ADestroyedServiceIsReplacedOnTheNextAccess)
     EXPECT_TRUE(KestrumEngine::Object::op_Implicit(replacement));
     EXPECT_FALSE(replacement->get_IsBusy());
     EXPECT_NE(SceneTransitionService::get_Instance(), service);
+}
+
+// The world map's route: the link's action reaches the map only once the main scene is there.
+corvane::Array<corvane::String*>* Segments(std::initializer_list<const char*> texts)
+{
+    auto* segments = corvane::Array<corvane::String*>::New(static_cast<int32_t>(texts.size()));
+    int32_t i = 0;
+    for (const char* text : texts)
+        (*segments)[i++] = SceneName(text);
+    return segments;
+}
+
+std::string PendingMapAction()
+{
+    return WorldMap::PendingKey != nullptr ? WorldMap::PendingKey->ToUtf8() : "(none)";
+}
+
+TEST_F(SceneSwitchingTest, AMapLinkRunsItsMapActionAtOnceOrAfterTheMainSceneHasLoaded)
+{
+    WorldMap::PendingKey = nullptr;
+    WorldMap::PendingArgs = nullptr;
+    MapRouteHandler* handler = MapRouteHandler::get_Instance();
+    EXPECT_EQ(MapRouteHandler::get_Instance(), handler);
+    EXPECT_EQ(handler->get_Route()->ToUtf8(), MapRouteHandler::kRoute);
+
+    // Not loaded: the main scene comes up first, the action follows its load.
+    corvane::Array<corvane::String*>* focus = Segments({"map", "focus", "Woods"});
+    EXPECT_TRUE(handler->Handle(focus));
+    EXPECT_THAT(SwitchListener::s_Notes, ElementsAre("f0 OpeningFirst")) << "through the transition";
+    RunFrames(1);
+    EXPECT_THAT(m_Loader.m_Started, ElementsAre("WorldMap single"));
+    EXPECT_EQ(PendingMapAction(), "(none)") << "not before the scene change";
+    RunFrames(3);
+    ASSERT_TRUE(IsLoaded("WorldMap"));
+    EXPECT_EQ(PendingMapAction(), "focus");
+    EXPECT_EQ(WorldMap::PendingArgs, focus) << "all the segments are the arguments";
+
+    // Loaded: at once, without another load; a single segment names no action.
+    EXPECT_TRUE(handler->Handle(Segments({"map", "reset"})));
+    EXPECT_EQ(PendingMapAction(), "reset");
+    EXPECT_TRUE(handler->Handle(Segments({"map"})));
+    EXPECT_TRUE(handler->Handle(nullptr));
+    EXPECT_EQ(PendingMapAction(), "reset") << "nothing asked of the map";
+    EXPECT_THAT(m_Loader.m_Started, ElementsAre("WorldMap single"));
+    WorldMap::PendingKey = nullptr;
+    WorldMap::PendingArgs = nullptr;
 }
 }

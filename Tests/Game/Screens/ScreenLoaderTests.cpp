@@ -8,12 +8,16 @@
 #include "Game/Screens/ScreenEntry.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/Animation/Animator.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/SceneManagerTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,11 +34,19 @@ corvane::String* SceneName(const char* text)
     return corvane::String::New(text);
 }
 
+// Whether the animator's trigger of that name is set (and not yet consumed).
+bool TriggerSet(KestrumEngine::Animator* animator, const char* trigger)
+{
+    auto* native = static_cast<::Animator*>(animator->GetNativePointer());
+    const AnimatorParameter* parameter = native->FindParameter(::Animator::StringToHash(trigger, std::strlen(trigger)));
+    return parameter != nullptr && parameter->type == AnimatorParameterType::kTrigger && parameter->boolValue;
+}
+
 class ScreenLoaderTest : public kestrum::test::ScreenFixture
 {
 protected:
-    // Load requests the scene manager received for the scene (none of these scenes is built).
-    int LoadsOf(const char* sceneName) const { return EntriesContaining(std::string("Scene '") + sceneName + "'"); }
+    // Loads of the scene that the scene manager started.
+    int LoadsOf(const char* sceneName) const { return m_SceneLoads.LoadsOf(sceneName); }
 };
 
 TEST_F(ScreenLoaderTest, TwoOpensInOneFrameLoadOnceAndOnlyTheSecondArgumentsReachTheScreen)
@@ -221,5 +233,49 @@ TEST_F(ScreenLoaderTest, ADestroyedScreenLeavesTheOpenListAndIsLoadedAgainOnTheN
     ScreenLoader::Open(SceneName("Gone"), nullptr);
     EXPECT_EQ(LoadsOf("Gone"), 2);
     EXPECT_TRUE(ScreenLoader::IsAnySceneLoading());
+}
+
+TEST_F(ScreenLoaderTest, AnAnimatedScreenTriggersItsAnimationsAndFinishesTheCloseWhenTheCloseAnimationEnds)
+{
+    ScreenLoader::Open(SceneName("Animated"), TaggedArgs::New("animated"));
+    NotingScreen* screen = Arrive("Animated");
+    screen->animator = screen->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    Frame();
+    EXPECT_TRUE(TriggerSet(screen->animator, SceneScreen::kOpenTrigger)) << "shown: the open animation plays";
+    EXPECT_FALSE(TriggerSet(screen->animator, SceneScreen::kCloseTrigger));
+
+    NotingScreen::s_Notes.clear();
+    screen->CloseAnimated(true);
+    EXPECT_TRUE(TriggerSet(screen->animator, SceneScreen::kCloseTrigger));
+    EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("animated true")) << "the opener hears at once";
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Animated: close true"));
+    Frame();
+    EXPECT_TRUE(ScreenLoader::IsOpen(screen)) << "open until its close animation ends";
+    EXPECT_NE(ScreenLoader::GetEntry(SceneName("Animated"), false), nullptr);
+
+    screen->OnCloseAnimationDone();
+    EXPECT_FALSE(ScreenLoader::IsOpen(screen));
+    EXPECT_THAT(NotingScreen::s_Notes, ElementsAre("Animated: close true", "Animated: closed"));
+    Frame();
+    EXPECT_EQ(ScreenLoader::GetEntry(SceneName("Animated"), false), nullptr) << "unloaded at the end of the frame";
+    EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("animated true"));
+}
+
+TEST_F(ScreenLoaderTest, AScreenWhoseSceneCannotLoadTellsItsOpenerFalseAndLeavesNothingLoading)
+{
+    kestrum::test::TestSceneBuildList onlyShop{{"Assets/Scenes/Shop.scene"}};
+    ScreenLoader::Open(SceneName("Missing"), TaggedArgs::New("missing"));
+    EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("missing false"));
+    EXPECT_EQ(ErrorsContaining(std::string(ScreenLoader::kNotLoadedBefore) + "Missing"), 1);
+    EXPECT_FALSE(ScreenLoader::IsAnySceneLoading());
+    EXPECT_FALSE(ScreenLoader::HandleBack()) << "a back request is no longer swallowed";
+    ScreenLoader::Open(SceneName("Missing"), nullptr);
+    EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("missing false")) << "told once";
+
+    // The registry goes on serving: a queued screen that is built opens at the end of the frame.
+    ScreenLoader::Enqueue(SceneName("Shop"), TaggedArgs::New("shop"), 1);
+    Frame();
+    EXPECT_TRUE(ScreenLoader::IsAnySceneLoading());
+    EXPECT_EQ(LoadsOf("Assets/Scenes/Shop.scene"), 1);
 }
 }

@@ -1,6 +1,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/LinkRewardScreen.h"
 #include "Game/Screens/NotificationPromptScreen.h"
@@ -8,8 +9,10 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Services/NotificationServiceStandIn.h"
 #include "Platform/Shell/UrlOpener.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/TextRendering/Font.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Screen/Screen.h"
@@ -28,6 +31,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -152,8 +156,15 @@ TEST_F(NotificationPromptTest, AllowRegistersAndClosesWithTrue)
     auto* prompt = GameObject::New(Words("Prompt"))->AddComponent<NotificationPromptScreen>();
     prompt->unloadUnusedAssets = false;
     prompt->keepSceneLoaded = true;
+    prompt->panelAnimator = prompt->get_gameObject()->AddComponent<KestrumEngine::Animator>();
     Frame();
     EXPECT_EQ(prompt->args, nullptr) << "arguments of another class are ignored";
+    const char* shown = NotificationPromptScreen::kPanelShownParameter;
+    const AnimatorParameter* panel = static_cast<::Animator*>(prompt->panelAnimator->GetNativePointer())
+                                         ->FindParameter(::Animator::StringToHash(shown, std::strlen(shown)));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->type, AnimatorParameterType::kBool);
+    EXPECT_TRUE(panel->boolValue) << "the panel shows";
     EXPECT_TRUE(ScreenLoader::IsOpen(prompt));
     services::NotificationServiceStandIn::Get().Reset();
     prompt->Allow();
@@ -204,15 +215,21 @@ protected:
 TEST_F(LinkRewardTest, FollowingTwiceGrantsOnceAndOpensTheLinkTwice)
 {
     LinkRewardScreen* screen = NewScreen();
+    screen->amountAnchor = screen->get_gameObject()->AddComponent<AttachToAnchor>();
     m_Loop->RunFrame();
     EXPECT_TRUE(screen->rewardBadge->get_activeSelf());
+    EXPECT_FALSE(screen->amountAnchor->shown);
     EXPECT_EQ(screen->amountLabel->get_text()->ToUtf8(), "+25");
     const double before = Kind0();
     screen->FollowLink();
     EXPECT_DOUBLE_EQ(Kind0(), before + 25.0);
+    EXPECT_TRUE(screen->amountAnchor->shown) << "the granted amount is shown";
+    EXPECT_EQ(screen->amountAnchor->shownCount, 25);
     EXPECT_FALSE(screen->rewardBadge->get_activeSelf());
+    screen->amountAnchor->shownCount = 0;
     screen->FollowLink();
     EXPECT_DOUBLE_EQ(Kind0(), before + 25.0);
+    EXPECT_EQ(screen->amountAnchor->shownCount, 0) << "nothing granted, nothing shown";
     EXPECT_EQ(m_Progress->get_KeyedCounts()->GetOrDefault(LinkRewardScreen::kFollowCounter), 2);
     EXPECT_THAT(shell::GetOpenedUrls(), ElementsAre(LinkRewardScreen::kLinkUrl, LinkRewardScreen::kLinkUrl));
 
