@@ -20,5 +20,6 @@ void CoinPriceButton::Show(bool visible, bool forceText, double price, double ba
 }
 
 CORVANE_DEFINE_CLASS(CoinPriceButton, GameAssembly, "", "CoinPriceButton", corvane::kClassPublic,
-                     CORVANE_FIELD(amountView, corvane::kFieldPublic), CORVANE_FIELD(canvasGroup, corvane::kFieldPublic),
-                     CORVANE_FIELD(button, corvane::kFieldPublic), CORVANE_METHOD(Show))
+                     CORVANE_FIELD(amountView, corvane::kFieldPublic),
+                     CORVANE_FIELD(canvasGroup, corvane::kFieldPublic), CORVANE_FIELD(button, corvane::kFieldPublic),
+                     CORVANE_METHOD(Show))

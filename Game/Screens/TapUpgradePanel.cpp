@@ -74,8 +74,8 @@ void TapUpgradePanel::OnLevelsGained(int32_t levels)
 
 void TapUpgradePanel::ShowLevel(bool animated)
 {
-    auto* closure = static_cast<TapUpgradePanelThreshold*>(
-        corvane::NewObject(corvane::ClassOf<TapUpgradePanelThreshold>()));
+    auto* closure =
+        static_cast<TapUpgradePanelThreshold*>(corvane::NewObject(corvane::ClassOf<TapUpgradePanelThreshold>()));
     closure->panel = this;
     closure->level = CurrentLevel();
     corvane::Required(levelText).set_text(tap_upgrade_panel::Decimal(closure->level));
@@ -129,16 +129,16 @@ void TapUpgradePanel::FireTrigger(int32_t hash)
     corvane::Required(animator).SetTrigger(hash);
 }
 
-CORVANE_DEFINE_CLASS(TapUpgradePanel, GameAssembly, "", "TapUpgradePanel", corvane::kClassPublic,
-                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(fillCurve, corvane::kFieldPublic),
-                     CORVANE_FIELD(progressBar, corvane::kFieldPublic), CORVANE_FIELD(progressText, corvane::kFieldPublic),
-                     CORVANE_FIELD(levelText, corvane::kFieldPublic), CORVANE_FIELD(promotionText, corvane::kFieldPublic),
-                     CORVANE_FIELD(windowStart, corvane::kFieldPrivate), CORVANE_FIELD(windowEnd, corvane::kFieldPrivate),
-                     CORVANE_FIELD(followingThreshold, corvane::kFieldPrivate),
-                     CORVANE_FIELD(levelTextDirty, corvane::kFieldPrivate),
-                     CORVANE_FIELD(levelsHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(OnLevelsGained),
-                     CORVANE_METHOD(PlayFill), CORVANE_METHOD(SetFill), CORVANE_METHOD(CurrentLevel))
+CORVANE_DEFINE_CLASS(
+    TapUpgradePanel, GameAssembly, "", "TapUpgradePanel", corvane::kClassPublic,
+    CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(fillCurve, corvane::kFieldPublic),
+    CORVANE_FIELD(progressBar, corvane::kFieldPublic), CORVANE_FIELD(progressText, corvane::kFieldPublic),
+    CORVANE_FIELD(levelText, corvane::kFieldPublic), CORVANE_FIELD(promotionText, corvane::kFieldPublic),
+    CORVANE_FIELD(windowStart, corvane::kFieldPrivate), CORVANE_FIELD(windowEnd, corvane::kFieldPrivate),
+    CORVANE_FIELD(followingThreshold, corvane::kFieldPrivate), CORVANE_FIELD(levelTextDirty, corvane::kFieldPrivate),
+    CORVANE_FIELD(levelsHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
+    CORVANE_METHOD(Update), CORVANE_METHOD(OnLevelsGained), CORVANE_METHOD(PlayFill), CORVANE_METHOD(SetFill),
+    CORVANE_METHOD(CurrentLevel))
 CORVANE_DEFINE_CLASS(TapUpgradePanelThreshold, GameAssembly, "", "TapUpgradePanelThreshold",
                      corvane::kClassPublic | corvane::kClassSealed, CORVANE_FIELD(panel, corvane::kFieldPublic),
                      CORVANE_FIELD(level, corvane::kFieldPublic), CORVANE_METHOD(OnThresholdReached))
