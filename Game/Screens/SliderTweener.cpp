@@ -76,10 +76,12 @@ corvane::Enumerator SliderTweener::Tween(KestrumEngine::AnimationCurve* curve, S
             callback->Invoke();
         co_return;
     }
+    // A curve without keys (a scene that describes none) moves evenly, as no curve does.
+    KestrumEngine::AnimationCurve* easing = curve != nullptr && curve->get_length() > 0 ? curve : nullptr;
     while (elapsed <= duration)
     {
         const float progress = elapsed / duration;
-        const float c = curve != nullptr ? curve->Evaluate(progress) : progress;
+        const float c = easing != nullptr ? easing->Evaluate(progress) : progress;
         bar.set_value(KestrumEngine::Mathf::Lerp(start, target, c));
         elapsed += KestrumEngine::Time::get_deltaTime();
         co_yield nullptr;

@@ -24,7 +24,7 @@ public:
     // with the callback at the end; set at once, without the callback, on an inactive one.
     static void TweenTo(Slider* slider, KestrumEngine::AnimationCurve* curve, System::Action* callback, float value,
                         float min, float max, float duration);
-    // Without a curve the tween moves evenly over the time.
+    // Without a curve, or with one without keys, the tween moves evenly over the time.
     void StartTween(KestrumEngine::AnimationCurve* curve, System::Action* callback, float target, float duration);
 
     void Start();

@@ -34,4 +34,4 @@ void TapUpgradeButton::OnClick()
 
 CORVANE_DEFINE_CLASS(TapUpgradeButton, GameAssembly, "", "TapUpgradeButton", corvane::kClassPublic,
                      CORVANE_FIELD(priceView, corvane::kFieldPublic), CORVANE_METHOD(Update), CORVANE_METHOD(Refresh),
-                     CORVANE_METHOD(OnClick))
+                     CORVANE_METHOD(OnClick), CORVANE_METHOD(Click))

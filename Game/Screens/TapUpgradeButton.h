@@ -14,6 +14,8 @@ public:
     void Update() { Refresh(); }
     void Refresh();
     static void OnClick();
+    // The scene's click target: UI callbacks call instance methods only.
+    void Click() { OnClick(); }
 
     CoinPriceButton* priceView = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ScriptAPI/Math/AnimationCurve.h"
 
+#include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Bindings/FinalizerChain.h"
 #include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/KestrumEngineAssembly.h"
@@ -16,6 +17,17 @@ AnimationCurve* AnimationCurve::New(corvane::Array<Keyframe>* keys)
 float AnimationCurve::Evaluate(float time)
 {
     return KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::Evaluate", float(AnimationCurve*, float))(this, time);
+}
+
+corvane::Array<Keyframe>* AnimationCurve::get_keys()
+{
+    return KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::GetKeys",
+                            corvane::Array<Keyframe> * (AnimationCurve*))(this);
+}
+
+int32_t AnimationCurve::get_length()
+{
+    return corvane::Required(get_keys()).get_Length();
 }
 
 void AnimationCurve::Init(corvane::Array<Keyframe>* keys)
@@ -41,5 +53,7 @@ CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Keyframe, 16, KestrumEngine::KestrumEng
                           CORVANE_FIELD(inTangent, corvane::kFieldPublic),
                           CORVANE_FIELD(outTangent, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(KestrumEngine::AnimationCurve, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
-                     "AnimationCurve", corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
-                     CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer(), CORVANE_METHOD(Evaluate))
+                     "AnimationCurve", corvane::kClassPublic | corvane::kClassSealed,
+                     CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer(),
+                     CORVANE_METHOD_NAMED(".ctor", &KestrumEngine::AnimationCurve::Construct), CORVANE_METHOD(Evaluate),
+                     CORVANE_METHOD(get_keys), CORVANE_METHOD(get_length))

@@ -26,8 +26,13 @@ class AnimationCurve : public corvane::Object
 
     // The keys sorted by time; keys with a time or value that is not finite are dropped.
     static AnimationCurve* New(corvane::Array<Keyframe>* keys);
+    // The constructor without keys: an empty curve (the serializer's default value).
+    void Construct() { Init(nullptr); }
     // The curve's value at the time; outside the keys the curve's wrap modes apply.
     float Evaluate(float time);
+    // A copy of the keys, in time order.
+    corvane::Array<Keyframe>* get_keys();
+    int32_t get_length();
 
     void Finalize() override;
 

@@ -361,6 +361,18 @@ TEST_F(SliderTweenerTest, ATweenFollowsItsCurveAndCallsBackOnceAfterItsTime)
     EXPECT_THAT(DoneProbe::s_Heard, ElementsAre("done"));
 }
 
+TEST_F(SliderTweenerTest, ACurveWithoutKeysMovesEvenlyAsNoCurveDoes)
+{
+    KestrumEngine::AnimationCurve* empty =
+        KestrumEngine::AnimationCurve::New(corvane::Array<KestrumEngine::Keyframe>::New(0));
+    Frame();
+    SliderTweener::TweenTo(m_Bar, empty, nullptr, 1.0f, 0.0f, 1.0f, 1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(m_Bar->get_value(), 0.25f);
+    Frame();
+    EXPECT_FLOAT_EQ(m_Bar->get_value(), 0.5f);
+}
+
 TEST_F(SliderTweenerTest, ASecondTweenCompletesAnInterruptedTweenToFullOnly)
 {
     const struct
