@@ -110,6 +110,8 @@ protected:
     }
     void TearDown() override
     {
+        // The tap model listens to class-level events that outlive the test.
+        m_Progress->get_TapModel()->Release();
         TapUpgrade::LevelsGained = nullptr;
         TapUpgrade::thresholds = nullptr;
         CoinTypes::table = nullptr;

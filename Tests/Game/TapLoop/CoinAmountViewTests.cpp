@@ -5,6 +5,7 @@
 #include "Game/TapLoop/CoinAmountView.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
@@ -61,6 +62,8 @@ protected:
     }
     void TearDown() override
     {
+        // The tap model listens to class-level events that outlive the test.
+        m_Progress->get_TapModel()->Release();
         CoinTypes::table = nullptr;
         Localization::table = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
