@@ -11,6 +11,8 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Math/AnimationCurve.h"
+#include "UISystem/Controls/Slider.h"
 #include "UISystem/Text/Text.h"
 
 #include <string>
