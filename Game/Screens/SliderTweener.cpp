@@ -1,6 +1,7 @@
 #include "Game/Screens/SliderTweener.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Screens/CurveEasing.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
@@ -76,12 +77,10 @@ corvane::Enumerator SliderTweener::Tween(KestrumEngine::AnimationCurve* curve, S
             callback->Invoke();
         co_return;
     }
-    // A curve without keys (a scene that describes none) moves evenly, as no curve does.
-    KestrumEngine::AnimationCurve* easing = curve != nullptr && curve->get_length() > 0 ? curve : nullptr;
+    KestrumEngine::AnimationCurve* easing = EasingCurveOf(curve);
     while (elapsed <= duration)
     {
-        const float progress = elapsed / duration;
-        const float c = easing != nullptr ? easing->Evaluate(progress) : progress;
+        const float c = Ease(easing, elapsed / duration);
         bar.set_value(KestrumEngine::Mathf::Lerp(start, target, c));
         elapsed += KestrumEngine::Time::get_deltaTime();
         co_yield nullptr;
