@@ -1,8 +1,10 @@
 #include "Game/GameAssembly.h"
 #include "Game/Screens/FlyingItem.h"
+#include "Game/Screens/SpawnedEffect.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/FakePlayerLoop.h"
 #include "Tests/Support/ScreenTestSupport.h"
@@ -134,5 +136,27 @@ TEST_F(FlyingItemTest, ABurstLaunchesEveryTenthOfASecondAndSkipsItemsStillInFlig
         Frame();
     EXPECT_EQ(Flying(pool), FlyingItemPool::kPoolSize) << "at most the pool flies at once";
     EXPECT_EQ(pool->nextIndex, 0) << "the skipped launches did not move the index";
+}
+
+TEST_F(FlyingItemTest, ASpawnedEffectRunsItsCallbackOnceAtItsEndAndRemovesItself)
+{
+    EXPECT_EQ(SpawnedEffect::Spawn(nullptr, m_Root->get_transform(), nullptr), nullptr);
+    GameObject* prefab = DestroyedAtTearDown(GameObject::New(Str("Sparkle")));
+    prefab->get_transform()->set_localScale(KestrumEngine::Vector3(3.0f, 3.0f, 3.0f));
+    auto* effectPrefab = prefab->AddComponent<SpawnedEffect>();
+    auto* done = static_cast<System::Action*>(System::MulticastDelegate::New(
+        corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<ArrivalCount>().FindMethod("Arrived", 0)));
+    SpawnedEffect* effect = SpawnedEffect::Spawn(effectPrefab, m_Root->get_transform(), done);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->get_transform()->get_parent(), m_Root->get_transform());
+    EXPECT_FLOAT_EQ(effect->get_transform()->get_localScale().x, 1.0f);
+    effect->destroyWhenDone = false;
+    effect->Done();
+    effect->Done();
+    EXPECT_EQ(ArrivalCount::s_Count, 1) << "the callback is cleared once it ran";
+    effect->destroyWhenDone = true;
+    effect->Done();
+    Frame();
+    EXPECT_FALSE(KestrumEngine::Object::op_Implicit(effect));
 }
 }
