@@ -21,7 +21,7 @@ public:
     void OnEncounterStarted(Encounter* encounter);
     // Without tips there is nothing to show.
     void ShowTip(int32_t stage, Encounter* encounter);
-    void OnEncounterDefeated(Encounter* encounter) { ++defeatedCount; }
+    void OnEncounterDefeated(Encounter*) { ++defeatedCount; }
 
     static constexpr int32_t FirstStage = 2;
     static constexpr int32_t RandomFromStage = 11;
