@@ -1,10 +1,12 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/Screens/CoinPriceButton.h"
 #include "Game/Screens/SliderTweener.h"
+#include "Game/Screens/TapTierSwitcher.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Screens/TapUpgradeButton.h"
 #include "Game/Screens/TapUpgradePanel.h"
@@ -113,6 +115,7 @@ protected:
         // The tap model listens to class-level events that outlive the test.
         m_Progress->get_TapModel()->Release();
         TapUpgrade::LevelsGained = nullptr;
+        TapUpgrade::DamageSteady = nullptr;
         TapUpgrade::thresholds = nullptr;
         CoinTypes::table = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
@@ -314,6 +317,37 @@ TEST_F(TapUpgradePanelTest, ThePriceButtonIsPressableExactlyWhenTheBalanceCovers
     }
     m_Price->Show(true, false, 10.0, 100.0);
     EXPECT_EQ(Shown(m_Price->amountView->label), "10");
+}
+
+TEST_F(TapUpgradePanelTest, TheTierSwitcherShowsTheObjectOfTheTapsStrengthAndFollowsTheSettledDamage)
+{
+    GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Tiers")));
+    host->SetActive(false);
+    auto* switcher = host->AddComponent<TapTierSwitcher>();
+    switcher->variants = System::Collections::Generic::List<TapTierVariant*>::New();
+    std::vector<GameObject*> targets;
+    for (int32_t tier = 0; tier <= 4; ++tier)
+    {
+        auto* row = static_cast<TapTierVariant*>(corvane::NewObject(corvane::ClassOf<TapTierVariant>()));
+        row->Tier = tier;
+        row->Target = Node(("Tier " + std::to_string(tier)).c_str(), host);
+        targets.push_back(row->Target);
+        switcher->variants->Add(row);
+    }
+    const double stageValue = Progression::GetLevelValue(1);
+    m_Upgrade->set_Damage(stageValue * 0.05);
+    host->SetActive(true);
+    EXPECT_EQ(switcher->currentTier, 1);
+    for (int32_t tier = 0; tier <= 4; ++tier)
+        EXPECT_EQ(targets[static_cast<size_t>(tier)]->get_activeSelf(), tier == 1) << tier;
+
+    m_Upgrade->set_Damage(stageValue * 0.5);
+    TapUpgrade::DamageSteady->Invoke();
+    EXPECT_EQ(switcher->currentTier, 0);
+    EXPECT_TRUE(targets[0]->get_activeSelf());
+    EXPECT_FALSE(targets[1]->get_activeSelf());
+    host->SetActive(false);
+    EXPECT_EQ(TapUpgrade::DamageSteady, nullptr) << "a disabled switcher stops listening";
 }
 
 // The bar's tweener on its own.
