@@ -54,6 +54,8 @@ public:
     virtual void Reset(KestrumEngine::Transform* parent);
     virtual bool KeepsDeadParts() { return false; }
     virtual bool BlocksBurst() { return false; }
+    // Whether its coming on shows no stage tip.
+    virtual bool SuppressesTips() { return false; }
     virtual void Activate();
     virtual void Start();
     virtual void Deactivate();
