@@ -2,7 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/TapLoop/TapHit.h"
-#include "ScriptAPI/Animation/AnimationCurve.h"
+#include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"

@@ -15,7 +15,7 @@
 
 namespace
 {
-corvane::String* Text(const char* text)
+corvane::String* KeyText(const char* text)
 {
     return corvane::String::New(text);
 }
@@ -62,17 +62,17 @@ void LevelledEntriesModel::Write()
     auto* counters = static_cast<LevelledEntryCounters*>(corvane::NewObject(corvane::ClassOf<LevelledEntryCounters>()));
     counters->notice = notice;
     counters->slots = slots;
-    RequireStore()->Set<LevelledEntryCounters*>(Text(kCounterKey), counters);
-    RequireStore()->Set<EntryList*>(Text(kEntriesKey), AllEntries());
+    RequireStore()->Set<LevelledEntryCounters*>(KeyText(kCounterKey), counters);
+    RequireStore()->Set<EntryList*>(KeyText(kEntriesKey), AllEntries());
 }
 
 void LevelledEntriesModel::Load()
 {
-    auto* counters = RequireStore()->Get<LevelledEntryCounters*>(Text(kCounterKey), nullptr);
+    auto* counters = RequireStore()->Get<LevelledEntryCounters*>(KeyText(kCounterKey), nullptr);
     notice = counters != nullptr && counters->notice;
     slots = counters == nullptr ? 0 : counters->slots;
     entries = EntryMap::New();
-    EntryList* stored = RequireStore()->Get<EntryList*>(Text(kEntriesKey), nullptr);
+    EntryList* stored = RequireStore()->Get<EntryList*>(KeyText(kEntriesKey), nullptr);
     for (int32_t i = 0; stored != nullptr && i < stored->get_Count(); ++i)
     {
         LevelledEntry* saved = stored->get_Item(i);
@@ -91,8 +91,8 @@ void LevelledEntriesModel::Load()
 
 void LevelledEntriesModel::Delete()
 {
-    RequireStore()->DeleteKey<LevelledEntryCounters*>(Text(kCounterKey));
-    RequireStore()->DeleteKey<EntryList*>(Text(kEntriesKey));
+    RequireStore()->DeleteKey<LevelledEntryCounters*>(KeyText(kCounterKey));
+    RequireStore()->DeleteKey<EntryList*>(KeyText(kEntriesKey));
     entries = EntryMap::New();
     EnsureEntries();
 }
@@ -155,8 +155,8 @@ bool LevelledEntriesModel::UnlockWorthwhile()
 
 bool LevelledEntriesModel::Spend(double amount, const char* context)
 {
-    return get_Progress()->get_Wallet()->SpendNow(CurrencyAmount::New(kCurrencyKind, amount), Text(kSpendContext),
-                                                  Text(context));
+    return get_Progress()->get_Wallet()->SpendNow(CurrencyAmount::New(kCurrencyKind, amount), KeyText(kSpendContext),
+                                                  KeyText(context));
 }
 
 bool LevelledEntriesModel::LevelUp(LevelledEntry* entry)

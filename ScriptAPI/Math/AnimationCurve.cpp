@@ -14,6 +14,15 @@ AnimationCurve* AnimationCurve::New(corvane::Array<Keyframe>* keys)
     return curve;
 }
 
+AnimationCurve* AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
+{
+    const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
+    auto* keys = corvane::Array<Keyframe>::New(2);
+    (*keys)[0] = Keyframe{timeStart, valueStart, 0.0f, slope};
+    (*keys)[1] = Keyframe{timeEnd, valueEnd, slope, 0.0f};
+    return New(keys);
+}
+
 float AnimationCurve::Evaluate(float time)
 {
     return KS_INTERNAL_CALL("KestrumEngine.AnimationCurve::Evaluate", float(AnimationCurve*, float))(this, time);
@@ -53,7 +62,8 @@ CORVANE_DEFINE_VALUE_TYPE(KestrumEngine::Keyframe, 16, KestrumEngine::KestrumEng
                           CORVANE_FIELD(inTangent, corvane::kFieldPublic),
                           CORVANE_FIELD(outTangent, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(KestrumEngine::AnimationCurve, KestrumEngine::KestrumEngineAssembly, "KestrumEngine",
-                     "AnimationCurve", corvane::kClassPublic | corvane::kClassSealed,
+                     "AnimationCurve", corvane::kClassPublic | corvane::kClassSealed | corvane::kClassSerializable,
                      CORVANE_FIELD(m_Ptr, corvane::kFieldPrivate), corvane::WithFinalizer(),
-                     CORVANE_METHOD_NAMED(".ctor", &KestrumEngine::AnimationCurve::Construct), CORVANE_METHOD(Evaluate),
-                     CORVANE_METHOD(get_keys), CORVANE_METHOD(get_length))
+                     CORVANE_METHOD_NAMED(".ctor", &KestrumEngine::AnimationCurve::Construct), CORVANE_METHOD(New),
+                     CORVANE_METHOD(Linear), CORVANE_METHOD(Evaluate), CORVANE_METHOD(get_keys),
+                     CORVANE_METHOD(get_length))

@@ -26,6 +26,8 @@ class AnimationCurve : public corvane::Object
 
     // The keys sorted by time; keys with a time or value that is not finite are dropped.
     static AnimationCurve* New(corvane::Array<Keyframe>* keys);
+    // A straight line from (timeStart, valueStart) to (timeEnd, valueEnd).
+    static AnimationCurve* Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
     // The constructor without keys: an empty curve (the serializer's default value).
     void Construct() { Init(nullptr); }
     // The curve's value at the time; outside the keys the curve's wrap modes apply.

@@ -1,6 +1,6 @@
 #include "Game/Screens/TapBurstEffect.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Animation/AnimationCurve.h"
+#include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Particles/ParticleSystem.h"

@@ -27,6 +27,7 @@
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "Tests/Game/TapLoop/TapSceneTest.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,9 @@ protected:
         ForgetScreens();
         tap_scene_tests::TapSceneTest::TearDown();
     }
+
+    // The offline-earnings screen's scene counts as built, so opening it starts a load.
+    kestrum::test::NotedSceneLoads m_SceneLoads;
 
     void PrepareTapInput(TapInput* input) override
     {

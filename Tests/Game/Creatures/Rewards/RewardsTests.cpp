@@ -28,6 +28,7 @@
 #include "Tests/Support/GameDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,9 @@ protected:
         m_Data.reset();
         GameFixture::TearDown();
     }
+
+    // The reward screen's scene counts as built, so opening it starts a load.
+    kestrum::test::NotedSceneLoads m_SceneLoads;
     // Currency rows 100 + kind for kinds 0 to 3 and 6; kinds 4 and 5 have no definition.
     void InstallCurrencies()
     {

@@ -7,7 +7,7 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "Runtime/CoreServices/Modules/IIMGUI.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "ScriptAPI/Animation/AnimationCurve.h"
+#include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Math/Color.h"
 #include "ScriptAPI/Math/LayerMask.h"
 #include "ScriptAPI/Math/Matrix4x4.h"
