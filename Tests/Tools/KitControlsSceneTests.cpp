@@ -40,16 +40,18 @@ TEST(KitControlsScene, ATapOnTheKitButtonRunsItsStoredClickOnceAndATapOffItNone)
         {"a tap beside it", "touch-down 1 700 384\nrefresh 2\ntouch-up 1 700 384\n", 0},
         {"released 50 points below, off the button", "touch-down 1 512 430\nrefresh 2\ntouch-up 1 512 480\n", 0},
         {"pressed and never released", "touch-down 1 512 384\nrefresh 2\n", 0},
-        {"two taps", "touch-down 1 512 384\nrefresh 2\ntouch-up 1 512 384\nrefresh 10\n"
-                     "touch-down 1 512 384\nrefresh 2\ntouch-up 1 512 384\n", 2},
+        {"two taps",
+         "touch-down 1 512 384\nrefresh 2\ntouch-up 1 512 384\nrefresh 10\n"
+         "touch-down 1 512 384\nrefresh 2\ntouch-up 1 512 384\n",
+         2},
     };
     TemporaryFolder folder;
     const std::string data = BuildControlsScene(folder);
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        const std::string events = WriteEventScript(folder, "events.txt",
-                                                    std::string("refresh 10\n") + row.touches + "refresh 30\nterminate\n");
+        const std::string events = WriteEventScript(
+            folder, "events.txt", std::string("refresh 10\n") + row.touches + "refresh 30\nterminate\n");
         const ProgramRun run = RunPlayer(data, "-headless -events '" + events + "'");
         EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(CountOccurrences(run.output, kClickLine), row.clicks) << run.output;
@@ -88,9 +90,9 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
             const std::string name = std::string(shot.name) + device.suffix;
             SCOPED_TRACE(name);
             const std::string path = folder.Path() + "/" + name + ".png";
-            const ProgramRun run = RunPlayer(data, "-headless -frames 43 -events '" + shot.events + "' -screenshot '" +
-                                                       path + "'",
-                                             device.environment);
+            const ProgramRun run =
+                RunPlayer(data, "-headless -frames 43 -events '" + shot.events + "' -screenshot '" + path + "'",
+                          device.environment);
             if (run.output.find("No graphics device") != std::string::npos)
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;

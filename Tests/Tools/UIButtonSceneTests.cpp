@@ -46,8 +46,8 @@ TEST(UIButtonScene, ATapOnTheButtonCallsItsListenerOnceAtTheReleaseAndOneBesideI
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        const std::string events =
-            WriteEventScript(folder, "events.txt", std::string("refresh 10\n") + row.touches + "refresh 10\nterminate\n");
+        const std::string events = WriteEventScript(
+            folder, "events.txt", std::string("refresh 10\n") + row.touches + "refresh 10\nterminate\n");
         const ProgramRun run = RunPlayer(data, "-headless -events '" + events + "'");
         EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(CountOccurrences(run.output, kClickLine), row.clicks) << run.output;
