@@ -1,6 +1,8 @@
 // The kit's controls in the player (Samples/UI/kit-controls.json): an event camera and a kit button
-// in a kit panel, whose click, stored in the scene as a callback entry, logs through TapCounter.
-// Touches come from the player's event script; the button is picked through its box collider.
+// in a kit panel, whose click, stored in the scene as a callback entry, logs through TapCounter;
+// beside it two sprites of an atlas the scene describes (one nine-sliced), a label in DejaVu Sans
+// and one in a bitmap font whose glyphs are cut from the same atlas. Touches come from the
+// player's event script; the button is picked through its box collider.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,15 @@ std::string BuildControlsScene(const TemporaryFolder& folder)
                                       "/UI/kit-controls.json' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
+}
+
+// Within 24 of the colour in each channel: the inside of a filtered, blended glyph stroke.
+bool NearColour(const std::vector<int>& pixel, const std::vector<int>& colour)
+{
+    for (size_t i = 0; i < colour.size(); ++i)
+        if (std::abs(pixel[i] - colour[i]) > 24)
+            return false;
+    return true;
 }
 
 TEST(KitControlsScene, ATapOnTheKitButtonRunsItsStoredClickOnceAndATapOffItNone)
@@ -110,6 +122,30 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
             // tint while held) and the clear beside it.
             EXPECT_EQ(pixel(440, 384), shot.buttonFill);
             EXPECT_EQ(pixel(700, 384), (std::vector<int>{38, 51, 76}));
+            // The atlas's sprites: the gem's inner fill, and the middle of the nine-slice tile
+            // stretched to 200 x 96 while its 10-pixel edge stays.
+            EXPECT_EQ(pixel(212, 384), (std::vector<int>{191, 228, 255}));
+            EXPECT_EQ(pixel(832, 384), (std::vector<int>{143, 208, 96}));
+            EXPECT_EQ(pixel(736, 384), (std::vector<int>{47, 107, 47}));
+            // Each label's ink, in its text colour, only inside its text box.
+            const struct
+            {
+                const char* label;
+                int32_t top;
+                std::vector<int> ink;
+            } labels[] = {{"the DejaVu label", 172, {255, 230, 128}}, {"the bitmap-font label", 534, {153, 255, 204}}};
+            for (const auto& label : labels)
+            {
+                SCOPED_TRACE(label.label);
+                int inkInside = 0;
+                int inkAbove = 0;
+                for (int32_t y = label.top - 30; y < label.top + 60; ++y)
+                    for (int32_t x = 312; x < 712; ++x)
+                        if (NearColour(pixel(x, y), label.ink))
+                            ++(y < label.top ? inkAbove : inkInside);
+                EXPECT_GT(inkInside, 150);
+                EXPECT_EQ(inkAbove, 0);
+            }
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }
