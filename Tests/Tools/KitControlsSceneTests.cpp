@@ -1,5 +1,6 @@
 // The kit's controls in the player (Samples/UI/kit-controls.json): an event camera and a kit button
-// in a kit panel, whose click, stored in the scene as a callback entry, logs through TapCounter;
+// in a kit panel, whose click, stored in the scene as two callback entries, logs through TapCounter
+// and fades a sprite out;
 // beside it two sprites of an atlas the scene describes (one nine-sliced), a label in DejaVu Sans
 // and one in a bitmap font whose glyphs are cut from the same atlas. Touches come from the
 // player's event script; the button is picked through its box collider.
@@ -83,6 +84,8 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
     const std::string clicked =
         WriteEventScript(folder, "clicked.txt", "refresh 10\ntouch-down 1 512 384\nrefresh 2\ntouch-up 1 512 384\n");
     const std::string held = WriteEventScript(folder, "held.txt", "refresh 10\ntouch-down 1 512 384\n");
+    const std::string missed =
+        WriteEventScript(folder, "missed.txt", "refresh 10\ntouch-down 1 512 430\nrefresh 2\ntouch-up 1 512 480\n");
     const struct
     {
         const char* suffix;
@@ -94,7 +97,11 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
         const char* name;
         std::string events;
         std::vector<int> buttonFill;
-    } shots[] = {{"kit-controls", clicked, {240, 160, 48}}, {"kit-controls-pressed", held, {144, 96, 29}}};
+        std::vector<int> gemFill;
+        bool golden;
+    } shots[] = {{"kit-controls", clicked, {240, 160, 48}, {38, 51, 76}, true},
+                 {"kit-controls-pressed", held, {144, 96, 29}, {191, 228, 255}, true},
+                 {"kit-controls-missed", missed, {240, 160, 48}, {191, 228, 255}, false}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -122,9 +129,10 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
             // tint while held) and the clear beside it.
             EXPECT_EQ(pixel(440, 384), shot.buttonFill);
             EXPECT_EQ(pixel(700, 384), (std::vector<int>{38, 51, 76}));
-            // The atlas's sprites: the gem's inner fill, and the middle of the nine-slice tile
+            // The atlas's sprites: the gem's inner fill (faded out by the click's alpha tween,
+            // which a release off the button never starts), and the middle of the nine-slice tile
             // stretched to 200 x 96 while its 10-pixel edge stays.
-            EXPECT_EQ(pixel(212, 384), (std::vector<int>{191, 228, 255}));
+            EXPECT_EQ(pixel(212, 384), shot.gemFill);
             EXPECT_EQ(pixel(832, 384), (std::vector<int>{143, 208, 96}));
             EXPECT_EQ(pixel(736, 384), (std::vector<int>{47, 107, 47}));
             // Each label's ink, in its text colour, only inside its text box.
@@ -146,8 +154,9 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
                 EXPECT_GT(inkInside, 150);
                 EXPECT_EQ(inkAbove, 0);
             }
-            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                      GoldenRule::kFiltered));
+            if (shot.golden)
+                EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                          GoldenRule::kFiltered));
         }
     }
 }
