@@ -39,8 +39,6 @@ class Localization : public corvane::Object
 
     static constexpr char kLanguageKey[] = "Language";
     static constexpr char kDefaultLanguage[] = "English";
-    // The message every kit root and its children receive after a change (the kit label's handler).
-    static constexpr char kLocalizeMessage[] = "OnLanguageChanged";
     static constexpr char kNoTableMessage[] = "No language table is loaded; the text key is shown: ";
     static constexpr char kFormatErrorMessage[] = "The localized text cannot be formatted: ";
     static inline Table* table = nullptr;

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Services/PlayerPrefs.h"
 #include "WidgetKit/Core/KitGameHooks.h"
+#include "WidgetKit/Text/UILabel.h"
 #include "WidgetKit/Widgets/KitRoot.h"
 
 // The selected language, its change announcement and the kit's hooks into both.
@@ -23,7 +24,8 @@ void Localization::set_Language(corvane::String* name)
     KestrumEngine::PlayerPrefs::SetString(corvane::String::New(kLanguageKey), name);
     if (LanguageChanged != nullptr)
         LanguageChanged->Invoke();
-    KitRoot::Broadcast(corvane::String::New(kLocalizeMessage));
+    // Every kit root and what is below it; labels re-read their texts on it.
+    KitRoot::Broadcast(corvane::String::New(UILabel::kLanguageChangedMessage));
 }
 
 void Localization::InstallKitHooks()
