@@ -49,6 +49,11 @@ void Localization::SetTable(Table* texts)
     table = texts;
 }
 
+CORVANE_DEFINE_CLASS(LocalizeNotification, GameAssembly, "", "LocalizeNotification",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void()>("Invoke"))
 CORVANE_DEFINE_CLASS(Localization, GameAssembly, "", "Localization", corvane::kClassPublic | corvane::kClassSealed,
-                     CORVANE_STATIC_FIELD(table, corvane::kFieldPrivate), CORVANE_METHOD(Get), CORVANE_METHOD(Format),
-                     CORVANE_METHOD(SetTable))
+                     CORVANE_STATIC_FIELD(table, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(language, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(LanguageChanged, corvane::kFieldPublic), CORVANE_METHOD(Get),
+                     CORVANE_METHOD(Format), CORVANE_METHOD(SetTable), CORVANE_METHOD(get_Language),
+                     CORVANE_METHOD(set_Language), CORVANE_METHOD(InstallKitHooks))

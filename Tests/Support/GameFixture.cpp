@@ -50,7 +50,7 @@ void GameFixture::SetUp()
     EnsureSceneGraphStarted();
     m_Manager = static_cast<CorvaneManager*>(
         ClassRegistry::Produce(CorvaneManager::kClassID, 0, MemoryLabel::ScriptManager, kCreateObjectDefault));
-    for (const char* name : {"KestrumEngine.dll", "Game.dll"})
+    for (const char* name : {"KestrumEngine.dll", "KestrumWidgets.dll", "Game.dll"})
         m_Manager->GetAssemblyNames().emplace_back(name);
     m_Manager->AwakeFromLoad(0);
     RegisterAllInternalCalls();

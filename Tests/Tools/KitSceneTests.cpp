@@ -1,7 +1,8 @@
 // The kit sample scene (Samples/UI/kit-scene.json) in the real player: a kit root with one panel of
 // two pictures drawn by the panel's draw calls with the kit's shaders, which the data folder
 // stores: one through a described material over "Kit/Tinted", the other with its texture alone,
-// whose shader is found by name in the folder's shader table (without the table it draws nothing).
+// whose shader is found by name in the folder's shader table (without the table it draws nothing),
+// and a second, soft-clipped panel whose stored clip region cuts its strip at both ends.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -54,6 +55,14 @@ TEST(KitSceneTest, TheKitPanelsPicturesDrawTheGoldenFrameOnBothDeviceLevels)
         EXPECT_EQ(pixel(10, 10), (std::vector<int>{38, 51, 76}));
         EXPECT_EQ(pixel(280, 340), (std::vector<int>{240, 160, 48}));
         EXPECT_EQ(pixel(600, 340), (std::vector<int>{240, 96, 10}));
+        // The soft-clipped panel's strip (720 wide, tinted (0.4, 0.8, 1)) inside its 480-wide
+        // region: fully drawn well inside, cut away outside, fading through the 40-pixel edge.
+        EXPECT_EQ(pixel(360, 634), (std::vector<int>{96, 128, 48}));
+        EXPECT_EQ(pixel(200, 634), (std::vector<int>{38, 51, 76}));
+        EXPECT_EQ(pixel(824, 634), (std::vector<int>{38, 51, 76}));
+        const std::vector<int> fading = pixel(292, 634);
+        EXPECT_GT(fading[0], 38) << "between the clear and the strip";
+        EXPECT_LT(fading[0], 96) << "between the clear and the strip";
         EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + c.golden + ".png", c.golden,
                                   GoldenRule::kFiltered));
     }

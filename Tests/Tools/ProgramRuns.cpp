@@ -1,5 +1,7 @@
 #include "Tests/Tools/ProgramRuns.h"
 
+#include "Tests/Support/SerializedFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,6 +60,20 @@ ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments
 {
     const std::string prefix = environment.empty() ? std::string() : environment + " ";
     return RunCommand(prefix + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + dataFolder + "' " + arguments);
+}
+
+size_t CountOccurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::string WriteEventScript(const TemporaryFolder& folder, const std::string& name, const std::string& script)
+{
+    WriteFixtureFile(folder.Path(), name, Bytes(script.begin(), script.end()));
+    return folder.Path() + "/" + name;
 }
 
 void PatchByteAfter(const std::string& path, const std::string& pattern, size_t offset, char value)

@@ -30,6 +30,10 @@ std::string BuildSampleData(const TemporaryFolder& folder);
 ProgramRun RunPlayer(const std::string& dataFolder, const std::string& arguments,
                      const std::string& environment = std::string());
 
+// How often the part occurs in the text, occurrences not overlapping.
+size_t CountOccurrences(const std::string& text, const std::string& part);
+// Writes the player's event script (-events) as NAME in the folder and returns its path.
+std::string WriteEventScript(const TemporaryFolder& folder, const std::string& name, const std::string& script);
 // Changes the one byte that follows the only occurrence of the pattern at the offset; fails the
 // test when the pattern is not there exactly once.
 void PatchByteAfter(const std::string& path, const std::string& pattern, size_t offset, char value);

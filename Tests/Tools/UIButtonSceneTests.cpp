@@ -3,7 +3,6 @@
 // canvas draws its images and the button's pressed tint on both device kinds.
 
 #include "Tests/Support/GoldenImage.h"
-#include "Tests/Support/SerializedFileWriter.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
 
@@ -28,20 +27,6 @@ std::string BuildButtonScene(const TemporaryFolder& folder)
     return data;
 }
 
-std::string WriteEvents(const TemporaryFolder& folder, const std::string& name, const std::string& script)
-{
-    WriteFixtureFile(folder.Path(), name, Bytes(script.begin(), script.end()));
-    return folder.Path() + "/" + name;
-}
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 TEST(UIButtonScene, ATapOnTheButtonCallsItsListenerOnceAtTheReleaseAndOneBesideItNone)
 {
     const struct
@@ -61,11 +46,11 @@ TEST(UIButtonScene, ATapOnTheButtonCallsItsListenerOnceAtTheReleaseAndOneBesideI
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        const std::string events =
-            WriteEvents(folder, "events.txt", std::string("refresh 10\n") + row.touches + "refresh 10\nterminate\n");
+        const std::string events = WriteEventScript(
+            folder, "events.txt", std::string("refresh 10\n") + row.touches + "refresh 10\nterminate\n");
         const ProgramRun run = RunPlayer(data, "-headless -events '" + events + "'");
         EXPECT_EQ(run.exitStatus, 0) << run.output;
-        EXPECT_EQ(CountOf(run.output, kClickLine), row.clicks) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, kClickLine), row.clicks) << run.output;
         if (row.clicks == 1)
         {
             EXPECT_NE(run.output.find(std::string(kClickLine) + "1\n"), std::string::npos) << run.output;
@@ -80,7 +65,7 @@ TEST(UIButtonScene, TheCanvasDrawsItsImagesAndThePressedTintOnBothDeviceKinds)
     const std::string data = BuildButtonScene(folder);
     // Touched at frame 7; the 0.1 s fade to the pressed colour is over three 30 Hz frames later,
     // on the script's clock.
-    const std::string press = WriteEvents(folder, "press.txt", "refresh 10\ntouch-down 1 512 384\nrefresh 40\n");
+    const std::string press = WriteEventScript(folder, "press.txt", "refresh 10\ntouch-down 1 512 384\nrefresh 40\n");
     const struct
     {
         const char* device;

@@ -7,6 +7,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Rigidbody.h"
 #include "ScriptAPI/Rendering/Camera.h"
+#include "ScriptAPI/Serialization/SerializationAttributes.h"
 #include "ScriptAPI/Services/Time.h"
 #include "WidgetKit/Core/KitAlive.h"
 #include "WidgetKit/Core/UnscaledClock.h"
@@ -279,6 +280,15 @@ void KitPanel::OnDisable()
     KitRect::OnDisable();
 }
 
+namespace
+{
+using corvane::Attribute;
+using KestrumEngine::SerializeField;
+}
+
+CORVANE_DEFINE_ENUM(KitClipMode, WidgetKitAssembly, "", "KitClipMode", corvane::kClassPublic,
+                    CORVANE_ENUM_VALUE(Unclipped), CORVANE_ENUM_VALUE(ByTexture), CORVANE_ENUM_VALUE(SoftEdges),
+                    CORVANE_ENUM_VALUE(ConstrainOnly))
 CORVANE_DEFINE_CLASS(KitPanelMoved, WidgetKitAssembly, "", "KitPanelMoved",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(KitPanel*)>("Invoke"))
 CORVANE_DEFINE_CLASS(
@@ -290,10 +300,15 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(firstQueue, corvane::kFieldPublic), CORVANE_FIELD(widgetList, corvane::kFieldPublic),
     CORVANE_FIELD(drawCallList, corvane::kFieldPublic), CORVANE_FIELD(worldToPanel, corvane::kFieldPublic),
     CORVANE_FIELD(drawCallClipRegion, corvane::kFieldPublic), CORVANE_FIELD(clipMoved, corvane::kFieldPublic),
-    CORVANE_FIELD(clipMaskTexture, corvane::kFieldPrivate), CORVANE_FIELD(panelAlpha, corvane::kFieldPrivate),
-    CORVANE_FIELD(clipMode, corvane::kFieldPrivate), CORVANE_FIELD(baseClipRegion, corvane::kFieldPrivate),
-    CORVANE_FIELD(clipEdgeSoftness, corvane::kFieldPrivate), CORVANE_FIELD(panelDepth, corvane::kFieldPrivate),
-    CORVANE_FIELD(panelSortingOrder, corvane::kFieldPrivate), CORVANE_FIELD(clipShift, corvane::kFieldPrivate),
+    // The stored look of a panel: its clipping, alpha and place in the order.
+    CORVANE_FIELD(clipMaskTexture, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(panelAlpha, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(clipMode, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(baseClipRegion, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(clipEdgeSoftness, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(panelDepth, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(panelSortingOrder, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
+    CORVANE_FIELD(clipShift, corvane::kFieldPrivate).With(Attribute<SerializeField>()),
     CORVANE_FIELD(enclosingPanel, corvane::kFieldPrivate), CORVANE_FIELD(pendingRenderHook, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(s_AllPanels, corvane::kFieldPublic), CORVANE_STATIC_FIELD(s_Corners, corvane::kFieldPrivate),
     CORVANE_METHOD(Awake, corvane::kMethodPrivate), CORVANE_METHOD(OnEnable, corvane::kMethodPrivate),

@@ -44,6 +44,7 @@ enum class KitClipMode : int32_t
     // The region constrains dragging and scrolling but clips nothing.
     ConstrainOnly = 4,
 };
+CORVANE_DECLARE_ENUM(KitClipMode)
 
 // Owns a set of widgets and turns them into draw calls. The first panel to run its late update
 // updates every enabled panel once per frame: matrices, layers, widget transforms, visibility and

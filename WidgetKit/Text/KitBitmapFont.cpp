@@ -6,27 +6,25 @@
 
 KitGlyph* KitGlyph::New()
 {
-    auto* glyph = static_cast<KitGlyph*>(corvane::NewObject(CorvaneStaticClass()));
-    glyph->kerning = KitGrowableList<int32_t>::New();
-    return glyph;
+    return static_cast<KitGlyph*>(corvane::NewObject(CorvaneStaticClass()));
 }
 
 int32_t KitGlyph::GetKerning(int32_t previousCode)
 {
     if (previousCode == 0)
         return 0;
-    for (int32_t i = 0; i + 1 < kerning->count; i += 2)
-        if (kerning->GetAt(i) == previousCode)
-            return kerning->GetAt(i + 1);
+    for (int32_t i = 0; i + 1 < kerning->get_Count(); i += 2)
+        if (kerning->get_Item(i) == previousCode)
+            return kerning->get_Item(i + 1);
     return 0;
 }
 
 void KitGlyph::SetKerning(int32_t previousCode, int32_t amount)
 {
-    for (int32_t i = 0; i + 1 < kerning->count; i += 2)
-        if (kerning->GetAt(i) == previousCode)
+    for (int32_t i = 0; i + 1 < kerning->get_Count(); i += 2)
+        if (kerning->get_Item(i) == previousCode)
         {
-            kerning->SetAt(i + 1, amount);
+            kerning->set_Item(i + 1, amount);
             return;
         }
     kerning->Add(previousCode);
@@ -53,10 +51,7 @@ void KitGlyph::Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
 
 KitBitmapFont* KitBitmapFont::New()
 {
-    auto* font = static_cast<KitBitmapFont*>(corvane::NewObject(CorvaneStaticClass()));
-    font->glyphCodes = KitGrowableList<int32_t>::New();
-    font->glyphs = KitGrowableList<KitGlyph*>::New();
-    return font;
+    return static_cast<KitBitmapFont*>(corvane::NewObject(CorvaneStaticClass()));
 }
 
 void KitBitmapFont::AddGlyph(int32_t code, KitGlyph* glyph)
@@ -71,8 +66,8 @@ KitGlyph* KitBitmapFont::GetGlyph(int32_t code)
     if (m_ByCode == nullptr)
     {
         m_ByCode = GlyphMap::New();
-        for (int32_t i = 0; i < glyphs->count && i < glyphCodes->count; ++i)
-            m_ByCode->set_Item(glyphCodes->GetAt(i), glyphs->GetAt(i));
+        for (int32_t i = 0; i < glyphs->get_Count() && i < glyphCodes->get_Count(); ++i)
+            m_ByCode->set_Item(glyphCodes->get_Item(i), glyphs->get_Item(i));
     }
     KitGlyph* glyph = nullptr;
     return m_ByCode->TryGetValue(code, &glyph) ? glyph : nullptr;
@@ -80,19 +75,20 @@ KitGlyph* KitBitmapFont::GetGlyph(int32_t code)
 
 void KitBitmapFont::Trim(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
 {
-    for (int32_t i = 0; i < glyphs->count; ++i)
-        if (KitGlyph* glyph = glyphs->GetAt(i))
+    for (int32_t i = 0; i < glyphs->get_Count(); ++i)
+        if (KitGlyph* glyph = glyphs->get_Item(i))
             glyph->Trim(xMin, yMin, xMax, yMax);
 }
 
-CORVANE_DEFINE_CLASS(KitGlyph, WidgetKitAssembly, "", "KitGlyph", corvane::kClassPublic,
+CORVANE_DEFINE_CLASS(KitGlyph, WidgetKitAssembly, "", "KitGlyph", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(x, corvane::kFieldPublic), CORVANE_FIELD(y, corvane::kFieldPublic),
                      CORVANE_FIELD(width, corvane::kFieldPublic), CORVANE_FIELD(height, corvane::kFieldPublic),
                      CORVANE_FIELD(offsetX, corvane::kFieldPublic), CORVANE_FIELD(offsetY, corvane::kFieldPublic),
                      CORVANE_FIELD(advance, corvane::kFieldPublic), CORVANE_FIELD(channel, corvane::kFieldPublic),
                      CORVANE_FIELD(kerning, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(KitBitmapFont, WidgetKitAssembly, "", "KitBitmapFont", corvane::kClassPublic,
+CORVANE_DEFINE_CLASS(KitBitmapFont, WidgetKitAssembly, "", "KitBitmapFont",
+                     corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(charSize, corvane::kFieldPublic), CORVANE_FIELD(texWidth, corvane::kFieldPublic),
                      CORVANE_FIELD(texHeight, corvane::kFieldPublic), CORVANE_FIELD(spriteName, corvane::kFieldPublic),
                      CORVANE_FIELD(glyphCodes, corvane::kFieldPublic), CORVANE_FIELD(glyphs, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_ByCode, corvane::kFieldPrivate))
+                     CORVANE_FIELD(m_ByCode, corvane::kFieldPrivate | corvane::kFieldNotSerialized))

@@ -3,7 +3,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
-#include "WidgetKit/Core/KitGrowableList.h"
+#include "Platform/Corvane/System/GenericList.h"
 
 #include <cstdint>
 
@@ -31,18 +31,18 @@ class KitGlyph : public corvane::Object
     int32_t advance = 0;
     int32_t channel = 0;
     // Previous code and amount, alternating.
-    KitGrowableList<int32_t>* kerning = nullptr;
+    System::Collections::Generic::List<int32_t>* kerning = System::Collections::Generic::List<int32_t>::New();
 };
 
 // The glyph data of a bitmap font: cell size, texture size, the sprite the glyphs are cut from and
-// the glyphs by character code.
+// the glyphs by character code. Stored with the font (codes and glyphs as two lists of one length).
 class KitBitmapFont : public corvane::Object
 {
     CORVANE_CLASS(KitBitmapFont, corvane::Object)
     using GlyphMap = System::Collections::Generic::Dictionary<int32_t, KitGlyph*>;
 
     static KitBitmapFont* New();
-    bool get_isValid() { return glyphs->count > 0; }
+    bool get_isValid() { return glyphs->get_Count() > 0; }
     // The glyph of the code, or none; the lookup is built from the glyph list on first use.
     KitGlyph* GetGlyph(int32_t code);
     void AddGlyph(int32_t code, KitGlyph* glyph);
@@ -52,8 +52,8 @@ class KitBitmapFont : public corvane::Object
     int32_t texWidth = 0;
     int32_t texHeight = 0;
     corvane::String* spriteName = nullptr;
-    KitGrowableList<int32_t>* glyphCodes = nullptr;
-    KitGrowableList<KitGlyph*>* glyphs = nullptr;
+    System::Collections::Generic::List<int32_t>* glyphCodes = System::Collections::Generic::List<int32_t>::New();
+    System::Collections::Generic::List<KitGlyph*>* glyphs = System::Collections::Generic::List<KitGlyph*>::New();
 
 private:
     GlyphMap* m_ByCode = nullptr;

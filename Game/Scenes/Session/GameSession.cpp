@@ -10,6 +10,7 @@
 #include "Game/PlatformServices/GameCenterService.h"
 #include "Game/PlatformServices/SocialLogin.h"
 #include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/Localization.h"
 #include "Game/SaveData/DataVersion.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SaveData/StoreRegistry.h"
@@ -46,7 +47,8 @@ GameSession* GameSession::New()
     session->friends = FriendSessions::New(Text(kProgressStoreName), Text(kZoneStoreName));
     session->InitialiseServices();
     GameClock::get_Instance();
-    SingleInstance::EnsureInitialized();
+    if (SingleInstance::EnsureInitialized())
+        Localization::InstallKitHooks();
     session->Subscribe();
     session->SubscribeServices();
     session->subscribed = true;

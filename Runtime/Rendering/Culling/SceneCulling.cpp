@@ -4,9 +4,13 @@
 #include "Runtime/GI/GISettings.h"
 #include "Runtime/GI/LightManager.h"
 #include "Runtime/GI/LightmapSettings.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
+#include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/RenderLoops/LODGroupManager.h"
+#include "Runtime/Rendering/Renderer.h"
 
 #include <atomic>
 
@@ -106,6 +110,22 @@ void ProcessVisibleNodes(void* userData)
     }
 }
 
+// Script code's "OnWillRenderObject", renderer by renderer. A handler may destroy renderers later
+// in the list, so each is found again by its instance ID before its message.
+void SendOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
+{
+    dynamic_array<int32_t> ids(MemoryLabel::TempAlloc);
+    for (BaseRenderer* base : renderers)
+        if (const auto* renderer = dynamic_cast<const Renderer*>(base))
+            ids.push_back(renderer->GetInstanceID());
+    for (const int32_t id : ids)
+    {
+        const auto* renderer = dynamic_cast<const Renderer*>(FindRegisteredObjectOnMainThread(id));
+        if (Kestrum::GameObject* gameObject = renderer != nullptr ? renderer->GetGameObjectPtr() : nullptr)
+            gameObject->SendMessage(kOnWillRenderObject);
+    }
+}
+
 void CullLights(const CullingParameters& parameters, CullingOutput& output)
 {
     ActiveLights& lights = output.activeLights;
@@ -199,6 +219,7 @@ void CullScene(CullingParameters& parameters, Camera* camera, CullingOutput& out
     SyncFence(output.rendererCullingFence);
     s_CullingCallbacks.afterCulling.Invoke(output);
     SyncFence(output.visibleNodeFence);
+    SendOnWillRenderObject(output.willRenderObjectRenderers);
     for (int type = 0; type < kRendererTypeCount; ++type)
     {
         const dynamic_array<BaseRenderer*>& renderers = output.typeRenderers[type];
