@@ -2,6 +2,8 @@
 // tier-stepping and maxed hero, the buttons' affordability, a hire and a level bought through the
 // button, and the list that builds one item per hero of its kind.
 
+#include "Game/Creatures/HeroViews/BattleHeroView.h"
+#include "Game/Creatures/HeroViews/HeroFigure.h"
 #include "Game/Creatures/HeroViews/HeroList.h"
 #include "Game/Creatures/HeroViews/HeroListItem.h"
 #include "Game/Creatures/HeroViews/HeroModelHolder.h"
@@ -23,9 +25,11 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
+#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
@@ -332,5 +336,61 @@ TEST_F(HeroListItemTest, APrefabThatIsNoGameObjectRaisesInvalidCast)
 {
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { HeroListItem::Create(m_Heroes[0], m_Heroes[0], nullptr); }),
               "InvalidCastException");
+}
+
+// The road of a purchase from the heroes panel to the battle line-up.
+class HeroListLineUpTest : public HeroListItemTest
+{
+protected:
+    void SetUp() override
+    {
+        HeroListItemTest::SetUp();
+        m_PreviousScreen = GetScreenManager();
+        SetScreenManager(&m_Screen);
+    }
+    void TearDown() override
+    {
+        SetScreenManager(m_PreviousScreen);
+        BattleHeroView::selectionChanged = nullptr;
+        HeroListItemTest::TearDown();
+    }
+    BattleHeroView* NewPosition()
+    {
+        GameObject* object = Track(GameObject::New(Str("Position")));
+        object->SetActive(false);
+        auto* view = object->AddComponent<BattleHeroView>();
+        view->kind = static_cast<int32_t>(HeroKind::First);
+        view->bodyRenderer = object->AddComponent<KestrumEngine::SpriteRenderer>();
+        object->SetActive(true);
+        view->ShowRosterSelection();
+        return view;
+    }
+
+    kestrum::test::FixedScreen m_Screen{320, 480};
+    ScreenManager* m_PreviousScreen = nullptr;
+};
+
+// A hire raises only the unlock, which the line-up does not follow; the first level bought after it
+// (or the line-up's next look at the roster's selection) brings the figure in.
+TEST_F(HeroListLineUpTest, AHeroHiredThenLevelledThroughItsItemTakesItsPlaceInTheLineUp)
+{
+    BattleHeroView* position = NewPosition();
+    ASSERT_FALSE(position->HasHero());
+    HeroListItem* item = NewItem(true);
+    item->SetHero(m_Heroes[1]);
+    SetCoins(1e6);
+
+    item->OnLevelUpClicked();
+    ASSERT_TRUE(m_Progress->get_Heroes()->IsOwned(m_Heroes[1]));
+    EXPECT_FALSE(position->HasHero());
+
+    item->OnLevelUpClicked();
+    EXPECT_EQ(m_Progress->get_Heroes()->GetHero(m_Heroes[1]->id)->get_Level(), 2);
+    EXPECT_EQ(position->get_CurrentId()->ToUtf8(), "Brenna");
+    HeroFigure* figure = position->GetFigure(Str("Brenna"));
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(figure->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Active(item->activeMarker)) << "the line-up made the hero its kind's active one";
+    EXPECT_FALSE(Active(item->inactiveMarker));
 }
 }
