@@ -1,6 +1,7 @@
 #include "Game/Creatures/HeroViews/HeroListItem.h"
 
 #include "Game/Creatures/HeroViews/HeroModelHolder.h"
+#include "Game/Creatures/HeroViews/HeroProgressPanel.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
@@ -29,7 +30,7 @@
 using KestrumEngine::GameObject;
 using KestrumEngine::Object;
 
-namespace
+namespace item_parts
 {
 bool IsOwned(HeroState* hero)
 {
@@ -70,6 +71,8 @@ HeroListItem* HeroListItem::Create(Object* prefab, HeroDefinition* value, Kestru
     clone->get_transform()->SetParent(parent, false);
     HeroListItem* item = clone->GetComponent<HeroListItem>();
     corvane::Required(item).SetHero(value);
+    if (HeroProgressPanel* panel = clone->GetComponent<HeroProgressPanel>(); Object::op_Implicit(panel))
+        panel->set_Definition(value);
     return item;
 }
 
@@ -113,7 +116,7 @@ void HeroListItem::Refresh()
         return;
     HeroRow* row = definition->get_TableRow();
     HeroState* hero = Roster()->GetHero(definition->id);
-    const bool owned = IsOwned(hero);
+    const bool owned = item_parts::IsOwned(hero);
     if (Object::op_Implicit(modelHolder))
         modelHolder->SetStage(definition->GetStageFor(hero));
 
@@ -125,7 +128,7 @@ void HeroListItem::Refresh()
         cost = stats != nullptr ? stats->get_NextCost() : 0.0;
         double gain = 0.0;
         hero->GetBaseDamage(gain);
-        SetText(damageGainText, ShortCoins(gain));
+        item_parts::SetText(damageGainText, item_parts::ShortCoins(gain));
     }
     const bool atMax = owned && hero->IsAtMaxLevel();
     ObjectActivation::SetActiveIfChanged(levelUpArea, owned && !atMax);
@@ -145,18 +148,18 @@ void HeroListItem::Refresh()
             auto* arguments = corvane::Array<corvane::Object*>::New(1);
             const int32_t position = HeroUnlockTable::GetUnlockPosition(definition);
             (*arguments)[0] = corvane::Box(corvane::ClassOf<int32_t>(), &position);
-            SetText(unlockText, Localization::Format(corvane::String::New(kUnlockTextKey), arguments));
+            item_parts::SetText(unlockText, Localization::Format(corvane::String::New(kUnlockTextKey), arguments));
         }
     }
     if (row != nullptr)
-        SetText(nameText, row->GetLocalizedName());
+        item_parts::SetText(nameText, row->GetLocalizedName());
 
     const bool canLevel = owned && hero->CanLevelUp();
     const bool tierUp = owned && hero->IsNextLevelTierUp();
-    ShowButton(levelUpButton, canLevel && !tierUp);
-    ShowButton(tierUpButton, canLevel && tierUp);
+    item_parts::ShowButton(levelUpButton, canLevel && !tierUp);
+    item_parts::ShowButton(tierUpButton, canLevel && tierUp);
     if (canLevel)
-        SetText(tierUp ? tierUpPrice : levelUpPrice, ShortCoins(cost));
+        item_parts::SetText(tierUp ? tierUpPrice : levelUpPrice, item_parts::ShortCoins(cost));
 
     ObjectActivation::SetActiveIfChanged(inactiveMarker, owned && !active);
     ObjectActivation::SetActiveIfChanged(activeMarker, owned && active);
@@ -192,8 +195,8 @@ void HeroListItem::OnFigureClicked()
 
 void HeroListItem::RefreshOwnedMarker()
 {
-    ObjectActivation::SetActiveIfChanged(ownedMarker,
-                                         Object::op_Implicit(definition) && IsOwned(Roster()->GetHero(definition->id)));
+    ObjectActivation::SetActiveIfChanged(ownedMarker, Object::op_Implicit(definition) &&
+                                                          item_parts::IsOwned(Roster()->GetHero(definition->id)));
 }
 
 void HeroListItem::OnHeroUnlocked(HeroUnlockedArgs*)
