@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 
+#include <cstdio>
 #include <string>
 
 corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t maxUnits)
@@ -30,4 +31,19 @@ corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t maxUn
     return corvane::String::New(text.empty() ? "0s" : text.c_str());
 }
 
-CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration))
+corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
+{
+    const int64_t ticks = span.get_Ticks() > 0 ? span.get_Ticks() : 0;
+    const int64_t seconds = (ticks + System::TimeSpan::kTicksPerSecond - 1) / System::TimeSpan::kTicksPerSecond;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    return corvane::String::New(text);
+}
+
+CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
+                     CORVANE_METHOD(FormatClock))
