@@ -22,10 +22,8 @@
 #include "Platform/Corvane/System/TimeSpan.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
-#include "Tests/Support/FixedScreen.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
 
@@ -64,8 +62,7 @@ protected:
     void SetUp() override
     {
         HeroViewFixture::SetUp();
-        m_PreviousScreen = GetScreenManager();
-        SetScreenManager(&m_Screen);
+        UseFixedScreen();
         m_Clock = static_cast<StillClock*>(corvane::NewObject(corvane::ClassOf<StillClock>()));
         m_Clock->now = System::DateTime::Create(2026, 1, 1, 12, 0, 0, 0, System::DateTime::kUtc);
         GameTime::SetClock(m_Clock);
@@ -73,10 +70,6 @@ protected:
     void TearDown() override
     {
         GameTime::SetClock(nullptr);
-        SetScreenManager(m_PreviousScreen);
-        BattleHeroView::selectionChanged = nullptr;
-        BattleHeroView::released = nullptr;
-        ActiveContent::instance = nullptr;
         HeroViewFixture::TearDown();
     }
     GameObject* Child(const char* name, GameObject* parent)
@@ -97,13 +90,7 @@ protected:
     // The first kind's position and its controls, started.
     HeroColumnHud* NewHud()
     {
-        GameObject* position = Track(GameObject::New(Str("Position")));
-        position->SetActive(false);
-        m_View = position->AddComponent<BattleHeroView>();
-        m_View->kind = static_cast<int32_t>(HeroKind::First);
-        m_View->bodyRenderer = position->AddComponent<KestrumEngine::SpriteRenderer>();
-        position->SetActive(true);
-        m_View->ShowRosterSelection();
+        m_View = NewPosition();
         GameObject* host = Track(GameObject::New(Str("Column")));
         auto* hud = host->AddComponent<HeroColumnHud>();
         hud->heroView = m_View;
@@ -131,8 +118,6 @@ protected:
         return item->modifier;
     }
 
-    kestrum::test::FixedScreen m_Screen{320, 480};
-    ScreenManager* m_PreviousScreen = nullptr;
     StillClock* m_Clock = nullptr;
     BattleHeroView* m_View = nullptr;
 };

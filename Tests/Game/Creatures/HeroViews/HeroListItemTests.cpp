@@ -25,11 +25,9 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
-#include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
-#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
@@ -345,29 +343,8 @@ protected:
     void SetUp() override
     {
         HeroListItemTest::SetUp();
-        m_PreviousScreen = GetScreenManager();
-        SetScreenManager(&m_Screen);
+        UseFixedScreen();
     }
-    void TearDown() override
-    {
-        SetScreenManager(m_PreviousScreen);
-        BattleHeroView::selectionChanged = nullptr;
-        HeroListItemTest::TearDown();
-    }
-    BattleHeroView* NewPosition()
-    {
-        GameObject* object = Track(GameObject::New(Str("Position")));
-        object->SetActive(false);
-        auto* view = object->AddComponent<BattleHeroView>();
-        view->kind = static_cast<int32_t>(HeroKind::First);
-        view->bodyRenderer = object->AddComponent<KestrumEngine::SpriteRenderer>();
-        object->SetActive(true);
-        view->ShowRosterSelection();
-        return view;
-    }
-
-    kestrum::test::FixedScreen m_Screen{320, 480};
-    ScreenManager* m_PreviousScreen = nullptr;
 };
 
 // A hire raises only the unlock, which the line-up does not follow; the first level bought after it
