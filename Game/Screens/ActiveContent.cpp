@@ -14,6 +14,7 @@
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
 
@@ -210,6 +211,18 @@ void ActiveContent::OnTicked(float seconds)
         play->Tick(seconds);
 }
 
+void ActiveContent::SuspendCompanion()
+{
+    if (KestrumEngine::Object::op_Implicit(companion))
+        companion->set_enabled(false);
+}
+
+void ActiveContent::ResumeCompanion()
+{
+    if (KestrumEngine::Object::op_Implicit(companion))
+        companion->set_enabled(true);
+}
+
 CORVANE_DEFINE_CLASS(StageCompletedEvent, GameAssembly, "", "StageCompletedEvent",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(StageRef*)>("Invoke"))
 CORVANE_DEFINE_CLASS(
@@ -217,6 +230,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(contentCamera, corvane::kFieldPrivate),
     CORVANE_FIELD(anchor, corvane::kFieldPrivate), CORVANE_FIELD(play, corvane::kFieldPrivate),
     CORVANE_FIELD(previousPlay, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+    CORVANE_FIELD(companion, corvane::kFieldPrivate), CORVANE_METHOD(SuspendCompanion), CORVANE_METHOD(ResumeCompanion),
     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate), CORVANE_FIELD(loadingHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query),

@@ -10,6 +10,7 @@ class StagePlay;
 class StageRef;
 namespace KestrumEngine
 {
+class Behaviour;
 class Camera;
 class Object;
 class Transform;
@@ -65,6 +66,13 @@ public:
     // A hit on the current play; false without one.
     bool Hit(corvane::Object* argument);
 
+    // The companion component that runs beside the content: screens that announce something pause
+    // it while they are open. Nothing without one.
+    void SuspendCompanion();
+    void ResumeCompanion();
+    KestrumEngine::Behaviour* get_Companion() { return companion; }
+    void set_Companion(KestrumEngine::Behaviour* value) { companion = value; }
+
     // The listeners.
     void OnPlayStateChanged(StagePlay* changed, int32_t state);
     void OnLoadingSecond();
@@ -78,6 +86,7 @@ public:
     StagePlay* play = nullptr;
     StagePlay* previousPlay = nullptr;
     bool subscribed = false;
+    KestrumEngine::Behaviour* companion = nullptr;
     System::MulticastDelegate* stateHandler = nullptr;
     System::MulticastDelegate* loadingHandler = nullptr;
     System::MulticastDelegate* tickHandler = nullptr;

@@ -6,6 +6,7 @@
 #include "Platform/Corvane/System/Math.h"
 #include "Platform/Corvane/System/NumberFormatting.h"
 
+#include <cstdio>
 #include <string>
 
 corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t maxUnits)
@@ -69,6 +70,20 @@ corvane::String* TimeFormat::FormatMultiplier(float x)
     return corvane::String::New((kMultiplierPrefix + Formatted(x, kMultiplierFormat)).c_str());
 }
 
+corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
+{
+    const int64_t ticks = span.get_Ticks() > 0 ? span.get_Ticks() : 0;
+    const int64_t seconds = (ticks + System::TimeSpan::kTicksPerSecond - 1) / System::TimeSpan::kTicksPerSecond;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    return corvane::String::New(text);
+}
+
 CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
                      CORVANE_METHOD(FormatPercent), CORVANE_METHOD(FormatPercentPlain),
-                     CORVANE_METHOD(FormatMultiplier))
+                     CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock))

@@ -27,7 +27,6 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
-#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,34 +78,13 @@ protected:
     {
         HeroViewFixture::SetUp();
         SelectionNotes::s_Notes.clear();
-        m_PreviousScreen = GetScreenManager();
-        SetScreenManager(&m_Screen);
-    }
-    void TearDown() override
-    {
-        SetScreenManager(m_PreviousScreen);
-        BattleHeroView::selectionChanged = nullptr;
-        BattleHeroView::released = nullptr;
-        ActiveContent::instance = nullptr;
-        HeroViewFixture::TearDown();
+        UseFixedScreen();
     }
     // The view of the first kind with a body renderer, showing the roster's selection as the
     // battle line-up asks it to.
-    BattleHeroView* NewView()
-    {
-        GameObject* object = Track(GameObject::New(corvane::String::New("Position")));
-        object->SetActive(false);
-        auto* view = object->AddComponent<BattleHeroView>();
-        view->kind = static_cast<int32_t>(HeroKind::First);
-        view->bodyRenderer = object->AddComponent<KestrumEngine::SpriteRenderer>();
-        object->SetActive(true);
-        view->ShowRosterSelection();
-        return view;
-    }
+    BattleHeroView* NewView() { return NewPosition(); }
     HeroRoster* Roster() { return m_Progress->get_Heroes(); }
 
-    kestrum::test::FixedScreen m_Screen{320, 480};
-    ScreenManager* m_PreviousScreen = nullptr;
     // The boost item of the first kind, owned `count` times, whose modifier runs 30 s and cools
     // down until 60 s after its start.
     UpgradeItem* OwnBoostItem(int32_t count)

@@ -1,5 +1,6 @@
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
 
+#include "Game/Creatures/HeroViews/BattleHeroView.h"
 #include "Game/Creatures/HeroViews/HeroModelHolder.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
@@ -8,11 +9,13 @@
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "Tests/Game/Creatures/HeroViews/RecordingHeroAnimator.h"
 
@@ -69,6 +72,14 @@ void HeroViewFixture::SetUp()
 
 void HeroViewFixture::TearDown()
 {
+    if (m_Screen.has_value())
+    {
+        SetScreenManager(m_PreviousScreen);
+        m_Screen.reset();
+        BattleHeroView::selectionChanged = nullptr;
+        BattleHeroView::released = nullptr;
+        ActiveContent::instance = nullptr;
+    }
     for (KestrumEngine::GameObject* object : m_Objects)
     {
         if (KestrumEngine::Object::op_Implicit(object))
@@ -96,5 +107,24 @@ KestrumEngine::GameObject* HeroViewFixture::Track(KestrumEngine::GameObject* obj
 {
     m_Objects.push_back(object);
     return object;
+}
+
+void HeroViewFixture::UseFixedScreen()
+{
+    m_PreviousScreen = GetScreenManager();
+    m_Screen.emplace(320, 480);
+    SetScreenManager(&*m_Screen);
+}
+
+BattleHeroView* HeroViewFixture::NewPosition()
+{
+    KestrumEngine::GameObject* object = Track(KestrumEngine::GameObject::New(corvane::String::New("Position")));
+    object->SetActive(false);
+    auto* view = object->AddComponent<BattleHeroView>();
+    view->kind = static_cast<int32_t>(HeroKind::First);
+    view->bodyRenderer = object->AddComponent<KestrumEngine::SpriteRenderer>();
+    object->SetActive(true);
+    view->ShowRosterSelection();
+    return view;
 }
 }

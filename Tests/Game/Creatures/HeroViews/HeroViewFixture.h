@@ -3,6 +3,7 @@
 #include "Platform/Corvane/System/Delegate.h"
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Tests/ScriptAPI/EngineManagerScope.h"
+#include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class BattleHeroView;
 class HeroDefinition;
 class HeroState;
 class PlayerProgress;
@@ -53,6 +55,13 @@ protected:
             event, System::MulticastDelegate::New(corvane::ClassOf<Event>(), nullptr, *method)));
     }
 
+    // Installs a fixed screen of 320 x 480 until the test ends (battle positions place figures by
+    // it) and clears the battle positions' class-wide events then.
+    void UseFixedScreen();
+    // The first kind's battle position with a body renderer, showing the roster's selection as the
+    // battle line-up asks it to; needs the fixed screen.
+    BattleHeroView* NewPosition();
+
     static constexpr int32_t kModelLayer = 12;
 
     std::optional<kestrum::test::EngineManagerScope<TagManager>> m_Tags;
@@ -60,5 +69,7 @@ protected:
     HeroDefinition* m_Heroes[3] = {};
     PlayerProgress* m_Progress = nullptr;
     std::vector<KestrumEngine::GameObject*> m_Objects;
+    std::optional<kestrum::test::FixedScreen> m_Screen;
+    ScreenManager* m_PreviousScreen = nullptr;
 };
 }
