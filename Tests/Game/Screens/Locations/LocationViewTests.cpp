@@ -27,6 +27,8 @@ class PlaybackListener : public corvane::Object
     static void OnLoopsDone() { ++s_LoopsDone; }
     static void OnStopped() { ++s_Stopped; }
     static void OnCue(LocationView*, corvane::String*) { ++s_Cues; }
+    static void OnWave(LocationView*) { ++s_Waves; }
+    static inline int s_Waves = 0;
     static inline int s_LoopsDone = 0;
     static inline int s_Stopped = 0;
     static inline int s_Cues = 0;
@@ -35,7 +37,7 @@ class PlaybackListener : public corvane::Object
 
 CORVANE_DEFINE_CLASS(LocationViewProbe::PlaybackListener, GameAssembly, "Tests", "PlaybackListener",
                      corvane::kClassPublic, CORVANE_METHOD(OnLoopsDone), CORVANE_METHOD(OnStopped),
-                     CORVANE_METHOD(OnCue))
+                     CORVANE_METHOD(OnCue), CORVANE_METHOD(OnWave))
 
 namespace LocationViewParts
 {
@@ -311,6 +313,33 @@ TEST_F(LocationViewTest, AnAdvanceDuringTheLoopsPlaysOneMoreAsSoonAsTheyAreDone)
     view->Advance();
     EXPECT_EQ(view->loopTarget, 3) << "done loops go on at once";
     EXPECT_EQ(Speed(view), 1.0f);
+}
+
+// The least animator holds no states, so no wave passes the check here; the accepted wave is put in
+// place as the check would.
+TEST_F(LocationViewTest, AnAcceptedWaveStartsWithTheLoopItWaitsForWhileItsConditionLives)
+{
+    for (bool conditionGone : {false, true})
+    {
+        SCOPED_TRACE(conditionGone ? "condition gone" : "condition ready");
+        PlaybackListener::s_Waves = 0;
+        LocationView* view = Playing();
+        LocationWave* wave = Wave(Marker(view->get_gameObject(), "wavePoint")->get_transform());
+        view->get_ActiveWaves()->Add(wave);
+        LocationView::WaveStarted = ListenerCall<LocationViewEvent>("OnWave", 1);
+        if (conditionGone)
+            Object::DestroyImmediate(wave->condition);
+        view->PlayState(Text("Idle"), 0, 1.0f);
+        view->OnLoopEnd();
+        view->Advance();
+        EXPECT_EQ(view->get_HasWave(), !conditionGone);
+        EXPECT_EQ(PlaybackListener::s_Waves, conditionGone ? 0 : 1);
+        EXPECT_EQ(view->loopTarget, conditionGone ? 1 : 0) << "a started wave plays its state once";
+        view->OnLoopEnd();
+        view->Advance();
+        EXPECT_EQ(PlaybackListener::s_Waves, conditionGone ? 0 : 1) << "one wave at a time";
+        LocationView::WaveStarted = nullptr;
+    }
 }
 
 TEST_F(LocationViewTest, SpeedFactorsPauseAndResume)
