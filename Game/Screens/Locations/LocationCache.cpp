@@ -86,6 +86,13 @@ corvane::Enumerator LocationCache::Switch(StagePlay* play)
 {
     if (switching)
         co_return;
+    // A play without a location would hold every later switch for ever, waiting for a scene that
+    // is never asked for.
+    if (corvane::String::IsNullOrEmpty(play->LocationScene))
+    {
+        KestrumEngine::Debug::LogError(corvane::String::New(kNoLocationError));
+        co_return;
+    }
     switching = true;
     LocationEntry* entry = Prepare(play->LocationScene);
     co_yield nullptr;

@@ -65,6 +65,7 @@ public:
     static constexpr char kUnknownSceneWarning[] = "' woke for the scene '";
     static constexpr char kUnknownSceneEnd[] = "', which was never asked for";
     static constexpr char kReplacedSceneEnd[] = "', which was loaded already; the old one is unloaded";
+    static constexpr char kNoLocationError[] = "Locations: the play names no location scene; nothing is shown for it";
     static constexpr char kUnloaded[] = "Locations: unloaded '";
     static constexpr char kUnloadedEnd[] = "'";
 

@@ -370,6 +370,19 @@ TEST_F(LocationCacheTest, UnloadAllDestroysTheLocationsAndForgetsThem)
     EXPECT_NE(EntryOf("Cave"), nullptr) << "a prepare after it starts afresh";
 }
 
+TEST_F(LocationCacheTest, APlayWithoutALocationIsLoggedAndHoldsNoLaterSwitch)
+{
+    m_Cache->SwitchTo(ZonedPlay::New("", nullptr));
+    ZonedPlay* nameless = ZonedPlay::New("", nullptr);
+    nameless->LocationScene = nullptr;
+    m_Cache->SwitchTo(nameless);
+    EXPECT_FALSE(LocationCache::switching);
+    EXPECT_EQ(ErrorsContaining(LocationCache::kNoLocationError), 2);
+    m_Cache->SwitchTo(ZonedPlay::New("Meadow", nullptr));
+    RunFrames(4);
+    EXPECT_EQ(m_Cache->get_Current(), EntryOf("Meadow"));
+}
+
 TEST_F(LocationCacheTest, AnEntryWithoutANameNeverLoads)
 {
     LocationEntry* nameless = LocationEntry::New(Text(""));
