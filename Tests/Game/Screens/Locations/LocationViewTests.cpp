@@ -1,6 +1,7 @@
 // The location view: markers turned into anchors, waves checked, props rolled, and the playback of
 // its animator states driven by the clips' cues (the tests raise the cues the clips would).
 
+#include "Game/Configuration/GameConfig.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/Locations/DecorationProps.h"
 #include "Game/Screens/Locations/LocationView.h"
@@ -249,6 +250,32 @@ TEST_F(LocationViewTest, SpawnAnchorsShowTheFirstCountAndAResetEmptiesTheAnchors
     view->ResetLocation();
     m_Loop->RunFrame();
     EXPECT_EQ(anchor->get_childCount(), 0);
+}
+
+TEST_F(LocationViewTest, ATapHintTakesThePrefabsPlaceUnderItsParentAndGoesWithTheNextReset)
+{
+    LocationView* view = Location([](GameObject*, LocationView*) {});
+    // Not an anchor, whose children a reset clears anyway: only the view's own record of its hints
+    // takes this one away.
+    Transform* anchor = Child(view->get_gameObject(), "signpost")->get_transform();
+    GameConfig::instance = KestrumEngine::ScriptableObject::CreateInstance<GameConfig>();
+    view->AddTapHint(anchor);
+    EXPECT_EQ(anchor->get_childCount(), 0) << "no hint without a configured one";
+
+    GameObject* prefab = GameObject::New(Text("Tap Hint"));
+    prefab->get_transform()->set_localPosition(KestrumEngine::Vector3{0.0f, 0.5f, 0.0f});
+    prefab->get_transform()->set_localScale(KestrumEngine::Vector3{2.0f, 2.0f, 1.0f});
+    GameConfig::instance->tapHintPrefab = prefab;
+    view->AddTapHint(anchor);
+    ASSERT_EQ(anchor->get_childCount(), 1);
+    Transform* hint = anchor->GetChild(0);
+    EXPECT_FLOAT_EQ(hint->get_localPosition().y, 0.5f);
+    EXPECT_FLOAT_EQ(hint->get_localScale().x, 2.0f);
+    view->ClearForReuse();
+    m_Loop->RunFrame();
+    EXPECT_EQ(anchor->get_childCount(), 0);
+    EXPECT_TRUE(Object::op_Implicit(prefab));
+    GameConfig::instance = nullptr;
 }
 
 TEST_F(LocationViewTest, LoopEndCuesAreCountedAgainstTheLoopsAsked)
