@@ -70,6 +70,7 @@ CORVANE_DEFINE_CLASS(
     GameConfig, GameAssembly, "", "GameConfig", corvane::kClassPublic,
     CORVANE_FIELD(heroCatalog, corvane::kFieldPublic), CORVANE_FIELD(gameplaySettings, corvane::kFieldPublic),
     CORVANE_FIELD(coinTypes, corvane::kFieldPublic), CORVANE_FIELD(presentationConfig, corvane::kFieldPublic),
-    CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(overrideVersion, corvane::kFieldPublic),
-    CORVANE_FIELD(versionOverride, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion))
+    CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(tapHintPrefab, corvane::kFieldPublic),
+    CORVANE_FIELD(overrideVersion, corvane::kFieldPublic), CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
+    CORVANE_METHOD(GetClientVersion))

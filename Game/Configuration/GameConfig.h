@@ -41,6 +41,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     PresentationConfig* presentationConfig = nullptr;
     // The marker the battle line-up places where a hero stands.
     KestrumEngine::GameObject* heroPlaceMarkerPrefab = nullptr;
+    // The hint a location shows where the player should tap.
+    KestrumEngine::GameObject* tapHintPrefab = nullptr;
     bool overrideVersion = false;
     corvane::String* versionOverride = nullptr;
 

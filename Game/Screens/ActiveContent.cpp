@@ -8,6 +8,10 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/Locations/LocationCache.h"
+#include "Game/Screens/Locations/LocationEntry.h"
+#include "Game/Screens/Locations/LocationView.h"
 #include "Game/Screens/SceneTransitionService.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
@@ -15,6 +19,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/Component.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Camera.h"
 
@@ -25,6 +30,20 @@ namespace ActiveContentParts
 StageProgressModel* Stages()
 {
     return Game::get_Progress()->get_StageProgress();
+}
+
+void Keep(LocationCache::NameSet* keep, corvane::String* sceneName)
+{
+    if (!corvane::String::IsNullOrEmpty(sceneName))
+        keep->Add(sceneName);
+}
+
+void KeepZone(LocationCache::NameSet* keep, ZoneDefinition* zone)
+{
+    if (zone == nullptr)
+        return;
+    Keep(keep, zone->mainLocation);
+    Keep(keep, zone->altLocation);
 }
 
 template<class Event>
@@ -46,9 +65,23 @@ ActiveContent* ActiveContent::get_Instance()
     if (instance == nullptr)
     {
         instance = static_cast<ActiveContent*>(corvane::NewObject(corvane::ClassOf<ActiveContent>()));
+        instance->cueHolds = CueHolds::New();
+        instance->get_Locations();
         instance->Subscribe();
     }
     return instance;
+}
+
+LocationCache* ActiveContent::get_Locations()
+{
+    if (!KestrumEngine::Object::op_Implicit(locations))
+    {
+        auto* host = KestrumEngine::GameObject::New(corvane::String::New(kLocationsObjectName));
+        locations = host->AddComponent<LocationCache>();
+        locations->Initialize();
+        KestrumEngine::Object::DontDestroyOnLoad(host);
+    }
+    return locations;
 }
 
 void ActiveContent::Subscribe()
@@ -58,7 +91,11 @@ void ActiveContent::Subscribe()
     stateHandler = ActiveContentParts::HandlerOf<StagePlayStateChanged>(this, "OnPlayStateChanged", 2);
     loadingHandler = ActiveContentParts::HandlerOf<System::Action>(this, "OnLoadingSecond", 0);
     tickHandler = ActiveContentParts::HandlerOf<GameClockTick>(this, "OnTicked", 1);
+    shownHandler = ActiveContentParts::HandlerOf<LocationEntryEvent>(this, "OnLocationShown", 1);
+    cueHandler = ActiveContentParts::HandlerOf<LocationCueEvent>(this, "OnAnimationCue", 2);
     EventSubscription::Connect(StagePlay::StateChanged, stateHandler);
+    EventSubscription::Connect(LocationCache::CurrentChanged, shownHandler);
+    EventSubscription::Connect(LocationView::AnimationCue, cueHandler);
     EventSubscription::Connect(SceneTransitionService::LoadingSecond, loadingHandler);
     EventSubscription::Connect(GameClock::Ticked, tickHandler);
     subscribed = true;
@@ -71,7 +108,12 @@ void ActiveContent::Unsubscribe()
     EventSubscription::Disconnect(StagePlay::StateChanged, stateHandler);
     EventSubscription::Disconnect(SceneTransitionService::LoadingSecond, loadingHandler);
     EventSubscription::Disconnect(GameClock::Ticked, tickHandler);
+    EventSubscription::Disconnect(LocationCache::CurrentChanged, shownHandler);
+    EventSubscription::Disconnect(LocationView::AnimationCue, cueHandler);
     subscribed = false;
+    if (KestrumEngine::Object::op_Implicit(locations))
+        KestrumEngine::Object::DestroyImmediate(locations->get_gameObject());
+    locations = nullptr;
 }
 
 void ActiveContent::StartCurrentStage()
@@ -100,6 +142,8 @@ corvane::Object* ActiveContent::ReleaseCurrent()
 void ActiveContent::Clear()
 {
     ReleaseCurrent();
+    if (KestrumEngine::Object::op_Implicit(locations))
+        locations->UnloadAll();
     play = nullptr;
     previousPlay = nullptr;
 }
@@ -107,6 +151,8 @@ void ActiveContent::Clear()
 void ActiveContent::Reset()
 {
     Clear();
+    get_Locations()->Initialize();
+    cueHolds = CueHolds::New();
 }
 
 void ActiveContent::AcquireLock()
@@ -145,11 +191,84 @@ bool ActiveContent::Hit(corvane::Object* argument)
     return play != nullptr && play->TryAdvance(argument);
 }
 
+KestrumEngine::Camera* ActiveContent::CurrentCamera()
+{
+    return get_Locations()->CurrentCamera();
+}
+
+void ActiveContent::TriggerCurrent(corvane::String* triggerName)
+{
+    get_Locations()->TriggerCurrent(triggerName);
+}
+
+void ActiveContent::SetCameraVisible(bool visible)
+{
+    get_Locations()->SetCameraVisible(visible);
+}
+
+void ActiveContent::PauseCurrent()
+{
+    get_Locations()->PauseCurrent();
+}
+
+void ActiveContent::ResumeCurrent()
+{
+    get_Locations()->ResumeCurrent();
+}
+
+void ActiveContent::HoldAtCue(corvane::String* cue)
+{
+    if (cue != nullptr && !cueHolds->ContainsKey(cue))
+        cueHolds->Add(cue, nullptr);
+}
+
+void ActiveContent::ReleaseCue(corvane::String* cue)
+{
+    LocationView* held = nullptr;
+    if (cue == nullptr || !cueHolds->TryGetValue(cue, &held))
+        return;
+    if (KestrumEngine::Object::op_Implicit(held))
+        held->Resume();
+    cueHolds->Remove(cue);
+}
+
+// Only cues asked for hold a location, and a live held location is never replaced.
+void ActiveContent::OnAnimationCue(LocationView* view, corvane::String* cue)
+{
+    LocationView* held = nullptr;
+    if (!KestrumEngine::Object::op_Implicit(view) || cue == nullptr || !cueHolds->TryGetValue(cue, &held))
+        return;
+    if (KestrumEngine::Object::op_Implicit(held))
+        return;
+    cueHolds->set_Item(cue, view);
+    view->Pause();
+}
+
+void ActiveContent::OnLocationShown(LocationEntry* entry)
+{
+    if (play == nullptr || !play->SetLocation(entry, previousPlay))
+        return;
+    PlayerProgress* progress = Game::get_Progress();
+    progress->get_StageProgress()->StartZoneRun(play->Stage);
+    auto* keep = LocationCache::NameSet::New();
+    ActiveContentParts::KeepZone(keep, play->GetZone());
+    ActiveContentParts::KeepZone(keep, StagePlay::FindZoneAhead(play, kZoneLookAhead));
+    StagePlay* next = play->CreateNext(0);
+    ActiveContentParts::Keep(keep, play->Location->key);
+    if (next != nullptr && next->Location != nullptr)
+        ActiveContentParts::Keep(keep, next->Location->key);
+    LocationCache* cache = get_Locations();
+    cache->UnloadExcept(keep);
+    cache->PrepareFor(next);
+    progress->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
+}
+
 void ActiveContent::SwitchToStage(StageRef* stage, int32_t mode)
 {
     StageRef* target = StageRef::New(corvane::Required(stage).get_Group(), std::max(stage->get_Number(), 1));
     corvane::Object* handover = ReleaseCurrent();
     play = StagePlay::CreateForStage(handover, target, mode);
+    get_Locations()->SwitchTo(play);
 }
 
 void ActiveContent::Advance(int32_t state)
@@ -157,6 +276,7 @@ void ActiveContent::Advance(int32_t state)
     StagePlay* next = play != nullptr ? play->CreateNext(state) : nullptr;
     ReleaseCurrent();
     play = next;
+    get_Locations()->SwitchTo(play);
 }
 
 // Only the current play moves the content on: a released play has had its say.
@@ -229,10 +349,14 @@ CORVANE_DEFINE_CLASS(
     ActiveContent, GameAssembly, "", "ActiveContent", corvane::kClassPublic,
     CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(contentCamera, corvane::kFieldPrivate),
     CORVANE_FIELD(anchor, corvane::kFieldPrivate), CORVANE_FIELD(play, corvane::kFieldPrivate),
-    CORVANE_FIELD(previousPlay, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+    CORVANE_FIELD(previousPlay, corvane::kFieldPrivate), CORVANE_FIELD(locations, corvane::kFieldPrivate),
+    CORVANE_FIELD(cueHolds, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
     CORVANE_FIELD(companion, corvane::kFieldPrivate), CORVANE_METHOD(SuspendCompanion), CORVANE_METHOD(ResumeCompanion),
     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate), CORVANE_FIELD(loadingHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_FIELD(shownHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(cueHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query),
     CORVANE_METHOD(GetContentCamera), CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond),
-    CORVANE_METHOD(OnTicked), CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage))
+    CORVANE_METHOD(OnTicked), CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue),
+    CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage), CORVANE_METHOD(HoldAtCue),
+    CORVANE_METHOD(ReleaseCue))

@@ -2,10 +2,14 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
+#include "Platform/Corvane/System/GenericDictionary.h"
 
 #include <cstdint>
 
 class Encounter;
+class LocationCache;
+class LocationEntry;
+class LocationView;
 class StagePlay;
 class StageRef;
 namespace KestrumEngine
@@ -25,14 +29,19 @@ class StageCompletedEvent : public System::MulticastDelegate
 
 // The gameplay content on screen: the stage play that runs the stage the player is on, the
 // encounter it serves now and the camera it is seen through. It switches to the play that follows
-// whenever the current one changes its state, and records completed stages.
+// whenever the current one changes its state, records completed stages, and keeps the location
+// scenes the current and the coming plays need (its location cache, on an object kept across loads).
 class ActiveContent : public corvane::Object
 {
     CORVANE_CLASS(ActiveContent, corvane::Object)
 
 public:
+    using CueHolds = System::Collections::Generic::Dictionary<corvane::String*, LocationView*>;
+
     // The one holder, made (and listening) on first use.
     static ActiveContent* get_Instance();
+    // The location cache; a destroyed one is made again.
+    LocationCache* get_Locations();
     // The current encounter, or null.
     Encounter* Query() { return current; }
     void SetCurrent(Encounter* encounter) { current = encounter; }
@@ -51,8 +60,9 @@ public:
     void RestartStage();
     // Releases the current play, which becomes the previous one; no play is current after it.
     corvane::Object* ReleaseCurrent();
-    // No play, none before it.
+    // No play, none before it, no location kept.
     void Clear();
+    // Cleared, with a fresh location cache and no cue holds: a new game.
     void Reset();
     // Takes the gameplay lock the content holds while it changes.
     static void AcquireLock();
@@ -73,11 +83,26 @@ public:
     KestrumEngine::Behaviour* get_Companion() { return companion; }
     void set_Companion(KestrumEngine::Behaviour* value) { companion = value; }
 
+    // The location forwards.
+    KestrumEngine::Camera* CurrentCamera();
+    void TriggerCurrent(corvane::String* triggerName);
+    void SetCameraVisible(bool visible);
+    void PauseCurrent();
+    void ResumeCurrent();
+    // A location that reaches the cue is paused there until the cue is released.
+    void HoldAtCue(corvane::String* cue);
+    // Resumes the location held at the cue, and forgets the cue.
+    void ReleaseCue(corvane::String* cue);
+
     // The listeners.
     void OnPlayStateChanged(StagePlay* changed, int32_t state);
     void OnLoadingSecond();
     void OnTicked(float seconds);
-    // Stops listening (the holder's end).
+    // The location shown for the current play: the stage begins, the locations of this zone and the
+    // coming ones are kept, the next play's location starts loading, and the content lock goes.
+    void OnLocationShown(LocationEntry* entry);
+    void OnAnimationCue(LocationView* view, corvane::String* cue);
+    // Stops listening and lets the location cache's object go (the holder's end).
     void Unsubscribe();
 
     Encounter* current = nullptr;
@@ -85,14 +110,21 @@ public:
     KestrumEngine::Transform* anchor = nullptr;
     StagePlay* play = nullptr;
     StagePlay* previousPlay = nullptr;
+    LocationCache* locations = nullptr;
+    CueHolds* cueHolds = nullptr;
     bool subscribed = false;
     KestrumEngine::Behaviour* companion = nullptr;
     System::MulticastDelegate* stateHandler = nullptr;
     System::MulticastDelegate* loadingHandler = nullptr;
     System::MulticastDelegate* tickHandler = nullptr;
+    System::MulticastDelegate* shownHandler = nullptr;
+    System::MulticastDelegate* cueHandler = nullptr;
 
     // The gameplay lock held while content waits for its result.
     static constexpr char kLockKey[] = "activeContent";
+    static constexpr char kLocationsObjectName[] = "ActiveContent";
+    // How many plays ahead the locations of a coming zone are kept.
+    static constexpr int32_t kZoneLookAhead = 5;
     // The mode without a play.
     static constexpr int32_t kDefaultMode = 1;
     static constexpr int32_t kBossMode = 3;

@@ -2,6 +2,8 @@
 
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/Locations/LocationEntry.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -69,6 +71,41 @@ void StagePlay::Tick(float) {}
 
 void StagePlay::RunAction() {}
 
+ZoneDefinition* StagePlay::GetZone()
+{
+    return nullptr;
+}
+
+bool StagePlay::AcceptLocation(LocationEntry*, StagePlay*)
+{
+    return false;
+}
+
+bool StagePlay::SetLocation(LocationEntry* entry, StagePlay* previous)
+{
+    if (!AcceptLocation(entry, previous))
+        return false;
+    Location = entry;
+    RaiseLocationAttached();
+    return true;
+}
+
+ZoneDefinition* StagePlay::FindZoneAhead(StagePlay* play, int32_t steps)
+{
+    ZoneDefinition* own = corvane::Required(play).GetZone();
+    StagePlay* ahead = play;
+    for (int32_t step = 0; step < steps; ++step)
+    {
+        ahead = ahead->PeekNext();
+        if (ahead == nullptr)
+            return nullptr;
+        ZoneDefinition* zone = ahead->GetZone();
+        if (zone != nullptr && zone != own)
+            return zone;
+    }
+    return nullptr;
+}
+
 void StagePlay::RaiseStateChanged()
 {
     if (StateChanged != nullptr)
@@ -110,18 +147,19 @@ StagePlay* StagePlay::CreateStagePlay(corvane::Object*, StageRef* stage, int32_t
     return StageRun::New(stage, mode);
 }
 
-CORVANE_DEFINE_CLASS(StagePlayEvent, GameAssembly, "", "StagePlayEvent", corvane::kClassPublic | corvane::kClassSealed,
-                     corvane::AbstractMethod<void(StagePlay*)>("Invoke"))
 CORVANE_DEFINE_CLASS(StagePlayStateChanged, GameAssembly, "", "StagePlayStateChanged",
                      corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(StagePlay*, int32_t)>("Invoke"))
+CORVANE_DEFINE_CLASS(StagePlayEvent, GameAssembly, "", "StagePlayEvent", corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(StagePlay*)>("Invoke"))
 CORVANE_DEFINE_CLASS(StagePlay, GameAssembly, "", "StagePlay", corvane::kClassPublic,
                      CORVANE_FIELD(LocationScene, corvane::kFieldPublic), CORVANE_FIELD(Stage, corvane::kFieldPublic),
-                     CORVANE_FIELD(Mode, corvane::kFieldPublic), CORVANE_FIELD(Tag, corvane::kFieldPublic),
-                     CORVANE_FIELD(Result, corvane::kFieldPublic), CORVANE_FIELD(State, corvane::kFieldPublic),
-                     CORVANE_FIELD(Extra, corvane::kFieldPublic),
+                     CORVANE_FIELD(Mode, corvane::kFieldPublic), CORVANE_FIELD(Location, corvane::kFieldPublic),
+                     CORVANE_FIELD(Tag, corvane::kFieldPublic), CORVANE_FIELD(Result, corvane::kFieldPublic),
+                     CORVANE_FIELD(State, corvane::kFieldPublic), CORVANE_FIELD(Extra, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(StateChanged, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(LocationAttached, corvane::kFieldPublic),
                      CORVANE_METHOD(RaiseLocationAttached),
                      CORVANE_STATIC_FIELD(unknownGroupsLogged, corvane::kFieldPrivate), CORVANE_METHOD(TryAdvance),
-                     CORVANE_METHOD(CreateForStage), CORVANE_METHOD(CreateStagePlay))
+                     CORVANE_METHOD(CreateForStage), CORVANE_METHOD(CreateStagePlay), CORVANE_METHOD(SetLocation),
+                     CORVANE_METHOD(FindZoneAhead))

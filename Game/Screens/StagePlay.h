@@ -7,25 +7,27 @@
 #include <cstdint>
 
 class Encounter;
+class LocationEntry;
 class StagePlay;
 class StageRef;
+class ZoneDefinition;
 namespace KestrumEngine
 {
 class Object;
 }
-
-// Takes (the stage play).
-class StagePlayEvent : public System::MulticastDelegate
-{
-    CORVANE_CLASS(StagePlayEvent, System::MulticastDelegate)
-    void Invoke(StagePlay* play);
-};
 
 // Takes (the play, its new state).
 class StagePlayStateChanged : public System::MulticastDelegate
 {
     CORVANE_CLASS(StagePlayStateChanged, System::MulticastDelegate)
     void Invoke(StagePlay* play, int32_t state);
+};
+
+// Takes (the play).
+class StagePlayEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(StagePlayEvent, System::MulticastDelegate)
+    void Invoke(StagePlay* play);
 };
 
 // What runs the stage the player is on: an ordinary stage, a boss stage or a special sequence. The
@@ -58,6 +60,13 @@ public:
     virtual void Tick(float seconds);
     // The play's own action.
     virtual void RunAction();
+    // The zone the play is in (its location scenes); none.
+    virtual ZoneDefinition* GetZone();
+    // Whether the play takes the location shown for it, coming after the previous play; false.
+    virtual bool AcceptLocation(LocationEntry* entry, StagePlay* previous);
+
+    // The play's location, when it takes it; raises LocationAttached then. Whether it took it.
+    bool SetLocation(LocationEntry* entry, StagePlay* previous);
 
     // Raises StateChanged with the play and its state.
     void RaiseStateChanged();
@@ -75,6 +84,9 @@ public:
     // The main sequence's play of the stage.
     static StagePlay* CreateStagePlay(corvane::Object* handover, StageRef* stage, int32_t mode);
     static bool IsMode4(int32_t mode) { return mode == 4; }
+    // The first zone other than the play's own among the next steps plays of its planned sequence;
+    // null when there is none that far.
+    static ZoneDefinition* FindZoneAhead(StagePlay* play, int32_t steps);
 
     static constexpr int32_t kMainGroup = 0;
     static constexpr int32_t kSpecialGroup = 1;
@@ -87,6 +99,7 @@ public:
     corvane::String* LocationScene = nullptr;
     StageRef* Stage = nullptr;
     int32_t Mode = 0;
+    LocationEntry* Location = nullptr;
     corvane::Object* Tag = nullptr;
     int32_t Result = 0;
     int32_t State = 0;

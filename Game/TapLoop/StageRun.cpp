@@ -3,6 +3,8 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTimer.h"
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
@@ -22,6 +24,8 @@ StageRun* StageRun::New(StageRef* stage, int32_t mode)
     auto* run = static_cast<StageRun*>(corvane::NewObject(corvane::ClassOf<StageRun>()));
     run->Stage = stage;
     run->Mode = mode == 0 ? 1 : mode;
+    ZoneDefinition* zone = run->GetZone();
+    run->LocationScene = zone != nullptr ? zone->LocationSceneFor(run->Mode) : nullptr;
     return run;
 }
 
@@ -78,6 +82,16 @@ corvane::Object* StageRun::Release()
 {
     End();
     return nullptr;
+}
+
+ZoneDefinition* StageRun::GetZone()
+{
+    return StageProgressModel::ZoneOf(Stage);
+}
+
+bool StageRun::AcceptLocation(LocationEntry* entry, StagePlay*)
+{
+    return entry != nullptr;
 }
 
 void StageRun::ForwardTapHit(TapHit* hit)

@@ -41,6 +41,10 @@ public:
     Encounter* GetEncounter(corvane::Object* argument) override;
     // Ends the run; nothing is handed over.
     corvane::Object* Release() override;
+    // The zone of the stage.
+    ZoneDefinition* GetZone() override;
+    // Any location shown for the run.
+    bool AcceptLocation(LocationEntry* entry, StagePlay* previous) override;
 
     Encounter* current = nullptr;
     bool started = false;

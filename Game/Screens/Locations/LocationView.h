@@ -1,0 +1,197 @@
+#pragma once
+
+#include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/System/Delegate.h"
+#include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Math/Color.h"
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+#include <cstdint>
+
+class ChanceProp;
+class LocationCameraRig;
+class LocationView;
+class LocationWave;
+class RandomOffsetProp;
+class RandomToggleProp;
+class WeightedChoiceProp;
+namespace KestrumEngine
+{
+class Animator;
+class Camera;
+class GameObject;
+class Transform;
+}
+namespace System
+{
+class Action;
+}
+
+// Takes (the view).
+class LocationViewEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(LocationViewEvent, System::MulticastDelegate)
+    void Invoke(LocationView* view);
+};
+
+// Takes (the view, the cue's argument).
+class LocationCueEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(LocationCueEvent, System::MulticastDelegate)
+    void Invoke(LocationView* view, corvane::String* cue);
+};
+
+// Takes (the view, whether it is visible now).
+class LocationVisibilityEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(LocationVisibilityEvent, System::MulticastDelegate)
+    void Invoke(LocationView* view, bool visible);
+};
+
+// The root of a location scene, the backdrop enemies are fought in. It turns the markers a designer
+// placed into anchors (enemy spawn points, a boss point, two kinds of marked objects), rolls the
+// location's decorations again each time it is reset, keeps one wave, and plays the location's
+// animator states for a number of loops, counting the loop-end cues of the clips.
+class LocationView : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(LocationView, KestrumEngine::CorvaneBehaviour)
+
+public:
+    using TransformList = System::Collections::Generic::List<KestrumEngine::Transform*>;
+
+    // The anchor and prop lists start empty; the opening state has its default name.
+    LocationView();
+    void Awake();
+    // The cache adopts the view: its markers become anchors, its wave is checked and its props found.
+    void Initialize();
+    // Fresh for a new stage: props rolled again, anchors emptied, playback cleared.
+    void ResetLocation();
+    // Emptied for the next use, props hidden.
+    void ClearForReuse();
+    void ShowSpawnAnchors(int32_t count);
+    // Activates the first count live elements of the list and deactivates the others.
+    static void ShowFirst(TransformList* list, int32_t count);
+    // Adds the configured tap hint under the parent; it goes with the next reset.
+    void AddTapHint(KestrumEngine::Transform* parent);
+    // Turns the location's camera on or off.
+    void SetVisible(bool visible);
+    // Where the encounters' holder stands: the boss point, else the last spawn point; null without one.
+    KestrumEngine::Transform* GetHolderAnchor();
+
+    TransformList* get_SpawnAnchors() { return spawnAnchors; }
+    TransformList* get_BossAnchors() { return bossAnchors; }
+    TransformList* get_MarkedA() { return markedA; }
+    TransformList* get_MarkedB() { return markedB; }
+    System::Collections::Generic::List<RandomOffsetProp*>* get_OtherProps() { return otherProps; }
+    corvane::String* get_SceneName() { return sceneName; }
+    System::Collections::Generic::List<LocationWave*>* get_ActiveWaves() { return activeWaves; }
+    int32_t get_WaveIndex() { return waveIndex; }
+    bool get_HasWave() { return waveIndex != -1; }
+    KestrumEngine::Camera* get_Camera();
+
+    // Playback (see LocationViewPlayback.cpp).
+    void PlayState(corvane::String* stateName, int32_t loops, float speed);
+    void PlayLooped(corvane::String* stateName);
+    void PlayEnter(bool sameLocation);
+    void PlayEnterFast(bool sameLocation);
+    void PlayOpening(bool sameLocation);
+    void PlayBossStage();
+    void PlayEndlessA();
+    void PlayEndlessB();
+    bool HasEnterState();
+    void SetSpeedFactor(float factor);
+    void SetRequestedSpeed(float speed);
+    void Pause();
+    void Resume();
+    // Plays on without end, unless stopped.
+    void Hold();
+    // One more loop now when the loops are done, else as soon as they are.
+    void Advance();
+    bool IsFinished() { return loopCount >= loopTarget || stopped; }
+    // The cues of the location's clips.
+    void OnCue();
+    void OnLoopEnd();
+    void OnStopCue();
+    void OnCueArgument(corvane::String* argument);
+
+    System::Action* cueCallback = nullptr;
+    System::Action* loopsDoneCallback = nullptr;
+    System::Action* stoppedCallback = nullptr;
+    KestrumEngine::Animator* animator = nullptr;
+    LocationCameraRig* cameraRig = nullptr;
+    KestrumEngine::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    corvane::Array<LocationWave*>* waves = nullptr;
+    bool entranceConfigured = false;
+    corvane::String* openingState = nullptr;
+    corvane::String* openingCue = nullptr;
+    corvane::String* sceneName = nullptr;
+    TransformList* spawnAnchors = nullptr;
+    TransformList* bossAnchors = nullptr;
+    TransformList* markedA = nullptr;
+    TransformList* markedB = nullptr;
+    System::Collections::Generic::List<ChanceProp*>* chanceProps = nullptr;
+    System::Collections::Generic::List<RandomToggleProp*>* toggleProps = nullptr;
+    System::Collections::Generic::List<RandomOffsetProp*>* otherProps = nullptr;
+    System::Collections::Generic::List<WeightedChoiceProp*>* choiceProps = nullptr;
+    System::Collections::Generic::List<LocationWave*>* activeWaves = nullptr;
+    System::Collections::Generic::List<KestrumEngine::GameObject*>* extras = nullptr;
+    bool stopped = false;
+    int32_t loopCount = -1;
+    int32_t loopTarget = 0;
+    bool starting = false;
+    int32_t waveIndex = -1;
+    bool paused = false;
+    bool advancePending = false;
+    float requestedSpeed = 1.0f;
+    float speedFactor = 1.0f;
+
+    // Markers are named by these prefixes: spawn points, the two plain kinds, the boss point.
+    static constexpr char kSpawnPrefix[] = "spawn_";
+    static constexpr char kMarkedAPrefix[] = "markA_";
+    static constexpr char kMarkedBPrefix[] = "markB_";
+    static constexpr char kBossPrefix[] = "boss_";
+    static constexpr char kAnchorName[] = "anchor";
+    static constexpr char kDefaultOpeningState[] = "Opening";
+    static constexpr char kEnterState[] = "Enter";
+    static constexpr char kResumeState[] = "Resume";
+    static constexpr char kAltOpeningState[] = "OpeningAlt";
+    static constexpr char kBossStageState[] = "BossStage";
+    static constexpr char kEndlessStateA[] = "EndlessA";
+    static constexpr char kEndlessStateB[] = "EndlessB";
+    static constexpr int32_t kEndless = 2147483647;
+    static constexpr float kLowestSpeedFactor = 0.9f;
+    static constexpr float kFastEnterSpeed = 1.5f;
+    static constexpr char kDisabledAnimatorWarning[] = "The animator of the location '";
+    static constexpr char kDisabledAnimatorEnd[] = "' is disabled";
+    static constexpr char kManyWavesWarning[] = "The location '";
+    static constexpr char kManyWavesEnd[] = "' has more than one wave; only the first is used";
+    static constexpr char kNoWaveError[] = "The location '";
+    static constexpr char kNullWaveEnd[] = "' has an empty wave";
+    static constexpr char kInvalidWaveEnd[] = "' has a wave without its state, anchors or condition";
+    static constexpr char kNoEntranceError[] = "The location '";
+    static constexpr char kNoEntranceEnd[] = "' plays its opening without an entrance set up";
+
+    static inline LocationViewEvent* Awakened = nullptr;
+    static inline LocationViewEvent* WaveStarted = nullptr;
+    static inline LocationCueEvent* AnimationCue = nullptr;
+    static inline LocationVisibilityEvent* VisibilityChanged = nullptr;
+
+private:
+    void ScanMarkers(KestrumEngine::Transform* node);
+    static void StripMarker(KestrumEngine::Transform* marker);
+    static void CreateAnchor(KestrumEngine::Transform* marker, TransformList* anchors);
+    void BuildWaves();
+    bool AcceptWave(LocationWave* wave);
+    void RollChanceProps();
+    void HideChanceProps();
+    void RollProps();
+    void RebuildAnchors();
+    static void ClearChildren(TransformList* list);
+    void DestroyExtras();
+    void ResetPlaybackFlags();
+    void ClearPlayFlags();
+    void EnterAt(bool sameLocation, float speed);
+    void NextLoop();
+    void TryStartWave();
+    void LogAbout(const char* before, const char* after, bool error);
+};

@@ -1,0 +1,114 @@
+// The sample game's meadow location in the headless player: its scene from Samples/Game, its art
+// and the game configuration, laid out by the data builder. The location's camera rig gives its
+// camera the configured viewport (rectangle A, the upper part of the screen); a screen camera
+// behind it stands for the interface that covers the rest.
+
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/ProgramRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace location_scene_tests
+{
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+
+// The builder reads the files a description names from the description's own folder: the samples
+// are reached from there by climbing to the root.
+std::string SamplesSeenFrom(const std::string& folder)
+{
+    std::string climb;
+    for (char c : folder)
+        climb += c == '/' ? "../" : "";
+    return climb.substr(0, climb.size() - 1) + KESTRUM_SAMPLES_DIR;
+}
+
+std::string Description(const std::string& samples)
+{
+    return R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],
+  "scenes": ["Assets/Scenes/Screen.scene", {"name": "MeadowLocation", "file": ")" +
+           samples + R"(/Game/Locations/MeadowLocation.json"}],
+  "objects": [],
+  "assets": {
+    "Textures/MeadowLocation": {"class": "Texture2D", "image": ")" +
+           samples + R"(/Art/MeadowLocation.svg",
+                                "m_TextureSettings": {"m_FilterMode": 1}},
+    "Sprites/MeadowLocation": {"class": "Sprite", "texture": {"asset": "Textures/MeadowLocation"},
+                               "rect": [0, 0, 1024, 768], "pivot": [0.5, 0.5], "pixelsPerUnit": 100,
+                               "border": [0, 0, 0, 0]}},
+  "gameConfig": ")" +
+           samples + R"(/GameConfig/GameConfig.json"})";
+}
+
+// A first scene with a dark screen camera of depth -1 that opens the location scene beside it, as
+// the stage flow does.
+std::string WithScreenCamera(std::string description)
+{
+    const std::string objects = R"("objects": [])";
+    description.replace(description.find(objects), objects.size(),
+                        R"("objects": [{"name": "Screen Camera", "camera": {"depth": -1, "clearFlags": 2,
+                                        "background": [0.1, 0.1, 0.12, 1], "cullingMask": 0}},
+                                       {"name": "Location Opener", "components": [{"script": "Showcase.SceneOpener",
+                                        "sceneName": "MeadowLocation", "additive": true}]}])");
+    return description;
+}
+
+std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
+{
+    const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+TEST(LocationSceneTest, TheMeadowLocationFillsTheConfiguredViewportOnBothDeviceLevels)
+{
+    struct Case
+    {
+        const char* environment;
+        const char* deviceLine;
+        const char* golden;
+    };
+    TemporaryFolder folder;
+    kestrum::test::WriteWholeFile(folder.Path() + "/location.json",
+                                  WithScreenCamera(Description(SamplesSeenFrom(folder.Path()))));
+    const std::string data = kestrum::test::DataFolderOf(folder);
+    const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() +
+                                                       "/location.json' '" + data + "'");
+    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    kestrum::test::WriteWholeFile(folder.Path() + "/events.txt", "refresh 12\nterminate\n");
+    for (const Case& c : {Case{"", "Creating OpenGL ES 3", "meadow-location-es3"},
+                          Case{"MESA_GLES_VERSION_OVERRIDE=2.0", "Creating OpenGL ES 2", "meadow-location-es2"}})
+    {
+        SCOPED_TRACE(c.golden);
+        const std::string shot = folder.Path() + "/" + c.golden + ".png";
+        const ProgramRun run = kestrum::test::RunPlayer(
+            data, "-headless -events '" + folder.Path() + "/events.txt' -frames 8 -screenshot '" + shot + "'",
+            std::string(c.environment) + (c.environment[0] != '\0' ? " " : "") + "XDG_CONFIG_HOME='" + folder.Path() +
+                "/config'");
+        if (run.output.find("No graphics device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        if (std::string(c.environment).empty() && run.output.find("GLES:     3") == std::string::npos)
+            GTEST_SKIP() << "the context offers no OpenGL ES 3";
+        EXPECT_NE(run.output.find(c.deviceLine), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("could not be loaded"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+        ASSERT_EQ(frame.width, 1024);
+        ASSERT_EQ(frame.height, 768);
+        // Probes (rows top-down): the screen camera's clear below the location's viewport, the dark
+        // soil at the viewport's foot.
+        EXPECT_EQ(PixelOf(frame, 512, 700), (std::vector<int>{26, 26, 31}));
+        EXPECT_EQ(PixelOf(frame, 512, 476), (std::vector<int>{90, 61, 38}));
+        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + c.golden + ".png", c.golden,
+                                  GoldenRule::kFiltered));
+    }
+}
+}
