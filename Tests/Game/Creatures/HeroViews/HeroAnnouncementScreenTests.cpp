@@ -81,6 +81,9 @@ protected:
         ScreenRegistry::ResetRegistry();
         HeroViewFixture::TearDown();
     }
+
+    // The screens' scenes count as built, so opening one starts a load.
+    kestrum::test::NotedSceneLoads m_SceneLoads;
     void Frame()
     {
         m_Loop->RunFrame();

@@ -183,6 +183,8 @@ protected:
     {
         GameFixture::SetUp();
         SceneSwitcher::s_Instance = nullptr;
+        // A cache another test left (such as the active content's) must not adopt this test's views.
+        LocationView::Awakened = nullptr;
         LocationListener::s_Notes.clear();
         LocationCache::CurrentChanged = ListenerCall<LocationEntryEvent>("OnShown", 1);
         LocationView::VisibilityChanged = ListenerCall<LocationVisibilityEvent>("OnVisibility", 2);
