@@ -2,6 +2,7 @@
 
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -105,7 +106,7 @@ CORVANE_DEFINE_CLASS(StagePlay, GameAssembly, "", "StagePlay", corvane::kClassPu
                      CORVANE_FIELD(LocationScene, corvane::kFieldPublic), CORVANE_FIELD(Stage, corvane::kFieldPublic),
                      CORVANE_FIELD(Mode, corvane::kFieldPublic), CORVANE_FIELD(Tag, corvane::kFieldPublic),
                      CORVANE_FIELD(Result, corvane::kFieldPublic), CORVANE_FIELD(State, corvane::kFieldPublic),
-                     CORVANE_FIELD(Extra, corvane::kFieldPublic),
+                     CORVANE_FIELD(Extra, corvane::kFieldPublic), CORVANE_FIELD(Encounters, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(StateChanged, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(unknownGroupsLogged, corvane::kFieldPrivate), CORVANE_METHOD(TryAdvance),
                      CORVANE_METHOD(CreateForStage), CORVANE_METHOD(CreateStagePlay))

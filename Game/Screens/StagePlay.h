@@ -8,6 +8,7 @@
 
 class Encounter;
 class StagePlay;
+class StageEncounters;
 class StageRef;
 namespace KestrumEngine
 {
@@ -81,4 +82,6 @@ public:
     int32_t Result = 0;
     int32_t State = 0;
     int32_t Extra = 0;
+    // The enemies of the stage.
+    StageEncounters* Encounters = nullptr;
 };

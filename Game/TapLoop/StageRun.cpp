@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTimer.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
@@ -22,6 +23,7 @@ StageRun* StageRun::New(StageRef* stage, int32_t mode)
     auto* run = static_cast<StageRun*>(corvane::NewObject(corvane::ClassOf<StageRun>()));
     run->Stage = stage;
     run->Mode = mode == 0 ? 1 : mode;
+    run->Encounters = StageTable::GetEncounters(stage);
     return run;
 }
 

@@ -66,6 +66,8 @@ public:
     virtual void DamageFraction(float fraction);
     virtual double get_RemainingHealth();
     virtual void Tick(float seconds);
+    // The encounter stands under the transform (a spawn anchor or a boss holder) from now on.
+    virtual void Attach(KestrumEngine::Transform* parent) { anchor = parent; }
 
     void KillNow();
     void KillAllParts();
@@ -118,6 +120,7 @@ public:
     int32_t indexInStage = 0;
     EncounterTimer* timer = nullptr;
     bool killedInstantly = false;
+    KestrumEngine::Transform* anchor = nullptr;
 
     static inline EncounterEvent* Started = nullptr;
     static inline EncounterEvent* Defeated = nullptr;
