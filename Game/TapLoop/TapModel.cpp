@@ -12,7 +12,7 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/TapUpgrade.h"
-#include "Game/Screens/TimedStateModel.h"
+#include "Game/Screens/PlayerStatistics.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"

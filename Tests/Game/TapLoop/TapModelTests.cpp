@@ -8,7 +8,7 @@
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/TapUpgrade.h"
-#include "Game/Screens/TimedStateModel.h"
+#include "Game/Screens/PlayerStatistics.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
 #include "Game/Stats/StatModifier.h"
