@@ -4,6 +4,8 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/SlotPrize.h"
+#include "Game/Stats/GameTime.h"
+#include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/Exceptions.h"
 
@@ -24,6 +26,29 @@ double PortalEncounter::ComputeHealth(SlotPrize* prizeValue)
 {
     const double taps = corvane::Required(prizeValue).get_TapCount();
     return std::ceil(taps * std::max(Game::get_Progress()->get_TapModel()->get_Damage(), 1.0));
+}
+
+void PortalEncounter::Defeat()
+{
+    if (!defeated && active && started)
+    {
+        // The portal stands full again while its prize is shown.
+        SetPartHealth(ComputeHealth(prize));
+        prize->Claim();
+        Game::get_Progress()->get_GameplayLocks()->locked = true;
+        GameTime::SetPaused(true);
+    }
+    Encounter::Defeat();
+}
+
+void PortalEncounter::End()
+{
+    if (defeated)
+    {
+        Game::get_Progress()->get_GameplayLocks()->locked = false;
+        GameTime::SetPaused(false);
+    }
+    Encounter::End();
 }
 
 CORVANE_DEFINE_CLASS(PortalEncounter, GameAssembly, "", "PortalEncounter", corvane::kClassPublic,

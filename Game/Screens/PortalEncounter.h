@@ -5,6 +5,8 @@
 class SlotPrize;
 
 // A stage slot that carries a prize: it looks like the prize's portal and takes the prize's taps.
+// Beating it claims the prize and holds the game (gameplay locked, the game clock paused) until the
+// encounter ends.
 class PortalEncounter : public Encounter
 {
     CORVANE_CLASS(PortalEncounter, Encounter)
@@ -15,6 +17,8 @@ public:
     // The prize's taps at the running game's tap damage, never below one point a tap.
     static double ComputeHealth(SlotPrize* prize);
 
+    void End() override;
+
     SlotPrize* get_Prize() { return prize; }
     int32_t get_Kind() { return kind; }
 
@@ -22,4 +26,7 @@ public:
 
     SlotPrize* prize = nullptr;
     int32_t kind = kInitialKind;
+
+protected:
+    void Defeat() override;
 };

@@ -143,7 +143,7 @@ public:
 protected:
     double DistributeDamage(bool quiet, double amount);
     void CheckDefeated();
-    void Defeat();
+    virtual void Defeat();
     void TimeOut();
     // A boss takes its damage scaled by stat 6, unless it keeps its dead parts.
     double ScaledForBoss(double damage);

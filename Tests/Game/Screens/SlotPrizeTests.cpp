@@ -1,12 +1,16 @@
 #include "Game/Creatures/Common/DropEntryTable.h"
 #include "Game/Creatures/Common/DropTable.h"
+#include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Screens/AmountPrize.h"
 #include "Game/Screens/ItemPrize.h"
+#include "Game/Screens/PortalEncounter.h"
+#include "Game/Stats/GameTime.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/UpgradeItem.h"
+#include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/ItemDefinition.h"
 #include "Game/TapLoop/TapModel.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
@@ -31,10 +35,21 @@ class PrizeListener : public corvane::Object
     static inline std::vector<int32_t> s_AmountGrants;
     static inline std::vector<int32_t> s_ItemGrants;
 };
+
+// A game clock that notes every pause change.
+class PortalTestClock : public corvane::Object
+{
+    CORVANE_CLASS(PortalTestClock, corvane::Object)
+    System::DateTime Now() { return System::DateTime::get_UtcNow(); }
+    void SetPaused(bool paused) { s_Pauses.push_back(paused); }
+    static inline std::vector<bool> s_Pauses;
+};
 }
 
 CORVANE_DEFINE_CLASS(slot_prize_tests::PrizeListener, GameAssembly, "Tests", "PrizeListener", corvane::kClassPublic,
                      CORVANE_METHOD(OnFired), CORVANE_METHOD(OnAmountGranted), CORVANE_METHOD(OnItemGranted))
+CORVANE_DEFINE_CLASS(slot_prize_tests::PortalTestClock, GameAssembly, "Tests", "PortalTestClock", corvane::kClassPublic,
+                     corvane::Implements<BoostClock>(), CORVANE_METHOD(Now), CORVANE_METHOD(SetPaused))
 
 namespace slot_prize_tests
 {
@@ -116,5 +131,40 @@ TEST_F(SlotPrizeTest, AnItemPrizeGivesAnItemNotOwnedAndStillReportsAnOwnedOne)
     EXPECT_EQ(m_Items->GetItem(2)->get_Level(), 4) << "an owned item is not changed";
     ItemPrize::New(nullptr)->Grant(false, 1);
     EXPECT_EQ(PrizeListener::s_ItemGrants, (std::vector<int32_t>{1, 4}));
+}
+
+TEST_F(SlotPrizeTest, BeatingAPortalClaimsItsPrizeAndHoldsTheGameUntilItEnds)
+{
+    auto* table = KestrumEngine::ScriptableObject::CreateInstance<EncounterTable>();
+    table->rows = corvane::Array<EncounterDefinition*>::New(SlotPrize::kPortalDefinitionIndex + 1);
+    for (int32_t i = 0; i <= SlotPrize::kPortalDefinitionIndex; ++i)
+    {
+        (*table->rows)[i] =
+            static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+        (*table->rows)[i]->partCount = 1;
+    }
+    m_Installed->data->encounterTable = table;
+    GameTime::SetClock(corvane::NewObject(corvane::ClassOf<PortalTestClock>()));
+    PortalTestClock::s_Pauses.clear();
+    GameplayLocks* locks = m_Progress->get_GameplayLocks();
+
+    ItemPrize* idle = ItemPrize::New(m_Items->GetItem(1));
+    PortalEncounter* notStarted = PortalEncounter::New(idle, nullptr, 1, 0);
+    notStarted->KillNow();
+    notStarted->End();
+    EXPECT_FALSE(idle->claimed) << "a portal never started is never beaten";
+
+    ItemPrize* prize = ItemPrize::New(m_Items->GetItem(1));
+    PortalEncounter* portal = PortalEncounter::New(prize, nullptr, 1, 0);
+    portal->Reset(nullptr);
+    portal->Start();
+    portal->KillNow();
+    EXPECT_TRUE(prize->claimed);
+    EXPECT_TRUE(locks->get_IsLocked());
+    EXPECT_DOUBLE_EQ(portal->totalHealth, PortalEncounter::ComputeHealth(prize)) << "the portal stands full again";
+    portal->End();
+    EXPECT_FALSE(locks->get_IsLocked());
+    EXPECT_EQ(PortalTestClock::s_Pauses, (std::vector<bool>{true, false}));
+    GameTime::SetClock(nullptr);
 }
 }
