@@ -21,11 +21,8 @@ void PlayerStatistics::Clear()
 
 System::DateTime PlayerStatistics::NowForStart()
 {
-    const System::DateTime spanStart = GameClock::sessionStart;
-    const System::DateTime now = System::DateTime::get_UtcNow();
-    if (spanStart > System::DateTime::get_MinValue())
-        return spanStart < now ? spanStart : now;
-    return now;
+    const System::DateTime spanStart = GameClock::GetSpanStart();
+    return spanStart > System::DateTime::get_MinValue() ? spanStart : System::DateTime::get_UtcNow();
 }
 
 void PlayerStatistics::CopyFrom(PlayerStatistics* stored)
@@ -69,11 +66,7 @@ void PlayerStatistics::AddPlaySeconds(double seconds)
 
 System::TimeSpan PlayerStatistics::GetTotalPlayTime()
 {
-    const System::DateTime now = System::DateTime::get_UtcNow();
-    const System::DateTime spanStart = GameClock::sessionStart;
-    const int64_t current =
-        spanStart > System::DateTime::get_MinValue() && spanStart < now ? (now - spanStart).get_Ticks() : 0;
-    return System::TimeSpan::FromSeconds(PlaySeconds) + System::TimeSpan::FromTicks(current);
+    return System::TimeSpan::FromSeconds(PlaySeconds) + GameClock::GetCurrentSpan();
 }
 
 System::TimeSpan PlayerStatistics::GetTimeSinceFirstStart()

@@ -122,6 +122,7 @@ TEST_F(PlayerStatisticsTest, StoredCopiesWithoutTheirStampsTakeTheDefaults)
 TEST_F(PlayerStatisticsTest, TimeSinceTheFirstStartAndPlayTimeNeverRunBackwards)
 {
     PlayerStatistics* stats = NewModel();
+    EXPECT_DOUBLE_EQ(stats->GetTotalPlayTime().get_TotalSeconds(), 0.0) << "no session has started";
     SetNow(90.0);
     EXPECT_DOUBLE_EQ(stats->GetTimeSinceFirstStart().get_TotalSeconds(), 90.0);
     SetNow(-3600.0);
