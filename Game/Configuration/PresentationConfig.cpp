@@ -4,6 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/GameObject.h"
 
 namespace
 {
@@ -71,14 +72,13 @@ CORVANE_DEFINE_CLASS(ZoneTheme, GameAssembly, "", "ZoneTheme", corvane::kClassPu
 CORVANE_DEFINE_CLASS(StagePreset, GameAssembly, "", "StagePreset", corvane::kClassPublic | corvane::kClassSerializable)
 CORVANE_DEFINE_CLASS(SecondaryPreset, GameAssembly, "", "SecondaryPreset",
                      corvane::kClassPublic | corvane::kClassSerializable)
-CORVANE_DEFINE_CLASS(PresentationConfig, GameAssembly, "", "PresentationConfig", corvane::kClassPublic,
-                     CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_FIELD(spacing, corvane::kFieldPublic),
-                     CORVANE_FIELD(themes, corvane::kFieldPublic), CORVANE_FIELD(stagePresets, corvane::kFieldPublic),
-                     CORVANE_FIELD(secondaryPresets, corvane::kFieldPublic),
-                     CORVANE_FIELD(cameraRectA, corvane::kFieldPublic),
-                     CORVANE_FIELD(cameraRectB, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(themesByKey, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(stagePresetsByKey, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(secondaryPresetsByKey, corvane::kFieldPrivate),
-                     CORVANE_METHOD(FindStagePreset), CORVANE_METHOD(FindSecondary), CORVANE_METHOD(FindTheme),
-                     CORVANE_METHOD(get_Current))
+CORVANE_DEFINE_CLASS(
+    PresentationConfig, GameAssembly, "", "PresentationConfig", corvane::kClassPublic,
+    CORVANE_FIELD(count, corvane::kFieldPublic), CORVANE_FIELD(spacing, corvane::kFieldPublic),
+    CORVANE_FIELD(themes, corvane::kFieldPublic), CORVANE_FIELD(stagePresets, corvane::kFieldPublic),
+    CORVANE_FIELD(secondaryPresets, corvane::kFieldPublic), CORVANE_FIELD(cameraRectA, corvane::kFieldPublic),
+    CORVANE_FIELD(cameraRectB, corvane::kFieldPublic), CORVANE_FIELD(encounterHolderPrefab, corvane::kFieldPublic),
+    CORVANE_FIELD(preferredEnemyIds, corvane::kFieldPublic), CORVANE_STATIC_FIELD(themesByKey, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(stagePresetsByKey, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(secondaryPresetsByKey, corvane::kFieldPrivate), CORVANE_METHOD(FindStagePreset),
+    CORVANE_METHOD(FindSecondary), CORVANE_METHOD(FindTheme), CORVANE_METHOD(get_Current))

@@ -5,6 +5,11 @@
 #include "ScriptAPI/Math/Rect.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+namespace KestrumEngine
+{
+class GameObject;
+}
+
 // An entry of one of the presentation lists: its key comes first; the rest belongs to the code that
 // reads the entry.
 class PresentationEntry : public corvane::Object
@@ -56,6 +61,10 @@ class PresentationConfig : public KestrumEngine::ScriptableObject
     // Read by the camera viewport fitter.
     KestrumEngine::Rect cameraRectA{0.0f, 0.375f, 1.0f, 1.0f};
     KestrumEngine::Rect cameraRectB{0.0f, 0.375f, 1.0f, 1.0f};
+    // Placed at a location's boss point to hold the boss.
+    KestrumEngine::GameObject* encounterHolderPrefab = nullptr;
+    // The enemies of the very first stage, slot by slot, instead of random ones.
+    corvane::Array<int32_t>* preferredEnemyIds = nullptr;
 
     static inline EntryMap* themesByKey = nullptr;
     static inline EntryMap* stagePresetsByKey = nullptr;

@@ -4,6 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/Locations/LocationEntry.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -157,6 +158,7 @@ CORVANE_DEFINE_CLASS(StagePlay, GameAssembly, "", "StagePlay", corvane::kClassPu
                      CORVANE_FIELD(Mode, corvane::kFieldPublic), CORVANE_FIELD(Location, corvane::kFieldPublic),
                      CORVANE_FIELD(Tag, corvane::kFieldPublic), CORVANE_FIELD(Result, corvane::kFieldPublic),
                      CORVANE_FIELD(State, corvane::kFieldPublic), CORVANE_FIELD(Extra, corvane::kFieldPublic),
+                     CORVANE_FIELD(Encounters, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(StateChanged, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(LocationAttached, corvane::kFieldPublic),
                      CORVANE_METHOD(RaiseLocationAttached),

@@ -9,6 +9,7 @@
 class Encounter;
 class LocationEntry;
 class StagePlay;
+class StageEncounters;
 class StageRef;
 class ZoneDefinition;
 namespace KestrumEngine
@@ -104,4 +105,6 @@ public:
     int32_t Result = 0;
     int32_t State = 0;
     int32_t Extra = 0;
+    // The enemies of the stage.
+    StageEncounters* Encounters = nullptr;
 };

@@ -1,14 +1,18 @@
 #include "Game/Screens/StageTable.h"
 
+#include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 
 #include <algorithm>
+#include <string>
 
 StageTable::RowList* StageTable::Group(int32_t group)
 {
@@ -128,6 +132,36 @@ StageTable::PrizeList* StageTable::GetHeroPrizes(int32_t from, int32_t to)
     return prizes;
 }
 
+StageEncounters* StageTable::GetEncounters(StageRef* stage)
+{
+    auto* encounters = static_cast<StageEncounters*>(corvane::NewObject(corvane::ClassOf<StageEncounters>()));
+    GameData* data = GameData::get_Instance();
+    StageRow* row = data != nullptr && data->stageTable != nullptr ? data->stageTable->GetEntry(stage) : nullptr;
+    encounters->Entry = row;
+    System::Collections::Generic::List<EncounterDefinition*>* found =
+        System::Collections::Generic::List<EncounterDefinition*>::New();
+    corvane::Array<int32_t>* ids = row != nullptr ? row->encounterIds : nullptr;
+    corvane::Array<EncounterDefinition*>* table =
+        data != nullptr && data->encounterTable != nullptr ? data->encounterTable->rows : nullptr;
+    EncounterDefinition* last = nullptr;
+    for (int32_t i = 0; i < GameDataLookup::RowCount(ids); ++i)
+    {
+        const int32_t id = ids->UncheckedAt(static_cast<size_t>(i));
+        last = id >= 0 && id < GameDataLookup::RowCount(table) ? table->UncheckedAt(static_cast<size_t>(id)) : nullptr;
+        if (last == nullptr)
+        {
+            const std::string text = kUnknownEncounterMessage + corvane::Required(stage).ToString()->ToUtf8() +
+                                     " names " + std::to_string(id);
+            GameLog::Error(corvane::String::New(text.c_str()));
+            continue;
+        }
+        found->Add(last);
+    }
+    encounters->Definitions = found->ToArray();
+    encounters->FinalDefinition = last;
+    return encounters;
+}
+
 corvane::String* StageRow::GetLocalizedName()
 {
     if (nameKey == nullptr || nameKey->get_Length() == 0)
@@ -139,8 +173,13 @@ CORVANE_DEFINE_CLASS(StageRow, GameAssembly, "", "StageRow", corvane::kClassPubl
                      CORVANE_FIELD(group, corvane::kFieldPublic), CORVANE_FIELD(kind, corvane::kFieldPublic),
                      CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(prizeKind, corvane::kFieldPublic),
                      CORVANE_FIELD(unlocksHero, corvane::kFieldPublic), CORVANE_FIELD(flag, corvane::kFieldPublic),
-                     CORVANE_METHOD(IsRegular), CORVANE_METHOD(HasPrize), CORVANE_METHOD(HasActivePrize),
-                     CORVANE_METHOD(GetLocalizedName))
+                     CORVANE_FIELD(prizeSlot, corvane::kFieldPublic), CORVANE_FIELD(prizeItemId, corvane::kFieldPublic),
+                     CORVANE_FIELD(prizeAmount, corvane::kFieldPublic),
+                     CORVANE_FIELD(encounterIds, corvane::kFieldPublic), CORVANE_METHOD(IsRegular),
+                     CORVANE_METHOD(HasPrize), CORVANE_METHOD(HasActivePrize), CORVANE_METHOD(GetLocalizedName))
+CORVANE_DEFINE_CLASS(StageEncounters, GameAssembly, "", "StageEncounters", corvane::kClassPublic,
+                     CORVANE_FIELD(Entry, corvane::kFieldPublic), CORVANE_FIELD(Definitions, corvane::kFieldPublic),
+                     CORVANE_FIELD(FinalDefinition, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(HeroUnlock, GameAssembly, "", "HeroUnlock", corvane::kClassPublic,
                      CORVANE_FIELD(hero, corvane::kFieldPublic), CORVANE_FIELD(stage, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(StageTable, GameAssembly, "", "StageTable", corvane::kClassPublic,

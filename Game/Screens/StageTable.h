@@ -4,11 +4,14 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+class EncounterDefinition;
 class HeroDefinition;
 class StageRef;
 
-// One stage row: its group (0 is the main sequence), its kind, the localization key of its name and
-// its prize (the kind, the hero for a hero prize and whether the prize is active).
+// One stage row: its group (0 is the main sequence), its kind, the localization key of its name, its
+// prize (the kind, the hero for a hero prize, the item for an item prize, the amount for an amount
+// prize, the slot that carries it and whether the prize is active) and the encounter-table rows of
+// its enemies.
 class StageRow : public corvane::Object
 {
     CORVANE_CLASS(StageRow, corvane::Object)
@@ -17,6 +20,8 @@ class StageRow : public corvane::Object
     static constexpr int32_t kIrregularKind = 20;
     static constexpr int32_t kNoPrize = 0;
     static constexpr int32_t kHeroPrize = 1;
+    static constexpr int32_t kItemPrize = 2;
+    static constexpr int32_t kAmountPrize = 3;
 
     bool IsRegular() { return kind != kIrregularKind; }
     bool HasPrize() { return prizeKind != kNoPrize; }
@@ -30,8 +35,25 @@ class StageRow : public corvane::Object
     int32_t prizeKind = kNoPrize;
     HeroDefinition* unlocksHero = nullptr;
     bool flag = false;
+    int32_t prizeSlot = 0;
+    int32_t prizeItemId = 0;
+    int32_t prizeAmount = 0;
+    // Rows of the encounter table; the last one is also the enemy of every slot of a special stage.
+    corvane::Array<int32_t>* encounterIds = nullptr;
 };
 using StageTableEntry = StageRow;
+
+// The enemies of a stage: its row, the definitions of the row's encounter ids in their order and
+// the definition of the last id (null without ids).
+class StageEncounters : public corvane::Object
+{
+    CORVANE_CLASS(StageEncounters, corvane::Object)
+    using DefinitionArray = corvane::Array<EncounterDefinition*>;
+
+    StageRow* Entry = nullptr;
+    DefinitionArray* Definitions = nullptr;
+    EncounterDefinition* FinalDefinition = nullptr;
+};
 
 // A hero prize and the stage number that gives it.
 class HeroUnlock : public corvane::Object
@@ -75,6 +97,11 @@ class StageTable : public KestrumEngine::ScriptableObject
     // The hero prizes of the main-sequence stages from..to, both clamped to the group (to never
     // below from).
     PrizeList* GetHeroPrizes(int32_t from, int32_t to);
+    // The enemies of the stage's row in the running game data. An id outside the encounter table is
+    // logged and left out; a stage without a row has no enemies.
+    static StageEncounters* GetEncounters(StageRef* stage);
+
+    static constexpr char kUnknownEncounterMessage[] = "A stage names an encounter the encounter table does not have: ";
 
     // The same queries under the names the shop and hero code use.
     StageRow* GetStage(StageRef* stage) { return GetEntry(stage); }

@@ -109,6 +109,12 @@ void ItemCollection::SetLevel(UpgradeItem* item, int32_t level)
     Save();
 }
 
+void ItemCollection::GrantFree(UpgradeItem* item)
+{
+    if (corvane::Required(item).get_Level() <= 0)
+        SetLevel(item, 1);
+}
+
 ItemCollection::ItemList* ItemCollection::Items()
 {
     if (items == nullptr)
@@ -120,4 +126,5 @@ CORVANE_DEFINE_CLASS(ItemCollection, GameAssembly, "", "ItemCollection", corvane
                      CORVANE_FIELD(items, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(ItemChanged, corvane::kFieldPublic), CORVANE_METHOD(get_Items),
                      CORVANE_METHOD(GetItem), CORVANE_METHOD(FindByItemId), CORVANE_METHOD(FindByDefinitionId),
-                     CORVANE_METHOD(IsOwned), CORVANE_METHOD(SetLevel), CORVANE_METHOD(SetDefinitions))
+                     CORVANE_METHOD(IsOwned), CORVANE_METHOD(SetLevel), CORVANE_METHOD(GrantFree),
+                     CORVANE_METHOD(SetDefinitions))

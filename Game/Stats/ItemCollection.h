@@ -36,6 +36,9 @@ public:
     bool IsOwned(UpgradeItem* item) { return item != nullptr; }
     // Sets the level, raises ItemChanged and saves the collection.
     void SetLevel(UpgradeItem* item, int32_t level);
+    // An item not owned yet (level 0 or less) is acquired at no cost, at level 1, and saved; an owned
+    // one is left as it is.
+    void GrantFree(UpgradeItem* item);
 
     static inline UpgradeItemEvent* ItemChanged = nullptr;
 

@@ -5,6 +5,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
@@ -26,6 +27,7 @@ StageRun* StageRun::New(StageRef* stage, int32_t mode)
     run->Mode = mode == 0 ? 1 : mode;
     ZoneDefinition* zone = run->GetZone();
     run->LocationScene = zone != nullptr ? zone->LocationSceneFor(run->Mode) : nullptr;
+    run->Encounters = StageTable::GetEncounters(stage);
     return run;
 }
 

@@ -384,9 +384,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(stageKind, corvane::kFieldPrivate), CORVANE_FIELD(extraLoot, corvane::kFieldPrivate),
     CORVANE_FIELD(context, corvane::kFieldPrivate), CORVANE_FIELD(indexInStage, corvane::kFieldPrivate),
     CORVANE_FIELD(timer, corvane::kFieldPrivate), CORVANE_FIELD(killedInstantly, corvane::kFieldPrivate),
-    CORVANE_FIELD(partDiedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(Defeated, corvane::kFieldPublic), CORVANE_STATIC_FIELD(TimedOut, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(Abandoned, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Deactivated, corvane::kFieldPublic),
+    CORVANE_FIELD(anchor, corvane::kFieldPrivate), CORVANE_FIELD(partDiedHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Defeated, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(TimedOut, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Abandoned, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Deactivated, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(FractionDamaged, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(PartPositions, corvane::kFieldPublic), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(TakeHit),
     CORVANE_METHOD(KillNow), CORVANE_METHOD(Start), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate))

@@ -68,6 +68,8 @@ public:
     virtual void DamageFraction(float fraction);
     virtual double get_RemainingHealth();
     virtual void Tick(float seconds);
+    // The encounter stands under the transform (a spawn anchor or a boss holder) from now on.
+    virtual void Attach(KestrumEngine::Transform* parent) { anchor = parent; }
 
     void KillNow();
     void KillAllParts();
@@ -120,6 +122,7 @@ public:
     int32_t indexInStage = 0;
     EncounterTimer* timer = nullptr;
     bool killedInstantly = false;
+    KestrumEngine::Transform* anchor = nullptr;
 
     static inline EncounterEvent* Started = nullptr;
     static inline EncounterEvent* Defeated = nullptr;
@@ -142,7 +145,7 @@ public:
 protected:
     double DistributeDamage(bool quiet, double amount);
     void CheckDefeated();
-    void Defeat();
+    virtual void Defeat();
     void TimeOut();
     // A boss takes its damage scaled by stat 6, unless it keeps its dead parts.
     double ScaledForBoss(double damage);

@@ -80,6 +80,10 @@ class GameClock : public KestrumEngine::CorvaneBehaviour
 
     // The later of UTC now and the session start: a clock turned back never gives a time before it.
     static System::DateTime Now();
+    // The start of the current span (the session) when it lies before now, else now; and now less
+    // that start, zero for a start ahead of now or before the first session.
+    static System::DateTime GetSpanStart();
+    static System::TimeSpan GetCurrentSpan();
     // The previous session's length, the session start and the times loaded, in this order.
     static void RefreshTimes();
     // The previous session ran from the stored session start to the stored background time, when

@@ -104,6 +104,20 @@ System::DateTime GameClock::Now()
     return now < sessionStart ? sessionStart : now;
 }
 
+System::DateTime GameClock::GetSpanStart()
+{
+    const System::DateTime now = System::DateTime::get_UtcNow();
+    return sessionStart < now ? sessionStart : now;
+}
+
+System::TimeSpan GameClock::GetCurrentSpan()
+{
+    // Before the first session starts there is no span, rather than one from the zero date-time.
+    const System::DateTime now = System::DateTime::get_UtcNow();
+    const bool started = sessionStart > System::DateTime::get_MinValue();
+    return started && sessionStart < now ? now - sessionStart : System::TimeSpan::get_Zero();
+}
+
 void GameClock::RefreshTimes()
 {
     ComputePreviousSession();

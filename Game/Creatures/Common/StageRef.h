@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/DeclarationKit.h"
 
 class StageRange;
@@ -90,6 +91,12 @@ class StageRef : public corvane::Object
 
     static constexpr char kTextFormat[] = "{0} {1}";
     static constexpr char kDescribeKey[] = "stage.describe";
+
+    // A stored stage keeps its group and number; its place in the world is worked out again.
+    static auto PersistedFields()
+    {
+        return std::tuple{Persist("group", &StageRef::group), Persist("number", &StageRef::number)};
+    }
 
     int32_t group = 0;
     int32_t number = 1;

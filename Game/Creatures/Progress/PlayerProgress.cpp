@@ -30,10 +30,10 @@
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/PlayerStatistics.h"
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StepCountsModel.h"
-#include "Game/Screens/TimedStateModel.h"
 #include "Game/Stats/EventTallyModel.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/LocalClockModel.h"
@@ -103,7 +103,7 @@ void PlayerProgress::Build()
     idFlags = Add(FeatureModel::Create<IdFlagsModel>(progress, passive));
     levelledEntries = Add(FeatureModel::Create<LevelledEntriesModel>(progress, passive));
     currencyBalances = Add(CurrencyBalances::New(progress, passive));
-    timedState = Add(FeatureModel::Create<TimedStateModel>(progress, passive));
+    timedState = Add(FeatureModel::Create<PlayerStatistics>(progress, passive));
     ownedItems = Add(FeatureModel::Create<ItemCollection>(progress, passive));
     stats = Add(FeatureModel::Create<PlayerStats>(progress, passive));
     recordLookup = Add(FeatureModel::Create<RecordLookupModel>(progress, passive));

@@ -42,7 +42,7 @@ class StageValuesModel;
 class StepCountsModel;
 class TapModel;
 class TaskBoardModel;
-class TimedStateModel;
+class PlayerStatistics;
 class Wallet;
 class ZoneBestTimes;
 namespace System
@@ -76,7 +76,7 @@ class FocusChangedHandler : public System::MulticastDelegate
     X(IdFlags, IdFlagsModel, idFlags)                                                                                  \
     X(LevelledEntries, LevelledEntriesModel, levelledEntries)                                                          \
     X(CurrencyBalances, CurrencyBalances, currencyBalances)                                                            \
-    X(TimedState, TimedStateModel, timedState)                                                                         \
+    X(TimedState, PlayerStatistics, timedState)                                                                        \
     X(OwnedItems, ItemCollection, ownedItems)                                                                          \
     X(Stats, PlayerStats, stats)                                                                                       \
     X(RecordLookup, RecordLookupModel, recordLookup)                                                                   \

@@ -11,6 +11,7 @@
 class ChanceProp;
 class LocationCameraRig;
 class LocationView;
+class EncounterHolder;
 class LocationWave;
 class RandomOffsetProp;
 class RandomToggleProp;
@@ -58,6 +59,8 @@ class LocationView : public KestrumEngine::CorvaneBehaviour
 
 public:
     using TransformList = System::Collections::Generic::List<KestrumEngine::Transform*>;
+    using AnchorList = TransformList;
+    using WaveList = System::Collections::Generic::List<LocationWave*>;
 
     // The anchor and prop lists start empty; the opening state has its default name.
     LocationView();
@@ -133,7 +136,9 @@ public:
     System::Collections::Generic::List<RandomToggleProp*>* toggleProps = nullptr;
     System::Collections::Generic::List<RandomOffsetProp*>* otherProps = nullptr;
     System::Collections::Generic::List<WeightedChoiceProp*>* choiceProps = nullptr;
-    System::Collections::Generic::List<LocationWave*>* activeWaves = nullptr;
+    WaveList* activeWaves = nullptr;
+    // The holder the boss stands in, made at the holder's anchor.
+    EncounterHolder* encounterHolder = nullptr;
     System::Collections::Generic::List<KestrumEngine::GameObject*>* extras = nullptr;
     bool stopped = false;
     int32_t loopCount = -1;

@@ -51,10 +51,10 @@
 #include "Game/Screens/DateTimersModel.h"
 #include "Game/Screens/HeroEventHooksModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/PlayerStatistics.h"
 #include "Game/Screens/ProgressionValuesModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/StepCountsModel.h"
-#include "Game/Screens/TimedStateModel.h"
 #include "Game/Stats/EventTallyModel.h"
 #include "Game/Stats/ItemCollection.h"
 #include "Game/Stats/LocalClockModel.h"
@@ -213,7 +213,7 @@ TEST_F(PlayerProgressTest, BuildsTheModelsInTheirFixedOrderOverTheirStores)
         {"IdFlagsModel", m_ProgressStore},
         {"LevelledEntriesModel", m_ProgressStore},
         {"CurrencyBalances", m_ProgressStore},
-        {"TimedStateModel", m_ProgressStore},
+        {"PlayerStatistics", m_ProgressStore},
         {"ItemCollection", m_ProgressStore},
         {"PlayerStats", m_ProgressStore},
         {"RecordLookupModel", m_ProgressStore},
