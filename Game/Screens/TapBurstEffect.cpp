@@ -2,8 +2,8 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/TapLoop/TapHit.h"
-#include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Particles/ParticleSystem.h"

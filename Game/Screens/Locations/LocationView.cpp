@@ -2,6 +2,7 @@
 
 #include "Game/Configuration/GameConfig.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/EncounterHolder.h"
 #include "Game/Screens/Locations/DecorationProps.h"
 #include "Game/Screens/Locations/LocationCameraRig.h"
 #include "Game/Screens/Locations/LocationWave.h"
