@@ -43,24 +43,10 @@ const char kHeroes[] = R"({"scenes": ["a"], "objects": [],
     {"class": "SpriteRenderer", "m_Sprite": {"asset": "Heroes/Knight"}}]}},
   "bundles": {"heroes": ["Heroes/Banner", "Heroes/Knight", "Heroes/Look.mat", "Heroes/Hero"]}})";
 
-// A WAV file of 16 silent 8-bit mono frames at 8000 Hz.
-std::string SilentWav()
-{
-    std::string bytes = "RIFF";
-    const auto word = [&bytes](uint32_t value, int size) { bytes.append(reinterpret_cast<const char*>(&value), size); };
-    word(36 + 16, 4);
-    bytes += "WAVEfmt ";
-    for (const auto& [value, size] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {8000u, 4}, {8000u, 4}, {1u, 2}, {8u, 2}})
-        word(value, size);
-    bytes += "data";
-    word(16, 4);
-    return bytes + std::string(16, '\x80');
-}
-
 Built BuildHeroes(const TemporaryFolder& folder, const char* description = kHeroes)
 {
     WriteWholeFile(folder.Path() + "/banner.svg", kArt);
-    WriteWholeFile(folder.Path() + "/beep.wav", SilentWav());
+    WriteWholeFile(folder.Path() + "/beep.wav", SoundFile(1, 1, 8000, 8, 16));
     return BuildDescription(folder, description);
 }
 

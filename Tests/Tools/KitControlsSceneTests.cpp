@@ -155,8 +155,10 @@ TEST(KitControlsScene, TheButtonDrawsPressedWhileHeldAndAtRestAfterItsClickOnBot
                 EXPECT_EQ(inkAbove, 0);
             }
             if (shot.golden)
+            {
                 EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                           GoldenRule::kFiltered));
+            }
         }
     }
 }

@@ -194,36 +194,14 @@ TEST(SceneLanguageAssetTest, TheSameMaterialsBuildTheSameBytesTwice)
     }
 }
 
-// A WAV file of the header's fields, with frames of a rising ramp.
-std::string Wav(uint16_t format, uint16_t channels, uint32_t frequency, uint16_t bits, uint32_t frames)
-{
-    const uint32_t dataSize = frames * channels * (bits / 8);
-    std::string bytes = "RIFF";
-    const auto word = [&bytes](uint32_t value, int size) { bytes.append(reinterpret_cast<const char*>(&value), size); };
-    word(36 + dataSize, 4);
-    bytes += "WAVEfmt ";
-    word(16, 4);
-    word(format, 2);
-    word(channels, 2);
-    word(frequency, 4);
-    word(frequency * channels * (bits / 8), 4);
-    word(channels * (bits / 8), 2);
-    word(bits, 2);
-    bytes += "data";
-    word(dataSize, 4);
-    for (uint32_t i = 0; i < dataSize; ++i)
-        bytes += static_cast<char>(i * 7);
-    return bytes;
-}
-
 const char kClips[] = R"({"scenes": ["a"], "objects": [], "assets": {
     "Sounds/Stereo": {"class": "AudioClip", "wav": "stereo.wav"},
     "Resources/Sounds/Beep": {"class": "AudioClip", "wav": "beep.wav", "m_LoadInBackground": true}}})";
 
 Built BuildClips(const TemporaryFolder& folder)
 {
-    kestrum::test::WriteWholeFile(folder.Path() + "/beep.wav", Wav(1, 1, 8000, 16, 800));
-    kestrum::test::WriteWholeFile(folder.Path() + "/stereo.wav", Wav(1, 2, 22050, 8, 2205));
+    kestrum::test::WriteWholeFile(folder.Path() + "/beep.wav", kestrum::test::SoundFile(1, 1, 8000, 16, 800));
+    kestrum::test::WriteWholeFile(folder.Path() + "/stereo.wav", kestrum::test::SoundFile(1, 2, 22050, 8, 2205));
     return BuildDescription(folder, kClips);
 }
 
@@ -373,9 +351,9 @@ TEST(SceneLanguageAssetTest, BadMaterialsAndShadersAreRefusedOneLinePerFault)
         kestrum::test::WriteWholeFile(folder.Path() + "/bad.shader",
                                       "Shader \"Broken\" {\nProperties { _X (\"X\", Float) = }\n}");
         kestrum::test::WriteWholeFile(folder.Path() + "/glow.shader", kGlow);
-        kestrum::test::WriteWholeFile(folder.Path() + "/adpcm.wav", Wav(2, 1, 8000, 16, 4));
-        kestrum::test::WriteWholeFile(folder.Path() + "/silent.wav", Wav(1, 0, 8000, 16, 4));
-        const std::string whole = Wav(1, 1, 8000, 16, 4);
+        kestrum::test::WriteWholeFile(folder.Path() + "/adpcm.wav", kestrum::test::SoundFile(2, 1, 8000, 16, 4));
+        kestrum::test::WriteWholeFile(folder.Path() + "/silent.wav", kestrum::test::SoundFile(1, 0, 8000, 16, 4));
+        const std::string whole = kestrum::test::SoundFile(1, 1, 8000, 16, 4);
         kestrum::test::WriteWholeFile(folder.Path() + "/short.wav", whole.substr(0, whole.size() - 1));
         const Built built =
             BuildDescription(folder, R"({"scenes": ["a"], "objects": [], "assets": {)" + row.assets + "}}");

@@ -51,4 +51,25 @@ void ExpectHoldsInChildProcess(std::string (*check)(const std::string& dataFolde
         },
         testing::ExitedWithCode(0), holds);
 }
+
+std::string SoundFile(uint16_t format, uint16_t channels, uint32_t frequency, uint16_t bits, uint32_t frames)
+{
+    const uint32_t dataSize = frames * channels * (bits / 8);
+    std::string bytes = "RIFF";
+    const auto word = [&bytes](uint32_t value, int size) { bytes.append(reinterpret_cast<const char*>(&value), size); };
+    word(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    word(16, 4);
+    word(format, 2);
+    word(channels, 2);
+    word(frequency, 4);
+    word(frequency * channels * (bits / 8), 4);
+    word(channels * (bits / 8), 2);
+    word(bits, 2);
+    bytes += "data";
+    word(dataSize, 4);
+    for (uint32_t i = 0; i < dataSize; ++i)
+        bytes += static_cast<char>(i * 7);
+    return bytes;
+}
 }

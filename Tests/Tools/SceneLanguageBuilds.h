@@ -2,6 +2,7 @@
 
 #include "Tests/Tools/ProgramRuns.h"
 
+#include <cstdint>
 #include <string>
 
 // Runs of the data builder on a description, as the scene language tests make them.
@@ -19,6 +20,9 @@ Built BuildDescription(const TemporaryFolder& folder, const std::string& text, c
 // (a sanitizer build's memory notice, say) is left out.
 std::string FaultLinesOf(const std::string& errors, const std::string& file);
 bool Exists(const std::string& path);
+// The bytes of an uncompressed sound file with the header's fields, its frames a rising ramp (what the
+// builder's "wav" key reads).
+std::string SoundFile(uint16_t format, uint16_t channels, uint32_t frequency, uint16_t bits, uint32_t frames);
 // Runs the check on the data folder in a child process, where the engine starts and stops (its
 // per-thread temporary blocks stay there), and expects it to report no failure (it prints the
 // holds text then).
