@@ -144,7 +144,6 @@ void ActiveContent::Clear()
     ReleaseCurrent();
     if (KestrumEngine::Object::op_Implicit(locations))
         locations->UnloadAll();
-    play = nullptr;
     previousPlay = nullptr;
 }
 

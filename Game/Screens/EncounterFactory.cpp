@@ -31,7 +31,6 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Random.h"
 
-#include <algorithm>
 #include <string>
 
 namespace
@@ -93,7 +92,7 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildStage(StagePlay* play, 
     const bool special = play->Mode == kSpecialMode;
     const bool twoSlots = special && content != nullptr && content->HasActivePrize();
     const int32_t available = view->spawnAnchors->get_Count();
-    const int32_t n = std::min(available, UsedAnchors(available, special, twoSlots));
+    const int32_t n = UsedAnchors(available, special, twoSlots);
     view->ShowSpawnAnchors(n);
     const int32_t number = stage->number;
     const double timer = Progression::GetBaseBossTime(number);

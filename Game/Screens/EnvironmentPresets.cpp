@@ -3,6 +3,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Screens/RenderSettingsSnapshot.h"
 #include "Game/Services/GameLog.h"
+#include "ScriptAPI/Math/Mathf.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 namespace
@@ -96,8 +97,7 @@ void EnvironmentPresets::Blend(corvane::String* nameA, corvane::String* nameB, f
     EnvironmentGroup* b = Find(nameB);
     if (a != nullptr && b != nullptr)
     {
-        const float clamped = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        RenderSettingsSnapshot::Blend(a->settings, b->settings, clamped, factor)->Apply();
+        RenderSettingsSnapshot::Blend(a->settings, b->settings, KestrumEngine::Mathf::Saturate(t), factor)->Apply();
         return;
     }
     EnvironmentGroup* found = a != nullptr ? a : b;

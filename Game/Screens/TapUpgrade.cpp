@@ -11,7 +11,7 @@
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/Currency.h"
-#include "Game/TapLoop/NumberCompare.h"
+#include "Game/TapLoop/NumberFormat.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -212,7 +212,7 @@ void TapUpgrade::UpdateDamage(PlayerStats* stats, float seconds)
     baseStatDamage = levelDamage * static_cast<double>(values.GetBaseValue(kDamageStat)) *
                      static_cast<double>(values.GetBaseValue(kAllDamageStat));
     tapDamageRate -= tapDamageRate * static_cast<double>(seconds);
-    if (NumberCompare::NearlyEqual(old, damage))
+    if (NumberFormat::ApproximatelyEqual(old, damage))
         RaiseAction(DamageSteady);
 }
 

@@ -79,7 +79,7 @@ std::string Formatted(double x, const std::string& format)
     return corvane::FormatNumber(corvane::NumberValue::Of(x), format);
 }
 
-corvane::String* Text(const std::string& text)
+corvane::String* ScriptText(const std::string& text)
 {
     return corvane::String::New(text.c_str());
 }
@@ -100,9 +100,9 @@ corvane::String* NumberFormat::FormatShort(corvane::String* format, double x)
         const int32_t divisions = DivideByThousands(x, Length(units));
         const std::string pattern = format != nullptr ? format->ToUtf8() : std::string();
         const std::string unit = (*units)[static_cast<size_t>(divisions - 1)]->ToUtf8();
-        return Text(prefix + Formatted(TruncateToHundredths(x), pattern) + unit);
+        return ScriptText(prefix + Formatted(TruncateToHundredths(x), pattern) + unit);
     }
-    return Text(prefix + IntegerPart(x));
+    return ScriptText(prefix + IntegerPart(x));
 }
 
 corvane::String* NumberFormat::FormatCompact(bool formatSmall, bool capAtLastUnit, double x)
@@ -112,11 +112,11 @@ corvane::String* NumberFormat::FormatCompact(bool formatSmall, bool capAtLastUni
     const int32_t count = Length(shortUnits);
     const int32_t divisions = count > 0 ? DivideByThousands(x, count) : 0;
     if (divisions == 0 && !formatSmall)
-        return Text(prefix + IntegerPart(x));
+        return ScriptText(prefix + IntegerPart(x));
     if (divisions == count && capAtLastUnit && x >= 1000.0)
-        return Text(prefix + kOverflowMark + (*shortUnits)[static_cast<size_t>(count - 1)]->ToUtf8());
+        return ScriptText(prefix + kOverflowMark + (*shortUnits)[static_cast<size_t>(count - 1)]->ToUtf8());
     const std::string unit = divisions > 0 ? (*shortUnits)[static_cast<size_t>(divisions - 1)]->ToUtf8() : "";
-    return Text(prefix + Formatted(TruncateToHundredths(x), kDecimalsFormat) + unit);
+    return ScriptText(prefix + Formatted(TruncateToHundredths(x), kDecimalsFormat) + unit);
 }
 
 double NumberFormat::Lerp01(double a, double b, double t)
@@ -145,7 +145,7 @@ double NumberFormat::Clamp(double value, double min, double max)
 
 corvane::String* NumberFormat::ToInvariantText(double x)
 {
-    return Text(Formatted(x, kInvariantTextFormat));
+    return ScriptText(Formatted(x, kInvariantTextFormat));
 }
 
 double NumberFormat::TruncateToDisplayPrecision(double x)

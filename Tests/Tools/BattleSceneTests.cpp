@@ -75,7 +75,7 @@ TEST(BattleSceneTest, TenTapsTakeTheirDamageOffTheStagesEnemyWhichIsDefeatedOnce
     }
     EXPECT_EQ(healths.back(), 0.0) << "ten taps defeat the first stage's enemy";
     EXPECT_LE(hits.size(), 10u);
-    EXPECT_EQ(Occurrences(run.output, "Stage run: the enemy is defeated"), 1u) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Stage run: the enemy is defeated"), 1u) << run.output;
 }
 
 TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)

@@ -30,7 +30,7 @@ TEST(BootSceneTest, ANewPlayerAcceptsTheNoticeAndReachesTheWorldMapWithTheSessio
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("is not in the build"), std::string::npos) << run.output;
-    EXPECT_EQ(Occurrences(run.output, "The game started in "), 1u) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "The game started in "), 1u) << run.output;
     const std::string saved = SavedPreferences(folder);
     EXPECT_NE(saved.find("\nnoticeAccepted=\\#q1"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\nsaveDataVersion="), std::string::npos) << "the session started: " << saved;
@@ -77,7 +77,7 @@ TEST(BootSceneTest, AReturningPlayerSeesTheBootScreenWithoutTheNoticeThenTheWorl
 
     const ProgramRun third = RunGame(folder, data, "refresh 60\nterminate\n", "");
     ASSERT_EQ(third.exitStatus, 0) << third.output;
-    EXPECT_EQ(Occurrences(third.output, "The game started in "), 1u) << "no notice held it: " << third.output;
+    EXPECT_EQ(CountOccurrences(third.output, "The game started in "), 1u) << "no notice held it: " << third.output;
 }
 
 // The notice is the game's message screen, opened by the boot through the screen registry in a scene
@@ -127,7 +127,7 @@ TEST(BootSceneTest, TheNoticeScreenIsDrawnOnBothDeviceKindsAndItsConfirmButtonAc
         ASSERT_EQ(tapped.exitStatus, 0) << tapped.output;
         EXPECT_NE(SavedPreferences(folder).find("\nnoticeAccepted=\\#q1"), std::string::npos)
             << "the confirm button closed the notice with true: " << tapped.output;
-        EXPECT_EQ(Occurrences(tapped.output, "The game started in "), 1u) << tapped.output;
+        EXPECT_EQ(CountOccurrences(tapped.output, "The game started in "), 1u) << tapped.output;
     }
 }
 }

@@ -28,14 +28,6 @@ std::string SavedPreferences(const TemporaryFolder& folder)
     return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
 }
 
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
 {
     const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];

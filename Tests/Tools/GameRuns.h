@@ -20,7 +20,6 @@ std::string BuildGame(const TemporaryFolder& folder);
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());
 std::string SavedPreferences(const TemporaryFolder& folder);
-size_t Occurrences(const std::string& text, const std::string& part);
 // Red, green and blue of the pixel, rows top-down.
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y);
 bool HasNoDevice(const ProgramRun& run);

@@ -21,14 +21,6 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data)
                       data + "' -batchmode -events '" + folder.Path() + "/events.txt'");
 }
 
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 std::string SavedPreferences(const TemporaryFolder& folder)
 {
     return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
@@ -53,7 +45,7 @@ TEST(GameSessionRunTest, TheSampleGameStartsItsSessionOnceAndKeepsItsTimesAcross
     const std::string saved = SavedPreferences(folder);
     EXPECT_NE(saved.find("\nsaveDataVersion=1.0"), std::string::npos) << "the session started and migrated";
     EXPECT_NE(saved.find("\n{}stageProgress="), std::string::npos) << "every store was saved";
-    EXPECT_EQ(Occurrences(saved, "\n{}stageProgress="), 1u);
+    EXPECT_EQ(kestrum::test::CountOccurrences(saved, "\n{}stageProgress="), 1u);
     const double background = SavedSeconds(saved, "clockBackgroundTime");
     ASSERT_GT(background, 0.0) << "the background time was kept";
 

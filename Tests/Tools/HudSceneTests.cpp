@@ -24,12 +24,6 @@ std::string BuildHud(const TemporaryFolder& folder)
     return data;
 }
 
-std::string WriteEvents(const TemporaryFolder& folder, const std::string& name, const std::string& script)
-{
-    WriteFixtureFile(folder.Path(), name, Bytes(script.begin(), script.end()));
-    return folder.Path() + "/" + name;
-}
-
 // Ten taps spread over 120 refreshes, after 60 refreshes from the launch.
 std::string TapScript()
 {
@@ -46,7 +40,7 @@ TEST(HudScene, AFreshSessionShowsStageOneAimingAtTheWholeTableAndTapsLeaveTheHud
 {
     TemporaryFolder folder;
     const std::string data = BuildHud(folder);
-    const std::string taps = WriteEvents(folder, "taps.txt", TapScript());
+    const std::string taps = kestrum::test::WriteEventScript(folder, "taps.txt", TapScript());
     const struct
     {
         const char* device;

@@ -6,6 +6,7 @@
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::PixelOf;
 
 // The builder reads the files a description names from the description's own folder: the samples
 // are reached from there by climbing to the root.
@@ -58,12 +60,6 @@ std::string WithScreenCamera(std::string description)
                                        {"name": "Location Opener", "components": [{"script": "Showcase.SceneOpener",
                                         "sceneName": "MeadowLocation", "additive": true}]}])");
     return description;
-}
-
-std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
-{
-    const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-    return {p[0], p[1], p[2]};
 }
 
 TEST(LocationSceneTest, TheMeadowLocationFillsTheConfiguredViewportOnBothDeviceLevels)

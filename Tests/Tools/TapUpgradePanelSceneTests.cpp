@@ -6,6 +6,7 @@
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
+using kestrum::test::game_runs::PixelOf;
 
 // The buy button's centre on the player's 1024 x 768 screen, in touch coordinates (rows down).
 const char kBuyOnce[] = "refresh 6\ntouch-down 1 512 478\nrefresh 2\ntouch-up 1 512 478\nrefresh 80\nterminate\n";
@@ -49,12 +51,6 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line)
         if (lines[i] == line)
             return i;
     return lines.size();
-}
-
-std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
-{
-    const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + static_cast<size_t>(x)) * 4];
-    return {p[0], p[1], p[2]};
 }
 
 TEST(TapUpgradePanelSceneTest, OneTapBuysThePromotionLevelAndThePanelCompletesTheBarAndStartsTheNextWindow)

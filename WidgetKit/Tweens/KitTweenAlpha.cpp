@@ -88,7 +88,7 @@ void KitTweenAlpha::set_value(float alpha)
 
 void KitTweenAlpha::ApplyProgress(float factor, bool)
 {
-    set_value(startValue + (endValue - startValue) * KestrumEngine::Mathf::Saturate(factor));
+    set_value(KestrumEngine::Mathf::Lerp(startValue, endValue, factor));
 }
 
 CORVANE_DEFINE_CLASS(KitTweenAlpha, WidgetKitAssembly, "", "KitTweenAlpha", corvane::kClassPublic,

@@ -80,9 +80,8 @@ bool GameClock::LoadTimes()
     const double seconds = awayTime.get_TotalSeconds();
     // A clock turned back is recorded as the rollback; nobody reads a negative absence.
     if (seconds < 0.0)
-        awayTime = System::TimeSpan::get_Zero();
-    if (seconds < 0.0)
     {
+        awayTime = System::TimeSpan::get_Zero();
         GameLog::Info(corvane::String::Concat(StoredText(kRollbackMessage), NumberFormat::ToInvariantText(seconds)));
         lastRollbackSeconds = static_cast<float>(std::max(1.0, -std::max(seconds, -kLongestRollbackSeconds)));
         if (lastRollbackSeconds > kRollbackTolerance)

@@ -11,7 +11,6 @@
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Stats/PlayerStats.h"
-#include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -69,7 +68,7 @@ void TieredEncounter::Deactivate()
     if (active)
     {
         ReportTier();
-        Game::get_Progress()->get_GameplayLocks()->Acquire(corvane::String::New(ActiveContent::kLockKey));
+        ActiveContent::AcquireLock();
     }
     Encounter::Deactivate();
 }
