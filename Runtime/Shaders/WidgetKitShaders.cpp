@@ -8,6 +8,8 @@
 // GLSL ES 1.00 for OpenGL ES 2 and 3; KIT_CLIP is the number of clipping panels (0 to 4). Vertices
 // are in the innermost panel's space: each level turns them into its panel's frame, its clip range
 // maps that panel's region onto -1..1, and its sharpness turns the distance to the edge into alpha.
+// KIT_SINGLE_CLIP is the older one-panel form: the region rides in the main texture's scale and
+// offset and the sharpness in a vector of its own, with no turn.
 const char kKitTintedProgramText[] = R"glsl(#ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -19,7 +21,10 @@ highp vec2 ClipPoint(highp vec2 p, highp vec4 range, highp vec4 args) {
     highp vec2 turned = vec2(p.x * args.w - p.y * args.z, p.x * args.z + p.y * args.w);
     return turned * range.zw + range.xy;
 }
-#if KIT_CLIP >= 1
+#if defined(KIT_SINGLE_CLIP)
+uniform highp vec4 _MainTex_ST;
+varying highp vec2 clip0;
+#elif KIT_CLIP >= 1
 uniform highp vec4 _ClipRange0;
 uniform highp vec4 _ClipArgs0;
 varying highp vec2 clip0;
@@ -43,7 +48,9 @@ void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
     colour = _glesColor;
     uv = _glesMultiTexCoord0.xy;
-#if KIT_CLIP >= 1
+#if defined(KIT_SINGLE_CLIP)
+    clip0 = _glesVertex.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+#elif KIT_CLIP >= 1
     clip0 = ClipPoint(_glesVertex.xy, _ClipRange0, _ClipArgs0);
 #endif
 #if KIT_CLIP >= 2
@@ -69,7 +76,10 @@ highp float ClipFactor(highp vec2 position, highp vec4 args) {
     highp vec2 factor = (vec2(1.0) - abs(position)) * args.xy;
     return clamp(min(factor.x, factor.y), 0.0, 1.0);
 }
-#if KIT_CLIP >= 1
+#if defined(KIT_SINGLE_CLIP)
+uniform highp vec4 _ClipSharpness;
+varying highp vec2 clip0;
+#elif KIT_CLIP >= 1
 uniform highp vec4 _ClipArgs0;
 varying highp vec2 clip0;
 #endif
@@ -89,6 +99,8 @@ void main() {
     lowp vec4 result = texture2D(_MainTex, uv) * colour;
 #if defined(KIT_MASK)
     result.a *= texture2D(_ClipTex, clip0 * 0.5 + vec2(0.5)).a;
+#elif defined(KIT_SINGLE_CLIP)
+    result.a *= ClipFactor(clip0, _ClipSharpness);
 #elif KIT_CLIP >= 1
     result.a *= ClipFactor(clip0, _ClipArgs0);
 #endif
@@ -119,6 +131,7 @@ Properties {
     _ClipArgs2 ("Clip sharpness and turn 3", Vector) = (1000, 1000, 0, 1)
     _ClipRange3 ("Clip range 4", Vector) = (0, 0, 1, 1)
     _ClipArgs3 ("Clip sharpness and turn 4", Vector) = (1000, 1000, 0, 1)
+    _ClipSharpness ("Single clip sharpness", Vector) = (1000, 1000, 0, 0)
 }
 SubShader {
     Tags { "Queue"="Transparent" "IgnoreProjector"="True" "RenderType"="Transparent" }
@@ -153,6 +166,9 @@ const EngineShaderSource kKitShaders[] = {
     // The clip region mapped onto a mask texture whose alpha cuts the widgets.
     {"Hidden/Kit/Tinted (Mask)", kKitTintedProgramText, "Shader \"Hidden/Kit/Tinted (Mask)\"",
      EngineShaderSource::kGLSLES100, "#define KIT_CLIP 1\n#define KIT_MASK 1\n", kKitTintedShaderBody},
+    // The older one-panel soft clip, for materials made before the counted variants.
+    {"Kit/Tinted (SoftClip)", kKitTintedProgramText, "Shader \"Kit/Tinted (SoftClip)\"", EngineShaderSource::kGLSLES100,
+     "#define KIT_CLIP 1\n#define KIT_SINGLE_CLIP 1\n", kKitTintedShaderBody},
 };
 }
 

@@ -43,10 +43,17 @@ using KestrumEngine::Vector4;
 
 constexpr int32_t kFrame = 128;
 
+// The kit's shaders as the data builder stores them, and a table holding only the older one-panel
+// soft clip beside the plain shader, as data made before the counted variants has it.
+const std::vector<const char*> kKitShaderNames = {"Kit/Tinted",          "Hidden/Kit/Tinted 1",
+                                                  "Hidden/Kit/Tinted 2", "Hidden/Kit/Tinted 3",
+                                                  "Hidden/Kit/Tinted 4", "Hidden/Kit/Tinted (Mask)"};
+const std::vector<const char*> kSingleClipShaderNames = {"Kit/Tinted", "Kit/Tinted (SoftClip)"};
+
 class KitPanelGoldenFrameTest : public kestrum::test::KitPanelScene
 {
 protected:
-    void Open(uint32_t level)
+    void Open(uint32_t level, const std::vector<const char*>& shaderNames = kKitShaderNames)
     {
         m_Real = std::make_unique<kestrum::test::RealDevice>(level);
         if (!m_Real->IsValid())
@@ -55,8 +62,7 @@ protected:
         UseScreen(kFrame, kFrame);
         // Only the kit's own shaders, with their programs.
         UseShaders({});
-        for (const char* name : {"Kit/Tinted", "Hidden/Kit/Tinted 1", "Hidden/Kit/Tinted 2", "Hidden/Kit/Tinted 3",
-                                 "Hidden/Kit/Tinted 4", "Hidden/Kit/Tinted (Mask)"})
+        for (const char* name : shaderNames)
         {
             ::Shader* shader = GetWidgetKitShader(name);
             ASSERT_NE(shader, nullptr);
@@ -178,7 +184,7 @@ protected:
         KestrumEngine::Object::DestroyImmediate(panel->get_gameObject());
     }
 
-    void CheckClippedPanel(const std::string& suffix)
+    void CheckClippedPanel(const std::string& suffix, const std::string& shader = "Hidden/Kit/Tinted 1")
     {
         KitPanel* panel = BuildPanel();
         panel->set_clipMode(KitClipMode::SoftEdges);
@@ -186,7 +192,7 @@ protected:
         panel->clipEdgeSoftness = Vector2(6.0f, 6.0f);
         m_Loop->RunFrame();
         ASSERT_EQ(panel->drawCallList->count, 2);
-        EXPECT_EQ(ShaderName(panel->drawCallList->GetAt(0)), "Hidden/Kit/Tinted 1");
+        EXPECT_EQ(ShaderName(panel->drawCallList->GetAt(0)), shader);
         const kestrum::test::RGBA8Image frame = Render(panel);
         // The region spans x -30..30: the first quad (x -50..-10) is cut in half and fades in over
         // the 6-pixel soft edge.
@@ -362,6 +368,17 @@ TEST_F(KitPanelGoldenFrameTest, ASoftClippedPanelCutsAWidgetHalfOutside)
     CheckClippedPanel("es3");
 }
 
+// Either form of one soft-clipping panel cuts the same frame.
+TEST_F(KitPanelGoldenFrameTest, TheSinglePanelSoftClipCutsLikeTheCountedVariant)
+{
+    if (kestrum::test::StartedWithES2Override())
+        GTEST_SKIP() << "the OpenGL ES 3 frames run without the version override";
+    Open(kGfxLevelES3, kSingleClipShaderNames);
+    if (!m_Real->IsValid())
+        GTEST_SKIP() << "no OpenGL ES context";
+    CheckClippedPanel("es3", "Kit/Tinted (SoftClip)");
+}
+
 TEST_F(KitPanelGoldenFrameTest, NestedClippingPanelsBothCutTheirWidgets)
 {
     if (kestrum::test::StartedWithES2Override())
@@ -409,5 +426,15 @@ TEST_F(KitPanelGoldenFrameES2Test, BothFramesOnOpenGLES2)
     CheckNestedClipping();
     CheckTextureMask();
     CheckLabelAndSprite("es2");
+}
+
+TEST_F(KitPanelGoldenFrameES2Test, TheSinglePanelSoftClipOnOpenGLES2)
+{
+    if (!kestrum::test::StartedWithES2Override())
+        GTEST_SKIP() << "runs with MESA_GLES_VERSION_OVERRIDE=2.0 from the start of the process";
+    Open(kGfxLevelES2, kSingleClipShaderNames);
+    if (!m_Real->IsValid())
+        GTEST_SKIP() << "no OpenGL ES context";
+    CheckClippedPanel("es2", "Kit/Tinted (SoftClip)");
 }
 }
