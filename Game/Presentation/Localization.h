@@ -80,7 +80,7 @@ class Localization : public corvane::Object
     static corvane::String* Localize(corvane::String* key) { return Get(key); }
 
     // Fills the kit's game hooks (the kit sits below the game and cannot call it): the selected
-    // language and the lookup of texts.
+    // language, the lookup of texts and the known languages.
     static void InstallKitHooks();
 
     static constexpr char kLanguageKey[] = "Language";

@@ -108,4 +108,5 @@ void Localization::InstallKitHooks()
 {
     KitGameHooks::currentLanguage = &Localization::get_Language;
     KitGameHooks::localize = &Localization::Get;
+    KitGameHooks::languageNames = &Localization::get_KnownLanguages;
 }

@@ -80,6 +80,7 @@ void LocalizationFixture::ResetLocalization()
     Localization::merging = false;
     KitGameHooks::currentLanguage = nullptr;
     KitGameHooks::localize = nullptr;
+    KitGameHooks::languageNames = nullptr;
 }
 
 void LocalizationFixture::AddResource(const char* name, const std::string& bytes)

@@ -55,6 +55,9 @@ TEST_F(LocalizationLanguageTest, TheInstalledKitHooksAnswerThroughTheLocalizatio
     EXPECT_EQ(Utf8OrNull(KitGameHooks::CurrentLanguage()), "Deutsch");
     EXPECT_EQ(Utf8OrNull(KitGameHooks::Localize(T("title"))), "Titel");
     EXPECT_EQ(Utf8OrNull(KitGameHooks::Localize(T("missing"))), "missing");
+    ASSERT_NE(KitGameHooks::LanguageNames(), nullptr);
+    EXPECT_EQ(KitGameHooks::LanguageNames()->get_Length(), 3);
+    EXPECT_EQ(Utf8OrNull((*KitGameHooks::LanguageNames())[2]), "Français");
     Localization::set_Language(T("English"));
     EXPECT_EQ(Utf8OrNull(KitGameHooks::CurrentLanguage()), "English");
 }

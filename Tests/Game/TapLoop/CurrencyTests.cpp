@@ -225,7 +225,7 @@ TEST_F(CurrencyTest, CoinNamesComeFromTheLanguageTableAndShowTheirKeyWithoutOne)
         kestrum::test::LogEntryRecorder log;
         EXPECT_EQ(thousands->GetName()->ToUtf8(), "coin_3");
         ASSERT_EQ(log.Count(), 1);
-        EXPECT_EQ(log.Entries()[0].message, std::string(Localization::kNoTableMessage) + "coin_3");
+        EXPECT_EQ(log.Entries()[0].message, std::string(Localization::kNoDataMessage) + "coin_3");
     }
     auto* texts = Localization::Texts::New();
     texts->set_Item(corvane::String::New("coin_3"), corvane::String::New("Silver"));
@@ -237,7 +237,10 @@ TEST_F(CurrencyTest, CoinNamesComeFromTheLanguageTableAndShowTheirKeyWithoutOne)
     kestrum::test::LogEntryRecorder log;
     EXPECT_EQ(thousands->GetLabel(false)->ToUtf8(), "{1} broken");
     ASSERT_EQ(log.Count(), 1);
-    EXPECT_EQ(log.Entries()[0].message, std::string(Localization::kFormatErrorMessage) + "{1} broken");
+    EXPECT_EQ(log.Entries()[0].message.rfind(
+                  std::string(Localization::kFormatMessage) + CoinType::kLabelPlainKey + Localization::kFormatEnd, 0),
+              0u)
+        << log.Entries()[0].message;
     kestrum::test::ForgetLocalization();
 }
 }
