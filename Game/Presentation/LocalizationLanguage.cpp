@@ -8,20 +8,96 @@
 
 // The selected language, its change announcement and the kit's hooks into both.
 
+namespace language_parts
+{
+corvane::String* LanguageKey()
+{
+    return corvane::String::New(Localization::kLanguageKey);
+}
+}
+
 corvane::String* Localization::get_Language()
 {
     if (corvane::String::IsNullOrEmpty(language))
-        language = KestrumEngine::PlayerPrefs::GetString(corvane::String::New(kLanguageKey),
+    {
+        language = KestrumEngine::PlayerPrefs::GetString(language_parts::LanguageKey(),
                                                          corvane::String::New(kDefaultLanguage));
+        LoadAndSelect(language);
+    }
     return language;
 }
 
 void Localization::set_Language(corvane::String* name)
 {
-    if (corvane::String::IsNullOrEmpty(name) || corvane::String::op_Equality(name, get_Language()))
+    if (name == nullptr)
+        name = corvane::String::Empty();
+    if (corvane::String::op_Equality(name, language))
         return;
+    corvane::String* previous = language;
     language = name;
-    KestrumEngine::PlayerPrefs::SetString(corvane::String::New(kLanguageKey), name);
+    // A language the loaded table lacks leaves the table and the previous selection in use.
+    if (!LoadAndSelect(name) && !corvane::String::IsNullOrEmpty(name) && LanguageTable()->get_Count() > 0)
+        language = previous;
+}
+
+bool Localization::LoadAndSelect(corvane::String* name)
+{
+    if (!corvane::String::IsNullOrEmpty(name))
+    {
+        if (LanguageTable()->get_Count() == 0 && !LoadDictionary(name))
+            return false;
+        if (SelectLanguage(name))
+            return true;
+    }
+    if (OneLanguageTexts()->get_Count() > 0)
+        return true;
+    if (!corvane::String::IsNullOrEmpty(name) && LanguageTable()->get_Count() > 0)
+        return false;
+    OneLanguageTexts()->Clear();
+    LanguageTable()->Clear();
+    if (corvane::String::IsNullOrEmpty(name))
+        KestrumEngine::PlayerPrefs::DeleteKey(language_parts::LanguageKey());
+    return false;
+}
+
+bool Localization::SelectLanguage(corvane::String* name)
+{
+    selectedColumn = -1;
+    if (LanguageTable()->get_Count() == 0)
+        return false;
+    for (int32_t i = 0; languages != nullptr && i < languages->get_Length(); ++i)
+    {
+        if (!corvane::String::op_Equality((*languages)[i], name))
+            continue;
+        OneLanguageTexts()->Clear();
+        selectedColumn = i;
+        language = name;
+        StoreLanguage(name);
+        Announce();
+        return true;
+    }
+    return false;
+}
+
+void Localization::SetLanguageTexts(corvane::String* name, Texts* texts)
+{
+    language = name;
+    StoreLanguage(name);
+    oneLanguageTexts = texts != nullptr ? texts : Texts::New();
+    hasBeenSet = true;
+    selectedColumn = -1;
+    languages = Names::New(1);
+    (*languages)[0] = name;
+    Announce();
+}
+
+void Localization::StoreLanguage(corvane::String* name)
+{
+    KestrumEngine::PlayerPrefs::SetString(language_parts::LanguageKey(), name);
+}
+
+void Localization::Announce()
+{
     if (LanguageChanged != nullptr)
         LanguageChanged->Invoke();
     // Every kit root and what is below it; labels re-read their texts on it.
@@ -32,4 +108,5 @@ void Localization::InstallKitHooks()
 {
     KitGameHooks::currentLanguage = &Localization::get_Language;
     KitGameHooks::localize = &Localization::Get;
+    KitGameHooks::languageNames = &Localization::get_KnownLanguages;
 }

@@ -343,6 +343,10 @@ TEST(SceneLanguageAssetTest, BadMaterialsAndShadersAreRefusedOneLinePerFault)
          "0\n"},
         {"a clip whose data run past the file", R"("C": {"class": "AudioClip", "wav": "short.wav"})",
          "assets.C.wav: FOLDER/short.wav has a chunk past the end of the file\n"},
+        {"a text of a file that is not a path", R"("X": {"class": "TextAsset", "file": 4})",
+         "assets.X.file: must be the path of a text file\n"},
+        {"a text of a missing file", R"("X": {"class": "TextAsset", "file": "none.csv"})",
+         "assets.X.file: FOLDER/none.csv cannot be read: No such file or directory\n"},
     };
     for (const auto& row : rows)
     {

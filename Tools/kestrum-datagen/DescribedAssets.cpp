@@ -14,9 +14,11 @@
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Serialization/Resources/TextAsset.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Tools/kestrum-datagen/ArtImages.h"
+#include "Tools/kestrum-datagen/AssetFiles.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
 #include "Tools/kestrum-datagen/DescribedAudioClips.h"
 #include "Tools/kestrum-datagen/DescribedBundles.h"
@@ -113,6 +115,8 @@ public:
         else if (classID == Shader::kClassID)
             filled =
                 FillDescribedShader(static_cast<Shader&>(*asset), entry, m_Owner.m_Folder, m_Shaders, faults, path);
+        else if (classID == TextAsset::kClassID && entry.HasMember("file"))
+            filled = FillTextFromFile(static_cast<TextAsset&>(*asset), entry, path);
         if (!filled)
         {
             m_ClipData.erase(asset);
@@ -120,6 +124,22 @@ public:
             return nullptr;
         }
         return asset;
+    }
+
+    // A text asset may hold a whole file of the description's folder (a language table) instead of
+    // its "m_Script" text.
+    bool FillTextFromFile(TextAsset& text, const Json& entry, const std::string& path)
+    {
+        const std::string filePath = JsonMemberPath(path, "file");
+        if (!entry["file"].IsString())
+            return m_Owner.m_Faults.Add(filePath, "must be the path of a text file");
+        const std::string file = AppendPathName(m_Owner.m_Folder, entry["file"].GetString());
+        std::string bytes;
+        std::string reason;
+        if (!ReadAssetFile(file, bytes, reason))
+            return m_Owner.m_Faults.Add(filePath, file + " " + reason);
+        text.SetScriptText(CoreString(bytes.data(), bytes.size()));
+        return true;
     }
 
     // The sprite's geometry from its texture, once every texture has its pixels.

@@ -13,6 +13,5 @@ float UnscaledClock::get_DeltaTime()
     return KestrumEngine::Time::get_unscaledDeltaTime();
 }
 
-CORVANE_DEFINE_CLASS(UnscaledClock, WidgetKitAssembly, "", "UnscaledClock",
-                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_Time),
-                     CORVANE_METHOD(get_DeltaTime))
+CORVANE_DEFINE_CLASS(UnscaledClock, WidgetKitAssembly, "", "UnscaledClock", corvane::kClassPublic,
+                     CORVANE_METHOD(get_Time), CORVANE_METHOD(get_DeltaTime))

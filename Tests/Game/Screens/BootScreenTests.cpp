@@ -30,6 +30,7 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
@@ -117,7 +118,7 @@ protected:
         LoginFlow::LoginFailed = nullptr;
         BootScreen::loginErrorListener = nullptr;
         LegacySaveImport::imported = false;
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
     }
     // Worlds starting at the given stages, the last one ending at `last`.
     void InstallWorlds(std::initializer_list<int32_t> firsts, int32_t last)

@@ -6,6 +6,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Controls/Selectable.h"
 #include "UISystem/Graphics/Image.h"
@@ -46,11 +47,11 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
     }
     void TearDown() override
     {
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
         ScreenFixture::TearDown();
     }
 
@@ -143,9 +144,9 @@ TEST_F(MessageScreenTest, AFirstOpenWithoutATintLeavesEveryGraphicItsOwnColour)
 
 TEST_F(MessageScreenTest, WithoutAConfirmLabelTheLocalizedFallbackIsShown)
 {
-    auto* texts = Localization::Table::New();
+    auto* texts = Localization::Texts::New();
     texts->Add(Str(MessageScreen::kConfirmLabelKey), Str("Okay"));
-    Localization::SetTable(texts);
+    kestrum::test::UseLocalizedTexts(texts);
     MessageScreen::Args* args = ArgsFor("fallback");
     args->confirmLabel = nullptr;
     EXPECT_EQ(Shown(OpenArrived(args)->confirmText), "Okay");

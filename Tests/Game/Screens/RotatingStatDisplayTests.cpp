@@ -9,6 +9,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Text/Text.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>(12);
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);

@@ -26,6 +26,7 @@
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Controls/Button.h"
@@ -91,7 +92,7 @@ protected:
     {
         ScreenFixture::SetUp();
         DoneProbe::s_Heard.clear();
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
         TapUpgrade::thresholds = nullptr;
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>(12, 21, 8);
         m_Installed->SetHeroRow(20, 10.0, 1.0f, 4.0, 0.0, {0, 1, 2});
@@ -237,9 +238,9 @@ TEST_F(TapUpgradePanelTest, BuyingThePromotionLevelCompletesTheBarAnnouncesTheNe
 
 TEST_F(TapUpgradePanelTest, ThePromotionTextCarriesTheFollowingStepsMultiplier)
 {
-    auto* texts = Localization::Table::New();
+    auto* texts = Localization::Texts::New();
     texts->set_Item(Str(TapUpgradePanel::kPromotionKey), Str("next x{0}"));
-    Localization::SetTable(texts);
+    kestrum::test::UseLocalizedTexts(texts);
     m_Upgrade->level = 9;
     TapUpgradeButton::OnClick();
     m_Panel->SetFill();

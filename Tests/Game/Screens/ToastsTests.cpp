@@ -6,6 +6,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Text/Text.h"
 
@@ -61,7 +62,7 @@ protected:
     {
         ScreenFixture::SetUp();
         ToastNotes::s_Notes.clear();
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
         GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Toasts")));
         host->SetActive(false);
         m_Toasts = host->AddComponent<Toasts>();

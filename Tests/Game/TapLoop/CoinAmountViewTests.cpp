@@ -11,6 +11,7 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Graphics/Image.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
@@ -65,7 +66,7 @@ protected:
         // The tap model listens to class-level events that outlive the test.
         m_Progress->get_TapModel()->Release();
         CoinTypes::table = nullptr;
-        Localization::table = nullptr;
+        kestrum::test::ForgetLocalization();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         ScreenFixture::TearDown();

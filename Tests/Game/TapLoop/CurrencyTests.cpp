@@ -3,6 +3,7 @@
 #include "Game/TapLoop/Currency.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameDataTestSupport.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
@@ -224,19 +225,22 @@ TEST_F(CurrencyTest, CoinNamesComeFromTheLanguageTableAndShowTheirKeyWithoutOne)
         kestrum::test::LogEntryRecorder log;
         EXPECT_EQ(thousands->GetName()->ToUtf8(), "coin_3");
         ASSERT_EQ(log.Count(), 1);
-        EXPECT_EQ(log.Entries()[0].message, std::string(Localization::kNoTableMessage) + "coin_3");
+        EXPECT_EQ(log.Entries()[0].message, std::string(Localization::kNoDataMessage) + "coin_3");
     }
-    auto* texts = Localization::Table::New();
+    auto* texts = Localization::Texts::New();
     texts->set_Item(corvane::String::New("coin_3"), corvane::String::New("Silver"));
     texts->set_Item(corvane::String::New(CoinType::kLabelFormKey), corvane::String::New("{0} coins"));
     texts->set_Item(corvane::String::New(CoinType::kLabelPlainKey), corvane::String::New("{1} broken"));
-    Localization::SetTable(texts);
+    kestrum::test::UseLocalizedTexts(texts);
     EXPECT_EQ(thousands->GetName()->ToUtf8(), "Silver");
     EXPECT_EQ(thousands->GetLabel(true)->ToUtf8(), "Silver coins");
     kestrum::test::LogEntryRecorder log;
     EXPECT_EQ(thousands->GetLabel(false)->ToUtf8(), "{1} broken");
     ASSERT_EQ(log.Count(), 1);
-    EXPECT_EQ(log.Entries()[0].message, std::string(Localization::kFormatErrorMessage) + "{1} broken");
-    Localization::SetTable(nullptr);
+    EXPECT_EQ(log.Entries()[0].message.rfind(
+                  std::string(Localization::kFormatMessage) + CoinType::kLabelPlainKey + Localization::kFormatEnd, 0),
+              0u)
+        << log.Entries()[0].message;
+    kestrum::test::ForgetLocalization();
 }
 }

@@ -6,6 +6,7 @@
 #include "Game/Screens/StageTable.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/GameDataTestSupport.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,15 @@ protected:
         m_Data->stageTable->rows = NewRows<StageRow>(16);
         (*m_Data->stageTable->rows)[3]->kind = StageRow::kIrregularKind;
         GameData::instance = m_Data;
-        auto* texts = Localization::Table::New();
+        auto* texts = Localization::Texts::New();
         texts->set_Item(StageText("world.meadow"), StageText("Meadow"));
         texts->set_Item(StageText("world.forest"), StageText("Forest"));
         texts->set_Item(StageText(StageRef::kDescribeKey), StageText("{3} {1}/{2}"));
-        Localization::SetTable(texts);
+        kestrum::test::UseLocalizedTexts(texts);
     }
     void TearDown() override
     {
-        Localization::SetTable(nullptr);
+        kestrum::test::ForgetLocalization();
         GameData::instance = nullptr;
         GameDataTest::TearDown();
     }

@@ -23,6 +23,7 @@
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
 #include "Tests/Game/Creatures/HeroViews/RecordingHeroAnimator.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Text/Text.h"
 
@@ -58,13 +59,13 @@ protected:
     {
         HeroViewFixture::SetUp();
         ScreenRegistry::ResetRegistry();
-        auto* table = Localization::Table::New();
+        auto* table = Localization::Texts::New();
         table->Add(Str(HeroTierScreen::kMultiplierKey), Str("x{0}"));
         table->Add(Str(HeroUnlockScreen::kNameKey), Str("meet {0}"));
         table->Add(Str(HeroUnlockScreen::kDamageKey), Str("{0} dps"));
         table->Add(Str("hero.aldric"), Str("Aldric"));
         m_Heroes[0]->get_TableRow()->nameKey = Str("hero.aldric");
-        Localization::SetTable(table);
+        kestrum::test::UseLocalizedTexts(table);
         m_Companion = Track(GameObject::New(Str("Companion")))->AddComponent<hero_view_tests::RecordingHeroAnimator>();
         ActiveContent::get_Instance()->set_Companion(m_Companion);
     }
@@ -75,7 +76,7 @@ protected:
             if (KestrumEngine::Object::op_Implicit(host))
                 KestrumEngine::Object::DestroyImmediate(host);
         }
-        Localization::SetTable(nullptr);
+        kestrum::test::ForgetLocalization();
         ActiveContent::instance = nullptr;
         Reward::Shown = nullptr;
         ScreenRegistry::ResetRegistry();

@@ -28,6 +28,7 @@
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "UISystem/Controls/Button.h"
 #include "UISystem/Text/Text.h"
@@ -76,17 +77,17 @@ protected:
     void SetUp() override
     {
         HeroViewFixture::SetUp();
-        auto* table = Localization::Table::New();
+        auto* table = Localization::Texts::New();
         table->Add(Str(HeroListItem::kUnlockTextKey), Str("Unlocks as hero {0}"));
         table->Add(Str("hero.aldric"), Str("Aldric the Bold"));
         m_Heroes[0]->get_TableRow()->nameKey = Str("hero.aldric");
-        Localization::SetTable(table);
+        kestrum::test::UseLocalizedTexts(table);
         BoughtNotes::s_Bought.clear();
     }
     void TearDown() override
     {
         HeroRoster::HeroLevelBought = nullptr;
-        Localization::SetTable(nullptr);
+        kestrum::test::ForgetLocalization();
         HeroViewFixture::TearDown();
     }
 

@@ -18,6 +18,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -44,18 +45,18 @@ protected:
     void SetUp() override
     {
         HeroViewFixture::SetUp();
-        auto* table = Localization::Table::New();
+        auto* table = Localization::Texts::New();
         table->Add(Str(HeroProgressPanel::kNextBonusKey), Str("next +{0}"));
         table->Add(Str(HeroProgressPanel::kMaxLevelKey), Str("MAX"));
         table->Add(Str(HeroProgressPanel::kMilestoneKey), Str("{0} reached {1}"));
         table->Add(Str("hero.aldric"), Str("Aldric"));
         m_Heroes[0]->get_TableRow()->nameKey = Str("hero.aldric");
-        Localization::SetTable(table);
+        kestrum::test::UseLocalizedTexts(table);
         m_Progress->get_Wallet()->get_Coins()->Add(1e12);
     }
     void TearDown() override
     {
-        Localization::SetTable(nullptr);
+        kestrum::test::ForgetLocalization();
         HeroViewFixture::TearDown();
     }
 

@@ -18,6 +18,7 @@
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/CoinTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -267,10 +268,10 @@ namespace hero_offer_tests
 {
 TEST_F(HeroOfferModelTest, ATextEffectShowsItsLocalizedDescriptionAndAnEffectWithoutHandlerItsBonus)
 {
-    auto* texts = Localization::Table::New();
+    auto* texts = Localization::Texts::New();
     texts->Add(corvane::String::New("offer.permanent"), corvane::String::New("Forever stronger"));
     texts->Add(corvane::String::New("offer.bonus"), corvane::String::New("+{0} damage"));
-    Localization::SetTable(texts);
+    kestrum::test::UseLocalizedTexts(texts);
     m_Model->RegisterHandler(TextOfferEffect::New(2));
     EXPECT_EQ(Utf8(m_Model->GetEffectText(2, true)), "Forever stronger") << "the flags are not used";
     const std::string single = Utf8(m_Model->GetEffectText(1, false));
@@ -278,6 +279,6 @@ TEST_F(HeroOfferModelTest, ATextEffectShowsItsLocalizedDescriptionAndAnEffectWit
     EXPECT_NE(single.find("25"), std::string::npos) << single;
     EXPECT_NE(doubled.find("50"), std::string::npos) << "boosted doubles the bonus: " << doubled;
     EXPECT_TRUE(TextOfferEffect::New(2)->IsAvailable());
-    Localization::SetTable(nullptr);
+    kestrum::test::ForgetLocalization();
 }
 }

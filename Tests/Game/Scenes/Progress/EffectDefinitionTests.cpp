@@ -5,6 +5,7 @@
 #include "Game/Stats/StatEntry.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,16 @@ protected:
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
-        auto* table = Localization::Table::New();
+        auto* table = Localization::Texts::New();
         table->Add(EffectText("echo"), EffectText("{0}|{1}|{2}|{3}|{4}|{5}|{6}|{7}|{8}"));
         table->Add(EffectText("value"), EffectText("<{0}>"));
         table->Add(EffectText("name"), EffectText("Fury"));
-        Localization::SetTable(table);
+        kestrum::test::UseLocalizedTexts(table);
         m_Row = static_cast<StatBonusRow*>(corvane::NewObject(corvane::ClassOf<StatBonusRow>()));
     }
     void TearDown() override
     {
-        Localization::SetTable(nullptr);
+        kestrum::test::ForgetLocalization();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_GameData.reset();
         GameFixture::TearDown();
