@@ -24,6 +24,7 @@
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 
 #include <algorithm>
 
@@ -134,7 +135,16 @@ bool StageRun::Begin(LocationEntry* holder, StagePlay* previous)
         view->PlayEnterFast(carryOver);
     else
         view->PlayEnter(carryOver);
+    if (!ViewPlays())
+        AdvanceNow();
     return true;
+}
+
+// A location without an animator has no walk between its encounters to wait for: the run moves on
+// as soon as an encounter falls.
+bool StageRun::ViewPlays()
+{
+    return Alive(view) && Alive(view->animator);
 }
 
 bool StageRun::Begin(EncounterArray* built)
@@ -274,7 +284,7 @@ void StageRun::Advance()
     current = StageRunParts::At(encounters, currentIndex);
     if (current == nullptr)
     {
-        if (Alive(view))
+        if (ViewPlays())
             view->Hold();
         else
             HandleViewStopped();
@@ -303,7 +313,7 @@ void StageRun::HandleEncounterEnded(Encounter* encounter)
     }
     if (currentIndex + 1 == StageRunParts::Length(encounters) && LastEncounterReached != nullptr)
         LastEncounterReached->Invoke(this);
-    if (Alive(view))
+    if (ViewPlays())
         view->Advance();
     else
         Advance();
@@ -317,7 +327,7 @@ void StageRun::HandleEncounterTimedOut(Encounter* encounter)
 
 void StageRun::HandleViewStopped()
 {
-    if (!started || ended || currentIndex < StageRunParts::Length(encounters))
+    if (!started || ended)
         return;
     ended = true;
     if (IsFinalFight())
@@ -335,8 +345,10 @@ void StageRun::AbandonCurrent()
         return;
     current->Abandon();
     State = kRunning;
-    if (Alive(view))
+    if (ViewPlays())
         view->Hold();
+    else
+        HandleViewStopped();
 }
 
 void StageRun::BossLeave()

@@ -56,7 +56,7 @@ public:
     // The handlers of the encounters' and the location's events.
     void HandleEncounterEnded(Encounter* encounter);
     void HandleEncounterTimedOut(Encounter* encounter);
-    // The location reached its end past the last encounter: the run is over.
+    // The location reached its end (past the last encounter, or after one given up): the run is over.
     void HandleViewStopped();
     // The current encounter (not a boss) is given up and the run runs to its end.
     void AbandonCurrent();
@@ -141,7 +141,7 @@ private:
     void PrepareEncounters();
     void Subscribe();
     void Unsubscribe();
-    void PlayWalk();
+    bool ViewPlays();
     bool IsOwn(Encounter* encounter);
 
     System::MulticastDelegate* hitHandler = nullptr;

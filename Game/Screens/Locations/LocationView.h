@@ -203,6 +203,5 @@ private:
     void EnterAt(bool sameLocation, float speed);
     void NextLoop();
     void TryStartWave();
-    void PlayOutWithoutAnimator();
     void LogAbout(const char* before, const char* after, bool error);
 };

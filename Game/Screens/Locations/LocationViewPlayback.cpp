@@ -32,14 +32,11 @@ using LocationPlaybackParts::Named;
 void LocationView::PlayState(corvane::String* stateName, int32_t loops, float speed)
 {
     SetSpeedFactor(speed);
+    if (!Object::op_Implicit(animator))
+        return;
     loopCount = -1;
     loopTarget = loops;
     stopped = false;
-    if (!Object::op_Implicit(animator))
-    {
-        PlayOutWithoutAnimator();
-        return;
-    }
     // The immediate update below may raise cues of the old state; they do not count.
     starting = true;
     animator->Play(stateName);
@@ -148,12 +145,6 @@ void LocationView::Hold()
 {
     if (stopped)
         return;
-    // A location without clips has nothing to walk through: it is at its end at once.
-    if (!Object::op_Implicit(animator))
-    {
-        OnStopCue();
-        return;
-    }
     loopTarget = kEndless;
     SetRequestedSpeed(1.0f);
     if (paused)
@@ -218,17 +209,6 @@ void LocationView::NextLoop()
     TryStartWave();
     if (paused)
         SetRequestedSpeed(0.0f);
-    PlayOutWithoutAnimator();
-}
-
-// Without an animator no clip raises the loop-end cues: a state's loops are over as soon as they
-// are played, so the gameplay that waits for them goes on. An endless state stays endless.
-void LocationView::PlayOutWithoutAnimator()
-{
-    if (Object::op_Implicit(animator) || starting || loopTarget == kEndless)
-        return;
-    while (loopCount < loopTarget && !stopped && !Object::op_Implicit(animator))
-        OnLoopEnd();
 }
 
 void LocationView::TryStartWave()
