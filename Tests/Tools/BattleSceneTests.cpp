@@ -100,6 +100,8 @@ TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNext
         }
     }
     EXPECT_GE(checked, 25) << run.output;
+    EXPECT_NE(SavedPreferences(folder).find("{}stageProgress.currentStage=\\#q2\n"), std::string::npos)
+        << "the stage model moved on to the second stage, and it was saved";
 }
 
 TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
