@@ -211,8 +211,8 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildRepeatWave(StagePlay* p
     view->ShowSpawnAnchors(1);
     const double health = Progression::GetEnemyHealth(stage->number, 0, false);
     const double reward = Progression::GetCoinReward(stage, false, OptionalDouble{health, true});
-    Encounter* encounter = Encounter::New(definition, GetStageContent(stage), play->Mode, false, nullptr, true, 0,
-                                          health, reward, 0.0);
+    Encounter* encounter =
+        Encounter::New(definition, GetStageContent(stage), play->Mode, false, nullptr, true, 0, health, reward, 0.0);
     EncounterArray* result = EncounterArray::New(1);
     (*result)[0] = Place(encounter, view->spawnAnchors->get_Item(0));
     return result;

@@ -195,8 +195,7 @@ void StageRun::Subscribe()
     EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
     defeatedHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterEnded", 1);
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
-    timedOutHandler =
-        StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
+    timedOutHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
 }
 
@@ -480,7 +479,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(LastEncounterReached, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic), CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic),
-    CORVANE_METHOD(End), CORVANE_METHOD(AdvanceOnce), CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating),
-    CORVANE_METHOD(Advance), CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut),
-    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))
+    CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(End), CORVANE_METHOD(AdvanceOnce),
+    CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating), CORVANE_METHOD(Advance),
+    CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut), CORVANE_METHOD(HandleViewStopped),
+    CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))

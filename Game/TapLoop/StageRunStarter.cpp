@@ -42,9 +42,9 @@ System::MulticastDelegate* HandlerOf(StageRunStarter* starter, const char* metho
 }
 }
 
+using KestrumEngine::Object;
 using StageRunStarterParts::Exact;
 using StageRunStarterParts::Log;
-using KestrumEngine::Object;
 
 void StageRunStarter::Start()
 {

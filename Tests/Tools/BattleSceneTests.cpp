@@ -46,8 +46,8 @@ std::vector<std::string> FlowLines(const std::string& output)
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
     {
-        for (const char* kind : {"Stage run: stage ", "Stage run: an enemy", "Stage run: the boss of", "Stage run: the enemy is",
-                                 "Stage run: the boss is"})
+        for (const char* kind : {"Stage run: stage ", "Stage run: an enemy", "Stage run: the boss of",
+                                 "Stage run: the enemy is", "Stage run: the boss is"})
         {
             if (line.rfind(kind, 0) == 0)
                 flow.push_back(line.rfind("Stage run: stage ", 0) == 0 ? line : std::string(kind));
@@ -69,10 +69,11 @@ TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNext
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
-    const std::vector<std::string> expected = {"Stage run: stage 1 in mode 1", "Stage run: an enemy", "Stage run: the enemy is",
-                                               "Stage run: an enemy", "Stage run: the enemy is", "Stage run: an enemy",
-                                               "Stage run: the enemy is", "Stage run: stage 1 in mode 3", "Stage run: the boss of",
-                                               "Stage run: the boss is", "Stage run: stage 2 in mode 1", "Stage run: an enemy"};
+    const std::vector<std::string> expected = {
+        "Stage run: stage 1 in mode 1", "Stage run: an enemy",          "Stage run: the enemy is",
+        "Stage run: an enemy",          "Stage run: the enemy is",      "Stage run: an enemy",
+        "Stage run: the enemy is",      "Stage run: stage 1 in mode 3", "Stage run: the boss of",
+        "Stage run: the boss is",       "Stage run: stage 2 in mode 1", "Stage run: an enemy"};
     const std::vector<std::string> flow = FlowLines(run.output);
     ASSERT_GE(flow.size(), expected.size()) << run.output;
     EXPECT_EQ(std::vector<std::string>(flow.begin(), flow.begin() + static_cast<long>(expected.size())), expected)

@@ -241,8 +241,14 @@ TEST_F(StageRunFlowTest, WhatEndsARunDecidesTheStateItRaisesAndTheRunThatFollows
         {"mode 0 plays the waves", 3, 0, Ending::kAllDefeated, {StageRun::kRunningToEnd}, false, 3, 3},
         {"the waves of a stage without a boss", 6, 1, Ending::kAllDefeated, {StageRun::kRunning}, true, 7, 1},
         {"a defeated boss", 2, 3, Ending::kAllDefeated, {StageRun::kRunning}, true, 3, 1},
-        {"the last stage's boss leads one past the table", 12, 3, Ending::kAllDefeated, {StageRun::kRunning}, true,
-         13, 1},
+        {"the last stage's boss leads one past the table",
+         12,
+         3,
+         Ending::kAllDefeated,
+         {StageRun::kRunning},
+         true,
+         13,
+         1},
         {"a boss that leaves", 4, 3, Ending::kBossLeaves, {StageRun::kBossLeft}, true, 4, 2},
     };
     for (const Case& c : cases)
