@@ -119,6 +119,7 @@ TEST_F(StageRunStarterTest, TheServedEncounterGetsABodyAtItsAnchorAndTheBarFollo
     Encounter* first = NewEncounter();
     Encounter* second = NewEncounter();
     StageRun* run = Play(1, {first, second});
+    EXPECT_EQ(m_Content->Query(), first) << "the gameplay (the heroes' damage, bursts) reaches the play's encounter";
     m_Starter->Update();
     EXPECT_EQ(m_Starter->get_Encounter(), first);
     GameObject* body = BodyAt(first);
