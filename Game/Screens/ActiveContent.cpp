@@ -116,6 +116,11 @@ void ActiveContent::Unsubscribe()
     locations = nullptr;
 }
 
+Encounter* ActiveContent::Query()
+{
+    return play != nullptr ? play->GetEncounter(nullptr) : current;
+}
+
 void ActiveContent::StartCurrentStage()
 {
     StageProgressModel* stages = ActiveContentParts::Stages();

@@ -42,8 +42,8 @@ public:
     static ActiveContent* get_Instance();
     // The location cache; a destroyed one is made again.
     LocationCache* get_Locations();
-    // The current encounter, or null.
-    Encounter* Query() { return current; }
+    // The encounter the current play serves, or null; without a play, the one set directly.
+    Encounter* Query();
     void SetCurrent(Encounter* encounter) { current = encounter; }
     // Null while no content is shown.
     KestrumEngine::Camera* GetContentCamera() { return contentCamera; }

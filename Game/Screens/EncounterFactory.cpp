@@ -195,6 +195,29 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildBoss(StagePlay* play, S
     return result;
 }
 
+EncounterFactory::EncounterArray* EncounterFactory::BuildRepeatWave(StagePlay* play, LocationView* view,
+                                                                    StageEncounters* pool)
+{
+    StageRef* stage = play->Stage;
+    if (view->spawnAnchors->get_Count() == 0)
+    {
+        LogError(kNoSpawnAnchorMessage + stage->ToString()->ToUtf8());
+        return EncounterArray::New(0);
+    }
+    Deck* deck = nullptr;
+    EncounterDefinition* definition = Draw(deck, pool, stage);
+    if (definition == nullptr)
+        return EncounterArray::New(0);
+    view->ShowSpawnAnchors(1);
+    const double health = Progression::GetEnemyHealth(stage->number, 0, false);
+    const double reward = Progression::GetCoinReward(stage, false, OptionalDouble{health, true});
+    Encounter* encounter =
+        Encounter::New(definition, GetStageContent(stage), play->Mode, false, nullptr, true, 0, health, reward, 0.0);
+    EncounterArray* result = EncounterArray::New(1);
+    (*result)[0] = Place(encounter, view->spawnAnchors->get_Item(0));
+    return result;
+}
+
 SlotPrize* EncounterFactory::MakeSlotPrize(StageRow* content, int32_t slot, bool special)
 {
     if (content == nullptr || !content->HasPrize())

@@ -34,6 +34,9 @@ public:
     static EncounterArray* BuildStage(StagePlay* play, LocationView* view, StageEncounters* pool);
     static WaveEncounters* BuildWaveEncounters(StagePlay* play, LocationView* view, StageEncounters* pool);
     static EncounterArray* BuildBoss(StagePlay* play, StageEncounters* pool, LocationView* view, bool alternate);
+    // The repeat run's wave: one random enemy of the pool at the first spawn anchor; empty, after a
+    // logged error, without an anchor or an enemy.
+    static EncounterArray* BuildRepeatWave(StagePlay* play, LocationView* view, StageEncounters* pool);
     // The prize the slot carries, or null.
     static SlotPrize* MakeSlotPrize(StageRow* content, int32_t slot, bool special);
     static StageRow* GetStageContent(StageRef* stage);
@@ -43,5 +46,6 @@ public:
     static constexpr char kTooFewAnchorsMiddle[] = " spawn anchors but its location has ";
     static constexpr char kTooFewAnchorsClosing[] = "; only those are used";
     static constexpr char kEmptyPoolMessage[] = "The stage has no enemies to place: ";
+    static constexpr char kNoSpawnAnchorMessage[] = "The location has no spawn anchor for the repeat wave of ";
     static constexpr char kNoPrizeItemMessage[] = "A stage prize names an item the player's collection does not have: ";
 };

@@ -60,15 +60,18 @@ void EncounterHolder::Clear()
     presented = false;
 }
 
+// A holder without an animator has no appearance to play: its content simply stands there.
 void EncounterHolder::Present()
 {
     presented = true;
-    animator->SetTrigger(get_PresentHash());
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->SetTrigger(get_PresentHash());
 }
 
 void EncounterHolder::PresentAlternate()
 {
-    animator->SetTrigger(get_PresentAlternateHash());
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->SetTrigger(get_PresentAlternateHash());
 }
 
 void EncounterHolder::OnPresentedCue()

@@ -2,33 +2,149 @@
 
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTimer.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/EncounterFactory.h"
+#include "Game/Screens/EncounterHolder.h"
+#include "Game/Screens/Locations/LocationEntry.h"
+#include "Game/Screens/Locations/LocationView.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Screens/TapUpgrade.h"
 #include "Game/Services/EventSubscription.h"
+#include "Game/Services/GameLog.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
+#include "Game/TapLoop/TuningTable.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 
-namespace
+#include <algorithm>
+
+namespace StageRunParts
 {
-template<class Event>
-System::MulticastDelegate* HandlerOf(StageRun* run, const char* method)
+System::MulticastDelegate* HandlerOf(const corvane::Class& event, StageRun* run, const char* method, int arguments)
 {
-    return System::MulticastDelegate::New(corvane::ClassOf<Event>(), run,
-                                          *corvane::ClassOf<StageRun>().FindMethod(method, 1));
+    return System::MulticastDelegate::New(event, run, *corvane::ClassOf<StageRun>().FindMethod(method, arguments));
 }
+
+System::Action* ViewCallback(StageRun* run, const char* method)
+{
+    return static_cast<System::Action*>(HandlerOf(corvane::ClassOf<System::Action>(), run, method, 0));
+}
+
+bool Alive(KestrumEngine::Object* object)
+{
+    return KestrumEngine::Object::op_Implicit(object);
+}
+
+int32_t Length(StageRun::EncounterArray* array)
+{
+    return array != nullptr ? static_cast<int32_t>(array->GetLength()) : 0;
+}
+
+Encounter* At(StageRun::EncounterArray* array, int32_t index)
+{
+    if (index < 0 || index >= Length(array))
+        return nullptr;
+    return array->UncheckedAt(static_cast<size_t>(index));
+}
+}
+
+using StageRunParts::Alive;
+
+void StageRunWaveCount::Invoke(int32_t waves)
+{
+    void* arguments[] = {&waves};
+    MulticastDelegate::Invoke(arguments);
 }
 
 StageRun* StageRun::New(StageRef* stage, int32_t mode)
 {
     auto* run = static_cast<StageRun*>(corvane::NewObject(corvane::ClassOf<StageRun>()));
     run->Stage = stage;
-    run->Mode = mode == 0 ? 1 : mode;
+    run->Mode = mode == 0 ? kWavesMode : mode;
     ZoneDefinition* zone = run->GetZone();
     run->LocationScene = zone != nullptr ? zone->LocationSceneFor(run->Mode) : nullptr;
     run->Encounters = StageTable::GetEncounters(stage);
+    run->AutoAdvance = run->ComputeAutoAdvance();
+    run->State = kRunning;
     return run;
+}
+
+// A player strong enough to beat the stage's enemy at once sweeps through it, once the sweep is
+// unlocked; never on the last stage, which has no next one to sweep to.
+int32_t StageRun::ComputeAutoAdvance()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    GameData* data = GameData::get_Instance();
+    if (progress == nullptr || data == nullptr || !progress->get_IdFlags()->Contains(kAutoAdvanceFlag))
+        return 0;
+    if (data->stageTable == nullptr || Stage->get_Number() >= data->stageTable->get_Count())
+        return 0;
+    TapUpgrade* tap = progress->get_TapModel()->get_TapUpgrade();
+    const double power = progress->get_Heroes()->GetTotalDamage() + (tap != nullptr ? tap->get_RecentDamage() : 0.0);
+    const double factor = data->tuningTable != nullptr ? data->tuningTable->autoAdvancePowerFactor : 1.0;
+    return power >= Progression::GetEnemyHealth(Stage->get_Number(), 0, false) * factor ? 1 : 0;
+}
+
+bool StageRun::Begin(LocationEntry* holder, StagePlay* previous)
+{
+    if (started)
+        End();
+    if (holder == nullptr || !Alive(holder->view))
+    {
+        GameLog::Warning(corvane::String::New(kNoLocationWarning));
+        return false;
+    }
+    if (!corvane::String::op_Equality(holder->key, LocationScene))
+        GameLog::Warning(corvane::String::Concat(corvane::String::New(kOtherSceneWarning), holder->key));
+    view = holder->view;
+    currentIndex = -1;
+    current = nullptr;
+    advanced = false;
+    ended = false;
+    Subscribe();
+    view->cueCallback = StageRunParts::ViewCallback(this, "AdvanceOnce");
+    view->loopsDoneCallback = StageRunParts::ViewCallback(this, "AdvanceNow");
+    view->stoppedCallback = StageRunParts::ViewCallback(this, "HandleViewStopped");
+    started = true;
+    State = kRunning;
+    view->ResetLocation();
+    if (Mode == kRepeatMode)
+    {
+        RebuildWave(true);
+        view->PlayEndlessA();
+        AdvanceIfRepeating();
+        return true;
+    }
+    // Back from a repeat run in the same location, the boss fight carries on where it stands.
+    auto* previousRun = dynamic_cast<StageRun*>(previous);
+    const bool carryOver = Mode == kBossMode && previousRun != nullptr && previousRun->Mode == kRepeatMode &&
+                           previousRun->Location != nullptr && previousRun->Location->SameLocation(holder);
+    BuildEncounters();
+    PrepareEncounters();
+    if (AutoAdvance == 1)
+        view->PlayEnterFast(carryOver);
+    else
+        view->PlayEnter(carryOver);
+    if (!ViewPlays())
+        AdvanceNow();
+    return true;
+}
+
+// A location without an animator has no walk between its encounters to wait for: the run moves on
+// as soon as an encounter falls.
+bool StageRun::ViewPlays()
+{
+    return Alive(view) && Alive(view->animator);
 }
 
 bool StageRun::Begin(EncounterArray* built)
@@ -38,41 +154,275 @@ bool StageRun::Begin(EncounterArray* built)
     currentIndex = -1;
     current = nullptr;
     advanced = false;
+    ended = false;
     encounters = built;
-    hitHandler = HandlerOf<TapHitEvent>(this, "ForwardTapHit");
-    EventSubscription::Connect(TapModel::HitDelivered, hitHandler);
-    locksHandler = HandlerOf<GameplayLocksChanged>(this, "SetBossTimerPaused");
-    EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
+    Subscribe();
     started = true;
+    State = kRunning;
     return true;
+}
+
+void StageRun::BuildEncounters()
+{
+    subWaves = nullptr;
+    if (Mode == kBossMode)
+    {
+        encounters = Alive(view->encounterHolder) ? EncounterFactory::BuildBoss(this, Encounters, view, false)
+                                                  : EncounterFactory::BuildStage(this, view, Encounters);
+        return;
+    }
+    encounters = EncounterFactory::BuildStage(this, view, Encounters);
+    if (view->get_ActiveWaves()->get_Count() > 0)
+        subWaves = EncounterFactory::BuildWaveEncounters(this, view, Encounters);
+}
+
+// Placed encounters are made whole and take part from now on.
+void StageRun::PrepareEncounters()
+{
+    for (int32_t i = 0; i < StageRunParts::Length(encounters); ++i)
+    {
+        Encounter* encounter = StageRunParts::At(encounters, i);
+        if (encounter != nullptr)
+            encounter->Reset(encounter->anchor);
+    }
+}
+
+void StageRun::Subscribe()
+{
+    hitHandler = StageRunParts::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "ForwardTapHit", 1);
+    EventSubscription::Connect(TapModel::HitDelivered, hitHandler);
+    locksHandler = StageRunParts::HandlerOf(corvane::ClassOf<GameplayLocksChanged>(), this, "SetBossTimerPaused", 1);
+    EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
+    defeatedHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterEnded", 1);
+    EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
+    timedOutHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
+    EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
+}
+
+void StageRun::Unsubscribe()
+{
+    EventSubscription::Disconnect(TapModel::HitDelivered, hitHandler);
+    EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
+    EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
+    EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
 }
 
 void StageRun::End()
 {
-    if (encounters != nullptr)
+    for (int32_t i = 0; i < StageRunParts::Length(encounters); ++i)
     {
-        for (Encounter* encounter : *encounters)
-        {
-            if (encounter != nullptr)
-                encounter->End();
-        }
-        encounters = nullptr;
+        if (Encounter* encounter = StageRunParts::At(encounters, i))
+            encounter->End();
     }
+    encounters = nullptr;
     if (started)
     {
-        EventSubscription::Disconnect(TapModel::HitDelivered, hitHandler);
-        EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
+        Unsubscribe();
+        if (Alive(view))
+        {
+            view->cueCallback = nullptr;
+            view->loopsDoneCallback = nullptr;
+            view->stoppedCallback = nullptr;
+        }
     }
+    current = nullptr;
     started = false;
+}
+
+void StageRun::RebuildWave(bool reset)
+{
+    AutoAdvance = 0;
+    if (Alive(view))
+    {
+        encounters = EncounterFactory::BuildRepeatWave(this, view, Encounters);
+        PrepareEncounters();
+    }
+    waveCount = reset ? 0 : waveCount + 1;
+    if (WaveCountChanged != nullptr)
+        WaveCountChanged->Invoke(waveCount);
+}
+
+void StageRun::AdvanceOnce()
+{
+    if (advanced)
+        return;
+    advanced = true;
+    Advance();
+}
+
+void StageRun::AdvanceNow()
+{
+    if (!advanced)
+        Advance();
+    advanced = false;
+}
+
+void StageRun::AdvanceIfRepeating()
+{
+    if (Mode == kRepeatMode)
+        Advance();
 }
 
 void StageRun::Advance()
 {
-    ++currentIndex;
-    const bool inRange = encounters != nullptr && currentIndex < static_cast<int32_t>(encounters->GetLength());
-    current = inRange ? encounters->UncheckedAt(static_cast<size_t>(currentIndex)) : nullptr;
-    if (current != nullptr)
+    if (Mode == kRepeatMode)
+    {
+        // The repeat wave holds exactly one encounter; without it there is nothing left to fight.
+        currentIndex = 0;
+        current = StageRunParts::At(encounters, 0);
+        if (current == nullptr)
+        {
+            GameLog::Error(corvane::String::New(kEmptyWaveError));
+            RunToEnd();
+            return;
+        }
         current->Start();
+        return;
+    }
+    ++currentIndex;
+    current = StageRunParts::At(encounters, currentIndex);
+    if (current == nullptr)
+    {
+        if (ViewPlays())
+            view->Hold();
+        else
+            HandleViewStopped();
+        return;
+    }
+    current->Start();
+    if (!CanSkip() || Game::get_Progress()->get_GameplayLocks()->get_IsLocked() || current->BlocksBurst())
+        return;
+    current->KillNow();
+}
+
+bool StageRun::IsOwn(Encounter* encounter)
+{
+    return encounter != nullptr && encounter == current;
+}
+
+void StageRun::HandleEncounterEnded(Encounter* encounter)
+{
+    if (!started || !IsOwn(encounter))
+        return;
+    if (Mode == kRepeatMode)
+    {
+        RebuildWave(false);
+        AdvanceIfRepeating();
+        return;
+    }
+    if (currentIndex + 1 == StageRunParts::Length(encounters) && LastEncounterReached != nullptr)
+        LastEncounterReached->Invoke(this);
+    if (ViewPlays())
+        view->Advance();
+    else
+        Advance();
+}
+
+void StageRun::HandleEncounterTimedOut(Encounter* encounter)
+{
+    if (started && IsOwn(encounter))
+        BossLeave();
+}
+
+void StageRun::HandleViewStopped()
+{
+    if (!started || ended)
+        return;
+    ended = true;
+    if (IsFinalFight())
+    {
+        State = kRunning;
+        NotifyState();
+    }
+    else
+        RunToEnd();
+}
+
+void StageRun::AbandonCurrent()
+{
+    if (!started || current == nullptr || current->get_IsBoss() || Mode == kBossMode)
+        return;
+    current->Abandon();
+    State = kRunning;
+    if (ViewPlays())
+        view->Hold();
+    else
+        HandleViewStopped();
+}
+
+void StageRun::BossLeave()
+{
+    if (!started || current == nullptr || State == kBossLeft)
+        return;
+    current->Abandon();
+    State = kBossLeft;
+    if (BossLeft != nullptr)
+        BossLeft->Invoke(this);
+    NotifyState();
+}
+
+void StageRun::RunToEnd()
+{
+    State = kRunningToEnd;
+    NotifyState();
+}
+
+void StageRun::NotifyState()
+{
+    RaiseStateChanged();
+}
+
+void StageRun::ForwardTapHit(TapHit* hit)
+{
+    if (current != nullptr)
+        current->OnTapHit(hit);
+}
+
+void StageRun::SetBossTimerPaused(bool flag)
+{
+    if (current != nullptr && current->get_Timer() != nullptr)
+        current->get_Timer()->SetPaused(flag);
+}
+
+bool StageRun::CanSkip()
+{
+    return AutoAdvance == 1 && (Stage->get_Number() > 1 || currentIndex > 0 || Mode != kWavesMode);
+}
+
+bool StageRun::HasBoss()
+{
+    GameData* data = GameData::get_Instance();
+    StageRow* row = data != nullptr && data->stageTable != nullptr ? data->stageTable->GetEntry(Stage) : nullptr;
+    return row != nullptr && row->IsRegular();
+}
+
+bool StageRun::IsFinalFight()
+{
+    return Mode == kBossMode || (Mode == kWavesMode && !HasBoss());
+}
+
+bool StageRun::IsBossActive()
+{
+    return started && Mode == kBossMode && current != nullptr && current->get_Active();
+}
+
+StagePlay* StageRun::CreateFollowUp(bool failed)
+{
+    if (failed)
+        return StagePlay::CreateForStage(nullptr, Stage, Mode == kBossMode ? kRepeatMode : kWavesMode);
+    if (Mode == kBossMode)
+        return CreateNextStageRun();
+    if (Mode == kWavesMode || Mode == kRepeatMode)
+        return HasBoss() ? StagePlay::CreateForStage(nullptr, Stage, kBossMode) : CreateNextStageRun();
+    return StagePlay::CreateForStage(nullptr, Stage, kWavesMode);
+}
+
+StagePlay* StageRun::CreateNextStageRun()
+{
+    GameData* data = GameData::get_Instance();
+    const int32_t count = data != nullptr && data->stageTable != nullptr ? data->stageTable->get_Count() : 0;
+    const int32_t next = std::min(Stage->get_Number() + 1, count + 1);
+    return StagePlay::CreateForStage(nullptr, StageRef::New(Stage->get_Group(), next), kWavesMode);
 }
 
 Encounter* StageRun::GetEncounter(corvane::Object*)
@@ -91,27 +441,46 @@ ZoneDefinition* StageRun::GetZone()
     return StageProgressModel::ZoneOf(Stage);
 }
 
-bool StageRun::AcceptLocation(LocationEntry* entry, StagePlay*)
+bool StageRun::AcceptLocation(LocationEntry* entry, StagePlay* previous)
 {
-    return entry != nullptr;
+    return Begin(entry, previous);
 }
 
-void StageRun::ForwardTapHit(TapHit* hit)
+bool StageRun::WantsNextPlay()
+{
+    return IsFinalFight();
+}
+
+StagePlay* StageRun::CreateNext(int32_t state)
+{
+    return CreateFollowUp(state == kBossLeft);
+}
+
+StagePlay* StageRun::PeekNext()
+{
+    return CreateFollowUp(false);
+}
+
+void StageRun::Tick(float seconds)
 {
     if (current != nullptr)
-        current->OnTapHit(hit);
+        current->Tick(seconds);
 }
 
-void StageRun::SetBossTimerPaused(bool flag)
-{
-    if (current != nullptr && current->get_Timer() != nullptr)
-        current->get_Timer()->SetPaused(flag);
-}
-
-CORVANE_DEFINE_CLASS(StageRun, GameAssembly, "", "StageRun", corvane::kClassPublic,
-                     CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
-                     CORVANE_FIELD(advanced, corvane::kFieldPrivate), CORVANE_FIELD(encounters, corvane::kFieldPrivate),
-                     CORVANE_FIELD(currentIndex, corvane::kFieldPrivate),
-                     CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_METHOD(Begin), CORVANE_METHOD(End),
-                     CORVANE_METHOD(Advance), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))
+CORVANE_DEFINE_CLASS(StageRunWaveCount, GameAssembly, "", "StageRunWaveCount",
+                     corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
+CORVANE_DEFINE_CLASS(
+    StageRun, GameAssembly, "", "StageRun", corvane::kClassPublic, CORVANE_FIELD(view, corvane::kFieldPrivate),
+    CORVANE_FIELD(current, corvane::kFieldPrivate), CORVANE_FIELD(started, corvane::kFieldPrivate),
+    CORVANE_FIELD(advanced, corvane::kFieldPrivate), CORVANE_FIELD(encounters, corvane::kFieldPrivate),
+    CORVANE_FIELD(subWaves, corvane::kFieldPrivate), CORVANE_FIELD(currentIndex, corvane::kFieldPrivate),
+    CORVANE_FIELD(waveCount, corvane::kFieldPrivate), CORVANE_FIELD(AutoAdvance, corvane::kFieldPublic),
+    CORVANE_FIELD(ended, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(LastEncounterReached, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(End), CORVANE_METHOD(AdvanceOnce),
+    CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating), CORVANE_METHOD(Advance),
+    CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut), CORVANE_METHOD(HandleViewStopped),
+    CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))

@@ -1,15 +1,12 @@
 #include "Game/TapLoop/StageRunStarter.h"
 
 #include "Game/Creatures/Common/Encounter.h"
-#include "Game/Creatures/Common/EncounterTable.h"
-#include "Game/Creatures/Progress/Game.h"
-#include "Game/Creatures/Progress/PlayerProgress.h"
-#include "Game/Creatures/Progress/Progression.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
-#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
-#include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapHit.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
@@ -20,7 +17,7 @@
 #include <cstdio>
 #include <string>
 
-namespace
+namespace StageRunStarterParts
 {
 using KestrumEngine::Object;
 
@@ -45,40 +42,65 @@ System::MulticastDelegate* HandlerOf(StageRunStarter* starter, const char* metho
 }
 }
 
+using KestrumEngine::Object;
+using StageRunStarterParts::Exact;
+using StageRunStarterParts::Log;
+
 void StageRunStarter::Start()
 {
-    StageRef* stage = Game::get_Progress()->get_StageProgress()->GetCurrent();
-    // The stage's ordinary enemy: no rare definition, its look and parts given by the scene.
-    auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
-    definition->partCount = std::max(1, partCount);
-    const double health = Progression::GetEnemyHealth(stage->get_Number(), 0, false);
-    const double reward = Progression::GetCoinReward(stage, false, OptionalDouble{health, true});
-    encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, health, reward, 0.0);
-    encounter->Reset(nullptr);
-
-    auto* encounters = StageRun::EncounterArray::New(1);
-    encounters->UncheckedAt(0) = encounter;
-    run = StageRun::New(stage, 1);
-    tapHandler = HandlerOf<TapHitEvent>(this, "OnTapDamage");
+    tapHandler = StageRunStarterParts::HandlerOf<TapHitEvent>(this, "OnTapDamage");
     EventSubscription::Connect(TapModel::TapDamage, tapHandler);
-    defeatedHandler = HandlerOf<EncounterEvent>(this, "OnDefeated");
+    defeatedHandler = StageRunStarterParts::HandlerOf<EncounterEvent>(this, "OnDefeated");
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
-    run->Begin(encounters);
-    run->Advance();
-    Log("stage " + std::to_string(stage->get_Number()) + ", an enemy of health " + Exact(encounter->get_TotalHealth()));
-    ShowHealth(encounter->get_RemainingHealth());
+    // A fresh battle: whatever a battle before left (its play, its locations) goes first.
+    ActiveContent* content = ActiveContent::get_Instance();
+    content->Reset();
+    content->StartCurrentStage();
 }
 
 void StageRunStarter::Update()
 {
+    StagePlay* current = ActiveContent::get_Instance()->get_CurrentPlay();
+    Encounter* served = current != nullptr ? current->GetEncounter(nullptr) : nullptr;
+    if (current != play || served != encounter)
+        Show(current, served);
     if (encounter != nullptr && encounter->get_RemainingHealth() != shownHealth)
         ShowHealth(encounter->get_RemainingHealth());
+}
+
+// The play's new encounter gets its body at its anchor; the one before loses its body.
+void StageRunStarter::Show(StagePlay* shownPlay, Encounter* shown)
+{
+    if (shownPlay != play && shownPlay != nullptr)
+        Log("stage " + std::to_string(shownPlay->Stage->get_Number()) + " in mode " + std::to_string(shownPlay->Mode));
+    play = shownPlay;
+    encounter = shown;
+    shownHealth = -1.0;
+    if (Object::op_Implicit(body))
+        Object::Destroy(body);
+    body = nullptr;
+    if (encounter == nullptr)
+        return;
+    const bool boss = play->Mode == kBossMode;
+    std::string line = boss ? "the boss" : "an enemy";
+    line += " of health ";
+    line += Exact(encounter->get_TotalHealth());
+    Log(line);
+    KestrumEngine::GameObject* look = boss ? bossBody : enemyBody;
+    if (Object::op_Implicit(look) && Object::op_Implicit(encounter->anchor) && !encounter->defeated)
+    {
+        body = Object::Instantiate(look);
+        body->get_transform()->SetParent(encounter->anchor, false);
+        body->get_transform()->set_localPosition(look->get_transform()->get_localPosition());
+        body->SetActive(true);
+    }
+    ShowHealth(encounter->get_RemainingHealth());
 }
 
 void StageRunStarter::OnTapDamage(TapHit* hit)
 {
     // Hits after the defeat meet no enemy.
-    if (encounter != nullptr && !encounter->defeated)
+    if (encounter != nullptr && !encounter->defeated && encounter->get_IsRunning())
         Log("a tap hit for " + Exact(hit->damage));
 }
 
@@ -86,10 +108,10 @@ void StageRunStarter::OnDefeated(Encounter* defeated)
 {
     if (defeated != encounter)
         return;
-    Log("the enemy is defeated");
+    Log(play != nullptr && play->Mode == kBossMode ? "the boss is defeated" : "the enemy is defeated");
     ShowHealth(encounter->get_RemainingHealth());
-    if (Object::op_Implicit(enemyBody))
-        enemyBody->SetActive(false);
+    if (Object::op_Implicit(body))
+        body->SetActive(false);
 }
 
 void StageRunStarter::ShowHealth(double remaining)
@@ -110,14 +132,14 @@ void StageRunStarter::OnDestroy()
 {
     EventSubscription::Disconnect(TapModel::TapDamage, tapHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
-    if (run != nullptr)
-        run->End();
+    if (ActiveContent::instance != nullptr)
+        ActiveContent::instance->ReleaseCurrent();
 }
 
 CORVANE_DEFINE_CLASS(StageRunStarter, GameAssembly, "", "StageRunStarter", corvane::kClassPublic,
-                     CORVANE_FIELD(partCount, corvane::kFieldPublic), CORVANE_FIELD(enemyBody, corvane::kFieldPublic),
-                     CORVANE_FIELD(healthFill, corvane::kFieldPublic), CORVANE_FIELD(run, corvane::kFieldPrivate),
-                     CORVANE_FIELD(encounter, corvane::kFieldPrivate),
+                     CORVANE_FIELD(enemyBody, corvane::kFieldPublic), CORVANE_FIELD(bossBody, corvane::kFieldPublic),
+                     CORVANE_FIELD(healthFill, corvane::kFieldPublic), CORVANE_FIELD(play, corvane::kFieldPrivate),
+                     CORVANE_FIELD(encounter, corvane::kFieldPrivate), CORVANE_FIELD(body, corvane::kFieldPrivate),
                      CORVANE_FIELD(shownHealth, corvane::kFieldPrivate),
                      CORVANE_FIELD(tapHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),

@@ -3,7 +3,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class Encounter;
-class StageRun;
+class StagePlay;
 class TapHit;
 namespace KestrumEngine
 {
@@ -11,9 +11,11 @@ class GameObject;
 class Transform;
 }
 
-// Starts a run of the player's current stage when the battle scene starts: one enemy of the stage's
-// health, split over its parts, shown by its body and a health bar, and ended with the scene. The
-// hits and the enemy's health are logged, so a run can be followed from the player's output.
+// The battle scene's start: it plays the player's current stage through the active content and
+// shows the encounter the stage play serves now, a body at the encounter's anchor (the boss's body
+// in a boss fight) and the health bar. The plays, the hits and the enemies' health are logged, so a
+// battle can be followed from the player's output. Enemy bodies come from here until the enemy
+// view spawns them itself.
 class StageRunStarter : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(StageRunStarter, KestrumEngine::CorvaneBehaviour)
@@ -25,20 +27,23 @@ public:
     void OnTapDamage(TapHit* hit);
     void OnDefeated(Encounter* encounter);
 
-    StageRun* get_Run() { return run; }
     Encounter* get_Encounter() { return encounter; }
 
-    // Set in the scene.
-    int32_t partCount = 1;
+    // Set in the scene: inactive templates of the bodies, copied under each encounter's anchor.
     KestrumEngine::GameObject* enemyBody = nullptr;
+    KestrumEngine::GameObject* bossBody = nullptr;
     // Scaled along x from 1 (full health) to 0; its pivot is its left edge.
     KestrumEngine::Transform* healthFill = nullptr;
 
-    StageRun* run = nullptr;
+    StagePlay* play = nullptr;
     Encounter* encounter = nullptr;
+    KestrumEngine::GameObject* body = nullptr;
     double shownHealth = -1.0;
 
+    static constexpr int32_t kBossMode = 3;
+
 private:
+    void Show(StagePlay* shownPlay, Encounter* shown);
     void ShowHealth(double remaining);
     System::MulticastDelegate* tapHandler = nullptr;
     System::MulticastDelegate* defeatedHandler = nullptr;

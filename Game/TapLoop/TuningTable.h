@@ -60,6 +60,8 @@ class TuningTable : public KestrumEngine::ScriptableObject
     corvane::Array<int32_t>* tierRewards = nullptr;
     // The health of a tiered encounter after the first progress reset, per unit of its factor.
     double tieredEncounterHealth = 0.0;
+    // How many times the stage enemy's health the player's damage must reach to sweep a stage.
+    double autoAdvancePowerFactor = 1.0;
 
     // The value of row index; an index outside the rows raises the index exception, a missing row
     // array or row the null-reference exception.

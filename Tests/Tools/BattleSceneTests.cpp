@@ -1,12 +1,14 @@
 // The battle in the headless player over the game of Samples/Game: a new player taps the notice
-// away, plays the stage from the world map and taps the stage's enemy ten times. Every tap's damage
-// comes off the enemy's health, the enemy is defeated once, and the battle view before and after
-// the taps is compared with its golden frames on both device kinds.
+// away, plays the stage from the world map and taps through the stage. Its enemies fall one after
+// the other, its boss follows and then the next stage; the battle view in the meadow before and
+// after ten taps, and the boss, are compared with their golden frames on both device kinds.
 
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,55 +29,80 @@ std::string ToTheStage()
     return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + kIntoTheStage;
 }
 
-// Ten taps on the enemy's body, then time for the last to show.
-std::string TenTaps()
+// Taps on the battle: every tap hits the current enemy, wherever it lands in the battle's part of
+// the screen; these land on the middle spawn point. Then time for the last to show.
+std::string Taps(int count)
 {
     std::string taps;
-    for (int tap = 0; tap < 10; ++tap)
-        taps += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
+    for (int tap = 0; tap < count; ++tap)
+        taps += "touch-down 1 512 330\nrefresh 2\ntouch-up 1 512 330\nrefresh 2\n";
     return taps + "refresh 30\n";
 }
 
-// The numbers the stage run logs after a fixed text, in order: its hits, the enemy's health.
-std::vector<double> NumbersAfter(const std::string& output, const std::string& text)
+// The stage run's lines that name a play, an encounter or a defeat, in order, with the numbers cut.
+std::vector<std::string> FlowLines(const std::string& output)
 {
-    std::vector<double> numbers;
+    std::vector<std::string> flow;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
     {
-        if (line.rfind(text, 0) == 0)
-            numbers.push_back(std::stod(line.substr(text.size())));
+        for (const char* kind : {"Stage run: stage ", "Stage run: an enemy", "Stage run: the boss of",
+                                 "Stage run: the enemy is", "Stage run: the boss is"})
+        {
+            if (line.rfind(kind, 0) == 0)
+                flow.push_back(line.rfind("Stage run: stage ", 0) == 0 ? line : std::string(kind));
+        }
     }
-    return numbers;
+    return flow;
 }
 
-TEST(BattleSceneTest, TenTapsTakeTheirDamageOffTheStagesEnemyWhichIsDefeatedOnce)
+// The first stage has three enemies at the location's spawn points, then its boss in the holder at
+// the boss point; after the boss the second stage's enemies come. Each tap's damage comes off the
+// enemy it hit, exactly.
+TEST(BattleSceneTest, TheStagesEnemiesFallOneAfterTheOtherThenItsBossThenTheNextStageComes)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 400");
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + Taps(30), "-frames 700");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
-    const std::vector<double> full = NumbersAfter(run.output, "Stage run: stage 1, an enemy of health ");
-    ASSERT_EQ(full.size(), 1u) << "one run of the first stage: " << run.output;
-    const std::vector<double> hits = NumbersAfter(run.output, "Stage run: a tap hit for ");
-    const std::vector<double> healths = NumbersAfter(run.output, "Stage run: the enemy's health is ");
-    ASSERT_FALSE(hits.empty()) << run.output;
-    ASSERT_EQ(healths.size(), hits.size()) << "every hit shows on the health bar: " << run.output;
-    double expected = full[0];
-    for (size_t i = 0; i < hits.size(); ++i)
+    const std::vector<std::string> expected = {
+        "Stage run: stage 1 in mode 1", "Stage run: an enemy",          "Stage run: the enemy is",
+        "Stage run: an enemy",          "Stage run: the enemy is",      "Stage run: an enemy",
+        "Stage run: the enemy is",      "Stage run: stage 1 in mode 3", "Stage run: the boss of",
+        "Stage run: the boss is",       "Stage run: stage 2 in mode 1", "Stage run: an enemy"};
+    const std::vector<std::string> flow = FlowLines(run.output);
+    ASSERT_GE(flow.size(), expected.size()) << run.output;
+    EXPECT_EQ(std::vector<std::string>(flow.begin(), flow.begin() + static_cast<long>(expected.size())), expected)
+        << run.output;
+
+    // Every hit shows on the bar as the health before it less the hit's damage, enemy by enemy.
+    std::istringstream lines(run.output);
+    double health = -1.0;
+    double hit = -1.0;
+    int checked = 0;
+    for (std::string line; std::getline(lines, line);)
     {
-        SCOPED_TRACE(i);
-        EXPECT_GT(hits[i], 0.0);
-        expected = std::max(0.0, expected - hits[i]);
-        EXPECT_EQ(healths[i], expected) << "each tap takes exactly its damage";
+        const std::string full = " of health ";
+        if (line.rfind("Stage run: ", 0) == 0 && line.find(full) != std::string::npos)
+            health = std::stod(line.substr(line.find(full) + full.size()));
+        else if (line.rfind("Stage run: a tap hit for ", 0) == 0)
+            hit = std::stod(line.substr(std::strlen("Stage run: a tap hit for ")));
+        else if (line.rfind("Stage run: the enemy's health is ", 0) == 0 && hit > 0.0)
+        {
+            const double shown = std::stod(line.substr(std::strlen("Stage run: the enemy's health is ")));
+            EXPECT_EQ(shown, std::max(0.0, health - hit)) << line;
+            health = shown;
+            hit = -1.0;
+            ++checked;
+        }
     }
-    EXPECT_EQ(healths.back(), 0.0) << "ten taps defeat the first stage's enemy";
-    EXPECT_LE(hits.size(), 10u);
-    EXPECT_EQ(CountOccurrences(run.output, "Stage run: the enemy is defeated"), 1u) << run.output;
+    EXPECT_GE(checked, 25) << run.output;
+    EXPECT_NE(SavedPreferences(folder).find("{}stageProgress.currentStage=\\#q2\n"), std::string::npos)
+        << "the stage model moved on to the second stage, and it was saved";
 }
 
 TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
@@ -88,25 +115,30 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         const char* environment;
         const char* versionLine;
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
-    // Probes, rows top-down: the health bar's left end, filled or empty; the enemy's body, or the
-    // stage's backdrop once it is defeated.
+    // Probes, rows top-down: the health bar's left end, filled or empty; the first spawn point, with
+    // the first enemy or the location's backdrop once it fell; the middle spawn point, with the
+    // second enemy after ten taps, or the boss in the holder at the boss point.
     const struct
     {
         const char* name;
         std::string events;
         std::vector<int> barLeft;
-        std::vector<int> body;
-    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {82, 168, 51}},
-                 {"battle-after-taps", ToTheStage() + TenTaps(), {25, 17, 15}, {107, 64, 46}}};
+        std::vector<int> left;
+        std::vector<int> middle;
+    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {116, 199, 79}, {140, 196, 106}},
+                 {"battle-after-taps", ToTheStage() + Taps(10), {219, 45, 40}, {107, 175, 72}, {161, 226, 118}},
+                 {"battle-boss", ToTheStage() + Taps(18), {219, 45, 40}, {107, 175, 72}, {170, 90, 204}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
         {
             const std::string name = std::string(shot.name) + "-" + device.device;
             SCOPED_TRACE(name);
-            const std::string path = folder.Path() + "/" + name + ".png";
+            // A new player every time: a run's saved progress would change where the next one starts.
+            TemporaryFolder player;
+            const std::string path = player.Path() + "/" + name + ".png";
             const ProgramRun run =
-                RunGame(folder, data, shot.events, "-frames 400 -screenshot '" + path + "'", device.environment);
+                RunGame(player, data, shot.events, "-frames 450 -screenshot '" + path + "'", device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -117,7 +149,8 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             ASSERT_EQ(frame.width, 1024);
             ASSERT_EQ(frame.height, 768);
             EXPECT_EQ(PixelOf(frame, 320, 64), shot.barLeft);
-            EXPECT_EQ(PixelOf(frame, 512, 540), shot.body);
+            EXPECT_EQ(PixelOf(frame, 192, 310), shot.left);
+            EXPECT_EQ(PixelOf(frame, 512, 310), shot.middle);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }

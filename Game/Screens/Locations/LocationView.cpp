@@ -1,6 +1,7 @@
 #include "Game/Screens/Locations/LocationView.h"
 
 #include "Game/Configuration/GameConfig.h"
+#include "Game/Configuration/PresentationConfig.h"
 #include "Game/GameAssembly.h"
 #include "Game/Screens/EncounterHolder.h"
 #include "Game/Screens/Locations/DecorationProps.h"
@@ -182,6 +183,19 @@ Transform* LocationView::GetHolderAnchor()
     return nullptr;
 }
 
+void LocationView::CreateEncounterHolder()
+{
+    if (!Object::op_Implicit(encounterHolderPrefab))
+    {
+        PresentationConfig* config = PresentationConfig::get_Current();
+        encounterHolderPrefab = config != nullptr ? config->encounterHolderPrefab : nullptr;
+    }
+    Transform* anchor = GetHolderAnchor();
+    if (!Object::op_Implicit(encounterHolderPrefab) || anchor == nullptr)
+        return;
+    encounterHolder = EncounterHolder::Create(encounterHolderPrefab, anchor)->GetComponent<EncounterHolder>();
+}
+
 // Depth first, parent before children; the anchors made on the way are visited too.
 void LocationView::ScanMarkers(Transform* node)
 {
@@ -301,6 +315,7 @@ void LocationView::RebuildAnchors()
             }
         }
     }
+    CreateEncounterHolder();
 }
 
 void LocationView::ClearChildren(TransformList* list)
@@ -360,13 +375,14 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(markedB, corvane::kFieldPrivate), CORVANE_FIELD(chanceProps, corvane::kFieldPrivate),
     CORVANE_FIELD(toggleProps, corvane::kFieldPrivate), CORVANE_FIELD(otherProps, corvane::kFieldPrivate),
     CORVANE_FIELD(choiceProps, corvane::kFieldPrivate), CORVANE_FIELD(activeWaves, corvane::kFieldPrivate),
-    CORVANE_FIELD(encounterHolder, corvane::kFieldPrivate), CORVANE_FIELD(extras, corvane::kFieldPrivate),
-    CORVANE_FIELD(stopped, corvane::kFieldPrivate), CORVANE_FIELD(loopCount, corvane::kFieldPrivate),
-    CORVANE_FIELD(loopTarget, corvane::kFieldPrivate), CORVANE_FIELD(starting, corvane::kFieldPrivate),
-    CORVANE_FIELD(waveIndex, corvane::kFieldPrivate), CORVANE_FIELD(paused, corvane::kFieldPrivate),
-    CORVANE_FIELD(advancePending, corvane::kFieldPrivate), CORVANE_FIELD(requestedSpeed, corvane::kFieldPrivate),
-    CORVANE_FIELD(speedFactor, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Awakened, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(WaveStarted, corvane::kFieldPublic), CORVANE_STATIC_FIELD(AnimationCue, corvane::kFieldPublic),
+    CORVANE_FIELD(encounterHolderPrefab, corvane::kFieldPublic), CORVANE_FIELD(encounterHolder, corvane::kFieldPrivate),
+    CORVANE_FIELD(extras, corvane::kFieldPrivate), CORVANE_FIELD(stopped, corvane::kFieldPrivate),
+    CORVANE_FIELD(loopCount, corvane::kFieldPrivate), CORVANE_FIELD(loopTarget, corvane::kFieldPrivate),
+    CORVANE_FIELD(starting, corvane::kFieldPrivate), CORVANE_FIELD(waveIndex, corvane::kFieldPrivate),
+    CORVANE_FIELD(paused, corvane::kFieldPrivate), CORVANE_FIELD(advancePending, corvane::kFieldPrivate),
+    CORVANE_FIELD(requestedSpeed, corvane::kFieldPrivate), CORVANE_FIELD(speedFactor, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Awakened, corvane::kFieldPublic), CORVANE_STATIC_FIELD(WaveStarted, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(AnimationCue, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(VisibilityChanged, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(Initialize),
     CORVANE_METHOD(ResetLocation), CORVANE_METHOD(ClearForReuse), CORVANE_METHOD(ShowSpawnAnchors),
     CORVANE_METHOD(AddTapHint), CORVANE_METHOD(SetVisible), CORVANE_METHOD(OnCue), CORVANE_METHOD(OnLoopEnd),

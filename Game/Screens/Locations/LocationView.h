@@ -80,6 +80,9 @@ public:
     void SetVisible(bool visible);
     // Where the encounters' holder stands: the boss point, else the last spawn point; null without one.
     KestrumEngine::Transform* GetHolderAnchor();
+    // A fresh holder at the holder's anchor; without a prefab or an anchor the holder stays as it is.
+    void CreateEncounterHolder();
+    EncounterHolder* get_EncounterHolder() { return encounterHolder; }
 
     TransformList* get_SpawnAnchors() { return spawnAnchors; }
     TransformList* get_BossAnchors() { return bossAnchors; }
@@ -137,6 +140,8 @@ public:
     System::Collections::Generic::List<RandomOffsetProp*>* otherProps = nullptr;
     System::Collections::Generic::List<WeightedChoiceProp*>* choiceProps = nullptr;
     WaveList* activeWaves = nullptr;
+    // What the boss's holder is made from; the presentation configuration's when the scene gives none.
+    KestrumEngine::GameObject* encounterHolderPrefab = nullptr;
     // The holder the boss stands in, made at the holder's anchor.
     EncounterHolder* encounterHolder = nullptr;
     System::Collections::Generic::List<KestrumEngine::GameObject*>* extras = nullptr;

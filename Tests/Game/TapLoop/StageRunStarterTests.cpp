@@ -1,5 +1,6 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/StageRunStarter.h"
@@ -20,8 +21,9 @@ namespace stage_run_starter_tests
 {
 using KestrumEngine::GameObject;
 
-// A running game, and the battle's starter over an enemy body and a health bar's fill. The
-// starter's run is ended in every test, so no encounter stays on the class-wide events.
+// A running game whose content holds a run of two encounters of 20 health, each at an anchor of
+// its own, and the battle's starter over body templates and a health bar's fill. Every object
+// made is destroyed and the run ended at the end.
 class StageRunStarterTest : public kestrum::test::GameFixture
 {
 protected:
@@ -31,23 +33,58 @@ protected:
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
-        // The first stage's ordinary enemy.
-        m_Installed->values->stage1EnemyHealths = corvane::Array<int32_t>::New(1);
-        m_Installed->values->stage1EnemyHealths->UncheckedAt(0) = 20;
-        m_Body = GameObject::New(corvane::String::New("Enemy"));
-        m_Fill = GameObject::New(corvane::String::New("Fill"));
-        m_Starter = GameObject::New(corvane::String::New("Battle"))->AddComponent<StageRunStarter>();
-        m_Starter->enemyBody = m_Body;
+        ActiveContent::instance = nullptr;
+        m_Content = ActiveContent::get_Instance();
+        m_Starter = Made("Battle")->AddComponent<StageRunStarter>();
+        m_Starter->enemyBody = Made("Enemy Body");
+        m_Starter->enemyBody->SetActive(false);
+        m_Starter->bossBody = Made("Boss Body");
+        m_Starter->bossBody->SetActive(false);
+        m_Fill = Made("Fill");
         m_Starter->healthFill = m_Fill->get_transform();
     }
     void TearDown() override
     {
+        m_Content->Clear();
+        m_Content->Unsubscribe();
+        ActiveContent::instance = nullptr;
+        for (GameObject* made : m_Made)
+            KestrumEngine::Object::DestroyImmediate(made);
         m_Progress->get_TapModel()->Release();
         TapModel::HitDelivered = nullptr;
         GameplayLocks::Changed = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         GameFixture::TearDown();
+    }
+    GameObject* Made(const char* name)
+    {
+        GameObject* made = GameObject::New(corvane::String::New(name));
+        m_Made.push_back(made);
+        return made;
+    }
+    Encounter* NewEncounter()
+    {
+        auto* definition =
+            static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+        definition->partCount = 1;
+        Encounter* encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, 20.0, 1.0, 0.0);
+        encounter->Attach(Made("Anchor")->get_transform());
+        encounter->Reset(encounter->anchor);
+        return encounter;
+    }
+    // The content's current play: a run of the stage in the mode over the encounters.
+    StageRun* Play(int32_t mode, std::initializer_list<Encounter*> list)
+    {
+        auto* encounters = StageRun::EncounterArray::New(list.size());
+        size_t i = 0;
+        for (Encounter* encounter : list)
+            encounters->UncheckedAt(i++) = encounter;
+        StageRun* run = StageRun::New(StageRef::New(0, 2), mode);
+        run->Begin(encounters);
+        run->Advance();
+        m_Content->play = run;
+        return run;
     }
     // A manual tap, as the tap input reports it, and the frame after it.
     void TapFor(double damage)
@@ -60,54 +97,73 @@ protected:
         m_Starter->Update();
     }
     float FillScale() { return m_Fill->get_transform()->get_localScale().x; }
+    static GameObject* BodyAt(Encounter* encounter)
+    {
+        return encounter->anchor->get_childCount() == 1 ? encounter->anchor->GetChild(0)->get_gameObject() : nullptr;
+    }
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
-    GameObject* m_Body = nullptr;
+    ActiveContent* m_Content = nullptr;
     GameObject* m_Fill = nullptr;
     StageRunStarter* m_Starter = nullptr;
+    std::vector<GameObject*> m_Made;
 };
 
-TEST_F(StageRunStarterTest, TheCurrentStagesEnemyTakesTheHitsShowsItsHealthAndIsDefeatedOnce)
+TEST_F(StageRunStarterTest, TheServedEncounterGetsABodyAtItsAnchorAndTheBarFollowsItsHealth)
 {
-    m_Starter->partCount = 1;
+    // Starting plays the current stage; the test's run stands in for it once the location shows.
     m_Starter->Start();
-    Encounter* enemy = m_Starter->get_Encounter();
-    ASSERT_NE(enemy, nullptr);
-    ASSERT_EQ(m_Starter->get_Run()->get_CurrentEncounter(), enemy);
-    const double full = 20.0;
-    EXPECT_EQ(enemy->get_TotalHealth(), full);
+    ASSERT_NE(m_Content->get_CurrentPlay(), nullptr);
+    EXPECT_EQ(m_Content->get_CurrentPlay()->Stage->get_Number(), 1);
+    Encounter* first = NewEncounter();
+    Encounter* second = NewEncounter();
+    StageRun* run = Play(1, {first, second});
+    EXPECT_EQ(m_Content->Query(), first) << "the gameplay (the heroes' damage, bursts) reaches the play's encounter";
+    m_Starter->Update();
+    EXPECT_EQ(m_Starter->get_Encounter(), first);
+    GameObject* body = BodyAt(first);
+    ASSERT_NE(body, nullptr) << "a copy of the enemy's template under the encounter's anchor";
+    EXPECT_TRUE(body->get_activeSelf());
     EXPECT_EQ(FillScale(), 1.0f);
+    EXPECT_EQ(EntriesContaining("Stage run: an enemy of health 20"), 1);
 
-    TapFor(1.0);
-    EXPECT_EQ(enemy->get_RemainingHealth(), full - 1.0);
-    EXPECT_FLOAT_EQ(FillScale(), static_cast<float>((full - 1.0) / full));
-    EXPECT_EQ(EntriesContaining("Stage run: a tap hit for 1"), 1);
-    EXPECT_TRUE(m_Body->get_activeSelf());
-
-    TapFor(full);
-    EXPECT_EQ(enemy->get_RemainingHealth(), 0.0);
-    EXPECT_EQ(FillScale(), 0.0f);
-    EXPECT_FALSE(m_Body->get_activeSelf()) << "a defeated enemy's body goes away";
-    TapFor(1.0);
+    TapFor(5.0);
+    EXPECT_FLOAT_EQ(FillScale(), 0.75f);
+    EXPECT_EQ(EntriesContaining("Stage run: the enemy's health is 15 of 20"), 1);
+    TapFor(20.0);
+    EXPECT_FALSE(body->get_activeSelf()) << "a defeated enemy's body goes away";
     EXPECT_EQ(EntriesContaining("Stage run: the enemy is defeated"), 1);
-    EXPECT_EQ(EntriesContaining("Stage run: a tap hit for"), 2) << "a hit after the defeat meets no enemy";
+
+    m_Starter->Update();
+    EXPECT_EQ(run->get_CurrentEncounter(), second) << "the run went on to its next encounter";
+    EXPECT_EQ(m_Starter->get_Encounter(), second);
+    EXPECT_NE(BodyAt(second), nullptr);
+    EXPECT_EQ(FillScale(), 1.0f) << "the next enemy's full bar";
+    TapFor(1.0);
+    EXPECT_EQ(EntriesContaining("Stage run: a tap hit for"), 3);
 
     m_Starter->OnDestroy();
     EXPECT_EQ(TapModel::TapDamage, nullptr) << "the destroyed starter left its handlers behind";
-    EXPECT_EQ(Encounter::Defeated, nullptr);
-    EXPECT_EQ(TapModel::HitDelivered, nullptr) << "and its run ended";
-    EXPECT_FALSE(enemy->get_Active());
+    EXPECT_EQ(Encounter::Defeated, nullptr) << "and the content's run ended";
+    EXPECT_EQ(m_Content->get_CurrentPlay(), nullptr);
 }
 
-TEST_F(StageRunStarterTest, WithoutAGameSessionTheStageDoesNotStartAndTheErrorIsLogged)
+TEST_F(StageRunStarterTest, ABossFightShowsTheBossesBodyAndNoPlayShowsNothing)
 {
-    kestrum::test::InstalledGameData::Run(nullptr);
-    EXPECT_ANY_THROW(m_Starter->Start()) << "the engine logs what Start raises and the player goes on";
-    EXPECT_EQ(ErrorsContaining("no game session runs"), 1);
-    EXPECT_EQ(m_Starter->get_Run(), nullptr);
-    EXPECT_EQ(TapModel::HitDelivered, nullptr);
+    m_Starter->Start();
+    m_Content->ReleaseCurrent();
     m_Starter->Update();
+    EXPECT_EQ(m_Starter->get_Encounter(), nullptr);
+    Encounter* boss = NewEncounter();
+    Play(3, {boss});
+    m_Starter->Update();
+    GameObject* body = BodyAt(boss);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->get_name()->ToUtf8(), "Boss Body(Clone)");
+    EXPECT_EQ(EntriesContaining("Stage run: the boss of health 20"), 1);
+    TapFor(20.0);
+    EXPECT_EQ(EntriesContaining("Stage run: the boss is defeated"), 1);
     m_Starter->OnDestroy();
 }
 }

@@ -3,6 +3,7 @@
 
 #include "Game/Configuration/GameConfig.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/EncounterHolder.h"
 #include "Game/Screens/Locations/DecorationProps.h"
 #include "Game/Screens/Locations/LocationView.h"
 #include "Game/Screens/Locations/LocationWave.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace LocationViewProbe
 {
@@ -423,5 +425,56 @@ TEST_F(LocationViewTest, WithoutAnAnimatorAPlayOnlySetsTheSpeedFactor)
     view->PlayState(Text("Idle"), 4, 2.0f);
     EXPECT_EQ(view->loopTarget, 0);
     EXPECT_FLOAT_EQ(view->speedFactor, 2.0f);
+}
+}
+
+namespace location_view_holder_tests
+{
+using namespace LocationViewParts;
+
+// Each row: the markers of the location and whether it has a holder template of its own; where
+// the boss's holder stands after the reset (the index of the anchor in the list named), or none.
+TEST_F(LocationViewTest, TheHolderStandsAtTheBossPointElseAtTheLastSpawnPointAndNowhereWithoutEither)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> markers;
+        bool hasTemplate;
+        const char* anchorList; // "boss", "spawn" or nullptr for no holder
+        int32_t anchorIndex;
+    };
+    const Case cases[] = {
+        {"the boss point", {"spawn_a", "boss_b", "spawn_c"}, true, "boss", 0},
+        {"the last spawn point without a boss point", {"spawn_a", "spawn_b"}, true, "spawn", 1},
+        {"no anchors, no holder", {"markA_a"}, true, nullptr, 0},
+        {"no template and none configured, no holder", {"boss_a"}, false, nullptr, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LocationView* view = Location([&c](GameObject* root, LocationView* made) {
+            for (const char* marker : c.markers)
+                Marker(root, marker);
+            if (!c.hasTemplate)
+                return;
+            GameObject* holder = Child(root, "Holder");
+            holder->AddComponent<EncounterHolder>()->container = holder->get_transform();
+            made->encounterHolderPrefab = holder;
+        });
+        EncounterHolder* holder = view->get_EncounterHolder();
+        if (c.anchorList == nullptr)
+        {
+            EXPECT_FALSE(KestrumEngine::Object::op_Implicit(holder));
+            continue;
+        }
+        ASSERT_TRUE(KestrumEngine::Object::op_Implicit(holder));
+        LocationView::AnchorList* anchors =
+            std::string(c.anchorList) == "boss" ? view->get_BossAnchors() : view->get_SpawnAnchors();
+        EXPECT_EQ(holder->get_transform()->get_parent(), anchors->get_Item(c.anchorIndex));
+        EXPECT_EQ(holder->container, holder->get_transform()) << "the copy holds in itself, not in its template";
+        view->ResetLocation();
+        EXPECT_NE(view->get_EncounterHolder(), holder) << "every reset makes a fresh holder";
+    }
 }
 }
