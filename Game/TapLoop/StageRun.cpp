@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTimer.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/StageTable.h"
@@ -106,6 +107,13 @@ void StageRun::SetBossTimerPaused(bool flag)
 {
     if (current != nullptr && current->get_Timer() != nullptr)
         current->get_Timer()->SetPaused(flag);
+}
+
+bool StageRun::HasBoss()
+{
+    GameData* data = GameData::get_Instance();
+    StageRow* row = data != nullptr && data->stageTable != nullptr ? data->stageTable->GetEntry(Stage) : nullptr;
+    return row != nullptr && row->IsRegular();
 }
 
 CORVANE_DEFINE_CLASS(StageRun, GameAssembly, "", "StageRun", corvane::kClassPublic,

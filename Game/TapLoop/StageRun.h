@@ -36,6 +36,7 @@ public:
     Encounter* get_CurrentEncounter() { return current; }
     int32_t get_Mode() { return Mode; }
     bool get_Started() { return started; }
+    bool HasBoss();
 
     // The current encounter.
     Encounter* GetEncounter(corvane::Object* argument) override;
@@ -51,6 +52,9 @@ public:
     bool advanced = false;
     EncounterArray* encounters = nullptr;
     int32_t currentIndex = -1;
+
+    // Raised with the run when its last encounter is over.
+    static inline StagePlayEvent* LastEncounterReached = nullptr;
 
 private:
     System::MulticastDelegate* hitHandler = nullptr;
