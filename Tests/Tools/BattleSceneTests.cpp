@@ -192,4 +192,17 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
                                   GoldenRule::kFiltered));
     }
 }
+
+TEST(BattleSceneTest, ALinkOpenedDuringTheBattleReachesTheRoutesOnceAndAnUnknownCommandIsLogged)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun run =
+        RunGame(folder, data, ToTheStage() + "open-url kestrum://Shop/Item/42/\nrefresh 10\n", "-frames 160");
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Routes: no route answers the command \"shop\""), 1u) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+}
 }
