@@ -47,7 +47,8 @@ DifficultyRow* DifficultyTable::EntryFor(double healthPerSecond, double damagePe
     return rows->UncheckedAt(rows->get_Length() - 1);
 }
 
-CORVANE_DEFINE_CLASS(DifficultyRow, GameAssembly, "", "DifficultyRow", corvane::kClassPublic | corvane::kClassSerializable,
+CORVANE_DEFINE_CLASS(DifficultyRow, GameAssembly, "", "DifficultyRow",
+                     corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(maxRatio, corvane::kFieldPublic), CORVANE_FIELD(nameKey, corvane::kFieldPublic),
                      CORVANE_FIELD(color, corvane::kFieldPublic), CORVANE_FIELD(guidanceCount, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(DifficultyTable, GameAssembly, "", "DifficultyTable", corvane::kClassPublic,

@@ -58,8 +58,9 @@ void EncounterBanner::ShowEncounter(Encounter* encounter)
         if (shown)
         {
             const int32_t stage = progress.get_StageProgress()->GetCurrent()->get_Number();
-            Required(stageLabel).set_text(NumberFormat::FormatShort(
-                corvane::String::New(NumberFormat::kDecimalsFormat), Progression::GetRepeatedGrowthStep(stage)));
+            Required(stageLabel)
+                .set_text(NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat),
+                                                    Progression::GetRepeatedGrowthStep(stage)));
         }
         stageBadge->SetActive(shown);
     }

@@ -104,8 +104,8 @@ KitTweenPosition* EffectSpawner::Launch(GameObject* prefab, System::Action* onAr
     moved->SetParent(home, false);
     moved->set_localPosition(start - origin);
     const Vector3 travel = end - start;
-    const float angle = KestrumEngine::Vector2::Angle(KestrumEngine::Vector2{0.0f, 1.0f},
-                                                      KestrumEngine::Vector2{travel.x, travel.y});
+    const float angle =
+        KestrumEngine::Vector2::Angle(KestrumEngine::Vector2{0.0f, 1.0f}, KestrumEngine::Vector2{travel.x, travel.y});
     moved->set_localRotation(KestrumEngine::Quaternion::Euler(0.0f, 0.0f, angle));
     instance->startValue = start - origin;
     instance->endValue = end - origin;
@@ -114,10 +114,9 @@ KitTweenPosition* EffectSpawner::Launch(GameObject* prefab, System::Action* onAr
     instance->PlayForward();
     flight->returnDelay = std::max(0.0f, b - a);
     instance->finishedCallbacks->Clear();
-    EventDelegate::Add(instance->finishedCallbacks,
-                       static_cast<System::Action*>(System::MulticastDelegate::New(
-                           corvane::ClassOf<System::Action>(), flight,
-                           *corvane::ClassOf<EffectFlight>().FindMethod("Arrive", 0))));
+    EventDelegate::Add(instance->finishedCallbacks, static_cast<System::Action*>(System::MulticastDelegate::New(
+                                                        corvane::ClassOf<System::Action>(), flight,
+                                                        *corvane::ClassOf<EffectFlight>().FindMethod("Arrive", 0))));
     return instance;
 }
 
@@ -136,5 +135,6 @@ CORVANE_DEFINE_CLASS(EffectFlight, GameAssembly, "", "EffectFlight", corvane::kC
                      CORVANE_FIELD(owner, corvane::kFieldPublic), CORVANE_METHOD(Arrive))
 CORVANE_DEFINE_CLASS(EffectSpawner, GameAssembly, "", "EffectSpawner", corvane::kClassPublic,
                      CORVANE_FIELD(flyingPools, corvane::kFieldPrivate),
-                     CORVANE_FIELD(placedPools, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Instance, corvane::kFieldPublic),
-                     CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))
+                     CORVANE_FIELD(placedPools, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(Instance, corvane::kFieldPublic), CORVANE_METHOD(Awake),
+                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))

@@ -92,11 +92,10 @@ CORVANE_DEFINE_CLASS(ValueLabel, GameAssembly, "", "ValueLabel", corvane::kClass
                      CORVANE_FIELD(label, corvane::kFieldPublic), CORVANE_FIELD(target, corvane::kFieldPublic),
                      CORVANE_FIELD(duration, corvane::kFieldPublic), CORVANE_FIELD(punch, corvane::kFieldPublic),
                      CORVANE_FIELD(usesPanel, corvane::kFieldPublic),
-                     CORVANE_FIELD(refreshOnEnable, corvane::kFieldPublic),
-                     CORVANE_FIELD(panel, corvane::kFieldPublic), CORVANE_FIELD(hideDelay, corvane::kFieldPublic),
-                     CORVANE_FIELD(blockers, corvane::kFieldPrivate),
+                     CORVANE_FIELD(refreshOnEnable, corvane::kFieldPublic), CORVANE_FIELD(panel, corvane::kFieldPublic),
+                     CORVANE_FIELD(hideDelay, corvane::kFieldPublic), CORVANE_FIELD(blockers, corvane::kFieldPrivate),
                      CORVANE_FIELD(durationOverride, corvane::kFieldPrivate),
                      CORVANE_FIELD(delayActive, corvane::kFieldPrivate),
                      CORVANE_FIELD(delayRemaining, corvane::kFieldPrivate),
-                     CORVANE_FIELD(finished, corvane::kFieldPrivate), CORVANE_METHOD(Update),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable))
+                     CORVANE_FIELD(finished, corvane::kFieldPrivate), CORVANE_METHOD(Update), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable))

@@ -188,8 +188,8 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
         EXPECT_EQ(LabelPixelsIn(frame, 0, 0, 400, 768), 0) << "nothing left of the taps";
         EXPECT_EQ(LabelPixelsIn(frame, 630, 0, 1024, 768), 0) << "nothing right of the taps";
         EXPECT_EQ(LabelPixelsIn(frame, 400, 0, 630, 280), 0) << "nothing above the rise";
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kFiltered));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
 

@@ -5,12 +5,12 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/Presentation/Localization.h"
-#include "Game/Screens/TapUpgrade.h"
 #include "Game/SceneFlow/DifficultyTable.h"
 #include "Game/SceneFlow/EncounterBanner.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Screens/TapUpgrade.h"
 #include "Game/TapLoop/NumberFormat.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
@@ -106,12 +106,13 @@ protected:
     }
     void TearDown() override
     {
-        for (KestrumEngine::Object* made : {static_cast<KestrumEngine::Object*>(m_Host),
-                                            static_cast<KestrumEngine::Object*>(m_Banner->nameLabel->get_gameObject()),
-                                            static_cast<KestrumEngine::Object*>(m_Banner->difficultyLabel->get_gameObject()),
-                                            static_cast<KestrumEngine::Object*>(m_Banner->difficultyGraphic->get_gameObject()),
-                                            static_cast<KestrumEngine::Object*>(m_Banner->stageBadge),
-                                            static_cast<KestrumEngine::Object*>(m_Banner->stageLabel->get_gameObject())})
+        for (KestrumEngine::Object* made :
+             {static_cast<KestrumEngine::Object*>(m_Host),
+              static_cast<KestrumEngine::Object*>(m_Banner->nameLabel->get_gameObject()),
+              static_cast<KestrumEngine::Object*>(m_Banner->difficultyLabel->get_gameObject()),
+              static_cast<KestrumEngine::Object*>(m_Banner->difficultyGraphic->get_gameObject()),
+              static_cast<KestrumEngine::Object*>(m_Banner->stageBadge),
+              static_cast<KestrumEngine::Object*>(m_Banner->stageLabel->get_gameObject())})
             KestrumEngine::Object::DestroyImmediate(made);
         Localization::SetTable(nullptr);
         GameConfig::instance = nullptr;
@@ -154,8 +155,8 @@ TEST_F(EncounterBannerTest, TheRatingIsTheFirstRowHoldingTheRatioOrTheLast)
         double health;
         double damage;
         const char* key;
-    } cases[] = {{1.0, 4.0, "difficulty.easy"}, {2.0, 4.0, "difficulty.easy"}, {2.1, 4.0, "difficulty.hard"},
-                 {8.0, 4.0, "difficulty.hard"}, {80.0, 4.0, "difficulty.fierce"}, {90.0, 4.0, "difficulty.fierce"},
+    } cases[] = {{1.0, 4.0, "difficulty.easy"},   {2.0, 4.0, "difficulty.easy"},    {2.1, 4.0, "difficulty.hard"},
+                 {8.0, 4.0, "difficulty.hard"},   {80.0, 4.0, "difficulty.fierce"}, {90.0, 4.0, "difficulty.fierce"},
                  {1.0, 0.0, "difficulty.fierce"}, {0.0, 0.0, "difficulty.fierce"}};
     for (const auto& c : cases)
         EXPECT_EQ(Utf8(m_Table->EntryFor(c.health, c.damage)->nameKey), c.key) << c.health << " / " << c.damage;
@@ -212,10 +213,10 @@ TEST_F(EncounterBannerTest, TheStageBadgeShowsTheGrowthStepFromTheThresholdStage
         m_Banner->stageLabel->set_text(Str("old"));
         m_Banner->ShowEncounter(NewBoss("stage.meadow", 10.0, 30.0));
         EXPECT_EQ(m_Banner->stageBadge->get_activeSelf(), s.shown);
-        const std::string expected =
-            s.shown ? Utf8(NumberFormat::FormatShort(Str(NumberFormat::kDecimalsFormat),
-                                                     Progression::GetRepeatedGrowthStep(s.stage)))
-                    : "old";
+        const std::string expected = s.shown
+                                         ? Utf8(NumberFormat::FormatShort(Str(NumberFormat::kDecimalsFormat),
+                                                                          Progression::GetRepeatedGrowthStep(s.stage)))
+                                         : "old";
         EXPECT_EQ(Utf8(m_Banner->stageLabel->get_text()), expected) << "below the threshold the label keeps its text";
     }
 }

@@ -45,10 +45,19 @@ public:
         std::string call;
         for (corvane::String* part : *parts)
             call += part->ToUtf8() + " ";
-        calls.push_back(call);
+        calls->Add(Str(call.c_str()));
+    }
+    std::vector<std::string> Calls()
+    {
+        std::vector<std::string> texts;
+        for (corvane::String* call : *calls)
+            texts.push_back(call->ToUtf8());
+        return texts;
     }
 
-    std::vector<std::string> calls;
+    // Managed, as the object is never destroyed.
+    System::Collections::Generic::List<corvane::String*>* calls =
+        System::Collections::Generic::List<corvane::String*>::New();
 };
 
 // A running game with a ticket account, a summoner over an ally prefab with a 5 s performance, and
@@ -172,14 +181,14 @@ TEST_F(AllySummonerTest, WithoutATicketTheButtonLeadsToTheTicketShop)
     button->Update();
     EXPECT_TRUE(button->button->get_interactable());
     button->OnClick();
-    EXPECT_EQ(m_Shop->calls, std::vector<std::string>{"shop tickets "});
+    EXPECT_EQ(m_Shop->Calls(), std::vector<std::string>{"shop tickets "});
     EXPECT_EQ(AlliesInScene(), 0);
 
     Tickets()->Add(nullptr, 1.0);
     button->Update();
     EXPECT_FALSE(button->button->get_interactable()) << "a ticket, but no summon allowed";
     button->OnClick();
-    EXPECT_EQ(m_Shop->calls.size(), 1u) << "a ticket but no summon does nothing";
+    EXPECT_EQ(m_Shop->Calls().size(), 1u) << "a ticket but no summon does nothing";
     KestrumEngine::Object::DestroyImmediate(buttonHost);
 }
 

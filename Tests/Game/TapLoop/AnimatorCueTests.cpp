@@ -31,8 +31,8 @@ TEST_F(AnimatorCueTest, TheCuePlaysItsStateOnTheObjectsOwnAnimator)
     AnimatorCue* cue = NewCue("Cue", true);
     ASSERT_NE(cue->animator, nullptr) << "found on the object when it wakes";
     cue->PlayState();
-    EXPECT_TRUE(cue->animator->GetCurrentAnimatorStateInfo(0).MatchesName(
-        corvane::String::New(AnimatorCue::kStateName)));
+    EXPECT_TRUE(
+        cue->animator->GetCurrentAnimatorStateInfo(0).MatchesName(corvane::String::New(AnimatorCue::kStateName)));
     cue->Trigger();
 }
 

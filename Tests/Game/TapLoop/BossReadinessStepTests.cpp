@@ -5,10 +5,10 @@
 #include "Game/GameData/GameData.h"
 #include "Game/SceneFlow/DifficultyTable.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
-#include "Game/Screens/TapUpgrade.h"
-#include "Game/Stats/PlayerStats.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Screens/StepCountsModel.h"
+#include "Game/Screens/TapUpgrade.h"
+#include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/BossReadinessStep.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapModel.h"
@@ -56,7 +56,8 @@ protected:
         m_Config->gameplaySettings =
             static_cast<GameplaySettings*>(corvane::NewObject(corvane::ClassOf<GameplaySettings>()));
         m_Config->gameplaySettings->bossTime = 30;
-        m_Config->difficultyTable = static_cast<DifficultyTable*>(corvane::NewObject(corvane::ClassOf<DifficultyTable>()));
+        m_Config->difficultyTable =
+            static_cast<DifficultyTable*>(corvane::NewObject(corvane::ClassOf<DifficultyTable>()));
         m_Config->difficultyTable->m_InstanceID = 7202;
         m_Config->difficultyTable->m_CachedPtr = &m_NativeStandIn;
         m_Rating = static_cast<DifficultyRow*>(corvane::NewObject(corvane::ClassOf<DifficultyRow>()));
@@ -112,7 +113,7 @@ TEST_F(BossReadinessStepTest, OnlyAnOrdinaryRunOfABossStageFromStage36OnWithGuid
         int32_t guidance;
         int32_t starts;
     } cases[] = {
-        {36, 1, 1, 1}, {40, 0, 2, 1}, // mode 0 is an ordinary run too
+        {36, 1, 1, 1}, {40, 0, 2, 1},                               // mode 0 is an ordinary run too
         {35, 1, 1, 0}, {36, 2, 1, 0}, {36, 3, 1, 0}, {37, 1, 1, 0}, // no boss on stage 37
         {36, 1, 0, 0},
     };

@@ -115,8 +115,11 @@ TEST_F(EffectSpawnerTest, AFlightTurnsAwayFromUpByTheUnsignedAngleOfItsDirection
     {
         Vector3 end;
         float angle;
-    } flights[] = {{{0.0f, -3.0f, 0.0f}, 180.0f}, {{-3.0f, 0.0f, 0.0f}, 90.0f}, {{3.0f, 0.0f, 0.0f}, 90.0f},
-                   {{0.0f, 3.0f, 0.0f}, 0.0f},   {{3.0f, 3.0f, 0.0f}, 45.0f}};
+    } flights[] = {{{0.0f, -3.0f, 0.0f}, 180.0f},
+                   {{-3.0f, 0.0f, 0.0f}, 90.0f},
+                   {{3.0f, 0.0f, 0.0f}, 90.0f},
+                   {{0.0f, 3.0f, 0.0f}, 0.0f},
+                   {{3.0f, 3.0f, 0.0f}, 45.0f}};
     for (const auto& flight : flights)
     {
         SCOPED_TRACE(flight.angle);
@@ -149,8 +152,8 @@ TEST_F(EffectSpawnerTest, AnArrivalReturnsTheInstanceAfterTheDelayOrBeforeTheCal
         ASSERT_TRUE(RunFramesUntil([&] { return note->arrivals > 0; }, 10));
         EXPECT_EQ(note->arrivals, 1);
         EXPECT_EQ(note->issuedAtArrival, c.issuedAtArrival);
-        KitTweenPosition* flown = FlyingPool()->get_IssuedCount() > 0 ? FlyingPool()->issued->get_Item(0)
-                                                                       : FlyingPool()->free->get_Item(0);
+        KitTweenPosition* flown =
+            FlyingPool()->get_IssuedCount() > 0 ? FlyingPool()->issued->get_Item(0) : FlyingPool()->free->get_Item(0);
         EXPECT_FLOAT_EQ(flown->get_transform()->get_localPosition().y, 10.0f) << "it arrived at the end";
         int frames = 0;
         while (FlyingPool()->get_IssuedCount() > 0 && frames < 10)

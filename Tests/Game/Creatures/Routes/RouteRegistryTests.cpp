@@ -1,6 +1,7 @@
 #include "Game/Creatures/Routes/RouteRegistry.h"
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/GenericList.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,24 @@ public:
         return route;
     }
     corvane::String* GetName() override { return name; }
-    void Execute(corvane::Array<corvane::String*>* parts) override
+    void Execute(corvane::Array<corvane::String*>* parts) override { calls->Add(parts); }
+    // Every call's parts, in order.
+    std::vector<std::vector<std::string>> Calls()
     {
-        std::vector<std::string> call;
-        for (corvane::String* part : *parts)
-            call.push_back(part->ToUtf8());
-        calls.push_back(call);
+        std::vector<std::vector<std::string>> texts;
+        for (corvane::Array<corvane::String*>* call : *calls)
+        {
+            texts.emplace_back();
+            for (corvane::String* part : *call)
+                texts.back().push_back(part->ToUtf8());
+        }
+        return texts;
     }
 
     corvane::String* name = nullptr;
-    std::vector<std::vector<std::string>> calls;
+    // Managed, as the object is never destroyed.
+    System::Collections::Generic::List<corvane::Array<corvane::String*>*>* calls =
+        System::Collections::Generic::List<corvane::Array<corvane::String*>*>::New();
 };
 
 class RouteRegistryTest : public kestrum::test::GameFixture
@@ -98,38 +107,38 @@ TEST_F(RouteRegistryTest, LinksReachTheirRouteWithTheLowerCasePartsOrAreLoggedAn
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.url);
-        const size_t shopCalls = m_Shop->calls.size();
-        const size_t mapCalls = m_Map->calls.size();
+        const size_t shopCalls = m_Shop->Calls().size();
+        const size_t mapCalls = m_Map->Calls().size();
         const int errors = ErrorsContaining("Routes: ");
         const int sameErrors = c.error != nullptr ? ErrorsContaining(c.error) : 0;
         RouteRegistry::HandleUrl(Str(c.url.c_str()));
         if (c.route == nullptr)
         {
-            EXPECT_EQ(m_Shop->calls.size() + m_Map->calls.size(), shopCalls + mapCalls) << "dropped";
+            EXPECT_EQ(m_Shop->Calls().size() + m_Map->Calls().size(), shopCalls + mapCalls) << "dropped";
             EXPECT_EQ(ErrorsContaining(c.error), sameErrors + 1);
             EXPECT_EQ(ErrorsContaining("Routes: "), errors + 1) << "one error";
             continue;
         }
         EXPECT_EQ(ErrorsContaining("Routes: "), errors);
-        ASSERT_FALSE(c.route->calls.empty());
+        ASSERT_FALSE(c.route->Calls().empty());
         if (!c.parts.empty())
-            EXPECT_EQ(c.route->calls.back(), c.parts);
+            EXPECT_EQ(c.route->Calls().back(), c.parts);
         else
-            EXPECT_EQ(c.route->calls.back().size(), 16u);
+            EXPECT_EQ(c.route->Calls().back().size(), 16u);
     }
 }
 
 TEST_F(RouteRegistryTest, CommandsFromGameCodeTrimSlashesAndAnEmptyPathIsLogged)
 {
     RouteRegistry::Execute(Str("SHOP"), Arguments({"/Item/", nullptr, "", "7"}));
-    ASSERT_EQ(m_Shop->calls.size(), 1u);
-    EXPECT_EQ(m_Shop->calls[0], (std::vector<std::string>{"shop", "item", "7"}));
+    ASSERT_EQ(m_Shop->Calls().size(), 1u);
+    EXPECT_EQ(m_Shop->Calls()[0], (std::vector<std::string>{"shop", "item", "7"}));
     RouteRegistry::Execute(Str(""), Arguments({"/", "//"}));
     RouteRegistry::Execute(nullptr, nullptr);
     EXPECT_EQ(ErrorsContaining(RouteRegistry::kEmptyPathError), 2);
     RouteRegistry::Execute(nullptr, Arguments({"/map/", "x"}));
-    ASSERT_EQ(m_Map->calls.size(), 1u) << "the first argument may name the command";
-    EXPECT_EQ(m_Map->calls[0], (std::vector<std::string>{"map", "x"}));
+    ASSERT_EQ(m_Map->Calls().size(), 1u) << "the first argument may name the command";
+    EXPECT_EQ(m_Map->Calls()[0], (std::vector<std::string>{"map", "x"}));
 }
 
 TEST_F(RouteRegistryTest, ANameDifferingOnlyInCaseIsALoggedDuplicateAndTheFirstStays)
@@ -140,8 +149,8 @@ TEST_F(RouteRegistryTest, ANameDifferingOnlyInCaseIsALoggedDuplicateAndTheFirstS
     RouteRegistry::Register(nullptr);
     EXPECT_EQ(ErrorsContaining(RouteRegistry::kNullRouteError), 1);
     RouteRegistry::Execute(Str("shop"), nullptr);
-    EXPECT_EQ(m_Shop->calls.size(), 1u);
-    EXPECT_TRUE(second->calls.empty());
+    EXPECT_EQ(m_Shop->Calls().size(), 1u);
+    EXPECT_TRUE(second->Calls().empty());
 }
 }
 
