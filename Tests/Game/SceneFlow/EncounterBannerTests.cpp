@@ -18,6 +18,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/DifficultyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "UISystem/Graphics/Image.h"
@@ -43,20 +44,6 @@ std::string Utf8(corvane::String* text)
     return text == nullptr ? std::string() : text->ToUtf8();
 }
 
-DifficultyRow* NewRow(float maxRatio, const char* key, float red, int32_t guidance)
-{
-    auto* row = static_cast<DifficultyRow*>(corvane::NewObject(corvane::ClassOf<DifficultyRow>()));
-    row->maxRatio = maxRatio;
-    row->nameKey = Str(key);
-    row->color = corvane::Array<float>::New(4);
-    (*row->color)[0] = red;
-    (*row->color)[1] = 0.5f;
-    (*row->color)[2] = 0.25f;
-    (*row->color)[3] = 1.0f;
-    row->guidanceCount = guidance;
-    return row;
-}
-
 // A running game with a configuration of three ratings, a language table and a banner whose
 // parts are all set.
 class EncounterBannerTest : public kestrum::test::GameFixture
@@ -70,19 +57,11 @@ protected:
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
 
-        m_Config = static_cast<GameConfig*>(corvane::NewObject(corvane::ClassOf<GameConfig>()));
-        m_Config->m_InstanceID = 7101;
-        m_Config->m_CachedPtr = &m_NativeStandIn;
-        m_Table = static_cast<DifficultyTable*>(corvane::NewObject(corvane::ClassOf<DifficultyTable>()));
-        m_Table->m_InstanceID = 7102;
-        m_Table->m_CachedPtr = &m_NativeStandIn;
-        m_Table->rows = corvane::Array<DifficultyRow*>::New(3);
-        (*m_Table->rows)[0] = NewRow(0.5f, "difficulty.easy", 0.1f, 0);
-        (*m_Table->rows)[1] = NewRow(2.0f, "difficulty.hard", 0.2f, 1);
-        (*m_Table->rows)[2] = NewRow(10.0f, "difficulty.fierce", 0.3f, 2);
-        m_Config->difficultyTable = m_Table;
-        GameConfig::instance = m_Config;
-        DifficultyTable::cached = nullptr;
+        m_Ratings = std::make_unique<kestrum::test::InstalledDifficultyTable>();
+        m_Ratings->AddRow(0.5f, "difficulty.easy", 0.1f, 0);
+        m_Ratings->AddRow(2.0f, "difficulty.hard", 0.2f, 1);
+        m_Ratings->AddRow(10.0f, "difficulty.fierce", 0.3f, 2);
+        m_Table = m_Ratings->table;
 
         auto* texts = Localization::Table::New();
         texts->Add(Str("boss.difficulty"), Str("Difficulty: {0}"));
@@ -115,8 +94,7 @@ protected:
               static_cast<KestrumEngine::Object*>(m_Banner->stageLabel->get_gameObject())})
             KestrumEngine::Object::DestroyImmediate(made);
         Localization::SetTable(nullptr);
-        GameConfig::instance = nullptr;
-        DifficultyTable::cached = nullptr;
+        m_Ratings.reset();
         m_Progress->get_TapModel()->Release();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
@@ -141,11 +119,10 @@ protected:
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
-    GameConfig* m_Config = nullptr;
+    std::unique_ptr<kestrum::test::InstalledDifficultyTable> m_Ratings;
     DifficultyTable* m_Table = nullptr;
     GameObject* m_Host = nullptr;
     EncounterBanner* m_Banner = nullptr;
-    int m_NativeStandIn = 0;
 };
 
 TEST_F(EncounterBannerTest, TheRatingIsTheFirstRowHoldingTheRatioOrTheLast)

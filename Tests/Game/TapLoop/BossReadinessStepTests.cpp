@@ -14,6 +14,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/DifficultyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
@@ -50,22 +51,8 @@ protected:
         m_Installed = std::make_unique<kestrum::test::InstalledGameData>(40);
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
         kestrum::test::InstalledGameData::Run(m_Progress);
-        m_Config = static_cast<GameConfig*>(corvane::NewObject(corvane::ClassOf<GameConfig>()));
-        m_Config->m_InstanceID = 7201;
-        m_Config->m_CachedPtr = &m_NativeStandIn;
-        m_Config->gameplaySettings =
-            static_cast<GameplaySettings*>(corvane::NewObject(corvane::ClassOf<GameplaySettings>()));
-        m_Config->gameplaySettings->bossTime = 30;
-        m_Config->difficultyTable =
-            static_cast<DifficultyTable*>(corvane::NewObject(corvane::ClassOf<DifficultyTable>()));
-        m_Config->difficultyTable->m_InstanceID = 7202;
-        m_Config->difficultyTable->m_CachedPtr = &m_NativeStandIn;
-        m_Rating = static_cast<DifficultyRow*>(corvane::NewObject(corvane::ClassOf<DifficultyRow>()));
-        m_Rating->maxRatio = 1.0f;
-        m_Config->difficultyTable->rows = corvane::Array<DifficultyRow*>::New(1);
-        (*m_Config->difficultyTable->rows)[0] = m_Rating;
-        GameConfig::instance = m_Config;
-        DifficultyTable::cached = nullptr;
+        m_Ratings = std::make_unique<kestrum::test::InstalledDifficultyTable>();
+        m_Rating = m_Ratings->AddRow(1.0f, "difficulty.one", 0.5f, 0);
         m_Host = GameObject::New(corvane::String::New("Readiness"));
         m_Host->SetActive(false);
         m_Step = m_Host->AddComponent<CountingReadinessStep>();
@@ -75,8 +62,7 @@ protected:
         KestrumEngine::Object::DestroyImmediate(m_Host);
         EXPECT_EQ(StageRun::LastEncounterReached, nullptr) << "a destroyed step listens no more";
         StageRun::LastEncounterReached = nullptr;
-        GameConfig::instance = nullptr;
-        DifficultyTable::cached = nullptr;
+        m_Ratings.reset();
         m_Progress->get_TapModel()->Release();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
@@ -94,11 +80,10 @@ protected:
 
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
-    GameConfig* m_Config = nullptr;
+    std::unique_ptr<kestrum::test::InstalledDifficultyTable> m_Ratings;
     DifficultyRow* m_Rating = nullptr;
     GameObject* m_Host = nullptr;
     CountingReadinessStep* m_Step = nullptr;
-    int m_NativeStandIn = 0;
 };
 
 TEST_F(BossReadinessStepTest, OnlyAnOrdinaryRunOfABossStageFromStage36OnWithGuidanceStartsTheStep)
@@ -135,11 +120,7 @@ TEST_F(BossReadinessStepTest, TheBossIsRatedByItsHealthOverItsTimeLimitAgainstTh
     const double ratio = Progression::GetEnemyHealth(38, 0, true) / seconds / 40.0;
     ASSERT_GT(ratio, 0.0);
     ASSERT_LT(ratio, 1e30) << seconds;
-    DifficultyRow* harder = static_cast<DifficultyRow*>(corvane::NewObject(corvane::ClassOf<DifficultyRow>()));
-    harder->maxRatio = 1e30f;
-    m_Config->difficultyTable->rows = corvane::Array<DifficultyRow*>::New(2);
-    (*m_Config->difficultyTable->rows)[0] = m_Rating;
-    (*m_Config->difficultyTable->rows)[1] = harder;
+    DifficultyRow* harder = m_Ratings->AddRow(1e30f, "difficulty.two", 0.5f, 0);
     m_Rating->maxRatio = static_cast<float>(ratio * 1.001);
     EXPECT_EQ(BossReadinessStep::DifficultyForBoss(), m_Rating);
     m_Rating->maxRatio = static_cast<float>(ratio * 0.999);
