@@ -44,8 +44,10 @@ void BossReadinessStep::Unsubscribe()
 void BossReadinessStep::OnLastEncounter(StagePlay* play)
 {
     // Only stage runs reach a last encounter.
-    if (play == nullptr || !play->GetClass().IsSubclassOf(corvane::ClassOf<StageRun>(), false) &&
-                               &play->GetClass() != &corvane::ClassOf<StageRun>())
+    if (play == nullptr)
+        return;
+    const corvane::Class& klass = play->GetClass();
+    if (&klass != &corvane::ClassOf<StageRun>() && !klass.IsSubclassOf(corvane::ClassOf<StageRun>(), false))
         return;
     auto* run = static_cast<StageRun*>(play);
     if (run->Stage == nullptr || run->Stage->get_Number() < kFirstStage)
