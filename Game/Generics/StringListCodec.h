@@ -70,3 +70,6 @@ private:
         AppendItem(builder, TextForm::Of(element));
     }
 };
+
+// The codec's other name, used by the game's text lists.
+using TextListCodec = StringListCodec;

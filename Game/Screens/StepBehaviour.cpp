@@ -3,6 +3,7 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/StepCountsModel.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/String.h"
 
@@ -28,6 +29,11 @@ void StepBehaviour::Complete()
     StopAllCoroutines();
     running = false;
     Game::get_Progress()->get_GameplayLocks()->TryRelease(get_LockKey());
+}
+
+bool StepBehaviour::IsDone(int32_t kind)
+{
+    return Game::get_Progress()->get_StepCounts()->GetCount(kind) > 0;
 }
 
 corvane::String* StepBehaviour::get_LockKey()

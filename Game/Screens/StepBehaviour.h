@@ -17,7 +17,9 @@ class StepBehaviour : public KestrumEngine::CorvaneBehaviour
     // Starts the sequence when the start condition holds; whether it started.
     bool TryStart();
     // Stops the sequence and releases the step's lock key.
-    void Complete();
+    virtual void Complete();
+    // Whether the step of the kind has run: its count in the player's step counts is above 0.
+    static bool IsDone(int32_t kind);
     bool get_IsRunning() { return running; }
     // The lock key of the step's kind: a fixed prefix and the kind.
     corvane::String* get_LockKey();

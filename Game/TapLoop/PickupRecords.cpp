@@ -4,6 +4,7 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/RewardEffects.h"
 #include "Platform/Corvane/String.h"

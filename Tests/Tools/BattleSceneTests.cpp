@@ -156,4 +156,86 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         }
     }
 }
+
+// Ten taps across the enemy's body, each a little right of the one before, and the frames right
+// after the last: every tap's damage label still shows above the point it landed.
+std::string TenTapsAcross()
+{
+    std::string taps;
+    for (int tap = 0; tap < 10; ++tap)
+    {
+        const std::string at = std::to_string(432 + 18 * tap) + " 420\n";
+        taps += "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 2\n";
+    }
+    return taps + "refresh 10\n";
+}
+
+// The damage labels' warm yellow, also half faded over the backdrop, which nothing else in the
+// battle view shows.
+bool IsLabelColour(const std::vector<int>& rgb)
+{
+    return rgb[0] > 150 && rgb[1] > 110 && rgb[2] < 150;
+}
+
+// Label-coloured pixels in the box (left, top, right, bottom; rows top-down).
+int LabelPixelsIn(const RGBA8Image& frame, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+    {
+        for (int x = left; x < right; ++x)
+            count += IsLabelColour(PixelOf(frame, x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDeviceKinds)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const struct
+    {
+        const char* device;
+        const char* environment;
+    } devices[] = {{"es3", ""}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 "}};
+    for (const auto& device : devices)
+    {
+        const std::string name = std::string("battle-damage-numbers-") + device.device;
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path() + "/" + name + ".png";
+        // A frame is drawn every second refresh: the shot follows the last tap by a few frames.
+        const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTapsAcross(),
+                                       "-frames 146 -screenshot '" + path + "'", device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
+        ASSERT_EQ(frame.width, 1024);
+        ASSERT_EQ(frame.height, 768);
+        // The last tap's label has only begun to rise: its digit stands just above the tap.
+        EXPECT_GT(LabelPixelsIn(frame, 574, 360, 614, 440), 30) << "the last tap's label at 594,420";
+        // The labels stay over the strip the taps covered, and rise at most their 90 units.
+        EXPECT_GT(LabelPixelsIn(frame, 400, 300, 630, 440), 200);
+        EXPECT_EQ(LabelPixelsIn(frame, 0, 0, 400, 768), 0) << "nothing left of the taps";
+        EXPECT_EQ(LabelPixelsIn(frame, 630, 0, 1024, 768), 0) << "nothing right of the taps";
+        EXPECT_EQ(LabelPixelsIn(frame, 400, 0, 630, 280), 0) << "nothing above the rise";
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+TEST(BattleSceneTest, ALinkOpenedDuringTheBattleReachesTheRoutesOnceAndAnUnknownCommandIsLogged)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun run =
+        RunGame(folder, data, ToTheStage() + "open-url kestrum://Shop/Item/42/\nrefresh 10\n", "-frames 160");
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Routes: no route answers the command \"shop\""), 1u) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+}
 }

@@ -10,4 +10,10 @@ class StageValuesModel : public FeatureModel
     void Write() override {}
     void Load() override {}
     void Delete() override {}
+
+    // Whether the player's current stage has reached the threshold stage of the game's value
+    // table (its value, rounded half to even).
+    bool HasReachedThreshold();
+
+    static constexpr int32_t kThresholdRow = 60;
 };

@@ -144,6 +144,7 @@ TEST_F(EnumTextTest, SplitEndsItemsOnlyAtSemicolonsAfterAnEvenRunOfBackslashes)
     const SplitCase cases[] = {
         {"", {}},
         {";", {""}},
+        {";;", {"", ""}},
         {";a;", {"", "a"}},
         {"a;b", {"a", "b"}},
         {"a\\;b;", {"a;b"}},
@@ -188,6 +189,21 @@ TEST_F(EnumTextTest, SplitOfJoinGivesEveryTextBack)
         auto items = Items(StringListCodec::Split(Text(joined.c_str())));
         EXPECT_EQ(items, expected);
     }
+}
+
+TEST_F(EnumTextTest, AThousandItemListRoundTripsUnderTheCodecsOtherName)
+{
+    auto* texts = System::Collections::Generic::List<corvane::String*>::New();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1000; ++i)
+    {
+        // Every fourth item empty, the others with a semicolon or a trailing backslash.
+        const std::string text = i % 4 == 0 ? "" : std::to_string(i) + (i % 2 == 0 ? ";x" : "\\");
+        expected.push_back(text);
+        texts->Add(Text(text.c_str()));
+    }
+    corvane::String* joined = TextListCodec::Join(texts);
+    EXPECT_EQ(Items(TextListCodec::Split(joined)), expected);
 }
 
 TEST_F(EnumTextTest, ColourMembersJoinByName)

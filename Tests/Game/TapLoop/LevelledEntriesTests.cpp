@@ -9,6 +9,7 @@
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Tests/Support/CurrencyTestSupport.h"

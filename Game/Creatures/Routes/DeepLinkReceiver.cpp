@@ -1,0 +1,28 @@
+#include "Game/Creatures/Routes/DeepLinkReceiver.h"
+
+#include "Assets/Plugins/iOS/DeepLinkListener.h"
+#include "Game/Creatures/Routes/RouteRegistry.h"
+#include "Game/GameAssembly.h"
+#include "Game/Services/GameLog.h"
+#include "Platform/Corvane/String.h"
+#include "ScriptAPI/Objects/GameObject.h"
+
+#include <string>
+
+void DeepLinkReceiver::Awake()
+{
+    // The native listener sends to the object by its name.
+    if (get_gameObject()->get_name()->ToUtf8() != kDeepLinkObject)
+        GameLog::Warning(corvane::String::New(
+            (std::string("The deep-link receiver is not on the object \"") + kDeepLinkObject + "\"; links miss it")
+                .c_str()));
+    KestrumListenForOpenURL();
+}
+
+void DeepLinkReceiver::OnOpenURL(corvane::String* url)
+{
+    RouteRegistry::HandleUrl(url);
+}
+
+CORVANE_DEFINE_CLASS(DeepLinkReceiver, GameAssembly, "", "DeepLinkReceiver", corvane::kClassPublic,
+                     CORVANE_METHOD(Awake), CORVANE_METHOD(OnOpenURL))
