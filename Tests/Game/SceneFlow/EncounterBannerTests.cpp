@@ -20,6 +20,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/DifficultyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
@@ -63,7 +64,7 @@ protected:
         m_Ratings->AddRow(10.0f, "difficulty.fierce", 0.3f, 2);
         m_Table = m_Ratings->table;
 
-        auto* texts = Localization::Table::New();
+        auto* texts = Localization::Texts::New();
         texts->Add(Str("boss.difficulty"), Str("Difficulty: {0}"));
         texts->Add(Str("difficulty.easy"), Str("Easy"));
         texts->Add(Str("difficulty.hard"), Str("Hard"));
@@ -71,7 +72,7 @@ protected:
         texts->Add(Str("stage.meadow"), Str("Meadow King"));
         texts->Add(Str("boss.a"), Str("Old Root"));
         texts->Add(Str("boss.b"), Str("Mossback"));
-        Localization::SetTable(texts);
+        kestrum::test::UseLocalizedTexts(texts);
 
         m_Host = GameObject::New(Str("Banner"));
         m_Banner = m_Host->AddComponent<EncounterBanner>();
@@ -93,7 +94,7 @@ protected:
               static_cast<KestrumEngine::Object*>(m_Banner->stageBadge),
               static_cast<KestrumEngine::Object*>(m_Banner->stageLabel->get_gameObject())})
             KestrumEngine::Object::DestroyImmediate(made);
-        Localization::SetTable(nullptr);
+        kestrum::test::ForgetLocalization();
         m_Ratings.reset();
         m_Progress->get_TapModel()->Release();
         kestrum::test::InstalledGameData::Run(nullptr);
