@@ -62,6 +62,5 @@ CORVANE_DEFINE_CLASS(CoinCounter, GameAssembly, "", "CoinCounter", corvane::kCla
                      CORVANE_FIELD(view, corvane::kFieldPublic), CORVANE_FIELD(fromValue, corvane::kFieldPrivate),
                      CORVANE_FIELD(targetValue, corvane::kFieldPrivate),
                      CORVANE_FIELD(shownValue, corvane::kFieldPrivate), CORVANE_FIELD(elapsed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(rollTime, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(Update), CORVANE_METHOD(GetTarget), CORVANE_METHOD(SetValue),
-                     CORVANE_METHOD(Snap), CORVANE_METHOD(Tick))
+                     CORVANE_FIELD(rollTime, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(Update),
+                     CORVANE_METHOD(GetTarget), CORVANE_METHOD(SetValue), CORVANE_METHOD(Snap), CORVANE_METHOD(Tick))

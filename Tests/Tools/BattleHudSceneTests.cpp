@@ -151,8 +151,8 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // panel leaves the enemy's body seen.
         EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
         EXPECT_EQ(PixelOf(frame, 512, 540), (std::vector<int>{82, 168, 51}));
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kFiltered));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
 }

@@ -47,8 +47,7 @@ protected:
         m_Toggle->onSound = NewSound();
         m_Toggle->offSound = NewSound();
         m_Toggle->changed = static_cast<ToggleChanged*>(System::MulticastDelegate::New(
-            corvane::ClassOf<ToggleChanged>(), nullptr,
-            *corvane::ClassOf<ToggleReports>().FindMethod("OnChanged", 1)));
+            corvane::ClassOf<ToggleChanged>(), nullptr, *corvane::ClassOf<ToggleReports>().FindMethod("OnChanged", 1)));
     }
     void TearDown() override
     {
@@ -88,10 +87,8 @@ TEST_F(AnimatorBoolToggleTest, AChangePlaysItsDirectionsSoundAndReportsOnceAndTh
         int32_t onPlays;
         int32_t offPlays;
         std::vector<bool> reports;
-    } cases[] = {{false, true, 1, 0, {true}},
-                 {true, false, 0, 1, {false}},
-                 {true, true, 0, 0, {}},
-                 {false, false, 0, 0, {}}};
+    } cases[] = {
+        {false, true, 1, 0, {true}}, {true, false, 0, 1, {false}}, {true, true, 0, 0, {}}, {false, false, 0, 0, {}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
