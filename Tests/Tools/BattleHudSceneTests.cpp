@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,29 +77,6 @@ std::string BuildGameWithProbe(const TemporaryFolder& folder)
                                                      (samples / "Game" / "Game.json").string() + "' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
-}
-
-// The lines logged after a fixed text, in order.
-std::vector<std::string> LinesAfter(const std::string& output, const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream all(output);
-    for (std::string line; std::getline(all, line);)
-    {
-        if (line.rfind(text, 0) == 0)
-            lines.push_back(line.substr(text.size()));
-    }
-    return lines;
-}
-
-size_t IndexOf(const std::vector<std::string>& lines, const std::string& line)
-{
-    for (size_t i = 0; i < lines.size(); ++i)
-    {
-        if (lines[i] == line)
-            return i;
-    }
-    return lines.size();
 }
 
 TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesTheTapDamage)

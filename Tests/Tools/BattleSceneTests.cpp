@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,12 +39,8 @@ std::string TenTaps()
 std::vector<double> NumbersAfter(const std::string& output, const std::string& text)
 {
     std::vector<double> numbers;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-    {
-        if (line.rfind(text, 0) == 0)
-            numbers.push_back(std::stod(line.substr(text.size())));
-    }
+    for (const std::string& number : LinesAfter(output, text))
+        numbers.push_back(std::stod(number));
     return numbers;
 }
 

@@ -10,6 +10,7 @@
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "Tests/Support/GameAudioTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +55,7 @@ protected:
         KestrumEngine::Object::DestroyImmediate(m_Host);
         for (GameObject* clip : m_Clips)
             KestrumEngine::Object::DestroyImmediate(clip);
-        if (GameAudio::get_IsInitialized())
-            KestrumEngine::Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
-        GameAudio::s_Instance = nullptr;
-        GameAudio::s_Recording = nullptr;
-        GameAudio::s_NoOutputReported = false;
+        kestrum::test::ForgetGameAudio();
         GameFixture::TearDown();
     }
     SoundDefinition* NewSound()
