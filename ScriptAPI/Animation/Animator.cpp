@@ -18,6 +18,11 @@ bool Animator::get_isInitialized()
     return KS_INTERNAL_CALL("KestrumEngine.Animator::get_isInitialized()", bool(Animator*))(this);
 }
 
+float Animator::get_speed()
+{
+    return KS_INTERNAL_CALL("KestrumEngine.Animator::get_speed()", float(Animator*))(this);
+}
+
 void Animator::set_speed(float speed)
 {
     KS_INTERNAL_CALL("KestrumEngine.Animator::set_speed(System.Single)", void(Animator*, float))(this, speed);
@@ -138,7 +143,7 @@ using SetTriggerByHash = void (Animator::*)(int32_t);
 
 CORVANE_DEFINE_CLASS(
     Animator, KestrumEngineAssembly, "KestrumEngine", "Animator", corvane::kClassPublic | corvane::kClassSealed,
-    CORVANE_METHOD(get_isInitialized), CORVANE_METHOD(set_speed), CORVANE_METHOD(get_runtimeAnimatorController),
+    CORVANE_METHOD(get_isInitialized), CORVANE_METHOD(get_speed), CORVANE_METHOD(set_speed), CORVANE_METHOD(get_runtimeAnimatorController),
     CORVANE_METHOD(StringToHash), CORVANE_METHOD_NAMED("Play", static_cast<PlayByHashFull>(&Animator::Play)),
     CORVANE_METHOD_NAMED("Play", static_cast<PlayByHash>(&Animator::Play)),
     CORVANE_METHOD_NAMED("Play", static_cast<PlayByName>(&Animator::Play)),
