@@ -30,14 +30,15 @@ class HintReports : public corvane::Object
     static inline std::vector<HintTarget*> s_Completed;
 };
 
-// An observer that keeps the encounters it heard of.
+// An observer that counts the announcements it heard (a plain count: the object is collected, never
+// destroyed, so it holds nothing that needs freeing).
 class HeardEncounters : public EncounterObserver
 {
     CORVANE_CLASS(HeardEncounters, EncounterObserver)
 
 public:
-    void OnAnnounced(Encounter* encounter) override { heard.push_back(encounter); }
-    std::vector<Encounter*> heard;
+    void OnAnnounced(Encounter*) override { ++heard; }
+    int32_t heard = 0;
 };
 }
 
@@ -175,15 +176,15 @@ TEST_F(HintTargetsTest, ASpawnedTapTargetIsSetUpAndItsEncounterAnnouncedToTheObs
     DestroyedAtTearDown(made->get_gameObject());
     EXPECT_EQ(made->get_transform()->get_parent(), parent->get_transform());
     EXPECT_EQ(made->get_transform()->get_position().x, 3.0f);
-    EXPECT_EQ(open->heard.size(), 1u);
-    EXPECT_TRUE(restricted->heard.empty()) << "a restricted observer hears announcements for everyone only";
+    EXPECT_EQ(open->heard, 1);
+    EXPECT_EQ(restricted->heard, 0) << "a restricted observer hears announcements for everyone only";
 
     TapHintTarget* unplaced = TapTargetSpawner::Create(prefab, nullptr, nullptr, true);
     ASSERT_NE(unplaced, nullptr);
     DestroyedAtTearDown(unplaced->get_gameObject());
     EXPECT_EQ(unplaced->get_transform()->get_parent(), nullptr);
-    EXPECT_EQ(open->heard.size(), 2u);
-    EXPECT_EQ(restricted->heard.size(), 1u);
+    EXPECT_EQ(open->heard, 2);
+    EXPECT_EQ(restricted->heard, 1);
     GameObject* plain = DestroyedAtTearDown(GameObject::New(Str("Plain")));
     EXPECT_EQ(TapTargetSpawner::Create(plain, nullptr, nullptr, false), nullptr);
 }
