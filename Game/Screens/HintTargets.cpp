@@ -210,6 +210,13 @@ bool TapHintTarget::OnTap(float x, float y)
     return true;
 }
 
+void AnimatedTapTarget::Setup(Encounter* target)
+{
+    TapHintTarget::Setup(target, defaultAnnounceAll);
+    if (Object::op_Implicit(animator))
+        animator->Rebind();
+}
+
 TapHintTarget* TapTargetSpawner::Create(KestrumEngine::GameObject* prefab, KestrumEngine::Transform* parent,
                                         Encounter* encounter, bool announceAll)
 {
@@ -256,5 +263,9 @@ CORVANE_DEFINE_CLASS(TapHintTarget, GameAssembly, "", "TapHintTarget", corvane::
                      CORVANE_FIELD(announceAll, corvane::kFieldPrivate),
                      CORVANE_FIELD(encounter, corvane::kFieldPrivate), CORVANE_METHOD(Setup), CORVANE_METHOD(OnTap),
                      CORVANE_METHOD(get_Encounter), CORVANE_METHOD(set_Encounter), CORVANE_METHOD(IsDone))
+CORVANE_DEFINE_CLASS(AnimatedTapTarget, GameAssembly, "", "AnimatedTapTarget", corvane::kClassPublic,
+                     CORVANE_FIELD(priority, corvane::kFieldPublic),
+                     CORVANE_FIELD(defaultAnnounceAll, corvane::kFieldPublic), CORVANE_METHOD(Setup),
+                     CORVANE_METHOD(Priority))
 CORVANE_DEFINE_CLASS(TapTargetSpawner, GameAssembly, "", "TapTargetSpawner", corvane::kClassPublic,
                      CORVANE_METHOD(Create))

@@ -119,6 +119,20 @@ public:
     Encounter* encounter = nullptr;
 };
 
+// A tap target whose animation starts over at every setup, announced as its scene sets, ranked by
+// its own priority.
+class AnimatedTapTarget : public TapHintTarget
+{
+    CORVANE_CLASS(AnimatedTapTarget, TapHintTarget)
+
+public:
+    void Setup(Encounter* target);
+    float Priority() override { return priority; }
+
+    float priority = 0.5f;
+    bool defaultAnnounceAll = false;
+};
+
 // Makes tap targets of an encounter from a prefab.
 class TapTargetSpawner : public corvane::Object
 {

@@ -188,4 +188,23 @@ TEST_F(HintTargetsTest, ASpawnedTapTargetIsSetUpAndItsEncounterAnnouncedToTheObs
     GameObject* plain = DestroyedAtTearDown(GameObject::New(Str("Plain")));
     EXPECT_EQ(TapTargetSpawner::Create(plain, nullptr, nullptr, false), nullptr);
 }
+
+TEST_F(HintTargetsTest, AnAnimatedTapTargetIsAnnouncedAsItsSceneSetsAndRanksByItsOwnPriority)
+{
+    GameObject* listeners = DestroyedAtTearDown(GameObject::New(Str("Listeners")));
+    auto* restricted = listeners->AddComponent<HeardEncounters>();
+    restricted->restricted = true;
+    auto* target = NewTarget<AnimatedTapTarget>("Animated");
+    target->priority = 0.8f;
+    EXPECT_EQ(target->Priority(), 0.8f);
+
+    target->Setup(nullptr);
+    EXPECT_EQ(restricted->heard, 0) << "announced for the unrestricted only by default";
+    EXPECT_TRUE(target->OnTap(1.0f, 2.0f));
+    target->defaultAnnounceAll = true;
+    target->Setup(nullptr);
+    EXPECT_EQ(restricted->heard, 1);
+    EXPECT_FALSE(target->IsDone()) << "set up again, it takes a tap again";
+    EXPECT_TRUE(target->OnTap(1.0f, 2.0f));
+}
 }
