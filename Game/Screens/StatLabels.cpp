@@ -1,14 +1,27 @@
 #include "Game/Screens/StatLabels.h"
 
+#include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/SceneFlow/CoinTypes.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/PlayerStatistics.h"
+#include "Game/Screens/TapUpgrade.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Stats/PlayerStats.h"
+#include "Game/TapLoop/CoinType.h"
+#include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/NumberFormat.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <algorithm>
@@ -19,6 +32,18 @@ namespace
 corvane::String* Decimal(int32_t value)
 {
     return corvane::String::New(std::to_string(value).c_str());
+}
+
+corvane::String* Short(double value)
+{
+    static corvane::String* const format = corvane::String::New(ProgressSummaryLabel::kShortFormat);
+    return NumberFormat::FormatShort(format, value);
+}
+
+// The coin type of the coins' tier, clamped to the table.
+CoinType& CoinOfTier(int32_t tier)
+{
+    return corvane::Required(corvane::Required(CoinTypes::get_Table()).At(tier));
 }
 }
 
@@ -56,6 +81,54 @@ corvane::String* StageNumberLabel::GetValueText()
     return Decimal(corvane::Required(Game::get_Progress()->get_StageProgress()).get_HighestStage());
 }
 
+corvane::String* ProgressSummaryLabel::GetValueText()
+{
+    static corvane::String* const defaultFormat = corvane::String::New(kDefaultFormat);
+    corvane::String* format = corvane::String::IsNullOrEmpty(formatKey) ? defaultFormat : Localization::Get(formatKey);
+    return corvane::String::Format(format, ValueOfKind());
+}
+
+corvane::String* ProgressSummaryLabel::ValueOfKind()
+{
+    PlayerProgress& progress = corvane::Required(Game::get_Progress());
+    KeyedCountsModel& counts = corvane::Required(progress.get_KeyedCounts());
+    PlayerStatistics& statistics = corvane::Required(progress.get_TimedState());
+    Currency& coins = corvane::Required(corvane::Required(progress.get_Wallet()).get_Coins());
+    // The coin kinds show the coin's icon beside the text.
+    const auto showCoin = [this](CoinType& type) {
+        if (KestrumEngine::Object::op_Implicit(coinIcon))
+            coinIcon->set_sprite(dynamic_cast<KestrumEngine::Sprite*>(type.icon));
+        return &type;
+    };
+    switch (kind)
+    {
+    case 1: return Decimal(corvane::Required(progress.get_StageProgress()).get_HighestStage());
+    case 2: return Decimal(counts.GetOrDefault(1));
+    case 3: return Decimal(counts.GetOrDefault(2));
+    case 4: return TimeFormat::FormatDurationTo(statistics.GetTotalPlayTime(), TimeFormat::kMinutesUnit, 3);
+    case 6: return Decimal(counts.GetOrDefault(3));
+    case 7: return Decimal(counts.GetOrDefault(4));
+    case 8: return Decimal(counts.GetOrDefault(0));
+    case 9: return Short(corvane::Required(progress.get_Heroes()).GetTotalDamage());
+    case 10: return Short(corvane::Required(corvane::Required(progress.get_TapModel()).get_TapUpgrade()).get_Damage());
+    case 11: return Decimal(HeroRoster::SumLevels(progress.get_Heroes()));
+    case 12:
+    {
+        static corvane::String* const stageFormat = corvane::String::New(StageRef::kTextFormat);
+        return corvane::Required(corvane::Required(progress.get_StageProgress()).GetCurrent()).Format(stageFormat);
+    }
+    case 13: return Decimal(counts.GetOrDefault(15));
+    case 14: return Localization::Get(showCoin(*CoinTypes::GetCurrent(CoinTypes::get_Table()))->nameKey);
+    case 15: return Localization::Get(showCoin(CoinOfTier(coins.tier))->nameKey);
+    case 16: return showCoin(CoinOfTier(coins.tier))->Format(true, statistics.EarnedMain);
+    case 17: return Short(statistics.EarnedKind1);
+    case 18:
+        return TimeFormat::FormatDurationTo(System::DateTime::get_UtcNow() - statistics.FirstStart,
+                                            TimeFormat::kMinutesUnit, 3);
+    default: return nullptr;
+    }
+}
+
 CORVANE_DEFINE_CLASS(ProgressValueLabel, GameAssembly, "", "ProgressValueLabel",
                      corvane::kClassPublic | corvane::kClassAbstract, CORVANE_FIELD(labelText, corvane::kFieldPublic),
                      CORVANE_FIELD(labelKey, corvane::kFieldPublic), CORVANE_FIELD(valueText, corvane::kFieldPublic),
@@ -71,3 +144,7 @@ CORVANE_DEFINE_CLASS(NamedValueLabel, GameAssembly, "", "NamedValueLabel", corva
                      CORVANE_FIELD(valueKey, corvane::kFieldPublic), CORVANE_METHOD(GetValueText))
 CORVANE_DEFINE_CLASS(StageNumberLabel, GameAssembly, "", "StageNumberLabel", corvane::kClassPublic,
                      CORVANE_METHOD(GetValueText))
+CORVANE_DEFINE_CLASS(ProgressSummaryLabel, GameAssembly, "", "ProgressSummaryLabel", corvane::kClassPublic,
+                     CORVANE_FIELD(kind, corvane::kFieldPublic), CORVANE_FIELD(formatKey, corvane::kFieldPublic),
+                     CORVANE_FIELD(coinIcon, corvane::kFieldPublic), CORVANE_METHOD(GetValueText),
+                     CORVANE_METHOD(ValueOfKind))

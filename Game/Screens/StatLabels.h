@@ -3,6 +3,10 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class Text;
+namespace KestrumEngine::UI
+{
+class Image;
+}
 
 // A localized label and one value of the running game's progress beside it, written when the
 // label refreshes (at start, or when a caller asks); nothing is kept between refreshes.
@@ -66,4 +70,24 @@ class StageNumberLabel : public ProgressValueLabel
 
 public:
     corvane::String* GetValueText() override;
+};
+
+// One figure of the player's progress chosen by its kind (stages, counts, play time, damage, coins
+// earned ...), written into a localized format; the coin kinds also show their coin's icon.
+class ProgressSummaryLabel : public ProgressValueLabel
+{
+    CORVANE_CLASS(ProgressSummaryLabel, ProgressValueLabel)
+
+public:
+    corvane::String* GetValueText() override;
+    // The figure of the kind as text; null for a kind without one.
+    corvane::String* ValueOfKind();
+
+    // The format when no format key is set.
+    static constexpr char kDefaultFormat[] = "{0}";
+    static constexpr char kShortFormat[] = "0.##";
+
+    int32_t kind = 0;
+    corvane::String* formatKey = nullptr;
+    KestrumEngine::UI::Image* coinIcon = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/TapUpgrade.h"
+#include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
@@ -14,12 +16,20 @@ void TapTierSwitcher::OnEnable()
             corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<TapTierSwitcher>().FindMethod("Refresh", 0)));
     TapUpgrade::DamageSteady =
         static_cast<System::Action*>(System::MulticastDelegate::Combine(TapUpgrade::DamageSteady, refreshHandler));
+    if (attachedHandler == nullptr)
+        attachedHandler = static_cast<StagePlayEvent*>(
+            System::MulticastDelegate::New(corvane::ClassOf<StagePlayEvent>(), this,
+                                           *corvane::ClassOf<TapTierSwitcher>().FindMethod("OnLocationAttached", 1)));
+    EventSubscription::Connect(StagePlay::LocationAttached, attachedHandler);
 }
 
 void TapTierSwitcher::OnDisable()
 {
     TapUpgrade::DamageSteady =
         static_cast<System::Action*>(System::MulticastDelegate::Remove(TapUpgrade::DamageSteady, refreshHandler));
+    System::MulticastDelegate* handler = attachedHandler;
+    EventSubscription::Disconnect(StagePlay::LocationAttached, handler);
+    attachedHandler = nullptr;
 }
 
 void TapTierSwitcher::Refresh()
@@ -41,5 +51,6 @@ CORVANE_DEFINE_CLASS(TapTierVariant, GameAssembly, "", "TapTierVariant",
                      CORVANE_FIELD(Target, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(TapTierSwitcher, GameAssembly, "", "TapTierSwitcher", corvane::kClassPublic,
                      CORVANE_FIELD(variants, corvane::kFieldPublic), CORVANE_FIELD(currentTier, corvane::kFieldPrivate),
-                     CORVANE_FIELD(refreshHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh))
+                     CORVANE_FIELD(refreshHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(attachedHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnLocationAttached))

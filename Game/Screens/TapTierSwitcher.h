@@ -7,6 +7,8 @@ namespace KestrumEngine
 {
 class GameObject;
 }
+class StagePlay;
+class StagePlayEvent;
 namespace System
 {
 class Action;
@@ -21,7 +23,7 @@ class TapTierVariant : public corvane::Object
 };
 
 // Shows the object of the tier the player's tap has against the current stage, and follows the
-// tap's damage as it settles.
+// tap's damage as it settles and the stage as a stage play takes its location.
 class TapTierSwitcher : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(TapTierSwitcher, KestrumEngine::CorvaneBehaviour)
@@ -30,10 +32,12 @@ public:
     void OnEnable();
     void OnDisable();
     void Refresh();
+    void OnLocationAttached(StagePlay*) { Refresh(); }
 
     System::Collections::Generic::List<TapTierVariant*>* variants = nullptr;
     int32_t currentTier = 0;
 
 private:
     System::Action* refreshHandler = nullptr;
+    StagePlayEvent* attachedHandler = nullptr;
 };

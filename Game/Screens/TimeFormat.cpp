@@ -6,20 +6,31 @@
 #include "Platform/Corvane/System/Math.h"
 #include "Platform/Corvane/System/NumberFormatting.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+namespace
+{
+const struct
+{
+    int64_t seconds;
+    const char* suffix;
+} kUnits[] = {{86400, "d"}, {3600, "h"}, {60, "m"}, {1, "s"}};
+constexpr int32_t kLastUnit = 3;
+
+int64_t WholeSeconds(System::TimeSpan span)
+{
+    return span.get_Ticks() > 0 ? span.get_Ticks() / System::TimeSpan::kTicksPerSecond : 0;
+}
+}
+
 corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t maxUnits)
 {
-    int64_t left = span.get_Ticks() > 0 ? span.get_Ticks() / System::TimeSpan::kTicksPerSecond : 0;
-    const struct
-    {
-        int64_t seconds;
-        const char* suffix;
-    } units[] = {{86400, "d"}, {3600, "h"}, {60, "m"}, {1, "s"}};
+    int64_t left = WholeSeconds(span);
     std::string text;
     int32_t shown = 0;
-    for (const auto& unit : units)
+    for (const auto& unit : kUnits)
     {
         const int64_t count = left / unit.seconds;
         left %= unit.seconds;
@@ -32,6 +43,29 @@ corvane::String* TimeFormat::FormatDuration(System::TimeSpan span, int32_t maxUn
         ++shown;
     }
     return corvane::String::New(text.empty() ? "0s" : text.c_str());
+}
+
+corvane::String* TimeFormat::FormatDurationTo(System::TimeSpan span, int32_t lastUnit, int32_t maxUnits)
+{
+    const int32_t last = std::clamp(lastUnit, 0, kLastUnit);
+    const int32_t parts = std::max(1, maxUnits);
+    int64_t left = WholeSeconds(span);
+    std::string text;
+    int32_t shown = 0;
+    for (int32_t unit = 0; unit <= last; ++unit)
+    {
+        const int64_t count = left / kUnits[unit].seconds;
+        left %= kUnits[unit].seconds;
+        // Zero units are left out, but something is always shown.
+        const bool written = (count >= 1 && shown < parts) || (unit == last && shown == 0);
+        if (!written)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(count) + kUnits[unit].suffix;
+        ++shown;
+    }
+    return corvane::String::New(text.c_str());
 }
 
 namespace
@@ -85,5 +119,5 @@ corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
 }
 
 CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
-                     CORVANE_METHOD(FormatPercent), CORVANE_METHOD(FormatPercentPlain),
-                     CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock))
+                     CORVANE_METHOD(FormatDurationTo), CORVANE_METHOD(FormatPercent),
+                     CORVANE_METHOD(FormatPercentPlain), CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock))

@@ -11,6 +11,9 @@ class TimeFormat : public corvane::Object
     // Days, hours, minutes and seconds ("1h 2m"), from the largest unit that is not zero, at most
     // maxUnits of them; whole seconds, a negative span as zero ("0s").
     static corvane::String* FormatDuration(System::TimeSpan span, int32_t maxUnits);
+    // The units that are not zero down to the last unit (0 days, 1 hours, 2 minutes, 3 seconds),
+    // at most maxUnits of them ("1d 3m"); with none of them, zero of the last unit ("0m").
+    static corvane::String* FormatDurationTo(System::TimeSpan span, int32_t lastUnit, int32_t maxUnits);
     // A countdown's clock, "m:ss" below an hour and "h:mm:ss" from one on, in whole seconds rounded
     // up; a negative span reads as "0:00".
     static corvane::String* FormatClock(System::TimeSpan span);
@@ -22,6 +25,7 @@ class TimeFormat : public corvane::Object
     // A multiplier: the times sign and x with up to two decimals.
     static corvane::String* FormatMultiplier(float x);
 
+    static constexpr int32_t kMinutesUnit = 2;
     static constexpr char kPercentSuffix[] = "%";
     static constexpr char kMultiplierPrefix[] = "x";
     static constexpr char kShortFormat[] = "0.##";

@@ -25,6 +25,7 @@
 #include "ScriptAPI/Physics/Physics2D.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "UISystem/EventSystem/EventSystem.h"
+#include "UISystem/EventSystem/PointerEventRecord.h"
 
 #include <cmath>
 #include <limits>
@@ -44,6 +45,20 @@ constexpr int32_t kPhaseMoved = 1;
 constexpr int32_t kPhaseStationary = 2;
 constexpr int32_t kPhaseEnded = 3;
 constexpr int32_t kPhaseCancelled = 4;
+
+// A touch that begins over a UI graphic belongs to the UI, not to the world behind it. The event
+// system's update may run after this one in the frame a finger comes down, so it has not yet seen
+// that finger over the UI: the began phase then asks the UI raycasters itself.
+bool BeginsOverUI(EventSystem& events, const KestrumEngine::Touch& touch)
+{
+    if (events.IsPointerOverObject(touch.touchId))
+        return true;
+    PointerEventRecord* pointer = PointerEventRecord::New(&events);
+    pointer->set_position(touch.position);
+    RaycastResultList* hits = RaycastResultList::New();
+    events.CollectRaycastHits(pointer, hits);
+    return hits->get_Count() > 0;
+}
 
 // An unknown name gives layer -1, whose mask is then the top layer's, as the shift wraps.
 TapInputLayer LayerNamed(const char* name)
@@ -85,7 +100,8 @@ void TapInput::ProcessTouches()
     for (int32_t i = 0; i < KestrumEngine::Input::get_touchCount(); ++i)
     {
         KestrumEngine::Touch touch = KestrumEngine::Input::GetTouch(i);
-        const bool overUI = corvane::Required(events).IsPointerOverObject(touch.touchId);
+        const bool overUI = touch.phase == kPhaseBegan ? BeginsOverUI(corvane::Required(events), touch)
+                                                       : corvane::Required(events).IsPointerOverObject(touch.touchId);
         const Vector3 position(touch.position.x, touch.position.y, 0.0f);
         switch (touch.phase)
         {

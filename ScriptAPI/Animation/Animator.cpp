@@ -18,6 +18,11 @@ bool Animator::get_isInitialized()
     return KS_INTERNAL_CALL("KestrumEngine.Animator::get_isInitialized()", bool(Animator*))(this);
 }
 
+float Animator::get_speed()
+{
+    return KS_INTERNAL_CALL("KestrumEngine.Animator::get_speed()", float(Animator*))(this);
+}
+
 void Animator::set_speed(float speed)
 {
     KS_INTERNAL_CALL("KestrumEngine.Animator::set_speed(System.Single)", void(Animator*, float))(this, speed);
@@ -136,20 +141,23 @@ using SetBoolByHash = void (Animator::*)(int32_t, bool);
 using SetTriggerByName = void (Animator::*)(corvane::String*);
 using SetTriggerByHash = void (Animator::*)(int32_t);
 
-CORVANE_DEFINE_CLASS(
-    Animator, KestrumEngineAssembly, "KestrumEngine", "Animator", corvane::kClassPublic | corvane::kClassSealed,
-    CORVANE_METHOD(get_isInitialized), CORVANE_METHOD(set_speed), CORVANE_METHOD(get_runtimeAnimatorController),
-    CORVANE_METHOD(StringToHash), CORVANE_METHOD_NAMED("Play", static_cast<PlayByHashFull>(&Animator::Play)),
-    CORVANE_METHOD_NAMED("Play", static_cast<PlayByHash>(&Animator::Play)),
-    CORVANE_METHOD_NAMED("Play", static_cast<PlayByName>(&Animator::Play)),
-    CORVANE_METHOD_NAMED("Play", static_cast<PlayByNameOnLayer>(&Animator::Play)),
-    CORVANE_METHOD_NAMED("Play", static_cast<PlayByNameFull>(&Animator::Play)), CORVANE_METHOD(HasState),
-    CORVANE_METHOD(GetCurrentAnimatorStateInfo), CORVANE_METHOD(Update), CORVANE_METHOD(Rebind),
-    CORVANE_METHOD(SetFloat), CORVANE_METHOD_NAMED("SetBool", static_cast<SetBoolByName>(&Animator::SetBool)),
-    CORVANE_METHOD_NAMED("SetBool", static_cast<SetBoolByHash>(&Animator::SetBool)), CORVANE_METHOD(SetInteger),
-    CORVANE_METHOD_NAMED("SetTrigger", static_cast<SetTriggerByName>(&Animator::SetTrigger)),
-    CORVANE_METHOD_NAMED("SetTrigger", static_cast<SetTriggerByHash>(&Animator::SetTrigger)),
-    CORVANE_METHOD(ResetTrigger), CORVANE_METHOD(SetFloatString), CORVANE_METHOD(SetBoolString),
-    CORVANE_METHOD(SetBoolID), CORVANE_METHOD(SetIntegerID), CORVANE_METHOD(SetTriggerString),
-    CORVANE_METHOD(SetTriggerID), CORVANE_METHOD(ResetTriggerString))
+CORVANE_DEFINE_CLASS(Animator, KestrumEngineAssembly, "KestrumEngine", "Animator",
+                     corvane::kClassPublic | corvane::kClassSealed, CORVANE_METHOD(get_isInitialized),
+                     CORVANE_METHOD(get_speed), CORVANE_METHOD(set_speed),
+                     CORVANE_METHOD(get_runtimeAnimatorController), CORVANE_METHOD(StringToHash),
+                     CORVANE_METHOD_NAMED("Play", static_cast<PlayByHashFull>(&Animator::Play)),
+                     CORVANE_METHOD_NAMED("Play", static_cast<PlayByHash>(&Animator::Play)),
+                     CORVANE_METHOD_NAMED("Play", static_cast<PlayByName>(&Animator::Play)),
+                     CORVANE_METHOD_NAMED("Play", static_cast<PlayByNameOnLayer>(&Animator::Play)),
+                     CORVANE_METHOD_NAMED("Play", static_cast<PlayByNameFull>(&Animator::Play)),
+                     CORVANE_METHOD(HasState), CORVANE_METHOD(GetCurrentAnimatorStateInfo), CORVANE_METHOD(Update),
+                     CORVANE_METHOD(Rebind), CORVANE_METHOD(SetFloat),
+                     CORVANE_METHOD_NAMED("SetBool", static_cast<SetBoolByName>(&Animator::SetBool)),
+                     CORVANE_METHOD_NAMED("SetBool", static_cast<SetBoolByHash>(&Animator::SetBool)),
+                     CORVANE_METHOD(SetInteger),
+                     CORVANE_METHOD_NAMED("SetTrigger", static_cast<SetTriggerByName>(&Animator::SetTrigger)),
+                     CORVANE_METHOD_NAMED("SetTrigger", static_cast<SetTriggerByHash>(&Animator::SetTrigger)),
+                     CORVANE_METHOD(ResetTrigger), CORVANE_METHOD(SetFloatString), CORVANE_METHOD(SetBoolString),
+                     CORVANE_METHOD(SetBoolID), CORVANE_METHOD(SetIntegerID), CORVANE_METHOD(SetTriggerString),
+                     CORVANE_METHOD(SetTriggerID), CORVANE_METHOD(ResetTriggerString))
 }

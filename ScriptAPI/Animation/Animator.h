@@ -13,6 +13,7 @@ class Animator : public Behaviour
 {
     CORVANE_CLASS(Animator, Behaviour)
     bool get_isInitialized();
+    float get_speed();
     void set_speed(float speed);
     // The controller asset's wrapper, or null.
     Object* get_runtimeAnimatorController();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace kestrum::test::game_runs
 {
 std::string BuildGame(const TemporaryFolder& folder)
@@ -37,5 +39,27 @@ std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
 bool HasNoDevice(const ProgramRun& run)
 {
     return run.output.find("No graphics device") != std::string::npos;
+}
+
+std::vector<std::string> LinesAfter(const std::string& output, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream all(output);
+    for (std::string line; std::getline(all, line);)
+    {
+        if (line.rfind(text, 0) == 0)
+            lines.push_back(line.substr(text.size()));
+    }
+    return lines;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i] == line)
+            return i;
+    }
+    return lines.size();
 }
 }

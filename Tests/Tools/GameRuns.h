@@ -23,4 +23,8 @@ std::string SavedPreferences(const TemporaryFolder& folder);
 // Red, green and blue of the pixel, rows top-down.
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y);
 bool HasNoDevice(const ProgramRun& run);
+// The rest of every output line that starts with the text, in order.
+std::vector<std::string> LinesAfter(const std::string& output, const std::string& text);
+// The first index of the line, or the count when it is not there.
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line);
 }

@@ -21,6 +21,7 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
+using kestrum::test::game_runs::IndexOf;
 using kestrum::test::game_runs::PixelOf;
 
 // The buy button's centre on the player's 1024 x 768 screen, in touch coordinates (rows down).
@@ -34,23 +35,6 @@ std::string BuildPanelScene(const TemporaryFolder& folder)
                                                      "/Game/TapUpgradePanel.json' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
-}
-
-// The probe's lines, in the order logged (each is logged when the panel's state changed).
-std::vector<std::string> ProbeLines(const std::string& output)
-{
-    std::vector<std::string> lines;
-    for (size_t at = output.find(kProbe); at != std::string::npos; at = output.find(kProbe, at + 1))
-        lines.push_back(output.substr(at + sizeof kProbe - 1, output.find('\n', at) - at - (sizeof kProbe - 1)));
-    return lines;
-}
-
-size_t IndexOf(const std::vector<std::string>& lines, const std::string& line)
-{
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == line)
-            return i;
-    return lines.size();
 }
 
 TEST(TapUpgradePanelSceneTest, OneTapBuysThePromotionLevelAndThePanelCompletesTheBarAndStartsTheNextWindow)
@@ -80,7 +64,7 @@ TEST(TapUpgradePanelSceneTest, OneTapBuysThePromotionLevelAndThePanelCompletesTh
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
         // Level 9 with 5000 coins and a price of 18; the purchase takes exactly the price.
-        const std::vector<std::string> lines = ProbeLines(run.output);
+        const std::vector<std::string> lines = kestrum::test::game_runs::LinesAfter(run.output, kProbe);
         ASSERT_FALSE(lines.empty()) << run.output;
         EXPECT_EQ(lines.front(), "level 9, coins 5000, cost 18, fill 0.00, progress , promotion ");
         const size_t bought = IndexOf(lines, "level 10, coins 4982, cost 19, fill 0.90, progress 10 / 10, promotion ");

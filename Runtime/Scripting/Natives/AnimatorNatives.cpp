@@ -33,6 +33,11 @@ ScriptingObjectPtr get_runtimeAnimatorController(ScriptingObjectPtr self)
     return nullptr;
 }
 
+float get_speed(ScriptingObjectPtr self)
+{
+    return Receiver(self)->GetSpeed();
+}
+
 void set_speed(ScriptingObjectPtr self, float speed)
 {
     Receiver(self)->SetSpeed(speed);
@@ -110,6 +115,7 @@ void Rebind(ScriptingObjectPtr self)
 const InternalCallEntry kAnimatorNatives[] = {
     KS_ANIMATOR_NATIVE(get_isInitialized),
     KS_ANIMATOR_NATIVE(get_runtimeAnimatorController),
+    KS_ANIMATOR_NATIVE(get_speed),
     KS_ANIMATOR_NATIVE(set_speed),
     KS_ANIMATOR_NATIVE(StringToHash),
     KS_ANIMATOR_NATIVE(SetFloatString),

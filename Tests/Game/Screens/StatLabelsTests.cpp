@@ -1,19 +1,29 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/SceneFlow/CoinTypes.h"
 #include "Game/Scenes/Progress/NamedFlagsModel.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/PlayerStatistics.h"
 #include "Game/Screens/StatLabels.h"
+#include "Game/Screens/TapUpgrade.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
+#include "Game/TapLoop/CoinType.h"
+#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/NumberFormat.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +66,27 @@ TEST(TimeFormatPercent, PercentagesMultipliersAndTheShortFormOfHugeOnes)
     EXPECT_EQ(Utf8(TimeFormat::FormatPercentPlain(200000.0f)), huge);
     EXPECT_EQ(Utf8(TimeFormat::FormatMultiplier(2.5f)), "x2.5");
     EXPECT_EQ(Utf8(TimeFormat::FormatMultiplier(3.0f)), "x3");
+}
+
+TEST(TimeFormatUnits, NonZeroUnitsDownToTheLastUnitAndAtLeastZeroOfIt)
+{
+    const struct
+    {
+        double seconds;
+        int32_t last;
+        int32_t parts;
+        const char* text;
+    } cases[] = {
+        {93784.0, 2, 3, "1d 2h 3m"}, {59.0, 2, 3, "0m"},    {10800.0, 2, 3, "3h"},      {86700.0, 2, 3, "1d 5m"},
+        {93784.0, 3, 2, "1d 2h"},    {0.0, 3, 3, "0s"},     {0.0, 1, 3, "0h"},          {82800.0, 0, 3, "0d"},
+        {-30.0, 2, 3, "0m"},         {93784.0, 2, 0, "1d"}, {3725.0, 3, 4, "1h 2m 5s"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.seconds << " s, last unit " << c.last << ", " << c.parts << " parts");
+        EXPECT_EQ(Utf8(TimeFormat::FormatDurationTo(System::TimeSpan::FromSeconds(c.seconds), c.last, c.parts)),
+                  c.text);
+    }
 }
 
 class StatLabelsTest : public kestrum::test::ScreenFixture
@@ -153,5 +184,67 @@ TEST_F(StatLabelsTest, AnEntryLabelANamedValueAndTheHighestStage)
     StartLabel(stage);
     EXPECT_EQ(Utf8(stage->valueText->get_text()), "11");
     EXPECT_EQ(Utf8(stage->labelText->get_text()), "stage.label");
+}
+
+TEST_F(StatLabelsTest, ASummaryLabelWritesTheFigureOfItsKindIntoItsFormat)
+{
+    // Two coin types: base coins and thousands.
+    auto* coinTable = KestrumEngine::ScriptableObject::CreateInstance<CoinTypeTable>();
+    coinTable->types = corvane::Array<CoinType*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        auto* type = static_cast<CoinType*>(corvane::NewObject(corvane::ClassOf<CoinType>()));
+        type->exponent = 3 * i;
+        type->nameKey = Str(i == 0 ? "coin.copper" : "coin.silver");
+        (*coinTable->types)[static_cast<size_t>(i)] = type;
+    }
+    CoinTypes::table = coinTable;
+    m_Progress->get_StageProgress()->highestStage = 11;
+    KeyedCountsModel* counts = m_Progress->get_KeyedCounts();
+    for (const int32_t key : {0, 1, 2, 3, 4, 15})
+        counts->Set(key, 100 + key);
+    PlayerStatistics* statistics = m_Progress->get_TimedState();
+    statistics->AddPlaySeconds(3725.0);
+    statistics->EarnedKind1 = 2500.0;
+    statistics->EarnedMain = 4200.0;
+    m_Progress->get_TapModel()->get_TapUpgrade()->set_Damage(1500.0);
+    m_Progress->get_Wallet()->get_Coins()->tier = 5;
+    const std::string shortOf2500 = Utf8(NumberFormat::FormatShort(Str(ProgressSummaryLabel::kShortFormat), 2500.0));
+    const std::string shortOf1500 = Utf8(NumberFormat::FormatShort(Str(ProgressSummaryLabel::kShortFormat), 1500.0));
+    const std::string earned = Utf8((*coinTable->types)[1]->Format(true, 4200.0));
+
+    const struct
+    {
+        int32_t kind;
+        const char* formatKey;
+        std::string shown;
+    } cases[] = {
+        {1, "", "11"},
+        {2, "", "101"},
+        {3, "", "102"},
+        {4, "", "1h 2m"},
+        {5, "Got {0}!", "Got !"},
+        {0, "", ""},
+        {19, "", ""},
+        {6, "", "103"},
+        {7, "", "104"},
+        {8, "Runs: {0}", "Runs: 100"},
+        {10, "", shortOf1500},
+        {13, "", "115"},
+        {15, "", "coin.silver"},
+        {16, "", earned},
+        {17, "", shortOf2500},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        auto* label = NewLabel<ProgressSummaryLabel>("summary.label");
+        label->kind = c.kind;
+        label->formatKey = Str(c.formatKey);
+        StartLabel(label);
+        EXPECT_EQ(Utf8(label->valueText->get_text()), c.shown);
+        EXPECT_EQ(Utf8(label->labelText->get_text()), "summary.label");
+    }
+    CoinTypes::table = nullptr;
 }
 }

@@ -6,6 +6,7 @@
 #include "Game/SceneFlow/CoinTypes.h"
 #include "Game/Screens/CoinPriceButton.h"
 #include "Game/Screens/SliderTweener.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/TapTierSwitcher.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Screens/TapUpgradeButton.h"
@@ -347,8 +348,15 @@ TEST_F(TapUpgradePanelTest, TheTierSwitcherShowsTheObjectOfTheTapsStrengthAndFol
     EXPECT_EQ(switcher->currentTier, 0);
     EXPECT_TRUE(targets[0]->get_activeSelf());
     EXPECT_FALSE(targets[1]->get_activeSelf());
+
+    // The damage changes without a steady event: the next stage play taking its location shows it.
+    m_Upgrade->set_Damage(stageValue * 0.05);
+    StagePlay::LocationAttached->Invoke(nullptr);
+    EXPECT_EQ(switcher->currentTier, 1) << "a stage play taking its location refreshes the tier";
+    EXPECT_TRUE(targets[1]->get_activeSelf());
     host->SetActive(false);
     EXPECT_EQ(TapUpgrade::DamageSteady, nullptr) << "a disabled switcher stops listening";
+    EXPECT_EQ(StagePlay::LocationAttached, nullptr);
 }
 
 // The bar's tweener on its own.

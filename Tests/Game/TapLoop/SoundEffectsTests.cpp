@@ -22,6 +22,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Services/Random.h"
+#include "Tests/Support/GameAudioTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -87,11 +88,7 @@ protected:
     {
         for (GameObject* object : m_Objects)
             KestrumEngine::Object::DestroyImmediate(object);
-        if (GameAudio::get_IsInitialized())
-            KestrumEngine::Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
-        GameAudio::s_Instance = nullptr;
-        GameAudio::s_Recording = nullptr;
-        GameAudio::s_NoOutputReported = false;
+        kestrum::test::ForgetGameAudio();
         TapModel::HitDelivered = nullptr;
         TapModel::CriticalHit = nullptr;
         TapInput::Started = TapInput::SwipedAcross = nullptr;

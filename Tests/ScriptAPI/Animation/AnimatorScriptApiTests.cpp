@@ -293,6 +293,7 @@ TEST_F(AnimatorScriptApiTest, SpeedsOfZeroOrBelowAndNaNAreStoredAsZero)
         SCOPED_TRACE(row.given);
         animator->set_speed(row.given);
         EXPECT_EQ(m_Native->GetSpeed(), row.stored);
+        EXPECT_EQ(animator->get_speed(), row.stored) << "scripts read the stored speed";
     }
     animator->Update(0.5f);
     animator->Rebind();
@@ -304,10 +305,15 @@ TEST_F(AnimatorScriptApiTest, ANullOrDestroyedAnimatorRaisesTheNullReferenceExce
     ScriptAnimator* animator = Twin();
     animator->m_CachedPtr = nullptr;
     const std::function<void()> calls[] = {
-        [&] { animator->Play(Text("Idle")); },       [&] { animator->GetCurrentAnimatorStateInfo(0); },
-        [&] { animator->SetTrigger(Text("jump")); }, [&] { animator->SetFloat(Text("speed"), 1.0f); },
-        [&] { animator->set_speed(1.0f); },          [&] { animator->get_isInitialized(); },
-        [&] { animator->HasState(0, 1); },           [&] { animator->Rebind(); },
+        [&] { animator->Play(Text("Idle")); },
+        [&] { animator->GetCurrentAnimatorStateInfo(0); },
+        [&] { animator->SetTrigger(Text("jump")); },
+        [&] { animator->SetFloat(Text("speed"), 1.0f); },
+        [&] { animator->set_speed(1.0f); },
+        [&] { animator->get_isInitialized(); },
+        [&] { animator->HasState(0, 1); },
+        [&] { animator->Rebind(); },
+        [&] { animator->get_speed(); },
     };
     for (size_t i = 0; i < std::size(calls); ++i)
     {

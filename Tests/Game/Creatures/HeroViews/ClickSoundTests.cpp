@@ -8,6 +8,7 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
+#include "Tests/Support/GameAudioTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "UISystem/Controls/Button.h"
 
@@ -26,11 +27,7 @@ protected:
     {
         for (GameObject* object : m_Objects)
             KestrumEngine::Object::DestroyImmediate(object);
-        if (GameAudio::get_IsInitialized())
-            KestrumEngine::Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
-        GameAudio::s_Instance = nullptr;
-        GameAudio::s_Recording = nullptr;
-        GameAudio::s_NoOutputReported = false;
+        kestrum::test::ForgetGameAudio();
         GameFixture::TearDown();
     }
     GameObject* NewObject(const char* name)

@@ -1,0 +1,16 @@
+#include "Tests/Support/GameAudioTestSupport.h"
+
+#include "Game/Presentation/GameAudio.h"
+#include "ScriptAPI/Objects/GameObject.h"
+
+namespace kestrum::test
+{
+void ForgetGameAudio()
+{
+    if (GameAudio::get_IsInitialized())
+        KestrumEngine::Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
+    GameAudio::s_Instance = nullptr;
+    GameAudio::s_Recording = nullptr;
+    GameAudio::s_NoOutputReported = false;
+}
+}

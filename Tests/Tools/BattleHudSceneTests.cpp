@@ -1,0 +1,134 @@
+// The battle's HUD in the headless player over the game of Samples/Game: a new player reaches the
+// battle, taps the enemy, sees the coin label follow the wallet when coins arrive, opens the tap
+// upgrade panel from the HUD, buys a level with the coins, closes the panel and taps again for the
+// higher damage. The battle scene gets a fixture that credits the coins (as drops will) and logs
+// what the HUD shows; the HUD after the purchase is compared with its golden frames.
+
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Tools/GameRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace battle_hud_scene_tests
+{
+using namespace kestrum::test::game_runs;
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+
+const char kProbeObject[] =
+    R"({"name": "Battle HUD Probe", "components": [{"script": "Showcase.BattleHudProbe", "coins": 5000,
+       "creditAfterSeconds": 3,
+       "coinLabel": {"ref": "/Battle HUD/Coins/Amount", "component": "Text"},
+       "stageText": {"ref": "/Battle HUD/Stage Bar/Current", "component": "Text"},
+       "targetText": {"ref": "/Battle HUD/Stage Bar/Target", "component": "Text"}}]},
+)";
+const char kProbe[] = "BattleHudProbe: ";
+const char kHit[] = "Stage run: a tap hit for ";
+
+// Touch points on the 1024 x 768 screen (rows down): the enemy, the HUD's tap upgrade entry, the
+// panel's buy and close buttons.
+std::string Tap(const char* point, int settle)
+{
+    return std::string("touch-down 1 ") + point + "\nrefresh 2\ntouch-up 1 " + point + "\nrefresh " +
+           std::to_string(settle) + "\n";
+}
+const char kEnemy[] = "512 420";
+const char kEntry[] = "134 712";
+const char kBuy[] = "512 478";
+const char kClose[] = "756 270";
+
+// The notice tapped away, the world map's play button, then time for the stage to load; one tap,
+// time for the coins to arrive and the label to roll; the panel opened, one level bought, the panel
+// closed and one more tap.
+std::string Play()
+{
+    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + Tap("512 668", 100) + Tap(kEnemy, 300) +
+           Tap(kEntry, 10) + Tap(kBuy, 40) + Tap(kClose, 10) + Tap(kEnemy, 30);
+}
+
+// The game's samples copied into the folder (the other sample folders linked), the probe put first
+// in the battle scene, and the game laid out from them.
+std::string BuildGameWithProbe(const TemporaryFolder& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path samples = fs::path(folder.Path()) / "Samples";
+    fs::create_directories(samples);
+    for (const fs::directory_entry& entry : fs::directory_iterator(KESTRUM_SAMPLES_DIR))
+    {
+        if (entry.path().filename() != "Game")
+            fs::create_directory_symlink(entry.path(), samples / entry.path().filename());
+    }
+    fs::copy(fs::path(KESTRUM_SAMPLES_DIR) / "Game", samples / "Game", fs::copy_options::recursive);
+    const std::string stagePath = (samples / "Game" / "Stage.json").string();
+    std::string stage = kestrum::test::ReadWholeFile(stagePath);
+    const std::string opening = "{\"objects\": [";
+    EXPECT_EQ(stage.rfind(opening, 0), 0u) << "the battle scene opens with its object list";
+    stage.insert(opening.size(), kProbeObject);
+    kestrum::test::WriteWholeFile(stagePath, stage);
+
+    const std::string data = kestrum::test::DataFolderOf(folder);
+    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
+                                                     (samples / "Game" / "Game.json").string() + "' '" + data + "'");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    return data;
+}
+
+TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesTheTapDamage)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGameWithProbe(folder);
+    const struct
+    {
+        const char* device;
+        const char* environment;
+        const char* versionLine;
+    } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
+    for (const auto& device : devices)
+    {
+        const std::string name = std::string("battle-hud-") + device.device;
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path() + "/" + name + ".png";
+        std::filesystem::remove_all(folder.Path() + "/config");
+        const ProgramRun run =
+            RunGame(folder, data, Play(), "-frames 650 -screenshot '" + path + "'", device.environment);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+
+        // A new player: no coins, stage 1 of the table's 40; the coins arrive and the label rolls
+        // up to them; the purchase takes exactly the price and the label follows.
+        const std::vector<std::string> lines = LinesAfter(run.output, kProbe);
+        ASSERT_FALSE(lines.empty()) << run.output;
+        EXPECT_EQ(lines.front(), "coins coins_none, wallet 0, stage 1 of 40, tap level 1");
+        const size_t arrived = IndexOf(lines, "coins 5K, wallet 5000, stage 1 of 40, tap level 1");
+        const size_t bought = IndexOf(lines, "coins 4.99K, wallet 4990, stage 1 of 40, tap level 2");
+        ASSERT_LT(arrived, lines.size()) << run.output;
+        EXPECT_GT(arrived, 2u) << "the label rolls through amounts between: " << run.output;
+        EXPECT_LT(arrived, bought) << run.output;
+        EXPECT_EQ(bought, lines.size() - 1) << "nothing changes after the purchase: " << run.output;
+
+        const std::vector<std::string> hits = LinesAfter(run.output, kHit);
+        ASSERT_EQ(hits.size(), 2u) << "the taps on the HUD's buttons do not hit the enemy: " << run.output;
+        EXPECT_LT(std::stod(hits[0]), std::stod(hits[1])) << "the bought level hits harder";
+
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
+        ASSERT_EQ(frame.width, 1024);
+        ASSERT_EQ(frame.height, 768);
+        // Probes (rows down): the coin icon, the stage bar's track, the entry button; the closed
+        // panel leaves the enemy's body seen.
+        EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
+        EXPECT_EQ(PixelOf(frame, 512, 540), (std::vector<int>{82, 168, 51}));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+}
