@@ -7,6 +7,7 @@
 #include "Game/Creatures/Progress/Progression.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/TapLoop/StageRun.h"
@@ -65,6 +66,8 @@ void StageRunStarter::Start()
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
     run->Begin(encounters);
     run->Advance();
+    // The encounter the content holder serves is the one the heroes' damage goes to.
+    ActiveContent::get_Instance()->SetCurrent(encounter);
     Log("stage " + std::to_string(stage->get_Number()) + ", an enemy of health " + Exact(encounter->get_TotalHealth()));
     ShowHealth(encounter->get_RemainingHealth());
 }
@@ -112,6 +115,8 @@ void StageRunStarter::OnDestroy()
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     if (run != nullptr)
         run->End();
+    if (ActiveContent::get_Instance()->Query() == encounter)
+        ActiveContent::get_Instance()->SetCurrent(nullptr);
 }
 
 CORVANE_DEFINE_CLASS(StageRunStarter, GameAssembly, "", "StageRunStarter", corvane::kClassPublic,

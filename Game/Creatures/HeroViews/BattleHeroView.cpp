@@ -8,6 +8,7 @@
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
+#include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -134,6 +135,8 @@ void BattleHeroView::Connect()
     EventSubscription::Connect(HeroState::LevelledUp, levelledHandler);
     itemsHandler = handler(corvane::ClassOf<UpgradeItemEvent>(), "OnItemsChanged", 1);
     EventSubscription::Connect(ItemCollection::ItemChanged, itemsHandler);
+    unlockedHandler = handler(corvane::ClassOf<HeroUnlockedEvent>(), "OnHeroUnlocked", 1);
+    EventSubscription::Connect(HeroRoster::HeroUnlocked, unlockedHandler);
 }
 
 void BattleHeroView::Disconnect()
@@ -143,6 +146,7 @@ void BattleHeroView::Disconnect()
     EventSubscription::Disconnect(HeroState::TierCompleted, tierHandler);
     EventSubscription::Disconnect(HeroState::LevelledUp, levelledHandler);
     EventSubscription::Disconnect(ItemCollection::ItemChanged, itemsHandler);
+    EventSubscription::Disconnect(HeroRoster::HeroUnlocked, unlockedHandler);
 }
 
 void BattleHeroView::Refresh(bool force)
@@ -446,6 +450,14 @@ void BattleHeroView::OnHeroGranted(HeroRewardGrant* grant)
 {
     if (grant != nullptr && grant->reward != nullptr && Object::op_Implicit(grant->reward->definition))
         SwitchIfOfKind(Roster()->GetHero(grant->reward->definition->id), true);
+}
+
+void BattleHeroView::OnHeroUnlocked(HeroUnlockedArgs* args)
+{
+    // A hero hired with coins is announced only by the roster: without this the line-up would show
+    // it, and it would fight, only once something else selected it.
+    if (args != nullptr)
+        SwitchIfOfKind(args->hero, true);
 }
 
 void BattleHeroView::OnTierCompleted(HeroState* hero, bool)

@@ -11,6 +11,7 @@ class HeroDefinition;
 class HeroFigure;
 class HeroPlaceMarker;
 class HeroRewardGrant;
+class HeroUnlockedArgs;
 class HeroRoster;
 class HeroState;
 class StatModifier;
@@ -120,6 +121,7 @@ public:
     // Event handlers.
     void OnHeroSelected(HeroState* hero);
     void OnHeroGranted(HeroRewardGrant* grant);
+    void OnHeroUnlocked(HeroUnlockedArgs* args);
     void OnTierCompleted(HeroState* hero, bool firstTime);
     void OnHeroLevelled(HeroState* hero, int32_t levels);
     void OnItemsChanged(UpgradeItem* item);
@@ -201,4 +203,5 @@ private:
     System::MulticastDelegate* tierHandler = nullptr;
     System::MulticastDelegate* levelledHandler = nullptr;
     System::MulticastDelegate* itemsHandler = nullptr;
+    System::MulticastDelegate* unlockedHandler = nullptr;
 };
