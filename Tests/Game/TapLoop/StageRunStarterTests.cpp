@@ -1,5 +1,6 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/StageRunStarter.h"
@@ -45,6 +46,7 @@ protected:
         m_Progress->get_TapModel()->Release();
         TapModel::HitDelivered = nullptr;
         GameplayLocks::Changed = nullptr;
+        ActiveContent::instance = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
         GameFixture::TearDown();
@@ -98,6 +100,24 @@ TEST_F(StageRunStarterTest, TheCurrentStagesEnemyTakesTheHitsShowsItsHealthAndIs
     EXPECT_EQ(Encounter::Defeated, nullptr);
     EXPECT_EQ(TapModel::HitDelivered, nullptr) << "and its run ended";
     EXPECT_FALSE(enemy->get_Active());
+}
+
+// The heroes' damage goes to the encounter the content holder serves: the started enemy, until the
+// starter goes.
+TEST_F(StageRunStarterTest, TheStartedEnemyIsTheCurrentEncounterUntilTheStarterIsDestroyed)
+{
+    m_Starter->Start();
+    Encounter* enemy = m_Starter->get_Encounter();
+    EXPECT_EQ(ActiveContent::get_Instance()->Query(), enemy);
+    m_Starter->OnDestroy();
+    EXPECT_EQ(ActiveContent::get_Instance()->Query(), nullptr);
+
+    // Another encounter made current meanwhile stays current.
+    m_Starter->Start();
+    ASSERT_NE(m_Starter->get_Encounter(), enemy);
+    ActiveContent::get_Instance()->SetCurrent(enemy);
+    m_Starter->OnDestroy();
+    EXPECT_EQ(ActiveContent::get_Instance()->Query(), enemy);
 }
 
 TEST_F(StageRunStarterTest, WithoutAGameSessionTheStageDoesNotStartAndTheErrorIsLogged)

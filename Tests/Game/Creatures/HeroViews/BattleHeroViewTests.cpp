@@ -209,6 +209,21 @@ TEST_F(BattleHeroViewTest, ALevelUpSwitchesToAHeroOfTheKindOnlyAndATapLevelsTheS
     EXPECT_EQ(Roster()->GetHero(m_Heroes[1])->get_Level(), 4);
 }
 
+TEST_F(BattleHeroViewTest, AHeroHiredWithCoinsJoinsTheLineUpOfItsKindAtOnce)
+{
+    BattleHeroView* view = NewView();
+    ASSERT_FALSE(view->HasHero());
+    m_Progress->get_Wallet()->get_Coins()->Add(1.0e9);
+    ASSERT_TRUE(Roster()->Unlock(m_Heroes[2], false));
+    EXPECT_FALSE(view->HasHero()) << "another kind's hire leaves the view alone";
+
+    view->OnTapped();
+    ASSERT_EQ(Id(view->get_CurrentId()), "Aldric") << "a tap on the empty view hires the kind's first hero";
+    EXPECT_EQ(Roster()->GetActiveHero(HeroKind::First), Roster()->GetHero(m_Heroes[0])) << "and it fights";
+    EXPECT_EQ(view->GetCurrentHeroState(), Roster()->GetHero(m_Heroes[0]));
+    EXPECT_TRUE(view->GetCurrentFigure()->get_gameObject()->get_activeSelf());
+}
+
 TEST_F(BattleHeroViewTest, TheGlowRisesOverTwoSecondsAndDropsInOneFrame)
 {
     BattleHeroView* view = NewView();
