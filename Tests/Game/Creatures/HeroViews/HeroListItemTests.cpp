@@ -347,8 +347,7 @@ protected:
     }
 };
 
-// A hire raises only the unlock, which the line-up does not follow; the first level bought after it
-// (or the line-up's next look at the roster's selection) brings the figure in.
+// A hire through the item takes its place in the line-up at once; the level bought after it keeps it.
 TEST_F(HeroListLineUpTest, AHeroHiredThenLevelledThroughItsItemTakesItsPlaceInTheLineUp)
 {
     BattleHeroView* position = NewPosition();
@@ -359,7 +358,7 @@ TEST_F(HeroListLineUpTest, AHeroHiredThenLevelledThroughItsItemTakesItsPlaceInTh
 
     item->OnLevelUpClicked();
     ASSERT_TRUE(m_Progress->get_Heroes()->IsOwned(m_Heroes[1]));
-    EXPECT_FALSE(position->HasHero());
+    EXPECT_EQ(position->get_CurrentId()->ToUtf8(), "Brenna");
 
     item->OnLevelUpClicked();
     EXPECT_EQ(m_Progress->get_Heroes()->GetHero(m_Heroes[1]->id)->get_Level(), 2);
