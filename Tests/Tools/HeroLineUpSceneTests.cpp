@@ -1,7 +1,8 @@
-// The hero line-up in the headless player over the game of Samples/Game: a player with 100 coins
+// The hero line-up in the headless player over the game of Samples/Game: a player with 200 coins
 // saved opens the heroes panel from the battle HUD, hires the first hero for its price, and the hero
-// joins the line-up and wears the stage's enemy down with no further taps. The open panel and the
-// line-up with the hired hero are compared with their golden frames on both device kinds.
+// joins the line-up and wears the stage's enemy down with no further taps; the level-up button under
+// it then buys its second level. The open panel and the line-up with the hired hero are compared
+// with their golden frames on both device kinds.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -21,17 +22,20 @@ using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
 // Touch points on the 1024 x 768 screen, rows down: the world map's play button, the HUD's heroes
-// button, the panel's first hire button (the first hero kind's) and its close button.
+// button, the panel's first hire button (the first hero kind's), its close button and the level-up
+// button under the first kind's hero.
 const char kPlay[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-const char kOpenPanel[] = "touch-down 1 104 716\nrefresh 2\ntouch-up 1 104 716\nrefresh 20\n";
+const char kOpenPanel[] = "touch-down 1 920 52\nrefresh 2\ntouch-up 1 920 52\nrefresh 20\n";
 const char kHireFirst[] = "touch-down 1 512 224\nrefresh 2\ntouch-up 1 512 224\n";
 const char kClosePanel[] = "touch-down 1 512 606\nrefresh 2\ntouch-up 1 512 606\n";
-// The first hero's first level, from the hero table.
-constexpr double kHirePrice = 50.0;
+const char kLevelUpFirst[] = "touch-down 1 312 738\nrefresh 2\ntouch-up 1 312 738\n";
+// The first hero's first two levels, from the hero table (base cost 50, growth 1.075, whole coins).
+constexpr int kHirePrice = 50;
+constexpr int kSecondLevelPrice = 53;
 const char kSavedCoins[] = "\n{}walletCoins.amount=";
 
 // A new player taps the notice away and reaches the stage once, which saves the whole progress;
-// the saved coins are then set to 100. Answers that save, for each run to start from.
+// the saved coins are then set to 200. Answers that save, for each run to start from.
 std::string PlayerWithCoins(const TemporaryFolder& folder, const std::string& data)
 {
     const ProgramRun first =
@@ -41,7 +45,7 @@ std::string PlayerWithCoins(const TemporaryFolder& folder, const std::string& da
     const size_t at = saved.find(std::string(kSavedCoins) + "0\n");
     EXPECT_NE(at, std::string::npos) << "a new player has no coins: " << saved;
     if (at != std::string::npos)
-        saved.replace(at, sizeof kSavedCoins + 1, std::string(kSavedCoins) + "100\n");
+        saved.replace(at, sizeof kSavedCoins + 1, std::string(kSavedCoins) + "200\n");
     return saved;
 }
 
@@ -76,7 +80,8 @@ TEST(HeroLineUpSceneTest, AHeroHiredInThePanelWearsTheEnemyDownWithNoTaps)
     const std::string data = BuildGame(folder);
     RestorePreferences(folder, PlayerWithCoins(folder, data));
     const ProgramRun run =
-        RunGame(folder, data, ToTheStage() + kOpenPanel + kHireFirst + "refresh 200\n", "-frames 500");
+        RunGame(folder, data, ToTheStage() + kOpenPanel + kHireFirst + "refresh 200\n" + kLevelUpFirst + "refresh 30\n",
+                "-frames 600");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -104,12 +109,13 @@ TEST(HeroLineUpSceneTest, AHeroHiredInThePanelWearsTheEnemyDownWithNoTaps)
     EXPECT_EQ(untapped.back(), 0.0) << "the hero defeats the enemy on its own";
     EXPECT_EQ(CountOccurrences(run.output, "Stage run: the enemy is defeated"), 1u) << run.output;
 
-    // The hire was paid for and kept: the first hero is owned at level 1 and active in its kind.
+    // The hire and the level were paid for and kept: the first hero is owned at level 2 and active in
+    // its kind.
     const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
-    EXPECT_NE(saved.find(std::string(kSavedCoins) + std::to_string(static_cast<int>(100.0 - kHirePrice)) + "\n"),
+    EXPECT_NE(saved.find(std::string(kSavedCoins) + std::to_string(200 - kHirePrice - kSecondLevelPrice) + "\n"),
               std::string::npos)
         << saved;
-    EXPECT_NE(saved.find("\n{}heroes/Aldric.level=\\#q1\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n{}heroes/Aldric.level=\\#q2\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\n{}activeHeroes/First.activeHeroId=Aldric\n"), std::string::npos) << saved;
 }
 
