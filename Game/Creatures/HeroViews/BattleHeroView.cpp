@@ -2,15 +2,18 @@
 
 #include "Game/Creatures/HeroViews/HeroFigure.h"
 #include "Game/Creatures/HeroViews/HeroPlaceMarker.h"
+#include "Game/Creatures/HeroViews/HeroTierScreen.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
 #include "Game/Creatures/Heroes/HeroReward.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroTable.h"
+#include "Game/Creatures/Heroes/HeroUnlockedArgs.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/Screens/ScreenLoader.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/ItemCollection.h"
@@ -19,9 +22,11 @@
 #include "Game/Stats/UpgradeItem.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Rendering/Material.h"
 #include "ScriptAPI/Rendering/Renderer.h"
 #include "ScriptAPI/Services/Time.h"
@@ -92,6 +97,7 @@ void BattleHeroView::Awake()
         glowMaterial = glowRenderer->get_material();
     RefreshBoostItem();
     Refresh(false);
+    boostActiveHash = KestrumEngine::Animator::StringToHash(corvane::String::New(kBoostActiveParameter));
 }
 
 void BattleHeroView::OnEnable()
@@ -134,6 +140,8 @@ void BattleHeroView::Connect()
     EventSubscription::Connect(HeroState::LevelledUp, levelledHandler);
     itemsHandler = handler(corvane::ClassOf<UpgradeItemEvent>(), "OnItemsChanged", 1);
     EventSubscription::Connect(ItemCollection::ItemChanged, itemsHandler);
+    unlockedHandler = handler(corvane::ClassOf<HeroUnlockedEvent>(), "OnHeroUnlocked", 1);
+    EventSubscription::Connect(HeroRoster::HeroUnlocked, unlockedHandler);
 }
 
 void BattleHeroView::Disconnect()
@@ -143,6 +151,7 @@ void BattleHeroView::Disconnect()
     EventSubscription::Disconnect(HeroState::TierCompleted, tierHandler);
     EventSubscription::Disconnect(HeroState::LevelledUp, levelledHandler);
     EventSubscription::Disconnect(ItemCollection::ItemChanged, itemsHandler);
+    EventSubscription::Disconnect(HeroRoster::HeroUnlocked, unlockedHandler);
 }
 
 void BattleHeroView::Refresh(bool force)
@@ -405,6 +414,31 @@ void BattleHeroView::UpdateReadyIndicator()
         readyIndicator->SetActive(ready);
 }
 
+void BattleHeroView::PlayBoostEffect()
+{
+    if (!Object::op_Implicit(boostEffect))
+        return;
+    boostEffect->Stop(true);
+    boostEffect->Clear(true);
+    boostEffect->Play(true);
+}
+
+void BattleHeroView::OnBoostStarted(StatModifier* modifier)
+{
+    if (modifier == nullptr || !modifier->get_IsActive() || !Object::op_Implicit(boostAnimator) || !HasHero())
+        return;
+    boostAnimator->SetBool(boostActiveHash, true);
+    StartCoroutine(HoldBoostFlag(modifier));
+}
+
+corvane::Enumerator BattleHeroView::HoldBoostFlag(StatModifier* modifier)
+{
+    while (modifier->get_IsActive())
+        co_yield nullptr;
+    if (Object::op_Implicit(boostAnimator))
+        boostAnimator->SetBool(boostActiveHash, false);
+}
+
 void BattleHeroView::SetPlaceholderVisible(bool visible, bool dimmed)
 {
     if (!visible)
@@ -448,15 +482,31 @@ void BattleHeroView::OnHeroGranted(HeroRewardGrant* grant)
         SwitchIfOfKind(Roster()->GetHero(grant->reward->definition->id), true);
 }
 
-void BattleHeroView::OnTierCompleted(HeroState* hero, bool)
+void BattleHeroView::OnHeroUnlocked(HeroUnlockedArgs* args)
+{
+    // A hero hired with coins is announced only by the roster: without this the line-up would show
+    // it, and it would fight, only once something else selected it.
+    if (args != nullptr)
+        SwitchIfOfKind(args->hero, true);
+}
+
+void BattleHeroView::OnTierCompleted(HeroState* hero, bool firstTime)
 {
     if (hero == nullptr || !Object::op_Implicit(hero->get_Definition()))
         return;
     HeroRow* row = hero->get_Definition()->get_TableRow();
     if (row == nullptr || row->kind != kind)
         return;
-    if (HeroFigure* figure = GetCurrentFigure(); Object::op_Implicit(figure))
-        figure->PlayTierUp(hero, nullptr);
+    HeroFigure* figure = GetCurrentFigure();
+    if (!Object::op_Implicit(figure))
+        return;
+    // The tier screen shows its own figure: no effect over the battle one behind it.
+    SceneScreen* tierScreen = ScreenLoader::GetScreen(HeroTierScreen::get_StaticSceneName());
+    HeroCatalog* catalog = HeroCatalog::get_Instance();
+    KestrumEngine::GameObject* effect =
+        Object::op_Implicit(tierScreen) || !Object::op_Implicit(catalog) ? nullptr : catalog->tierUpEffectPrefab;
+    if (figure->PlayTierUp(hero, effect) && firstTime)
+        HeroTierScreen::Open(HeroTierScreen::Args::New(hero->get_Definition()));
 }
 
 void BattleHeroView::OnItemsChanged(UpgradeItem*)

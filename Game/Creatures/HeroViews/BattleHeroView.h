@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "ScriptAPI/Math/Vector2.h"
@@ -11,14 +12,17 @@ class HeroDefinition;
 class HeroFigure;
 class HeroPlaceMarker;
 class HeroRewardGrant;
+class HeroUnlockedArgs;
 class HeroRoster;
 class HeroState;
 class StatModifier;
 class UpgradeItem;
 namespace KestrumEngine
 {
+class Animator;
 class GameObject;
 class Material;
+class ParticleSystem;
 class Renderer;
 class Transform;
 }
@@ -116,14 +120,20 @@ public:
     void SetGlowVisible(bool visible);
     void UpdateReadyIndicator();
     void SetPlaceholderVisible(bool visible, bool dimmed);
+    // Restarts the boost effect from its first particle.
+    void PlayBoostEffect();
 
     // Event handlers.
     void OnHeroSelected(HeroState* hero);
     void OnHeroGranted(HeroRewardGrant* grant);
+    void OnHeroUnlocked(HeroUnlockedArgs* args);
     void OnTierCompleted(HeroState* hero, bool firstTime);
     void OnHeroLevelled(HeroState* hero, int32_t levels);
     void OnItemsChanged(UpgradeItem* item);
     void OnHeroAvailable(HeroDefinition* definition);
+    // Holds the boost animator's flag while the started modifier runs; bound where the view is placed.
+    void OnBoostStarted(StatModifier* modifier);
+    corvane::Enumerator HoldBoostFlag(StatModifier* modifier);
 
     // The boost gesture; offsets are of the touch from its start, in screen units.
     void OnPress(float x, float y, float z);
@@ -152,6 +162,8 @@ public:
     int32_t kind = 0;
     KestrumEngine::Renderer* bodyRenderer = nullptr;
     KestrumEngine::Renderer* glowRenderer = nullptr;
+    KestrumEngine::ParticleSystem* boostEffect = nullptr;
+    KestrumEngine::Animator* boostAnimator = nullptr;
     float arcHeight = 1.0f;
     KestrumEngine::Transform* centre = nullptr;
     KestrumEngine::GameObject* unlockEffectPrefab = nullptr;
@@ -177,6 +189,8 @@ public:
     bool armed = false;
     bool pressed = false;
 
+    static inline int32_t boostActiveHash = 0;
+    static constexpr char kBoostActiveParameter[] = "BoostActive";
     static inline HeroSelectionEvent* selectionChanged = nullptr;
     static inline BattleHeroViewEvent* tapped = nullptr;
     static inline BattleHeroViewEvent* armedEvent = nullptr;
@@ -201,4 +215,5 @@ private:
     System::MulticastDelegate* tierHandler = nullptr;
     System::MulticastDelegate* levelledHandler = nullptr;
     System::MulticastDelegate* itemsHandler = nullptr;
+    System::MulticastDelegate* unlockedHandler = nullptr;
 };

@@ -75,8 +75,8 @@ void BattleHeroView::OnRelease(float x, float y)
         return;
     }
     Encounter* content = ActiveContent::get_Instance()->Query();
-    if (IsLiftComplete() && (content == nullptr || !content->BlocksBurst()) && CanBoost())
-        boostItem->TryUse();
+    if (IsLiftComplete() && (content == nullptr || !content->BlocksBurst()) && CanBoost() && boostItem->TryUse())
+        PlayBoostEffect();
     ResetGesture();
 }
 
@@ -120,6 +120,7 @@ void BattleHeroView::Update()
                 placed = false;
             else
             {
+                PlayBoostEffect();
                 switching = false;
                 transform->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
             }
@@ -238,10 +239,13 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(pressed, corvane::kFieldPrivate), CORVANE_FIELD(selectedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(grantedHandler, corvane::kFieldPrivate), CORVANE_FIELD(tierHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate), CORVANE_FIELD(itemsHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(unlockedHandler, corvane::kFieldPrivate), CORVANE_FIELD(boostEffect, corvane::kFieldPublic),
+    CORVANE_FIELD(boostAnimator, corvane::kFieldPublic), CORVANE_STATIC_FIELD(boostActiveHash, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(selectionChanged, corvane::kFieldPublic), CORVANE_STATIC_FIELD(tapped, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(armedEvent, corvane::kFieldPublic), CORVANE_STATIC_FIELD(released, corvane::kFieldPublic),
     CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
     CORVANE_METHOD(Update), CORVANE_METHOD(ShowNext), CORVANE_METHOD(ShowPrevious), CORVANE_METHOD(OnTapped),
-    CORVANE_METHOD(OnHeroSelected), CORVANE_METHOD(OnHeroGranted), CORVANE_METHOD(OnTierCompleted),
-    CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnItemsChanged), CORVANE_METHOD(OnHeroAvailable),
-    CORVANE_METHOD(ClearPreviews))
+    CORVANE_METHOD(OnHeroSelected), CORVANE_METHOD(OnHeroGranted), CORVANE_METHOD(OnHeroUnlocked),
+    CORVANE_METHOD(OnTierCompleted), CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnItemsChanged),
+    CORVANE_METHOD(OnHeroAvailable), CORVANE_METHOD(ClearPreviews), CORVANE_METHOD(PlayBoostEffect),
+    CORVANE_METHOD(OnBoostStarted))

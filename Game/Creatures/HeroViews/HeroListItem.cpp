@@ -2,7 +2,9 @@
 
 #include "Game/Creatures/HeroViews/HeroModelHolder.h"
 #include "Game/Creatures/HeroViews/HeroProgressPanel.h"
+#include "Game/Creatures/HeroViews/HeroTierScreen.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroPrize.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Heroes/HeroStats.h"
@@ -193,6 +195,22 @@ void HeroListItem::OnFigureClicked()
         HeroState::RaiseSelected(hero);
 }
 
+void HeroListItem::OnHeroChosen(HeroPrize* choice, bool open)
+{
+    if (choice == nullptr || !Object::op_Implicit(definition) || choice->hero != definition)
+        return;
+    if (Object::op_Implicit(selectionMarkerPrefab))
+    {
+        KestrumEngine::Transform* prefab = selectionMarkerPrefab->get_transform();
+        auto* marker = KestrumEngine::StrictCast<GameObject>(
+            Object::Instantiate(selectionMarkerPrefab, prefab->get_localPosition(), prefab->get_localRotation()));
+        marker->get_transform()->SetParent(selectionMarkerParent, false);
+        marker->get_transform()->set_localPosition(KestrumEngine::Vector3(0.0f, 0.0f, 0.0f));
+    }
+    if (open)
+        HeroTierScreen::Open(HeroTierScreen::Args::New(definition));
+}
+
 void HeroListItem::RefreshOwnedMarker()
 {
     ObjectActivation::SetActiveIfChanged(ownedMarker, Object::op_Implicit(definition) &&
@@ -235,5 +253,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate), CORVANE_FIELD(tierHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(statsHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
     CORVANE_METHOD(SetHero), CORVANE_METHOD(Refresh), CORVANE_METHOD(UpdateButtons), CORVANE_METHOD(OnLevelUpClicked),
-    CORVANE_METHOD(OnFigureClicked), CORVANE_METHOD(RefreshOwnedMarker), CORVANE_METHOD(OnHeroUnlocked),
-    CORVANE_METHOD(OnHeroEvent), CORVANE_METHOD(OnHeroLevelled), CORVANE_METHOD(OnTierCompleted))
+    CORVANE_METHOD(OnFigureClicked), CORVANE_METHOD(OnHeroChosen), CORVANE_METHOD(RefreshOwnedMarker),
+    CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnHeroEvent), CORVANE_METHOD(OnHeroLevelled),
+    CORVANE_METHOD(OnTierCompleted))

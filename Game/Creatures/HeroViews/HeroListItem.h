@@ -6,6 +6,7 @@ class Button;
 class ContextVisibility;
 class HeroDefinition;
 class HeroModelHolder;
+class HeroPrize;
 class HeroRoster;
 class HeroState;
 class HeroUnlockedArgs;
@@ -44,6 +45,8 @@ public:
     void OnLevelUpClicked();
     // Announces the roster's hero of the definition as selected.
     void OnFigureClicked();
+    // A hero prize was chosen: the item of its hero marks itself, and opens the tier screen when asked.
+    void OnHeroChosen(HeroPrize* choice, bool open);
     void RefreshOwnedMarker();
 
     // Event handlers.

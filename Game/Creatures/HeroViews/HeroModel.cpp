@@ -4,6 +4,8 @@
 #include "Game/Creatures/Common/EnumComparers.h"
 #include "Game/Creatures/HeroViews/HeroAnimator.h"
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/SoundDefinition.h"
 #include "Game/TapLoop/EffectPool.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -13,6 +15,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Random.h"
 
+#include <algorithm>
 #include <string>
 
 using KestrumEngine::GameObject;
@@ -213,6 +216,15 @@ void HeroShotArrival::Arrive()
     }
 }
 
+void HeroModel::PlaySound(int32_t index)
+{
+    if (sounds == nullptr || sounds->get_Length() == 0)
+        return;
+    SoundDefinition* sound = (*sounds)[std::clamp(index, 0, sounds->get_Length() - 1)];
+    if (Object::op_Implicit(sound))
+        GameAudio::PlaySound(sound);
+}
+
 CORVANE_DEFINE_CLASS(ProjectileSettings, GameAssembly, "", "ProjectileSettings",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(prefab, corvane::kFieldPublic),
                      CORVANE_FIELD(launchTime, corvane::kFieldPublic), CORVANE_FIELD(arriveTime, corvane::kFieldPublic),
@@ -226,10 +238,10 @@ CORVANE_DEFINE_CLASS(
     HeroModel, GameAssembly, "", "HeroModel", corvane::kClassPublic,
     CORVANE_FIELD(attackVariantCount, corvane::kFieldPublic), CORVANE_FIELD(muzzleEffectPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(muzzleEffectParent, corvane::kFieldPublic), CORVANE_FIELD(aimMuzzleEffect, corvane::kFieldPublic),
-    CORVANE_FIELD(projectile, corvane::kFieldPublic), CORVANE_FIELD(hitOverride, corvane::kFieldPublic),
-    CORVANE_FIELD(impactEffectPrefab, corvane::kFieldPublic), CORVANE_FIELD(animations, corvane::kFieldPrivate),
-    CORVANE_FIELD(attacksHeld, corvane::kFieldPrivate), CORVANE_FIELD(animator, corvane::kFieldPrivate),
-    CORVANE_FIELD(pendingHit, corvane::kFieldPrivate), CORVANE_FIELD(targetPoint, corvane::kFieldPrivate),
-    CORVANE_METHOD(Attack), CORVANE_METHOD(HoldIdle), CORVANE_METHOD(Release), CORVANE_METHOD(SetAnimatorFlag),
-    CORVANE_METHOD(SetPaused), CORVANE_METHOD(OnHit), CORVANE_METHOD(OnShoot), CORVANE_METHOD(OnMuzzle),
-    CORVANE_METHOD(ClearHitCallback))
+    CORVANE_FIELD(projectile, corvane::kFieldPublic), CORVANE_FIELD(sounds, corvane::kFieldPublic),
+    CORVANE_FIELD(hitOverride, corvane::kFieldPublic), CORVANE_FIELD(impactEffectPrefab, corvane::kFieldPublic),
+    CORVANE_FIELD(animations, corvane::kFieldPrivate), CORVANE_FIELD(attacksHeld, corvane::kFieldPrivate),
+    CORVANE_FIELD(animator, corvane::kFieldPrivate), CORVANE_FIELD(pendingHit, corvane::kFieldPrivate),
+    CORVANE_FIELD(targetPoint, corvane::kFieldPrivate), CORVANE_METHOD(Attack), CORVANE_METHOD(HoldIdle),
+    CORVANE_METHOD(Release), CORVANE_METHOD(SetAnimatorFlag), CORVANE_METHOD(SetPaused), CORVANE_METHOD(OnHit),
+    CORVANE_METHOD(OnShoot), CORVANE_METHOD(OnMuzzle), CORVANE_METHOD(PlaySound), CORVANE_METHOD(ClearHitCallback))

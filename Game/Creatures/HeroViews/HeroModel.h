@@ -5,6 +5,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class HeroAnimator;
+class SoundDefinition;
 namespace System
 {
 class Action;
@@ -75,12 +76,15 @@ public:
     void OnShoot();
     void OnMuzzle();
     void ClearHitCallback() { pendingHit = nullptr; }
+    // Plays the sound at the index, clamped into the list, through the game's audio.
+    void PlaySound(int32_t index);
 
     int32_t attackVariantCount = 1;
     KestrumEngine::GameObject* muzzleEffectPrefab = nullptr;
     KestrumEngine::Transform* muzzleEffectParent = nullptr;
     bool aimMuzzleEffect = false;
     ProjectileSettings* projectile = nullptr;
+    corvane::Array<SoundDefinition*>* sounds = nullptr;
     // What the tap loop uses for this hero's hits instead of its own default, when set.
     KestrumEngine::Object* hitOverride = nullptr;
     KestrumEngine::GameObject* impactEffectPrefab = nullptr;

@@ -109,8 +109,10 @@ HeroCatalog::DefinitionList* HeroCatalog::GetDefinitionsOfKind(HeroKind kind)
 }
 
 CORVANE_DEFINE_CLASS(HeroCatalog, GameAssembly, "", "HeroCatalog", corvane::kClassPublic,
-                     CORVANE_FIELD(definitions, corvane::kFieldPublic), CORVANE_FIELD(colour0, corvane::kFieldPublic),
-                     CORVANE_FIELD(colour1, corvane::kFieldPublic), CORVANE_FIELD(colour2, corvane::kFieldPublic),
-                     CORVANE_FIELD(colour3, corvane::kFieldPublic), CORVANE_FIELD(colour4, corvane::kFieldPublic),
+                     CORVANE_FIELD(definitions, corvane::kFieldPublic),
+                     CORVANE_FIELD(tierUpEffectPrefab, corvane::kFieldPublic),
+                     CORVANE_FIELD(colour0, corvane::kFieldPublic), CORVANE_FIELD(colour1, corvane::kFieldPublic),
+                     CORVANE_FIELD(colour2, corvane::kFieldPublic), CORVANE_FIELD(colour3, corvane::kFieldPublic),
+                     CORVANE_FIELD(colour4, corvane::kFieldPublic),
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(definitionIndex, corvane::kFieldPrivate))

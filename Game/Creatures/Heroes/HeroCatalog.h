@@ -7,6 +7,10 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class HeroDefinition;
+namespace KestrumEngine
+{
+class GameObject;
+}
 
 // Every hero definition of the game in catalogue order (the order of the hero lists), with a
 // palette of five colours. The game configuration holds it.
@@ -20,6 +24,8 @@ class HeroCatalog : public KestrumEngine::ScriptableObject
     static constexpr char kDuplicateIdError[] = "The hero catalogue holds a second definition of the hero ";
 
     corvane::Array<HeroDefinition*>* definitions = nullptr;
+    // Played over a battle figure as it reaches a new tier; none plays without it.
+    KestrumEngine::GameObject* tierUpEffectPrefab = nullptr;
     KestrumEngine::Color colour0 = KestrumEngine::Color::get_white();
     KestrumEngine::Color colour1 = KestrumEngine::Color::get_white();
     KestrumEngine::Color colour2 = KestrumEngine::Color::get_white();

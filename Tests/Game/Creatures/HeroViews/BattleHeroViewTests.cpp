@@ -22,9 +22,13 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TimeSpan.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/ObjectModel/Objects/Object.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "Tests/Game/Creatures/HeroViews/HeroViewFixture.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -209,6 +213,21 @@ TEST_F(BattleHeroViewTest, ALevelUpSwitchesToAHeroOfTheKindOnlyAndATapLevelsTheS
     EXPECT_EQ(Roster()->GetHero(m_Heroes[1])->get_Level(), 4);
 }
 
+TEST_F(BattleHeroViewTest, AHeroHiredWithCoinsJoinsTheLineUpOfItsKindAtOnce)
+{
+    BattleHeroView* view = NewView();
+    ASSERT_FALSE(view->HasHero());
+    m_Progress->get_Wallet()->get_Coins()->Add(1.0e9);
+    ASSERT_TRUE(Roster()->Unlock(m_Heroes[2], false));
+    EXPECT_FALSE(view->HasHero()) << "another kind's hire leaves the view alone";
+
+    view->OnTapped();
+    ASSERT_EQ(Id(view->get_CurrentId()), "Aldric") << "a tap on the empty view hires the kind's first hero";
+    EXPECT_EQ(Roster()->GetActiveHero(HeroKind::First), Roster()->GetHero(m_Heroes[0])) << "and it fights";
+    EXPECT_EQ(view->GetCurrentHeroState(), Roster()->GetHero(m_Heroes[0]));
+    EXPECT_TRUE(view->GetCurrentFigure()->get_gameObject()->get_activeSelf());
+}
+
 TEST_F(BattleHeroViewTest, TheGlowRisesOverTwoSecondsAndDropsInOneFrame)
 {
     BattleHeroView* view = NewView();
@@ -236,6 +255,8 @@ TEST_F(BattleHeroViewTest, ReleasingAnArmedBoostHighEnoughUsesTheItem)
         Owned(0, 3);
         UpgradeItem* item = OwnBoostItem(2);
         BattleHeroView* view = NewView();
+        view->boostEffect = view->get_gameObject()->AddComponent<KestrumEngine::ParticleSystem>();
+        view->boostEffect->Stop(true);
         view->OnPress(0.0f, 0.0f, 0.0f);
         EXPECT_TRUE(view->get_armed());
         view->OnPress(0.0f, c.lift, 0.0f);
@@ -245,11 +266,39 @@ TEST_F(BattleHeroViewTest, ReleasingAnArmedBoostHighEnoughUsesTheItem)
         view->OnRelease(0.0f, c.lift);
         EXPECT_EQ(item->get_Level(), c.fires ? 1 : 2) << c.lift;
         EXPECT_EQ(item->modifier->get_IsActive(), c.fires);
+        EXPECT_EQ(view->boostEffect->get_isPlaying(), c.fires) << "the boost effect plays as the boost fires";
         EXPECT_FALSE(view->get_armed());
         EXPECT_EQ(view->get_liftProgress(), 0.0f);
         view->get_gameObject()->SetActive(false);
         m_Progress->get_OwnedItems()->get_Items()->Clear();
     }
+}
+
+TEST_F(BattleHeroViewTest, TheBoostAnimatorFlagHoldsWhileTheStartedBoostRuns)
+{
+    UpgradeItem* item = OwnBoostItem(1);
+    BattleHeroView* view = NewView();
+    view->boostAnimator = view->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    auto flag = [&] {
+        auto* native = dynamic_cast<::Animator*>(InstanceIDToObject(view->boostAnimator->GetInstanceID()));
+        const AnimatorParameter* parameter = native->FindParameter(BattleHeroView::boostActiveHash);
+        return parameter != nullptr && parameter->boolValue;
+    };
+    ASSERT_TRUE(item->modifier->Start());
+    view->OnBoostStarted(item->modifier);
+    EXPECT_FALSE(flag()) << "no hero shown";
+
+    Owned(0, 3);
+    view->ShowRosterSelection();
+    view->OnBoostStarted(nullptr);
+    EXPECT_FALSE(flag());
+    view->OnBoostStarted(item->modifier);
+    EXPECT_TRUE(flag());
+    m_Loop->RunFrame();
+    EXPECT_TRUE(flag()) << "held while the boost runs";
+    item->modifier->EndNow();
+    m_Loop->RunFrame();
+    EXPECT_FALSE(flag()) << "let go the frame after it ends";
 }
 
 TEST_F(BattleHeroViewTest, ABoostThatIsMissingRunningOrCoolingNeverArms)

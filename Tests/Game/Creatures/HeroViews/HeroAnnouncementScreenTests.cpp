@@ -2,6 +2,7 @@
 // tier screen's refusals, texts and sorting, and the unlock screen's gameplay lock and companion.
 
 #include "Game/Creatures/Common/GameClock.h"
+#include "Game/Creatures/HeroViews/BattleHeroView.h"
 #include "Game/Creatures/HeroViews/HeroTierScreen.h"
 #include "Game/Creatures/HeroViews/HeroUnlockScreen.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
@@ -154,6 +155,21 @@ TEST_F(HeroAnnouncementScreenTest, ATierScreenForADeadDefinitionOrAHeroNotOwnedC
         KestrumEngine::Object::DestroyImmediate(screen->get_gameObject());
         ScreenRegistry::ResetRegistry();
     }
+}
+
+// The line-up plays the figure's tier-up on every completed tier and opens the tier screen only
+// when the hero's highest level rose; another kind's tier is not its business.
+TEST_F(HeroAnnouncementScreenTest, TheLineUpOpensTheTierScreenWhenATierIsCompletedTheFirstTime)
+{
+    HeroState* aldric = Owned(0, 51);
+    HeroState* corwin = Owned(2, 51);
+    BattleHeroView* view = NewPosition();
+    ASSERT_EQ(view->GetCurrentHeroState(), aldric);
+    view->OnTierCompleted(aldric, false);
+    view->OnTierCompleted(corwin, true);
+    EXPECT_EQ(m_SceneLoads.LoadsOf(HeroTierScreen::kSceneName), 0);
+    view->OnTierCompleted(aldric, true);
+    EXPECT_EQ(m_SceneLoads.LoadsOf(HeroTierScreen::kSceneName), 1);
 }
 
 TEST_F(HeroAnnouncementScreenTest, ATierScreenShowsTheHeroAndRaisesEachRendererOnceAcrossOpenings)

@@ -8,6 +8,7 @@
 #include "Game/Creatures/HeroViews/HeroListItem.h"
 #include "Game/Creatures/HeroViews/HeroModelHolder.h"
 #include "Game/Creatures/Heroes/HeroDefinition.h"
+#include "Game/Creatures/Heroes/HeroPrize.h"
 #include "Game/Creatures/Heroes/HeroProgression.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Heroes/HeroState.h"
@@ -17,7 +18,9 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/ContextVisibility.h"
+#include "Game/Screens/ScreenLoader.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/NumberFormat.h"
@@ -338,6 +341,38 @@ TEST_F(HeroListItemTest, APrefabThatIsNoGameObjectRaisesInvalidCast)
 }
 
 // The road of a purchase from the heroes panel to the battle line-up.
+// The chosen prize's item alone marks itself: the marker lands at the parent's origin; the tier
+// screen opens only when asked (its scene is not in this build, so the load is refused and logged).
+TEST_F(HeroListItemTest, AChosenHeroPrizeMarksItsItemAndOpensTheTierScreenWhenAsked)
+{
+    HeroListItem* item = NewItem(true);
+    item->SetHero(m_Heroes[0]);
+    GameObject* marker = Track(GameObject::New(Str("Marker")));
+    marker->get_transform()->set_localPosition(KestrumEngine::Vector3(4.0f, 5.0f, 0.0f));
+    item->selectionMarkerPrefab = marker;
+    item->selectionMarkerParent = Child("Markers", item->get_gameObject())->get_transform();
+    const int refusedBefore = EntriesContaining(ScreenLoader::kNotLoadedBefore);
+
+    item->OnHeroChosen(HeroPrize::New(m_Heroes[1]), true);
+    item->OnHeroChosen(nullptr, true);
+    EXPECT_EQ(item->selectionMarkerParent->get_childCount(), 0) << "another hero's prize";
+    item->OnHeroChosen(HeroPrize::New(m_Heroes[0]), false);
+    ASSERT_EQ(item->selectionMarkerParent->get_childCount(), 1);
+    const KestrumEngine::Vector3 at = item->selectionMarkerParent->GetChild(0)->get_localPosition();
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.y, 0.0f);
+    EXPECT_EQ(EntriesContaining(ScreenLoader::kNotLoadedBefore), refusedBefore) << "no screen without open";
+
+    item->OnHeroChosen(HeroPrize::New(m_Heroes[0]), true);
+    EXPECT_EQ(item->selectionMarkerParent->get_childCount(), 2);
+    EXPECT_EQ(EntriesContaining(ScreenLoader::kNotLoadedBefore), refusedBefore + 1);
+    ScreenLoader::entries = nullptr;
+    ScreenLoader::pendingRequests = nullptr;
+    ScreenLoader::openScreens = nullptr;
+    ScreenLoader::subscribed = false;
+    ActiveContent::instance = nullptr;
+}
+
 class HeroListLineUpTest : public HeroListItemTest
 {
 protected:
@@ -348,8 +383,7 @@ protected:
     }
 };
 
-// A hire raises only the unlock, which the line-up does not follow; the first level bought after it
-// (or the line-up's next look at the roster's selection) brings the figure in.
+// A hire through the item takes its place in the line-up at once; the level bought after it keeps it.
 TEST_F(HeroListLineUpTest, AHeroHiredThenLevelledThroughItsItemTakesItsPlaceInTheLineUp)
 {
     BattleHeroView* position = NewPosition();
@@ -360,7 +394,7 @@ TEST_F(HeroListLineUpTest, AHeroHiredThenLevelledThroughItsItemTakesItsPlaceInTh
 
     item->OnLevelUpClicked();
     ASSERT_TRUE(m_Progress->get_Heroes()->IsOwned(m_Heroes[1]));
-    EXPECT_FALSE(position->HasHero());
+    EXPECT_EQ(position->get_CurrentId()->ToUtf8(), "Brenna");
 
     item->OnLevelUpClicked();
     EXPECT_EQ(m_Progress->get_Heroes()->GetHero(m_Heroes[1]->id)->get_Level(), 2);

@@ -4,6 +4,9 @@
 #include "Game/Creatures/Common/CurrentTarget.h"
 #include "Game/Creatures/HeroViews/HeroModel.h"
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/GameAudio.h"
+#include "Game/Presentation/GameAudioRecording.h"
+#include "Game/Presentation/SoundDefinition.h"
 #include "Game/TapLoop/EffectPool.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -69,6 +72,11 @@ protected:
         }
         CurrentTarget::s_Current = nullptr;
         EffectPool::s_Instance = nullptr;
+        if (GameAudio::get_IsInitialized())
+            Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
+        GameAudio::s_Instance = nullptr;
+        GameAudio::s_Recording = nullptr;
+        GameAudio::s_NoOutputReported = false;
         GameFixture::TearDown();
     }
     GameObject* Track(GameObject* object)
@@ -324,6 +332,34 @@ TEST_F(HeroModelTest, WithoutTheEffectServiceTheProjectileFallsBackToAnImmediate
     model->OnShoot();
     EXPECT_EQ(HitNotes::s_Hits, std::vector<std::string>{"first"});
     EXPECT_EQ(model->targetPoint.x, 0.0f) << "no target: the origin";
+}
+
+// The attack animation's sound events name their sound by index; indices out of the list take its
+// nearest end.
+TEST_F(HeroModelTest, ASoundEventPlaysTheSoundAtItsIndexClampedIntoTheList)
+{
+    HeroModel* model = NewModel();
+    model->PlaySound(0);
+    EXPECT_FALSE(GameAudio::get_IsInitialized()) << "no sounds, nothing played";
+
+    model->sounds = corvane::Array<SoundDefinition*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        (*model->sounds)[i] = KestrumEngine::ScriptableObject::CreateInstance<SoundDefinition>();
+        (*model->sounds)[i]->clip = Track(GameObject::New(corvane::String::New("Clip")));
+    }
+    const struct
+    {
+        int32_t index;
+        int32_t played;
+    } cases[] = {{0, 0}, {1, 1}, {-3, 0}, {5, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        const int before = GameAudio::get_Recording()->CountPlays((*model->sounds)[c.played]);
+        model->PlaySound(c.index);
+        EXPECT_EQ(GameAudio::get_Recording()->CountPlays((*model->sounds)[c.played]), before + 1);
+    }
 }
 
 TEST_F(HeroModelTest, TheMuzzleEffectTurnsTowardTheTargetWhenAimed)
