@@ -8,6 +8,7 @@
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/ProcessEntry.h"
 #include "Classes/ShellInput.h"
+#include "Platform/Corvane/System/Clock.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
@@ -22,6 +23,7 @@
 #include "Tools/kestrum-player/PlayerOptions.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,16 @@ double ReadHostVirtualSeconds()
 {
     const shell::HeadlessHost* host = shell::HeadlessHost::Get();
     return host != nullptr ? host->GetVirtualSeconds() : 0.0;
+}
+
+constexpr int64_t kUnixEpochTicks = 621355968000000000;
+constexpr double kTicksPerSecond = 1e7;
+int64_t s_StartTicks = 0;
+
+// "-startTime": the game's clock is the start plus the host's virtual time.
+int64_t ReadStartedClock()
+{
+    return s_StartTicks + std::llround(ReadHostVirtualSeconds() * kTicksPerSecond);
 }
 
 size_t CountLiveObjects()
@@ -227,6 +239,11 @@ int main(int argc, char** argv)
     // A scripted headless run shows the same frames on every run: its time is the script's refreshes.
     if (headless && !options.eventScript.empty())
         player.FollowHostClock();
+    if (options.startTime >= 0)
+    {
+        s_StartTicks = kUnixEpochTicks + options.startTime * static_cast<int64_t>(kTicksPerSecond);
+        corvane::SetClockSource(&ReadStartedClock);
+    }
     s_Player = &player;
     std::atexit(&PrintSummary);
     std::signal(SIGINT, &OnStopSignal);
