@@ -57,7 +57,8 @@ class StoreRegistry : public corvane::Object
 
     static constexpr char kNewerSaveBefore[] = "The save data was written by a newer version of the game (";
     static constexpr char kNewerSaveMiddle[] = ") than this one (";
-    static constexpr char kNewerSaveAfter[] = "); it is kept as it is, and this run plays from memory and saves nothing";
+    static constexpr char kNewerSaveAfter[] =
+        "); it is kept as it is, and this run plays from memory and saves nothing";
 
     static inline Stores* s_Stores = nullptr;
     static inline bool s_SaveDataKept = false;

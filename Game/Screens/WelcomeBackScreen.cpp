@@ -119,8 +119,9 @@ void WelcomeBackScreen::Setup()
     ShowObject(purchaseBonusLabel, hasPurchaseBonus);
     UpdateAmounts();
     awaySeconds = earnings.get_AwayTime().get_TotalSeconds();
-    maxAwaySeconds = corvane::Required(corvane::Required(GameData::get_Instance()).tuningTable).GetValueAt(kAwayCapRow) +
-                     Stats().GetStat(kAwayCapStat);
+    maxAwaySeconds =
+        corvane::Required(corvane::Required(GameData::get_Instance()).tuningTable).GetValueAt(kAwayCapRow) +
+        Stats().GetStat(kAwayCapStat);
 }
 
 void WelcomeBackScreen::Refresh()
@@ -205,20 +206,15 @@ corvane::Enumerator WelcomeBackScreen::CollectSequence()
     CloseAnimated(true);
 }
 
-CORVANE_DEFINE_CLASS(WelcomeBackScreen, GameAssembly, "", "WelcomeBackScreen", corvane::kClassPublic,
-                     CORVANE_FIELD(durationLabel, corvane::kFieldPublic),
-                     CORVANE_FIELD(amountLabel, corvane::kFieldPublic),
-                     CORVANE_FIELD(timeBonusLabel, corvane::kFieldPublic),
-                     CORVANE_FIELD(purchaseBonusLabel, corvane::kFieldPublic),
-                     CORVANE_FIELD(collectButton, corvane::kFieldPublic), CORVANE_FIELD(fillBar, corvane::kFieldPublic),
-                     CORVANE_FIELD(coinType, corvane::kFieldPrivate),
-                     CORVANE_FIELD(baseAmount, corvane::kFieldPrivate), CORVANE_FIELD(amount, corvane::kFieldPrivate),
-                     CORVANE_FIELD(shownAmount, corvane::kFieldPrivate),
-                     CORVANE_FIELD(hasTimeBonus, corvane::kFieldPrivate),
-                     CORVANE_FIELD(timeBonus, corvane::kFieldPrivate),
-                     CORVANE_FIELD(hasPurchaseBonus, corvane::kFieldPrivate),
-                     CORVANE_FIELD(purchaseBonus, corvane::kFieldPrivate),
-                     CORVANE_FIELD(awaySeconds, corvane::kFieldPrivate),
-                     CORVANE_FIELD(maxAwaySeconds, corvane::kFieldPrivate),
-                     CORVANE_FIELD(closing, corvane::kFieldPrivate), CORVANE_FIELD(readyHandler, corvane::kFieldPrivate),
-                     CORVANE_METHOD(get_SceneName), CORVANE_METHOD(Refresh), CORVANE_METHOD(Collect))
+CORVANE_DEFINE_CLASS(
+    WelcomeBackScreen, GameAssembly, "", "WelcomeBackScreen", corvane::kClassPublic,
+    CORVANE_FIELD(durationLabel, corvane::kFieldPublic), CORVANE_FIELD(amountLabel, corvane::kFieldPublic),
+    CORVANE_FIELD(timeBonusLabel, corvane::kFieldPublic), CORVANE_FIELD(purchaseBonusLabel, corvane::kFieldPublic),
+    CORVANE_FIELD(collectButton, corvane::kFieldPublic), CORVANE_FIELD(fillBar, corvane::kFieldPublic),
+    CORVANE_FIELD(coinType, corvane::kFieldPrivate), CORVANE_FIELD(baseAmount, corvane::kFieldPrivate),
+    CORVANE_FIELD(amount, corvane::kFieldPrivate), CORVANE_FIELD(shownAmount, corvane::kFieldPrivate),
+    CORVANE_FIELD(hasTimeBonus, corvane::kFieldPrivate), CORVANE_FIELD(timeBonus, corvane::kFieldPrivate),
+    CORVANE_FIELD(hasPurchaseBonus, corvane::kFieldPrivate), CORVANE_FIELD(purchaseBonus, corvane::kFieldPrivate),
+    CORVANE_FIELD(awaySeconds, corvane::kFieldPrivate), CORVANE_FIELD(maxAwaySeconds, corvane::kFieldPrivate),
+    CORVANE_FIELD(closing, corvane::kFieldPrivate), CORVANE_FIELD(readyHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_SceneName), CORVANE_METHOD(Refresh), CORVANE_METHOD(Collect))

@@ -65,9 +65,14 @@ std::string Sha1Of(const std::string& bytes)
 // The saved lines of the coins, the stage reached and the heroes, in the file's order.
 std::string SavedProgress(const std::string& saved)
 {
-    static const char* const kPrefixes[] = {"{}walletCoins.", "{}stageProgress.currentStage=",
-                                            "{}stageProgress.highestStage=", "{}stageProgress.stageNumber=",
-                                            "{}stageProgress.stageGroup=", "heroes", "activeHeroes", "{}heroes"};
+    static const char* const kPrefixes[] = {"{}walletCoins.",
+                                            "{}stageProgress.currentStage=",
+                                            "{}stageProgress.highestStage=",
+                                            "{}stageProgress.stageNumber=",
+                                            "{}stageProgress.stageGroup=",
+                                            "heroes",
+                                            "activeHeroes",
+                                            "{}heroes"};
     std::string progress;
     std::istringstream lines(saved);
     for (std::string line; std::getline(lines, line);)
@@ -191,8 +196,8 @@ TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
         SCOPED_TRACE(i);
         TemporaryFolder player;
         const std::string shot = player.Path() + "/battle.png";
-        const ProgramRun run = RunGame(player, data, Unpaced(DemoTaps()),
-                                       "-frames 150 -screenshot '" + shot + "'" + Clock(kStartTime));
+        const ProgramRun run =
+            RunGame(player, data, Unpaced(DemoTaps()), "-frames 150 -screenshot '" + shot + "'" + Clock(kStartTime));
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -214,8 +219,8 @@ TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOneSecondAfterT
 
     // The demo played to its end and quit: what a restart must find.
     TemporaryFolder quitting;
-    const ProgramRun quit =
-        RunGame(quitting, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
+    const ProgramRun quit = RunGame(quitting, data, Unpaced(DemoTaps()),
+                                    "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
     if (HasNoDevice(quit))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(quit.exitStatus, 0) << quit.output;
@@ -266,13 +271,15 @@ TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
     if (HasNoDevice(first))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(first.exitStatus, 0) << first.output;
-    const double coinsBefore = std::strtod(SavedValue(SavedPreferences(folder), "{}walletCoins.amount").c_str(), nullptr);
+    const double coinsBefore =
+        std::strtod(SavedValue(SavedPreferences(folder), "{}walletCoins.amount").c_str(), nullptr);
     // Until a hero is hired in the player, the offer is carried from an earlier absence: 1250 coins
     // not yet collected. What the line-up earns in the two hours adds to it.
     ReplaceSavedValue(folder, "{}offlineEarnings.pending", "1250");
 
+    // The collect button pressed twice: the second press falls in the screen's closing half second.
     const ProgramRun back =
-        RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect)),
+        RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect) + "refresh 6\n" + kTapOnCollect),
                 "-frames 200" + Clock(kStartTime + kTwoHours));
     ASSERT_EQ(back.exitStatus, 0) << back.output;
     EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
@@ -287,9 +294,8 @@ TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
     EXPECT_EQ(SavedValue(saved, "{}offlineEarnings.pending"), "0");
 
     // Back again ten minutes later, with the same tap: nothing is offered or collected twice.
-    const ProgramRun again =
-        RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect)),
-                "-frames 200" + Clock(kStartTime + kTwoHours + 600));
+    const ProgramRun again = RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect)),
+                                     "-frames 200" + Clock(kStartTime + kTwoHours + 600));
     ASSERT_EQ(again.exitStatus, 0) << again.output;
     EXPECT_EQ(CountOccurrences(again.output, "Offline earnings on offer: "), 0u) << again.output;
     EXPECT_EQ(CountOccurrences(again.output, "Welcome back: collected "), 0u) << again.output;
@@ -354,15 +360,15 @@ TEST(GameProgressRunTest, SaveDataOfANewerVersionIsReportedAndLeftUntouched)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun first = RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+    const ProgramRun first =
+        RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
     if (HasNoDevice(first))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(first.exitStatus, 0) << first.output;
     ReplaceSavedValue(folder, "saveDataVersion", "99.0");
     const std::string newer = SavedPreferences(folder);
 
-    const ProgramRun run =
-            RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+    const ProgramRun run = RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "The save data was written by a newer version of the game (99.0) than "

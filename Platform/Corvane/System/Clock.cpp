@@ -19,7 +19,7 @@ int64_t UtcNowTicks()
     const int64_t set = g_SetTicks.load(std::memory_order_acquire);
     if (set != kNoSetTime)
         return set;
-    if (int64_t (*source)() = g_Source.load(std::memory_order_acquire))
+    if (int64_t(*source)() = g_Source.load(std::memory_order_acquire))
         return source();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
