@@ -50,11 +50,30 @@ corvane::String* StoreRegistry::SettingsStoreName()
 
 void StoreRegistry::CreateDefaultStores()
 {
+    if (s_SaveDataKept)
+    {
+        RegisterDictionaryBackends();
+        return;
+    }
     PlayerPrefsBackend* preferences = PlayerPrefsBackend::New();
     KeyValueStore* game = KeyValueStore::New(preferences);
     KeyValueStore* settings = KeyValueStore::New(preferences);
     Register(GameStoreName(), game);
     Register(SettingsStoreName(), settings);
+}
+
+KeyValueStore* StoreRegistry::NewPreferencesStore()
+{
+    if (s_SaveDataKept)
+        return KeyValueStore::New(DictionaryBackend::New(MemoryEntries::New()));
+    return KeyValueStore::New(PlayerPrefsBackend::New());
+}
+
+void StoreRegistry::KeepSaveData()
+{
+    Clear();
+    s_SaveDataKept = true;
+    RegisterDictionaryBackends();
 }
 
 bool StoreRegistry::SaveAll()
@@ -69,6 +88,7 @@ bool StoreRegistry::SaveAll()
 void StoreRegistry::Clear()
 {
     s_Stores = Stores::New();
+    s_SaveDataKept = false;
 }
 
 StoreRegistry::MemoryEntries* StoreRegistry::GetMemoryEntries(corvane::String* name)
@@ -133,6 +153,16 @@ bool StoreRegistry::UpgradeData(corvane::Array<DataUpgradeStep*>* steps, corvane
     if (store == nullptr || targetVersion == nullptr)
         corvane::Raise(nullptr);
     DataVersion* stored = DataVersion::New(store->Get<corvane::String*>(versionKey, nullptr));
+    if (stored->CompareTo(targetVersion) > 0)
+    {
+        GameLog::Error(corvane::String::Concat(
+            corvane::String::Concat(corvane::String::New(kNewerSaveBefore), stored->ToString()),
+            corvane::String::Concat(
+                corvane::String::Concat(corvane::String::New(kNewerSaveMiddle), targetVersion->ToString()),
+                corvane::String::New(kNewerSaveAfter))));
+        KeepSaveData();
+        return false;
+    }
     if (force || !stored->IsZero())
     {
         GameLog::Breadcrumb(corvane::String::New(kCheckingUpgrade));
@@ -159,4 +189,5 @@ CORVANE_DEFINE_CLASS(StoreRegistry, GameAssembly, "", "StoreRegistry",
                      corvane::kClassPublic | corvane::kClassAbstract | corvane::kClassSealed,
                      CORVANE_STATIC_FIELD(s_Stores, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(s_GameEntries, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(s_SettingsEntries, corvane::kFieldPrivate))
+                     CORVANE_STATIC_FIELD(s_SettingsEntries, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(s_SaveDataKept, corvane::kFieldPrivate))

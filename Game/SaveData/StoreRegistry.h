@@ -23,9 +23,11 @@ class StoreRegistry : public corvane::Object
     static KeyValueStore* Find(corvane::String* name);
     // The game store and the settings store, over one shared preferences back end.
     static void CreateDefaultStores();
+    // A store of the device's preferences; one in memory once the save data is kept as it is.
+    static KeyValueStore* NewPreferencesStore();
     // Saves every registered store, in registration order; false when any of them failed.
     static bool SaveAll();
-    // Drops every store without saving.
+    // Drops every store without saving; the stores made next are the device's again.
     static void Clear();
     // Gives the settings store and then the game store an in-memory back end over a dictionary of
     // their own kept for the whole process; a store missing under either name is made over it.
@@ -35,7 +37,9 @@ class StoreRegistry : public corvane::Object
     // Compares the version stamp under the key in the game store with the steps and runs the
     // newer ones in ascending order. Each finished step is stamped and every store saved at once,
     // so that a failure or a kill resumes after the last finished step. Without a stamp and not
-    // forced, the target version is stamped. True when a stamp was written.
+    // forced, the target version is stamped. A stamp newer than the target is save data of a later
+    // game: it is reported and kept as it is, and the stores start over in memory (KeepSaveData).
+    // True when a stamp was written.
     static bool UpgradeData(corvane::Array<DataUpgradeStep*>* steps, corvane::String* versionKey,
                             DataVersion* targetVersion, bool force);
     static bool UpgradeDataIfNeeded(corvane::Array<DataUpgradeStep*>* steps, corvane::String* versionKey,
@@ -46,7 +50,18 @@ class StoreRegistry : public corvane::Object
     static constexpr char kGameStoreName[] = "game";
     static constexpr char kSettingsStoreName[] = "settings";
 
+    // From now on the game and settings stores, and every preferences store made later, keep
+    // their values in memory only: the device's save data is never written again in this run.
+    static void KeepSaveData();
+    static bool get_SaveDataKept() { return s_SaveDataKept; }
+
+    static constexpr char kNewerSaveBefore[] = "The save data was written by a newer version of the game (";
+    static constexpr char kNewerSaveMiddle[] = ") than this one (";
+    static constexpr char kNewerSaveAfter[] =
+        "); it is kept as it is, and this run plays from memory and saves nothing";
+
     static inline Stores* s_Stores = nullptr;
+    static inline bool s_SaveDataKept = false;
     static inline MemoryEntries* s_GameEntries = nullptr;
     static inline MemoryEntries* s_SettingsEntries = nullptr;
 

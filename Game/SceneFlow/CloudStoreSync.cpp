@@ -2,7 +2,6 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
-#include "Game/SaveData/PlayerPrefsBackend.h"
 #include "Game/SaveData/StoreRegistry.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -29,7 +28,7 @@ KeyValueStore* CloudStoreSync::CreateStore(corvane::String* name, corvane::Strin
         store = StoreRegistry::Find(fallbackName);
     if (store == nullptr)
     {
-        store = KeyValueStore::New(PlayerPrefsBackend::New());
+        store = StoreRegistry::NewPreferencesStore();
         StoreRegistry::Register(name, store);
     }
     if (!get_Stores()->Contains(store))

@@ -1,13 +1,14 @@
 // The player program: the shell's process entry with the engine's entry points, in a window when a
 // display exists and the run is interactive, else headless. Prints, last, the frames run, the
 // objects the first scene loaded, the wall time and the script allocations of the last frame; in a
-// headless run of more than 120 frames, a progress line every 60 frames.
+// headless run of more than 120 frames, a progress line every 60 frames (with the CPU time a frame).
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/ProcessEntry.h"
 #include "Classes/ShellInput.h"
+#include "Platform/Corvane/System/Clock.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Platform/Shell/SdlHost.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
@@ -22,9 +23,11 @@
 #include "Tools/kestrum-player/PlayerOptions.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -42,6 +45,16 @@ double ReadHostVirtualSeconds()
 {
     const shell::HeadlessHost* host = shell::HeadlessHost::Get();
     return host != nullptr ? host->GetVirtualSeconds() : 0.0;
+}
+
+constexpr int64_t kUnixEpochTicks = 621355968000000000;
+constexpr double kTicksPerSecond = 1e7;
+int64_t s_StartTicks = 0;
+
+// "-startTime": the game's clock is the start plus the host's virtual time.
+int64_t ReadStartedClock()
+{
+    return s_StartTicks + std::llround(ReadHostVirtualSeconds() * kTicksPerSecond);
 }
 
 size_t CountLiveObjects()
@@ -109,23 +122,38 @@ private:
     }
 
     // Every 60 frames, for a person watching a long run without a window: the frame, the frame
-    // rate over the last 60 frames and the engine objects alive.
+    // rate and the CPU time a frame (every thread of the process, the driver's included) over the
+    // last 60 frames, and the engine objects alive.
     void PrintProgress()
     {
         const double now = GetMonotonicSeconds();
+        const double cpu = ProcessCpuSeconds();
         if (m_Frames == 1)
+        {
             m_LastProgressTime = now;
+            m_LastProgressCpu = cpu;
+        }
         if (m_Frames % kProgressFrames != 0)
             return;
         const double elapsed = now - m_LastProgressTime;
         const long frames = m_Frames == kProgressFrames ? kProgressFrames - 1 : kProgressFrames;
-        PrintConsole("kestrum-player: frame %ld, %.1f fps, %zu objects\n", m_Frames,
-                     elapsed > 0.0 ? static_cast<double>(frames) / elapsed : 0.0, CountLiveObjects());
+        PrintConsole("kestrum-player: frame %ld, %.1f fps, %.2f ms CPU a frame, %zu objects\n", m_Frames,
+                     elapsed > 0.0 ? static_cast<double>(frames) / elapsed : 0.0,
+                     (cpu - m_LastProgressCpu) * 1000.0 / static_cast<double>(frames), CountLiveObjects());
         m_LastProgressTime = now;
+        m_LastProgressCpu = cpu;
+    }
+
+    static double ProcessCpuSeconds()
+    {
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
     }
 
     const bool m_ShowProgress;
     double m_LastProgressTime = 0.0;
+    double m_LastProgressCpu = 0.0;
     long m_FrameLimit;
     std::string m_ScreenshotPath;
     bool m_ScreenshotWritten = false;
@@ -227,6 +255,11 @@ int main(int argc, char** argv)
     // A scripted headless run shows the same frames on every run: its time is the script's refreshes.
     if (headless && !options.eventScript.empty())
         player.FollowHostClock();
+    if (options.startTime >= 0)
+    {
+        s_StartTicks = kUnixEpochTicks + options.startTime * static_cast<int64_t>(kTicksPerSecond);
+        corvane::SetClockSource(&ReadStartedClock);
+    }
     s_Player = &player;
     std::atexit(&PrintSummary);
     std::signal(SIGINT, &OnStopSignal);

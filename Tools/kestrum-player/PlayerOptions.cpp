@@ -23,6 +23,9 @@ constexpr const char kUsage[] =
     "  -frames N                 end after N frames; 0, the default, runs until stopped\n"
     "  -screenshot PATH          write the last frame's back buffer to PATH as a PNG\n"
     "  -events FILE              inject the life-cycle and touch events of FILE after the launch\n"
+    "  -startTime SECONDS        the game's clock starts at SECONDS since 1970 (UTC) and advances\n"
+    "                            1/60 s a frame, so that a run with the same data and events\n"
+    "                            repeats itself (the game seeds its random numbers from it)\n"
     "  -headless                 never open a window; frames are still drawn\n"
     "  -batchmode                run without a window and without drawing\n"
     "  -automated                an automated run\n"
@@ -69,6 +72,7 @@ constexpr OptionSpec kOptions[] = {
     {"-dataFolder", ValueKind::kRequired},
     {"-frames", ValueKind::kRequired},
     {"-events", ValueKind::kRequired},
+    {"-startTime", ValueKind::kRequired},
     {"-screenshot", ValueKind::kRequired},
     {"-headless", ValueKind::kNone},
     {"-batchmode", ValueKind::kNone},
@@ -128,6 +132,20 @@ bool ParseFrameCount(const char* text, long& frames)
     return true;
 }
 
+// Whole seconds from 1970 to the year 9999.
+bool ParseStartTime(const char* text, long long& seconds)
+{
+    constexpr long long kLastSecond = 253402300799LL;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < 0 || value > kLastSecond || text[0] == '+')
+        return Refuse("-startTime takes whole seconds since 1970 from 0 to %lld, not %s", kLastSecond,
+                      shell::QuoteForMessage(text).c_str());
+    seconds = value;
+    return true;
+}
+
 bool ReadEventScript(const char* path, std::string& text)
 {
     struct stat status
@@ -173,6 +191,8 @@ bool ApplyValue(const OptionSpec& option, const char* value, PlayerOptions& opti
     }
     if (strcasecmp(option.name, "-events") == 0)
         return ReadEventScript(value, options.eventScript);
+    if (strcasecmp(option.name, "-startTime") == 0)
+        return ParseStartTime(value, options.startTime);
     if (strcasecmp(option.name, "-stackTraceLogType") == 0 && !IsStackTraceLogType(value))
         return Refuse("-stackTraceLogType takes None, ScriptOnly or Full, not %s",
                       shell::QuoteForMessage(value).c_str());

@@ -14,6 +14,9 @@ struct PlayerOptions
     long frames = 0;
     // Where the last frame's back buffer is written as a PNG; empty for none.
     std::string screenshotPath;
+    // "-startTime": the Unix seconds the game's clock starts at, advancing with the frames; -1
+    // leaves it on the system clock.
+    long long startTime = -1;
     bool windowed = true;
     // "-batchmode": nothing is drawn.
     bool batchMode = false;

@@ -196,9 +196,12 @@ void OfflineEarnings::Release()
         static_cast<GoingAwayHandler*>(System::MulticastDelegate::Remove(GameClock::GoingAway, goingAwayHandler));
 }
 
-void OfflineEarnings::OnActivated(bool, double)
+void OfflineEarnings::OnActivated(bool focus, double)
 {
-    Compute();
+    // The progress tells of lost focus too (a pause, the quit): computing then would count the
+    // same absence, and pay its coins, a second time.
+    if (focus)
+        Compute();
 }
 
 void OfflineEarnings::OnGoingAway(bool)

@@ -245,6 +245,34 @@ TEST_F(StoreRegistryTest, AFailingStepLeavesTheStampOfTheLastFinishedStep)
     EXPECT_EQ(Utf8(Game()->Get<corvane::String*>(Text("dataVersion"))), "1.3");
 }
 
+TEST_F(StoreRegistryTest, SaveDataOfANewerVersionIsKeptAsItIsAndTheStoresStartOverInMemory)
+{
+    StoreRegistry::CreateDefaultStores();
+    Game()->Set<corvane::String*>(Text("dataVersion"), Text("3.1"));
+    Game()->Set<int32_t>(Text("coins"), 1250);
+    Game()->Save();
+    auto* steps = corvane::Array<DataUpgradeStep*>::New(1);
+    steps->UncheckedAt(0) = RecordingStep::New("3.0");
+    MemoryPlayerPrefs::Get().calls.clear();
+
+    EXPECT_FALSE(StoreRegistry::UpgradeData(steps, Text("dataVersion"), DataVersion::New(Text("3.0")), true));
+    EXPECT_THAT(RecordingStep::s_Ran, IsEmpty());
+    EXPECT_TRUE(StoreRegistry::get_SaveDataKept());
+    // The game plays on in memory: what it sets and saves now never reaches the preferences.
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_NE(Settings(), nullptr);
+    EXPECT_EQ(Game()->Get<int32_t>(Text("coins"), -1), -1) << "the stores start over";
+    Game()->Set<int32_t>(Text("coins"), 7);
+    Settings()->Set<int32_t>(Text("volume"), 3);
+    StoreRegistry::NewPreferencesStore()->Set<int32_t>(Text("later"), 1);
+    EXPECT_TRUE(StoreRegistry::SaveAll());
+    EXPECT_EQ(Game()->Get<int32_t>(Text("coins"), -1), 7);
+    EXPECT_THAT(MemoryPlayerPrefs::Get().calls, IsEmpty()) << "the newer save data is never written";
+
+    StoreRegistry::Clear();
+    EXPECT_FALSE(StoreRegistry::get_SaveDataKept());
+}
+
 TEST_F(StoreRegistryTest, UpgradingWithoutAGameStoreRaisesBeforeAnythingIsRead)
 {
     EXPECT_EQ(kestrum::test::RaisedExceptionName([] {

@@ -276,6 +276,22 @@ TEST_F(OfflineEarningsTest, AnOfferIsCarriedIntoTheNextAbsenceDoubledOnceAndColl
     EXPECT_EQ(EarningsListener::s_Collected.size(), 1u);
 }
 
+TEST_F(OfflineEarningsTest, LosingFocusAfterAnOfferCountsTheAbsenceOnlyOnce)
+{
+    SetStat(HeroRoster::kSecondCoinStat, 1.0f);
+    SetStat(44, 3600.0f);
+    EarningsListener::s_Ready = 0;
+    ComeBackAfter(100.0);
+    ASSERT_TRUE(m_Earnings->get_Available());
+    // The player quits: the progress hears of the lost focus before the clock goes away.
+    m_Progress->NotifyFocus(false, 30.0);
+    EXPECT_EQ(m_Earnings->pending, 100.0) << "the same absence is not paid twice";
+    EXPECT_EQ(m_Earnings->get_AwayTime().get_TotalSeconds(), 100.0);
+    EXPECT_EQ(EarningsListener::s_Ready, 1);
+    GameClock::GoingAway->Invoke(false);
+    EXPECT_EQ(Stored()->totalAwaySeconds, 100.0);
+}
+
 TEST_F(OfflineEarningsTest, DamagedStoredValuesReadAsZeroAndOfferNothing)
 {
     struct Case

@@ -1,0 +1,249 @@
+// The game of Samples/Game in the real player, headless at 1024 x 768 on llvmpipe with 2 threads,
+// one player process per iteration:
+// - start-up: from starting the process to the first frame in which the battle takes taps (a new
+//   player's way there: the notice tapped away, the world map's play button pressed, with the
+//   scripted frames between them); baseline: starting the player on a data folder of one empty
+//   scene to the summary of a one-frame run (its shut-down included);
+// - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
+//   over 60 frames of the battle being tapped, as the player's progress line reports it; baseline:
+//   the same frames of the empty scene.
+// The figures are manual times; the ratios are printed after the run.
+
+#include "Benchmarks/BenchmarkRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace player_loop_game_benchmarks
+{
+constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],
+ "scenes": ["Assets/Scenes/Empty.scene"],
+ "objects": [{"name": "Camera", "camera": {"clearFlags": 2, "background": [0, 0, 0, 1]}}]})";
+// A new player's way into the battle: the notice's confirm button, the world map's play button.
+constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
+                                  "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
+constexpr char kBattleStarted[] = "Stage run: stage 1, an enemy of health";
+// The battle (or the empty scene) from frame 181 to frame 240 is measured; the battle starts near
+// frame 121.
+constexpr char kMeasuredFrame[] = "kestrum-player: frame 240, ";
+constexpr char kCpuBefore[] = " fps, ";
+constexpr char kCpuAfter[] = " ms CPU a frame";
+
+// A folder of its own, removed at the end of the program.
+struct Folders
+{
+    Folders()
+    {
+        char pattern[] = "/tmp/kestrum-player-bench-XXXXXX";
+        root = mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+    ~Folders()
+    {
+        if (!root.empty())
+            std::system(("rm -rf '" + root + "'").c_str());
+    }
+    std::string root;
+};
+
+Folders& Work()
+{
+    static Folders folders;
+    return folders;
+}
+
+bool Run(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+// The data folder built from the description once; empty when it cannot be built.
+std::string DataFolder(const std::string& name, const std::string& description)
+{
+    const std::string data = Work().root + "/" + name + "/Data";
+    std::ifstream built(data + "/enginemanagers");
+    if (built.good())
+        return data;
+    if (!Run(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + description + "' '" + data + "' >/dev/null 2>&1"))
+        return std::string();
+    return data;
+}
+
+std::string GameData()
+{
+    return DataFolder("game", std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json");
+}
+
+std::string EmptyData()
+{
+    const std::string description = Work().root + "/empty.json";
+    std::ofstream(description) << kEmptyScene;
+    return DataFolder("empty", description);
+}
+
+struct PlayerRun
+{
+    bool sawMarker = false;
+    // From the start of the process to the marker's line.
+    double secondsToMarker = 0.0;
+    std::string output;
+};
+
+// Starts the player headless on the data with the events as a new player (no saved preferences),
+// reads its output until the marker or its end, then ends it.
+PlayerRun RunPlayer(const std::string& data, const std::string& events, long frames, const std::string& marker)
+{
+    PlayerRun run;
+    const std::string eventsPath = Work().root + "/events.txt";
+    std::ofstream(eventsPath) << events;
+    Run("rm -rf '" + Work().root + "/config'");
+    const std::string command = "exec env LP_NUM_THREADS=2 XDG_CONFIG_HOME='" + Work().root + "/config' " +
+                                KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -headless -frames " +
+                                std::to_string(frames) + " -events '" + eventsPath + "' 2>&1";
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    char shell[] = "/bin/sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, const_cast<char*>(command.c_str()), nullptr};
+    pid_t child = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&child, shell, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0)
+    {
+        close(pipeEnds[0]);
+        return run;
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    while (!run.sawMarker && (got = read(pipeEnds[0], buffer, sizeof(buffer))) != 0)
+    {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        run.output.append(buffer, static_cast<size_t>(got));
+        if (run.output.find(marker) != std::string::npos)
+        {
+            run.sawMarker = true;
+            run.secondsToMarker = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    kill(child, SIGKILL);
+    close(pipeEnds[0]);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+    return run;
+}
+
+void StartUp(benchmark::State& state, const std::string& data, const std::string& events, long frames,
+             const std::string& marker)
+{
+    if (data.empty())
+    {
+        state.SkipWithError("the data folder could not be built");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const PlayerRun run = RunPlayer(data, events, frames, marker);
+        if (!run.sawMarker)
+        {
+            state.SkipWithError(("the player never showed \"" + marker + "\":\n" + run.output).c_str());
+            return;
+        }
+        state.SetIterationTime(run.secondsToMarker);
+    }
+}
+
+// The CPU time a frame the player reported for the measured frames, in seconds; negative when the
+// line is missing.
+double ReportedFrameCpu(const std::string& output)
+{
+    const size_t line = output.find(kMeasuredFrame);
+    if (line == std::string::npos)
+        return -1.0;
+    const size_t figure = output.find(kCpuBefore, line);
+    const size_t end = output.find('\n', line);
+    if (figure == std::string::npos || figure > end || output.find(kCpuAfter, figure) > end)
+        return -1.0;
+    return std::strtod(output.c_str() + figure + sizeof(kCpuBefore) - 1, nullptr) / 1000.0;
+}
+
+void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events)
+{
+    if (data.empty())
+    {
+        state.SkipWithError("the data folder could not be built");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const PlayerRun run = RunPlayer(data, events, 300, kMeasuredFrame);
+        const double seconds = ReportedFrameCpu(run.output);
+        if (seconds < 0.0)
+        {
+            state.SkipWithError(("the player reported no CPU time for its frame 240:\n" + run.output).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// Taps on the enemy from the battle's start on, then frames drawn as fast as they come.
+std::string BattleTaps()
+{
+    std::string events = kIntoTheBattle;
+    for (int tap = 0; tap < 100; ++tap)
+        events += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
+    return events + "refresh 600\n";
+}
+
+void BM_GameStartUpToTheBattle(benchmark::State& state)
+{
+    StartUp(state, GameData(), kIntoTheBattle + std::string("refresh 100\n"), 200, kBattleStarted);
+}
+BENCHMARK(BM_GameStartUpToTheBattle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EmptySceneStartUpBaseline(benchmark::State& state)
+{
+    // The summary of a one-frame run, printed once its frame is done.
+    StartUp(state, EmptyData(), "refresh 4\n", 1, " frames run, ");
+}
+BENCHMARK(BM_EmptySceneStartUpBaseline)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BattleFrameCpu(benchmark::State& state)
+{
+    FrameCpu(state, GameData(), BattleTaps());
+}
+BENCHMARK(BM_BattleFrameCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EmptySceneFrameCpuBaseline(benchmark::State& state)
+{
+    FrameCpu(state, EmptyData(), "refresh 700\n");
+}
+BENCHMARK(BM_EmptySceneFrameCpuBaseline)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+KS_BENCHMARK_RATIO(BM_GameStartUpToTheBattle, BM_EmptySceneStartUpBaseline);
+KS_BENCHMARK_RATIO(BM_BattleFrameCpu, BM_EmptySceneFrameCpuBaseline);
+}

@@ -1,0 +1,89 @@
+#include "Samples/Scripts/BattleProgressLine.h"
+
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/StagePlay.h"
+#include "Game/TapLoop/CoinAmountView.h"
+#include "Game/TapLoop/NumberFormat.h"
+#include "Platform/Corvane/String.h"
+#include "Samples/Scripts/SamplesAssembly.h"
+#include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Services/Time.h"
+#include "UISystem/Text/Text.h"
+
+#include <string>
+
+namespace Showcase
+{
+namespace battle_progress_line
+{
+std::string Shown(double x)
+{
+    return NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat), x)->ToUtf8();
+}
+
+std::string Stage()
+{
+    if (Game::get_Session() == nullptr)
+        return BattleProgressLine::kMissing;
+    StageProgressModel* stages = Game::get_Progress()->get_StageProgress();
+    StageRef* stage = stages != nullptr ? stages->get_CurrentStage() : nullptr;
+    return stage != nullptr ? std::to_string(stage->get_Number()) : BattleProgressLine::kMissing;
+}
+
+// The encounter the taps go to: the active content's, else its stage play's. Never makes the
+// active content, which listens to the game once made.
+std::string EnemyHealth()
+{
+    ActiveContent* content = ActiveContent::instance;
+    if (content == nullptr)
+        return BattleProgressLine::kMissing;
+    Encounter* encounter = content->Query();
+    if (encounter == nullptr && content->get_CurrentPlay() != nullptr)
+        encounter = content->get_CurrentPlay()->GetEncounter(nullptr);
+    if (encounter == nullptr)
+        return BattleProgressLine::kMissing;
+    return Shown(encounter->get_RemainingHealth()) + " of " + Shown(encounter->get_TotalHealth());
+}
+
+// The text of the first coin label that is on screen.
+std::string Coins()
+{
+    auto* views = KestrumEngine::Object::FindObjectsOfType<CoinAmountView>();
+    for (size_t i = 0; views != nullptr && i < views->GetLength(); ++i)
+    {
+        CoinAmountView* view = views->UncheckedAt(i);
+        if (!KestrumEngine::Object::op_Implicit(view->label))
+            continue;
+        corvane::String* text = view->label->get_text();
+        if (text != nullptr)
+            return text->ToUtf8();
+    }
+    return BattleProgressLine::kMissing;
+}
+}
+
+void BattleProgressLine::Awake()
+{
+    KestrumEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+void BattleProgressLine::Update()
+{
+    const int32_t frame = KestrumEngine::Time::get_frameCount();
+    if (frame <= 0 || frame % kFramesPerLine != 0)
+        return;
+    const std::string line = "Progress: frame " + std::to_string(frame) + ", stage " + battle_progress_line::Stage() +
+                             ", enemy health " + battle_progress_line::EnemyHealth() + ", coins " +
+                             battle_progress_line::Coins();
+    KestrumEngine::Debug::Log(corvane::String::New(line.c_str()));
+}
+}
+
+CORVANE_DEFINE_CLASS(Showcase::BattleProgressLine, SamplesAssembly, "Showcase", "BattleProgressLine",
+                     corvane::kClassPublic, CORVANE_METHOD(Awake), CORVANE_METHOD(Update))

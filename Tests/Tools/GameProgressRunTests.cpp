@@ -1,0 +1,381 @@
+// The game of Samples/Game played headless over the real player and its preferences store, in
+// child processes on the virtual clock: the demo run's progress lines, two runs that repeat each
+// other byte for byte, progress that survives a quit and a kill, the welcome-back offer after two
+// hours away, data folders that lack a scene the game names, and save data of a newer version.
+//
+// The coins, the stage and the heroes are read from the saved wallet, stage and hero records and
+// compared between runs, never with fixed figures: what a run earns grows as the battle does.
+
+#include "Runtime/CoreServices/Hashing/ComputeSHA1Hex.h"
+#include "Tests/Tools/GameRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace game_progress_run_tests
+{
+using namespace kestrum::test::game_runs;
+using kestrum::test::CountOccurrences;
+using kestrum::test::ProgramRun;
+using kestrum::test::ReadWholeFile;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::WriteWholeFile;
+
+// A fixed start of the game's clock, so that runs repeat themselves (Unix seconds).
+constexpr long long kStartTime = 1798488000;
+constexpr long long kTwoHours = 2 * 60 * 60;
+// The demo's scripted refreshes end a little before frame 170 (the player draws a frame every second
+// refresh); a run of 200 frames ends shortly after.
+constexpr int kFramesPastTheDemo = 200;
+// The welcome-back screen's collect button, in touch coordinates.
+const char kTapOnCollect[] = "touch-down 1 512 488\nrefresh 2\ntouch-up 1 512 488\n";
+
+std::string DemoTaps()
+{
+    return ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/demo-taps.txt");
+}
+
+// Scripted refreshes run as fast as the player draws, not at the display's pace: the frames of the
+// run that follow the script come sooner.
+std::string Unpaced(const std::string& events)
+{
+    return events + "refresh 1200\n";
+}
+
+std::string Clock(long long start)
+{
+    return " -startTime " + std::to_string(start);
+}
+
+std::string Sha1Of(const std::string& bytes)
+{
+    return ComputeSHA1Hex(bytes.data(), bytes.size()).c_str();
+}
+
+// The saved lines of the coins, the stage reached and the heroes, in the file's order.
+std::string SavedProgress(const std::string& saved)
+{
+    static const char* const kPrefixes[] = {"{}walletCoins.",
+                                            "{}stageProgress.currentStage=",
+                                            "{}stageProgress.highestStage=",
+                                            "{}stageProgress.stageNumber=",
+                                            "{}stageProgress.stageGroup=",
+                                            "heroes",
+                                            "activeHeroes",
+                                            "{}heroes"};
+    std::string progress;
+    std::istringstream lines(saved);
+    for (std::string line; std::getline(lines, line);)
+    {
+        for (const char* prefix : kPrefixes)
+        {
+            if (line.rfind(prefix, 0) == 0)
+            {
+                progress += line + "\n";
+                break;
+            }
+        }
+    }
+    return progress;
+}
+
+// The saved value under the key, or empty.
+std::string SavedValue(const std::string& saved, const std::string& key)
+{
+    const size_t at = saved.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t start = at + key.size() + 2;
+    return saved.substr(start, saved.find('\n', start) - start);
+}
+
+void ReplaceSavedValue(const TemporaryFolder& folder, const std::string& key, const std::string& value)
+{
+    const std::string path = folder.Path() + "/config/com.kestrum.player/UserDefaults.txt";
+    std::string saved = ReadWholeFile(path);
+    const size_t at = saved.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key << " is saved";
+    const size_t start = at + key.size() + 2;
+    saved.replace(start, saved.find('\n', start) - start, value);
+    WriteWholeFile(path, saved);
+}
+
+// The player started in the background with its output in a file, killed with SIGKILL once its
+// output shows the line and a further pause has passed.
+struct KilledRun
+{
+    bool sawLine = false;
+    bool killed = false;
+    std::string output;
+};
+
+KilledRun RunAndKillAfter(const TemporaryFolder& folder, const std::string& data, const std::string& events,
+                          const std::string& arguments, const std::string& line, std::chrono::milliseconds pause)
+{
+    WriteWholeFile(folder.Path() + "/events.txt", events);
+    const std::string outputPath = folder.Path() + "/killed-run.txt";
+    const std::string command = "exec env XDG_CONFIG_HOME='" + folder.Path() + "/config' " + KESTRUM_PLAYER_PROGRAM +
+                                " -dataFolder '" + data + "' -headless -frames 0 -events '" + folder.Path() +
+                                "/events.txt' " + arguments + " >'" + outputPath + "' 2>&1";
+    KilledRun run;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0)
+        return run;
+    // Bounded by time: a loaded machine may run the frames slowly.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!run.sawLine && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run.sawLine = ReadWholeFile(outputPath).find(line) != std::string::npos;
+    }
+    if (run.sawLine)
+        std::this_thread::sleep_for(pause);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    run.output = ReadWholeFile(outputPath);
+    return run;
+}
+
+TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery60Frames)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun run = RunGame(folder, data, Unpaced(DemoTaps()), "-frames 600");
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Stage run: a tap hit for "), std::string::npos) << "the demo taps the enemy";
+
+    std::vector<std::string> lines;
+    std::istringstream output(run.output);
+    for (std::string line; std::getline(output, line);)
+    {
+        if (line.rfind("Progress: frame ", 0) == 0)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 10u) << run.output;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(lines[i].rfind("Progress: frame " + std::to_string(60 * (i + 1)) + ", stage ", 0), 0u);
+        EXPECT_NE(lines[i].find(", enemy health "), std::string::npos);
+        EXPECT_NE(lines[i].find(", coins "), std::string::npos);
+    }
+    EXPECT_NE(lines.back().find(", stage 1,"), std::string::npos) << "a new player is on the first stage";
+    const size_t summary = run.output.rfind("kestrum-player: 600 frames run");
+    ASSERT_NE(summary, std::string::npos) << run.output;
+    EXPECT_GT(summary, run.output.rfind("Progress: frame 600")) << "the summary comes last";
+}
+
+TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    std::string frameHashes[2];
+    std::string saveHashes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        TemporaryFolder player;
+        const std::string shot = player.Path() + "/battle.png";
+        const ProgramRun run =
+            RunGame(player, data, Unpaced(DemoTaps()), "-frames 150 -screenshot '" + shot + "'" + Clock(kStartTime));
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const std::string frame = ReadWholeFile(shot);
+        const std::string saved = SavedPreferences(player);
+        ASSERT_FALSE(frame.empty());
+        ASSERT_NE(saved.find("\n{}walletCoins="), std::string::npos) << saved;
+        frameHashes[i] = Sha1Of(frame);
+        saveHashes[i] = Sha1Of(saved);
+    }
+    EXPECT_EQ(frameHashes[0], frameHashes[1]) << "the battle's last frame";
+    EXPECT_EQ(saveHashes[0], saveHashes[1]) << "the save file";
+}
+
+TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOneSecondAfterTheLastTap)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+
+    // The demo played to its end and quit: what a restart must find.
+    TemporaryFolder quitting;
+    const ProgramRun quit = RunGame(quitting, data, Unpaced(DemoTaps()),
+                                    "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
+    if (HasNoDevice(quit))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(quit.exitStatus, 0) << quit.output;
+    const std::string earned = SavedProgress(SavedPreferences(quitting));
+    ASSERT_NE(earned.find("{}walletCoins.amount="), std::string::npos) << earned;
+    ASSERT_NE(earned.find("{}stageProgress.currentStage="), std::string::npos) << earned;
+    ASSERT_NE(earned.find("heroes#keys="), std::string::npos) << earned;
+
+    // The same demo killed 1.5 s (past the store's one-second write) after its last tap, which
+    // comes before frame 180.
+    TemporaryFolder killed;
+    const KilledRun kill = RunAndKillAfter(killed, data, DemoTaps(), Clock(kStartTime), "Progress: frame 180",
+                                           std::chrono::milliseconds(1500));
+    if (HasNoDevice(ProgramRun{0, kill.output, std::string()}))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_TRUE(kill.sawLine) << kill.output;
+    ASSERT_TRUE(kill.killed) << kill.output;
+    // A record the run never changed may be missing from the file: it loads as its default.
+    EXPECT_EQ(SavedPreferences(killed).rfind("\\#format", 0), 0u) << "the store reads as one complete state";
+
+    // Each restarts, later, without a tap, and quits: the progress it loaded is what it saves, and
+    // nothing earned is lost to the kill.
+    const struct
+    {
+        const char* name;
+        const TemporaryFolder* folder;
+    } restarts[] = {{"after the quit", &quitting}, {"after the kill", &killed}};
+    for (const auto& restart : restarts)
+    {
+        SCOPED_TRACE(restart.name);
+        const ProgramRun again = RunGame(*restart.folder, data, Unpaced(""), "-frames 90" + Clock(kStartTime + 600));
+        ASSERT_EQ(again.exitStatus, 0) << again.output;
+        EXPECT_EQ(again.output.find("Exception"), std::string::npos) << again.output;
+        EXPECT_EQ(SavedProgress(SavedPreferences(*restart.folder)), earned);
+        const std::string stage = SavedValue(SavedPreferences(*restart.folder), "{}stageProgress.stageNumber");
+        EXPECT_NE(again.output.find("Progress: frame 60, stage " + stage.substr(stage.find_first_not_of("\\#q"))),
+                  std::string::npos)
+            << "the restarted game plays the saved stage: " << again.output;
+    }
+}
+
+TEST(GameProgressRunTest, ARestartTwoHoursLaterOffersTheOfflineEarningsOnce)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun first =
+        RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo) + Clock(kStartTime));
+    if (HasNoDevice(first))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    const double coinsBefore =
+        std::strtod(SavedValue(SavedPreferences(folder), "{}walletCoins.amount").c_str(), nullptr);
+    // Until a hero is hired in the player, the offer is carried from an earlier absence: 1250 coins
+    // not yet collected. What the line-up earns in the two hours adds to it.
+    ReplaceSavedValue(folder, "{}offlineEarnings.pending", "1250");
+
+    // The collect button pressed twice: the second press falls in the screen's closing half second.
+    const ProgramRun back =
+        RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect) + "refresh 6\n" + kTapOnCollect),
+                "-frames 200" + Clock(kStartTime + kTwoHours));
+    ASSERT_EQ(back.exitStatus, 0) << back.output;
+    EXPECT_EQ(back.output.find("Exception"), std::string::npos) << back.output;
+    EXPECT_EQ(CountOccurrences(back.output, "Offline earnings on offer: "), 1u) << back.output;
+    ASSERT_EQ(CountOccurrences(back.output, "Welcome back: collected "), 1u) << back.output;
+    const size_t collected = back.output.find("Welcome back: collected ") + std::strlen("Welcome back: collected ");
+    const double amount = std::strtod(back.output.c_str() + collected, nullptr);
+    EXPECT_GE(amount, 1250.0);
+    const std::string saved = SavedPreferences(folder);
+    EXPECT_EQ(std::strtod(SavedValue(saved, "{}walletCoins.amount").c_str(), nullptr), coinsBefore + amount)
+        << "the wallet holds the collected coins";
+    EXPECT_EQ(SavedValue(saved, "{}offlineEarnings.pending"), "0");
+
+    // Back again ten minutes later, with the same tap: nothing is offered or collected twice.
+    const ProgramRun again = RunGame(folder, data, Unpaced("refresh 200\n" + std::string(kTapOnCollect)),
+                                     "-frames 200" + Clock(kStartTime + kTwoHours + 600));
+    ASSERT_EQ(again.exitStatus, 0) << again.output;
+    EXPECT_EQ(CountOccurrences(again.output, "Offline earnings on offer: "), 0u) << again.output;
+    EXPECT_EQ(CountOccurrences(again.output, "Welcome back: collected "), 0u) << again.output;
+    EXPECT_EQ(std::strtod(SavedValue(SavedPreferences(folder), "{}walletCoins.amount").c_str(), nullptr),
+              coinsBefore + amount);
+}
+
+// The game's description with the named scene left out, beside links to the rest of the samples.
+std::string BuildGameWithout(const TemporaryFolder& folder, const std::string& sceneEntry)
+{
+    const std::string samples = KESTRUM_SAMPLES_DIR;
+    const std::string copy = folder.Path() + "/Samples";
+    const ProgramRun links =
+        kestrum::test::RunCommand("mkdir -p '" + copy + "/Game' && ln -s '" + samples + "/Art' '" + samples +
+                                  "/GameData' '" + samples + "/GameConfig' '" + copy + "/' && ln -s '" + samples +
+                                  "/Game/'* '" + copy + "/Game/' && rm '" + copy + "/Game/Game.json'");
+    EXPECT_EQ(links.exitStatus, 0) << links.output;
+    std::string game = ReadWholeFile(samples + "/Game/Game.json");
+    const size_t at = game.find(sceneEntry);
+    EXPECT_NE(at, std::string::npos) << sceneEntry;
+    if (at != std::string::npos)
+        game.erase(at, sceneEntry.size());
+    WriteWholeFile(copy + "/Game/Game.json", game);
+    const std::string data = folder.Path() + "/Data";
+    const ProgramRun built = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + copy +
+                                                       "/Game/Game.json' '" + data + "'");
+    EXPECT_EQ(built.exitStatus, 0) << built.output;
+    return data;
+}
+
+TEST(GameProgressRunTest, ASceneTheGameNamesButTheDataLacksIsLoggedByNameAndTheGameGoesOn)
+{
+    const struct
+    {
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {R"({"name": "WorldMap", "file": "WorldMap.json"},)",
+         "The scene \"WorldMap\" is not in the build; the start-up goes on without it"},
+        {R"({"name": "Stage", "file": "Stage.json"},)", "The scene cannot be loaded: 'Stage'"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        TemporaryFolder folder;
+        const std::string data = BuildGameWithout(folder, c.entry);
+        // The demo's way into the battle: one press of the play button.
+        const ProgramRun run =
+            RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, c.message), 1u) << run.output;
+        EXPECT_NE(run.output.find("kestrum-player: " + std::to_string(kFramesPastTheDemo) + " frames run"),
+                  std::string::npos)
+            << "every frame ran: " << run.output;
+    }
+}
+
+TEST(GameProgressRunTest, SaveDataOfANewerVersionIsReportedAndLeftUntouched)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun first =
+        RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+    if (HasNoDevice(first))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(first.exitStatus, 0) << first.output;
+    ReplaceSavedValue(folder, "saveDataVersion", "99.0");
+    const std::string newer = SavedPreferences(folder);
+
+    const ProgramRun run = RunGame(folder, data, Unpaced(DemoTaps()), "-frames " + std::to_string(kFramesPastTheDemo));
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "The save data was written by a newer version of the game (99.0) than "
+                                           "this one (1.0)"),
+              1u)
+        << run.output;
+    EXPECT_NE(run.output.find("Stage run: a tap hit for "), std::string::npos) << "the game plays on";
+    EXPECT_EQ(SavedPreferences(folder), newer) << "the newer save data is never written";
+}
+}
