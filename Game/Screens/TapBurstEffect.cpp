@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/TapLoop/TapHit.h"
+#include "Platform/Corvane/Exceptions.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Math/AnimationCurve.h"
 #include "ScriptAPI/Objects/GameObject.h"

@@ -1,5 +1,6 @@
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,19 @@
 
 namespace
 {
-using kestrum::test::ReadWholeFile;
+using kestrum::test::BuildSampleData;
+using kestrum::test::CountOccurrences;
+using kestrum::test::ProgramRun;
+using kestrum::test::RunCommand;
+using kestrum::test::TemporaryFolder;
 using kestrum::test::WriteWholeFile;
+using kestrum::test::game_runs::SavedPreferences;
 
 // A headless run of the sample game that keeps its preferences in a folder of its own.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data)
 {
     return RunCommand("XDG_CONFIG_HOME='" + folder.Path() + "/config' " + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" +
                       data + "' -batchmode -events '" + folder.Path() + "/events.txt'");
-}
-
-std::string SavedPreferences(const TemporaryFolder& folder)
-{
-    return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
 }
 
 // The whole Unix seconds saved under the key; -1 when it is not saved.
