@@ -23,7 +23,11 @@ void CoinPickupRecord::OnTappedAt(KestrumEngine::Vector3 position)
 
 void CoinPickupRecord::OnCollected()
 {
-    Game::get_Progress()->get_Wallet()->get_Coins()->Add(amount);
+    Wallet* wallet = Game::get_Progress()->get_Wallet();
+    wallet->get_Coins()->Add(amount);
+    // Written into the wallet store at once, so that a save of the store (the one made when the
+    // game goes away included) holds the coin; the store itself is saved within the delay.
+    wallet->MarkDirty(kStoreDelaySeconds);
     if (RewardEffects::CoinsCredited != nullptr)
         RewardEffects::CoinsCredited->Invoke();
 }

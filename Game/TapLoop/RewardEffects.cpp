@@ -91,6 +91,8 @@ void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position
                                .Launch(coinPickupPrefab, camera, sprite, coinTarget, record,
                                        Calling<LootDropTappedAt>(record, "OnTappedAt", 1),
                                        Calling<LootDropCollectedCallback>(record, "OnCollected", 0), position);
+        if (pickup == nullptr)
+            return;
         auto* look = pickup->GetComponent<CoinTypeLook>();
         if (Object::op_Implicit(look))
             look->Apply(type);
@@ -100,7 +102,8 @@ void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position
 void RewardEffects::DropReward(EncounterReward* reward, Vector3 position)
 {
     DropCoins(reward->coinCount, reward->amount, position);
-    if (reward->items == nullptr)
+    // A reward without items needs no item pickup.
+    if (reward->items == nullptr || reward->items->get_Count() == 0)
         return;
     KestrumEngine::Camera* camera = corvane::Required(itemPickupPrefab).get_gameObject()->get_layer() == uiLayer
                                         ? canvas->get_worldCamera()
