@@ -19,23 +19,6 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
-// The world map's play button, then time for the stage to load.
-const char kIntoTheStage[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-
-std::string ToTheStage()
-{
-    return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + kIntoTheStage;
-}
-
-// Ten taps on the enemy's body, then time for the last to show.
-std::string TenTaps()
-{
-    std::string taps;
-    for (int tap = 0; tap < 10; ++tap)
-        taps += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
-    return taps + "refresh 30\n";
-}
-
 // The numbers the stage run logs after a fixed text, in order: its hits, the enemy's health.
 std::vector<double> NumbersAfter(const std::string& output, const std::string& text)
 {
@@ -89,15 +72,17 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         const char* versionLine;
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
     // Probes, rows top-down: the health bar's left end, filled or empty; the enemy's body, or the
-    // stage's backdrop once it is defeated.
+    // stage's backdrop once it is defeated. After the taps the player runs until the defeated
+    // enemy's coins were collected (the frames after the script come at 60 a second).
     const struct
     {
         const char* name;
         std::string events;
+        const char* frames;
         std::vector<int> barLeft;
         std::vector<int> body;
-    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {82, 168, 51}},
-                 {"battle-after-taps", ToTheStage() + TenTaps(), {25, 17, 15}, {107, 64, 46}}};
+    } shots[] = {{"battle-before-taps", ToTheStage(), "400", {219, 45, 40}, {82, 168, 51}},
+                 {"battle-after-taps", ToTheStage() + TenTaps(), "800", {25, 17, 15}, {107, 64, 46}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -106,7 +91,8 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             SCOPED_TRACE(name);
             const std::string path = folder.Path() + "/" + name + ".png";
             const ProgramRun run =
-                RunGame(folder, data, shot.events, "-frames 400 -screenshot '" + path + "'", device.environment);
+                RunGame(folder, data, shot.events,
+                        std::string("-frames ") + shot.frames + " -screenshot '" + path + "'", device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -6,6 +6,20 @@
 
 namespace kestrum::test::game_runs
 {
+std::string ToTheStage()
+{
+    return std::string("refresh 30\n") + kTapOnNotice +
+           "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
+}
+
+std::string TenTaps()
+{
+    std::string taps;
+    for (int tap = 0; tap < 10; ++tap)
+        taps += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
+    return taps + "refresh 30\n";
+}
+
 std::string BuildGame(const TemporaryFolder& folder)
 {
     const std::string data = DataFolderOf(folder);

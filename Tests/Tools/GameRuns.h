@@ -15,6 +15,12 @@ namespace kestrum::test::game_runs
 // The notice's confirm button on the player's 1024 x 768 screen, in touch coordinates (rows down).
 inline constexpr char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\n";
 
+// From the start of a new player's game: the notice tapped away, then "Play" on the world map and
+// time for the stage to load.
+std::string ToTheStage();
+// Ten taps on the stage's enemy, then time for the last to show.
+std::string TenTaps();
+
 std::string BuildGame(const TemporaryFolder& folder);
 // Environment assignments ("NAME=value ...") go before the program.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,

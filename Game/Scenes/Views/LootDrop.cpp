@@ -124,6 +124,13 @@ void LootDrop::Collect(bool tapped)
             look->set_enabled(false);
         StartCoroutine(FinishAfter(effect->delay));
     }
+    else if (!Object::op_Implicit(target))
+    {
+        // Nowhere to go: finished where it lies, once its collection is announced.
+        MarkCollected(tapped);
+        Finish();
+        return;
+    }
     else
     {
         FlyToTarget();
@@ -135,12 +142,6 @@ void LootDrop::FlyToTarget()
 {
     auto* finish = static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), this, *corvane::ClassOf<LootDrop>().FindMethod("Finish", 0)));
-    if (!Object::op_Implicit(target))
-    {
-        // Nowhere to go: finished where it lies.
-        Finish();
-        return;
-    }
     if (!Object::op_Implicit(targetCamera))
     {
         MoveTween::To(get_gameObject(), target, finish);

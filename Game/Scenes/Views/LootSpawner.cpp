@@ -82,23 +82,26 @@ void LootSpawner::OnEnable()
 void LootSpawner::OnDisable()
 {
     EventSubscription::Disconnect(GameClock::GoingAway, goingAwayHandler);
+    // The scene may be closing: its drops are still alive now, not once it is destroyed.
+    SettleAll(false);
 }
 
 void LootSpawner::OnDestroy()
 {
-    SettleAll();
+    SettleAll(false);
 }
 
 void LootSpawner::OnGoingAway(bool)
 {
-    SettleAll();
+    SettleAll(true);
 }
 
-void LootSpawner::SettleAll()
+void LootSpawner::SettleAll(bool finish)
 {
-    EachActiveDrop(pool, [](LootDrop* drop) {
+    EachActiveDrop(pool, [finish](LootDrop* drop) {
         drop->Settle();
-        drop->Finish();
+        if (finish)
+            drop->Finish();
     });
 }
 

@@ -30,14 +30,15 @@ public:
     void Awake();
     // Hears the game going away (paused or quitting) while enabled: its stores are saved then.
     void OnEnable();
+    // Disabled or destroyed (its scene closes): what the drops owe is settled.
     void OnDisable();
-    // The scene goes: what the drops owe is settled.
     void OnDestroy();
-    // Before the game goes away (its stores are saved next), what the drops owe is settled.
+    // Before the game goes away (its stores are saved next), what the drops owe is settled and the
+    // drops are finished.
     void OnGoingAway(bool paused);
-    // Every active drop not collected yet is settled (collected as the game, in flight or lying)
-    // and finished, so that nothing a drop carries is lost.
-    void SettleAll();
+    // Every active drop not collected yet is settled (collected as the game, in flight or lying),
+    // so that nothing a drop carries is lost; finished too when asked.
+    void SettleAll(bool finish);
     // A drop thrown from the start; the finished action runs before the drop goes back to the pool.
     LootDrop* Spawn(KestrumEngine::Sprite* sprite, AttachToAnchor* effect, corvane::Object* payload,
                     KestrumEngine::Transform* target, KestrumEngine::Camera* targetCamera, LootDropTappedAt* onCollected,

@@ -9,6 +9,7 @@
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/DropLauncher.h"
 #include "Game/Scenes/Views/LootDrop.h"
+#include "Game/Scenes/Views/LootSpawner.h"
 #include "Game/Scenes/Views/RunningCoinCounter.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/PickupRecords.h"
@@ -76,6 +77,16 @@ protected:
         m_Effects->canvas = NewObject("Canvas")->AddComponent<KestrumEngine::Canvas>();
         m_Effects->canvas->set_worldCamera(m_Camera);
         m_Launcher = NewObject("Launcher")->AddComponent<DropLauncher>();
+        // Pickups land after one frame and lie until they are taken.
+        GameObject* spawnerObject = NewObject("Coin spawner");
+        spawnerObject->SetActive(false);
+        spawnerObject->get_transform()->SetParent(m_Launcher->get_transform(), false);
+        auto* spawner = spawnerObject->AddComponent<LootSpawner>();
+        spawner->dropPrefab = m_Prefab;
+        spawner->flightDuration = kFrameSeconds;
+        spawner->collectDelay = -1.0f;
+        spawner->collectDelayJitter = 0.0f;
+        spawnerObject->SetActive(true);
         m_Effects->dropLauncher = m_Launcher;
         m_Effects->dropOrigin = host->get_transform();
         m_Effects->coinPickupPrefab = m_Prefab;
@@ -187,7 +198,10 @@ TEST_F(RewardEffectsTest, PickupsCreditTheirCoinsWhenCollectedAndNeverWhenRecycl
 {
     m_Effects->DropCoins(2, 57.0, Vector3{});
     ASSERT_FALSE(NewPickupAmounts().empty());
-    EXPECT_EQ(Coins(), 0.0);
+    m_Launcher->get_Drops()->get_Item(0)->OnTapped();
+    EXPECT_EQ(Coins(), 0.0) << "a pickup in flight takes no tap";
+    Frame();
+    const int32_t launched = m_Launcher->get_Drops()->get_Count();
     LootDrop* first = m_Launcher->get_Drops()->get_Item(0);
     first->OnTapped();
     const double firstAmount = static_cast<CoinPickupRecord*>(first->payload)->amount;
@@ -197,7 +211,8 @@ TEST_F(RewardEffectsTest, PickupsCreditTheirCoinsWhenCollectedAndNeverWhenRecycl
     m_Launcher->CollectAll();
     EXPECT_EQ(Coins(), 57.0);
     EXPECT_EQ(m_Counter->total, firstAmount) << "the game's collection is not counted as taps";
-    EXPECT_EQ(CreditCounter::s_Credits, m_Launcher->get_Drops()->get_Count());
+    EXPECT_EQ(CreditCounter::s_Credits, launched);
+    EXPECT_EQ(m_Launcher->get_Drops()->get_Count(), 0) << "collected pickups without a target are done";
 
     m_Effects->DropCoins(2, 40.0, Vector3{});
     m_Launcher->ReturnAll();
