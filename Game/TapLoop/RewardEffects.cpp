@@ -1,5 +1,6 @@
 #include "Game/TapLoop/RewardEffects.h"
 
+#include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -25,6 +26,7 @@
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Rendering/Sprite.h"
@@ -62,11 +64,20 @@ void RewardEffects::OnEnable()
     if (rewardDroppedHandler == nullptr)
         rewardDroppedHandler = Calling<EncounterRewardDropped>(this, "OnRewardDropped", 1);
     EventSubscription::Connect(EncounterReward::Dropped, rewardDroppedHandler);
+    if (defeatedHandler == nullptr)
+    {
+        defeatedHandler = Calling<EncounterEvent>(this, "OnEncounterDefeated", 1);
+        timedOutHandler = Calling<EncounterEvent>(this, "OnEncounterTimedOut", 1);
+    }
+    EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
+    EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
 }
 
 void RewardEffects::OnDisable()
 {
     EventSubscription::Disconnect(EncounterReward::Dropped, rewardDroppedHandler);
+    EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
+    EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
     StopAllCoroutines();
 }
 
@@ -180,6 +191,31 @@ void RewardEffects::ShowCoinCounter(double amount, Vector3 position)
     coinCounter->Add(amount);
 }
 
+void RewardEffects::PlayCoinBurst(int32_t coinCount)
+{
+    // A scene without a burst shows none.
+    if (coinCount < kBurstMinimumCoins || !Object::op_Implicit(coinBurst))
+        return;
+    auto* look = coinBurst->GetComponent<CoinTypeLook>();
+    if (Object::op_Implicit(look))
+        look->Apply(CoinTypes::GetCurrent(CoinTypes::get_Table()));
+    coinBurst->Stop(true);
+    coinBurst->Play(true);
+    coinBurst->Emit(kBurstParticlesPerCoin * coinCount - kBurstParticlesPerCoin);
+}
+
+void RewardEffects::OnEncounterDefeated(Encounter* encounter)
+{
+    PlayCoinBurst(encounter->get_CoinCount());
+    if (encounter->get_IsBoss())
+        bossSeen = true;
+}
+
+void RewardEffects::OnEncounterTimedOut(Encounter*)
+{
+    corvane::Required(dropLauncher).CollectAll();
+}
+
 void RewardEffects::RaiseCoinsCredited()
 {
     if (CoinsCredited != nullptr)
@@ -195,7 +231,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(itemPickupPrefab, corvane::kFieldPublic), CORVANE_FIELD(amountPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(amountPrefabAt, corvane::kFieldPublic), CORVANE_FIELD(coinTarget, corvane::kFieldPublic),
     CORVANE_FIELD(amountArea, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
+    CORVANE_FIELD(coinBurst, corvane::kFieldPublic), CORVANE_FIELD(bossSeen, corvane::kFieldPrivate),
     CORVANE_FIELD(uiLayer, corvane::kFieldPrivate), CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
     CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward), CORVANE_METHOD(OnRewardDropped),
-    CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter))
+    CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst),
+    CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnEncounterTimedOut))

@@ -8,6 +8,7 @@
 
 class AttachToAnchor;
 class DropLauncher;
+class Encounter;
 class EncounterReward;
 class LootDrop;
 class RunningCoinCounter;
@@ -15,6 +16,7 @@ namespace KestrumEngine
 {
 class Canvas;
 class Collider2D;
+class ParticleSystem;
 class Transform;
 }
 
@@ -34,8 +36,8 @@ class RewardEffects : public KestrumEngine::CorvaneBehaviour
 
 public:
     void Awake();
-    // Hears dropped encounter rewards until disabled; disabling also stops the credits still
-    // waiting, which are then never made.
+    // Hears dropped encounter rewards and defeated or timed-out encounters until disabled;
+    // disabling also stops the credits still waiting, which are then never made.
     void OnEnable();
     void OnDisable();
 
@@ -53,10 +55,19 @@ public:
                     double amount);
     // The running counter moves to the tapped pickup's place on the screen and adds its amount.
     void ShowCoinCounter(double amount, KestrumEngine::Vector3 position);
+    // From 3 coins on, the burst takes the current coin type's look and emits 100 particles per
+    // coin past the first.
+    void PlayCoinBurst(int32_t coinCount);
+    // A defeated encounter bursts its coins; a boss is remembered as seen.
+    void OnEncounterDefeated(Encounter* encounter);
+    // An encounter out of time leaves no pickup lying: the game collects them.
+    void OnEncounterTimedOut(Encounter* encounter);
 
     static constexpr char kUiLayerName[] = "UI";
     static constexpr char kItemReason[] = "pickup";
     static constexpr int32_t kMaxShownCount = 100;
+    static constexpr int32_t kBurstMinimumCoins = 3;
+    static constexpr int32_t kBurstParticlesPerCoin = 100;
 
     KestrumEngine::Canvas* canvas = nullptr;
     DropLauncher* dropLauncher = nullptr;
@@ -68,8 +79,12 @@ public:
     KestrumEngine::Object* coinTarget = nullptr;
     KestrumEngine::Collider2D* amountArea = nullptr;
     RunningCoinCounter* coinCounter = nullptr;
+    KestrumEngine::ParticleSystem* coinBurst = nullptr;
+    bool bossSeen = false;
     int32_t uiLayer = -1;
     System::MulticastDelegate* rewardDroppedHandler = nullptr;
+    System::MulticastDelegate* defeatedHandler = nullptr;
+    System::MulticastDelegate* timedOutHandler = nullptr;
 
     static inline CoinsCreditedHandler* CoinsCredited = nullptr;
 

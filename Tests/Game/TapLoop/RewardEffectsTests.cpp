@@ -19,6 +19,8 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "ScriptAPI/Services/Random.h"
 #include "ScriptAPI/UI/Canvas.h"
@@ -304,5 +306,40 @@ TEST_F(RewardEffectsTest, TheKillingTapDropsTheRewardAndTapsOnThePickupsCreditIt
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->get_Amount(), dropped) << "the wallet store holds the coins after its 5-second write";
     run->End();
+}
+}
+
+namespace reward_effects_tests
+{
+TEST_F(RewardEffectsTest, DefeatsBurstTheirCoinsFromThreeOnAndAnEncounterOutOfTimeCollectsThePickups)
+{
+    auto* burst = NewObject("Coin burst")->AddComponent<KestrumEngine::ParticleSystem>();
+    m_Effects->coinBurst = burst;
+    auto* native = static_cast<::ParticleSystem*>(burst->GetNativePointer());
+    const struct
+    {
+        int32_t coins;
+        int32_t particles;
+    } cases[] = {{2, 0}, {3, 200}, {5, 400}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.coins);
+        burst->Stop(true);
+        burst->Clear(true);
+        m_Effects->PlayCoinBurst(c.coins);
+        EXPECT_EQ(native->GetParticleCount(), c.particles);
+    }
+
+    m_Effects->DropCoins(1, 30.0, Vector3{});
+    Frame();
+    const std::vector<double> amounts = NewPickupAmounts();
+    ASSERT_FALSE(amounts.empty());
+    auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+    definition->partCount = 1;
+    Encounter* encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, 20.0, 1.0, 0.0);
+    ASSERT_NE(Encounter::TimedOut, nullptr) << "the effects hear encounters running out of time";
+    Encounter::TimedOut->Invoke(encounter);
+    EXPECT_EQ(Coins(), 30.0) << "the lying pickups were collected by the game";
+    EXPECT_EQ(m_Counter->total, 0.0) << "not as taps";
 }
 }
