@@ -4,6 +4,7 @@
 #include "Game/Configuration/PresentationConfig.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/Views/GainSettings.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -45,6 +46,7 @@ GameConfig* GameConfig::Load()
     ReplaceWithCopy(copy->gameplaySettings);
     ReplaceWithCopy(copy->coinTypes);
     ReplaceWithCopy(copy->presentationConfig);
+    ReplaceWithCopy(copy->gainSettings);
     return copy;
 }
 
@@ -72,5 +74,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(coinTypes, corvane::kFieldPublic), CORVANE_FIELD(presentationConfig, corvane::kFieldPublic),
     CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(tapHintPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(overrideVersion, corvane::kFieldPublic), CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
+    CORVANE_FIELD(gainSettings, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
     CORVANE_METHOD(GetClientVersion))

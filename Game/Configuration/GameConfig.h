@@ -4,6 +4,7 @@
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class CoinTypeTable;
+class GainSettings;
 namespace KestrumEngine
 {
 class GameObject;
@@ -45,6 +46,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     KestrumEngine::GameObject* tapHintPrefab = nullptr;
     bool overrideVersion = false;
     corvane::String* versionOverride = nullptr;
+    // The gain labels' prefab and amount tiers.
+    GainSettings* gainSettings = nullptr;
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.
