@@ -19,8 +19,7 @@ public:
     using ComponentList = System::Collections::Generic::List<KestrumEngine::Component*>;
 
     // Makes the initial count of inactive instances under the parent.
-    static ComponentPool* New(int32_t initialCount, KestrumEngine::Transform* parent,
-                              KestrumEngine::Component* prefab);
+    static ComponentPool* New(int32_t initialCount, KestrumEngine::Transform* parent, KestrumEngine::Component* prefab);
     // A free instance, or a new one when none is free, active.
     KestrumEngine::Component* Get();
     // An instance this pool handed out goes back under the parent, inactive; others are ignored.

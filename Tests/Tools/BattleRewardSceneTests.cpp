@@ -80,9 +80,8 @@ TEST(BattleRewardSceneTest, AGameQuitWhileTheCoinsFlyCreditsThemOnce)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps().substr(0, TenTaps().rfind("refresh 30")) +
-                                                     "terminate\n",
-                                   "");
+    const ProgramRun run =
+        RunGame(folder, data, ToTheStage() + TenTaps().substr(0, TenTaps().rfind("refresh 30")) + "terminate\n", "");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -107,9 +106,8 @@ std::string BuildGameWithLyingCoins(const TemporaryFolder& folder)
     stage.replace(stage.find(delay), delay.size(), "\"collectDelay\": -1,");
     kestrum::test::WriteWholeFile(stagePath, stage);
     const std::string data = DataFolderOf(folder);
-    const ProgramRun run =
-        RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + (samples / "Game" / "Game.json").string() + "' '" +
-                   data + "'");
+    const ProgramRun run = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" +
+                                      (samples / "Game" / "Game.json").string() + "' '" + data + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     return data;
 }
@@ -129,8 +127,8 @@ TEST(BattleRewardSceneTest, TheCoinsOnTheGroundOnBothDeviceKinds)
         const std::string name = std::string("battle-coins-on-the-ground-") + device.device;
         SCOPED_TRACE(name);
         const std::string path = folder.Path() + "/" + name + ".png";
-        const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(),
-                                       "-frames 400 -screenshot '" + path + "'", device.environment);
+        const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTaps(), "-frames 400 -screenshot '" + path + "'",
+                                       device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -145,8 +143,8 @@ TEST(BattleRewardSceneTest, TheCoinsOnTheGroundOnBothDeviceKinds)
         ASSERT_EQ(box.size(), 4u) << "a coin lies on the ground";
         EXPECT_NEAR((box[0] + box[2]) / 2.0, 512.0, 2.0);
         EXPECT_NEAR((box[1] + box[3]) / 2.0, 384.0 + 3.2 * 76.8, 2.0);
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  GoldenRule::kFiltered));
+        EXPECT_TRUE(
+            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
 }

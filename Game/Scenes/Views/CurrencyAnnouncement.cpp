@@ -56,8 +56,6 @@ void CurrencyAnnouncement::Close()
 
 CORVANE_DEFINE_CLASS(CurrencyAnnouncement, GameAssembly, "", "CurrencyAnnouncement", corvane::kClassPublic,
                      CORVANE_FIELD(iconRenderer, corvane::kFieldPublic), CORVANE_FIELD(text, corvane::kFieldPublic),
-                     CORVANE_FIELD(shadowText, corvane::kFieldPublic),
-                     CORVANE_FIELD(definition, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(current, corvane::kFieldPrivate), CORVANE_METHOD(Show),
-                     CORVANE_METHOD(Set), CORVANE_METHOD(set_Current), CORVANE_METHOD(OnDestroy),
-                     CORVANE_METHOD(Close))
+                     CORVANE_FIELD(shadowText, corvane::kFieldPublic), CORVANE_FIELD(definition, corvane::kFieldPublic),
+                     CORVANE_STATIC_FIELD(current, corvane::kFieldPrivate), CORVANE_METHOD(Show), CORVANE_METHOD(Set),
+                     CORVANE_METHOD(set_Current), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Close))

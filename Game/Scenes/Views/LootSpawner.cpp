@@ -5,8 +5,8 @@
 #include "Game/Generics/ComponentPool.h"
 #include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Services/EventSubscription.h"
-#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -74,8 +74,8 @@ void LootSpawner::Awake()
 void LootSpawner::OnEnable()
 {
     if (goingAwayHandler == nullptr)
-        goingAwayHandler = System::MulticastDelegate::New(corvane::ClassOf<GoingAwayHandler>(), this,
-                                                          *corvane::ClassOf<LootSpawner>().FindMethod("OnGoingAway", 1));
+        goingAwayHandler = System::MulticastDelegate::New(
+            corvane::ClassOf<GoingAwayHandler>(), this, *corvane::ClassOf<LootSpawner>().FindMethod("OnGoingAway", 1));
     EventSubscription::Connect(GameClock::GoingAway, goingAwayHandler);
 }
 
@@ -126,8 +126,7 @@ LootDrop* LootSpawner::Spawn(KestrumEngine::Sprite* sprite, AttachToAnchor* effe
     recycling->onFinished = onFinished;
     auto* done = static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), recycling, *corvane::ClassOf<LootDropRecycling>().FindMethod("Run", 0)));
-    const float delay =
-        collectDelay + KestrumEngine::Random::Range(-collectDelayJitter, collectDelayJitter);
+    const float delay = collectDelay + KestrumEngine::Random::Range(-collectDelayJitter, collectDelayJitter);
     drop->Launch(Object::op_Implicit(sprite) ? sprite : defaultSprite, effect, payload, target, targetCamera,
                  onCollected, done, start, end, flightDuration, arcHeight, delay);
     return drop;
@@ -159,14 +158,13 @@ void LootSpawner::Recycle(LootDrop* drop, System::Action* onFinished)
         pool->Return(drop);
 }
 
-CORVANE_DEFINE_CLASS(LootSpawner, GameAssembly, "", "LootSpawner", corvane::kClassPublic,
-                     CORVANE_FIELD(defaultSprite, corvane::kFieldPublic), CORVANE_FIELD(dropPrefab, corvane::kFieldPublic),
-                     CORVANE_FIELD(arcHeight, corvane::kFieldPublic), CORVANE_FIELD(collectDelay, corvane::kFieldPublic),
-                     CORVANE_FIELD(collectDelayJitter, corvane::kFieldPublic),
-                     CORVANE_FIELD(flightDuration, corvane::kFieldPublic), CORVANE_FIELD(areaSize, corvane::kFieldPrivate),
-                     CORVANE_FIELD(areaOffset, corvane::kFieldPrivate), CORVANE_FIELD(pool, corvane::kFieldPrivate),
-                     CORVANE_FIELD(goingAwayHandler, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
-                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnGoingAway),
-                     CORVANE_METHOD(SettleAll), CORVANE_METHOD(Spawn),
-                     CORVANE_METHOD(CollectAll), CORVANE_METHOD(FinishAll), CORVANE_METHOD(ReleaseAll),
-                     CORVANE_METHOD(Recycle))
+CORVANE_DEFINE_CLASS(
+    LootSpawner, GameAssembly, "", "LootSpawner", corvane::kClassPublic,
+    CORVANE_FIELD(defaultSprite, corvane::kFieldPublic), CORVANE_FIELD(dropPrefab, corvane::kFieldPublic),
+    CORVANE_FIELD(arcHeight, corvane::kFieldPublic), CORVANE_FIELD(collectDelay, corvane::kFieldPublic),
+    CORVANE_FIELD(collectDelayJitter, corvane::kFieldPublic), CORVANE_FIELD(flightDuration, corvane::kFieldPublic),
+    CORVANE_FIELD(areaSize, corvane::kFieldPrivate), CORVANE_FIELD(areaOffset, corvane::kFieldPrivate),
+    CORVANE_FIELD(pool, corvane::kFieldPrivate), CORVANE_FIELD(goingAwayHandler, corvane::kFieldPrivate),
+    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy),
+    CORVANE_METHOD(OnGoingAway), CORVANE_METHOD(SettleAll), CORVANE_METHOD(Spawn), CORVANE_METHOD(CollectAll),
+    CORVANE_METHOD(FinishAll), CORVANE_METHOD(ReleaseAll), CORVANE_METHOD(Recycle))

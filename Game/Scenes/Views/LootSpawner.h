@@ -41,8 +41,8 @@ public:
     void SettleAll(bool finish);
     // A drop thrown from the start; the finished action runs before the drop goes back to the pool.
     LootDrop* Spawn(KestrumEngine::Sprite* sprite, AttachToAnchor* effect, corvane::Object* payload,
-                    KestrumEngine::Transform* target, KestrumEngine::Camera* targetCamera, LootDropTappedAt* onCollected,
-                    System::Action* onFinished, float x, float y, float z);
+                    KestrumEngine::Transform* target, KestrumEngine::Camera* targetCamera,
+                    LootDropTappedAt* onCollected, System::Action* onFinished, float x, float y, float z);
     // Every active drop is collected, not by tap.
     void CollectAll();
     // Every active drop's done action runs once.

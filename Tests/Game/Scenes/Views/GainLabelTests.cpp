@@ -1,11 +1,11 @@
 #include "Game/GameAssembly.h"
-#include "Runtime/TextRendering/TextMesh.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Views/CurrencyAnnouncement.h"
 #include "Game/Scenes/Views/GainLabel.h"
 #include "Game/Scenes/Views/GainSettings.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -108,14 +108,16 @@ TEST_F(GainLabelTest, ALabelIsPlacedUnderItsParentOnItsLayerShowsItsTextAndFinis
     FinishCounter::s_Count = 0;
     auto* finished = static_cast<System::Action*>(System::MulticastDelegate::New(
         corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<FinishCounter>().FindMethod("OnFinished", 0)));
-    GainLabel* label =
-        GainLabel::Show(parent->get_transform(), prefab, nullptr, nullptr, corvane::String::New("+1.5K"), finished, true);
+    GainLabel* label = GainLabel::Show(parent->get_transform(), prefab, nullptr, nullptr, corvane::String::New("+1.5K"),
+                                       finished, true);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(KestrumEngine::Object::op_Equality(label->get_transform()->get_parent(), parent->get_transform()));
     EXPECT_FLOAT_EQ(label->get_transform()->get_position().x, 3.0f);
     EXPECT_EQ(label->shadowText->get_gameObject()->get_layer(), 9) << "grandchildren take the layer too";
     for (KestrumEngine::TextMesh* mesh : {label->text, label->shadowText})
-        EXPECT_EQ(std::string(static_cast<TextRenderingPrivate::TextMesh*>(mesh->GetNativePointer())->GetText().c_str()), "+1.5K");
+        EXPECT_EQ(
+            std::string(static_cast<TextRenderingPrivate::TextMesh*>(mesh->GetNativePointer())->GetText().c_str()),
+            "+1.5K");
     label->OnAnimationFinished();
     label->OnAnimationFinished();
     EXPECT_EQ(FinishCounter::s_Count, 1);

@@ -203,8 +203,8 @@ TEST_F(LootDropTest, AnEffectPlaysWhereTheDropLiesAndATargetIsFlownToBeforeTheDr
     m_Objects.push_back(effectObject);
     auto* effect = effectObject->AddComponent<AttachToAnchor>();
     effect->delay = 0.5f;
-    LootDrop* withEffect = m_Spawner->Spawn(nullptr, effect, corvane::String::New("sparkle"), nullptr, nullptr,
-                                            nullptr, Noting<System::Action>("OnFinished", 0), 0.0f, 0.0f, 0.0f);
+    LootDrop* withEffect = m_Spawner->Spawn(nullptr, effect, corvane::String::New("sparkle"), nullptr, nullptr, nullptr,
+                                            Noting<System::Action>("OnFinished", 0), 0.0f, 0.0f, 0.0f);
     GameObject* targetObject = GameObject::New(corvane::String::New("Target"));
     m_Objects.push_back(targetObject);
     targetObject->get_transform()->set_position(Vector3{-20.0f, 30.0f, 0.0f});
