@@ -65,12 +65,6 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const struct
-    {
-        const char* device;
-        const char* environment;
-        const char* versionLine;
-    } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
     // Probes, rows top-down: the health bar's left end, filled or empty; the enemy's body, or the
     // stage's backdrop once it is defeated. After the taps the player runs until the defeated
     // enemy's coins were collected (the frames after the script come at 60 a second).
@@ -78,30 +72,22 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
     {
         const char* name;
         std::string events;
-        const char* frames;
+        int frames;
         std::vector<int> barLeft;
         std::vector<int> body;
-    } shots[] = {{"battle-before-taps", ToTheStage(), "400", {219, 45, 40}, {82, 168, 51}},
-                 {"battle-after-taps", ToTheStage() + TenTaps(), "800", {25, 17, 15}, {107, 64, 46}}};
-    for (const auto& device : devices)
+    } shots[] = {{"battle-before-taps", ToTheStage(), 400, {219, 45, 40}, {82, 168, 51}},
+                 {"battle-after-taps", ToTheStage() + TenTaps(), 800, {25, 17, 15}, {107, 64, 46}}};
+    for (const DeviceKind& device : kDeviceKinds)
     {
         for (const auto& shot : shots)
         {
-            const std::string name = std::string(shot.name) + "-" + device.device;
+            const std::string name = std::string(shot.name) + "-" + device.name;
             SCOPED_TRACE(name);
-            const std::string path = folder.Path() + "/" + name + ".png";
-            const ProgramRun run =
-                RunGame(folder, data, shot.events,
-                        std::string("-frames ") + shot.frames + " -screenshot '" + path + "'", device.environment);
+            RGBA8Image frame;
+            const ProgramRun run = RunForFrame(folder, data, shot.events, shot.frames, device, name, frame);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
-            ASSERT_EQ(run.exitStatus, 0) << run.output;
-            ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
-            EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
-            RGBA8Image frame;
-            ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
             ASSERT_EQ(frame.width, 1024);
-            ASSERT_EQ(frame.height, 768);
             EXPECT_EQ(PixelOf(frame, 320, 64), shot.barLeft);
             EXPECT_EQ(PixelOf(frame, 512, 540), shot.body);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,

@@ -22,6 +22,24 @@ std::string ToTheStage();
 std::string TenTaps();
 
 std::string BuildGame(const TemporaryFolder& folder);
+
+// The two device kinds the player's frames are compared on.
+struct DeviceKind
+{
+    const char* name;
+    // Goes before the program.
+    const char* environment;
+    // The line the player prints for the context it got.
+    const char* versionLine;
+};
+inline constexpr DeviceKind kDeviceKinds[] = {{"es3", "", "GLES:     3"},
+                                              {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
+
+// Runs the events for the frames on the device kind and reads the last frame, named, into the
+// image (left empty when the run failed: its failures are reported). A run without a device is
+// answered as it is, for the caller to skip.
+ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,
+                       const DeviceKind& device, const std::string& name, RGBA8Image& frame);
 // Environment assignments ("NAME=value ...") go before the program.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());

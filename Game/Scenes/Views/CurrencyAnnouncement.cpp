@@ -3,9 +3,9 @@
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Views/GainLabel.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
@@ -19,12 +19,7 @@ CurrencyAnnouncement* CurrencyAnnouncement::Show(KestrumEngine::Transform* paren
 {
     if (Object::op_Implicit(current) && !force)
         return nullptr;
-    auto* instance = static_cast<KestrumEngine::GameObject*>(Object::Instantiate(prefab->get_gameObject()));
-    KestrumEngine::Transform* transform = instance->get_transform();
-    transform->SetParent(parent, false);
-    transform->set_localPosition(KestrumEngine::Vector3{0.0f, 0.0f, 0.0f});
-    transform->set_localRotation(KestrumEngine::Quaternion::get_identity());
-    auto* announcement = instance->GetComponent<CurrencyAnnouncement>();
+    auto* announcement = GainLabel::InstantiateUnder(parent, prefab)->GetComponent<CurrencyAnnouncement>();
     set_Current(announcement);
     announcement->Set(definition);
     return announcement;

@@ -15,13 +15,20 @@
 
 using KestrumEngine::Object;
 
-GainLabel* GainLabel::Spawn(KestrumEngine::Transform* parent, GainLabel* prefab, bool matchLayer)
+KestrumEngine::GameObject* GainLabel::InstantiateUnder(KestrumEngine::Transform* parent,
+                                                       KestrumEngine::Component* prefab)
 {
     auto* instance = static_cast<KestrumEngine::GameObject*>(Object::Instantiate(prefab->get_gameObject()));
     KestrumEngine::Transform* transform = instance->get_transform();
     transform->SetParent(parent, false);
     transform->set_localPosition(KestrumEngine::Vector3{0.0f, 0.0f, 0.0f});
     transform->set_localRotation(KestrumEngine::Quaternion::get_identity());
+    return instance;
+}
+
+GainLabel* GainLabel::Spawn(KestrumEngine::Transform* parent, GainLabel* prefab, bool matchLayer)
+{
+    KestrumEngine::GameObject* instance = InstantiateUnder(parent, prefab);
     if (matchLayer && Object::op_Implicit(parent))
         SetLayerRecursive(instance, parent->get_gameObject()->get_layer());
     return instance->GetComponent<GainLabel>();
@@ -70,6 +77,6 @@ void GainLabel::OnAnimationFinished()
 CORVANE_DEFINE_CLASS(GainLabel, GameAssembly, "", "GainLabel", corvane::kClassPublic,
                      CORVANE_FIELD(iconRenderer, corvane::kFieldPublic), CORVANE_FIELD(renderer, corvane::kFieldPublic),
                      CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(shadowText, corvane::kFieldPublic),
-                     CORVANE_FIELD(onFinished, corvane::kFieldPublic), CORVANE_METHOD(Spawn),
-                     CORVANE_METHOD(SetLayerRecursive), CORVANE_METHOD(Show), CORVANE_METHOD(Setup),
-                     CORVANE_METHOD(OnAnimationFinished))
+                     CORVANE_FIELD(onFinished, corvane::kFieldPublic), CORVANE_METHOD(InstantiateUnder),
+                     CORVANE_METHOD(Spawn), CORVANE_METHOD(SetLayerRecursive), CORVANE_METHOD(Show),
+                     CORVANE_METHOD(Setup), CORVANE_METHOD(OnAnimationFinished))

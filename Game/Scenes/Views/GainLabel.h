@@ -8,6 +8,7 @@ class Action;
 }
 namespace KestrumEngine
 {
+class Component;
 class GameObject;
 class Renderer;
 class Sprite;
@@ -26,6 +27,10 @@ class GainLabel : public KestrumEngine::CorvaneBehaviour
 public:
     static constexpr char kFinishedMessage[] = "The gain label's animation finished";
 
+    // An instance of the prefab's object under the parent, at its origin and unrotated (world
+    // labels of other kinds are placed so too).
+    static KestrumEngine::GameObject* InstantiateUnder(KestrumEngine::Transform* parent,
+                                                       KestrumEngine::Component* prefab);
     // An instance of the prefab under the parent at its origin, on the parent's layer when asked.
     static GainLabel* Spawn(KestrumEngine::Transform* parent, GainLabel* prefab, bool matchLayer);
     // Nothing for a destroyed object; its layer and that of every descendant, in child order.
