@@ -79,6 +79,14 @@ void RewardEffects::OnDisable()
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
     StopAllCoroutines();
+    // The floating amounts still waiting are owed all the same: the scene may be closing.
+    if (owedAmount > 0.0)
+    {
+        Wallet* wallet = Game::get_Progress()->get_Wallet();
+        wallet->get_Coins()->Add(owedAmount);
+        wallet->MarkDirty(CoinPickupRecord::kStoreDelaySeconds);
+        owedAmount = 0.0;
+    }
 }
 
 void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position)
@@ -147,6 +155,7 @@ void RewardEffects::ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 sc
     shown->get_transform()->SetParent(get_transform(), true);
     const double count = std::min(System::Math::Round(amount), static_cast<double>(kMaxShownCount));
     shown->Refresh(OptionalInt{static_cast<int32_t>(count), true});
+    owedAmount += amount;
     StartCoroutine(CreditAfterDelay(shown->delay, amount));
 }
 
@@ -172,6 +181,7 @@ corvane::Enumerator RewardEffects::CreditAfterDelay(float delay, double amount)
 {
     co_yield KestrumEngine::WaitForSeconds::New(delay);
     RaiseCoinsCredited();
+    owedAmount -= amount;
     Game::get_Progress()->get_Wallet()->get_Coins()->Add(amount);
     if (amount <= 5.0)
         co_return;
@@ -232,9 +242,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(amountPrefabAt, corvane::kFieldPublic), CORVANE_FIELD(coinTarget, corvane::kFieldPublic),
     CORVANE_FIELD(amountArea, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
     CORVANE_FIELD(coinBurst, corvane::kFieldPublic), CORVANE_FIELD(bossSeen, corvane::kFieldPrivate),
-    CORVANE_FIELD(uiLayer, corvane::kFieldPrivate), CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward), CORVANE_METHOD(OnRewardDropped),
-    CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst),
-    CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnEncounterTimedOut))
+    CORVANE_FIELD(owedAmount, corvane::kFieldPrivate), CORVANE_FIELD(uiLayer, corvane::kFieldPrivate),
+    CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic),
+    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins),
+    CORVANE_METHOD(DropReward), CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount),
+    CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(OnEncounterDefeated),
+    CORVANE_METHOD(OnEncounterTimedOut))

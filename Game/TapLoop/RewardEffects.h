@@ -37,7 +37,8 @@ class RewardEffects : public KestrumEngine::CorvaneBehaviour
 public:
     void Awake();
     // Hears dropped encounter rewards and defeated or timed-out encounters until disabled;
-    // disabling also stops the credits still waiting, which are then never made.
+    // disabling also stops the floating amounts still waiting and credits them at once, without
+    // their announcements.
     void OnEnable();
     void OnDisable();
 
@@ -81,6 +82,8 @@ public:
     RunningCoinCounter* coinCounter = nullptr;
     KestrumEngine::ParticleSystem* coinBurst = nullptr;
     bool bossSeen = false;
+    // What floating amounts shown still have to credit.
+    double owedAmount = 0.0;
     int32_t uiLayer = -1;
     System::MulticastDelegate* rewardDroppedHandler = nullptr;
     System::MulticastDelegate* defeatedHandler = nullptr;

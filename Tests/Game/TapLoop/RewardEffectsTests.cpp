@@ -257,15 +257,21 @@ TEST_F(RewardEffectsTest, AFloatingAmountCreditsOnceAfterItsDelayAndAnnouncesItU
     EXPECT_EQ(Children()[0]->GetComponent<AttachToAnchor>()->shownCount, 13);
 }
 
-TEST_F(RewardEffectsTest, ShownCountsStopAtAHundredAndADisabledEffectNeverCredits)
+TEST_F(RewardEffectsTest, ShownCountsStopAtAHundredAndADisabledEffectCreditsWhatItStillOwesOnce)
 {
     m_Effects->ShowAmount(false, KestrumEngine::Vector2{}, m_Amount, 250.4);
     EXPECT_EQ(Children().back()->GetComponent<AttachToAnchor>()->shownCount, 100);
+    Frame();
+    Frame();
+    ASSERT_EQ(Coins(), 250.4) << "the first is credited after its delay";
+    m_Effects->ShowAmount(false, KestrumEngine::Vector2{}, m_Amount, 7.0);
     m_Effects->set_enabled(false);
+    EXPECT_EQ(Coins(), 257.4) << "the one still waiting is owed when the effects go";
     for (int frame = 0; frame < 6; ++frame)
         Frame();
-    EXPECT_EQ(Coins(), 0.0);
-    EXPECT_EQ(CreditCounter::s_Credits, 0);
+    m_Effects->set_enabled(true);
+    m_Effects->set_enabled(false);
+    EXPECT_EQ(Coins(), 257.4) << "and credited once";
 }
 
 TEST_F(RewardEffectsTest, TheKillingTapDropsTheRewardAndTapsOnThePickupsCreditItOnceIntoTheStore)
