@@ -4,7 +4,6 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
-#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/RewardEffects.h"
 #include "Platform/Corvane/String.h"
 
@@ -23,11 +22,7 @@ void CoinPickupRecord::OnTappedAt(KestrumEngine::Vector3 position)
 
 void CoinPickupRecord::OnCollected()
 {
-    Wallet* wallet = Game::get_Progress()->get_Wallet();
-    wallet->get_Coins()->Add(amount);
-    // Written into the wallet store at once, so that a save of the store (the one made when the
-    // game goes away included) holds the coin; the store itself is saved within the delay.
-    wallet->MarkDirty(kStoreDelaySeconds);
+    RewardEffects::CreditCoins(amount);
     if (RewardEffects::CoinsCredited != nullptr)
         RewardEffects::CoinsCredited->Invoke();
 }

@@ -17,8 +17,6 @@ public:
     void OnTappedAt(KestrumEngine::Vector3 position);
     void OnCollected();
 
-    static constexpr float kStoreDelaySeconds = 5.0f;
-
     double amount = 0.0;
     RewardEffects* owner = nullptr;
 };

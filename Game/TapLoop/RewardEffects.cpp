@@ -81,12 +81,15 @@ void RewardEffects::OnDisable()
     StopAllCoroutines();
     // The floating amounts still waiting are owed all the same: the scene may be closing.
     if (owedAmount > 0.0)
-    {
-        Wallet* wallet = Game::get_Progress()->get_Wallet();
-        wallet->get_Coins()->Add(owedAmount);
-        wallet->MarkDirty(CoinPickupRecord::kStoreDelaySeconds);
-        owedAmount = 0.0;
-    }
+        CreditCoins(owedAmount);
+    owedAmount = 0.0;
+}
+
+void RewardEffects::CreditCoins(double amount)
+{
+    Wallet* wallet = Game::get_Progress()->get_Wallet();
+    wallet->get_Coins()->Add(amount);
+    wallet->MarkDirty(kStoreDelaySeconds);
 }
 
 void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position)
@@ -182,7 +185,7 @@ corvane::Enumerator RewardEffects::CreditAfterDelay(float delay, double amount)
     co_yield KestrumEngine::WaitForSeconds::New(delay);
     RaiseCoinsCredited();
     owedAmount -= amount;
-    Game::get_Progress()->get_Wallet()->get_Coins()->Add(amount);
+    CreditCoins(amount);
     if (amount <= 5.0)
         co_return;
     co_yield KestrumEngine::WaitForSeconds::New(0.1f);
