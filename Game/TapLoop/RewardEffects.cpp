@@ -141,6 +141,11 @@ void RewardEffects::DropReward(EncounterReward* reward, Vector3 position)
     }
 }
 
+void RewardEffects::DropRewardAtScreen(EncounterReward* reward, float x, float y)
+{
+    DropReward(reward, corvane::Required(KestrumEngine::Camera::get_main()).ScreenToWorldPoint(Vector3{x, y, 0.0f}));
+}
+
 void RewardEffects::OnRewardDropped(EncounterReward* reward)
 {
     if (reward != nullptr)
@@ -249,6 +254,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic),
     CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins),
-    CORVANE_METHOD(DropReward), CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount),
-    CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(OnEncounterDefeated),
-    CORVANE_METHOD(OnEncounterTimedOut))
+    CORVANE_METHOD(DropReward), CORVANE_METHOD(DropRewardAtScreen), CORVANE_METHOD(OnRewardDropped),
+    CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst),
+    CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnEncounterTimedOut))

@@ -48,6 +48,8 @@ public:
     void DropCoins(int32_t countHint, double amount, KestrumEngine::Vector3 position);
     // The reward's coins, then one item pickup for each currency item of the reward.
     void DropReward(EncounterReward* reward, KestrumEngine::Vector3 position);
+    // The reward dropped from the world point under the screen point (of the main camera).
+    void DropRewardAtScreen(EncounterReward* reward, float x, float y);
     void OnRewardDropped(EncounterReward* reward);
     // A floating amount made from the prefab (at the screen point, or somewhere in the amount area
     // without one) that credits the coins after its delay, raising CoinsCredited once, twice

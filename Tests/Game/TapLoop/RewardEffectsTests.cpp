@@ -349,3 +349,20 @@ TEST_F(RewardEffectsTest, DefeatsBurstTheirCoinsFromThreeOnAndAnEncounterOutOfTi
     EXPECT_EQ(m_Counter->total, 0.0) << "not as taps";
 }
 }
+
+namespace reward_effects_tests
+{
+TEST_F(RewardEffectsTest, AScreenDroppedRewardIsThrownFromTheWorldPointUnderTheScreenPoint)
+{
+    EncounterReward* reward = EncounterReward::New();
+    reward->amount = 3.0;
+    m_Effects->DropRewardAtScreen(reward, 100.0f, 50.0f);
+    DropLauncher::DropList* drops = m_Launcher->get_Drops();
+    ASSERT_EQ(drops->get_Count(), 3) << "three coins of one";
+    for (LootDrop* drop : *drops)
+    {
+        EXPECT_FLOAT_EQ(drop->start.x, 100.0f) << "the main camera shows the screen's pixels one to one";
+        EXPECT_FLOAT_EQ(drop->start.y, 50.0f);
+    }
+}
+}
