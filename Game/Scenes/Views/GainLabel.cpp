@@ -1,6 +1,7 @@
 #include "Game/Scenes/Views/GainLabel.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Services/LayerUtil.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -36,12 +37,8 @@ GainLabel* GainLabel::Spawn(KestrumEngine::Transform* parent, GainLabel* prefab,
 
 void GainLabel::SetLayerRecursive(KestrumEngine::GameObject* gameObject, int32_t layer)
 {
-    if (!Object::op_Implicit(gameObject))
-        return;
-    gameObject->set_layer(layer);
-    KestrumEngine::Transform* transform = gameObject->get_transform();
-    for (int32_t i = 0; i < transform->get_childCount(); ++i)
-        SetLayerRecursive(transform->GetChild(i)->get_gameObject(), layer);
+    if (Object::op_Implicit(gameObject))
+        LayerUtil::SetLayerRecursively(gameObject, layer);
 }
 
 GainLabel* GainLabel::Show(KestrumEngine::Transform* parent, GainLabel* prefab, KestrumEngine::Sprite* sprite,
