@@ -5,6 +5,7 @@
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/DifficultyTable.h"
+#include "Game/Scenes/Views/GainSettings.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -47,6 +48,7 @@ GameConfig* GameConfig::Load()
     ReplaceWithCopy(copy->coinTypes);
     ReplaceWithCopy(copy->presentationConfig);
     ReplaceWithCopy(copy->difficultyTable);
+    ReplaceWithCopy(copy->gainSettings);
     return copy;
 }
 
@@ -74,5 +76,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(coinTypes, corvane::kFieldPublic), CORVANE_FIELD(presentationConfig, corvane::kFieldPublic),
     CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(tapHintPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(overrideVersion, corvane::kFieldPublic), CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
-    CORVANE_FIELD(difficultyTable, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_FIELD(difficultyTable, corvane::kFieldPublic), CORVANE_FIELD(gainSettings, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
     CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion))

@@ -5,6 +5,7 @@
 
 class CoinTypeTable;
 class DifficultyTable;
+class GainSettings;
 namespace KestrumEngine
 {
 class GameObject;
@@ -48,6 +49,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     corvane::String* versionOverride = nullptr;
     // The difficulty ratings a boss is shown with.
     DifficultyTable* difficultyTable = nullptr;
+    // The gain labels' prefab and amount tiers.
+    GainSettings* gainSettings = nullptr;
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.

@@ -71,6 +71,8 @@ public:
 
     int32_t get_FreeCount() { return free->get_Count(); }
     int32_t get_IssuedCount() { return issued->get_Count(); }
+    // Every copy this pool made that still lives in a list: free or handed out.
+    int32_t get_Count() { return free->get_Count() + issued->get_Count(); }
 
     KestrumEngine::Transform* parent = nullptr;
     T* prefab = nullptr;

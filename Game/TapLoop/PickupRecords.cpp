@@ -24,7 +24,7 @@ void CoinPickupRecord::OnTappedAt(KestrumEngine::Vector3 position)
 
 void CoinPickupRecord::OnCollected()
 {
-    Game::get_Progress()->get_Wallet()->get_Coins()->Add(amount);
+    RewardEffects::CreditCoins(amount);
     if (RewardEffects::CoinsCredited != nullptr)
         RewardEffects::CoinsCredited->Invoke();
 }

@@ -1,5 +1,6 @@
 #include "Game/TapLoop/RewardEffects.h"
 
+#include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
@@ -25,6 +26,7 @@
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Rendering/Sprite.h"
@@ -62,12 +64,32 @@ void RewardEffects::OnEnable()
     if (rewardDroppedHandler == nullptr)
         rewardDroppedHandler = Calling<EncounterRewardDropped>(this, "OnRewardDropped", 1);
     EventSubscription::Connect(EncounterReward::Dropped, rewardDroppedHandler);
+    if (defeatedHandler == nullptr)
+    {
+        defeatedHandler = Calling<EncounterEvent>(this, "OnEncounterDefeated", 1);
+        timedOutHandler = Calling<EncounterEvent>(this, "OnEncounterTimedOut", 1);
+    }
+    EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
+    EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
 }
 
 void RewardEffects::OnDisable()
 {
     EventSubscription::Disconnect(EncounterReward::Dropped, rewardDroppedHandler);
+    EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
+    EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
     StopAllCoroutines();
+    // The floating amounts still waiting are owed all the same: the scene may be closing.
+    if (owedAmount > 0.0)
+        CreditCoins(owedAmount);
+    owedAmount = 0.0;
+}
+
+void RewardEffects::CreditCoins(double amount)
+{
+    Wallet* wallet = Game::get_Progress()->get_Wallet();
+    wallet->get_Coins()->Add(amount);
+    wallet->MarkDirty(kStoreDelaySeconds);
 }
 
 void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position)
@@ -91,6 +113,8 @@ void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position
                                .Launch(coinPickupPrefab, camera, sprite, coinTarget, record,
                                        Calling<LootDropTappedAt>(record, "OnTappedAt", 1),
                                        Calling<LootDropCollectedCallback>(record, "OnCollected", 0), position);
+        if (pickup == nullptr)
+            return;
         auto* look = pickup->GetComponent<CoinTypeLook>();
         if (Object::op_Implicit(look))
             look->Apply(type);
@@ -100,7 +124,8 @@ void RewardEffects::DropCoins(int32_t countHint, double amount, Vector3 position
 void RewardEffects::DropReward(EncounterReward* reward, Vector3 position)
 {
     DropCoins(reward->coinCount, reward->amount, position);
-    if (reward->items == nullptr)
+    // A reward without items needs no item pickup.
+    if (reward->items == nullptr || reward->items->get_Count() == 0)
         return;
     KestrumEngine::Camera* camera = corvane::Required(itemPickupPrefab).get_gameObject()->get_layer() == uiLayer
                                         ? canvas->get_worldCamera()
@@ -114,6 +139,11 @@ void RewardEffects::DropReward(EncounterReward* reward, Vector3 position)
         dropLauncher->Launch(itemPickupPrefab, camera, nullptr, nullptr, record, nullptr,
                              Calling<LootDropCollectedCallback>(record, "OnCollected", 0), position);
     }
+}
+
+void RewardEffects::DropRewardAtScreen(EncounterReward* reward, float x, float y)
+{
+    DropReward(reward, corvane::Required(KestrumEngine::Camera::get_main()).ScreenToWorldPoint(Vector3{x, y, 0.0f}));
 }
 
 void RewardEffects::OnRewardDropped(EncounterReward* reward)
@@ -133,6 +163,7 @@ void RewardEffects::ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 sc
     shown->get_transform()->SetParent(get_transform(), true);
     const double count = std::min(System::Math::Round(amount), static_cast<double>(kMaxShownCount));
     shown->Refresh(OptionalInt{static_cast<int32_t>(count), true});
+    owedAmount += amount;
     StartCoroutine(CreditAfterDelay(shown->delay, amount));
 }
 
@@ -158,7 +189,8 @@ corvane::Enumerator RewardEffects::CreditAfterDelay(float delay, double amount)
 {
     co_yield KestrumEngine::WaitForSeconds::New(delay);
     RaiseCoinsCredited();
-    Game::get_Progress()->get_Wallet()->get_Coins()->Add(amount);
+    owedAmount -= amount;
+    CreditCoins(amount);
     if (amount <= 5.0)
         co_return;
     co_yield KestrumEngine::WaitForSeconds::New(0.1f);
@@ -177,6 +209,31 @@ void RewardEffects::ShowCoinCounter(double amount, Vector3 position)
     coinCounter->Add(amount);
 }
 
+void RewardEffects::PlayCoinBurst(int32_t coinCount)
+{
+    // A scene without a burst shows none.
+    if (coinCount < kBurstMinimumCoins || !Object::op_Implicit(coinBurst))
+        return;
+    auto* look = coinBurst->GetComponent<CoinTypeLook>();
+    if (Object::op_Implicit(look))
+        look->Apply(CoinTypes::GetCurrent(CoinTypes::get_Table()));
+    coinBurst->Stop(true);
+    coinBurst->Play(true);
+    coinBurst->Emit(kBurstParticlesPerCoin * coinCount - kBurstParticlesPerCoin);
+}
+
+void RewardEffects::OnEncounterDefeated(Encounter* encounter)
+{
+    PlayCoinBurst(encounter->get_CoinCount());
+    if (encounter->get_IsBoss())
+        bossSeen = true;
+}
+
+void RewardEffects::OnEncounterTimedOut(Encounter*)
+{
+    corvane::Required(dropLauncher).CollectAll();
+}
+
 void RewardEffects::RaiseCoinsCredited()
 {
     if (CoinsCredited != nullptr)
@@ -192,7 +249,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(itemPickupPrefab, corvane::kFieldPublic), CORVANE_FIELD(amountPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(amountPrefabAt, corvane::kFieldPublic), CORVANE_FIELD(coinTarget, corvane::kFieldPublic),
     CORVANE_FIELD(amountArea, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
-    CORVANE_FIELD(uiLayer, corvane::kFieldPrivate), CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward), CORVANE_METHOD(OnRewardDropped),
-    CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter))
+    CORVANE_FIELD(coinBurst, corvane::kFieldPublic), CORVANE_FIELD(bossSeen, corvane::kFieldPrivate),
+    CORVANE_FIELD(owedAmount, corvane::kFieldPrivate), CORVANE_FIELD(uiLayer, corvane::kFieldPrivate),
+    CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic),
+    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins),
+    CORVANE_METHOD(DropReward), CORVANE_METHOD(DropRewardAtScreen), CORVANE_METHOD(OnRewardDropped),
+    CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst),
+    CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnEncounterTimedOut))

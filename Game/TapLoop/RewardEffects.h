@@ -8,6 +8,7 @@
 
 class AttachToAnchor;
 class DropLauncher;
+class Encounter;
 class EncounterReward;
 class LootDrop;
 class RunningCoinCounter;
@@ -15,6 +16,7 @@ namespace KestrumEngine
 {
 class Canvas;
 class Collider2D;
+class ParticleSystem;
 class Transform;
 }
 
@@ -34,8 +36,9 @@ class RewardEffects : public KestrumEngine::CorvaneBehaviour
 
 public:
     void Awake();
-    // Hears dropped encounter rewards until disabled; disabling also stops the credits still
-    // waiting, which are then never made.
+    // Hears dropped encounter rewards and defeated or timed-out encounters until disabled;
+    // disabling also stops the floating amounts still waiting and credits them at once, without
+    // their announcements.
     void OnEnable();
     void OnDisable();
 
@@ -45,6 +48,8 @@ public:
     void DropCoins(int32_t countHint, double amount, KestrumEngine::Vector3 position);
     // The reward's coins, then one item pickup for each currency item of the reward.
     void DropReward(EncounterReward* reward, KestrumEngine::Vector3 position);
+    // The reward dropped from the world point under the screen point (of the main camera).
+    void DropRewardAtScreen(EncounterReward* reward, float x, float y);
     void OnRewardDropped(EncounterReward* reward);
     // A floating amount made from the prefab (at the screen point, or somewhere in the amount area
     // without one) that credits the coins after its delay, raising CoinsCredited once, twice
@@ -53,10 +58,24 @@ public:
                     double amount);
     // The running counter moves to the tapped pickup's place on the screen and adds its amount.
     void ShowCoinCounter(double amount, KestrumEngine::Vector3 position);
+    // From 3 coins on, the burst takes the current coin type's look and emits 100 particles per
+    // coin past the first.
+    void PlayCoinBurst(int32_t coinCount);
+    // A defeated encounter bursts its coins; a boss is remembered as seen.
+    void OnEncounterDefeated(Encounter* encounter);
+    // An encounter out of time leaves no pickup lying: the game collects them.
+    void OnEncounterTimedOut(Encounter* encounter);
+    // Adds the coins to the wallet and writes it into its store at once, so that any save of the
+    // store (the one made when the game goes away included) holds them; the store itself is saved
+    // within the delay.
+    static void CreditCoins(double amount);
 
     static constexpr char kUiLayerName[] = "UI";
     static constexpr char kItemReason[] = "pickup";
     static constexpr int32_t kMaxShownCount = 100;
+    static constexpr float kStoreDelaySeconds = 5.0f;
+    static constexpr int32_t kBurstMinimumCoins = 3;
+    static constexpr int32_t kBurstParticlesPerCoin = 100;
 
     KestrumEngine::Canvas* canvas = nullptr;
     DropLauncher* dropLauncher = nullptr;
@@ -68,8 +87,14 @@ public:
     KestrumEngine::Object* coinTarget = nullptr;
     KestrumEngine::Collider2D* amountArea = nullptr;
     RunningCoinCounter* coinCounter = nullptr;
+    KestrumEngine::ParticleSystem* coinBurst = nullptr;
+    bool bossSeen = false;
+    // What floating amounts shown still have to credit.
+    double owedAmount = 0.0;
     int32_t uiLayer = -1;
     System::MulticastDelegate* rewardDroppedHandler = nullptr;
+    System::MulticastDelegate* defeatedHandler = nullptr;
+    System::MulticastDelegate* timedOutHandler = nullptr;
 
     static inline CoinsCreditedHandler* CoinsCredited = nullptr;
 

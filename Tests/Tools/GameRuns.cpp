@@ -8,6 +8,20 @@
 
 namespace kestrum::test::game_runs
 {
+std::string ToTheStage()
+{
+    return std::string("refresh 30\n") + kTapOnNotice +
+           "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
+}
+
+std::string TenTaps()
+{
+    std::string taps;
+    for (int tap = 0; tap < 10; ++tap)
+        taps += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
+    return taps + "refresh 30\n";
+}
+
 std::string BuildGame(const TemporaryFolder& folder)
 {
     const std::string data = DataFolderOf(folder);
@@ -23,6 +37,23 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
     WriteWholeFile(folder.Path() + "/events.txt", events);
     return RunPlayer(data, "-headless -events '" + folder.Path() + "/events.txt' " + arguments,
                      environment + "XDG_CONFIG_HOME='" + folder.Path() + "/config'");
+}
+
+ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,
+                       const DeviceKind& device, const std::string& name, RGBA8Image& frame)
+{
+    const std::string path = folder.Path() + "/" + name + ".png";
+    const ProgramRun run = RunGame(
+        folder, data, events, "-frames " + std::to_string(frames) + " -screenshot '" + path + "'", device.environment);
+    if (HasNoDevice(run))
+        return run;
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+    EXPECT_TRUE(ReadPNGImage(path, frame)) << run.output;
+    EXPECT_EQ(frame.width, 1024);
+    EXPECT_EQ(frame.height, 768);
+    return run;
 }
 
 std::string SavedPreferences(const TemporaryFolder& folder)

@@ -15,7 +15,31 @@ namespace kestrum::test::game_runs
 // The notice's confirm button on the player's 1024 x 768 screen, in touch coordinates (rows down).
 inline constexpr char kTapOnNotice[] = "touch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\n";
 
+// From the start of a new player's game: the notice tapped away, then "Play" on the world map and
+// time for the stage to load.
+std::string ToTheStage();
+// Ten taps on the stage's enemy, then time for the last to show.
+std::string TenTaps();
+
 std::string BuildGame(const TemporaryFolder& folder);
+
+// The two device kinds the player's frames are compared on.
+struct DeviceKind
+{
+    const char* name;
+    // Goes before the program.
+    const char* environment;
+    // The line the player prints for the context it got.
+    const char* versionLine;
+};
+inline constexpr DeviceKind kDeviceKinds[] = {{"es3", "", "GLES:     3"},
+                                              {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
+
+// Runs the events for the frames on the device kind and reads the last frame, named, into the
+// image (left empty when the run failed: its failures are reported). A run without a device is
+// answered as it is, for the caller to skip.
+ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, const std::string& events, int frames,
+                       const DeviceKind& device, const std::string& name, RGBA8Image& frame);
 // Environment assignments ("NAME=value ...") go before the program.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());

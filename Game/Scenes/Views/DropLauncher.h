@@ -7,16 +7,17 @@
 class LootDrop;
 class LootDropCollectedCallback;
 class LootDropTappedAt;
+class LootSpawner;
 namespace KestrumEngine
 {
 class Camera;
 class Sprite;
 }
 
-// Launches the battle scene's pickups and keeps them until they are recycled: collecting them
-// all at once (as the game, not by tap) or recycling them all without collecting.
-//
-// This launcher places each pickup where it is dropped, already lying.
+// Launches the battle scene's pickups through the loot spawners under it (one per pickup prefab):
+// each pickup is thrown from where it drops onto its spawner's area, lies until it is collected
+// and goes back to its spawner's pool. Collects them all at once (as the game, not by tap) or
+// recycles them all without collecting.
 class DropLauncher : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(DropLauncher, KestrumEngine::CorvaneBehaviour)
@@ -24,9 +25,10 @@ class DropLauncher : public KestrumEngine::CorvaneBehaviour
 public:
     using DropList = System::Collections::Generic::List<LootDrop*>;
 
-    // One pickup made from the prefab at the position, showing the sprite when it has a sprite
-    // renderer, with its target, payload and callbacks. The camera is the one of pickups on the
-    // UI layer; these are placed in world space like the others.
+    // One pickup of the prefab's spawner thrown from the position, showing the sprite (or the
+    // spawner's own), with its target, payload and callbacks; the camera is the one through which
+    // the target is seen, or none for a target in the world. None, with a logged error, when no
+    // spawner under the launcher throws that prefab.
     LootDrop* Launch(LootDrop* prefab, KestrumEngine::Camera* camera, KestrumEngine::Sprite* sprite,
                      KestrumEngine::Object* target, corvane::Object* payload, LootDropTappedAt* tappedAt,
                      LootDropCollectedCallback* collected, KestrumEngine::Vector3 position);
@@ -34,7 +36,9 @@ public:
     void CollectAll();
     // Every pickup goes without being collected.
     void ReturnAll();
+    // The pickups out now, of every spawner.
     DropList* get_Drops();
 
-    DropList* drops = nullptr;
+private:
+    LootSpawner* SpawnerFor(LootDrop* prefab);
 };

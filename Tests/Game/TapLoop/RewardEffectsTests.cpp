@@ -9,6 +9,7 @@
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/DropLauncher.h"
 #include "Game/Scenes/Views/LootDrop.h"
+#include "Game/Scenes/Views/LootSpawner.h"
 #include "Game/Scenes/Views/RunningCoinCounter.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/PickupRecords.h"
@@ -16,8 +17,10 @@
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "ScriptAPI/Services/Random.h"
 #include "ScriptAPI/UI/Canvas.h"
@@ -76,6 +79,16 @@ protected:
         m_Effects->canvas = NewObject("Canvas")->AddComponent<KestrumEngine::Canvas>();
         m_Effects->canvas->set_worldCamera(m_Camera);
         m_Launcher = NewObject("Launcher")->AddComponent<DropLauncher>();
+        // Pickups land after one frame and lie until they are taken.
+        GameObject* spawnerObject = NewObject("Coin spawner");
+        spawnerObject->SetActive(false);
+        spawnerObject->get_transform()->SetParent(m_Launcher->get_transform(), false);
+        auto* spawner = spawnerObject->AddComponent<LootSpawner>();
+        spawner->dropPrefab = m_Prefab;
+        spawner->flightDuration = kFrameSeconds;
+        spawner->collectDelay = -1.0f;
+        spawner->collectDelayJitter = 0.0f;
+        spawnerObject->SetActive(true);
         m_Effects->dropLauncher = m_Launcher;
         m_Effects->dropOrigin = host->get_transform();
         m_Effects->coinPickupPrefab = m_Prefab;
@@ -187,7 +200,10 @@ TEST_F(RewardEffectsTest, PickupsCreditTheirCoinsWhenCollectedAndNeverWhenRecycl
 {
     m_Effects->DropCoins(2, 57.0, Vector3{});
     ASSERT_FALSE(NewPickupAmounts().empty());
-    EXPECT_EQ(Coins(), 0.0);
+    m_Launcher->get_Drops()->get_Item(0)->OnTapped();
+    EXPECT_EQ(Coins(), 0.0) << "a pickup in flight takes no tap";
+    Frame();
+    const int32_t launched = m_Launcher->get_Drops()->get_Count();
     LootDrop* first = m_Launcher->get_Drops()->get_Item(0);
     first->OnTapped();
     const double firstAmount = static_cast<CoinPickupRecord*>(first->payload)->amount;
@@ -197,7 +213,8 @@ TEST_F(RewardEffectsTest, PickupsCreditTheirCoinsWhenCollectedAndNeverWhenRecycl
     m_Launcher->CollectAll();
     EXPECT_EQ(Coins(), 57.0);
     EXPECT_EQ(m_Counter->total, firstAmount) << "the game's collection is not counted as taps";
-    EXPECT_EQ(CreditCounter::s_Credits, m_Launcher->get_Drops()->get_Count());
+    EXPECT_EQ(CreditCounter::s_Credits, launched);
+    EXPECT_EQ(m_Launcher->get_Drops()->get_Count(), 0) << "collected pickups without a target are done";
 
     m_Effects->DropCoins(2, 40.0, Vector3{});
     m_Launcher->ReturnAll();
@@ -240,15 +257,21 @@ TEST_F(RewardEffectsTest, AFloatingAmountCreditsOnceAfterItsDelayAndAnnouncesItU
     EXPECT_EQ(Children()[0]->GetComponent<AttachToAnchor>()->shownCount, 13);
 }
 
-TEST_F(RewardEffectsTest, ShownCountsStopAtAHundredAndADisabledEffectNeverCredits)
+TEST_F(RewardEffectsTest, ShownCountsStopAtAHundredAndADisabledEffectCreditsWhatItStillOwesOnce)
 {
     m_Effects->ShowAmount(false, KestrumEngine::Vector2{}, m_Amount, 250.4);
     EXPECT_EQ(Children().back()->GetComponent<AttachToAnchor>()->shownCount, 100);
+    Frame();
+    Frame();
+    ASSERT_EQ(Coins(), 250.4) << "the first is credited after its delay";
+    m_Effects->ShowAmount(false, KestrumEngine::Vector2{}, m_Amount, 7.0);
     m_Effects->set_enabled(false);
+    EXPECT_EQ(Coins(), 257.4) << "the one still waiting is owed when the effects go";
     for (int frame = 0; frame < 6; ++frame)
         Frame();
-    EXPECT_EQ(Coins(), 0.0);
-    EXPECT_EQ(CreditCounter::s_Credits, 0);
+    m_Effects->set_enabled(true);
+    m_Effects->set_enabled(false);
+    EXPECT_EQ(Coins(), 257.4) << "and credited once";
 }
 
 TEST_F(RewardEffectsTest, TheKillingTapDropsTheRewardAndTapsOnThePickupsCreditItOnceIntoTheStore)
@@ -289,5 +312,57 @@ TEST_F(RewardEffectsTest, TheKillingTapDropsTheRewardAndTapsOnThePickupsCreditIt
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->get_Amount(), dropped) << "the wallet store holds the coins after its 5-second write";
     run->End();
+}
+}
+
+namespace reward_effects_tests
+{
+TEST_F(RewardEffectsTest, DefeatsBurstTheirCoinsFromThreeOnAndAnEncounterOutOfTimeCollectsThePickups)
+{
+    auto* burst = NewObject("Coin burst")->AddComponent<KestrumEngine::ParticleSystem>();
+    m_Effects->coinBurst = burst;
+    auto* native = static_cast<::ParticleSystem*>(burst->GetNativePointer());
+    const struct
+    {
+        int32_t coins;
+        int32_t particles;
+    } cases[] = {{2, 0}, {3, 200}, {5, 400}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.coins);
+        burst->Stop(true);
+        burst->Clear(true);
+        m_Effects->PlayCoinBurst(c.coins);
+        EXPECT_EQ(native->GetParticleCount(), c.particles);
+    }
+
+    m_Effects->DropCoins(1, 30.0, Vector3{});
+    Frame();
+    const std::vector<double> amounts = NewPickupAmounts();
+    ASSERT_FALSE(amounts.empty());
+    auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+    definition->partCount = 1;
+    Encounter* encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, 20.0, 1.0, 0.0);
+    ASSERT_NE(Encounter::TimedOut, nullptr) << "the effects hear encounters running out of time";
+    Encounter::TimedOut->Invoke(encounter);
+    EXPECT_EQ(Coins(), 30.0) << "the lying pickups were collected by the game";
+    EXPECT_EQ(m_Counter->total, 0.0) << "not as taps";
+}
+}
+
+namespace reward_effects_tests
+{
+TEST_F(RewardEffectsTest, AScreenDroppedRewardIsThrownFromTheWorldPointUnderTheScreenPoint)
+{
+    EncounterReward* reward = EncounterReward::New();
+    reward->amount = 3.0;
+    m_Effects->DropRewardAtScreen(reward, 100.0f, 50.0f);
+    DropLauncher::DropList* drops = m_Launcher->get_Drops();
+    ASSERT_EQ(drops->get_Count(), 3) << "three coins of one";
+    for (LootDrop* drop : *drops)
+    {
+        EXPECT_FLOAT_EQ(drop->start.x, 100.0f) << "the main camera shows the screen's pixels one to one";
+        EXPECT_FLOAT_EQ(drop->start.y, 50.0f);
+    }
 }
 }
