@@ -69,8 +69,8 @@ DropLauncher::DropList* DropLauncher::get_Drops()
     {
         if (spawner->get_Pool() == nullptr)
             continue;
-        for (KestrumEngine::Component* drop : *spawner->get_Pool()->get_Active())
-            drops->Add(static_cast<LootDrop*>(drop));
+        for (LootDrop* drop : *spawner->get_Pool()->issued)
+            drops->Add(drop);
     }
     return drops;
 }
