@@ -32,8 +32,7 @@ void ClampSingleKey(AnimationCurve& curve, float high)
 AudioManager* ActiveAudioManager()
 {
     AudioManager* manager = GetAudioManagerIfExists();
-    return manager != nullptr && !manager->IsAudioDisabled() && manager->GetKitSystem() != nullptr ? manager
-                                                                                                    : nullptr;
+    return manager != nullptr && !manager->IsAudioDisabled() && manager->GetKitSystem() != nullptr ? manager : nullptr;
 }
 
 // Samples from now until a start delay, saturated at the clock's range.
@@ -144,8 +143,7 @@ void AudioSource::AwakeFromLoad(int32_t awakeMode)
 
 AudioClip* AudioSource::GetAudioClip() const
 {
-    return static_cast<AudioClip*>(
-        ResolvePPtrInstanceID(m_Layout.m_AudioClip.GetInstanceID(), AudioClip::kClassID));
+    return static_cast<AudioClip*>(ResolvePPtrInstanceID(m_Layout.m_AudioClip.GetInstanceID(), AudioClip::kClassID));
 }
 
 template<class Action>
@@ -295,7 +293,8 @@ void AudioSource::SetVolume(float volume)
 {
     if (!std::isfinite(volume))
     {
-        WarningStringF(GetInstanceID(), "Attempt to set volume to a non-finite value in AudioSource::SetVolume ignored!");
+        WarningStringF(GetInstanceID(),
+                       "Attempt to set volume to a non-finite value in AudioSource::SetVolume ignored!");
         return;
     }
     m_Layout.m_Volume = std::clamp(volume, 0.0f, 1.0f);
@@ -389,9 +388,9 @@ void AudioSource::StartScheduled(uint64_t dspClock, int sampleRate)
     if (m_Channel && m_ScheduledDelay < 0.0)
     {
         const uint64_t samples = DelayInSamples(-m_ScheduledDelay, sampleRate);
-        const uint64_t start =
-            samples > std::numeric_limits<uint64_t>::max() - dspClock ? std::numeric_limits<uint64_t>::max()
-                                                                      : dspClock + samples;
+        const uint64_t start = samples > std::numeric_limits<uint64_t>::max() - dspClock
+                                   ? std::numeric_limits<uint64_t>::max()
+                                   : dspClock + samples;
         m_Channel->setDelay(akit::kDelayDspClockStart, unsigned(start >> 32), unsigned(start));
         m_HasScheduledStart = true;
     }

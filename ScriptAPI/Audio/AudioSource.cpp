@@ -23,7 +23,7 @@ void AudioSource::set_pitch(float value)
 
 AudioClip* AudioSource::get_clip()
 {
-    return KS_INTERNAL_CALL("KestrumEngine.AudioSource::get_clip()", AudioClip*(AudioSource*))(this);
+    return KS_INTERNAL_CALL("KestrumEngine.AudioSource::get_clip()", AudioClip * (AudioSource*))(this);
 }
 
 void AudioSource::set_clip(AudioClip* value)
@@ -84,7 +84,8 @@ CORVANE_DEFINE_CLASS(
     AudioSource, KestrumEngineAssembly, "KestrumEngine", "AudioSource", corvane::kClassPublic | corvane::kClassSealed,
     CORVANE_METHOD(get_volume), CORVANE_METHOD(set_volume), CORVANE_METHOD(set_pitch), CORVANE_METHOD(get_clip),
     CORVANE_METHOD(set_clip), CORVANE_METHOD(get_mute), CORVANE_METHOD(set_mute), CORVANE_METHOD(set_loop),
-    CORVANE_METHOD(set_priority), CORVANE_METHOD_NAMED("Play", static_cast<void (AudioSource::*)()>(&AudioSource::Play)),
+    CORVANE_METHOD(set_priority),
+    CORVANE_METHOD_NAMED("Play", static_cast<void (AudioSource::*)()>(&AudioSource::Play)),
     CORVANE_METHOD_NAMED("Play", static_cast<void (AudioSource::*)(uint64_t)>(&AudioSource::Play)),
     CORVANE_METHOD(Stop),
     CORVANE_METHOD_NAMED("PlayOneShot", static_cast<void (AudioSource::*)(AudioClip*)>(&AudioSource::PlayOneShot)),

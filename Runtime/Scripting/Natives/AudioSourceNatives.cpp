@@ -1,9 +1,9 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/ScriptingRuntime/ScriptingUtility.h"
-#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/InternalCalls/InternalCallConventions.h"
 #include "Runtime/Scripting/Natives/NativeFamilies.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
 
 #include <cmath>
 
@@ -29,9 +29,10 @@ int32_t ContextOf(ScriptingObjectPtr self)
     return source != nullptr ? source->GetInstanceID() : 0;
 }
 
+// Null for a null or destroyed clip, and for a wrapper of anything but a clip.
 AudioClip* ClipOf(ScriptingObjectPtr clip)
 {
-    return static_cast<AudioClip*>(ScriptingObjectGetCachedPtr(clip));
+    return dynamic_cast<AudioClip*>(static_cast<Object*>(ScriptingObjectGetCachedPtr(clip)));
 }
 
 float GetVolume(ScriptingObjectPtr self)

@@ -91,7 +91,6 @@ protected:
             KestrumEngine::Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
         GameAudio::s_Instance = nullptr;
         GameAudio::s_Recording = nullptr;
-        GameAudio::s_NoOutputReported = false;
         TapModel::HitDelivered = nullptr;
         TapModel::CriticalHit = nullptr;
         TapInput::Started = TapInput::SwipedAcross = nullptr;

@@ -30,7 +30,6 @@ protected:
             KestrumEngine::Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
         GameAudio::s_Instance = nullptr;
         GameAudio::s_Recording = nullptr;
-        GameAudio::s_NoOutputReported = false;
         GameFixture::TearDown();
     }
     GameObject* NewObject(const char* name)
