@@ -1,4 +1,6 @@
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Tests/Runtime/Audio/AudioTestFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
@@ -237,5 +239,40 @@ TEST_F(AudioSourceTest, APausedAudioSystemHoldsTheChannelsAndResumesThem)
     EXPECT_EQ(Mix(256), 0.0f);
     m_Audio->SetPlayerPause(false);
     EXPECT_GT(Mix(256), 0.0f);
+}
+}
+
+namespace audio_module_tests
+{
+class AudioModuleTest : public audio_source_tests::AudioSourceTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioSourceTest::SetUp();
+        InitializeAudioModule();
+    }
+    void TearDown() override
+    {
+        CleanupAudioModule();
+        AudioSourceTest::TearDown();
+    }
+};
+
+TEST_F(AudioModuleTest, ThePlayerLoopsStepsReachTheManagerThroughTheModule)
+{
+    IAudio* module = GetAudioModule();
+    ASSERT_NE(module, nullptr);
+    m_Source->SetAudioClip(m_Clip);
+    m_Source->Play();
+    module->Update();
+    EXPECT_EQ(m_Audio->GetScheduledSourceCount(), 0u) << "the update starts the pending sources";
+    EXPECT_FALSE(m_Source->GetMainChannel()->m_SourcePaused);
+    module->SetPaused(true);
+    EXPECT_TRUE(m_Audio->IsPaused(true));
+    EXPECT_TRUE(m_Source->GetMainChannel()->m_SourcePaused);
+    module->SetPaused(false);
+    EXPECT_FALSE(m_Source->GetMainChannel()->m_SourcePaused);
+    module->FixedUpdate();
 }
 }
