@@ -8,7 +8,6 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Audio/AudioClip.h"
 #include "ScriptAPI/Audio/AudioSource.h"
-#include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ObjectConversions.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -70,7 +69,7 @@ void GameAudio::Reinitialize()
 
 void GameAudio::SetUp()
 {
-    KestrumEngine::Debug::Log(Text(kSetUpMessage));
+    // No set-up line in the log: a clean player run prints nothing but its summary.
     bool effectOff = false;
     bool musicOff = false;
     if (KeyValueStore* store = Settings())

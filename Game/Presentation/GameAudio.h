@@ -61,7 +61,6 @@ public:
     static constexpr char kEffectSourceName[] = "Effects";
     static constexpr char kMusicSourceName[] = "Music";
     static constexpr char kOwnSourcePrefix[] = "Sound ";
-    static constexpr char kSetUpMessage[] = "GameAudio: effect and music sources ready";
     static constexpr char kEffectVolumeKey[] = "EffectVolume";
     static constexpr char kMusicVolumeKey[] = "MusicVolume";
     static constexpr char kEffectOffKey[] = "EffectsOff";

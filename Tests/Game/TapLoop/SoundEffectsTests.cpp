@@ -308,7 +308,7 @@ TEST_F(SoundEffectsTest, TheSoundServiceSkipsMissingSoundsAndHonoursTheSwitch)
     GameAudio::StopSound(m_Library->criticalHit);
     ASSERT_EQ(Recording()->get_Count(), 3);
     EXPECT_TRUE(Recording()->get_Item(2)->stop);
-    EXPECT_EQ(EntriesContaining(GameAudio::kSetUpMessage), 1) << "the service set up its sources once";
+    EXPECT_TRUE(GameAudio::get_IsInitialized()) << "a played sound makes the service";
 }
 
 TEST_F(SoundEffectsTest, TheRecordingKeepsOnlyTheLatestRequests)
