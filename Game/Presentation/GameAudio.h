@@ -1,41 +1,98 @@
 #pragma once
 
+#include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class GameAudioRecording;
+class KeyValueStore;
 class SoundDefinition;
+namespace KestrumEngine
+{
+class AudioClip;
+class AudioSource;
+}
 
-// The game's sound service: one persistent component, made once at the first scene switch (or at
-// the first sound) and kept across scene loads. Every play and stop it takes is kept in its
-// recording. It has no audio output of its own yet: until the engine's audio sources are reachable
-// from game code it records and plays nothing, and says so once in the log.
+// The game's sound service: one persistent component whose game object holds the sources it
+// plays on, one for effects (one-shots), one for music and short-lived ones for definitions that
+// ask for a source of their own. The player's two switches (effects off, music off) and two
+// volumes live in the settings store: read at set-up, written when they change. Every play and
+// stop it takes is also kept in its recording.
 class GameAudio : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(GameAudio, KestrumEngine::CorvaneBehaviour)
 
 public:
+    using Sources = System::Collections::Generic::List<KestrumEngine::AudioSource*>;
+    using Names = System::Collections::Generic::List<corvane::String*>;
+    using Times = System::Collections::Generic::List<float>;
+
     // Whether the service exists (and has not been destroyed).
     static bool get_IsInitialized();
     // Makes the service when it does not exist; an existing one is kept.
     static void Initialize();
-    // Plays the definition once with its own volume; a null definition, one without a clip, or
-    // any while the player's sound switch is off, plays nothing.
+    // Stops and drops the service's sources and makes it afresh (the settings are read again).
+    static void Reinitialize();
+    // Plays the definition (see Play); a null definition, one without a clip, or any while the
+    // player's sound switch is off, plays nothing.
     static void PlaySound(SoundDefinition* definition);
-    // Stops the definition's playback.
+    // The source that plays the definition, or null when nothing plays.
+    static KestrumEngine::AudioSource* Play(SoundDefinition* definition);
+    // Stops the definition's channel; for own sources, those of its clip, newest first.
     static void StopSound(SoundDefinition* definition);
+    // Channel 0: effects, 1: music.
+    static void StopChannel(int32_t channel);
+    static bool IsMuted(bool music);
+    static void SetMuted(bool muted, bool music);
+    static float GetVolume(bool music);
+    static void SetVolume(bool music, float volume);
     // The player's sound switch.
     static bool get_SoundOn() { return s_SoundOn; }
     static void set_SoundOn(bool value) { s_SoundOn = value; }
     // What the service was asked for, newest last.
     static GameAudioRecording* get_Recording();
 
+    KestrumEngine::AudioSource* get_EffectSource() { return effectSource; }
+    KestrumEngine::AudioSource* get_MusicSource() { return musicSource; }
+    Sources* get_ExtraSources() { return extraSources; }
+
+    static constexpr float kDefaultEffectVolume = 0.75f;
+    static constexpr float kDefaultMusicVolume = 0.75f;
     static constexpr char kGameObjectName[] = "GameAudio";
-    static constexpr char kNoOutputMessage[] = "GameAudio has no audio output yet: sounds are recorded, not heard";
+    static constexpr char kEffectSourceName[] = "Effects";
+    static constexpr char kMusicSourceName[] = "Music";
+    static constexpr char kOwnSourcePrefix[] = "Sound ";
+    static constexpr char kEffectVolumeKey[] = "EffectVolume";
+    static constexpr char kMusicVolumeKey[] = "MusicVolume";
+    static constexpr char kEffectOffKey[] = "EffectsOff";
+    static constexpr char kMusicOffKey[] = "MusicOff";
     static inline GameAudio* s_Instance = nullptr;
     static inline GameAudioRecording* s_Recording = nullptr;
     static inline bool s_SoundOn = true;
-    static inline bool s_NoOutputReported = false;
+
+    KestrumEngine::AudioSource* effectSource = nullptr;
+    KestrumEngine::AudioSource* musicSource = nullptr;
+    Sources* extraSources = nullptr;
+    // For each extra source, the game time its clip ends (infinite when it loops).
+    Times* extraSourceEnds = nullptr;
+    // Names of the once-per-frame definitions played in the frame playedFrame.
+    Names* playedThisFrame = nullptr;
+    int32_t playedFrame = -1;
+    float effectVolume = kDefaultEffectVolume;
+    float musicVolume = kDefaultMusicVolume;
 
 private:
+    void SetUp();
+    KestrumEngine::AudioSource* CreateSource(corvane::String* name, bool keepAcrossScenes, bool muted, bool loop,
+                                             float volume);
+    // False when the definition already played in this frame; else notes it.
+    bool TakeFramePlay(SoundDefinition* definition);
+    KestrumEngine::AudioSource* PlayMusic(SoundDefinition* definition, KestrumEngine::AudioClip* clip);
+    KestrumEngine::AudioSource* PlayOwnSource(SoundDefinition* definition, KestrumEngine::AudioClip* clip);
+    // Destroys the own sources whose clip has ended.
+    void DestroyFinishedSources();
+    void StopOwnSources(KestrumEngine::AudioClip* clip);
+    KestrumEngine::AudioSource* FindExtraSource(corvane::String* name);
+    static KeyValueStore* Settings();
+    static float RandomPitch(SoundDefinition* definition);
     static void Record(SoundDefinition* definition, float volume, bool stop);
 };

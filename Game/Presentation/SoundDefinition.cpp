@@ -3,5 +3,8 @@
 #include "Game/GameAssembly.h"
 
 CORVANE_DEFINE_CLASS(SoundDefinition, GameAssembly, "", "SoundDefinition", corvane::kClassPublic,
-                     CORVANE_FIELD(clip, corvane::kFieldPublic), CORVANE_FIELD(kind, corvane::kFieldPublic),
-                     CORVANE_FIELD(volume, corvane::kFieldPublic))
+                     CORVANE_FIELD(clip, corvane::kFieldPublic), CORVANE_FIELD(channel, corvane::kFieldPublic),
+                     CORVANE_FIELD(volume, corvane::kFieldPublic), CORVANE_FIELD(oncePerFrame, corvane::kFieldPublic),
+                     CORVANE_FIELD(pitch, corvane::kFieldPublic), CORVANE_FIELD(pitchSpread, corvane::kFieldPublic),
+                     CORVANE_FIELD(singleInstance, corvane::kFieldPublic), CORVANE_FIELD(loop, corvane::kFieldPublic),
+                     CORVANE_FIELD(priority, corvane::kFieldPublic), CORVANE_FIELD(restart, corvane::kFieldPublic))

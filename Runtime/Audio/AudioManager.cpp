@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitErrors.h"
 #include "Runtime/Audio/AudioKitHostCallbacks.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioSourceRolloff.h"
 #include "Runtime/Audio/ScriptBufferHolder.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -340,6 +341,7 @@ void AudioManager::Update()
     flags = m_PlayerPaused ? (flags | AudioEffectSharedState::kFlagPlayerPaused)
                            : (flags & ~AudioEffectSharedState::kFlagPlayerPaused);
     shared.flags = flags;
+    ProcessScheduledSources();
     AUDIO_KIT_LOGGED(m_KitSystem->update());
     if (m_ResetRequested)
     {
@@ -347,6 +349,43 @@ void AudioManager::Update()
         RestartAudioKit();
     }
     NotifyConfigurationChanged();
+}
+
+void AudioManager::ScheduleSource(AudioSource* source, double delay)
+{
+    source->m_ScheduledLink.RemoveFromList();
+    source->m_ScheduledDelay = delay;
+    m_ScheduledSources.push_back(source->m_ScheduledLink);
+}
+
+void AudioManager::UnscheduleSource(AudioSource* source)
+{
+    source->m_ScheduledLink.RemoveFromList();
+}
+
+void AudioManager::AddAudioSource(AudioSource* source)
+{
+    if (!source->m_PlayingLink.IsInList())
+        m_PlayingSources.push_back(source->m_PlayingLink);
+}
+
+void AudioManager::RemoveAudioSource(AudioSource* source)
+{
+    source->m_PlayingLink.RemoveFromList();
+}
+
+void AudioManager::ProcessScheduledSources()
+{
+    int rate = 0;
+    m_KitSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const uint64_t now = GetDSPClock();
+    while (!m_ScheduledSources.empty())
+    {
+        AudioSource* source = m_ScheduledSources.front().GetData();
+        source->m_ScheduledLink.RemoveFromList();
+        AddAudioSource(source);
+        source->StartScheduled(now, rate);
+    }
 }
 
 void AudioManager::FixedUpdate()
@@ -396,6 +435,8 @@ void AudioManager::UpdatePauseState()
         m_PausedDSPTime += now - m_PauseStartClock;
         m_PauseStartClock = 0;
     }
+    for (ListNode<AudioSource>& link : m_PlayingSources)
+        link.GetData()->UpdatePauseState();
 }
 
 void AudioManager::NotifyConfigurationChanged()

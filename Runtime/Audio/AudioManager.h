@@ -2,6 +2,7 @@
 
 #include "Runtime/Audio/AudioEffectSharedState.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
+#include "Runtime/CoreServices/Containers/LinkedList.h"
 #include "Runtime/CoreServices/Strings/CoreString.h"
 #include "Runtime/ObjectModel/Managers/GameManager.h"
 #include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
@@ -17,6 +18,7 @@ class ChannelGroup;
 class DSP;
 struct Guid;
 }
+class AudioSource;
 class ScriptBufferHolder;
 class SoundManager;
 class SampleClip;
@@ -78,6 +80,15 @@ public:
     // The kit's DSP clock; 0 without a kit system.
     uint64_t GetDSPClock() const;
 
+    // The sources: a played main channel waits in the pending-start list until the next Update
+    // starts it; a source is in the playing list from then (or from a one-shot) until it stops.
+    void ScheduleSource(AudioSource* source, double delay);
+    void UnscheduleSource(AudioSource* source);
+    void AddAudioSource(AudioSource* source);
+    void RemoveAudioSource(AudioSource* source);
+    size_t GetPlayingSourceCount() const { return m_PlayingSources.size(); }
+    size_t GetScheduledSourceCount() const { return m_ScheduledSources.size(); }
+
     void SetPause(bool pause);
     void SetPlayerPause(bool pause);
     bool IsPaused(bool ignoreListenerPause) const
@@ -132,6 +143,7 @@ private:
     void RerouteSFXReverb();
     void UpdatePauseState();
     void ApplyVolumeAndSpatialSettings();
+    void ProcessScheduledSources();
 
     float m_Volume;
     float m_AppliedVolume;
@@ -171,6 +183,8 @@ private:
     SoundManager* m_SoundManager;
     DeviceId m_RequestedOutputDevice;
     DeviceId m_CurrentOutputDevice;
+    List<AudioSource> m_PlayingSources;
+    List<AudioSource> m_ScheduledSources;
 };
 
 AudioManager& GetAudioManager();

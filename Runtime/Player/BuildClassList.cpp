@@ -4,6 +4,7 @@
 #include "Runtime/Animation/DirectorPlayer.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/FileSystems/AssetBundles/AssetBundle.h"
 #include "Runtime/GI/Light.h"
 #include "Runtime/GI/LightManager.h"
@@ -182,6 +183,7 @@ constexpr BuiltClass kBuiltClasses[] = {
     Built<AudioBehaviour>(),
     Built<SampleClip>(),
     Built<AudioClip>(),
+    Built<AudioSource>(),
     Built<DirectorPlayer>(),
     Built<Animator>(),
     Built<ParticleSystem>(),
@@ -202,7 +204,6 @@ struct UnbuiltClass
 constexpr UnbuiltClass kUnbuiltClasses[] = {
     {74, "AnimationClip", 207, false},
     {81, "AudioListener", 180, false},
-    {82, "AudioSource", 180, false},
     {89, "Cubemap", 28, false},
     {91, "AnimatorController", 93, false},
     {93, "RuntimeAnimatorController", 130, true},

@@ -11,6 +11,5 @@ void ForgetGameAudio()
         KestrumEngine::Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
     GameAudio::s_Instance = nullptr;
     GameAudio::s_Recording = nullptr;
-    GameAudio::s_NoOutputReported = false;
 }
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/FMOD/AudioKit.h"
 #include "Runtime/Audio/AudioKitErrors.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/sound/SoundMainThread.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -35,7 +36,8 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool paused
       m_PendingLink(this),
       m_ManagerLink(this),
       m_StoppedBeforeStart(false),
-      m_SharedData(KS_NEW_ALIGNED(SharedData, MemoryLabel::Audio, 16)(this, MemoryLabel::Audio))
+      m_SharedData(KS_NEW_ALIGNED(SharedData, MemoryLabel::Audio, 16)(this, MemoryLabel::Audio)),
+      m_AudioSource(nullptr)
 {
     std::memset(&m_Buffer, 0, sizeof(m_Buffer));
     if (SoundManager* manager = GetSoundManager())
@@ -47,6 +49,7 @@ SoundChannelInstance::~SoundChannelInstance()
     // A kit channel that outlives its wrapper must not call back into it.
     if (m_FMODChannel)
         m_FMODChannel->setUserData(nullptr);
+    DetachFromSource();
     m_InstanceLink.RemoveFromList();
     m_PendingLink.RemoveFromList();
     m_ManagerLink.RemoveFromList();
@@ -67,14 +70,38 @@ void SoundChannelInstance::SetFMODChannel(akit::Channel* channel)
     ApplyBufferedParameters();
 }
 
+void SoundChannelInstance::DetachFromSource()
+{
+    AudioSource* source = m_AudioSource;
+    m_AudioSource = nullptr;
+    if (source)
+        source->RemoveChannel(SoundChannel(m_SharedData));
+}
+
 void SoundChannelInstance::ParameterBuffer::Apply(akit::Channel* channel)
 {
+    if (pending & kPendingMute)
+    {
+        CHANNEL_KIT_LOGGED(channel->setMute(mute));
+        pending &= ~kPendingMute;
+    }
+    if (pending & kPendingLoop)
+    {
+        // A kit that cannot change a sound's loop mode leaves it as it was; nothing to report.
+        channel->setMode(loop ? akit::kLoopNormal : akit::kLoopOff);
+        pending &= ~kPendingLoop;
+    }
+    if (pending & kPendingPosition)
+    {
+        if (channel->setPosition(positionPCM, akit::kTimeUnitPcm) != akit::kErrNotReady)
+            pending &= ~kPendingPosition;
+    }
     for (int type = 0; type < kDelayTypeCount; ++type)
     {
-        if (!(pendingDelays & (1u << type)))
+        if (!(pending & (1u << type)))
             continue;
         CHANNEL_KIT_LOGGED(channel->setDelay(type, delayHigh[type], delayLow[type]));
-        pendingDelays &= ~(1u << type);
+        pending &= ~(1u << type);
     }
 }
 
@@ -116,13 +143,19 @@ void SoundChannelInstance::UpdatePauseState()
 void SoundChannelInstance::Update()
 {
     AssertIsMainThread("void SoundChannelInstance::Update()");
+    if (m_FMODChannel && (m_Buffer.pending & kPendingPosition) &&
+        m_FMODChannel->setPosition(m_Buffer.positionPCM, akit::kTimeUnitPcm) != akit::kErrNotReady)
+        m_Buffer.pending &= ~kPendingPosition;
 }
 
 void SoundChannelInstance::Stop()
 {
     AssertIsMainThread("void SoundChannelInstance::Stop()");
     if (m_PendingLink.IsInList())
+    {
+        DetachFromSource();
         m_StoppedBeforeStart = true;
+    }
     if (m_FMODChannel)
         CHANNEL_KIT_LOGGED(m_FMODChannel->stop());
 }
@@ -136,10 +169,10 @@ int SoundChannelInstance::setDelay(int delayType, unsigned int high, unsigned in
     m_Buffer.delayLow[delayType] = low;
     if (!m_FMODChannel)
     {
-        m_Buffer.pendingDelays |= 1u << delayType;
+        m_Buffer.pending |= 1u << delayType;
         return akit::kOk;
     }
-    m_Buffer.pendingDelays &= ~(1u << delayType);
+    m_Buffer.pending &= ~(1u << delayType);
     const int result = m_FMODChannel->setDelay(delayType, high, low);
     CHANNEL_KIT_LOGGED(result);
     return result;
@@ -164,6 +197,57 @@ int SoundChannelInstance::isPlaying(bool* playing)
     const int result = m_FMODChannel->isPlaying(playing);
     CHANNEL_KIT_LOGGED(result);
     return result;
+}
+
+int SoundChannelInstance::isVirtual(bool* isVirtual)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::isVirtual(bool*)");
+    *isVirtual = true;
+    if (!m_FMODChannel)
+        return akit::kOk;
+    const int result = m_FMODChannel->isVirtual(isVirtual);
+    CHANNEL_KIT_LOGGED(result);
+    return result;
+}
+
+int SoundChannelInstance::setMute(bool mute)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::setMute(bool)");
+    m_Buffer.mute = mute;
+    if (!m_FMODChannel)
+    {
+        m_Buffer.pending |= kPendingMute;
+        return akit::kOk;
+    }
+    m_Buffer.pending &= ~kPendingMute;
+    const int result = m_FMODChannel->setMute(mute);
+    CHANNEL_KIT_LOGGED(result);
+    return result;
+}
+
+int SoundChannelInstance::SetLoop(bool loop)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::SetLoop(bool)");
+    m_Buffer.loop = loop;
+    if (!m_FMODChannel)
+    {
+        m_Buffer.pending |= kPendingLoop;
+        return akit::kOk;
+    }
+    m_Buffer.pending &= ~kPendingLoop;
+    const int result = m_FMODChannel->setMode(loop ? akit::kLoopNormal : akit::kLoopOff);
+    CHANNEL_KIT_LOGGED(result);
+    return result;
+}
+
+int SoundChannelInstance::SetPositionPCM(unsigned int samples)
+{
+    AssertIsMainThread("FMOD_RESULT SoundChannelInstance::SetPositionPCM(unsigned int)");
+    m_Buffer.positionPCM = samples;
+    m_Buffer.pending |= kPendingPosition;
+    if (m_FMODChannel && m_FMODChannel->setPosition(samples, akit::kTimeUnitPcm) != akit::kErrNotReady)
+        m_Buffer.pending &= ~kPendingPosition;
+    return akit::kOk;
 }
 
 int SoundChannelInstance::FMODChannelCallback(akit::Channel* fmodchannel, int type, void*, void*)

@@ -6,6 +6,7 @@ namespace akit
 {
 class Channel;
 }
+class AudioSource;
 
 // The engine's wrapper of one kit channel. It exists before its kit channel does (a sound still
 // loading, or a channel started paused), so values set meanwhile are buffered and pushed when the
@@ -34,6 +35,19 @@ public:
     int setDelay(int delayType, unsigned int high, unsigned int low);
     int getDelay(int delayType, unsigned int* high, unsigned int* low) const;
     int isPlaying(bool* playing);
+    // True without a kit channel (nothing is heard).
+    int isVirtual(bool* isVirtual);
+    int setMute(bool mute);
+    int SetLoop(bool loop);
+    // Seeks to the sample; a seek the kit cannot take yet (a sound still opening) is retried in
+    // Update until it is taken. Always succeeds.
+    int SetPositionPCM(unsigned int samples);
+
+    // The source that plays this channel; told when the channel stops or ends.
+    void SetAudioSource(AudioSource* source) { m_AudioSource = source; }
+    AudioSource* GetAudioSource() const { return m_AudioSource; }
+    // Whether the buffer still holds values for the kit channel.
+    bool HasPendingParameters() const { return m_Buffer.pending != 0; }
 
     bool IsStoppedBeforeStart() const { return m_StoppedBeforeStart; }
     bool IsPendingStart() const { return m_PendingLink.IsInList(); }
@@ -54,13 +68,22 @@ private:
     friend class SoundManager;
 
     static constexpr int kDelayTypeCount = 4;
+    // Pending bits: one per delay type, then the other buffered values.
+    static constexpr uint32_t kPendingPosition = 1u << 9;
+    static constexpr uint32_t kPendingMute = 1u << 13;
+    static constexpr uint32_t kPendingLoop = 1u << 14;
     struct ParameterBuffer
     {
         unsigned int delayHigh[kDelayTypeCount];
         unsigned int delayLow[kDelayTypeCount];
-        uint32_t pendingDelays; // bit per delay type
+        unsigned int positionPCM;
+        bool mute;
+        bool loop;
+        uint32_t pending;
+        // Pushed in this order: mute, loop, position, delays.
         void Apply(akit::Channel* channel);
     };
+    void DetachFromSource();
 
     ParameterBuffer m_Buffer;
     SoundUserDataGeneric m_UserData;
@@ -71,6 +94,7 @@ private:
     ListNode<SoundChannelInstance> m_ManagerLink;
     bool m_StoppedBeforeStart;
     SharedData* m_SharedData;
+    AudioSource* m_AudioSource;
 };
 
 // A weak handle on a channel wrapper: empty once the wrapper is gone.

@@ -64,6 +64,7 @@ constexpr FamilyGetter kFamilyGetters[] = {
     &GetPhysicsQueryNatives,
     &GetPhysics2DQueryNatives,
     &GetAudioClipNatives,
+    &GetAudioSourceNatives,
     &GetAnimatorNatives,
     &GetParticleSystemNatives,
     &GetTextGeneratorNatives,

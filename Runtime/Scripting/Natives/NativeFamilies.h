@@ -56,6 +56,7 @@ InternalCallFamily GetColliderNatives();
 InternalCallFamily GetPhysicsQueryNatives();
 InternalCallFamily GetPhysics2DQueryNatives();
 InternalCallFamily GetAudioClipNatives();
+InternalCallFamily GetAudioSourceNatives();
 InternalCallFamily GetAnimatorNatives();
 InternalCallFamily GetParticleSystemNatives();
 InternalCallFamily GetTextGeneratorNatives();

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Tests/Support/AudioKitTestSupport.h"
+#include "Tests/Support/AudioManagerTestSupport.h"
 #include "Tests/Support/ManagerTestSupport.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 
@@ -15,20 +16,8 @@ using namespace kestrum::test;
 
 void StartedAudioTest::SetUp()
 {
-    EnsureObjectModelStarted();
-    akit::Test::SetManualClock(true);
-    akit::Test::Driver capture;
-    capture.name = "capture";
-    capture.kind = akit::Test::DriverKind::kCapture;
-    capture.guid.data1 = 0xCA;
-    akit::Test::SetDrivers({capture});
-    m_Audio = ProduceManager<AudioManager>();
+    m_Audio = StartCaptureAudioManager();
     ASSERT_NE(m_Audio, nullptr);
-    SetManagerInSlot(kAudioManagerSlot, m_Audio);
-    AudioManager::Configuration configuration = m_Audio->GetRequestedConfiguration();
-    configuration.dspBufferSize = 256;
-    m_Audio->SetRequestedConfiguration(configuration);
-    m_Audio->AwakeFromLoad(0);
     m_Sounds = GetSoundManager();
     ASSERT_NE(m_Sounds, nullptr);
 }
@@ -37,9 +26,7 @@ void StartedAudioTest::TearDown()
 {
     akit::Test::HoldOpens(false);
     SoundManager::SetFlushTimeoutMilliseconds(5000);
-    DeleteObjectImmediately(m_Audio);
-    akit::Test::ResetDrivers();
-    akit::Test::SetManualClock(false);
+    StopCaptureAudioManager(m_Audio);
 }
 
 std::string StartedAudioTest::WriteWav(const char* name, int frames, int channels)

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioSourceLayout.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/CoreServices/Containers/LinkedList.h"
+#include "Runtime/ObjectModel/Objects/ObjectTransfer.h"
+
+#include <cstdint>
+#include <vector>
+
+// A component that plays sound at its place in the scene: one main channel for its clip (Play)
+// and any number of one-shot channels (PlayOneShot). Its channels are reached through weak
+// handles, so a channel the kit ended is simply gone. While something plays it is in the audio
+// manager's list of playing sources; Play waits in the manager's pending-start list until the
+// manager's next update starts it.
+class AudioSource : public AudioBehaviour
+{
+public:
+    typedef AudioBehaviour Super;
+    static constexpr int32_t kClassID = 82;
+    static constexpr char kClassName[] = "AudioSource";
+
+    static constexpr char kDisabledSourceMessage[] = "Can not play a disabled audio source";
+    static constexpr char kInfinitePitchMessage[] =
+        "Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!";
+    static constexpr char kNaNPitchMessage[] = "Attempt to set pitch to NaN value in AudioSource::SetPitch ignored!";
+    static constexpr char kNegativePitchMessage[] =
+        "Attempt to set pitch to a negative value in AudioSource::SetPitch ignored! This is only supported for "
+        "AudioClips which are stored in an uncompressed format or will be decompressed at load time.";
+
+    AudioSource(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioSource() override;
+
+    void AwakeFromLoad(int32_t awakeMode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    int32_t GetDynamicClassID() const override;
+    DECLARE_OBJECT_TRANSFER()
+
+    // Delay in seconds: 0 at once, a negative delay after -delay seconds.
+    void Play(double delay = 0.0);
+    void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
+    // Stops the main channel, with the flag the one-shots too.
+    void Stop(bool stopOneShots);
+    // Whether the main channel or a one-shot is live and heard or waiting to start.
+    bool IsPlaying() const;
+
+    // Each stores the value and pushes it to every live channel. Non-finite values are refused
+    // with a warning (one NaN channel volume would silence the whole mix).
+    void SetVolume(float volume);
+    void SetPitch(float pitch);
+    void SetPriority(int32_t priority);
+    void SetLoop(bool loop);
+    void SetMute(bool mute);
+    // The same clip changes nothing; another stops every channel first.
+    void SetAudioClip(AudioClip* clip);
+
+    float GetVolume() const { return m_Layout.m_Volume; }
+    float GetPitch() const { return m_Layout.m_Pitch; }
+    int32_t GetPriority() const { return m_Layout.m_Priority; }
+    bool GetLoop() const { return m_Layout.m_Loop != 0; }
+    bool GetMute() const { return m_Layout.m_Mute != 0; }
+    bool GetPlayOnAwake() const { return m_Layout.m_PlayOnAwake != 0; }
+    void SetPlayOnAwake(bool value) { m_Layout.m_PlayOnAwake = value ? 1 : 0; }
+    AudioClip* GetAudioClip() const;
+    const AudioSourceLayout& GetLayout() const { return m_Layout; }
+    size_t GetOneShotCount() const { return m_OneShots.size(); }
+    const SoundChannel& GetMainChannel() const { return m_Channel; }
+
+    // For the audio manager: the channels follow its pause state.
+    void UpdatePauseState();
+    // For the audio manager: the pending start was taken.
+    void StartScheduled(uint64_t dspClock, int sampleRate);
+    double GetScheduledDelay() const { return m_ScheduledDelay; }
+    // For a channel that stops or ends.
+    void RemoveChannel(const SoundChannel& channel);
+
+    ListNode<AudioSource> m_PlayingLink;
+    ListNode<AudioSource> m_ScheduledLink;
+
+protected:
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+private:
+    friend class AudioManager;
+    // Every parameter pushed to every live channel.
+    void ApplyParameters();
+    template<class Action>
+    void ForEachChannel(Action action);
+    bool CanPlay();
+
+    AudioSourceLayout m_Layout;
+    SoundChannel m_Channel;
+    std::vector<SoundChannel> m_OneShots;
+    bool m_HasScheduledStart;
+    uint64_t m_PauseStartClock;
+    double m_ScheduledDelay;
+};
