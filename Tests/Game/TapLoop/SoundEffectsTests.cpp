@@ -306,7 +306,7 @@ TEST_F(SoundEffectsTest, TheSoundServiceSkipsMissingSoundsAndHonoursTheSwitch)
     GameAudio::StopSound(m_Library->criticalHit);
     ASSERT_EQ(Recording()->get_Count(), 3);
     EXPECT_TRUE(Recording()->get_Item(2)->stop);
-    EXPECT_EQ(EntriesContaining(GameAudio::kNoOutputMessage), 1);
+    EXPECT_TRUE(GameAudio::get_IsInitialized()) << "a played sound makes the service";
 }
 
 TEST_F(SoundEffectsTest, TheRecordingKeepsOnlyTheLatestRequests)

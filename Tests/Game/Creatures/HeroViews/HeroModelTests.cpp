@@ -16,6 +16,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "Tests/Game/Creatures/HeroViews/RecordingHeroAnimator.h"
+#include "Tests/Support/GameAudioTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 
@@ -72,11 +73,7 @@ protected:
         }
         CurrentTarget::s_Current = nullptr;
         EffectPool::s_Instance = nullptr;
-        if (GameAudio::get_IsInitialized())
-            Object::DestroyImmediate(GameAudio::s_Instance->get_gameObject());
-        GameAudio::s_Instance = nullptr;
-        GameAudio::s_Recording = nullptr;
-        GameAudio::s_NoOutputReported = false;
+        kestrum::test::ForgetGameAudio();
         GameFixture::TearDown();
     }
     GameObject* Track(GameObject* object)
