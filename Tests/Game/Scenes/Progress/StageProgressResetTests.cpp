@@ -5,16 +5,22 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/Creatures/Rewards/Rewards.h"
+#include "Game/Configuration/GameConfig.h"
 #include "Game/GameData/GameData.h"
+#include "Game/PlatformServices/GameCenterService.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
+#include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
 #include "Platform/Corvane/Array.h"
+#include "Platform/Corvane/String.h"
 #include "ScriptAPI/Services/Random.h"
+#include "Tests/Support/CoinTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace stage_progress_reset_tests
@@ -136,5 +142,33 @@ TEST_F(StageProgressTest, WithoutTheRunVariantDropNothingIsPicked)
     InstallDrops(m_GameData->data, 3, 2);
     EXPECT_EQ(m_Model->PickRunVariant(), nullptr);
     EXPECT_EQ(EntriesContaining("No drop "), 1);
+}
+
+TEST_F(StageProgressTest, RefreshingAfterASignInRecomputesTheStatsAndReportsTheHighestStageOnce)
+{
+    kestrum::test::InstalledCoinTypes config({0});
+    config.config->gameplaySettings = KestrumEngine::ScriptableObject::CreateInstance<GameplaySettings>();
+    config.config->gameplaySettings->leaderboardId = corvane::String::New("stages");
+    GameCenterService::Clear();
+    m_Model->SetStage(StageRef::New(0, 7), 1, true);
+    SetStat(8, 3.0f);
+    const struct
+    {
+        const char* name;
+        bool signedIn;
+        int32_t reports;
+    } cases[] = {{"signed out", false, 0}, {"signed in", true, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameCenterService::authenticated = c.signedIn;
+        m_Progress->RefreshAndReport();
+        EXPECT_DOUBLE_EQ(m_Progress->get_Stats()->get_Stat8BaseSnapshot(), 3.0) << "the stats were recomputed";
+        ASSERT_EQ(GameCenterService::get_ReportedScores()->get_Count(), c.reports);
+    }
+    ReportedScore* score = GameCenterService::get_ReportedScores()->get_Item(0);
+    EXPECT_EQ(score->score, 7);
+    EXPECT_EQ(score->leaderboardId->ToUtf8(), "stages");
+    GameCenterService::Clear();
 }
 }
