@@ -1,11 +1,11 @@
 #include "StageProgressTest.h"
 
+#include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/DropEntryTable.h"
 #include "Game/Creatures/Common/DropTable.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/Creatures/Rewards/Rewards.h"
-#include "Game/Configuration/GameConfig.h"
 #include "Game/GameData/GameData.h"
 #include "Game/PlatformServices/GameCenterService.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
