@@ -385,7 +385,17 @@ void StageProgressModel::ApplyZoneSkipPerk(StageRef* start)
             const std::string note = kZoneSkipNoteStart + below->get_IdName()->ToUtf8() + kZoneSkipNoteMiddle +
                                      std::to_string(perk->level) + kZoneSkipNoteEnd;
             GameLog::Info(corvane::String::New(note.c_str()));
-            bestTimes->GetOrNew(static_cast<ZoneId>(below->index))->RaiseHighest(perk->level);
+            const auto id = static_cast<ZoneId>(below->index);
+            ZoneTimeRecord* record = bestTimes->Get(id);
+            if (record != nullptr)
+            {
+                record->RaiseHighest(perk->level);
+                continue;
+            }
+            // A zone without a record would lose the mark: it gets a record of its own.
+            record = ZoneTimeRecord::New();
+            record->RaiseHighest(perk->level);
+            bestTimes->Set(id, record);
         }
     }
     if (zone != nullptr)

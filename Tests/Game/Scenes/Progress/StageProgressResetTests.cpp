@@ -25,9 +25,11 @@
 
 namespace stage_progress_reset_tests
 {
+// A zone completed in 30 s, with its mark.
 ZoneTimeRecord* RecordWithHighest(int32_t highest)
 {
     ZoneTimeRecord* record = ZoneTimeRecord::New();
+    record->bestTime = 30.0f;
     record->highest = highest;
     return record;
 }
@@ -80,21 +82,26 @@ TEST_F(StageProgressTest, TheEquippedZoneSkipEntryRaisesTheMarksOfTheZonesBelowT
         float startStat;
         bool hasEntry;
         int32_t level;
+        bool woodsRecorded;
         int32_t meadowsMark;
         int32_t woodsMark;
         int notes;
     } cases[] = {
         // The start is stage 11, in the third zone: both zones below it are raised, never lowered.
-        {"equipped at level 4", 10.0f, true, 4, 6, 4, 2},
-        {"taken but not levelled", 10.0f, true, 0, 6, 2, 0},
-        {"no such entry", 10.0f, false, 4, 6, 2, 0},
-        {"a start in the first zone", 0.0f, true, 9, 6, 2, 0},
+        {"equipped at level 4", 10.0f, true, 4, true, 6, 4, 2},
+        {"a zone without a record gets one", 10.0f, true, 5, false, 6, 5, 2},
+        {"taken but not levelled", 10.0f, true, 0, true, 6, 2, 0},
+        {"no such entry", 10.0f, false, 4, true, 6, 2, 0},
+        {"a start in the first zone", 0.0f, true, 9, true, 6, 2, 0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         bestTimes->Set(ZoneId::Meadows, RecordWithHighest(6));
-        bestTimes->Set(ZoneId::Woods, RecordWithHighest(2));
+        if (c.woodsRecorded)
+            bestTimes->Set(ZoneId::Woods, RecordWithHighest(2));
+        else
+            bestTimes->Clear(ZoneId::Woods);
         entries->entries->Remove(StageProgressModel::kZoneSkipPerkEntry);
         if (c.hasEntry)
         {
@@ -107,7 +114,10 @@ TEST_F(StageProgressTest, TheEquippedZoneSkipEntryRaisesTheMarksOfTheZonesBelowT
         const int notesBefore = EntriesContaining(StageProgressModel::kZoneSkipNoteStart);
         m_Model->ResetForNewRun();
         EXPECT_EQ(bestTimes->Get(ZoneId::Meadows)->highest, c.meadowsMark);
-        EXPECT_EQ(bestTimes->Get(ZoneId::Woods)->highest, c.woodsMark);
+        ZoneTimeRecord* woods = bestTimes->Get(ZoneId::Woods);
+        ASSERT_NE(woods, nullptr);
+        EXPECT_EQ(woods->highest, c.woodsMark);
+        EXPECT_EQ(woods->get_HasBestTime(), c.woodsRecorded) << "a new record has no best time";
         EXPECT_EQ(bestTimes->Get(ZoneId::Hills), nullptr) << "the start's own zone is not marked";
         EXPECT_EQ(EntriesContaining(StageProgressModel::kZoneSkipNoteStart) - notesBefore, c.notes);
         EXPECT_TRUE(m_Model->zoneRunActive) << "the start's zone run begins in every case";
