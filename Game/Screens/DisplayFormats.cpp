@@ -1,6 +1,7 @@
 #include "Game/Screens/DisplayFormats.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Math.h"
 #include "Platform/Corvane/System/NumberFormatting.h"
@@ -14,8 +15,11 @@ corvane::String* Percent(float fraction, bool precise, bool signedText)
     double percent = static_cast<double>(fraction) * 100.0;
     if (!precise)
         percent = System::Math::Round(percent);
-    std::string text = corvane::FormatNumber(
-        corvane::NumberValue::Of(percent), precise ? DisplayFormats::kPrecisePattern : DisplayFormats::kRoundedPattern);
+    std::string text =
+        percent >= DisplayFormats::kShortPercentFrom
+            ? NumberFormat::FormatShort(corvane::String::New(NumberFormat::kDecimalsFormat), percent)->ToUtf8()
+            : corvane::FormatNumber(corvane::NumberValue::Of(percent),
+                                    precise ? DisplayFormats::kPrecisePattern : DisplayFormats::kRoundedPattern);
     if (signedText && percent >= 0.0)
         text.insert(0, "+");
     return corvane::String::New((text + "%").c_str());

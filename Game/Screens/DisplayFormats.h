@@ -8,7 +8,8 @@ class DisplayFormats : public corvane::Object
 {
     CORVANE_CLASS(DisplayFormats, corvane::Object)
 
-    // 0.125 reads "13%" and "+13%" rounded (halves to even), "12.5%" and "+12.5%" precise.
+    // 0.125 reads "13%" and "+13%" rounded (halves to even), "12.5%" and "+12.5%" precise. From
+    // kShortPercentFrom percent on, all four use the short number form ("12.5M%").
     static corvane::String* PercentRounded(float fraction);
     static corvane::String* PercentRoundedSigned(float fraction);
     static corvane::String* PercentPrecise(float fraction);
@@ -17,4 +18,5 @@ class DisplayFormats : public corvane::Object
 
     static constexpr char kRoundedPattern[] = "0";
     static constexpr char kPrecisePattern[] = "0.##";
+    static constexpr double kShortPercentFrom = 10000000.0;
 };

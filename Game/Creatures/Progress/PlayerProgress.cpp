@@ -183,4 +183,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(Tick), CORVANE_METHOD(NotifyFocus), CORVANE_METHOD(ApplyTimeAway),
     CORVANE_METHOD(RestoreDataVersion), CORVANE_METHOD(GrantStartGift), CORVANE_METHOD(RestoreAndGrant),
     CORVANE_METHOD(PrepareMigration), CORVANE_METHOD(CompareTo), CORVANE_METHOD(HasZeroKeyedCount),
-    CORVANE_METHOD(LogState), CORVANE_METHOD(get_ProgressCounts))
+    CORVANE_METHOD(LogState), CORVANE_METHOD(RefreshAndReport), CORVANE_METHOD(get_ProgressCounts))

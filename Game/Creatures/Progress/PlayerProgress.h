@@ -205,6 +205,9 @@ class PlayerProgress : public corvane::Object
     int32_t CompareTo(corvane::Object* other);
     bool HasZeroKeyedCount();
     void LogState();
+    // After a game-service sign-in: every stat recomputed, then the highest stage reported to the
+    // leaderboard.
+    void RefreshAndReport();
 
     static constexpr int32_t StartGiftAmount = 2000;
     // The wallet kind of the secondary currency the start gift pays in.

@@ -17,6 +17,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Services/GameLog.h"
+#include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -216,4 +217,10 @@ void PlayerProgress::LogState()
     std::string line = kStateMessage;
     line += passive ? "True" : "False";
     GameLog::Info(LifecycleText(line.c_str()));
+}
+
+void PlayerProgress::RefreshAndReport()
+{
+    Present(stats)->Recompute();
+    Present(stageProgress)->ReportHighestStage();
 }

@@ -7,6 +7,7 @@
 #include "Game/Screens/DisplayFormats.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Game/Stats/PlayerStats.h"
+#include "Game/TapLoop/LevelledEntry.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/TimeSpan.h"
@@ -33,6 +34,11 @@ int32_t Truncated(float value)
 corvane::String* DurationText(double seconds)
 {
     return TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(seconds), StatBonusRow::kDurationUnits);
+}
+
+int32_t LevelOf(LevelledEntry* entry)
+{
+    return entry != nullptr ? entry->level : 0;
 }
 }
 
@@ -75,6 +81,27 @@ corvane::String* StatBonusRow::DescribeLevel(int32_t level, int32_t shownCount, 
 corvane::String* StatBonusRow::DescribeLevelShort(int32_t level, int32_t shownCount, corvane::Object* extra)
 {
     return Describe(secondTextKey, level, shownCount, extra, GetValueAt(level));
+}
+
+corvane::String* StatBonusRow::DescribeOwned(LevelledEntry* entry)
+{
+    return Describe(firstTextKey, 1, count, nullptr, CompoundValueOf(entry));
+}
+
+corvane::String* StatBonusRow::DescribeOwnedShort(LevelledEntry* entry)
+{
+    return Describe(secondTextKey, 1, count, nullptr, CompoundValueOf(entry));
+}
+
+corvane::String* StatBonusRow::DescribeNextStep(LevelledEntry* entry)
+{
+    const int32_t level = LevelOf(entry);
+    return Describe(secondTextKey, 1, 0, nullptr, CompoundValue(level + 1) - CompoundValue(level));
+}
+
+float StatBonusRow::CompoundValueOf(LevelledEntry* entry)
+{
+    return CompoundValue(LevelOf(entry));
 }
 
 corvane::String* StatBonusRow::FormatValue(corvane::Object* value)

@@ -2,6 +2,8 @@
 
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+class LevelledEntry;
+
 // The stat bonuses, by row; heroes, bonus items, level bonuses and interface texts name them by row.
 enum class StatBonusId : int32_t
 {
@@ -91,6 +93,13 @@ class StatBonusRow : public corvane::Object
                               float value);
     corvane::String* DescribeLevel(int32_t level, int32_t shownCount, corvane::Object* extra);
     corvane::String* DescribeLevelShort(int32_t level, int32_t shownCount, corvane::Object* extra);
+    // The texts of the player's owned entry of this effect, at the compound value of its level: the
+    // full and the short text with the row's count, and the short text of what the next level adds
+    // (no count). An entry that is not there counts as level 0.
+    corvane::String* DescribeOwned(LevelledEntry* entry);
+    corvane::String* DescribeOwnedShort(LevelledEntry* entry);
+    corvane::String* DescribeNextStep(LevelledEntry* entry);
+    float CompoundValueOf(LevelledEntry* entry);
     corvane::String* FormatValue(corvane::Object* value);
     corvane::String* get_Name();
     corvane::String* get_Extra();

@@ -4,6 +4,8 @@
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/ModelCapabilities.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Rewards/RewardItem.h"
+#include "Game/Creatures/Rewards/Rewards.h"
 #include "Game/Creatures/Wallet/ICurrency.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
@@ -11,20 +13,26 @@
 #include "Game/PlatformServices/GameCenterService.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Scenes/Rewards/RewardBundle.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
+#include "Game/TapLoop/LevelledEntriesModel.h"
+#include "Game/TapLoop/LevelledEntry.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Services/Random.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -365,8 +373,40 @@ void StageProgressModel::ApplyZoneSkipPerk(StageRef* start)
     if (start->group != 0)
         return;
     ZoneDefinition* zone = ZoneOf(start);
+    PlayerProgress* progress = get_Progress();
+    LevelledEntriesModel* entries = progress != nullptr ? progress->get_LevelledEntries() : nullptr;
+    LevelledEntry* perk = entries != nullptr ? entries->GetEntry(kZoneSkipPerkEntry) : nullptr;
+    if (perk != nullptr && perk->IsActive() && zone != nullptr)
+    {
+        ZoneTable* zones = Data()->zoneTable;
+        ZoneBestTimes* bestTimes = progress->get_ZoneBestTimes();
+        for (ZoneDefinition* below = zones->GetPrevious(zone); below != nullptr; below = zones->GetPrevious(below))
+        {
+            const std::string note = kZoneSkipNoteStart + below->get_IdName()->ToUtf8() + kZoneSkipNoteMiddle +
+                                     std::to_string(perk->level) + kZoneSkipNoteEnd;
+            GameLog::Info(corvane::String::New(note.c_str()));
+            const auto id = static_cast<ZoneId>(below->index);
+            ZoneTimeRecord* record = bestTimes->Get(id);
+            if (record != nullptr)
+            {
+                record->RaiseHighest(perk->level);
+                continue;
+            }
+            // A zone without a record would lose the mark: it gets a record of its own.
+            record = ZoneTimeRecord::New();
+            record->RaiseHighest(perk->level);
+            bestTimes->Set(id, record);
+        }
+    }
     if (zone != nullptr)
         StartZoneRun(StageRef::New(0, zone->firstStage));
+}
+
+RewardItem* StageProgressModel::PickRunVariant()
+{
+    KestrumEngine::Random::set_seed(runSeed);
+    const int32_t picked = Rewards::RollLoot(kRunVariantDrop);
+    return picked < 0 ? nullptr : Rewards::CreateItem(picked, get_Progress());
 }
 
 CORVANE_DEFINE_ENUM(StageMode, GameAssembly, "", "StageMode", corvane::kClassPublic, CORVANE_ENUM_VALUE(Normal),
@@ -390,4 +430,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(ZoneRunStarted, corvane::kFieldPublic), CORVANE_METHOD(OnPauseChanged),
     CORVANE_METHOD(OnResume), CORVANE_METHOD(SetStage), CORVANE_METHOD(SubmitTierRatio),
     CORVANE_METHOD(GetTierMultiplier), CORVANE_METHOD(StartZoneRun), CORVANE_METHOD(EndZoneRun),
-    CORVANE_METHOD(ResetForNewRun))
+    CORVANE_METHOD(ResetForNewRun), CORVANE_METHOD(PickRunVariant))

@@ -5,6 +5,7 @@
 #include "Game/SaveData/PersistedFields.h"
 #include "Platform/Corvane/System/DateTime.h"
 
+class RewardItem;
 class ZoneDefinition;
 namespace System
 {
@@ -103,7 +104,12 @@ public:
 
     // Keeps the highest stage and the acknowledged reset count; starts at the reset start stage.
     void ResetForNewRun();
+    // With the zone-skip entry equipped, every zone below the start's has its highest mark raised
+    // to the entry's level; then the run of the start's zone begins.
     void ApplyZoneSkipPerk(StageRef* start);
+    // The reward of the record run: the run-variant drop's pick with the random generator seeded
+    // from runSeed, so every call until the next reset picks the same; null when the drop picks none.
+    RewardItem* PickRunVariant();
     void ReportHighestStage();
 
     // The zone of a main-track stage; a stage of another group has none.
@@ -116,6 +122,11 @@ public:
     static constexpr int32_t kResetCountKey = 0;
     static constexpr int32_t kResetStartStat = 35;
     static constexpr int32_t kTierRewardAccountKind = 3;
+    static constexpr int32_t kZoneSkipPerkEntry = 8;
+    static constexpr int32_t kRunVariantDrop = 12;
+    static constexpr char kZoneSkipNoteStart[] = "Zone skip: zone ";
+    static constexpr char kZoneSkipNoteMiddle[] = " marked at level ";
+    static constexpr char kZoneSkipNoteEnd[] = " by the equipped entry";
     static constexpr char kNoZoneRunTime[] = "A zone run was given no time to add";
     static constexpr char kNegativeFullRunBefore[] = "A full run was given a negative time of ";
     static constexpr char kNegativeFullRunAfter[] = " seconds; it is not added";

@@ -20,6 +20,7 @@
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Scenes/Session/FriendSessions.h"
+#include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
@@ -195,6 +196,11 @@ int32_t GameSession::GetZoneHighest(int32_t zone)
 {
     ZoneTimeRecord* record = progress->get_ZoneBestTimes()->Get(static_cast<ZoneId>(zone));
     return record != nullptr ? record->highest : 0;
+}
+
+bool GameSession::IsTimedPurchaseActive()
+{
+    return progress->get_PurchaseState()->IsProductActive(kTimedPurchaseId);
 }
 
 CORVANE_DEFINE_CLASS(

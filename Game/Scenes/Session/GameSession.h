@@ -45,10 +45,13 @@ public:
     bool HasZoneBestTime(int32_t zone) override;
     float GetZoneBestTime(int32_t zone) override;
     int32_t GetZoneHighest(int32_t zone) override;
+    // Whether the player's timed purchase is active on the progress's purchase state.
+    bool IsTimedPurchaseActive() override;
 
     // Subscriptions go first; what they raised passes on after the base's finalization.
     void Finalize() override;
 
+    static constexpr int32_t kTimedPurchaseId = 1;
     static constexpr char kCurrencyStoreName[] = "wallet";
     static constexpr char kProgressStoreName[] = "progress";
     static constexpr char kZoneStoreName[] = "zones";

@@ -3,6 +3,7 @@
 #include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/StatEntry.h"
+#include "Game/TapLoop/LevelledEntry.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/LocalizationTestSupport.h"
@@ -38,6 +39,7 @@ protected:
         auto* table = Localization::Texts::New();
         table->Add(EffectText("echo"), EffectText("{0}|{1}|{2}|{3}|{4}|{5}|{6}|{7}|{8}"));
         table->Add(EffectText("value"), EffectText("<{0}>"));
+        table->Add(EffectText("short"), EffectText("{0}|{3}|{5}|{6}"));
         table->Add(EffectText("name"), EffectText("Fury"));
         kestrum::test::UseLocalizedTexts(table);
         m_Row = static_cast<StatBonusRow*>(corvane::NewObject(corvane::ClassOf<StatBonusRow>()));
@@ -122,6 +124,44 @@ TEST_F(EffectDefinitionTest, DescribePassesItsNineArgumentsInOrder)
     m_Row->durationSeconds = 0.0f;
     EXPECT_EQ(EffectUtf8(m_Row->Describe(EffectText("echo"), 1, 0, nullptr, -62.5f)),
               "-6250%|0|-62|-6250%||0|-62.5||-1m 2s");
+}
+
+TEST_F(EffectDefinitionTest, OwnedEntriesAreDescribedAtTheCompoundValueOfTheirLevel)
+{
+    m_Row->baseValue = 0.25f;
+    m_Row->increment = 0.125f;
+    m_Row->count = 3;
+    m_Row->firstTextKey = EffectText("echo");
+    m_Row->secondTextKey = EffectText("short");
+    const struct
+    {
+        bool owned;
+        int32_t level;
+        float value;
+        const char* full;
+        const char* brief;
+        const char* nextStep;
+    } cases[] = {
+        // What the next level adds is 12.5%, shown rounded half to even.
+        {false, 0, 0.0f, "0%|0|0|+0%||3|0||+0s", "0%|+0%|3|0", "25%|+25%|0|0.25"},
+        {true, 0, 0.0f, "0%|0|0|+0%||3|0||+0s", "0%|+0%|3|0", "25%|+25%|0|0.25"},
+        {true, 1, 0.25f, "25%|0|0|+25%||3|0.25||+0s", "25%|+25%|3|0.25", "12%|+12%|0|0.125"},
+        {true, 3, 0.5f, "50%|0|0|+50%||3|0.5||+0s", "50%|+50%|3|0.5", "12%|+12%|0|0.125"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.full);
+        LevelledEntry* entry = nullptr;
+        if (c.owned)
+        {
+            entry = static_cast<LevelledEntry*>(corvane::NewObject(corvane::ClassOf<LevelledEntry>()));
+            entry->level = c.level;
+        }
+        EXPECT_FLOAT_EQ(m_Row->CompoundValueOf(entry), c.value);
+        EXPECT_EQ(EffectUtf8(m_Row->DescribeOwned(entry)), c.full);
+        EXPECT_EQ(EffectUtf8(m_Row->DescribeOwnedShort(entry)), c.brief);
+        EXPECT_EQ(EffectUtf8(m_Row->DescribeNextStep(entry)), c.nextStep);
+    }
 }
 
 TEST_F(EffectDefinitionTest, ValueNameAndExtraTextsComeFromTheLanguageTable)

@@ -14,6 +14,7 @@
 #include "Game/Scenes/Progress/ZoneBestTimes.h"
 #include "Game/Scenes/Session/FriendSessions.h"
 #include "Game/Scenes/Session/GameSession.h"
+#include "Game/Screens/PurchaseStateModel.h"
 #include "Game/Screens/TimeFormat.h"
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/CoinTestSupport.h"
@@ -215,6 +216,20 @@ TEST_F(GameSessionTest, ZoneQueriesAnswerFromTheRecordsAndBestTimesFormatInWhole
     session->get_Progress()->get_StageProgress()->SetStage(StageRef::New(0, 6), 0, true);
     EXPECT_EQ(session->GetHighestStage(), 6);
     EXPECT_EQ(session->GetHighestStageRef()->number, 6);
+}
+
+TEST_F(GameSessionTest, TheTimedPurchaseIsActiveWhileThePurchaseStateHoldsItsProduct)
+{
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    PurchaseStateModel* purchases = session->get_Progress()->get_PurchaseState();
+    EXPECT_FALSE(session->IsTimedPurchaseActive());
+    purchases->SetProductActive(GameSession::kTimedPurchaseId + 1, true);
+    EXPECT_FALSE(session->IsTimedPurchaseActive()) << "another product is not the timed purchase";
+    purchases->SetProductActive(GameSession::kTimedPurchaseId, true);
+    EXPECT_TRUE(session->IsTimedPurchaseActive());
+    purchases->SetProductActive(GameSession::kTimedPurchaseId, false);
+    EXPECT_FALSE(session->IsTimedPurchaseActive());
 }
 
 TEST_F(GameSessionTest, AnotherAccountsSessionAnswersTheBaseResults)
