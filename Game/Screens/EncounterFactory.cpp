@@ -181,7 +181,8 @@ EncounterFactory::EncounterArray* EncounterFactory::BuildBoss(StagePlay* play, S
     const double health = Progression::GetEnemyHealth(stage->number, 0, false);
     const double reward = Progression::GetCoinReward(stage, false, OptionalDouble{health, true});
     const double timer = Progression::GetBaseBossTime(stage->number);
-    Encounter* boss = Encounter::New(definition, content, play->Mode, false, nullptr, false, 0, health, reward, timer);
+    // Built as a boss, so that it gets its time limit and leaves when that runs out.
+    Encounter* boss = Encounter::New(definition, content, play->Mode, true, nullptr, false, 0, health, reward, timer);
     EncounterHolder* holder = view->encounterHolder;
     if (alternate)
         holder->Clear();

@@ -52,6 +52,8 @@ void StageRunStarter::Start()
     EventSubscription::Connect(TapModel::TapDamage, tapHandler);
     defeatedHandler = StageRunStarterParts::HandlerOf<EncounterEvent>(this, "OnDefeated");
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
+    timedOutHandler = StageRunStarterParts::HandlerOf<EncounterEvent>(this, "OnTimedOut");
+    EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
     // A fresh battle: whatever a battle before left (its play, its locations) goes first.
     ActiveContent* content = ActiveContent::get_Instance();
     content->Reset();
@@ -114,6 +116,15 @@ void StageRunStarter::OnDefeated(Encounter* defeated)
         body->SetActive(false);
 }
 
+void StageRunStarter::OnTimedOut(Encounter* leaving)
+{
+    if (leaving != encounter)
+        return;
+    Log("the boss's time is up");
+    if (Object::op_Implicit(body))
+        body->SetActive(false);
+}
+
 void StageRunStarter::ShowHealth(double remaining)
 {
     const double total = encounter->get_TotalHealth();
@@ -132,6 +143,7 @@ void StageRunStarter::OnDestroy()
 {
     EventSubscription::Disconnect(TapModel::TapDamage, tapHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
+    EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
     if (ActiveContent::instance != nullptr)
         ActiveContent::instance->ReleaseCurrent();
 }
@@ -142,6 +154,7 @@ CORVANE_DEFINE_CLASS(StageRunStarter, GameAssembly, "", "StageRunStarter", corva
                      CORVANE_FIELD(encounter, corvane::kFieldPrivate), CORVANE_FIELD(body, corvane::kFieldPrivate),
                      CORVANE_FIELD(shownHealth, corvane::kFieldPrivate),
                      CORVANE_FIELD(tapHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
+                     CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
                      CORVANE_METHOD(Update), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnTapDamage),
-                     CORVANE_METHOD(OnDefeated))
+                     CORVANE_METHOD(OnDefeated), CORVANE_METHOD(OnTimedOut))

@@ -27,6 +27,7 @@ public:
     void OnDestroy();
     void OnTapDamage(TapHit* hit);
     void OnDefeated(Encounter* encounter);
+    void OnTimedOut(Encounter* encounter);
 
     Encounter* get_Encounter() { return encounter; }
 
@@ -48,4 +49,5 @@ private:
     void ShowHealth(double remaining);
     System::MulticastDelegate* tapHandler = nullptr;
     System::MulticastDelegate* defeatedHandler = nullptr;
+    System::MulticastDelegate* timedOutHandler = nullptr;
 };

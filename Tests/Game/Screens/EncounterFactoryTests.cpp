@@ -2,6 +2,7 @@
 #include "Game/Configuration/PresentationConfig.h"
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/EncounterTimer.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroPrize.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -16,6 +17,7 @@
 #include "Game/Screens/PortalEncounter.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/Stats/ItemCollection.h"
+#include "Game/Stats/PlayerStats.h"
 #include "Game/Stats/UpgradeItem.h"
 #include "Game/TapLoop/ItemDefinition.h"
 #include "Game/TapLoop/StageRun.h"
@@ -374,6 +376,10 @@ TEST_F(EncounterFactoryTest, TheBossStandsInTheHolderWhichAnAlternateAppearanceE
         EXPECT_EQ((*placed)[0]->definition, Definition(6));
         EXPECT_EQ((*placed)[0]->anchor, holder->container);
         EXPECT_DOUBLE_EQ((*placed)[0]->totalHealth, Progression::GetLevelValue(10));
+        EXPECT_TRUE((*placed)[0]->get_IsBoss());
+        ASSERT_NE((*placed)[0]->get_Timer(), nullptr) << "a boss has a time limit";
+        EXPECT_DOUBLE_EQ((*placed)[0]->get_Timer()->get_Duration(),
+                         m_Progress->get_Stats()->GetTimeLimit(Progression::GetBaseBossTime(10)));
         EXPECT_EQ(holder->container->get_childCount(), alternate ? 0 : 1);
         EXPECT_EQ(holder->presented, !alternate) << "only the plain appearance marks the holder presented";
     }

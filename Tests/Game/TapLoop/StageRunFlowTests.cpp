@@ -6,6 +6,7 @@
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/EncounterTimer.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -21,6 +22,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Clock.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -121,6 +123,7 @@ protected:
     }
     void TearDown() override
     {
+        corvane::ClearClockForTests();
         for (StageRun* run : m_Runs)
             run->End();
         for (GameObject* made : m_Made)
@@ -224,6 +227,7 @@ TEST_F(StageRunFlowTest, WhatEndsARunDecidesTheStateItRaisesAndTheRunThatFollows
     {
         kAllDefeated,
         kBossLeaves,
+        kRunsToEnd,
     };
     struct Case
     {
@@ -250,6 +254,14 @@ TEST_F(StageRunFlowTest, WhatEndsARunDecidesTheStateItRaisesAndTheRunThatFollows
          13,
          1},
         {"a boss that leaves", 4, 3, Ending::kBossLeaves, {StageRun::kBossLeft}, true, 4, 2},
+        {"a repeat run that runs to its end leads back to the boss",
+         4,
+         2,
+         Ending::kRunsToEnd,
+         {StageRun::kRunningToEnd},
+         false,
+         4,
+         3},
     };
     for (const Case& c : cases)
     {
@@ -259,6 +271,8 @@ TEST_F(StageRunFlowTest, WhatEndsARunDecidesTheStateItRaisesAndTheRunThatFollows
         ASSERT_TRUE(run->Begin(m_Entry, nullptr));
         if (c.ending == Ending::kBossLeaves)
             run->BossLeave();
+        if (c.ending == Ending::kRunsToEnd)
+            run->RunToEnd();
         while (c.ending == Ending::kAllDefeated && run->get_CurrentEncounter() != nullptr)
             DefeatCurrent(run);
         EXPECT_EQ(RunListener::s_States, c.states);
@@ -270,6 +284,44 @@ TEST_F(StageRunFlowTest, WhatEndsARunDecidesTheStateItRaisesAndTheRunThatFollows
         EXPECT_EQ(next->Mode, c.nextMode);
         run->End();
     }
+}
+
+TEST_F(StageRunFlowTest, ABossThatRunsOutOfTimeLeavesAndTheRepeatRunFollowsWhileALockHoldsItsClock)
+{
+    constexpr int64_t kTicksPerSecond = 10000000;
+    const int64_t start = 638000000000000000;
+    corvane::SetClockForTests(start);
+    StageRun* run = Run(4, StageRun::kBossMode);
+    ASSERT_TRUE(run->Begin(m_Entry, nullptr));
+    Encounter* boss = run->get_CurrentEncounter();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(boss->get_Timer(), nullptr) << "the boss has a time limit";
+    const auto limit = static_cast<int64_t>(boss->get_Timer()->get_Duration());
+    ASSERT_GT(limit, 2);
+    const auto at = [&](int64_t seconds) {
+        corvane::SetClockForTests(start + seconds * kTicksPerSecond);
+        run->Tick(0.0f);
+    };
+
+    at(limit - 1);
+    EXPECT_TRUE(RunListener::s_States.empty()) << "time is left";
+    corvane::String* key = Str("test lock");
+    m_Progress->get_GameplayLocks()->Acquire(key);
+    at(limit + 5);
+    EXPECT_TRUE(RunListener::s_States.empty()) << "a locked game holds the boss's clock";
+    m_Progress->get_GameplayLocks()->Release(key);
+    at(limit + 5);
+    EXPECT_TRUE(RunListener::s_States.empty()) << "the second that was left runs again";
+    at(limit + 6);
+    EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kBossLeft});
+    EXPECT_FALSE(boss->get_Active());
+    at(limit + 7);
+    EXPECT_EQ(RunListener::s_States.size(), 1u) << "the boss leaves once";
+
+    StagePlay* next = run->CreateNext(RunListener::s_States.back());
+    m_Runs.push_back(static_cast<StageRun*>(next));
+    EXPECT_EQ(next->Stage->get_Number(), 4);
+    EXPECT_EQ(next->Mode, StageRun::kRepeatMode);
 }
 
 TEST_F(StageRunFlowTest, FollowUpsOfFailedRunsRepeatTheStage)

@@ -8,6 +8,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Clock.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
@@ -63,12 +64,13 @@ protected:
         m_Made.push_back(made);
         return made;
     }
-    Encounter* NewEncounter()
+    // A boss gets the least time limit, a second.
+    Encounter* NewEncounter(bool isBoss = false)
     {
         auto* definition =
             static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
         definition->partCount = 1;
-        Encounter* encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, 20.0, 1.0, 0.0);
+        Encounter* encounter = Encounter::New(definition, nullptr, 1, isBoss, nullptr, false, 0, 20.0, 1.0, 0.0);
         encounter->Attach(Made("Anchor")->get_transform());
         encounter->Reset(encounter->anchor);
         return encounter;
@@ -164,6 +166,25 @@ TEST_F(StageRunStarterTest, ABossFightShowsTheBossesBodyAndNoPlayShowsNothing)
     EXPECT_EQ(EntriesContaining("Stage run: the boss of health 20"), 1);
     TapFor(20.0);
     EXPECT_EQ(EntriesContaining("Stage run: the boss is defeated"), 1);
+    m_Starter->OnDestroy();
+}
+
+TEST_F(StageRunStarterTest, ABossWhoseTimeIsUpLosesItsBody)
+{
+    constexpr int64_t kStart = 638000000000000000;
+    corvane::SetClockForTests(kStart);
+    m_Starter->Start();
+    Encounter* boss = NewEncounter(true);
+    Play(3, {boss});
+    m_Starter->Update();
+    GameObject* body = BodyAt(boss);
+    ASSERT_NE(body, nullptr);
+    corvane::SetClockForTests(kStart + 2 * 10000000);
+    boss->Tick(0.0f);
+    corvane::ClearClockForTests();
+    EXPECT_FALSE(body->get_activeSelf()) << "the boss left";
+    EXPECT_EQ(EntriesContaining("Stage run: the boss's time is up"), 1);
+    EXPECT_EQ(EntriesContaining("Stage run: the boss is defeated"), 0);
     m_Starter->OnDestroy();
 }
 }
