@@ -22,8 +22,8 @@
 void QuestButton::OnEnable()
 {
     const corvane::Class& klass = corvane::ClassOf<QuestButton>();
-    assignedHandler = System::MulticastDelegate::New(corvane::ClassOf<QuestEvent>(), this,
-                                                     *klass.FindMethod("OnQuestAssigned", 1));
+    assignedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<QuestEvent>(), this, *klass.FindMethod("OnQuestAssigned", 1));
     challengeHandler = System::MulticastDelegate::New(corvane::ClassOf<ChallengeEvent>(), this,
                                                       *klass.FindMethod("OnChallengeStarted", 1));
     EventSubscription::Connect(TaskBoardModel::EntryAdded, assignedHandler);

@@ -146,8 +146,7 @@ TEST_F(QuestButtonTest, TheIntroCallbackRunsAtEveryEndOfTheIntroUntilReplaced)
     m_Button->OnIntroDone();
     EXPECT_EQ(IntroListener::s_Ends, 0) << "no callback kept yet";
     auto* callback = static_cast<System::Action*>(System::MulticastDelegate::New(
-        corvane::ClassOf<System::Action>(), nullptr,
-        *corvane::ClassOf<IntroListener>().FindMethod("OnIntroEnded", 0)));
+        corvane::ClassOf<System::Action>(), nullptr, *corvane::ClassOf<IntroListener>().FindMethod("OnIntroEnded", 0)));
     m_Button->PlayIntro(callback);
     EXPECT_EQ(IntroListener::s_Ends, 0) << "the intro has only begun";
     m_Button->OnIntroDone();
