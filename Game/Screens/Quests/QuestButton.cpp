@@ -10,6 +10,7 @@
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/Quests/QuestSlotView.h"
+#include "Game/Screens/Quests/QuestsScreen.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/ChallengeModel.h"
@@ -81,6 +82,12 @@ bool QuestButton::CanOpenQuests()
     return !encounter->IsBusy();
 }
 
+void QuestButton::OnClick()
+{
+    if (CanOpenQuests())
+        QuestsScreen::Open(QuestsScreenArgs::New());
+}
+
 void QuestButton::PlayIntro(System::Action* callback)
 {
     if (KestrumEngine::Object::op_Implicit(animator))
@@ -101,5 +108,5 @@ CORVANE_DEFINE_CLASS(QuestButton, GameAssembly, "", "QuestButton", corvane::kCla
                      CORVANE_FIELD(assignedHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(challengeHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
                      CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnQuestAssigned),
-                     CORVANE_METHOD(OnChallengeStarted), CORVANE_METHOD(Update), CORVANE_METHOD(PlayIntro),
-                     CORVANE_METHOD(OnIntroDone))
+                     CORVANE_METHOD(OnChallengeStarted), CORVANE_METHOD(Update), CORVANE_METHOD(OnClick),
+                     CORVANE_METHOD(PlayIntro), CORVANE_METHOD(OnIntroDone))

@@ -35,6 +35,8 @@ public:
     void Update();
     // No encounter, or one that is neither a boss nor busy.
     static bool CanOpenQuests();
+    // The panel's tap: opens the quests screen when allowed.
+    void OnClick();
     // Plays the introduction; the callback runs when it ends (and again at every later end).
     void PlayIntro(System::Action* callback);
     // The end event of the introduction animation.
