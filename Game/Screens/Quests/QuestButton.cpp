@@ -9,6 +9,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/Quests/ChallengeWidget.h"
 #include "Game/Screens/Quests/QuestSlotView.h"
 #include "Game/Screens/Quests/QuestsScreen.h"
 #include "Game/Services/EventSubscription.h"
@@ -18,6 +19,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
 
 void QuestButton::OnEnable()
@@ -44,13 +46,20 @@ void QuestButton::OnDisable()
 
 void QuestButton::Refresh()
 {
-    if (slots == nullptr)
+    PlayerProgress& progress = corvane::Required(Game::get_Progress());
+    if (slots != nullptr)
+    {
+        TaskBoardModel::EntryList& quests = corvane::Required(corvane::Required(progress.get_QuestLog()).get_Entries());
+        // The log always holds as many quests as the panel has slots.
+        for (int32_t i = 0; i < slots->get_Length(); ++i)
+            corvane::Required((*slots)[static_cast<size_t>(i)]).SetQuest(quests.get_Item(i));
+    }
+    if (!KestrumEngine::Object::op_Implicit(challengeWidget))
         return;
-    TaskBoardModel::EntryList& quests =
-        corvane::Required(corvane::Required(corvane::Required(Game::get_Progress()).get_QuestLog()).get_Entries());
-    // The log always holds as many quests as the panel has slots.
-    for (int32_t i = 0; i < slots->get_Length(); ++i)
-        corvane::Required((*slots)[static_cast<size_t>(i)]).SetQuest(quests.get_Item(i));
+    Challenge* current = corvane::Required(progress.get_Challenge()).get_Current();
+    if (current != nullptr)
+        challengeWidget->Show(current);
+    challengeWidget->get_gameObject()->SetActive(current != nullptr);
 }
 
 bool QuestButton::ClaimableNow()
@@ -103,6 +112,7 @@ void QuestButton::OnIntroDone()
 
 CORVANE_DEFINE_CLASS(QuestButton, GameAssembly, "", "QuestButton", corvane::kClassPublic,
                      CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(slots, corvane::kFieldPublic),
+                     CORVANE_FIELD(challengeWidget, corvane::kFieldPublic),
                      CORVANE_FIELD(marker, corvane::kFieldPublic), CORVANE_FIELD(canvasGroup, corvane::kFieldPublic),
                      CORVANE_FIELD(introCallback, corvane::kFieldPrivate),
                      CORVANE_FIELD(assignedHandler, corvane::kFieldPrivate),

@@ -4,6 +4,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class Challenge;
+class ChallengeWidget;
 class PanelVisibility;
 class QuestSlotView;
 class TaskEntry;
@@ -27,7 +28,8 @@ class QuestButton : public KestrumEngine::CorvaneBehaviour
 public:
     void OnEnable();
     void OnDisable();
-    // Every slot shows the quest of its index in the log.
+    // Every slot shows the quest of its index in the log; the challenge widget shows the current
+    // challenge and is active exactly while there is one.
     void Refresh();
     void OnQuestAssigned(TaskEntry*) { Refresh(); }
     void OnChallengeStarted(Challenge*) { Refresh(); }
@@ -51,6 +53,7 @@ public:
 
     KestrumEngine::Animator* animator = nullptr;
     corvane::Array<QuestSlotView*>* slots = nullptr;
+    ChallengeWidget* challengeWidget = nullptr;
     PanelVisibility* marker = nullptr;
     KestrumEngine::CanvasGroup* canvasGroup = nullptr;
     System::Action* introCallback = nullptr;

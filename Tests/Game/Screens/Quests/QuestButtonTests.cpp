@@ -132,7 +132,7 @@ TEST_F(QuestButtonTest, TheMarkerShowsForAReachedChallengeWithNoClaimableQuest)
 {
     Frame();
     EXPECT_FALSE(m_Button->marker->get_IsShown()) << "nothing to claim yet";
-    Challenge* challenge = Challenge::New(Str("challenge.reached"));
+    auto* challenge = static_cast<Challenge*>(corvane::NewObject(corvane::ClassOf<Challenge>()));
     challenge->completed = true;
     m_Progress->get_Challenge()->set_Current(challenge);
     Frame();
