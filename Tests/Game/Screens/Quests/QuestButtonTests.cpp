@@ -5,6 +5,7 @@
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/Quests/QuestButton.h"
 #include "Game/Screens/Quests/QuestSlotView.h"
+#include "Game/Screens/Quests/QuestsScreen.h"
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/ChallengeModel.h"
 #include "Game/TapLoop/TapModel.h"
@@ -155,5 +156,32 @@ TEST_F(QuestButtonTest, TheIntroCallbackRunsAtEveryEndOfTheIntroUntilReplaced)
     m_Button->PlayIntro(nullptr);
     m_Button->OnIntroDone();
     EXPECT_EQ(IntroListener::s_Ends, 2);
+}
+
+TEST_F(QuestButtonTest, ATapOpensTheQuestsScreenOnlyWhenNoBossRuns)
+{
+    auto* boss = static_cast<BusyEncounter*>(corvane::NewObject(corvane::ClassOf<BusyEncounter>()));
+    boss->isBoss = true;
+    ActiveContent::get_Instance()->SetCurrent(boss);
+    m_Button->OnClick();
+    EXPECT_EQ(m_SceneLoads.LoadsOf(QuestsScreen::kSceneName), 0);
+    ActiveContent::get_Instance()->SetCurrent(nullptr);
+    m_Button->OnClick();
+    EXPECT_EQ(m_SceneLoads.LoadsOf(QuestsScreen::kSceneName), 1);
+}
+
+TEST_F(QuestButtonTest, TheQuestsScreenKeepsOnlyItsOwnArgumentsAndLeavesAssetsLoadedOnClose)
+{
+    GameObject* host = DestroyedAtTearDown(GameObject::New(Str(QuestsScreen::kSceneName)));
+    auto* screen = host->AddComponent<QuestsScreen>();
+    EXPECT_FALSE(screen->unloadUnusedAssets);
+    QuestsScreenArgs* own = QuestsScreenArgs::New();
+    screen->SetArgs(own);
+    EXPECT_EQ(screen->args, own);
+    screen->SetArgs(ScreenArgs::New());
+    EXPECT_EQ(screen->args, nullptr) << "an argument of another kind";
+    screen->SetArgs(own);
+    screen->SetArgs(nullptr);
+    EXPECT_EQ(screen->args, nullptr);
 }
 }
