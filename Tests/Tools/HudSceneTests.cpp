@@ -1,5 +1,5 @@
-// The game's HUD scene in the player: the stage bar, the stage and damage labels and the tap-burst
-// pool over a fresh session of the sample game data, at launch and after taps, on both device kinds.
+// The game's HUD scene in the player: the stage bar, the stage and damage labels, the quest panel and
+// the tap-burst pool over a fresh session of the sample game data, at launch and after taps, on both device kinds.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/SerializedFileWriter.h"
@@ -85,6 +85,10 @@ TEST(HudScene, AFreshSessionShowsStageOneAimingAtTheWholeTableAndTapsLeaveTheHud
             EXPECT_EQ(pixel(682, 38), (std::vector<int>{15, 20, 30}));
             EXPECT_EQ(pixel(682, 82), (std::vector<int>{15, 20, 30}));
             EXPECT_EQ(pixel(512, 300), (std::vector<int>{31, 41, 56}));
+            // The quest panel, bottom right: opaque with no encounter running (a greyed-out panel
+            // would blend its first slot with the camera's clear), inside its dark frame.
+            EXPECT_EQ(pixel(706, 665), (std::vector<int>{40, 56, 81}));
+            EXPECT_EQ(pixel(696, 652), (std::vector<int>{15, 20, 30}));
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }

@@ -56,6 +56,8 @@ public:
     virtual bool BlocksBurst() { return false; }
     // Whether its coming on shows no stage tip.
     virtual bool SuppressesTips() { return false; }
+    // Whether it runs something the player should not leave for a screen (the quest panel waits).
+    virtual bool IsBusy() { return false; }
     virtual void Activate();
     virtual void Start();
     virtual void Deactivate();

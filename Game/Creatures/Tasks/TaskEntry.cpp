@@ -106,7 +106,10 @@ int32_t TaskEntry::GetProgress()
     QuestDefinition& definition = corvane::Required(get_Definition());
     switch (definition.Type)
     {
-    case 0: return corvane::WrappingAdd(corvane::Required(Progress).get_StageProgress()->get_HighestStage(), -1);
+    // The stages passed: none before the first stage is reached.
+    case 0:
+        return std::max(0,
+                        corvane::WrappingAdd(corvane::Required(Progress).get_StageProgress()->get_HighestStage(), -1));
     case 1:
     {
         HeroState* hero = TaskEntryKinds::HeroOf(Progress, &definition);

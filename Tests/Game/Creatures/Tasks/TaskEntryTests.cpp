@@ -81,6 +81,15 @@ TEST_F(TaskEntryTest, ProgressFractionAndShortTextFollowTheKind)
     }
 }
 
+TEST_F(TaskEntryTest, BeforeTheFirstStageIsReachedTheStageTaskShowsNoNegativeProgress)
+{
+    m_Progress->get_StageProgress()->highestStage = 0;
+    TaskEntry* quest = Drawn(QuestId::ReachStage);
+    EXPECT_EQ(quest->GetProgress(), 0);
+    EXPECT_FLOAT_EQ(quest->GetProgressFraction(), 0.0f);
+    EXPECT_EQ(quest->GetShortProgressText()->ToUtf8(), "0/5");
+}
+
 TEST_F(TaskEntryTest, AHeroLevelFollowsTheTapLevelOnlyForTheTapUpgradeWhenTheHeroIsMissing)
 {
     m_Progress->get_TapModel()->get_TapUpgrade()->level = 4;

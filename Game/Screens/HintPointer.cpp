@@ -1,0 +1,20 @@
+#include "Game/Screens/HintPointer.h"
+
+#include "Game/GameAssembly.h"
+#include "ScriptAPI/UI/RectTransform.h"
+
+void HintPointer::Show(KestrumEngine::RectTransform* target, bool square, corvane::String* text, float size)
+{
+    auto* request = static_cast<HintRequest*>(corvane::NewObject(corvane::ClassOf<HintRequest>()));
+    request->target = target;
+    request->square = square;
+    request->text = text;
+    request->size = size;
+    pending = request;
+}
+
+CORVANE_DEFINE_CLASS(HintRequest, GameAssembly, "", "HintRequest", corvane::kClassPublic,
+                     CORVANE_FIELD(target, corvane::kFieldPublic), CORVANE_FIELD(square, corvane::kFieldPublic),
+                     CORVANE_FIELD(text, corvane::kFieldPublic), CORVANE_FIELD(size, corvane::kFieldPublic))
+CORVANE_DEFINE_CLASS(HintPointer, GameAssembly, "", "HintPointer", corvane::kClassPublic,
+                     CORVANE_STATIC_FIELD(pending, corvane::kFieldPublic))

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+
+namespace KestrumEngine
+{
+class RectTransform;
+}
+
+// What a guided step asks the hint overlay to point at.
+class HintRequest : public corvane::Object
+{
+    CORVANE_CLASS(HintRequest, corvane::Object)
+
+public:
+    KestrumEngine::RectTransform* target = nullptr;
+    bool square = false;
+    corvane::String* text = nullptr;
+    float size = 0.0f;
+};
+
+// Points the player at a UI element. The request waits as the pending one until the hint overlay
+// takes it; the latest request replaces an earlier one, and hiding drops it.
+class HintPointer : public corvane::Object
+{
+    CORVANE_CLASS(HintPointer, corvane::Object)
+
+public:
+    static void Show(KestrumEngine::RectTransform* target, bool square, corvane::String* text, float size);
+    static void Hide() { pending = nullptr; }
+    static HintRequest* get_Pending() { return pending; }
+
+    static inline HintRequest* pending = nullptr;
+};

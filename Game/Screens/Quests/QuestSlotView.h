@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ScriptAPI/Objects/CorvaneBehaviour.h"
+
+class TaskEntry;
+namespace System
+{
+class MulticastDelegate;
+}
+namespace KestrumEngine
+{
+class Animator;
+class Component;
+}
+class Text;
+
+// One quest of the main screen's quest panel: its short progress, the marker some quest kinds
+// carry and the done state, following its quest's progress and completion while enabled.
+class QuestSlotView : public KestrumEngine::CorvaneBehaviour
+{
+    CORVANE_CLASS(QuestSlotView, KestrumEngine::CorvaneBehaviour)
+
+public:
+    // A different quest than the one shown plays the replaced animation first.
+    void SetQuest(TaskEntry* quest);
+    void Refresh();
+    void OnEnable();
+    void OnDisable();
+    void OnQuestProgress(TaskEntry* changed);
+    void OnQuestCompleted(TaskEntry* completed);
+    TaskEntry* get_Quest() { return quest; }
+
+    static constexpr char kDoneBool[] = "done";
+    static constexpr char kReplacedTrigger[] = "replaced";
+
+    KestrumEngine::Animator* animator = nullptr;
+    ::Text* progressText = nullptr;
+    KestrumEngine::Component* marker = nullptr;
+    TaskEntry* quest = nullptr;
+
+private:
+    void SetDone();
+    System::MulticastDelegate* progressHandler = nullptr;
+    System::MulticastDelegate* completedHandler = nullptr;
+};
