@@ -19,8 +19,8 @@ TEST_F(TimeFormatStyleTest, AStyleAboveZeroOrTheFlagWrapsTheTextInTheBoldMarkup)
         int32_t style;
         bool flag;
         const char* text;
-    } cases[] = {{0, false, "5m"}, {-3, false, "5m"}, {1, false, "[b]5m[/b]"}, {7, false, "[b]5m[/b]"},
-                 {0, true, "[b]5m[/b]"}, {-1, true, "[b]5m[/b]"}};
+    } cases[] = {{0, false, "5m"},        {-3, false, "5m"},      {1, false, "[b]5m[/b]"},
+                 {7, false, "[b]5m[/b]"}, {0, true, "[b]5m[/b]"}, {-1, true, "[b]5m[/b]"}};
     for (const auto& c : cases)
         EXPECT_EQ(TimeFormat::Style(corvane::String::New("5m"), c.style, c.flag)->ToUtf8(), c.text)
             << c.style << " " << c.flag;
