@@ -115,6 +115,10 @@ int NotedSceneLoads::LoadsOf(const std::string& sceneName) const
 void ScreenFixture::SetUp()
 {
     GameFixture::SetUp();
+    // The engine's first start in a process installs the player's own scene list over the noted
+    // one; a test's own list still comes later, in its SetUp.
+    SetSceneBuildList(&m_SceneLoads);
+    SetSceneLoader(&m_SceneLoads);
     ResetRegistry();
 }
 
