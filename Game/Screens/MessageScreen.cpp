@@ -21,6 +21,23 @@ void SetTextIfAlive(Text* text, corvane::String* value)
     if (Object::op_Implicit(text))
         text->set_text(value);
 }
+
+// What ShowAndWait waits on: set once the dialog it opened reports closed.
+class MessageWait : public corvane::Object
+{
+    CORVANE_CLASS(MessageWait, corvane::Object)
+
+public:
+    ScreenClosedCallback* Callback()
+    {
+        return static_cast<ScreenClosedCallback*>(
+            System::MulticastDelegate::New(corvane::ClassOf<ScreenClosedCallback>(), this,
+                                           *corvane::ClassOf<MessageWait>().FindMethod("OnClosed", 1)));
+    }
+    void OnClosed(bool) { closed = true; }
+
+    bool closed = false;
+};
 }
 
 MessageScreen::Args* MessageScreen::Args::New(corvane::String* title, corvane::String* message,
@@ -36,6 +53,14 @@ MessageScreen::Args* MessageScreen::Args::New(corvane::String* title, corvane::S
 void MessageScreen::Open(Args* args)
 {
     ScreenLoader::Open(get_StaticSceneName(), args);
+}
+
+corvane::Enumerator MessageScreen::ShowAndWait(corvane::String* titleKey, corvane::String* bodyKey)
+{
+    auto* wait = static_cast<MessageWait*>(corvane::NewObject(corvane::ClassOf<MessageWait>()));
+    Open(Args::New(Localization::Get(titleKey)->ToUpperInvariant(), Localization::Get(bodyKey), wait->Callback()));
+    while (!wait->closed)
+        co_yield nullptr;
 }
 
 corvane::String* MessageScreen::get_StaticSceneName()
@@ -117,6 +142,8 @@ void MessageScreen::ApplyTint()
     }
 }
 
+CORVANE_DEFINE_CLASS(MessageWait, GameAssembly, "", "MessageWait", corvane::kClassSealed,
+                     CORVANE_FIELD(closed, corvane::kFieldPrivate), CORVANE_METHOD(OnClosed))
 CORVANE_DEFINE_CLASS(MessageScreen::Args, GameAssembly, "", "Args", corvane::kClassNestedPublic,
                      corvane::NestedIn<MessageScreen>(), CORVANE_FIELD(title, corvane::kFieldPublic),
                      CORVANE_FIELD(message, corvane::kFieldPublic), CORVANE_FIELD(confirmLabel, corvane::kFieldPublic),
@@ -128,4 +155,5 @@ CORVANE_DEFINE_CLASS(MessageScreen, GameAssembly, "", "MessageScreen", corvane::
                      CORVANE_FIELD(confirmText, corvane::kFieldPublic), CORVANE_FIELD(extra, corvane::kFieldPublic),
                      CORVANE_FIELD(tinted, corvane::kFieldPublic), CORVANE_FIELD(args, corvane::kFieldPrivate),
                      CORVANE_FIELD(defaultTints, corvane::kFieldPrivate), CORVANE_METHOD(get_SceneName),
-                     CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnConfirmClicked), CORVANE_METHOD(OnCancelClicked))
+                     CORVANE_METHOD(SetArgs), CORVANE_METHOD(OnConfirmClicked), CORVANE_METHOD(OnCancelClicked),
+                     CORVANE_METHOD(ShowAndWait))

@@ -2,6 +2,7 @@
 
 #include "Game/Screens/SceneScreen.h"
 #include "Game/Screens/ScreenArgs.h"
+#include "Platform/Corvane/IteratorBlock.h"
 #include "ScriptAPI/Math/Color.h"
 
 class Graphic;
@@ -39,6 +40,9 @@ public:
 
     static void Open(Args* args);
     static corvane::String* get_StaticSceneName();
+    // A coroutine: opens the dialog with the localized title (in upper case) and body of the keys
+    // and yields one frame at a time until the dialog reports closed, whichever way.
+    static corvane::Enumerator ShowAndWait(corvane::String* titleKey, corvane::String* bodyKey);
     // Dismisses the registered message screen with false when it is alive.
     static void CloseIfOpen();
 

@@ -104,6 +104,14 @@ corvane::String* TimeFormat::FormatMultiplier(float x)
     return corvane::String::New((kMultiplierPrefix + Formatted(x, kMultiplierFormat)).c_str());
 }
 
+corvane::String* TimeFormat::Style(corvane::String* text, int32_t style, bool flag)
+{
+    if (style <= 0 && !flag)
+        return text;
+    return corvane::String::Concat(corvane::String::Concat(corvane::String::New(kStyleOn), text),
+                                   corvane::String::New(kStyleOff));
+}
+
 corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
 {
     const int64_t ticks = span.get_Ticks() > 0 ? span.get_Ticks() : 0;
@@ -120,4 +128,5 @@ corvane::String* TimeFormat::FormatClock(System::TimeSpan span)
 
 CORVANE_DEFINE_CLASS(TimeFormat, GameAssembly, "", "TimeFormat", corvane::kClassPublic, CORVANE_METHOD(FormatDuration),
                      CORVANE_METHOD(FormatDurationTo), CORVANE_METHOD(FormatPercent),
-                     CORVANE_METHOD(FormatPercentPlain), CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock))
+                     CORVANE_METHOD(FormatPercentPlain), CORVANE_METHOD(FormatMultiplier), CORVANE_METHOD(FormatClock),
+                     CORVANE_METHOD(Style))

@@ -24,10 +24,15 @@ class TimeFormat : public corvane::Object
     static corvane::String* FormatPercentPlain(float x);
     // A multiplier: the times sign and x with up to two decimals.
     static corvane::String* FormatMultiplier(float x);
+    // The text as it is for a style of 0 or less without the flag, else in the labels' bold markup
+    // (the one emphasis every label font draws).
+    static corvane::String* Style(corvane::String* text, int32_t style, bool flag);
 
     static constexpr int32_t kMinutesUnit = 2;
     static constexpr char kPercentSuffix[] = "%";
     static constexpr char kMultiplierPrefix[] = "x";
+    static constexpr char kStyleOn[] = "[b]";
+    static constexpr char kStyleOff[] = "[/b]";
     static constexpr char kShortFormat[] = "0.##";
     static constexpr char kWholeFormat[] = "0";
     static constexpr char kFractionFormat[] = "0.##";

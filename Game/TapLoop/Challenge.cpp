@@ -1,9 +1,12 @@
 #include "Game/TapLoop/Challenge.h"
 
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Progress/Progression.h"
+#include "Game/Creatures/Rewards/RewardItem.h"
+#include "Game/Creatures/Rewards/Rewards.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
@@ -35,6 +38,12 @@ void Log(const char* text, corvane::String* detail)
 void ChallengeEvent::Invoke(Challenge* challenge)
 {
     void* arguments[] = {challenge};
+    MulticastDelegate::Invoke(arguments);
+}
+
+void ChallengeRewardedEvent::Invoke(Challenge* challenge, corvane::Array<RewardItem*>* rewards)
+{
+    void* arguments[] = {challenge, rewards};
     MulticastDelegate::Invoke(arguments);
 }
 
@@ -175,6 +184,28 @@ void Challenge::OnTimerExpired(Countdown* countdown)
         Fail();
 }
 
+int32_t Challenge::LootIndexOf(int32_t grade)
+{
+    constexpr int32_t kGradeStep = 10;
+    constexpr int32_t kFirstGradeDrop = 3;
+    const bool known = grade >= kGradeStep && grade <= 7 * kGradeStep && grade % kGradeStep == 0;
+    return known ? grade / kGradeStep - 1 + kFirstGradeDrop : 0;
+}
+
+void Challenge::ClaimReward()
+{
+    if (!completed || !rewardPending)
+        return;
+    PlayerProgress* progress = Game::get_Progress();
+    corvane::Array<RewardItem*>* items = Rewards::CreateAvailableItems(LootIndexOf(reward), progress);
+    for (RewardItem* item : *items)
+        item->SetStage(StageRef::New(0, targetStage));
+    Rewards::Grant(items, corvane::String::New(kRewardReason), true, progress);
+    rewardPending = false;
+    if (Rewarded != nullptr)
+        Rewarded->Invoke(this, items);
+}
+
 void Challenge::Fail()
 {
     if (failed)
@@ -186,6 +217,9 @@ void Challenge::Fail()
 
 CORVANE_DEFINE_CLASS(ChallengeEvent, GameAssembly, "", "ChallengeEvent", corvane::kClassPublic | corvane::kClassSealed,
                      corvane::AbstractMethod<void(Challenge*)>("Invoke"))
+CORVANE_DEFINE_CLASS(ChallengeRewardedEvent, GameAssembly, "", "ChallengeRewardedEvent",
+                     corvane::kClassPublic | corvane::kClassSealed,
+                     corvane::AbstractMethod<void(Challenge*, corvane::Array<RewardItem*>*)>("Invoke"))
 CORVANE_DEFINE_CLASS(
     Challenge, GameAssembly, "", "Challenge", corvane::kClassPublic, CORVANE_FIELD(contentId, corvane::kFieldPrivate),
     CORVANE_FIELD(timer, corvane::kFieldPrivate), CORVANE_FIELD(completed, corvane::kFieldPrivate),
@@ -193,6 +227,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(reward, corvane::kFieldPrivate), CORVANE_FIELD(failed, corvane::kFieldPrivate),
     CORVANE_FIELD(expiredHandler, corvane::kFieldPrivate), CORVANE_FIELD(stageHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(Started, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Completed, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(Failed, corvane::kFieldPublic), CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe),
-    CORVANE_METHOD(Start), CORVANE_METHOD(OnStageChanged), CORVANE_METHOD(OnTimerExpired), CORVANE_METHOD(Complete),
-    CORVANE_METHOD(Fail))
+    CORVANE_STATIC_FIELD(Failed, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Rewarded, corvane::kFieldPublic),
+    CORVANE_METHOD(ClaimReward), CORVANE_METHOD(Subscribe), CORVANE_METHOD(Unsubscribe), CORVANE_METHOD(Start),
+    CORVANE_METHOD(OnStageChanged), CORVANE_METHOD(OnTimerExpired), CORVANE_METHOD(Complete), CORVANE_METHOD(Fail))

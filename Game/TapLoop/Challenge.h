@@ -7,12 +7,20 @@
 class Challenge;
 class ChallengeContent;
 class Countdown;
+class RewardItem;
 
 // Takes (the challenge).
 class ChallengeEvent : public System::MulticastDelegate
 {
     CORVANE_CLASS(ChallengeEvent, System::MulticastDelegate)
     void Invoke(Challenge* challenge);
+};
+
+// Takes (the challenge, the rewards it granted).
+class ChallengeRewardedEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(ChallengeRewardedEvent, System::MulticastDelegate)
+    void Invoke(Challenge* challenge, corvane::Array<RewardItem*>* rewards);
 };
 
 // A timed challenge: reach the target stage of a catalog content within 30 minutes. The reward
@@ -45,6 +53,11 @@ public:
     static int32_t DifficultyBucket(double f);
     void Complete();
     void Fail();
+    // Once a completed challenge's reward is pending: grants the drop of its grade, valued at the
+    // target stage (the currency may be doubled), and raises Rewarded. Nothing otherwise.
+    void ClaimReward();
+    // The drop a reward grade pays: 10 to 70 give drops 3 to 9, any other grade drop 0.
+    static int32_t LootIndexOf(int32_t grade);
     // The target was reached in time.
     void OnStageChanged();
     void OnTimerExpired(Countdown* countdown);
@@ -79,10 +92,12 @@ public:
     static constexpr char kCompletedLog[] = "Challenge completed";
     static constexpr char kExpiredLog[] = "A challenge timer ran out";
     static constexpr char kFailedLog[] = "Challenge failed";
+    static constexpr char kRewardReason[] = "challenge";
 
     static inline ChallengeEvent* Started = nullptr;
     static inline ChallengeEvent* Completed = nullptr;
     static inline ChallengeEvent* Failed = nullptr;
+    static inline ChallengeRewardedEvent* Rewarded = nullptr;
 
     corvane::String* contentId = nullptr;
     Countdown* timer = nullptr;

@@ -34,11 +34,16 @@ void ChallengeModel::Initialise()
         System::MulticastDelegate::New(corvane::ClassOf<ChallengeEvent>(), this,
                                        *corvane::ClassOf<ChallengeModel>().FindMethod("OnChallengeEnded", 1));
     EventSubscription::Connect(Challenge::Failed, failedHandler);
+    rewardedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<ChallengeRewardedEvent>(), this,
+                                       *corvane::ClassOf<ChallengeModel>().FindMethod("OnChallengeRewarded", 2));
+    EventSubscription::Connect(Challenge::Rewarded, rewardedHandler);
 }
 
 void ChallengeModel::Release()
 {
     EventSubscription::Disconnect(Challenge::Failed, failedHandler);
+    EventSubscription::Disconnect(Challenge::Rewarded, rewardedHandler);
 }
 
 void ChallengeModel::Write()
@@ -127,4 +132,6 @@ void ChallengeModel::OnChallengeEnded(Challenge*)
 CORVANE_DEFINE_CLASS(ChallengeModel, GameAssembly, "", "ChallengeModel", corvane::kClassPublic,
                      CORVANE_FIELD(lastEnded, corvane::kFieldPrivate), CORVANE_FIELD(current, corvane::kFieldPrivate),
                      CORVANE_FIELD(armed, corvane::kFieldPrivate), CORVANE_FIELD(failedHandler, corvane::kFieldPrivate),
-                     CORVANE_METHOD(TryStartNew), CORVANE_METHOD(OnChallengeEnded), CORVANE_METHOD(PickContentId))
+                     CORVANE_FIELD(rewardedHandler, corvane::kFieldPrivate), CORVANE_METHOD(TryStartNew),
+                     CORVANE_METHOD(OnChallengeEnded), CORVANE_METHOD(OnChallengeRewarded),
+                     CORVANE_METHOD(PickContentId))

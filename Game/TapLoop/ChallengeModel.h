@@ -5,6 +5,7 @@
 #include "Platform/Corvane/System/DateTime.h"
 
 class Challenge;
+class RewardItem;
 
 // The timed stage challenge of the player's progress: from stage 52 on, at most once in 24 hours,
 // a challenge to reach a stage 5 to 10 ahead within 30 minutes. It keeps the running (or finished
@@ -38,6 +39,8 @@ public:
     // Starts a challenge when one is due.
     bool TryStartNew();
     void OnChallengeEnded(Challenge* challenge);
+    // A claimed reward ends the challenge as a failure does.
+    void OnChallengeRewarded(Challenge* challenge, corvane::Array<RewardItem*>*) { OnChallengeEnded(challenge); }
 
     static auto PersistedFields()
     {
@@ -54,4 +57,5 @@ public:
     Challenge* current = nullptr;
     bool armed = false;
     System::MulticastDelegate* failedHandler = nullptr;
+    System::MulticastDelegate* rewardedHandler = nullptr;
 };

@@ -114,7 +114,13 @@ int NotedSceneLoads::LoadsOf(const std::string& sceneName) const
 
 void ScreenFixture::SetUp()
 {
+    // The engine's first start in a process installs the player's own scene list over the one
+    // the test made (the noted loads, or a test's own list): the test's list comes back.
+    SceneBuildList* testList = GetSceneBuildList();
+    SceneLoader* testLoader = GetSceneLoader();
     GameFixture::SetUp();
+    SetSceneBuildList(testList);
+    SetSceneLoader(testLoader);
     ResetRegistry();
 }
 

@@ -4,6 +4,7 @@
 #include "Game/GameData/TableRowLookup.h"
 #include "Game/Presentation/Localization.h"
 #include "Game/Screens/DisplayFormats.h"
+#include "Game/Screens/TimeFormat.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -11,11 +12,22 @@
 #include "Platform/Corvane/System/EnumServices.h"
 #include "Platform/Corvane/System/GenericList.h"
 
-corvane::String* RandomPickRow::GetBonusText(bool boosted)
+corvane::String* RandomPickRow::GetBonusText(bool boosted, int32_t style)
 {
     auto* arguments = corvane::Array<corvane::Object*>::New(1);
-    (*arguments)[0] = DisplayFormats::PercentRounded(GetBonus(boosted));
+    (*arguments)[0] = TimeFormat::Style(DisplayFormats::PercentRounded(GetBonus(boosted)), style, false);
     return Localization::Format(nameKey, arguments);
+}
+
+corvane::String* RandomPickRow::GetDurationText(int32_t style)
+{
+    if (flag || group <= 0)
+        return TimeFormat::Style(Localization::Get(corvane::String::New(kPermanentKey)), style, false);
+    corvane::String* duration =
+        TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(group), kDurationUnits)->ToUpperInvariant();
+    auto* arguments = corvane::Array<corvane::Object*>::New(1);
+    (*arguments)[0] = TimeFormat::Style(duration, style, false);
+    return Localization::Format(corvane::String::New(kDurationKey), arguments);
 }
 
 RandomPickRow* RandomPickTable::GetByIndex(int32_t index)
@@ -98,7 +110,8 @@ CORVANE_DEFINE_CLASS(RandomPickRow, GameAssembly, "", "RandomPickRow",
                      CORVANE_FIELD(group, corvane::kFieldPublic), CORVANE_FIELD(flag, corvane::kFieldPublic),
                      CORVANE_FIELD(amount, corvane::kFieldPublic), CORVANE_FIELD(nameKey, corvane::kFieldPublic),
                      CORVANE_FIELD(pickValue, corvane::kFieldPublic), CORVANE_FIELD(icon, corvane::kFieldPublic),
-                     CORVANE_FIELD(displayFlags, corvane::kFieldPublic))
+                     CORVANE_FIELD(displayFlags, corvane::kFieldPublic), CORVANE_METHOD(GetBonusText),
+                     CORVANE_METHOD(GetDurationText))
 CORVANE_DEFINE_CLASS(RandomPickTable, GameAssembly, "", "RandomPickTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic), CORVANE_FIELD(weights, corvane::kFieldPublic),
                      CORVANE_METHOD(Find), CORVANE_METHOD(ParseId))

@@ -28,8 +28,11 @@ class RandomPickRow : public corvane::Object
     // The bonus, doubled when boosted.
     float GetBonus(bool boosted) { return static_cast<float>(boosted ? 2.0 * amount : amount); }
     float GetMultiplier(bool boosted) { return 1.0f + GetBonus(boosted); }
-    // The description with the bonus as a rounded percentage.
-    corvane::String* GetBonusText(bool boosted);
+    // The description with the bonus as a rounded percentage, the percentage styled.
+    corvane::String* GetBonusText(bool boosted, int32_t style);
+    // How long the effect lasts: a timed effect's duration in up to three units, upper case and
+    // styled, in the duration format; a permanent or untimed one the styled permanent text.
+    corvane::String* GetDurationText(int32_t style);
     int32_t id = 0;
     int32_t group = 0;
     bool flag = false;
@@ -38,6 +41,10 @@ class RandomPickRow : public corvane::Object
     float pickValue = 0.0f;
     corvane::String* icon = nullptr;
     int16_t displayFlags = 0;
+
+    static constexpr char kDurationKey[] = "offer.duration";
+    static constexpr char kPermanentKey[] = "offer.lasting";
+    static constexpr int32_t kDurationUnits = 3;
 };
 
 class RandomPickTable : public KestrumEngine::ScriptableObject

@@ -421,7 +421,7 @@ String* HeroOfferModel::GetEffectText(int32_t effect, bool boosted)
         return text;
     }
     RandomPickRow* row = Effects().GetByIndex(effect);
-    return row != nullptr ? row->GetBonusText(boosted) : String::Empty();
+    return row != nullptr ? row->GetBonusText(boosted, 0) : String::Empty();
 }
 
 CORVANE_DEFINE_INTERFACE(OfferEffectHandler, GameAssembly, "", "OfferEffectHandler", corvane::kClassPublic,

@@ -14,6 +14,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -111,6 +112,8 @@ void TipOverlay::Show(Tip* tip)
     }
     SetActive(plainObject, !tip->emphasis);
     SetActive(emphasisObject, tip->emphasis);
+    if (tip->emphasis && Object::op_Implicit(animator))
+        animator->Play(corvane::String::New(kEmphasisState));
 }
 
 void TipOverlay::Enqueue(TipSource* source, TipClosedCallback* onClosed)
@@ -225,10 +228,11 @@ CORVANE_DEFINE_CLASS(
     TipOverlay, GameAssembly, "", "TipOverlay", corvane::kClassPublic, CORVANE_FIELD(blocker, corvane::kFieldPublic),
     CORVANE_FIELD(primaryText, corvane::kFieldPublic), CORVANE_FIELD(image, corvane::kFieldPublic),
     CORVANE_FIELD(holder, corvane::kFieldPublic), CORVANE_FIELD(secondaryText, corvane::kFieldPublic),
-    CORVANE_FIELD(plainObject, corvane::kFieldPublic), CORVANE_FIELD(emphasisObject, corvane::kFieldPublic),
-    CORVANE_FIELD(queue, corvane::kFieldPrivate), CORVANE_FIELD(shownTips, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(AllTipsClosed, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Closing, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(Filter, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Instance, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(Current, corvane::kFieldPrivate), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(TryShow), CORVANE_METHOD(ShowNext), CORVANE_METHOD(Close),
-    CORVANE_METHOD(CloseCurrent), CORVANE_METHOD(IsBlocking), CORVANE_METHOD(HasInstance), CORVANE_METHOD(Unsupported))
+    CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(plainObject, corvane::kFieldPublic),
+    CORVANE_FIELD(emphasisObject, corvane::kFieldPublic), CORVANE_FIELD(queue, corvane::kFieldPrivate),
+    CORVANE_FIELD(shownTips, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(AllTipsClosed, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Closing, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Filter, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Instance, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Current, corvane::kFieldPrivate),
+    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(TryShow),
+    CORVANE_METHOD(ShowNext), CORVANE_METHOD(Close), CORVANE_METHOD(CloseCurrent), CORVANE_METHOD(IsBlocking),
+    CORVANE_METHOD(HasInstance), CORVANE_METHOD(Unsupported))

@@ -12,6 +12,7 @@ class TipSource;
 class Text;
 namespace KestrumEngine
 {
+class Animator;
 class Transform;
 namespace UI
 {
@@ -82,6 +83,7 @@ public:
     KestrumEngine::UI::Image* image = nullptr;
     KestrumEngine::Transform* holder = nullptr;
     ::Text* secondaryText = nullptr;
+    KestrumEngine::Animator* animator = nullptr;
     KestrumEngine::GameObject* plainObject = nullptr;
     KestrumEngine::GameObject* emphasisObject = nullptr;
     SourceList* queue = nullptr;
@@ -97,7 +99,8 @@ public:
     static constexpr char kShowLog[] = "Tip shown: ";
     static constexpr char kCloseLog[] = "Tip closed: ";
     static constexpr char kUnsupportedMessage[] =
-        "Tips show without their emphasis animation and without taps through the blocker";
+        "Tips show without taps through the blocker: only the close button ends a blocking tip";
+    static constexpr char kEmphasisState[] = "Emphasis";
 
 private:
     void Show(Tip* tip);

@@ -2,6 +2,9 @@
 
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Math/Rect.h"
+#include "ScriptAPI/Math/Vector2.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 
 ChallengeContent* ChallengeContent::New(corvane::String* id, int32_t targetStage, corvane::String* displayName)
@@ -11,6 +14,18 @@ ChallengeContent* ChallengeContent::New(corvane::String* id, int32_t targetStage
     content->targetStage = targetStage;
     content->displayName = displayName;
     return content;
+}
+
+KestrumEngine::Sprite* ChallengeContent::get_Sprite()
+{
+    if (!KestrumEngine::Object::op_Implicit(sprite) && KestrumEngine::Object::op_Implicit(texture))
+    {
+        const auto width = static_cast<float>(texture->get_width());
+        const auto height = static_cast<float>(texture->get_height());
+        sprite = KestrumEngine::Sprite::Create(texture, KestrumEngine::Rect(0.0f, 0.0f, width, height),
+                                               KestrumEngine::Vector2(0.5f, 0.5f));
+    }
+    return sprite;
 }
 
 ContentCatalog* ContentCatalog::get_Instance()
@@ -36,7 +51,8 @@ ChallengeContent* ContentCatalog::FindById(corvane::String* id)
 
 CORVANE_DEFINE_CLASS(ChallengeContent, GameAssembly, "", "ChallengeContent", corvane::kClassPublic,
                      CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(targetStage, corvane::kFieldPublic),
-                     CORVANE_FIELD(displayName, corvane::kFieldPublic), CORVANE_FIELD(texture, corvane::kFieldPublic))
+                     CORVANE_FIELD(displayName, corvane::kFieldPublic), CORVANE_FIELD(texture, corvane::kFieldPublic),
+                     CORVANE_FIELD(sprite, corvane::kFieldPrivate), CORVANE_METHOD(get_Sprite))
 CORVANE_DEFINE_CLASS(ContentCatalog, GameAssembly, "", "ContentCatalog", corvane::kClassPublic,
                      CORVANE_FIELD(challenges, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance),

@@ -5,6 +5,7 @@
 
 namespace KestrumEngine
 {
+class Sprite;
 class Texture2D;
 }
 
@@ -19,11 +20,15 @@ class ChallengeContent : public corvane::Object
     corvane::String* get_Id() { return id; }
     int32_t get_TargetStage() { return targetStage; }
     corvane::String* get_DisplayName() { return displayName; }
+    // The whole texture as a sprite pivoted at its centre, made on first use and kept; null
+    // without a texture.
+    KestrumEngine::Sprite* get_Sprite();
 
     corvane::String* id = nullptr;
     int32_t targetStage = 0;
     corvane::String* displayName = nullptr;
     KestrumEngine::Texture2D* texture = nullptr;
+    KestrumEngine::Sprite* sprite = nullptr;
 };
 
 // The game's contents that are found by identifier; the challenges among them.

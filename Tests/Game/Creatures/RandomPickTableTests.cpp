@@ -1,5 +1,8 @@
 #include "Game/Creatures/Common/RandomPickTable.h"
+#include "Game/Presentation/Localization.h"
+#include "Platform/Corvane/String.h"
 #include "Tests/Support/GameDataTestSupport.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -71,5 +74,37 @@ TEST_F(RandomPickTableTest, PickWithFlagWeighsThePickableRowsOfThatFlag)
     for (RandomPickRow* row : *m_Table->rows)
         row->flag = false;
     EXPECT_EQ(m_Table->PickWithFlag(true), 0);
+}
+
+TEST_F(RandomPickTableTest, AnEffectsTextsStyleTheBonusAndShowATimedDurationInUpToThreeUnits)
+{
+    auto* texts = Localization::Texts::New();
+    texts->Add(corvane::String::New(RandomPickRow::kDurationKey), corvane::String::New("For {0}"));
+    texts->Add(corvane::String::New(RandomPickRow::kPermanentKey), corvane::String::New("Permanent"));
+    texts->Add(corvane::String::New("bonus.damage"), corvane::String::New("+{0} damage"));
+    kestrum::test::UseLocalizedTexts(texts);
+    RandomPickRow* row = (*m_Table->rows)[1];
+    const struct
+    {
+        bool permanent;
+        int32_t seconds;
+        int32_t style;
+        const char* text;
+    } cases[] = {{false, 5400, 0, "For 1H 30M 0S"},  {false, 90061, 0, "For 1D 1H 1M"},
+                 {false, 45, 1, "For [b]45S[/b]"},   {true, 600, 0, "Permanent"},
+                 {true, 600, 2, "[b]Permanent[/b]"}, {false, 0, 0, "Permanent"},
+                 {false, -30, 1, "[b]Permanent[/b]"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        row->flag = c.permanent;
+        row->group = c.seconds;
+        EXPECT_EQ(row->GetDurationText(c.style)->ToUtf8(), c.text);
+    }
+    row->nameKey = corvane::String::New("bonus.damage");
+    row->amount = 0.25;
+    EXPECT_EQ(row->GetBonusText(false, 0)->ToUtf8(), "+25% damage");
+    EXPECT_EQ(row->GetBonusText(true, 1)->ToUtf8(), "+[b]50%[/b] damage") << "only the percentage is styled";
+    kestrum::test::ForgetLocalization();
 }
 }

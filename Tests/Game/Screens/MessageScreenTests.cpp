@@ -195,4 +195,42 @@ TEST_F(MessageScreenTest, CloseIfOpenDismissesARegisteredMessageScreenOnly)
     EXPECT_THAT(TaggedArgs::s_Heard, ElementsAre("dismissed false"));
     EXPECT_FALSE(ScreenLoader::IsOpen(screen));
 }
+
+TEST_F(MessageScreenTest, ShowAndWaitShowsTheLocalizedKeysAndEndsInTheFrameAfterTheDialogClosed)
+{
+    auto* texts = Localization::Texts::New();
+    texts->Add(Str("notice.title"), Str("Well done"));
+    texts->Add(Str("notice.body"), Str("The gate is open."));
+    kestrum::test::UseLocalizedTexts(texts);
+    const struct
+    {
+        bool confirmed;
+        int32_t heldFrames;
+    } cases[] = {{true, 0}, {false, 3}};
+    // The screen's scene stays loaded, so the second dialog reuses it.
+    MessageScreen* screen = nullptr;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.confirmed);
+        corvane::IteratorBlock* wait = MessageScreen::ShowAndWait(Str("notice.title"), Str("notice.body"));
+        EXPECT_TRUE(wait->MoveNext()) << "the dialog is opened and waited for";
+        if (screen == nullptr)
+            screen = Arrive();
+        Frame();
+        EXPECT_EQ(Shown(screen->titleText), "WELL DONE");
+        EXPECT_EQ(Shown(screen->messageText), "The gate is open.");
+        for (int32_t frame = 0; frame < c.heldFrames; ++frame)
+        {
+            Frame();
+            EXPECT_TRUE(wait->MoveNext()) << "still open in frame " << frame;
+        }
+        EXPECT_TRUE(wait->MoveNext());
+        if (c.confirmed)
+            screen->OnConfirmClicked();
+        else
+            screen->OnCancelClicked();
+        EXPECT_FALSE(wait->MoveNext()) << "the wait ends in the next frame";
+        EXPECT_FALSE(ScreenLoader::IsOpen(screen));
+    }
+}
 }

@@ -1,10 +1,18 @@
+#include "Game/Creatures/Common/DropEntryTable.h"
+#include "Game/Creatures/Common/DropTable.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Rewards/RewardItem.h"
+#include "Game/Creatures/Rewards/Rewards.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/ChallengeModel.h"
+#include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -34,14 +42,20 @@ class ChallengeListener : public corvane::Object
 
     static void OnFailed(Challenge* challenge) { s_Failed.push_back(challenge); }
     static void OnCompleted(Challenge* challenge) { s_Completed.push_back(challenge); }
+    static void OnRewarded(Challenge* challenge, corvane::Array<RewardItem*>* rewards)
+    {
+        s_Rewarded.push_back({challenge, rewards != nullptr ? rewards->get_Length() : -1});
+    }
 
     static inline std::vector<Challenge*> s_Failed;
     static inline std::vector<Challenge*> s_Completed;
+    static inline std::vector<std::pair<Challenge*, int32_t>> s_Rewarded;
 };
 }
 
 CORVANE_DEFINE_CLASS(challenge_tests::ChallengeListener, GameAssembly, "Tests", "ChallengeListener",
-                     corvane::kClassPublic, CORVANE_METHOD(OnFailed), CORVANE_METHOD(OnCompleted))
+                     corvane::kClassPublic, CORVANE_METHOD(OnFailed), CORVANE_METHOD(OnCompleted),
+                     CORVANE_METHOD(OnRewarded))
 
 namespace challenge_tests
 {
@@ -62,6 +76,7 @@ protected:
         services::NotificationServiceStandIn::Get().Reset();
         ChallengeListener::s_Failed.clear();
         ChallengeListener::s_Completed.clear();
+        ChallengeListener::s_Rewarded.clear();
         SetNow(m_Start);
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>(80);
         m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
@@ -84,6 +99,7 @@ protected:
         m_Model->Release();
         m_Progress->get_TapModel()->Release();
         Challenge::Failed = Challenge::Completed = Challenge::Started = nullptr;
+        Challenge::Rewarded = nullptr;
         Countdown::Expired = nullptr;
         StageProgressModel::HighestStageChanged = nullptr;
         ContentCatalog::instance = nullptr;
@@ -266,5 +282,74 @@ TEST_F(ChallengeTest, ASavedModelWithoutAChallengeOrItsContentIdLoadsNone)
     m_Model->Delete();
     m_Model->Load();
     EXPECT_FALSE(m_Model->HasCurrent());
+}
+
+TEST_F(ChallengeTest, EachRewardGradePaysItsOwnDrop)
+{
+    const struct
+    {
+        int32_t grade;
+        int32_t drop;
+    } cases[] = {{10, 3}, {20, 4}, {30, 5}, {70, 9}, {0, 0}, {15, 0}, {80, 0}, {-10, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Challenge::LootIndexOf(c.grade), c.drop) << c.grade;
+}
+
+TEST_F(ChallengeTest, AClaimedRewardPaysTheGradesDropAtTheTargetStageOnceAndEndsTheChallenge)
+{
+    // Drops 0 to 9, each of its own group; group 5 (grade 30) holds one coin entry that can drop
+    // and one that never does.
+    auto* drops = static_cast<DropTable*>(corvane::NewObject(corvane::ClassOf<DropTable>()));
+    drops->rows = corvane::Array<DropTableRow*>::New(10);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        auto* row = static_cast<DropTableRow*>(corvane::NewObject(corvane::ClassOf<DropTableRow>()));
+        row->groupKey = i;
+        row->tierWeights = corvane::Array<float>::New(1);
+        (*row->tierWeights)[0] = 1.0f;
+        (*drops->rows)[i] = row;
+    }
+    auto* entries = static_cast<DropEntryTable*>(corvane::NewObject(corvane::ClassOf<DropEntryTable>()));
+    entries->rows = corvane::Array<DropEntry*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        auto* entry = static_cast<DropEntry*>(corvane::NewObject(corvane::ClassOf<DropEntry>()));
+        entry->id = i;
+        entry->groupKey = 5;
+        entry->kind = DropEntry::kStageCoins;
+        entry->target = 1;
+        entry->weight = i == 0 ? 1.0f : 0.0f;
+        (*entries->rows)[i] = entry;
+    }
+    m_GameData->data->dropTable = drops;
+    m_GameData->data->dropEntryTable = entries;
+    Challenge::Rewarded = static_cast<ChallengeRewardedEvent*>(System::MulticastDelegate::Combine(
+        Challenge::Rewarded,
+        System::MulticastDelegate::New(corvane::ClassOf<ChallengeRewardedEvent>(), nullptr,
+                                       *corvane::ClassOf<ChallengeListener>().FindMethod("OnRewarded", 2))));
+
+    ASSERT_TRUE(m_Model->TryStartNew());
+    Challenge* challenge = m_Model->get_Current();
+    challenge->reward = 30;
+    Currency* coins = m_Progress->get_Wallet()->get_Coins();
+    const double before = coins->get_Amount();
+    challenge->ClaimReward();
+    EXPECT_TRUE(ChallengeListener::s_Rewarded.empty()) << "nothing to claim before the target is reached";
+
+    Reach(challenge->get_TargetStage());
+    SetStage(52);
+    RewardItem* coin = RewardItem::New((*entries->rows)[0]);
+    const double atTarget =
+        Rewards::ComputeCoinAmount(coin, StageRef::New(0, challenge->get_TargetStage()), m_Progress);
+    ASSERT_NE(atTarget, Rewards::ComputeCoinAmount(coin, nullptr, m_Progress)) << "the fixture tells the stages apart";
+    challenge->ClaimReward();
+    challenge->ClaimReward();
+    EXPECT_EQ(coins->get_Amount() - before, atTarget) << "paid once, valued at the target stage";
+    ASSERT_EQ(ChallengeListener::s_Rewarded.size(), 1u);
+    EXPECT_EQ(ChallengeListener::s_Rewarded[0].first, challenge);
+    EXPECT_EQ(ChallengeListener::s_Rewarded[0].second, 1) << "only the entry that can drop";
+    EXPECT_FALSE(challenge->rewardPending);
+    EXPECT_FALSE(m_Model->HasCurrent()) << "the model drops a rewarded challenge";
+    EXPECT_EQ(m_Model->lastEnded, m_Now);
 }
 }

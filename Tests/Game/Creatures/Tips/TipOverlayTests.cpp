@@ -9,6 +9,7 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
@@ -261,5 +262,38 @@ TEST_F(TipOverlayTest, ForgottenTipsShowAgainAndTheShownSetIsSavedWhenATipAsksFo
     EXPECT_FALSE(m_Overlay->get_ShownTips()->Contains(corvane::String::New("saved")));
     m_Overlay->Enqueue(saved, nullptr);
     EXPECT_EQ(CurrentId(), "saved");
+}
+
+TEST_F(TipOverlayTest, AnEmphasizedTipShowsTheEmphasisObjectAndPlaysTheEmphasisState)
+{
+    GameObject* plain = NewObject("Plain");
+    GameObject* emphasis = NewObject("Emphasis");
+    m_Overlay->plainObject = plain;
+    m_Overlay->emphasisObject = emphasis;
+    GameObject* animated = NewObject("Animated");
+    auto* animator = animated->AddComponent<KestrumEngine::Animator>();
+    m_Overlay->animator = animator;
+    auto* state = corvane::String::New(TipOverlay::kEmphasisState);
+
+    TipSource* quiet = NewSource("quiet");
+    m_Overlay->Enqueue(quiet, nullptr);
+    EXPECT_TRUE(plain->get_activeSelf());
+    EXPECT_FALSE(emphasis->get_activeSelf());
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).MatchesName(state)) << "a plain tip plays nothing";
+    CloseAndFinish();
+
+    TipSource* loud = NewSource("loud");
+    loud->tip->emphasis = true;
+    m_Overlay->Enqueue(loud, nullptr);
+    EXPECT_FALSE(plain->get_activeSelf());
+    EXPECT_TRUE(emphasis->get_activeSelf());
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).MatchesName(state));
+    CloseAndFinish();
+
+    m_Overlay->animator = nullptr;
+    TipSource* unanimated = NewSource("unanimated");
+    unanimated->tip->emphasis = true;
+    m_Overlay->Enqueue(unanimated, nullptr);
+    EXPECT_EQ(CurrentId(), "unanimated") << "an overlay without an animator still shows the tip";
 }
 }

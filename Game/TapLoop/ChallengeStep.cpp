@@ -1,0 +1,74 @@
+#include "Game/TapLoop/ChallengeStep.h"
+
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/GameAssembly.h"
+#include "Game/Screens/ChallengeScreen.h"
+#include "Game/Services/EventSubscription.h"
+#include "Game/TapLoop/Challenge.h"
+#include "Game/TapLoop/ChallengeModel.h"
+#include "Game/TapLoop/GameplayLocks.h"
+
+void ChallengeStep::OnEnable()
+{
+    if (IsDone(kKind) || subscribed)
+        return;
+    handler = System::MulticastDelegate::New(corvane::ClassOf<ChallengeEvent>(), this,
+                                             *corvane::ClassOf<ChallengeStep>().FindMethod("OnChallengeStarted", 1));
+    EventSubscription::Connect(Challenge::Started, handler);
+    subscribed = true;
+}
+
+void ChallengeStep::OnDestroy()
+{
+    Unsubscribe();
+}
+
+void ChallengeStep::Complete()
+{
+    Unsubscribe();
+    StepBehaviour::Complete();
+}
+
+void ChallengeStep::Unsubscribe()
+{
+    if (!subscribed)
+        return;
+    EventSubscription::Disconnect(Challenge::Started, handler);
+    subscribed = false;
+}
+
+bool ChallengeStep::IsScreenLoaded()
+{
+    return KestrumEngine::Object::op_Implicit(KestrumEngine::Object::FindObjectOfType<ChallengeScreen>());
+}
+
+corvane::Enumerator ChallengeStep::RunSteps()
+{
+    PlayerProgress* progress = Game::get_Progress();
+    Challenge* challenge = progress->get_Challenge()->get_Current();
+    if (challenge == nullptr)
+    {
+        running = false;
+        co_return;
+    }
+    progress->get_GameplayLocks()->Acquire(get_LockKey());
+    screenClosed = false;
+    ChallengeScreenController* controller = ChallengeScreenController::New(challenge->GetContent());
+    controller->onClosed = static_cast<ScreenClosedCallback*>(
+        System::MulticastDelegate::New(corvane::ClassOf<ScreenClosedCallback>(), this,
+                                       *corvane::ClassOf<ChallengeStep>().FindMethod("OnScreenClosed", 1)));
+    ChallengeScreenController::Open(controller);
+    while (!IsScreenLoaded() && !screenClosed)
+        co_yield nullptr;
+    while (IsScreenLoaded())
+        co_yield nullptr;
+    progress->get_GameplayLocks()->Release(get_LockKey());
+    running = false;
+}
+
+CORVANE_DEFINE_CLASS(ChallengeStep, GameAssembly, "", "ChallengeStep", corvane::kClassPublic,
+                     CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+                     CORVANE_FIELD(screenClosed, corvane::kFieldPrivate),
+                     CORVANE_FIELD(handler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnChallengeStarted), CORVANE_METHOD(OnScreenClosed))
