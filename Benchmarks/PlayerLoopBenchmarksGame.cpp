@@ -36,7 +36,7 @@ constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenG
 // A new player's way into the battle: the notice's confirm button, the world map's play button.
 constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
                                   "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-constexpr char kBattleStarted[] = "Stage run: stage 1, an enemy of health";
+constexpr char kBattleStarted[] = "Stage run: an enemy of health";
 // The battle (or the empty scene) from frame 181 to frame 240 is measured; the battle starts near
 // frame 121.
 constexpr char kMeasuredFrame[] = "kestrum-player: frame 240, ";

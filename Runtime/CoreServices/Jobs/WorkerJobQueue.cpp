@@ -33,8 +33,10 @@ JobInfo* FirstJob(JobGroup* group)
     return static_cast<JobInfo*>(group->state.LoadPointer());
 }
 
-// Polls of the pending-jobs count before an idle worker goes to sleep (some tens of microseconds).
-constexpr int kIdleSpins = 1000;
+// Polls of the pending-jobs count before an idle worker goes to sleep (a few microseconds). Every
+// worker woken for a job that another took spins this long again, and all of it is CPU time a
+// frame: at a thousand polls the idle spinning of the workers cost a player frame milliseconds.
+constexpr int kIdleSpins = 100;
 
 // The holder's payload word that carries a main-thread group's jobs.
 constexpr int kHolderMainThreadJobs = 1;
