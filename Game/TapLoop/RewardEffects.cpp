@@ -75,6 +75,7 @@ void RewardEffects::OnEnable()
 
 void RewardEffects::OnDisable()
 {
+    DropHeldReward();
     EventSubscription::Disconnect(EncounterReward::Dropped, rewardDroppedHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
@@ -148,6 +149,14 @@ void RewardEffects::DropRewardAtScreen(EncounterReward* reward, float x, float y
 
 void RewardEffects::OnRewardDropped(EncounterReward* reward)
 {
+    DropHeldReward();
+    heldReward = reward;
+}
+
+void RewardEffects::DropHeldReward()
+{
+    EncounterReward* reward = heldReward;
+    heldReward = nullptr;
     if (reward != nullptr)
         DropReward(reward, corvane::Required(dropOrigin).get_position());
 }
@@ -224,6 +233,13 @@ void RewardEffects::PlayCoinBurst(int32_t coinCount)
 
 void RewardEffects::OnEncounterDefeated(Encounter* encounter)
 {
+    if (heldReward != nullptr && heldReward == encounter->reward && Object::op_Implicit(encounter->anchor))
+    {
+        EncounterReward* reward = heldReward;
+        heldReward = nullptr;
+        DropReward(reward, encounter->anchor->get_position());
+    }
+    DropHeldReward();
     PlayCoinBurst(encounter->get_CoinCount());
     if (encounter->get_IsBoss())
         bossSeen = true;
@@ -250,6 +266,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(amountPrefabAt, corvane::kFieldPublic), CORVANE_FIELD(coinTarget, corvane::kFieldPublic),
     CORVANE_FIELD(amountArea, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
     CORVANE_FIELD(coinBurst, corvane::kFieldPublic), CORVANE_FIELD(bossSeen, corvane::kFieldPrivate),
+    CORVANE_FIELD(heldReward, corvane::kFieldPrivate),
     CORVANE_FIELD(owedAmount, corvane::kFieldPrivate), CORVANE_FIELD(uiLayer, corvane::kFieldPrivate),
     CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic),
