@@ -107,7 +107,7 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // up to them; the purchase takes exactly the price and the label follows.
         const std::vector<std::string> lines = LinesAfter(run.output, kProbe);
         ASSERT_FALSE(lines.empty()) << run.output;
-        EXPECT_EQ(lines.front(), "coins coins_none, wallet 0, stage 1 of 40, tap level 1");
+        EXPECT_EQ(lines.front(), "coins 0, wallet 0, stage 1 of 40, tap level 1");
         const size_t arrived = IndexOf(lines, "coins 5K, wallet 5000, stage 1 of 40, tap level 1");
         const size_t bought = IndexOf(lines, "coins 4.99K, wallet 4990, stage 1 of 40, tap level 2");
         ASSERT_LT(arrived, lines.size()) << run.output;

@@ -179,7 +179,8 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
         EXPECT_NE(lines[i].find(", enemy health "), std::string::npos);
         EXPECT_NE(lines[i].find(", coins "), std::string::npos);
     }
-    EXPECT_NE(lines.back().find(", stage 1,"), std::string::npos) << "a new player is on the first stage";
+    EXPECT_NE(lines.front().find(", stage 1,"), std::string::npos) << "a new player starts on the first stage";
+    EXPECT_NE(lines.back().find(", stage 2,"), std::string::npos) << "the demo's taps win the first stage";
     const size_t summary = run.output.rfind("kestrum-player: 600 frames run");
     ASSERT_NE(summary, std::string::npos) << run.output;
     EXPECT_GT(summary, run.output.rfind("Progress: frame 600")) << "the summary comes last";

@@ -25,7 +25,7 @@ using kestrum::test::TemporaryFolder;
 // button, the panel's first hire button (the first hero kind's), its close button and the level-up
 // button under the first kind's hero.
 const char kPlay[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-const char kOpenPanel[] = "touch-down 1 920 52\nrefresh 2\ntouch-up 1 920 52\nrefresh 20\n";
+const char kOpenPanel[] = "touch-down 1 920 116\nrefresh 2\ntouch-up 1 920 116\nrefresh 20\n";
 const char kHireFirst[] = "touch-down 1 512 224\nrefresh 2\ntouch-up 1 512 224\n";
 const char kClosePanel[] = "touch-down 1 512 606\nrefresh 2\ntouch-up 1 512 606\n";
 const char kLevelUpFirst[] = "touch-down 1 312 738\nrefresh 2\ntouch-up 1 312 738\n";
@@ -87,27 +87,26 @@ TEST(HeroLineUpSceneTest, AHeroHiredInThePanelWearsTheEnemyDownWithNoTaps)
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
-    // The stage run logs every tap hit and every change of the enemy's health, in order.
+    // The stage run logs every tap hit and every change of the enemy's health, in order. The
+    // panel's buttons are interface, not taps; the first enemy's health falls frame by frame to 0
+    // under the hero alone, and the stage's next enemy comes.
     const std::vector<std::string> lines = Lines(run.output);
-    size_t lastTap = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-    {
-        if (StartsWith(lines[i], "Stage run: a tap hit for "))
-            lastTap = i;
-    }
-    ASSERT_NE(lastTap, 0u) << "the buttons' touches were taps too: " << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Stage run: a tap hit for "), 0u) << run.output;
     const std::string health = "Stage run: the enemy's health is ";
     std::vector<double> untapped;
-    for (size_t i = lastTap + 1; i < lines.size(); ++i)
+    size_t next = lines.size();
+    for (size_t i = 0; i < lines.size() && next == lines.size(); ++i)
     {
         if (StartsWith(lines[i], health))
             untapped.push_back(std::stod(lines[i].substr(health.size())));
+        else if (!untapped.empty() && StartsWith(lines[i], "Stage run: an enemy of health "))
+            next = i;
     }
-    ASSERT_GE(untapped.size(), 3u) << "the health falls frame by frame after the last tap: " << run.output;
+    ASSERT_GE(untapped.size(), 3u) << "the health falls frame by frame: " << run.output;
     for (size_t i = 1; i < untapped.size(); ++i)
         EXPECT_LT(untapped[i], untapped[i - 1]) << i;
     EXPECT_EQ(untapped.back(), 0.0) << "the hero defeats the enemy on its own";
-    EXPECT_EQ(CountOccurrences(run.output, "Stage run: the enemy is defeated"), 1u) << run.output;
+    EXPECT_LT(next, lines.size()) << "the stage's next enemy comes: " << run.output;
 
     // The hire and the level were paid for and kept: the first hero is owned at level 2 and active in
     // its kind.
