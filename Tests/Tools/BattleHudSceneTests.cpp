@@ -126,7 +126,8 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // Probes (rows down): the coin icon, the stage bar's track, the entry button; the closed
         // panel leaves the enemy's body seen.
         EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
-        EXPECT_EQ(PixelOf(frame, 512, 540), (std::vector<int>{82, 168, 51}));
+        // The first enemy stands at the location's left spawn point.
+        EXPECT_EQ(PixelOf(frame, 192, 320), (std::vector<int>{99, 188, 64}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
