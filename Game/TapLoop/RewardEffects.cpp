@@ -212,6 +212,9 @@ corvane::Enumerator RewardEffects::CreditAfterDelay(float delay, double amount)
 
 void RewardEffects::ShowCoinCounter(double amount, Vector3 position)
 {
+    // A scene without a running counter shows none; the tapped pickup is still collected.
+    if (!Object::op_Implicit(coinCounter))
+        return;
     const Vector3 screen = corvane::Required(KestrumEngine::Camera::get_main()).WorldToScreenPoint(position);
     KestrumEngine::Camera& uiCamera = corvane::Required(corvane::Required(canvas).get_worldCamera());
     corvane::Required(coinCounter).get_transform()->set_position(uiCamera.ScreenToWorldPoint(screen));

@@ -59,7 +59,8 @@ public:
     // above 5 and three times above 12. Nothing for an amount of 0 or less.
     void ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 screenPosition, AttachToAnchor* prefab,
                     double amount);
-    // The running counter moves to the tapped pickup's place on the screen and adds its amount.
+    // The running counter moves to the tapped pickup's place on the screen and adds its amount;
+    // nothing in a scene without a counter.
     void ShowCoinCounter(double amount, KestrumEngine::Vector3 position);
     // From 3 coins on, the burst takes the current coin type's look and emits 100 particles per
     // coin past the first.

@@ -415,3 +415,18 @@ TEST_F(RewardEffectsTest, ARewardDroppedWithoutADefeatFallsAtTheDropOriginNoLate
     EXPECT_EQ(Sum(NewPickupAmounts()), 2.0) << "dropped, not lost, when the effects are disabled";
 }
 }
+
+namespace reward_effects_tests
+{
+// The battle scene has no running counter: a tapped coin must still reach the wallet.
+TEST_F(RewardEffectsTest, ATappedPickupInASceneWithoutARunningCounterIsStillCredited)
+{
+    m_Effects->coinCounter = nullptr;
+    m_Effects->DropCoins(1, 5.0, Vector3{});
+    Frame();
+    ASSERT_EQ(Sum(NewPickupAmounts()), 5.0);
+    PutPickupsUnderTheFinger();
+    Run({"touch-down 1 100 100", "frame", "touch-up 1 100 100", "frame"});
+    EXPECT_EQ(Coins(), 5.0);
+}
+}
