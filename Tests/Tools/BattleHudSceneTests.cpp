@@ -23,7 +23,7 @@ using kestrum::test::TemporaryFolder;
 
 const char kProbeObject[] =
     R"({"name": "Battle HUD Probe", "components": [{"script": "Showcase.BattleHudProbe", "coins": 5000,
-       "creditAfterSeconds": 3,
+       "creditAfterSeconds": 1,
        "coinLabel": {"ref": "/Battle HUD/Coins/Amount", "component": "Text"},
        "stageText": {"ref": "/Battle HUD/Stage Bar/Current", "component": "Text"},
        "targetText": {"ref": "/Battle HUD/Stage Bar/Target", "component": "Text"}}]},
