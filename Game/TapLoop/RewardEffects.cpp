@@ -75,6 +75,7 @@ void RewardEffects::OnEnable()
 
 void RewardEffects::OnDisable()
 {
+    DropHeldReward();
     EventSubscription::Disconnect(EncounterReward::Dropped, rewardDroppedHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
@@ -148,6 +149,14 @@ void RewardEffects::DropRewardAtScreen(EncounterReward* reward, float x, float y
 
 void RewardEffects::OnRewardDropped(EncounterReward* reward)
 {
+    DropHeldReward();
+    heldReward = reward;
+}
+
+void RewardEffects::DropHeldReward()
+{
+    EncounterReward* reward = heldReward;
+    heldReward = nullptr;
     if (reward != nullptr)
         DropReward(reward, corvane::Required(dropOrigin).get_position());
 }
@@ -203,6 +212,9 @@ corvane::Enumerator RewardEffects::CreditAfterDelay(float delay, double amount)
 
 void RewardEffects::ShowCoinCounter(double amount, Vector3 position)
 {
+    // A scene without a running counter shows none; the tapped pickup is still collected.
+    if (!Object::op_Implicit(coinCounter))
+        return;
     const Vector3 screen = corvane::Required(KestrumEngine::Camera::get_main()).WorldToScreenPoint(position);
     KestrumEngine::Camera& uiCamera = corvane::Required(corvane::Required(canvas).get_worldCamera());
     corvane::Required(coinCounter).get_transform()->set_position(uiCamera.ScreenToWorldPoint(screen));
@@ -224,6 +236,13 @@ void RewardEffects::PlayCoinBurst(int32_t coinCount)
 
 void RewardEffects::OnEncounterDefeated(Encounter* encounter)
 {
+    if (heldReward != nullptr && heldReward == encounter->reward && Object::op_Implicit(encounter->anchor))
+    {
+        EncounterReward* reward = heldReward;
+        heldReward = nullptr;
+        DropReward(reward, encounter->anchor->get_position());
+    }
+    DropHeldReward();
     PlayCoinBurst(encounter->get_CoinCount());
     if (encounter->get_IsBoss())
         bossSeen = true;
@@ -250,10 +269,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(amountPrefabAt, corvane::kFieldPublic), CORVANE_FIELD(coinTarget, corvane::kFieldPublic),
     CORVANE_FIELD(amountArea, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
     CORVANE_FIELD(coinBurst, corvane::kFieldPublic), CORVANE_FIELD(bossSeen, corvane::kFieldPrivate),
-    CORVANE_FIELD(owedAmount, corvane::kFieldPrivate), CORVANE_FIELD(uiLayer, corvane::kFieldPrivate),
-    CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic),
-    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins),
-    CORVANE_METHOD(DropReward), CORVANE_METHOD(DropRewardAtScreen), CORVANE_METHOD(OnRewardDropped),
-    CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst),
-    CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnEncounterTimedOut))
+    CORVANE_FIELD(heldReward, corvane::kFieldPrivate), CORVANE_FIELD(owedAmount, corvane::kFieldPrivate),
+    CORVANE_FIELD(uiLayer, corvane::kFieldPrivate), CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
+    CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward),
+    CORVANE_METHOD(DropRewardAtScreen), CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount),
+    CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(OnEncounterDefeated),
+    CORVANE_METHOD(OnEncounterTimedOut))

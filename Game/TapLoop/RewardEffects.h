@@ -29,7 +29,8 @@ class CoinsCreditedHandler : public System::MulticastDelegate
 
 // The battle scene's rewards made visible: coins scattered as pickups from where they drop and
 // credited when each pickup is collected, floating amounts credited after their delay, and the
-// running total of the pickups a player taps. A dropped encounter reward falls at the drop origin.
+// running total of the pickups a player taps. A defeated encounter's reward falls where the
+// encounter stood (its anchor); any other dropped reward falls at the drop origin.
 class RewardEffects : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(RewardEffects, KestrumEngine::CorvaneBehaviour)
@@ -50,18 +51,22 @@ public:
     void DropReward(EncounterReward* reward, KestrumEngine::Vector3 position);
     // The reward dropped from the world point under the screen point (of the main camera).
     void DropRewardAtScreen(EncounterReward* reward, float x, float y);
+    // Held until the encounter it belongs to announces its defeat (the encounter drops its reward
+    // just before), so that it falls where that encounter stood.
     void OnRewardDropped(EncounterReward* reward);
     // A floating amount made from the prefab (at the screen point, or somewhere in the amount area
     // without one) that credits the coins after its delay, raising CoinsCredited once, twice
     // above 5 and three times above 12. Nothing for an amount of 0 or less.
     void ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 screenPosition, AttachToAnchor* prefab,
                     double amount);
-    // The running counter moves to the tapped pickup's place on the screen and adds its amount.
+    // The running counter moves to the tapped pickup's place on the screen and adds its amount;
+    // nothing in a scene without a counter.
     void ShowCoinCounter(double amount, KestrumEngine::Vector3 position);
     // From 3 coins on, the burst takes the current coin type's look and emits 100 particles per
     // coin past the first.
     void PlayCoinBurst(int32_t coinCount);
-    // A defeated encounter bursts its coins; a boss is remembered as seen.
+    // A defeated encounter drops its held reward where it stood and bursts its coins; a boss is
+    // remembered as seen.
     void OnEncounterDefeated(Encounter* encounter);
     // An encounter out of time leaves no pickup lying: the game collects them.
     void OnEncounterTimedOut(Encounter* encounter);
@@ -89,6 +94,8 @@ public:
     RunningCoinCounter* coinCounter = nullptr;
     KestrumEngine::ParticleSystem* coinBurst = nullptr;
     bool bossSeen = false;
+    // The reward dropped whose encounter has not announced its defeat yet.
+    EncounterReward* heldReward = nullptr;
     // What floating amounts shown still have to credit.
     double owedAmount = 0.0;
     int32_t uiLayer = -1;
@@ -100,6 +107,8 @@ public:
 
 private:
     static void RaiseCoinsCredited();
+    // Drops the held reward, if any, at the drop origin.
+    void DropHeldReward();
     corvane::Enumerator CreditAfterDelay(float delay, double amount);
     KestrumEngine::Vector3 AmountPosition(bool hasScreenPosition, KestrumEngine::Vector2 screenPosition);
 };

@@ -23,7 +23,7 @@ using kestrum::test::TemporaryFolder;
 
 const char kProbeObject[] =
     R"({"name": "Battle HUD Probe", "components": [{"script": "Showcase.BattleHudProbe", "coins": 5000,
-       "creditAfterSeconds": 3,
+       "creditAfterSeconds": 1,
        "coinLabel": {"ref": "/Battle HUD/Coins/Amount", "component": "Text"},
        "stageText": {"ref": "/Battle HUD/Stage Bar/Current", "component": "Text"},
        "targetText": {"ref": "/Battle HUD/Stage Bar/Target", "component": "Text"}}]},
@@ -107,7 +107,7 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // up to them; the purchase takes exactly the price and the label follows.
         const std::vector<std::string> lines = LinesAfter(run.output, kProbe);
         ASSERT_FALSE(lines.empty()) << run.output;
-        EXPECT_EQ(lines.front(), "coins coins_none, wallet 0, stage 1 of 40, tap level 1");
+        EXPECT_EQ(lines.front(), "coins 0, wallet 0, stage 1 of 40, tap level 1");
         const size_t arrived = IndexOf(lines, "coins 5K, wallet 5000, stage 1 of 40, tap level 1");
         const size_t bought = IndexOf(lines, "coins 4.99K, wallet 4990, stage 1 of 40, tap level 2");
         ASSERT_LT(arrived, lines.size()) << run.output;
@@ -126,7 +126,8 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // Probes (rows down): the coin icon, the stage bar's track, the entry button; the closed
         // panel leaves the enemy's body seen.
         EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
-        EXPECT_EQ(PixelOf(frame, 512, 540), (std::vector<int>{82, 168, 51}));
+        // The first enemy stands at the location's left spawn point.
+        EXPECT_EQ(PixelOf(frame, 192, 320), (std::vector<int>{99, 188, 64}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }

@@ -35,11 +35,16 @@ double StoredCoins(const TemporaryFolder& folder)
     return at == std::string::npos ? -1.0 : std::strtod(saved.c_str() + at + key.size(), nullptr);
 }
 
-// The pixels of the coin's gold, rows top-down: a box of (left, top, right, bottom), or none.
+// The HUD's rows at the top (its coin icon is gold too) and at the bottom, left out of the field.
+constexpr int32_t kFieldTop = 90;
+constexpr int32_t kFieldBottom = 660;
+
+// The pixels of the coin's gold in the battle's field, rows top-down: a box of (left, top, right,
+// bottom), or none.
 std::vector<int> GoldBox(const RGBA8Image& frame)
 {
     std::vector<int> box;
-    for (int32_t y = 0; y < frame.height; ++y)
+    for (int32_t y = kFieldTop; y < kFieldBottom; ++y)
     {
         for (int32_t x = 0; x < frame.width; ++x)
         {
@@ -126,11 +131,12 @@ TEST(BattleRewardSceneTest, TheCoinsOnTheGroundOnBothDeviceKinds)
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024);
-        // The coin lies on the grass below the defeated enemy's place.
+        // The coin lies on the grass at the drop area's point (0, -1.75), which the location's
+        // camera (100 pixels a unit, centred on (0, -0.3) in the top 480 rows) shows at 512, 385.
         const std::vector<int> box = GoldBox(frame);
         ASSERT_EQ(box.size(), 4u) << "a coin lies on the ground";
         EXPECT_NEAR((box[0] + box[2]) / 2.0, 512.0, 2.0);
-        EXPECT_NEAR((box[1] + box[3]) / 2.0, 384.0 + 3.2 * 76.8, 2.0);
+        EXPECT_NEAR((box[1] + box[3]) / 2.0, 240.0 + (1.75 - 0.3) * 100.0, 2.0);
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }

@@ -137,8 +137,8 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             // A new player every time: a run's saved progress would change where the next one starts.
             TemporaryFolder player;
             const std::string path = player.Path() + "/" + name + ".png";
-            const ProgramRun run =
-                RunGame(player, data, shot.events, "-frames 450 -screenshot '" + path + "'", device.environment);
+            const ProgramRun run = RunGame(player, data, shot.events,
+                                           "-frames 450 -screenshot '" + path + "'" + kFixedClock, device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -157,24 +157,25 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
     }
 }
 
-// Ten taps across the enemy's body, each a little right of the one before, and the frames right
-// after the last: every tap's damage label still shows above the point it landed.
-std::string TenTapsAcross()
+// Four taps across the enemy's body, each right of the one before, and the frames right after the
+// last: every tap's damage label still shows above the point it landed. Four is one short of the
+// first enemy's health: a defeat would throw its coins into the frame.
+std::string FourTapsAcross()
 {
     std::string taps;
-    for (int tap = 0; tap < 10; ++tap)
+    for (int tap = 0; tap < 4; ++tap)
     {
-        const std::string at = std::to_string(432 + 18 * tap) + " 420\n";
+        const std::string at = std::to_string(432 + 54 * tap) + " 420\n";
         taps += "touch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 2\n";
     }
     return taps + "refresh 10\n";
 }
 
 // The damage labels' warm yellow, also half faded over the backdrop, which nothing else in the
-// battle view shows.
+// battle view shows (the slime's pale green highlight has far more green than red).
 bool IsLabelColour(const std::vector<int>& rgb)
 {
-    return rgb[0] > 150 && rgb[1] > 110 && rgb[2] < 150;
+    return rgb[0] > 150 && rgb[1] > 110 && rgb[2] < 150 && rgb[1] < rgb[0] + 40;
 }
 
 // Label-coloured pixels in the box (left, top, right, bottom; rows top-down).
@@ -202,10 +203,12 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
     {
         const std::string name = std::string("battle-damage-numbers-") + device.device;
         SCOPED_TRACE(name);
-        const std::string path = folder.Path() + "/" + name + ".png";
+        // A new player every time: a run's saved progress would change where the next one starts.
+        TemporaryFolder player;
+        const std::string path = player.Path() + "/" + name + ".png";
         // A frame is drawn every second refresh: the shot follows the last tap by a few frames.
-        const ProgramRun run = RunGame(folder, data, ToTheStage() + TenTapsAcross(),
-                                       "-frames 146 -screenshot '" + path + "'", device.environment);
+        const ProgramRun run = RunGame(player, data, ToTheStage() + FourTapsAcross(),
+                                       "-frames 134 -screenshot '" + path + "'", device.environment);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -218,8 +221,9 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
         EXPECT_GT(LabelPixelsIn(frame, 574, 360, 614, 440), 30) << "the last tap's label at 594,420";
         // The labels stay over the strip the taps covered, and rise at most their 90 units.
         EXPECT_GT(LabelPixelsIn(frame, 400, 300, 630, 440), 200);
-        EXPECT_EQ(LabelPixelsIn(frame, 0, 0, 400, 768), 0) << "nothing left of the taps";
-        EXPECT_EQ(LabelPixelsIn(frame, 630, 0, 1024, 768), 0) << "nothing right of the taps";
+        // The HUD's own texts (coins and stage above, the tap upgrade entry below) are not labels.
+        EXPECT_EQ(LabelPixelsIn(frame, 0, 90, 400, 660), 0) << "nothing left of the taps";
+        EXPECT_EQ(LabelPixelsIn(frame, 630, 90, 1024, 660), 0) << "nothing right of the taps";
         EXPECT_EQ(LabelPixelsIn(frame, 400, 0, 630, 280), 0) << "nothing above the rise";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

@@ -34,9 +34,9 @@ using kestrum::test::WriteWholeFile;
 // A fixed start of the game's clock, so that runs repeat themselves (Unix seconds).
 constexpr long long kStartTime = 1798488000;
 constexpr long long kTwoHours = 2 * 60 * 60;
-// The demo's scripted refreshes end a little before frame 170 (the player draws a frame every second
-// refresh); a run of 200 frames ends shortly after.
-constexpr int kFramesPastTheDemo = 200;
+// The demo's scripted refreshes end a little before frame 290 (the player draws a frame every second
+// refresh); a run of 320 frames ends shortly after.
+constexpr int kFramesPastTheDemo = 320;
 // The welcome-back screen's collect button, in touch coordinates.
 const char kTapOnCollect[] = "touch-down 1 512 488\nrefresh 2\ntouch-up 1 512 488\n";
 
@@ -62,7 +62,9 @@ std::string Sha1Of(const std::string& bytes)
     return ComputeSHA1Hex(bytes.data(), bytes.size()).c_str();
 }
 
-// The saved lines of the coins, the stage reached and the heroes, in the file's order.
+// The saved lines of the coins, the stage reached and the heroes, in the file's order. The list of
+// active-hero entries is left out: the battle looks up an empty entry for every hero kind, and such
+// entries are written with the roster's next save (a quit's), not at once; a hero made active is.
 std::string SavedProgress(const std::string& saved)
 {
     static const char* const kPrefixes[] = {"{}walletCoins.",
@@ -79,7 +81,7 @@ std::string SavedProgress(const std::string& saved)
     {
         for (const char* prefix : kPrefixes)
         {
-            if (line.rfind(prefix, 0) == 0)
+            if (line.rfind(prefix, 0) == 0 && line.rfind("activeHeroes#keys=", 0) != 0)
             {
                 progress += line + "\n";
                 break;
@@ -179,7 +181,8 @@ TEST(GameProgressRunTest, TheDemoRunReachesTheBattleAndPrintsAProgressLineEvery6
         EXPECT_NE(lines[i].find(", enemy health "), std::string::npos);
         EXPECT_NE(lines[i].find(", coins "), std::string::npos);
     }
-    EXPECT_NE(lines.back().find(", stage 1,"), std::string::npos) << "a new player is on the first stage";
+    EXPECT_NE(lines.front().find(", stage 1,"), std::string::npos) << "a new player starts on the first stage";
+    EXPECT_NE(lines.back().find(", stage 2,"), std::string::npos) << "the demo's taps win the first stage";
     const size_t summary = run.output.rfind("kestrum-player: 600 frames run");
     ASSERT_NE(summary, std::string::npos) << run.output;
     EXPECT_GT(summary, run.output.rfind("Progress: frame 600")) << "the summary comes last";
@@ -212,7 +215,7 @@ TEST(GameProgressRunTest, TheSameDataInputAndClockGiveTheSameFramesAndSaveFiles)
     EXPECT_EQ(saveHashes[0], saveHashes[1]) << "the save file";
 }
 
-TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOneSecondAfterTheLastTap)
+TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOnceTheDefeatsCoinsAreIn)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
@@ -229,10 +232,12 @@ TEST(GameProgressRunTest, CoinsStageAndHeroesSurviveAQuitAndAKillOneSecondAfterT
     ASSERT_NE(earned.find("{}stageProgress.currentStage="), std::string::npos) << earned;
     ASSERT_NE(earned.find("heroes#keys="), std::string::npos) << earned;
 
-    // The same demo killed 1.5 s (past the store's one-second write) after its last tap, which
-    // comes before frame 180.
+    // The same demo killed 1.5 s (past the store's one-second write) after frame 600: the frames after
+    // the script are paced at 60 a second, so the last defeated enemy's coins, which lie up to 4.1 s
+    // before the game collects them, are in the wallet by then. Coins still lying at a kill are not
+    // earned yet; a quit collects them.
     TemporaryFolder killed;
-    const KilledRun kill = RunAndKillAfter(killed, data, DemoTaps(), Clock(kStartTime), "Progress: frame 180",
+    const KilledRun kill = RunAndKillAfter(killed, data, DemoTaps(), Clock(kStartTime), "Progress: frame 600",
                                            std::chrono::milliseconds(1500));
     if (HasNoDevice(ProgramRun{0, kill.output, std::string()}))
         GTEST_SKIP() << "no OpenGL ES context on this machine";

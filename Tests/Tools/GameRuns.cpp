@@ -43,8 +43,9 @@ ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, c
                        const DeviceKind& device, const std::string& name, RGBA8Image& frame)
 {
     const std::string path = folder.Path() + "/" + name + ".png";
-    const ProgramRun run = RunGame(
-        folder, data, events, "-frames " + std::to_string(frames) + " -screenshot '" + path + "'", device.environment);
+    const ProgramRun run =
+        RunGame(folder, data, events, "-frames " + std::to_string(frames) + " -screenshot '" + path + "'" + kFixedClock,
+                device.environment);
     if (HasNoDevice(run))
         return run;
     EXPECT_EQ(run.exitStatus, 0) << run.output;

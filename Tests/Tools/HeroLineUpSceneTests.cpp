@@ -1,6 +1,6 @@
 // The hero line-up in the headless player over the game of Samples/Game: a player with 200 coins
-// saved opens the heroes panel from the battle HUD, hires the first hero for its price, and the hero
-// joins the line-up and wears the stage's enemy down with no further taps; the level-up button under
+// saved opens the heroes panel from the battle HUD, hires the first hero for its price and closes the
+// panel; the hero joins the line-up and wears the stage's enemy down with no taps; the level-up button under
 // it then buys its second level. The open panel and the line-up with the hired hero are compared
 // with their golden frames on both device kinds.
 
@@ -25,14 +25,16 @@ using kestrum::test::TemporaryFolder;
 // button, the panel's first hire button (the first hero kind's), its close button and the level-up
 // button under the first kind's hero.
 const char kPlay[] = "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-const char kOpenPanel[] = "touch-down 1 920 52\nrefresh 2\ntouch-up 1 920 52\nrefresh 20\n";
+const char kOpenPanel[] = "touch-down 1 920 116\nrefresh 2\ntouch-up 1 920 116\nrefresh 20\n";
 const char kHireFirst[] = "touch-down 1 512 224\nrefresh 2\ntouch-up 1 512 224\n";
 const char kClosePanel[] = "touch-down 1 512 606\nrefresh 2\ntouch-up 1 512 606\n";
-const char kLevelUpFirst[] = "touch-down 1 312 738\nrefresh 2\ntouch-up 1 312 738\n";
+const char kLevelUpFirst[] = "touch-down 1 312 513\nrefresh 2\ntouch-up 1 312 513\n";
 // The first hero's first two levels, from the hero table (base cost 50, growth 1.075, whole coins).
 constexpr int kHirePrice = 50;
 constexpr int kSecondLevelPrice = 53;
 const char kSavedCoins[] = "\n{}walletCoins.amount=";
+// More than the first stage's enemies pay in the run, well below a price.
+constexpr int kMostStageOneCoins = 20;
 
 // A new player taps the notice away and reaches the stage once, which saves the whole progress;
 // the saved coins are then set to 200. Answers that save, for each run to start from.
@@ -79,42 +81,46 @@ TEST(HeroLineUpSceneTest, AHeroHiredInThePanelWearsTheEnemyDownWithNoTaps)
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
     RestorePreferences(folder, PlayerWithCoins(folder, data));
-    const ProgramRun run =
-        RunGame(folder, data, ToTheStage() + kOpenPanel + kHireFirst + "refresh 200\n" + kLevelUpFirst + "refresh 30\n",
-                "-frames 600");
+    const ProgramRun run = RunGame(folder, data,
+                                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel +
+                                       "refresh 180\n" + kLevelUpFirst + "refresh 30\n",
+                                   "-frames 600");
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
-    // The stage run logs every tap hit and every change of the enemy's health, in order.
+    // The stage run logs every tap hit and every change of the enemy's health, in order. The
+    // panel's buttons are interface, not taps; the first enemy's health falls frame by frame to 0
+    // under the hero alone, and the stage's next enemy comes.
     const std::vector<std::string> lines = Lines(run.output);
-    size_t lastTap = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-    {
-        if (StartsWith(lines[i], "Stage run: a tap hit for "))
-            lastTap = i;
-    }
-    ASSERT_NE(lastTap, 0u) << "the buttons' touches were taps too: " << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Stage run: a tap hit for "), 0u) << run.output;
     const std::string health = "Stage run: the enemy's health is ";
     std::vector<double> untapped;
-    for (size_t i = lastTap + 1; i < lines.size(); ++i)
+    size_t next = lines.size();
+    for (size_t i = 0; i < lines.size() && next == lines.size(); ++i)
     {
         if (StartsWith(lines[i], health))
             untapped.push_back(std::stod(lines[i].substr(health.size())));
+        else if (!untapped.empty() && StartsWith(lines[i], "Stage run: an enemy of health "))
+            next = i;
     }
-    ASSERT_GE(untapped.size(), 3u) << "the health falls frame by frame after the last tap: " << run.output;
+    ASSERT_GE(untapped.size(), 3u) << "the health falls frame by frame: " << run.output;
     for (size_t i = 1; i < untapped.size(); ++i)
         EXPECT_LT(untapped[i], untapped[i - 1]) << i;
     EXPECT_EQ(untapped.back(), 0.0) << "the hero defeats the enemy on its own";
-    EXPECT_EQ(CountOccurrences(run.output, "Stage run: the enemy is defeated"), 1u) << run.output;
+    EXPECT_LT(next, lines.size()) << "the stage's next enemy comes: " << run.output;
 
     // The hire and the level were paid for and kept: the first hero is owned at level 2 and active in
     // its kind.
+    // The defeated enemies' coins come on top of what is left.
     const std::string saved = kestrum::test::game_runs::SavedPreferences(folder);
-    EXPECT_NE(saved.find(std::string(kSavedCoins) + std::to_string(200 - kHirePrice - kSecondLevelPrice) + "\n"),
-              std::string::npos)
-        << saved;
+    const size_t amount = saved.find(kSavedCoins);
+    ASSERT_NE(amount, std::string::npos) << saved;
+    const int coins = std::stoi(saved.substr(amount + std::string(kSavedCoins).size()));
+    const int left = 200 - kHirePrice - kSecondLevelPrice;
+    EXPECT_GT(coins, left) << "the hero's defeats paid coins";
+    EXPECT_LE(coins, left + kMostStageOneCoins) << "both prices were paid";
     EXPECT_NE(saved.find("\n{}heroes/Aldric.level=\\#q2\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\n{}activeHeroes/First.activeHeroId=Aldric\n"), std::string::npos) << saved;
 }
@@ -131,17 +137,17 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
         const char* versionLine;
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
     // Probes, rows top-down: the panel's first hire button, or the stage's backdrop once the panel
-    // is closed; the hired hero's body in the line-up, or the ground before the hire.
+    // is closed; the hired hero's body in the line-up, or the open panel over its place before the hire.
     const struct
     {
         const char* name;
         std::string events;
         std::vector<int> hireButton;
         std::vector<int> hero;
-    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {63, 158, 86}, {107, 74, 43}},
+    } shots[] = {{"hero-panel", ToTheStage() + kOpenPanel, {63, 158, 86}, {27, 39, 44}},
                  {"hero-line-up",
                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kClosePanel + "refresh 60\n",
-                  {107, 64, 46},
+                  {140, 196, 106},
                   {140, 179, 255}}};
     for (const auto& device : devices)
     {
@@ -151,8 +157,8 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             SCOPED_TRACE(name);
             RestorePreferences(folder, seeded);
             const std::string path = folder.Path() + "/" + name + ".png";
-            const ProgramRun run =
-                RunGame(folder, data, shot.events, "-frames 400 -screenshot '" + path + "'", device.environment);
+            const ProgramRun run = RunGame(folder, data, shot.events,
+                                           "-frames 400 -screenshot '" + path + "'" + kFixedClock, device.environment);
             if (HasNoDevice(run))
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
             ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -163,7 +169,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
             ASSERT_EQ(frame.width, 1024);
             ASSERT_EQ(frame.height, 768);
             EXPECT_EQ(PixelOf(frame, 300, 224), shot.hireButton);
-            EXPECT_EQ(PixelOf(frame, 312, 650), shot.hero);
+            EXPECT_EQ(PixelOf(frame, 312, 420), shot.hero);
             EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                       GoldenRule::kFiltered));
         }

@@ -366,3 +366,67 @@ TEST_F(RewardEffectsTest, AScreenDroppedRewardIsThrownFromTheWorldPointUnderTheS
     }
 }
 }
+
+namespace reward_effects_tests
+{
+// The battle's enemies stand at the location's anchors: each one's coins are thrown from where it
+// stood, and an encounter without an anchor still drops at the drop origin.
+TEST_F(RewardEffectsTest, ADefeatedEncountersRewardIsThrownFromWhereItStood)
+{
+    m_Effects->dropOrigin->set_position(Vector3{-3.0f, -1.0f, 0.0f});
+    KestrumEngine::Transform* anchor = NewObject("Spawn anchor")->get_transform();
+    anchor->set_position(Vector3{40.0f, 25.0f, 0.0f});
+    const struct
+    {
+        const char* name;
+        KestrumEngine::Transform* anchor;
+        Vector3 start;
+    } cases[] = {{"at its anchor", anchor, Vector3{40.0f, 25.0f, 0.0f}},
+                 {"without an anchor", nullptr, Vector3{-3.0f, -1.0f, 0.0f}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* definition =
+            static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+        definition->partCount = 1;
+        Encounter* encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, 20.0, 4.0, 0.0);
+        encounter->Attach(c.anchor);
+        encounter->Reset(c.anchor);
+        encounter->Start();
+        encounter->KillNow();
+        ASSERT_TRUE(encounter->defeated);
+        const std::vector<double> amounts = NewPickupAmounts();
+        ASSERT_EQ(Sum(amounts), 4.0) << "the reward dropped once";
+        DropLauncher::DropList* drops = m_Launcher->get_Drops();
+        for (int32_t i = drops->get_Count() - static_cast<int32_t>(amounts.size()); i < drops->get_Count(); ++i)
+        {
+            EXPECT_FLOAT_EQ(drops->get_Item(i)->start.x, c.start.x);
+            EXPECT_FLOAT_EQ(drops->get_Item(i)->start.y, c.start.y);
+        }
+    }
+}
+
+TEST_F(RewardEffectsTest, ARewardDroppedWithoutADefeatFallsAtTheDropOriginNoLaterThanTheEffectsGoAway)
+{
+    EncounterReward* reward = EncounterReward::New();
+    reward->amount = 2.0;
+    EncounterReward::Drop(reward);
+    m_Effects->get_gameObject()->SetActive(false);
+    EXPECT_EQ(Sum(NewPickupAmounts()), 2.0) << "dropped, not lost, when the effects are disabled";
+}
+}
+
+namespace reward_effects_tests
+{
+// The battle scene has no running counter: a tapped coin must still reach the wallet.
+TEST_F(RewardEffectsTest, ATappedPickupInASceneWithoutARunningCounterIsStillCredited)
+{
+    m_Effects->coinCounter = nullptr;
+    m_Effects->DropCoins(1, 5.0, Vector3{});
+    Frame();
+    ASSERT_EQ(Sum(NewPickupAmounts()), 5.0);
+    PutPickupsUnderTheFinger();
+    Run({"touch-down 1 100 100", "frame", "touch-up 1 100 100", "frame"});
+    EXPECT_EQ(Coins(), 5.0);
+}
+}
