@@ -96,6 +96,9 @@ void TapInput::ProcessTouches()
 {
     fingerSlotA = kNoFinger;
     fingerSlotB = kNoFinger;
+    // Until a location shows there is no world camera to aim through: touches meanwhile hit nothing.
+    if (!KestrumEngine::Object::op_Implicit(Camera::get_main()))
+        return;
     EventSystem* events = EventSystem::get_current();
     for (int32_t i = 0; i < KestrumEngine::Input::get_touchCount(); ++i)
     {

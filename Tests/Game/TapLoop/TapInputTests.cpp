@@ -399,4 +399,16 @@ TEST_F(TapInputTest, WithoutAnEventSystemTheFrameStopsWithANullReferenceError)
     EXPECT_THAT(Hits(), IsEmpty());
     EXPECT_GE(ErrorsContaining("NullReferenceException"), 1);
 }
+
+// The battle's world camera comes with its location, after the scene opens: touches before it hit nothing.
+TEST_F(TapInputTest, TouchesBeforeThereIsAMainCameraHitNothingAndRaiseNothing)
+{
+    ListenToHits();
+    m_Camera->get_gameObject()->SetActive(false);
+    Run({"touch-down 1 200 100", "frame", "touch-up 1 200 100", "frame"});
+    EXPECT_THAT(Hits(), IsEmpty());
+    EXPECT_THAT(Events(), IsEmpty());
+    EXPECT_EQ(Records(), 0);
+    EXPECT_EQ(ErrorsContaining("NullReferenceException"), 0);
+}
 }
