@@ -8,6 +8,11 @@
 
 option(KESTRUM_BATCH_SOURCES "Compile the sources of each folder together" ON)
 set(KESTRUM_BATCH_SIZE 16 CACHE STRING "Most sources compiled together in one batch")
+# Test code compiles unoptimised, so parsing and instantiating the shared headers is most of a test
+# batch's cost, and larger batches pay it less often (a third less CPU for a folder's test sources at
+# 40 than at 16). Engine code is optimised: there the optimiser's work grows with the lines whatever
+# the batch, larger batches save little and make an edited file's rebuild longer.
+set(KESTRUM_TEST_BATCH_SIZE 40 CACHE STRING "Most test sources compiled together in one batch")
 include(${CMAKE_CURRENT_LIST_DIR}/SourcesCompiledAlone.cmake)
 
 if(KESTRUM_BATCH_SOURCES AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -33,12 +38,18 @@ function(kestrum_write_batch path members)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# kestrum_batch_by_folder(<target>)
-# Replaces the target's .cpp files, folder by folder, with batches of them. Files named in
-# KESTRUM_SOURCES_COMPILED_ALONE, and folders with a single file, compile as they are.
+# kestrum_batch_by_folder(<target> [SIZE <most sources per batch>])
+# Replaces the target's .cpp files, folder by folder, with batches of them (of KESTRUM_BATCH_SIZE
+# files at most unless SIZE says). Files named in KESTRUM_SOURCES_COMPILED_ALONE, and folders with a
+# single file, compile as they are.
 function(kestrum_batch_by_folder target)
+  cmake_parse_arguments(ARG "" "SIZE" "" ${ARGN})
   if(NOT KESTRUM_BATCH_SOURCES)
     return()
+  endif()
+  set(size ${KESTRUM_BATCH_SIZE})
+  if(ARG_SIZE)
+    set(size ${ARG_SIZE})
   endif()
   get_target_property(sources ${target} SOURCES)
   if(NOT sources)
@@ -65,7 +76,7 @@ function(kestrum_batch_by_folder target)
     endif()
     list(SORT members_${key})
     # Equal shares, so a folder of 17 files makes batches of 9 and 8 rather than 16 and 1.
-    math(EXPR batch_count "(${count} + ${KESTRUM_BATCH_SIZE} - 1) / ${KESTRUM_BATCH_SIZE}")
+    math(EXPR batch_count "(${count} + ${size} - 1) / ${size}")
     foreach(batch RANGE 1 ${batch_count})
       math(EXPR first "(${batch} - 1) * ${count} / ${batch_count}")
       math(EXPR length "${batch} * ${count} / ${batch_count} - ${first}")

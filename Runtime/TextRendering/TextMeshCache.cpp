@@ -36,7 +36,7 @@ dynamic_array<TextMeshCacheEntry*>& Entries()
     return s_Entries;
 }
 
-int32_t CurrentFrame()
+int32_t CurrentMeshFrame()
 {
     const TimeManager* time = GetTimeManagerIfAny();
     return time != nullptr ? time->GetFrameCount() : 0;
@@ -170,7 +170,7 @@ TextMeshCacheEntry& GetGenerator(const uint16_t* text, int32_t length, Font* fon
         if (Matches(*entry, text, length, fontID, anchor, alignment, richText, pixelCorrect, color, size, wrapWidth,
                     tabSize, lineSpacing, pixelUnit, style))
         {
-            entry->lastUsedFrame = CurrentFrame();
+            entry->lastUsedFrame = CurrentMeshFrame();
             return *entry;
         }
     }
@@ -194,7 +194,7 @@ TextMeshCacheEntry& GetGenerator(const uint16_t* text, int32_t length, Font* fon
     // Without any font there is nothing to lay out: the entry stays empty.
     if (font != nullptr)
         Generate(*entry, *font);
-    entry->lastUsedFrame = CurrentFrame();
+    entry->lastUsedFrame = CurrentMeshFrame();
     Entries().push_back(entry);
     return *entry;
 }
@@ -202,7 +202,7 @@ TextMeshCacheEntry& GetGenerator(const uint16_t* text, int32_t length, Font* fon
 void ExpireUnusedGenerators()
 {
     dynamic_array<TextMeshCacheEntry*>& entries = Entries();
-    const int32_t frame = CurrentFrame();
+    const int32_t frame = CurrentMeshFrame();
     for (size_t i = entries.size(); i-- > 0;)
     {
         if (frame - entries[i]->lastUsedFrame <= kUnusedFramesKept)

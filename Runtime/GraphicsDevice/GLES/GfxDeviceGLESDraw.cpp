@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr uint32_t kAllMatricesDirty =
+constexpr uint32_t kWorldViewProjectionDirty =
     StateCacheGLES::kWorldDirty | StateCacheGLES::kViewDirty | StateCacheGLES::kProjectionDirty;
 constexpr int32_t kDrawTopologyTriangles = 0;
 constexpr int32_t kDrawTopologyTriangleStrip = 1;
@@ -119,7 +119,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const* programs, const GpuP
     auto* glsl = static_cast<GlslGpuProgramGLES*>(program);
     // The uniforms of a program keep what it was last sent: a newly bound one needs every matrix.
     if (glsl != m_State.currentProgram)
-        m_State.matrixDirty |= kAllMatricesDirty;
+        m_State.matrixDirty |= kWorldViewProjectionDirty;
     m_State.currentProgram = glsl;
     m_State.currentParameters = parameters[kShaderStageVertex];
     BindProgramConstantBuffers();

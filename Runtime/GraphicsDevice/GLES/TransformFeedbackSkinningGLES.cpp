@@ -32,7 +32,7 @@ bool IsESLevel(uint32_t level)
     return level >= kGfxLevelES2 && level <= kGfxLevelES31AEP;
 }
 
-GLCallLayer& Layer()
+GLCallLayer& CurrentLayer()
 {
     return *GetCurrentGLCallLayer();
 }
@@ -94,7 +94,7 @@ float* UniformTFMethod::Reserve(uint32_t count)
 
 void UniformTFMethod::Bind(int32_t location)
 {
-    Layer().gl.glUniform4fv(location, static_cast<GLsizei>(m_Data.size() / 4), m_Data.data());
+    CurrentLayer().gl.glUniform4fv(location, static_cast<GLsizei>(m_Data.size() / 4), m_Data.data());
 }
 
 bool UniformTFMethod::Supports(uint32_t boneCount) const
@@ -140,7 +140,7 @@ void UniformBufferTFMethod::Commit()
 void UniformBufferTFMethod::Bind(int32_t)
 {
     if (m_Buffer != nullptr)
-        Layer().BindUniformBuffer(0, m_Buffer->GetGLBuffer());
+        CurrentLayer().BindUniformBuffer(0, m_Buffer->GetGLBuffer());
 }
 
 void UniformBufferTFMethod::AfterDraw()
@@ -158,14 +158,14 @@ bool UniformBufferTFMethod::Fits(uint32_t boneCount)
 {
     if (!GetGraphicsCaps().gles.useUniformBuffers)
         return false;
-    const int64_t maxBlockBytes = Layer().GetInteger(GL_MAX_UNIFORM_BLOCK_SIZE);
+    const int64_t maxBlockBytes = CurrentLayer().GetInteger(GL_MAX_UNIFORM_BLOCK_SIZE);
     return maxBlockBytes / (TFMethod::kFloatsPerBone * 4) >= static_cast<int64_t>(boneCount);
 }
 
 TextureTFMethod::TextureTFMethod() : TFMethod(kTexture), m_Data(MemoryLabel::GfxDevice)
 {
     for (uint32_t& texture : m_Textures)
-        texture = Layer().GenTexture();
+        texture = CurrentLayer().GenTexture();
 }
 
 TextureTFMethod::~TextureTFMethod()
@@ -187,7 +187,7 @@ float* TextureTFMethod::Reserve(uint32_t count)
 
 void TextureTFMethod::Commit()
 {
-    GLCallLayer& layer = Layer();
+    GLCallLayer& layer = CurrentLayer();
     uint32_t& texture = m_Textures[m_Current];
     const auto height = static_cast<int32_t>(m_BoneCount);
     if (m_Heights[m_Current] < height)
@@ -211,14 +211,14 @@ void TextureTFMethod::Commit()
 
 void TextureTFMethod::Bind(int32_t)
 {
-    GLCallLayer& layer = Layer();
+    GLCallLayer& layer = CurrentLayer();
     layer.ActiveTexture(0);
     layer.BindTexture(m_Textures[m_Current], kBoneTextureDimension);
 }
 
 void TextureTFMethod::AfterDraw()
 {
-    Layer().BindTextureOnUnit(0, 0, kBoneTextureDimension);
+    CurrentLayer().BindTextureOnUnit(0, 0, kBoneTextureDimension);
     m_Current = (m_Current + 1) % kTextureCount;
 }
 

@@ -22,7 +22,7 @@
 namespace
 {
 template<class T>
-T* OptionalNativeObject(ScriptingObjectPtr wrapper)
+T* OptionalMaterialArgument(ScriptingObjectPtr wrapper)
 {
     return wrapper != nullptr ? static_cast<T*>(ScriptingObjectGetCachedPtr(wrapper)) : nullptr;
 }
@@ -34,7 +34,7 @@ ScriptingObjectPtr Material_get_shader(ScriptingObjectPtr self)
 
 void Material_set_shader(ScriptingObjectPtr self, ScriptingObjectPtr shader)
 {
-    RequireNativeObject<Material>(self)->SetShader(OptionalNativeObject<Shader>(shader));
+    RequireNativeObject<Material>(self)->SetShader(OptionalMaterialArgument<Shader>(shader));
 }
 
 int32_t Material_get_renderQueue(ScriptingObjectPtr self)
@@ -76,7 +76,7 @@ bool Material_SetPass(ScriptingObjectPtr self, int32_t pass)
 void Material_CopyPropertiesFromMaterial(ScriptingObjectPtr self, ScriptingObjectPtr other)
 {
     Material* material = RequireNativeObject<Material>(self);
-    Material* source = OptionalNativeObject<Material>(other);
+    Material* source = OptionalMaterialArgument<Material>(other);
     if (source == nullptr)
     {
         ErrorString("Trying to copy properties from null material.");
@@ -115,7 +115,8 @@ void Material_GetColor(ScriptingObjectPtr self, int32_t property, ColorRGBAf* co
 
 void Material_SetTexture(ScriptingObjectPtr self, int32_t property, ScriptingObjectPtr texture)
 {
-    RequireNativeObject<Material>(self)->SetTexture(FastPropertyName(property), OptionalNativeObject<Texture>(texture));
+    RequireNativeObject<Material>(self)->SetTexture(FastPropertyName(property),
+                                                    OptionalMaterialArgument<Texture>(texture));
 }
 
 ScriptingObjectPtr Material_GetTexture(ScriptingObjectPtr self, int32_t property)

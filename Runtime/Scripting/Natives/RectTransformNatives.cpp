@@ -10,25 +10,25 @@ namespace
 {
 using UI::RectTransform;
 
-RectTransform& Self(ScriptingObjectPtr self)
+RectTransform& SelfRect(ScriptingObjectPtr self)
 {
     return *RequireNativeObject<RectTransform>(self);
 }
 
 void GetRect(ScriptingObjectPtr self, Rectf* rect)
 {
-    *rect = Self(self).GetRect();
+    *rect = SelfRect(self).GetRect();
 }
 
 // One getter and setter pair per stored vector.
 #define KS_RECT_VECTOR(Name)                                                                                           \
     void Get##Name(ScriptingObjectPtr self, Vector2f* value)                                                           \
     {                                                                                                                  \
-        *value = Self(self).Get##Name();                                                                               \
+        *value = SelfRect(self).Get##Name();                                                                           \
     }                                                                                                                  \
     void Set##Name(ScriptingObjectPtr self, const Vector2f* value)                                                     \
     {                                                                                                                  \
-        Self(self).Set##Name(*value);                                                                                  \
+        SelfRect(self).Set##Name(*value);                                                                              \
     }
 
 KS_RECT_VECTOR(AnchorMin)

@@ -19,7 +19,7 @@ Sprite& SelfSprite(ScriptingObjectPtr self)
     return *RequireNativeObject<Sprite>(self);
 }
 
-SpriteRenderer& SelfRenderer(ScriptingObjectPtr self)
+SpriteRenderer& SelfSpriteRenderer(ScriptingObjectPtr self)
 {
     return *RequireNativeObject<SpriteRenderer>(self);
 }
@@ -110,22 +110,22 @@ void DataUtility_GetMinSize(ScriptingObjectPtr sprite, Vector2f* result)
 void SpriteRenderer_SetSprite(ScriptingObjectPtr self, ScriptingObjectPtr sprite)
 {
     const auto* native = static_cast<Sprite*>(ScriptingObjectGetCachedPtr(sprite));
-    SelfRenderer(self).SetSprite(native != nullptr ? native->GetInstanceID() : 0);
+    SelfSpriteRenderer(self).SetSprite(native != nullptr ? native->GetInstanceID() : 0);
 }
 
 ScriptingObjectPtr SpriteRenderer_GetSprite(ScriptingObjectPtr self)
 {
-    return GetScriptingWrapper(SelfRenderer(self).GetSprite().Deref());
+    return GetScriptingWrapper(SelfSpriteRenderer(self).GetSprite().Deref());
 }
 
 void SpriteRenderer_GetColor(ScriptingObjectPtr self, ColorRGBAf* result)
 {
-    *result = SelfRenderer(self).GetColor();
+    *result = SelfSpriteRenderer(self).GetColor();
 }
 
 void SpriteRenderer_SetColor(ScriptingObjectPtr self, const ColorRGBAf* color)
 {
-    SelfRenderer(self).SetColor(*color);
+    SelfSpriteRenderer(self).SetColor(*color);
 }
 
 #define KS_SPRITE_NATIVE(name, function)                                                                               \

@@ -22,7 +22,7 @@ class BaseLibrary : public CorvaneTest
 
 // The class name of the exception the body raises, or "" when it raises none.
 template<class Body>
-std::string RaisedClass(Body&& body)
+std::string RaisedExceptionClass(Body&& body)
 {
     try
     {
@@ -82,7 +82,7 @@ TEST_F(BaseLibrary, StringsCompareByContentAndConcatenate)
     EXPECT_FALSE(String::op_Equality(first, nullptr));
     EXPECT_EQ(String::Concat(nullptr, first)->ToUtf8(), "Kes");
     EXPECT_EQ(first->get_Chars(2), u's');
-    EXPECT_EQ(RaisedClass([&] { first->get_Chars(3); }), "IndexOutOfRangeException");
+    EXPECT_EQ(RaisedExceptionClass([&] { first->get_Chars(3); }), "IndexOutOfRangeException");
 }
 
 TEST_F(BaseLibrary, ArraysLayTheirElementsOutAfterTheirLength)
@@ -93,8 +93,8 @@ TEST_F(BaseLibrary, ArraysLayTheirElementsOutAfterTheirLength)
     EXPECT_EQ(*reinterpret_cast<size_t*>(reinterpret_cast<char*>(numbers) + 24), 5u);
     (*numbers)[4] = 9;
     EXPECT_EQ(numbers->Data()[4], 9);
-    EXPECT_EQ(RaisedClass([&] { (*numbers)[5] = 1; }), "IndexOutOfRangeException");
-    EXPECT_EQ(RaisedClass([] { NewArray(ClassOf<int32_t>(), -1); }), "OverflowException");
+    EXPECT_EQ(RaisedExceptionClass([&] { (*numbers)[5] = 1; }), "IndexOutOfRangeException");
+    EXPECT_EQ(RaisedExceptionClass([] { NewArray(ClassOf<int32_t>(), -1); }), "OverflowException");
     EXPECT_EQ(&numbers->GetElementClass(), &ClassOf<int32_t>());
     EXPECT_EQ(&numbers->GetClass(), &ArrayClassOf(ClassOf<int32_t>()));
     EXPECT_STREQ(numbers->GetClass().GetName(), "Int32[]");
@@ -116,7 +116,7 @@ TEST_F(BaseLibrary, ArrayListGrowsInsertsRemovesAndEnumerates)
     EXPECT_EQ(list->get_Count(), 9);
     EXPECT_TRUE(list->Contains(String::New("first")));
     EXPECT_EQ(list->IndexOf(BoxInt(5)), 5);
-    EXPECT_EQ(RaisedClass([&] { list->get_Item(9); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedExceptionClass([&] { list->get_Item(9); }), "ArgumentOutOfRangeException");
 
     auto* enumerator = static_cast<System::Collections::ArrayListEnumerator*>(list->GetEnumerator());
     int seen = 0;
@@ -124,7 +124,7 @@ TEST_F(BaseLibrary, ArrayListGrowsInsertsRemovesAndEnumerates)
         ++seen;
     EXPECT_EQ(seen, 9);
     list->Add(nullptr);
-    EXPECT_EQ(RaisedClass([&] { enumerator->MoveNext(); }), "InvalidOperationException");
+    EXPECT_EQ(RaisedExceptionClass([&] { enumerator->MoveNext(); }), "InvalidOperationException");
 }
 
 TEST_F(BaseLibrary, HashtableFindsKeysByValueAndEnumeratesEveryEntry)
@@ -137,8 +137,8 @@ TEST_F(BaseLibrary, HashtableFindsKeysByValueAndEnumeratesEveryEntry)
     EXPECT_EQ(static_cast<String*>(table->get_Item(BoxInt(42)))->ToUtf8(), "42");
     EXPECT_EQ(*static_cast<int32_t*>(Unbox(table->get_Item(String::New("key")))), -1);
     EXPECT_EQ(table->get_Item(BoxInt(1000)), nullptr);
-    EXPECT_EQ(RaisedClass([&] { table->Add(BoxInt(42), nullptr); }), "ArgumentException");
-    EXPECT_EQ(RaisedClass([&] { table->get_Item(nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(RaisedExceptionClass([&] { table->Add(BoxInt(42), nullptr); }), "ArgumentException");
+    EXPECT_EQ(RaisedExceptionClass([&] { table->get_Item(nullptr); }), "ArgumentNullException");
     table->Remove(BoxInt(42));
     EXPECT_FALSE(table->ContainsKey(BoxInt(42)));
 
@@ -174,7 +174,7 @@ TEST_F(BaseLibrary, GenericListKeepsItsItemsAndCountRightAfterTheHeader)
     EXPECT_EQ(klass.GetImage(), &CoreLibrary().GetImage());
     ASSERT_GE(klass.GetFields().size(), 2u);
     EXPECT_STREQ(klass.GetFields()[1].name, "_items");
-    EXPECT_EQ(RaisedClass([&] { list->get_Item(1); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedExceptionClass([&] { list->get_Item(1); }), "ArgumentOutOfRangeException");
     EXPECT_NE(&klass, &System::Collections::Generic::List<int32_t>::CorvaneStaticClass());
 }
 
@@ -193,7 +193,7 @@ TEST_F(BaseLibrary, DateTimeKeepsTicksAndConvertsToUniversalTime)
     EXPECT_EQ(utc.get_Ticks(), noon + 5 * 3600 * System::DateTime::kTicksPerSecond);
     EXPECT_EQ(utc.get_Kind(), System::DateTime::kUtc);
     EXPECT_EQ(utc.ToUniversalTime().get_Ticks(), utc.get_Ticks());
-    EXPECT_EQ(RaisedClass([&] { local.Construct(-1); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedExceptionClass([&] { local.Construct(-1); }), "ArgumentOutOfRangeException");
     if (previous != nullptr)
         setenv("TZ", saved.c_str(), 1);
     else

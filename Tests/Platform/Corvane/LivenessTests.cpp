@@ -79,7 +79,7 @@ TEST_F(Liveness, FindsObjectsOfTheFilterClassThroughEveryKindOfReference)
     Holder* root = Make<Holder>();
     root->m_Direct = assets[0];
     root->m_Slot.asset = assets[1];
-    root->m_Slots = Array<Slot>::New(3);
+    root->m_Slots = Array<LivenessFixtures::Slot>::New(3);
     (*root->m_Slots)[2].asset = assets[2];
     root->m_Objects = Array<Object*>::New(2);
     (*root->m_Objects)[0] = assets[3];

@@ -21,7 +21,7 @@ using namespace kestrum::test;
 
 namespace
 {
-constexpr int32_t kSide = 64;
+constexpr int32_t kImageSide = 64;
 constexpr int32_t kFormatARGB32 = 0;
 constexpr uint32_t kImageUnit = 3;
 
@@ -86,8 +86,8 @@ protected:
         IssuedBarriers().clear();
         m_Kernel = CreateKernel(Device(), kFillImageKernel);
         ASSERT_TRUE(m_Kernel.IsValid());
-        m_Surface =
-            Device().CreateRenderColorSurface(Device().CreateTextureID(), kSide, kSide, 1, 1, 2, kFormatARGB32, 0);
+        m_Surface = Device().CreateRenderColorSurface(Device().CreateTextureID(), kImageSide, kImageSide, 1, 1, 2,
+                                                      kFormatARGB32, 0);
         ASSERT_NE(m_Surface, nullptr);
     }
     void TearDown() override
@@ -107,7 +107,7 @@ protected:
         bindings.randomWrites = &write;
         bindings.randomWriteCount = 1;
         Device().UpdateComputeResources(bindings);
-        Device().DispatchComputeProgram(m_Kernel, kSide / 8, kSide / 8, 1);
+        Device().DispatchComputeProgram(m_Kernel, kImageSide / 8, kImageSide / 8, 1);
     }
 
     ComputeProgramHandle m_Kernel;
@@ -127,7 +127,7 @@ TEST_F(ComputeImageGLESTest, AKernelFillsAnImageThatAQuadSamplesAfterOneFetchBar
     GpuProgram* program = CreateGlslGpuProgramGLES(GlslGpuProgramGLES::kImplementationKind, kTexelCopyProgram, output);
     ASSERT_TRUE(program->IsSupported());
     device.BeginFrame();
-    device.SetViewport(RectInt{0, 0, kSide, kSide});
+    device.SetViewport(RectInt{0, 0, kImageSide, kImageSide});
     device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
     device.UseInternalProgram(static_cast<GlslGpuProgramGLES*>(program)->GetBuild().program);
     GfxTextureBinding binding;
@@ -141,9 +141,9 @@ TEST_F(ComputeImageGLESTest, AKernelFillsAnImageThatAQuadSamplesAfterOneFetchBar
     // One fetch barrier before the first draw; the second draw samples what it already covers.
     EXPECT_EQ(IssuedBarriers(), std::vector<uint32_t>{GL_TEXTURE_FETCH_BARRIER_BIT});
 
-    const RGBA8Image frame = CropBottomLeft(Real().ReadFrame(), kSide);
+    const RGBA8Image frame = CropBottomLeft(Real().ReadFrame(), kImageSide);
     // Rows are top-down: the first row is the image's top row (y = 63).
-    const uint8_t* topRight = &frame.pixels[static_cast<size_t>(kSide - 1) * 4];
+    const uint8_t* topRight = &frame.pixels[static_cast<size_t>(kImageSide - 1) * 4];
     EXPECT_EQ(topRight[0], 252);
     EXPECT_EQ(topRight[1], 252);
     EXPECT_EQ(topRight[2], 0);

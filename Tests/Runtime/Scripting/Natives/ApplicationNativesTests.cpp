@@ -21,7 +21,7 @@ using kestrum::test::CatchScriptException;
 using kestrum::test::ManagerInSlot;
 using kestrum::test::RegisteredNative;
 
-ScriptingStringPtr Text(const char* text)
+ScriptingStringPtr ScriptText(const char* text)
 {
     return ScriptingStringNew(text);
 }
@@ -69,7 +69,7 @@ TEST_F(ApplicationNativesTest, FixedAnswersOfThePhonePlayer)
               kEngineVersionText);
     const auto progress = RegisteredNative<float (*)(ScriptingStringPtr)>(
         "KestrumEngine.Application::GetStreamProgressForLevelByName(System.String)");
-    EXPECT_EQ(progress(Text("Anything")), 1.0f);
+    EXPECT_EQ(progress(ScriptText("Anything")), 1.0f);
     EXPECT_EQ(progress(nullptr), 1.0f);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ApplicationNativesTest, ScenesOfTheBuildListCanBeLoadedByNameOrPath)
     for (const Case& item : cases)
     {
         SCOPED_TRACE(item.name != nullptr ? item.name : "null");
-        EXPECT_EQ(canLoad(item.name != nullptr ? Text(item.name) : nullptr), item.loadable);
+        EXPECT_EQ(canLoad(item.name != nullptr ? ScriptText(item.name) : nullptr), item.loadable);
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(ApplicationNativesTest, AnExternalCallIsOnlyLogged)
 {
     kestrum::test::LogEntryRecorder log;
     RegisteredNative<void (*)(ScriptingStringPtr)>("KestrumEngine.Application::Internal_ExternalCall")(
-        Text("alert(1)"));
+        ScriptText("alert(1)"));
     const auto entries = log.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].message, "External Call: alert(1)");

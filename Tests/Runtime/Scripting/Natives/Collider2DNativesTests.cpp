@@ -14,8 +14,8 @@ using Kestrum::GameObject;
 using kestrum::test::CatchScriptException;
 using kestrum::test::RegisteredNative;
 
-typedef void (*VectorGetter)(ScriptingObjectPtr, Vector2f*);
-typedef void (*VectorSetter)(ScriptingObjectPtr, const Vector2f*);
+typedef void (*Vector2Getter)(ScriptingObjectPtr, Vector2f*);
+typedef void (*Vector2Setter)(ScriptingObjectPtr, const Vector2f*);
 typedef void (*FlagSetter)(ScriptingObjectPtr, bool);
 typedef void (*BoundsGetter)(ScriptingObjectPtr, AABB*);
 typedef ScriptingObjectPtr (*ObjectGetter)(ScriptingObjectPtr);
@@ -38,13 +38,13 @@ TEST_F(Collider2DNativesTest, TheBoxsSizeOffsetTriggerAndBoundsReachTheCollider)
     const ScriptingObjectPtr wrapper = Wrap(box);
 
     const Vector2f size(4.0f, 2.0f);
-    RegisteredNative<VectorSetter>("KestrumEngine.BoxCollider2D::INTERNAL_set_size")(wrapper, &size);
+    RegisteredNative<Vector2Setter>("KestrumEngine.BoxCollider2D::INTERNAL_set_size")(wrapper, &size);
     Vector2f read;
-    RegisteredNative<VectorGetter>("KestrumEngine.BoxCollider2D::INTERNAL_get_size")(wrapper, &read);
+    RegisteredNative<Vector2Getter>("KestrumEngine.BoxCollider2D::INTERNAL_get_size")(wrapper, &read);
     EXPECT_EQ(read, size);
     const Vector2f offset(0.5f, 0.0f);
-    RegisteredNative<VectorSetter>("KestrumEngine.Collider2D::INTERNAL_set_offset")(wrapper, &offset);
-    RegisteredNative<VectorGetter>("KestrumEngine.Collider2D::INTERNAL_get_offset")(wrapper, &read);
+    RegisteredNative<Vector2Setter>("KestrumEngine.Collider2D::INTERNAL_set_offset")(wrapper, &offset);
+    RegisteredNative<Vector2Getter>("KestrumEngine.Collider2D::INTERNAL_get_offset")(wrapper, &read);
     EXPECT_EQ(read, offset);
     RegisteredNative<FlagSetter>("KestrumEngine.Collider2D::set_isTrigger")(wrapper, true);
     EXPECT_TRUE(box.GetIsTrigger());
@@ -72,8 +72,8 @@ TEST_F(Collider2DNativesTest, TheAttachedRigidbodyIsFoundUpTheHierarchy)
 TEST_F(Collider2DNativesTest, ANullOrDestroyedColliderRaisesNullReference)
 {
     Vector2f read;
-    const auto getSize = RegisteredNative<VectorGetter>("KestrumEngine.BoxCollider2D::INTERNAL_get_size");
-    const auto getOffset = RegisteredNative<VectorGetter>("KestrumEngine.Collider2D::INTERNAL_get_offset");
+    const auto getSize = RegisteredNative<Vector2Getter>("KestrumEngine.BoxCollider2D::INTERNAL_get_size");
+    const auto getOffset = RegisteredNative<Vector2Getter>("KestrumEngine.Collider2D::INTERNAL_get_offset");
     EXPECT_EQ(CatchScriptException([&] { getSize(nullptr, &read); }).className, "System.NullReferenceException");
     EXPECT_EQ(CatchScriptException([&] { getOffset(nullptr, &read); }).className, "System.NullReferenceException");
 
