@@ -1,7 +1,6 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Runtime/Audio/AudioManager.h"
-#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ModuleCallbacks.h"
 
@@ -41,17 +40,20 @@ void RegisterAudioModuleCallbacks(ModuleCallbacks& callbacks)
     callbacks.cleanup.Register(&CleanupAudioModule);
 }
 
+namespace
+{
+// One module for the process: start-up may run without the cleanup that would free a made one.
+AudioModule s_AudioModule;
+}
+
 void InitializeAudioModule()
 {
     if (GetAudioModule() == nullptr)
-        SetAudioModule(KS_NEW(AudioModule, MemoryLabel::Audio)());
+        SetAudioModule(&s_AudioModule);
 }
 
 void CleanupAudioModule()
 {
-    IAudio* module = GetAudioModule();
-    if (module == nullptr)
-        return;
-    SetAudioModule(nullptr);
-    KS_DELETE(module, MemoryLabel::Audio);
+    if (GetAudioModule() == &s_AudioModule)
+        SetAudioModule(nullptr);
 }
