@@ -20,6 +20,7 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/Scripting/Bridge/ScriptFrameStatistics.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Tools/kestrum-player/PlayerOptions.h"
 
 #include <cinttypes>
@@ -85,6 +86,9 @@ public:
         // Before the first scene's load, which sets the clocks back to 0.
         if (TimeManager* time = GetTimeManagerIfAny(); time != nullptr && m_FollowHostClock)
             time->SetClock(&ReadHostVirtualSeconds);
+        // The script's taps must find the scenes its frames waited for, on any machine.
+        if (m_FollowHostClock)
+            GetPreloadManager().SetCompleteEveryLoadNextFrame(true);
         EnginePlayerEntryPoints::PlayerLoadFirstScene();
         m_ObjectsLoaded = CountLiveObjects();
         m_SceneLoaded = true;

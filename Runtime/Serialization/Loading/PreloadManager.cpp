@@ -210,6 +210,7 @@ void PreloadManager::UpdatePreloading()
     bool completeNow = false;
     {
         ScopedMutexLock lock(m_QueueMutex);
+        completeNow = m_CompleteEveryLoadNextFrame && !(m_PendingQueue.empty() && m_IntegrationQueue.empty());
         for (PreloadManagerOperation* operation : m_PendingQueue)
             completeNow = completeNow || operation->MustCompleteNextFrame();
         for (PreloadManagerOperation* operation : m_IntegrationQueue)

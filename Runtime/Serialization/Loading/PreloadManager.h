@@ -60,6 +60,9 @@ public:
     // Once per frame: integrates within the budget, or everything at once when an operation must
     // complete next frame.
     void UpdatePreloading();
+    // Every load then completes in the frame after it was queued, however long it takes: a run
+    // driven by a script of frames shows the same frames on a fast machine and a slow one.
+    void SetCompleteEveryLoadNextFrame(bool complete) { m_CompleteEveryLoadNextFrame = complete; }
     // Starts the thread when needed and integrates at most the head of the integration queue; true
     // when it did.
     bool UpdatePreloadingSingleStep(uint32_t flags, int32_t budgetMilliseconds);
@@ -90,6 +93,7 @@ private:
     dynamic_array<PreloadManagerOperation*> m_IntegrationQueue;
     ScriptingDomainPtr m_ScriptDomain;
     LoadingThreadScriptAttach m_ScriptAttach;
+    bool m_CompleteEveryLoadNextFrame = false;
 };
 
 // The process-wide manager, made on first use.

@@ -216,6 +216,20 @@ TEST_F(SceneLoadingTest, AnAdditiveLoadUnloadsNothingSendsNothingAndKeepsTheActi
     EXPECT_EQ(scenes.Get().GetActiveScene(), first);
 }
 
+// A run driven by a script of frames: the load is done in the first frame after it was queued.
+TEST_F(SceneLoadingTest, WithEveryLoadCompletingNextFrameOneFrameFinishesAQueuedLoad)
+{
+    Scene* first = nullptr;
+    ASSERT_TRUE(RunFramesUntilDone(Load(level0, shared0, 0, kSceneLoadFirst, &first)));
+    GetPreloadManager().SetCompleteEveryLoadNextFrame(true);
+    Scene* added = nullptr;
+    AsyncOperation* operation = Load(level1, shared1, 1, kSceneLoadAdditive, &added);
+    GetPreloadManager().UpdatePreloading();
+    GetPreloadManager().SetCompleteEveryLoadNextFrame(false);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(added->GetLoadState(), SceneLoadState::kLoaded);
+}
+
 TEST_F(SceneLoadingTest, ASynchronousLoadReturnsWithTheSceneLoaded)
 {
     Scene* scene = scenes.Get().LoadSceneSynchronously(level0.c_str(), level0.c_str(), shared0.c_str(),
