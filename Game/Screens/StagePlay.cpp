@@ -4,6 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/Locations/LocationEntry.h"
+#include "Game/Screens/RunStagePlay.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/String.h"
@@ -146,6 +147,11 @@ StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage,
 StagePlay* StagePlay::CreateStagePlay(corvane::Object*, StageRef* stage, int32_t mode)
 {
     return StageRun::New(stage, mode);
+}
+
+StagePlay* StagePlay::CreateSession(RunProgress* run)
+{
+    return RunStagePlay::Setup(run);
 }
 
 CORVANE_DEFINE_CLASS(StagePlayStateChanged, GameAssembly, "", "StagePlayStateChanged",

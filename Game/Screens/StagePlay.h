@@ -8,6 +8,7 @@
 
 class Encounter;
 class LocationEntry;
+class RunProgress;
 class StagePlay;
 class StageEncounters;
 class StageRef;
@@ -107,4 +108,7 @@ public:
     int32_t Extra = 0;
     // The enemies of the stage.
     StageEncounters* Encounters = nullptr;
+
+    // The play of a run.
+    static StagePlay* CreateSession(RunProgress* run);
 };

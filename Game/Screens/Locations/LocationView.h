@@ -71,6 +71,8 @@ public:
     void ResetLocation();
     // Emptied for the next use, props hidden.
     void ClearForReuse();
+    // Whatever stands at the anchors goes; the boss's holder is made afresh.
+    void RebuildAnchors();
     void ShowSpawnAnchors(int32_t count);
     // Activates the first count live elements of the list and deactivates the others.
     static void ShowFirst(TransformList* list, int32_t count);
@@ -195,7 +197,6 @@ private:
     void RollChanceProps();
     void HideChanceProps();
     void RollProps();
-    void RebuildAnchors();
     static void ClearChildren(TransformList* list);
     void DestroyExtras();
     void ResetPlaybackFlags();

@@ -327,7 +327,9 @@ TEST_F(EncounterFactoryTest, ASpecialStageUsesItsFinalEnemyAndLogsALocationWithT
         EXPECT_EQ(ErrorsContaining(EncounterFactory::kTooFewAnchorsOpening) - errorsBefore, c.errors);
         EXPECT_EQ((*placed).get_Length() > 0 ? (*placed)[0]->definition : Definition(8), Definition(8));
         if (c.placed == 2)
+        {
             EXPECT_EQ((*placed)[1]->GetClass().GetName(), std::string("PortalEncounter"));
+        }
         for (int32_t i = 0; i < c.anchors; ++i)
             EXPECT_EQ(view->spawnAnchors->get_Item(i)->get_gameObject()->get_activeSelf(), i < c.placed);
     }
