@@ -41,6 +41,12 @@ void PortalEncounter::Defeat()
     Encounter::Defeat();
 }
 
+void PortalEncounter::TakeHit(int32_t hitKind, double damage)
+{
+    if (hitKind == kPlayerTapKind && corvane::Required(prize).AcceptsTap())
+        Encounter::TakeHit(hitKind, damage);
+}
+
 void PortalEncounter::End()
 {
     if (defeated)

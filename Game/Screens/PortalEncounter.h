@@ -18,11 +18,15 @@ public:
     static double ComputeHealth(SlotPrize* prize);
 
     void End() override;
+    // Only the player's own taps open a portal, as far as its prize lets them: the heroes' damage and
+    // automatic taps do not.
+    void TakeHit(int32_t kind, double damage) override;
 
     SlotPrize* get_Prize() { return prize; }
     int32_t get_Kind() { return kind; }
 
     static constexpr int32_t kInitialKind = 3;
+    static constexpr int32_t kPlayerTapKind = 1;
 
     SlotPrize* prize = nullptr;
     int32_t kind = kInitialKind;

@@ -18,6 +18,8 @@ public:
 
     virtual int32_t get_DefinitionIndex() { return kPortalDefinitionIndex; }
     virtual int32_t get_TapCount() { return kPortalTapCount; }
+    // Whether the player's tap reaches the portal; every prize kind takes them.
+    virtual bool AcceptsTap() { return true; }
     virtual void Grant(bool flag, int32_t mode) = 0;
     virtual void Claim() = 0;
 };

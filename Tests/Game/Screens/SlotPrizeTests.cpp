@@ -167,4 +167,38 @@ TEST_F(SlotPrizeTest, BeatingAPortalClaimsItsPrizeAndHoldsTheGameUntilItEnds)
     EXPECT_EQ(PortalTestClock::s_Pauses, (std::vector<bool>{true, false}));
     GameTime::SetClock(nullptr);
 }
+
+// Each row: the hit's kind and whether it takes health off the portal.
+TEST_F(SlotPrizeTest, OnlyThePlayersOwnTapsTakeHealthOffAPortal)
+{
+    auto* table = KestrumEngine::ScriptableObject::CreateInstance<EncounterTable>();
+    table->rows = corvane::Array<EncounterDefinition*>::New(SlotPrize::kPortalDefinitionIndex + 1);
+    for (int32_t i = 0; i <= SlotPrize::kPortalDefinitionIndex; ++i)
+    {
+        (*table->rows)[i] =
+            static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+        (*table->rows)[i]->partCount = 1;
+    }
+    m_Installed->data->encounterTable = table;
+    const struct
+    {
+        int32_t kind;
+        const char* what;
+        bool hurts;
+    } cases[] = {{1, "a tap", true},
+                 {2, "an automatic tap", false},
+                 {4, "the heroes' damage", false},
+                 {0, "a released burst", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PortalEncounter* portal = PortalEncounter::New(AmountPrize::New(false, 1), nullptr, 1, 0);
+        portal->Reset(nullptr);
+        portal->Start();
+        const double full = portal->get_RemainingHealth();
+        portal->TakeHit(c.kind, 1.0);
+        EXPECT_DOUBLE_EQ(portal->get_RemainingHealth(), c.hurts ? full - 1.0 : full);
+        portal->End();
+    }
+}
 }
