@@ -99,6 +99,14 @@ void PlayerStatistics::OnMainCurrencyAdded(double amount)
     EarnedMain += amount;
 }
 
+corvane::String* PlayerStatistics::ToString()
+{
+    return corvane::String::Format(corvane::String::New(kSummaryFormat),
+                                   corvane::Box(corvane::ClassOf<int32_t>(), &TapCount),
+                                   corvane::Box(corvane::ClassOf<double>(), &PurchasedKind0),
+                                   corvane::Box(corvane::ClassOf<double>(), &PurchasedKind4));
+}
+
 void PlayerStatistics::Write()
 {
     RequireStore()->Set<PlayerStatistics*>(corvane::String::New(kStoreKey), this);

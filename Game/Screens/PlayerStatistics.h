@@ -35,6 +35,8 @@ public:
     bool IsSocialDone(int32_t kind);
     void MarkSocialDone(int32_t kind);
     void OnMainCurrencyAdded(double amount);
+    // The taps and the two kinds bought, for the logs.
+    corvane::String* ToString();
 
     void Write() override;
     void Load() override;
@@ -46,6 +48,7 @@ public:
 
     static constexpr char kStoreKey[] = "playerStatistics";
     static constexpr char kSocialDoneKey[] = "socialDone";
+    static constexpr char kSummaryFormat[] = "Taps {0}, bought {1} and {2}";
     static constexpr int32_t kDefaultBuyerLevel = 2;
     static constexpr int32_t kHighestBuyerLevel = 6;
 

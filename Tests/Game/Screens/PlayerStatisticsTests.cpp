@@ -154,4 +154,14 @@ TEST_F(PlayerStatisticsTest, SocialActionsAndEarnedMainCurrency)
         Currency::AmountAdded->Invoke(100.0);
     EXPECT_DOUBLE_EQ(stats->EarnedMain, 12.0);
 }
+
+TEST_F(PlayerStatisticsTest, TheSummaryNamesTheTapsAndBothKindsBought)
+{
+    PlayerStatistics* model = NewModel();
+    model->CountTap();
+    model->CountTap();
+    model->AddPurchase(0, 0, 2.5);
+    model->AddPurchase(4, 0, 100.0);
+    EXPECT_EQ(model->ToString()->ToUtf8(), "Taps 2, bought 2.5 and 100");
+}
 }
