@@ -175,7 +175,13 @@ void RunStagePlay::NextEncounter()
     if (!started)
         return;
     if (IsBossPhase())
+    {
+        // A location cue during the fight does not start the boss standing there over again.
+        Encounter* boss = RunStagePlayParts::At(spawned, 0);
+        if (boss != nullptr && boss == current && (boss->get_IsRunning() || pendingStart))
+            return;
         encounterIndex = 0;
+    }
     else
         ++encounterIndex;
     current = RunStagePlayParts::At(spawned, encounterIndex);

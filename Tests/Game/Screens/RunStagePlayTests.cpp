@@ -5,6 +5,7 @@
 #include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTable.h"
+#include "Game/Creatures/Common/EncounterTimer.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -22,6 +23,8 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Clock.h"
+#include "Platform/Corvane/System/DateTime.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -56,6 +59,8 @@ corvane::String* Str(const char* text)
 {
     return corvane::String::New(text);
 }
+
+const System::DateTime kStart = System::DateTime::Create(2026, 6, 1, 9, 0, 0);
 
 // Twelve main stages and the run's stage (group 1, stage 1), each with three enemy kinds of 5 health.
 class RunStagePlayTest : public kestrum::test::GameFixture
@@ -100,6 +105,7 @@ protected:
     }
     void TearDown() override
     {
+        corvane::ClearClockForTests();
         for (RunStagePlay* play : m_Plays)
             play->Stop();
         for (GameObject* made : m_Made)
@@ -243,6 +249,7 @@ TEST_F(RunStagePlayTest, EachDefeatLowersTheRemainderAndTheNextEncounterFollows)
 
 TEST_F(RunStagePlayTest, InTheBossPhaseEveryBeatenBossMakesWayForAnotherUntilTheRunIsFinished)
 {
+    corvane::SetClockForTests(kStart.get_Ticks());
     OwnAHero();
     RunProgress* run = NewRun(2);
     RunStagePlay* play = Play(run);
@@ -258,6 +265,13 @@ TEST_F(RunStagePlayTest, InTheBossPhaseEveryBeatenBossMakesWayForAnotherUntilThe
     EXPECT_TRUE(second->get_IsRunning());
     EXPECT_EQ(second->anchor, m_Entry->view->get_EncounterHolder()->container);
     EXPECT_FALSE(play->get_Finished());
+    ASSERT_NE(second->get_Timer(), nullptr);
+    const int64_t deadline = second->get_Timer()->deadline.get_Ticks();
+    corvane::SetClockForTests(kStart.AddSeconds(5.0).get_Ticks());
+    play->SetGate();
+    play->ClearGate();
+    EXPECT_EQ(play->get_CurrentEncounter(), second);
+    EXPECT_EQ(second->get_Timer()->deadline.get_Ticks(), deadline) << "the location's cues do not start the boss again";
 
     DefeatCurrent(play);
     EXPECT_EQ(run->Remaining, 0);
