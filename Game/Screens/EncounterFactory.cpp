@@ -266,5 +266,17 @@ EncounterFactory::Deck* EncounterFactory::CopyPool(StageEncounters* pool)
     return deck;
 }
 
+int32_t EncounterFactory::CountOf(EncounterArray* built)
+{
+    return built != nullptr ? static_cast<int32_t>(built->GetLength()) : 0;
+}
+
+Encounter* EncounterFactory::EncounterAt(EncounterArray* built, int32_t index)
+{
+    if (index < 0 || index >= CountOf(built))
+        return nullptr;
+    return built->UncheckedAt(static_cast<size_t>(index));
+}
+
 CORVANE_DEFINE_CLASS(EncounterFactory, GameAssembly, "", "EncounterFactory",
                      corvane::kClassPublic | corvane::kClassSealed)

@@ -41,6 +41,9 @@ public:
     static SlotPrize* MakeSlotPrize(StageRow* content, int32_t slot, bool special);
     static StageRow* GetStageContent(StageRef* stage);
     static Deck* CopyPool(StageEncounters* pool);
+    // The built encounters' count (0 for none) and the one at the index (null outside).
+    static int32_t CountOf(EncounterArray* built);
+    static Encounter* EncounterAt(EncounterArray* built, int32_t index);
 
     static constexpr char kTooFewAnchorsOpening[] = "A special stage wants ";
     static constexpr char kTooFewAnchorsMiddle[] = " spawn anchors but its location has ";

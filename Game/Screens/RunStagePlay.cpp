@@ -26,31 +26,15 @@
 
 namespace RunStagePlayParts
 {
-System::MulticastDelegate* HandlerOf(const corvane::Class& event, RunStagePlay* play, const char* method, int arguments)
-{
-    return System::MulticastDelegate::New(event, play, *corvane::ClassOf<RunStagePlay>().FindMethod(method, arguments));
-}
-
 System::Action* ViewCallback(RunStagePlay* play, const char* method)
 {
-    return static_cast<System::Action*>(HandlerOf(corvane::ClassOf<System::Action>(), play, method, 0));
+    return static_cast<System::Action*>(
+        EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), play, method, 0));
 }
 
 bool Alive(KestrumEngine::Object* object)
 {
     return KestrumEngine::Object::op_Implicit(object);
-}
-
-int32_t Length(RunStagePlay::EncounterArray* array)
-{
-    return array != nullptr ? static_cast<int32_t>(array->GetLength()) : 0;
-}
-
-Encounter* At(RunStagePlay::EncounterArray* array, int32_t index)
-{
-    if (index < 0 || index >= Length(array))
-        return nullptr;
-    return array->UncheckedAt(static_cast<size_t>(index));
 }
 
 bool PlayerOwnsAHero()
@@ -127,11 +111,11 @@ void RunStagePlay::BuildBossPhase()
 
 void RunStagePlay::Subscribe()
 {
-    defeatedHandler = RunStagePlayParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "OnEncounterDefeated", 1);
+    defeatedHandler = EventSubscription::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "OnEncounterDefeated", 1);
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
-    locksHandler = RunStagePlayParts::HandlerOf(corvane::ClassOf<GameplayLocksChanged>(), this, "OnLocksChanged", 1);
+    locksHandler = EventSubscription::HandlerOf(corvane::ClassOf<GameplayLocksChanged>(), this, "OnLocksChanged", 1);
     EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
-    hitHandler = RunStagePlayParts::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "ForwardTapHit", 1);
+    hitHandler = EventSubscription::HandlerOf(corvane::ClassOf<TapHitEvent>(), this, "ForwardTapHit", 1);
     EventSubscription::Connect(TapModel::HitDelivered, hitHandler);
     view->cueCallback = RunStagePlayParts::ViewCallback(this, "SetGate");
     view->loopsDoneCallback = RunStagePlayParts::ViewCallback(this, "ClearGate");
@@ -156,9 +140,9 @@ void RunStagePlay::Stop()
     if (!started)
         return;
     // Encounters left running would go on listening to their parts.
-    for (int32_t i = 0; i < RunStagePlayParts::Length(spawned); ++i)
+    for (int32_t i = 0; i < EncounterFactory::CountOf(spawned); ++i)
     {
-        if (Encounter* encounter = RunStagePlayParts::At(spawned, i))
+        if (Encounter* encounter = EncounterFactory::EncounterAt(spawned, i))
             encounter->End();
     }
     current = nullptr;
@@ -177,14 +161,14 @@ void RunStagePlay::NextEncounter()
     if (IsBossPhase())
     {
         // A location cue during the fight does not start the boss standing there over again.
-        Encounter* boss = RunStagePlayParts::At(spawned, 0);
+        Encounter* boss = EncounterFactory::EncounterAt(spawned, 0);
         if (boss != nullptr && boss == current && (boss->get_IsRunning() || pendingStart))
             return;
         encounterIndex = 0;
     }
     else
         ++encounterIndex;
-    current = RunStagePlayParts::At(spawned, encounterIndex);
+    current = EncounterFactory::EncounterAt(spawned, encounterIndex);
     if (current == nullptr)
     {
         if (Alive(view))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 
 // Joining and leaving the game's class-wide events. A handler kept by its subscriber is what the
@@ -21,5 +22,12 @@ void Disconnect(Event*& event, System::MulticastDelegate*& handler)
         return;
     event = static_cast<Event*>(System::MulticastDelegate::Remove(event, handler));
     handler = nullptr;
+}
+
+// A handler of the event's class that calls the subscriber's registered method.
+template<class Owner>
+System::MulticastDelegate* HandlerOf(const corvane::Class& eventClass, Owner* owner, const char* method, int arguments)
+{
+    return System::MulticastDelegate::New(eventClass, owner, *corvane::ClassOf<Owner>().FindMethod(method, arguments));
 }
 }

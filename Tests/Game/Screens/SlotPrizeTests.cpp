@@ -96,6 +96,20 @@ protected:
         GameFixture::TearDown();
     }
 
+    // An encounter table that reaches the portal's row, every row of one part.
+    void InstallPortalDefinitions()
+    {
+        auto* table = KestrumEngine::ScriptableObject::CreateInstance<EncounterTable>();
+        table->rows = corvane::Array<EncounterDefinition*>::New(SlotPrize::kPortalDefinitionIndex + 1);
+        for (int32_t i = 0; i <= SlotPrize::kPortalDefinitionIndex; ++i)
+        {
+            (*table->rows)[i] =
+                static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+            (*table->rows)[i]->partCount = 1;
+        }
+        m_Installed->data->encounterTable = table;
+    }
+
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
     ItemCollection* m_Items = nullptr;
@@ -135,15 +149,7 @@ TEST_F(SlotPrizeTest, AnItemPrizeGivesAnItemNotOwnedAndStillReportsAnOwnedOne)
 
 TEST_F(SlotPrizeTest, BeatingAPortalClaimsItsPrizeAndHoldsTheGameUntilItEnds)
 {
-    auto* table = KestrumEngine::ScriptableObject::CreateInstance<EncounterTable>();
-    table->rows = corvane::Array<EncounterDefinition*>::New(SlotPrize::kPortalDefinitionIndex + 1);
-    for (int32_t i = 0; i <= SlotPrize::kPortalDefinitionIndex; ++i)
-    {
-        (*table->rows)[i] =
-            static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
-        (*table->rows)[i]->partCount = 1;
-    }
-    m_Installed->data->encounterTable = table;
+    InstallPortalDefinitions();
     GameTime::SetClock(corvane::NewObject(corvane::ClassOf<PortalTestClock>()));
     PortalTestClock::s_Pauses.clear();
     GameplayLocks* locks = m_Progress->get_GameplayLocks();
@@ -171,15 +177,7 @@ TEST_F(SlotPrizeTest, BeatingAPortalClaimsItsPrizeAndHoldsTheGameUntilItEnds)
 // Each row: the hit's kind and whether it takes health off the portal.
 TEST_F(SlotPrizeTest, OnlyThePlayersOwnTapsTakeHealthOffAPortal)
 {
-    auto* table = KestrumEngine::ScriptableObject::CreateInstance<EncounterTable>();
-    table->rows = corvane::Array<EncounterDefinition*>::New(SlotPrize::kPortalDefinitionIndex + 1);
-    for (int32_t i = 0; i <= SlotPrize::kPortalDefinitionIndex; ++i)
-    {
-        (*table->rows)[i] =
-            static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
-        (*table->rows)[i]->partCount = 1;
-    }
-    m_Installed->data->encounterTable = table;
+    InstallPortalDefinitions();
     const struct
     {
         int32_t kind;
