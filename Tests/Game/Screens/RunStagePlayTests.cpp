@@ -280,6 +280,25 @@ TEST_F(RunStagePlayTest, InTheBossPhaseEveryBeatenBossMakesWayForAnotherUntilThe
     EXPECT_FALSE(play->get_Spawned()->UncheckedAt(0)->get_IsRunning()) << "the boss built last never starts";
 }
 
+TEST_F(RunStagePlayTest, ABossPhaseInALocationWithoutAHolderIsLoggedAndPlacesNoBoss)
+{
+    OwnAHero();
+    GameObject* root = Made("Bare Location");
+    for (const char* marker : {"spawn_a", "spawn_b"})
+        Made(marker, root->get_transform());
+    auto* view = root->AddComponent<LocationView>();
+    view->Initialize();
+    LocationEntry* entry = LocationEntry::New(Str("Bare Location"));
+    entry->view = view;
+    RunStagePlay* play = Play(NewRun(1));
+    ASSERT_TRUE(play->Start(entry));
+    EXPECT_TRUE(play->IsBossPhase());
+    EXPECT_EQ(ErrorsContaining(RunStagePlay::kNoHolderError), 1);
+    EXPECT_EQ(play->get_Spawned()->GetLength(), 0u);
+    EXPECT_EQ(play->get_CurrentEncounter(), nullptr);
+    EXPECT_EQ(view->loopTarget, LocationView::kEndless) << "the location holds";
+}
+
 TEST_F(RunStagePlayTest, HitsReachTheCurrentEncounterOnly)
 {
     OwnAHero();
