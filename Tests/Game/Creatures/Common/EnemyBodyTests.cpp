@@ -277,6 +277,7 @@ TEST_F(EnemyBodyTest, ABodyWearsASetOfItsStagesGroupOnlyFromStageThirtyOn)
     SetHighestStage(40);
     EnemyView* unknownKey = EnemyView::Spawn(look, nullptr, Text("cave"), 0.0f, 0.0f, 0.0f);
     EXPECT_FALSE(unknownKey->decoration->HasSelection()) << "a key without a group keeps the default look";
+    unknownKey->Release();
 }
 
 TEST_F(EnemyBodyTest, PiecesComeOffBelowHalfHealthNeverComeBackAndTheRestBreakOffAtDeath)

@@ -56,6 +56,8 @@ protected:
     }
     void TearDown() override
     {
+        for (GameObject* made : m_Made)
+            KestrumEngine::Object::DestroyImmediate(made);
         m_Fakes.reset();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
@@ -75,11 +77,14 @@ protected:
     std::unique_ptr<kestrum::test::FakeNatives> m_Fakes;
     bool m_Initialised = true;
     std::vector<std::string> m_Calls;
+    // Destroyed at the end, so that no component of a test runs in a later one's frames.
+    std::vector<GameObject*> m_Made;
 };
 
 TEST_F(SceneIndicatorTest, TheGatedObjectShowsFromTheThresholdStageOnAndTheFlagWaitsForTheAnimator)
 {
     auto* host = GameObject::New(corvane::String::New("Gate"));
+    m_Made.push_back(host);
     auto* toggle = host->AddComponent<StageGateToggle>();
     toggle->animator = host->AddComponent<Animator>();
     toggle->gatedObject = GameObject::New(corvane::String::New("Gated"))->get_transform();
@@ -109,6 +114,7 @@ TEST_F(SceneIndicatorTest, TheBoostIndicatorFollowsTheTapBoostAndShowsItsFactorW
 {
     OwnBoostFactor(2.5);
     auto* host = GameObject::New(corvane::String::New("Boost"));
+    m_Made.push_back(host);
     auto* indicator = host->AddComponent<BoostIndicator>();
     indicator->animator = host->AddComponent<Animator>();
     indicator->label = GameObject::New(corvane::String::New("Label"))->AddComponent<::Text>();
