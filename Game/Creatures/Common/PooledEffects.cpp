@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/PrefabPool.h"
+#include "Game/Presentation/ReturnToPoolAfterDelay.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Math/Quaternion.h"
@@ -39,6 +40,9 @@ KestrumEngine::GameObject* PooledEffects::SpawnAt(KestrumEngine::GameObject* pre
     auto* effect = KestrumEngine::StrictCast<KestrumEngine::GameObject>(pool->Take());
     effect->get_transform()->set_position(point);
     effect->get_transform()->set_rotation(KestrumEngine::Quaternion::get_identity());
+    // An effect that gives itself back learns where to.
+    if (auto* giveBack = effect->GetComponent<ReturnToPoolAfterDelay>(); EngineObject::op_Implicit(giveBack))
+        giveBack->PoolName = pool->poolName;
     return effect;
 }
 

@@ -22,7 +22,8 @@ public:
     static PrefabPoolManager* get_PoolManager();
     // The prefab's pool; null without a pool manager.
     static PrefabPool* PoolOf(KestrumEngine::Object* prefab);
-    // An instance of the effect at the point, unrotated; null without a prefab or a pool manager.
+    // An instance of the effect at the point, unrotated, told its pool's name when it gives itself
+    // back; null without a prefab or a pool manager.
     static KestrumEngine::GameObject* SpawnAt(KestrumEngine::GameObject* prefab, KestrumEngine::Vector3 point);
 
     static inline PrefabPoolManager* poolManager = nullptr;

@@ -1,4 +1,5 @@
 #include "Game/Presentation/PrefabPool.h"
+#include "Game/Presentation/ReturnToPoolAfterDelay.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -114,5 +115,34 @@ TEST_F(PrefabPoolTest, APoolPlacedInASceneInitialisesOnItsStartAndLeavesTheRegis
     EngineObject::DestroyImmediate(m_Host);
     m_Host = nullptr;
     EXPECT_EQ(PrefabPool::Find(corvane::String::New("coins")), nullptr);
+}
+}
+
+namespace prefab_pool_tests
+{
+// Frames of the loop are a quarter of a second.
+TEST_F(PrefabPoolTest, AnEffectGivesItselfBackAfterItsDelayEachTimeItIsTakenAndANegativeDelayNever)
+{
+    PrefabPool* pool = NewManager(1)->GetPool(m_Prefab);
+    auto* giveBack = Body(pool->freeList->get_Item(0))->AddComponent<ReturnToPoolAfterDelay>();
+    giveBack->Delay = 0.5f;
+    giveBack->PoolName = pool->poolName;
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        GameObject* effect = Body(pool->Take());
+        m_Loop->RunFrames(1);
+        EXPECT_TRUE(effect->get_activeSelf());
+        m_Loop->RunFrames(3);
+        EXPECT_FALSE(effect->get_activeSelf()) << "back after half a second";
+        EXPECT_EQ(pool->get_FreeCount(), 1);
+        EXPECT_EQ(effect->get_transform()->get_parent(), m_Host->get_transform());
+    }
+
+    giveBack->Delay = -1.0f;
+    GameObject* kept = Body(pool->Take());
+    m_Loop->RunFrames(8);
+    EXPECT_TRUE(kept->get_activeSelf());
+    EXPECT_EQ(pool->get_FreeCount(), 0);
 }
 }
