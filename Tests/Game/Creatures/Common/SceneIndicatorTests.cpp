@@ -87,7 +87,9 @@ TEST_F(SceneIndicatorTest, TheGatedObjectShowsFromTheThresholdStageOnAndTheFlagW
     m_Made.push_back(host);
     auto* toggle = host->AddComponent<StageGateToggle>();
     toggle->animator = host->AddComponent<Animator>();
-    toggle->gatedObject = GameObject::New(corvane::String::New("Gated"))->get_transform();
+    GameObject* gated = GameObject::New(corvane::String::New("Gated"));
+    m_Made.push_back(gated);
+    toggle->gatedObject = gated->get_transform();
     const struct
     {
         int32_t stage;
@@ -117,7 +119,9 @@ TEST_F(SceneIndicatorTest, TheBoostIndicatorFollowsTheTapBoostAndShowsItsFactorW
     m_Made.push_back(host);
     auto* indicator = host->AddComponent<BoostIndicator>();
     indicator->animator = host->AddComponent<Animator>();
-    indicator->label = GameObject::New(corvane::String::New("Label"))->AddComponent<::Text>();
+    GameObject* labelHost = GameObject::New(corvane::String::New("Label"));
+    m_Made.push_back(labelHost);
+    indicator->label = labelHost->AddComponent<::Text>();
     indicator->label->set_text(corvane::String::New("idle"));
 
     indicator->Update();
