@@ -1,11 +1,13 @@
 #include "Game/Configuration/GameConfig.h"
 
 #include "Game/Configuration/ClientBuild.h"
+#include "Game/Configuration/EnemySettings.h"
 #include "Game/Configuration/PresentationConfig.h"
 #include "Game/Creatures/Heroes/HeroCatalog.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/DifficultyTable.h"
 #include "Game/Scenes/Views/GainSettings.h"
+#include "Game/Screens/Decorations/DecorationSets.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -49,6 +51,7 @@ GameConfig* GameConfig::Load()
     ReplaceWithCopy(copy->presentationConfig);
     ReplaceWithCopy(copy->difficultyTable);
     ReplaceWithCopy(copy->gainSettings);
+    ReplaceWithCopy(copy->enemySettings);
     return copy;
 }
 
@@ -77,5 +80,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(tapHintPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(overrideVersion, corvane::kFieldPublic), CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
     CORVANE_FIELD(difficultyTable, corvane::kFieldPublic), CORVANE_FIELD(gainSettings, corvane::kFieldPublic),
+    CORVANE_FIELD(enemySettings, corvane::kFieldPublic), CORVANE_FIELD(decorationGroups, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
     CORVANE_METHOD(GetClientVersion))

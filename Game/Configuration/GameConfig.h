@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Game/SaveData/DataVersion.h"
+#include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
 class CoinTypeTable;
+class DecorationSetGroup;
 class DifficultyTable;
+class EnemySettings;
 class GainSettings;
 namespace KestrumEngine
 {
@@ -51,6 +54,10 @@ class GameConfig : public KestrumEngine::ScriptableObject
     DifficultyTable* difficultyTable = nullptr;
     // The gain labels' prefab and amount tiers.
     GainSettings* gainSettings = nullptr;
+    // The enemy looks and the bodies' scale.
+    EnemySettings* enemySettings = nullptr;
+    // The decoration sets enemies may wear, by key.
+    corvane::Array<DecorationSetGroup*>* decorationGroups = nullptr;
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.

@@ -211,9 +211,7 @@ void SoundEffects::OnSwiped()
 
 void SoundEffects::OnPartDied(EncounterPart* part)
 {
-    // A part's look is that of the enemy view it belongs to.
-    auto* view = dynamic_cast<EnemyView*>(part->context);
-    EnemyVisual* look = view == nullptr ? nullptr : view->get_Visual();
+    EnemyVisual* look = part->get_Visual();
     if (Object::op_Implicit(look) && Object::op_Implicit(look->deathSound))
         PlaySound(look->deathSound);
     else

@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/Bridge/ScriptingRuntimeStartup.h"
 #include "Runtime/Scripting/ClassTables/CoreScriptingClasses.h"
 #include "Runtime/Scripting/Scripts/CorvaneManager.h"
+#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/ObjectModelTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
@@ -54,6 +55,8 @@ void GameFixture::SetUp()
         m_Manager->GetAssemblyNames().emplace_back(name);
     m_Manager->AwakeFromLoad(0);
     RegisterAllInternalCalls();
+    // A wrapper bound to an earlier test's stand-in native binds the engine's again.
+    KestrumEngine::ForgetBoundInternalCalls();
     // Prefabs the game instantiates keep their script fields, as in the player.
     RegisterScriptFieldTransfers();
     m_Loop = std::make_unique<FakePlayerLoop>();

@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/EncounterPart.h"
 #include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/EncounterTimer.h"
+#include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -116,7 +117,8 @@ void Encounter::Init(EncounterDefinition* definitionValue, corvane::Object* cont
     const double partHealth = std::max(perPart * partHealthFactor, 1.0);
     for (int32_t i = 0; i < count; ++i)
     {
-        (*parts)[static_cast<size_t>(i)] = EncounterPart::New(context, isBoss, KeepsDeadParts(), partHealth, perPart);
+        (*parts)[static_cast<size_t>(i)] = EncounterPart::New(EnemyVisualRegistry::Find(definition->visualKey), context,
+                                                              isBoss, KeepsDeadParts(), partHealth, perPart);
         totalHealth += perPart;
     }
     if (isBoss)
@@ -128,12 +130,17 @@ void Encounter::Init(EncounterDefinition* definitionValue, corvane::Object* cont
     started = false;
 }
 
-void Encounter::Reset(KestrumEngine::Transform*)
+void Encounter::Reset(KestrumEngine::Transform* parent)
 {
     if (timer != nullptr)
         timer->Reset();
-    for (EncounterPart* part : *parts)
+    for (int32_t i = 0; i < parts->get_Length(); ++i)
+    {
+        EncounterPart* part = (*parts)[static_cast<size_t>(i)];
         part->Heal();
+        const KestrumEngine::Vector3 place = (*get_PartPositions())[static_cast<size_t>(i)];
+        part->SpawnView(parent, place.x, place.y, place.z);
+    }
     started = false;
     Activate();
 }
@@ -166,6 +173,8 @@ void Encounter::Start()
         if (Game::get_Progress()->get_GameplayLocks()->get_IsLocked())
             timer->Pause();
     }
+    for (EncounterPart* part : *parts)
+        part->PlayIntro();
     RaiseEncounterEvent(Started, this);
 }
 
@@ -281,6 +290,33 @@ void Encounter::ClearParts()
         part->Clear();
 }
 
+void Encounter::ShowHitReaction(double damage)
+{
+    if (damage <= 0.0)
+        return;
+    const double scaled = ScaledForBoss(damage);
+    for (EncounterPart* part : *parts)
+        if (part->IsAlive())
+            part->ShowHit(scaled);
+}
+
+void Encounter::PlayPartAnimation(corvane::String* stateName)
+{
+    for (EncounterPart* part : *parts)
+        part->PlayState(stateName);
+}
+
+KestrumEngine::Vector2 Encounter::get_MaxVisualSize()
+{
+    KestrumEngine::Vector2 size{0.0f, 0.0f};
+    for (EncounterPart* part : *parts)
+    {
+        EnemyVisual& look = corvane::Required(part->get_Visual());
+        size = KestrumEngine::Vector2{std::max(size.x, look.size.x), std::max(size.y, look.size.y)};
+    }
+    return size;
+}
+
 void Encounter::OnPartDied(EncounterPart*)
 {
     CheckDefeated();
@@ -390,4 +426,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(Deactivated, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(FractionDamaged, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(PartPositions, corvane::kFieldPublic), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(TakeHit),
-    CORVANE_METHOD(KillNow), CORVANE_METHOD(Start), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate))
+    CORVANE_METHOD(KillNow), CORVANE_METHOD(Start), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate),
+    CORVANE_METHOD(ShowHitReaction), CORVANE_METHOD(PlayPartAnimation), CORVANE_METHOD(get_MaxVisualSize))

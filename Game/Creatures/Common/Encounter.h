@@ -3,6 +3,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Math/Vector3.h"
 
 class Encounter;
@@ -50,7 +51,8 @@ public:
               LootList* extraLoot, bool waveMember, int32_t indexInStage, double baseHealth, double partHealthFactor,
               double baseReward, double timeLimit);
 
-    // Heals every part, resets the timer, clears started and activates.
+    // Heals every part and spawns its body under the parent at its part position, resets the
+    // timer, clears started and activates.
     virtual void Reset(KestrumEngine::Transform* parent);
     virtual bool KeepsDeadParts() { return false; }
     virtual bool BlocksBurst() { return false; }
@@ -79,7 +81,13 @@ public:
     void StrikeBossShare();
     double StrikeCapped(double x);
     void SetPartHealth(double x);
+    // Every part dead and its body put back, without deaths or events.
     void ClearParts();
+    // The living parts' bodies react to the damage (scaled as a boss takes it); no health changes.
+    void ShowHitReaction(double damage);
+    void PlayPartAnimation(corvane::String* stateName);
+    // The largest extent of the parts' looks, each axis on its own.
+    KestrumEngine::Vector2 get_MaxVisualSize();
     void PayReward();
     void ApplyBossRewardModifiers();
     void ApplyRewardModifiers();

@@ -2,16 +2,29 @@
 
 #include "BoneAnimation2D/BoneAnimationPlayer.h"
 #include "BoneAnimation2D/UserTriggerEvent.h"
+#include "Game/Configuration/EnemySettings.h"
+#include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/EnemyVisual.h"
 #include "Game/Creatures/Common/EnumComparers.h"
+#include "Game/Creatures/Common/PooledEffects.h"
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/PrefabPool.h"
+#include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/Decorations/DecorationSet.h"
+#include "Game/Screens/Decorations/DecorationSets.h"
 #include "Platform/Corvane/ClassInitialization.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Animation/AnimatorInfo.h"
 #include "ScriptAPI/Math/Mathf.h"
+#include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/ObjectConversions.h"
+#include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Services/Random.h"
 #include "ScriptAPI/Services/Time.h"
 
@@ -19,6 +32,14 @@
 #include <string>
 
 using KestrumEngine::Object;
+
+namespace
+{
+float GameEnemyScale()
+{
+    return corvane::Required(corvane::Required(GameConfig::get_Instance()).enemySettings).enemyScale;
+}
+}
 
 void EnemyViewEvent::Invoke(EnemyView* view)
 {
@@ -41,15 +62,46 @@ void EnemyView::InitializeClass()
     IntComparer = SharedComparers::get_IntComparer();
 }
 
-void EnemyView::Setup(EnemyVisual* look, corvane::Object* /*decorationKey: for the decoration sets*/)
+EnemyView* EnemyView::Spawn(EnemyVisual* look, KestrumEngine::Transform* parent, corvane::String* decorationKey,
+                            float x, float y, float z)
+{
+    KestrumEngine::GameObject& prefab = corvane::Required(corvane::Required(look).prefab);
+    PrefabPool* pool = PooledEffects::PoolOf(&prefab);
+    if (pool == nullptr)
+        return nullptr;
+    auto* body = KestrumEngine::StrictCast<KestrumEngine::GameObject>(pool->Take());
+    KestrumEngine::Transform* place = body->get_transform();
+    place->SetParent(parent);
+    const float scale = look->overrideScale ? look->scale : GameEnemyScale();
+    place->set_localScale(prefab.get_transform()->get_localScale() * scale);
+    place->set_localPosition(KestrumEngine::Vector3{0.0f, 0.0f, 0.0f});
+    place->set_localRotation(KestrumEngine::Quaternion::get_identity());
+    EnemyView* view = body->GetComponent<EnemyView>();
+    if (!Object::op_Implicit(view))
+        view = body->AddComponent<EnemyView>();
+    view->poolKey = pool->poolName;
+    view->Setup(look, decorationKey);
+    if (Object::op_Implicit(parent))
+    {
+        place->SetParent(parent);
+        body->set_layer(parent->get_gameObject()->get_layer());
+    }
+    place->set_localPosition(KestrumEngine::Vector3{x, y, z});
+    return view;
+}
+
+void EnemyView::Setup(EnemyVisual* look, corvane::String* decorationKey)
 {
     visual = look;
     woundLevel = 1;
     boneAnimation = get_gameObject()->GetComponent<BoneAnimationPlayer>();
     if (!Object::op_Implicit(boneAnimation) && !Object::op_Implicit(animator))
         animator = get_gameObject()->GetComponent<KestrumEngine::Animator>();
+    decoration = get_gameObject()->GetComponent<DecorationSet>();
     ArmIdleTimer();
     reactionCooldown = 0;
+    if (Object::op_Implicit(decoration))
+        SetUpDecoration(decorationKey);
     BuildStates();
     if (Object::op_Implicit(boneAnimation))
     {
@@ -58,6 +110,28 @@ void EnemyView::Setup(EnemyVisual* look, corvane::Object* /*decorationKey: for t
     }
     else if (Object::op_Implicit(animator))
         animator->Rebind();
+}
+
+void EnemyView::SetUpDecoration(corvane::String* decorationKey)
+{
+    decoration->Prepare();
+    decoration->SetPieceFlag(false);
+    const float chance = DecorationChance();
+    DecorationSetGroup* group = DecorationSets::FindGroup(decorationKey);
+    if (KestrumEngine::Random::get_value() <= chance && group != nullptr && DecorationSets::GetNames(group) != nullptr)
+        decoration->PickRandom(DecorationSets::GetNames(group));
+    else
+        decoration->ResetLook();
+    decoration->SetProgressEnabled(true);
+}
+
+float EnemyView::DecorationChance()
+{
+    const int32_t highest = corvane::Required(Game::get_Progress()).get_StageProgress()->get_HighestStage();
+    if (highest < 30)
+        return -1.0f;
+    const float rise = KestrumEngine::Mathf::Clamp(static_cast<float>(highest - 5) / 35.0f, 0.0f, 1.0f);
+    return KestrumEngine::Mathf::Clamp(0.2f + 0.3f * rise, 0.2f, 0.5f);
 }
 
 UserTriggerHandler* EnemyView::TriggerHandler()
@@ -117,8 +191,42 @@ void EnemyView::UpdateWoundLevel(float healthFraction)
     const int32_t levels = visual->woundLevels;
     int32_t target = static_cast<int32_t>(std::floor((1.0f - healthFraction) * static_cast<float>(levels) + 1.0f));
     target = target < 1 ? 1 : (target > levels ? levels : target);
-    if (target > woundLevel)
-        SetWoundLevel(target);
+    if (target <= woundLevel)
+        return;
+    SetWoundLevel(target);
+    if (Object::op_Implicit(visual->woundEffect))
+        PooledEffects::SpawnAt(visual->woundEffect, get_transform()->get_position());
+}
+
+void EnemyView::ShowDecorationProgress(float healthFraction)
+{
+    if (Object::op_Implicit(decoration))
+        decoration->ShowProgress(healthFraction);
+}
+
+void EnemyView::ApplyFixedLook()
+{
+    if (!Object::op_Implicit(decoration))
+        return;
+    decoration->SelectByName(corvane::String::New(kFixedSetName));
+    decoration->SetProgressEnabled(false);
+}
+
+void EnemyView::PlayDeath(System::Action* onEnd)
+{
+    if (Object::op_Implicit(decoration) && decoration->HasSelection())
+        decoration->PlayBreakApart(onEnd);
+    else if (onEnd != nullptr)
+        onEnd->Invoke();
+}
+
+void EnemyView::Release()
+{
+    if (Object::op_Implicit(decoration))
+        decoration->ResetLook();
+    decoration = nullptr;
+    DropBoneTrigger();
+    corvane::Required(PrefabPool::Find(poolKey)).Release(get_gameObject());
 }
 
 void EnemyView::PlayState(int32_t state, bool force)
@@ -183,6 +291,7 @@ void EnemyView::OnDamaged(double damage, double health, double baseHealth)
         return;
     const auto fraction = static_cast<float>(health / baseHealth);
     UpdateWoundLevel(fraction);
+    ShowDecorationProgress(fraction);
     HitReaction(static_cast<float>(damage / baseHealth));
 }
 
@@ -228,12 +337,14 @@ CORVANE_DEFINE_CLASS(EnemyAnimState, GameAssembly, "", "EnemyAnimState", corvane
 CORVANE_DEFINE_CLASS(
     EnemyView, GameAssembly, "", "EnemyView", corvane::kClassPublic, CORVANE_FIELD(animator, corvane::kFieldPublic),
     CORVANE_FIELD(idleSuspended, corvane::kFieldPublic), CORVANE_FIELD(states, corvane::kFieldPrivate),
-    CORVANE_FIELD(woundLevel, corvane::kFieldPrivate), CORVANE_FIELD(boneAnimation, corvane::kFieldPrivate),
+    CORVANE_FIELD(poolKey, corvane::kFieldPrivate), CORVANE_FIELD(woundLevel, corvane::kFieldPrivate),
+    CORVANE_FIELD(boneAnimation, corvane::kFieldPrivate), CORVANE_FIELD(decoration, corvane::kFieldPrivate),
     CORVANE_FIELD(idleTimer, corvane::kFieldPrivate), CORVANE_FIELD(reactionCooldown, corvane::kFieldPrivate),
     CORVANE_FIELD(visual, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(IntComparer, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(HitReacted, corvane::kFieldPublic), CORVANE_STATIC_FIELD(triggerTags, corvane::kFieldPrivate),
-    corvane::WithInitializer(&EnemyView::InitializeClass), CORVANE_METHOD(Setup), CORVANE_METHOD(PlayState),
-    CORVANE_METHOD(IsInState), CORVANE_METHOD(PlayRandomIdle), CORVANE_METHOD(PlayAnimatorState),
-    CORVANE_METHOD(OnDamaged), CORVANE_METHOD(HitReaction), CORVANE_METHOD(SetWoundLevel),
-    CORVANE_METHOD(UpdateWoundLevel), CORVANE_METHOD(Update), CORVANE_METHOD(OnBoneTrigger),
-    CORVANE_METHOD(DropBoneTrigger))
+    corvane::WithInitializer(&EnemyView::InitializeClass), CORVANE_METHOD(Spawn), CORVANE_METHOD(Setup),
+    CORVANE_METHOD(DecorationChance), CORVANE_METHOD(ShowDecorationProgress), CORVANE_METHOD(ApplyFixedLook),
+    CORVANE_METHOD(PlayDeath), CORVANE_METHOD(Release), CORVANE_METHOD(PlayState), CORVANE_METHOD(IsInState),
+    CORVANE_METHOD(PlayRandomIdle), CORVANE_METHOD(PlayAnimatorState), CORVANE_METHOD(OnDamaged),
+    CORVANE_METHOD(HitReaction), CORVANE_METHOD(SetWoundLevel), CORVANE_METHOD(UpdateWoundLevel),
+    CORVANE_METHOD(Update), CORVANE_METHOD(OnBoneTrigger), CORVANE_METHOD(DropBoneTrigger))

@@ -5,13 +5,19 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class BoneAnimationPlayer;
+class DecorationSet;
 class EnemyView;
 class EnemyVisual;
 class UserTriggerEvent;
 class UserTriggerHandler;
+namespace System
+{
+class Action;
+}
 namespace KestrumEngine
 {
 class Animator;
+class Transform;
 }
 
 // Takes the view concerned.
@@ -36,9 +42,10 @@ public:
     float crossFade = 0.0f;
 };
 
-// The body of one encounter part: idle with an occasional variation, hit reactions at most every
-// other frame, and wound levels that change the clips as health falls and never go back. The body
-// plays its clips through its bone animation, or, without one, its animator states.
+// The body of one encounter part, taken from its look's prefab pool: idle with an occasional
+// variation, hit reactions at most every other frame, wound levels that change the clips as health
+// falls and never go back, and a decoration set that may break apart. The body plays its clips
+// through its bone animation, or, without one, its animator states. Back in the pool after death.
 class EnemyView : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(EnemyView, KestrumEngine::CorvaneBehaviour)
@@ -51,9 +58,16 @@ public:
     static constexpr int32_t kHitReaction = 1;
     static constexpr int32_t kIdleVariation = 2;
 
-    // Binds the spawned body to the look: wound level 1, its bone animation, an armed idle timer,
-    // the states, and the body's user triggers heard once.
-    void Setup(EnemyVisual* look, corvane::Object* decorationKey);
+    // A body of the look from its pool, scaled, under the parent (on the parent's layer) at the
+    // local point. A null look raises the null-reference exception; null without a pool manager.
+    static EnemyView* Spawn(EnemyVisual* look, KestrumEngine::Transform* parent, corvane::String* decorationKey,
+                            float x, float y, float z);
+    // Binds the spawned body to the look: wound level 1, its bone animation, its decoration (a
+    // random set of the key's group, by chance), an armed idle timer, the states, and the body's
+    // user triggers heard once.
+    void Setup(EnemyVisual* look, corvane::String* decorationKey);
+    // The chance of a decoration set: none below stage 30, rising to one half at stage 40.
+    static float DecorationChance();
     // A state other than idle, hit reaction or idle variation raises the key-not-found exception.
     void PlayState(int32_t state, bool force);
     bool IsInState(int32_t state);
@@ -64,7 +78,15 @@ public:
     void OnDamaged(double damage, double health, double baseHealth);
     void HitReaction(float fraction);
     void SetWoundLevel(int32_t level);
+    // A rise also shows the look's wound effect where the body stands.
     void UpdateWoundLevel(float healthFraction);
+    void ShowDecorationProgress(float healthFraction);
+    // The fixed decoration set, which does not come apart as health falls.
+    void ApplyFixedLook();
+    // Breaks the decoration apart and runs the action at its end; at once without one.
+    void PlayDeath(System::Action* onEnd);
+    // Back to the pool it came from; a pool that no longer exists raises the null-reference exception.
+    void Release();
     void Update();
     void OnBoneTrigger(UserTriggerEvent* trigger);
     // Stops hearing the body's triggers and forgets its bone animation.
@@ -76,8 +98,11 @@ public:
     KestrumEngine::Animator* animator = nullptr;
     bool idleSuspended = false;
     StateTable* states = nullptr;
+    // The name of the pool the body came from.
+    corvane::String* poolKey = nullptr;
     int32_t woundLevel = 1;
     BoneAnimationPlayer* boneAnimation = nullptr;
+    DecorationSet* decoration = nullptr;
     float idleTimer = 0.0f;
     int32_t reactionCooldown = 0;
     EnemyVisual* visual = nullptr;
@@ -97,10 +122,12 @@ public:
     static constexpr char kEndTagA[] = "end";
     static constexpr char kEndTagB[] = "loop_end";
     static constexpr float kIdleCrossFade = 0.2f;
+    static constexpr char kFixedSetName[] = "fixed";
 
 private:
     static void InitializeClass();
     void BuildStates();
+    void SetUpDecoration(corvane::String* decorationKey);
     EnemyAnimState* StateEntry(int32_t state);
     void ArmIdleTimer();
     bool AnimatorIsIn(corvane::String* name);

@@ -8,9 +8,16 @@
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/NumberParsing.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 
 #include <string>
+
+void IdFlagToggle::Construct()
+{
+    triggerName = corvane::String::New(kDefaultTrigger);
+    boolName = corvane::String::New(kDefaultBool);
+}
 
 void IdFlagToggle::Start()
 {
@@ -47,11 +54,19 @@ void IdFlagToggle::OnDisable()
     subscribed = false;
 }
 
-void IdFlagToggle::Refresh(int32_t)
+void IdFlagToggle::Refresh(int32_t mode)
 {
+    const bool wasSet = isSet;
     isSet = idText != nullptr && idText->GetLength() > 0 && Game::get_Progress()->get_IdFlags()->Contains(id);
     if (!KestrumEngine::Object::op_Equality(target, nullptr) && target->get_activeSelf() != isSet)
         target->SetActive(isSet);
+    if (KestrumEngine::Object::op_Equality(animator, nullptr))
+        return;
+    if (!corvane::String::IsNullOrEmpty(boolName))
+        animator->SetBool(boolName, isSet);
+    // Becoming shown with the id already set plays no trigger.
+    if (!wasSet && !corvane::String::IsNullOrEmpty(triggerName) && mode != 1)
+        animator->SetTrigger(triggerName);
 }
 
 void IdFlagToggle::OnIdAdded(int32_t added)
@@ -62,7 +77,9 @@ void IdFlagToggle::OnIdAdded(int32_t added)
 
 CORVANE_DEFINE_CLASS(IdFlagToggle, GameAssembly, "", "IdFlagToggle", corvane::kClassPublic,
                      CORVANE_FIELD(idText, corvane::kFieldPublic), CORVANE_FIELD(target, corvane::kFieldPublic),
-                     CORVANE_FIELD(id, corvane::kFieldPrivate), CORVANE_FIELD(isSet, corvane::kFieldPrivate),
-                     CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
-                     CORVANE_FIELD(addedHandler, corvane::kFieldPrivate), CORVANE_METHOD(Start),
+                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(triggerName, corvane::kFieldPublic),
+                     CORVANE_FIELD(boolName, corvane::kFieldPublic), CORVANE_FIELD(id, corvane::kFieldPrivate),
+                     CORVANE_FIELD(isSet, corvane::kFieldPrivate), CORVANE_FIELD(subscribed, corvane::kFieldPrivate),
+                     CORVANE_FIELD(addedHandler, corvane::kFieldPrivate),
+                     CORVANE_METHOD_NAMED(".ctor", &IdFlagToggle::Construct), CORVANE_METHOD(Start),
                      CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnIdAdded))

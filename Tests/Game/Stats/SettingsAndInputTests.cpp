@@ -3,6 +3,7 @@
 #include "Game/Stats/PointerTracker.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
@@ -35,6 +36,8 @@ protected:
         GameFixture::SetUp();
         corvane::ScriptRuntimeAddInternalCall("KestrumEngine.Resources::Load(System.String,System.Type)",
                                               reinterpret_cast<const void*>(&LoadSettings));
+        // A wrapper bound by an earlier test must bind this stand-in.
+        KestrumEngine::ForgetBoundInternalCalls();
         AppSettings::s_Instance = nullptr;
         s_StoredSettings = nullptr;
         s_SettingsLoads = 0;

@@ -210,11 +210,11 @@ TEST_F(EncounterTest, AHitThatWouldLeaveLessThanOnePointKillsThePartAndDealsWhat
     for (const auto& hit : cases)
     {
         SCOPED_TRACE(hit.hit);
-        EncounterPart* part = EncounterPart::New(nullptr, false, false, 5.0, 5.0);
+        EncounterPart* part = EncounterPart::New(nullptr, nullptr, false, false, 5.0, 5.0);
         EXPECT_DOUBLE_EQ(part->TakeDamage(false, hit.hit), hit.dealt);
         EXPECT_DOUBLE_EQ(part->health, hit.left);
     }
-    EncounterPart* dead = EncounterPart::New(nullptr, false, false, 5.0, 5.0);
+    EncounterPart* dead = EncounterPart::New(nullptr, nullptr, false, false, 5.0, 5.0);
     dead->Die();
     EXPECT_EQ(dead->TakeDamage(false, 3.0), 0.0);
 }
@@ -403,7 +403,7 @@ TEST_F(EncounterTest, ABossStartedUnderTheLocksWaitsAndTimesOutOnTheTickAfterIts
 TEST_F(EncounterTest, KillsAreCountedAndBossKillsCountedApart)
 {
     for (int32_t i = 0; i < 10; ++i)
-        EncounterPart::New(nullptr, i == 0, false, 1.0, 1.0)->Die();
+        EncounterPart::New(nullptr, nullptr, i == 0, false, 1.0, 1.0)->Die();
     EXPECT_EQ(m_Progress->get_KeyedCounts()->GetOrDefault(EncounterPart::kKillCountKey), 10);
     EXPECT_EQ(m_Progress->get_KeyedCounts()->GetOrDefault(EncounterPart::kBossKillCountKey), 1);
     // The first kill and the ninth reset the countdown to 8.

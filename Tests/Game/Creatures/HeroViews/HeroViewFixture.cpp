@@ -13,6 +13,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/InternalCalls.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Bindings/InternalCallBinding.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -37,6 +38,8 @@ void HeroViewFixture::SetUp()
     (*m_Tags)->RegisterDefaultLayer(kModelLayer, CoreString(HeroModelHolder::kModelLayer));
     corvane::ScriptRuntimeAddInternalCall("KestrumEngine.Resources::Load(System.String,System.Type)",
                                           reinterpret_cast<const void*>(&LoadPrefab));
+    // A wrapper bound by an earlier test must bind this stand-in.
+    KestrumEngine::ForgetBoundInternalCalls();
     for (const char* name : {"Stage0", "Stage1"})
     {
         KestrumEngine::GameObject* prefab = Track(KestrumEngine::GameObject::New(corvane::String::New(name)));

@@ -8,13 +8,16 @@
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "Tests/Support/FakeNatives.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace IdFlagsProbe
@@ -227,5 +230,46 @@ TEST_F(IdFlagToggleTest, HiddenItHearsNoMoreAndABadIdTextIsAnErrorThatKeepsIdZer
     IdFlagToggle* bad = Toggle("eight");
     EXPECT_EQ(bad->id, 0);
     EXPECT_EQ(ErrorsContaining("The id flag toggle's id 'eight' on 'Gate'"), 1);
+}
+}
+
+namespace
+{
+// The animator follows the flag: its bool on every refresh, its trigger only when the id is added
+// while the toggle is shown. Names left empty touch no parameter.
+TEST_F(IdFlagToggleTest, TheAnimatorsBoolFollowsTheFlagAndItsTriggerPlaysOnlyForAnIdAddedWhileShown)
+{
+    std::vector<std::string> calls;
+    kestrum::test::FakeNatives fakes;
+    fakes.Add<void(KestrumEngine::Animator*, corvane::String*, bool)>(
+        "KestrumEngine.Animator::SetBoolString", [&](KestrumEngine::Animator*, corvane::String* name, bool value) {
+            calls.push_back(name->ToUtf8() + "=" + (value ? "true" : "false"));
+        });
+    fakes.Add<void(KestrumEngine::Animator*, corvane::String*)>(
+        "KestrumEngine.Animator::SetTriggerString",
+        [&](KestrumEngine::Animator*, corvane::String* name) { calls.push_back(name->ToUtf8() + "!"); });
+
+    m_Flags->Add(5);
+    IdFlagToggle* already = Toggle("5");
+    already->animator = already->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    already->OnEnable();
+    EXPECT_EQ(calls, (std::vector<std::string>{"IsSet=true"})) << "shown with the id set: no trigger";
+
+    calls.clear();
+    IdFlagToggle* waiting = Toggle("7");
+    waiting->animator = waiting->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    waiting->OnEnable();
+    m_Flags->Add(7);
+    EXPECT_EQ(calls, (std::vector<std::string>{"IsSet=false", "IsSet=true", "Added!"}));
+
+    calls.clear();
+    IdFlagToggle* unnamed = Toggle("9");
+    unnamed->animator = unnamed->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    unnamed->boolName = corvane::String::Empty();
+    unnamed->triggerName = nullptr;
+    unnamed->OnEnable();
+    m_Flags->Add(9);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(unnamed->target->get_activeSelf());
 }
 }
