@@ -6,6 +6,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 #include <string>
 
@@ -116,7 +117,8 @@ CORVANE_DEFINE_CLASS(QuestDefinition, GameAssembly, "", "QuestDefinition",
                      CORVANE_FIELD(TargetId, corvane::kFieldPublic), CORVANE_FIELD(TargetCount, corvane::kFieldPublic),
                      CORVANE_FIELD(RewardIndex, corvane::kFieldPublic),
                      CORVANE_FIELD(DescriptionKey, corvane::kFieldPublic),
-                     CORVANE_FIELD(HeroKey, corvane::kFieldPrivate), CORVANE_METHOD(GetHeroKey))
+                     CORVANE_FIELD(HeroKey, corvane::kFieldPrivate), CORVANE_FIELD(Icon, corvane::kFieldPublic),
+                     CORVANE_METHOD(GetHeroKey), CORVANE_METHOD(GetDescription))
 CORVANE_DEFINE_CLASS(TaskTable, GameAssembly, "", "TaskTable", corvane::kClassPublic,
                      CORVANE_FIELD(Definitions, corvane::kFieldPublic), CORVANE_METHOD(GetByIndex),
                      CORVANE_METHOD(GetByKey), CORVANE_METHOD(AvailableSorted), CORVANE_METHOD(AvailableAll))
