@@ -94,9 +94,10 @@ void QuestRowView::OnQuestClaimed(TaskEntry*, RewardItem*)
     Refresh();
 }
 
+// A quest that cannot be claimed (not complete, or claimed already) pays nothing, so nothing flies.
 void QuestRowView::OnClaimClicked()
 {
-    if (quest == nullptr)
+    if (quest == nullptr || !quest->get_CanClaim())
         return;
     quest->Claim();
     const int32_t count = quest->get_RewardCount();

@@ -42,7 +42,8 @@ public:
     void OnDisable();
     void OnQuestCompleted(TaskEntry* completed);
     void OnQuestClaimed(TaskEntry* claimed, RewardItem* reward);
-    // Claims the row's quest; a claim that paid a count above 0 raises RewardClaimed.
+    // Claims the row's quest when it can be claimed; a claim that paid a count above 0 raises
+    // RewardClaimed.
     void OnClaimClicked();
     TaskEntry* get_Quest() { return quest; }
 
