@@ -5,10 +5,12 @@
 #include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Presentation/ParticleGroup.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/Quests/QuestRowView.h"
+#include "Game/Screens/Quests/QuestSlotView.h"
 #include "Game/Screens/Quests/QuestsScreen.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/TapModel.h"
@@ -16,9 +18,13 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Particles/ParticleSystem.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Textures/Texture2D.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +53,8 @@ struct TaskValues
     int32_t rewardIndex;
     const char* description;
 };
-constexpr TaskValues kTasks[] = {{true, 0, 5, 0, "Reach stage {0}"},
-                                 {false, 4, 2, 1, "Open {0} chests"},
-                                 {false, 8, 5, 0, "Defeat {0} bosses"}};
+constexpr TaskValues kTasks[] = {
+    {true, 0, 5, 0, "Reach stage {0}"}, {false, 4, 2, 1, "Open {0} chests"}, {false, 8, 5, 0, "Defeat {0} bosses"}};
 
 // A running game whose quest log holds the three tasks, and the quests screen with four rows (one
 // more than the log has slots) and a reward fly, not yet enabled.
@@ -134,6 +139,13 @@ protected:
         row->progressText = texts[2];
         return row;
     }
+    template<class T>
+    static T* Child(GameObject* host, const char* name)
+    {
+        GameObject* child = GameObject::New(Str(name));
+        child->get_transform()->SetParent(host->get_transform(), false);
+        return child->AddComponent<T>();
+    }
     QuestRowView* Row(int32_t i) { return (*m_Screen->rows)[i]; }
     // The row showing the task of the id.
     QuestRowView* RowOf(int32_t id)
@@ -182,7 +194,8 @@ TEST_F(QuestsScreenTest, EachSlotHasItsRowAndARowBeyondTheSlotsIsLoggedOnceAndHi
 
     m_Screen->SetArgs(QuestsScreenArgs::New());
     Frame();
-    EXPECT_EQ(ErrorsContaining(QuestsScreen::kSurplusRowsMessage), 1) << "checked when the screen opens, not per refresh";
+    EXPECT_EQ(ErrorsContaining(QuestsScreen::kSurplusRowsMessage), 1)
+        << "checked when the screen opens, not per refresh";
     EXPECT_FALSE(m_Screen->unloadUnusedAssets);
 }
 
@@ -224,5 +237,32 @@ TEST_F(QuestsScreenTest, AnArgumentOfAnotherKindIsForgottenAndShowsNothingNew)
     EXPECT_EQ(Row(0)->get_Quest(), replacement) << "no refresh from an argument of another kind";
     m_Screen->SetArgs(QuestsScreenArgs::New());
     EXPECT_EQ(Row(0)->get_Quest(), shown);
+}
+
+TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconAndReplaysItsEffectOnlyWhenItsQuestCompletes)
+{
+    KestrumEngine::Sprite* icon = KestrumEngine::Sprite::Create(
+        KestrumEngine::Texture2D::New(4, 4), KestrumEngine::Rect(0, 0, 4, 4), KestrumEngine::Vector2{0.5f, 0.5f});
+    (*m_Installed->data->taskTable->Definitions)[0]->Icon = icon;
+    GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Quest Slot")));
+    auto* slot = host->AddComponent<QuestSlotView>();
+    slot->icon = host->AddComponent<KestrumEngine::UI::Image>();
+    slot->progressText = Child<::Text>(host, "Progress");
+    slot->completionEffect = host->AddComponent<ParticleGroup>();
+    slot->completionEffect->systems = corvane::Array<KestrumEngine::ParticleSystem*>::New(2);
+    KestrumEngine::ParticleSystem* sparks = Child<KestrumEngine::ParticleSystem>(host, "Sparks");
+    (*slot->completionEffect->systems)[1] = sparks; // the first entry stays empty
+    sparks->Stop();
+    slot->SetQuest(Slot(0));
+    EXPECT_EQ(slot->icon->get_sprite(), icon);
+    EXPECT_EQ(slot->progressText->get_text()->ToUtf8(), "0/5");
+
+    Slot(1)->CompletedFlag = true;
+    Slot(1)->CheckCompleted();
+    EXPECT_FALSE(sparks->get_isPlaying()) << "another quest completed";
+    m_Progress->get_StageProgress()->highestStage = 6;
+    Slot(0)->CheckCompleted();
+    EXPECT_TRUE(sparks->get_isPlaying());
+    EXPECT_EQ(slot->progressText->get_text()->ToUtf8(), "5/5");
 }
 }
