@@ -100,9 +100,12 @@ void ChallengeCard::OnDisable()
     EventSubscription::Disconnect(Challenge::Rewarded, grantedHandler);
 }
 
+// A tap on the claim button of a card without a challenge (the card shows between challenges) claims
+// nothing.
 void ChallengeCard::OnClaimClicked()
 {
-    corvane::Required(bound).ClaimReward();
+    if (bound != nullptr)
+        bound->ClaimReward();
 }
 
 void ChallengeCard::OnLapsed(Challenge* challenge)

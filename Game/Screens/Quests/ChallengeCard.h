@@ -39,7 +39,7 @@ public:
     void Update();
     void OnEnable();
     void OnDisable();
-    // Claims the bound challenge; there must be one.
+    // Claims the bound challenge, when there is one.
     void OnClaimClicked();
     // The bound challenge lapsed: shown as lapsed and let go.
     void OnLapsed(Challenge* challenge);
