@@ -17,17 +17,6 @@ corvane::String* QuestDefinition::GetHeroKey()
     return HeroKey;
 }
 
-namespace TaskTableParse
-{
-template<class E>
-bool IsA(const corvane::ScriptThrow& thrown)
-{
-    const corvane::Class& raised = thrown.GetException()->GetClass();
-    return &raised == &corvane::ClassOf<E>() || raised.IsSubclassOf(corvane::ClassOf<E>(), false);
-}
-}
-using TaskTableParse::IsA;
-
 QuestDefinition* TaskTable::GetByIndex(int32_t index)
 {
     return GameDataLookup::RowOrWarning(Definitions, index, kIndexWarning, corvane::ClassOf<QuestId>());
@@ -78,20 +67,7 @@ TaskTable::DefinitionList* TaskTable::AvailableAll()
 bool TaskTable::ParseId(corvane::String* key, int32_t& id)
 {
     int64_t parsed = 0;
-    try
-    {
-        parsed = System::EnumServices::Parse(corvane::ClassOf<QuestId>(), key, false);
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        // An unknown name raises the argument error; a long number in damaged data the overflow
-        // error, which must not end the load either.
-        if (!IsA<System::ArgumentException>(thrown) && !IsA<System::OverflowException>(thrown))
-            throw;
-        return false;
-    }
-    // The parse takes numbers and lists of names too; a stored key is only ever one name.
-    if (!System::EnumServices::ToString(corvane::ClassOf<QuestId>(), parsed)->Equals(key))
+    if (!GameDataLookup::ParseMemberName(corvane::ClassOf<QuestId>(), key, parsed))
         return false;
     id = static_cast<int32_t>(parsed);
     return true;
