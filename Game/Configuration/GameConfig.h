@@ -51,6 +51,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     DifficultyTable* difficultyTable = nullptr;
     // The gain labels' prefab and amount tiers.
     GainSettings* gainSettings = nullptr;
+    // The overlay the guided steps show their hints on.
+    KestrumEngine::GameObject* guideOverlayPrefab = nullptr;
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.
