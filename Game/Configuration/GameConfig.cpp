@@ -81,5 +81,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(overrideVersion, corvane::kFieldPublic), CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
     CORVANE_FIELD(difficultyTable, corvane::kFieldPublic), CORVANE_FIELD(gainSettings, corvane::kFieldPublic),
     CORVANE_FIELD(enemySettings, corvane::kFieldPublic), CORVANE_FIELD(decorationGroups, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
-    CORVANE_METHOD(GetClientVersion))
+    CORVANE_FIELD(guideOverlayPrefab, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion))

@@ -58,6 +58,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     EnemySettings* enemySettings = nullptr;
     // The decoration sets enemies may wear, by key.
     corvane::Array<DecorationSetGroup*>* decorationGroups = nullptr;
+    // The overlay the guided steps show their hints on.
+    KestrumEngine::GameObject* guideOverlayPrefab = nullptr;
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.

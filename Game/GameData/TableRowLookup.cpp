@@ -1,5 +1,6 @@
 #include "Game/GameData/TableRowLookup.h"
 
+#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -21,6 +22,38 @@ void LogIndexWarning(const char* tableText, const corvane::Class& idEnumeration,
     const std::string text =
         std::string(tableText) + System::EnumServices::Format(idEnumeration, index) + kIndexWarningClosing;
     KestrumEngine::Debug::LogWarning(corvane::String::New(text.c_str()));
+}
+
+namespace
+{
+template<class E>
+bool IsA(const corvane::ScriptThrow& thrown)
+{
+    const corvane::Class& raised = thrown.GetException()->GetClass();
+    return &raised == &corvane::ClassOf<E>() || raised.IsSubclassOf(corvane::ClassOf<E>(), false);
+}
+}
+
+bool ParseMemberName(const corvane::Class& enumeration, corvane::String* text, int64_t& value)
+{
+    int64_t parsed = 0;
+    try
+    {
+        parsed = System::EnumServices::Parse(enumeration, text, false);
+    }
+    catch (const corvane::ScriptThrow& thrown)
+    {
+        // An unknown name raises the argument error; a long number in damaged data the overflow
+        // error, which must not end a load either.
+        if (!IsA<System::ArgumentException>(thrown) && !IsA<System::OverflowException>(thrown))
+            throw;
+        return false;
+    }
+    // The parse takes numbers and lists of names too; a member name is only ever one name.
+    if (!System::EnumServices::ToString(enumeration, parsed)->Equals(text))
+        return false;
+    value = parsed;
+    return true;
 }
 
 RandomValueSource SetRandomValueSource(RandomValueSource source)

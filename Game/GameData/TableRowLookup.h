@@ -48,6 +48,11 @@ Row& RowOrRaise(corvane::Array<Row>* rows, int64_t index)
     return (*rows)[index < 0 ? SIZE_MAX : static_cast<size_t>(index)];
 }
 
+// The value of the enumeration's member the text names, exactly (the runtime's case-sensitive
+// parse, whose argument and overflow errors are caught); false for a text that is not one member
+// name: another case, a number, a list of names, blanks around it, null.
+bool ParseMemberName(const corvane::Class& enumeration, corvane::String* text, int64_t& value);
+
 // The source of the random values in 0..1 that the picks draw; the engine's generator unless a
 // caller installs another (tests script it). Returns the previous source.
 using RandomValueSource = float (*)();

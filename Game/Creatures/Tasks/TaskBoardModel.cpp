@@ -271,7 +271,10 @@ void TaskBoardModel::Initialise()
     progressHandler = System::MulticastDelegate::New(corvane::ClassOf<QuestEvent>(), this,
                                                      *board.FindMethod("OnTaskProgressChanged", 1));
     EventSubscription::Connect(TaskEntry::Completed, completedHandler);
+    claimedHandler = System::MulticastDelegate::New(corvane::ClassOf<QuestClaimedEvent>(), this,
+                                                    *board.FindMethod("OnTaskClaimed", 2));
     EventSubscription::Connect(TaskEntry::ProgressChanged, progressHandler);
+    EventSubscription::Connect(TaskEntry::Claimed, claimedHandler);
 }
 
 // The tasks let go of the game events with the board: a released board's tasks would otherwise
@@ -280,6 +283,7 @@ void TaskBoardModel::Release()
 {
     EventSubscription::Disconnect(TaskEntry::Completed, completedHandler);
     EventSubscription::Disconnect(TaskEntry::ProgressChanged, progressHandler);
+    EventSubscription::Disconnect(TaskEntry::Claimed, claimedHandler);
     if (entries == nullptr)
         return;
     for (TaskEntry* entry : *entries)
@@ -344,11 +348,20 @@ void TaskBoardModel::OnTaskProgressChanged(TaskEntry* entry)
         SaveIfDue(false);
 }
 
+void TaskBoardModel::OnTaskClaimed(TaskEntry* entry, RewardItem*)
+{
+    if (entry == nullptr || entry->Progress != get_Progress() || !entries->Contains(entry))
+        return;
+    entry->StartRefreshTimer();
+    Save();
+}
+
 CORVANE_DEFINE_CLASS(
     TaskBoardModel, GameAssembly, "", "TaskBoardModel", corvane::kClassPublic, corvane::Implements<TickModel>(),
     corvane::Implements<PauseModel>(), CORVANE_FIELD(tierReached, corvane::kFieldPrivate),
     CORVANE_FIELD(refreshTimer, corvane::kFieldPrivate), CORVANE_FIELD(entries, corvane::kFieldPrivate),
     CORVANE_FIELD(completedHandler, corvane::kFieldPrivate), CORVANE_FIELD(progressHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(EntryAdded, corvane::kFieldPublic), CORVANE_METHOD(Tick), CORVANE_METHOD(OnPauseChanged),
-    CORVANE_METHOD(OnResume), CORVANE_METHOD(OnTaskCompleted), CORVANE_METHOD(OnTaskProgressChanged),
-    CORVANE_METHOD(PickNext), CORVANE_METHOD(Fill), CORVANE_METHOD(Refresh))
+    CORVANE_FIELD(claimedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(EntryAdded, corvane::kFieldPublic),
+    CORVANE_METHOD(Tick), CORVANE_METHOD(OnPauseChanged), CORVANE_METHOD(OnResume), CORVANE_METHOD(OnTaskCompleted),
+    CORVANE_METHOD(OnTaskProgressChanged), CORVANE_METHOD(OnTaskClaimed), CORVANE_METHOD(PickNext),
+    CORVANE_METHOD(Fill), CORVANE_METHOD(Refresh))

@@ -9,6 +9,7 @@
 
 class QuestDefinition;
 class QuestEvent;
+class RewardItem;
 class TaskEntry;
 
 // The task board (the quest log of the quest screens): up to three active tasks drawn from the
@@ -86,6 +87,8 @@ public:
     // The handlers of the task events.
     void OnTaskCompleted(TaskEntry* entry);
     void OnTaskProgressChanged(TaskEntry* entry);
+    // A claimed task of this board waits out its refresh time in its slot; the board saves.
+    void OnTaskClaimed(TaskEntry* entry, RewardItem* reward);
 
     using PersistAllPublicOf = TaskBoardModel;
     static auto PersistedFields() { return std::tuple{PublicField("tierReached", &TaskBoardModel::tierReached)}; }
@@ -111,6 +114,7 @@ public:
     EntryList* entries = nullptr;
     System::MulticastDelegate* completedHandler = nullptr;
     System::MulticastDelegate* progressHandler = nullptr;
+    System::MulticastDelegate* claimedHandler = nullptr;
 
 private:
     // The task the draw gives for the first row that passes, null when none.

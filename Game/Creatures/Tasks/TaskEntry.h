@@ -12,6 +12,7 @@ class HeroState;
 class HeroUnlockedArgs;
 class PlayerProgress;
 class QuestDefinition;
+class RewardItem;
 class StatModifier;
 class TaskEntry;
 class UpgradeItem;
@@ -21,6 +22,13 @@ class QuestEvent : public System::MulticastDelegate
 {
     CORVANE_CLASS(QuestEvent, System::MulticastDelegate)
     void Invoke(TaskEntry* quest);
+};
+
+// Takes (the task, the reward its claim granted).
+class QuestClaimedEvent : public System::MulticastDelegate
+{
+    CORVANE_CLASS(QuestClaimedEvent, System::MulticastDelegate)
+    void Invoke(TaskEntry* quest, RewardItem* reward);
 };
 
 // One active task of the task board (a quest of the quest screens): the task id it was drawn for,
@@ -72,6 +80,17 @@ class TaskEntry : public corvane::Object
     System::TimeSpan GetTimeLeft();
     bool get_ShowsMarker();
 
+    // The reward of the definition's reward row, prepared for the task's progress at factor 1;
+    // null (after the table's warning) for a row the reward table does not hold.
+    RewardItem* GetRewards();
+    // The count of that reward row; 0 without one.
+    int32_t get_RewardCount();
+    // A task that can be claimed grants its reward and is claimed; Claimed follows with the
+    // reward, which is the result. Any other task: nothing, and null.
+    RewardItem* Claim();
+    // The definition's description with the task's target, hero, item and stage filled in.
+    corvane::String* GetDescription();
+
     // Hooks the task into the game events its kind counts or follows, once; Unsubscribe removes
     // exactly those hooks.
     void Subscribe();
@@ -96,6 +115,9 @@ class TaskEntry : public corvane::Object
 
     static inline QuestEvent* Completed = nullptr;
     static inline QuestEvent* ProgressChanged = nullptr;
+    static inline QuestClaimedEvent* Claimed = nullptr;
+    // What the reward grant is told the reward came from.
+    static constexpr char kRewardSource[] = "quest";
 
     static constexpr int32_t kRefreshHoursRow = 56;
     static constexpr int32_t kMinutesPerUnit = 60;

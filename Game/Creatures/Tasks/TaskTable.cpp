@@ -6,6 +6,7 @@
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
+#include "ScriptAPI/Rendering/Sprite.h"
 
 #include <string>
 
@@ -15,17 +16,6 @@ corvane::String* QuestDefinition::GetHeroKey()
         HeroKey = System::EnumServices::ToString(corvane::ClassOf<::HeroId>(), HeroId);
     return HeroKey;
 }
-
-namespace TaskTableParse
-{
-template<class E>
-bool IsA(const corvane::ScriptThrow& thrown)
-{
-    const corvane::Class& raised = thrown.GetException()->GetClass();
-    return &raised == &corvane::ClassOf<E>() || raised.IsSubclassOf(corvane::ClassOf<E>(), false);
-}
-}
-using TaskTableParse::IsA;
 
 QuestDefinition* TaskTable::GetByIndex(int32_t index)
 {
@@ -77,20 +67,7 @@ TaskTable::DefinitionList* TaskTable::AvailableAll()
 bool TaskTable::ParseId(corvane::String* key, int32_t& id)
 {
     int64_t parsed = 0;
-    try
-    {
-        parsed = System::EnumServices::Parse(corvane::ClassOf<QuestId>(), key, false);
-    }
-    catch (const corvane::ScriptThrow& thrown)
-    {
-        // An unknown name raises the argument error; a long number in damaged data the overflow
-        // error, which must not end the load either.
-        if (!IsA<System::ArgumentException>(thrown) && !IsA<System::OverflowException>(thrown))
-            throw;
-        return false;
-    }
-    // The parse takes numbers and lists of names too; a stored key is only ever one name.
-    if (!System::EnumServices::ToString(corvane::ClassOf<QuestId>(), parsed)->Equals(key))
+    if (!GameDataLookup::ParseMemberName(corvane::ClassOf<QuestId>(), key, parsed))
         return false;
     id = static_cast<int32_t>(parsed);
     return true;
@@ -116,7 +93,8 @@ CORVANE_DEFINE_CLASS(QuestDefinition, GameAssembly, "", "QuestDefinition",
                      CORVANE_FIELD(TargetId, corvane::kFieldPublic), CORVANE_FIELD(TargetCount, corvane::kFieldPublic),
                      CORVANE_FIELD(RewardIndex, corvane::kFieldPublic),
                      CORVANE_FIELD(DescriptionKey, corvane::kFieldPublic),
-                     CORVANE_FIELD(HeroKey, corvane::kFieldPrivate), CORVANE_METHOD(GetHeroKey))
+                     CORVANE_FIELD(HeroKey, corvane::kFieldPrivate), CORVANE_FIELD(Icon, corvane::kFieldPublic),
+                     CORVANE_METHOD(GetHeroKey), CORVANE_METHOD(GetDescription))
 CORVANE_DEFINE_CLASS(TaskTable, GameAssembly, "", "TaskTable", corvane::kClassPublic,
                      CORVANE_FIELD(Definitions, corvane::kFieldPublic), CORVANE_METHOD(GetByIndex),
                      CORVANE_METHOD(GetByKey), CORVANE_METHOD(AvailableSorted), CORVANE_METHOD(AvailableAll))

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+namespace KestrumEngine
+{
+class Sprite;
+}
+
 // The tasks of the game data; a task's id is its row in the task table, and its name is the
 // identity a stored task keeps.
 enum class QuestId : int32_t
@@ -43,8 +48,14 @@ class QuestDefinition : public corvane::Object
     corvane::String* DescriptionKey = nullptr;
     // The name of the hero value, made on first use.
     corvane::String* HeroKey = nullptr;
+    // What the quest slots and rows show for the task.
+    KestrumEngine::Sprite* Icon = nullptr;
 
     corvane::String* GetHeroKey();
+    // The localized description with {0} the target count, {1} the hero's name for the hero kinds
+    // (1 and 9), {2} the item's name for the item kinds (2 and 6) and {3} the target stage's text
+    // for the stage kind (0); a placeholder another kind does not use is the empty text.
+    corvane::String* GetDescription();
 };
 
 // The task table: one definition per task id.

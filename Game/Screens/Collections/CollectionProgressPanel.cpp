@@ -1,6 +1,11 @@
 #include "Game/Screens/Collections/CollectionProgressPanel.h"
 
+#include "Game/Creatures/Common/DropEntryTable.h"
+#include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
+#include "Game/Scenes/Rewards/RewardGrant.h"
+#include "Game/Scenes/Views/RewardPopup.h"
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/Collections/CollectionSlot.h"
 #include "Game/Screens/SceneContext.h"
@@ -135,6 +140,24 @@ corvane::Enumerator CollectionProgressPanel::CompletionSequence()
         elapsed += KestrumEngine::Time::get_deltaTime();
         co_yield nullptr;
     }
+    GameData* data = GameData::get_Instance();
+    DropEntryTable* rewards = data != nullptr ? data->dropEntryTable : nullptr;
+    DropEntry* row = rewards != nullptr ? rewards->GetByIndex(goal->rewardId) : nullptr;
+    if (row == nullptr)
+        co_return;
+    rewardClosed = false;
+    RewardGrant* grant = RewardGrant::New(RewardItem::New(row), 1.0);
+    auto* closed = static_cast<System::Action*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this,
+                                       *corvane::ClassOf<CollectionProgressPanel>().FindMethod("OnRewardClosed", 0)));
+    if (!RewardPopup::Show(grant, closed, corvane::String::New(kRewardTitle)))
+    {
+        KestrumEngine::Debug::LogError(corvane::String::New(kNoPopupMessage));
+        // The set is complete and stored: its reward is paid even when it cannot be shown.
+        grant->Grant(nullptr);
+    }
+    while (!rewardClosed)
+        co_yield nullptr;
 }
 
 CORVANE_DEFINE_CLASS(CollectionGoal, GameAssembly, "", "CollectionGoal", corvane::kClassPublic,
@@ -146,6 +169,7 @@ CORVANE_DEFINE_CLASS(CollectionProgressPanel, GameAssembly, "", "CollectionProgr
                      CORVANE_FIELD(busy, corvane::kFieldPublic), CORVANE_FIELD(total, corvane::kFieldPublic),
                      CORVANE_FIELD(filled, corvane::kFieldPublic), CORVANE_FIELD(advanceAllowed, corvane::kFieldPublic),
                      CORVANE_FIELD(completionCue, corvane::kFieldPublic),
-                     CORVANE_FIELD(complete, corvane::kFieldPublic), CORVANE_METHOD(Setup),
+                     CORVANE_FIELD(complete, corvane::kFieldPublic),
+                     CORVANE_FIELD(rewardClosed, corvane::kFieldPrivate), CORVANE_METHOD(Setup),
                      CORVANE_METHOD(SetAdvanceAllowed), CORVANE_METHOD(TryAdvance), CORVANE_METHOD(SetVisible),
-                     CORVANE_METHOD(OnCompletionCue), CORVANE_METHOD(OnDisable))
+                     CORVANE_METHOD(OnCompletionCue), CORVANE_METHOD(OnRewardClosed), CORVANE_METHOD(OnDisable))

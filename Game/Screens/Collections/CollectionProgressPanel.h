@@ -31,8 +31,9 @@ public:
 
 // Shows a collection goal as a row of slots filled up to the collected count and, when the flow
 // allows it, adds one piece: it stores the new count, plays the next slot's fill and, when the set
-// is complete, the panel's completion. Every wait for an animation's end event ends after five
-// seconds, so a missing event never holds the flow.
+// is complete, the panel's completion and then the reward popup with the goal's reward, waiting
+// until it closes. Every wait for an animation's end event ends after five seconds, so a missing
+// event never holds the flow.
 class CollectionProgressPanel : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(CollectionProgressPanel, KestrumEngine::CorvaneBehaviour)
@@ -49,6 +50,8 @@ public:
     void SetVisible(bool visible);
     // The completion animation's end event.
     void OnCompletionCue() { completionCue = true; }
+    // The reward popup closed.
+    void OnRewardClosed() { rewardClosed = true; }
     void OnDisable() { StopAllCoroutines(); }
 
     corvane::Enumerator Advance();
@@ -57,6 +60,8 @@ public:
     static constexpr char kSetupLogStart[] = "Collection panel: ";
     static constexpr char kSetupLogMiddle[] = " of ";
     static constexpr char kSetupLogEnd[] = " pieces";
+    static constexpr char kRewardTitle[] = "Collection complete!";
+    static constexpr char kNoPopupMessage[] = "No reward popup to show the collection's reward; it is paid unshown";
 
     KestrumEngine::Animator* animator = nullptr;
     corvane::Array<CollectionSlot*>* slots = nullptr;
@@ -68,6 +73,7 @@ public:
     bool advanceAllowed = false;
     bool completionCue = false;
     bool complete = false;
+    bool rewardClosed = false;
 
 private:
     static CollectionStore& Store();

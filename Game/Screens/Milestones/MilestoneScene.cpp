@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/SceneFlow/GuideOverlay.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
 #include "Game/Screens/Milestones/MilestoneCanvas.h"
 #include "Game/Screens/NamedParameterText.h"
@@ -75,6 +76,8 @@ void MilestoneScene::Awake()
     closeHandler = System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this,
                                                   *corvane::ClassOf<MilestoneScene>().FindMethod("Close", 0));
     EventSubscription::Connect(MilestoneCanvas::CloseRequested, closeHandler);
+    // The guide overlay is needed over the milestone scene as over any other.
+    GuideOverlay::get_Instance();
 }
 
 void MilestoneScene::FillTexts()

@@ -60,21 +60,30 @@ void ChallengeWidget::Refresh()
         return;
     if (KestrumEngine::Object::op_Implicit(progressText))
         progressText->set_text(ProgressTextOf(bound));
-    ChallengeContent* content = bound->GetContent();
-    KestrumEngine::Texture2D* texture = content != nullptr ? content->texture : nullptr;
-    if (KestrumEngine::Object::op_Implicit(texture) && KestrumEngine::Object::op_Implicit(icon))
-    {
-        const KestrumEngine::Rect whole{0.0f, 0.0f, static_cast<float>(texture->get_width()),
-                                        static_cast<float>(texture->get_height())};
-        icon->set_sprite(KestrumEngine::Sprite::Create(texture, whole, KestrumEngine::Vector2{0.5f, 0.5f}));
-    }
+    ShowContentIcon(icon, bound);
     UpdateTimeLeft();
+}
+
+void ChallengeWidget::ShowContentIcon(KestrumEngine::UI::Image* icon, Challenge* challenge)
+{
+    ChallengeContent* content = challenge->GetContent();
+    KestrumEngine::Texture2D* texture = content != nullptr ? content->texture : nullptr;
+    if (!KestrumEngine::Object::op_Implicit(texture) || !KestrumEngine::Object::op_Implicit(icon))
+        return;
+    const KestrumEngine::Rect whole{0.0f, 0.0f, static_cast<float>(texture->get_width()),
+                                    static_cast<float>(texture->get_height())};
+    icon->set_sprite(KestrumEngine::Sprite::Create(texture, whole, KestrumEngine::Vector2{0.5f, 0.5f}));
+}
+
+void ChallengeWidget::ShowTimeLeft(::Text* label, Challenge* challenge)
+{
+    if (challenge != nullptr && challenge->get_Timer() != nullptr && KestrumEngine::Object::op_Implicit(label))
+        label->set_text(TimeFormat::FormatClock(challenge->get_Timer()->GetRemaining()));
 }
 
 void ChallengeWidget::UpdateTimeLeft()
 {
-    if (bound != nullptr && bound->get_Timer() != nullptr && KestrumEngine::Object::op_Implicit(countdownText))
-        countdownText->set_text(TimeFormat::FormatClock(bound->get_Timer()->GetRemaining()));
+    ShowTimeLeft(countdownText, bound);
 }
 
 void ChallengeWidget::Update()
@@ -88,9 +97,13 @@ void ChallengeWidget::OnEnable()
     reachedHandler = challenge_widget::HandlerOn(this, corvane::ClassOf<ChallengeEvent>(), "OnReached");
     lapsedHandler = challenge_widget::HandlerOn(this, corvane::ClassOf<ChallengeEvent>(), "OnLapsed");
     stageHandler = challenge_widget::HandlerOn(this, corvane::ClassOf<StagePlayEvent>(), "OnStageStarted");
+    claimedHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<ChallengeRewardedEvent>(), this,
+                                       *corvane::ClassOf<ChallengeWidget>().FindMethod("OnChallengeClaimed", 2));
     EventSubscription::Connect(Challenge::Completed, reachedHandler);
     EventSubscription::Connect(Challenge::Failed, lapsedHandler);
     EventSubscription::Connect(StagePlay::LocationAttached, stageHandler);
+    EventSubscription::Connect(Challenge::Rewarded, claimedHandler);
 }
 
 void ChallengeWidget::OnDisable()
@@ -98,6 +111,7 @@ void ChallengeWidget::OnDisable()
     EventSubscription::Disconnect(Challenge::Completed, reachedHandler);
     EventSubscription::Disconnect(Challenge::Failed, lapsedHandler);
     EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
+    EventSubscription::Disconnect(Challenge::Rewarded, claimedHandler);
     StopAllCoroutines();
 }
 
@@ -114,6 +128,15 @@ void ChallengeWidget::OnLapsed(Challenge* challenge)
         return;
     Refresh();
     StartCoroutine(CloseDelayRoutine());
+}
+
+void ChallengeWidget::OnChallengeClaimed(Challenge* challenge, corvane::Array<RewardItem*>*)
+{
+    if (challenge == nullptr || challenge != bound)
+        return;
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->SetTrigger(corvane::String::New(kDismissTrigger));
+    bound = nullptr;
 }
 
 corvane::Enumerator ChallengeWidget::CloseDelayRoutine()
@@ -136,6 +159,8 @@ CORVANE_DEFINE_CLASS(ChallengeWidget, GameAssembly, "", "ChallengeWidget", corva
                      CORVANE_FIELD(countdownText, corvane::kFieldPublic), CORVANE_FIELD(bound, corvane::kFieldPublic),
                      CORVANE_FIELD(reachedHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(lapsedHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(stageHandler, corvane::kFieldPrivate), CORVANE_METHOD(Show), CORVANE_METHOD(Refresh),
-                     CORVANE_METHOD(Update), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-                     CORVANE_METHOD(OnReached), CORVANE_METHOD(OnLapsed), CORVANE_METHOD(OnStageStarted))
+                     CORVANE_FIELD(stageHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(claimedHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnChallengeClaimed),
+                     CORVANE_METHOD(Show), CORVANE_METHOD(Refresh), CORVANE_METHOD(Update), CORVANE_METHOD(OnEnable),
+                     CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnReached), CORVANE_METHOD(OnLapsed),
+                     CORVANE_METHOD(OnStageStarted))

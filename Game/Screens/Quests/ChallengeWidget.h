@@ -4,6 +4,7 @@
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class Challenge;
+class RewardItem;
 class StagePlay;
 class Text;
 namespace KestrumEngine
@@ -35,12 +36,19 @@ public:
     void OnDisable();
     void OnReached(Challenge* challenge);
     void OnLapsed(Challenge* challenge);
+    // The bound challenge was claimed: it is dismissed and let go.
+    void OnChallengeClaimed(Challenge* challenge, corvane::Array<RewardItem*>* rewards);
     void OnStageStarted(StagePlay*) { Refresh(); }
     corvane::Enumerator CloseDelayRoutine();
     Challenge* get_Bound() { return bound; }
 
     // "reached/target" of a challenge: the stage it is at, capped at the target.
     static corvane::String* ProgressTextOf(Challenge* challenge);
+    // A new sprite of the whole texture of the challenge's content, pivoted at its centre, on the
+    // icon; the icon keeps its sprite when the content has no live texture.
+    static void ShowContentIcon(KestrumEngine::UI::Image* icon, Challenge* challenge);
+    // The clock text of the challenge's time left on the label.
+    static void ShowTimeLeft(::Text* label, Challenge* challenge);
 
     static constexpr char kDoneBool[] = "done";
     static constexpr char kLapsedBool[] = "lapsed";
@@ -60,4 +68,5 @@ private:
     System::MulticastDelegate* reachedHandler = nullptr;
     System::MulticastDelegate* lapsedHandler = nullptr;
     System::MulticastDelegate* stageHandler = nullptr;
+    System::MulticastDelegate* claimedHandler = nullptr;
 };

@@ -1,11 +1,14 @@
 #include "Game/Screens/Quests/QuestSlotView.h"
 
 #include "Game/Creatures/Tasks/TaskEntry.h"
+#include "Game/Creatures/Tasks/TaskTable.h"
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/ParticleGroup.h"
 #include "Game/Services/EventSubscription.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
 
 namespace quest_slot_view
@@ -29,6 +32,8 @@ void QuestSlotView::Refresh()
 {
     if (quest == nullptr)
         return;
+    if (KestrumEngine::Object::op_Implicit(icon))
+        icon->set_sprite(corvane::Required(quest->get_Definition()).Icon);
     if (KestrumEngine::Object::op_Implicit(progressText))
         progressText->set_text(quest->GetShortProgressText());
     if (KestrumEngine::Object::op_Implicit(marker))
@@ -64,12 +69,17 @@ void QuestSlotView::OnQuestProgress(TaskEntry* changed)
 
 void QuestSlotView::OnQuestCompleted(TaskEntry* completed)
 {
-    if (completed == quest)
-        Refresh();
+    if (completed != quest)
+        return;
+    Refresh();
+    if (KestrumEngine::Object::op_Implicit(completionEffect))
+        completionEffect->Replay();
 }
 
 CORVANE_DEFINE_CLASS(QuestSlotView, GameAssembly, "", "QuestSlotView", corvane::kClassPublic,
-                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(progressText, corvane::kFieldPublic),
+                     CORVANE_FIELD(animator, corvane::kFieldPublic), CORVANE_FIELD(icon, corvane::kFieldPublic),
+                     CORVANE_FIELD(progressText, corvane::kFieldPublic),
+                     CORVANE_FIELD(completionEffect, corvane::kFieldPublic),
                      CORVANE_FIELD(marker, corvane::kFieldPublic), CORVANE_FIELD(quest, corvane::kFieldPublic),
                      CORVANE_FIELD(progressHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(completedHandler, corvane::kFieldPrivate), CORVANE_METHOD(SetQuest),

@@ -12,10 +12,16 @@ namespace KestrumEngine
 class Animator;
 class Component;
 }
+namespace KestrumEngine::UI
+{
+class Image;
+}
+class ParticleGroup;
 class Text;
 
-// One quest of the main screen's quest panel: its short progress, the marker some quest kinds
-// carry and the done state, following its quest's progress and completion while enabled.
+// One quest of the main screen's quest panel: its icon, short progress, the marker some quest
+// kinds carry and the done state, following its quest's progress and completion (which replays
+// the completion effect) while enabled.
 class QuestSlotView : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(QuestSlotView, KestrumEngine::CorvaneBehaviour)
@@ -34,7 +40,9 @@ public:
     static constexpr char kReplacedTrigger[] = "replaced";
 
     KestrumEngine::Animator* animator = nullptr;
+    KestrumEngine::UI::Image* icon = nullptr;
     ::Text* progressText = nullptr;
+    ParticleGroup* completionEffect = nullptr;
     KestrumEngine::Component* marker = nullptr;
     TaskEntry* quest = nullptr;
 

@@ -1,15 +1,27 @@
+#include "Game/Creatures/Common/DropEntryTable.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
+#include "Game/Scenes/Rewards/RewardGrant.h"
+#include "Game/Scenes/Views/RewardPopup.h"
 #include "Game/Screens/CollectionStore.h"
 #include "Game/Screens/Collections/CollectionProgressPanel.h"
 #include "Game/Screens/Collections/CollectionSlot.h"
 #include "Game/Screens/SceneContext.h"
+#include "Game/TapLoop/Currency.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
+#include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace collection_panel_tests
 {
@@ -183,6 +195,109 @@ TEST_F(CollectionProgressPanelTest, AMissingAnimationEventHoldsTheFlowFiveSecond
         ASSERT_TRUE(RunFramesUntil([] { return FinishedListener::s_Finished == 1; }, 4));
         EXPECT_FALSE(panel->IsComplete());
         EXPECT_EQ(StoredCount(), 1);
+        KestrumEngine::Object::DestroyImmediate(m_Host);
+        m_Host = nullptr;
+        m_Store->Delete();
+    }
+}
+
+// A running game whose drop entries hold the goal's reward (row 1: stage coins), and, when asked
+// for, the reward popup's presenter.
+class CollectionRewardTest : public CollectionProgressPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        CollectionProgressPanelTest::SetUp();
+        m_Installed = std::make_unique<kestrum::test::InstalledGameData>();
+        auto* rewards = KestrumEngine::ScriptableObject::CreateInstance<DropEntryTable>();
+        rewards->rows = corvane::Array<DropEntry*>::New(2);
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            auto* row = static_cast<DropEntry*>(corvane::NewObject(corvane::ClassOf<DropEntry>()));
+            row->kind = DropEntry::kStageCoins;
+            row->target = 4;
+            (*rewards->rows)[i] = row;
+        }
+        m_Installed->data->dropEntryTable = rewards;
+        m_Progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
+        kestrum::test::InstalledGameData::Run(m_Progress);
+    }
+    void TearDown() override
+    {
+        if (m_Popup != nullptr)
+            KestrumEngine::Object::DestroyImmediate(m_Popup->get_gameObject());
+        m_Progress->get_TapModel()->Release();
+        kestrum::test::InstalledGameData::Run(nullptr);
+        m_Installed.reset();
+        CollectionProgressPanelTest::TearDown();
+    }
+    void AddPresenter()
+    {
+        GameObject* host = GameObject::New(Str("Reward Popup"));
+        m_Popup = host->AddComponent<RewardPopup>();
+        m_Popup->panel = GameObject::New(Str("Panel"));
+        m_Popup->panel->get_transform()->SetParent(host->get_transform(), false);
+        m_Popup->panel->SetActive(false);
+        m_Popup->titleText = m_Popup->panel->AddComponent<::Text>();
+    }
+    // A panel one piece from its set, advanced to the end of its completion animation.
+    CollectionProgressPanel* Completing(int32_t rewardId)
+    {
+        CollectionProgressPanel* panel = Panel(2, 2, 1);
+        panel->goal->rewardId = rewardId;
+        panel->SetAdvanceAllowed(true);
+        EXPECT_TRUE(panel->TryAdvance());
+        (*panel->slots)[1]->OnFillCue();
+        panel->OnCompletionCue();
+        return panel;
+    }
+    double Coins() { return m_Progress->get_Wallet()->get_Coins()->get_Amount(); }
+
+    std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
+    PlayerProgress* m_Progress = nullptr;
+    RewardPopup* m_Popup = nullptr;
+};
+
+TEST_F(CollectionRewardTest, ACompleteSetShowsItsRewardAndTheFlowWaitsUntilThePopupClosesAndPays)
+{
+    AddPresenter();
+    const double before = Coins();
+    Completing(1);
+    ASSERT_TRUE(RunFramesUntil([&] { return m_Popup->get_IsShowing(); }, 8));
+    EXPECT_TRUE(m_Popup->panel->get_activeSelf());
+    EXPECT_EQ(m_Popup->titleText->get_text()->ToUtf8(), CollectionProgressPanel::kRewardTitle);
+    m_Loop->RunFrames(40);
+    EXPECT_EQ(FinishedListener::s_Finished, 0) << "the popup is still up";
+    EXPECT_DOUBLE_EQ(Coins(), before) << "paid when it closes";
+    m_Popup->Close();
+    m_Popup->Close();
+    EXPECT_GT(Coins(), before);
+    const double paid = Coins();
+    ASSERT_TRUE(RunFramesUntil([] { return FinishedListener::s_Finished == 1; }, 4));
+    EXPECT_DOUBLE_EQ(Coins(), paid) << "paid once";
+    EXPECT_FALSE(m_Popup->panel->get_activeSelf());
+}
+
+TEST_F(CollectionRewardTest, WithoutAPopupTheRewardIsPaidUnshownAndAnUnknownRewardShowsNothing)
+{
+    const struct
+    {
+        const char* what;
+        int32_t rewardId;
+        bool paid;
+        int errors;
+    } cases[] = {{"no presenter", 1, true, 1}, {"a reward the table does not hold", 9, false, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FinishedListener::s_Finished = 0;
+        const double before = Coins();
+        const int errorsBefore = ErrorsContaining(CollectionProgressPanel::kNoPopupMessage);
+        Completing(c.rewardId);
+        ASSERT_TRUE(RunFramesUntil([] { return FinishedListener::s_Finished == 1; }, 8));
+        EXPECT_EQ(Coins() > before, c.paid);
+        EXPECT_EQ(ErrorsContaining(CollectionProgressPanel::kNoPopupMessage) - errorsBefore, c.errors);
         KestrumEngine::Object::DestroyImmediate(m_Host);
         m_Host = nullptr;
         m_Store->Delete();

@@ -1,4 +1,6 @@
+#include "Game/Configuration/GameConfig.h"
 #include "Game/GameAssembly.h"
+#include "Game/SceneFlow/GuideOverlay.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
 #include "Game/Screens/Milestones/MilestoneCanvas.h"
 #include "Game/Screens/Milestones/MilestoneScene.h"
@@ -56,6 +58,10 @@ protected:
         MilestoneCanvas::CloseRequested = nullptr;
         MilestoneScene::pending = nullptr;
         ContentCatalog::instance = nullptr;
+        if (KestrumEngine::Object::op_Implicit(GuideOverlay::s_Instance))
+            KestrumEngine::Object::DestroyImmediate(GuideOverlay::s_Instance->get_gameObject());
+        GuideOverlay::s_Instance = nullptr;
+        GameConfig::instance = nullptr;
         GameFixture::TearDown();
     }
     static MilestoneRequest* Request(const char* sceneName)
@@ -132,6 +138,25 @@ TEST_F(MilestoneSceneTest, TheWokenSceneShowsItsContentAndClosesOnceHoweverOften
     KestrumEngine::Object::DestroyImmediate(scene->get_gameObject());
     m_Hosts.clear();
     EXPECT_EQ(EndListener::s_Results, std::vector<bool>{false});
+}
+
+TEST_F(MilestoneSceneTest, AWokenSceneMakesTheConfigurationsGuideOverlayOnce)
+{
+    auto* config = KestrumEngine::ScriptableObject::CreateInstance<GameConfig>();
+    GameConfig::instance = config;
+    MilestoneScene::pending = Request("Milestone");
+    Wake();
+    EXPECT_EQ(GuideOverlay::s_Instance, nullptr) << "a configuration without the overlay prefab";
+
+    GameObject* prefab = GameObject::New(Str("Guide Overlay"));
+    m_Hosts.push_back(prefab);
+    config->guideOverlayPrefab = prefab;
+    Wake();
+    GuideOverlay* overlay = GuideOverlay::s_Instance;
+    ASSERT_TRUE(KestrumEngine::Object::op_Implicit(overlay));
+    EXPECT_NE(overlay->get_gameObject(), prefab) << "made from the prefab";
+    Wake();
+    EXPECT_EQ(GuideOverlay::get_Instance(), overlay) << "once";
 }
 
 TEST_F(MilestoneSceneTest, TheModeSwitchesItsTwoObjectLists)

@@ -1,23 +1,30 @@
+#include "Game/Creatures/Common/DropEntryTable.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Rewards/RewardItem.h"
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/Quests/ChallengeCard.h"
 #include "Game/Screens/Quests/ChallengeWidget.h"
 #include "Game/Screens/Quests/QuestButton.h"
 #include "Game/Screens/Quests/QuestSlotView.h"
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/ChallengeModel.h"
+#include "Game/TapLoop/PulseEffect.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
+#include "UISystem/Controls/Slider.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace challenge_widget_tests
 {
@@ -135,5 +142,137 @@ TEST_F(ChallengeWidgetTest, TheQuestPanelShowsTheCurrentChallengeAndHidesTheWidg
     m_Progress->get_Challenge()->set_Current(nullptr);
     button->Refresh();
     EXPECT_FALSE(m_Widget->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(ChallengeWidgetTest, AClaimOfTheShownChallengeDismissesTheWidget)
+{
+    Challenge* challenge = Running(7, true);
+    m_Widget->Show(challenge);
+    Challenge::Rewarded->Invoke(Running(9, true), corvane::Array<RewardItem*>::New(0));
+    EXPECT_EQ(m_Widget->get_Bound(), challenge) << "another challenge's claim";
+    Challenge::Rewarded->Invoke(challenge, corvane::Array<RewardItem*>::New(0));
+    EXPECT_EQ(m_Widget->get_Bound(), nullptr);
+}
+
+// The card of the quests screen beside the widget, with its texts, bar and result object, and the
+// main screen's two counters that pulse for a claim.
+class ChallengeCardTest : public ChallengeWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        ChallengeWidgetTest::SetUp();
+        GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Challenge Card")));
+        host->SetActive(false);
+        m_Card = host->AddComponent<ChallengeCard>();
+        m_Card->titleText = Child<::Text>(host, "Title");
+        m_Card->progressText = Child<::Text>(host, "Progress");
+        m_Card->countdownText = Child<::Text>(host, "Countdown");
+        m_Card->secondCurrencyText = Child<::Text>(host, "Second Currency");
+        m_Card->progressBar = Child<Slider>(host, "Bar");
+        m_Card->resultObject = GameObject::New(Str("Result"));
+        m_Card->resultObject->get_transform()->SetParent(host->get_transform(), false);
+        host->SetActive(true);
+        m_CoinPulse = Pulse(ChallengeCard::kCoinPulseName);
+        m_CurrencyPulse = Pulse(ChallengeCard::kCurrencyPulseName);
+    }
+    template<class T>
+    static T* Child(GameObject* host, const char* name)
+    {
+        GameObject* child = GameObject::New(Str(name));
+        child->get_transform()->SetParent(host->get_transform(), false);
+        return child->AddComponent<T>();
+    }
+    PulseEffect* Pulse(const char* name)
+    {
+        GameObject* counter = DestroyedAtTearDown(GameObject::New(Str(name)));
+        NamedObjectRegistry::EnsureNamed(counter, Str(name));
+        return counter->AddComponent<PulseEffect>();
+    }
+    // A granted reward of the drop kind and currency, worth the amount.
+    static RewardItem* Granted(int32_t kind, int32_t currency, double amount)
+    {
+        auto* row = static_cast<DropEntry*>(corvane::NewObject(corvane::ClassOf<DropEntry>()));
+        row->kind = kind;
+        row->subKind = currency;
+        RewardItem* reward = RewardItem::New(row);
+        reward->cachedAmount = OptionalDouble{amount, true};
+        return reward;
+    }
+
+    ChallengeCard* m_Card = nullptr;
+    PulseEffect* m_CoinPulse = nullptr;
+    PulseEffect* m_CurrencyPulse = nullptr;
+};
+
+TEST_F(ChallengeCardTest, TheCardShowsTheBoundChallengesProgressAndTimeLeft)
+{
+    m_Card->SetChallenge(Running(14));
+    EXPECT_EQ(m_Card->progressText->get_text()->ToUtf8(), "7/14");
+    EXPECT_FLOAT_EQ(m_Card->progressBar->get_value(), 0.5f);
+    EXPECT_EQ(m_Card->countdownText->get_text()->ToUtf8().substr(0, 3), "30:");
+    EXPECT_FALSE(m_Card->titleText->get_text()->ToUtf8().empty()) << "the default title without a content";
+    m_Card->SetChallenge(nullptr);
+    EXPECT_EQ(m_Card->get_Bound(), nullptr);
+}
+
+TEST_F(ChallengeCardTest, AClaimShowsTheResultObjectOnlyWhenItPaidTheSecondCurrency)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<RewardItem*> rewards;
+        bool result;
+        const char* secondCurrency;
+    } cases[] = {
+        {"coins only", {Granted(DropEntry::kStageCoins, 0, 40.0)}, false, ""},
+        {"another currency", {Granted(DropEntry::kCurrency, 3, 5.0)}, false, ""},
+        {"coins and the second currency",
+         {Granted(DropEntry::kStageCoins, 0, 40.0),
+          Granted(DropEntry::kCurrency, ChallengeCard::kSecondCurrency, 250.0)},
+         true,
+         "250"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Card->secondCurrencyText->set_text(Str(""));
+        m_CoinPulse->running = false;
+        m_CurrencyPulse->running = false;
+        Challenge* challenge = Running(7, true);
+        m_Card->SetChallenge(challenge);
+        auto* rewards = corvane::Array<RewardItem*>::New(static_cast<int64_t>(c.rewards.size()));
+        for (size_t i = 0; i < c.rewards.size(); ++i)
+            (*rewards)[i] = c.rewards[i];
+        Challenge::Rewarded->Invoke(challenge, rewards);
+        EXPECT_EQ(m_Card->resultObject->get_activeSelf(), c.result);
+        EXPECT_EQ(m_Card->secondCurrencyText->get_text()->ToUtf8(), c.secondCurrency);
+        EXPECT_TRUE(m_CoinPulse->get_IsRunning());
+        EXPECT_EQ(m_CurrencyPulse->get_IsRunning(), c.result);
+    }
+}
+
+TEST_F(ChallengeCardTest, ALapseOfTheBoundChallengeLetsItGo)
+{
+    Challenge* challenge = Running(12);
+    m_Card->SetChallenge(challenge);
+    Challenge::Failed->Invoke(Running(20));
+    EXPECT_EQ(m_Card->get_Bound(), challenge) << "another challenge lapsed";
+    Challenge::Failed->Invoke(challenge);
+    EXPECT_EQ(m_Card->get_Bound(), nullptr);
+}
+
+TEST_F(ChallengeCardTest, APulseSwellsForItsDurationAndGivesTheScaleBack)
+{
+    m_CoinPulse->Start(0.5f);
+    bool swelled = false;
+    EXPECT_TRUE(RunFramesUntil(
+        [&] {
+            swelled = swelled || m_CoinPulse->get_transform()->get_localScale().x > 1.0f;
+            return !m_CoinPulse->get_IsRunning();
+        },
+        200));
+    EXPECT_TRUE(swelled);
+    EXPECT_FLOAT_EQ(m_CoinPulse->get_transform()->get_localScale().x, 1.0f);
 }
 }
