@@ -69,14 +69,19 @@ void StageRunWaveCount::Invoke(int32_t waves)
 StageRun* StageRun::New(StageRef* stage, int32_t mode)
 {
     auto* run = static_cast<StageRun*>(corvane::NewObject(corvane::ClassOf<StageRun>()));
-    run->Stage = stage;
-    run->Mode = mode == 0 ? kWavesMode : mode;
-    ZoneDefinition* zone = run->GetZone();
-    run->LocationScene = zone != nullptr ? zone->LocationSceneFor(run->Mode) : nullptr;
-    run->Encounters = StageTable::GetEncounters(stage);
-    run->AutoAdvance = run->ComputeAutoAdvance();
-    run->State = kRunning;
+    run->Init(stage, mode);
     return run;
+}
+
+void StageRun::Init(StageRef* stage, int32_t mode)
+{
+    Stage = stage;
+    Mode = mode == 0 ? kWavesMode : mode;
+    ZoneDefinition* zone = GetZone();
+    LocationScene = zone != nullptr ? zone->LocationSceneFor(Mode) : nullptr;
+    Encounters = StageTable::GetEncounters(stage);
+    AutoAdvance = ComputeAutoAdvance();
+    State = kRunning;
 }
 
 // A player strong enough to beat the stage's enemy at once sweeps through it, once the sweep is
@@ -131,13 +136,18 @@ bool StageRun::Begin(LocationEntry* holder, StagePlay* previous)
                            previousRun->Location != nullptr && previousRun->Location->SameLocation(holder);
     BuildEncounters();
     PrepareEncounters();
+    PlayEntrance(carryOver);
+    if (!ViewPlays())
+        AdvanceNow();
+    return true;
+}
+
+void StageRun::PlayEntrance(bool carryOver)
+{
     if (AutoAdvance == 1)
         view->PlayEnterFast(carryOver);
     else
         view->PlayEnter(carryOver);
-    if (!ViewPlays())
-        AdvanceNow();
-    return true;
 }
 
 // A location without an animator has no walk between its encounters to wait for: the run moves on
@@ -480,7 +490,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(LastEncounterReached, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(End), CORVANE_METHOD(AdvanceOnce),
-    CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating), CORVANE_METHOD(Advance),
-    CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut), CORVANE_METHOD(HandleViewStopped),
-    CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))
+    CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(Init), CORVANE_METHOD(End),
+    CORVANE_METHOD(AdvanceOnce), CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating),
+    CORVANE_METHOD(Advance), CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut),
+    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))

@@ -33,6 +33,9 @@ public:
 
     // Mode 0 becomes 1.
     static StageRun* New(StageRef* stage, int32_t mode);
+    // Sets up a run made by New or by a kind of run of its own: the stage, the mode (0 becomes 1),
+    // the location scene of its zone for the mode, the stage's enemies, the sweep flag.
+    void Init(StageRef* stage, int32_t mode);
 
     // Begins in the location the entry holds: its encounters are built at the location's anchors
     // and the location plays the walk to the first. False, with a warning, without a live location.
@@ -135,9 +138,14 @@ public:
     // Set once the run raised its end, so that it is raised once.
     bool ended = false;
 
+protected:
+    // The encounters of the run at the location's anchors (waves and boss by the mode).
+    virtual void BuildEncounters();
+    // The location's walk in, or the repeat run's own from the location the run comes back to.
+    virtual void PlayEntrance(bool carryOver);
+
 private:
     int32_t ComputeAutoAdvance();
-    void BuildEncounters();
     void PrepareEncounters();
     void Subscribe();
     void Unsubscribe();

@@ -305,6 +305,14 @@ void Encounter::Defeat()
     RaiseEncounterEvent(Defeated, this);
 }
 
+void Encounter::FinishIfReady()
+{
+    if (!IsReadyToFinish() || finished)
+        return;
+    finished = true;
+    Defeat();
+}
+
 void Encounter::TimeOut()
 {
     if (!active)
@@ -390,4 +398,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(Deactivated, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(FractionDamaged, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(PartPositions, corvane::kFieldPublic), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(TakeHit),
-    CORVANE_METHOD(KillNow), CORVANE_METHOD(Start), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate))
+    CORVANE_METHOD(KillNow), CORVANE_METHOD(Start), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate),
+    CORVANE_FIELD(firstEndFlag, corvane::kFieldPublic), CORVANE_FIELD(secondEndFlag, corvane::kFieldPublic),
+    CORVANE_FIELD(finished, corvane::kFieldPublic), CORVANE_METHOD(FinishIfReady))

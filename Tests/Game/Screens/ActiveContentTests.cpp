@@ -240,7 +240,7 @@ TEST_F(ActiveContentTest, WithoutAPlayEveryForwardAnswersItsDefaultAndAnUnknownG
     EXPECT_EQ(m_Content->get_CurrentMode(), 1);
     EXPECT_FALSE(m_Content->GetCurrentValue(true));
     EXPECT_FALSE(m_Content->IsFinalPhase());
-    EXPECT_FALSE(m_Content->Hit(nullptr));
+    EXPECT_FALSE(m_Content->Hit(false, nullptr));
     EXPECT_EQ(m_Content->GetCurrentView(), nullptr);
     m_Content->RunCurrentAction();
 
@@ -259,7 +259,7 @@ TEST_F(ActiveContentTest, ARefusedHitMarksThePlayFinished)
 {
     ScriptedPlay* play = ScriptedPlay::New(0, 2);
     MakeCurrent(play);
-    EXPECT_FALSE(m_Content->Hit(nullptr));
+    EXPECT_FALSE(m_Content->Hit(false, nullptr));
     EXPECT_TRUE(m_Content->IsFinalPhase());
     EXPECT_TRUE(play->HasResult());
 }
