@@ -207,6 +207,8 @@ void StageRun::Subscribe()
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
     timedOutHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
+    waveHandler = StageRunParts::HandlerOf(corvane::ClassOf<LocationViewEvent>(), this, "HandleWaveStarted", 1);
+    EventSubscription::Connect(LocationView::WaveStarted, waveHandler);
 }
 
 void StageRun::Unsubscribe()
@@ -215,16 +217,25 @@ void StageRun::Unsubscribe()
     EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
+    EventSubscription::Disconnect(LocationView::WaveStarted, waveHandler);
+}
+
+void StageRun::EndAll(EncounterArray* list)
+{
+    for (int32_t i = 0; i < StageRunParts::Length(list); ++i)
+    {
+        if (Encounter* encounter = StageRunParts::At(list, i))
+            encounter->End();
+    }
 }
 
 void StageRun::End()
 {
-    for (int32_t i = 0; i < StageRunParts::Length(encounters); ++i)
-    {
-        if (Encounter* encounter = StageRunParts::At(encounters, i))
-            encounter->End();
-    }
+    EndAll(encounters);
     encounters = nullptr;
+    for (int32_t w = 0; subWaves != nullptr && w < subWaves->get_Count(); ++w)
+        EndAll(subWaves->get_Item(w));
+    subWaves = nullptr;
     if (started)
     {
         Unsubscribe();
@@ -290,7 +301,7 @@ void StageRun::Advance()
         return;
     }
     ++currentIndex;
-    current = StageRunParts::At(encounters, currentIndex);
+    current = StageRunParts::At(CurrentSource(), currentIndex);
     if (current == nullptr)
     {
         if (ViewPlays())
@@ -320,12 +331,42 @@ void StageRun::HandleEncounterEnded(Encounter* encounter)
         AdvanceIfRepeating();
         return;
     }
-    if (currentIndex + 1 == StageRunParts::Length(encounters) && LastEncounterReached != nullptr)
+    if (currentIndex + 1 == StageRunParts::Length(CurrentSource()) && LastEncounterReached != nullptr)
         LastEncounterReached->Invoke(this);
     if (ViewPlays())
         view->Advance();
     else
         Advance();
+}
+
+void StageRun::HandleWaveStarted(LocationView* location)
+{
+    if (!started || location != view || !InSubWave())
+        return;
+    ResetIfSubWave();
+    EncounterArray* wave = CurrentSource();
+    for (int32_t i = 0; i < StageRunParts::Length(wave); ++i)
+    {
+        if (Encounter* encounter = StageRunParts::At(wave, i))
+            encounter->Reset(encounter->anchor);
+    }
+}
+
+bool StageRun::InSubWave()
+{
+    return Mode == kWavesMode && Alive(view) && view->get_HasWave() && subWaves != nullptr &&
+           view->get_WaveIndex() < subWaves->get_Count();
+}
+
+void StageRun::ResetIfSubWave()
+{
+    if (InSubWave())
+        currentIndex = -1;
+}
+
+StageRun::EncounterArray* StageRun::CurrentSource()
+{
+    return InSubWave() ? subWaves->get_Item(view->get_WaveIndex()) : encounters;
 }
 
 void StageRun::HandleEncounterTimedOut(Encounter* encounter)
@@ -487,10 +528,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(waveCount, corvane::kFieldPrivate), CORVANE_FIELD(AutoAdvance, corvane::kFieldPublic),
     CORVANE_FIELD(ended, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_FIELD(waveHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(LastEncounterReached, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(Init), CORVANE_METHOD(End),
     CORVANE_METHOD(AdvanceOnce), CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating),
     CORVANE_METHOD(Advance), CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut),
-    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))
+    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(HandleWaveStarted), CORVANE_METHOD(ForwardTapHit),
+    CORVANE_METHOD(SetBossTimerPaused))

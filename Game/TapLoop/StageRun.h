@@ -61,6 +61,8 @@ public:
     void HandleEncounterTimedOut(Encounter* encounter);
     // The location reached its end (past the last encounter, or after one given up): the run is over.
     void HandleViewStopped();
+    // The run's location started its wave: the wave's enemies are fought from their first on.
+    void HandleWaveStarted(LocationView* location);
     // The current encounter (not a boss) is given up and the run runs to its end.
     void AbandonCurrent();
     // The boss leaves: the run failed.
@@ -80,6 +82,10 @@ public:
     bool IsRepeating() { return started && Mode == kRepeatMode; }
     bool IsBossActive();
     bool HasBoss();
+    // Waves of the stage while the location plays its wave.
+    bool InSubWave();
+    // In the location's wave, the next encounter is the wave's first.
+    void ResetIfSubWave();
 
     // The run that follows this one, failed or not.
     StagePlay* CreateFollowUp(bool failed);
@@ -151,11 +157,15 @@ private:
     void Unsubscribe();
     bool ViewPlays();
     bool IsOwn(Encounter* encounter);
+    // The wave's encounters while in it, the run's own otherwise.
+    EncounterArray* CurrentSource();
+    static void EndAll(EncounterArray* list);
 
     System::MulticastDelegate* hitHandler = nullptr;
     System::MulticastDelegate* locksHandler = nullptr;
     System::MulticastDelegate* defeatedHandler = nullptr;
     System::MulticastDelegate* timedOutHandler = nullptr;
+    System::MulticastDelegate* waveHandler = nullptr;
 };
 
 // The stage run is the standard stage play of the active content.

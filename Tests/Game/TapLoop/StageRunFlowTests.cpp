@@ -18,6 +18,7 @@
 #include "Game/Screens/EncounterHolder.h"
 #include "Game/Screens/Locations/LocationEntry.h"
 #include "Game/Screens/Locations/LocationView.h"
+#include "Game/Screens/Locations/LocationWave.h"
 #include "Game/Screens/SceneContext.h"
 #include "Game/Screens/SlotPrize.h"
 #include "Game/Screens/SpecialSequencePlay.h"
@@ -223,6 +224,41 @@ TEST_F(StageRunFlowTest, TheWavesEncountersFallOneAfterTheOtherAtTheirAnchorsAnd
     EXPECT_EQ(boss->get_CurrentEncounter()->anchor, view->get_EncounterHolder()->container)
         << "the boss stands in the holder at the boss point";
     EXPECT_EQ(view->get_EncounterHolder()->get_transform()->get_parent(), view->get_BossAnchors()->get_Item(0));
+}
+
+TEST_F(StageRunFlowTest, OnceTheLocationStartsItsWaveTheWavesEnemiesAreFoughtAtTheWavesAnchors)
+{
+    LocationView* view = m_Entry->view;
+    auto* wave = static_cast<LocationWave*>(corvane::NewObject(corvane::ClassOf<LocationWave>()));
+    wave->anchors = corvane::Array<Transform*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+        (*wave->anchors)[i] = Made("wave_anchor")->get_transform();
+    view->waves = corvane::Array<LocationWave*>::New(1);
+    (*view->waves)[0] = wave;
+    view->activeWaves->Add(wave);
+    StageRun* run = Run(2, 1);
+    ASSERT_TRUE(run->Begin(m_Entry, nullptr));
+    Encounter* first = run->get_CurrentEncounter();
+    ASSERT_EQ(first, run->get_Encounters()->UncheckedAt(0));
+    EXPECT_FALSE(run->InSubWave());
+
+    view->waveIndex = 0;
+    LocationView::WaveStarted->Invoke(view);
+    EXPECT_TRUE(run->InSubWave());
+    DefeatCurrent(run);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        Encounter* current = run->get_CurrentEncounter();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->anchor, (*wave->anchors)[i]);
+        EXPECT_TRUE(current->get_IsRunning()) << "the wave's enemies were made whole when it started";
+        DefeatCurrent(run);
+    }
+    EXPECT_EQ(RunListener::s_LastReached, 1) << "the wave's last enemy";
+    EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kRunningToEnd}) << "the boss comes after the wave";
+    run->End();
+    EXPECT_EQ(LocationView::WaveStarted, nullptr) << "an ended run listens no more";
 }
 
 // Each row: the stage and mode of a run, what happens to it, the states it raises, whether the
