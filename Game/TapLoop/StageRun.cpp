@@ -19,6 +19,7 @@
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/TapLoop/AllySummoner.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
@@ -209,6 +210,8 @@ void StageRun::Subscribe()
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
     waveHandler = StageRunParts::HandlerOf(corvane::ClassOf<LocationViewEvent>(), this, "HandleWaveStarted", 1);
     EventSubscription::Connect(LocationView::WaveStarted, waveHandler);
+    allyHandler = StageRunParts::HandlerOf(corvane::ClassOf<SummonedAllyEvent>(), this, "HandleAllyDone", 1);
+    EventSubscription::Connect(SummonedAlly::Done, allyHandler);
 }
 
 void StageRun::Unsubscribe()
@@ -218,6 +221,7 @@ void StageRun::Unsubscribe()
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
     EventSubscription::Disconnect(LocationView::WaveStarted, waveHandler);
+    EventSubscription::Disconnect(SummonedAlly::Done, allyHandler);
 }
 
 void StageRun::EndAll(EncounterArray* list)
@@ -429,6 +433,12 @@ void StageRun::ForwardTapHit(TapHit* hit)
         current->OnTapHit(hit);
 }
 
+void StageRun::StrikeCurrent()
+{
+    if (current != nullptr && !Game::get_Progress()->get_GameplayLocks()->halted)
+        current->StrikeBossShare();
+}
+
 void StageRun::SetBossTimerPaused(bool flag)
 {
     if (current != nullptr && current->get_Timer() != nullptr)
@@ -529,10 +539,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(ended, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_FIELD(waveHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(allyHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(LastEncounterReached, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(Init), CORVANE_METHOD(End),
     CORVANE_METHOD(AdvanceOnce), CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating),
     CORVANE_METHOD(Advance), CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut),
-    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(HandleWaveStarted), CORVANE_METHOD(ForwardTapHit),
-    CORVANE_METHOD(SetBossTimerPaused))
+    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(HandleWaveStarted), CORVANE_METHOD(HandleAllyDone),
+    CORVANE_METHOD(StrikeCurrent), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))

@@ -8,6 +8,7 @@
 
 class Encounter;
 class LocationView;
+class SummonedAlly;
 class TapHit;
 
 // Takes the number of repeat waves rebuilt since the run began.
@@ -72,6 +73,10 @@ public:
     void NotifyState();
     // The hit goes to the current encounter, when there is one.
     void ForwardTapHit(TapHit* hit);
+    // A summoned ally's strike once its performance is over: a quarter of a boss's health, all of
+    // another enemy's; nothing while gameplay is halted.
+    void StrikeCurrent();
+    void HandleAllyDone(SummonedAlly*) { StrikeCurrent(); }
     // A boss's time stands still while gameplay is locked.
     void SetBossTimerPaused(bool flag);
 
@@ -166,6 +171,7 @@ private:
     System::MulticastDelegate* defeatedHandler = nullptr;
     System::MulticastDelegate* timedOutHandler = nullptr;
     System::MulticastDelegate* waveHandler = nullptr;
+    System::MulticastDelegate* allyHandler = nullptr;
 };
 
 // The stage run is the standard stage play of the active content.

@@ -24,6 +24,7 @@
 #include "Game/Screens/SpecialSequencePlay.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/TapLoop/AllySummoner.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapModel.h"
@@ -259,6 +260,36 @@ TEST_F(StageRunFlowTest, OnceTheLocationStartsItsWaveTheWavesEnemiesAreFoughtAtT
     EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kRunningToEnd}) << "the boss comes after the wave";
     run->End();
     EXPECT_EQ(LocationView::WaveStarted, nullptr) << "an ended run listens no more";
+}
+
+TEST_F(StageRunFlowTest, ASummonedAllyStrikesAQuarterOfABossAndAllOfAnotherEnemyUnlessGameplayIsHalted)
+{
+    const struct
+    {
+        const char* name;
+        int32_t mode;
+        bool halted;
+        double share;
+    } cases[] = {
+        {"a boss", StageRun::kBossMode, false, 0.25},
+        {"an enemy of the waves", StageRun::kWavesMode, false, 1.0},
+        {"halted gameplay", StageRun::kBossMode, true, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StageRun* run = Run(4, c.mode);
+        ASSERT_TRUE(run->Begin(m_Entry, nullptr));
+        Encounter* current = run->get_CurrentEncounter();
+        ASSERT_NE(current, nullptr);
+        m_Progress->get_GameplayLocks()->halted = c.halted;
+        const double before = current->get_RemainingHealth();
+        SummonedAlly::Done->Invoke(nullptr);
+        EXPECT_NEAR(before - current->get_RemainingHealth(), current->get_TotalHealth() * c.share, 1e-9);
+        m_Progress->get_GameplayLocks()->halted = false;
+        run->End();
+    }
+    EXPECT_EQ(SummonedAlly::Done, nullptr);
 }
 
 // Each row: the stage and mode of a run, what happens to it, the states it raises, whether the
