@@ -182,7 +182,9 @@ StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage,
 StagePlay* StagePlay::CreateStagePlay(corvane::Object*, StageRef* stage, int32_t mode)
 {
     BossEncounterInfo* info = BossEncounterInfo::New(corvane::Required(stage).get_Number());
-    if ((mode == StageRun::kWavesMode || mode == StageRun::kBossMode) && info->get_IsBoss())
+    // A stage model that never played has mode 0, which the stage run plays as 1: so does a boss stage.
+    const int32_t played = mode == 0 ? StageRun::kWavesMode : mode;
+    if ((played == StageRun::kWavesMode || played == StageRun::kBossMode) && info->get_IsBoss())
         return BossStagePlay::New(info);
     return StageRun::New(stage, mode);
 }

@@ -559,6 +559,7 @@ TEST_F(StagePlayKindsTest, TheFactoryMakesTheBossStagesAndTheSpecialSequencesOwn
         {"an ordinary stage's waves", 0, 2, 1, 2, Kind::kStageRun, 1},
         {"an ordinary stage's boss", 0, 2, 3, 2, Kind::kStageRun, 3},
         {"a boss stage's waves are its boss", 0, 4, 1, 0, Kind::kBossStage, 3},
+        {"a boss stage of a stage model that never played", 0, 4, 0, 0, Kind::kBossStage, 3},
         {"a boss stage's boss", 0, 4, 3, 0, Kind::kBossStage, 3},
         {"a boss stage's repeat run", 0, 4, 2, 0, Kind::kStageRun, 2},
         {"a special stage in a scene with a sequence", 1, 1, 3, 2, Kind::kSpecialStep, 3},
