@@ -3,6 +3,7 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
@@ -93,6 +94,8 @@ void ActiveContent::Subscribe()
     tickHandler = ActiveContentParts::HandlerOf<GameClockTick>(this, "OnTicked", 1);
     shownHandler = ActiveContentParts::HandlerOf<LocationEntryEvent>(this, "OnLocationShown", 1);
     cueHandler = ActiveContentParts::HandlerOf<LocationCueEvent>(this, "OnAnimationCue", 2);
+    locksHandler = ActiveContentParts::HandlerOf<GameplayLocksChanged>(this, "OnLocksChanged", 1);
+    EventSubscription::Connect(GameplayLocks::Changed, locksHandler);
     EventSubscription::Connect(StagePlay::StateChanged, stateHandler);
     EventSubscription::Connect(LocationCache::CurrentChanged, shownHandler);
     EventSubscription::Connect(LocationView::AnimationCue, cueHandler);
@@ -110,6 +113,7 @@ void ActiveContent::Unsubscribe()
     EventSubscription::Disconnect(GameClock::Ticked, tickHandler);
     EventSubscription::Disconnect(LocationCache::CurrentChanged, shownHandler);
     EventSubscription::Disconnect(LocationView::AnimationCue, cueHandler);
+    EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
     subscribed = false;
     if (KestrumEngine::Object::op_Implicit(locations))
         KestrumEngine::Object::DestroyImmediate(locations->get_gameObject());
@@ -190,9 +194,49 @@ KestrumEngine::Object* ActiveContent::GetCurrentView()
     return play != nullptr ? play->GetView() : nullptr;
 }
 
-bool ActiveContent::Hit(corvane::Object* argument)
+bool ActiveContent::QueryA()
 {
-    return play != nullptr && play->TryAdvance(argument);
+    return play != nullptr && play->QueryA();
+}
+
+bool ActiveContent::QueryB()
+{
+    return play != nullptr && play->QueryB();
+}
+
+int32_t ActiveContent::QueryC(int32_t argument)
+{
+    return play != nullptr ? play->QueryC(argument) : argument;
+}
+
+void ActiveContent::ExtraOperation()
+{
+    if (play != nullptr)
+        play->ExtraOperation();
+}
+
+bool ActiveContent::HasQueryFlag(corvane::Object* argument)
+{
+    Encounter* encounter = play != nullptr ? play->GetEncounter(argument) : nullptr;
+    return encounter != nullptr && encounter->IsReadyToFinish();
+}
+
+bool ActiveContent::Hit(bool finalCheck, corvane::Object* argument)
+{
+    if (play == nullptr)
+        return false;
+    const bool hit = play->TryAdvance(argument);
+    if (finalCheck)
+        play->CheckFinalEncounter();
+    return hit;
+}
+
+void ActiveContent::OnLocksChanged(bool locked)
+{
+    PlayerProgress* progress = Game::get_Progress();
+    if (locked || play == nullptr || progress == nullptr || !progress->get_Heroes()->get_HasAnyOwned())
+        return;
+    play->CheckFinalEncounter();
 }
 
 KestrumEngine::Camera* ActiveContent::CurrentCamera()
@@ -358,9 +402,10 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(companion, corvane::kFieldPrivate), CORVANE_METHOD(SuspendCompanion), CORVANE_METHOD(ResumeCompanion),
     CORVANE_FIELD(stateHandler, corvane::kFieldPrivate), CORVANE_FIELD(loadingHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(tickHandler, corvane::kFieldPrivate), CORVANE_FIELD(shownHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(cueHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query),
-    CORVANE_METHOD(GetContentCamera), CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond),
-    CORVANE_METHOD(OnTicked), CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue),
+    CORVANE_FIELD(cueHandler, corvane::kFieldPrivate), CORVANE_FIELD(locksHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(StageCompleted, corvane::kFieldPublic),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Query), CORVANE_METHOD(GetContentCamera),
+    CORVANE_METHOD(OnPlayStateChanged), CORVANE_METHOD(OnLoadingSecond), CORVANE_METHOD(OnTicked),
+    CORVANE_METHOD(OnLocationShown), CORVANE_METHOD(OnAnimationCue), CORVANE_METHOD(OnLocksChanged),
     CORVANE_METHOD(StartCurrentStage), CORVANE_METHOD(RestartStage), CORVANE_METHOD(HoldAtCue),
     CORVANE_METHOD(ReleaseCue))

@@ -73,8 +73,15 @@ public:
     int32_t get_CurrentMode();
     void RunCurrentAction();
     KestrumEngine::Object* GetCurrentView();
-    // A hit on the current play; false without one.
-    bool Hit(corvane::Object* argument);
+    bool QueryA();
+    bool QueryB();
+    int32_t QueryC(int32_t argument);
+    void ExtraOperation();
+    // Whether the current play's encounter for the argument has both end flags up.
+    bool HasQueryFlag(corvane::Object* argument);
+    // A hit on the current play (false without one); with the final check, its encounter may then
+    // finish.
+    bool Hit(bool finalCheck, corvane::Object* argument);
 
     // The companion component that runs beside the content: screens that announce something pause
     // it while they are open. Nothing without one.
@@ -102,6 +109,9 @@ public:
     // coming ones are kept, the next play's location starts loading, and the content lock goes.
     void OnLocationShown(LocationEntry* entry);
     void OnAnimationCue(LocationView* view, corvane::String* cue);
+    // Once gameplay is unlocked again, a finished play's last encounter may finish (only with a hero
+    // to have fought it).
+    void OnLocksChanged(bool locked);
     // Stops listening and lets the location cache's object go (the holder's end).
     void Unsubscribe();
 
@@ -119,6 +129,7 @@ public:
     System::MulticastDelegate* tickHandler = nullptr;
     System::MulticastDelegate* shownHandler = nullptr;
     System::MulticastDelegate* cueHandler = nullptr;
+    System::MulticastDelegate* locksHandler = nullptr;
 
     // The gameplay lock held while content waits for its result.
     static constexpr char kLockKey[] = "activeContent";

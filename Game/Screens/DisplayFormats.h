@@ -2,6 +2,11 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 
+namespace corvane
+{
+class String;
+}
+
 // The game's label texts of numbers: percentages of a fraction, in a rounded and a precise pair
 // (plain and signed), and counts.
 class DisplayFormats : public corvane::Object

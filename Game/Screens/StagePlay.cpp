@@ -1,10 +1,15 @@
 #include "Game/Screens/StagePlay.h"
 
+#include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/BossEncounterInfo.h"
+#include "Game/Screens/BossStagePlay.h"
 #include "Game/Screens/Locations/LocationEntry.h"
 #include "Game/Screens/RunStagePlay.h"
+#include "Game/Screens/SceneContext.h"
+#include "Game/Screens/SpecialSequencePlay.h"
 #include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/String.h"
@@ -83,6 +88,23 @@ bool StagePlay::AcceptLocation(LocationEntry*, StagePlay*)
     return false;
 }
 
+bool StagePlay::QueryA()
+{
+    return false;
+}
+
+bool StagePlay::QueryB()
+{
+    return false;
+}
+
+int32_t StagePlay::QueryC(int32_t argument)
+{
+    return argument;
+}
+
+void StagePlay::ExtraOperation() {}
+
 bool StagePlay::SetLocation(LocationEntry* entry, StagePlay* previous)
 {
     if (!AcceptLocation(entry, previous))
@@ -128,13 +150,27 @@ bool StagePlay::TryAdvance(corvane::Object* argument)
     return hit;
 }
 
+void StagePlay::CheckFinalEncounter()
+{
+    if (Result != 1)
+        return;
+    Encounter* encounter = GetEncounter(nullptr);
+    if (encounter != nullptr && encounter->get_SecondFlag())
+        encounter->FinishIfReady();
+}
+
 StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage, int32_t mode)
 {
     const int32_t group = corvane::Required(stage).get_Group();
     if (group == kMainGroup)
         return CreateStagePlay(handover, stage, mode);
     if (group == kSpecialGroup)
-        return nullptr;
+    {
+        // Only a scene that sets up a special sequence plays one, and only as its special stages.
+        SceneContextData* context = SceneContext::get_Current();
+        const bool sequence = context != nullptr && context->get_SpecialSequence() != nullptr;
+        return sequence && mode == SpecialSequencePlay::kSpecialMode ? SpecialSequencePlay::New(stage) : nullptr;
+    }
     // Without a play every forward answers its default: a silently empty game must show why.
     if (unknownGroupsLogged == nullptr)
         unknownGroupsLogged = System::Collections::Generic::HashSet<int32_t>::New();
@@ -146,6 +182,11 @@ StagePlay* StagePlay::CreateForStage(corvane::Object* handover, StageRef* stage,
 
 StagePlay* StagePlay::CreateStagePlay(corvane::Object*, StageRef* stage, int32_t mode)
 {
+    BossEncounterInfo* info = BossEncounterInfo::New(corvane::Required(stage).get_Number());
+    // A stage model that never played has mode 0, which the stage run plays as 1: so does a boss stage.
+    const int32_t played = mode == 0 ? StageRun::kWavesMode : mode;
+    if ((played == StageRun::kWavesMode || played == StageRun::kBossMode) && info->get_IsBoss())
+        return BossStagePlay::New(info);
     return StageRun::New(stage, mode);
 }
 
@@ -169,5 +210,5 @@ CORVANE_DEFINE_CLASS(StagePlay, GameAssembly, "", "StagePlay", corvane::kClassPu
                      CORVANE_STATIC_FIELD(LocationAttached, corvane::kFieldPublic),
                      CORVANE_METHOD(RaiseLocationAttached),
                      CORVANE_STATIC_FIELD(unknownGroupsLogged, corvane::kFieldPrivate), CORVANE_METHOD(TryAdvance),
-                     CORVANE_METHOD(CreateForStage), CORVANE_METHOD(CreateStagePlay), CORVANE_METHOD(SetLocation),
-                     CORVANE_METHOD(FindZoneAhead))
+                     CORVANE_METHOD(CheckFinalEncounter), CORVANE_METHOD(CreateForStage),
+                     CORVANE_METHOD(CreateStagePlay), CORVANE_METHOD(SetLocation), CORVANE_METHOD(FindZoneAhead))

@@ -66,6 +66,12 @@ public:
     virtual ZoneDefinition* GetZone();
     // Whether the play takes the location shown for it, coming after the previous play; false.
     virtual bool AcceptLocation(LocationEntry* entry, StagePlay* previous);
+    // Three value queries and one operation the gameplay asks of the play through the active
+    // content; false, false, the argument back, nothing.
+    virtual bool QueryA();
+    virtual bool QueryB();
+    virtual int32_t QueryC(int32_t argument);
+    virtual void ExtraOperation();
 
     // The play's location, when it takes it; raises LocationAttached then. Whether it took it.
     bool SetLocation(LocationEntry* entry, StagePlay* previous);
@@ -76,14 +82,18 @@ public:
     void RaiseLocationAttached();
     // TryHit; a refused hit leaves the result at 1 (finished).
     bool TryAdvance(corvane::Object* argument);
+    // Once the play is finished, its encounter whose second end flag is up finishes when both are.
+    void CheckFinalEncounter();
     // States 1 and 2 are the running ones.
     bool IsRunning() { return State == 1 || State == 2; }
     bool HasResult() { return Result == 1; }
 
-    // The play for the stage: the stage plays of the main sequence; the special sequence's play is
-    // not there yet, so group 1 gives none; another group gives none and is logged, once per group.
+    // The play for the stage: the stage plays of the main sequence; for group 1 the special
+    // sequence's play, in its mode and where the scene sets one up; another group gives none and is
+    // logged, once per group.
     static StagePlay* CreateForStage(corvane::Object* handover, StageRef* stage, int32_t mode);
-    // The main sequence's play of the stage.
+    // The main sequence's play of the stage: a boss stage's own play for its waves or its boss,
+    // the stage run otherwise.
     static StagePlay* CreateStagePlay(corvane::Object* handover, StageRef* stage, int32_t mode);
     static bool IsMode4(int32_t mode) { return mode == 4; }
     // The first zone other than the play's own among the next steps plays of its planned sequence;

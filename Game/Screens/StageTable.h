@@ -18,12 +18,15 @@ class StageRow : public corvane::Object
 
     // Rows of this kind are not regular stages.
     static constexpr int32_t kIrregularKind = 20;
+    static constexpr int32_t kBossStageKind = 3;
     static constexpr int32_t kNoPrize = 0;
     static constexpr int32_t kHeroPrize = 1;
     static constexpr int32_t kItemPrize = 2;
     static constexpr int32_t kAmountPrize = 3;
 
     bool IsRegular() { return kind != kIrregularKind; }
+    // A stage that is all boss: it is fought in the location's boss holder from the start.
+    bool IsBossStage() { return kind == kBossStageKind; }
     bool HasPrize() { return prizeKind != kNoPrize; }
     bool HasActivePrize() { return prizeKind != kNoPrize && flag; }
     // The empty text for an empty key.

@@ -19,6 +19,7 @@
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
+#include "Game/TapLoop/AllySummoner.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Game/TapLoop/TuningTable.h"
@@ -69,14 +70,19 @@ void StageRunWaveCount::Invoke(int32_t waves)
 StageRun* StageRun::New(StageRef* stage, int32_t mode)
 {
     auto* run = static_cast<StageRun*>(corvane::NewObject(corvane::ClassOf<StageRun>()));
-    run->Stage = stage;
-    run->Mode = mode == 0 ? kWavesMode : mode;
-    ZoneDefinition* zone = run->GetZone();
-    run->LocationScene = zone != nullptr ? zone->LocationSceneFor(run->Mode) : nullptr;
-    run->Encounters = StageTable::GetEncounters(stage);
-    run->AutoAdvance = run->ComputeAutoAdvance();
-    run->State = kRunning;
+    run->Init(stage, mode);
     return run;
+}
+
+void StageRun::Init(StageRef* stage, int32_t mode)
+{
+    Stage = stage;
+    Mode = mode == 0 ? kWavesMode : mode;
+    ZoneDefinition* zone = GetZone();
+    LocationScene = zone != nullptr ? zone->LocationSceneFor(Mode) : nullptr;
+    Encounters = StageTable::GetEncounters(stage);
+    AutoAdvance = ComputeAutoAdvance();
+    State = kRunning;
 }
 
 // A player strong enough to beat the stage's enemy at once sweeps through it, once the sweep is
@@ -131,13 +137,18 @@ bool StageRun::Begin(LocationEntry* holder, StagePlay* previous)
                            previousRun->Location != nullptr && previousRun->Location->SameLocation(holder);
     BuildEncounters();
     PrepareEncounters();
+    PlayEntrance(carryOver);
+    if (!ViewPlays())
+        AdvanceNow();
+    return true;
+}
+
+void StageRun::PlayEntrance(bool carryOver)
+{
     if (AutoAdvance == 1)
         view->PlayEnterFast(carryOver);
     else
         view->PlayEnter(carryOver);
-    if (!ViewPlays())
-        AdvanceNow();
-    return true;
 }
 
 // A location without an animator has no walk between its encounters to wait for: the run moves on
@@ -197,6 +208,10 @@ void StageRun::Subscribe()
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
     timedOutHandler = StageRunParts::HandlerOf(corvane::ClassOf<EncounterEvent>(), this, "HandleEncounterTimedOut", 1);
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
+    waveHandler = StageRunParts::HandlerOf(corvane::ClassOf<LocationViewEvent>(), this, "HandleWaveStarted", 1);
+    EventSubscription::Connect(LocationView::WaveStarted, waveHandler);
+    allyHandler = StageRunParts::HandlerOf(corvane::ClassOf<SummonedAllyEvent>(), this, "HandleAllyDone", 1);
+    EventSubscription::Connect(SummonedAlly::Done, allyHandler);
 }
 
 void StageRun::Unsubscribe()
@@ -205,16 +220,26 @@ void StageRun::Unsubscribe()
     EventSubscription::Disconnect(GameplayLocks::Changed, locksHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
+    EventSubscription::Disconnect(LocationView::WaveStarted, waveHandler);
+    EventSubscription::Disconnect(SummonedAlly::Done, allyHandler);
+}
+
+void StageRun::EndAll(EncounterArray* list)
+{
+    for (int32_t i = 0; i < StageRunParts::Length(list); ++i)
+    {
+        if (Encounter* encounter = StageRunParts::At(list, i))
+            encounter->End();
+    }
 }
 
 void StageRun::End()
 {
-    for (int32_t i = 0; i < StageRunParts::Length(encounters); ++i)
-    {
-        if (Encounter* encounter = StageRunParts::At(encounters, i))
-            encounter->End();
-    }
+    EndAll(encounters);
     encounters = nullptr;
+    for (int32_t w = 0; subWaves != nullptr && w < subWaves->get_Count(); ++w)
+        EndAll(subWaves->get_Item(w));
+    subWaves = nullptr;
     if (started)
     {
         Unsubscribe();
@@ -280,7 +305,7 @@ void StageRun::Advance()
         return;
     }
     ++currentIndex;
-    current = StageRunParts::At(encounters, currentIndex);
+    current = StageRunParts::At(CurrentSource(), currentIndex);
     if (current == nullptr)
     {
         if (ViewPlays())
@@ -310,12 +335,42 @@ void StageRun::HandleEncounterEnded(Encounter* encounter)
         AdvanceIfRepeating();
         return;
     }
-    if (currentIndex + 1 == StageRunParts::Length(encounters) && LastEncounterReached != nullptr)
+    if (currentIndex + 1 == StageRunParts::Length(CurrentSource()) && LastEncounterReached != nullptr)
         LastEncounterReached->Invoke(this);
     if (ViewPlays())
         view->Advance();
     else
         Advance();
+}
+
+void StageRun::HandleWaveStarted(LocationView* location)
+{
+    if (!started || location != view || !InSubWave())
+        return;
+    ResetIfSubWave();
+    EncounterArray* wave = CurrentSource();
+    for (int32_t i = 0; i < StageRunParts::Length(wave); ++i)
+    {
+        if (Encounter* encounter = StageRunParts::At(wave, i))
+            encounter->Reset(encounter->anchor);
+    }
+}
+
+bool StageRun::InSubWave()
+{
+    return Mode == kWavesMode && Alive(view) && view->get_HasWave() && subWaves != nullptr &&
+           view->get_WaveIndex() < subWaves->get_Count();
+}
+
+void StageRun::ResetIfSubWave()
+{
+    if (InSubWave())
+        currentIndex = -1;
+}
+
+StageRun::EncounterArray* StageRun::CurrentSource()
+{
+    return InSubWave() ? subWaves->get_Item(view->get_WaveIndex()) : encounters;
 }
 
 void StageRun::HandleEncounterTimedOut(Encounter* encounter)
@@ -376,6 +431,12 @@ void StageRun::ForwardTapHit(TapHit* hit)
 {
     if (current != nullptr)
         current->OnTapHit(hit);
+}
+
+void StageRun::StrikeCurrent()
+{
+    if (current != nullptr && !Game::get_Progress()->get_GameplayLocks()->halted)
+        current->StrikeBossShare();
 }
 
 void StageRun::SetBossTimerPaused(bool flag)
@@ -477,10 +538,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(waveCount, corvane::kFieldPrivate), CORVANE_FIELD(AutoAdvance, corvane::kFieldPublic),
     CORVANE_FIELD(ended, corvane::kFieldPrivate), CORVANE_FIELD(hitHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(locksHandler, corvane::kFieldPrivate), CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate), CORVANE_FIELD(waveHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(allyHandler, corvane::kFieldPrivate),
     CORVANE_STATIC_FIELD(LastEncounterReached, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(BossLeft, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(End), CORVANE_METHOD(AdvanceOnce),
-    CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating), CORVANE_METHOD(Advance),
-    CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut), CORVANE_METHOD(HandleViewStopped),
-    CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))
+    CORVANE_STATIC_FIELD(WaveCountChanged, corvane::kFieldPublic), CORVANE_METHOD(Init), CORVANE_METHOD(End),
+    CORVANE_METHOD(AdvanceOnce), CORVANE_METHOD(AdvanceNow), CORVANE_METHOD(AdvanceIfRepeating),
+    CORVANE_METHOD(Advance), CORVANE_METHOD(HandleEncounterEnded), CORVANE_METHOD(HandleEncounterTimedOut),
+    CORVANE_METHOD(HandleViewStopped), CORVANE_METHOD(HandleWaveStarted), CORVANE_METHOD(HandleAllyDone),
+    CORVANE_METHOD(StrikeCurrent), CORVANE_METHOD(ForwardTapHit), CORVANE_METHOD(SetBossTimerPaused))

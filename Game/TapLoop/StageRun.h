@@ -8,6 +8,7 @@
 
 class Encounter;
 class LocationView;
+class SummonedAlly;
 class TapHit;
 
 // Takes the number of repeat waves rebuilt since the run began.
@@ -33,6 +34,9 @@ public:
 
     // Mode 0 becomes 1.
     static StageRun* New(StageRef* stage, int32_t mode);
+    // Sets up a run made by New or by a kind of run of its own: the stage, the mode (0 becomes 1),
+    // the location scene of its zone for the mode, the stage's enemies, the sweep flag.
+    void Init(StageRef* stage, int32_t mode);
 
     // Begins in the location the entry holds: its encounters are built at the location's anchors
     // and the location plays the walk to the first. False, with a warning, without a live location.
@@ -58,6 +62,8 @@ public:
     void HandleEncounterTimedOut(Encounter* encounter);
     // The location reached its end (past the last encounter, or after one given up): the run is over.
     void HandleViewStopped();
+    // The run's location started its wave: the wave's enemies are fought from their first on.
+    void HandleWaveStarted(LocationView* location);
     // The current encounter (not a boss) is given up and the run runs to its end.
     void AbandonCurrent();
     // The boss leaves: the run failed.
@@ -67,6 +73,10 @@ public:
     void NotifyState();
     // The hit goes to the current encounter, when there is one.
     void ForwardTapHit(TapHit* hit);
+    // A summoned ally's strike once its performance is over: a quarter of a boss's health, all of
+    // another enemy's; nothing while gameplay is halted.
+    void StrikeCurrent();
+    void HandleAllyDone(SummonedAlly*) { StrikeCurrent(); }
     // A boss's time stands still while gameplay is locked.
     void SetBossTimerPaused(bool flag);
 
@@ -77,6 +87,10 @@ public:
     bool IsRepeating() { return started && Mode == kRepeatMode; }
     bool IsBossActive();
     bool HasBoss();
+    // Waves of the stage while the location plays its wave.
+    bool InSubWave();
+    // In the location's wave, the next encounter is the wave's first.
+    void ResetIfSubWave();
 
     // The run that follows this one, failed or not.
     StagePlay* CreateFollowUp(bool failed);
@@ -135,19 +149,29 @@ public:
     // Set once the run raised its end, so that it is raised once.
     bool ended = false;
 
+protected:
+    // The encounters of the run at the location's anchors (waves and boss by the mode).
+    virtual void BuildEncounters();
+    // The location's walk in, or the repeat run's own from the location the run comes back to.
+    virtual void PlayEntrance(bool carryOver);
+
 private:
     int32_t ComputeAutoAdvance();
-    void BuildEncounters();
     void PrepareEncounters();
     void Subscribe();
     void Unsubscribe();
     bool ViewPlays();
     bool IsOwn(Encounter* encounter);
+    // The wave's encounters while in it, the run's own otherwise.
+    EncounterArray* CurrentSource();
+    static void EndAll(EncounterArray* list);
 
     System::MulticastDelegate* hitHandler = nullptr;
     System::MulticastDelegate* locksHandler = nullptr;
     System::MulticastDelegate* defeatedHandler = nullptr;
     System::MulticastDelegate* timedOutHandler = nullptr;
+    System::MulticastDelegate* waveHandler = nullptr;
+    System::MulticastDelegate* allyHandler = nullptr;
 };
 
 // The stage run is the standard stage play of the active content.

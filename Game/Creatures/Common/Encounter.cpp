@@ -341,6 +341,14 @@ void Encounter::Defeat()
     RaiseEncounterEvent(Defeated, this);
 }
 
+void Encounter::FinishIfReady()
+{
+    if (!IsReadyToFinish() || finished)
+        return;
+    finished = true;
+    Defeat();
+}
+
 void Encounter::TimeOut()
 {
     if (!active)
@@ -427,4 +435,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_STATIC_FIELD(FractionDamaged, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(PartPositions, corvane::kFieldPublic), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(TakeHit),
     CORVANE_METHOD(KillNow), CORVANE_METHOD(Start), CORVANE_METHOD(Activate), CORVANE_METHOD(Deactivate),
-    CORVANE_METHOD(ShowHitReaction), CORVANE_METHOD(PlayPartAnimation), CORVANE_METHOD(get_MaxVisualSize))
+    CORVANE_METHOD(ShowHitReaction), CORVANE_METHOD(PlayPartAnimation), CORVANE_METHOD(get_MaxVisualSize),
+    CORVANE_FIELD(firstEndFlag, corvane::kFieldPublic), CORVANE_FIELD(secondEndFlag, corvane::kFieldPublic),
+    CORVANE_FIELD(finished, corvane::kFieldPublic), CORVANE_METHOD(FinishIfReady))

@@ -162,4 +162,17 @@ protected:
 
 private:
     System::MulticastDelegate* partDiedHandler = nullptr;
+
+public:
+    // The two end flags: once both are up, the encounter can be finished from outside.
+    bool get_FirstFlag() { return firstEndFlag; }
+    bool get_SecondFlag() { return secondEndFlag; }
+    bool IsReadyToFinish() { return firstEndFlag && secondEndFlag; }
+    // With both end flags up, marks the encounter finished and completes it as a defeat; once.
+    void FinishIfReady();
+    bool get_Finished() { return finished; }
+
+    bool firstEndFlag = false;
+    bool secondEndFlag = false;
+    bool finished = false;
 };

@@ -1,5 +1,9 @@
+#include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Heroes/HeroRoster.h"
+#include "Game/Creatures/Heroes/HeroState.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
@@ -11,6 +15,7 @@
 #include "Game/Screens/SceneSwitcher.h"
 #include "Game/Screens/SceneTransitionService.h"
 #include "Game/Screens/StagePlay.h"
+#include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
@@ -37,6 +42,7 @@ public:
         play->Mode = mode;
         return play;
     }
+    Encounter* GetEncounter(corvane::Object*) override { return encounter; }
     StagePlay* CreateNext(int32_t) override { return next; }
     bool WantsNextPlay() override { return wantsNext; }
     bool ContinuesAfterStage() override { return continues; }
@@ -49,6 +55,7 @@ public:
     void Tick(float seconds) override { ticked += seconds; }
 
     StagePlay* next = nullptr;
+    Encounter* encounter = nullptr;
     bool wantsNext = true;
     bool continues = false;
     int32_t releases = 0;
@@ -66,7 +73,7 @@ class ContentListener : public corvane::Object
 }
 
 CORVANE_DEFINE_CLASS(ActiveContentProbe::ScriptedPlay, GameAssembly, "Tests", "ScriptedPlay", corvane::kClassPublic,
-                     CORVANE_FIELD(next, corvane::kFieldPublic))
+                     CORVANE_FIELD(next, corvane::kFieldPublic), CORVANE_FIELD(encounter, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(ActiveContentProbe::ContentListener, GameAssembly, "Tests", "ContentListener",
                      corvane::kClassPublic, CORVANE_METHOD(OnCompleted), CORVANE_METHOD(OnOpeningFirst))
 
@@ -240,8 +247,13 @@ TEST_F(ActiveContentTest, WithoutAPlayEveryForwardAnswersItsDefaultAndAnUnknownG
     EXPECT_EQ(m_Content->get_CurrentMode(), 1);
     EXPECT_FALSE(m_Content->GetCurrentValue(true));
     EXPECT_FALSE(m_Content->IsFinalPhase());
-    EXPECT_FALSE(m_Content->Hit(nullptr));
+    EXPECT_FALSE(m_Content->Hit(false, nullptr));
     EXPECT_EQ(m_Content->GetCurrentView(), nullptr);
+    EXPECT_FALSE(m_Content->QueryA());
+    EXPECT_FALSE(m_Content->QueryB());
+    EXPECT_EQ(m_Content->QueryC(7), 7) << "the argument back";
+    EXPECT_FALSE(m_Content->HasQueryFlag(nullptr));
+    m_Content->ExtraOperation();
     m_Content->RunCurrentAction();
 
     StagePlay::unknownGroupsLogged = nullptr;
@@ -259,8 +271,84 @@ TEST_F(ActiveContentTest, ARefusedHitMarksThePlayFinished)
 {
     ScriptedPlay* play = ScriptedPlay::New(0, 2);
     MakeCurrent(play);
-    EXPECT_FALSE(m_Content->Hit(nullptr));
+    EXPECT_FALSE(m_Content->Hit(false, nullptr));
     EXPECT_TRUE(m_Content->IsFinalPhase());
     EXPECT_TRUE(play->HasResult());
+}
+
+// A running encounter of one part with its end flags as given.
+Encounter* RunningEncounter(bool firstFlag, bool secondFlag)
+{
+    auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+    definition->partCount = 1;
+    Encounter* encounter = Encounter::New(definition, nullptr, 1, false, nullptr, false, 0, 10.0, 1.0, 0.0);
+    encounter->Reset(nullptr);
+    encounter->Start();
+    encounter->firstEndFlag = firstFlag;
+    encounter->secondEndFlag = secondFlag;
+    return encounter;
+}
+
+// Each row: whether the play is finished (a refused hit), the encounter's two end flags, and
+// whether the hit asks for the final check; the encounter finishes only with all of them.
+TEST_F(ActiveContentTest, AFinishedPlaysEncounterFinishesOnceBothEndFlagsAreUpAndTheHitAsksForIt)
+{
+    const struct
+    {
+        const char* name;
+        bool finishedPlay;
+        bool firstFlag;
+        bool secondFlag;
+        bool finalCheck;
+        bool finishes;
+    } cases[] = {
+        {"everything holds", true, true, true, true, true},
+        {"no final check", true, true, true, false, false},
+        {"the play still runs", false, true, true, true, false},
+        {"only the second flag", true, false, true, true, false},
+        {"only the first flag", true, true, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptedPlay* play = ScriptedPlay::New(0, 2);
+        play->encounter = RunningEncounter(c.firstFlag, c.secondFlag);
+        MakeCurrent(play);
+        if (!c.finishedPlay)
+            play->Result = 0;
+        EXPECT_EQ(m_Content->HasQueryFlag(nullptr), c.firstFlag && c.secondFlag);
+        // The scripted play refuses every hit, so a hit finishes it; a running play is checked
+        // on its own.
+        if (c.finishedPlay)
+            EXPECT_FALSE(m_Content->Hit(c.finalCheck, nullptr));
+        else
+            play->CheckFinalEncounter();
+        EXPECT_EQ(play->encounter->get_Finished(), c.finishes);
+        EXPECT_EQ(play->encounter->get_Active(), !c.finishes) << "a finished encounter is defeated";
+        play->encounter->End();
+    }
+    EXPECT_FALSE(m_Content->HasQueryFlag(nullptr)) << "the last play's encounter has only one flag up";
+}
+
+TEST_F(ActiveContentTest, UnlockedGameplayFinishesAFinishedPlaysEncounterOnlyWithAHero)
+{
+    ScriptedPlay* play = ScriptedPlay::New(0, 2);
+    MakeCurrent(play);
+    play->Result = 1;
+    corvane::String* key = corvane::String::New("test lock");
+    GameplayLocks* locks = m_Progress->get_GameplayLocks();
+    HeroState* hero = HeroState::New(0);
+    m_Progress->get_Heroes()->get_Heroes()->Add(hero);
+    for (bool withHero : {false, true})
+    {
+        SCOPED_TRACE(withHero);
+        play->encounter = RunningEncounter(true, true);
+        hero->level = withHero ? 1 : 0;
+        locks->Acquire(key);
+        EXPECT_FALSE(play->encounter->get_Finished()) << "locking checks nothing";
+        locks->Release(key);
+        EXPECT_EQ(play->encounter->get_Finished(), withHero);
+        play->encounter->End();
+    }
 }
 }

@@ -12,11 +12,19 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/BossEncounterInfo.h"
+#include "Game/Screens/BossStagePlay.h"
 #include "Game/Screens/EncounterHolder.h"
 #include "Game/Screens/Locations/LocationEntry.h"
 #include "Game/Screens/Locations/LocationView.h"
+#include "Game/Screens/Locations/LocationWave.h"
+#include "Game/Screens/SceneContext.h"
+#include "Game/Screens/SlotPrize.h"
+#include "Game/Screens/SpecialSequencePlay.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StageTable.h"
+#include "Game/TapLoop/AllySummoner.h"
 #include "Game/TapLoop/GameplayLocks.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapModel.h"
@@ -219,6 +227,71 @@ TEST_F(StageRunFlowTest, TheWavesEncountersFallOneAfterTheOtherAtTheirAnchorsAnd
     EXPECT_EQ(view->get_EncounterHolder()->get_transform()->get_parent(), view->get_BossAnchors()->get_Item(0));
 }
 
+TEST_F(StageRunFlowTest, OnceTheLocationStartsItsWaveTheWavesEnemiesAreFoughtAtTheWavesAnchors)
+{
+    LocationView* view = m_Entry->view;
+    auto* wave = static_cast<LocationWave*>(corvane::NewObject(corvane::ClassOf<LocationWave>()));
+    wave->anchors = corvane::Array<Transform*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+        (*wave->anchors)[i] = Made("wave_anchor")->get_transform();
+    view->waves = corvane::Array<LocationWave*>::New(1);
+    (*view->waves)[0] = wave;
+    view->activeWaves->Add(wave);
+    StageRun* run = Run(2, 1);
+    ASSERT_TRUE(run->Begin(m_Entry, nullptr));
+    Encounter* first = run->get_CurrentEncounter();
+    ASSERT_EQ(first, run->get_Encounters()->UncheckedAt(0));
+    EXPECT_FALSE(run->InSubWave());
+
+    view->waveIndex = 0;
+    LocationView::WaveStarted->Invoke(view);
+    EXPECT_TRUE(run->InSubWave());
+    DefeatCurrent(run);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        Encounter* current = run->get_CurrentEncounter();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->anchor, (*wave->anchors)[i]);
+        EXPECT_TRUE(current->get_IsRunning()) << "the wave's enemies were made whole when it started";
+        DefeatCurrent(run);
+    }
+    EXPECT_EQ(RunListener::s_LastReached, 1) << "the wave's last enemy";
+    EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kRunningToEnd}) << "the boss comes after the wave";
+    run->End();
+    EXPECT_EQ(LocationView::WaveStarted, nullptr) << "an ended run listens no more";
+}
+
+TEST_F(StageRunFlowTest, ASummonedAllyStrikesAQuarterOfABossAndAllOfAnotherEnemyUnlessGameplayIsHalted)
+{
+    const struct
+    {
+        const char* name;
+        int32_t mode;
+        bool halted;
+        double share;
+    } cases[] = {
+        {"a boss", StageRun::kBossMode, false, 0.25},
+        {"an enemy of the waves", StageRun::kWavesMode, false, 1.0},
+        {"halted gameplay", StageRun::kBossMode, true, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StageRun* run = Run(4, c.mode);
+        ASSERT_TRUE(run->Begin(m_Entry, nullptr));
+        Encounter* current = run->get_CurrentEncounter();
+        ASSERT_NE(current, nullptr);
+        m_Progress->get_GameplayLocks()->halted = c.halted;
+        const double before = current->get_RemainingHealth();
+        SummonedAlly::Done->Invoke(nullptr);
+        EXPECT_NEAR(before - current->get_RemainingHealth(), current->get_TotalHealth() * c.share, 1e-9);
+        m_Progress->get_GameplayLocks()->halted = false;
+        run->End();
+    }
+    EXPECT_EQ(SummonedAlly::Done, nullptr);
+}
+
 // Each row: the stage and mode of a run, what happens to it, the states it raises, whether the
 // stage is complete then, and the run that follows.
 TEST_F(StageRunFlowTest, WhatEndsARunDecidesTheStateItRaisesAndTheRunThatFollows)
@@ -385,5 +458,201 @@ TEST_F(StageRunFlowTest, WithoutALocationTheRunDoesNotBeginAndAnotherLocationIsO
     EXPECT_EQ(TapModel::HitDelivered, nullptr) << "a refused run listens to nothing";
     EXPECT_TRUE(run->AcceptLocation(m_Entry, nullptr)) << "the entry's key differs from the run's scene";
     EXPECT_TRUE(run->get_Started());
+}
+
+// The kinds of play the factory makes, over the stage table above with stage 4 a boss stage, two
+// special stages in group 1 (the first with an active prize) and one zone over every stage.
+class StagePlayKindsTest : public StageRunFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        StageRunFlowTest::SetUp();
+        StageTable* stages = m_Installed->data->stageTable;
+        (*stages->rows)[3]->kind = StageRow::kBossStageKind;
+        const int32_t mainCount = static_cast<int32_t>(stages->rows->GetLength());
+        auto* rows = corvane::Array<StageRow*>::New(mainCount + 2);
+        for (int32_t i = 0; i < mainCount; ++i)
+            (*rows)[i] = (*stages->rows)[i];
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            auto* special = static_cast<StageRow*>(corvane::NewObject(corvane::ClassOf<StageRow>()));
+            special->group = StagePlay::kSpecialGroup;
+            special->encounterIds = corvane::Array<int32_t>::New(2);
+            (*special->encounterIds)[0] = 3;
+            (*special->encounterIds)[1] = 4;
+            (*rows)[mainCount + i] = special;
+        }
+        StageRow* withPrize = (*rows)[mainCount];
+        withPrize->prizeKind = StageRow::kAmountPrize;
+        withPrize->prizeAmount = 5;
+        withPrize->flag = true;
+        stages->rows = rows;
+        stages->m_Groups = nullptr;
+        // The prize's portal takes its look from a definition further down the table.
+        EncounterTable* encounters = m_Installed->data->encounterTable;
+        auto* definitions = corvane::Array<EncounterDefinition*>::New(SlotPrize::kPortalDefinitionIndex + 1);
+        for (int32_t i = 0; i <= SlotPrize::kPortalDefinitionIndex; ++i)
+        {
+            (*definitions)[i] =
+                i < 6 ? (*encounters->rows)[i]
+                      : static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+            (*definitions)[i]->partCount = 1;
+        }
+        encounters->rows = definitions;
+
+        auto* zones = static_cast<ZoneTable*>(corvane::NewObject(corvane::ClassOf<ZoneTable>()));
+        zones->zones = corvane::Array<ZoneDefinition*>::New(1);
+        auto* zone = static_cast<ZoneDefinition*>(corvane::NewObject(corvane::ClassOf<ZoneDefinition>()));
+        zone->firstStage = 1;
+        zone->stageCount = 20;
+        zone->mainLocation = Str("Meadow");
+        zone->altLocation = Str("MeadowSpecial");
+        zone->altForBoss = false;
+        (*zones->zones)[0] = zone;
+        m_Installed->data->zoneTable = zones;
+        m_Zone = zone;
+    }
+    void TearDown() override
+    {
+        SceneContext::set_Current(nullptr);
+        StageRunFlowTest::TearDown();
+    }
+    // A scene that sets up a special sequence.
+    static void SetUpSequence(bool withSequence)
+    {
+        SceneContextData* context = SceneContextData::New();
+        if (withSequence)
+            context->set_SpecialSequence(SceneContextData::New());
+        SceneContext::set_Current(context);
+    }
+    StageRun* Made(StagePlay* play)
+    {
+        auto* run = dynamic_cast<StageRun*>(play);
+        if (run != nullptr)
+            m_Runs.push_back(run);
+        return run;
+    }
+
+    ZoneDefinition* m_Zone = nullptr;
+};
+
+TEST_F(StagePlayKindsTest, TheFactoryMakesTheBossStagesAndTheSpecialSequencesOwnPlays)
+{
+    enum class Kind
+    {
+        kNone,
+        kStageRun,
+        kBossStage,
+        kSpecialStep,
+    };
+    const struct
+    {
+        const char* name;
+        int32_t group;
+        int32_t number;
+        int32_t mode;
+        int sequence; // 0 no scene context, 1 a context without a sequence, 2 with one
+        Kind kind;
+        int32_t playMode;
+    } cases[] = {
+        {"an ordinary stage's waves", 0, 2, 1, 2, Kind::kStageRun, 1},
+        {"an ordinary stage's boss", 0, 2, 3, 2, Kind::kStageRun, 3},
+        {"a boss stage's waves are its boss", 0, 4, 1, 0, Kind::kBossStage, 3},
+        {"a boss stage of a stage model that never played", 0, 4, 0, 0, Kind::kBossStage, 3},
+        {"a boss stage's boss", 0, 4, 3, 0, Kind::kBossStage, 3},
+        {"a boss stage's repeat run", 0, 4, 2, 0, Kind::kStageRun, 2},
+        {"a special stage in a scene with a sequence", 1, 1, 3, 2, Kind::kSpecialStep, 3},
+        {"a special stage in another mode", 1, 1, 1, 2, Kind::kNone, 0},
+        {"a special stage in a scene without a sequence", 1, 1, 3, 1, Kind::kNone, 0},
+        {"a special stage without a scene context", 1, 2, 3, 0, Kind::kNone, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneContext::set_Current(nullptr);
+        if (c.sequence > 0)
+            SetUpSequence(c.sequence == 2);
+        StagePlay* play = StagePlay::CreateForStage(nullptr, StageRef::New(c.group, c.number), c.mode);
+        Made(play);
+        switch (c.kind)
+        {
+        case Kind::kNone: EXPECT_EQ(play, nullptr); continue;
+        case Kind::kStageRun: EXPECT_EQ(&play->GetClass(), &corvane::ClassOf<StageRun>()); break;
+        case Kind::kBossStage: EXPECT_NE(dynamic_cast<BossStagePlay*>(play), nullptr); break;
+        case Kind::kSpecialStep: EXPECT_NE(dynamic_cast<SpecialSequencePlay*>(play), nullptr); break;
+        }
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(play->Mode, c.playMode);
+        EXPECT_EQ(play->Stage->get_Number(), c.number);
+    }
+    EXPECT_TRUE(BossEncounterInfo::New(4)->get_IsBoss());
+    EXPECT_FALSE(BossEncounterInfo::New(5)->get_IsBoss());
+}
+
+TEST_F(StagePlayKindsTest, ABossStageIsFoughtInTheHolderFromTheStartAndFollowsTheBossRules)
+{
+    m_Zone->altForBoss = true;
+    StageRun* play = Made(StagePlay::CreateForStage(nullptr, StageRef::New(0, 4), 1));
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(corvane::String::op_Equality(play->LocationScene, Str("MeadowSpecial"))) << "the zone's boss location";
+    ASSERT_TRUE(play->Begin(m_Entry, nullptr));
+    ASSERT_EQ(play->get_Encounters()->GetLength(), 1u) << "no waves before the boss";
+    Encounter* boss = play->get_CurrentEncounter();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_TRUE(boss->get_IsBoss());
+    EXPECT_NE(boss->get_Timer(), nullptr);
+    EXPECT_EQ(boss->anchor, m_Entry->view->get_EncounterHolder()->container);
+
+    DefeatCurrent(play);
+    EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kRunning});
+    EXPECT_TRUE(play->WantsNextPlay()) << "the boss was the whole stage";
+    StageRun* next = Made(play->CreateNext(StageRun::kRunning));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Stage->get_Number(), 5);
+    EXPECT_EQ(next->get_Mode(), StageRun::kWavesMode);
+
+    StageRun* repeat = Made(play->CreateNext(StageRun::kBossLeft));
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->Stage->get_Number(), 4);
+    EXPECT_EQ(repeat->get_Mode(), StageRun::kRepeatMode) << "a boss that left gives the repeat run";
+    EXPECT_NE(dynamic_cast<BossStagePlay*>(repeat->CreateFollowUp(false)), nullptr)
+        << "and the repeat run leads back to the boss stage";
+    m_Zone->altForBoss = false;
+    EXPECT_TRUE(corvane::String::op_Equality(
+        Made(StagePlay::CreateForStage(nullptr, StageRef::New(0, 4), 3))->LocationScene, Str("Meadow")));
+}
+
+TEST_F(StagePlayKindsTest, TheSpecialSequenceFightsEachStepsFinalEnemyAndOnlyItsLastStepCompletes)
+{
+    SetUpSequence(true);
+    m_Progress->get_StageProgress()->highestStage = 7;
+    StageRun* first = Made(StagePlay::CreateForStage(nullptr, StageRef::New(1, 1), 3));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(corvane::String::op_Equality(first->LocationScene, Str("MeadowSpecial")))
+        << "the special location of the zone the player reached";
+    ASSERT_TRUE(first->Begin(m_Entry, nullptr));
+    ASSERT_EQ(first->get_Encounters()->GetLength(), 2u) << "the active prize asks for a second slot";
+    EXPECT_EQ(first->get_Encounters()->UncheckedAt(0)->get_Definition(), first->Encounters->FinalDefinition);
+    while (first->get_CurrentEncounter() != nullptr)
+        DefeatCurrent(first);
+    EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kRunning});
+    EXPECT_FALSE(first->WantsNextPlay()) << "a step with a next one moves on by itself";
+    StageRun* second = Made(first->CreateNext(StageRun::kRunning));
+    ASSERT_NE(dynamic_cast<SpecialSequencePlay*>(second), nullptr);
+    EXPECT_EQ(second->Stage->get_Number(), 2);
+    EXPECT_EQ(first->PeekNext()->Stage->get_Number(), 2);
+    first->End();
+
+    RunListener::s_States.clear();
+    ASSERT_TRUE(second->Begin(m_Entry, first));
+    ASSERT_EQ(second->get_Encounters()->GetLength(), 1u);
+    EXPECT_TRUE(second->get_CurrentEncounter()->get_IsBoss()) << "a special enemy has a time limit";
+    second->BossLeave();
+    EXPECT_EQ(RunListener::s_States, std::vector<int32_t>{StageRun::kBossLeft});
+    EXPECT_EQ(second->CreateNext(StageRun::kBossLeft), nullptr) << "an enemy that left ends the sequence";
+    EXPECT_TRUE(second->WantsNextPlay()) << "the last step completes the sequence";
+    EXPECT_EQ(second->CreateNext(StageRun::kRunning), nullptr);
+    EXPECT_EQ(second->PeekNext(), nullptr);
 }
 }

@@ -1,0 +1,71 @@
+// A boss stage of the sample game in the headless player: a player who stands at it fights its boss
+// at once, with no waves before it, and its defeat leads to the next stage's waves.
+
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Tools/GameRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace boss_stage_run_tests
+{
+using namespace kestrum::test::game_runs;
+using kestrum::test::ProgramRun;
+using kestrum::test::TemporaryFolder;
+
+// The game's clock starts at a fixed time and follows the script's refreshes.
+const char kVirtualClock[] = " -startTime 1767225600";
+
+// A player's stored progress at stage 5, the sample game's first boss stage, reached just now.
+void StandAtTheFirstBossStage(const TemporaryFolder& folder)
+{
+    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
+    std::filesystem::create_directories(preferences);
+    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", "{}stageProgress=\\#q1\n"
+                                                                     "{}stageProgress.currentStage=\\#q5\n"
+                                                                     "{}stageProgress.stageNumber=\\#q5\n"
+                                                                     "{}stageProgress.highestStage=\\#q5\n");
+}
+
+// The play lines of the stage flow and the enemies' lines without their health, in order.
+std::vector<std::string> PlayLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+    {
+        if (line.rfind("Stage run: stage ", 0) == 0 || line.rfind("Stage run: the boss is", 0) == 0)
+            lines.push_back(line);
+        else if (line.rfind("Stage run: the boss of", 0) == 0 || line.rfind("Stage run: an enemy of", 0) == 0)
+            lines.push_back(line.substr(0, line.find(" of health")));
+    }
+    return lines;
+}
+
+// A hundred taps fell the boss of 91 health well inside its time.
+TEST(BossStageRunTest, ABossStageIsItsBossFromTheStartAndItsDefeatLeadsToTheNextStage)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    StandAtTheFirstBossStage(folder);
+    std::string events = ToTheStage();
+    for (int ten = 0; ten < 10; ++ten)
+        events += TenTaps();
+    const ProgramRun run = RunGame(folder, data, events, std::string("-frames 1200") + kVirtualClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+
+    const std::vector<std::string> expected = {"Stage run: stage 5 in mode 3", "Stage run: the boss",
+                                               "Stage run: the boss is defeated", "Stage run: stage 6 in mode 1",
+                                               "Stage run: an enemy"};
+    EXPECT_EQ(PlayLines(run.output), expected) << run.output;
+    EXPECT_NE(SavedPreferences(folder).find("{}stageProgress.currentStage=\\#q6\n"), std::string::npos)
+        << "the player stands at the next stage";
+}
+}
