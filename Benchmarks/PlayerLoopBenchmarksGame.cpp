@@ -30,7 +30,7 @@ extern char** environ;
 
 namespace player_loop_game_benchmarks
 {
-constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],
+constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "qualityLevel": "Good",
  "scenes": ["Assets/Scenes/Empty.scene"],
  "objects": [{"name": "Camera", "camera": {"clearFlags": 2, "background": [0, 0, 0, 1]}}]})";
 // A new player's way into the battle: the notice's confirm button, the world map's play button.
