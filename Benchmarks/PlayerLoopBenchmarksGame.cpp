@@ -31,7 +31,7 @@ extern char** environ;
 namespace player_loop_game_benchmarks
 {
 constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],
- "scenes": ["Assets/Scenes/Empty.scene"],
+ "qualityLevel": "Good", "scenes": ["Assets/Scenes/Empty.scene"],
  "objects": [{"name": "Camera", "camera": {"clearFlags": 2, "background": [0, 0, 0, 1]}}]})";
 // A new player's way into the battle: the notice's confirm button, the world map's play button.
 constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"

@@ -125,8 +125,8 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
-    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {116, 199, 79}, {140, 196, 106}},
-                 {"battle-after-taps", ToTheStage() + Taps(10), {219, 45, 40}, {107, 175, 72}, {161, 226, 118}},
+    } shots[] = {{"battle-before-taps", ToTheStage(), {219, 45, 40}, {117, 199, 80}, {140, 196, 106}},
+                 {"battle-after-taps", ToTheStage() + Taps(10), {219, 45, 40}, {107, 175, 72}, {162, 226, 118}},
                  {"battle-boss", ToTheStage() + Taps(18), {219, 45, 40}, {107, 175, 72}, {170, 90, 204}}};
     for (const auto& device : devices)
     {

@@ -34,7 +34,7 @@ std::string SamplesSeenFrom(const std::string& folder)
 
 std::string Description(const std::string& samples)
 {
-    return R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],
+    return R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "qualityLevel": "Good",
   "scenes": ["Assets/Scenes/Screen.scene", {"name": "MeadowLocation", "file": ")" +
            samples + R"(/Game/Locations/MeadowLocation.json"}],
   "objects": [],

@@ -50,6 +50,28 @@ TEST(SceneDescriptionTest, TheGraphicsAPIsAreTakenInTheGivenOrder)
     EXPECT_EQ(description.graphicsAPIs, (std::vector<int32_t>{kGraphicsAPIOpenGLES2, kGraphicsAPIOpenGLES3}));
 }
 
+TEST(SceneDescriptionTest, AQualityLevelIsTakenByItsNameAndLeftOutKeepsTheSettingsDefault)
+{
+    const struct
+    {
+        const char* key;
+        int32_t level;
+    } rows[] = {{"", -1},
+                {R"(, "qualityLevel": "Fastest")", 0},
+                {R"(, "qualityLevel": "Good")", 3},
+                {R"(, "qualityLevel": "Fantastic")", 5}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.key);
+        SceneDescription description;
+        std::string error;
+        ASSERT_TRUE(ParseSceneDescription(std::string(R"({"scenes": ["a"], "objects": [])") + row.key + "}",
+                                          description, error))
+            << error;
+        EXPECT_EQ(description.qualityLevel, row.level);
+    }
+}
+
 TEST(SceneDescriptionTest, ACameraTakesTheGivenValuesAndTheCameraDefaultsForTheRest)
 {
     const std::string json = R"({"scenes": ["a"], "objects": [{"name": "Eye", "camera": {"depth": 2,
@@ -134,6 +156,11 @@ TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
          "\"graphicsAPIs\" names \"Vulkan\"; this build knows OpenGLES3 and OpenGLES2"},
         {"no graphics API", R"({"scenes": ["a"], "objects": [], "graphicsAPIs": []})",
          "\"graphicsAPIs\" must name at least one graphics API"},
+        {"an unknown quality level", R"({"scenes": ["a"], "objects": [], "qualityLevel": "Ultra"})",
+         "\"qualityLevel\" names \"Ultra\"; the quality levels are Fastest, Fast, Simple, Good, Beautiful and "
+         "Fantastic"},
+        {"a quality level by number", R"({"scenes": ["a"], "objects": [], "qualityLevel": 3})",
+         "\"qualityLevel\" must be a string"},
         {"bundle information array of numbers", R"({"scenes": ["a"], "objects": [], "bundleInfo": {"K": [1]}})",
          "\"bundleInfo\" key \"K\" must be"},
     };

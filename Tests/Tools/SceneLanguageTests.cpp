@@ -12,6 +12,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/Culling/SceneRendererList.h"
 #include "Runtime/Rendering/Images/Image.h"
 #include "Runtime/Rendering/Material.h"
@@ -66,7 +67,7 @@ using kestrum::test::TemporaryFolder;
 // rect, and a script behaviour with a field of every kind and references to objects, to a
 // component and to another behaviour, one of them written later in the file.
 const char kEveryKind[] =
-    R"({"scenes": ["Kinds"], "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
+    R"({"scenes": ["Kinds"], "graphicsAPIs": ["OpenGLES3", "OpenGLES2"], "qualityLevel": "Simple", "tags": ["Pickup"], "layers": [{"index": 8, "name": "Gameplay"}],
   "objects": [
     {"name": "Early", "components": [{"script": "Showcase.FieldKinds", "mover": {"ref": "/Kinds", "component": "SpriteMover"}}]},
     {"name": "Target", "tag": "Pickup", "layer": "Gameplay", "position": [1, 2, 3], "rotation": [0, 90, 0],
@@ -114,6 +115,23 @@ std::string Numbers(std::initializer_list<double> values)
         text << (text.tellp() > 0 ? " " : "") << value;
     return text.str();
 }
+
+// The loaded quality settings: the level in force by index and name, then each level's name with
+// its sample count, filtering mode and refreshes per frame.
+std::string QualityLevelsRead()
+{
+    const QualitySettings* quality = GetQualitySettingsIfAny();
+    if (quality == nullptr)
+        return "(no quality settings)";
+    std::string text = std::to_string(quality->GetCurrentIndex()) + " " + quality->GetCurrent().name.c_str() + ":";
+    for (const QualitySetting& level : quality->m_QualitySettings)
+        text += std::string(" ") + level.name.c_str() + " " +
+                Numbers({double(level.antiAliasing), double(level.anisotropicTextures), double(level.vSyncCount)});
+    return text;
+}
+
+constexpr char kBuiltinQualityLevelsRead[] =
+    ": Fastest 0 0 0 Fast 0 0 0 Simple 0 1 0 Good 0 1 1 Beautiful 2 2 1 Fantastic 2 2 1";
 
 // What the loaded scene fails to hold, one line each; empty when everything reads back.
 std::string CheckEveryKind(const std::string& dataFolder)
@@ -211,6 +229,8 @@ std::string CheckEveryKind(const std::string& dataFolder)
         {"the graphics APIs, ES 3 first", "11 8",
          std::to_string(GetBuildSettings().m_GraphicsAPIs.at(0)) + " " +
              std::to_string(GetBuildSettings().m_GraphicsAPIs.at(1))},
+        {"the named quality level in force among the six built-in ones",
+         std::string("2 Simple") + kBuiltinQualityLevelsRead, QualityLevelsRead()},
     };
     std::string failures;
     for (const auto& row : rows)
@@ -234,6 +254,24 @@ TEST(SceneLanguageDeathTest, EveryKindOfFieldAndReferenceReadsBackInTheLoadedSce
             std::_Exit(failures.empty() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "every kind reads back");
+}
+
+std::string CheckHighestQualityLevel(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started())
+        return "the player did not start on the data folder";
+    const std::string expected = std::string("5 Fantastic") + kBuiltinQualityLevelsRead;
+    const std::string read = QualityLevelsRead();
+    return read == expected ? std::string() : "expected " + expected + ", read " + read;
+}
+
+TEST(SceneLanguageDeathTest, ADescriptionNamingNoQualityLevelKeepsTheHighest)
+{
+    TemporaryFolder folder;
+    const Built built = BuildDescription(folder, R"({"scenes": ["Plain"], "objects": []})");
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    ExpectHoldsInChildProcess(CheckHighestQualityLevel, built.dataFolder, "the highest level is in force");
 }
 
 TEST(SceneLanguageTest, TheLoadedBehaviourGetsAwakeThenStartWithItsFieldsSet)

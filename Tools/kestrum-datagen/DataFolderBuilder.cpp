@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
@@ -94,6 +95,8 @@ void ConfigureManager(Object& manager, int slot, const SceneDescription& descrip
         time.SetMaximumAllowedTimestep(description.maximumAllowedTimestep);
         time.SetTimeScale(description.timeScale);
     }
+    else if (slot == kQualitySettingsSlot && description.qualityLevel >= 0)
+        static_cast<QualitySettings&>(manager).m_CurrentQuality = description.qualityLevel;
 }
 
 // The managers the rest of the build fills in.

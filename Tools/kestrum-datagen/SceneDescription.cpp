@@ -1,5 +1,6 @@
 #include "Tools/kestrum-datagen/SceneDescription.h"
 
+#include "Runtime/Player/QualitySetting.h"
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 #include "Tools/kestrum-datagen/PrefabInstances.h"
 
@@ -268,6 +269,30 @@ public:
         return !out.empty() || Fail("\"graphicsAPIs\" must name at least one graphics API");
     }
 
+    // "qualityLevel": "Good", one of the built-in levels by name.
+    bool QualityLevel(const Json& object, int32_t& out)
+    {
+        std::string name;
+        if (!object.HasMember("qualityLevel"))
+            return true;
+        if (!String(object, "qualityLevel", name, true))
+            return false;
+        std::string known;
+        for (size_t i = 0; i < kBuiltinQualityLevelCount; ++i)
+        {
+            if (name == kBuiltinQualityLevelNames[i])
+            {
+                out = static_cast<int32_t>(i);
+                return true;
+            }
+            known += std::string(i == 0                               ? ""
+                                 : i + 1 == kBuiltinQualityLevelCount ? " and "
+                                                                      : ", ") +
+                     kBuiltinQualityLevelNames[i];
+        }
+        return Fail("\"qualityLevel\" names \"" + name + "\"; the quality levels are " + known);
+    }
+
     bool Layers(const Json& object, std::vector<LayerDescription>& out)
     {
         const auto found = object.FindMember("layers");
@@ -355,7 +380,8 @@ bool ParseSceneDescription(const std::string& json, SceneDescription& descriptio
                                document.HasMember("objects") ? document["objects"] : document, document.GetAllocator(),
                                "objects", std::string(), error) ||
         !reader.ShallowEnough(document) || !reader.Strings(document, "tags", description.tags, false) ||
-        !reader.GraphicsAPIs(document, description.graphicsAPIs) || !reader.Layers(document, description.layers) ||
+        !reader.GraphicsAPIs(document, description.graphicsAPIs) ||
+        !reader.QualityLevel(document, description.qualityLevel) || !reader.Layers(document, description.layers) ||
         !reader.GameObjects(document, "objects", description.objects, true, std::string()) ||
         !reader.BundleInfo(document, description.bundleInfo) ||
         !reader.String(document, "gameData", description.gameDataPath, false) ||

@@ -18,6 +18,9 @@
 //                                           first takes "objects", one with a file ({"objects":
 //                                           [...]}) is described there
 //     "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],   the devices the player tries, in order
+//     "qualityLevel": "Good",                 the built-in quality level in force ("Fastest", "Fast",
+//                                           "Simple", "Good", "Beautiful" or "Fantastic"; left out,
+//                                           the highest)
 //     "time": {"fixedTimestep": 0.02, "maximumAllowedTimestep": 0.25, "timeScale": 1},
 //     "tags": ["Pickup"],                     project tags, numbered from 20000
 //     "layers": [{"index": 8, "name": "Gameplay"}],
@@ -132,6 +135,8 @@ struct SceneDescription
     // The graphics APIs the player tries, in order, as build-settings codes; none leaves the
     // player its own choice (OpenGL ES 2).
     std::vector<int32_t> graphicsAPIs;
+    // The index of the built-in quality level in force; -1 keeps the quality settings' own default.
+    int32_t qualityLevel = -1;
     std::vector<std::string> tags;
     std::vector<LayerDescription> layers;
     std::vector<GameObjectDescription> objects;

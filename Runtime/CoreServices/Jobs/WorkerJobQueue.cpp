@@ -33,9 +33,9 @@ JobInfo* FirstJob(JobGroup* group)
     return static_cast<JobInfo*>(group->state.LoadPointer());
 }
 
-// Polls of the pending-jobs count before an idle worker goes to sleep (a few microseconds). Every
-// worker woken for a job that another took spins this long again, and all of it is CPU time a
-// frame: at a thousand polls the idle spinning of the workers cost a player frame milliseconds.
+// Polls of the signal and pending-jobs counts before an idle worker goes to sleep (a few
+// microseconds). Every worker woken for a job that another took spins this long again, and all of
+// it is CPU time a frame: at a thousand polls the idle spinning cost a player frame milliseconds.
 constexpr int kIdleSpins = 100;
 
 // The holder's payload word that carries a main-thread group's jobs.
@@ -104,7 +104,7 @@ WorkerJobQueue::WorkerJobQueue(int workerCount, int processorBase, const char* q
 WorkerJobQueue::~WorkerJobQueue()
 {
     m_Quit.store(true, std::memory_order_seq_cst);
-    SignalWorkers(m_WorkerCount);
+    WakeAllWorkers();
     for (int i = 0; i < m_WorkerCount; ++i)
     {
         m_Workers[i].WaitForExit(QuitSignal::kSend);
@@ -155,6 +155,8 @@ void WorkerJobQueue::WorkerLoop()
     m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
     while (!m_Quit.load(std::memory_order_acquire))
     {
+        // Read before the queues are looked at: a signal after it is seen by the watch below.
+        const uint64_t signalsSeen = m_Signals.load(std::memory_order_seq_cst);
         if (ExecuteReadyJob())
             continue;
         if (AtomicNode* holder = m_PendingGroups->Dequeue())
@@ -166,7 +168,7 @@ void WorkerJobQueue::WorkerLoop()
         // polling, since jobs waiting for a dependency appear without a signal of their own.
         if (m_PendingJobs.load(std::memory_order_seq_cst) < m_AwakeWorkers.load(std::memory_order_seq_cst))
         {
-            if (WatchForNewJobs())
+            if (WatchForNewJobs(signalsSeen))
                 continue;
             m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
             m_Semaphore.WaitForSignal();
@@ -178,19 +180,25 @@ void WorkerJobQueue::WorkerLoop()
     m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
-bool WorkerJobQueue::WatchForNewJobs()
+bool WorkerJobQueue::WatchForNewJobs(uint64_t signalsSeen)
 {
     // Jobs scheduled one after the other then reach a worker that is still awake, without a
-    // wake-up through the kernel for each. Only the counter is read: polling the stacks would
-    // write to their cache lines.
+    // wake-up through the kernel for each. Only counters are read: polling the stacks would
+    // write to their cache lines. A change of the pending jobs also ends the watch: a group's
+    // first job running means the rest of its jobs are ready, without a signal of their own.
+    m_WatchingWorkers.fetch_add(1, std::memory_order_seq_cst);
     const int pending = m_PendingJobs.load(std::memory_order_relaxed);
-    for (int spin = 0; spin < kIdleSpins; ++spin)
+    bool changed = false;
+    for (int spin = 0; spin < kIdleSpins && !changed; ++spin)
     {
         __builtin_ia32_pause();
-        if (m_PendingJobs.load(std::memory_order_relaxed) != pending || m_Quit.load(std::memory_order_relaxed))
-            return true;
+        changed = m_Signals.load(std::memory_order_relaxed) != signalsSeen ||
+                  m_PendingJobs.load(std::memory_order_relaxed) != pending || m_Quit.load(std::memory_order_relaxed);
     }
-    return false;
+    m_WatchingWorkers.fetch_sub(1, std::memory_order_seq_cst);
+    // A signal that counted this worker as watching woke nobody in its place: it is seen here,
+    // since it came before the count went down (all four accesses are sequentially consistent).
+    return changed || m_Signals.load(std::memory_order_seq_cst) != signalsSeen;
 }
 
 JobGroup* WorkerJobQueue::CreateGroup(int jobCount, const JobFence& dependsOn)
@@ -269,8 +277,26 @@ void WorkerJobQueue::EnqueueDeferredGroups(AtomicNode* first, AtomicNode* last, 
 
 void WorkerJobQueue::SignalWorkers(int jobs)
 {
-    if (m_WorkerCount > 0 && jobs > 0)
-        m_Semaphore.Signal(std::min(m_WorkerCount, jobs));
+    if (m_WorkerCount <= 0 || jobs <= 0)
+        return;
+    // The jobs are queued. A worker watching the signal count runs them (it looks at the queues
+    // once more before it sleeps), and so does a worker that takes a permit left on the
+    // semaphore: only the rest wake sleepers, and at most one permit is left for a worker on its
+    // way to sleep. Waking a worker for every job, and leaving a permit for each, cost a frame a
+    // kernel call and idle spins per worker.
+    m_Signals.fetch_add(1, std::memory_order_seq_cst);
+    const int watching = m_WatchingWorkers.load(std::memory_order_seq_cst);
+    const int count = m_Semaphore.GetCount();
+    const int sleeping = count < 0 ? -count : 0;
+    const int wake = std::min({m_WorkerCount, jobs - watching, sleeping + (count > 0 ? 0 : 1)});
+    if (wake > 0)
+        m_Semaphore.Signal(wake);
+}
+
+void WorkerJobQueue::WakeAllWorkers()
+{
+    m_Signals.fetch_add(1, std::memory_order_seq_cst);
+    m_Semaphore.Signal(m_WorkerCount);
 }
 
 void WorkerJobQueue::PushReady(JobInfo* first, JobInfo* last, int count)

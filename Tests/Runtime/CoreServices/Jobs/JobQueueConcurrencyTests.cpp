@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -180,6 +181,51 @@ TEST(JobQueueConcurrency, RandomGraphRunsEveryJobOnceAfterItsDependency)
             }
         EXPECT_EQ(wrongRuns, 0);
     }
+}
+
+// Waits, without running jobs itself, until a worker has run the job; false after the time limit.
+bool WorkerRanTheJob(const std::atomic<bool>& ran)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ran.load(std::memory_order_acquire))
+    {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        Thread::Sleep(0);
+    }
+    return true;
+}
+
+// Busy for about the given time, so that the next job arrives while workers watch for work, go to
+// sleep or sleep.
+void Busy(std::chrono::microseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end)
+    {
+    }
+}
+
+TEST(JobQueueConcurrency, AJobScheduledWhileTheWorkersFallAsleepIsRunByAWorker)
+{
+    RunWithDeadline(kDeadlineSeconds, "Single jobs between the workers' naps", [] {
+        WorkerJobQueue queue(3, -1, "Test Jobs", "Test Worker");
+        int lost = 0;
+        for (int i = 0; i < 20000 && lost == 0; ++i)
+        {
+            std::atomic<bool> ran{false};
+            JobFence fence;
+            queue.ScheduleJobDepends(
+                fence, [](void* data) { static_cast<std::atomic<bool>*>(data)->store(true); }, &ran, JobFence(),
+                i % 2 == 0 ? kJobDeferred : kJobReleaseImmediately);
+            if (!WorkerRanTheJob(ran))
+                ++lost;
+            queue.SyncFence(fence);
+            // Every moment of a worker's watch and of its way to sleep, and now and then a sleep.
+            Busy(std::chrono::microseconds(i % 101 == 100 ? 300 : i % 40));
+        }
+        EXPECT_EQ(lost, 0) << "a job waited in the queue while every worker slept";
+    });
 }
 
 TEST(JobQueueConcurrency, DestroyingTheQueueWakesAndJoinsSleepingWorkers)
