@@ -15,6 +15,7 @@
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Screens/TapFlashRing.h"
 #include "Game/Services/EventSubscription.h"
@@ -112,6 +113,7 @@ void TapInput::Start()
 
 void TapInput::OnDisable()
 {
+    EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
     StopAllCoroutines();
     Game::get_Progress()->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
 }

@@ -1,17 +1,22 @@
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/HeroViews/HeroSlot.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ColourSource.h"
 #include "Game/Screens/KeyedCountsModel.h"
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenEntry.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Screens/TapFlashRing.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -118,6 +123,7 @@ protected:
         TapInput::ColorChanged = nullptr;
         SceneContent::Enabled = nullptr;
         OfflineEarnings::Ready = nullptr;
+        StagePlay::LocationAttached = nullptr;
         TapInput::set_SceneColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
         ForgetScreens();
         tap_scene_tests::TapSceneTest::TearDown();
@@ -343,5 +349,52 @@ TEST_F(BattleSceneTest, OfflineEarningsBecomingReadyAreCheckedAgain)
     ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false);
     ASSERT_NE(entry, nullptr);
     EXPECT_NE(entry->pendingArgs, nullptr);
+}
+
+// The first zone covers stages 1 to 10, the second 11 to 20.
+ZoneTable* TwoZones()
+{
+    auto* table = static_cast<ZoneTable*>(corvane::NewObject(corvane::ClassOf<ZoneTable>()));
+    table->zones = corvane::Array<ZoneDefinition*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        auto* zone = static_cast<ZoneDefinition*>(corvane::NewObject(corvane::ClassOf<ZoneDefinition>()));
+        zone->index = i;
+        zone->firstStage = 1 + 10 * i;
+        zone->stageCount = 10;
+        (*table->zones)[i] = zone;
+    }
+    return table;
+}
+
+void EnterStage(int32_t stage)
+{
+    auto* run = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
+    run->Stage = StageRef::New(0, stage);
+    run->Mode = 1;
+    run->RaiseLocationAttached();
+}
+
+TEST_F(BattleSceneTest, AStageRunPastTheFirstZoneSetsTheWorldCompletedFlag)
+{
+    m_Installed->data->zoneTable = TwoZones();
+    IdFlagsModel* flags = m_Progress->get_IdFlags();
+    EnterStage(10);
+    EXPECT_FALSE(flags->Contains(TapInput::kWorldCompletedFlag)) << "the first zone's last stage";
+    m_TapInput->set_enabled(false);
+    EnterStage(11);
+    EXPECT_FALSE(flags->Contains(TapInput::kWorldCompletedFlag)) << "a disabled scene does not listen";
+    m_TapInput->set_enabled(true);
+    EnterStage(11);
+    EXPECT_TRUE(flags->Contains(TapInput::kWorldCompletedFlag));
+}
+
+TEST_F(BattleSceneTest, AStageRunWithoutZonesOrAStageUnlocksNothing)
+{
+    m_Installed->data->zoneTable = nullptr;
+    EnterStage(50);
+    auto* noStage = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
+    noStage->RaiseLocationAttached();
+    EXPECT_FALSE(m_Progress->get_IdFlags()->Contains(TapInput::kWorldCompletedFlag));
 }
 }
