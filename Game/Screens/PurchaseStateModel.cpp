@@ -1,6 +1,7 @@
 #include "Game/Screens/PurchaseStateModel.h"
 
 #include "Game/GameAssembly.h"
+#include "Platform/Corvane/System/Action.h"
 
 bool PurchaseStateModel::IsProductActive(int32_t product)
 {
@@ -11,12 +12,12 @@ void PurchaseStateModel::SetProductActive(int32_t product, bool active)
 {
     if (activeProducts == nullptr)
         activeProducts = ProductSet::New();
-    if (active)
-        activeProducts->Add(product);
-    else
-        activeProducts->Remove(product);
+    const bool changed = active ? activeProducts->Add(product) : activeProducts->Remove(product);
+    if (changed && PurchasesChanged != nullptr)
+        PurchasesChanged->Invoke();
 }
 
 CORVANE_DEFINE_CLASS(PurchaseStateModel, GameAssembly, "", "PurchaseStateModel", corvane::kClassPublic,
-                     CORVANE_FIELD(activeProducts, corvane::kFieldPrivate), CORVANE_METHOD(IsProductActive),
+                     CORVANE_FIELD(activeProducts, corvane::kFieldPrivate),
+                     CORVANE_STATIC_FIELD(PurchasesChanged, corvane::kFieldPublic), CORVANE_METHOD(IsProductActive),
                      CORVANE_METHOD(SetProductActive))
