@@ -6,6 +6,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/DifficultyTable.h"
 #include "Game/Scenes/Views/GainSettings.h"
+#include "Game/Screens/RenderSettingsSnapshot.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -77,5 +78,5 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(heroPlaceMarkerPrefab, corvane::kFieldPublic), CORVANE_FIELD(tapHintPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(overrideVersion, corvane::kFieldPublic), CORVANE_FIELD(versionOverride, corvane::kFieldPublic),
     CORVANE_FIELD(difficultyTable, corvane::kFieldPublic), CORVANE_FIELD(gainSettings, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate), CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load),
-    CORVANE_METHOD(GetClientVersion))
+    CORVANE_FIELD(renderSettings, corvane::kFieldPublic), CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
+    CORVANE_METHOD(get_Instance), CORVANE_METHOD(Load), CORVANE_METHOD(GetClientVersion))

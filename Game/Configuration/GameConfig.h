@@ -6,6 +6,7 @@
 class CoinTypeTable;
 class DifficultyTable;
 class GainSettings;
+class RenderSettingsSnapshot;
 namespace KestrumEngine
 {
 class GameObject;
@@ -51,6 +52,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     DifficultyTable* difficultyTable = nullptr;
     // The gain labels' prefab and amount tiers.
     GainSettings* gainSettings = nullptr;
+    // The ambient light and fog the battle scene starts with; none keeps the scene's own.
+    RenderSettingsSnapshot* renderSettings = nullptr;
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.

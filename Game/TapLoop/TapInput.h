@@ -183,13 +183,18 @@ private:
     static inline HitComparison2D* s_DragByDistance2D = nullptr;
 
 public:
-    // Listens to the stage runs while enabled (TapInputStage.cpp).
+    // Listens to the stage runs and the contents shown while enabled (TapInputStage.cpp).
     void OnEnable();
     // A stage run began in the scene.
     void OnStageEntered(StagePlay* run);
     // A stage past the end of the first zone sets the world-completed flag, once.
     static void UnlockByStage(int32_t stage);
+    // The render settings of the game configuration, when it has some.
+    static void ApplyDefaultRenderSettings();
+    // A content that shows applies its render settings, when it has some.
+    void OnContentVisibility(SceneContent* content, bool shown);
 
     System::MulticastDelegate* stageHandler = nullptr;
+    System::MulticastDelegate* contentHandler = nullptr;
     static constexpr int32_t kWorldCompletedFlag = 4;
 };

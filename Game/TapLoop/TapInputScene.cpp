@@ -102,6 +102,7 @@ void TapInput::Start()
     unlockHandler = HandlerOf(corvane::ClassOf<HeroUnlockedEvent>(), this, "OnHeroUnlocked", 1);
     EventSubscription::Connect(TapModel::TapDamage, hitHandler);
     EventSubscription::Connect(HeroRoster::HeroUnlocked, unlockHandler);
+    ApplyDefaultRenderSettings();
 
     ForEach(heroSlots, [](HeroSlot& slot) { slot.Bind(); });
     if (Started != nullptr)
@@ -114,6 +115,7 @@ void TapInput::Start()
 void TapInput::OnDisable()
 {
     EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
+    EventSubscription::Disconnect(SceneContent::Shown, contentHandler);
     StopAllCoroutines();
     Game::get_Progress()->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
 }

@@ -1,20 +1,28 @@
-// The battle scene's part in the stage runs.
+// The battle scene's part in the stage runs and the render settings of what it shows.
+#include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/Progress/Game.h"
 #include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Screens/RenderSettingsSnapshot.h"
+#include "Game/Screens/SceneContent.h"
 #include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/TapInput.h"
 
 void TapInput::OnEnable()
 {
+    const corvane::Class& self = corvane::ClassOf<TapInput>();
     EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
-    stageHandler = System::MulticastDelegate::New(corvane::ClassOf<StagePlayEvent>(), this,
-                                                  *corvane::ClassOf<TapInput>().FindMethod("OnStageEntered", 1));
+    stageHandler =
+        System::MulticastDelegate::New(corvane::ClassOf<StagePlayEvent>(), this, *self.FindMethod("OnStageEntered", 1));
     EventSubscription::Connect(StagePlay::LocationAttached, stageHandler);
+    EventSubscription::Disconnect(SceneContent::Shown, contentHandler);
+    contentHandler = System::MulticastDelegate::New(corvane::ClassOf<SceneContentShownEvent>(), this,
+                                                    *self.FindMethod("OnContentVisibility", 2));
+    EventSubscription::Connect(SceneContent::Shown, contentHandler);
 }
 
 void TapInput::OnStageEntered(StagePlay* run)
@@ -37,4 +45,17 @@ void TapInput::UnlockByStage(int32_t stage)
     ZoneDefinition* firstZone = (*data->zoneTable->zones)[0];
     if (firstZone != nullptr && firstZone->get_LastStage() < stage)
         flags->Add(kWorldCompletedFlag);
+}
+
+void TapInput::ApplyDefaultRenderSettings()
+{
+    GameConfig* config = GameConfig::get_Instance();
+    if (KestrumEngine::Object::op_Implicit(config) && config->renderSettings != nullptr)
+        config->renderSettings->Apply();
+}
+
+void TapInput::OnContentVisibility(SceneContent* content, bool shown)
+{
+    if (shown && KestrumEngine::Object::op_Implicit(content) && content->get_RenderSettings() != nullptr)
+        content->get_RenderSettings()->Apply();
 }
