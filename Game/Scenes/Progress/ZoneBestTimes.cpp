@@ -112,6 +112,11 @@ ZoneTimeRecord* ZoneBestTimes::GetOrNew(ZoneId zone)
     return record != nullptr ? record : ZoneTimeRecord::New();
 }
 
+void ZoneBestTimes::LoadZone(ZoneId zone)
+{
+    records->LoadEntry(zone, nullptr);
+}
+
 void ZoneBestTimes::Set(ZoneId zone, ZoneTimeRecord* record)
 {
     records->Set(zone, record);

@@ -86,6 +86,9 @@ class ZoneBestTimes : public FeatureModel
     // highest mark.
     static System::Collections::Generic::List<corvane::String*>* GetStoredKeys(ZoneId zone);
 
+    // The zone's stored record read again (none stored: the zone keeps what it holds).
+    void LoadZone(ZoneId zone);
+
     static constexpr char kRecordsKey[] = "zoneBestTimes";
     static constexpr char kFullRunKey[] = "zoneBestTimesFullRun";
 
