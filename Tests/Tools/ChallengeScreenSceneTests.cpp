@@ -3,11 +3,11 @@
 // catalog and opens the screen for it, which announces the content by name with its picture; its
 // confirm button closes it.
 
-#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -21,42 +21,24 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::WriteWholeFile;
 using kestrum::test::game_runs::PixelOf;
+using kestrum::test::sample_runs::BuildSample;
+using kestrum::test::sample_runs::RunSample;
 
 const char kOpen[] = "ChallengeScreenProbe: screen open";
 const char kClosed[] = "ChallengeScreenProbe: screen closed";
 
-std::string BuildChallengeScene(const TemporaryFolder& folder)
-{
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                                     "/Game/ChallengeScreenSample.json' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    return data;
-}
-
-ProgramRun RunChallengeScene(const TemporaryFolder& folder, const std::string& data, const std::string& name,
-                             const std::string& events, const std::string& arguments, const char* environment = "")
-{
-    const std::string script = folder.Path() + "/" + name + ".txt";
-    WriteWholeFile(script, events);
-    return kestrum::test::RunCommand(std::string(environment) + "XDG_CONFIG_HOME='" + folder.Path() + "/config-" +
-                                     name + "' " + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data +
-                                     "' -headless -events '" + script + "'" + arguments);
-}
-
 TEST(ChallengeScreenSceneTest, TheScreenAnnouncesTheContentByNameWithItsPictureOnBothDeviceKinds)
 {
     TemporaryFolder folder;
-    const std::string data = BuildChallengeScene(folder);
+    const std::string data = BuildSample(folder, "Game/ChallengeScreenSample.json");
     for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
     {
         SCOPED_TRACE(device.name);
         const std::string name = std::string("challenge-screen-") + device.name;
         const std::string shot = folder.Path() + "/" + name + ".png";
-        const ProgramRun run = RunChallengeScene(folder, data, name, "refresh 60\nterminate\n",
-                                                 " -frames 20 -screenshot '" + shot + "'", device.environment);
+        const ProgramRun run = RunSample(folder, data, name, "refresh 60\nterminate\n",
+                                         " -frames 20 -screenshot '" + shot + "'", device.environment);
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -81,7 +63,7 @@ TEST(ChallengeScreenSceneTest, TheScreenAnnouncesTheContentByNameWithItsPictureO
 TEST(ChallengeScreenSceneTest, ItsConfirmButtonClosesTheScreenAndATapBesideItDoesNot)
 {
     TemporaryFolder folder;
-    const std::string data = BuildChallengeScene(folder);
+    const std::string data = BuildSample(folder, "Game/ChallengeScreenSample.json");
     const struct
     {
         const char* name;
@@ -92,8 +74,8 @@ TEST(ChallengeScreenSceneTest, ItsConfirmButtonClosesTheScreenAndATapBesideItDoe
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        const ProgramRun run = RunChallengeScene(
-            folder, data, row.name, std::string("refresh 20\n") + row.touch + "refresh 40\nterminate\n", "");
+        const ProgramRun run =
+            RunSample(folder, data, row.name, std::string("refresh 20\n") + row.touch + "refresh 40\nterminate\n", "");
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

@@ -3,11 +3,11 @@
 // over a blocker that dims the screen. A tap on the button passes the blocker, clicks the button
 // and closes the tip; a tap anywhere else does neither.
 
-#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -21,44 +21,26 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::WriteWholeFile;
 using kestrum::test::game_runs::PixelOf;
+using kestrum::test::sample_runs::BuildSample;
+using kestrum::test::sample_runs::RunSample;
 
 const char kShown[] = "Tip shown: sample.shop";
 const char kClosed[] = "Tip closed: sample.shop";
 const char kHeardClosed[] = "TipProbe: tip closed";
 const char kClicked[] = "TapCounter Tap Counter: tap ";
 
-std::string BuildTipScene(const TemporaryFolder& folder)
-{
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun run = kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                                     "/Game/TipOverlay.json' '" + data + "'");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    return data;
-}
-
-ProgramRun RunTipScene(const TemporaryFolder& folder, const std::string& data, const std::string& name,
-                       const std::string& events, const std::string& arguments, const char* environment = "")
-{
-    const std::string script = folder.Path() + "/" + name + ".txt";
-    WriteWholeFile(script, events);
-    return kestrum::test::RunCommand(std::string(environment) + "XDG_CONFIG_HOME='" + folder.Path() + "/config-" +
-                                     name + "' " + KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data +
-                                     "' -headless -events '" + script + "'" + arguments);
-}
-
 TEST(TipOverlaySceneTest, TheTipShowsOverTheDimmedSceneOnBothDeviceKinds)
 {
     TemporaryFolder folder;
-    const std::string data = BuildTipScene(folder);
+    const std::string data = BuildSample(folder, "Game/TipOverlay.json");
     for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
     {
         SCOPED_TRACE(device.name);
         const std::string name = std::string("tip-overlay-") + device.name;
         const std::string shot = folder.Path() + "/" + name + ".png";
-        const ProgramRun run = RunTipScene(folder, data, name, "refresh 60\nterminate\n",
-                                           " -frames 20 -screenshot '" + shot + "'", device.environment);
+        const ProgramRun run = RunSample(folder, data, name, "refresh 60\nterminate\n",
+                                         " -frames 20 -screenshot '" + shot + "'", device.environment);
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -84,7 +66,7 @@ TEST(TipOverlaySceneTest, TheTipShowsOverTheDimmedSceneOnBothDeviceKinds)
 TEST(TipOverlaySceneTest, ATapOnTheShopButtonPassesTheBlockerAndClosesTheTipAndATapBesideItDoesNothing)
 {
     TemporaryFolder folder;
-    const std::string data = BuildTipScene(folder);
+    const std::string data = BuildSample(folder, "Game/TipOverlay.json");
     const struct
     {
         const char* name;
@@ -96,8 +78,8 @@ TEST(TipOverlaySceneTest, ATapOnTheShopButtonPassesTheBlockerAndClosesTheTipAndA
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        const ProgramRun run = RunTipScene(folder, data, row.name,
-                                           std::string("refresh 20\n") + row.touch + "refresh 40\nterminate\n", "");
+        const ProgramRun run =
+            RunSample(folder, data, row.name, std::string("refresh 20\n") + row.touch + "refresh 40\nterminate\n", "");
         if (run.output.find("No graphics device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;

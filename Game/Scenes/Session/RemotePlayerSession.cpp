@@ -58,18 +58,17 @@ bool RemotePlayerSession::HasPurchase()
 
 bool RemotePlayerSession::HasRecord(int32_t zone)
 {
-    return progress->get_ExtraRecords()->GetOrNew(static_cast<ZoneId>(zone))->get_HasBestTime();
+    return progress->get_ExtraRecords()->HasBestTime(static_cast<ZoneId>(zone));
 }
 
 float RemotePlayerSession::GetRecordValue(int32_t zone)
 {
-    return progress->get_ExtraRecords()->GetOrNew(static_cast<ZoneId>(zone))->get_BestTime();
+    return progress->get_ExtraRecords()->GetBestTime(static_cast<ZoneId>(zone));
 }
 
 int32_t RemotePlayerSession::GetRecordCount(int32_t zone)
 {
-    ZoneTimeRecord* record = progress->get_ExtraRecords()->Get(static_cast<ZoneId>(zone));
-    return record != nullptr ? record->highest : 0;
+    return progress->get_ExtraRecords()->GetHighest(static_cast<ZoneId>(zone));
 }
 
 CORVANE_DEFINE_CLASS(RemotePlayerSession, GameAssembly, "", "RemotePlayerSession", corvane::kClassPublic,
