@@ -1,7 +1,5 @@
 #include "Tests/Tools/SampleRuns.h"
 
-#include "Tests/Support/FileSystemTestSupport.h"
-
 #include <gtest/gtest.h>
 
 namespace kestrum::test::sample_runs
@@ -15,13 +13,4 @@ std::string BuildSample(const TemporaryFolder& folder, const std::string& descri
     return data;
 }
 
-ProgramRun RunSample(const TemporaryFolder& folder, const std::string& data, const std::string& name,
-                     const std::string& events, const std::string& arguments, const char* environment)
-{
-    const std::string script = folder.Path() + "/" + name + ".txt";
-    WriteWholeFile(script, events);
-    return RunCommand(std::string(environment) + "XDG_CONFIG_HOME='" + folder.Path() + "/config-" + name + "' " +
-                      KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -headless -events '" + script + "'" +
-                      arguments);
-}
 }

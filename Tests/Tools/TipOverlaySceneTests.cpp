@@ -21,9 +21,11 @@ using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::HasNoDevice;
 using kestrum::test::game_runs::PixelOf;
+using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::game_runs::RunGame;
 using kestrum::test::sample_runs::BuildSample;
-using kestrum::test::sample_runs::RunSample;
 
 const char kShown[] = "Tip shown: sample.shop";
 const char kClosed[] = "Tip closed: sample.shop";
@@ -38,20 +40,14 @@ TEST(TipOverlaySceneTest, TheTipShowsOverTheDimmedSceneOnBothDeviceKinds)
     {
         SCOPED_TRACE(device.name);
         const std::string name = std::string("tip-overlay-") + device.name;
-        const std::string shot = folder.Path() + "/" + name + ".png";
-        const ProgramRun run = RunSample(folder, data, name, "refresh 60\nterminate\n",
-                                         " -frames 20 -screenshot '" + shot + "'", device.environment);
-        if (run.output.find("No graphics device") != std::string::npos)
+        RGBA8Image frame;
+        const ProgramRun run = RunForFrame(folder, data, "refresh 60\nterminate\n", 20, device, name, frame);
+        if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
-        ASSERT_EQ(run.exitStatus, 0) << run.output;
-        ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
+        ASSERT_EQ(frame.width, 1024) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
         EXPECT_EQ(CountOccurrences(run.output, kShown), 1u) << run.output;
 
-        RGBA8Image frame;
-        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
-        ASSERT_EQ(frame.width, 1024);
-        ASSERT_EQ(frame.height, 768);
         // Probes (rows down): the clear and the panel dimmed by the blocker, the tip's bubble above
         // it, and the dimmed Shop button below the bubble.
         EXPECT_EQ(PixelOf(frame, 10, 10), (std::vector<int>{7, 9, 14}));
@@ -79,8 +75,8 @@ TEST(TipOverlaySceneTest, ATapOnTheShopButtonPassesTheBlockerAndClosesTheTipAndA
     {
         SCOPED_TRACE(row.name);
         const ProgramRun run =
-            RunSample(folder, data, row.name, std::string("refresh 20\n") + row.touch + "refresh 40\nterminate\n", "");
-        if (run.output.find("No graphics device") != std::string::npos)
+            RunGame(folder, data, std::string("refresh 20\n") + row.touch + "refresh 40\nterminate\n", "");
+        if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
