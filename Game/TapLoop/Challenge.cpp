@@ -90,6 +90,9 @@ void Challenge::Unsubscribe()
 {
     EventSubscription::Disconnect(Countdown::Expired, expiredHandler);
     EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
+    // A later Subscribe listens again.
+    expiredHandler = nullptr;
+    stageHandler = nullptr;
 }
 
 void Challenge::Start()

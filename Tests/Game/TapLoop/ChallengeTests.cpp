@@ -448,4 +448,16 @@ TEST_F(ChallengeTest, ATargetBelowTheHighestStageIsCompletedWhenItsRunBegins)
     EXPECT_EQ(ChallengeListener::s_Completed, std::vector<Challenge*>{challenge})
         << "replaying stages below the highest still reaches the target";
 }
+
+TEST_F(ChallengeTest, AChallengeThatStoppedListeningListensAgainWhenSubscribedAgain)
+{
+    ASSERT_TRUE(m_Model->TryStartNew());
+    Challenge* challenge = m_Model->get_Current();
+    challenge->Unsubscribe();
+    Reach(challenge->get_TargetStage());
+    EXPECT_TRUE(ChallengeListener::s_Completed.empty()) << "not listening";
+    challenge->Subscribe();
+    Reach(challenge->get_TargetStage());
+    EXPECT_EQ(ChallengeListener::s_Completed, std::vector<Challenge*>{challenge});
+}
 }
