@@ -9,6 +9,7 @@ class DecorationSetGroup;
 class DifficultyTable;
 class EnemySettings;
 class GainSettings;
+class RenderSettingsSnapshot;
 namespace KestrumEngine
 {
 class GameObject;
@@ -60,6 +61,8 @@ class GameConfig : public KestrumEngine::ScriptableObject
     corvane::Array<DecorationSetGroup*>* decorationGroups = nullptr;
     // The overlay the guided steps show their hints on.
     KestrumEngine::GameObject* guideOverlayPrefab = nullptr;
+    // The ambient light and fog the battle scene starts with; none keeps the scene's own.
+    RenderSettingsSnapshot* renderSettings = nullptr;
 
     // The cached run-time copy, loaded again whenever the cached one is missing or destroyed;
     // null while no configuration can be loaded.

@@ -38,6 +38,12 @@ StageTable::RowList* StageTable::Group(int32_t group)
     return m_Groups->TryGetValue(group, &members) ? members : nullptr;
 }
 
+bool StageTable::HasStage(int32_t group, int32_t number)
+{
+    RowList* members = Group(group);
+    return members != nullptr && number >= 1 && number <= members->get_Count();
+}
+
 int32_t StageTable::get_Count()
 {
     RowList* main = Group(0);

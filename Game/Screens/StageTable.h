@@ -117,6 +117,9 @@ class StageTable : public KestrumEngine::ScriptableObject
 
     GroupMap* m_Groups = nullptr;
 
+    // Whether the group has a row for the stage number (1 is its first row).
+    bool HasStage(int32_t group, int32_t number);
+
 private:
     RowList* Group(int32_t group);
 };

@@ -11,13 +11,13 @@
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/TapUpgrade.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/Stats/PlayerStats.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/Action.h"
 
 #include <algorithm>
 #include <string>
@@ -77,9 +77,9 @@ void Challenge::Subscribe()
     }
     if (stageHandler == nullptr)
     {
-        stageHandler = System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this,
-                                                      *self.FindMethod("OnStageChanged", 0));
-        EventSubscription::Connect(StageProgressModel::HighestStageChanged, stageHandler);
+        stageHandler = System::MulticastDelegate::New(corvane::ClassOf<StagePlayEvent>(), this,
+                                                      *self.FindMethod("OnStageChanged", 1));
+        EventSubscription::Connect(StagePlay::LocationAttached, stageHandler);
     }
     Log(kSubscribedLog, contentId);
     if (timer != nullptr && IsExpired())
@@ -89,7 +89,10 @@ void Challenge::Subscribe()
 void Challenge::Unsubscribe()
 {
     EventSubscription::Disconnect(Countdown::Expired, expiredHandler);
-    EventSubscription::Disconnect(StageProgressModel::HighestStageChanged, stageHandler);
+    EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
+    // A later Subscribe listens again.
+    expiredHandler = nullptr;
+    stageHandler = nullptr;
 }
 
 void Challenge::Start()
@@ -163,7 +166,7 @@ void Challenge::ComputeReward()
     Log(kRewardLog, corvane::String::New(std::to_string(reward).c_str()));
 }
 
-void Challenge::OnStageChanged()
+void Challenge::OnStageChanged(StagePlay*)
 {
     if (!completed && CurrentStage() >= targetStage)
         Complete();

@@ -8,6 +8,7 @@ class Challenge;
 class ChallengeContent;
 class Countdown;
 class RewardItem;
+class StagePlay;
 
 // Takes (the challenge).
 class ChallengeEvent : public System::MulticastDelegate
@@ -58,8 +59,8 @@ public:
     void ClaimReward();
     // The drop a reward grade pays: 10 to 70 give drops 3 to 9, any other grade drop 0.
     static int32_t LootIndexOf(int32_t grade);
-    // The target was reached in time.
-    void OnStageChanged();
+    // A stage run began: the target is reached when its stage is the target or beyond.
+    void OnStageChanged(StagePlay* run);
     void OnTimerExpired(Countdown* countdown);
 
     Countdown* get_Timer() { return timer; }

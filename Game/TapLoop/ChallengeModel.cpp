@@ -7,6 +7,8 @@
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/Services/GameLog.h"
 #include "Game/TapLoop/Challenge.h"
@@ -38,12 +40,27 @@ void ChallengeModel::Initialise()
         System::MulticastDelegate::New(corvane::ClassOf<ChallengeRewardedEvent>(), this,
                                        *corvane::ClassOf<ChallengeModel>().FindMethod("OnChallengeRewarded", 2));
     EventSubscription::Connect(Challenge::Rewarded, rewardedHandler);
+    enteredHandler = System::MulticastDelegate::New(
+        corvane::ClassOf<StagePlayEvent>(), this, *corvane::ClassOf<ChallengeModel>().FindMethod("OnStageEntered", 1));
+    EventSubscription::Connect(StagePlay::LocationAttached, enteredHandler);
+    runStateHandler = System::MulticastDelegate::New(corvane::ClassOf<StagePlayStateChanged>(), this,
+                                                     *corvane::ClassOf<ChallengeModel>().FindMethod("OnRunState", 2));
+    EventSubscription::Connect(StagePlay::StateChanged, runStateHandler);
 }
 
 void ChallengeModel::Release()
 {
     EventSubscription::Disconnect(Challenge::Failed, failedHandler);
     EventSubscription::Disconnect(Challenge::Rewarded, rewardedHandler);
+    EventSubscription::Disconnect(StagePlay::LocationAttached, enteredHandler);
+    EventSubscription::Disconnect(StagePlay::StateChanged, runStateHandler);
+}
+
+void ChallengeModel::OnRunState(StagePlay* run, int32_t state)
+{
+    // State 0 of a run that wants the next play is a completed stage, as the active content sees it.
+    if (state == 0 && run != nullptr && run->WantsNextPlay())
+        armed = true;
 }
 
 void ChallengeModel::Write()
@@ -111,6 +128,9 @@ bool ChallengeModel::TryStartNew()
     if (since.get_TotalHours() < kHoursBetween || current != nullptr || !armed ||
         !ContentCatalog::get_Instance()->get_HasChallengeContents() || CurrentStage() < kFirstStage)
         return false;
+    ActiveContent* content = ActiveContent::get_Instance();
+    if (content->GetCurrentValue(false) || content->get_CurrentMode() != kOrdinaryRunMode)
+        return false;
     corvane::String* id = PickContentId();
     if (corvane::String::IsNullOrEmpty(id))
         return false;
@@ -132,6 +152,8 @@ void ChallengeModel::OnChallengeEnded(Challenge*)
 CORVANE_DEFINE_CLASS(ChallengeModel, GameAssembly, "", "ChallengeModel", corvane::kClassPublic,
                      CORVANE_FIELD(lastEnded, corvane::kFieldPrivate), CORVANE_FIELD(current, corvane::kFieldPrivate),
                      CORVANE_FIELD(armed, corvane::kFieldPrivate), CORVANE_FIELD(failedHandler, corvane::kFieldPrivate),
-                     CORVANE_FIELD(rewardedHandler, corvane::kFieldPrivate), CORVANE_METHOD(TryStartNew),
-                     CORVANE_METHOD(OnChallengeEnded), CORVANE_METHOD(OnChallengeRewarded),
-                     CORVANE_METHOD(PickContentId))
+                     CORVANE_FIELD(rewardedHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(enteredHandler, corvane::kFieldPrivate),
+                     CORVANE_FIELD(runStateHandler, corvane::kFieldPrivate), CORVANE_METHOD(TryStartNew),
+                     CORVANE_METHOD(OnStageEntered), CORVANE_METHOD(OnRunState), CORVANE_METHOD(OnChallengeEnded),
+                     CORVANE_METHOD(OnChallengeRewarded), CORVANE_METHOD(PickContentId))

@@ -6,6 +6,7 @@
 
 class Challenge;
 class RewardItem;
+class StagePlay;
 
 // The timed stage challenge of the player's progress: from stage 52 on, at most once in 24 hours,
 // a challenge to reach a stage 5 to 10 ahead within 30 minutes. It keeps the running (or finished
@@ -20,7 +21,7 @@ public:
     // A saved challenge comes back listening; one whose timer ran out meanwhile fails at once.
     void Load() override;
     void Delete() override;
-    // Listens to the end of challenges.
+    // Listens to the end of challenges and to the stage runs.
     void Initialise() override;
     void Release() override;
 
@@ -32,11 +33,16 @@ public:
     bool HasCurrent() { return current != nullptr; }
     bool IsCurrentDone();
     bool get_Armed() { return armed; }
-    // The stage run went back to running: challenges may start from now on.
+    // Challenges may start from now on.
     void Arm() { armed = true; }
+    // A stage run that completed its stage arms the model.
+    void OnRunState(StagePlay* run, int32_t state);
+    // A stage run began: a challenge starts when one is due.
+    void OnStageEntered(StagePlay*) { TryStartNew(); }
     // A random challenge 5 to 10 stages ahead of the current stage; null when there is none.
     static corvane::String* PickContentId();
-    // Starts a challenge when one is due.
+    // Starts a challenge when one is due: a day after the last, none running, the model armed, the
+    // stage 52 or beyond, and the content on screen an ordinary stage run.
     bool TryStartNew();
     void OnChallengeEnded(Challenge* challenge);
     // A claimed reward ends the challenge as a failure does.
@@ -51,6 +57,8 @@ public:
     static constexpr char kStoreKey[] = "challenge";
     static constexpr int32_t kFirstStage = 52;
     static constexpr int32_t kHoursBetween = 24;
+    // Challenges start only while the content on screen is an ordinary stage run (or none).
+    static constexpr int32_t kOrdinaryRunMode = 1;
     static constexpr char kEndedLog[] = "Challenge over";
 
     System::DateTime lastEnded{};
@@ -58,4 +66,6 @@ public:
     bool armed = false;
     System::MulticastDelegate* failedHandler = nullptr;
     System::MulticastDelegate* rewardedHandler = nullptr;
+    System::MulticastDelegate* enteredHandler = nullptr;
+    System::MulticastDelegate* runStateHandler = nullptr;
 };

@@ -4,8 +4,12 @@
 #include "Game/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Screens/PurchaseStateModel.h"
+#include "Game/Screens/StageTable.h"
+#include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/LevelledEntry.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
 #include "Platform/Corvane/String.h"
@@ -95,6 +99,21 @@ void LevelledEntriesModel::Delete()
     RequireStore()->DeleteKey<EntryList*>(KeyText(kEntriesKey));
     entries = EntryMap::New();
     EnsureEntries();
+}
+
+void LevelledEntriesModel::Initialise()
+{
+    const corvane::Method& sync = *corvane::ClassOf<LevelledEntriesModel>().FindMethod("SyncPurchases", 0);
+    purchasesHandler = System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this, sync);
+    resetHandler = System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), this, sync);
+    EventSubscription::Connect(PurchaseStateModel::PurchasesChanged, purchasesHandler);
+    EventSubscription::Connect(PlayerProgress::ResetDone, resetHandler);
+}
+
+void LevelledEntriesModel::Release()
+{
+    EventSubscription::Disconnect(PurchaseStateModel::PurchasesChanged, purchasesHandler);
+    EventSubscription::Disconnect(PlayerProgress::ResetDone, resetHandler);
 }
 
 LevelledEntry* LevelledEntriesModel::GetEntry(int32_t id)
@@ -271,6 +290,18 @@ LevelledEntriesModel::EntryList* LevelledEntriesModel::LockedEntries()
     return Filtered([](LevelledEntry* e) { return !e->IsStageUnlocked() && !e->IsPurchaseBacked(); });
 }
 
+LevelledEntriesModel::EntryList* LevelledEntriesModel::AvailableEntriesInGroup(int32_t group)
+{
+    GameData* data = GameData::get_Instance();
+    StageTable* stages = data == nullptr ? nullptr : data->stageTable;
+    if (stages == nullptr)
+        return EntryList::New();
+    return Filtered([stages, group](LevelledEntry* e) {
+        return !e->IsActive() && e->IsStageUnlocked() && !e->IsPurchaseBacked() &&
+               stages->HasStage(group, e->definition->requiredStage);
+    });
+}
+
 LevelledEntriesModel::EntryList* LevelledEntriesModel::TakenEntries(bool withPurchases)
 {
     EntryList* taken = Filtered([](LevelledEntry* e) { return e->IsActive() && !e->IsPurchaseBacked(); });
@@ -289,13 +320,12 @@ CORVANE_DEFINE_CLASS(LevelledEntryEvent, GameAssembly, "", "LevelledEntryEvent",
                      corvane::AbstractMethod<void(LevelledEntry*)>("Invoke"))
 CORVANE_DEFINE_CLASS(LevelledEntryCounters, GameAssembly, "", "LevelledEntryCounters", corvane::kClassPublic,
                      CORVANE_FIELD(notice, corvane::kFieldPublic), CORVANE_FIELD(slots, corvane::kFieldPublic))
-CORVANE_DEFINE_CLASS(LevelledEntriesModel, GameAssembly, "", "LevelledEntriesModel", corvane::kClassPublic,
-                     CORVANE_FIELD(entries, corvane::kFieldPrivate), CORVANE_FIELD(notice, corvane::kFieldPrivate),
-                     CORVANE_FIELD(slots, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(EntryLevelled, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(EntryTaken, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(EntryReset, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(SlotUnlocked, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(PurchasesSynced, corvane::kFieldPublic), CORVANE_METHOD(GetEntry),
-                     CORVANE_METHOD(Take), CORVANE_METHOD(LevelUp), CORVANE_METHOD(ResetEntry),
-                     CORVANE_METHOD(UnlockSlot))
+CORVANE_DEFINE_CLASS(
+    LevelledEntriesModel, GameAssembly, "", "LevelledEntriesModel", corvane::kClassPublic,
+    CORVANE_FIELD(entries, corvane::kFieldPrivate), CORVANE_FIELD(notice, corvane::kFieldPrivate),
+    CORVANE_FIELD(slots, corvane::kFieldPrivate), CORVANE_FIELD(purchasesHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(EntryLevelled, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(EntryTaken, corvane::kFieldPublic), CORVANE_STATIC_FIELD(EntryReset, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(SlotUnlocked, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(PurchasesSynced, corvane::kFieldPublic), CORVANE_METHOD(GetEntry), CORVANE_METHOD(Take),
+    CORVANE_METHOD(LevelUp), CORVANE_METHOD(ResetEntry), CORVANE_METHOD(UnlockSlot), CORVANE_METHOD(SyncPurchases))

@@ -52,6 +52,10 @@ public:
     // entries taken.
     void Load() override;
     void Delete() override;
+    // The purchase-backed entries follow their products again when purchases change or the
+    // progress was reset.
+    void Initialise() override;
+    void Release() override;
 
     LevelledEntry* GetEntry(int32_t id);
     EntryList* AllEntries();
@@ -85,6 +89,8 @@ public:
     // Free-slot candidates: not active, unlocked by stage, not purchase-backed.
     EntryList* AvailableEntries();
     EntryList* LockedEntries();
+    // The free-slot candidates whose required stage is a stage of the group.
+    EntryList* AvailableEntriesInGroup(int32_t group);
     // Active entries by their place; with purchases, the active purchase-backed ones first, by
     // product.
     EntryList* TakenEntries(bool withPurchases);
@@ -110,6 +116,8 @@ public:
     EntryMap* entries = nullptr;
     bool notice = false;
     int32_t slots = 0;
+    System::MulticastDelegate* purchasesHandler = nullptr;
+    System::MulticastDelegate* resetHandler = nullptr;
 
 private:
     EntryMap* Entries();

@@ -4,6 +4,7 @@
 #include "Platform/Corvane/DeclarationKit.h"
 
 class LevelledEntryDefinition;
+class StatBonusRow;
 
 // One levelled entry of the player: its level (0 while not taken), its place among the taken
 // entries and its definition row. Only the id, the level and the place are stored; the row is
@@ -40,6 +41,20 @@ class LevelledEntry : public corvane::Object
     void SyncFromPurchase() { level = PurchaseLevel(); }
     // Purchase-backed, or not taken: while its product is active; otherwise always.
     bool IsActive();
+
+    // The texts of the entry (LevelledEntryTexts.cpp); an entry without a row has empty texts.
+    corvane::String* get_Name();
+    corvane::String* get_Description();
+    // The first stat row's texts at the shown level (the level, or 1 while not taken): the full and
+    // the short text with the row's count, and the short text of what the next level adds.
+    corvane::String* GetStatText();
+    corvane::String* GetStatShortText();
+    corvane::String* GetNextStatText();
+    // The value text of the first or the second stat row at the shown level; empty without the row.
+    corvane::String* GetValueText(bool second);
+    int32_t get_ShownLevel() { return level > 0 ? level : 1; }
+    // The first or the second stat row of the game data's stat table; null without one.
+    StatBonusRow* GetStatRow(bool second);
 
     static auto PersistedFields()
     {

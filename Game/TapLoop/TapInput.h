@@ -14,6 +14,7 @@ class HeroUnlockedArgs;
 class PanelVisibility;
 class SceneContent;
 class ScreenClosedCallback;
+class StagePlay;
 class StepBehaviour;
 class TapFlashRing;
 class TapHit;
@@ -180,4 +181,20 @@ private:
     static inline HitComparison* s_ByDistance = nullptr;
     static inline HitComparison2D* s_ByDistance2D = nullptr;
     static inline HitComparison2D* s_DragByDistance2D = nullptr;
+
+public:
+    // Listens to the stage runs and the contents shown while enabled (TapInputStage.cpp).
+    void OnEnable();
+    // A stage run began in the scene.
+    void OnStageEntered(StagePlay* run);
+    // A stage past the end of the first zone sets the world-completed flag, once.
+    static void UnlockByStage(int32_t stage);
+    // The render settings of the game configuration, when it has some.
+    static void ApplyDefaultRenderSettings();
+    // A content that shows applies its render settings, when it has some.
+    void OnContentVisibility(SceneContent* content, bool shown);
+
+    System::MulticastDelegate* stageHandler = nullptr;
+    System::MulticastDelegate* contentHandler = nullptr;
+    static constexpr int32_t kWorldCompletedFlag = 4;
 };

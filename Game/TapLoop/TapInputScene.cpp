@@ -15,6 +15,7 @@
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Screens/TapFlashRing.h"
 #include "Game/Services/EventSubscription.h"
@@ -101,6 +102,7 @@ void TapInput::Start()
     unlockHandler = HandlerOf(corvane::ClassOf<HeroUnlockedEvent>(), this, "OnHeroUnlocked", 1);
     EventSubscription::Connect(TapModel::TapDamage, hitHandler);
     EventSubscription::Connect(HeroRoster::HeroUnlocked, unlockHandler);
+    ApplyDefaultRenderSettings();
 
     ForEach(heroSlots, [](HeroSlot& slot) { slot.Bind(); });
     if (Started != nullptr)
@@ -112,6 +114,8 @@ void TapInput::Start()
 
 void TapInput::OnDisable()
 {
+    EventSubscription::Disconnect(StagePlay::LocationAttached, stageHandler);
+    EventSubscription::Disconnect(SceneContent::Shown, contentHandler);
     StopAllCoroutines();
     Game::get_Progress()->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
 }

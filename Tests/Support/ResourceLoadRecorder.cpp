@@ -21,7 +21,7 @@ void ResourceLoadRecorder::Install()
 {
     corvane::ScriptRuntimeAddInternalCall("KestrumEngine.Resources::Load(System.String,System.Type)",
                                           reinterpret_cast<const void*>(&RecordedLoad));
-    // A wrapper bound by an earlier test must bind this stand-in.
+    // A wrapper that loaded a resource before keeps the engine's load bound until told to look again.
     KestrumEngine::ForgetBoundInternalCalls();
     stored = nullptr;
     loads = 0;

@@ -13,7 +13,7 @@ namespace kestrum::test
 // object set here is what every load finds (null: nothing).
 struct ResourceLoadRecorder
 {
-    // Installs the load and clears what earlier tests left.
+    // Installs the load (also over one a wrapper bound already) and clears what earlier tests left.
     static void Install();
 
     static inline KestrumEngine::Object* stored = nullptr;

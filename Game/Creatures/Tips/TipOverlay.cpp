@@ -16,14 +16,24 @@
 #include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
+#include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
+#include "UISystem/Controls/Selectable.h"
+#include "UISystem/EventSystem/EventHandlerDispatch.h"
+#include "UISystem/EventSystem/EventSystem.h"
+#include "UISystem/EventSystem/PointerEventRecord.h"
 #include "UISystem/Graphics/Image.h"
 #include "UISystem/Text/Text.h"
 
 using KestrumEngine::Object;
+
+namespace
+{
+constexpr int32_t kTouchBegan = 0;
+}
 
 void TipOverlay::SetActive(KestrumEngine::Component* component, bool active)
 {
@@ -61,6 +71,45 @@ void TipOverlay::OnDisable()
 {
     Game::get_Progress()->get_GameplayLocks()->Release(corvane::String::New(kLockKey));
     InputFocus::Disallow(get_gameObject());
+}
+
+void TipOverlay::Update()
+{
+    if (Current == nullptr)
+        return;
+    for (int32_t i = 0; i < KestrumEngine::Input::get_touchCount(); ++i)
+    {
+        KestrumEngine::Touch touch = KestrumEngine::Input::GetTouch(i);
+        // One tap closes the tip; a second in the same frame must not close the tip shown next.
+        if (touch.get_phase() == kTouchBegan && PassTapThrough(touch.get_position()))
+            return;
+    }
+}
+
+bool TipOverlay::PassTapThrough(KestrumEngine::Vector2 screenPosition)
+{
+    Selectable* target = corvane::Required(Current).clickTarget;
+    EventSystem* events = EventSystem::get_current();
+    if (!Object::op_Implicit(target) || !Object::op_Implicit(events))
+        return false;
+    PointerEventRecord* pointer = PointerEventRecord::New(events);
+    pointer->set_position(screenPosition);
+    auto* hits = RaycastResultList::New();
+    events->CollectRaycastHits(pointer, hits);
+    KestrumEngine::GameObject* targetObject = target->get_gameObject();
+    for (int32_t i = 0; i < hits->get_Count(); ++i)
+    {
+        RaycastResult hit = hits->get_Item(i);
+        if (hit.get_gameObject() != targetObject)
+            continue;
+        pointer->set_pointerCurrentRaycast(hit);
+        pointer->set_pointerPressRaycast(hit);
+        EventHandlerDispatch::ExecuteOn<IPointerClickReceiver>(targetObject, pointer,
+                                                               EventHandlerDispatch::pointerClickHandler());
+        Close();
+        return true;
+    }
+    return false;
 }
 
 bool TipOverlay::Unsupported()
@@ -233,6 +282,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(shownTips, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(AllTipsClosed, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(Closing, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Filter, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(Instance, corvane::kFieldPublic), CORVANE_STATIC_FIELD(Current, corvane::kFieldPrivate),
-    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(TryShow),
-    CORVANE_METHOD(ShowNext), CORVANE_METHOD(Close), CORVANE_METHOD(CloseCurrent), CORVANE_METHOD(IsBlocking),
-    CORVANE_METHOD(HasInstance), CORVANE_METHOD(Unsupported))
+    CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update),
+    CORVANE_METHOD(PassTapThrough), CORVANE_METHOD(TryShow), CORVANE_METHOD(ShowNext), CORVANE_METHOD(Close),
+    CORVANE_METHOD(CloseCurrent), CORVANE_METHOD(IsBlocking), CORVANE_METHOD(HasInstance), CORVANE_METHOD(Unsupported))

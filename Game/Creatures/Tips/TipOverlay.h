@@ -2,6 +2,7 @@
 
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/GenericList.h"
+#include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class PersistedIdSet;
@@ -48,6 +49,8 @@ public:
     void Awake();
     void OnEnable();
     void OnDisable();
+    // While a tip shows, a new touch on its click target passes through the blocker.
+    void Update();
 
     TipShowResult TryShow(Tip* tip);
     // Queues the source (none for null) with the callback, then shows what is due.
@@ -75,6 +78,10 @@ public:
     void AttachTo(KestrumEngine::Transform* parent);
     void Detach() { AttachTo(nullptr); }
 
+    // A tap at the screen point that lands on the current tip's click target clicks it and closes the
+    // tip; true then. A tap anywhere else does nothing.
+    bool PassTapThrough(KestrumEngine::Vector2 screenPosition);
+
     corvane::Enumerator HideBlockerAtEndOfFrame();
     corvane::Enumerator FinishAtEndOfFrame();
 
@@ -99,7 +106,7 @@ public:
     static constexpr char kShowLog[] = "Tip shown: ";
     static constexpr char kCloseLog[] = "Tip closed: ";
     static constexpr char kUnsupportedMessage[] =
-        "Tips show without taps through the blocker: only the close button ends a blocking tip";
+        "Tip overlay: tips show in this overlay, not in views of the platform";
     static constexpr char kEmphasisState[] = "Emphasis";
 
 private:

@@ -1,9 +1,8 @@
 #include "Game/Scenes/Content/ContentCatalog.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Presentation/WholeTextureSprite.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Math/Rect.h"
-#include "ScriptAPI/Math/Vector2.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Textures/Texture2D.h"
 
@@ -18,13 +17,8 @@ ChallengeContent* ChallengeContent::New(corvane::String* id, int32_t targetStage
 
 KestrumEngine::Sprite* ChallengeContent::get_Sprite()
 {
-    if (!KestrumEngine::Object::op_Implicit(sprite) && KestrumEngine::Object::op_Implicit(texture))
-    {
-        const auto width = static_cast<float>(texture->get_width());
-        const auto height = static_cast<float>(texture->get_height());
-        sprite = KestrumEngine::Sprite::Create(texture, KestrumEngine::Rect(0.0f, 0.0f, width, height),
-                                               KestrumEngine::Vector2(0.5f, 0.5f));
-    }
+    if (!KestrumEngine::Object::op_Implicit(sprite))
+        sprite = WholeTextureSprite(texture);
     return sprite;
 }
 

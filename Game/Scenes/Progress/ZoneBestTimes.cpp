@@ -112,6 +112,17 @@ ZoneTimeRecord* ZoneBestTimes::GetOrNew(ZoneId zone)
     return record != nullptr ? record : ZoneTimeRecord::New();
 }
 
+int32_t ZoneBestTimes::GetHighest(ZoneId zone)
+{
+    ZoneTimeRecord* record = Get(zone);
+    return record != nullptr ? record->highest : 0;
+}
+
+void ZoneBestTimes::LoadZone(ZoneId zone)
+{
+    records->LoadEntry(zone, nullptr);
+}
+
 void ZoneBestTimes::Set(ZoneId zone, ZoneTimeRecord* record)
 {
     records->Set(zone, record);

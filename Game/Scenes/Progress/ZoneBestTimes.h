@@ -86,6 +86,14 @@ class ZoneBestTimes : public FeatureModel
     // highest mark.
     static System::Collections::Generic::List<corvane::String*>* GetStoredKeys(ZoneId zone);
 
+    // The zone's stored record read again (none stored: the zone keeps what it holds).
+    void LoadZone(ZoneId zone);
+    // What a session shows of a zone: whether it has a best time, the time (both repairing the
+    // record first) and the highest mark (0 without a record).
+    bool HasBestTime(ZoneId zone) { return GetOrNew(zone)->get_HasBestTime(); }
+    float GetBestTime(ZoneId zone) { return GetOrNew(zone)->get_BestTime(); }
+    int32_t GetHighest(ZoneId zone);
+
     static constexpr char kRecordsKey[] = "zoneBestTimes";
     static constexpr char kFullRunKey[] = "zoneBestTimesFullRun";
 

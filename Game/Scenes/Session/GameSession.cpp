@@ -184,18 +184,17 @@ int32_t GameSession::GetHighestStage()
 
 bool GameSession::HasZoneBestTime(int32_t zone)
 {
-    return progress->get_ZoneBestTimes()->GetOrNew(static_cast<ZoneId>(zone))->get_HasBestTime();
+    return progress->get_ZoneBestTimes()->HasBestTime(static_cast<ZoneId>(zone));
 }
 
 float GameSession::GetZoneBestTime(int32_t zone)
 {
-    return progress->get_ZoneBestTimes()->GetOrNew(static_cast<ZoneId>(zone))->get_BestTime();
+    return progress->get_ZoneBestTimes()->GetBestTime(static_cast<ZoneId>(zone));
 }
 
 int32_t GameSession::GetZoneHighest(int32_t zone)
 {
-    ZoneTimeRecord* record = progress->get_ZoneBestTimes()->Get(static_cast<ZoneId>(zone));
-    return record != nullptr ? record->highest : 0;
+    return progress->get_ZoneBestTimes()->GetHighest(static_cast<ZoneId>(zone));
 }
 
 bool GameSession::IsTimedPurchaseActive()

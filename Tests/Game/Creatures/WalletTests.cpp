@@ -16,6 +16,7 @@
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/EventListeners.h"
 #include "Tests/Support/GameDataTestSupport.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
@@ -322,17 +323,7 @@ TEST_F(WalletTest, TheCurrentCoinTypeIsTheOneOfTheCoinsUnitTierClamped)
 namespace
 {
 // Other models of the progress listen to the coins too: only the wallet's own handlers count.
-bool HasHandlerOf(System::MulticastDelegate* event, corvane::Object* target)
-{
-    if (event == nullptr)
-        return false;
-    for (System::MulticastDelegate* handler : *event->GetInvocationList())
-    {
-        if (handler->get_Target() == target)
-            return true;
-    }
-    return false;
-}
+using kestrum::test::HasListener;
 
 TEST_F(WalletTest, ATierRiseSavesTheCoinsAndReleaseDisconnectsTheWallet)
 {
@@ -342,10 +333,10 @@ TEST_F(WalletTest, ATierRiseSavesTheCoinsAndReleaseDisconnectsTheWallet)
     EXPECT_EQ(StoredCoins()->tier, 1);
     EXPECT_EQ(SavesOf(m_WalletStore).size(), 1u);
     EXPECT_FALSE(m_Wallet->RefreshCoinTier());
-    EXPECT_TRUE(HasHandlerOf(Currency::TierRaised, m_Wallet));
+    EXPECT_TRUE(HasListener(Currency::TierRaised, m_Wallet));
     m_Wallet->Release();
-    EXPECT_FALSE(HasHandlerOf(Currency::AmountSpent, m_Wallet));
-    EXPECT_FALSE(HasHandlerOf(Currency::TierRaised, m_Wallet));
+    EXPECT_FALSE(HasListener(Currency::AmountSpent, m_Wallet));
+    EXPECT_FALSE(HasListener(Currency::TierRaised, m_Wallet));
     ASSERT_TRUE(m_Wallet->get_Coins()->TrySpend(5.0));
     EXPECT_EQ(StoredCoins()->get_Amount(), 2e7) << "a released wallet no longer writes on spending";
 }

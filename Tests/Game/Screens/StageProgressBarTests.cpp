@@ -10,6 +10,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/EventListeners.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Graphics/Image.h"
@@ -179,7 +180,7 @@ TEST_F(StageProgressBarTest, EnablingRefreshesAndAnAttachedLocationRefreshesUnti
     EXPECT_EQ(Shown(m_Bar->targetText), "10");
 
     m_Bar->get_gameObject()->SetActive(false);
-    EXPECT_EQ(StagePlay::LocationAttached, nullptr);
+    EXPECT_FALSE(kestrum::test::HasListener(StagePlay::LocationAttached, m_Bar));
     Stand(0, 7, 7);
     play->RaiseLocationAttached();
     EXPECT_EQ(Shown(m_Bar->currentText), "6");

@@ -27,6 +27,7 @@
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/EventListeners.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
@@ -356,7 +357,7 @@ TEST_F(TapUpgradePanelTest, TheTierSwitcherShowsTheObjectOfTheTapsStrengthAndFol
     EXPECT_TRUE(targets[1]->get_activeSelf());
     host->SetActive(false);
     EXPECT_EQ(TapUpgrade::DamageSteady, nullptr) << "a disabled switcher stops listening";
-    EXPECT_EQ(StagePlay::LocationAttached, nullptr);
+    EXPECT_FALSE(kestrum::test::HasListener(StagePlay::LocationAttached, switcher));
 }
 
 // The bar's tweener on its own.

@@ -1,17 +1,24 @@
+#include "Game/Configuration/GameConfig.h"
 #include "Game/Creatures/Common/GameClock.h"
 #include "Game/Creatures/Common/InputFocus.h"
+#include "Game/Creatures/Common/StageRef.h"
 #include "Game/Creatures/HeroViews/HeroSlot.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
+#include "Game/GameData/GameData.h"
 #include "Game/SceneFlow/PanelVisibility.h"
 #include "Game/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Screens/ColourSource.h"
 #include "Game/Screens/KeyedCountsModel.h"
+#include "Game/Screens/RenderSettingsSnapshot.h"
 #include "Game/Screens/SceneContent.h"
 #include "Game/Screens/ScreenArgs.h"
 #include "Game/Screens/ScreenEntry.h"
 #include "Game/Screens/ScreenLoader.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Screens/StepBehaviour.h"
 #include "Game/Screens/TapFlashRing.h"
 #include "Game/TapLoop/GameplayLocks.h"
@@ -20,13 +27,16 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Runtime/GI/RenderSettings.h"
 #include "ScriptAPI/Objects/GameObject.h"
+#include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider2D.h"
 #include "ScriptAPI/Rendering/Camera.h"
 #include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "ScriptAPI/UI/CanvasGroup.h"
 #include "Tests/Game/TapLoop/TapSceneTest.h"
+#include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +60,10 @@ class BattleListener : public corvane::Object
     static void OnStarted() { ++s_Started; }
     static void OnColour(Color colour) { s_Colours.push_back(colour); }
     static void OnClosed(bool result) { s_Closed.push_back(result); }
+    static void OnApplied(RenderSettingsSnapshot* settings) { s_Applied.push_back(settings); }
 
     static inline int s_Started = 0;
+    static inline std::vector<RenderSettingsSnapshot*> s_Applied;
     static inline std::vector<Color> s_Colours;
     static inline std::vector<bool> s_Closed;
 };
@@ -72,7 +84,8 @@ class CountingStep : public StepBehaviour
 }
 
 CORVANE_DEFINE_CLASS(battle_scene_tests::BattleListener, GameAssembly, "Tests", "BattleListener", corvane::kClassPublic,
-                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnColour), CORVANE_METHOD(OnClosed))
+                     CORVANE_METHOD(OnStarted), CORVANE_METHOD(OnColour), CORVANE_METHOD(OnClosed),
+                     CORVANE_METHOD(OnApplied))
 CORVANE_DEFINE_CLASS(battle_scene_tests::CountingStep, GameAssembly, "Tests", "CountingStep", corvane::kClassPublic,
                      CORVANE_FIELD(starts, corvane::kFieldPublic), CORVANE_METHOD(CanStart))
 
@@ -108,6 +121,7 @@ protected:
         BattleListener::s_Started = 0;
         BattleListener::s_Colours.clear();
         BattleListener::s_Closed.clear();
+        BattleListener::s_Applied.clear();
         TapInput::Started = Handler<System::Action>("OnStarted", 0);
         TapInput::ColorChanged = Handler<SceneColorEvent>("OnColour", 1);
         tap_scene_tests::TapSceneTest::SetUp();
@@ -117,7 +131,11 @@ protected:
         TapInput::Started = nullptr;
         TapInput::ColorChanged = nullptr;
         SceneContent::Enabled = nullptr;
+        SceneContent::Shown = nullptr;
+        RenderSettingsSnapshot::Applied = nullptr;
+        GameConfig::instance = nullptr;
         OfflineEarnings::Ready = nullptr;
+        StagePlay::LocationAttached = nullptr;
         TapInput::set_SceneColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
         ForgetScreens();
         tap_scene_tests::TapSceneTest::TearDown();
@@ -343,5 +361,113 @@ TEST_F(BattleSceneTest, OfflineEarningsBecomingReadyAreCheckedAgain)
     ScreenEntry* entry = ScreenLoader::GetEntry(corvane::String::New(TapInput::kOfflineEarningsScene), false);
     ASSERT_NE(entry, nullptr);
     EXPECT_NE(entry->pendingArgs, nullptr);
+}
+
+// The first zone covers stages 1 to 10, the second 11 to 20.
+ZoneTable* TwoZones()
+{
+    auto* table = static_cast<ZoneTable*>(corvane::NewObject(corvane::ClassOf<ZoneTable>()));
+    table->zones = corvane::Array<ZoneDefinition*>::New(2);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        auto* zone = static_cast<ZoneDefinition*>(corvane::NewObject(corvane::ClassOf<ZoneDefinition>()));
+        zone->index = i;
+        zone->firstStage = 1 + 10 * i;
+        zone->stageCount = 10;
+        (*table->zones)[i] = zone;
+    }
+    return table;
+}
+
+void EnterStage(int32_t stage)
+{
+    auto* run = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
+    run->Stage = StageRef::New(0, stage);
+    run->Mode = 1;
+    run->RaiseLocationAttached();
+}
+
+TEST_F(BattleSceneTest, AStageRunPastTheFirstZoneSetsTheWorldCompletedFlag)
+{
+    m_Installed->data->zoneTable = TwoZones();
+    IdFlagsModel* flags = m_Progress->get_IdFlags();
+    EnterStage(10);
+    EXPECT_FALSE(flags->Contains(TapInput::kWorldCompletedFlag)) << "the first zone's last stage";
+    m_TapInput->set_enabled(false);
+    EnterStage(11);
+    EXPECT_FALSE(flags->Contains(TapInput::kWorldCompletedFlag)) << "a disabled scene does not listen";
+    m_TapInput->set_enabled(true);
+    EnterStage(11);
+    EXPECT_TRUE(flags->Contains(TapInput::kWorldCompletedFlag));
+}
+
+TEST_F(BattleSceneTest, AStageRunWithoutZonesOrAStageUnlocksNothing)
+{
+    m_Installed->data->zoneTable = nullptr;
+    EnterStage(50);
+    auto* noStage = static_cast<StagePlay*>(corvane::NewObject(corvane::ClassOf<StagePlay>()));
+    noStage->RaiseLocationAttached();
+    EXPECT_FALSE(m_Progress->get_IdFlags()->Contains(TapInput::kWorldCompletedFlag));
+}
+
+// The engine's render settings, and the battle listener hearing every set applied.
+class RenderSettingsScope
+{
+public:
+    RenderSettingsScope() : m_Settings(kRenderSettingsSlot)
+    {
+        RenderSettingsSnapshot::Applied = Handler<RenderSettingsApplied>("OnApplied", 1);
+    }
+    static RenderSettingsSnapshot* Fog(float density)
+    {
+        RenderSettingsSnapshot* settings = RenderSettingsSnapshot::New();
+        settings->fog = true;
+        settings->fogDensity = density;
+        return settings;
+    }
+
+private:
+    kestrum::test::EngineManagerScope<::RenderSettings> m_Settings;
+};
+
+TEST_F(BattleSceneTest, AContentThatShowsAppliesItsRenderSettingsAndAHiddenOneOrOneWithoutNone)
+{
+    RenderSettingsScope scope;
+    RenderSettingsSnapshot* fog = RenderSettingsScope::Fog(0.25f);
+    GameObject* object = NewObject("Content");
+    object->SetActive(false);
+    SceneContent* content = object->AddComponent<SceneContent>();
+    content->renderSettings = fog;
+    object->SetActive(true);
+    EXPECT_EQ(BattleListener::s_Applied, std::vector<RenderSettingsSnapshot*>{fog});
+    EXPECT_FLOAT_EQ(RenderSettingsSnapshot::Capture()->fogDensity, 0.25f);
+    object->SetActive(false);
+    EXPECT_EQ(BattleListener::s_Applied.size(), 1u) << "hiding applies nothing";
+    content->renderSettings = nullptr;
+    object->SetActive(true);
+    EXPECT_EQ(BattleListener::s_Applied.size(), 1u) << "a content without settings keeps the scene's";
+    object->SetActive(false);
+    content->renderSettings = fog;
+    m_TapInput->set_enabled(false);
+    object->SetActive(true);
+    EXPECT_EQ(BattleListener::s_Applied.size(), 1u) << "a disabled battle scene does not listen";
+}
+
+TEST_F(BattleSceneTest, TheRenderSettingsOfTheGameConfigurationApplyWhenItHasSome)
+{
+    RenderSettingsScope scope;
+    GameConfig::instance = KestrumEngine::ScriptableObject::CreateInstance<GameConfig>();
+    TapInput::ApplyDefaultRenderSettings();
+    EXPECT_TRUE(BattleListener::s_Applied.empty());
+    RenderSettingsSnapshot* fog = RenderSettingsScope::Fog(0.5f);
+    GameConfig::instance->renderSettings = fog;
+    // A battle scene that starts now takes them.
+    GameObject* another = NewObject("Another tap input");
+    another->SetActive(false);
+    another->AddComponent<TapInput>()->overlayPanel = m_Overlay;
+    another->SetActive(true);
+    Frame();
+    EXPECT_EQ(BattleListener::s_Applied, std::vector<RenderSettingsSnapshot*>{fog});
+    EXPECT_FLOAT_EQ(RenderSettingsSnapshot::Capture()->fogDensity, 0.5f);
 }
 }

@@ -2,6 +2,7 @@
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Game/Screens/ChallengeScreen.h"
 #include "Game/Screens/ScreenLoader.h"
 #include "Game/TapLoop/Challenge.h"
@@ -57,6 +58,9 @@ protected:
         Challenge::Rewarded = nullptr;
         Countdown::Expired = nullptr;
         StageProgressModel::HighestStageChanged = nullptr;
+        if (ActiveContent::instance != nullptr)
+            ActiveContent::instance->Unsubscribe();
+        ActiveContent::instance = nullptr;
         ContentCatalog::instance = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_GameData.reset();

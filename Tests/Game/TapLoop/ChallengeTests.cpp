@@ -10,6 +10,8 @@
 #include "Game/SceneFlow/Countdown.h"
 #include "Game/Scenes/Content/ContentCatalog.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
+#include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/TapLoop/Challenge.h"
 #include "Game/TapLoop/ChallengeModel.h"
 #include "Game/TapLoop/Currency.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,11 +54,36 @@ class ChallengeListener : public corvane::Object
     static inline std::vector<Challenge*> s_Completed;
     static inline std::vector<std::pair<Challenge*, int32_t>> s_Rewarded;
 };
+
+// A stage play of a chosen mode that says whether its state 0 completes the stage, and what its
+// flag is.
+class ScriptedPlay : public StagePlay
+{
+    CORVANE_CLASS(ScriptedPlay, StagePlay)
+
+    static ScriptedPlay* New(int32_t mode, bool completesStage, bool value)
+    {
+        auto* play = static_cast<ScriptedPlay*>(corvane::NewObject(corvane::ClassOf<ScriptedPlay>()));
+        play->Mode = mode;
+        play->completesStage = completesStage;
+        play->value = value;
+        return play;
+    }
+    bool WantsNextPlay() override { return completesStage; }
+    bool GetValue(bool) override { return value; }
+
+    bool completesStage = false;
+    bool value = false;
+};
 }
 
 CORVANE_DEFINE_CLASS(challenge_tests::ChallengeListener, GameAssembly, "Tests", "ChallengeListener",
                      corvane::kClassPublic, CORVANE_METHOD(OnFailed), CORVANE_METHOD(OnCompleted),
                      CORVANE_METHOD(OnRewarded))
+CORVANE_DEFINE_CLASS(challenge_tests::ScriptedPlay, GameAssembly, "Tests", "ChallengeScriptedPlay",
+                     corvane::kClassPublic, CORVANE_FIELD(completesStage, corvane::kFieldPublic),
+                     CORVANE_FIELD(value, corvane::kFieldPublic), CORVANE_METHOD(WantsNextPlay),
+                     CORVANE_METHOD(GetValue))
 
 namespace challenge_tests
 {
@@ -102,6 +130,11 @@ protected:
         Challenge::Rewarded = nullptr;
         Countdown::Expired = nullptr;
         StageProgressModel::HighestStageChanged = nullptr;
+        StagePlay::LocationAttached = nullptr;
+        StagePlay::StateChanged = nullptr;
+        if (ActiveContent::instance != nullptr)
+            ActiveContent::instance->Unsubscribe();
+        ActiveContent::instance = nullptr;
         ContentCatalog::instance = nullptr;
         kestrum::test::InstalledGameData::Run(nullptr);
         m_GameData.reset();
@@ -118,13 +151,17 @@ protected:
     }
     void Advance(double seconds) { SetNow(m_Now.AddSeconds(seconds)); }
     void SetStage(int32_t stage) { m_Progress->get_StageProgress()->currentStage = stage; }
-    // The player reaches the stage: a new highest stage.
+    // The player reaches the stage, a new highest stage, and its run begins.
     void Reach(int32_t stage)
     {
+        m_Progress->get_StageProgress()->highestStage = std::max(stage, m_Progress->get_StageProgress()->highestStage);
+        Enter(stage, ScriptedPlay::New(1, false, false));
+    }
+    // The run of the stage takes its location.
+    void Enter(int32_t stage, StagePlay* run)
+    {
         SetStage(stage);
-        m_Progress->get_StageProgress()->highestStage = stage;
-        if (StageProgressModel::HighestStageChanged != nullptr)
-            StageProgressModel::HighestStageChanged->Invoke();
+        run->RaiseLocationAttached();
     }
     // Frames until the countdown's watch has seen the clock.
     void RunFrames() { m_Loop->RunFrames(3); }
@@ -351,5 +388,76 @@ TEST_F(ChallengeTest, AClaimedRewardPaysTheGradesDropAtTheTargetStageOnceAndEnds
     EXPECT_FALSE(challenge->rewardPending);
     EXPECT_FALSE(m_Model->HasCurrent()) << "the model drops a rewarded challenge";
     EXPECT_EQ(m_Model->lastEnded, m_Now);
+}
+
+TEST_F(ChallengeTest, OnlyARunThatCompletesItsStageArmsTheModelAndARunBeginningStartsTheChallenge)
+{
+    m_Model->armed = false;
+    const struct
+    {
+        int32_t state;
+        bool completesStage;
+    } notArming[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto& c : notArming)
+    {
+        ScriptedPlay* run = ScriptedPlay::New(1, c.completesStage, false);
+        run->State = c.state;
+        run->RaiseStateChanged();
+        EXPECT_FALSE(m_Model->get_Armed()) << "state " << c.state << ", completes " << c.completesStage;
+    }
+    Enter(52, ScriptedPlay::New(1, false, false));
+    EXPECT_FALSE(m_Model->HasCurrent()) << "not armed yet";
+
+    ScriptedPlay* completed = ScriptedPlay::New(1, true, false);
+    completed->RaiseStateChanged();
+    EXPECT_TRUE(m_Model->get_Armed());
+    Enter(52, ScriptedPlay::New(1, false, false));
+    ASSERT_TRUE(m_Model->HasCurrent());
+    EXPECT_GT(m_Model->get_Current()->get_TargetStage(), 52);
+}
+
+TEST_F(ChallengeTest, NoChallengeStartsWhileTheContentOnScreenIsNotAnOrdinaryStageRun)
+{
+    const struct
+    {
+        int32_t mode;
+        bool value;
+        bool starts;
+    } cases[] = {{1, false, true}, {2, false, false}, {3, false, false}, {1, true, false}};
+    for (const auto& c : cases)
+    {
+        m_Model->Clear();
+        ActiveContent::get_Instance()->play = ScriptedPlay::New(c.mode, false, c.value);
+        EXPECT_EQ(m_Model->TryStartNew(), c.starts) << "mode " << c.mode << ", value " << c.value;
+        if (m_Model->HasCurrent())
+            m_Model->get_Current()->Unsubscribe();
+    }
+    ActiveContent::get_Instance()->play = nullptr;
+    m_Model->Clear();
+    EXPECT_TRUE(m_Model->TryStartNew()) << "no content counts as an ordinary run";
+}
+
+TEST_F(ChallengeTest, ATargetBelowTheHighestStageIsCompletedWhenItsRunBegins)
+{
+    m_Progress->get_StageProgress()->highestStage = 80;
+    ASSERT_TRUE(m_Model->TryStartNew());
+    Challenge* challenge = m_Model->get_Current();
+    Enter(challenge->get_TargetStage() - 1, ScriptedPlay::New(1, false, false));
+    EXPECT_TRUE(ChallengeListener::s_Completed.empty());
+    Enter(challenge->get_TargetStage(), ScriptedPlay::New(1, false, false));
+    EXPECT_EQ(ChallengeListener::s_Completed, std::vector<Challenge*>{challenge})
+        << "replaying stages below the highest still reaches the target";
+}
+
+TEST_F(ChallengeTest, AChallengeThatStoppedListeningListensAgainWhenSubscribedAgain)
+{
+    ASSERT_TRUE(m_Model->TryStartNew());
+    Challenge* challenge = m_Model->get_Current();
+    challenge->Unsubscribe();
+    Reach(challenge->get_TargetStage());
+    EXPECT_TRUE(ChallengeListener::s_Completed.empty()) << "not listening";
+    challenge->Subscribe();
+    Reach(challenge->get_TargetStage());
+    EXPECT_EQ(ChallengeListener::s_Completed, std::vector<Challenge*>{challenge});
 }
 }

@@ -2,10 +2,13 @@
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
+#include "Game/Presentation/Localization.h"
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Progress/CurrencyAccount.h"
+#include "Game/Scenes/Progress/RowTable.h"
 #include "Game/Scenes/Progress/StageProgressModel.h"
 #include "Game/Screens/PurchaseStateModel.h"
+#include "Game/Screens/StageTable.h"
 #include "Game/TapLoop/LevelledEntriesModel.h"
 #include "Game/TapLoop/LevelledEntry.h"
 #include "Game/TapLoop/LevelledEntryTable.h"
@@ -14,6 +17,7 @@
 #include "Platform/Corvane/System/Action.h"
 #include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -300,5 +304,109 @@ TEST_F(LevelledEntriesTest, GameDataWithoutTheTableStillLoadsEntriesWithoutRows)
     ASSERT_EQ(m_Model->AllEntries()->get_Count(), kLevelledEntryIdCount);
     EXPECT_EQ(m_Model->GetEntry(0)->definition, nullptr);
     EXPECT_EQ(m_Model->TakenCount(), 0);
+}
+
+TEST_F(LevelledEntriesTest, PurchaseBackedEntriesFollowAChangeOfPurchasesAndAProgressReset)
+{
+    PurchaseStateModel* purchases = m_Progress->get_PurchaseState();
+    purchases->SetProductActive(kGoldProduct, true);
+    EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 1) << "synced when the purchase began";
+    purchases->SetProductActive(kGoldProduct, false);
+    EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 0) << "and when it ended";
+    purchases->activeProducts->Add(kGoldProduct);
+    ASSERT_NE(PlayerProgress::ResetDone, nullptr);
+    PlayerProgress::ResetDone->Invoke();
+    EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 1) << "synced after a reset";
+    m_Model->Release();
+    purchases->SetProductActive(kGoldProduct, false);
+    EXPECT_EQ(Entry(LevelledEntryId::GoldSigil)->level, 1) << "a released model no longer listens";
+}
+
+TEST_F(LevelledEntriesTest, TheCandidatesOfAGroupAreThoseWhoseRequiredStageIsOneOfItsStages)
+{
+    // Group 0 has 12 stages, group 1 three.
+    auto* stages = KestrumEngine::ScriptableObject::CreateInstance<StageTable>();
+    stages->rows = corvane::Array<StageRow*>::New(15);
+    for (int32_t i = 0; i < 15; ++i)
+    {
+        auto* row = static_cast<StageRow*>(corvane::NewObject(corvane::ClassOf<StageRow>()));
+        row->group = i < 12 ? 0 : 1;
+        (*stages->rows)[i] = row;
+    }
+    m_GameData->data->stageTable = stages;
+    const int32_t required[] = {2, 3, 12, 13, 1, 0};
+    for (int32_t id = 0; id < kLevelledEntryIdCount; ++id)
+        Row(static_cast<LevelledEntryId>(id))->requiredStage = required[id];
+    EXPECT_EQ(Ids(m_Model->AvailableEntriesInGroup(0)), (std::vector<int32_t>{0, 1, 2}))
+        << "stage 13 lies past the group, and there is no stage 0";
+    EXPECT_EQ(Ids(m_Model->AvailableEntriesInGroup(1)), (std::vector<int32_t>{0, 1}));
+    EXPECT_TRUE(m_Model->AvailableEntriesInGroup(2)->get_Count() == 0) << "a group without stages";
+    m_Model->set_Slots(1);
+    m_Model->Take(Entry(LevelledEntryId::EmberSigil));
+    EXPECT_EQ(Ids(m_Model->AvailableEntriesInGroup(1)), std::vector<int32_t>{1}) << "a taken entry is no candidate";
+}
+
+TEST_F(LevelledEntriesTest, AnEntryShowsItsTextsAndItsStatTextsAtTheLevelOrOneWhileNotTaken)
+{
+    auto* texts = Localization::Texts::New();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"ember", "Ember sigil"}, {"ember.about", "Burns"}, {"full", "{6}|{5}"}, {"short", "+{6}"}, {"value", "<{0}>"}};
+    for (const auto& [key, text] : pairs)
+        texts->Add(corvane::String::New(key), corvane::String::New(text));
+    kestrum::test::UseLocalizedTexts(texts);
+    // Stat row 0: 10, then 5 more a level, shown with count 2; row 1: 1, then 1 more a level.
+    const struct
+    {
+        float base;
+        float increment;
+    } stats[] = {{10.0f, 5.0f}, {1.0f, 1.0f}};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        StatBonusRow* stat = (*m_GameData->bonusTable->rows)[i];
+        stat->baseValue = stats[i].base;
+        stat->increment = stats[i].increment;
+        stat->firstTextKey = corvane::String::New("full");
+        stat->secondTextKey = corvane::String::New("short");
+        stat->valueTemplateKey = corvane::String::New("value");
+        stat->count = 2;
+    }
+    LevelledEntryDefinition* row = Row(LevelledEntryId::EmberSigil);
+    row->nameKey = corvane::String::New("ember");
+    row->descriptionKey = corvane::String::New("ember.about");
+    row->firstStat = 0;
+    row->secondStat = 1;
+    LevelledEntry* entry = Entry(LevelledEntryId::EmberSigil);
+    EXPECT_EQ(entry->get_Name()->ToUtf8(), "Ember sigil");
+    EXPECT_EQ(entry->get_Description()->ToUtf8(), "Burns");
+
+    const struct
+    {
+        int32_t level;
+        bool second;
+        const char* full;
+        const char* brief;
+        const char* next;
+        const char* value;
+        const char* secondValue;
+    } cases[] = {{0, false, "10|2", "+10", "+5", "<10>", ""},
+                 {3, false, "20|2", "+20", "+5", "<20>", ""},
+                 {3, true, "20|2", "+20", "+5", "<20>", "<3>"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        entry->level = c.level;
+        row->hasSecondStat = c.second;
+        EXPECT_EQ(entry->GetStatText()->ToUtf8(), c.full);
+        EXPECT_EQ(entry->GetStatShortText()->ToUtf8(), c.brief);
+        EXPECT_EQ(entry->GetNextStatText()->ToUtf8(), c.next);
+        EXPECT_EQ(entry->GetValueText(false)->ToUtf8(), c.value);
+        EXPECT_EQ(entry->GetValueText(true)->ToUtf8(), c.secondValue);
+    }
+    row->firstStat = 99;
+    EXPECT_EQ(entry->GetStatText()->ToUtf8(), "") << "a stat row the table does not have";
+    entry->definition = nullptr;
+    EXPECT_EQ(entry->get_Name()->ToUtf8(), "");
+    EXPECT_EQ(entry->GetValueText(false)->ToUtf8(), "");
+    kestrum::test::ForgetLocalization();
 }
 }

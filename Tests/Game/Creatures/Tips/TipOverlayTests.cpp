@@ -12,8 +12,13 @@
 #include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Camera.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/ProgressionTestSupport.h"
+#include "UISystem/Controls/Button.h"
+#include "UISystem/EventSystem/EventSystem.h"
+#include "UISystem/EventSystem/PointerEventRecord.h"
+#include "UISystem/EventSystem/Raycasters/RaycasterBase.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +57,44 @@ class ClosedFilter : public TipFilter
 };
 }
 
+namespace tip_overlay_tests
+{
+// Reports the same objects under every pointer, in its list's order.
+class ListedRaycaster : public RaycasterBase
+{
+    CORVANE_CLASS(ListedRaycaster, RaycasterBase)
+
+    void Raycast(PointerEventRecord*, RaycastResultList* resultAppendList) override
+    {
+        for (int32_t i = 0; m_Hits != nullptr && i < m_Hits->get_Count(); ++i)
+        {
+            RaycastResult hit;
+            hit.Clear();
+            hit.set_gameObject(m_Hits->get_Item(i));
+            hit.module = this;
+            hit.index = static_cast<float>(resultAppendList->get_Count());
+            resultAppendList->Add(hit);
+        }
+    }
+    KestrumEngine::Camera* get_eventCamera() override { return nullptr; }
+
+    System::Collections::Generic::List<GameObject*>* m_Hits = nullptr;
+};
+
+// Counts the clicks of the button it listens to.
+class ClickCounter : public corvane::Object
+{
+    CORVANE_CLASS(ClickCounter, corvane::Object)
+    static void Clicked() { ++s_Clicks; }
+    static inline int s_Clicks = 0;
+};
+}
+
+CORVANE_DEFINE_CLASS(tip_overlay_tests::ListedRaycaster, GameAssembly, "Tests", "TipListedRaycaster",
+                     corvane::kClassPublic, CORVANE_FIELD(m_Hits, corvane::kFieldPublic), CORVANE_METHOD(Raycast),
+                     CORVANE_METHOD(get_eventCamera))
+CORVANE_DEFINE_CLASS(tip_overlay_tests::ClickCounter, GameAssembly, "Tests", "TipClickCounter", corvane::kClassPublic,
+                     CORVANE_METHOD(Clicked))
 CORVANE_DEFINE_CLASS(tip_overlay_tests::TipListener, GameAssembly, "Tests", "TipListener", corvane::kClassPublic,
                      CORVANE_METHOD(OnClosed), CORVANE_METHOD(OnAllClosed))
 CORVANE_DEFINE_CLASS(tip_overlay_tests::ClosedFilter, GameAssembly, "Tests", "ClosedFilter", corvane::kClassPublic,
@@ -295,5 +338,70 @@ TEST_F(TipOverlayTest, AnEmphasizedTipShowsTheEmphasisObjectAndPlaysTheEmphasisS
     unanimated->tip->emphasis = true;
     m_Overlay->Enqueue(unanimated, nullptr);
     EXPECT_EQ(CurrentId(), "unanimated") << "an overlay without an animator still shows the tip";
+}
+
+// A blocking tip whose click target is a button; the event system's one raycaster reports the
+// objects a test lists under every pointer.
+class TipTapThroughTest : public TipOverlayTest
+{
+protected:
+    void SetUp() override
+    {
+        TipOverlayTest::SetUp();
+        ClickCounter::s_Clicks = 0;
+        GameObject* events = NewObject("Events");
+        EventSystem::set_current(events->AddComponent<EventSystem>());
+        m_Raycaster = events->AddComponent<ListedRaycaster>();
+        m_Raycaster->m_Hits = System::Collections::Generic::List<GameObject*>::New();
+        m_Target = NewObject("Target")->AddComponent<Button>();
+        m_Target->get_onClick()->AddListener(static_cast<KestrumEngine::ScriptEventCallback<>*>(
+            System::MulticastDelegate::New(corvane::ClassOf<KestrumEngine::ScriptEventCallback<>>(), nullptr,
+                                           *corvane::ClassOf<ClickCounter>().FindMethod("Clicked", 0))));
+        m_Source = NewSource("tap the button");
+        m_Source->tip->clickTarget = m_Target;
+        m_Overlay->Enqueue(m_Source, nullptr);
+        ASSERT_EQ(CurrentId(), "tap the button");
+    }
+    void TearDown() override
+    {
+        EventSystem::set_current(nullptr);
+        TipOverlayTest::TearDown();
+    }
+    // The objects under the pointer, front first.
+    void Under(std::initializer_list<GameObject*> objects)
+    {
+        m_Raycaster->m_Hits->Clear();
+        for (GameObject* object : objects)
+            m_Raycaster->m_Hits->Add(object);
+    }
+
+    ListedRaycaster* m_Raycaster = nullptr;
+    Button* m_Target = nullptr;
+    TipSource* m_Source = nullptr;
+};
+
+TEST_F(TipTapThroughTest, ATapOnTheClickTargetBehindTheBlockerClicksItAndClosesTheTip)
+{
+    Under({m_Overlay->blocker->get_gameObject(), m_Target->get_gameObject()});
+    EXPECT_TRUE(m_Overlay->PassTapThrough(KestrumEngine::Vector2(10.0f, 10.0f)));
+    EXPECT_EQ(ClickCounter::s_Clicks, 1);
+    m_Loop->RunFrame();
+    EXPECT_EQ(CurrentId(), "none");
+    EXPECT_FALSE(m_Overlay->IsBlocking());
+}
+
+TEST_F(TipTapThroughTest, ATapAnywhereElseOrWithoutAClickTargetDoesNothing)
+{
+    Under({m_Overlay->blocker->get_gameObject()});
+    EXPECT_FALSE(m_Overlay->PassTapThrough(KestrumEngine::Vector2(10.0f, 10.0f)));
+    Under({});
+    EXPECT_FALSE(m_Overlay->PassTapThrough(KestrumEngine::Vector2(10.0f, 10.0f)));
+    m_Source->tip->clickTarget = nullptr;
+    Under({m_Target->get_gameObject()});
+    EXPECT_FALSE(m_Overlay->PassTapThrough(KestrumEngine::Vector2(10.0f, 10.0f)));
+    m_Loop->RunFrame();
+    EXPECT_EQ(ClickCounter::s_Clicks, 0);
+    EXPECT_EQ(CurrentId(), "tap the button") << "the tip stays";
+    EXPECT_TRUE(m_Overlay->IsBlocking());
 }
 }

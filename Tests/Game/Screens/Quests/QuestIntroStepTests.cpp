@@ -18,6 +18,7 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/UI/RectTransform.h"
+#include "Tests/Support/EventListeners.h"
 #include "Tests/Support/ProgressionTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "UISystem/Text/Text.h"
@@ -144,7 +145,7 @@ TEST_F(QuestIntroStepTest, ALaterFirstRunOnlyPlaysTheIntroAndLetsGo)
     EXPECT_EQ(HintPointer::get_Pending(), nullptr);
     EXPECT_FALSE(m_Step->messagePanel->get_IsShown());
     EXPECT_TRUE(QuestIntroStep::IsStepDone());
-    EXPECT_EQ(StagePlay::LocationAttached, nullptr) << "a done step listens no more";
+    EXPECT_FALSE(kestrum::test::HasListener(StagePlay::LocationAttached, m_Step)) << "a done step listens no more";
 }
 
 TEST_F(QuestIntroStepTest, StageElevenLeadsThePlayerToTheQuestsScreenAndLetsGoOnceItCloses)

@@ -1,0 +1,143 @@
+// Screens of the game shown on their own in the headless player, each from a sample of
+// Samples/Game whose fixture opens it:
+// - the tip overlay (Game/TipOverlay.json): one tip points at the Shop button over a blocker that
+//   dims the screen; a tap on the button passes the blocker, clicks the button and closes the tip,
+//   a tap anywhere else (the tip's bubble included) does neither;
+// - the challenge screen (Game/ChallengeScreenSample.json): the announcement of one content with
+//   its name and picture; its confirm button closes it, a tap beside the panel does not.
+
+#include "Tests/Support/GoldenImage.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SampleRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sample_screen_scene_tests
+{
+using kestrum::test::CountOccurrences;
+using kestrum::test::GoldenRule;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::HasNoDevice;
+using kestrum::test::game_runs::PixelOf;
+using kestrum::test::game_runs::RunForFrame;
+using kestrum::test::game_runs::RunGame;
+using kestrum::test::sample_runs::BuildSample;
+using LineCounts = std::vector<std::pair<const char*, size_t>>;
+
+struct Probe
+{
+    int32_t x;
+    int32_t y;
+    std::vector<int> rgb;
+};
+
+// A tap (touch coordinates, rows down) and how often each log line shows in the run.
+struct Tap
+{
+    const char* name;
+    int32_t x;
+    int32_t y;
+    LineCounts lines;
+};
+
+struct Sample
+{
+    const char* description;
+    const char* golden;
+    // Logged once when the screen has come up.
+    const char* shownLine;
+    std::vector<Probe> probes;
+    std::vector<Tap> taps;
+};
+
+const char kTipClosed[] = "Tip closed: sample.shop";
+const char kTipHeardClosed[] = "TipProbe: tip closed";
+const char kShopClicked[] = "TapCounter Tap Counter: tap ";
+const char kChallengeClosed[] = "ChallengeScreenProbe: screen closed";
+
+const Sample kSamples[] = {
+    {"Game/TipOverlay.json",
+     "tip-overlay",
+     "Tip shown: sample.shop",
+     // The clear and the panel dimmed by the blocker, the tip's bubble, the dimmed Shop button.
+     {{10, 10, {7, 9, 14}}, {300, 250, {16, 22, 34}}, {300, 340, {249, 229, 153}}, {420, 520, {25, 63, 34}}},
+     {{"on-the-button", 512, 504, {{kShopClicked, 1}, {kTipClosed, 1}, {kTipHeardClosed, 1}}},
+      {"on-the-tip", 512, 374, {{kShopClicked, 0}, {kTipClosed, 0}, {kTipHeardClosed, 0}}},
+      {"beside-the-panel", 100, 100, {{kShopClicked, 0}, {kTipClosed, 0}, {kTipHeardClosed, 0}}}}},
+    {"Game/ChallengeScreenSample.json",
+     "challenge-screen",
+     "ChallengeScreenProbe: screen open",
+     // The clear, the panel, the picture's dial and the confirm button.
+     {{10, 10, {18, 23, 36}}, {300, 200, {40, 56, 86}}, {490, 300, {232, 238, 248}}, {440, 545, {63, 158, 86}}},
+     {{"on-confirm", 512, 528, {{kChallengeClosed, 1}}}, {"beside-the-panel", 100, 100, {{kChallengeClosed, 0}}}}},
+};
+
+TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)
+{
+    for (const Sample& sample : kSamples)
+    {
+        SCOPED_TRACE(sample.description);
+        TemporaryFolder folder;
+        const std::string data = BuildSample(folder, sample.description);
+        for (const auto& device : kestrum::test::game_runs::kDeviceKinds)
+        {
+            SCOPED_TRACE(device.name);
+            const std::string name = std::string(sample.golden) + "-" + device.name;
+            RGBA8Image frame;
+            const ProgramRun run = RunForFrame(folder, data, "refresh 60\nterminate\n", 20, device, name, frame);
+            if (HasNoDevice(run))
+                GTEST_SKIP() << "no OpenGL ES context on this machine";
+            ASSERT_EQ(frame.width, 1024) << run.output;
+            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+            EXPECT_EQ(CountOccurrences(run.output, sample.shownLine), 1u) << run.output;
+            for (const Probe& probe : sample.probes)
+                EXPECT_EQ(PixelOf(frame, probe.x, probe.y), probe.rgb) << probe.x << ", " << probe.y;
+            EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                      GoldenRule::kFiltered));
+        }
+    }
+}
+
+TEST(SampleScreenSceneTest, EachScreenAnswersATapOnItsButtonAndNoneElsewhere)
+{
+    for (const Sample& sample : kSamples)
+    {
+        SCOPED_TRACE(sample.description);
+        TemporaryFolder folder;
+        const std::string data = BuildSample(folder, sample.description);
+        for (const Tap& tap : sample.taps)
+        {
+            SCOPED_TRACE(tap.name);
+            const std::string at = std::to_string(tap.x) + " " + std::to_string(tap.y) + "\n";
+            const ProgramRun run = RunGame(
+                folder, data,
+                "refresh 20\ntouch-down 1 " + at + "refresh 2\ntouch-up 1 " + at + "refresh 40\nterminate\n", "");
+            if (HasNoDevice(run))
+                GTEST_SKIP() << "no OpenGL ES context on this machine";
+            ASSERT_EQ(run.exitStatus, 0) << run.output;
+            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+            EXPECT_EQ(CountOccurrences(run.output, sample.shownLine), 1u) << run.output;
+            size_t previous = 0;
+            for (const auto& [line, count] : tap.lines)
+            {
+                EXPECT_EQ(CountOccurrences(run.output, line), count) << line << "\n" << run.output;
+                // The lines that show come in the order listed: the click before the close.
+                const size_t where = run.output.find(line);
+                if (count > 0 && where != std::string::npos)
+                {
+                    EXPECT_LE(previous, where) << line;
+                    previous = where;
+                }
+            }
+        }
+    }
+}
+}
