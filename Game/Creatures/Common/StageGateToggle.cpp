@@ -4,30 +4,26 @@
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Progress/StageValuesModel.h"
-#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Animation/Animator.h"
+#include "ScriptAPI/Objects/Component.h"
 #include "ScriptAPI/Objects/GameObject.h"
-
-using KestrumEngine::Object;
 
 void StageGateToggle::Init()
 {
-    flagHash = KestrumEngine::Animator::StringToHash(corvane::String::New(kFlagParameter));
+    flagHash = KestrumEngine::Animator::StringToHash(corvane::String::New(kFlagName));
 }
 
 void StageGateToggle::SetFlag(bool value)
 {
-    if (Object::op_Implicit(animator) && animator->get_isInitialized())
+    if (KestrumEngine::Object::op_Implicit(animator) && animator->get_isInitialized())
         animator->SetBool(flagHash, value);
 }
 
 void StageGateToggle::RefreshGate()
 {
-    if (!Object::op_Implicit(gatedObject))
-        return;
     const bool reached = corvane::Required(Game::get_Progress()).get_StageValues()->HasReachedThreshold();
-    gatedObject->get_gameObject()->SetActive(reached);
+    corvane::Required(gatedObject).get_gameObject()->SetActive(reached);
 }
 
 CORVANE_DEFINE_CLASS(StageGateToggle, GameAssembly, "", "StageGateToggle", corvane::kClassPublic,

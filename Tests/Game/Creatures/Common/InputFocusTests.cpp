@@ -9,6 +9,7 @@
 namespace
 {
 using KestrumEngine::GameObject;
+using KestrumEngine::Object;
 
 class InputFocusTest : public kestrum::test::GameFixture
 {
@@ -112,7 +113,7 @@ TEST_F(InputFocusTest, ASecondOwnerIsRefusedWithOneWarningNamingBoth)
     ASSERT_TRUE(InputFocus::TryAcquire(m_Owner));
     EXPECT_FALSE(InputFocus::TryAcquire(m_Sibling));
     EXPECT_EQ(EntriesContaining("InputFocus: S cannot take the input focus: P holds it."), 1);
-    EXPECT_TRUE(KestrumEngine::Object::op_Equality(InputFocus::Owner, m_Owner));
+    EXPECT_TRUE(Object::op_Equality(InputFocus::Owner, m_Owner));
 
     InputFocus::Release();
     EXPECT_FALSE(InputFocus::get_HasOwner());
@@ -122,7 +123,7 @@ TEST_F(InputFocusTest, ASecondOwnerIsRefusedWithOneWarningNamingBoth)
 TEST_F(InputFocusTest, ADestroyedOwnerCountsAsNoOwner)
 {
     ASSERT_TRUE(InputFocus::TryAcquire(m_Child));
-    KestrumEngine::Object::DestroyImmediate(m_Child);
+    Object::DestroyImmediate(m_Child);
     EXPECT_FALSE(InputFocus::get_HasOwner());
     EXPECT_TRUE(InputFocus::AllowsInput(m_Sibling));
     EXPECT_TRUE(InputFocus::TryAcquire(m_Owner));
