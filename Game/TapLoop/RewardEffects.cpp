@@ -11,6 +11,7 @@
 #include "Game/SceneFlow/EncounterBanner.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Rewards/EncounterReward.h"
+#include "Game/Scenes/Rewards/RewardBundle.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/DropLauncher.h"
 #include "Game/Scenes/Views/LootDrop.h"
@@ -94,6 +95,7 @@ void RewardEffects::OnEnable()
         extraEffectHandler = Calling<TapExtraEffectEvent>(this, "OnExtraEffect", 4);
         idAddedHandler = Calling<IdAddedEvent>(this, "OnIdAdded", 1);
         bossLeftHandler = Calling<StagePlayEvent>(this, "OnBossLeft", 1);
+        bundleHandler = Calling<RewardBundleGranted>(this, "OnBundleGranted", 1);
     }
     EventSubscription::Connect(EncounterReward::Dropped, rewardDroppedHandler);
     EventSubscription::Connect(Encounter::Started, startedHandler);
@@ -102,6 +104,7 @@ void RewardEffects::OnEnable()
     EventSubscription::Connect(TapModel::ExtraEffect, extraEffectHandler);
     EventSubscription::Connect(IdFlagsModel::IdAdded, idAddedHandler);
     EventSubscription::Connect(StageRun::BossLeft, bossLeftHandler);
+    EventSubscription::Connect(RewardBundle::Granted, bundleHandler);
 }
 
 void RewardEffects::OnDisable()
@@ -114,6 +117,7 @@ void RewardEffects::OnDisable()
     EventSubscription::Disconnect(TapModel::ExtraEffect, extraEffectHandler);
     EventSubscription::Disconnect(IdFlagsModel::IdAdded, idAddedHandler);
     EventSubscription::Disconnect(StageRun::BossLeft, bossLeftHandler);
+    EventSubscription::Disconnect(RewardBundle::Granted, bundleHandler);
     StopAllCoroutines();
     // The floating amounts still waiting are owed all the same: the scene may be closing.
     if (owedAmount > 0.0)
@@ -363,6 +367,25 @@ void RewardEffects::OnBossLeft(StagePlay*)
     corvane::Required(dropLauncher).CollectAll();
 }
 
+void RewardEffects::OnBundleGranted(RewardBundle* bundle)
+{
+    if (bundle == nullptr)
+        return;
+    if (bundle->coins > 0.0)
+    {
+        EncounterReward* reward = EncounterReward::New();
+        reward->amount = bundle->coins;
+        reward->coinCount = bundle->multiplier;
+        DropReward(reward, corvane::Required(dropOrigin).get_position());
+    }
+    if (bundle->get_Items() == nullptr)
+        return;
+    Wallet* wallet = Game::get_Progress()->get_Wallet();
+    for (auto pair : *bundle->get_Items())
+        wallet->AddByDefinition(pair.get_Key(), corvane::String::New(kBundleReason),
+                                static_cast<double>(pair.get_Value()));
+}
+
 void RewardEffects::RaiseCoinsCredited()
 {
     if (CoinsCredited != nullptr)
@@ -388,10 +411,11 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_FIELD(extraEffectHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(idAddedHandler, corvane::kFieldPrivate), CORVANE_FIELD(bossLeftHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic),
-    CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-    CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward), CORVANE_METHOD(DropRewardAtScreen),
-    CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount), CORVANE_METHOD(ShowCoinCounter),
-    CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(DropItems), CORVANE_METHOD(RefreshContentIndicator),
-    CORVANE_METHOD(OnEncounterStarted), CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnEncounterTimedOut),
-    CORVANE_METHOD(OnExtraEffect), CORVANE_METHOD(OnIdAdded), CORVANE_METHOD(OnBossLeft))
+    CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_FIELD(bundleHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward),
+    CORVANE_METHOD(DropRewardAtScreen), CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount),
+    CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(DropItems),
+    CORVANE_METHOD(RefreshContentIndicator), CORVANE_METHOD(OnEncounterStarted), CORVANE_METHOD(OnEncounterDefeated),
+    CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnExtraEffect), CORVANE_METHOD(OnIdAdded),
+    CORVANE_METHOD(OnBossLeft), CORVANE_METHOD(OnBundleGranted))

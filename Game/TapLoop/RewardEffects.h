@@ -13,6 +13,7 @@ class Encounter;
 class EncounterBanner;
 class EncounterReward;
 class LootDrop;
+class RewardBundle;
 class RunningCoinCounter;
 class Selectable;
 class StageGateToggle;
@@ -52,7 +53,7 @@ public:
     void Awake();
     void OnDestroy();
     // Hears dropped encounter rewards, encounters starting, defeated or out of time, the tap
-    // model's extra effects, new id flags and a boss leaving until disabled; disabling also stops
+    // model's extra effects, new id flags, a boss leaving and granted bundles until disabled; disabling also stops
     // the floating amounts still waiting and credits them at once, without their announcements.
     void OnEnable();
     void OnDisable();
@@ -100,6 +101,9 @@ public:
     void OnIdAdded(int32_t id);
     // A boss that left leaves no pickup lying.
     void OnBossLeft(StagePlay* play);
+    // A granted bundle's coins fall at the drop origin, in as many pieces as its multiplier asks;
+    // its currencies are credited at once.
+    void OnBundleGranted(RewardBundle* bundle);
     // Adds the coins to the wallet and writes it into its store at once, so that any save of the
     // store (the one made when the game goes away included) holds them; the store itself is saved
     // within the delay.
@@ -107,6 +111,7 @@ public:
 
     static constexpr char kUiLayerName[] = "UI";
     static constexpr char kItemReason[] = "pickup";
+    static constexpr char kBundleReason[] = "bundle";
     static constexpr int32_t kMaxShownCount = 100;
     static constexpr float kStoreDelaySeconds = 5.0f;
     static constexpr int32_t kBurstMinimumCoins = 3;
@@ -151,6 +156,7 @@ public:
     System::MulticastDelegate* extraEffectHandler = nullptr;
     System::MulticastDelegate* idAddedHandler = nullptr;
     System::MulticastDelegate* bossLeftHandler = nullptr;
+    System::MulticastDelegate* bundleHandler = nullptr;
     System::MulticastDelegate* resetHandler = nullptr;
 
     static inline CoinsCreditedHandler* CoinsCredited = nullptr;

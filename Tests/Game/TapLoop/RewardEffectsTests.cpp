@@ -8,7 +8,9 @@
 #include "Game/SaveData/KeyValueStore.h"
 #include "Game/SceneFlow/EncounterBanner.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Rewards/EncounterReward.h"
+#include "Game/Scenes/Rewards/RewardBundle.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/DropLauncher.h"
 #include "Game/Scenes/Views/LootDrop.h"
@@ -621,5 +623,38 @@ TEST_F(RewardEffectsTest, WakingHidesRemovesAndLocksTheScenePiecesItWasGiven)
     EXPECT_FALSE(KestrumEngine::Object::op_Implicit(removed));
     EXPECT_FALSE(button->get_interactable());
     KestrumEngine::Object::DestroyImmediate(host);
+}
+}
+
+namespace reward_effects_tests
+{
+// A granted bundle (the stage's tier rewards are one) must reach the wallet: its coins as pickups
+// thrown from the drop origin, its currencies at once.
+TEST_F(RewardEffectsTest, AGrantedBundlesCoinsFallAsPickupsAndItsCurrenciesAreCredited)
+{
+    kestrum::test::InstalledCurrencies currencies(m_Installed->data, {{105}}, {});
+    CurrencyDefinition* currency = kestrum::test::InstalledCurrencies::Currency(105);
+    m_Effects->dropOrigin->set_position(Vector3{7.0f, 3.0f, 0.0f});
+    RewardBundle* bundle = RewardBundle::New();
+    bundle->coins = 30.0;
+    bundle->multiplier = 2;
+    bundle->AddItem(currency, 5);
+    for (int32_t seed = 0; seed < 20; ++seed)
+    {
+        KestrumEngine::Random::set_seed(seed);
+        RewardBundle::Grant(bundle);
+        const std::vector<double> amounts = NewPickupAmounts();
+        ASSERT_TRUE(amounts.size() >= 8 && amounts.size() <= 12) << "4 to 6 pieces per unit of the multiplier";
+        EXPECT_EQ(Sum(amounts), 30.0);
+    }
+    DropLauncher::DropList* drops = m_Launcher->get_Drops();
+    EXPECT_FLOAT_EQ(drops->get_Item(0)->start.x, 7.0f) << "from the drop origin";
+    EXPECT_EQ(m_Progress->get_Wallet()->get_Balances()->GetBalance(currency), 100.0) << "5 for each of 20 grants";
+    Frame();
+    m_Launcher->CollectAll();
+    EXPECT_EQ(Coins(), 600.0);
+
+    RewardBundle::Grant(RewardBundle::New());
+    EXPECT_TRUE(NewPickupAmounts().empty()) << "a bundle without coins throws none";
 }
 }
