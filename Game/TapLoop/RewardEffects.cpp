@@ -299,8 +299,10 @@ void RewardEffects::PlayCoinBurst(int32_t coinCount)
 
 void RewardEffects::RefreshContentIndicator()
 {
+    // Asking does not make the content holder: without one no content is current.
     if (Object::op_Implicit(contentIndicator))
-        contentIndicator->SetFlag(ActiveContent::get_Instance()->GetCurrentValue(false));
+        contentIndicator->SetFlag(ActiveContent::instance != nullptr &&
+                                  ActiveContent::instance->GetCurrentValue(false));
 }
 
 void RewardEffects::SetBossPanelShown(bool shown)
@@ -311,7 +313,9 @@ void RewardEffects::SetBossPanelShown(bool shown)
 
 void RewardEffects::OnEncounterStarted(Encounter* encounter)
 {
-    if (encounter->get_IsBoss() && ActiveContent::get_Instance()->get_CurrentMode() != kPlainContentKind)
+    const int32_t kind =
+        ActiveContent::instance != nullptr ? ActiveContent::instance->get_CurrentMode() : ActiveContent::kDefaultMode;
+    if (encounter->get_IsBoss() && kind != kPlainContentKind)
     {
         if (Object::op_Implicit(banner))
             banner->ShowEncounter(encounter);
