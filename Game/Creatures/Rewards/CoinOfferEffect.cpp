@@ -28,17 +28,11 @@ CoinOfferEffect* CoinOfferEffect::New(int32_t effectId)
     return effect;
 }
 
-RandomPickRow* CoinOfferEffect::GetEntry()
-{
-    if (entry == nullptr)
-        entry = OfferEffectEntry::Find(effectId);
-    return entry;
-}
-
 void CoinOfferEffect::Preview(PlayerProgress* progress, bool boosted)
 {
     PlayerProgress& owner = progress != nullptr ? *progress : corvane::Required(Game::get_Progress());
-    const int32_t ahead = static_cast<int32_t>(System::Math::Round(corvane::Required(GetEntry()).amount));
+    const int32_t ahead =
+        static_cast<int32_t>(System::Math::Round(corvane::Required(OfferEffectEntry::Cached(entry, effectId)).amount));
     auto* record = static_cast<CoinGrantRecord*>(corvane::NewObject(corvane::ClassOf<CoinGrantRecord>()));
     record->kind = CoinGrantRecord::kCoins;
     record->stageDivisor = 1;
@@ -68,7 +62,8 @@ corvane::String* CoinOfferEffect::GetText(bool, int32_t style)
     }
     const double amount = Progression::GetGrantCoinAmount(preview, Game::get_Progress());
     CoinType* type = CoinTypes::GetCurrent(CoinTypes::get_Table());
-    return OfferEffectEntry::Describe(GetEntry(), corvane::Required(type).Format(true, amount), style);
+    return OfferEffectEntry::Describe(OfferEffectEntry::Cached(entry, effectId),
+                                      corvane::Required(type).Format(true, amount), style);
 }
 
 CORVANE_DEFINE_CLASS(CoinOfferEffect, GameAssembly, "", "CoinOfferEffect", corvane::kClassPublic,

@@ -31,7 +31,4 @@ class CoinOfferEffect : public corvane::Object
     int32_t effectId = 0;
     RandomPickRow* entry = nullptr;
     CoinGrant* preview = nullptr;
-
-private:
-    RandomPickRow* GetEntry();
 };

@@ -27,16 +27,10 @@ CurrencyOfferEffect* CurrencyOfferEffect::New(int32_t effectId)
     return effect;
 }
 
-RandomPickRow* CurrencyOfferEffect::GetEntry()
-{
-    if (entry == nullptr)
-        entry = OfferEffectEntry::Find(effectId);
-    return entry;
-}
-
 void CurrencyOfferEffect::Preview(PlayerProgress*, bool boosted)
 {
-    const int32_t bonus = static_cast<int32_t>(System::Math::Round(corvane::Required(GetEntry()).amount));
+    const int32_t bonus =
+        static_cast<int32_t>(System::Math::Round(corvane::Required(OfferEffectEntry::Cached(entry, effectId)).amount));
     count = std::max(1, bonus) * (boosted ? 2 : 1);
     previewed = true;
 }
@@ -66,7 +60,8 @@ corvane::String* CurrencyOfferEffect::GetText(bool, int32_t style)
         GameLog::Error(corvane::String::New(kNoPreviewMessage));
         return corvane::String::Empty();
     }
-    return OfferEffectEntry::Describe(GetEntry(), corvane::String::New(std::to_string(count).c_str()), style);
+    return OfferEffectEntry::Describe(OfferEffectEntry::Cached(entry, effectId),
+                                      corvane::String::New(std::to_string(count).c_str()), style);
 }
 
 bool CurrencyOfferEffect::IsAvailable()

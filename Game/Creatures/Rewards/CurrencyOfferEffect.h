@@ -30,7 +30,4 @@ class CurrencyOfferEffect : public corvane::Object
     RandomPickRow* entry = nullptr;
     bool previewed = false;
     int32_t count = 0;
-
-private:
-    RandomPickRow* GetEntry();
 };

@@ -15,6 +15,13 @@ RandomPickRow* Find(int32_t effectId)
     return corvane::Required(corvane::Required(GameData::get_Instance()).randomPickTable).GetByIndex(effectId);
 }
 
+RandomPickRow* Cached(RandomPickRow*& cached, int32_t effectId)
+{
+    if (cached == nullptr)
+        cached = Find(effectId);
+    return cached;
+}
+
 corvane::String* Describe(RandomPickRow* entry, corvane::String* value, int32_t style)
 {
     auto* arguments = corvane::Array<corvane::Object*>::New(1);
