@@ -382,12 +382,7 @@ void RewardEffects::OnBundleGranted(RewardBundle* bundle)
         reward->coinCount = bundle->multiplier;
         DropReward(reward, corvane::Required(dropOrigin).get_position());
     }
-    if (bundle->get_Items() == nullptr)
-        return;
-    Wallet* wallet = Game::get_Progress()->get_Wallet();
-    for (auto pair : *bundle->get_Items())
-        wallet->AddByDefinition(pair.get_Key(), corvane::String::New(kBundleReason),
-                                static_cast<double>(pair.get_Value()));
+    RewardBundle::CreditItems(bundle);
 }
 
 void RewardEffects::RaiseCoinsCredited()

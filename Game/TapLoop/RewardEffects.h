@@ -111,7 +111,6 @@ public:
 
     static constexpr char kUiLayerName[] = "UI";
     static constexpr char kItemReason[] = "pickup";
-    static constexpr char kBundleReason[] = "bundle";
     static constexpr int32_t kMaxShownCount = 100;
     static constexpr float kStoreDelaySeconds = 5.0f;
     static constexpr int32_t kBurstMinimumCoins = 3;
