@@ -1,22 +1,30 @@
 #include "Game/TapLoop/RewardEffects.h"
 
 #include "Game/Creatures/Common/Encounter.h"
+#include "Game/Creatures/Common/StageGateToggle.h"
 #include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/SceneFlow/CoinTypes.h"
+#include "Game/SceneFlow/EncounterBanner.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
 #include "Game/Scenes/Rewards/EncounterReward.h"
+#include "Game/Scenes/Rewards/RewardBundle.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/DropLauncher.h"
 #include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Scenes/Views/RunningCoinCounter.h"
+#include "Game/Screens/ActiveContent.h"
+#include "Game/Screens/StagePlay.h"
 #include "Game/Services/EventSubscription.h"
 #include "Game/TapLoop/CoinType.h"
 #include "Game/TapLoop/CoinTypeLook.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/PickupRecords.h"
+#include "Game/TapLoop/StageRun.h"
+#include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/String.h"
@@ -32,6 +40,7 @@
 #include "ScriptAPI/Rendering/Sprite.h"
 #include "ScriptAPI/Services/Random.h"
 #include "ScriptAPI/UI/Canvas.h"
+#include "UISystem/Controls/Selectable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,29 +65,59 @@ void CoinsCreditedHandler::Invoke()
 
 void RewardEffects::Awake()
 {
+    if (Object::op_Implicit(hiddenOnWake))
+        hiddenOnWake->get_gameObject()->SetActive(false);
+    if (Object::op_Implicit(removedOnWake))
+        Object::Destroy(removedOnWake);
     uiLayer = KestrumEngine::LayerMask::NameToLayer(corvane::String::New(kUiLayerName));
+    if (Object::op_Implicit(lockedButton))
+        lockedButton->set_interactable(false);
+    // A reset progress may change the content on screen.
+    if (resetHandler == nullptr)
+        resetHandler = Calling<System::Action>(this, "RefreshContentIndicator", 0);
+    EventSubscription::Connect(PlayerProgress::ResetDone, resetHandler);
+}
+
+void RewardEffects::OnDestroy()
+{
+    EventSubscription::Disconnect(PlayerProgress::ResetDone, resetHandler);
 }
 
 void RewardEffects::OnEnable()
 {
+    RefreshContentIndicator();
     if (rewardDroppedHandler == nullptr)
-        rewardDroppedHandler = Calling<EncounterRewardDropped>(this, "OnRewardDropped", 1);
-    EventSubscription::Connect(EncounterReward::Dropped, rewardDroppedHandler);
-    if (defeatedHandler == nullptr)
     {
+        rewardDroppedHandler = Calling<EncounterRewardDropped>(this, "OnRewardDropped", 1);
+        startedHandler = Calling<EncounterEvent>(this, "OnEncounterStarted", 1);
         defeatedHandler = Calling<EncounterEvent>(this, "OnEncounterDefeated", 1);
         timedOutHandler = Calling<EncounterEvent>(this, "OnEncounterTimedOut", 1);
+        extraEffectHandler = Calling<TapExtraEffectEvent>(this, "OnExtraEffect", 4);
+        idAddedHandler = Calling<IdAddedEvent>(this, "OnIdAdded", 1);
+        bossLeftHandler = Calling<StagePlayEvent>(this, "OnBossLeft", 1);
+        bundleHandler = Calling<RewardBundleGranted>(this, "OnBundleGranted", 1);
     }
+    EventSubscription::Connect(EncounterReward::Dropped, rewardDroppedHandler);
+    EventSubscription::Connect(Encounter::Started, startedHandler);
     EventSubscription::Connect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Connect(Encounter::TimedOut, timedOutHandler);
+    EventSubscription::Connect(TapModel::ExtraEffect, extraEffectHandler);
+    EventSubscription::Connect(IdFlagsModel::IdAdded, idAddedHandler);
+    EventSubscription::Connect(StageRun::BossLeft, bossLeftHandler);
+    EventSubscription::Connect(RewardBundle::Granted, bundleHandler);
 }
 
 void RewardEffects::OnDisable()
 {
     DropHeldReward();
     EventSubscription::Disconnect(EncounterReward::Dropped, rewardDroppedHandler);
+    EventSubscription::Disconnect(Encounter::Started, startedHandler);
     EventSubscription::Disconnect(Encounter::Defeated, defeatedHandler);
     EventSubscription::Disconnect(Encounter::TimedOut, timedOutHandler);
+    EventSubscription::Disconnect(TapModel::ExtraEffect, extraEffectHandler);
+    EventSubscription::Disconnect(IdFlagsModel::IdAdded, idAddedHandler);
+    EventSubscription::Disconnect(StageRun::BossLeft, bossLeftHandler);
+    EventSubscription::Disconnect(RewardBundle::Granted, bundleHandler);
     StopAllCoroutines();
     // The floating amounts still waiting are owed all the same: the scene may be closing.
     if (owedAmount > 0.0)
@@ -128,18 +167,35 @@ void RewardEffects::DropReward(EncounterReward* reward, Vector3 position)
     // A reward without items needs no item pickup.
     if (reward->items == nullptr || reward->items->get_Count() == 0)
         return;
-    KestrumEngine::Camera* camera = corvane::Required(itemPickupPrefab).get_gameObject()->get_layer() == uiLayer
-                                        ? canvas->get_worldCamera()
-                                        : nullptr;
     for (int32_t i = 0; i < reward->items->get_Count(); ++i)
     {
         auto* item = dynamic_cast<CurrencyDefinition*>(reward->items->get_Item(i));
         if (item == nullptr)
             continue;
+        LootDrop* prefab = Object::op_Implicit(item->PickupPrefab) ? item->PickupPrefab : itemPickupPrefab;
         ItemPickupRecord* record = ItemPickupRecord::New(item);
-        dropLauncher->Launch(itemPickupPrefab, camera, nullptr, nullptr, record, nullptr,
-                             Calling<LootDropCollectedCallback>(record, "OnCollected", 0), position);
+        corvane::Required(dropLauncher)
+            .Launch(prefab, CameraFor(prefab), nullptr, nullptr, record, nullptr,
+                    Calling<LootDropCollectedCallback>(record, "OnCollected", 0), position);
     }
+}
+
+KestrumEngine::Camera* RewardEffects::CameraFor(LootDrop* prefab)
+{
+    return corvane::Required(prefab).get_gameObject()->get_layer() == uiLayer
+               ? corvane::Required(canvas).get_worldCamera()
+               : nullptr;
+}
+
+void RewardEffects::DropItems(int32_t count)
+{
+    CurrencyDefinition* item = CurrencyDefinition::GetByItemId(static_cast<ItemId>(kDroppedItemId));
+    KestrumEngine::Camera* camera = CameraFor(itemPickupPrefab);
+    const Vector3 position = corvane::Required(dropOrigin).get_position();
+    for (int32_t i = 0; i < std::max(count, 1); ++i)
+        corvane::Required(dropLauncher)
+            .Launch(itemPickupPrefab, camera, nullptr, nullptr, ItemPickupRecord::New(item), nullptr, nullptr,
+                    position);
 }
 
 void RewardEffects::DropRewardAtScreen(EncounterReward* reward, float x, float y)
@@ -166,6 +222,13 @@ void RewardEffects::ShowAmount(bool hasScreenPosition, KestrumEngine::Vector2 sc
 {
     if (amount <= 0.0)
         return;
+    // A scene without this floating amount still owes the coins.
+    if (!Object::op_Implicit(prefab))
+    {
+        RaiseCoinsCredited();
+        CreditCoins(amount);
+        return;
+    }
     const Vector3 position = AmountPosition(hasScreenPosition, screenPosition);
     auto* shown =
         static_cast<AttachToAnchor*>(Object::Instantiate(prefab, position, KestrumEngine::Quaternion::get_identity()));
@@ -234,6 +297,36 @@ void RewardEffects::PlayCoinBurst(int32_t coinCount)
     coinBurst->Emit(kBurstParticlesPerCoin * coinCount - kBurstParticlesPerCoin);
 }
 
+void RewardEffects::RefreshContentIndicator()
+{
+    // Asking does not make the content holder: without one no content is current.
+    if (Object::op_Implicit(contentIndicator))
+        contentIndicator->SetFlag(ActiveContent::instance != nullptr &&
+                                  ActiveContent::instance->GetCurrentValue(false));
+}
+
+void RewardEffects::SetBossPanelShown(bool shown)
+{
+    if (Object::op_Implicit(bossPanel))
+        bossPanel->SetActive(shown);
+}
+
+void RewardEffects::OnEncounterStarted(Encounter* encounter)
+{
+    const int32_t kind =
+        ActiveContent::instance != nullptr ? ActiveContent::instance->get_CurrentMode() : ActiveContent::kDefaultMode;
+    if (encounter->get_IsBoss() && kind != kPlainContentKind)
+    {
+        if (Object::op_Implicit(banner))
+            banner->ShowEncounter(encounter);
+        SetBossPanelShown(true);
+        return;
+    }
+    if (bossSeen)
+        Game::get_Progress()->get_IdFlags()->Add(kBossSeenFlag);
+    SetBossPanelShown(false);
+}
+
 void RewardEffects::OnEncounterDefeated(Encounter* encounter)
 {
     if (heldReward != nullptr && heldReward == encounter->reward && Object::op_Implicit(encounter->anchor))
@@ -246,11 +339,50 @@ void RewardEffects::OnEncounterDefeated(Encounter* encounter)
     PlayCoinBurst(encounter->get_CoinCount());
     if (encounter->get_IsBoss())
         bossSeen = true;
+    SetBossPanelShown(false);
 }
 
-void RewardEffects::OnEncounterTimedOut(Encounter*)
+void RewardEffects::OnEncounterTimedOut(Encounter* encounter)
 {
     corvane::Required(dropLauncher).CollectAll();
+    if (!encounter->get_IsBoss())
+        return;
+    if (Object::op_Implicit(bossWarning))
+        bossWarning->Fire();
+    SetBossPanelShown(false);
+}
+
+void RewardEffects::OnExtraEffect(float x, float y, bool hasPosition, double amount)
+{
+    ShowAmount(hasPosition, KestrumEngine::Vector2{x, y}, amountPrefabAt, amount);
+}
+
+void RewardEffects::OnIdAdded(int32_t id)
+{
+    if (id > kLastExtraPrefabId || !Object::op_Implicit(extraPrefab))
+        return;
+    auto* added = Object::Instantiate(extraPrefab);
+    added->get_transform()->SetParent(get_transform(), false);
+    added->get_transform()->set_localPosition(extraPrefab->get_transform()->get_localPosition());
+}
+
+void RewardEffects::OnBossLeft(StagePlay*)
+{
+    corvane::Required(dropLauncher).CollectAll();
+}
+
+void RewardEffects::OnBundleGranted(RewardBundle* bundle)
+{
+    if (bundle == nullptr)
+        return;
+    if (bundle->coins > 0.0)
+    {
+        EncounterReward* reward = EncounterReward::New();
+        reward->amount = bundle->coins;
+        reward->coinCount = bundle->multiplier;
+        DropReward(reward, corvane::Required(dropOrigin).get_position());
+    }
+    RewardBundle::CreditItems(bundle);
 }
 
 void RewardEffects::RaiseCoinsCredited()
@@ -268,12 +400,21 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(itemPickupPrefab, corvane::kFieldPublic), CORVANE_FIELD(amountPrefab, corvane::kFieldPublic),
     CORVANE_FIELD(amountPrefabAt, corvane::kFieldPublic), CORVANE_FIELD(coinTarget, corvane::kFieldPublic),
     CORVANE_FIELD(amountArea, corvane::kFieldPublic), CORVANE_FIELD(coinCounter, corvane::kFieldPublic),
-    CORVANE_FIELD(coinBurst, corvane::kFieldPublic), CORVANE_FIELD(bossSeen, corvane::kFieldPrivate),
+    CORVANE_FIELD(coinBurst, corvane::kFieldPublic), CORVANE_FIELD(bossPanel, corvane::kFieldPublic),
+    CORVANE_FIELD(contentIndicator, corvane::kFieldPublic), CORVANE_FIELD(lockedButton, corvane::kFieldPublic),
+    CORVANE_FIELD(banner, corvane::kFieldPublic), CORVANE_FIELD(bossWarning, corvane::kFieldPublic),
+    CORVANE_FIELD(extraPrefab, corvane::kFieldPublic), CORVANE_FIELD(removedOnWake, corvane::kFieldPublic),
+    CORVANE_FIELD(hiddenOnWake, corvane::kFieldPublic), CORVANE_FIELD(bossSeen, corvane::kFieldPrivate),
     CORVANE_FIELD(heldReward, corvane::kFieldPrivate), CORVANE_FIELD(owedAmount, corvane::kFieldPrivate),
     CORVANE_FIELD(uiLayer, corvane::kFieldPrivate), CORVANE_FIELD(rewardDroppedHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(defeatedHandler, corvane::kFieldPrivate), CORVANE_FIELD(timedOutHandler, corvane::kFieldPrivate),
-    CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward),
+    CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_FIELD(extraEffectHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(idAddedHandler, corvane::kFieldPrivate), CORVANE_FIELD(bossLeftHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_FIELD(bundleHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(CoinsCredited, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(OnDestroy),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(DropCoins), CORVANE_METHOD(DropReward),
     CORVANE_METHOD(DropRewardAtScreen), CORVANE_METHOD(OnRewardDropped), CORVANE_METHOD(ShowAmount),
-    CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(OnEncounterDefeated),
-    CORVANE_METHOD(OnEncounterTimedOut))
+    CORVANE_METHOD(ShowCoinCounter), CORVANE_METHOD(PlayCoinBurst), CORVANE_METHOD(DropItems),
+    CORVANE_METHOD(RefreshContentIndicator), CORVANE_METHOD(OnEncounterStarted), CORVANE_METHOD(OnEncounterDefeated),
+    CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnExtraEffect), CORVANE_METHOD(OnIdAdded),
+    CORVANE_METHOD(OnBossLeft), CORVANE_METHOD(OnBundleGranted))

@@ -1,5 +1,6 @@
 #include "Game/TapLoop/SoundEffects.h"
 
+#include "Game/Creatures/Common/DragTarget.h"
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterPart.h"
 #include "Game/Creatures/Common/EnemyView.h"
@@ -49,6 +50,9 @@ enum HandlerSlot : int32_t
     kChallengeFailedSlot,
     kEntryLevelledSlot,
     kEntryResetSlot,
+    kGrabbedSlot,
+    kReleasedSlot,
+    kCancelledSlot,
     kHandlerCount
 };
 
@@ -73,6 +77,9 @@ void SoundEffects::Awake()
     LastRateLimitedPlay = -1.0f;
     LastPlayTimes = PlayTimes::New();
     SuppressNextTrack = false;
+    Loops = LoopTable::New();
+    if (PulledTargets == nullptr)
+        PulledTargets = TargetSet::New();
 }
 
 void SoundEffects::Start()
@@ -97,6 +104,13 @@ corvane::Enumerator SoundEffects::CountDownCategories()
 void SoundEffects::OnDisable()
 {
     Unsubscribe();
+    // The loops and the pull watcher stop with the other coroutines: forgotten, so that they can
+    // start again once the effects are back.
+    if (Loops != nullptr)
+    {
+        StopPull();
+        StopAllLoops();
+    }
     StopAllCoroutines();
 }
 
@@ -144,6 +158,9 @@ void SoundEffects::Wire(bool attach)
     WireOne(Challenge::Failed, this, kChallengeFailedSlot, "OnChallengeFailed", 1, attach);
     WireOne(LevelledEntriesModel::EntryLevelled, this, kEntryLevelledSlot, "OnEntryLevelled", 1, attach);
     WireOne(LevelledEntriesModel::EntryReset, this, kEntryResetSlot, "OnEntryReset", 1, attach);
+    WireOne(DragTarget::Grabbed, this, kGrabbedSlot, "OnTargetGrabbed", 1, attach);
+    WireOne(DragTarget::Released, this, kReleasedSlot, "OnTargetReleased", 1, attach);
+    WireOne(DragTarget::Cancelled, this, kCancelledSlot, "OnDragCancelled", 1, attach);
 }
 
 void SoundEffects::PlaySound(SoundDefinition* definition)
@@ -301,10 +318,14 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(LastRateLimitedPlay, corvane::kFieldPrivate), CORVANE_FIELD(LastPlayTimes, corvane::kFieldPrivate),
     CORVANE_FIELD(SuppressNextTrack, corvane::kFieldPrivate), CORVANE_FIELD(CategoryCooldowns, corvane::kFieldPrivate),
     CORVANE_FIELD(handlers, corvane::kFieldPrivate), CORVANE_FIELD(missingLibraryReported, corvane::kFieldPrivate),
+    CORVANE_FIELD(Loops, corvane::kFieldPrivate), CORVANE_FIELD(PullLoopPlaying, corvane::kFieldPrivate),
+    CORVANE_FIELD(PulledTargets, corvane::kFieldPrivate), CORVANE_FIELD(PullWatcher, corvane::kFieldPrivate),
     CORVANE_METHOD(Awake), CORVANE_METHOD(Start), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
     CORVANE_METHOD(PlaySound), CORVANE_METHOD(PlayEnsured), CORVANE_METHOD(PickRandom), CORVANE_METHOD(PlayLimited),
     CORVANE_METHOD(PlayThrottled), CORVANE_METHOD(OnHitDelivered), CORVANE_METHOD(OnCriticalHit),
     CORVANE_METHOD(OnSwiped), CORVANE_METHOD(OnPartDied), CORVANE_METHOD(OnEnemyHit),
     CORVANE_METHOD(OnEncounterTimedOut), CORVANE_METHOD(OnEncounterDefeated), CORVANE_METHOD(OnPickupCollected),
     CORVANE_METHOD(OnSceneStarted), CORVANE_METHOD(OnTipClosing), CORVANE_METHOD(OnChallengeCompleted),
-    CORVANE_METHOD(OnChallengeFailed), CORVANE_METHOD(OnEntryLevelled), CORVANE_METHOD(OnEntryReset))
+    CORVANE_METHOD(OnChallengeFailed), CORVANE_METHOD(OnEntryLevelled), CORVANE_METHOD(OnEntryReset),
+    CORVANE_METHOD(StartLoop), CORVANE_METHOD(StopLoop), CORVANE_METHOD(StopAllLoops), CORVANE_METHOD(StopPull),
+    CORVANE_METHOD(OnTargetGrabbed), CORVANE_METHOD(OnTargetReleased), CORVANE_METHOD(OnDragCancelled))

@@ -3,6 +3,7 @@
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
+#include "Platform/Corvane/System/GenericHashSet.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 class Encounter;
@@ -10,9 +11,14 @@ class EncounterPart;
 class EnemyView;
 class LevelledEntry;
 class Challenge;
+class DragTarget;
 class SoundDefinition;
 class SoundLibrary;
 class TapHit;
+namespace KestrumEngine
+{
+class Coroutine;
+}
 namespace System
 {
 class MulticastDelegate;
@@ -21,19 +27,23 @@ class MulticastDelegate;
 // The battle scene's sound effects, played from one place: while enabled it listens to the game's
 // events (hits, encounters, pickups, the scene's start) and plays a sound of its library for each
 // through the game's sound service, with a playback rule per event: plain, once per category every
-// two frames, throttled by key, rate-limited, or with a random volume. A scene without a library
-// logs it once and stays silent, so no event is troubled by it.
+// two frames, throttled by key, rate-limited, with a random volume, or looped while a condition
+// holds (the pull loop plays while a held target is pulled at least halfway). A scene without a
+// library logs it once and stays silent, so no event is troubled by it.
 class SoundEffects : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(SoundEffects, KestrumEngine::CorvaneBehaviour)
 
 public:
     using PlayTimes = System::Collections::Generic::Dictionary<corvane::String*, float>;
+    using LoopTable = System::Collections::Generic::Dictionary<SoundDefinition*, KestrumEngine::Coroutine*>;
+    using TargetSet = System::Collections::Generic::HashSet<DragTarget*>;
 
     void Awake();
     // The category counters and the coroutine that counts them down each frame.
     void Start();
     void OnEnable() { Subscribe(); }
+    // Also ends the pull and every loop, and stops their sounds.
     void OnDisable();
     void Subscribe();
     void Unsubscribe();
@@ -48,6 +58,18 @@ public:
     // At most once per interval of real time for the key.
     bool PlayThrottled(SoundDefinition* definition, corvane::String* key, float interval);
     corvane::Enumerator CountDownCategories();
+
+    // Plays the sound again each time its clip has played through, until StopLoop; a sound that
+    // loops already is left as it is.
+    void StartLoop(SoundDefinition* definition);
+    // The loop plays no more; with stop, the sound playing now stops too.
+    void StopLoop(SoundDefinition* definition, bool stop);
+    void StopAllLoops();
+    // No target is held any more and the pull loop stops.
+    void StopPull();
+    corvane::Enumerator LoopSound(SoundDefinition* definition);
+    // Once a frame while targets are held: the pull loop follows whether one is pulled halfway.
+    corvane::Enumerator WatchPull();
 
     // Event handlers.
     void OnHitDelivered(TapHit* hit);
@@ -64,6 +86,10 @@ public:
     void OnChallengeFailed(Challenge* challenge);
     void OnEntryLevelled(LevelledEntry* entry);
     void OnEntryReset(LevelledEntry* entry);
+    void OnTargetGrabbed(DragTarget* target);
+    void OnTargetReleased(DragTarget* target);
+    // A cancelled drag ends the pull and every loop.
+    void OnDragCancelled(DragTarget* target);
 
     SoundLibrary* Library = nullptr;
     bool Subscribed = false;
@@ -73,6 +99,10 @@ public:
     corvane::Array<int32_t>* CategoryCooldowns = nullptr;
     corvane::Array<System::MulticastDelegate*>* handlers = nullptr;
     bool missingLibraryReported = false;
+    LoopTable* Loops = nullptr;
+    bool PullLoopPlaying = false;
+    TargetSet* PulledTargets = nullptr;
+    KestrumEngine::Coroutine* PullWatcher = nullptr;
 
     static constexpr float RateLimitInterval = 0.1f;
     // Sound categories: enemy hits, tap hits.

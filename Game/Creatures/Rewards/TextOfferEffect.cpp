@@ -2,10 +2,9 @@
 
 #include "Game/Creatures/Common/RandomPickTable.h"
 #include "Game/Creatures/Heroes/HeroOfferModel.h"
+#include "Game/Creatures/Rewards/OfferEffectEntry.h"
 #include "Game/GameAssembly.h"
-#include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
-#include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 
 TextOfferEffect* TextOfferEffect::New(int32_t effectId)
@@ -17,8 +16,7 @@ TextOfferEffect* TextOfferEffect::New(int32_t effectId)
 
 corvane::String* TextOfferEffect::GetText(bool, int32_t)
 {
-    RandomPickRow* entry =
-        corvane::Required(corvane::Required(GameData::get_Instance()).randomPickTable).GetByIndex(effectId);
+    RandomPickRow* entry = OfferEffectEntry::Find(effectId);
     return entry != nullptr ? Localization::Get(entry->nameKey) : corvane::String::Empty();
 }
 

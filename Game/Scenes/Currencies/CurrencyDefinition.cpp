@@ -4,6 +4,7 @@
 #include "Game/GameAssembly.h"
 #include "Game/GameData/GameData.h"
 #include "Game/Presentation/Localization.h"
+#include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Scenes/Views/NamedObjectRegistry.h"
 #include "Game/Services/GameLog.h"
 #include "Platform/Corvane/String.h"
@@ -111,6 +112,7 @@ CurrencyDefinition* CurrencyDefinition::FromItemRow(ItemRow* row)
     definition->IsItem = true;
     definition->itemId = row->id;
     definition->itemRow = row;
+    definition->PickupPrefab = row->pickupPrefab;
     return definition;
 }
 
@@ -163,8 +165,8 @@ CORVANE_DEFINE_CLASS(CurrencyDefinition, GameAssembly, "", "CurrencyDefinition",
                      CORVANE_FIELD(ConsumeOnReceive, corvane::kFieldPublic),
                      CORVANE_FIELD(IsItem, corvane::kFieldPublic), CORVANE_FIELD(currencyId, corvane::kFieldPublic),
                      CORVANE_FIELD(itemId, corvane::kFieldPublic), CORVANE_FIELD(currencyRow, corvane::kFieldPrivate),
-                     CORVANE_FIELD(itemRow, corvane::kFieldPrivate), CORVANE_METHOD(GetTargetTransform),
-                     CORVANE_STATIC_FIELD(byKey, corvane::kFieldPrivate),
+                     CORVANE_FIELD(itemRow, corvane::kFieldPrivate), CORVANE_FIELD(PickupPrefab, corvane::kFieldPublic),
+                     CORVANE_METHOD(GetTargetTransform), CORVANE_STATIC_FIELD(byKey, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byCurrencyId, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(byItemId, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(all, corvane::kFieldPrivate), CORVANE_METHOD(Build), CORVANE_METHOD(GetByKey),

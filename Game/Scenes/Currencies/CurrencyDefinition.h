@@ -4,6 +4,7 @@
 #include "Platform/Corvane/System/GenericDictionary.h"
 #include "Platform/Corvane/System/GenericList.h"
 
+class LootDrop;
 namespace KestrumEngine
 {
 class Transform;
@@ -65,6 +66,8 @@ class CurrencyDefinition : public corvane::Object
     ItemId itemId = ItemId::None;
     CurrencyRow* currencyRow = nullptr;
     ItemRow* itemRow = nullptr;
+    // An item's own pickup, or null: the scene's item pickup shows it.
+    LootDrop* PickupPrefab = nullptr;
 
     // The catalogue: null until the first build.
     static inline ByKey* byKey = nullptr;

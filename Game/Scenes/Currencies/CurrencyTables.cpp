@@ -1,6 +1,7 @@
 #include "Game/Scenes/Currencies/CurrencyTables.h"
 
 #include "Game/GameAssembly.h"
+#include "Game/Scenes/Views/LootDrop.h"
 #include "Platform/Corvane/String.h"
 
 CORVANE_DEFINE_ENUM(CurrencyId, GameAssembly, "", "CurrencyId", corvane::kClassPublic, CORVANE_ENUM_VALUE(None),
@@ -19,6 +20,6 @@ CORVANE_DEFINE_CLASS(CurrencyTable, GameAssembly, "", "CurrencyTable", corvane::
                      CORVANE_FIELD(rows, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(ItemRow, GameAssembly, "", "ItemRow", corvane::kClassPublic | corvane::kClassSerializable,
                      CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(icon, corvane::kFieldPublic),
-                     CORVANE_FIELD(nameKey, corvane::kFieldPublic))
+                     CORVANE_FIELD(nameKey, corvane::kFieldPublic), CORVANE_FIELD(pickupPrefab, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(ItemTable, GameAssembly, "", "ItemTable", corvane::kClassPublic,
                      CORVANE_FIELD(rows, corvane::kFieldPublic))

@@ -3,6 +3,8 @@
 #include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 
+class LootDrop;
+
 // The secondary currencies; the six the wallet holds are 100 + the wallet kind.
 enum class CurrencyId : int32_t
 {
@@ -55,6 +57,8 @@ class ItemRow : public corvane::Object
     ItemId id = ItemId::None;
     KestrumEngine::Object* icon = nullptr;
     corvane::String* nameKey = nullptr;
+    // The item's own pickup; null drops it with the scene's item pickup.
+    LootDrop* pickupPrefab = nullptr;
 };
 
 class ItemTable : public KestrumEngine::ScriptableObject

@@ -1,7 +1,12 @@
 #include "Game/Scenes/Rewards/RewardBundle.h"
 
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/TapLoop/RewardEffects.h"
+#include "Platform/Corvane/String.h"
 
 void RewardBundleGranted::Invoke(RewardBundle* bundle)
 {
@@ -79,7 +84,26 @@ void RewardBundle::Grant(RewardBundle* bundle)
             get_Unlocks()->Unlock(id);
     }
     if (Granted != nullptr)
+    {
         Granted->Invoke(bundle);
+        return;
+    }
+    // Unheard (no battle scene shows it), what it gives is still the player's.
+    if (Game::progress == nullptr)
+        return;
+    if (bundle->coins > 0.0)
+        RewardEffects::CreditCoins(bundle->coins);
+    CreditItems(bundle);
+}
+
+void RewardBundle::CreditItems(RewardBundle* bundle)
+{
+    PlayerProgress* progress = Game::progress;
+    if (bundle == nullptr || bundle->items == nullptr || progress == nullptr)
+        return;
+    for (auto pair : *bundle->items)
+        progress->get_Wallet()->AddByDefinition(pair.get_Key(), corvane::String::New(kCreditReason),
+                                                static_cast<double>(pair.get_Value()));
 }
 
 CORVANE_DEFINE_CLASS(RewardBundleGranted, GameAssembly, "", "RewardBundleGranted",
@@ -92,4 +116,4 @@ CORVANE_DEFINE_CLASS(RewardBundle, GameAssembly, "", "RewardBundle", corvane::kC
                      CORVANE_STATIC_FIELD(unlocks, corvane::kFieldPrivate), CORVANE_METHOD(get_Items),
                      CORVANE_METHOD(get_Features), CORVANE_METHOD(AddItem), CORVANE_METHOD(AddItems),
                      CORVANE_METHOD(HasItem), CORVANE_METHOD(AddFeature), CORVANE_METHOD(AddFeatures),
-                     CORVANE_METHOD(HasFeature), CORVANE_METHOD(Grant))
+                     CORVANE_METHOD(HasFeature), CORVANE_METHOD(Grant), CORVANE_METHOD(CreditItems))

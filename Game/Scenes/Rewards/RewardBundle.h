@@ -41,8 +41,13 @@ class RewardBundle : public corvane::Object
     bool HasFeature(FeatureId id);
 
     // A multiplier of 0 or less becomes 1; every feature is offered to its unlock handler in list
-    // order, then Granted is raised. A null bundle does nothing.
+    // order, then Granted is raised; when no one listens, the bundle's coins and currencies are
+    // credited to the running game's wallet all the same. A null bundle does nothing.
     static void Grant(RewardBundle* bundle);
+    // The currency amounts into the running game's wallet; nothing without a running game.
+    static void CreditItems(RewardBundle* bundle);
+
+    static constexpr char kCreditReason[] = "bundle";
     static FeatureUnlocks* get_Unlocks();
 
     double coins = 0.0;

@@ -2,6 +2,7 @@
 
 #include "Game/GameAssembly.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Services/Random.h"
 
@@ -35,9 +36,21 @@ void RandomVariantSelector::Choose()
     nextAnimator = 0;
 }
 
+void RandomVariantSelector::PlayNext()
+{
+    if (nextAnimator >= get_AnimatorCount())
+        return;
+    KestrumEngine::Animator* animator = (*animators)[nextAnimator];
+    if (KestrumEngine::Object::op_Implicit(animator))
+        animator->Play(corvane::String::New(kPlayedState));
+    ++nextAnimator;
+}
+
 CORVANE_DEFINE_CLASS(VariantGroup, GameAssembly, "", "VariantGroup",
                      corvane::kClassPublic | corvane::kClassSerializable, CORVANE_FIELD(name, corvane::kFieldPublic),
                      CORVANE_FIELD(objects, corvane::kFieldPublic))
 CORVANE_DEFINE_CLASS(RandomVariantSelector, GameAssembly, "", "RandomVariantSelector", corvane::kClassPublic,
-                     CORVANE_FIELD(groups, corvane::kFieldPublic), CORVANE_FIELD(selectedName, corvane::kFieldPublic),
-                     CORVANE_FIELD(nextAnimator, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(Choose))
+                     CORVANE_FIELD(groups, corvane::kFieldPublic), CORVANE_FIELD(animators, corvane::kFieldPublic),
+                     CORVANE_FIELD(selectedName, corvane::kFieldPublic),
+                     CORVANE_FIELD(nextAnimator, corvane::kFieldPrivate), CORVANE_METHOD(Start), CORVANE_METHOD(Choose),
+                     CORVANE_METHOD(PlayNext), CORVANE_METHOD(get_AnimatorCount))

@@ -5,6 +5,7 @@
 
 namespace KestrumEngine
 {
+class Animator;
 class GameObject;
 }
 
@@ -18,7 +19,8 @@ class VariantGroup : public corvane::Object
 };
 
 // Shows one of its groups of decorations, or none: the group named by selectedName, or one chosen
-// at random at start, where showing no group is one more equal choice.
+// at random at start, where showing no group is one more equal choice. Animation events then set
+// its animators playing one after the other.
 class RandomVariantSelector : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(RandomVariantSelector, KestrumEngine::CorvaneBehaviour)
@@ -28,8 +30,15 @@ public:
 
     void Start() { Choose(); }
     void Choose();
+    // The next animator plays its state; nothing once every animator had its turn, and a missing
+    // one only takes its turn.
+    void PlayNext();
+    int32_t get_AnimatorCount() { return animators != nullptr ? animators->get_Length() : 0; }
+
+    static constexpr char kPlayedState[] = "Play";
 
     GroupList* groups = nullptr;
+    corvane::Array<KestrumEngine::Animator*>* animators = nullptr;
     corvane::String* selectedName = nullptr;
     int32_t nextAnimator = 0;
 

@@ -1,23 +1,31 @@
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterTable.h"
 #include "Game/Creatures/Common/StageRef.h"
+#include "Game/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Creatures/Progress/PlayerProgress.h"
 #include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
 #include "Game/SaveData/KeyValueStore.h"
+#include "Game/SceneFlow/EncounterBanner.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Rewards/EncounterReward.h"
+#include "Game/Scenes/Rewards/RewardBundle.h"
 #include "Game/Scenes/Views/AttachToAnchor.h"
 #include "Game/Scenes/Views/DropLauncher.h"
 #include "Game/Scenes/Views/LootDrop.h"
 #include "Game/Scenes/Views/LootSpawner.h"
 #include "Game/Scenes/Views/RunningCoinCounter.h"
+#include "Game/Screens/ActiveContent.h"
 #include "Game/TapLoop/Currency.h"
 #include "Game/TapLoop/PickupRecords.h"
 #include "Game/TapLoop/RewardEffects.h"
 #include "Game/TapLoop/StageRun.h"
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Particles/ParticleSystem.h"
@@ -26,6 +34,8 @@
 #include "ScriptAPI/UI/Canvas.h"
 #include "Tests/Game/TapLoop/TapSceneTest.h"
 #include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/CurrencyTestSupport.h"
+#include "UISystem/Controls/Selectable.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +75,6 @@ protected:
         RewardEffects::CoinsCredited = static_cast<CoinsCreditedHandler*>(
             System::MulticastDelegate::New(corvane::ClassOf<CoinsCreditedHandler>(), nullptr,
                                            *corvane::ClassOf<CreditCounter>().FindMethod("OnCredited", 0)));
-        GameObject* prefab = NewObject("Coin pickup", kTapLayer);
-        m_Prefab = prefab->AddComponent<LootDrop>();
-        prefab->AddComponent<KestrumEngine::BoxCollider2D>();
         GameObject* shown = NewObject("Floating amount");
         m_Amount = shown->AddComponent<AttachToAnchor>();
         m_Amount->delay = 0.5f;
@@ -79,16 +86,7 @@ protected:
         m_Effects->canvas = NewObject("Canvas")->AddComponent<KestrumEngine::Canvas>();
         m_Effects->canvas->set_worldCamera(m_Camera);
         m_Launcher = NewObject("Launcher")->AddComponent<DropLauncher>();
-        // Pickups land after one frame and lie until they are taken.
-        GameObject* spawnerObject = NewObject("Coin spawner");
-        spawnerObject->SetActive(false);
-        spawnerObject->get_transform()->SetParent(m_Launcher->get_transform(), false);
-        auto* spawner = spawnerObject->AddComponent<LootSpawner>();
-        spawner->dropPrefab = m_Prefab;
-        spawner->flightDuration = kFrameSeconds;
-        spawner->collectDelay = -1.0f;
-        spawner->collectDelayJitter = 0.0f;
-        spawnerObject->SetActive(true);
+        m_Prefab = NewPickupPrefab("Coin pickup");
         m_Effects->dropLauncher = m_Launcher;
         m_Effects->dropOrigin = host->get_transform();
         m_Effects->coinPickupPrefab = m_Prefab;
@@ -106,6 +104,9 @@ protected:
         RewardEffects::CoinsCredited = nullptr;
         EncounterReward::Dropped = nullptr;
         Encounter::Defeated = nullptr;
+        if (ActiveContent::instance != nullptr)
+            ActiveContent::instance->Unsubscribe();
+        ActiveContent::instance = nullptr;
         m_CoinTypes.reset();
         TapSceneTest::TearDown();
     }
@@ -116,6 +117,24 @@ protected:
         for (int32_t i = 0; i < parent->get_childCount(); ++i)
             children.push_back(parent->GetChild(i));
         return children;
+    }
+    // A pickup prefab on the tap layer and the launcher's spawner of it: its pickups land after one
+    // frame and lie until they are taken.
+    LootDrop* NewPickupPrefab(const char* name)
+    {
+        GameObject* prefab = NewObject(name, kTapLayer);
+        auto* drop = prefab->AddComponent<LootDrop>();
+        prefab->AddComponent<KestrumEngine::BoxCollider2D>();
+        GameObject* spawnerObject = NewObject("Spawner");
+        spawnerObject->SetActive(false);
+        spawnerObject->get_transform()->SetParent(m_Launcher->get_transform(), false);
+        auto* spawner = spawnerObject->AddComponent<LootSpawner>();
+        spawner->dropPrefab = drop;
+        spawner->flightDuration = kFrameSeconds;
+        spawner->collectDelay = -1.0f;
+        spawner->collectDelayJitter = 0.0f;
+        spawnerObject->SetActive(true);
+        return drop;
     }
     double Coins() { return m_Progress->get_Wallet()->get_Coins()->get_Amount(); }
     // The amounts of the pickups launched since the last call.
@@ -428,5 +447,214 @@ TEST_F(RewardEffectsTest, ATappedPickupInASceneWithoutARunningCounterIsStillCred
     PutPickupsUnderTheFinger();
     Run({"touch-down 1 100 100", "frame", "touch-up 1 100 100", "frame"});
     EXPECT_EQ(Coins(), 5.0);
+}
+}
+
+namespace reward_effects_tests
+{
+Encounter* NewEncounter(bool boss)
+{
+    auto* definition = static_cast<EncounterDefinition*>(corvane::NewObject(corvane::ClassOf<EncounterDefinition>()));
+    definition->partCount = 1;
+    return Encounter::New(definition, nullptr, 1, boss, nullptr, false, 0, 20.0, 1.0, 0.0);
+}
+
+bool TriggerSet(KestrumEngine::Animator* animator, const char* name)
+{
+    const auto* native = static_cast<::Animator*>(animator->GetNativePointer());
+    const AnimatorParameter* trigger = native->FindParameter(::Animator::StringToHash(name, std::strlen(name)));
+    return trigger != nullptr && trigger->type == AnimatorParameterType::kTrigger && trigger->boolValue;
+}
+
+// A boss comes in with the boss panel, except in the plain content; the panel goes when the boss
+// is defeated or runs out of time (which also fires the warning), while a common encounter running
+// out of time leaves it. The first start after a boss was defeated marks it in the id flags.
+TEST_F(RewardEffectsTest, TheBossPanelComesWithABossAndGoesWithItsFight)
+{
+    GameObject* panel = NewObject("Boss panel");
+    panel->SetActive(false);
+    m_Effects->bossPanel = panel;
+    m_Effects->bossWarning = NewObject("Boss warning")->AddComponent<BossWarning>();
+    m_Effects->bossWarning->animator =
+        m_Effects->bossWarning->get_gameObject()->AddComponent<KestrumEngine::Animator>();
+    Encounter* boss = NewEncounter(true);
+    Encounter* common = NewEncounter(false);
+    ASSERT_NE(Encounter::Started, nullptr) << "the effects hear encounters starting";
+
+    Encounter::Started->Invoke(boss);
+    EXPECT_FALSE(panel->get_activeSelf()) << "no content on screen is the plain content";
+    ActiveContent::get_Instance()->play = StageRun::New(StageRef::New(0, 3), StageRun::kBossMode);
+    const struct
+    {
+        const char* step;
+        EncounterEvent* event;
+        Encounter* encounter;
+        bool panelShown;
+        bool warned;
+    } steps[] = {
+        {"a boss starts", Encounter::Started, boss, true, false},
+        {"a common encounter runs out of time", Encounter::TimedOut, common, true, false},
+        {"the boss runs out of time", Encounter::TimedOut, boss, false, true},
+        {"the boss starts again", Encounter::Started, boss, true, true},
+        {"the boss is defeated", Encounter::Defeated, boss, false, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        step.event->Invoke(step.encounter);
+        EXPECT_EQ(panel->get_activeSelf(), step.panelShown);
+        EXPECT_EQ(TriggerSet(m_Effects->bossWarning->animator, EncounterBanner::kShowTrigger), step.warned);
+    }
+    IdFlagsModel* flags = m_Progress->get_IdFlags();
+    EXPECT_FALSE(flags->Contains(RewardEffects::kBossSeenFlag));
+    panel->SetActive(true);
+    Encounter::Started->Invoke(common);
+    EXPECT_TRUE(flags->Contains(RewardEffects::kBossSeenFlag)) << "a boss was seen before this start";
+    EXPECT_FALSE(panel->get_activeSelf());
+}
+
+TEST_F(RewardEffectsTest, TheTapModelsExtraCoinsFloatUpFromTheTapAndAreCreditedOnce)
+{
+    GameObject* shownAt = NewObject("Floating amount at");
+    m_Effects->amountPrefabAt = shownAt->AddComponent<AttachToAnchor>();
+    m_Effects->amountPrefabAt->delay = 0.5f;
+    ASSERT_NE(TapModel::ExtraEffect, nullptr) << "the effects hear the tap model's extra effect";
+    TapModel::ExtraEffect->Invoke(100.0f, 50.0f, true, 7.0);
+    ASSERT_EQ(Children().size(), 1u);
+    const Vector3 position = Children()[0]->get_position();
+    EXPECT_FLOAT_EQ(position.x, 100.0f) << "the canvas camera shows the screen's pixels one to one";
+    EXPECT_FLOAT_EQ(position.y, 50.0f);
+    EXPECT_FLOAT_EQ(position.z, -1.0f);
+    EXPECT_EQ(Coins(), 0.0) << "credited after the delay";
+    Frame();
+    Frame();
+    EXPECT_EQ(Coins(), 7.0);
+
+    m_Effects->amountPrefabAt = nullptr;
+    CreditCounter::s_Credits = 0;
+    TapModel::ExtraEffect->Invoke(0.0f, 0.0f, false, 4.0);
+    EXPECT_EQ(Coins(), 11.0) << "a scene without the floating amount credits the coins at once";
+    EXPECT_EQ(CreditCounter::s_Credits, 1);
+    EXPECT_EQ(Children().size(), 1u);
+}
+
+TEST_F(RewardEffectsTest, TheFirstIdFlagsBringTheExtraPrefabAtItsOwnPlace)
+{
+    GameObject* extra = NewObject("Extra");
+    extra->get_transform()->set_localPosition(Vector3{5.0f, 6.0f, 0.0f});
+    m_Effects->get_transform()->set_position(Vector3{100.0f, 0.0f, 0.0f});
+    m_Effects->extraPrefab = extra;
+    IdFlagsModel* flags = m_Progress->get_IdFlags();
+    const struct
+    {
+        int32_t id;
+        size_t children;
+    } cases[] = {{4, 0}, {1, 1}, {3, 2}, {1, 2}, {12, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        flags->Add(c.id);
+        EXPECT_EQ(Children().size(), c.children) << "a flag already held adds nothing";
+    }
+    for (KestrumEngine::Transform* child : Children())
+        EXPECT_FLOAT_EQ(child->get_localPosition().x, 5.0f) << "the prefab's own local position under the effects";
+}
+
+TEST_F(RewardEffectsTest, ItemPickupsFallWithTheirOwnPrefabOrTheScenesAndDroppedItemsCreditNothing)
+{
+    kestrum::test::InstalledCurrencies currencies(m_Installed->data, {}, {1, 2});
+    m_Effects->itemPickupPrefab = NewPickupPrefab("Item pickup");
+    LootDrop* ownPrefab = NewPickupPrefab("Gate key pickup");
+    kestrum::test::InstalledCurrencies::Item(2)->PickupPrefab = ownPrefab;
+    m_Effects->dropOrigin->set_position(Vector3{12.0f, 8.0f, 0.0f});
+
+    m_Effects->DropItems(0);
+    DropLauncher::DropList* drops = m_Launcher->get_Drops();
+    ASSERT_EQ(drops->get_Count(), 1) << "at least one";
+    auto* record = dynamic_cast<ItemPickupRecord*>(drops->get_Item(0)->payload);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->item, kestrum::test::InstalledCurrencies::Item(1));
+    EXPECT_FLOAT_EQ(drops->get_Item(0)->start.x, 12.0f) << "from the drop origin";
+    m_Effects->DropItems(3);
+    drops = m_Launcher->get_Drops();
+    EXPECT_EQ(drops->get_Count(), 4);
+    for (LootDrop* drop : *drops)
+        EXPECT_EQ(drop->collectedCallback, nullptr) << "the dropped items only show what was given";
+    Frame();
+    m_Launcher->CollectAll();
+
+    EncounterReward* reward = EncounterReward::New();
+    auto* items = System::Collections::Generic::List<corvane::Object*>::New();
+    items->Add(kestrum::test::InstalledCurrencies::Item(1));
+    items->Add(kestrum::test::InstalledCurrencies::Item(2));
+    reward->items = items;
+    m_Effects->DropReward(reward, Vector3{});
+    drops = m_Launcher->get_Drops();
+    ASSERT_EQ(drops->get_Count(), 2);
+    EXPECT_EQ(drops->get_Item(0)->get_name()->ToUtf8(), "Item pickup(Clone)");
+    EXPECT_EQ(drops->get_Item(1)->get_name()->ToUtf8(), "Gate key pickup(Clone)");
+}
+
+TEST_F(RewardEffectsTest, ALeavingBossLeavesNoPickupLying)
+{
+    m_Effects->DropCoins(1, 9.0, Vector3{});
+    Frame();
+    ASSERT_EQ(Sum(NewPickupAmounts()), 9.0);
+    ASSERT_NE(StageRun::BossLeft, nullptr);
+    StageRun::BossLeft->Invoke(nullptr);
+    EXPECT_EQ(Coins(), 9.0);
+}
+
+TEST_F(RewardEffectsTest, WakingHidesRemovesAndLocksTheScenePiecesItWasGiven)
+{
+    GameObject* host = NewObject("Sleeping effects");
+    host->SetActive(false);
+    auto* effects = host->AddComponent<RewardEffects>();
+    GameObject* hidden = NewObject("Hidden");
+    GameObject* removed = NewObject("Removed");
+    auto* button = NewObject("Locked")->AddComponent<Selectable>();
+    effects->hiddenOnWake = hidden->get_transform();
+    effects->removedOnWake = removed;
+    effects->lockedButton = button;
+    effects->dropLauncher = m_Launcher;
+    host->SetActive(true);
+    Frame();
+    EXPECT_FALSE(hidden->get_activeSelf());
+    EXPECT_FALSE(KestrumEngine::Object::op_Implicit(removed));
+    EXPECT_FALSE(button->get_interactable());
+    KestrumEngine::Object::DestroyImmediate(host);
+}
+}
+
+namespace reward_effects_tests
+{
+// A granted bundle (the stage's tier rewards are one) must reach the wallet: its coins as pickups
+// thrown from the drop origin, its currencies at once.
+TEST_F(RewardEffectsTest, AGrantedBundlesCoinsFallAsPickupsAndItsCurrenciesAreCredited)
+{
+    kestrum::test::InstalledCurrencies currencies(m_Installed->data, {{105}}, {});
+    CurrencyDefinition* currency = kestrum::test::InstalledCurrencies::Currency(105);
+    m_Effects->dropOrigin->set_position(Vector3{7.0f, 3.0f, 0.0f});
+    RewardBundle* bundle = RewardBundle::New();
+    bundle->coins = 30.0;
+    bundle->multiplier = 2;
+    bundle->AddItem(currency, 5);
+    for (int32_t seed = 0; seed < 20; ++seed)
+    {
+        KestrumEngine::Random::set_seed(seed);
+        RewardBundle::Grant(bundle);
+        const std::vector<double> amounts = NewPickupAmounts();
+        ASSERT_TRUE(amounts.size() >= 8 && amounts.size() <= 12) << "4 to 6 pieces per unit of the multiplier";
+        EXPECT_EQ(Sum(amounts), 30.0);
+    }
+    DropLauncher::DropList* drops = m_Launcher->get_Drops();
+    EXPECT_FLOAT_EQ(drops->get_Item(0)->start.x, 7.0f) << "from the drop origin";
+    EXPECT_EQ(m_Progress->get_Wallet()->get_Balances()->GetBalance(currency), 100.0) << "5 for each of 20 grants";
+    Frame();
+    m_Launcher->CollectAll();
+    EXPECT_EQ(Coins(), 600.0);
+
+    RewardBundle::Grant(RewardBundle::New());
+    EXPECT_TRUE(NewPickupAmounts().empty()) << "a bundle without coins throws none";
 }
 }

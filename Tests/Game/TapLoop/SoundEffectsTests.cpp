@@ -1,3 +1,4 @@
+#include "Game/Creatures/Common/DragTarget.h"
 #include "Game/Creatures/Common/Encounter.h"
 #include "Game/Creatures/Common/EncounterPart.h"
 #include "Game/Creatures/Common/EnemyView.h"
@@ -19,6 +20,9 @@
 #include "Game/TapLoop/TapModel.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Scripting/Objects/ScriptingObjectWrapper.h"
+#include "ScriptAPI/Audio/AudioClip.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/ScriptableObject.h"
 #include "ScriptAPI/Services/Random.h"
@@ -99,6 +103,9 @@ protected:
         TipOverlay::Closing = nullptr;
         Challenge::Completed = Challenge::Failed = nullptr;
         LevelledEntriesModel::EntryLevelled = LevelledEntriesModel::EntryReset = nullptr;
+        DragTarget::Grabbed = DragTarget::Released = DragTarget::Cancelled = nullptr;
+        for (::AudioClip* clip : m_Clips)
+            DeleteObjectImmediately(clip);
         m_Progress->get_TapModel()->Release();
         kestrum::test::InstalledGameData::Run(nullptr);
         m_Installed.reset();
@@ -149,6 +156,7 @@ protected:
     SoundLibrary* m_Library = nullptr;
     SoundEffects* m_Effects = nullptr;
     std::vector<GameObject*> m_Objects;
+    std::vector<::AudioClip*> m_Clips;
 };
 
 TEST_F(SoundEffectsTest, TapHitsOfOneFramePlayOneSoundAndTwoFramesLaterOneMore)
@@ -338,5 +346,109 @@ TEST_F(SoundEffectsTest, TipsChallengesAndLevelledEntriesSoundAndBurstsOfLevelsA
     kestrum::test::ManualClock::now = 1.25;
     LevelledEntriesModel::EntryLevelled->Invoke(entry);
     EXPECT_EQ(Recording()->CountPlays(m_Library->entryLevelled), 2);
+}
+}
+
+namespace sound_effects_tests
+{
+// The pull loop (a half-second clip, two frames) plays while a held target is pulled at least
+// halfway, again each time its clip has played through, and stops with a stop of its sound.
+class SoundLoopsTest : public SoundEffectsTest
+{
+protected:
+    void SetUp() override
+    {
+        SoundEffectsTest::SetUp();
+        auto* clip = kestrum::test::ProduceManager<::AudioClip>();
+        clip->m_Length = 0.5f;
+        m_Clips.push_back(clip);
+        m_Library->pullLoop = NewSound();
+        m_Library->pullLoop->clip = static_cast<KestrumEngine::AudioClip*>(GetScriptingWrapper(clip));
+        m_Target = NewObject("Target")->AddComponent<DragTarget>();
+    }
+    int32_t LoopPlays() { return Recording()->CountPlays(m_Library->pullLoop); }
+    int32_t LoopStops()
+    {
+        int32_t stops = 0;
+        for (int32_t i = 0; i < Recording()->get_Count(); ++i)
+            stops += Recording()->get_Item(i)->stop && Recording()->get_Item(i)->definition == m_Library->pullLoop;
+        return stops;
+    }
+    void Pull(float distance)
+    {
+        m_Target->held = true;
+        m_Target->pullDistance = distance;
+    }
+
+    DragTarget* m_Target = nullptr;
+};
+
+TEST_F(SoundLoopsTest, ThePullLoopPlaysWhileATargetIsPulledHalfwayAndStopsWhenItIsLetGo)
+{
+    DragTarget::Grabbed->Invoke(m_Target);
+    Pull(60.0f);
+    const struct
+    {
+        float distance;
+        int32_t plays;
+        int32_t stops;
+    } frames[] = {
+        {60.0f, 0, 0},  // less than halfway: silent
+        {100.0f, 1, 0}, // halfway: the loop starts
+        {100.0f, 1, 0}, // its clip still plays
+        {150.0f, 2, 0}, // played through: again
+        {40.0f, 2, 1},  // back below halfway: stopped
+        {120.0f, 3, 1}, // and started once more
+    };
+    for (const auto& frame : frames)
+    {
+        SCOPED_TRACE(frame.distance);
+        Pull(frame.distance);
+        m_Loop->RunFrame();
+        EXPECT_EQ(LoopPlays(), frame.plays);
+        EXPECT_EQ(LoopStops(), frame.stops);
+    }
+    DragTarget::Released->Invoke(m_Target);
+    EXPECT_EQ(LoopStops(), 2) << "the last target let go ends the pull";
+    for (int i = 0; i < 4; ++i)
+        m_Loop->RunFrame();
+    EXPECT_EQ(LoopPlays(), 3);
+    EXPECT_EQ(m_Effects->PulledTargets->get_Count(), 0);
+}
+
+TEST_F(SoundLoopsTest, ACancelledDragEndsEveryLoop)
+{
+    SoundDefinition* other = m_Library->criticalHit;
+    m_Effects->StartLoop(other);
+    m_Effects->StartLoop(other);
+    EXPECT_EQ(Recording()->CountPlays(other), 1) << "a sound that loops already is left as it is";
+    DragTarget::Grabbed->Invoke(m_Target);
+    Pull(150.0f);
+    m_Loop->RunFrame();
+    ASSERT_EQ(LoopPlays(), 1);
+    DragTarget::Cancelled->Invoke(m_Target);
+    EXPECT_EQ(LoopStops(), 1);
+    EXPECT_EQ(m_Effects->Loops->get_Count(), 0);
+    const int32_t otherPlays = Recording()->CountPlays(other);
+    for (int i = 0; i < 4; ++i)
+        m_Loop->RunFrame();
+    EXPECT_EQ(LoopPlays(), 1);
+    EXPECT_EQ(Recording()->CountPlays(other), otherPlays);
+}
+
+// Disabling stops every coroutine; a loop or watcher kept as running would keep the pull silent
+// for ever after the effects are back.
+TEST_F(SoundLoopsTest, ThePullLoopPlaysAgainAfterTheEffectsWereDisabledDuringIt)
+{
+    DragTarget::Grabbed->Invoke(m_Target);
+    Pull(150.0f);
+    m_Loop->RunFrame();
+    ASSERT_EQ(LoopPlays(), 1);
+    m_Effects->set_enabled(false);
+    EXPECT_EQ(LoopStops(), 1) << "the loop's sound stops with the effects";
+    m_Effects->set_enabled(true);
+    DragTarget::Grabbed->Invoke(m_Target);
+    m_Loop->RunFrame();
+    EXPECT_EQ(LoopPlays(), 2);
 }
 }

@@ -1,11 +1,20 @@
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Wallet/Wallet.h"
 #include "Game/GameAssembly.h"
+#include "Game/SaveData/KeyValueStore.h"
 #include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Progress/CurrencyBalances.h"
 #include "Game/Scenes/Rewards/RewardBundle.h"
+#include "Game/TapLoop/Currency.h"
 #include "Platform/Corvane/String.h"
+#include "Tests/Support/CoinTestSupport.h"
+#include "Tests/Support/CurrencyTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Support/ProgressionTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,3 +151,31 @@ TEST_F(RewardBundleTest, ASecondHandlerForOneFeatureIsAWarningAndTheFirstStays)
 
 CORVANE_DEFINE_CLASS(ScriptedUnlock, GameAssembly, "Tests", "ScriptedUnlock", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(GrantProbe, GameAssembly, "Tests", "GrantProbe", corvane::kClassPublic, CORVANE_METHOD(OnGranted))
+
+namespace
+{
+// A bundle granted where no battle scene hears it (the stage's tier rewards on the world map) still
+// pays the player.
+TEST_F(RewardBundleTest, AnUnheardBundleIsCreditedToTheRunningGamesWallet)
+{
+    RewardBundle::Granted = nullptr;
+    RewardBundle* bundle = RewardBundle::New();
+    bundle->coins = 40.0;
+    RewardBundle::Grant(bundle); // no running game: nothing, and no failure
+
+    auto installed = std::make_unique<kestrum::test::InstalledGameData>();
+    kestrum::test::InstalledCoinTypes coinTypes({0, 3, 6});
+    kestrum::test::InstalledCurrencies currencies(installed->data, {{105}}, {});
+    PlayerProgress* progress = PlayerProgress::New(m_WalletStore, m_ProgressStore, m_ExtraStore, m_LocalStore, false);
+    kestrum::test::InstalledGameData::Run(progress);
+    CurrencyDefinition* currency = kestrum::test::InstalledCurrencies::Currency(105);
+    bundle->AddItem(currency, 3);
+    RewardBundle::Grant(bundle);
+    EXPECT_EQ(progress->get_Wallet()->get_Coins()->get_Amount(), 40.0);
+    EXPECT_EQ(progress->get_Wallet()->get_Balances()->GetBalance(currency), 3.0);
+    auto* stored = m_WalletStore->Get<Currency*>(corvane::String::New(Wallet::kCoinsKey));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->get_Amount(), 40.0) << "written into the wallet's store";
+    kestrum::test::InstalledGameData::Run(nullptr);
+}
+}

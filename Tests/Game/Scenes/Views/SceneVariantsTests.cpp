@@ -2,6 +2,7 @@
 #include "Game/Scenes/Views/RandomVariantSelector.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
+#include "ScriptAPI/Animation/Animator.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Physics/Collider2D.h"
@@ -102,6 +103,40 @@ TEST_F(SceneVariantsTest, ANamedGroupIsShownAndTheOthersHidden)
     selector->Choose();
     EXPECT_TRUE(Hidden(left));
     EXPECT_TRUE(Hidden(right));
+}
+
+// Animation events set the animators playing one after the other; a missing one only takes its
+// turn, and after the last nothing more plays.
+TEST_F(SceneVariantsTest, AnimatorsPlayOneAfterTheOtherAtEachEvent)
+{
+    auto* selector = NewObject("Selector")->AddComponent<RandomVariantSelector>();
+    EXPECT_EQ(selector->get_AnimatorCount(), 0);
+    selector->PlayNext();
+    selector->animators = corvane::Array<KestrumEngine::Animator*>::New(3);
+    (*selector->animators)[0] = NewObject("First")->AddComponent<KestrumEngine::Animator>();
+    (*selector->animators)[2] = NewObject("Third")->AddComponent<KestrumEngine::Animator>();
+    ASSERT_EQ(selector->get_AnimatorCount(), 3);
+    const int32_t played =
+        KestrumEngine::Animator::StringToHash(corvane::String::New(RandomVariantSelector::kPlayedState));
+    auto playing = [&](int32_t index) {
+        return (*selector->animators)[index]->GetCurrentAnimatorStateInfo(0).ownNameHash == played;
+    };
+    const struct
+    {
+        bool first;
+        bool third;
+        int32_t next;
+    } steps[] = {{true, false, 1}, {true, false, 2}, {true, true, 3}, {true, true, 3}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.next);
+        selector->PlayNext();
+        EXPECT_EQ(playing(0), step.first);
+        EXPECT_EQ(playing(2), step.third);
+        EXPECT_EQ(selector->nextAnimator, step.next);
+    }
+    selector->Choose();
+    EXPECT_EQ(selector->nextAnimator, 0) << "a new choice starts the animators again";
 }
 
 TEST_F(SceneVariantsTest, RandomPointsLieInTheRegisteredAreaAndWithoutOneAtTheOrigin)

@@ -1,0 +1,63 @@
+#include "Game/Scenes/Rewards/RewardPresenter.h"
+
+#include "Game/Creatures/Progress/Game.h"
+#include "Game/Creatures/Progress/PlayerProgress.h"
+#include "Game/Creatures/Progress/Progression.h"
+#include "Game/Creatures/Wallet/Wallet.h"
+#include "Game/GameAssembly.h"
+#include "Game/Scenes/Currencies/CurrencyDefinition.h"
+#include "Game/Scenes/Rewards/CoinGrant.h"
+#include "Game/Services/GameLog.h"
+#include "Game/TapLoop/RewardEffects.h"
+#include "Platform/Corvane/Exceptions.h"
+#include "Platform/Corvane/String.h"
+#include "Platform/Corvane/System/Action.h"
+
+#include <string>
+
+namespace
+{
+void Give(CoinGrant* grant, corvane::String* reason)
+{
+    CoinGrantRecord* record = grant != nullptr ? grant->record : nullptr;
+    if (record == nullptr)
+    {
+        GameLog::Error(corvane::String::New(RewardPresenter::kNoRecordMessage));
+        return;
+    }
+    if (record->kind == CoinGrantRecord::kCoins)
+    {
+        const double amount = Progression::GetGrantCoinAmount(grant, Game::get_Progress());
+        if (amount > 0.0)
+            RewardEffects::CreditCoins(amount);
+        return;
+    }
+    if (record->kind != CoinGrantRecord::kCurrency)
+    {
+        GameLog::Error(
+            corvane::String::New((RewardPresenter::kUnknownKindMessage + std::to_string(record->kind)).c_str()));
+        return;
+    }
+    CurrencyDefinition* definition = CurrencyDefinition::GetByKey(record->definitionKey);
+    if (definition == nullptr)
+    {
+        const std::string key = record->definitionKey != nullptr ? record->definitionKey->ToUtf8() : std::string();
+        GameLog::Error(corvane::String::New((RewardPresenter::kUnknownCurrencyMessage + key).c_str()));
+        return;
+    }
+    if (record->count > 0)
+        corvane::Required(Game::get_Progress())
+            .get_Wallet()
+            ->AddByDefinition(definition, reason, static_cast<double>(record->count));
+}
+}
+
+void RewardPresenter::PresentGrant(CoinGrant* grant, corvane::String* reason, System::Action* callback)
+{
+    Give(grant, reason);
+    if (callback != nullptr)
+        callback->Invoke();
+}
+
+CORVANE_DEFINE_CLASS(RewardPresenter, GameAssembly, "", "RewardPresenter", corvane::kClassPublic,
+                     CORVANE_METHOD(PresentGrant))

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/Corvane/DeclarationKit.h"
+#include "Platform/Corvane/String.h"
+
+class CoinGrant;
+namespace System
+{
+class Action;
+}
+
+// Gives the player what a grant of the reward system pays and tells the caller when it is done.
+class RewardPresenter : public corvane::Object
+{
+    CORVANE_CLASS(RewardPresenter, corvane::Object)
+
+public:
+    // Coins go to the wallet's coins (and its store), a currency by its definition key to its
+    // account; then the callback, when there is one, runs. A grant without record, of an unknown
+    // kind or of an unknown currency gives nothing and is logged; the callback still runs, so
+    // that no caller waits for ever.
+    static void PresentGrant(CoinGrant* grant, corvane::String* reason, System::Action* callback);
+
+    static constexpr char kNoRecordMessage[] = "A reward grant without its record gives nothing";
+    static constexpr char kUnknownKindMessage[] = "A reward grant of an unknown kind gives nothing: ";
+    static constexpr char kUnknownCurrencyMessage[] = "A reward grant names no known currency: ";
+};
